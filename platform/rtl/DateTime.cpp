@@ -1,0 +1,282 @@
+// Date arithmetic, the fixed locale and date/time text conversion (see DateTime.h).
+#include "platform/rtl/DateTime.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace rtl {
+
+const TFormatSettings& FormatSettings() {
+    static const TFormatSettings settings;
+    return settings;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return days[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+}
+
+namespace {
+
+// Days from 1/1/0001 to the given date (proleptic Gregorian), and back.
+int64_t DayNumber(int y, int m, int d) {
+    int64_t days = d;
+    for (int i = 1; i < m; ++i) days += DaysInMonth(y, i);
+    int64_t py = y - 1;
+    return days + py * 365 + py / 4 - py / 100 + py / 400;
+}
+
+constexpr int64_t kDelta = 693594; // DayNumber(1899, 12, 30)
+
+} // namespace
+
+bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+    date = static_cast<double>(DayNumber(year, month, day) - kDelta);
+    return true;
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+    TDateTime d;
+    if (!TryEncodeDate(year, month, day, d)) throw EConvertError(msg::SDateEncodeError);
+    return d;
+}
+
+TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw EConvertError("Invalid argument to time encode");
+    return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / 86400000.0;
+}
+
+void DecodeDate(TDateTime date, int& year, int& month, int& day) {
+    int64_t n = static_cast<int64_t>(std::floor(date)) + kDelta; // days since 12/31/0000
+    if (n <= 0) {
+        year = month = day = 0;
+        return;
+    }
+    // Walk 400-, 100-, 4- and 1-year cycles.
+    int64_t t = n - 1;
+    int64_t y = 1;
+    y += 400 * (t / 146097);
+    t %= 146097;
+    int64_t c = std::min<int64_t>(t / 36524, 3);
+    y += 100 * c;
+    t -= c * 36524;
+    y += 4 * (t / 1461);
+    t %= 1461;
+    int64_t yy = std::min<int64_t>(t / 365, 3);
+    y += yy;
+    t -= yy * 365;
+    int m = 1;
+    while (t >= DaysInMonth(static_cast<int>(y), m)) t -= DaysInMonth(static_cast<int>(y), m++);
+    year = static_cast<int>(y);
+    month = m;
+    day = static_cast<int>(t) + 1;
+}
+
+void DecodeTime(TDateTime time, int& hour, int& minute, int& second, int& msec) {
+    double frac = std::fabs(time - std::trunc(time));
+    int64_t ms = std::llround(frac * 86400000.0);
+    if (ms >= 86400000) ms = 86399999;
+    hour = static_cast<int>(ms / 3600000);
+    minute = static_cast<int>(ms / 60000 % 60);
+    second = static_cast<int>(ms / 1000 % 60);
+    msec = static_cast<int>(ms % 1000);
+}
+
+int DayOfWeek(TDateTime date) {
+    int64_t n = static_cast<int64_t>(std::floor(date)); // 12/30/1899 was a Saturday
+    return static_cast<int>(((n + 6) % 7 + 7) % 7) + 1;
+}
+
+TDateTime Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+    return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ms));
+}
+
+TDateTime Date() { return std::floor(Now()); }
+
+std::string FormatDateTime(std::string_view f, TDateTime value) {
+    const TFormatSettings& fs = FormatSettings();
+    int y, m, d, hh, nn, ss, ms;
+    DecodeDate(value, y, m, d);
+    DecodeTime(value, hh, nn, ss, ms);
+    std::string out;
+    bool afterHour = false;
+    bool hasAmPm = false;
+    {
+        std::string upper = UpperCase(f);
+        hasAmPm = upper.find("AMPM") != std::string::npos || upper.find("AM/PM") != std::string::npos;
+    }
+    auto two = [](int v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); };
+    size_t i = 0;
+    while (i < f.size()) {
+        char c = f[i];
+        char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        size_t run = 1;
+        while (i + run < f.size() && std::tolower(static_cast<unsigned char>(f[i + run])) == lc) ++run;
+        if (c == '"' || c == '\'') {
+            size_t end = f.find(c, i + 1);
+            if (end == std::string_view::npos) end = f.size();
+            out.append(f.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        if (lc == 'a' && (UpperCase(f.substr(i, 4)) == "AMPM")) {
+            out += hh < 12 ? fs.TimeAMString : fs.TimePMString;
+            i += 4;
+            continue;
+        }
+        if (lc == 'a' && (UpperCase(f.substr(i, 5)) == "AM/PM")) {
+            std::string_view src = f.substr(i, 5);
+            out += hh < 12 ? std::string(src.substr(0, 2)) : std::string(src.substr(3, 2));
+            i += 5;
+            continue;
+        }
+        switch (lc) {
+        case 'y':
+            out += run <= 2 ? two(y % 100) : std::to_string(y);
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour && run <= 2) {
+                out += run == 1 ? std::to_string(nn) : two(nn);
+            } else if (run == 1) {
+                out += std::to_string(m);
+            } else if (run == 2) {
+                out += two(m);
+            } else if (run == 3) {
+                out += fs.ShortMonthNames[static_cast<size_t>(m - 1)];
+            } else {
+                out += fs.LongMonthNames[static_cast<size_t>(m - 1)];
+            }
+            afterHour = false;
+            break;
+        case 'd':
+            if (run == 1) out += std::to_string(d);
+            else if (run == 2) out += two(d);
+            else if (run == 3) out += fs.ShortDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
+            else if (run == 4) out += fs.LongDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
+            else if (run == 5) out += FormatDateTime(fs.ShortDateFormat, value);
+            else out += FormatDateTime(fs.LongDateFormat, value);
+            afterHour = false;
+            break;
+        case 'c':
+            out += FormatDateTime(fs.ShortDateFormat, value);
+            if (value - std::floor(value) != 0) out += " " + FormatDateTime(fs.LongTimeFormat, value);
+            run = 1;
+            break;
+        case 'h': {
+            int h = hh;
+            if (hasAmPm) h = hh % 12 == 0 ? 12 : hh % 12;
+            out += run == 1 ? std::to_string(h) : two(h);
+            afterHour = true;
+            i += std::min<size_t>(run, 2);
+            continue;
+        }
+        case 'n':
+            out += run == 1 ? std::to_string(nn) : two(nn);
+            afterHour = false;
+            break;
+        case 's':
+            out += run == 1 ? std::to_string(ss) : two(ss);
+            afterHour = false;
+            break;
+        case 'z':
+            out += run >= 3 ? (ms < 10 ? "00" : ms < 100 ? "0" : "") + std::to_string(ms) : std::to_string(ms);
+            break;
+        case '/':
+            out.append(run, fs.DateSeparator);
+            break;
+        case ':':
+            out.append(run, fs.TimeSeparator);
+            break;
+        default:
+            out.append(f.substr(i, run));
+            break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+std::string DateToStr(TDateTime date) { return FormatDateTime(FormatSettings().ShortDateFormat, date); }
+std::string TimeToStr(TDateTime time) { return FormatDateTime(FormatSettings().LongTimeFormat, time); }
+std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
+
+bool TryStrToDate(std::string_view s, TDateTime& date) {
+    std::vector<int> parts;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < s.size() && s[i] == ' ') ++i;
+    };
+    skipBlanks();
+    while (true) {
+        size_t start = i;
+        int v = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 5) v = v * 10 + (s[i++] - '0');
+        if (i == start) return false;
+        parts.push_back(v);
+        size_t digits = i - start;
+        skipBlanks();
+        if (i == s.size()) {
+            if (parts.size() == 3 && digits <= 2) {
+                // A two-digit year lies within the century window: 50 years either side of now.
+                int nowY, nowM, nowD;
+                DecodeDate(Date(), nowY, nowM, nowD);
+                int window = FormatSettings().TwoDigitYearCenturyWindow;
+                int century = (nowY - window) / 100 * 100;
+                int y = century + parts[2];
+                if (y < nowY - window) y += 100;
+                parts[2] = y;
+            }
+            break;
+        }
+        if (s[i] != FormatSettings().DateSeparator || parts.size() == 3) return false;
+        ++i;
+        skipBlanks();
+    }
+    if (parts.size() == 2) {
+        int y, m, d;
+        DecodeDate(Date(), y, m, d);
+        parts.push_back(y);
+    }
+    if (parts.size() != 3) return false;
+    return TryEncodeDate(parts[2], parts[0], parts[1], date);
+}
+
+TDateTime StrToDate(std::string_view s) {
+    TDateTime d;
+    if (!TryStrToDate(s, d)) throw EConvertError(Format(msg::SInvalidDate, s));
+    return d;
+}
+
+std::string DateToISO(TDateTime date) {
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+bool TryISOToDate(std::string_view s, TDateTime& date) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    int y, m, d;
+    if (!TryStrToInt(s.substr(0, 4), y) || !TryStrToInt(s.substr(5, 2), m) || !TryStrToInt(s.substr(8, 2), d))
+        return false;
+    return TryEncodeDate(y, m, d, date);
+}
+
+} // namespace rtl

@@ -1,0 +1,54 @@
+// Files and folders. The program spells file names as it always has ("Filters.INI", "Custom_Tickets.Txt"); on a
+// case-sensitive file system a lookup of an existing file or folder therefore ignores case, component by component.
+// Paths use "/" and folders end with "/" where the program appends names to them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtl {
+
+inline constexpr char PathDelim = '/';
+
+// The existing path whose components match Path without regard to case; Path itself when nothing matches (so that
+// a file about to be created keeps the spelling it was given). An exact match always wins.
+std::string ResolvePath(std::string_view path);
+
+bool FileExists(std::string_view name);      // a regular file, case-blind
+bool DirectoryExists(std::string_view name); // case-blind
+bool CreateDir(std::string_view name);       // false when it fails or exists
+bool ForceDirectories(std::string_view name);
+bool DeleteFile(std::string_view name);
+bool RemoveDir(std::string_view name);
+bool RenameFile(std::string_view oldName, std::string_view newName);
+// Copies the whole file. With FailIfExists an existing target makes it fail. The copy is written beside the target
+// and renamed into place only when complete, so the target is never left half written; any failure returns false.
+bool CopyFile(std::string_view source, std::string_view target, bool failIfExists);
+// Creates (or empties) a file; false on failure.
+bool CreateEmptyFile(std::string_view name);
+int64_t FileSize(std::string_view name); // -1 when missing
+// At most Count bytes from the start of the file; empty when it cannot be read.
+std::string ReadFileHead(std::string_view name, size_t count);
+std::string ReadWholeFile(std::string_view name);               // EFOpenError when it cannot be read
+void WriteWholeFile(std::string_view name, std::string_view data); // EFCreateError / EWriteError
+// Bytes free for an unprivileged user on the file system holding Path (or its nearest existing parent).
+int64_t DiskFree(std::string_view path);
+// Names (not paths) of the regular files in Folder whose name matches Pattern ("*" and "?" wildcards, case-blind),
+// sorted as text so that callers never depend on directory order.
+std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern);
+
+std::string ExtractFilePath(std::string_view name); // with the trailing "/"
+std::string ExtractFileName(std::string_view name);
+std::string ExtractFileExt(std::string_view name); // with the dot
+std::string ChangeFileExt(std::string_view name, std::string_view ext);
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
+std::string ExpandFileName(std::string_view name);
+bool MatchesMask(std::string_view name, std::string_view mask); // case-blind "*" and "?"
+
+// The full path of a new, empty, uniquely named file in Folder (for scratch files).
+std::string MakeTempFileName(std::string_view folder, std::string_view prefix);
+
+} // namespace rtl

@@ -1,0 +1,431 @@
+// Exceptions, Format, string helpers and number conversion of the runtime (see SysUtils.h).
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cctype>
+#include <limits>
+
+namespace rtl {
+
+void Abort() { throw EAbort(); }
+
+// ---- Format ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string PadTo(std::string text, int width, bool left) {
+    if (width > 0 && static_cast<int>(text.size()) < width) {
+        std::string pad(static_cast<size_t>(width) - text.size(), ' ');
+        text = left ? text + pad : pad + text;
+    }
+    return text;
+}
+
+std::string GroupThousands(const std::string& digits) {
+    std::string out;
+    int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        out += digits[static_cast<size_t>(i)];
+        int rest = n - i - 1;
+        if (rest > 0 && rest % 3 == 0) out += ',';
+    }
+    return out;
+}
+
+// Fixed notation with thousands separators: "1,234.50".
+std::string NumberText(double value, int digits) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(digits, 0, 18), std::fabs(value));
+    std::string s = buf;
+    auto dot = s.find('.');
+    std::string intPart = s.substr(0, dot);
+    std::string frac = dot == std::string::npos ? "" : s.substr(dot);
+    std::string out = GroupThousands(intPart) + frac;
+    bool negative = value < 0 && std::any_of(buf, buf + std::strlen(buf), [](char c) { return c >= '1' && c <= '9'; });
+    return negative ? "-" + out : out;
+}
+
+[[noreturn]] void BadFormat(std::string_view format) {
+    throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
+}
+
+} // namespace
+
+std::string FormatV(std::string_view format, const FormatArgs& args) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c != '%') {
+            out += c;
+            continue;
+        }
+        if (++i >= format.size()) BadFormat(format);
+        if (format[i] == '%') {
+            out += '%';
+            continue;
+        }
+        bool left = false;
+        if (format[i] == '-') {
+            left = true;
+            ++i;
+        }
+        int width = -1, precision = -1;
+        auto readNumber = [&](int& target) {
+            if (i < format.size() && format[i] == '*') {
+                if (next >= args.Items.size() || !std::holds_alternative<int64_t>(args.Items[next])) BadFormat(format);
+                target = static_cast<int>(std::get<int64_t>(args.Items[next++]));
+                ++i;
+                return;
+            }
+            if (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i]))) {
+                target = 0;
+                while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+                    target = target * 10 + (format[i++] - '0');
+            }
+        };
+        readNumber(width);
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            precision = 0;
+            readNumber(precision);
+        }
+        if (i >= format.size() || next >= args.Items.size()) BadFormat(format);
+        char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+        const FormatArg& arg = args.Items[next++];
+        std::string text;
+        char buf[512];
+        switch (kind) {
+        case 'd':
+        case 'u': {
+            if (!std::holds_alternative<int64_t>(arg)) BadFormat(format);
+            int64_t v = std::get<int64_t>(arg);
+            if (kind == 'u') v = static_cast<int64_t>(static_cast<uint32_t>(v));
+            text = std::to_string(v < 0 ? -v : v);
+            if (precision > static_cast<int>(text.size()))
+                text = std::string(static_cast<size_t>(precision) - text.size(), '0') + text;
+            if (v < 0) text = "-" + text;
+            break;
+        }
+        case 'x': {
+            if (!std::holds_alternative<int64_t>(arg)) BadFormat(format);
+            std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(std::get<int64_t>(arg)));
+            text = buf;
+            if (precision > static_cast<int>(text.size()))
+                text = std::string(static_cast<size_t>(precision) - text.size(), '0') + text;
+            break;
+        }
+        case 'f':
+        case 'e':
+        case 'g':
+        case 'n':
+        case 'm': {
+            double v;
+            if (std::holds_alternative<double>(arg))
+                v = std::get<double>(arg);
+            else if (std::holds_alternative<int64_t>(arg))
+                v = static_cast<double>(std::get<int64_t>(arg));
+            else
+                BadFormat(format);
+            if (kind == 'f') {
+                std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 2 : std::min(precision, 18), v);
+                text = buf;
+            } else if (kind == 'e') {
+                text = FloatToStrF(v, ffExponent, precision < 0 ? 15 : precision, 3);
+            } else if (kind == 'g') {
+                text = FloatToStrF(v, ffGeneral, precision < 0 ? 15 : precision, 3);
+            } else if (kind == 'n') {
+                text = NumberText(v, precision < 0 ? 2 : precision);
+            } else {
+                text = FloatToStrF(v, ffCurrency, 15, precision < 0 ? 2 : precision);
+            }
+            break;
+        }
+        case 's': {
+            if (std::holds_alternative<std::string>(arg))
+                text = std::get<std::string>(arg);
+            else
+                BadFormat(format);
+            if (precision >= 0 && static_cast<int>(text.size()) > precision) text.resize(static_cast<size_t>(precision));
+            break;
+        }
+        default:
+            BadFormat(format);
+        }
+        out += PadTo(std::move(text), width, left);
+    }
+    return out;
+}
+
+// ---- strings -----------------------------------------------------------------------------------------------------
+
+int Pos(std::string_view sub, std::string_view s) {
+    if (sub.empty()) return 0;
+    auto at = s.find(sub);
+    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
+std::string Copy(std::string_view s, int index, int count) {
+    if (index < 1) index = 1;
+    if (count <= 0 || index > static_cast<int>(s.size())) return {};
+    size_t from = static_cast<size_t>(index - 1);
+    return std::string(s.substr(from, std::min(static_cast<size_t>(count), s.size() - from)));
+}
+
+void Delete(std::string& s, int index, int count) {
+    if (index < 1 || index > static_cast<int>(s.size()) || count <= 0) return;
+    size_t from = static_cast<size_t>(index - 1);
+    s.erase(from, std::min(static_cast<size_t>(count), s.size() - from));
+}
+
+void Insert(std::string_view sub, std::string& s, int index) {
+    if (index < 1) index = 1;
+    size_t at = std::min(static_cast<size_t>(index - 1), s.size());
+    s.insert(at, sub);
+}
+
+namespace {
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+} // namespace
+
+std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+std::string TrimLeft(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && IsTrimmed(s[i])) ++i;
+    return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && IsTrimmed(s[n - 1])) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string UpperCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string LowerCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+int CompareStr(std::string_view a, std::string_view b) {
+    int r = a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CompareText(std::string_view a, std::string_view b) { return CompareStr(UpperCase(a), UpperCase(b)); }
+
+bool SameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareText(a, b) == 0;
+}
+
+std::string StringOfChar(char c, int count) { return std::string(static_cast<size_t>(std::max(count, 0)), c); }
+
+std::string QuotedStr(std::string_view s) { return "'" + StringReplace(s, "'", "''", rfReplaceAll) + "'"; }
+
+std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
+                          unsigned flags) {
+    if (oldPattern.empty()) return std::string(s);
+    std::string hay = (flags & rfIgnoreCase) ? UpperCase(s) : std::string(s);
+    std::string needle = (flags & rfIgnoreCase) ? UpperCase(oldPattern) : std::string(oldPattern);
+    std::string out;
+    size_t from = 0;
+    while (true) {
+        size_t at = hay.find(needle, from);
+        if (at == std::string::npos) break;
+        out.append(s.substr(from, at - from));
+        out.append(newPattern);
+        from = at + needle.size();
+        if (!(flags & rfReplaceAll)) break;
+    }
+    out.append(s.substr(from));
+    return out;
+}
+
+// ---- numbers -----------------------------------------------------------------------------------------------------
+
+std::string IntToStr(int64_t value) { return std::to_string(value); }
+
+std::string IntToHex(int64_t value, int digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llX", std::clamp(digits, 0, 16), static_cast<unsigned long long>(value));
+    return buf;
+}
+
+bool TryStrToInt64(std::string_view s, int64_t& value) {
+    size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ') ++i;
+    while (n > i && s[n - 1] == ' ') --n;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == n) return false;
+    uint64_t v = 0;
+    for (; i < n; ++i) {
+        char c = s[i];
+        if (c < '0' || c > '9') return false;
+        if (v > (uint64_t{1} << 63) / 10) return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > (uint64_t{1} << 63)) return false;
+    }
+    if (!negative && v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    value = negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
+    return true;
+}
+
+bool TryStrToInt(std::string_view s, int& value) {
+    int64_t v;
+    if (!TryStrToInt64(s, v) || v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int StrToInt(std::string_view s) {
+    int v;
+    if (!TryStrToInt(s, v)) throw EConvertError(Format(msg::SInvalidInteger, s));
+    return v;
+}
+
+int64_t StrToInt64(std::string_view s) {
+    int64_t v;
+    if (!TryStrToInt64(s, v)) throw EConvertError(Format(msg::SInvalidInteger, s));
+    return v;
+}
+
+int StrToIntDef(std::string_view s, int defaultValue) {
+    int v;
+    return TryStrToInt(s, v) ? v : defaultValue;
+}
+
+namespace {
+
+// Removes trailing zeros of a fraction and a dangling point: "2.500" -> "2.5", "3.000" -> "3".
+std::string StripZeros(std::string s) {
+    if (s.find('.') == std::string::npos) return s;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+// Exponent written as the framework does: sign always, at least Digits digits ("1.5E+003" for digits 3).
+std::string ExponentText(double value, int precision, int digits, bool trimMantissa) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", std::clamp(precision - 1, 0, 17), value);
+    std::string s = buf;
+    auto e = s.find('E');
+    std::string mantissa = s.substr(0, e);
+    if (trimMantissa) mantissa = StripZeros(mantissa);
+    int exponent = std::atoi(s.c_str() + e + 1);
+    std::string expDigits = std::to_string(std::abs(exponent));
+    if (static_cast<int>(expDigits.size()) < digits)
+        expDigits = std::string(static_cast<size_t>(digits) - expDigits.size(), '0') + expDigits;
+    return mantissa + "E" + (exponent < 0 ? "-" : "+") + expDigits;
+}
+
+} // namespace
+
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    precision = std::clamp(precision, 1, 18);
+    char buf[512];
+    switch (format) {
+    case ffGeneral: {
+        if (value == 0) return "0";
+        int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        std::snprintf(buf, sizeof buf, "%.*E", precision - 1, value);
+        exponent = std::atoi(std::strchr(buf, 'E') + 1);
+        if (exponent >= precision || exponent < -5) return ExponentText(value, precision, digits < 2 ? 2 : digits, true);
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(precision - 1 - exponent, 0), value);
+        std::string s = StripZeros(buf);
+        return s == "-0" ? "0" : s;
+    }
+    case ffExponent:
+        return ExponentText(value, precision, digits, false);
+    case ffFixed:
+        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(digits, 0, 18), value);
+        return buf;
+    case ffNumber:
+        return NumberText(value, digits);
+    case ffCurrency: {
+        std::string n = NumberText(std::fabs(value), digits);
+        return value < 0 ? "($" + n + ")" : "$" + n;
+    }
+    }
+    return {};
+}
+
+std::string FloatToStr(double value) { return FloatToStrF(value, ffGeneral, 15, 0); }
+
+std::string FormatFloat(std::string_view pattern, double value) {
+    // Sections "positive;negative;zero" are not used by the program: the first section serves every value.
+    std::string p(pattern.substr(0, pattern.find(';')));
+    bool percent = p.find('%') != std::string::npos;
+    if (percent) value *= 100;
+    auto ePos = p.find_first_of("Ee");
+    if (ePos != std::string::npos && ePos + 1 < p.size() && (p[ePos + 1] == '+' || p[ePos + 1] == '-')) {
+        std::string mant = p.substr(0, ePos);
+        int decimals = 0;
+        if (auto dot = mant.find('.'); dot != std::string::npos) decimals = static_cast<int>(mant.size() - dot - 1);
+        int expDigits = static_cast<int>(p.size() - ePos - 2);
+        std::string s = ExponentText(value, decimals + 1, expDigits, false);
+        if (p[ePos + 1] == '-' && s.find("E+") != std::string::npos) s.erase(s.find("E+") + 1, 1);
+        return s;
+    }
+    std::string body, prefix, suffix;
+    size_t first = p.find_first_of("0#.,"), last = p.find_last_of("0#.,");
+    if (first == std::string::npos) return p;
+    prefix = p.substr(0, first);
+    suffix = p.substr(last + 1);
+    body = p.substr(first, last - first + 1);
+    bool thousands = body.find(',') != std::string::npos;
+    std::string intPat = body.substr(0, body.find('.'));
+    std::string fracPat = body.find('.') == std::string::npos ? "" : body.substr(body.find('.') + 1);
+    int minFrac = static_cast<int>(std::count(fracPat.begin(), fracPat.end(), '0'));
+    int maxFrac = minFrac + static_cast<int>(std::count(fracPat.begin(), fracPat.end(), '#'));
+    int minInt = static_cast<int>(std::count(intPat.begin(), intPat.end(), '0'));
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", maxFrac, std::fabs(value));
+    std::string s = buf;
+    std::string ip = s.substr(0, s.find('.'));
+    std::string fp = s.find('.') == std::string::npos ? "" : s.substr(s.find('.') + 1);
+    while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
+    if (ip == "0" && minInt == 0) ip.clear();
+    while (static_cast<int>(ip.size()) < minInt) ip = "0" + ip;
+    if (thousands) ip = GroupThousands(ip);
+    std::string out = ip;
+    if (!fp.empty()) out += "." + fp;
+    bool negative = value < 0 && (std::any_of(out.begin(), out.end(), [](char c) { return c >= '1' && c <= '9'; }));
+    return prefix + (negative ? "-" : "") + out + suffix;
+}
+
+bool TryStrToFloat(std::string_view s, double& value) {
+    std::string t = Trim(s);
+    if (t.empty()) return false;
+    const char* begin = t.c_str();
+    if (*begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, t.c_str() + t.size(), value);
+    return ec == std::errc() && ptr == t.c_str() + t.size();
+}
+
+double StrToFloat(std::string_view s) {
+    double v;
+    if (!TryStrToFloat(s, v)) throw EConvertError(Format(msg::SInvalidFloat, s));
+    return v;
+}
+
+} // namespace rtl

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the build needs (only when something is missing), builds, and runs every test.
+#   ./test.sh                 the normal build in build/
+#   ./test.sh --no-tests      install and build only (run.sh uses this)
+#   BUILD_DIR=... CMAKE_ARGS="..." ./test.sh   another build (CI uses this for the sanitizer build)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config
+    clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
+    fonts-liberation fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=${BUILD_DIR:-build}
+jobs=$(nproc)
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -G Ninja ${CMAKE_ARGS:-}
+cmake --build "$build" -j "$jobs"
+[ "${1:-}" = "--no-tests" ] && exit 0
+ctest --test-dir "$build" -j "$jobs" --output-on-failure

@@ -1,0 +1,144 @@
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace rtl;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+TEST(TStringList, LoadsAnyLineEndAndSavesCrLf) {
+    TempDir dir;
+    struct Case {
+        const char* bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"", {}},
+        {"x", {"x"}},
+        {"\r\n", {""}},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir / "f.ini", c.bytes);
+        TStringList l;
+        l.LoadFromFile(dir / "F.INI");
+        EXPECT_EQ(l.ToVector(), c.lines) << c.bytes;
+    }
+    TStringList l{"0", "", "3"};
+    l.SaveToFile(dir / "out.ini");
+    EXPECT_EQ(ReadFile(dir / "out.ini"), "0\r\n\r\n3\r\n");
+}
+
+TEST(TStringList, MissingFileAndBadIndexRaiseTheFrameworkErrors) {
+    TempDir dir;
+    TStringList l;
+    try {
+        l.LoadFromFile(dir / "nothere.ini");
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message, "Cannot open file " + (dir / "nothere.ini"));
+    }
+    l.Add("a");
+    try {
+        l.Get(1);
+        ADD_FAILURE();
+    } catch (const EStringListError& e) {
+        EXPECT_EQ(e.Message, "List index out of bounds (1)");
+    }
+    EXPECT_THROW(l.Delete(-1), EStringListError);
+    EXPECT_THROW(l.Insert(3, "x"), EStringListError);
+    EXPECT_THROW(l.SaveToFile(dir / "no/such/folder.ini"), EFCreateError);
+}
+
+TEST(TStringList, EditsSortsAndSearches) {
+    TStringList l;
+    l.Add("b");
+    l.Add("C");
+    l.Insert(0, "a");
+    l.Add("B");
+    EXPECT_EQ(l.Text(), "a\r\nb\r\nC\r\nB\r\n");
+    EXPECT_EQ(l.IndexOf("c"), 2);
+    EXPECT_EQ(l.IndexOf("z"), -1);
+    l.Delete(3);
+    l.Sort();
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"a", "b", "C"}));
+    TStringList numbers{"10", "9", "01"};
+    numbers.Sort(); // as text
+    EXPECT_EQ(numbers.ToVector(), (std::vector<std::string>{"01", "10", "9"}));
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.Add("m");
+    sorted.Add("a");
+    sorted.Add("M");
+    EXPECT_EQ(sorted.ToVector(), (std::vector<std::string>{"a", "m"}));
+    EXPECT_THROW(sorted.Insert(0, "z"), EStringListError);
+    int changes = 0;
+    TStringList watched;
+    watched.OnChange = [&] { ++changes; };
+    watched.BeginUpdate();
+    watched.Add("1");
+    watched.Add("2");
+    watched.EndUpdate();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(TStringList, CommaTextAndValues) {
+    TStringList l;
+    l.SetCommaText("a, \"b c\",\"d\"\"e\",,f");
+    EXPECT_EQ(l.ToVector(), (std::vector<std::string>{"a", "b c", "d\"e", "", "f"}));
+    EXPECT_EQ(l.CommaText(), "a,\"b c\",\"d\"\"e\",\"\",f");
+    TStringList v{"Name=x", "Size=10"};
+    EXPECT_EQ(v.Values("size"), "10");
+    v.SetValue("Size", "12");
+    EXPECT_EQ(v.Get(1), "Size=12");
+}
+
+TEST(Streams, ReadAndWriteErrorsAreRaised) {
+    TempDir dir;
+    {
+        TFileStream f(dir / "s.bin", fmCreate);
+        f.WriteString("abcdef");
+        EXPECT_EQ(f.Size(), 6);
+    }
+    TFileStream f(dir / "S.BIN", fmOpenRead);
+    char buf[4];
+    f.ReadBuffer(buf, 4);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_THROW(f.ReadBuffer(buf, 4), EReadError);
+    EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);
+    EXPECT_THROW(TFileStream(dir / "none", fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(dir / "no/dir", fmCreate), EFCreateError);
+
+    TMemoryStream m;
+    m.WriteString("hello");
+    m.SetPosition(1);
+    char two[2];
+    m.ReadBuffer(two, 2);
+    EXPECT_EQ(std::string(two, 2), "el");
+    m.SaveToFile(dir / "m.bin");
+    EXPECT_EQ(ReadFile(dir / "m.bin"), "hello");
+}
+
+TEST(Streams, BufferedWriterWritesEverythingAndReportsFailures) {
+    TempDir dir;
+    {
+        TBufferedFileWriter w(dir / "big.txt", 4096);
+        std::string line = "01 02 03 04 05 06   \r\n";
+        for (int i = 0; i < 1000; ++i) w.Write(line);
+        EXPECT_EQ(w.BytesWritten(), 22000);
+        w.Close();
+    }
+    EXPECT_EQ(FileSize(dir / "big.txt"), 22000);
+    EXPECT_THROW(TBufferedFileWriter(dir / "no/dir/x.txt"), EFCreateError);
+    if (FileExists("/dev/full")) {
+        TBufferedFileWriter full("/dev/full", 4096);
+        full.Write(std::string(10000, 'x'));
+        EXPECT_THROW(full.Close(), EWriteError);
+    }
+}

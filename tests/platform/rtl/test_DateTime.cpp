@@ -1,0 +1,62 @@
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace rtl;
+
+TEST(Dates, EncodeAndDecodeRoundTripAcrossCenturiesAndLeapDays) {
+    struct Case {
+        int y, m, d;
+        double serial;
+    } cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 2, 29, 36585}, {2024, 3, 7, 45358}, {1600, 3, 1, -109511},
+                 {9999, 12, 31, 2958465}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
+        int y, m, d;
+        DecodeDate(c.serial + 0.75, y, m, d);
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d);
+    }
+    EXPECT_THROW(EncodeDate(2023, 2, 29), EConvertError);
+    EXPECT_THROW(EncodeDate(2023, 13, 1), EConvertError);
+}
+
+TEST(Dates, ShortDateTextHasNoLeadingZeros) {
+    EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 7)), "3/7/2024");
+    EXPECT_EQ(DateToStr(EncodeDate(1999, 12, 31)), "12/31/1999");
+    EXPECT_EQ(DateToISO(EncodeDate(2024, 3, 7)), "2024-03-07");
+}
+
+TEST(Dates, StrToDateAcceptsMonthDayYear) {
+    struct Case {
+        const char* text;
+        int y, m, d;
+    } cases[] = {{"3/7/2024", 2024, 3, 7}, {"03/07/2024", 2024, 3, 7}, {" 12/31/1999 ", 1999, 12, 31},
+                 {"2/29/2000", 2000, 2, 29}, {"1/2/05", 2005, 1, 2}, {"1/2/99", 1999, 1, 2}};
+    for (const auto& c : cases) EXPECT_EQ(StrToDate(c.text), EncodeDate(c.y, c.m, c.d)) << c.text;
+}
+
+TEST(Dates, StrToDateRefusesOtherTexts) {
+    const char* cases[] = {"", "x", "2024-03-07", "13/1/2024", "2/30/2024", "3.7.2024", "3/7/2024/1", "3//2024",
+                           "3/7/2024 x", "0/1/2024"};
+    for (const char* text : cases) {
+        try {
+            StrToDate(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, std::string("'") + text + "' is not a valid date");
+        }
+    }
+}
+
+TEST(Dates, FormatDateTimeTokens) {
+    TDateTime t = EncodeDate(2024, 3, 7) + EncodeTime(14, 5, 9, 0);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", t), "2024-03-07 14:05:09");
+    EXPECT_EQ(FormatDateTime("h:mm", t), "14:05");
+    EXPECT_EQ(FormatDateTime("dddd, mmmm d, yyyy", t), "Thursday, March 7, 2024");
+    EXPECT_EQ(FormatDateTime("ddd mmm yy", t), "Thu Mar 24");
+    EXPECT_EQ(FormatDateTime("h:nn AMPM", t), "2:05 PM");
+    EXPECT_EQ(FormatDateTime("'d' d", t), "d 7");
+    EXPECT_EQ(DateTimeToStr(t), "3/7/2024 2:05:09 PM");
+    EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 7)), 5);
+}

@@ -1,0 +1,93 @@
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+using namespace rtl;
+
+TEST(StrToInt, AcceptsDecimalTextWithBlanksSignAndLeadingZeros) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"0", 0},         {"7", 7},     {"07", 7},    {"0049", 49},       {" 12", 12},          {"12 ", 12},
+        {"  -3  ", -3},   {"+5", 5},    {"-0", 0},    {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
+}
+
+TEST(StrToInt, RefusesEveryOtherTextWithTheFrameworkMessage) {
+    const char* cases[] = {"", " ", "1.5", "1,000", "$1F", "0x10", "12a", "a12", "1 2", "--1", "+", "-",
+                           "2147483648", "-2147483649", "99999999999999999999", "１２"};
+    for (const char* text : cases) {
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, std::string("'") + text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(StrToIntDef, GivesTheDefaultForRefusedTexts) {
+    EXPECT_EQ(StrToIntDef("", 3), 3);
+    EXPECT_EQ(StrToIntDef("x", 0), 0);
+    EXPECT_EQ(StrToIntDef(" 8", 3), 8);
+}
+
+TEST(Format, WritesTheDirectivesTheProgramUses) {
+    EXPECT_EQ(Format("'%s' is not a valid integer value", "ab"), "'ab' is not a valid integer value");
+    EXPECT_EQ(Format("List index out of bounds (%d)", 5), "List index out of bounds (5)");
+    EXPECT_EQ(Format("%.2f", 12.345f), "12.35");
+    EXPECT_EQ(Format("%5d|%-5d|%.3d", 42, 42, 7), "   42|42   |007");
+    EXPECT_EQ(Format("%x %.4X", 255, 255), "FF 00FF");
+    EXPECT_EQ(Format("%n", 1234567.891), "1,234,567.89");
+    EXPECT_EQ(Format("100%%"), "100%");
+    EXPECT_THROW(Format("%d"), EConvertError);
+    EXPECT_THROW(Format("%d", "text"), EConvertError);
+}
+
+TEST(Strings, CountFromOneAndClipOutOfRangeParts) {
+    EXPECT_EQ(Pos("b", "abc"), 2);
+    EXPECT_EQ(Pos("x", "abc"), 0);
+    EXPECT_EQ(Pos("", "abc"), 0);
+    EXPECT_EQ(Copy("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(Copy("abcdef", 5, 100), "ef");
+    EXPECT_EQ(Copy("abcdef", 0, 2), "ab");
+    EXPECT_EQ(Copy("abcdef", 7, 1), "");
+    std::string s = "abcdef";
+    Delete(s, 2, 2);
+    EXPECT_EQ(s, "adef");
+    Delete(s, 10, 2);
+    EXPECT_EQ(s, "adef");
+    Insert("XY", s, 2);
+    EXPECT_EQ(s, "aXYdef");
+    Insert("!", s, 100);
+    EXPECT_EQ(s, "aXYdef!");
+}
+
+TEST(Strings, TrimRemovesBlanksAndControlCharacters) {
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimRight("01 02   "), "01 02");
+    EXPECT_EQ(TrimLeft("  x "), "x ");
+    EXPECT_EQ(Trim(""), "");
+    EXPECT_EQ(UpperCase("Custom_Tickets.Txt"), "CUSTOM_TICKETS.TXT");
+    EXPECT_TRUE(SameText("Divisor", "DIVISOR"));
+    EXPECT_FALSE(SameText("Divisor", "Divisors"));
+    EXPECT_EQ(StringReplace("a.b.c", ".", "-", rfReplaceAll), "a-b-c");
+    EXPECT_EQ(StringReplace("a.b.c", ".", "-", 0), "a-b.c");
+    EXPECT_EQ(StringReplace("xAbxab", "AB", "_", rfReplaceAll | rfIgnoreCase), "x_x_");
+}
+
+TEST(Floats, FormatAsTheFrameworkDoes) {
+    EXPECT_EQ(FloatToStr(2.5), "2.5");
+    EXPECT_EQ(FloatToStr(3), "3");
+    EXPECT_EQ(FloatToStr(0.1), "0.1");
+    EXPECT_EQ(FloatToStr(-1.25), "-1.25");
+    EXPECT_EQ(FloatToStrF(3.14159, ffFixed, 15, 2), "3.14");
+    EXPECT_EQ(FormatFloat("0.00", 2.0 / 3.0), "0.67");
+    EXPECT_EQ(FormatFloat("#,##0.0", 12345.67), "12,345.7");
+    EXPECT_EQ(FormatFloat("0.###", 1.5), "1.5");
+    EXPECT_EQ(FormatFloat("0%", 0.256), "26%");
+    EXPECT_DOUBLE_EQ(StrToFloat(" 1.5 "), 1.5);
+    EXPECT_THROW(StrToFloat("1,5"), EConvertError);
+}

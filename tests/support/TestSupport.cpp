@@ -1,0 +1,65 @@
+// Test support (see TestSupport.h).
+#include "tests/support/TestSupport.h"
+
+#include "platform/rtl/AppPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::string base = fs::temp_directory_path().string() + "/morvenna-test-XXXXXX";
+    if (!::mkdtemp(base.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = base + "/";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string TestDataDir() { return std::string(MORVENNA_TEST_DATA_DIR) + "/"; }
+std::string InstallationTemplateDir() { return std::string(MORVENNA_INSTALLATION_TEMPLATE) + "/"; }
+
+TempInstallation::TempInstallation() : previous_(rtl::ApplicationDir()) {
+    fs::path from = InstallationTemplateDir();
+    std::error_code ec;
+    if (fs::is_directory(from, ec)) {
+        for (const auto& entry : fs::directory_iterator(from)) {
+            // The executables of the build are not part of the installation.
+            if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+                continue;
+            fs::copy(entry.path(), fs::path(dir_.Path()) / entry.path().filename(),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+    rtl::SetApplicationDir(dir_.Path());
+}
+
+TempInstallation::~TempInstallation() { rtl::SetApplicationDir(previous_); }
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace testing_support

@@ -1,0 +1,47 @@
+// What every test uses: temporary folders, a temporary copy of the installation as the application folder, and
+// byte-exact file reading and writing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+// A fresh folder below the system's temporary folder, removed with everything in it when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // The folder, ending with "/".
+    const std::string& Path() const { return path_; }
+    std::string operator/(std::string_view name) const { return path_ + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+// A temporary copy of the installation the build laid out (build/morvenna), made the application folder while the
+// object lives. With an empty template (before anything is installed) it is an empty folder.
+class TempInstallation {
+public:
+    TempInstallation();
+    ~TempInstallation();
+    const std::string& Path() const { return dir_.Path(); }
+    std::string operator/(std::string_view name) const { return dir_ / name; }
+
+private:
+    TempDir dir_;
+    std::string previous_;
+};
+
+// The folder of test fixtures (tests/data/), ending with "/".
+std::string TestDataDir();
+// The installation template the build laid out, ending with "/".
+std::string InstallationTemplateDir();
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read
+
+} // namespace testing_support
