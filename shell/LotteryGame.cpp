@@ -1,0 +1,124 @@
+// Games, names and "lottoset.ini" (see LotteryGame.h).
+#include "shell/LotteryGame.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string WithoutBlanks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ') out += c;
+    return out;
+}
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool FollowsNameRule(std::string_view name, size_t maxLength) {
+    if (name.empty() || name.size() > maxLength || !IsAsciiLetter(name[0])) return false;
+    for (char c : name)
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c)) return false;
+    return true;
+}
+
+} // namespace
+
+std::string CatalogueTableOfGroup(std::string_view group) {
+    return group == UnitedStatesGroup ? UnitedStatesTable : OtherCountriesTable;
+}
+
+bool IsGameTableName(std::string_view name) {
+    return FollowsNameRule(name, 64);
+}
+
+bool IsGameName(std::string_view name) {
+    return FollowsNameRule(name, MaxGameNameLength);
+}
+
+bool GameSizesSupported(int maxNumber, int pickCount, int bonusCount) {
+    return pickCount >= MinPickCount && pickCount <= MaxPickCount && maxNumber >= MinMaxNumber &&
+           maxNumber <= MaxMaxNumber && bonusCount >= 0 && bonusCount <= MaxBonusCount;
+}
+
+TLottoSet ReadLottoSet(const std::string& fileName) {
+    rtl::TStringList lines;
+    lines.LoadFromFile(fileName);
+    if (lines.Count() < LottoSetLineCount)
+        throw rtl::Exception(rtl::Format("The current game cannot be read: %s holds %d of its %d lines.", fileName,
+                                         lines.Count(), LottoSetLineCount));
+    TLottoSet set;
+    set.Group = lines[0];
+    set.Region = lines[1];
+    set.DrawTable = lines[2];
+    set.MaxNumber = rtl::StrToIntDef(lines[3], 0);
+    set.PickCount = rtl::StrToIntDef(lines[4], 0);
+    set.BonusCount = rtl::StrToIntDef(lines[5], 0);
+    set.Title = lines[6];
+    if (!IsGameTableName(set.DrawTable))
+        throw rtl::Exception(rtl::Format("The current game cannot be read: the draw table '%s' in %s is no valid name.",
+                                         set.DrawTable, fileName));
+    if (!GameSizesSupported(set.MaxNumber, set.PickCount, set.BonusCount))
+        throw rtl::Exception(rtl::Format("The current game cannot be read: %s names a game of %d numbers with %d drawn "
+                                         "and %d bonus numbers, which the program does not handle.",
+                                         fileName, set.MaxNumber, set.PickCount, set.BonusCount));
+    return set;
+}
+
+void WriteLottoSet(const std::string& fileName, const std::vector<std::string>& sevenLines) {
+    rtl::TStringList lines;
+    if (rtl::FileExists(fileName)) lines.LoadFromFile(fileName);
+    while (lines.Count() < LottoSetLineCount) lines.Add("");
+    for (int i = 0; i < LottoSetLineCount; ++i)
+        lines.Put(i, i < static_cast<int>(sevenLines.size()) ? sevenLines[i] : "");
+    // Written beside the file and renamed over it, so a failed write never leaves a half game behind.
+    std::string target = rtl::ResolvePath(fileName);
+    std::string scratch = target + ".new";
+    try {
+        lines.SaveToFile(scratch);
+    } catch (...) {
+        rtl::DeleteFile(scratch);
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::rename(scratch, target, ec);
+    if (ec) {
+        rtl::DeleteFile(scratch);
+        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, fileName));
+    }
+}
+
+std::string DrawTableOfEntry(std::string_view entry) {
+    std::string table = WithoutBlanks(entry);
+    if (int p = rtl::Pos("-", table); p > 0) rtl::Delete(table, p, 1);
+    return table;
+}
+
+std::string GameTitleOfEntry(std::string_view entry) {
+    int p = rtl::Pos("-", entry);
+    return p > 0 ? rtl::Copy(entry, 1, p - 1) : std::string();
+}
+
+std::vector<std::string> LottoSetLinesOfRow(std::string_view group, const TCatalogueRow& row) {
+    return {std::string(group), row.Region,     DrawTableOfEntry(row.Entry), row.MaxNumber,
+            row.PickCount,      row.BonusCount, GameTitleOfEntry(row.Entry)};
+}
+
+std::string CatalogueRowFault(const TCatalogueRow& row) {
+    std::string table = DrawTableOfEntry(row.Entry);
+    if (!IsGameTableName(table)) return rtl::Format("The game '%s' has no valid drawings table name!", row.Entry);
+    int maxNumber = 0, pickCount = 0, bonusCount = 0;
+    if (!rtl::TryStrToInt(row.MaxNumber, maxNumber) || !rtl::TryStrToInt(row.PickCount, pickCount) ||
+        !rtl::TryStrToInt(row.BonusCount, bonusCount) || !GameSizesSupported(maxNumber, pickCount, bonusCount))
+        return rtl::Format("The game '%s' (From %s, Match %s, Bonus %s) is not a game the program handles!", row.Entry,
+                           row.MaxNumber, row.PickCount, row.BonusCount);
+    return {};
+}

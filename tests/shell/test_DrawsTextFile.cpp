@@ -1,0 +1,84 @@
+#include "platform/rtl/DateTime.h"
+#include "shell/DrawsTextFile.h"
+
+#include <gtest/gtest.h>
+
+using rtl::EncodeDate;
+
+namespace {
+
+// Parses for a game of 5 drawn numbers and 1 bonus number from 1 to 39.
+bool Parse(std::string_view text, std::vector<TDrawLine>& draws, TDrawsTextError& error) {
+    return ParseDrawsText(text, 6, 39, draws, error);
+}
+
+} // namespace
+
+TEST(DrawsTextFile, LineIsEveryFieldFollowedByABlank) {
+    EXPECT_EQ(FormatDrawLine({"5/24/2003", "01", "07", "39"}), "5/24/2003 01 07 39 ");
+    EXPECT_EQ(FormatDrawLine({"5/24/2003", "01", "", "39", ""}), "5/24/2003 01  39  "); // empty fields
+}
+
+TEST(DrawsTextFile, ReadsWhatTheWriterWrites) {
+    std::string text = FormatDrawLine({"12/31/2003", "01", "02", "03", "04", "05", "06"}) + "\r\n" +
+                       FormatDrawLine({"1/3/2004", "07", "", "09", "10", "11", ""}) + "\r\n";
+    std::vector<TDrawLine> draws;
+    TDrawsTextError error;
+    ASSERT_TRUE(Parse(text, draws, error)) << error.Reason;
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0], (TDrawLine{EncodeDate(2003, 12, 31), {"01", "02", "03", "04", "05", "06"}}));
+    EXPECT_EQ(draws[1], (TDrawLine{EncodeDate(2004, 1, 3), {"07", "", "09", "10", "11", ""}}));
+}
+
+TEST(DrawsTextFile, AcceptsLooseButMeaningfulLines) {
+    struct Case {
+        const char* text;
+        std::vector<TDrawLine> draws;
+    } cases[] = {
+        // one-digit numbers are widened, missing trailing fields stay empty
+        {"3/7/2024 3 15 27\r\n", {{EncodeDate(2024, 3, 7), {"03", "15", "27", "", "", ""}}}},
+        // blank lines and blank-only lines are skipped; LF or CR alone end lines; no end on the last line
+        {"\r\n3/7/2024 01 02 03 04 05 06\n   \n\t\r3/9/2024 01 02 03 04 05 06",
+         {{EncodeDate(2024, 3, 7), {"01", "02", "03", "04", "05", "06"}},
+          {EncodeDate(2024, 3, 9), {"01", "02", "03", "04", "05", "06"}}}},
+        // blanks and control characters around the line are dropped; a byte order mark is ignored
+        {"\xEF\xBB\xBF  3/7/2024 39 01 \t\r\n", {{EncodeDate(2024, 3, 7), {"39", "01", "", "", "", ""}}}},
+        // only a date
+        {"3/7/2024\r\n", {{EncodeDate(2024, 3, 7), {"", "", "", "", "", ""}}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TDrawLine> draws;
+        TDrawsTextError error;
+        EXPECT_TRUE(Parse(c.text, draws, error)) << c.text << ": " << error.Reason;
+        EXPECT_EQ(draws, c.draws) << c.text;
+    }
+}
+
+TEST(DrawsTextFile, NamesTheFirstBadLine) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"13/45/2004 01 02\r\n", 1, "'13/45/2004' is not a valid date"},
+        {"3/7/2024 01 02\r\nx 01\r\n", 2, "'x' is not a valid date"},
+        {"3/7/2024 01\r\n\r\n3/8/2024 01 40\r\n", 3, "'40' is not a number from 1 to 39"},
+        {"3/7/2024 00\r\n", 1, "'00' is not a number from 1 to 39"},
+        {"3/7/2024 0\r\n", 1, "'0' is not a number from 1 to 39"},
+        {"3/7/2024 007\r\n", 1, "'007' is not a number from 1 to 39"}, // char(2) would cut it
+        {"3/7/2024 -1\r\n", 1, "'-1' is not a number from 1 to 39"},
+        {"3/7/2024 1a\r\n", 1, "'1a' is not a number from 1 to 39"},
+        {"3/7/2024 01 02 03 04 05 06 07\r\n", 1, "the line holds 7 numbers, a drawing of this game has 6"},
+        {"3/7/2024\t01\r\n", 1, "'3/7/2024\t01' is not a valid date"}, // blanks separate, tabs do not
+        {"3/7/2024 01 02\r\n3/8/2024 99\r\n3/9/2024 x\r\n", 2, "'99' is not a number from 1 to 39"},
+    };
+    for (const auto& c : cases) {
+        std::vector<TDrawLine> draws{{1, {"x"}}};
+        TDrawsTextError error;
+        EXPECT_FALSE(Parse(c.text, draws, error)) << c.text;
+        EXPECT_EQ(error.Line, c.line) << c.text;
+        EXPECT_EQ(error.Reason, c.reason) << c.text;
+        EXPECT_TRUE(draws.empty()) << c.text;
+    }
+}

@@ -1,0 +1,94 @@
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/support/TestSupport.h"
+#include "tools/mkinstall/InstallData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+const std::string DataDir = MORVENNA_DATA_DIR;
+
+// A copy of the shipped data in a temporary folder, to be spoilt by a test.
+void CopyData(const TempDir& to) {
+    ASSERT_TRUE(rtl::ForceDirectories(to / "catalogue"));
+    for (const char* name : {"catalogue/UnitedStates.txt", "catalogue/OtherCountris.txt", "lottoset.ini", "demo.txt"})
+        WriteFile(to / name, ReadFile(DataDir + name));
+}
+
+std::string ErrorOf(const std::string& dataDir, const std::string& installDir) {
+    try {
+        LayOutInstallation(dataDir, installDir);
+    } catch (const rtl::Exception& e) {
+        return e.Message;
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(DemoDraws, AreRepeatableDistinctInRangeAndOnTheDrawDays) {
+    TDemoSpec spec = ReadDemoSpec(DataDir + "demo.txt");
+    auto draws = GenerateDemoDraws(spec, 49, 6, 1);
+    ASSERT_EQ(static_cast<int>(draws.size()), spec.Draws);
+    EXPECT_EQ(draws, GenerateDemoDraws(spec, 49, 6, 1));
+    rtl::TDateTime previous = 0;
+    for (const auto& d : draws) {
+        ASSERT_EQ(d.Numbers.size(), 7u);
+        std::set<std::string> seen(d.Numbers.begin(), d.Numbers.end());
+        EXPECT_EQ(seen.size(), 7u) << rtl::DateToStr(d.Date);
+        EXPECT_TRUE(std::is_sorted(d.Numbers.begin(), d.Numbers.begin() + 6));
+        for (const auto& n : d.Numbers) EXPECT_TRUE(n >= "01" && n <= "49" && n.size() == 2) << n;
+        int day = rtl::DayOfWeek(d.Date);
+        EXPECT_TRUE(day == 4 || day == 7) << rtl::DateToStr(d.Date); // Wednesday, Saturday
+        EXPECT_GT(d.Date, previous);
+        previous = d.Date;
+    }
+    spec.Seed += 1;
+    EXPECT_NE(draws, GenerateDemoDraws(spec, 49, 6, 1));
+}
+
+TEST(LayOutInstallation, CreatesOnlyWhatIsMissing) {
+    TempDir install;
+    auto made = LayOutInstallation(DataDir, install.Path());
+    EXPECT_FALSE(made.empty());
+    EXPECT_EQ(ReadFile(install / "lottoset.ini"),
+              "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n");
+    // The user's choice of game survives the next build.
+    WriteFile(install / "lottoset.ini", "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
+    EXPECT_TRUE(LayOutInstallation(DataDir, install.Path()).empty());
+    EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
+}
+
+TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* says;
+    } cases[] = {
+        {"catalogue/UnitedStates.txt", "# games\nTexas | Lotto Texas-654 | 54 | 6\n", "UnitedStates.txt, line 2"},
+        {"catalogue/UnitedStates.txt", "Texas | Lotto Texas-654 | 90 | 6 | 0\n", "not a game the program handles"},
+        {"catalogue/UnitedStates.txt", "Texas | Lotto's-654 | 54 | 6 | 0\n", "no valid drawings table name"},
+        {"catalogue/UnitedStates.txt", "Texas | Mark Six-649 | 49 | 6 | 0\n", "share the draw table MarkSix649"},
+        {"lottoset.ini", "1\nTexas\nNoSuchGame654\n54\n6\n0\nNo Such Game\n", "names no catalogued game"},
+        {"demo.txt", "table=Nothing649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Monday\n", "is not catalogued"},
+        {"demo.txt", "table=DemoRandomDraws649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Moonday\n", "no weekday"},
+    };
+    for (const auto& c : cases) {
+        TempDir data, install;
+        CopyData(data);
+        WriteFile(data / c.file, c.content);
+        std::string error = ErrorOf(data.Path(), install.Path());
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.file << ": " << error;
+        EXPECT_TRUE(rtl::ListFiles(install.Path(), "*").empty()) << c.file;
+        EXPECT_FALSE(rtl::DirectoryExists(install / "lottery data")) << c.file;
+    }
+}

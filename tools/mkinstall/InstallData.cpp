@@ -1,0 +1,163 @@
+// The installation's data and its lay-out (see InstallData.h).
+#include "tools/mkinstall/InstallData.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace {
+
+[[noreturn]] void DataError(const std::string& fileName, int line, const std::string& what) {
+    throw rtl::Exception(rtl::Format("%s, line %d: %s", fileName, line, what));
+}
+
+// A whole number in [0, n) from the engine alone, so that the draws do not depend on the standard library's
+// distributions.
+uint64_t Below(std::mt19937_64& engine, uint64_t n) {
+    uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+    uint64_t v;
+    do v = engine();
+    while (v >= limit);
+    return v % n;
+}
+
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + rtl::IntToStr(n);
+}
+
+} // namespace
+
+std::vector<TCatalogueRow> ReadCatalogueText(const std::string& fileName) {
+    rtl::TStringList lines;
+    lines.LoadFromFile(fileName);
+    std::vector<TCatalogueRow> rows;
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::string line = rtl::Trim(lines[i]);
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+            fields.push_back(rtl::Trim(line.substr(start, bar - start)));
+        fields.push_back(rtl::Trim(line.substr(start)));
+        if (fields.size() != 5) DataError(fileName, i + 1, "a catalogue row has five fields");
+        TCatalogueRow row{fields[0], fields[1], fields[2], fields[3], fields[4]};
+        if (std::string fault = CatalogueRowFault(row); !fault.empty()) DataError(fileName, i + 1, fault);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TDemoSpec ReadDemoSpec(const std::string& fileName) {
+    rtl::TStringList lines;
+    lines.LoadFromFile(fileName);
+    for (int i = lines.Count() - 1; i >= 0; --i)
+        if (rtl::Trim(lines[i]).empty() || rtl::Trim(lines[i])[0] == '#') lines.Delete(i);
+    TDemoSpec spec;
+    spec.Table = rtl::Trim(lines.Values("table"));
+    try {
+        spec.Seed = static_cast<uint64_t>(rtl::StrToInt64(lines.Values("seed")));
+        spec.Draws = rtl::StrToInt(lines.Values("draws"));
+        spec.First = rtl::StrToDate(lines.Values("first"));
+    } catch (const rtl::EConvertError& e) {
+        throw rtl::Exception(fileName + ": " + e.Message);
+    }
+    rtl::TStringList days;
+    days.SetText(rtl::StringReplace(rtl::Trim(lines.Values("weekdays")), " ", "\n", rtl::rfReplaceAll));
+    for (int i = 0; i < days.Count(); ++i) {
+        const auto& names = rtl::FormatSettings().LongDayNames;
+        auto it =
+            std::find_if(names.begin(), names.end(), [&](const std::string& n) { return rtl::SameText(n, days[i]); });
+        if (it == names.end()) throw rtl::Exception(fileName + ": '" + days[i] + "' is no weekday");
+        spec.Weekdays.push_back(static_cast<int>(it - names.begin()) + 1);
+    }
+    if (!IsGameTableName(spec.Table) || spec.Draws <= 0 || spec.Weekdays.empty())
+        throw rtl::Exception(fileName + ": the demonstration game needs a table, a count of draws and weekdays");
+    return spec;
+}
+
+std::vector<TDrawLine> GenerateDemoDraws(const TDemoSpec& spec, int maxNumber, int pickCount, int bonusCount) {
+    std::mt19937_64 engine(spec.Seed);
+    std::vector<TDrawLine> draws;
+    rtl::TDateTime date = spec.First;
+    auto isDrawDay = [&](rtl::TDateTime d) {
+        return std::find(spec.Weekdays.begin(), spec.Weekdays.end(), rtl::DayOfWeek(d)) != spec.Weekdays.end();
+    };
+    std::vector<int> pool(static_cast<size_t>(maxNumber));
+    for (int i = 0; i < spec.Draws; ++i) {
+        while (!isDrawDay(date)) date += 1;
+        for (int n = 0; n < maxNumber; ++n) pool[static_cast<size_t>(n)] = n + 1;
+        // A partial shuffle: the first PickCount + BonusCount places are the balls drawn, in order.
+        int balls = pickCount + bonusCount;
+        for (int k = 0; k < balls; ++k)
+            std::swap(pool[static_cast<size_t>(k)],
+                      pool[static_cast<size_t>(k) + Below(engine, static_cast<uint64_t>(maxNumber - k))]);
+        std::sort(pool.begin(), pool.begin() + pickCount);
+        TDrawLine draw{date, {}};
+        for (int k = 0; k < balls; ++k) draw.Numbers.push_back(TwoDigits(pool[static_cast<size_t>(k)]));
+        draws.push_back(std::move(draw));
+        date += 1;
+    }
+    return draws;
+}
+
+namespace {
+
+// Every catalogued game with its group; the draw tables of all games share one folder, so their names must differ.
+struct TCatalogue {
+    std::vector<TCatalogueRow> UnitedStates;
+    std::vector<TCatalogueRow> OtherCountries;
+};
+
+TCatalogue ReadCatalogues(const std::string& dataDir) {
+    TCatalogue c{ReadCatalogueText(dataDir + "catalogue/" + UnitedStatesTable + ".txt"),
+                 ReadCatalogueText(dataDir + "catalogue/" + OtherCountriesTable + ".txt")};
+    std::set<std::string> tables;
+    for (const auto* rows : {&c.UnitedStates, &c.OtherCountries})
+        for (const auto& row : *rows)
+            if (!tables.insert(rtl::UpperCase(DrawTableOfEntry(row.Entry))).second)
+                throw rtl::Exception("Two catalogued games share the draw table " + DrawTableOfEntry(row.Entry));
+    return c;
+}
+
+// Creates a folder unless it exists; notes it.
+void MakeFolder(const std::string& folder, std::vector<std::string>& made) {
+    if (rtl::DirectoryExists(folder)) return;
+    if (!rtl::ForceDirectories(folder)) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, folder));
+    made.push_back(folder);
+}
+
+} // namespace
+
+std::vector<std::string> LayOutInstallation(const std::string& dataDir, const std::string& installDir) {
+    std::string data = rtl::IncludeTrailingPathDelimiter(dataDir);
+    std::string install = rtl::IncludeTrailingPathDelimiter(installDir);
+    TCatalogue catalogue = ReadCatalogues(data);
+    TDemoSpec demo = ReadDemoSpec(data + "demo.txt");
+
+    // "lottoset.ini" must name a catalogued game, since the program opens on it, and the generated draws must belong
+    // to one.
+    auto catalogued = [&](const std::string& table) {
+        for (const auto* rows : {&catalogue.UnitedStates, &catalogue.OtherCountries})
+            for (const auto& row : *rows)
+                if (rtl::SameText(DrawTableOfEntry(row.Entry), table)) return true;
+        return false;
+    };
+    if (!catalogued(ReadLottoSet(data + LottoSetFileName).DrawTable))
+        throw rtl::Exception(std::string(LottoSetFileName) + " names no catalogued game");
+    if (!catalogued(demo.Table)) throw rtl::Exception("The demonstration game " + demo.Table + " is not catalogued");
+
+    std::vector<std::string> made;
+    MakeFolder(install + "lottery data/", made);
+    MakeFolder(install + "temp data/", made);
+    if (!rtl::FileExists(install + LottoSetFileName)) {
+        rtl::TStringList lines;
+        lines.LoadFromFile(data + LottoSetFileName);
+        lines.SaveToFile(install + LottoSetFileName);
+        made.push_back(install + LottoSetFileName);
+    }
+    return made;
+}
