@@ -1,0 +1,510 @@
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Classes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A component that logs what it hears and keeps one non-owning link, cleared by its removal notice.
+class TProbe : public TComponent {
+    VCL_CLASS(TProbe, TComponent)
+public:
+    explicit TProbe(TComponent* AOwner, std::string label = {}) : TComponent(AOwner), label_(std::move(label)) {}
+    ~TProbe() override { g_log.push_back("~" + label_); }
+
+    void SetLink(TComponent* c) {
+        if (Link) Link->RemoveFreeNotification(this);
+        Link = c;
+        if (c) c->FreeNotification(this);
+    }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove) {
+            // The departing component is still whole: its class and state can be read.
+            g_log.push_back(label_ + " hears " + AComponent->ClassName() + ":" + AComponent->Name() +
+                            (AComponent->ComponentState().Contains(csDestroying) ? " destroying" : ""));
+            if (AComponent == Link) Link = nullptr;
+        }
+        TComponent::Notification(AComponent, Operation);
+    }
+    TComponent* Link = nullptr;
+
+private:
+    std::string label_;
+};
+
+class TOtherProbe : public TProbe {
+    VCL_CLASS(TOtherProbe, TProbe)
+public:
+    using TProbe::TProbe;
+};
+
+// A root with published fields, like a form.
+class TProbeRoot : public TComponent {
+    VCL_CLASS(TProbeRoot, TComponent)
+public:
+    using TComponent::TComponent;
+    static void DescribeClass(TClassBuilder& p) { VCL_FIELDS(p, TProbeRoot, First, Second); }
+    TProbe* First = nullptr;
+    TOtherProbe* Second = nullptr;
+};
+
+struct LogReset {
+    LogReset() { g_log.clear(); }
+};
+
+} // namespace
+
+TEST(TObject, ClassNamesAndInheritance) {
+    TComponent c(nullptr);
+    TOtherProbe p(nullptr);
+    EXPECT_EQ(c.ClassName(), "TComponent");
+    EXPECT_EQ(p.ClassName(), "TOtherProbe");
+    EXPECT_TRUE(p.ClassNameIs("totherprobe"));
+    EXPECT_FALSE(p.ClassNameIs("TProbe"));
+    EXPECT_TRUE(p.InheritsFrom(ClassOf<TProbe>()));
+    EXPECT_TRUE(p.InheritsFrom(ClassOf<TPersistent>()));
+    EXPECT_FALSE(c.InheritsFrom(ClassOf<TProbe>()));
+    EXPECT_EQ(ClassOf<TOtherProbe>()->Parent(), ClassOf<TProbe>());
+}
+
+TEST(ClassRegistry, FindsRegisteredClassesByNameWithoutRegardToCase) {
+    RegisterClasses<TProbe, TOtherProbe>();
+    EXPECT_EQ(GetClass("tprobe"), ClassOf<TProbe>());
+    EXPECT_EQ(FindClass("TOTHERPROBE"), ClassOf<TOtherProbe>());
+    EXPECT_EQ(GetClass("TNothing"), nullptr);
+    try {
+        FindClass("TNothing");
+        FAIL();
+    } catch (const EClassNotFound& e) {
+        EXPECT_STREQ(e.what(), "Class TNothing not found");
+    }
+    TComponent* made = FindClass("TProbe")->CreateComponent(nullptr);
+    EXPECT_EQ(made->ClassName(), "TProbe");
+    Free(made);
+    UnRegisterClass(ClassOf<TOtherProbe>());
+    EXPECT_EQ(GetClass("TOtherProbe"), nullptr);
+}
+
+TEST(TComponent, OwnerKeepsOrderAndFreesItsComponentsLastFirst) {
+    LogReset reset;
+    auto* owner = new TProbe(nullptr, "owner");
+    auto* a = new TProbe(owner, "a");
+    auto* b = new TProbe(owner, "b");
+    auto* c = new TProbe(owner, "c");
+    ASSERT_EQ(owner->ComponentCount(), 3);
+    EXPECT_EQ(owner->Components(0), a);
+    EXPECT_EQ(owner->Components(2), c);
+    EXPECT_EQ(b->ComponentIndex(), 1);
+    b->SetComponentIndex(0);
+    EXPECT_EQ(owner->Components(0), b);
+    EXPECT_THROW(owner->Components(3), rtl::EListError);
+    Free(owner);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"~owner", "~c", "~a", "~b"}));
+}
+
+TEST(TComponent, RemovalNoticesGoOutBeforeTheComponentIsDestroyed) {
+    LogReset reset;
+    TProbeRoot form(nullptr);
+    auto* first = new TProbe(&form, "first");
+    first->SetName("First");
+    auto* sibling = new TProbe(&form, "sibling");
+    TProbe outsider(nullptr, "outsider");
+    outsider.SetLink(first);
+    EXPECT_EQ(form.First, first);
+
+    Free(first);
+    // The linked outsider first, then the owner's components, the last first (the departing one is still among
+    // them); each sees the whole TProbe.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"outsider hears TProbe:First destroying",
+                                               "sibling hears TProbe:First destroying",
+                                               "first hears TProbe:First destroying", "~first"}));
+    EXPECT_EQ(outsider.Link, nullptr);
+    EXPECT_EQ(form.First, nullptr);
+    EXPECT_EQ(form.ComponentCount(), 1);
+    EXPECT_EQ(form.Components(0), sibling);
+}
+
+TEST(TComponent, FreeingTheOwnerNotifiesListenersOfEveryOwnedComponent) {
+    LogReset reset;
+    auto* form = new TProbeRoot(nullptr);
+    form->SetName("Form");
+    auto* first = new TProbe(form, "first");
+    first->SetName("First");
+    TProbe outsider(nullptr, "outsider");
+    outsider.SetLink(first);
+    TProbe formWatcher(nullptr, "watcher");
+    formWatcher.SetLink(form);
+
+    Free(form);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"watcher hears TProbeRoot:Form destroying",
+                                               "outsider hears TProbe:First destroying",
+                                               "first hears TProbe:First destroying", "~first"}));
+    EXPECT_EQ(outsider.Link, nullptr);
+    EXPECT_EQ(formWatcher.Link, nullptr);
+}
+
+TEST(TComponent, FreeNotificationLinksAreClearedBothWays) {
+    LogReset reset;
+    auto* target = new TProbe(nullptr, "target");
+    auto* listener = new TProbe(nullptr, "listener");
+    listener->SetLink(target);
+
+    // The listener goes first: the target hears of it and later frees without touching it.
+    Free(listener);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"target hears TProbe: destroying", "~listener"}));
+    g_log.clear();
+    Free(target);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"~target"}));
+
+    // An explicit RemoveFreeNotification ends the link: no notice afterwards.
+    g_log.clear();
+    auto* t2 = new TProbe(nullptr, "t2");
+    TProbe l2(nullptr, "l2");
+    l2.SetLink(t2);
+    l2.SetLink(nullptr);
+    Free(t2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"~t2"}));
+}
+
+TEST(TComponent, DeleteSendsTheSameNotices) {
+    LogReset reset;
+    TProbeRoot form(nullptr);
+    auto* first = new TProbe(&form, "first");
+    first->SetName("First");
+    TProbe outsider(nullptr, "outsider");
+    outsider.SetLink(first);
+    delete first;
+    EXPECT_EQ(outsider.Link, nullptr);
+    EXPECT_EQ(form.First, nullptr);
+    EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST(TComponent, NamesAreIdentifiersUniqueWithinTheOwner) {
+    TProbeRoot form(nullptr);
+    auto* a = new TProbe(&form);
+    auto* b = new TProbe(&form);
+    a->SetName("Edit1");
+    struct Case {
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"1abc", "'1abc' is not a valid component name"},
+        {"a b", "'a b' is not a valid component name"},
+        {"EDIT1", "A component named EDIT1 already exists"},
+    };
+    for (const auto& c : cases) {
+        try {
+            b->SetName(c.name);
+            ADD_FAILURE() << c.name;
+        } catch (const EComponentError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+    EXPECT_EQ(b->Name(), "");
+    a->SetName("edit1"); // renaming itself with another case is allowed
+    b->SetName("_Edit2");
+    EXPECT_EQ(form.FindComponent("EDIT1"), a);
+    EXPECT_EQ(form.FindComponent("_edit2"), b);
+    EXPECT_EQ(form.FindComponent(""), nullptr);
+    // Two unnamed components are fine.
+    new TProbe(&form);
+    EXPECT_EQ(form.ComponentCount(), 3);
+}
+
+TEST(TComponent, NamingStoresTheComponentInTheOwnersField) {
+    TProbeRoot form(nullptr);
+    auto* p = new TProbe(&form);
+    p->SetName("First");
+    EXPECT_EQ(form.First, p);
+    p->SetName("Renamed");
+    EXPECT_EQ(form.First, nullptr);
+    // A field of another class refuses the component.
+    try {
+        p->SetName("Second");
+        FAIL();
+    } catch (const EComponentError& e) {
+        EXPECT_STREQ(e.what(), "Field Second of TProbeRoot cannot hold a TProbe");
+    }
+    EXPECT_EQ(p->Name(), "Renamed");
+    auto* q = new TOtherProbe(&form);
+    q->SetName("second"); // field names are found without regard to case
+    EXPECT_EQ(form.Second, q);
+    // Moving to another owner leaves the field.
+    TProbeRoot other(nullptr);
+    other.InsertComponent(q);
+    EXPECT_EQ(form.Second, nullptr);
+    EXPECT_EQ(other.Second, q);
+}
+
+TEST(TComponent, InsertAndRemoveNotifyTheOwnerAndItsComponents) {
+    LogReset reset;
+    TProbe owner(nullptr, "owner");
+    auto* a = new TProbe(&owner, "a");
+    a->SetName("A");
+    TProbe loose(nullptr, "loose");
+    loose.SetName("Loose");
+    owner.InsertComponent(&loose);
+    EXPECT_EQ(loose.Owner(), &owner);
+    owner.RemoveComponent(&loose);
+    EXPECT_EQ(loose.Owner(), nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"owner hears TProbe:Loose", "loose hears TProbe:Loose",
+                                               "a hears TProbe:Loose"}));
+    // A duplicate name is refused on insertion.
+    loose.SetName("a");
+    EXPECT_THROW(owner.InsertComponent(&loose), EComponentError);
+    EXPECT_EQ(loose.Owner(), nullptr);
+}
+
+TEST(TComponent, StateFlags) {
+    TProbe owner(nullptr);
+    auto* child = new TProbe(&owner);
+    owner.SetDesigning(true);
+    EXPECT_TRUE(child->ComponentState().Contains(csDesigning));
+    auto* late = new TProbe(&owner);
+    EXPECT_TRUE(late->ComponentState().Contains(csDesigning)); // inherits the owner's design state
+    owner.SetDesigning(false);
+    EXPECT_FALSE(child->ComponentState().Contains(csDesigning));
+    owner.Updating();
+    EXPECT_TRUE(owner.ComponentState().Contains(csUpdating));
+    owner.Updated();
+    EXPECT_TRUE(owner.ComponentState().Empty());
+    child->SetSubComponent(true);
+    EXPECT_TRUE(child->ComponentStyle().Contains(csSubComponent));
+}
+
+// ---- TPersistent -------------------------------------------------------------------------------------------------
+
+namespace {
+class TFontish : public TPersistent {
+    VCL_CLASS(TFontish, TPersistent)
+public:
+    int Size = 8;
+    std::string Face = "Arial";
+    void Assign(TPersistent* Source) override {
+        if (auto* f = dynamic_cast<TFontish*>(Source)) {
+            Size = f->Size;
+            Face = f->Face;
+            return;
+        }
+        TPersistent::Assign(Source);
+    }
+};
+
+class TPenish : public TPersistent {
+    VCL_CLASS(TPenish, TPersistent)
+public:
+    int Width = 1;
+
+protected:
+    // Knows how to put itself into a TFontish (the other direction of Assign).
+    void AssignTo(TPersistent* Dest) override {
+        if (auto* f = dynamic_cast<TFontish*>(Dest)) {
+            f->Size = Width;
+            return;
+        }
+        TPersistent::AssignTo(Dest);
+    }
+};
+} // namespace
+
+TEST(TPersistent, AssignCopiesKnownClassesAndRaisesTheFrameworkErrorOtherwise) {
+    TFontish a, b;
+    b.Size = 12;
+    b.Face = "Courier";
+    a.Assign(&b);
+    EXPECT_EQ(a.Size, 12);
+    EXPECT_EQ(a.Face, "Courier");
+
+    TPenish pen;
+    pen.Width = 3;
+    a.Assign(&pen); // through AssignTo
+    EXPECT_EQ(a.Size, 3);
+
+    struct Case {
+        TPersistent* dest;
+        TPersistent* source;
+        const char* error;
+    } cases[] = {
+        {&pen, &a, "Cannot assign a TFontish to a TPenish"},
+        {&a, nullptr, "Cannot assign a nil to a TFontish"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.dest->Assign(c.source);
+            ADD_FAILURE() << c.error;
+        } catch (const rtl::EConvertError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+// ---- events ------------------------------------------------------------------------------------------------------
+
+namespace {
+struct Handler {
+    int calls = 0;
+    TObject* last = nullptr;
+    void OnEvent(TObject* Sender) {
+        ++calls;
+        last = Sender;
+    }
+    void Other(TObject*) {}
+};
+} // namespace
+
+TEST(TEvent, AssignedTestCallsAndComparison) {
+    TNotifyEvent e;
+    EXPECT_FALSE(Assigned(e));
+    EXPECT_TRUE(e == nullptr);
+    e(nullptr); // an unassigned event does nothing
+
+    Handler h, h2;
+    TComponent sender(nullptr);
+    e = TNotifyEvent(&h, &Handler::OnEvent);
+    EXPECT_TRUE(Assigned(e));
+    e(&sender);
+    EXPECT_EQ(h.calls, 1);
+    EXPECT_EQ(h.last, &sender);
+
+    EXPECT_TRUE(e == MakeEvent(&h, &Handler::OnEvent));
+    EXPECT_FALSE(e == MakeEvent(&h2, &Handler::OnEvent));
+    EXPECT_FALSE(e == MakeEvent(&h, &Handler::Other));
+
+    int lambdaCalls = 0;
+    e = [&](TObject*) { ++lambdaCalls; };
+    e(nullptr);
+    EXPECT_EQ(lambdaCalls, 1);
+    e = nullptr;
+    EXPECT_FALSE(e.Assigned());
+
+    TEvent<int(int)> twice = [](int x) { return 2 * x; };
+    EXPECT_EQ(twice(4), 8);
+    EXPECT_EQ(TEvent<int(int)>()(4), 0);
+}
+
+// ---- collections -------------------------------------------------------------------------------------------------
+
+namespace {
+class TColumn : public TCollectionItem {
+    VCL_CLASS(TColumn, TCollectionItem)
+public:
+    using TCollectionItem::TCollectionItem;
+    int Width = 64;
+    void SetWidth(int w) {
+        Width = w;
+        Changed(false);
+    }
+    void Assign(TPersistent* Source) override {
+        if (auto* c = dynamic_cast<TColumn*>(Source)) {
+            Width = c->Width;
+            return;
+        }
+        TCollectionItem::Assign(Source);
+    }
+};
+
+class TColumns : public TCollection {
+    VCL_CLASS(TColumns, TCollection)
+public:
+    TColumns() : TCollection(ClassOf<TColumn>()) {}
+    std::vector<std::string> events;
+
+protected:
+    void Update(TCollectionItem* Item) override {
+        events.push_back(Item ? "update " + std::to_string(Item->Index()) : "update all");
+    }
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+        static const char* names[] = {"added", "extracting", "deleting"};
+        events.push_back(std::string(names[Action]) + " " + std::to_string(Item->ID()));
+    }
+};
+} // namespace
+
+TEST(TCollection, AddInsertDeleteAndUpdateNotices) {
+    TColumns cols;
+    auto* a = cols.Add();
+    auto* b = cols.Add();
+    auto* c = static_cast<TColumn*>(cols.Insert(0));
+    EXPECT_EQ(cols.Count(), 3);
+    EXPECT_EQ(cols.Items(0), c);
+    EXPECT_EQ(a->Index(), 1);
+    EXPECT_EQ(c->ID(), 2);
+    EXPECT_EQ(cols.FindItemID(1), b);
+    EXPECT_EQ(c->Collection(), &cols);
+    EXPECT_EQ(c->GetOwner(), &cols);
+    EXPECT_EQ(c->DisplayName(), "TColumn");
+    EXPECT_THROW(cols.Items(3), rtl::EListError);
+
+    cols.events.clear();
+    c->SetWidth(10);
+    cols.BeginUpdate();
+    c->SetWidth(11); // silent while updating
+    cols.EndUpdate();
+    cols.Delete(1);
+    EXPECT_EQ(cols.events,
+              (std::vector<std::string>{"update 0", "update all", "deleting 0", "extracting 0", "update all"}));
+
+    cols.events.clear();
+    cols.Clear();
+    EXPECT_EQ(cols.Count(), 0);
+    EXPECT_EQ(cols.events, (std::vector<std::string>{"extracting 1", "extracting 2", "update all"}));
+}
+
+TEST(TCollection, AssignCopiesItemsAndFreedItemsLeave) {
+    TColumns src, dst;
+    static_cast<TColumn*>(src.Add())->Width = 5;
+    static_cast<TColumn*>(src.Add())->Width = 7;
+    dst.Add();
+    dst.Add();
+    dst.Add();
+    dst.Assign(&src);
+    ASSERT_EQ(dst.Count(), 2);
+    EXPECT_EQ(dst.Item<TColumn>(0)->Width, 5);
+    EXPECT_EQ(dst.Item<TColumn>(1)->Width, 7);
+
+    auto* item = dst.Items(0);
+    Free(item);
+    EXPECT_EQ(dst.Count(), 1);
+    dst.Items(0)->SetIndex(0);
+    EXPECT_THROW(dst.Items(0)->SetIndex(4), rtl::EListError);
+
+    TFontish f;
+    EXPECT_THROW(dst.Assign(&f), rtl::EConvertError);
+    // Moving an item to another collection.
+    auto* moved = src.Items(1);
+    moved->SetCollection(&dst);
+    EXPECT_EQ(src.Count(), 1);
+    EXPECT_EQ(dst.Count(), 2);
+}
+
+// ---- data modules and global modules -----------------------------------------------------------------------------
+
+namespace {
+class TLoggingModule : public TDataModule {
+    VCL_CLASS(TLoggingModule, TDataModule)
+public:
+    explicit TLoggingModule(std::vector<std::string>* log) : TDataModule(nullptr) {
+        SetName("DaModuleTest");
+        OnCreate = [log](TObject*) { log->push_back("create"); };
+        OnDestroy = [log](TObject*) {
+            log->push_back(FindGlobalComponent("DaModuleTest") ? "destroy registered" : "destroy");
+        };
+    }
+};
+} // namespace
+
+TEST(TDataModule, FiresCreateAndDestroyAndIsFoundByName) {
+    std::vector<std::string> events;
+    auto* m = New<TLoggingModule>(&events);
+    EXPECT_EQ(FindGlobalComponent("damoduletest"), m);
+    Free(m);
+    EXPECT_EQ(events, (std::vector<std::string>{"create", "destroy"}));
+    EXPECT_EQ(FindGlobalComponent("DaModuleTest"), nullptr);
+}
