@@ -1,0 +1,897 @@
+// Datasets, fields, data sources and data links (see DB.h).
+#include "platform/db/DB.h"
+
+#include "platform/db/RecordStore.h"
+#include "platform/rtl/DateTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace db {
+
+// ---- record layout -------------------------------------------------------------------------------------------------
+
+RecordLayout::RecordLayout(std::vector<FieldDesc> fields) : fields_(std::move(fields)) {
+    int offset = 0;
+    for (FieldDesc& f : fields_) {
+        f.Offset = offset;
+        f.Width = f.DataType == ftString ? f.Size : 4;
+        offset += f.Width;
+    }
+    recordSize_ = offset;
+}
+
+int RecordLayout::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (rtl::SameText(fields_[i].Name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+void RecordLayout::ClearRecord(char* record) const {
+    std::memset(record, 0, static_cast<size_t>(recordSize_));
+    for (const FieldDesc& f : fields_)
+        if (f.DataType != ftString) WriteInt32(record + f.Offset, kNullInt32);
+}
+
+int32_t ReadInt32(const char* p) {
+    uint32_t v = static_cast<uint8_t>(p[0]) | static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8 |
+                 static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16 |
+                 static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24;
+    return static_cast<int32_t>(v);
+}
+
+void WriteInt32(char* p, int32_t value) {
+    auto v = static_cast<uint32_t>(value);
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>((v >> 8) & 0xFF);
+    p[2] = static_cast<char>((v >> 16) & 0xFF);
+    p[3] = static_cast<char>((v >> 24) & 0xFF);
+}
+
+bool IsNullValue(const FieldDesc& f, const char* record) {
+    if (f.DataType == ftString) return f.Width == 0 || record[f.Offset] == '\0';
+    return ReadInt32(record + f.Offset) == kNullInt32;
+}
+
+std::string_view TextValue(const FieldDesc& f, const char* record) {
+    const char* p = record + f.Offset;
+    const void* nul = std::memchr(p, '\0', static_cast<size_t>(f.Width));
+    size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : static_cast<size_t>(f.Width);
+    return {p, n};
+}
+
+namespace {
+
+std::string ValueText(const FieldDesc& f, const char* record) {
+    if (f.DataType == ftString) return std::string(TextValue(f, record));
+    int32_t v = ReadInt32(record + f.Offset);
+    if (v == kNullInt32) return {};
+    if (f.DataType == ftDate) return rtl::DateToStr(v);
+    return rtl::IntToStr(v);
+}
+
+// The longest prefix of at most Max bytes that does not split a UTF-8 sequence.
+size_t CutPoint(std::string_view s, size_t max) {
+    if (s.size() <= max) return s.size();
+    size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+constexpr const char* kClosedDataSet = "Cannot perform this operation on a closed dataset";
+
+} // namespace
+
+// ---- fields --------------------------------------------------------------------------------------------------------
+
+TField::TField(TDataSet* dataSet, int index, const FieldDesc& desc)
+    : dataSet_(dataSet), index_(index), fieldName_(desc.Name), dataType_(desc.DataType), size_(desc.Size),
+      offset_(desc.Offset), width_(desc.Width), displayWidth_(desc.DataType == ftString ? desc.Size
+                                                              : desc.DataType == ftDate ? 10
+                                                                                        : 11),
+      alignment_(desc.DataType == ftInteger ? taRightJustify : taLeftJustify) {}
+
+const FieldDesc& TField::Desc() const {
+    return dataSet_->Store()->Layout().Fields()[static_cast<size_t>(index_)];
+}
+
+void TField::SetDisplayWidth(int width) {
+    if (width == displayWidth_) return;
+    displayWidth_ = width;
+    dataSet_->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetAlignment(TAlignment a) {
+    if (a == alignment_) return;
+    alignment_ = a;
+    dataSet_->DataEvent(deLayoutChange, 0);
+}
+
+void TField::SetVisible(bool value) {
+    if (value == visible_) return;
+    visible_ = value;
+    dataSet_->DataEvent(deLayoutChange, 0);
+}
+
+bool TField::CanModify() const {
+    return !readOnly_ && dataSet_->CanModify();
+}
+
+bool TField::IsValidChar(char c) const {
+    switch (dataType_) {
+    case ftDate:
+        return (c >= '0' && c <= '9') || c == '/' || c == ' ';
+    case ftInteger:
+        return (c >= '0' && c <= '9') || c == '-' || c == '+';
+    default:
+        return true;
+    }
+}
+
+const char* TField::Data() const {
+    return dataSet_->ActiveBuffer() + offset_;
+}
+
+bool TField::IsNull() const {
+    const char* p = Data();
+    if (dataType_ == ftString) return width_ == 0 || *p == '\0';
+    return ReadInt32(p) == kNullInt32;
+}
+
+std::string TField::AsString() const {
+    dataSet_->CheckActive();
+    return ValueText(Desc(), dataSet_->ActiveBuffer());
+}
+
+int TField::AsInteger() const {
+    dataSet_->CheckActive();
+    if (dataType_ == ftString) return rtl::StrToInt(AsString());
+    int32_t v = ReadInt32(Data());
+    return v == kNullInt32 ? 0 : v;
+}
+
+rtl::TDateTime TField::AsDateTime() const {
+    dataSet_->CheckActive();
+    if (dataType_ == ftString) return rtl::StrToDate(AsString());
+    int32_t v = ReadInt32(Data());
+    return v == kNullInt32 ? 0 : v;
+}
+
+char* TField::EditData() {
+    dataSet_->CheckEditing();
+    if (readOnly_) dataSet_->Error(rtl::Format("Field '%s' cannot be modified", fieldName_));
+    return dataSet_->EditBuffer() + offset_;
+}
+
+void TField::Changed() {
+    dataSet_->FieldChanged(this);
+}
+
+void TField::SetAsString(std::string_view value) {
+    switch (dataType_) {
+    case ftString: {
+        char* p = EditData();
+        size_t n = CutPoint(value, static_cast<size_t>(width_));
+        std::memcpy(p, value.data(), n);
+        std::memset(p + n, 0, static_cast<size_t>(width_) - n);
+        break;
+    }
+    case ftDate:
+        if (value.empty()) {
+            WriteInt32(EditData(), kNullInt32);
+        } else {
+            char* p = EditData();
+            WriteInt32(p, static_cast<int32_t>(std::floor(rtl::StrToDate(value))));
+        }
+        break;
+    default:
+        if (value.empty()) {
+            WriteInt32(EditData(), kNullInt32);
+        } else {
+            char* p = EditData();
+            WriteInt32(p, rtl::StrToInt(value));
+        }
+        break;
+    }
+    Changed();
+}
+
+void TField::SetAsInteger(int value) {
+    if (dataType_ == ftString) return SetAsString(rtl::IntToStr(value));
+    WriteInt32(EditData(), value);
+    Changed();
+}
+
+void TField::SetAsDateTime(rtl::TDateTime value) {
+    if (dataType_ == ftString) return SetAsString(rtl::DateToStr(value));
+    WriteInt32(EditData(), static_cast<int32_t>(std::floor(value)));
+    Changed();
+}
+
+void TField::Clear() {
+    char* p = EditData();
+    if (dataType_ == ftString)
+        std::memset(p, 0, static_cast<size_t>(width_));
+    else
+        WriteInt32(p, kNullInt32);
+    Changed();
+}
+
+// ---- dataset: state and opening ----------------------------------------------------------------------------------
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+    // Subclasses close before their own members go; here only what is left is released.
+    for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->DataSetFreed();
+}
+
+void TDataSet::Error(std::string_view message) const {
+    std::string who = Name.empty() ? std::string() : Name + ": ";
+    throw EDatabaseError(who + std::string(message));
+}
+
+void TDataSet::CheckActive() const {
+    if (state_ == dsInactive) Error(kClosedDataSet);
+}
+
+void TDataSet::CheckEditing() const {
+    CheckActive();
+    if (state_ != dsEdit && state_ != dsInsert) Error("Dataset not in edit or insert mode");
+}
+
+bool TDataSet::CanModify() const {
+    return store_ && store_->CanModify();
+}
+
+void TDataSet::CheckCanModify() const {
+    CheckActive();
+    if (!CanModify()) Error("Cannot modify a read-only dataset");
+}
+
+void TDataSet::SetActive(bool value) {
+    if (value)
+        Open();
+    else
+        Close();
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    store_ = OpenStore();
+    const auto& descs = store_->Layout().Fields();
+    fields_.clear();
+    for (size_t i = 0; i < descs.size(); ++i)
+        fields_.push_back(std::make_unique<TField>(this, static_cast<int>(i), descs[i]));
+    cur_ = 0;
+    readPos_ = -1;
+    curValid_ = false;
+    modified_ = false;
+    bof_ = true;
+    eof_ = store_->Count() == 0;
+    SetState(dsBrowse);
+    if (AfterOpen) AfterOpen(this);
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(this);
+    modified_ = false;
+    SetState(dsInactive);
+    // Batched writes reach the file now; the dataset closes even when that fails, and then reports it.
+    std::exception_ptr error;
+    try {
+        store_->Flush();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    fields_.clear();
+    store_.reset();
+    curValid_ = false;
+    StoreClosed();
+    if (error) std::rethrow_exception(error);
+    if (AfterClose) AfterClose(this);
+}
+
+void TDataSet::FlushWrites() {
+    if (store_) store_->Flush();
+}
+
+void TDataSet::Refresh() {
+    CheckActive();
+    CheckBrowseMode();
+    uint64_t id = StoredCount() > 0 ? store_->IdAt(cur_) : 0;
+    bool had = StoredCount() > 0;
+    store_->Reload();
+    int64_t count = StoredCount();
+    int64_t pos = had ? store_->PositionOf(id) : -1;
+    cur_ = pos >= 0 ? pos : std::clamp<int64_t>(cur_, 0, std::max<int64_t>(0, count - 1));
+    curValid_ = false;
+    readPos_ = -1;
+    if (count == 0) bof_ = eof_ = true;
+    DataEvent(deDataSetChange, 0);
+}
+
+void TDataSet::SetState(TDataSetState state) {
+    if (state == state_) return;
+    state_ = state;
+    DataEvent(deUpdateState, 0);
+}
+
+// ---- dataset: rows
+// ---------------------------------------------------------------------------------------------------
+
+int64_t TDataSet::StoredCount() {
+    return store_->Count();
+}
+
+const char* TDataSet::StoredRow(int64_t pos) {
+    return store_->Read(pos);
+}
+
+int64_t TDataSet::WindowRowCount() {
+    if (!Active()) return 0;
+    return StoredCount() + (state_ == dsInsert ? 1 : 0);
+}
+
+void TDataSet::ReadCurrent() {
+    if (StoredCount() == 0)
+        currentBuffer_ = store_->Layout().EmptyRecord(), store_->Layout().ClearRecord(currentBuffer_.data());
+    else
+        currentBuffer_.assign(StoredRow(cur_), static_cast<size_t>(store_->Layout().RecordSize()));
+    curValid_ = true;
+}
+
+const char* TDataSet::ActiveBuffer() {
+    CheckActive();
+    if (readPos_ >= 0 && readPos_ != cur_) {
+        int64_t pos = readPos_;
+        if (state_ == dsInsert && pos > cur_) --pos;
+        if (pos >= 0 && pos < StoredCount()) return StoredRow(pos);
+    }
+    if (state_ == dsEdit || state_ == dsInsert) return editBuffer_.data();
+    if (!curValid_) ReadCurrent();
+    return currentBuffer_.data();
+}
+
+char* TDataSet::EditBuffer() {
+    return editBuffer_.data();
+}
+
+void TDataSet::SetReadPosition(int64_t pos) {
+    readPos_ = pos == cur_ ? -1 : pos;
+}
+
+void TDataSet::FieldChanged(TField* field) {
+    modified_ = true;
+    DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
+}
+
+// ---- dataset: navigation
+// ---------------------------------------------------------------------------------------------
+
+void TDataSet::MoveTo(int64_t pos, bool notify) {
+    readPos_ = -1;
+    if (pos != cur_) {
+        cur_ = pos;
+        curValid_ = false;
+    }
+    if (notify) ScrollEvent();
+}
+
+void TDataSet::ScrollEvent() {
+    DataEvent(deDataSetScroll, 0);
+    if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::First() {
+    CheckBrowseMode();
+    MoveTo(0, true);
+    bof_ = true;
+    eof_ = StoredCount() == 0;
+}
+
+void TDataSet::Last() {
+    CheckBrowseMode();
+    int64_t count = StoredCount();
+    MoveTo(std::max<int64_t>(0, count - 1), true);
+    eof_ = true;
+    bof_ = count == 0;
+}
+
+void TDataSet::Next() {
+    MoveBy(1);
+}
+void TDataSet::Prior() {
+    MoveBy(-1);
+}
+
+int TDataSet::MoveBy(int distance) {
+    CheckBrowseMode();
+    int64_t count = StoredCount();
+    if (count == 0) {
+        bof_ = eof_ = true;
+        return 0;
+    }
+    if (distance == 0) return 0;
+    int64_t target = cur_ + distance;
+    if (distance > 0) {
+        bof_ = false;
+        if (target > count - 1) {
+            target = count - 1;
+            eof_ = true;
+        } else {
+            eof_ = false;
+        }
+    } else {
+        eof_ = false;
+        if (target < 0) {
+            target = 0;
+            bof_ = true;
+        } else {
+            bof_ = false;
+        }
+    }
+    int moved = static_cast<int>(target - cur_);
+    if (moved != 0) MoveTo(target, true);
+    return moved;
+}
+
+bool TDataSet::IsEmpty() {
+    CheckActive();
+    return StoredCount() == 0 && state_ != dsInsert;
+}
+
+int TDataSet::RecordCount() {
+    CheckActive();
+    return static_cast<int>(StoredCount());
+}
+
+int TDataSet::RecNo() {
+    CheckActive();
+    if (state_ != dsInsert && StoredCount() == 0) return 0;
+    return static_cast<int>(cur_ + 1);
+}
+
+void TDataSet::SetRecNo(int value) {
+    CheckBrowseMode();
+    int64_t count = StoredCount();
+    if (count == 0) return;
+    MoveTo(std::clamp<int64_t>(value, 1, count) - 1, true);
+    bof_ = eof_ = false;
+}
+
+// ---- dataset: editing
+// ------------------------------------------------------------------------------------------------
+
+void TDataSet::CheckBrowseMode() {
+    CheckActive();
+    DataEvent(deCheckBrowseMode, 0);
+    if (state_ == dsEdit || state_ == dsInsert) {
+        DataEvent(deUpdateRecord, 0);
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::BeginInsertAt(int64_t pos) {
+    readPos_ = -1;
+    cur_ = pos;
+    const RecordLayout& layout = store_->Layout();
+    editBuffer_.resize(static_cast<size_t>(layout.RecordSize()));
+    layout.ClearRecord(editBuffer_.data());
+    modified_ = false;
+    bof_ = eof_ = false;
+    SetState(dsInsert);
+    if (OnNewRecord) OnNewRecord(this);
+    DataEvent(deDataSetChange, 0);
+    if (AfterInsert) AfterInsert(this);
+}
+
+void TDataSet::Append() {
+    CheckCanModify();
+    CheckBrowseMode();
+    BeginInsertAt(StoredCount());
+}
+
+void TDataSet::Insert() {
+    CheckCanModify();
+    CheckBrowseMode();
+    BeginInsertAt(StoredCount() == 0 ? 0 : cur_);
+}
+
+void TDataSet::Edit() {
+    CheckActive();
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    CheckCanModify();
+    if (StoredCount() == 0) return Insert();
+    if (!curValid_) ReadCurrent();
+    readPos_ = -1;
+    editBuffer_ = currentBuffer_;
+    modified_ = false;
+    SetState(dsEdit);
+    if (AfterEdit) AfterEdit(this);
+}
+
+void TDataSet::Post() {
+    CheckEditing();
+    DataEvent(deUpdateRecord, 0);
+    if (BeforePost) BeforePost(this);
+    if (state_ == dsEdit)
+        store_->Update(cur_, editBuffer_.data());
+    else
+        store_->Insert(cur_, editBuffer_.data());
+    std::swap(currentBuffer_, editBuffer_);
+    curValid_ = true;
+    readPos_ = -1;
+    modified_ = false;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange, 0);
+    if (AfterPost) AfterPost(this);
+}
+
+void TDataSet::Cancel() {
+    CheckActive();
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    bool inserting = state_ == dsInsert;
+    modified_ = false;
+    readPos_ = -1;
+    SetState(dsBrowse);
+    if (inserting) {
+        int64_t count = StoredCount();
+        cur_ = std::clamp<int64_t>(cur_, 0, std::max<int64_t>(0, count - 1));
+        curValid_ = false;
+        if (count == 0) bof_ = eof_ = true;
+    }
+    DataEvent(deDataSetChange, 0);
+    if (AfterCancel) AfterCancel(this);
+}
+
+void TDataSet::Delete() {
+    CheckActive();
+    if (state_ == dsInsert) return Cancel();
+    CheckCanModify();
+    if (StoredCount() == 0) Error("Cannot perform this operation on an empty dataset");
+    if (BeforeDelete) BeforeDelete(this);
+    if (state_ == dsEdit) SetState(dsBrowse);
+    store_->Delete(cur_);
+    int64_t count = StoredCount();
+    if (cur_ >= count) cur_ = std::max<int64_t>(0, count - 1);
+    curValid_ = false;
+    readPos_ = -1;
+    modified_ = false;
+    bof_ = eof_ = count == 0;
+    DataEvent(deDataSetChange, 0);
+    if (AfterDelete) AfterDelete(this);
+}
+
+// ---- dataset: fields, search, bookmarks ----------------------------------------------------------------------------
+
+TField* TDataSet::Fields(int index) const {
+    if (index < 0 || index >= FieldCount()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, index));
+    return fields_[static_cast<size_t>(index)].get();
+}
+
+TField* TDataSet::FindField(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (rtl::SameText(f->FieldName(), name)) return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(std::string_view name) const {
+    TField* f = FindField(name);
+    if (!f) {
+        std::string table = store_ ? store_->TableName() : std::string();
+        Error(rtl::Format("Field '%s' not found", std::string(name)) +
+              (table.empty() ? "" : " in table '" + table + "'"));
+    }
+    return f;
+}
+
+std::vector<std::string> TDataSet::GetFieldNames() const {
+    std::vector<std::string> names;
+    for (const auto& f : fields_) names.push_back(f->FieldName());
+    return names;
+}
+
+bool TDataSet::Locate(std::string_view keyFields, const std::vector<std::string>& keyValues, unsigned options) {
+    CheckBrowseMode();
+    std::vector<const FieldDesc*> keys;
+    std::string_view rest = keyFields;
+    while (!rest.empty()) {
+        size_t semi = rest.find(';');
+        std::string name = rtl::Trim(rest.substr(0, semi));
+        keys.push_back(&store_->Layout().Fields()[static_cast<size_t>(FieldByName(name)->Index())]);
+        rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+    }
+    if (keys.size() != keyValues.size()) Error("Locate needs one value per key field");
+    bool blind = options & loCaseInsensitive, partial = options & loPartialKey;
+    int64_t count = StoredCount();
+    for (int64_t pos = 0; pos < count; ++pos) {
+        const char* row = StoredRow(pos);
+        bool match = true;
+        for (size_t k = 0; k < keys.size() && match; ++k) {
+            std::string text = ValueText(*keys[k], row);
+            const std::string& want = keyValues[k];
+            if (partial) text = text.substr(0, want.size());
+            match = blind ? rtl::SameText(text, want) : text == want;
+        }
+        if (match) {
+            MoveTo(pos, true);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+TBookmarkStr EncodeBookmark(uint64_t id) {
+    TBookmarkStr b(sizeof id, '\0');
+    std::memcpy(b.data(), &id, sizeof id);
+    return b;
+}
+
+bool DecodeBookmark(const TBookmarkStr& b, uint64_t& id) {
+    if (b.size() != sizeof id) return false;
+    std::memcpy(&id, b.data(), sizeof id);
+    return true;
+}
+
+} // namespace
+
+TBookmarkStr TDataSet::Bookmark() {
+    CheckActive();
+    if (state_ == dsInsert || StoredCount() == 0) return {};
+    return EncodeBookmark(store_->IdAt(cur_));
+}
+
+bool TDataSet::BookmarkValid(const TBookmarkStr& bookmark) {
+    uint64_t id;
+    return Active() && DecodeBookmark(bookmark, id) && store_->PositionOf(id) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmarkStr& bookmark) {
+    CheckBrowseMode();
+    uint64_t id;
+    int64_t pos = DecodeBookmark(bookmark, id) ? store_->PositionOf(id) : -1;
+    if (pos < 0) Error("Record not found or deleted");
+    MoveTo(pos, true);
+    bof_ = eof_ = false;
+}
+
+int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) {
+    CheckActive();
+    auto position = [&](const TBookmarkStr& bm) {
+        uint64_t id;
+        int64_t pos = DecodeBookmark(bm, id) ? store_->PositionOf(id) : -1;
+        return pos < 0 ? INT64_MAX : pos;
+    };
+    int64_t pa = position(a), pb = position(b);
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+// ---- dataset: notifications
+// ------------------------------------------------------------------------------------------
+
+void TDataSet::DisableControls() {
+    ++disableCount_;
+}
+
+void TDataSet::EnableControls() {
+    if (disableCount_ == 0) return;
+    if (--disableCount_ == 0 && eventPending_) {
+        eventPending_ = false;
+        DataEvent(deUpdateState, 0);
+        DataEvent(deDataSetChange, 0);
+    }
+}
+
+void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
+    if (sources_.empty()) return;
+    if (disableCount_ > 0 && event != deUpdateRecord && event != deCheckBrowseMode) {
+        eventPending_ = true;
+        return;
+    }
+    for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->DataEvent(event, info);
+}
+
+void TDataSet::AddDataSource(TDataSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void TDataSet::RemoveDataSource(TDataSource* source) {
+    std::erase(sources_, source);
+}
+
+// ---- data sources --------------------------------------------------------------------------------------------------
+
+TDataSource::~TDataSource() {
+    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataSourceFreed();
+    if (dataSet_) dataSet_->RemoveDataSource(this);
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet) {
+    if (dataSet == dataSet_) return;
+    if (dataSet_) dataSet_->RemoveDataSource(this);
+    dataSet_ = dataSet;
+    if (dataSet_) dataSet_->AddDataSource(this);
+    DataEvent(deUpdateState, 0);
+    if (dataSet_ && dataSet_->Active()) DataEvent(deDataSetChange, 0);
+}
+
+void TDataSource::SetEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(deUpdateState, 0);
+}
+
+void TDataSource::DataSetFreed() {
+    dataSet_ = nullptr;
+    DataEvent(deUpdateState, 0);
+}
+
+void TDataSource::AddLink(TDataLink* link) {
+    if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
+}
+
+void TDataSource::RemoveLink(TDataLink* link) {
+    std::erase(links_, link);
+}
+
+void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
+    if (!enabled_ && event != deUpdateState) return;
+    for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(event, info);
+    switch (event) {
+    case deUpdateState:
+        if (OnStateChange) OnStateChange(this);
+        break;
+    case deFieldChange:
+        if (OnDataChange) OnDataChange(this, reinterpret_cast<TField*>(info));
+        break;
+    case deRecordChange:
+    case deDataSetChange:
+    case deDataSetScroll:
+    case deLayoutChange:
+        if (OnDataChange) OnDataChange(this, nullptr);
+        break;
+    case deUpdateRecord:
+        if (OnUpdateData) OnUpdateData(this);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- data links ----------------------------------------------------------------------------------------------------
+
+TDataLink::~TDataLink() {
+    if (dataSource_) dataSource_->RemoveLink(this);
+}
+
+void TDataLink::SetDataSource(TDataSource* source) {
+    if (source == dataSource_) return;
+    if (dataSource_) dataSource_->RemoveLink(this);
+    dataSource_ = source;
+    if (dataSource_) dataSource_->AddLink(this);
+    DataEvent(deUpdateState, 0);
+}
+
+bool TDataLink::Active() const {
+    TDataSet* ds = DataSet();
+    return ds && dataSource_->Enabled() && ds->Active();
+}
+
+bool TDataLink::Editing() const {
+    TDataSet* ds = DataSet();
+    return Active() && (ds->State() == dsEdit || ds->State() == dsInsert);
+}
+
+bool TDataLink::Edit() {
+    if (!ReadOnly && Active() && !Editing() && dataSource_->AutoEdit && DataSet()->State() == dsBrowse)
+        DataSet()->Edit();
+    return Editing();
+}
+
+int TDataLink::MoveBy(int distance) {
+    return Active() ? DataSet()->MoveBy(distance) : 0;
+}
+
+void TDataLink::SetBufferCount(int value) {
+    bufferCount_ = std::max(1, value);
+    if (Active()) SyncWindow(false);
+}
+
+int TDataLink::RecordCount() const {
+    if (!Active()) return 0;
+    int64_t rows = DataSet()->WindowRowCount() - first_;
+    return static_cast<int>(std::clamp<int64_t>(rows, 0, bufferCount_));
+}
+
+int TDataLink::ActiveRecord() const {
+    if (!Active()) return 0;
+    return static_cast<int>(DataSet()->ReadPosition() - first_);
+}
+
+void TDataLink::SetActiveRecord(int value) {
+    if (Active()) DataSet()->SetReadPosition(first_ + value);
+}
+
+int TDataLink::SyncWindow(bool keepActive) {
+    int64_t old = first_;
+    if (!Active()) {
+        first_ = 0;
+        return 0;
+    }
+    TDataSet* ds = DataSet();
+    int64_t count = ds->WindowRowCount();
+    int64_t cur = ds->CursorPosition();
+    if (keepActive) {
+        // The cursor keeps its row of the window where it can (a change, not a scroll).
+        first_ = cur - std::clamp<int64_t>(lastActive_, 0, bufferCount_ - 1);
+    } else {
+        if (cur < first_) first_ = cur;
+        if (cur >= first_ + bufferCount_) first_ = cur - bufferCount_ + 1;
+    }
+    first_ = std::min(first_, std::max<int64_t>(0, count - bufferCount_));
+    first_ = std::max<int64_t>(first_, 0);
+    lastActive_ = cur - first_;
+    return static_cast<int>(first_ - old);
+}
+
+void TDataLink::DataEvent(TDataEvent event, intptr_t info) {
+    switch (event) {
+    case deUpdateState: {
+        bool active = Active();
+        if (active != wasActive_) {
+            wasActive_ = active;
+            first_ = 0;
+            lastActive_ = 0;
+            if (active) SyncWindow(false);
+            ActiveChanged();
+        }
+        bool editing = Editing();
+        if (editing != wasEditing_) {
+            wasEditing_ = editing;
+            EditingChanged();
+        }
+        break;
+    }
+    case deDataSetChange:
+        if (!wasActive_) break;
+        SyncWindow(true);
+        DataSetChanged();
+        break;
+    case deDataSetScroll:
+        if (!wasActive_) break;
+        DataSetScrolled(SyncWindow(false));
+        break;
+    case deLayoutChange:
+        if (!wasActive_) break;
+        SyncWindow(true);
+        LayoutChanged();
+        break;
+    case deFieldChange:
+    case deRecordChange:
+        if (wasActive_) RecordChanged(reinterpret_cast<TField*>(info));
+        break;
+    case deUpdateRecord:
+        if (wasActive_) UpdateData();
+        break;
+    case deCheckBrowseMode:
+        if (wasActive_) CheckBrowseMode();
+        break;
+    case deFocusControl:
+        if (wasActive_) FocusControl(reinterpret_cast<TField**>(info));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,483 @@
+// Sessions, the alias configuration, databases, tables and queries (see DBTables.h).
+#include "platform/db/DBTables.h"
+
+#include "platform/db/FixedRecordTable.h"
+#include "platform/db/RecordStore.h"
+#include "platform/db/SqlSubset.h"
+#include "platform/db/SqliteTable.h"
+#include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sys/stat.h>
+
+namespace db {
+
+namespace {
+
+// ---- the engine configuration: aliases of the current application folder
+// ---------------------------------------------
+
+struct Alias {
+    std::string Name, Driver, Path;
+};
+
+class EngineConfig {
+public:
+    std::vector<Alias>& Aliases() {
+        if (dir_ != rtl::ApplicationDir()) Load();
+        return aliases_;
+    }
+    Alias* Find(std::string_view name) {
+        for (Alias& a : Aliases())
+            if (rtl::SameText(a.Name, name)) return &a;
+        return nullptr;
+    }
+    std::string FileName() const { return rtl::ApplicationDir() + "aliases.ini"; }
+
+    void Save() {
+        std::string text;
+        for (const Alias& a : Aliases())
+            text += "[" + a.Name + "]\r\nTYPE=" + a.Driver + "\r\nPATH=" + a.Path + "\r\n\r\n";
+        std::string target = FileName();
+        std::string temp = target + ".tmp";
+        try {
+            rtl::WriteWholeFile(temp, text);
+        } catch (const rtl::Exception& e) {
+            rtl::DeleteFile(temp);
+            throw EDBEngineError("Cannot save the alias configuration " + target + ": " + e.Message);
+        }
+        if (std::rename(temp.c_str(), target.c_str()) != 0) {
+            rtl::DeleteFile(temp);
+            throw EDBEngineError("Cannot save the alias configuration " + target);
+        }
+    }
+
+private:
+    void Load() {
+        dir_ = rtl::ApplicationDir();
+        aliases_.clear();
+        rtl::TIniFile ini(FileName());
+        rtl::TStringList sections;
+        ini.ReadSections(sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            std::string name = sections.Get(i);
+            std::string path = ini.ReadString(name, "PATH", "");
+            if (!name.empty() && !path.empty())
+                aliases_.push_back({name, ini.ReadString(name, "TYPE", "PARADOX"), path});
+        }
+    }
+
+    std::string dir_ = "\x01"; // no folder loaded yet
+    std::vector<Alias> aliases_;
+};
+
+EngineConfig& Config() {
+    static EngineConfig config;
+    return config;
+}
+
+std::vector<TDatabase*>& Databases() {
+    static std::vector<TDatabase*> list;
+    return list;
+}
+
+// Databases made for datasets that name an alias directly.
+std::map<std::string, std::unique_ptr<TDatabase>>& ImplicitDatabases() {
+    static std::map<std::string, std::unique_ptr<TDatabase>> map;
+    return map;
+}
+
+TDatabase& FindDatabase(const std::string& name) {
+    if (name.empty()) throw EDBEngineError("The dataset names no database");
+    auto& implicit = ImplicitDatabases();
+    for (TDatabase* d : Databases()) {
+        if (!rtl::SameText(d->DatabaseName, name)) continue;
+        // A database made for an alias follows the alias: unused, it connects afresh.
+        if (implicit.count(rtl::LowerCase(name)) && d->DataSetCount() == 0) d->SetConnected(false);
+        return *d;
+    }
+    if (!Config().Find(name)) throw EDBEngineError("Unknown database '" + name + "'");
+    auto& db = implicit[rtl::LowerCase(name)];
+    db = std::make_unique<TDatabase>();
+    db->DatabaseName = name;
+    db->AliasName = name;
+    return *db;
+}
+
+// The table name without a ".db" extension; EDBEngineError for a name that cannot be a table.
+std::string BaseTableName(std::string_view name) {
+    std::string base(name);
+    if (base.size() > 3 && rtl::SameText(base.substr(base.size() - 3), ".db")) base.resize(base.size() - 3);
+    if (!IsValidTableName(base)) throw EDBEngineError("Invalid table name '" + std::string(name) + "'");
+    return base;
+}
+
+} // namespace
+
+// ---- sessions
+// --------------------------------------------------------------------------------------------------------
+
+TSession::TSession() = default;
+TSession::~TSession() = default;
+
+TSession& Session() {
+    static TSession session;
+    return session;
+}
+
+bool TSession::IsAlias(std::string_view name) const {
+    return Config().Find(name) != nullptr;
+}
+
+void TSession::AddStandardAlias(std::string_view name, std::string_view folder, std::string_view driver) {
+    if (name.empty() || folder.empty()) throw EDBEngineError("An alias needs a name and a folder");
+    if (IsAlias(name)) throw EDBEngineError("Alias '" + std::string(name) + "' already exists");
+    Config().Aliases().push_back(
+        {std::string(name), driver.empty() ? "PARADOX" : std::string(driver), std::string(folder)});
+}
+
+void TSession::DeleteAlias(std::string_view name) {
+    auto& list = Config().Aliases();
+    auto it = std::find_if(list.begin(), list.end(), [&](const Alias& a) { return rtl::SameText(a.Name, name); });
+    if (it == list.end()) throw EDBEngineError("Unknown alias '" + std::string(name) + "'");
+    list.erase(it);
+}
+
+void TSession::SaveConfigFile() {
+    Config().Save();
+}
+
+void TSession::GetAliasNames(rtl::TStrings& list) const {
+    list.Clear();
+    for (const Alias& a : Config().Aliases()) list.Add(a.Name);
+}
+
+void TSession::GetAliasParams(std::string_view name, rtl::TStrings& list) const {
+    const Alias* a = Config().Find(name);
+    if (!a) throw EDBEngineError("Unknown alias '" + std::string(name) + "'");
+    list.Clear();
+    list.Add("PATH=" + a->Path);
+}
+
+std::string TSession::GetAliasDriverName(std::string_view name) const {
+    const Alias* a = Config().Find(name);
+    if (!a) throw EDBEngineError("Unknown alias '" + std::string(name) + "'");
+    return a->Driver;
+}
+
+// ---- databases
+// -------------------------------------------------------------------------------------------------------
+
+struct TDatabase::Impl {
+    explicit Impl(TDatabase& owner) : self(owner) {}
+
+    struct CachedFile {
+        std::shared_ptr<SqliteTableFile> File;
+        dev_t Device = 0;
+        ino_t Inode = 0;
+    };
+
+    TDatabase& self;
+    bool connected = false;
+    std::string directory;
+    TTableStorage storage = tsSQLite;
+    bool inTransaction = false;
+    std::map<std::string, CachedFile> files; // by path
+    std::vector<TDBDataSet*> datasets;
+
+    void CheckConnected() const {
+        if (!connected) throw EDBEngineError("Database '" + self.DatabaseName + "' is not connected");
+    }
+
+    // The path of the table's existing file (found without regard to case), empty when there is none.
+    std::string ExistingPath(const std::string& table) const {
+        std::string path = rtl::ResolvePath(directory + table + ".db");
+        return rtl::FileExists(path) ? path : std::string();
+    }
+
+    std::string RequirePath(const std::string& table) const {
+        std::string path = ExistingPath(table);
+        if (path.empty()) throw EDBEngineError("Table '" + table + "' does not exist in " + directory);
+        return path;
+    }
+
+    std::shared_ptr<SqliteTableFile> File(const std::string& path, const std::string& table) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        auto it = files.find(path);
+        if (it != files.end() && it->second.Device == st.st_dev && it->second.Inode == st.st_ino)
+            return it->second.File;
+        auto file = std::make_shared<SqliteTableFile>(path, table);
+        file->SetUserTransaction(inTransaction);
+        files[path] = {file, st.st_dev, st.st_ino};
+        return file;
+    }
+
+    void CheckNotInUse(const std::string& table) const {
+        for (TDBDataSet* ds : datasets)
+            if (ds->Store() && ds->CanModify() && rtl::SameText(ds->Store()->TableName(), table))
+                throw EDBEngineError("Table '" + table + "' is in use by an open dataset");
+    }
+
+    void CheckNoTransaction(const char* what) const {
+        if (inTransaction)
+            throw EDBEngineError(std::string(what) + " cannot run inside a transaction (database '" +
+                                 self.DatabaseName + "')");
+    }
+
+    // Ends every batch of derived writes: the next statement sees the table as written.
+    void FlushAll() {
+        for (auto& [path, cached] : files) cached.File->FlushBatch();
+        for (TDBDataSet* ds : datasets) ds->FlushWrites();
+    }
+
+    std::unique_ptr<RecordStore> OpenSelect(const std::string& name, const std::vector<SqlCondition>& where, bool live,
+                                            bool derived) {
+        CheckConnected();
+        FlushAll();
+        std::string table = BaseTableName(name);
+        std::string path = RequirePath(table);
+        if (storage == tsFixedRecord) {
+            if (!where.empty())
+                throw EDBEngineError("Ticket table '" + table + "' is read whole; a where clause is not supported");
+            return OpenFixedRecordStore(path, table, live);
+        }
+        return OpenSqliteStore(File(path, table), where, live, derived);
+    }
+
+    void Execute(const SqlStatement& st, bool derived) {
+        CheckConnected();
+        FlushAll();
+        const std::string& table = st.Table;
+        switch (st.StatementKind) {
+        case SqlStatement::Select:
+            RequirePath(table);
+            break;
+        case SqlStatement::DropTable: {
+            std::string path = RequirePath(table);
+            CheckNoTransaction("drop table");
+            CheckNotInUse(table);
+            files.erase(path);
+            if (::unlink(path.c_str()) != 0) throw EDBEngineError("Cannot drop table '" + table + "' (" + path + ")");
+            ::unlink((path + "-journal").c_str());
+            break;
+        }
+        case SqlStatement::CreateTable: {
+            if (!ExistingPath(table).empty())
+                throw EDBEngineError("Table '" + table + "' already exists in " + directory);
+            CheckNoTransaction("create table");
+            std::string path = directory + table + ".db";
+            files.erase(path);
+            if (storage == tsFixedRecord)
+                CreateFixedRecordTable(path, table, st.Fields);
+            else
+                SqliteTableFile::Create(path, table, st.Fields);
+            break;
+        }
+        case SqlStatement::DeleteFrom: {
+            std::string path = RequirePath(table);
+            if (storage == tsFixedRecord) {
+                CheckNotInUse(table);
+                EmptyFixedRecordTable(path, table);
+            } else {
+                auto file = File(path, table);
+                file->Write(derived, [&] { file->DeleteAll(); });
+            }
+            break;
+        }
+        }
+    }
+};
+
+TDatabase::TDatabase() : impl_(std::make_unique<Impl>(*this)) {
+    Databases().push_back(this);
+}
+
+TDatabase::~TDatabase() {
+    try {
+        SetConnected(false);
+    } catch (...) {
+        // Disconnecting at destruction only closes; an error there has nobody left to tell.
+    }
+    std::erase(Databases(), this);
+}
+
+bool TDatabase::Connected() const {
+    return impl_->connected;
+}
+
+TTableStorage TDatabase::Storage() const {
+    if (TableStorage != tsByAlias) return TableStorage;
+    return rtl::SameText(AliasName, "a_txtData") ? tsFixedRecord : tsSQLite;
+}
+
+std::string TDatabase::Directory() const {
+    return impl_->directory;
+}
+
+void TDatabase::SetConnected(bool value) {
+    Impl& d = *impl_;
+    if (value == d.connected) return;
+    if (value) {
+        if (AliasName.empty()) throw EDBEngineError("Database '" + DatabaseName + "' names no alias");
+        const Alias* alias = Config().Find(AliasName);
+        if (!alias)
+            throw EDBEngineError("Cannot connect database '" + DatabaseName + "': unknown alias '" + AliasName + "'");
+        std::string folder = rtl::ResolvePath(rtl::IncludeTrailingPathDelimiter(alias->Path));
+        if (!rtl::DirectoryExists(folder))
+            throw EDBEngineError("Cannot connect database '" + DatabaseName + "': the folder " + alias->Path +
+                                 " of alias '" + AliasName + "' does not exist");
+        d.directory = rtl::IncludeTrailingPathDelimiter(folder);
+        d.storage = Storage();
+        d.connected = true;
+        return;
+    }
+    CloseDataSets();
+    if (d.inTransaction) Rollback();
+    std::exception_ptr error;
+    try {
+        d.FlushAll();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    d.files.clear();
+    d.connected = false;
+    if (error) std::rethrow_exception(error);
+}
+
+void TDatabase::StartTransaction() {
+    Impl& d = *impl_;
+    SetConnected(true);
+    if (d.inTransaction) throw EDBEngineError("A transaction is already active on database '" + DatabaseName + "'");
+    d.FlushAll();
+    d.inTransaction = true;
+    for (auto& [path, cached] : d.files) cached.File->SetUserTransaction(true);
+}
+
+void TDatabase::Commit() {
+    Impl& d = *impl_;
+    if (!d.inTransaction) throw EDBEngineError("No transaction is active on database '" + DatabaseName + "'");
+    d.inTransaction = false;
+    std::exception_ptr error;
+    for (auto& [path, cached] : d.files) {
+        try {
+            cached.File->CommitTransaction();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+void TDatabase::Rollback() {
+    Impl& d = *impl_;
+    if (!d.inTransaction) throw EDBEngineError("No transaction is active on database '" + DatabaseName + "'");
+    d.inTransaction = false;
+    for (auto& [path, cached] : d.files) cached.File->RollbackTransaction();
+    for (TDBDataSet* ds : std::vector<TDBDataSet*>(d.datasets)) {
+        ds->Cancel();
+        ds->Refresh();
+    }
+}
+
+bool TDatabase::InTransaction() const {
+    return impl_->inTransaction;
+}
+
+int TDatabase::DataSetCount() const {
+    return static_cast<int>(impl_->datasets.size());
+}
+
+TDBDataSet* TDatabase::DataSets(int index) const {
+    if (index < 0 || index >= DataSetCount()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, index));
+    return impl_->datasets[static_cast<size_t>(index)];
+}
+
+void TDatabase::CloseDataSets() {
+    std::exception_ptr error;
+    for (TDBDataSet* ds : std::vector<TDBDataSet*>(impl_->datasets)) {
+        try {
+            ds->Close();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+// ---- datasets on a database
+// -------------------------------------------------------------------------------------------
+
+TDBDataSet::~TDBDataSet() = default;
+
+TDatabase& TDBDataSet::OpenDatabase() {
+    TDatabase& d = FindDatabase(DatabaseName);
+    d.SetConnected(true);
+    return d;
+}
+
+void TDBDataSet::Attach(TDatabase& database) {
+    database_ = &database;
+    database.Internal().datasets.push_back(this);
+}
+
+void TDBDataSet::StoreClosed() {
+    if (!database_) return;
+    std::erase(database_->Internal().datasets, this);
+    database_ = nullptr;
+}
+
+TTable::~TTable() {
+    try {
+        Close();
+    } catch (...) {
+        // A table destroyed open: its last writes were attempted; there is no caller to report to.
+    }
+}
+
+std::unique_ptr<RecordStore> TTable::OpenStore() {
+    TDatabase& d = OpenDatabase();
+    auto store = d.Internal().OpenSelect(TableName, {}, !ReadOnly, DerivedData);
+    Attach(d);
+    return store;
+}
+
+bool TTable::Exists() {
+    TDatabase& d = OpenDatabase();
+    return !d.Internal().ExistingPath(BaseTableName(TableName)).empty();
+}
+
+TQuery::TQuery() {
+    sql_.OnChange = [this] { Close(); };
+}
+
+TQuery::~TQuery() {
+    sql_.OnChange = nullptr;
+    try {
+        Close();
+    } catch (...) {
+        // As for TTable.
+    }
+}
+
+std::unique_ptr<RecordStore> TQuery::OpenStore() {
+    SqlStatement st = ParseSql(sql_.Text());
+    if (st.StatementKind != SqlStatement::Select)
+        throw EDBEngineError("Open needs a select statement; this one returns no rows: " + rtl::Trim(sql_.Text()));
+    TDatabase& d = OpenDatabase();
+    auto store = d.Internal().OpenSelect(st.Table, st.Where, RequestLive, DerivedData);
+    Attach(d);
+    return store;
+}
+
+void TQuery::ExecSQL() {
+    SqlStatement st = ParseSql(sql_.Text());
+    Close();
+    OpenDatabase().Internal().Execute(st, DerivedData);
+}
+
+} // namespace db

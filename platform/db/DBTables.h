@@ -1,0 +1,156 @@
+// Sessions, aliases, databases, tables and queries: how datasets find their table files.
+//
+// - Aliases name folders. They belong to the engine configuration, one per application folder, shared by every
+//   session: AddStandardAlias/DeleteAlias change it in memory, SaveConfigFile writes it to "aliases.ini" in the
+//   application folder, and the next run reads it from there.
+// - A TDatabase has a DatabaseName (what datasets name, as "ldData") and an AliasName; connecting resolves the alias
+//   to its folder, which must exist. A dataset whose DatabaseName names no TDatabase but an alias gets a database of
+//   its own on that alias.
+// - Storage, chosen per database: tables of a database on the alias "a_txtData" (the game folder) are ticket
+//   tables, fixed-record files (FixedRecordTable.h); tables of every other database are SQLite files
+//   (SqliteTable.h). TDatabase::TableStorage can name the storage outright.
+// - A table <Name> is the file "<folder>/<Name>.db"; names match without regard to case.
+// - Durability: writes to SQLite tables are durable (synced, each Post one transaction), except through a dataset
+//   marked DerivedData (statistics tables): those are batched, unsynced, from the first Post until the dataset
+//   closes or the database runs its next statement. Ticket tables are always derived data. StartTransaction,
+//   Commit and Rollback make a multi-step change of SQLite tables all or nothing, per table.
+// - SQL: the subset of SqlSubset.h. Whole-table selects are live when the query asks (RequestLive); selects with a
+//   where clause are read-only and read at Open.
+#pragma once
+
+#include "platform/db/DB.h"
+#include "platform/rtl/Classes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+class TDatabase;
+class TDBDataSet;
+
+class TSession {
+public:
+    TSession();
+    ~TSession();
+    TSession(const TSession&) = delete;
+    TSession& operator=(const TSession&) = delete;
+
+    std::string Name;
+    std::string SessionName = "Default";
+    bool KeepConnections = true;
+
+    bool IsAlias(std::string_view name) const;
+    // Registers Name for Folder; EDBEngineError when the alias exists or a text is empty.
+    void AddStandardAlias(std::string_view name, std::string_view folder, std::string_view driver);
+    // EDBEngineError "Unknown alias '%s'" when there is none.
+    void DeleteAlias(std::string_view name);
+    // Writes the engine configuration (every alias) into the application folder; EDBEngineError on failure.
+    void SaveConfigFile();
+    void GetAliasNames(rtl::TStrings& list) const;
+    // "PATH=<folder>" for the alias; EDBEngineError "Unknown alias '%s'".
+    void GetAliasParams(std::string_view name, rtl::TStrings& list) const;
+    std::string GetAliasDriverName(std::string_view name) const;
+};
+
+// The default session, "Default".
+TSession& Session();
+
+enum TTableStorage { tsByAlias, tsSQLite, tsFixedRecord };
+
+class TDatabase {
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    std::string Name;
+    std::string DatabaseName;
+    std::string AliasName;
+    std::string SessionName = "Default";
+    bool LoginPrompt = false;
+    bool KeepConnection = true;
+    TTableStorage TableStorage = tsByAlias;
+
+    bool Connected() const;
+    // Connecting needs a known alias whose folder exists (EDBEngineError otherwise); disconnecting closes every
+    // dataset of the database and rolls back an open transaction.
+    void SetConnected(bool value);
+    void Open() { SetConnected(true); }
+    void Close() { SetConnected(false); }
+    // The folder of the connected database, ending with "/".
+    std::string Directory() const;
+    // The storage that tables of this database use (TableStorage, or decided by the alias).
+    TTableStorage Storage() const;
+
+    void StartTransaction(); // connects first; EDBEngineError when one is open
+    void Commit();
+    void Rollback(); // open datasets read their tables again
+    bool InTransaction() const;
+
+    int DataSetCount() const;
+    TDBDataSet* DataSets(int index) const;
+    void CloseDataSets();
+
+    // ---- used by the datasets ----
+    struct Impl;
+    Impl& Internal() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// A dataset on a table of a database.
+class TDBDataSet : public TDataSet {
+public:
+    ~TDBDataSet() override;
+    std::string DatabaseName;
+    std::string SessionName = "Default";
+    // Writes are batched and unsynced (statistics tables); see the top of this file.
+    bool DerivedData = false;
+    // The database while the dataset is open, else nullptr.
+    TDatabase* Database() const { return database_; }
+
+protected:
+    TDatabase& OpenDatabase();        // finds and connects it
+    void Attach(TDatabase& database); // the store is open: the database counts the dataset as its own
+    void StoreClosed() override;
+
+private:
+    TDatabase* database_ = nullptr;
+};
+
+class TTable : public TDBDataSet {
+public:
+    TTable() = default;
+    ~TTable() override;
+    // The table's name; an extension ".db" is ignored ("05-02-2-2.DB" is the table 05-02-2-2).
+    std::string TableName;
+    bool ReadOnly = false;
+    bool Exists();
+
+protected:
+    std::unique_ptr<RecordStore> OpenStore() override;
+};
+
+class TQuery : public TDBDataSet {
+public:
+    TQuery();
+    ~TQuery() override;
+    // The statement; changing it closes the query.
+    rtl::TStringList& SQL() { return sql_; }
+    const rtl::TStringList& SQL() const { return sql_; }
+    bool RequestLive = false;
+    // Runs a statement that returns no rows (create table, drop table, delete from).
+    void ExecSQL();
+
+protected:
+    std::unique_ptr<RecordStore> OpenStore() override;
+
+private:
+    rtl::TStringList sql_;
+};
+
+} // namespace db

@@ -1,0 +1,205 @@
+// Parser of the SQL subset (see SqlSubset.h): a small tokenizer and one function per statement form.
+#include "platform/db/SqlSubset.h"
+
+#include <cctype>
+
+namespace db {
+
+namespace {
+
+struct Token {
+    enum Kind { End, Word, Number, String, Symbol } TokenKind = End;
+    std::string Text;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : text_(text) { Advance(); }
+
+    SqlStatement Statement() {
+        SqlStatement st;
+        if (IsWord("select")) {
+            Advance();
+            ExpectSymbol("*");
+            ExpectWord("from");
+            st.StatementKind = SqlStatement::Select;
+            st.Table = TableName();
+            if (IsWord("where")) {
+                Advance();
+                st.Where.push_back(Condition());
+                while (IsWord("and")) {
+                    Advance();
+                    st.Where.push_back(Condition());
+                }
+            }
+        } else if (IsWord("create")) {
+            Advance();
+            ExpectWord("table");
+            st.StatementKind = SqlStatement::CreateTable;
+            st.Table = TableName();
+            ExpectSymbol("(");
+            st.Fields.push_back(FieldDef());
+            while (IsSymbol(",")) {
+                Advance();
+                st.Fields.push_back(FieldDef());
+            }
+            ExpectSymbol(")");
+            for (size_t i = 0; i < st.Fields.size(); ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (rtl::SameText(st.Fields[i].Name, st.Fields[j].Name))
+                        Fail("a field name used once; '" + st.Fields[i].Name + "' is used twice");
+        } else if (IsWord("drop")) {
+            Advance();
+            ExpectWord("table");
+            st.StatementKind = SqlStatement::DropTable;
+            st.Table = TableName();
+        } else if (IsWord("delete")) {
+            Advance();
+            ExpectWord("from");
+            st.StatementKind = SqlStatement::DeleteFrom;
+            st.Table = TableName();
+        } else {
+            Fail("select, create table, drop table or delete from");
+        }
+        if (IsSymbol(";")) Advance();
+        if (tok_.TokenKind != Token::End) Fail("the end of the statement");
+        return st;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& expected) const {
+        std::string near = tok_.TokenKind == Token::End ? "the end" : "'" + tok_.Text + "'";
+        throw EDBEngineError("Unsupported SQL: expected " + expected + " at " + near + " in \"" + rtl::Trim(text_) +
+                             "\"");
+    }
+
+    bool IsWord(std::string_view w) const { return tok_.TokenKind == Token::Word && rtl::SameText(tok_.Text, w); }
+    bool IsSymbol(std::string_view s) const { return tok_.TokenKind == Token::Symbol && tok_.Text == s; }
+    void ExpectWord(std::string_view w) {
+        if (!IsWord(w)) Fail(std::string(w));
+        Advance();
+    }
+    void ExpectSymbol(std::string_view s) {
+        if (!IsSymbol(s)) Fail("\"" + std::string(s) + "\"");
+        Advance();
+    }
+
+    std::string Identifier(const char* what) {
+        if (tok_.TokenKind != Token::Word) Fail(what);
+        std::string name = tok_.Text;
+        Advance();
+        return name;
+    }
+
+    std::string TableName() {
+        std::string name = Identifier("a table name");
+        if (!IsValidTableName(name)) Fail("a table name");
+        return name;
+    }
+
+    SqlCondition Condition() {
+        SqlCondition c;
+        c.Field = Identifier("a field name");
+        if (tok_.TokenKind != Token::Symbol || (tok_.Text != "=" && tok_.Text != "<>" && tok_.Text != "<" &&
+                                                tok_.Text != ">" && tok_.Text != "<=" && tok_.Text != ">="))
+            Fail("a comparison (=, <>, <, >, <=, >=)");
+        c.Op = tok_.Text;
+        Advance();
+        if (tok_.TokenKind != Token::String && tok_.TokenKind != Token::Number) Fail("a quoted value or a number");
+        c.Literal = tok_.Text;
+        Advance();
+        return c;
+    }
+
+    SqlFieldDef FieldDef() {
+        SqlFieldDef f;
+        f.Name = Identifier("a field name");
+        if (static_cast<int>(f.Name.size()) > kMaxFieldNameLength) Fail("a field name of at most 31 characters");
+        if (IsWord("date")) {
+            f.DataType = ftDate;
+            Advance();
+        } else if (IsWord("integer") || IsWord("int")) {
+            f.DataType = ftInteger;
+            Advance();
+        } else if (IsWord("char")) {
+            Advance();
+            ExpectSymbol("(");
+            if (tok_.TokenKind != Token::Number) Fail("a field size");
+            int size = 0;
+            if (!rtl::TryStrToInt(tok_.Text, size) || size < 1 || size > kMaxCharSize)
+                Fail("a field size from 1 to 255");
+            Advance();
+            ExpectSymbol(")");
+            f.DataType = ftString;
+            f.Size = size;
+        } else {
+            Fail("a field type (date, char(n) or integer)");
+        }
+        return f;
+    }
+
+    void Advance() {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        tok_ = Token{};
+        if (pos_ >= text_.size()) return;
+        char c = text_[pos_];
+        auto isWordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t start = pos_;
+            while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
+            tok_ = {Token::Word, std::string(text_.substr(start, pos_ - start))};
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            size_t start = pos_;
+            while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+            tok_ = {Token::Number, std::string(text_.substr(start, pos_ - start))};
+        } else if (c == '\'') {
+            std::string value;
+            ++pos_;
+            for (;;) {
+                if (pos_ >= text_.size()) {
+                    tok_ = {Token::Symbol, "'"};
+                    Fail("a closing quote");
+                }
+                if (text_[pos_] == '\'') {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
+                        value += '\'';
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                value += text_[pos_++];
+            }
+            tok_ = {Token::String, value};
+        } else {
+            std::string_view two = text_.substr(pos_, 2);
+            if (two == "<=" || two == ">=" || two == "<>") {
+                tok_ = {Token::Symbol, std::string(two)};
+                pos_ += 2;
+            } else {
+                tok_ = {Token::Symbol, std::string(1, c)};
+                ++pos_;
+            }
+        }
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    Token tok_;
+};
+
+} // namespace
+
+SqlStatement ParseSql(std::string_view text) {
+    return Parser(text).Statement();
+}
+
+bool IsValidTableName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return name[0] != '-';
+}
+
+} // namespace db

@@ -1,0 +1,47 @@
+// The SQL the program sends, parsed into statements that the storages carry out; nothing else is accepted.
+//   select * from T [where F op 'literal' [and F op 'literal' ...]]   op: = <> < > <= >=
+//   create table T (F date, G char(n), H integer, ...)
+//   drop table T
+//   delete from T
+// Keywords and names are case-blind, any run of blanks and line ends separates words, a final ";" is allowed.
+// Literals are typed by their field when the statement runs: a date field reads 'm/d/yyyy' (or 'yyyy-mm-dd').
+#pragma once
+
+#include "platform/db/DB.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+struct SqlCondition {
+    std::string Field;
+    std::string Op; // "=", "<>", "<", ">", "<=", ">="
+    std::string Literal;
+};
+
+struct SqlFieldDef {
+    std::string Name;
+    TFieldType DataType = ftString;
+    int Size = 0;
+};
+
+struct SqlStatement {
+    enum Kind { Select, CreateTable, DropTable, DeleteFrom };
+    Kind StatementKind = Select;
+    std::string Table;
+    std::vector<SqlCondition> Where; // all must hold
+    std::vector<SqlFieldDef> Fields; // create table
+};
+
+// EDBEngineError "Unsupported SQL: ..." naming what was expected, for anything outside the subset.
+SqlStatement ParseSql(std::string_view text);
+
+// A table name: letters, digits, "_" and "-", starting with a letter, digit or "_"; at most 64 characters.
+bool IsValidTableName(std::string_view name);
+
+inline constexpr int kMaxCharSize = 255;
+inline constexpr int kMaxFieldNameLength = 31;
+
+} // namespace db

@@ -1,0 +1,474 @@
+// SQLite table files and the dataset view over them (see SqliteTable.h).
+#include "platform/db/SqliteTable.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+std::string Quote(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+std::string DeclaredType(const SqlFieldDef& f) {
+    switch (f.DataType) {
+    case ftDate:
+        return "DATE";
+    case ftInteger:
+        return "INTEGER";
+    default:
+        return "CHAR(" + rtl::IntToStr(f.Size) + ")";
+    }
+}
+
+// The field type a declared column type stands for; false for a type the tables never hold.
+bool ParseDeclaredType(std::string type, FieldDesc& f) {
+    type = rtl::UpperCase(rtl::StringReplace(type, " ", "", rtl::rfReplaceAll));
+    if (type == "DATE") {
+        f.DataType = ftDate;
+        return true;
+    }
+    if (type == "INTEGER" || type == "INT") {
+        f.DataType = ftInteger;
+        return true;
+    }
+    if (type.starts_with("CHAR(") && type.ends_with(")")) {
+        int size = 0;
+        if (!rtl::TryStrToInt(type.substr(5, type.size() - 6), size) || size < 1 || size > kMaxCharSize) return false;
+        f.DataType = ftString;
+        f.Size = size;
+        return true;
+    }
+    return false;
+}
+
+// The literal of a where condition as the value stored for its field.
+void BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondition& c, const std::string& table) {
+    switch (f.DataType) {
+    case ftDate: {
+        rtl::TDateTime d;
+        if (!rtl::TryStrToDate(c.Literal, d) && !rtl::TryISOToDate(c.Literal, d))
+            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidDate, c.Literal) + " (field '" + f.Name +
+                                 "' of table '" + table + "')");
+        sqlite3_bind_text(st, index, rtl::DateToISO(d).c_str(), -1, SQLITE_TRANSIENT);
+        break;
+    }
+    case ftInteger: {
+        int v;
+        if (!rtl::TryStrToInt(c.Literal, v))
+            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidInteger, c.Literal) + " (field '" + f.Name +
+                                 "' of table '" + table + "')");
+        sqlite3_bind_int(st, index, v);
+        break;
+    }
+    default:
+        sqlite3_bind_text(st, index, c.Literal.c_str(), -1, SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+} // namespace
+
+// ---- the table file ----------------------------------------------------------------------------------------------
+
+SqliteTableFile::SqliteTableFile(const std::string& path, const std::string& tableName) : path_(path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw EDBEngineError("Cannot open table '" + tableName + "' (" + path + "): " + why);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_extended_result_codes(db_, 1);
+    name_ = tableName;
+    try {
+        ReadSchema();
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteTableFile::~SqliteTableFile() {
+    if (open_) sqlite3_exec(db_, batch_ ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* st : {insert_, update_, delete_, shift_}) sqlite3_finalize(st);
+    sqlite3_close(db_);
+}
+
+void SqliteTableFile::Fail(const std::string& what) const {
+    throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): " + what + ": " + sqlite3_errmsg(db_));
+}
+
+void SqliteTableFile::ReadSchema() {
+    // The stored name of the table, found without regard to case.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) != SQLITE_OK)
+        Fail("not a table file");
+    std::string found;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (rtl::SameText(n, name_)) found = n;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Fail("not a table file");
+    if (found.empty()) throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): the file holds no such table");
+    name_ = found;
+
+    std::vector<FieldDesc> fields;
+    bool hasOrder = false;
+    sqlite3_prepare_v2(db_, ("PRAGMA table_info(" + Quote(name_) + ")").c_str(), -1, &st, nullptr);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        FieldDesc f;
+        f.Name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const unsigned char* type = sqlite3_column_text(st, 2);
+        if (f.Name == "_order") {
+            hasOrder = true;
+            continue;
+        }
+        if (!ParseDeclaredType(type ? reinterpret_cast<const char*>(type) : "", f)) {
+            sqlite3_finalize(st);
+            throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): field '" + f.Name +
+                                 "' has a type the program does not know");
+        }
+        fields.push_back(f);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Fail("cannot read the fields");
+    if (!hasOrder || fields.empty())
+        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): not a table of this program");
+    layout_ = RecordLayout(std::move(fields));
+
+    sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + Quote(name_)).c_str(), -1, &st, nullptr);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) nextOrder_ = sqlite3_column_int64(st, 0) + 1;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) Fail("cannot read the rows");
+}
+
+void SqliteTableFile::Create(const std::string& path, const std::string& tableName,
+                             const std::vector<SqlFieldDef>& fields) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string sql = "CREATE TABLE " + Quote(tableName) + " (\"_order\" INTEGER NOT NULL";
+    for (const SqlFieldDef& f : fields) sql += ", " + Quote(f.Name) + " " + DeclaredType(f);
+    sql += ")";
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        ::unlink(path.c_str());
+        throw EDBEngineError("Cannot create table '" + tableName + "' (" + path + "): " + why);
+    }
+    sqlite3_close(db);
+}
+
+void SqliteTableFile::Exec(const std::string& sql) {
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot write");
+}
+
+void SqliteTableFile::SetSync(bool full) {
+    if (sync_ == (full ? 1 : 0)) return;
+    Exec(full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    sync_ = full ? 1 : 0;
+}
+
+void SqliteTableFile::BeginWrite(bool derived) {
+    if (userTransaction_) {
+        if (open_ && batch_) FlushBatch();
+        if (!open_) {
+            SetSync(true);
+            Exec("BEGIN IMMEDIATE");
+            open_ = true;
+        }
+        return;
+    }
+    if (derived) {
+        if (!open_) {
+            SetSync(false);
+            Exec("BEGIN IMMEDIATE");
+            open_ = batch_ = true;
+        }
+        return;
+    }
+    if (open_) FlushBatch();
+    SetSync(true);
+    Exec("BEGIN IMMEDIATE");
+    open_ = true;
+}
+
+void SqliteTableFile::EndWrite(bool derived, bool ok) {
+    if (userTransaction_ || derived) return; // the transaction or the batch ends later
+    open_ = false;
+    if (!ok) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): cannot write: " + why);
+    }
+}
+
+void SqliteTableFile::FlushBatch() {
+    if (!open_ || !batch_) return;
+    open_ = batch_ = false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): cannot write: " + why);
+    }
+}
+
+void SqliteTableFile::CommitTransaction() {
+    userTransaction_ = false;
+    if (!open_) return;
+    open_ = batch_ = false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): cannot commit: " + why);
+    }
+}
+
+void SqliteTableFile::RollbackTransaction() {
+    userTransaction_ = false;
+    if (!open_) return;
+    open_ = batch_ = false;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    nextOrder_ = 1;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + Quote(name_)).c_str(), -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) nextOrder_ = sqlite3_column_int64(st, 0) + 1;
+    sqlite3_finalize(st);
+}
+
+sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& slot, const std::string& sql) {
+    if (!slot && sqlite3_prepare_v2(db_, sql.c_str(), -1, &slot, nullptr) != SQLITE_OK) Fail("cannot prepare");
+    sqlite3_reset(slot);
+    sqlite3_clear_bindings(slot);
+    return slot;
+}
+
+void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record) {
+    for (const FieldDesc& f : layout_.Fields()) {
+        if (IsNullValue(f, record)) {
+            sqlite3_bind_null(st, index++);
+            continue;
+        }
+        switch (f.DataType) {
+        case ftDate:
+            sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(record + f.Offset)).c_str(), -1, SQLITE_TRANSIENT);
+            break;
+        case ftInteger:
+            sqlite3_bind_int(st, index++, ReadInt32(record + f.Offset));
+            break;
+        default: {
+            std::string_view text = TextValue(f, record);
+            sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<SqlCondition>& where) {
+    std::string sql = "SELECT rowid, \"_order\"";
+    for (const FieldDesc& f : layout_.Fields()) sql += ", " + Quote(f.Name);
+    sql += " FROM " + Quote(name_);
+    std::vector<const FieldDesc*> whereFields;
+    for (size_t i = 0; i < where.size(); ++i) {
+        int k = layout_.IndexOf(where[i].Field);
+        if (k < 0) throw EDBEngineError("Field '" + where[i].Field + "' not found in table '" + name_ + "'");
+        const FieldDesc& f = layout_.Fields()[static_cast<size_t>(k)];
+        whereFields.push_back(&f);
+        sql += (i == 0 ? " WHERE " : " AND ") + Quote(f.Name) + " " + where[i].Op + " ?";
+    }
+    sql += " ORDER BY \"_order\", rowid";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail("not a table file");
+    try {
+        for (size_t i = 0; i < where.size(); ++i)
+            BindLiteral(st, static_cast<int>(i) + 1, *whereFields[i], where[i], name_);
+    } catch (...) {
+        sqlite3_finalize(st);
+        throw;
+    }
+    std::vector<Row> rows;
+    std::string record = layout_.EmptyRecord();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        layout_.ClearRecord(record.data());
+        int col = 2;
+        for (const FieldDesc& f : layout_.Fields()) {
+            int c = col++;
+            if (sqlite3_column_type(st, c) == SQLITE_NULL) continue;
+            char* p = record.data() + f.Offset;
+            if (f.DataType == ftInteger) {
+                WriteInt32(p, static_cast<int32_t>(sqlite3_column_int64(st, c)));
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            int n = sqlite3_column_bytes(st, c);
+            if (f.DataType == ftDate) {
+                rtl::TDateTime d;
+                if (rtl::TryISOToDate(std::string_view(text, static_cast<size_t>(n)), d))
+                    WriteInt32(p, static_cast<int32_t>(d));
+            } else {
+                std::memcpy(p, text, static_cast<size_t>(std::min(n, f.Width)));
+            }
+        }
+        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Fail("cannot read the rows");
+    return rows;
+}
+
+int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
+    std::string sql = "INSERT INTO " + Quote(name_) + " (\"_order\"";
+    std::string values = "?";
+    for (const FieldDesc& f : layout_.Fields()) {
+        sql += ", " + Quote(f.Name);
+        values += ", ?";
+    }
+    sqlite3_stmt* st = Prepare(insert_, sql + ") VALUES (" + values + ")");
+    sqlite3_bind_int64(st, 1, order);
+    BindRecord(st, 2, record);
+    if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
+    sqlite3_reset(st);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
+    std::string sql = "UPDATE " + Quote(name_) + " SET ";
+    for (size_t i = 0; i < layout_.Fields().size(); ++i)
+        sql += (i ? ", " : "") + Quote(layout_.Fields()[i].Name) + " = ?";
+    sqlite3_stmt* st = Prepare(update_, sql + " WHERE rowid = ?");
+    BindRecord(st, 1, record);
+    sqlite3_bind_int64(st, static_cast<int>(layout_.Fields().size()) + 1, rowId);
+    if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
+    sqlite3_reset(st);
+}
+
+void SqliteTableFile::DeleteRow(int64_t rowId) {
+    sqlite3_stmt* st = Prepare(delete_, "DELETE FROM " + Quote(name_) + " WHERE rowid = ?");
+    sqlite3_bind_int64(st, 1, rowId);
+    if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
+    sqlite3_reset(st);
+}
+
+void SqliteTableFile::ShiftOrders(int64_t fromOrder) {
+    sqlite3_stmt* st =
+        Prepare(shift_, "UPDATE " + Quote(name_) + " SET \"_order\" = \"_order\" + 1 WHERE \"_order\" >= ?");
+    sqlite3_bind_int64(st, 1, fromOrder);
+    if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
+    sqlite3_reset(st);
+    ++nextOrder_;
+}
+
+void SqliteTableFile::DeleteAll() {
+    Exec("DELETE FROM " + Quote(name_));
+}
+
+// ---- the dataset's view ------------------------------------------------------------------------------------------
+
+namespace {
+
+class SqliteStore : public RecordStore {
+public:
+    SqliteStore(std::shared_ptr<SqliteTableFile> file, std::vector<SqlCondition> where, bool live, bool derived)
+        : file_(std::move(file)), where_(std::move(where)), live_(live), derived_(derived) {
+        layout_ = file_->Layout();
+        tableName_ = file_->Name();
+        rows_ = file_->ReadRows(where_);
+    }
+
+    int64_t Count() override { return static_cast<int64_t>(rows_.size()); }
+    const char* Read(int64_t pos) override { return rows_[static_cast<size_t>(pos)].Bytes.data(); }
+    bool CanModify() const override { return live_; }
+
+    void Update(int64_t pos, const char* record) override {
+        Row& row = rows_[static_cast<size_t>(pos)];
+        file_->Write(derived_, [&] { file_->UpdateRow(row.RowId, record); });
+        row.Bytes.assign(record, static_cast<size_t>(layout_.RecordSize()));
+    }
+
+    void Insert(int64_t pos, const char* record) override {
+        Row row{0, 0, std::string(record, static_cast<size_t>(layout_.RecordSize()))};
+        bool append = pos >= Count();
+        file_->Write(derived_, [&] {
+            if (append) {
+                row.Order = file_->NextOrder();
+            } else {
+                row.Order = rows_[static_cast<size_t>(pos)].Order;
+                file_->ShiftOrders(row.Order);
+            }
+            row.RowId = file_->InsertRow(row.Order, record);
+        });
+        if (!append)
+            for (size_t i = static_cast<size_t>(pos); i < rows_.size(); ++i) ++rows_[i].Order;
+        rows_.insert(rows_.begin() + std::min(pos, Count()), std::move(row));
+        indexDirty_ = true;
+    }
+
+    void Delete(int64_t pos) override {
+        int64_t rowId = rows_[static_cast<size_t>(pos)].RowId;
+        file_->Write(derived_, [&] { file_->DeleteRow(rowId); });
+        rows_.erase(rows_.begin() + pos);
+        indexDirty_ = true;
+    }
+
+    uint64_t IdAt(int64_t pos) override { return static_cast<uint64_t>(rows_[static_cast<size_t>(pos)].RowId); }
+
+    int64_t PositionOf(uint64_t id) override {
+        if (indexDirty_) {
+            index_.clear();
+            for (size_t i = 0; i < rows_.size(); ++i) index_[rows_[i].RowId] = static_cast<int64_t>(i);
+            indexDirty_ = false;
+        }
+        auto it = index_.find(static_cast<int64_t>(id));
+        return it == index_.end() ? -1 : it->second;
+    }
+
+    void Flush() override { file_->FlushBatch(); }
+
+    void Reload() override {
+        rows_ = file_->ReadRows(where_);
+        indexDirty_ = true;
+    }
+
+private:
+    using Row = SqliteTableFile::Row;
+    std::shared_ptr<SqliteTableFile> file_;
+    std::vector<SqlCondition> where_;
+    bool live_, derived_;
+    std::vector<Row> rows_;
+    std::unordered_map<int64_t, int64_t> index_;
+    bool indexDirty_ = true;
+};
+
+} // namespace
+
+std::unique_ptr<RecordStore> OpenSqliteStore(std::shared_ptr<SqliteTableFile> file,
+                                             const std::vector<SqlCondition>& where, bool live, bool derived) {
+    return std::make_unique<SqliteStore>(std::move(file), where, live && where.empty(), derived);
+}
+
+} // namespace db

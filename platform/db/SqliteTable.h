@@ -1,0 +1,97 @@
+// Private to platform/db: tables of the "lottery data" and "wheels" databases, one SQLite file per table.
+// "<folder>/<Name>.db" holds one table <Name>: the fields as declared (DATE as ISO "yyyy-mm-dd" text, CHAR(n) as
+// text, INTEGER), and one more column "_order" that keeps the stored order, so that a row inserted before another
+// stays there (the rowid stays the row's bookmark). Empty texts and empty dates are stored as NULL.
+// Writes: every write runs in a transaction. Durable writes (the user's data) commit at once with full sync; derived
+// writes (statistics) gather in one unsynced transaction until Flush; in a database transaction everything waits
+// for the database's Commit or Rollback.
+#pragma once
+
+#include "platform/db/RecordStore.h"
+#include "platform/db/SqlSubset.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class SqliteTableFile {
+public:
+    // Opens an existing table file; EDBEngineError when it is no table file or holds no table of that name.
+    SqliteTableFile(const std::string& path, const std::string& tableName);
+    ~SqliteTableFile();
+    SqliteTableFile(const SqliteTableFile&) = delete;
+    SqliteTableFile& operator=(const SqliteTableFile&) = delete;
+
+    // Makes a new file holding the empty table; removes what it made when it fails.
+    static void Create(const std::string& path, const std::string& tableName, const std::vector<SqlFieldDef>& fields);
+
+    const std::string& Path() const { return path_; }
+    const std::string& Name() const { return name_; } // as stored in the file
+    const RecordLayout& Layout() const { return layout_; }
+
+    // Runs Fn as a write of the given kind (see the top of this file).
+    template <class Fn> void Write(bool derived, Fn&& fn) {
+        BeginWrite(derived);
+        try {
+            fn();
+        } catch (...) {
+            EndWrite(derived, false);
+            throw;
+        }
+        EndWrite(derived, true);
+    }
+    void FlushBatch();
+    void SetUserTransaction(bool on) { userTransaction_ = on; }
+    void CommitTransaction();
+    void RollbackTransaction();
+
+    // Statements on the table.
+    struct Row {
+        int64_t RowId;
+        int64_t Order;
+        std::string Bytes;
+    };
+    std::vector<Row> ReadRows(const std::vector<SqlCondition>& where);
+    int64_t InsertRow(int64_t order, const char* record); // the new rowid
+    void UpdateRow(int64_t rowId, const char* record);
+    void DeleteRow(int64_t rowId);
+    void ShiftOrders(int64_t fromOrder); // every order >= FromOrder grows by one
+    void DeleteAll();
+    int64_t NextOrder() { return nextOrder_++; }
+    void NoteOrderShift() { ++nextOrder_; }
+
+private:
+    void BeginWrite(bool derived);
+    void EndWrite(bool derived, bool ok);
+    void Exec(const std::string& sql);
+    void SetSync(bool full);
+    sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const std::string& sql);
+    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record);
+    [[noreturn]] void Fail(const std::string& what) const;
+    void ReadSchema();
+
+    sqlite3* db_ = nullptr;
+    std::string path_, name_;
+    RecordLayout layout_;
+    int64_t nextOrder_ = 1;
+    bool open_ = false;  // a transaction is open on the connection
+    bool batch_ = false; // it is a derived-data batch
+    bool userTransaction_ = false;
+    int sync_ = -1; // 1 full, 0 off, -1 unknown
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* shift_ = nullptr;
+};
+
+// A dataset's view of a table file: the whole table (editable when Live) or the rows a where clause selects
+// (read-only), read at Open and kept in memory; writes go through to the file.
+std::unique_ptr<RecordStore> OpenSqliteStore(std::shared_ptr<SqliteTableFile> file,
+                                             const std::vector<SqlCondition>& where, bool live, bool derived);
+
+} // namespace db

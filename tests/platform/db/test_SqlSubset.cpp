@@ -1,0 +1,88 @@
+#include "platform/db/SqlSubset.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+TEST(ParseSql, ReadsEveryFormTheProgramSends) {
+    struct Case {
+        const char* sql;
+        SqlStatement::Kind kind;
+        const char* table;
+        size_t conditions;
+        size_t fields;
+    };
+    const Case cases[] = {
+        {"select * from UnitedStates", SqlStatement::Select, "UnitedStates", 0, 0},
+        {"Select * from CustomTickets", SqlStatement::Select, "CustomTickets", 0, 0},
+        {"SELECT  *  FROM\r\n  Lotto649 ;", SqlStatement::Select, "Lotto649", 0, 0},
+        {"select * from Lotto649 where Dates >= '1/5/2004' and Dates <= '12/30/2004'", SqlStatement::Select, "Lotto649",
+         2, 0},
+        {"select * from Lotto649 where Dates  <= '01/05/2003'", SqlStatement::Select, "Lotto649", 1, 0},
+        {"select * from Lotto649 where Dates = '7/4/2005'", SqlStatement::Select, "Lotto649", 1, 0},
+        {"create table Numberdistribute (Dates date,p1 char(2),p2 char(2),p3 char(2))", SqlStatement::CreateTable,
+         "Numberdistribute", 0, 4},
+        {"create table Baseanalyze (Dates date, Draws char(23), Odd char(4), Even char(5))", SqlStatement::CreateTable,
+         "Baseanalyze", 0, 4},
+        {"Create table CustomTickets (PK1 char(4),PK2 char(4))", SqlStatement::CreateTable, "CustomTickets", 0, 2},
+        {"CREATE TABLE t (n INTEGER, d DATE)", SqlStatement::CreateTable, "t", 0, 2},
+        {"drop table Baseanalyze", SqlStatement::DropTable, "Baseanalyze", 0, 0},
+        {"DROP TABLE divisor", SqlStatement::DropTable, "divisor", 0, 0},
+        {"delete from Lotto649", SqlStatement::DeleteFrom, "Lotto649", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        SqlStatement st = ParseSql(c.sql);
+        EXPECT_EQ(st.StatementKind, c.kind);
+        EXPECT_EQ(st.Table, c.table);
+        EXPECT_EQ(st.Where.size(), c.conditions);
+        EXPECT_EQ(st.Fields.size(), c.fields);
+    }
+}
+
+TEST(ParseSql, KeepsConditionsAndFieldDefinitions) {
+    SqlStatement st = ParseSql("select * from T where Dates >= '1/5/2004' and PK1 <> 'it''s'");
+    ASSERT_EQ(st.Where.size(), 2u);
+    EXPECT_EQ(st.Where[0].Field, "Dates");
+    EXPECT_EQ(st.Where[0].Op, ">=");
+    EXPECT_EQ(st.Where[0].Literal, "1/5/2004");
+    EXPECT_EQ(st.Where[1].Op, "<>");
+    EXPECT_EQ(st.Where[1].Literal, "it's");
+
+    st = ParseSql("create table T (Dates DATE,Draws Char( 23 ),n integer)");
+    ASSERT_EQ(st.Fields.size(), 3u);
+    EXPECT_EQ(st.Fields[0].DataType, ftDate);
+    EXPECT_EQ(st.Fields[1].DataType, ftString);
+    EXPECT_EQ(st.Fields[1].Size, 23);
+    EXPECT_EQ(st.Fields[2].DataType, ftInteger);
+}
+
+TEST(ParseSql, RefusesWhatLiesOutsideTheSubset) {
+    const char* bad[] = {
+        "",
+        "select Dates from T",
+        "select * from T order by Dates",
+        "select * from T where Dates >= 1/5/2004",
+        "select * from T where Dates >= '1/5/2004' or Dates <= '2/5/2004'",
+        "select * from T where Dates >= '1/5/2004",
+        "update T set PK1 = '01'",
+        "create table T (a char(0))",
+        "create table T (a char(256))",
+        "create table T (a varchar(4))",
+        "create table T (a date, A char(2))",
+        "create table T ()",
+        "drop table T; drop table U",
+        "delete from T where Dates = '1/1/2000'",
+        "drop table ../etc",
+    };
+    for (const char* sql : bad) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(ParseSql(sql), EDBEngineError);
+    }
+    try {
+        ParseSql("select * from T order by Dates");
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("'order'"), std::string::npos) << e.what();
+    }
+}

@@ -1,0 +1,265 @@
+#include "DbTestSupport.h"
+
+using namespace db;
+using dbtest::DbTest;
+using dbtest::Rows;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+const Rows kDraws = {
+    {"12/27/2003", "03", "12"}, {"12/31/2003", "05", "17"}, {"1/3/2004", "07", "21"},
+    {"1/7/2004", "09", "33"},   {"2/1/2004", "11", "41"},   {"10/9/2004", "13", "45"},
+};
+
+} // namespace
+
+class Tables : public DbTest {
+protected:
+    void MakeDraws(const std::string& name = "Lotto") {
+        Exec("ldData", {"create table " + name + " (Dates date,PK1 char(2),PK2 char(2))"});
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.RequestLive = true;
+        q.SQL().Add("select * from " + name);
+        q.Open();
+        AppendRows(q, kDraws);
+    }
+    Rows Select(const std::string& sql) {
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add(sql);
+        q.Open();
+        return ReadAll(q);
+    }
+};
+
+TEST_F(Tables, AliasesOutliveTheRunThroughTheConfigFile) {
+    TSession s1;
+    EXPECT_TRUE(s1.IsAlias("A_LDDATA"));
+    EXPECT_FALSE(s1.IsAlias("a_whData"));
+    s1.AddStandardAlias("a_whData", dir / "wheels", "PARADOX");
+    EXPECT_THROW(s1.AddStandardAlias("a_whdata", dir / "x", "PARADOX"), EDBEngineError);
+    s1.DeleteAlias("a_txtData");
+    EXPECT_THROW(s1.DeleteAlias("a_txtData"), EDBEngineError);
+    s1.SaveConfigFile();
+    EXPECT_TRUE(rtl::FileExists(dir / "aliases.ini"));
+
+    // Another application folder has its own configuration; coming back reads the saved one.
+    testing_support::TempDir other;
+    rtl::SetApplicationDir(other.Path());
+    EXPECT_FALSE(Session().IsAlias("a_ldData"));
+    rtl::SetApplicationDir(dir.Path());
+    EXPECT_TRUE(Session().IsAlias("a_whData"));
+    EXPECT_FALSE(Session().IsAlias("a_txtData"));
+    rtl::TStringList params;
+    Session().GetAliasParams("a_whdata", params);
+    EXPECT_EQ(params.Get(0), "PATH=" + (dir / "wheels"));
+}
+
+TEST_F(Tables, ConnectingNeedsAKnownAliasAndAnExistingFolder) {
+    TDatabase wh;
+    wh.DatabaseName = "whData";
+    wh.AliasName = "a_whData";
+    EXPECT_THROW(wh.Open(), EDBEngineError);
+    Session().AddStandardAlias("a_whData", dir / "wheels", "PARADOX");
+    try {
+        wh.Open();
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("wheels"), std::string::npos) << e.what();
+    }
+    rtl::CreateDir(dir / "Wheels");
+    wh.Open(); // found without regard to case
+    EXPECT_TRUE(wh.Connected());
+    EXPECT_EQ(wh.Directory(), dir / "Wheels/");
+    EXPECT_EQ(ld->Storage(), tsSQLite);
+    EXPECT_EQ(txt->Storage(), tsFixedRecord);
+}
+
+TEST_F(Tables, CreateMakesTheFileAndDropRemovesIt) {
+    Exec("ldData", {"create table Baseanalyze (Dates date, Draws char(23), Odd char(4))"});
+    EXPECT_TRUE(rtl::FileExists(dir / "lottery data/Baseanalyze.db"));
+    EXPECT_THROW(Exec("ldData", {"create table BASEANALYZE (Dates date)"}), EDBEngineError);
+    Exec("ldData", {"drop table baseanalyze"});
+    EXPECT_FALSE(rtl::FileExists(dir / "lottery data/Baseanalyze.db"));
+    EXPECT_THROW(Exec("ldData", {"drop table Baseanalyze"}), EDBEngineError);
+}
+
+TEST_F(Tables, TableNamesMatchWithoutRegardToCase) {
+    MakeDraws("divisor");
+    EXPECT_EQ(Select("select * from Divisor").size(), kDraws.size());
+    TTable t;
+    t.DatabaseName = "ldData";
+    t.TableName = "DIVISOR.DB";
+    EXPECT_TRUE(t.Exists());
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 6);
+    EXPECT_EQ(t.Fields(1)->FieldName(), "PK1");
+    t.TableName = "missing";
+    t.Close();
+    EXPECT_FALSE(t.Exists());
+    EXPECT_THROW(t.Open(), EDBEngineError);
+}
+
+TEST_F(Tables, RangeQueriesCompareDatesAsDates) {
+    MakeDraws();
+    struct Case {
+        const char* where;
+        std::vector<std::string> dates;
+    };
+    const Case cases[] = {
+        {" where Dates >= '12/31/2003' and Dates <= '1/7/2004'", {"12/31/2003", "1/3/2004", "1/7/2004"}},
+        {" where Dates >= '1/1/2004' and Dates <= '12/31/2004'", {"1/3/2004", "1/7/2004", "2/1/2004", "10/9/2004"}},
+        {" where Dates >= '2/1/2004' and Dates <= '1/3/2004'", {}},
+        {" where Dates  <= '01/03/2004'", {"12/27/2003", "12/31/2003", "1/3/2004"}},
+        {" where Dates = '2/1/2004'", {"2/1/2004"}},
+        {" WHERE dates>='10/9/2004'", {"10/9/2004"}},
+        {" where Dates > '1/3/2004' and Dates < '10/9/2004'", {"1/7/2004", "2/1/2004"}},
+        {" where Dates <> '12/27/2003' and Dates <= '12/31/2003'", {"12/31/2003"}},
+        {" where Dates = '2004-01-07'", {"1/7/2004"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::vector<std::string> dates;
+        for (const auto& row : Select(std::string("select * from Lotto") + c.where)) dates.push_back(row[0]);
+        EXPECT_EQ(dates, c.dates);
+    }
+}
+
+TEST_F(Tables, RangeQueriesAreReadOnlyAndWholeSelectsLive) {
+    MakeDraws();
+    TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from Lotto where Dates >= '1/1/2004'");
+    q.Open();
+    EXPECT_FALSE(q.CanModify());
+    EXPECT_THROW(q.Append(), EDatabaseError);
+    EXPECT_THROW(q.Edit(), EDatabaseError);
+    q.SQL().Text();
+    q.SQL().SetText("select * from Lotto");
+    EXPECT_FALSE(q.Active()); // changing the statement closes the query
+    q.Open();
+    EXPECT_TRUE(q.CanModify());
+    q.RequestLive = false;
+    q.Close();
+    q.Open();
+    EXPECT_FALSE(q.CanModify());
+}
+
+TEST_F(Tables, BadStatementsAndLiteralsRaiseClearErrors) {
+    MakeDraws();
+    struct Case {
+        const char* sql;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"select * from Lotto where Dates >= 'yesterday'", "'yesterday' is not a valid date"},
+        {"select * from Lotto where Dates >= '2/30/2004'", "'2/30/2004' is not a valid date"},
+        {"select * from Lotto where Drawn = '1/1/2004'", "Field 'Drawn' not found"},
+        {"select * from Nothing", "Table 'Nothing' does not exist"},
+        {"select Dates from Lotto", "Unsupported SQL"},
+        {"delete from Lotto", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add(c.sql);
+        if (!c.inMessage) {
+            EXPECT_THROW(q.Open(), EDBEngineError); // a statement without rows cannot be opened
+            continue;
+        }
+        try {
+            q.Open();
+            FAIL();
+        } catch (const EDBEngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(q.Active());
+    }
+    EXPECT_EQ(Select("select * from Lotto").size(), kDraws.size());
+}
+
+TEST_F(Tables, DeleteFromEmptiesTheTable) {
+    MakeDraws();
+    Exec("ldData", {"delete from LOTTO"});
+    EXPECT_TRUE(Select("select * from Lotto").empty());
+    TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from Lotto");
+    q.Open();
+    AppendRows(q, {{"3/1/2005", "01", "02"}});
+    EXPECT_EQ(Select("select * from Lotto"), (Rows{{"3/1/2005", "01", "02"}}));
+}
+
+TEST_F(Tables, FieldValuesFollowTheirType) {
+    Exec("ldData", {"create table Stats (Dates date, Prime char(5), n integer)"});
+    TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from Stats");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("prime")->Size(), 5);
+    EXPECT_EQ(q.Fields(0)->DataType(), ftDate);
+    EXPECT_EQ(q.Fields(2)->DataType(), ftInteger);
+    EXPECT_THROW(q.FieldByName("Nope"), EDatabaseError);
+    EXPECT_THROW(q.Fields(3), rtl::EListError);
+    EXPECT_THROW(q.Fields(0)->SetAsString("1/1/2004"), EDatabaseError); // not editing
+
+    q.Append();
+    q.Fields(0)->SetAsString("3/7/2024");
+    q.Fields(1)->SetAsString("02 03 05 07 11 13"); // longer than char(5): cut silently
+    q.Fields(2)->SetAsInteger(42);
+    q.Post();
+    q.Append();
+    q.Fields(0)->SetAsString(""); // the empty text is null
+    try {
+        q.Fields(0)->SetAsString("07");
+        FAIL();
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'07' is not a valid date");
+    }
+    q.Post();
+    q.Close();
+
+    q.Open();
+    q.First();
+    EXPECT_EQ(q.Fields(0)->AsString(), "3/7/2024");
+    EXPECT_EQ(q.Fields(0)->AsDateTime(), rtl::EncodeDate(2024, 3, 7));
+    EXPECT_EQ(q.Fields(1)->AsString(), "02 03");
+    EXPECT_EQ(q.Fields(2)->AsInteger(), 42);
+    EXPECT_EQ(q.Fields(2)->AsString(), "42");
+    q.Next();
+    EXPECT_TRUE(q.Fields(0)->IsNull());
+    EXPECT_EQ(q.Fields(0)->AsString(), "");
+    EXPECT_TRUE(q.Fields(1)->IsNull());
+    EXPECT_EQ(q.Fields(2)->AsString(), "");
+}
+
+TEST_F(Tables, FilesThatAreNoTablesGiveAClearErrorAndStayUntouched) {
+    MakeDraws("Good");
+    std::string good = ReadFile(dir / "lottery data/Good.db");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Text", "this is not a database, only some text that happens to end in .db\r\n"},
+        {"Cut", good.substr(0, good.size() / 2)},
+        {"Empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir / (std::string("lottery data/") + c.name + ".db");
+        WriteFile(path, c.bytes);
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add(std::string("select * from ") + c.name);
+        EXPECT_THROW(q.Open(), EDBEngineError);
+        EXPECT_EQ(ReadFile(path), c.bytes);
+    }
+}
