@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         // Wide rows, so that a replace of a few thousand rows spills into the table file before it commits.
-        Exec("ldData", {"create table Draws (Dates date,PK1 char(2),Note char(250))"});
+        Exec("ldData",
+             {"create table Draws (Dates date,PK1 char(2),N1 char(250),N2 char(250),N3 char(250),N4 char(250))"});
         TQuery q;
         q.DatabaseName = "ldData";
         q.RequestLive = true;
@@ -44,13 +45,14 @@ protected:
             q.Append();
             q.Fields(0)->SetAsString("1/1/2010");
             q.Fields(1)->SetAsString("07");
-            q.Fields(2)->SetAsString(note);
+            for (int f = 2; f < 6; ++f) q.Fields(f)->SetAsString(note);
             q.Post();
         }
         if (kill) ::kill(::getpid(), SIGKILL);
         database.Commit();
     }
-    const Rows kOld = {{"1/3/2004", "01", ""}, {"1/7/2004", "02", ""}, {"1/10/2004", "03", "x"}};
+    const Rows kOld = {
+        {"1/3/2004", "01", "", "", "", ""}, {"1/7/2004", "02", "", "", "", ""}, {"1/10/2004", "03", "x", "", "", "y"}};
 };
 
 TEST_F(Durability, AReplaceKilledBeforeCommitLeavesThePreviousDraws) {
@@ -63,7 +65,7 @@ TEST_F(Durability, AReplaceKilledBeforeCommitLeavesThePreviousDraws) {
             TDatabase mine;
             mine.DatabaseName = "childData";
             mine.AliasName = "a_ldData";
-            Replace(mine, 40000, true);
+            Replace(mine, 4000, true);
         } catch (...) {
         }
         ::_exit(3);
