@@ -2,7 +2,71 @@
 #include "shell/Generalunit.h"
 
 #include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
-std::string GetAppPath() {
-    return rtl::ApplicationDir();
+#include <algorithm>
+
+std::string GetAppPath() { return rtl::ApplicationDir(); }
+
+std::string RemoveSpaces(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != ' '; });
+    return result;
+}
+
+int FirstLineLength(std::string_view fileName) {
+    const std::string head = rtl::ReadFileHead(fileName, 51);
+    for (size_t i = 0; i < head.size(); ++i) {
+        if (head[i] == '\0') return 0;
+        if (head[i] == '\n') return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+namespace {
+
+bool EndsLine(char c) {
+    return c == '\n' || c == '\0';
+}
+bool EndsToken(char c) {
+    return c == ' ' || c == '\r';
+}
+
+// The refused token: from its first byte to the next separator or the end of what may be read.
+[[noreturn]] void TokenError(const char* text, int start, int length) {
+    int end = start;
+    while (end < length && !EndsLine(text[end]) && !EndsToken(text[end])) ++end;
+    std::string_view token(text + start, static_cast<size_t>(std::min(end - start, 32)));
+    throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, token));
+}
+
+} // namespace
+
+void ParseNumberLine(const char* text, int length, std::vector<int>& numbers) {
+    numbers.clear();
+    constexpr int kTokenBytes = 3;
+    int tokenStart = 0, tokenLength = 0, tokenValue = 0;
+    int previous = 0;
+    bool hasPrevious = false;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (EndsLine(c)) return;
+        if (EndsToken(c)) {
+            if (tokenLength > 0) {
+                previous = tokenValue;
+                hasPrevious = true;
+            } else if (!hasPrevious) {
+                TokenError(text, i, length);
+            }
+            numbers.push_back(previous);
+            tokenLength = tokenValue = 0;
+            tokenStart = i + 1;
+            continue;
+        }
+        if (c < '0' || c > '9' || tokenLength == kTokenBytes) TokenError(text, tokenStart, length);
+        tokenValue = tokenValue * 10 + (c - '0');
+        ++tokenLength;
+    }
 }

@@ -1,0 +1,517 @@
+// Number properties, filter rule parsers and rule tests (see U_filter.h).
+//
+// The property tests run once per filter for every ticket of files of millions of lines, so the ticket path
+// allocates nothing: values are computed over the numbers in place, with bit masks where a test needs a set.
+#include "numbers/U_filter.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+int CallbackCount = 0;
+int OddRangeLow = 0;
+int OddRangeHigh = 0;
+std::vector<int> PrimeTable;
+std::vector<int> CurrentMustLine;
+bool TestAnswerA = false;
+bool TestAnswerB = false;
+std::vector<int> PastDrawNumbers;
+
+namespace {
+
+// ---- parsing ----------------------------------------------------------------------------------------------------
+
+// One token of a number list: a whole number, or a range split at its first "-".
+void AppendToken(std::string_view token, NumberList& list) {
+    auto dash = token.find('-');
+    if (dash == std::string_view::npos) {
+        list.push_back(rtl::StrToInt(token));
+        return;
+    }
+    const int64_t low = rtl::StrToInt(token.substr(0, dash));
+    const int64_t high = rtl::StrToInt(token.substr(dash + 1));
+    if (low > high) return;
+    if (high - low + 1 > MaxRangeValues)
+        throw rtl::EConvertError(rtl::Format("'%s' is a range of more than %d numbers", token, MaxRangeValues));
+    if (static_cast<int64_t>(list.size()) + (high - low + 1) > MaxListValues)
+        throw rtl::EConvertError(rtl::Format("The list holds more than %d numbers", MaxListValues));
+    for (int64_t v = low; v <= high; ++v) list.push_back(static_cast<int>(v));
+}
+
+// "++" and "**" become their codes; any other tail is a count list.
+NumberList ParseTail(std::string_view text) {
+    auto colon = text.find(':');
+    std::string_view tail = colon == std::string_view::npos ? text : text.substr(colon + 1);
+    if (tail == "++") return {RuleTailAny};
+    if (tail == "**") return {RuleTailAll};
+    return ParseNumberList(tail);
+}
+
+// Takes the next rule line off the front of rest: the text before the first ";". An empty line, or no ";" at all,
+// ends the rule lines.
+bool NextRuleLine(std::string_view& rest, std::string_view& line) {
+    auto semicolon = rest.find(';');
+    if (semicolon == std::string_view::npos || semicolon == 0) return false;
+    line = rest.substr(0, semicolon);
+    rest.remove_prefix(semicolon + 1);
+    return true;
+}
+
+// ---- the family shape of the property tests ---------------------------------------------------------------------
+
+// Whether value is an element of allowed. The filtering run asks this for every filter of every ticket, against
+// lists of up to a few hundred values (sum ranges), so blocks of sixteen elements are compared at once in vector
+// registers; the answer is the one of a search that stops at the first equal element.
+using Int4 = int __attribute__((vector_size(16)));
+
+bool Allows(std::span<const int> allowed, int value) {
+    const int* p = allowed.data();
+    const size_t n = allowed.size();
+    size_t i = 0;
+    const Int4 wanted = {value, value, value, value};
+    Int4 equal = {0, 0, 0, 0};
+    for (; i + 16 <= n; i += 16) {
+        Int4 a, b, c, d;
+        std::memcpy(&a, p + i, sizeof a);
+        std::memcpy(&b, p + i + 4, sizeof b);
+        std::memcpy(&c, p + i + 8, sizeof c);
+        std::memcpy(&d, p + i + 12, sizeof d);
+        equal |= (a == wanted) | (b == wanted) | (c == wanted) | (d == wanted);
+    }
+    for (; i + 4 <= n; i += 4) {
+        Int4 a;
+        std::memcpy(&a, p + i, sizeof a);
+        equal |= a == wanted;
+    }
+    uint64_t words[2];
+    std::memcpy(words, &equal, sizeof words);
+    bool found = (words[0] | words[1]) != 0;
+    for (; i < n; ++i) found |= p[i] == value;
+    return found;
+}
+
+// Steps 3 and 4 of every property test, once the value is known: deliver it, or judge it.
+bool Judge(bool& answer, int computed, const AllowedValues& allowed, bool wantValue, int& value) {
+    answer = false;
+    if (wantValue) {
+        value = computed;
+        return false;
+    }
+    answer = allowed.Contains(computed);
+    return answer;
+}
+
+bool Judge(bool& answer, int computed, const AllowedValues& allowed) {
+    answer = allowed.Contains(computed);
+    return answer;
+}
+
+// Bits set in a word, without relying on a population-count instruction being available.
+int BitCount(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+}
+
+// Sums are taken in 64 bits and kept to 32, so absurd inputs wrap instead of overflowing.
+int Narrow(int64_t v) {
+    return static_cast<int>(v);
+}
+
+// ---- per-number properties --------------------------------------------------------------------------------------
+
+bool IsOdd(int x) {
+    return x % 2 != 0;
+}
+
+// Equal to a bound or strictly between them: while low <= high the same as low <= x <= high; with low > high only
+// the bounds themselves count.
+bool IsOddInRange(int x, int low, int high) {
+    return IsOdd(x) & ((x == low) | (x == high) | ((low < x) & (x < high)));
+}
+
+constexpr std::array<int, 17> kPrimes = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
+
+constexpr uint64_t PrimeMask() {
+    uint64_t mask = 0;
+    for (int p : kPrimes) mask |= uint64_t{1} << p;
+    return mask;
+}
+
+bool IsPrime(int x) {
+    return x >= 0 && x < 64 && ((PrimeMask() >> x) & 1) != 0;
+}
+
+bool primeTableFilled = false;
+
+void FillPrimeTableOnce() {
+    if (primeTableFilled) return;
+    primeTableFilled = true;
+    PrimeTable.assign(kPrimes.begin(), kPrimes.end());
+}
+
+// Units digit as the remainder of division by 10: -9..9, the sign of the number kept.
+int UnitDigit(int x) {
+    return x % 10;
+}
+
+template <class Pred> int CountIf(std::span<const int> numbers, Pred pred) {
+    int count = 0;
+    for (int x : numbers) count += pred(x) ? 1 : 0;
+    return count;
+}
+
+template <class Pred> int SumIf(std::span<const int> numbers, Pred pred) {
+    int64_t sum = 0;
+    for (int x : numbers)
+        if (pred(x)) sum += x;
+    return Narrow(sum);
+}
+
+int64_t AbsDiff(int a, int b) {
+    return std::llabs(int64_t{a} - int64_t{b});
+}
+
+// Smallest (wantLargest false) or largest gap between neighbours in list order; 0 with fewer than two numbers.
+int Gap(std::span<const int> numbers, bool wantLargest) {
+    if (numbers.size() < 2) return 0;
+    int64_t best = AbsDiff(numbers[1], numbers[0]);
+    for (size_t i = 2; i < numbers.size(); ++i) {
+        int64_t gap = AbsDiff(numbers[i], numbers[i - 1]);
+        best = wantLargest ? std::max(best, gap) : std::min(best, gap);
+    }
+    return Narrow(best);
+}
+
+// Count of distinct absolute differences over all pairs. Differences below 256 (every difference of ball numbers)
+// are marked in a bit set; larger ones, which only odd inputs make, go to a list searched from its start.
+int DistinctDifferences(std::span<const int> numbers) {
+    uint64_t small[4] = {};
+    std::vector<int64_t> large;
+    for (size_t j = 0; j + 1 < numbers.size(); ++j) {
+        for (size_t k = j + 1; k < numbers.size(); ++k) {
+            const int64_t d = AbsDiff(numbers[j], numbers[k]);
+            if (d < 256)
+                small[d >> 6] |= uint64_t{1} << (d & 63);
+            else if (std::find(large.begin(), large.end(), d) == large.end())
+                large.push_back(d);
+        }
+    }
+    return BitCount(small[0]) + BitCount(small[1]) + BitCount(small[2]) + BitCount(small[3]) +
+           static_cast<int>(large.size());
+}
+
+// Count of (number, past number) pairs that are equal. The past numbers are normally distinct ball numbers, marked
+// in one word; any other list is compared pair by pair.
+int PastHits(std::span<const int> numbers, std::span<const int> past) {
+    uint64_t marks = 0;
+    bool marked = true;
+    for (int x : past) {
+        if (x < 0 || x > 63 || (marks >> x) & 1) {
+            marked = false;
+            break;
+        }
+        marks |= uint64_t{1} << x;
+    }
+    int hits = 0;
+    if (marked) {
+        for (int x : numbers) hits += x >= 0 && x <= 63 ? static_cast<int>((marks >> x) & 1) : 0;
+    } else {
+        for (int x : numbers)
+            for (int p : past) hits += x == p ? 1 : 0;
+    }
+    return hits;
+}
+
+} // namespace
+
+// ---- allowed values ---------------------------------------------------------------------------------------------
+
+namespace {
+// Values spread wider than this are kept sorted instead of as bits (128 KiB of bits at most).
+constexpr uint64_t kMaxBitWidth = uint64_t{1} << 20;
+} // namespace
+
+ValueSet::ValueSet(std::span<const int> values) : empty_(values.empty()) {
+    if (values.empty()) return;
+    auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+    const uint64_t width = static_cast<uint64_t>(int64_t{*highest} - int64_t{*lowest}) + 1;
+    if (width > kMaxBitWidth) {
+        sorted_.assign(values.begin(), values.end());
+        std::sort(sorted_.begin(), sorted_.end());
+        return;
+    }
+    low_ = *lowest;
+    width_ = width;
+    bits_.assign((width + 63) / 64, 0);
+    for (int v : values) {
+        const uint64_t at = static_cast<uint64_t>(int64_t{v} - low_);
+        bits_[at >> 6] |= uint64_t{1} << (at & 63);
+    }
+}
+
+bool ValueSet::Contains(int value) const {
+    if (width_ == 0) return std::binary_search(sorted_.begin(), sorted_.end(), value);
+    const uint64_t at = static_cast<uint64_t>(int64_t{value} - low_);
+    return at < width_ && ((bits_[at >> 6] >> (at & 63)) & 1) != 0;
+}
+
+bool AllowedValues::Contains(int value) const {
+    if (count_ < 0) return static_cast<const ValueSet*>(items_)->Contains(value);
+    return Allows(std::span<const int>(static_cast<const int*>(items_), static_cast<size_t>(count_)), value);
+}
+
+// ---- parsers ----------------------------------------------------------------------------------------------------
+
+NumberList ParseNumberList(std::string_view text) {
+    NumberList list;
+    if (text.empty() || text == "null") return list;
+    if (text.find(' ') == std::string_view::npos) {
+        AppendToken(text, list);
+        return list;
+    }
+    // With one blank appended, every token ends at a blank; a leading, doubled or trailing blank makes an empty
+    // token, which the conversion refuses.
+    size_t start = 0;
+    for (int token = 0; token < MaxListTokens && start <= text.size(); ++token) {
+        size_t blank = text.find(' ', start);
+        if (blank == std::string_view::npos) blank = text.size();
+        AppendToken(text.substr(start, blank - start), list);
+        start = blank + 1;
+    }
+    list.shrink_to_fit();
+    return list;
+}
+
+PairedRules ParsePairedSpec(std::string_view text) {
+    NumberList tail = ParseTail(text);
+    PairedRules rules;
+    std::string_view rest = text, line;
+    for (int i = 0; i < 10000 && NextRuleLine(rest, line); ++i) {
+        // A is in front of the first "=" (empty without one); B is the line after A and one more character.
+        auto equals = line.find('=');
+        std::string_view a = equals == std::string_view::npos ? std::string_view{} : line.substr(0, equals);
+        std::string_view b = line.substr(std::min(a.size() + 1, line.size()));
+        rules.push_back({ParseNumberList(a), ParseNumberList(b)});
+    }
+    rules.push_back({std::move(tail)});
+    return rules;
+}
+
+ListRules ParseListSpec(std::string_view text) {
+    NumberList tail = ParseTail(text);
+    ListRules rules;
+    std::string_view rest = text, line;
+    for (int i = 0; i < 100 && NextRuleLine(rest, line); ++i) rules.push_back(ParseNumberList(line));
+    rules.push_back(std::move(tail));
+    return rules;
+}
+
+std::string RuleTextWithoutPermit(std::string_view ruleText) {
+    return std::string(ruleText.substr(0, ruleText.find('|')));
+}
+
+// ---- counting callbacks -----------------------------------------------------------------------------------------
+
+void CountOdd(int number) {
+    if (IsOdd(number)) ++CallbackCount;
+}
+
+void CountOddInRange(int number) {
+    if (IsOddInRange(number, OddRangeLow, OddRangeHigh)) ++CallbackCount;
+}
+
+void CountPrimes(int number) {
+    FillPrimeTableOnce();
+    if (IsPrime(number)) ++CallbackCount;
+}
+
+std::vector<int> UnitDigits(std::span<const int> numbers) {
+    std::vector<int> digits;
+    UnitDigits(digits, numbers);
+    return digits;
+}
+
+void UnitDigits(std::vector<int>& result, std::span<const int> values) {
+    result.resize(values.size());
+    std::transform(values.begin(), values.end(), result.begin(), UnitDigit);
+}
+
+// ---- property tests ---------------------------------------------------------------------------------------------
+// The counting tests leave their count in CallbackCount, as a pass of their callback over the numbers would.
+
+bool CheckOddCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    CallbackCount = CountIf(numbers, IsOdd);
+    return Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+}
+
+bool CheckEvenCount(std::span<const int> numbers, AllowedValues allowed) {
+    CallbackCount = CountIf(numbers, [](int x) { return !IsOdd(x); });
+    return Judge(TestAnswerA, CallbackCount, allowed);
+}
+
+bool CheckOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue,
+                     int& value) {
+    OddRangeLow = low;
+    OddRangeHigh = high;
+    CallbackCount = CountIf(numbers, [low, high](int x) { return IsOddInRange(x, low, high); });
+    return Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+}
+
+bool MatchOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high) {
+    int ignored = 0;
+    return CheckOddInRange(numbers, allowed, low, high, false, ignored);
+}
+
+bool CheckMaxNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    int largest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+    return Judge(TestAnswerA, largest, allowed, wantValue, value);
+}
+
+bool CheckMinNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    int smallest = numbers.empty() ? 0 : *std::min_element(numbers.begin(), numbers.end());
+    return Judge(TestAnswerA, smallest, allowed, wantValue, value);
+}
+
+bool CheckPrimeCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    if (!numbers.empty()) FillPrimeTableOnce();
+    CallbackCount = CountIf(numbers, IsPrime);
+    return Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+}
+
+bool CheckAcValue(std::span<const int> numbers, AllowedValues allowed, int mode, bool wantValue, int& value) {
+    int distinct = DistinctDifferences(numbers);
+    int ac = mode == 1 ? distinct - (static_cast<int>(numbers.size()) - 1) : distinct;
+    return Judge(TestAnswerB, ac, allowed, wantValue, value);
+}
+
+bool CheckMinDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    value = Gap(numbers, false);
+    return Judge(TestAnswerB, value, allowed, wantValue, value);
+}
+
+bool CheckMaxDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    value = Gap(numbers, true);
+    return Judge(TestAnswerB, value, allowed, wantValue, value);
+}
+
+bool CheckSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    return Judge(TestAnswerB, SumIf(numbers, [](int) { return true; }), allowed, wantValue, value);
+}
+
+bool CheckAverage(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    int64_t sum = 0;
+    for (int x : numbers) sum += x;
+    int average = numbers.empty() ? 0 : Narrow(sum / static_cast<int64_t>(numbers.size()));
+    return Judge(TestAnswerB, average, allowed, wantValue, value);
+}
+
+bool CheckLowSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value) {
+    int sum = SumIf(numbers, [low, high](int x) { return low <= x && x <= high; });
+    return Judge(TestAnswerB, sum, allowed, wantValue, value);
+}
+
+bool CheckHighSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value) {
+    return CheckLowSum(numbers, allowed, low, high, wantValue, value);
+}
+
+bool CheckOddSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    return Judge(TestAnswerB, SumIf(numbers, IsOdd), allowed, wantValue, value);
+}
+
+bool CheckEvenSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
+    return Judge(TestAnswerB, SumIf(numbers, [](int x) { return !IsOdd(x); }), allowed, wantValue, value);
+}
+
+bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed) {
+    return Judge(TestAnswerB, PastHits(numbers, PastDrawNumbers), allowed);
+}
+
+bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed) {
+    int64_t sum = 0;
+    for (int x : numbers) sum += UnitDigit(x);
+    return Judge(TestAnswerB, Narrow(sum), allowed);
+}
+
+bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
+    uint32_t seen = 0; // bit d + 9 for the digit d, -9..9
+    for (int x : numbers) seen |= uint32_t{1} << (UnitDigit(x) + 9);
+    return Judge(TestAnswerB, BitCount(seen), allowed);
+}
+
+// ---- rule tests -------------------------------------------------------------------------------------------------
+
+namespace {
+
+bool Contains(std::span<const int> numbers, int x) {
+    return std::find(numbers.begin(), numbers.end(), x) != numbers.end();
+}
+
+// The tail is the single list of the last element; a hand-made rule without one never holds.
+const NumberList* TailOf(const PairedRules& rules) {
+    if (rules.empty() || rules.back().empty()) return nullptr;
+    return &rules.back().front();
+}
+
+// List i of a paired rule line; a line short of a list reads it as empty.
+std::span<const int> Side(const std::vector<NumberList>& line, size_t i) {
+    return i < line.size() ? std::span<const int>(line[i]) : std::span<const int>();
+}
+
+template <class LineHolds> bool JudgePairedRules(const PairedRules& rules, LineHolds lineHolds) {
+    const NumberList* tail = TailOf(rules);
+    if (!tail) return false;
+    const int lines = static_cast<int>(rules.size()) - 1;
+    int holding = 0;
+    for (int i = 0; i < lines; ++i) holding += lineHolds(rules[static_cast<size_t>(i)]) ? 1 : 0;
+    return RuleTailHolds(*tail, holding, lines);
+}
+
+} // namespace
+
+bool RuleTailHolds(const NumberList& tail, int holdingLines, int lineCount) {
+    if (tail.size() == 1 && tail[0] == RuleTailAny) return holdingLines > 0;
+    if (tail.size() == 1 && tail[0] == RuleTailAll) return holdingLines == lineCount;
+    return Allows(tail, holdingLines);
+}
+
+bool CheckNumberGroups(std::span<const int> numbers, const PairedRules& rules) {
+    return JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
+        // Every element of the group is looked up on its own: one written twice counts twice.
+        int hits = 0;
+        for (int x : Side(line, 1)) hits += Contains(numbers, x) ? 1 : 0;
+        return Allows(Side(line, 0), hits);
+    });
+}
+
+bool CheckMustContain(std::span<const int> numbers, const ListRules& rules) {
+    CurrentMustLine.clear();
+    TestAnswerB = false;
+    if (rules.empty()) return false;
+    const int lines = static_cast<int>(rules.size()) - 1;
+    int holding = 0;
+    for (int i = 0; i < lines; ++i) {
+        CurrentMustLine = rules[static_cast<size_t>(i)];
+        int found = 0;
+        for (int x : CurrentMustLine) found += Contains(numbers, x) ? 1 : 0;
+        holding += found == static_cast<int>(CurrentMustLine.size()) ? 1 : 0;
+    }
+    TestAnswerB = RuleTailHolds(rules.back(), holding, lines);
+    return TestAnswerB;
+}
+
+bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules) {
+    TestAnswerB = false;
+    TestAnswerB = JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
+        int64_t sum = 0;
+        for (int p : Side(line, 0))
+            if (p >= 1 && p <= static_cast<int>(numbers.size())) sum += numbers[static_cast<size_t>(p - 1)];
+        return Allows(Side(line, 1), Narrow(sum));
+    });
+    return TestAnswerB;
+}

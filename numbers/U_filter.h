@@ -1,0 +1,175 @@
+// The number properties of a ticket or a draw, and the filter conditions written about them: the parsers of number
+// lists and rule texts, the nineteen property tests behind filters 1 to 19, the three rule tests behind filters 20
+// to 22, and the per-number counting callbacks with the unit's shared globals.
+// Plain functions over lists of integers: no window and no database. The filtering run judges tickets with them, the
+// statistics builders ask them for values. The rule editors' text handling is in numbers/RuleText.h.
+//
+// The tests share the globals below, so none of them may start while another runs (everything runs on the one
+// user-interface thread, one call after the other).
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// ---- number lists and rule texts --------------------------------------------------------------------------------
+
+// A parsed number list: the values in the order of the text, duplicates kept.
+using NumberList = std::vector<int>;
+
+// A parsed paired rule text (Number Groups, Sum (Specify Position)): element i < L is rule line i as exactly two
+// lists {A, B}; the last element holds the tail alone, {tail}. So the line count is size() - 1.
+using PairedRules = std::vector<std::vector<NumberList>>;
+
+// A parsed list rule text (Must Contain): the L rule lines, then the tail.
+using ListRules = std::vector<NumberList>;
+
+// The tail codes: "++" (at least one line holds) and "**" (every line holds). A count list that is exactly one of
+// these numbers acts like the code.
+inline constexpr int RuleTailAny = 100;
+inline constexpr int RuleTailAll = 101;
+
+// Bounds that keep a typed condition from expanding without end. A range of more than MaxRangeValues values, or a
+// list of more than MaxListValues values in all, is refused like any other malformed text.
+inline constexpr int MaxListTokens = 10000;
+inline constexpr int MaxRangeValues = 10000;
+inline constexpr int MaxListValues = 100000;
+
+// "01 02 10-12" -> 1, 2, 10, 11, 12. The empty text and "null" give the empty list. Tokens are separated by single
+// blanks; a token is a whole number or a range "a-b" (a..b ascending, nothing when a > b). At most MaxListTokens
+// tokens are read. A malformed token raises rtl::EConvertError ("'%s' is not a valid integer value").
+NumberList ParseNumberList(std::string_view text);
+
+// "1 2=5 12 19;0=7;:++" -> {{[1,2],[5,12,19]}, {[0],[7]}, {[100]}}. Rule lines end at ";" and stop at the first empty
+// one; each is split at its first "=". The tail is everything after the first ":" (the whole text without one). At
+// most 10000 lines. Raises rtl::EConvertError like ParseNumberList; the tail is parsed first.
+PairedRules ParsePairedSpec(std::string_view text);
+
+// "5 17;21 33;:1" -> [5,17], [21,33], [1]. The same grammar with plain number lists as lines, at most 100 lines.
+ListRules ParseListSpec(std::string_view text);
+
+// A stored rule text may end in "|" and the rule editor's permitted count of wrong lines; the parsers must be given
+// the text in front of the first "|".
+std::string RuleTextWithoutPermit(std::string_view ruleText);
+
+// ---- allowed values ---------------------------------------------------------------------------------------------
+
+// A number list prepared once for look-ups in constant time, for the filtering run, which judges millions of tickets
+// against the same conditions. It answers exactly as a search of the list it was made from.
+class ValueSet {
+public:
+    ValueSet() = default;
+    explicit ValueSet(std::span<const int> values);
+    bool Contains(int value) const;
+    bool Empty() const { return empty_; }
+
+private:
+    int64_t low_ = 0;
+    uint64_t width_ = 0; // the values low_ .. low_ + width_ - 1 have a bit each
+    std::vector<uint64_t> bits_;
+    std::vector<int> sorted_; // instead of the bits, for values spread too far apart
+    bool empty_ = true;
+};
+
+// What a property test judges its value against: a number list, searched on every call, or a ValueSet. Two words,
+// so that it travels in registers.
+class AllowedValues {
+public:
+    AllowedValues() = default; // nothing allowed
+    template <class List>
+    requires std::constructible_from < std::span<const int>,
+    const List& > AllowedValues(const List& list) {
+        std::span<const int> values(list);
+        items_ = values.data();
+        count_ = static_cast<int64_t>(values.size());
+    }
+    AllowedValues(const ValueSet& set) : items_(&set), count_(-1) {}
+    bool Contains(int value) const;
+
+private:
+    const void* items_ = nullptr; // the list's first element, or the ValueSet when count_ is -1
+    int64_t count_ = 0;
+};
+
+// ---- the unit's globals -----------------------------------------------------------------------------------------
+
+// Counter of one counting pass: callers set it to 0, the callbacks add to it, the counting tests leave their count.
+extern int CallbackCount;
+// Inclusive bounds of CountOddInRange; set by CheckOddInRange and MatchOddInRange and by the default ranges.
+extern int OddRangeLow;
+extern int OddRangeHigh;
+// The seventeen primes 2..59, filled by the first CountPrimes call of the run and never changed afterwards; read by
+// the prime statistics. No number above 59 counts as a prime.
+extern std::vector<int> PrimeTable;
+// The Must Contain line CheckMustContain checked last.
+extern std::vector<int> CurrentMustLine;
+// Answer of the last run of the first seven property tests (A) and of the others and two rule tests (B).
+extern bool TestAnswerA;
+extern bool TestAnswerB;
+// The distinct numbers drawn at the ticked positions of three past draws, filled by the filtering run and the
+// default range of filter 17 before they test; read by CheckPastDrawHits.
+extern std::vector<int> PastDrawNumbers;
+
+// ---- counting callbacks -----------------------------------------------------------------------------------------
+
+// Each adds 1 to CallbackCount when the number has its property.
+void CountOdd(int number);        // odd: remainder of division by 2 is not 0
+void CountOddInRange(int number); // odd, and equal to OddRangeLow or OddRangeHigh or strictly between them
+void CountPrimes(int number);     // one of PrimeTable's entries; the first call fills PrimeTable
+
+// The units digit (number mod 10) of every number, in order: 7, 10, 23, 58 -> 7, 0, 3, 8.
+std::vector<int> UnitDigits(std::span<const int> numbers);
+// The same into a list the caller keeps (its capacity is reused).
+void UnitDigits(std::vector<int>& result, std::span<const int> values);
+
+// ---- property tests ---------------------------------------------------------------------------------------------
+//
+// Each computes one property of the numbers (read in list order, never changed) and answers whether the value is an
+// element of allowed (a list or a ValueSet); an empty allowed list allows nothing. With wantValue set it writes the
+// value into value and answers false instead. The statistics builders use the value, the filtering run the answer. For
+// an empty list, the largest, smallest and average values are 0; with fewer than two numbers both gaps are 0.
+
+bool CheckOddCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+bool CheckEvenCount(std::span<const int> numbers, AllowedValues allowed);
+// Count of odd numbers within low..high (both included), through OddRangeLow and OddRangeHigh.
+bool CheckOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue,
+                     int& value);
+bool MatchOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high);
+bool CheckMaxNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+bool CheckMinNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+bool CheckPrimeCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+// Arithmetic complexity: the count D of distinct absolute differences of all pairs; mode 1 gives D - (n - 1).
+bool CheckAcValue(std::span<const int> numbers, AllowedValues allowed, int mode, bool wantValue, int& value);
+// Smallest / largest absolute difference of neighbours in list order. Both write value on every call.
+bool CheckMinDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+bool CheckMaxDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+bool CheckSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+// Sum divided by the count, remainder dropped.
+bool CheckAverage(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+// Sum of the numbers within low..high (both included).
+bool CheckLowSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value);
+bool CheckHighSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value);
+bool CheckOddSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+bool CheckEvenSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value);
+// Count of (number, entry of PastDrawNumbers) pairs that are equal.
+bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed);
+// Sum of the units digits; count of distinct units digits.
+bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed);
+bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed);
+
+// ---- rule tests -------------------------------------------------------------------------------------------------
+
+// The judgement of a rule's tail given H holding lines out of L: [100] holds when H > 0, [101] when H == L, any other
+// list when it contains H (an empty list never).
+bool RuleTailHolds(const NumberList& tail, int holdingLines, int lineCount);
+
+// A line {counts, group} holds when the count of the group's elements found among the numbers is one of its counts.
+bool CheckNumberGroups(std::span<const int> numbers, const PairedRules& rules);
+// A line holds when every one of its numbers is among the numbers ("null", the empty line, always holds).
+bool CheckMustContain(std::span<const int> numbers, const ListRules& rules);
+// A line {positions, sums} holds when the sum of the numbers at its 1-based positions is one of its sums; positions
+// outside the numbers add nothing.
+bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules);
