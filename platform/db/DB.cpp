@@ -87,10 +87,10 @@ constexpr const char* kClosedDataSet = "Cannot perform this operation on a close
 // ---- fields --------------------------------------------------------------------------------------------------------
 
 TField::TField(TDataSet* dataSet, int index, const FieldDesc& desc)
-    : dataSet_(dataSet), index_(index), fieldName_(desc.Name), dataType_(desc.DataType), size_(desc.Size),
-      offset_(desc.Offset), width_(desc.Width), displayWidth_(desc.DataType == ftString ? desc.Size
-                                                              : desc.DataType == ftDate ? 10
-                                                                                        : 11),
+    : vcl::TComponent(dataSet), dataSet_(dataSet), index_(index), fieldName_(desc.Name), dataType_(desc.DataType),
+      size_(desc.Size), offset_(desc.Offset), width_(desc.Width), displayWidth_(desc.DataType == ftString ? desc.Size
+                                                                                : desc.DataType == ftDate ? 10
+                                                                                                          : 11),
       alignment_(desc.DataType == ftInteger ? taRightJustify : taLeftJustify) {}
 
 const FieldDesc& TField::Desc() const {
@@ -221,7 +221,23 @@ void TField::Clear() {
 
 // ---- dataset: state and opening ----------------------------------------------------------------------------------
 
-TDataSet::TDataSet() = default;
+TDataSet::TDataSet(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
+
+void TDataSet::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("Active", &TDataSet::Active, &TDataSet::SetActive).Default(false);
+    p.Prop("AfterOpen", &TDataSet::AfterOpen);
+    p.Prop("BeforeClose", &TDataSet::BeforeClose);
+    p.Prop("AfterClose", &TDataSet::AfterClose);
+    p.Prop("AfterInsert", &TDataSet::AfterInsert);
+    p.Prop("AfterEdit", &TDataSet::AfterEdit);
+    p.Prop("BeforePost", &TDataSet::BeforePost);
+    p.Prop("AfterPost", &TDataSet::AfterPost);
+    p.Prop("AfterCancel", &TDataSet::AfterCancel);
+    p.Prop("BeforeDelete", &TDataSet::BeforeDelete);
+    p.Prop("AfterDelete", &TDataSet::AfterDelete);
+    p.Prop("AfterScroll", &TDataSet::AfterScroll);
+    p.Prop("OnNewRecord", &TDataSet::OnNewRecord);
+}
 
 TDataSet::~TDataSet() {
     // Subclasses close before their own members go; here only what is left is released.
@@ -229,7 +245,7 @@ TDataSet::~TDataSet() {
 }
 
 void TDataSet::Error(std::string_view message) const {
-    std::string who = Name.empty() ? std::string() : Name + ": ";
+    std::string who = Name().empty() ? std::string() : Name() + ": ";
     throw EDatabaseError(who + std::string(message));
 }
 
@@ -252,10 +268,19 @@ void TDataSet::CheckCanModify() const {
 }
 
 void TDataSet::SetActive(bool value) {
+    if (ComponentState().Contains(vcl::csLoading)) {
+        streamedActive_ = value;
+        return;
+    }
     if (value)
         Open();
     else
         Close();
+}
+
+void TDataSet::Loaded() {
+    vcl::TComponent::Loaded();
+    if (streamedActive_) Open();
 }
 
 void TDataSet::Open() {
@@ -263,8 +288,7 @@ void TDataSet::Open() {
     store_ = OpenStore();
     const auto& descs = store_->Layout().Fields();
     fields_.clear();
-    for (size_t i = 0; i < descs.size(); ++i)
-        fields_.push_back(std::make_unique<TField>(this, static_cast<int>(i), descs[i]));
+    for (size_t i = 0; i < descs.size(); ++i) fields_.emplace_back(new TField(this, static_cast<int>(i), descs[i]));
     cur_ = 0;
     readPos_ = -1;
     curValid_ = false;
@@ -711,6 +735,22 @@ void TDataSet::RemoveDataSource(TDataSource* source) {
 
 // ---- data sources --------------------------------------------------------------------------------------------------
 
+TDataSource::TDataSource(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
+
+void TDataSource::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("AutoEdit", &TDataSource::AutoEdit).Default(true);
+    p.Prop("DataSet", &TDataSource::DataSet, &TDataSource::SetDataSet);
+    p.Prop("Enabled", &TDataSource::Enabled, &TDataSource::SetEnabled).Default(true);
+    p.Prop("OnDataChange", &TDataSource::OnDataChange);
+    p.Prop("OnStateChange", &TDataSource::OnStateChange);
+    p.Prop("OnUpdateData", &TDataSource::OnUpdateData);
+}
+
+void TDataSource::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
+    vcl::TComponent::Notification(AComponent, Operation);
+    if (Operation == vcl::opRemove && AComponent == dataSet_) SetDataSet(nullptr);
+}
+
 TDataSource::~TDataSource() {
     for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataSourceFreed();
     if (dataSet_) dataSet_->RemoveDataSource(this);
@@ -718,9 +758,15 @@ TDataSource::~TDataSource() {
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet == dataSet_) return;
-    if (dataSet_) dataSet_->RemoveDataSource(this);
+    if (dataSet_) {
+        dataSet_->RemoveDataSource(this);
+        RemoveFreeNotification(dataSet_);
+    }
     dataSet_ = dataSet;
-    if (dataSet_) dataSet_->AddDataSource(this);
+    if (dataSet_) {
+        dataSet_->AddDataSource(this);
+        FreeNotification(dataSet_);
+    }
     DataEvent(deUpdateState, 0);
     if (dataSet_ && dataSet_->Active()) DataEvent(deDataSetChange, 0);
 }
@@ -732,6 +778,7 @@ void TDataSource::SetEnabled(bool value) {
 }
 
 void TDataSource::DataSetFreed() {
+    if (dataSet_) RemoveFreeNotification(dataSet_);
     dataSet_ = nullptr;
     DataEvent(deUpdateState, 0);
 }
@@ -749,19 +796,19 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
     for (TDataLink* l : std::vector<TDataLink*>(links_)) l->DataEvent(event, info);
     switch (event) {
     case deUpdateState:
-        if (OnStateChange) OnStateChange(this);
+        OnStateChange(this);
         break;
     case deFieldChange:
-        if (OnDataChange) OnDataChange(this, reinterpret_cast<TField*>(info));
+        OnDataChange(this, reinterpret_cast<TField*>(info));
         break;
     case deRecordChange:
     case deDataSetChange:
     case deDataSetScroll:
     case deLayoutChange:
-        if (OnDataChange) OnDataChange(this, nullptr);
+        OnDataChange(this, nullptr);
         break;
     case deUpdateRecord:
-        if (OnUpdateData) OnUpdateData(this);
+        OnUpdateData(this);
         break;
     default:
         break;

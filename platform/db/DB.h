@@ -17,11 +17,15 @@
 //   ActiveRecord makes the fields read that window row without moving the cursor ("instant read").
 // - DisableControls/EnableControls nest; while disabled no link or data source hears anything, and the last
 //   EnableControls tells them the dataset changed.
+// - Components: datasets, fields and data sources are components with the framework's ownership; a dataset owns
+//   its default fields (made at Open, freed at Close). A data source that is freed or whose dataset is freed lets
+//   go of the other; Active is published and applied after loading.
 // Not here: SQL text and table files (DBTables.h), the storages (SqliteTable, FixedRecordTable).
 #pragma once
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Classes.h"
 
 #include <cstdint>
 #include <functional>
@@ -134,11 +138,11 @@ struct FieldDesc;
 
 // ---- fields ------------------------------------------------------------------------------------------------------
 
-class TField {
+class TField : public vcl::TComponent {
+    VCL_CLASS(TField, vcl::TComponent)
 public:
+    // A default field of the dataset (its owner) for field Index of the table.
     TField(TDataSet* dataSet, int index, const FieldDesc& desc);
-    TField(const TField&) = delete;
-    TField& operator=(const TField&) = delete;
 
     TDataSet* DataSet() const { return dataSet_; }
     const std::string& FieldName() const { return fieldName_; }
@@ -203,22 +207,21 @@ private:
 
 // ---- datasets ----------------------------------------------------------------------------------------------------
 
-using TDataSetNotifyEvent = std::function<void(TDataSet*)>;
+using TDataSetNotifyEvent = vcl::TEvent<void(TDataSet* DataSet)>;
 
-class TDataSet {
+class TDataSet : public vcl::TComponent {
+    VCL_CLASS(TDataSet, vcl::TComponent)
 public:
-    TDataSet();
-    virtual ~TDataSet();
-    TDataSet(const TDataSet&) = delete;
-    TDataSet& operator=(const TDataSet&) = delete;
-
-    std::string Name;
+    explicit TDataSet(vcl::TComponent* AOwner);
+    ~TDataSet() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     // Opening and closing.
     void Open();
     void Close();
     bool Active() const { return state_ != dsInactive; }
-    void SetActive(bool value);
+    void SetActive(bool value); // while loading, kept for Loaded
+    void Loaded() override;
     TDataSetState State() const { return state_; }
     // Reads the table again, keeping the current row when it still exists.
     void Refresh();
@@ -315,7 +318,7 @@ private:
     void ReadCurrent();
 
     std::unique_ptr<RecordStore> store_;
-    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<vcl::TObjectPtr<TField>> fields_;
     std::vector<TDataSource*> sources_;
     TDataSetState state_ = dsInactive;
     int64_t cur_ = 0;      // current row; during dsInsert the place of the unposted row
@@ -327,20 +330,20 @@ private:
     bool curValid_ = false;
     int disableCount_ = 0;
     bool eventPending_ = false;
+    bool streamedActive_ = false;
 };
 
 // ---- data sources and links --------------------------------------------------------------------------------------
 
-using TDataChangeEvent = std::function<void(TDataSource* sender, TField* field)>;
+using TDataChangeEvent = vcl::TEvent<void(vcl::TObject* Sender, TField* Field)>;
 
-class TDataSource {
+class TDataSource : public vcl::TComponent {
+    VCL_CLASS(TDataSource, vcl::TComponent)
 public:
-    TDataSource() = default;
-    ~TDataSource();
-    TDataSource(const TDataSource&) = delete;
-    TDataSource& operator=(const TDataSource&) = delete;
+    explicit TDataSource(vcl::TComponent* AOwner = nullptr);
+    ~TDataSource() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
-    std::string Name;
     TDataSet* DataSet() const { return dataSet_; }
     void SetDataSet(TDataSet* dataSet);
     bool Enabled() const { return enabled_; }
@@ -349,8 +352,9 @@ public:
     TDataSetState State() const { return dataSet_ && enabled_ ? dataSet_->State() : dsInactive; }
     // Called on every scroll, row change, field change and dataset change (field is set for a field change only).
     TDataChangeEvent OnDataChange;
-    std::function<void(TDataSource*)> OnStateChange;
-    std::function<void(TDataSource*)> OnUpdateData;
+    vcl::TNotifyEvent OnStateChange;
+    vcl::TNotifyEvent OnUpdateData;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
     // ---- used by datasets and links ----
     void DataEvent(TDataEvent event, intptr_t info);

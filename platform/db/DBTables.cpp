@@ -121,8 +121,13 @@ std::string BaseTableName(std::string_view name) {
 // ---- sessions
 // --------------------------------------------------------------------------------------------------------
 
-TSession::TSession() = default;
+TSession::TSession(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
 TSession::~TSession() = default;
+
+void TSession::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("KeepConnections", &TSession::KeepConnections).Default(true);
+    p.Prop("SessionName", &TSession::SessionName);
+}
 
 TSession& Session() {
     static TSession session;
@@ -293,8 +298,22 @@ struct TDatabase::Impl {
     }
 };
 
-TDatabase::TDatabase() : impl_(std::make_unique<Impl>(*this)) {
+TDatabase::TDatabase(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), impl_(std::make_unique<Impl>(*this)) {
     Databases().push_back(this);
+}
+
+void TDatabase::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("AliasName", &TDatabase::AliasName);
+    p.Prop("Connected", &TDatabase::Connected, &TDatabase::SetConnected).Default(false);
+    p.Prop("DatabaseName", &TDatabase::DatabaseName);
+    p.Prop("KeepConnection", &TDatabase::KeepConnection).Default(true);
+    p.Prop("LoginPrompt", &TDatabase::LoginPrompt).Default(true);
+    p.Prop("SessionName", &TDatabase::SessionName);
+}
+
+void TDatabase::Loaded() {
+    vcl::TComponent::Loaded();
+    if (streamedConnected_) SetConnected(true);
 }
 
 TDatabase::~TDatabase() {
@@ -320,6 +339,10 @@ std::string TDatabase::Directory() const {
 }
 
 void TDatabase::SetConnected(bool value) {
+    if (ComponentState().Contains(vcl::csLoading)) {
+        streamedConnected_ = value;
+        return;
+    }
     Impl& d = *impl_;
     if (value == d.connected) return;
     if (value) {
@@ -414,6 +437,24 @@ void TDatabase::CloseDataSets() {
 
 TDBDataSet::~TDBDataSet() = default;
 
+void TDBDataSet::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("DatabaseName", &TDBDataSet::DatabaseName);
+    p.Prop("SessionName", &TDBDataSet::SessionName);
+    p.Prop("DerivedData", &TDBDataSet::DerivedData).Default(false);
+}
+
+void TTable::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("TableName", &TTable::TableName);
+    p.Prop("ReadOnly", &TTable::ReadOnly).Default(false);
+}
+
+void TQuery::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop<TQuery>(
+        "SQL", [](const TQuery& q) { return const_cast<rtl::TStrings*>(static_cast<const rtl::TStrings*>(&q.SQL())); },
+        [](TQuery& q, rtl::TStrings* lines) { q.SQL().Assign(*lines); });
+    p.Prop("RequestLive", &TQuery::RequestLive).Default(false);
+}
+
 TDatabase& TDBDataSet::OpenDatabase() {
     TDatabase& d = FindDatabase(DatabaseName);
     d.SetConnected(true);
@@ -451,7 +492,7 @@ bool TTable::Exists() {
     return !d.Internal().ExistingPath(BaseTableName(TableName)).empty();
 }
 
-TQuery::TQuery() {
+TQuery::TQuery(vcl::TComponent* AOwner) : TDBDataSet(AOwner) {
     sql_.OnChange = [this] { Close(); };
 }
 

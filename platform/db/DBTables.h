@@ -30,14 +30,13 @@ namespace db {
 class TDatabase;
 class TDBDataSet;
 
-class TSession {
+class TSession : public vcl::TComponent {
+    VCL_CLASS(TSession, vcl::TComponent)
 public:
-    TSession();
-    ~TSession();
-    TSession(const TSession&) = delete;
-    TSession& operator=(const TSession&) = delete;
+    explicit TSession(vcl::TComponent* AOwner = nullptr);
+    ~TSession() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
-    std::string Name;
     std::string SessionName = "Default";
     bool KeepConnections = true;
 
@@ -59,25 +58,25 @@ TSession& Session();
 
 enum TTableStorage { tsByAlias, tsSQLite, tsFixedRecord };
 
-class TDatabase {
+class TDatabase : public vcl::TComponent {
+    VCL_CLASS(TDatabase, vcl::TComponent)
 public:
-    TDatabase();
-    ~TDatabase();
-    TDatabase(const TDatabase&) = delete;
-    TDatabase& operator=(const TDatabase&) = delete;
+    explicit TDatabase(vcl::TComponent* AOwner = nullptr);
+    ~TDatabase() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
-    std::string Name;
     std::string DatabaseName;
     std::string AliasName;
     std::string SessionName = "Default";
-    bool LoginPrompt = false;
+    bool LoginPrompt = true;
     bool KeepConnection = true;
     TTableStorage TableStorage = tsByAlias;
 
     bool Connected() const;
     // Connecting needs a known alias whose folder exists (EDBEngineError otherwise); disconnecting closes every
-    // dataset of the database and rolls back an open transaction.
+    // dataset of the database and rolls back an open transaction. While loading, kept for Loaded.
     void SetConnected(bool value);
+    void Loaded() override;
     void Open() { SetConnected(true); }
     void Close() { SetConnected(false); }
     // The folder of the connected database, ending with "/".
@@ -100,12 +99,16 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    bool streamedConnected_ = false;
 };
 
 // A dataset on a table of a database.
 class TDBDataSet : public TDataSet {
+    VCL_CLASS(TDBDataSet, TDataSet)
 public:
+    explicit TDBDataSet(vcl::TComponent* AOwner) : TDataSet(AOwner) {}
     ~TDBDataSet() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
     std::string DatabaseName;
     std::string SessionName = "Default";
     // Writes are batched and unsynced (statistics tables); see the top of this file.
@@ -123,9 +126,11 @@ private:
 };
 
 class TTable : public TDBDataSet {
+    VCL_CLASS(TTable, TDBDataSet)
 public:
-    TTable() = default;
+    explicit TTable(vcl::TComponent* AOwner = nullptr) : TDBDataSet(AOwner) {}
     ~TTable() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
     // The table's name; an extension ".db" is ignored ("05-02-2-2.DB" is the table 05-02-2-2).
     std::string TableName;
     bool ReadOnly = false;
@@ -136,9 +141,11 @@ protected:
 };
 
 class TQuery : public TDBDataSet {
+    VCL_CLASS(TQuery, TDBDataSet)
 public:
-    TQuery();
+    explicit TQuery(vcl::TComponent* AOwner = nullptr);
     ~TQuery() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
     // The statement; changing it closes the query.
     rtl::TStringList& SQL() { return sql_; }
     const rtl::TStringList& SQL() const { return sql_; }

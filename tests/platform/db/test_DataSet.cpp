@@ -218,7 +218,7 @@ TEST_F(DataSets, DataSourcesTellOfChangesUnlessControlsAreDisabled) {
     TDataSource src;
     int changes = 0;
     TField* changedField = nullptr;
-    src.OnDataChange = [&](TDataSource*, TField* f) {
+    src.OnDataChange = [&](vcl::TObject*, TField* f) {
         ++changes;
         if (f) changedField = f;
     };
@@ -332,4 +332,53 @@ TEST_F(DataSets, ObjectsMayGoInAnyOrder) {
     link.reset();
     ld.reset(); // a database that goes closes its datasets
     EXPECT_FALSE(q.Active());
+}
+
+TEST_F(DataSets, AnOwnerFreesItsDatabaseObjectsAndLinksLetGo) {
+    Fill(2);
+    auto* module = new vcl::TComponent(nullptr);
+    auto* database = new TDatabase(module);
+    database->DatabaseName = "ownData";
+    database->AliasName = "a_ldData";
+    auto* query = new TQuery(module);
+    query->SetName("priQuery");
+    query->DatabaseName = "ownData";
+    query->SQL().Add("select * from Draws");
+    auto* source = new TDataSource(module);
+    source->SetDataSet(query);
+    query->Open();
+    EXPECT_EQ(query->Fields(0)->Owner(), query); // default fields belong to their dataset
+    EXPECT_EQ(query->ComponentCount(), 2);
+    EXPECT_EQ(module->FindComponent("PRIQUERY"), query);
+    query->Close();
+    EXPECT_EQ(query->ComponentCount(), 0);
+    query->Open();
+
+    // Freeing the dataset alone clears the data source's link.
+    TDataSource outside;
+    outside.SetDataSet(query);
+    vcl::Free(query);
+    EXPECT_EQ(source->DataSet(), nullptr);
+    EXPECT_EQ(outside.DataSet(), nullptr);
+    EXPECT_EQ(database->DataSetCount(), 0);
+    vcl::Free(module); // frees the database and the data source
+}
+
+TEST_F(DataSets, PublishedPropertiesReachTheDataSetsAndSources) {
+    Fill(1);
+    vcl::TComponent module(nullptr);
+    auto* query = new TQuery(&module);
+    auto* source = new TDataSource(&module);
+    vcl::SetStrProp(*query, vcl::PropInfoOf(*query, "DatabaseName"), "ldData");
+    rtl::TStringList sql{"select * from Draws"};
+    vcl::PropInfoOf(*query, "SQL").Set(*query, static_cast<rtl::TStrings*>(&sql));
+    vcl::SetOrdProp(*query, vcl::PropInfoOf(*query, "RequestLive"), 1);
+    vcl::SetObjectProp(*source, vcl::PropInfoOf(*source, "DataSet"), query);
+    vcl::SetOrdProp(*query, vcl::PropInfoOf(*query, "Active"), 1);
+    EXPECT_TRUE(query->Active());
+    EXPECT_TRUE(query->CanModify());
+    EXPECT_EQ(source->DataSet(), query);
+    EXPECT_EQ(vcl::GetStringsProp(*query, vcl::PropInfoOf(*query, "SQL"))->Text(), "select * from Draws\r\n");
+    EXPECT_TRUE(query->ClassNameIs("TQuery"));
+    EXPECT_TRUE(query->InheritsFrom(vcl::ClassOf<TDataSet>()));
 }
