@@ -74,8 +74,8 @@ private:
     bool empty_ = true;
 };
 
-// What a property test judges its value against: a number list, searched on every call, or a ValueSet. Two words,
-// so that it travels in registers.
+// What a property test judges its value against: a number list, searched on every call, or a ValueSet. A view of
+// two words, so that it travels in registers: the list or set must outlive it.
 class AllowedValues {
 public:
     AllowedValues() = default; // nothing allowed
