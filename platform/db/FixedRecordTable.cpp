@@ -94,8 +94,6 @@ public:
             ::close(fd_);
             throw;
         }
-        buffer_.resize(std::max<size_t>(1, kWriteBuffer / static_cast<size_t>(recordSize_)) *
-                       static_cast<size_t>(recordSize_));
         blockRecords_ = std::max<int64_t>(1, static_cast<int64_t>(kReadBlock) / recordSize_);
     }
 
@@ -139,6 +137,9 @@ public:
 
     void Insert(int64_t pos, const char* record) override {
         if (pos >= Count()) {
+            if (buffer_.empty()) // the write buffer exists only once something is appended
+                buffer_.resize(std::max<size_t>(1, kWriteBuffer / static_cast<size_t>(recordSize_)) *
+                               static_cast<size_t>(recordSize_));
             if (static_cast<size_t>((pending_ + 1) * recordSize_) > buffer_.size()) Flush();
             std::memcpy(buffer_.data() + pending_ * recordSize_, record, static_cast<size_t>(recordSize_));
             ++pending_;
