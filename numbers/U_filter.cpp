@@ -64,8 +64,8 @@ bool NextRuleLine(std::string_view& rest, std::string_view& line) {
 // ---- the family shape of the property tests ---------------------------------------------------------------------
 
 // Whether value is an element of allowed. The filtering run asks this for every filter of every ticket, against
-// lists of up to a few hundred values (sum ranges), so blocks of sixteen elements are compared at once in vector
-// registers; the answer is the one of a search that stops at the first equal element.
+// lists of up to a few hundred values (sum ranges), so the whole list is compared four elements at a time in vector
+// registers, without a branch per element; the answer is the one of a search that stops at the first equal one.
 using Int4 = int __attribute__((vector_size(16)));
 
 bool Allows(std::span<const int> allowed, int value) {

@@ -8,7 +8,6 @@
 // user-interface thread, one call after the other).
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -74,14 +73,18 @@ private:
     bool empty_ = true;
 };
 
+// Anything that reads as a list of ints: a NumberList, a std::array<int, N>, a span.
+template <class List>
+concept NumberListLike = requires(const List& list) {
+    std::span<const int>(list);
+};
+
 // What a property test judges its value against: a number list, searched on every call, or a ValueSet. A view of
 // two words, so that it travels in registers: the list or set must outlive it.
 class AllowedValues {
 public:
     AllowedValues() = default; // nothing allowed
-    template <class List>
-    requires std::constructible_from < std::span<const int>,
-    const List& > AllowedValues(const List& list) {
+    template <NumberListLike List> AllowedValues(const List& list) {
         std::span<const int> values(list);
         items_ = values.data();
         count_ = static_cast<int64_t>(values.size());
