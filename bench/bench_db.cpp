@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -60,9 +61,20 @@ void LoadAllCombinations(db::TQuery& q) {
     q.Post();
 }
 
-void RecreateTable(TicketFolder& f) {
+// Drops and creates the table, then loads it; only the load counts when Pause and Resume are given.
+void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {}) {
+    if (pause) pause();
     if (rtl::FileExists(f.dir / "Game/CustomTickets.db")) f.Exec("drop table CustomTickets");
     f.Exec("Create table CustomTickets (PK1 char(4),PK2 char(4),PK3 char(4),PK4 char(4),PK5 char(4),PK6 char(4))");
+    db::TQuery q;
+    q.DatabaseName = "txtData";
+    q.RequestLive = true;
+    q.SQL().Add("Select * from CustomTickets");
+    if (resume) resume();
+    q.Open();
+    LoadAllCombinations(q);
+    q.Close();
+    f.loaded = true;
 }
 
 long MaxRssMB() {
@@ -76,19 +88,9 @@ long MaxRssMB() {
 static void BM_TableBulkLoad(benchmark::State& state) {
     TicketFolder& f = Folder();
     long rssBefore = MaxRssMB();
-    for (auto _ : state) {
-        state.PauseTiming();
-        RecreateTable(f);
-        db::TQuery q;
-        q.DatabaseName = "txtData";
-        q.RequestLive = true;
-        q.SQL().Add("Select * from CustomTickets");
-        state.ResumeTiming();
-        q.Open();
-        LoadAllCombinations(q);
-        q.Close();
-    }
-    f.loaded = true;
+    for (auto _ : state)
+        LoadTable(
+            f, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
     state.counters["rows"] = kCombinations;
     state.counters["maxrss_MB_before"] = static_cast<double>(rssBefore);
     state.counters["maxrss_MB_after"] = static_cast<double>(MaxRssMB());
@@ -97,17 +99,7 @@ BENCHMARK(BM_TableBulkLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_TableSeek(benchmark::State& state) {
     TicketFolder& f = Folder();
-    if (!f.loaded) {
-        RecreateTable(f);
-        db::TQuery q;
-        q.DatabaseName = "txtData";
-        q.RequestLive = true;
-        q.SQL().Add("Select * from CustomTickets");
-        q.Open();
-        LoadAllCombinations(q);
-        q.Close();
-        f.loaded = true;
-    }
+    if (!f.loaded) LoadTable(f);
     db::TQuery q;
     q.DatabaseName = "txtData";
     q.SQL().Add("Select * from CustomTickets");

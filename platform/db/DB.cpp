@@ -716,8 +716,7 @@ void TDataSet::EnableControls() {
     }
 }
 
-void TDataSet::DataEvent(TDataEvent event, intptr_t info) {
-    if (sources_.empty()) return;
+void TDataSet::SendDataEvent(TDataEvent event, intptr_t info) {
     if (disableCount_ > 0 && event != deUpdateRecord && event != deCheckBrowseMode) {
         eventPending_ = true;
         return;

@@ -287,7 +287,9 @@ public:
     // Ends the store's batch of derived writes (they reach the file).
     void FlushWrites();
     void FieldChanged(TField* field);
-    void DataEvent(TDataEvent event, intptr_t info);
+    void DataEvent(TDataEvent event, intptr_t info) {
+        if (!sources_.empty()) SendDataEvent(event, info); // a dataset nobody watches pays nothing per row
+    }
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
     // Absolute cursor position (0-based, counting an unposted inserted row) and the rows a link window can show.
@@ -316,6 +318,7 @@ private:
     void SetState(TDataSetState state);
     void ScrollEvent();
     void ReadCurrent();
+    void SendDataEvent(TDataEvent event, intptr_t info);
 
     std::unique_ptr<RecordStore> store_;
     std::vector<vcl::TObjectPtr<TField>> fields_;

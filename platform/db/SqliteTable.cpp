@@ -220,32 +220,25 @@ void SqliteTableFile::EndWrite(bool derived, bool ok) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
     }
+    Commit("cannot write");
+}
+
+void SqliteTableFile::Commit(const char* what) {
+    open_ = batch_ = false;
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::string why = sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): cannot write: " + why);
+        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): " + what + ": " + why);
     }
 }
 
 void SqliteTableFile::FlushBatch() {
-    if (!open_ || !batch_) return;
-    open_ = batch_ = false;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): cannot write: " + why);
-    }
+    if (open_ && batch_) Commit("cannot write");
 }
 
 void SqliteTableFile::CommitTransaction() {
     userTransaction_ = false;
-    if (!open_) return;
-    open_ = batch_ = false;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string why = sqlite3_errmsg(db_);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): cannot commit: " + why);
-    }
+    if (open_) Commit("cannot commit");
 }
 
 void SqliteTableFile::RollbackTransaction() {

@@ -69,6 +69,7 @@ private:
     void BeginWrite(bool derived);
     void EndWrite(bool derived, bool ok);
     void Exec(const std::string& sql);
+    void Commit(const char* what); // ends the open transaction; on failure rolls it back and raises
     void SetSync(bool full);
     sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const std::string& sql);
     void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record);

@@ -216,6 +216,11 @@ TEST_F(Tables, FieldValuesFollowTheirType) {
     q.Fields(2)->SetAsInteger(42);
     q.Post();
     q.Append();
+    q.Fields(1)->SetAsString("\xC3\x84\xC3\x84\xC3\x84"); // three two-byte characters: a cut never splits one
+    q.Post();
+    EXPECT_EQ(q.Fields(1)->AsString(), "\xC3\x84\xC3\x84");
+    q.Delete();
+    q.Append();
     q.Fields(0)->SetAsString(""); // the empty text is null
     try {
         q.Fields(0)->SetAsString("07");
