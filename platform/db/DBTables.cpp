@@ -80,9 +80,10 @@ EngineConfig& Config() {
     return config;
 }
 
+// Never destroyed: databases that outlive it (statics of other units, the implicit ones) still leave it at exit.
 std::vector<TDatabase*>& Databases() {
-    static std::vector<TDatabase*> list;
-    return list;
+    static auto* list = new std::vector<TDatabase*>;
+    return *list;
 }
 
 // Databases made for datasets that name an alias directly.

@@ -268,3 +268,24 @@ TEST_F(Tables, FilesThatAreNoTablesGiveAClearErrorAndStayUntouched) {
         EXPECT_EQ(ReadFile(path), c.bytes);
     }
 }
+
+TEST_F(Tables, ADataSetMayNameAnAliasAndFollowsItWhenItMoves) {
+    MakeDraws();
+    TQuery q;
+    q.DatabaseName = "a_ldData";
+    q.SQL().Add("select * from Lotto");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 6);
+    q.Close();
+    rtl::CreateDir(dir / "moved");
+    Session().DeleteAlias("a_ldData");
+    Session().AddStandardAlias("a_ldData", dir / "moved", "PARADOX");
+    EXPECT_THROW(q.Open(), EDBEngineError); // the moved folder holds no such table
+    q.DatabaseName = "noSuchData";
+    try {
+        q.Open();
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_STREQ(e.what(), "Unknown database 'noSuchData'");
+    }
+}
