@@ -31,6 +31,15 @@ std::string NumberText(std::string_view token, int maxNumber) {
     return token.size() == 1 ? "0" + std::string(token) : std::string(token);
 }
 
+// A draw date: what the date field accepts, within years that read back the same from the short date form (a
+// two-digit year would go through the century window).
+bool TryDrawDate(std::string_view token, rtl::TDateTime& date) {
+    if (!rtl::TryStrToDate(token, date)) return false;
+    int year, month, day;
+    rtl::DecodeDate(date, year, month, day);
+    return year >= 1900 && year <= 9999;
+}
+
 } // namespace
 
 std::string FormatDrawLine(const std::vector<std::string>& fieldTexts) {
@@ -58,7 +67,7 @@ bool ParseDrawsText(std::string_view text, int numberFields, int maxNumber, std:
         if (line.empty()) continue;
         auto tokens = SplitAtBlanks(line);
         TDrawLine draw;
-        if (!rtl::TryStrToDate(tokens[0], draw.Date))
+        if (!TryDrawDate(tokens[0], draw.Date))
             return fail(i, rtl::Format(rtl::msg::SInvalidDate, std::string(tokens[0])));
         int numbers = static_cast<int>(tokens.size()) - 1;
         if (numbers > numberFields)

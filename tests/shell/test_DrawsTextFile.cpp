@@ -63,6 +63,7 @@ TEST(DrawsTextFile, NamesTheFirstBadLine) {
     } cases[] = {
         {"13/45/2004 01 02\r\n", 1, "'13/45/2004' is not a valid date"},
         {"3/7/2024 01 02\r\nx 01\r\n", 2, "'x' is not a valid date"},
+        {"5/24/0002 01\r\n", 1, "'5/24/0002' is not a valid date"}, // would read back as 2002
         {"3/7/2024 01\r\n\r\n3/8/2024 01 40\r\n", 3, "'40' is not a number from 1 to 39"},
         {"3/7/2024 00\r\n", 1, "'00' is not a number from 1 to 39"},
         {"3/7/2024 0\r\n", 1, "'0' is not a number from 1 to 39"},
