@@ -6,9 +6,9 @@
 // as stored (two characters, "07"); an empty field gives an empty text, so two blanks follow each other.
 //
 // Reading checks the whole file before anything is stored: blank lines are skipped; every other line must start
-// with a valid date (years 1900 to 9999), hold at most as many numbers as the game has number fields (missing trailing fields stay
-// empty, two blanks in a row leave a field empty), and every number must be one or two digits from 1 to the game's
-// highest number. A one-digit number is widened to two ("7" becomes "07").
+// with a valid date (years 1900 to 9999), hold at most as many numbers as the game has number fields (missing trailing
+// fields stay empty, two blanks in a row leave a field empty), and every number must be one or two digits from 1 to the
+// game's highest number. A one-digit number is widened to two ("7" becomes "07").
 #pragma once
 
 #include "platform/rtl/DateTime.h"

@@ -62,10 +62,19 @@ TEST(LayOutInstallation, CreatesOnlyWhatIsMissing) {
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"),
               "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n");
-    // The user's choice of game survives the next build.
+    EXPECT_TRUE(rtl::DirectoryExists(install / "temp data"));
+    for (const char* table : {"UnitedStates.db", "OtherCountris.db", "DemoRandomDraws649.db", "LottoTexas654.db"})
+        EXPECT_TRUE(rtl::FileExists(install / "lottery data/" + table)) << table;
+
+    // The user's choice of game and draws survive the next build; only a missing table is made again.
     WriteFile(install / "lottoset.ini", "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
-    EXPECT_TRUE(LayOutInstallation(DataDir, install.Path()).empty());
+    WriteFile(install / "lottery data/DemoRandomDraws649.db", "the user's draws");
+    ASSERT_TRUE(rtl::DeleteFile(install / "lottery data/LottoTexas654.db"));
+    EXPECT_EQ(LayOutInstallation(DataDir, install.Path()),
+              std::vector<std::string>{install / "lottery data/LottoTexas654.db"});
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
+    EXPECT_EQ(ReadFile(install / "lottery data/DemoRandomDraws649.db"), "the user's draws");
+    EXPECT_TRUE(LayOutInstallation(DataDir, install.Path()).empty());
 }
 
 TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {

@@ -1,9 +1,11 @@
 // The installation's data and its lay-out (see InstallData.h).
 #include "tools/mkinstall/InstallData.h"
 
+#include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "shell/U_newlottery.h"
 
 #include <algorithm>
 #include <random>
@@ -130,6 +132,104 @@ void MakeFolder(const std::string& folder, std::vector<std::string>& made) {
     made.push_back(folder);
 }
 
+// Writes tables into the draws folder through the data-access layer, so that they are exactly what the program
+// reads. The folder is reached through an alias of its own, held in memory only: the installation's alias
+// configuration is the program's.
+class TTableWriter {
+public:
+    explicit TTableWriter(const std::string& folder) : folder_(folder) {
+        if (!db::Session().IsAlias(Alias)) db::Session().AddStandardAlias(Alias, folder, "PARADOX");
+        database_.DatabaseName = "mkinstallDraws";
+        database_.AliasName = Alias;
+        database_.TableStorage = db::tsSQLite;
+    }
+    ~TTableWriter() {
+        database_.SetConnected(false);
+        try {
+            db::Session().DeleteAlias(Alias);
+        } catch (const std::exception&) {
+        }
+    }
+    TTableWriter(const TTableWriter&) = delete;
+    TTableWriter& operator=(const TTableWriter&) = delete;
+
+    void Catalogue(const std::string& table, const std::string& regionField, const std::vector<TCatalogueRow>& rows,
+                   std::vector<std::string>& made) {
+        if (!Create(table,
+                    "create table " + table + " (" + regionField +
+                        " char(30), Lottery char(50), MaxNumber char(2), PickCount char(2), BonusCount char(2))",
+                    made))
+            return;
+        Fill(table, rows.size(), [&](db::TQuery& q, size_t i) {
+            const TCatalogueRow& r = rows[i];
+            std::string fields[] = {r.Region, r.Entry, r.MaxNumber, r.PickCount, r.BonusCount};
+            for (int f = 0; f < 5; ++f) q.Fields(f)->SetAsString(fields[f]);
+        });
+    }
+
+    void Draws(const std::string& table, int numberFields, const std::vector<TDrawLine>& draws,
+               std::vector<std::string>& made) {
+        if (!Create(table, DrawTableStatement(table, numberFields), made)) return;
+        Fill(table, draws.size(), [&](db::TQuery& q, size_t i) {
+            q.Fields(0)->SetAsDateTime(draws[i].Date);
+            for (int f = 0; f < numberFields; ++f)
+                q.Fields(f + 1)->SetAsString(draws[i].Numbers[static_cast<size_t>(f)]);
+        });
+    }
+
+private:
+    static constexpr const char* Alias = "mkinstall_lottery_data";
+
+    // Creates the table unless its file exists; true when it was created.
+    bool Create(const std::string& table, const std::string& statement, std::vector<std::string>& made) {
+        if (rtl::FileExists(folder_ + table + ".db")) return false;
+        db::TQuery q;
+        q.DatabaseName = database_.DatabaseName;
+        q.SQL().Add(statement);
+        q.ExecSQL();
+        made.push_back(folder_ + table + ".db");
+        return true;
+    }
+
+    void Drop(const std::string& table) {
+        try {
+            db::TQuery q;
+            q.DatabaseName = database_.DatabaseName;
+            q.SQL().Add("drop table " + table);
+            q.ExecSQL();
+        } catch (const std::exception&) {
+            // The error that made the fill fail is the one to report.
+        }
+    }
+
+    template <class SetFields> void Fill(const std::string& table, size_t rows, SetFields setFields) {
+        if (rows == 0) return;
+        database_.StartTransaction();
+        try {
+            db::TQuery q;
+            q.DatabaseName = database_.DatabaseName;
+            q.RequestLive = true;
+            q.SQL().Add("select * from " + table);
+            q.Open();
+            for (size_t i = 0; i < rows; ++i) {
+                q.Append();
+                setFields(q, i);
+                q.Post();
+            }
+            q.Close();
+            database_.Commit();
+        } catch (...) {
+            // No half-filled table stays behind to be taken for a laid-out one by the next build.
+            database_.Rollback();
+            Drop(table);
+            throw;
+        }
+    }
+
+    std::string folder_;
+    db::TDatabase database_;
+};
+
 } // namespace
 
 std::vector<std::string> LayOutInstallation(const std::string& dataDir, const std::string& installDir) {
@@ -159,5 +259,17 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
         lines.SaveToFile(install + LottoSetFileName);
         made.push_back(install + LottoSetFileName);
     }
+    TTableWriter tables(install + "lottery data/");
+    tables.Catalogue(UnitedStatesTable, "State", catalogue.UnitedStates, made);
+    tables.Catalogue(OtherCountriesTable, "Country", catalogue.OtherCountries, made);
+    for (const auto* rows : {&catalogue.UnitedStates, &catalogue.OtherCountries})
+        for (const auto& row : *rows) {
+            std::string table = DrawTableOfEntry(row.Entry);
+            int maxNumber = rtl::StrToInt(row.MaxNumber), pick = rtl::StrToInt(row.PickCount),
+                bonus = rtl::StrToInt(row.BonusCount);
+            std::vector<TDrawLine> draws;
+            if (rtl::SameText(table, demo.Table)) draws = GenerateDemoDraws(demo, maxNumber, pick, bonus);
+            tables.Draws(table, pick + bonus, draws, made);
+        }
     return made;
 }

@@ -1,0 +1,100 @@
+// The data module: the one owner of every database object of the program. It holds the four databases with the
+// sessions that register their aliases, every query and table, and every data source a grid binds to; the rest of
+// the program reaches them by name through DaModule and never makes database objects of its own (the New Lottery
+// dialog's one query aside).
+//
+// Databases, their aliases and folders:
+//   ldDatabase      "ldData"  on "a_ldData"  AppDir + "lottery data": the catalogues, every draw table, the statistics
+//   whDataDatabase  "whData"  on "a_whData"  AppDir + "wheels": the wheel formula tables
+//   tmDataDatabase  "tmData"  on "a_tmData"  AppDir + "temp data": registered, holds nothing of the program
+//   txtDataDatabase "txtData" on "a_txtData" the game folder LotteryDir: the ticket tables of the current game
+// The aliases live in the engine configuration of the application folder; every reconnect registers its alias
+// afresh, so the program works after its folder has moved.
+#pragma once
+
+#include "platform/db/DBTables.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDaModule {
+public:
+    // Makes the components and registers "a_ldData", "a_whData" and "a_tmData" where the configuration lacks them;
+    // every error there is ignored (the later connect reports it). Connects nothing.
+    TDaModule();
+    ~TDaModule();
+    TDaModule(const TDaModule&) = delete;
+    TDaModule& operator=(const TDaModule&) = delete;
+
+    // On: registers "a_ldData" afresh on AppDir + "lottery data" and connects ldDatabase; off: disconnects it. An
+    // error while adding or saving the alias is ignored; one while removing the old alias or connecting is raised.
+    void ReconnectDrawsDatabase(bool on);
+    // The same for "a_whData" on AppDir + "wheels" and whDataDatabase.
+    void ReconnectWheelsDatabase(bool on);
+    // On: registers "a_txtData" afresh on Folder and connects txtDataDatabase; off: disconnects it, Folder unused.
+    void ConnectTicketsDatabase(bool on, const std::string& folder);
+    // The change handler of the catalogue's and the ticket pages' data sources: the selection dialog's label shows
+    // the catalogue's current record number. Nothing happens while the catalogue query is closed.
+    void selottoDataSourceDataChange(db::TDataSource* sender, db::TField* field);
+
+    // Sessions: they only register, remove and save their database's alias.
+    db::TSession* ldSession;
+    db::TSession* whSession;
+    db::TSession* tmSession;
+    db::TSession* txtSession;
+
+    db::TDatabase* ldDatabase;
+    db::TDatabase* whDataDatabase;
+    db::TDatabase* tmDataDatabase;
+    db::TDatabase* txtDataDatabase;
+
+    // Queries on "ldData".
+    db::TQuery* selottoQuery;  // the catalogue shown in the selection dialog
+    db::TQuery* loeditQuery;   // every draw of the current game, open only while LoadLottery runs
+    db::TQuery* nuEditQuery;   // the range query: the draws of the current game within the draw range
+    db::TQuery* priQuery;      // the draw table edited in the drawings editor
+    db::TQuery* staQuery;      // the statistics table a builder has just made (derived data)
+    db::TQuery* tmpChartQuery; // the values behind the graph and the graph table (derived data)
+    db::TQuery* tmpQuery;      // free for one-off look-ups (the Check Winning page's drawing)
+    // Opened by no command: the filter panel's default-range commands point it at nuEditQuery and read through it.
+    db::TQuery* defQuery;
+    // Ticket tables on "txtData", one per page of the ticket window.
+    db::TQuery* ctTable;       // "CustomTickets", Generate
+    db::TQuery* ftTable;       // "WheelsTickets", Wheels
+    db::TQuery* stTable;       // "RandomTickets", Hot-Cold-Prior
+    db::TQuery* filterTable;   // "FiltersTickets", Filters
+    db::TQuery* checkwinTable; // "CheckWinnings", Check Winning
+    // The wheel formula table chosen on the Wheels page, on "whData".
+    db::TTable* whTable;
+
+    db::TDataSource* selottoDataSource;
+    db::TDataSource* DataSource; // loeditQuery, bound to nothing
+    db::TDataSource* nuDataSource;
+    db::TDataSource* priDataSource;
+    db::TDataSource* staDataSource;
+    db::TDataSource* tmpchartDataSource;
+    db::TDataSource* ctDataSource;
+    db::TDataSource* ftDataSource;
+    db::TDataSource* stDataSource;
+    db::TDataSource* filterDataSource;
+    db::TDataSource* checkwinDataSource;
+
+private:
+    db::TSession* MakeSession(const char* name, const char* sessionName);
+    db::TDatabase* MakeDatabase(const char* name, const char* databaseName, const char* alias);
+    db::TQuery* MakeQuery(const char* name, const char* databaseName, const char* sql);
+    db::TDataSource* MakeDataSource(const char* name, db::TDataSet* dataSet, bool showsCatalogueLine);
+    // Registers the alias on the folder unless the configuration knows it; every error is ignored.
+    static void RegisterAliasWhenMissing(db::TSession& session, const char* alias, const std::string& folder);
+    // Registers the alias afresh on the folder and connects the database (see ReconnectDrawsDatabase).
+    static void Reconnect(db::TSession& session, db::TDatabase& database, const char* alias, const std::string& folder);
+
+    // Owned here; destroyed data sources first, then datasets, databases and sessions.
+    std::vector<std::unique_ptr<db::TSession>> sessions_;
+    std::vector<std::unique_ptr<db::TDatabase>> databases_;
+    std::vector<std::unique_ptr<db::TDataSet>> dataSets_;
+    std::vector<std::unique_ptr<db::TDataSource>> dataSources_;
+};
+
+extern TDaModule* DaModule;

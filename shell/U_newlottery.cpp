@@ -1,0 +1,97 @@
+// Creating a game (see U_newlottery.h).
+#include "shell/U_newlottery.h"
+
+#include "platform/db/DBTables.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "shell/LotteryGame.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_SeLotto.h"
+
+namespace {
+
+// A choice of one of the dialog's lists: the text as a number within the list's range, or 0.
+int ListChoice(const std::string& text, int low, int high) {
+    int value = 0;
+    return rtl::TryStrToInt(text, value) && value >= low && value <= high && rtl::Trim(text) == text ? value : 0;
+}
+
+} // namespace
+
+std::string DrawTableStatement(const std::string& table, int fields) {
+    std::string sql = "create table " + table + "(Dates date, ";
+    for (int i = 1; i <= fields; ++i) sql += "PK" + rtl::IntToStr(i) + " char(2),";
+    sql.pop_back();
+    return sql + ")";
+}
+
+TNewLotteryResult CreateNewLottery(const TNewLottery& entries) {
+    if (entries.Country.empty()) return TNewLotteryResult::CountryMissing;
+    if (entries.Name.empty()) return TNewLotteryResult::NameMissing;
+
+    std::string name = rtl::Trim(entries.Name);
+    if (!IsGameName(name)) {
+        rtl::ShowUserMessage("Error!",
+                             rtl::Format("Lottery Name must begin with a letter and hold only letters and digits, at "
+                                         "most %d of them!",
+                                         MaxGameNameLength),
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
+        return TNewLotteryResult::NameRefused;
+    }
+    int match = ListChoice(entries.Match, MinPickCount, MaxPickCount);
+    int from = ListChoice(entries.From, MinMaxNumber, MaxMaxNumber);
+    int bonus = entries.WithBonus ? ListChoice(entries.Bonus, 1, MaxBonusCount) : 0;
+    if (match == 0 || from == 0 || (entries.WithBonus && bonus == 0)) {
+        rtl::ShowUserMessage("Empty!", "Please choose Match, From and Bonus from their lists!", rtl::MessageButtons::Ok,
+                             rtl::MessageIcon::Warning);
+        return TNewLotteryResult::ChoiceRefused;
+    }
+
+    std::string table = name + entries.Match + entries.From;
+    if (rtl::FileExists(AppDir + "lottery data/" + table + ".db")) {
+        rtl::ShowUserMessage("Error!", "lottery Name clash, please replace other name!", rtl::MessageButtons::Ok,
+                             rtl::MessageIcon::Error);
+        return TNewLotteryResult::NameRefused;
+    }
+
+    // The dialog's own query on the draws database.
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add(DrawTableStatement(table, match + bonus));
+    q.ExecSQL();
+    try {
+        q.SQL().Clear();
+        q.SQL().Add("select * from " +
+                    CatalogueTableOfGroup(entries.Group == "United States" ? UnitedStatesGroup : OtherCountriesGroup));
+        q.Open();
+        q.Append();
+        q.Fields(0)->SetAsString(rtl::Trim(entries.Country));
+        q.Fields(1)->SetAsString(name + "-" + entries.Match + entries.From);
+        q.Fields(2)->SetAsString(entries.From);
+        q.Fields(3)->SetAsString(entries.Match);
+        q.Fields(4)->SetAsString(entries.WithBonus ? entries.Bonus : "0");
+        q.Post();
+        q.Close();
+    } catch (...) {
+        q.Close();
+        q.SQL().Clear();
+        q.SQL().Add("drop table " + table);
+        try {
+            q.ExecSQL();
+        } catch (const std::exception&) {
+            // The first error is the one to show.
+        }
+        throw;
+    }
+
+    // The selection dialog shows its own group again, which need not be the new row's.
+    if (FrmSelect) {
+        if (FrmSelect->usRadioButton.Checked)
+            FrmSelect->usRadioButtonClick();
+        else
+            FrmSelect->ocRadioButtonClick();
+    }
+    return TNewLotteryResult::Created;
+}

@@ -1,0 +1,37 @@
+// The New Lottery dialog's unit: creating a game. Until the window layer exists it holds the dialog's logic; the
+// dialog will hand it the texts of its controls and give the focus where the result says.
+//
+// A new game gets its draw table in "lottery data", named by the game name, the Match and the From texts
+// ("Jackpot" with Match 6 and From 49 gives Jackpot649), and a row in the catalogue of the chosen group. The name
+// follows the rule the dialog states (a letter first, then letters and digits), and Match, From and Bonus must be
+// values the dialog's lists offer, before anything is created: the name becomes a file name and part of SQL.
+#pragma once
+
+#include <string>
+
+// The texts of the dialog's controls.
+struct TNewLottery {
+    std::string Group;      // "United States" or "Other"
+    std::string Country;    // "Country  or States:"
+    std::string Name;       // "Lottery Name:"
+    bool WithBonus = false; // "Lotto with Bonus" checked: the Bonus list is shown
+    std::string Match;      // "3" to "8"
+    std::string From;       // "15" to "59"
+    std::string Bonus;      // "1" or "2"
+};
+
+enum class TNewLotteryResult {
+    Created,        // the table and the catalogue row exist; the selection dialog shows its catalogue again
+    CountryMissing, // the country is empty: focus the country edit, no message
+    NameMissing,    // the name is empty: focus the name edit, no message
+    NameRefused,    // the name breaks the rule or clashes with a table (a message was shown): select the name
+    ChoiceRefused,  // Match, From or Bonus is not one the lists offer (a message was shown)
+};
+
+// Ok of the dialog: checks the entries, creates the draw table and appends the catalogue row. When the row cannot
+// be appended the new table is dropped again, so a failed attempt leaves nothing behind; the engine's error is
+// raised.
+TNewLotteryResult CreateNewLottery(const TNewLottery& entries);
+// The create statement of a draw table of Fields number fields:
+// "create table Jackpot649(Dates date, PK1 char(2),PK2 char(2))".
+std::string DrawTableStatement(const std::string& table, int fields);

@@ -1,0 +1,92 @@
+#include "tests/shell/ShellFixture.h"
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "shell/U_newlottery.h"
+
+#include <filesystem>
+
+using testing_support::WriteFile;
+
+namespace {
+
+void ResetGlobals() {
+    AppDir.clear();
+    LotteryDir.clear();
+    LotteryGroup.clear();
+    RegionName.clear();
+    DrawTable.clear();
+    GameTitle.clear();
+    RangeFrom.clear();
+    RangeTo.clear();
+    MaxNumber = PickCount = BonusCount = 0;
+    StatisticsOpen = TicketsOpen = DrawEditOpen = false;
+    frmMain = nullptr;
+    FrmSelect = nullptr;
+    DaModule = nullptr;
+}
+
+} // namespace
+
+void ShellTest::SetUp() {
+    ResetGlobals();
+    // The template may have been used to run the program: start from the shipped game and no aliases.
+    WriteFile(install / "lottoset.ini", DemoLottoSet);
+    // What a start writes goes too, so that each test sees a first start.
+    rtl::DeleteFile(install / "aliases.ini");
+    rtl::DeleteFile(install / "update");
+    std::filesystem::remove_all(install / "DemoRandomDraws649");
+}
+
+void ShellTest::TearDown() {
+    data.reset();
+    select.reset();
+    main.reset();
+    ResetGlobals();
+}
+
+void ShellTest::StartProgram() {
+    main = std::make_unique<TfrmMain>();
+    frmMain = main.get();
+    select = std::make_unique<TFrmSelect>();
+    FrmSelect = select.get();
+    data = std::make_unique<TDaModule>();
+    DaModule = data.get();
+}
+
+void ShellTest::MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick, int bonus) {
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.SQL().Add(DrawTableStatement(table, pick + bonus));
+    q.ExecSQL();
+    q.SQL().Clear();
+    q.SQL().Add("select * from " + table);
+    q.RequestLive = true;
+    q.Open();
+    data->ldDatabase->StartTransaction(); // one sync for the whole table
+    for (auto date : dates) {
+        q.Append();
+        q.Fields(0)->SetAsDateTime(date);
+        for (int i = 1; i <= pick + bonus; ++i)
+            q.Fields(i)->SetAsString(i < 10 ? "0" + rtl::IntToStr(i) : rtl::IntToStr(i));
+        q.Post();
+    }
+    data->ldDatabase->Commit();
+    q.Close();
+    WriteFile(install / "lottoset.ini", "1\r\nTestland\r\n" + table + "\r\n49\r\n" + rtl::IntToStr(pick) + "\r\n" +
+                                            rtl::IntToStr(bonus) + "\r\nTest Game\r\n");
+}
+
+std::vector<std::string> ShellTest::Rows(const std::string& table) {
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.SQL().Add("select * from " + table);
+    q.Open();
+    std::vector<std::string> rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        std::string row;
+        for (int i = 0; i < q.FieldCount(); ++i) row += (i ? "|" : "") + q.Fields(i)->AsString();
+        rows.push_back(row);
+    }
+    return rows;
+}

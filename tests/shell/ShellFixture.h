@@ -1,0 +1,42 @@
+// What the tests of the shell share: a temporary copy of the installation with the demonstration game current and no
+// alias configuration (a first start), the main window's logic, the selection dialog's and the data module, and small
+// games made on the spot.
+#pragma once
+
+#include "platform/db/DBTables.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/UserMessage.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_SeLotto.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ShellTest : public ::testing::Test {
+protected:
+    // The shipped "lottoset.ini": the demonstration game.
+    static constexpr const char* DemoLottoSet =
+        "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main window, the selection dialog and the data module, made in start-up order.
+    void StartProgram();
+    // Makes the draw table Table (fields PK1..PK<Fields>) with one draw per date, numbers 01, 02, ... and writes
+    // "lottoset.ini" for it (group 1, "Testland", highest number 49, title "Test Game").
+    void MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick = 6, int bonus = 0);
+    // Every row of a table of "lottery data" as text, one line per row, fields joined by "|".
+    std::vector<std::string> Rows(const std::string& table);
+
+    testing_support::TempInstallation install;
+    rtl::ScriptedMessages messages;
+    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TFrmSelect> select;
+    std::unique_ptr<TDaModule> data;
+};

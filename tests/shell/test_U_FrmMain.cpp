@@ -1,0 +1,245 @@
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "tests/shell/ShellFixture.h"
+
+using rtl::EncodeDate;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class CurrentGame : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        StartProgram();
+        data->ReconnectDrawsDatabase(true);
+    }
+    // Chooses From and To by their dates and applies the range.
+    void ChooseRange(const std::string& from, const std::string& to) {
+        main->qhfrComboBox.ItemIndex = main->qhfrComboBox.Items.IndexOf(from);
+        main->qhtoComboBox.ItemIndex = main->qhtoComboBox.Items.IndexOf(to);
+        ASSERT_GE(main->qhfrComboBox.ItemIndex, 0) << from;
+        ASSERT_GE(main->qhtoComboBox.ItemIndex, 0) << to;
+        main->qhfrComboBoxChange();
+    }
+};
+
+std::vector<rtl::TDateTime> Days(rtl::TDateTime first, int count) {
+    std::vector<rtl::TDateTime> days;
+    for (int i = 0; i < count; ++i) days.push_back(first + i);
+    return days;
+}
+
+} // namespace
+
+TEST_F(CurrentGame, LoadLotteryOnTheDemonstrationGame) {
+    main->LoadLottery();
+    EXPECT_EQ(LotteryGroup, "2");
+    EXPECT_EQ(RegionName, "Demonstration");
+    EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+    EXPECT_EQ(MaxNumber, 49);
+    EXPECT_EQ(PickCount, 6);
+    EXPECT_EQ(BonusCount, 1);
+    EXPECT_EQ(GameTitle, "Demo Random Draws");
+    EXPECT_EQ(LotteryDir, install / "DemoRandomDraws649/");
+    EXPECT_EQ(main->Hint, "Demonstration: Demo Random Draws");
+
+    // Every draw date in table order in both boxes; the last 50 chosen.
+    auto draws = Rows("DemoRandomDraws649");
+    ASSERT_EQ(draws.size(), 1000u);
+    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:1000");
+    ASSERT_EQ(main->qhfrComboBox.Items.Count(), 1000);
+    EXPECT_EQ(main->qhtoComboBox.Items.ToVector(), main->qhfrComboBox.Items.ToVector());
+    EXPECT_EQ(main->qhfrComboBox.Items[0], "1/3/2015");
+    EXPECT_EQ(main->qhfrComboBox.ItemIndex, 950);
+    EXPECT_EQ(main->qhtoComboBox.ItemIndex, 999);
+    EXPECT_EQ(RangeFrom, main->qhfrComboBox.Items[950]);
+    EXPECT_EQ(RangeTo, main->qhfrComboBox.Items[999]);
+
+    // The range query holds those 50 draws; the caption shows the newest one with its bonus number.
+    EXPECT_EQ(data->nuEditQuery->RecordCount(), 50);
+    EXPECT_EQ(main->ABLabel.Caption, "Stat. Range: 50");
+    std::string last = draws.back();
+    std::string numbers = last.substr(last.find('|') + 1);
+    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:" + rtl::StringReplace(numbers, "|", " ", rtl::rfReplaceAll) +
+                                 "  (" + RangeTo + ")");
+    EXPECT_FALSE(data->loeditQuery->Active());
+    EXPECT_TRUE(data->nuEditQuery->Active());
+
+    // The game folder and its six empty ticket files.
+    for (const char* file : GameFolderFiles) EXPECT_EQ(rtl::FileSize(LotteryDir + file), 0) << file;
+}
+
+TEST_F(CurrentGame, DefaultRangeIsTheLastFiftyDrawsOrAll) {
+    struct Case {
+        int draws;
+        int fromIndex;
+        const char* analyse;
+    } cases[] = {{1, 0, "Analyse Range: 1"},
+                 {49, 0, "Analyse Range: 49"},
+                 {50, 0, "Analyse Range: 50"},
+                 {51, 1, "Analyse Range: 50"},
+                 {120, 70, "Analyse Range: 50"}};
+    for (const auto& c : cases) {
+        std::string table = "Range" + rtl::IntToStr(c.draws) + "649";
+        MakeGame(table, Days(EncodeDate(2020, 1, 1), c.draws));
+        main->LoadLottery();
+        EXPECT_EQ(main->qhfrComboBox.ItemIndex, c.fromIndex) << c.draws;
+        EXPECT_EQ(main->qhtoComboBox.ItemIndex, c.draws - 1) << c.draws;
+        EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:" + rtl::IntToStr(c.draws));
+        // LoadLottery's own text, then the range change's.
+        EXPECT_EQ(main->ABLabel.Caption, "Stat. Range: " + rtl::IntToStr(c.draws - c.fromIndex)) << c.draws;
+        EXPECT_EQ(data->nuEditQuery->RecordCount(), c.draws - c.fromIndex) << c.draws;
+    }
+}
+
+TEST_F(CurrentGame, AnalyseRangeTextStaysWhenTheRangeChangeCannotRun) {
+    // The range change stops at once when the From box is empty, leaving LoadLottery's text.
+    MakeGame("Empty649", {});
+    RangeFrom = "1/1/2001";
+    RangeTo = "2/2/2002";
+    main->LoadLottery();
+    EXPECT_EQ(main->qhfrComboBox.Items.Count(), 0);
+    EXPECT_EQ(main->qhfrComboBox.Text(), "");
+    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:0");
+    EXPECT_EQ(main->ABLabel.Caption, "Analyse Range: 0");
+    EXPECT_EQ(main->Caption, "Morvenna");
+    EXPECT_EQ(RangeFrom, "1/1/2001"); // kept
+    EXPECT_EQ(RangeTo, "2/2/2002");
+    EXPECT_EQ(DrawTable, "Empty649");
+}
+
+TEST_F(CurrentGame, RangeQueryComparesDatesAcrossMonthsAndYears) {
+    // Texts that sort differently from their dates: "12/31/2015" > "1/1/2016" > "10/2/2015" as text.
+    std::vector<rtl::TDateTime> dates = {EncodeDate(2015, 9, 30),  EncodeDate(2015, 10, 1), EncodeDate(2015, 10, 2),
+                                         EncodeDate(2015, 12, 31), EncodeDate(2016, 1, 1),  EncodeDate(2016, 1, 31),
+                                         EncodeDate(2016, 2, 1),   EncodeDate(2016, 2, 29), EncodeDate(2016, 3, 1),
+                                         EncodeDate(2016, 12, 31), EncodeDate(2017, 1, 1)};
+    MakeGame("Calendar649", dates);
+    main->LoadLottery();
+    struct Case {
+        const char* from;
+        const char* to;
+        int count;
+    } cases[] = {
+        {"9/30/2015", "1/1/2017", 11}, {"12/31/2015", "1/1/2016", 2}, {"10/2/2015", "2/1/2016", 5},
+        {"1/31/2016", "3/1/2016", 4},  {"2/29/2016", "2/29/2016", 1}, {"10/1/2015", "12/31/2016", 9},
+        {"1/1/2017", "1/1/2017", 1},   {"3/1/2016", "1/31/2016", 0}, // From after To: empty
+    };
+    for (const auto& c : cases) {
+        ChooseRange(c.from, c.to);
+        EXPECT_EQ(RangeFrom, c.from);
+        EXPECT_EQ(RangeTo, c.to);
+        EXPECT_EQ(data->nuEditQuery->RecordCount(), c.count) << c.from << " - " << c.to;
+        EXPECT_EQ(main->ABLabel.Caption, "Stat. Range: " + rtl::IntToStr(c.count));
+    }
+    // An empty range: one blank per number field and empty parentheses.
+    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:" + std::string(6, ' ') + " ()");
+    ChooseRange("9/30/2015", "10/2/2015");
+    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:01 02 03 04 05 06  (10/2/2015)");
+}
+
+TEST_F(CurrentGame, RangeChangeRefreshesOnlyTheOpenWindows) {
+    main->LoadLottery();
+    int graphCloses = 0, ticketRuns = 0;
+    std::vector<std::string> rebuilt;
+    main->CloseGraphWindow = [&] { ++graphCloses; };
+    main->RefreshTicketRange = [&] {
+        ++ticketRuns;
+        throw rtl::Exception("the ticket page failed");
+    };
+    main->RebuildStatisticsPage = [&](const std::string& from, const std::string& to) {
+        rebuilt.push_back(from + "-" + to);
+    };
+    main->qhfrComboBoxChange();
+    EXPECT_EQ(graphCloses, 1);
+    EXPECT_EQ(ticketRuns, 0);
+    EXPECT_TRUE(rebuilt.empty());
+
+    TicketsOpen = StatisticsOpen = true;
+    EXPECT_NO_THROW(main->qhfrComboBoxChange()); // the ticket page's error is swallowed
+    EXPECT_EQ(ticketRuns, 1);
+    EXPECT_EQ(rebuilt, std::vector<std::string>{main->qhfrComboBox.Text() + "-" + main->qhtoComboBox.Text()});
+    EXPECT_NE(main->Caption, "Morvenna");
+}
+
+TEST_F(CurrentGame, MissingOrShortLottoSetChangesNothing) {
+    main->LoadLottery();
+    auto before = main->qhfrComboBox.Items.ToVector();
+    struct Case {
+        const char* content; // nullptr: no file
+    } cases[] = {
+        {nullptr}, {""}, {"1\r\nTexas\r\nLottoTexas654\r\n54\r\n"}, {"1\r\nX\r\nBad Name\r\n49\r\n6\r\n0\r\nT"}};
+    for (const auto& c : cases) {
+        if (c.content)
+            WriteFile(install / "lottoset.ini", c.content);
+        else
+            rtl::DeleteFile(install / "lottoset.ini");
+        EXPECT_THROW(main->LoadLottery(), rtl::Exception);
+        EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+        EXPECT_EQ(MaxNumber, 49);
+        EXPECT_EQ(main->qhfrComboBox.Items.ToVector(), before);
+    }
+}
+
+TEST_F(CurrentGame, UpdateRangeDatesWritesMonthDayYearWithoutLeadingZeros) {
+    main->qhfrComboBox.Items.SetText("1/5/2004\n01/05/2004\n12/31/1999");
+    main->qhtoComboBox.Items.SetText("12/31/1999\n01/05/2004");
+    struct Case {
+        int from, to;
+        const char* rangeFrom;
+        const char* rangeTo;
+    } cases[] = {{0, 0, "1/5/2004", "12/31/1999"}, {1, 1, "1/5/2004", "1/5/2004"}, {2, 0, "12/31/1999", "12/31/1999"}};
+    for (const auto& c : cases) {
+        main->qhfrComboBox.ItemIndex = c.from;
+        main->qhtoComboBox.ItemIndex = c.to;
+        main->UpdateRangeDates();
+        EXPECT_EQ(RangeFrom, c.rangeFrom);
+        EXPECT_EQ(RangeTo, c.rangeTo);
+    }
+    // Either box empty: both stay.
+    main->qhtoComboBox.ItemIndex = -1;
+    main->qhfrComboBox.ItemIndex = 0;
+    main->UpdateRangeDates();
+    EXPECT_EQ(RangeFrom, "12/31/1999");
+}
+
+TEST_F(CurrentGame, AGameFolderIsCreatedOnceAndLeftAlone) {
+    ASSERT_TRUE(rtl::ForceDirectories(install / "DemoRandomDraws649"));
+    WriteFile(install / "DemoRandomDraws649/Custom_Tickets.Txt", "01 02 03 04 05 06   \r\n");
+    main->LoadLottery();
+    EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/Custom_Tickets.Txt"), "01 02 03 04 05 06   \r\n");
+    EXPECT_FALSE(rtl::FileExists(install / "DemoRandomDraws649/Wheels_Tickets.Txt")); // the folder existed
+
+    MakeGame("Fresh649", {EncodeDate(2020, 1, 1)});
+    main->LoadLottery();
+    EXPECT_EQ(rtl::ListFiles(install / "Fresh649/", "*").size(), 6u);
+}
+
+TEST_F(ShellTest, StartUpLoadsTheGameAndWritesItsFiles) {
+    WriteFile(install / "update", "old content\r\nsecond line\r\n");
+    ASSERT_TRUE(rtl::ForceDirectories(install / "DemoRandomDraws649"));
+    StartProgram();
+    EXPECT_EQ(AppDir, install.Path());
+    main->FormShow();
+    EXPECT_EQ(ReadFile(install / "update"), "10001\r\n");
+    std::string fifty;
+    for (int i = 0; i < 50; ++i) fifty += "0\r\n";
+    EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/mainset.ini"), fifty);
+    EXPECT_EQ(data->nuEditQuery->RecordCount(), 50);
+    EXPECT_TRUE(data->ldDatabase->Connected());
+
+    // A later start leaves "mainset.ini" as the windows wrote it.
+    WriteFile(install / "DemoRandomDraws649/mainset.ini", "3\r\n7\r\n");
+    main->FormShow();
+    EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/mainset.ini"), "3\r\n7\r\n");
+}
+
+TEST_F(ShellTest, StartUpStopsAtABadGameAndWritesNothingAfter) {
+    rtl::DeleteFile(install / "lottoset.ini");
+    StartProgram();
+    EXPECT_THROW(main->FormShow(), rtl::EFOpenError);
+    EXPECT_TRUE(data->ldDatabase->Connected());
+    EXPECT_FALSE(rtl::FileExists(install / "update"));
+}

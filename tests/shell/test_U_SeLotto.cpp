@@ -1,0 +1,191 @@
+#include "platform/rtl/Files.h"
+#include "shell/U_newlottery.h"
+#include "tests/shell/ShellFixture.h"
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class GameSelection : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        StartProgram();
+        main->FormShow();
+    }
+    // Moves the catalogue shown to the row whose game entry is Entry.
+    void GoTo(const std::string& entry) {
+        db::TQuery& q = *data->selottoQuery;
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.Fields(1)->AsString() == entry) return;
+        FAIL() << entry << " is not catalogued";
+    }
+};
+
+} // namespace
+
+TEST_F(GameSelection, ShowsTheCatalogueOfTheCurrentGroup) {
+    select->FormShow(); // the demonstration game is in group 2
+    EXPECT_TRUE(select->ocRadioButton.Checked);
+    EXPECT_FALSE(select->usRadioButton.Checked);
+    EXPECT_EQ(data->selottoQuery->Fields(1)->AsString(), "Demo Random Draws-649");
+    select->usRadioButtonClick();
+    EXPECT_EQ(data->selottoQuery->Fields(0)->FieldName(), "State");
+    EXPECT_EQ(data->selottoQuery->FieldCount(), 5);
+}
+
+TEST_F(GameSelection, SelectWritesTheSettingsAndLoadsTheGame) {
+    select->FormShow();
+    select->usRadioButtonClick();
+    GoTo("Lotto Texas-654");
+    ASSERT_TRUE(select->LMDTextButton2Click());
+    EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
+    EXPECT_EQ(DrawTable, "LottoTexas654");
+    EXPECT_EQ(GameTitle, "Lotto Texas");
+    EXPECT_EQ(MaxNumber, 54);
+    EXPECT_EQ(LotteryGroup, "1");
+    EXPECT_EQ(LotteryDir, install / "LottoTexas654/");
+    EXPECT_TRUE(rtl::DirectoryExists(LotteryDir));
+    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:0"); // shipped empty
+    EXPECT_FALSE(data->selottoQuery->Active());
+    // The next showing follows the new group.
+    select->FormShow();
+    EXPECT_TRUE(select->usRadioButton.Checked);
+}
+
+TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
+    struct Case {
+        const char* content; // nullptr: no file
+        const char* after;
+    } cases[] = {
+        {nullptr, ""},
+        {"2\r\nOld\r\n", ""},
+        {"2\r\nA\r\nB649\r\n49\r\n6\r\n0\r\nB\r\nkept\r\n", "kept\r\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.content)
+            WriteFile(install / "lottoset.ini", c.content);
+        else
+            rtl::DeleteFile(install / "lottoset.ini");
+        select->ocRadioButtonClick();
+        GoTo("Mark Six-649");
+        ASSERT_TRUE(select->LMDTextButton2Click());
+        EXPECT_EQ(ReadFile(install / "lottoset.ini"),
+                  std::string("2\r\nHong Kong\r\nMarkSix649\r\n49\r\n6\r\n1\r\nMark Six\r\n") + c.after);
+        EXPECT_EQ(DrawTable, "MarkSix649");
+    }
+}
+
+TEST_F(GameSelection, ARowThatNamesNoValidTableChangesNothing) {
+    // A catalogue row added behind the program's back.
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from OtherCountris");
+    q.Open();
+    q.Append();
+    for (auto [i, v] : {std::pair{0, "Nowhere"}, {1, "Lotto's-649"}, {2, "49"}, {3, "6"}, {4, "0"}})
+        q.Fields(i)->SetAsString(v);
+    q.Post();
+    q.Close();
+
+    select->ocRadioButtonClick();
+    GoTo("Lotto's-649");
+    EXPECT_FALSE(select->LMDTextButton2Click());
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Title, "Error!");
+    EXPECT_EQ(messages.Shown[0].Text, "The game 'Lotto's-649' has no valid drawings table name!");
+    EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
+    EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+}
+
+TEST_F(GameSelection, AnEmptyCatalogueSelectsNothing) {
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.SQL().Add("delete from UnitedStates");
+    q.ExecSQL();
+    select->usRadioButtonClick();
+    EXPECT_FALSE(select->LMDTextButton2Click());
+    EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
+}
+
+TEST_F(GameSelection, NewGameIsCreatedWithItsTableAndRowThenSelectable) {
+    select->FormShow(); // shows "Other"
+    int before = data->selottoQuery->RecordCount();
+    TNewLottery game{"United States", " Ohio ", "Jackpot", true, "6", "49", "1"};
+    ASSERT_EQ(CreateNewLottery(game), TNewLotteryResult::Created);
+    EXPECT_TRUE(rtl::FileExists(install / "lottery data/Jackpot649.db"));
+    // The dialog's group is shown again; the row went to the chosen group.
+    EXPECT_TRUE(select->ocRadioButton.Checked);
+    EXPECT_EQ(data->selottoQuery->RecordCount(), before);
+    EXPECT_EQ(Rows("UnitedStates").back(), "Ohio|Jackpot-649|49|6|1");
+
+    db::TQuery table;
+    table.DatabaseName = "ldData";
+    table.SQL().Add("select * from Jackpot649");
+    table.Open();
+    ASSERT_EQ(table.GetFieldNames(),
+              (std::vector<std::string>{"Dates", "PK1", "PK2", "PK3", "PK4", "PK5", "PK6", "PK7"}));
+    EXPECT_EQ(table.Fields(0)->DataType(), db::ftDate);
+    EXPECT_EQ(table.Fields(7)->Size(), 2);
+    table.Close();
+
+    select->usRadioButtonClick();
+    GoTo("Jackpot-649");
+    ASSERT_TRUE(select->LMDTextButton2Click());
+    EXPECT_EQ(DrawTable, "Jackpot649");
+    EXPECT_EQ(BonusCount, 1);
+    EXPECT_EQ(RegionName, "Ohio");
+}
+
+TEST_F(GameSelection, NewGameEntriesAreCheckedBeforeAnythingIsCreated) {
+    struct Case {
+        TNewLottery game;
+        TNewLotteryResult result;
+        const char* title; // of the message, "" for none
+    } cases[] = {
+        {{"Other", "", "Jackpot", false, "6", "49", ""}, TNewLotteryResult::CountryMissing, ""},
+        {{"Other", "Ontario", "", false, "6", "49", ""}, TNewLotteryResult::NameMissing, ""},
+        {{"Other", "Ontario", "Mega Jackpot", false, "6", "49", ""}, TNewLotteryResult::NameRefused, "Error!"},
+        {{"Other", "Ontario", "6Jackpot", false, "6", "49", ""}, TNewLotteryResult::NameRefused, "Error!"},
+        {{"Other", "Ontario", "Jack-pot", false, "6", "49", ""}, TNewLotteryResult::NameRefused, "Error!"},
+        {{"Other", "Ontario", "Jack_pot", false, "6", "49", ""}, TNewLotteryResult::NameRefused, "Error!"},
+        {{"Other", "Ontario", "Jackpot", false, "6", "", ""}, TNewLotteryResult::ChoiceRefused, "Empty!"},
+        {{"Other", "Ontario", "Jackpot", false, "6", "60", ""}, TNewLotteryResult::ChoiceRefused, "Empty!"},
+        {{"Other", "Ontario", "Jackpot", false, "9", "49", ""}, TNewLotteryResult::ChoiceRefused, "Empty!"},
+        {{"Other", "Ontario", "Jackpot", true, "6", "49", ""}, TNewLotteryResult::ChoiceRefused, "Empty!"},
+        {{"Other", "Ontario", "Lotto", false, "6", "49", ""},
+         TNewLotteryResult::NameRefused,
+         "Error!"}, // Lotto649 exists
+        {{"Other", "Ontario", "lotto", false, "6", "49", ""},
+         TNewLotteryResult::NameRefused,
+         "Error!"}, // whatever the case
+    };
+    auto us = Rows("UnitedStates"), other = Rows("OtherCountris");
+    auto tables = rtl::ListFiles(install / "lottery data/", "*");
+    for (const auto& c : cases) {
+        messages.Shown.clear();
+        EXPECT_EQ(CreateNewLottery(c.game), c.result) << c.game.Name;
+        if (*c.title) {
+            ASSERT_EQ(messages.Shown.size(), 1u) << c.game.Name;
+            EXPECT_EQ(messages.Shown[0].Title, c.title) << c.game.Name;
+        } else {
+            EXPECT_TRUE(messages.Shown.empty()) << c.game.Name;
+        }
+    }
+    EXPECT_EQ(Rows("UnitedStates"), us);
+    EXPECT_EQ(Rows("OtherCountris"), other);
+    EXPECT_EQ(rtl::ListFiles(install / "lottery data/", "*"), tables);
+    messages.Shown.clear();
+    CreateNewLottery({"Other", "Ontario", "Lotto", false, "6", "49", ""});
+    EXPECT_EQ(messages.Shown.at(0).Text, "lottery Name clash, please replace other name!");
+}
+
+TEST(NewGameTable, StatementNamesEveryNumberField) {
+    EXPECT_EQ(DrawTableStatement("Jackpot649", 6),
+              "create table Jackpot649(Dates date, PK1 char(2),PK2 char(2),PK3 char(2),PK4 char(2),PK5 char(2),PK6 "
+              "char(2))");
+    EXPECT_EQ(DrawTableStatement("Pick315", 3),
+              "create table Pick315(Dates date, PK1 char(2),PK2 char(2),PK3 char(2))");
+}

@@ -1,0 +1,157 @@
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "shell/U_nuEdit.h"
+#include "tests/shell/ShellFixture.h"
+
+using rtl::MessageAnswer;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class DrawingsEditor : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        StartProgram();
+        main->FormShow();
+        OpenDrawsForEditing();
+    }
+    db::TQuery& Draws() { return *data->priQuery; }
+};
+
+} // namespace
+
+TEST_F(DrawingsEditor, ShowsEveryDrawWithTheNewestCurrent) {
+    EXPECT_EQ(Draws().RecordCount(), 1000);
+    EXPECT_EQ(Draws().RecNo(), 1000);
+    EXPECT_EQ(Draws().Fields(0)->AsString(), main->qhtoComboBox.Items[999]);
+}
+
+TEST_F(DrawingsEditor, SavedDrawsLoadBackTheSameInTheSameOrder) {
+    auto before = Rows("DemoRandomDraws649");
+    Draws().SetRecNo(17);
+    ASSERT_TRUE(SaveToTxt(install / "draws"));
+    EXPECT_EQ(Draws().RecNo(), 17); // the current draw stays
+    std::string text = ReadFile(install / "draws.Txt");
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), "1/3/2015 03 10 15 20 25 38 45 \r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1000);
+
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(LoadFromTxt(install / "draws.Txt"));
+    EXPECT_EQ(messages.Shown.at(0).Title, "Replace?");
+    EXPECT_EQ(messages.Shown.at(0).Text,
+              "Replace the 1000 drawings of Demo Random Draws by the 1000 drawings of draws.Txt?");
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+    EXPECT_EQ(Draws().RecordCount(), 1000);
+}
+
+TEST_F(DrawingsEditor, LoadingReplacesAllDrawsEvenByFewer) {
+    WriteFile(install / "few.txt", "3/7/2024 3 15 27\r\n\r\n3/9/2024 01 02 03 04 05 06 07 \r\n");
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(LoadFromTxt(install / "few.txt"));
+    EXPECT_EQ(Rows("DemoRandomDraws649"),
+              (std::vector<std::string>{"3/7/2024|03|15|27||||", "3/9/2024|01|02|03|04|05|06|07"}));
+}
+
+TEST_F(DrawingsEditor, ABadFileOrANoLeavesTheDrawsUntouched) {
+    auto before = Rows("DemoRandomDraws649");
+    struct Case {
+        const char* content;
+        MessageAnswer answer;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"3/7/2024 01 02\r\n3/8/2024 01 02\r\n\r\n3/32/2024 01\r\n", MessageAnswer::Yes, "Error!",
+         "Line 4 of in.txt is not a drawing: '3/32/2024' is not a valid date.\nThe drawings were not changed."},
+        {"3/7/2024 01 50\r\n", MessageAnswer::Yes, "Error!",
+         "Line 1 of in.txt is not a drawing: '50' is not a number from 1 to 49.\nThe drawings were not changed."},
+        {"3/7/2024 01 02 03 04 05 06 07 08\r\n", MessageAnswer::Yes, "Error!",
+         "Line 1 of in.txt is not a drawing: the line holds 8 numbers, a drawing of this game has 7.\nThe drawings "
+         "were not changed."},
+        {"\r\n  \r\n", MessageAnswer::Yes, "Empty!", "in.txt holds no drawing.\nThe drawings were not changed."},
+        {"3/7/2024 01 02\r\n", MessageAnswer::No, "Replace?",
+         "Replace the 1000 drawings of Demo Random Draws by the 1 drawings of in.txt?"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(install / "in.txt", c.content);
+        messages.Shown.clear();
+        messages.Answer(c.answer);
+        EXPECT_FALSE(LoadFromTxt(install / "in.txt")) << c.content;
+        ASSERT_EQ(messages.Shown.size(), 1u) << c.content;
+        EXPECT_EQ(messages.Shown[0].Title, c.title);
+        EXPECT_EQ(messages.Shown[0].Text, c.text);
+        EXPECT_EQ(Rows("DemoRandomDraws649"), before) << c.content;
+        if (c.answer == MessageAnswer::Yes) messages.Shown.clear(); // the unused answer stays queued otherwise
+    }
+    EXPECT_THROW(LoadFromTxt(install / "missing.txt"), rtl::EFOpenError);
+}
+
+TEST_F(DrawingsEditor, AFailureWhileReplacingRestoresThePreviousDraws) {
+    auto before = Rows("DemoRandomDraws649");
+    std::string text;
+    for (int d = 1; d <= 28; ++d) text += "2/" + rtl::IntToStr(d) + "/2024 01 02 03 04 05 06 07\r\n";
+    WriteFile(install / "in.txt", text);
+    int posts = 0;
+    Draws().BeforePost = [&](db::TDataSet*) {
+        if (++posts == 20) throw rtl::Exception("disk full");
+    };
+    messages.Answer(MessageAnswer::Yes);
+    EXPECT_THROW(LoadFromTxt(install / "in.txt"), rtl::Exception);
+    Draws().BeforePost = nullptr;
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+    EXPECT_TRUE(Draws().Active());
+    EXPECT_EQ(Draws().RecordCount(), 1000);
+}
+
+TEST_F(DrawingsEditor, SaveNamesAndTheReplaceQuestion) {
+    struct Case {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"draws", "draws.Txt"},         {"draws.txt", "draws.txt"}, {"draws.Txt", "draws.Txt"},
+                 {"draws.TXT", "draws.TXT.Txt"}, {"a.b", "a.b.Txt"},         {"x", "x.Txt"}};
+    for (const auto& c : cases) EXPECT_EQ(DrawsTextFileName(c.chosen), c.written) << c.chosen;
+
+    WriteFile(install / "old.Txt", "keep");
+    messages.Answer(MessageAnswer::No);
+    EXPECT_FALSE(SaveToTxt(install / "old.Txt"));
+    EXPECT_EQ(messages.Shown.at(0).Text, "The file has exist, replace? ");
+    EXPECT_EQ(messages.Shown.at(0).Title, "Replace?");
+    EXPECT_EQ(ReadFile(install / "old.Txt"), "keep");
+    messages.Answer(MessageAnswer::Yes);
+    EXPECT_TRUE(SaveToTxt(install / "old.Txt"));
+    EXPECT_EQ(ReadFile(install / "old.Txt").substr(0, 10), "1/3/2015 0");
+}
+
+TEST_F(DrawingsEditor, AddInsertAndDeleteAskingFirst) {
+    auto before = Rows("DemoRandomDraws649");
+    // Delete asks; No keeps the draw.
+    Draws().SetRecNo(2);
+    messages.Answer(MessageAnswer::No);
+    EXPECT_FALSE(DeleteCurrentDraw());
+    EXPECT_EQ(messages.Shown.at(0), (rtl::UserMessage{"Delete?", "Delete current line?", rtl::MessageButtons::YesNo}));
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+    messages.Answer(MessageAnswer::Yes);
+    EXPECT_TRUE(DeleteCurrentDraw());
+    before.erase(before.begin() + 1);
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+
+    // Insert puts the new draw before the current one; Add after the last.
+    Draws().SetRecNo(1);
+    InsertDraw();
+    Draws().Fields(0)->SetAsString("1/1/2015");
+    Draws().Fields(1)->SetAsString("09");
+    Draws().Post();
+    AddDraw();
+    Draws().Fields(0)->SetAsString("8/3/2024");
+    Draws().Post();
+    auto rows = Rows("DemoRandomDraws649");
+    ASSERT_EQ(rows.size(), 1001u);
+    EXPECT_EQ(rows.front(), "1/1/2015|09||||||");
+    EXPECT_EQ(rows.back(), "8/3/2024|||||||");
+
+    // An added draw that is left unchanged is not stored.
+    AddDraw();
+    Draws().First();
+    EXPECT_EQ(Rows("DemoRandomDraws649").size(), 1001u);
+}
