@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        for (const auto& made : LayOutInstallation(argv[1], argv[2]))
-            std::printf("mkinstall: created %s\n", made.c_str());
+        auto made = LayOutInstallation(argv[1], argv[2]);
+        if (!made.empty())
+            std::printf("mkinstall: created %zu tables, folders and files in %s\n", made.size(), argv[2]);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkinstall: %s\n", e.what());
