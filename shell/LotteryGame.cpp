@@ -4,17 +4,11 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "shell/Generalunit.h"
 
 #include <filesystem>
 
 namespace {
-
-std::string WithoutBlanks(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ') out += c;
-    return out;
-}
 
 bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -97,7 +91,7 @@ void WriteLottoSet(const std::string& fileName, const std::vector<std::string>& 
 }
 
 std::string DrawTableOfEntry(std::string_view entry) {
-    std::string table = WithoutBlanks(entry);
+    std::string table = RemoveSpaces(entry);
     if (int p = rtl::Pos("-", table); p > 0) rtl::Delete(table, p, 1);
     return table;
 }
