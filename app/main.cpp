@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         frmMain = &main;
         TFrmSelect select;
         FrmSelect = &select;
-        TDaModule data;
-        DaModule = &data;
+        vcl::TObjectPtr<TDaModule> data(vcl::New<TDaModule>(nullptr));
+        DaModule = data.get();
         try {
             main.FormShow();
         } catch (const std::exception& e) {

@@ -22,7 +22,8 @@ std::string TempFolder() {
 
 } // namespace
 
-TDaModule::TDaModule() {
+TDaModule::TDaModule(vcl::TComponent* AOwner) : vcl::TDataModule(AOwner) {
+    SetName("DaModule");
     ldSession = MakeSession("ldSession", "Session1");
     whSession = MakeSession("whSession", "Session2");
     tmSession = MakeSession("tmSession", "Session3");
@@ -50,12 +51,10 @@ TDaModule::TDaModule() {
     staQuery->DerivedData = true;
     tmpChartQuery->DerivedData = true;
 
-    auto wheels = std::make_unique<db::TTable>();
-    wheels->Name = "whTable";
-    wheels->DatabaseName = "whData";
-    wheels->TableName = "05-02-2-2.DB";
-    whTable = wheels.get();
-    dataSets_.push_back(std::move(wheels));
+    whTable = new db::TTable(this);
+    whTable->SetName("whTable");
+    whTable->DatabaseName = "whData";
+    whTable->TableName = "05-02-2-2.DB";
 
     selottoDataSource = MakeDataSource("selottoDataSource", selottoQuery, true);
     DataSource = MakeDataSource("DataSource", loeditQuery, false);
@@ -78,46 +77,47 @@ TDaModule::~TDaModule() {
     if (DaModule == this) DaModule = nullptr;
 }
 
+void TDaModule::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TDaModule, ldSession, whSession, tmSession, txtSession, ldDatabase, whDataDatabase, tmDataDatabase,
+               txtDataDatabase, selottoQuery, loeditQuery, nuEditQuery, priQuery, staQuery, tmpChartQuery, tmpQuery,
+               defQuery, ctTable, ftTable, stTable, filterTable, checkwinTable, whTable, selottoDataSource, DataSource,
+               nuDataSource, priDataSource, staDataSource, tmpchartDataSource, ctDataSource, ftDataSource, stDataSource,
+               filterDataSource, checkwinDataSource);
+    VCL_METHODS(p, TDaModule, selottoDataSourceDataChange);
+}
+
 db::TSession* TDaModule::MakeSession(const char* name, const char* sessionName) {
-    auto s = std::make_unique<db::TSession>();
-    s->Name = name;
+    auto* s = new db::TSession(this);
+    s->SetName(name);
     s->SessionName = sessionName;
     s->KeepConnections = false;
-    sessions_.push_back(std::move(s));
-    return sessions_.back().get();
+    return s;
 }
 
 db::TDatabase* TDaModule::MakeDatabase(const char* name, const char* databaseName, const char* alias) {
-    auto d = std::make_unique<db::TDatabase>();
-    d->Name = name;
+    auto* d = new db::TDatabase(this);
+    d->SetName(name);
     d->DatabaseName = databaseName;
     d->AliasName = alias;
     d->LoginPrompt = false;
-    databases_.push_back(std::move(d));
-    return databases_.back().get();
+    return d;
 }
 
 db::TQuery* TDaModule::MakeQuery(const char* name, const char* databaseName, const char* sql) {
-    auto q = std::make_unique<db::TQuery>();
-    q->Name = name;
+    auto* q = new db::TQuery(this);
+    q->SetName(name);
     q->DatabaseName = databaseName;
     q->RequestLive = true;
     if (*sql) q->SQL().Add(sql);
-    db::TQuery* query = q.get();
-    dataSets_.push_back(std::move(q));
-    return query;
+    return q;
 }
 
 db::TDataSource* TDaModule::MakeDataSource(const char* name, db::TDataSet* dataSet, bool showsCatalogueLine) {
-    auto s = std::make_unique<db::TDataSource>();
-    s->Name = name;
+    auto* s = new db::TDataSource(this);
+    s->SetName(name);
     s->SetDataSet(dataSet);
-    if (showsCatalogueLine)
-        s->OnDataChange = [this](db::TDataSource* sender, db::TField* field) {
-            selottoDataSourceDataChange(sender, field);
-        };
-    dataSources_.push_back(std::move(s));
-    return dataSources_.back().get();
+    if (showsCatalogueLine) s->OnDataChange = db::TDataChangeEvent(this, &TDaModule::selottoDataSourceDataChange);
+    return s;
 }
 
 void TDaModule::RegisterAliasWhenMissing(db::TSession& session, const char* alias, const std::string& folder) {
@@ -167,7 +167,7 @@ void TDaModule::ConnectTicketsDatabase(bool on, const std::string& folder) {
     Reconnect(*txtSession, *txtDataDatabase, "a_txtData", folder);
 }
 
-void TDaModule::selottoDataSourceDataChange(db::TDataSource*, db::TField*) {
+void TDaModule::selottoDataSourceDataChange(vcl::TObject*, db::TField*) {
     // The ticket pages' sources share this handler; their changes while the catalogue is closed show nothing.
     if (!FrmSelect || !selottoQuery->Active()) return;
     FrmSelect->Label.Caption = "Current Line: " + rtl::IntToStr(selottoQuery->RecNo());

@@ -1,7 +1,7 @@
 // The data module: the one owner of every database object of the program. It holds the four databases with the
 // sessions that register their aliases, every query and table, and every data source a grid binds to; the rest of
 // the program reaches them by name through DaModule and never makes database objects of its own (the New Lottery
-// dialog's one query aside).
+// dialog's one query aside). Create it with vcl::New and free it with vcl::Free; it frees its components.
 //
 // Databases, their aliases and folders:
 //   ldDatabase      "ldData"  on "a_ldData"  AppDir + "lottery data": the catalogues, every draw table, the statistics
@@ -13,19 +13,19 @@
 #pragma once
 
 #include "platform/db/DBTables.h"
+#include "platform/vcl/Classes.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
-class TDaModule {
+class TDaModule : public vcl::TDataModule {
+    VCL_CLASS(TDaModule, vcl::TDataModule)
 public:
-    // Makes the components and registers "a_ldData", "a_whData" and "a_tmData" where the configuration lacks them;
-    // every error there is ignored (the later connect reports it). Connects nothing.
-    TDaModule();
-    ~TDaModule();
-    TDaModule(const TDaModule&) = delete;
-    TDaModule& operator=(const TDaModule&) = delete;
+    // Makes the components (owned by the module, named and published as below, so that descriptions of other
+    // modules find "DaModule.selottoDataSource") and registers "a_ldData", "a_whData" and "a_tmData" where the
+    // configuration lacks them; every error there is ignored (the later connect reports it). Connects nothing.
+    explicit TDaModule(vcl::TComponent* AOwner);
+    ~TDaModule() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     // On: registers "a_ldData" afresh on AppDir + "lottery data" and connects ldDatabase; off: disconnects it. An
     // error while adding or saving the alias is ignored; one while removing the old alias or connecting is raised.
@@ -36,49 +36,49 @@ public:
     void ConnectTicketsDatabase(bool on, const std::string& folder);
     // The change handler of the catalogue's and the ticket pages' data sources: the selection dialog's label shows
     // the catalogue's current record number. Nothing happens while the catalogue query is closed.
-    void selottoDataSourceDataChange(db::TDataSource* sender, db::TField* field);
+    void selottoDataSourceDataChange(vcl::TObject* Sender, db::TField* Field);
 
     // Sessions: they only register, remove and save their database's alias.
-    db::TSession* ldSession;
-    db::TSession* whSession;
-    db::TSession* tmSession;
-    db::TSession* txtSession;
+    db::TSession* ldSession = nullptr;
+    db::TSession* whSession = nullptr;
+    db::TSession* tmSession = nullptr;
+    db::TSession* txtSession = nullptr;
 
-    db::TDatabase* ldDatabase;
-    db::TDatabase* whDataDatabase;
-    db::TDatabase* tmDataDatabase;
-    db::TDatabase* txtDataDatabase;
+    db::TDatabase* ldDatabase = nullptr;
+    db::TDatabase* whDataDatabase = nullptr;
+    db::TDatabase* tmDataDatabase = nullptr;
+    db::TDatabase* txtDataDatabase = nullptr;
 
     // Queries on "ldData".
-    db::TQuery* selottoQuery;  // the catalogue shown in the selection dialog
-    db::TQuery* loeditQuery;   // every draw of the current game, open only while LoadLottery runs
-    db::TQuery* nuEditQuery;   // the range query: the draws of the current game within the draw range
-    db::TQuery* priQuery;      // the draw table edited in the drawings editor
-    db::TQuery* staQuery;      // the statistics table a builder has just made (derived data)
-    db::TQuery* tmpChartQuery; // the values behind the graph and the graph table (derived data)
-    db::TQuery* tmpQuery;      // free for one-off look-ups (the Check Winning page's drawing)
+    db::TQuery* selottoQuery = nullptr;  // the catalogue shown in the selection dialog
+    db::TQuery* loeditQuery = nullptr;   // every draw of the current game, open only while LoadLottery runs
+    db::TQuery* nuEditQuery = nullptr;   // the range query: the draws of the current game within the draw range
+    db::TQuery* priQuery = nullptr;      // the draw table edited in the drawings editor
+    db::TQuery* staQuery = nullptr;      // the statistics table a builder has just made (derived data)
+    db::TQuery* tmpChartQuery = nullptr; // the values behind the graph and the graph table (derived data)
+    db::TQuery* tmpQuery = nullptr;      // free for one-off look-ups (the Check Winning page's drawing)
     // Opened by no command: the filter panel's default-range commands point it at nuEditQuery and read through it.
-    db::TQuery* defQuery;
+    db::TQuery* defQuery = nullptr;
     // Ticket tables on "txtData", one per page of the ticket window.
-    db::TQuery* ctTable;       // "CustomTickets", Generate
-    db::TQuery* ftTable;       // "WheelsTickets", Wheels
-    db::TQuery* stTable;       // "RandomTickets", Hot-Cold-Prior
-    db::TQuery* filterTable;   // "FiltersTickets", Filters
-    db::TQuery* checkwinTable; // "CheckWinnings", Check Winning
+    db::TQuery* ctTable = nullptr;       // "CustomTickets", Generate
+    db::TQuery* ftTable = nullptr;       // "WheelsTickets", Wheels
+    db::TQuery* stTable = nullptr;       // "RandomTickets", Hot-Cold-Prior
+    db::TQuery* filterTable = nullptr;   // "FiltersTickets", Filters
+    db::TQuery* checkwinTable = nullptr; // "CheckWinnings", Check Winning
     // The wheel formula table chosen on the Wheels page, on "whData".
-    db::TTable* whTable;
+    db::TTable* whTable = nullptr;
 
-    db::TDataSource* selottoDataSource;
-    db::TDataSource* DataSource; // loeditQuery, bound to nothing
-    db::TDataSource* nuDataSource;
-    db::TDataSource* priDataSource;
-    db::TDataSource* staDataSource;
-    db::TDataSource* tmpchartDataSource;
-    db::TDataSource* ctDataSource;
-    db::TDataSource* ftDataSource;
-    db::TDataSource* stDataSource;
-    db::TDataSource* filterDataSource;
-    db::TDataSource* checkwinDataSource;
+    db::TDataSource* selottoDataSource = nullptr;
+    db::TDataSource* DataSource = nullptr; // loeditQuery, bound to nothing
+    db::TDataSource* nuDataSource = nullptr;
+    db::TDataSource* priDataSource = nullptr;
+    db::TDataSource* staDataSource = nullptr;
+    db::TDataSource* tmpchartDataSource = nullptr;
+    db::TDataSource* ctDataSource = nullptr;
+    db::TDataSource* ftDataSource = nullptr;
+    db::TDataSource* stDataSource = nullptr;
+    db::TDataSource* filterDataSource = nullptr;
+    db::TDataSource* checkwinDataSource = nullptr;
 
 private:
     db::TSession* MakeSession(const char* name, const char* sessionName);
@@ -89,12 +89,6 @@ private:
     static void RegisterAliasWhenMissing(db::TSession& session, const char* alias, const std::string& folder);
     // Registers the alias afresh on the folder and connects the database (see ReconnectDrawsDatabase).
     static void Reconnect(db::TSession& session, db::TDatabase& database, const char* alias, const std::string& folder);
-
-    // Owned here; destroyed data sources first, then datasets, databases and sessions.
-    std::vector<std::unique_ptr<db::TSession>> sessions_;
-    std::vector<std::unique_ptr<db::TDatabase>> databases_;
-    std::vector<std::unique_ptr<db::TDataSet>> dataSets_;
-    std::vector<std::unique_ptr<db::TDataSource>> dataSources_;
 };
 
 extern TDaModule* DaModule;

@@ -50,7 +50,7 @@ void ShellTest::StartProgram() {
     frmMain = main.get();
     select = std::make_unique<TFrmSelect>();
     FrmSelect = select.get();
-    data = std::make_unique<TDaModule>();
+    data.reset(vcl::New<TDaModule>(nullptr));
     DaModule = data.get();
 }
 

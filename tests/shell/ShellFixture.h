@@ -38,5 +38,5 @@ protected:
     rtl::ScriptedMessages messages;
     std::unique_ptr<TfrmMain> main;
     std::unique_ptr<TFrmSelect> select;
-    std::unique_ptr<TDaModule> data;
+    vcl::TObjectPtr<TDaModule> data;
 };

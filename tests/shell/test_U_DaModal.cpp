@@ -20,11 +20,15 @@ TEST_F(ShellTest, FirstStartRegistersTheFolderAliasesAndConnectsNothing) {
     EXPECT_EQ(AliasPath(install.Path(), "a_tmData"), install / "temp data");
     EXPECT_EQ(AliasPath(install.Path(), "a_txtData"), "");
     for (auto* d : {data->ldDatabase, data->whDataDatabase, data->tmDataDatabase, data->txtDataDatabase})
-        EXPECT_FALSE(d->Connected()) << d->Name;
+        EXPECT_FALSE(d->Connected()) << d->Name();
     EXPECT_FALSE(data->selottoQuery->Active());
     EXPECT_EQ(data->selottoQuery->SQL().Text(), "select * from UnitedStates\r\n");
     EXPECT_EQ(data->ctTable->DatabaseName, "txtData");
     EXPECT_EQ(data->whTable->TableName, "05-02-2-2.DB");
+    // Other modules' descriptions find the components by name.
+    EXPECT_EQ(vcl::FindGlobalComponent("DaModule"), data.get());
+    EXPECT_EQ(data->FindComponent("selottoDataSource"), data->selottoDataSource);
+    EXPECT_EQ(data->selottoDataSource->DataSet(), data->selottoQuery);
 }
 
 TEST_F(ShellTest, ALaterStartKeepsAliasesAndTheDrawsReconnectRepointsItsOwn) {
