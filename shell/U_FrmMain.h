@@ -53,6 +53,10 @@ struct TCaptionText {
     std::string Caption;
 };
 
+struct TVisibleState {
+    bool Visible = false;
+};
+
 class TfrmMain {
 public:
     // Records AppDir. Runs before the data module exists and must not use it.
@@ -80,6 +84,7 @@ public:
     TCaptionText DrawLabel;      // "Total Drawings:" and the game's draw count
     TCaptionText ABLabel;        // the draw count of the range
     TCaptionText workingLabel;   // status text of long ticket commands
+    TVisibleState fwStatusBar;   // the draw-range bar: shown while the statistics or the ticket window exists
 
     // What a range change refreshes besides the range query. The windows that show range results are built on this
     // unit, so they hook themselves in here when they open: CloseGraphWindow closes the graph window when it is
