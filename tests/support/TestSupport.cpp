@@ -33,9 +33,6 @@ TempInstallation::TempInstallation() : previous_(rtl::ApplicationDir()) {
     std::error_code ec;
     if (fs::is_directory(from, ec)) {
         for (const auto& entry : fs::directory_iterator(from)) {
-            // The executables of the build are not part of the installation.
-            if (entry.is_regular_file() && (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-                continue;
             fs::copy(entry.path(), fs::path(dir_.Path()) / entry.path().filename(),
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }

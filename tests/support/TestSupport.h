@@ -22,8 +22,8 @@ private:
     std::string path_;
 };
 
-// A temporary copy of the installation the build laid out (build/morvenna), made the application folder while the
-// object lives. With an empty template (before anything is installed) it is an empty folder.
+// A temporary copy of the pristine installation the build laid out from data/ (build/installation-template, never
+// touched by running the program), made the application folder while the object lives.
 class TempInstallation {
 public:
     TempInstallation();
