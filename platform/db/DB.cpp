@@ -210,6 +210,11 @@ void TField::SetAsDateTime(rtl::TDateTime value) {
     Changed();
 }
 
+void TField::FocusControl() {
+    TField* field = this;
+    dataSet_->DataEvent(deFocusControl, reinterpret_cast<intptr_t>(&field));
+}
+
 void TField::Clear() {
     char* p = EditData();
     if (dataType_ == ftString)
@@ -500,6 +505,11 @@ void TDataSet::CheckBrowseMode() {
         else
             Cancel();
     }
+}
+
+void TDataSet::UpdateRecord() {
+    CheckEditing();
+    DataEvent(deUpdateRecord, 0);
 }
 
 void TDataSet::BeginInsertAt(int64_t pos) {

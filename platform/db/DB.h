@@ -184,6 +184,8 @@ public:
     void SetAsDateTime(rtl::TDateTime value);
     void SetText(std::string_view value) { SetAsString(value); }
     void Clear();
+    // Asks the controls showing this field to take the focus (their link's FocusControl).
+    void FocusControl();
 
 private:
     const char* Data() const;
@@ -251,6 +253,8 @@ public:
     void Delete();
     // Posts a modified pending row, drops an unmodified one.
     void CheckBrowseMode();
+    // Lets the links write their pending edits into the row (UpdateData).
+    void UpdateRecord();
     void UpdateCursorPos() {}
 
     // Fields.

@@ -17,6 +17,11 @@ protected:
     void DataSetScrolled(int distance) override { Log.push_back("scrolled " + std::to_string(distance)); }
     void EditingChanged() override { Log.push_back(Editing() ? "editing" : "browsing"); }
     void RecordChanged(TField* field) override { Log.push_back("record " + (field ? field->FieldName() : "")); }
+    void UpdateData() override { Log.push_back("update"); }
+    void FocusControl(TField** field) override {
+        Log.push_back("focus " + (*field)->FieldName());
+        *field = nullptr; // taken
+    }
 };
 
 } // namespace
@@ -307,6 +312,15 @@ TEST_F(DataSets, ALinkWindowFollowsTheCursorAndReadsRowsWithoutMovingIt) {
     link.SetActiveRecord(link.ActiveRecord() - 1);
     q.Cancel();
     EXPECT_EQ(q.RecNo(), 8);
+
+    // A field asking for the focus and a post reach the link.
+    link.Log.clear();
+    q.Fields(1)->FocusControl();
+    q.Edit();
+    q.Fields(1)->SetAsString("e");
+    q.Post();
+    EXPECT_EQ(link.Log,
+              (std::vector<std::string>{"focus PK1", "editing", "record PK1", "update", "browsing", "changed"}));
 
     link.Log.clear();
     q.Close();
