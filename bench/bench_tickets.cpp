@@ -1,0 +1,73 @@
+// Ticket files at full size: every combination of 49 numbers taken 6 (13,983,816 lines, 307,643,952 bytes) written,
+// imported into its ticket table through the dataset, and checked against one drawing.
+#include "platform/db/DBTables.h"
+#include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "tests/support/TestSupport.h"
+#include "tickets/Combinations.h"
+#include "tickets/TicketFiles.h"
+#include "tickets/U_NumberLabels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One game folder with the ticket database for every benchmark of this file, and the file of all combinations.
+struct GameFolder {
+    GameFolder() {
+        rtl::SetApplicationDir(dir.Path());
+        rtl::CreateDir(dir / "Game");
+        if (!db::Session().IsAlias("a_txtData")) db::Session().AddStandardAlias("a_txtData", dir / "Game", "PARADOX");
+        database.DatabaseName = "txtData";
+        database.AliasName = "a_txtData";
+        rtl::TStringList picks;
+        for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
+        FillNumberLabels(picks, 49);
+    }
+    std::string Game(const std::string& name) const { return dir / ("Game/" + name); }
+    // The file of all combinations, written once.
+    const std::string& AllCombinations() {
+        if (!written) WriteAllCombinations(NumberLabels, Game("Custom_Tickets.Txt"), 49, 6);
+        written = true;
+        return allCombinations;
+    }
+    testing_support::TempDir dir;
+    db::TDatabase database;
+    std::string allCombinations = Game("Custom_Tickets.Txt");
+    bool written = false;
+};
+
+GameFolder& Folder() {
+    static GameFolder folder;
+    return folder;
+}
+
+} // namespace
+
+static void BM_WriteAllCombinations_49_6(benchmark::State& state) {
+    GameFolder& f = Folder();
+    for (auto _ : state) WriteAllCombinations(NumberLabels, f.Game("Custom_Tickets.Txt"), 49, 6);
+    f.written = true;
+    state.counters["bytes"] = static_cast<double>(rtl::FileSize(f.Game("Custom_Tickets.Txt")));
+}
+BENCHMARK(BM_WriteAllCombinations_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_ImportTicketFile_49_6(benchmark::State& state) {
+    GameFolder& f = Folder();
+    const std::string& file = f.AllCombinations();
+    db::TQuery query;
+    query.DatabaseName = "txtData";
+    query.RequestLive = true;
+    for (auto _ : state) {
+        ImportTicketFile(nullptr, file, query, "CustomTickets", 6);
+        query.Close(); // the rows reach the table file
+    }
+    query.Open();
+    state.counters["rows"] = query.RecordCount();
+}
+BENCHMARK(BM_ImportTicketFile_49_6)->Unit(benchmark::kMillisecond)->Iterations(2);
+

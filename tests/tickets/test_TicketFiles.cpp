@@ -1,0 +1,238 @@
+#include "tickets/TicketFiles.h"
+
+#include "TicketsTestSupport.h"
+#include "platform/rtl/UserMessage.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using ticketstest::GameFolderTest;
+using ticketstest::Lines;
+using ticketstest::RecordingProgress;
+using ticketstest::Rows;
+
+namespace {
+
+// Every ticket of the file, read back.
+std::vector<std::vector<int>> ReadTickets(TicketFileReader& reader) {
+    std::vector<std::vector<int>> tickets;
+    reader.ForEach([&](int64_t, std::span<const int> numbers) { tickets.emplace_back(numbers.begin(), numbers.end()); });
+    return tickets;
+}
+
+// The message of the user error that Run raises; fails the test when it raises none.
+template <class F> rtl::UserMessage RefusalOf(F&& run) {
+    try {
+        run();
+    } catch (const rtl::EUserMessage& e) {
+        return e.Msg;
+    }
+    ADD_FAILURE() << "no refusal";
+    return {};
+}
+
+} // namespace
+
+TEST(TicketLine, IsThreeBytesANumberThenTwoBlanksAndCrLf) {
+    EXPECT_EQ(TicketLineText(std::vector<int>{1, 7, 12, 25, 33, 41}), "01 07 12 25 33 41   \r\n");
+    EXPECT_EQ(TicketLineText(std::vector<int>{1, 7, 12, 25, 33, 41}).size(), 22u);
+    EXPECT_EQ(TicketLineText(std::vector<int>{0, 99}), "00 99   \r\n");
+    EXPECT_THROW(TicketLineText(std::vector<int>{1, -1}), rtl::Exception);
+    EXPECT_THROW(TicketLineText(std::vector<int>{100}), rtl::Exception);
+}
+
+class TicketFiles : public GameFolderTest {};
+
+TEST_F(TicketFiles, ReaderTakesTheLineLengthFromTheFirstLineAndReadsEveryRecord) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int numbers;
+        std::vector<std::vector<int>> tickets;
+    };
+    const Case cases[] = {
+        {"two lines of six", Lines({{1, 7, 12, 25, 33, 41}, {2, 8, 13, 26, 34, 42}}), 6,
+         {{1, 7, 12, 25, 33, 41}, {2, 8, 13, 26, 34, 42}}},
+        {"two numbers", Lines({{5, 9}}), 2, {{5, 9}}},
+        {"fifteen numbers", Lines({{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}), 15,
+         {{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}},
+        {"numbers in any order, repeated", Lines({{33, 7, 7}}), 3, {{33, 7, 7}}},
+        {"last line without CR LF", Lines({{1, 2, 3}}) + "04 05 06   ", 3, {{1, 2, 3}, {4, 5, 6}}},
+        {"last line without its end and its blanks", Lines({{1, 2, 3}}) + "04 05 06", 3, {{1, 2, 3}, {4, 5, 6}}},
+        {"last line without LF", Lines({{1, 2, 3}}) + "04 05 06   \r", 3, {{1, 2, 3}, {4, 5, 6}}},
+        {"empty", "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Game("t.Txt"), c.bytes);
+        TicketFileReader reader(Game("t.Txt"));
+        EXPECT_EQ(reader.Numbers(), c.numbers);
+        EXPECT_EQ(reader.LineLength(), c.numbers ? 3 * c.numbers + 4 : 0);
+        EXPECT_EQ(reader.Count(), static_cast<int64_t>(c.tickets.size()));
+        EXPECT_EQ(ReadTickets(reader), c.tickets);
+    }
+}
+
+TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
+    const std::string six = Lines({{1, 2, 3, 4, 5, 6}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* inText;
+    };
+    const Case cases[] = {
+        {"sixteen numbers: no line feed in the first 51 bytes",
+         Lines({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}), "no line ends within its first 51 bytes"},
+        {"text without line ends", "hello", "no line ends within its first 51 bytes"},
+        {"starts with a line feed", "\n" + six, "first line is 1 bytes long"},
+        {"one number", Lines({{1}, {2}}), "first line is 7 bytes long"},
+        {"LF line ends", "01 02 03 04 05 06  \n", "first line is 20 bytes long"},
+        {"a shorter second line", six + Lines({{1, 2, 3, 4, 5}}) + six, "is not laid out like its first line"},
+        {"a longer second line", six + Lines({{1, 2, 3, 4, 5, 6, 7}}), "is not laid out like its first line"},
+        {"a longer line further on", six + six + Lines({{1, 2, 3, 4, 5, 6, 7}}) + Lines({{1, 2, 3, 4, 5}}), "Line 3 of"},
+        {"a letter", six + six + "01 02 0x 04 05 06   \r\n", "Line 3 of"},
+        {"a one-digit number", six + "1  02 03 04 05 06   \r\n", "Line 2 of"},
+        {"no blank after a number", six + "01 02,03 04 05 06   \r\n", "Line 2 of"},
+        {"LF in place of CR LF", six + "01 02 03 04 05 06    \n", "Line 2 of"},
+        {"a cut last line", six + "01 02 0", "Line 2 of"},
+        {"a last line with junk after it", six + "01 02 03 04 05 06 x", "Line 2 of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Game("bad.Tck"), c.bytes);
+        rtl::UserMessage m = RefusalOf([&] {
+            TicketFileReader reader(Game("bad.Tck"));
+            ReadTickets(reader);
+        });
+        EXPECT_EQ(m.Title, "Error!");
+        EXPECT_NE(m.Text.find(c.inText), std::string::npos) << m.Text;
+        EXPECT_NE(m.Text.find(Game("bad.Tck")), std::string::npos) << m.Text;
+    }
+    EXPECT_THROW(TicketFileReader(Game("missing.Txt")), rtl::EFOpenError);
+}
+
+TEST_F(TicketFiles, ImportMakesOneRowATicketWithTwoDigitFields) {
+    WriteFile(Game("Custom_Tickets.Txt"), Lines({{1, 7, 12, 25, 33, 41}, {2, 8, 13, 26, 34, 42}}));
+    RecordingProgress gauge;
+    ASSERT_FALSE(rtl::FileExists(Game("CustomTickets.db"))); // the first import's drop fails silently
+    ImportTicketFile(&gauge, Game("Custom_Tickets.Txt"), query, "CustomTickets", 5);
+    EXPECT_TRUE(query.Active());
+    EXPECT_EQ(query.RecordCount(), 2);
+    EXPECT_EQ(gauge.Last, 2);
+    EXPECT_EQ(gauge.Max, 2);
+    const Rows rows = {{"01", "07", "12", "25", "33", "41"}, {"02", "08", "13", "26", "34", "42"}};
+    EXPECT_EQ(ReadTable("CustomTickets"), rows);
+    ASSERT_EQ(query.FieldCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(query.Fields(i)->FieldName(), "PK" + std::to_string(i + 1));
+        EXPECT_EQ(query.Fields(i)->Size(), 4);
+    }
+
+    // Importing again drops and re-creates: the same table, not twice the rows.
+    ImportTicketFile(nullptr, Game("Custom_Tickets.Txt"), query, "CustomTickets", 5);
+    EXPECT_EQ(ReadTable("CustomTickets"), rows);
+}
+
+TEST_F(TicketFiles, ImportTakesEveryLineLengthAndTheLastLineWithoutItsEnd) {
+    WriteFile(Game("Wheels_Tickets.Txt"),
+              Lines({{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}) + "99 98 97 96 95 94 93 92 91 90 89 88 87 86 85");
+    ImportTicketFile(nullptr, Game("Wheels_Tickets.Txt"), query, "WheelsTickets", 6);
+    Rows rows = ReadTable("WheelsTickets");
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows[0].size(), 15u);
+    EXPECT_EQ(rows[0][6], "07");
+    EXPECT_EQ(rows[0][7], "10");
+    EXPECT_EQ(rows[1][14], "85");
+}
+
+TEST_F(TicketFiles, AnEmptyFileImportsAsAnEmptyTableOfPickCountFields) {
+    WriteFile(Game("Random_Tickets.Txt"), "");
+    RecordingProgress gauge;
+    ImportTicketFile(&gauge, Game("Random_Tickets.Txt"), query, "RandomTickets", 5);
+    EXPECT_TRUE(ReadTable("RandomTickets").empty());
+    EXPECT_EQ(query.FieldCount(), 5);
+}
+
+TEST_F(TicketFiles, ImportOfABadOrMissingFileKeepsTheOldTable) {
+    const Rows rows = {{"01", "02", "03"}};
+    WriteFile(Game("Filters_Tickets.Txt"), Lines({{1, 2, 3}}));
+    ImportTicketFile(nullptr, Game("Filters_Tickets.Txt"), query, "FiltersTickets", 3);
+
+    WriteFile(Game("Filters_Tickets.Txt"), Lines({{1, 2, 3}}) + "\r\n");
+    rtl::UserMessage m =
+        RefusalOf([&] { ImportTicketFile(nullptr, Game("Filters_Tickets.Txt"), query, "FiltersTickets", 3); });
+    EXPECT_NE(m.Text.find("Line 2 of"), std::string::npos);
+    EXPECT_EQ(ReadTable("FiltersTickets"), rows);
+
+    // A broken line further on is found while importing: the table is left empty, not half filled.
+    WriteFile(Game("Filters_Tickets.Txt"), Lines({{1, 2, 3}, {4, 5, 6}}) + "07 08 9x   \r\n");
+    m = RefusalOf([&] { ImportTicketFile(nullptr, Game("Filters_Tickets.Txt"), query, "FiltersTickets", 3); });
+    EXPECT_NE(m.Text.find("Line 3 of"), std::string::npos);
+    EXPECT_TRUE(ReadTable("FiltersTickets").empty());
+    EXPECT_EQ(query.FieldCount(), 3);
+
+    WriteFile(Game("Filters_Tickets.Txt"), Lines({{1, 2, 3}}));
+    ImportTicketFile(nullptr, Game("Filters_Tickets.Txt"), query, "FiltersTickets", 3);
+    try {
+        ImportTicketFile(nullptr, Game("None.Txt"), query, "FiltersTickets", 3);
+        FAIL();
+    } catch (const rtl::EUserMessage&) {
+        FAIL() << "a missing file is no user error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Can't open file：" + Game("None.Txt"));
+    }
+    EXPECT_EQ(ReadTable("FiltersTickets"), rows);
+}
+
+TEST_F(TicketFiles, SortPutsTheNumbersOfEachLineInOrderAndKeepsTheLines) {
+    WriteFile(Game("Random_Tickets.Txt"), Lines({{33, 7, 12}, {5, 4, 3}, {1, 2, 3}, {9, 41, 9}}));
+    SortTicketFile(Game("Random_Tickets.Txt"));
+    EXPECT_EQ(ReadFile(Game("Random_Tickets.Txt")), Lines({{7, 12, 33}, {3, 4, 5}, {1, 2, 3}, {9, 9, 41}}));
+
+    WriteFile(Game("Wheels_Tickets.Txt"), "");
+    SortTicketFile(Game("Wheels_Tickets.Txt"));
+    EXPECT_EQ(ReadFile(Game("Wheels_Tickets.Txt")), "");
+
+    const std::string bad = Lines({{3, 2, 1}}) + "junk\r\n";
+    WriteFile(Game("Wheels_Tickets.Txt"), bad);
+    EXPECT_THROW(SortTicketFile(Game("Wheels_Tickets.Txt")), rtl::EUserMessage);
+    EXPECT_EQ(ReadFile(Game("Wheels_Tickets.Txt")), bad);
+    EXPECT_EQ(GameFiles(), (std::vector<std::string>{"Random_Tickets.Txt", "Wheels_Tickets.Txt"}));
+}
+
+TEST_F(TicketFiles, ReplacingWriterChangesTheTargetOnlyOnCommit) {
+    WriteFile(Game("temp.txt"), "old");
+    {
+        ReplacingFileWriter out(Game("temp.txt"), 3);
+        out.Write("new");
+        EXPECT_EQ(ReadFile(Game("temp.txt")), "old");
+    } // not committed: the scratch file goes, the old file stays
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "old");
+    EXPECT_EQ(GameFiles(), std::vector<std::string>{"temp.txt"});
+
+    ReplacingFileWriter out(Game("TEMP.TXT"), 3); // an existing file is found whatever the case
+    out.Write("new");
+    out.Commit();
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "new");
+    EXPECT_EQ(GameFiles(), std::vector<std::string>{"temp.txt"});
+}
+
+TEST_F(TicketFiles, OutputThatDoesNotFitTheDiskIsRefusedBeforeWriting) {
+    WriteFile(Game("temp.txt"), "old");
+    const int64_t tooMuch = rtl::DiskFree(Game("")) + (int64_t{1} << 40);
+    rtl::UserMessage m = RefusalOf([&] { ReplacingFileWriter out(Game("temp.txt"), tooMuch); });
+    EXPECT_EQ(m.Title, "Error!");
+    EXPECT_NE(m.Text.find("not enough room"), std::string::npos) << m.Text;
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "old");
+    EXPECT_EQ(GameFiles(), std::vector<std::string>{"temp.txt"});
+}
+
+TEST_F(TicketFiles, AFailedCopyIsReported) {
+    WriteFile(Game("a.Txt"), Lines({{1, 2}}));
+    CopyTicketFile(Game("a.Txt"), Game("b.Txt"));
+    EXPECT_EQ(ReadFile(Game("b.Txt")), Lines({{1, 2}}));
+    EXPECT_THROW(CopyTicketFile(Game("missing.Txt"), Game("b.Txt")), rtl::Exception);
+    EXPECT_THROW(CopyTicketFile(Game("a.Txt"), Game("no folder/b.Txt")), rtl::Exception);
+    EXPECT_EQ(ReadFile(Game("b.Txt")), Lines({{1, 2}}));
+}

@@ -1,0 +1,271 @@
+// Ticket text files: reader, writer, import and sort (see TicketFiles.h).
+#include "tickets/TicketFiles.h"
+
+#include "platform/db/DBTables.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "shell/Generalunit.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kLayout = "every line of a ticket file holds the same count of numbers (2 to 15), each written as "
+                            "two digits and a blank, followed by two blanks and the line end";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the first Size bytes of a record of N numbers follow the layout (Size up to the whole record, 3n + 4).
+bool MatchesLayout(const char* r, int n, int size) {
+    const int numberBytes = std::min(size, 3 * n);
+    for (int i = 0; i < numberBytes; i += 3) {
+        if (!IsDigit(r[i]) || (i + 1 < numberBytes && !IsDigit(r[i + 1]))) return false;
+        if (i + 2 < numberBytes && r[i + 2] != ' ') return false;
+    }
+    static constexpr char kTail[] = "  \r\n";
+    for (int i = 3 * n; i < size; ++i)
+        if (r[i] != kTail[i - 3 * n]) return false;
+    return true;
+}
+
+[[noreturn]] void RefuseFile(const std::string& text) {
+    throw rtl::EUserMessage(rtl::UserMessage{"Error!", text, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
+}
+
+std::string MegaBytes(int64_t bytes) {
+    return rtl::FormatFloat("#,##0.0", static_cast<double>(bytes) / (1024.0 * 1024.0)) + " MB";
+}
+
+} // namespace
+
+// ---- reading -------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// About a megabyte of whole records a read.
+constexpr int64_t kChunkBytes = 1 << 20;
+
+// Reads exactly Count bytes at Offset; false when the file ends or fails first.
+bool ReadAt(int fd, char* to, int64_t count, int64_t offset) {
+    while (count > 0) {
+        const ssize_t got = ::pread(fd, to, static_cast<size_t>(count), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        to += got;
+        count -= got;
+        offset += got;
+    }
+    return true;
+}
+
+} // namespace
+
+TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(fileName) {
+    fd_ = ::open(rtl::ResolvePath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd_ >= 0) ::close(fd_);
+        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, fileName));
+    }
+    size_ = st.st_size;
+    if (size_ == 0) return;
+    try {
+        const int length = FirstLineLength(fileName);
+        if (length == 0)
+            RefuseFile(rtl::Format("\"%s\" is no ticket file: no line ends within its first 51 bytes, so its lines "
+                                   "are longer than 15 numbers (%s).",
+                                   fileName, kLayout));
+        const int n = (length - 4) / 3;
+        if (length != TicketLineLength(n) || n < MinTicketNumbers || n > MaxTicketNumbers)
+            RefuseFile(rtl::Format("\"%s\" is no ticket file: its first line is %d bytes long (%s, so a line is 10 "
+                                   "to 49 bytes long: 3 bytes a number and 4 more).",
+                                   fileName, length, kLayout));
+        numbers_ = n;
+        lineLength_ = length;
+        count_ = size_ / length;
+        // A last line without its line end: at least its numbers, and what follows them in their layout.
+        const int rest = static_cast<int>(size_ % length);
+        if (rest > 0) {
+            char last[TicketLineLength(MaxTicketNumbers)];
+            if (!ReadAt(fd_, last, rest, size_ - rest)) throw rtl::EReadError(rtl::msg::SReadError);
+            if (rest < 3 * n - 1 || !MatchesLayout(last, n, rest)) RefuseLine(count_ + 1);
+            ++count_;
+        }
+        const int64_t chunk = std::clamp<int64_t>(kChunkBytes / length, 1, count_);
+        buffer_.resize(static_cast<size_t>(chunk * length));
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+TicketFileReader::~TicketFileReader() {
+    ::close(fd_);
+}
+
+void TicketFileReader::Rewind() {
+    nextRecord_ = 0;
+}
+
+int64_t TicketFileReader::ReadChunk() {
+    if (nextRecord_ >= count_) return 0;
+    const int64_t records = std::min<int64_t>(count_ - nextRecord_, static_cast<int64_t>(buffer_.size()) / lineLength_);
+    if (records <= 0) return 0;
+    const int64_t offset = nextRecord_ * lineLength_;
+    const int64_t bytes = std::min<int64_t>(records * lineLength_, size_ - offset);
+    if (!ReadAt(fd_, buffer_.data(), bytes, offset)) throw rtl::EReadError(rtl::msg::SReadError);
+    // The last line without its end gets its blanks and CR LF, so that every record is whole.
+    static constexpr char kTail[] = "  \r\n";
+    for (int64_t i = bytes, end = records * lineLength_; i < end; ++i) {
+        const int at = static_cast<int>(i % lineLength_) - 3 * numbers_;
+        buffer_[static_cast<size_t>(i)] = at < 0 ? ' ' : kTail[at];
+    }
+    nextRecord_ += records;
+    return records;
+}
+
+void TicketFileReader::RefuseLine(int64_t line) const {
+    RefuseFile(rtl::Format("Line %d of \"%s\" is not laid out like its first line of %d numbers: %s.", line, fileName_,
+                           numbers_, kLayout));
+}
+
+// ---- writing -------------------------------------------------------------------------------------------------------
+
+void AppendTicketLine(std::string& out, std::span<const int> numbers) {
+    for (int v : numbers) {
+        if (v < 0 || v > 99) throw rtl::Exception(rtl::Format("The number %d does not fit a ticket line.", v));
+        const char text[3] = {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10), ' '};
+        out.append(text, 3);
+    }
+    out += "  \r\n";
+}
+
+std::string TicketLineText(std::span<const int> numbers) {
+    std::string line;
+    AppendTicketLine(line, numbers);
+    return line;
+}
+
+void CheckDiskRoom(const std::string& path, int64_t bytes) {
+    const int64_t free = rtl::DiskFree(rtl::ExtractFilePath(path));
+    if (bytes > free)
+        RefuseFile(rtl::Format("There is not enough room on the disk for \"%s\": it needs %s, and %s are free.", path,
+                               MegaBytes(bytes), MegaBytes(std::max<int64_t>(free, 0))));
+}
+
+ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
+    : target_(rtl::ResolvePath(target)) {
+    if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
+    scratch_ = rtl::ExtractFilePath(target_) + "." + rtl::ExtractFileName(target_) + ".new-" +
+               std::to_string(::getpid());
+    // Small outputs get a small buffer: fresh memory is not free.
+    const int64_t buffer = expectedBytes > 0 ? std::min<int64_t>(expectedBytes, kChunkBytes) : kChunkBytes;
+    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, static_cast<size_t>(buffer));
+}
+
+ReplacingFileWriter::~ReplacingFileWriter() {
+    if (committed_) return;
+    out_.reset();
+    rtl::DeleteFile(scratch_);
+}
+
+void ReplacingFileWriter::Commit() {
+    out_->Close();
+    if (std::rename(scratch_.c_str(), target_.c_str()) != 0) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, target_));
+    committed_ = true;
+}
+
+void CopyTicketFile(const std::string& source, const std::string& target) {
+    if (!rtl::CopyFile(source, target, false))
+        throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\".", source, target));
+}
+
+// ---- the ticket tables ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void SetStatement(db::TQuery& query, const std::string& sql) {
+    query.Close();
+    query.SQL().Clear();
+    query.SQL().Add(sql);
+}
+
+void RunStatement(db::TQuery& query, const std::string& sql) {
+    SetStatement(query, sql);
+    query.ExecSQL();
+}
+
+} // namespace
+
+void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                      const std::string& tableName, int pickCount) {
+    std::unique_ptr<TicketFileReader> reader;
+    try {
+        reader = std::make_unique<TicketFileReader>(fileName);
+    } catch (const rtl::EFOpenError&) {
+        throw rtl::Exception("Can't open file：" + fileName);
+    }
+    rtl::ProgressReporter progress(gauge, reader->Count());
+    progress.SetPosition(0);
+
+    // The table may not exist yet: a failed drop is fine.
+    try {
+        RunStatement(query, "drop table " + tableName);
+    } catch (const rtl::Exception&) {
+    }
+    const int n = reader->Numbers() > 0 ? reader->Numbers() : pickCount;
+    std::string fields;
+    for (int i = 1; i <= n; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
+    RunStatement(query, "Create table " + tableName + " (" + fields + ")");
+    SetStatement(query, "Select * from " + tableName);
+    query.Open();
+
+    // A checked record holds two digits a number: they are the field's text as they stand. A line found broken
+    // half-way leaves the table empty rather than half filled.
+    std::vector<db::TField*> columns;
+    for (int i = 0; i < reader->Numbers(); ++i) columns.push_back(query.Fields(i));
+    try {
+        reader->ForEachRecord([&](int64_t, const char* r) {
+            query.Append();
+            for (size_t i = 0; i < columns.size(); ++i) columns[i]->SetAsString(std::string_view(r + 3 * i, 2));
+            query.Post();
+            progress.Step();
+        });
+    } catch (const rtl::EUserMessage&) {
+        RunStatement(query, "delete from " + tableName);
+        SetStatement(query, "Select * from " + tableName);
+        query.Open();
+        throw;
+    }
+    query.FlushWrites();
+    progress.Finish();
+}
+
+// ---- sorting -------------------------------------------------------------------------------------------------------
+
+void SortTicketFile(const std::string& fileName) {
+    std::string text;
+    {
+        TicketFileReader reader(fileName);
+        text.reserve(static_cast<size_t>(reader.Count() * reader.LineLength()));
+        reader.ForEach([&](int64_t, std::span<const int> numbers) {
+            std::array<int, MaxTicketNumbers> sorted{};
+            const auto end = std::copy(numbers.begin(), numbers.end(), sorted.begin());
+            std::sort(sorted.begin(), end);
+            AppendTicketLine(text, std::span<const int>(sorted.begin(), end));
+        });
+    }
+    ReplacingFileWriter out(fileName, static_cast<int64_t>(text.size()));
+    out.Write(text);
+    out.Commit();
+}

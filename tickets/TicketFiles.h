@@ -1,0 +1,176 @@
+// Ticket text files: the one format every list of tickets is kept in, its reader, its writer, the import of a file
+// into its ticket table and the sort of the numbers within each line. The ticket window's pages, the generators, the
+// winnings check, the bonus numbers and the filtering run all read and write tickets through this unit; the page
+// windows themselves are elsewhere (U_Ticket).
+//
+// The format, one ticket a line, no header:
+//   every number as two decimal digits ("07", "41") followed by one blank, then two more blanks, then CR LF;
+// so a line of n numbers is exactly 3n + 4 bytes ("01 07 12 25 33 41   \r\n" is 22 bytes) and every line of one file
+// holds the same n, from 2 to 15. Readers take the line length from the first line feed among the first 51 bytes
+// and read the file as fixed-length records, never splitting it into lines: files of all combinations hold tens of
+// millions of lines. An empty file holds no tickets. The numbers of a line stay in the order their writer put them.
+#pragma once
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Progress.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+class TQuery;
+}
+
+// The bounds of a ticket line: the first line feed must lie within the first 51 bytes, and 3 * 15 + 4 = 49.
+inline constexpr int MinTicketNumbers = 2;
+inline constexpr int MaxTicketNumbers = 15;
+inline constexpr int TicketLineLength(int numbers) { return 3 * numbers + 4; }
+
+// The ticket files and tables of the ticket window's pages (in the game folder), in page order.
+inline constexpr const char* CustomTicketsFile = "Custom_Tickets.Txt";
+inline constexpr const char* WheelsTicketsFile = "Wheels_Tickets.Txt";
+inline constexpr const char* RandomTicketsFile = "Random_Tickets.Txt";
+inline constexpr const char* FiltersTicketsFile = "Filters_Tickets.Txt";
+inline constexpr const char* CheckWinningsFile = "Check_Winnings.Txt";
+inline constexpr const char* CustomTicketsTable = "CustomTickets";
+inline constexpr const char* WheelsTicketsTable = "WheelsTickets";
+inline constexpr const char* RandomTicketsTable = "RandomTickets";
+inline constexpr const char* FiltersTicketsTable = "FiltersTickets";
+inline constexpr const char* CheckWinningsTable = "CheckWinnings";
+
+// ---- reading -------------------------------------------------------------------------------------------------------
+
+// A ticket text file read in order, record by record, in fixed memory. Opening reads the first line and refuses a
+// file whose first line does not hold 2 to 15 numbers, or whose size is not whole lines; a last line that lacks its
+// CR LF (a file made by hand) is read as a ticket, and so is one that also lacks its trailing blanks. Reading checks
+// every record against the first line's layout and refuses the first that breaks it, before the caller sees it.
+// Refusals are rtl::EUserMessage (title "Error!") naming the file and the line.
+// The file is read with plain sequential reads, not mapped: on virtual machines the page-table work of a mapping
+// costs several times what the copy from the page cache does.
+class TicketFileReader {
+public:
+    // rtl::EFOpenError when the file cannot be opened; rtl::EUserMessage when it is no ticket file.
+    explicit TicketFileReader(const std::string& fileName);
+    ~TicketFileReader();
+    TicketFileReader(const TicketFileReader&) = delete;
+    TicketFileReader& operator=(const TicketFileReader&) = delete;
+
+    const std::string& FileName() const { return fileName_; }
+    // Numbers a line and bytes a line; both 0 for an empty file.
+    int Numbers() const { return numbers_; }
+    int LineLength() const { return lineLength_; }
+    int64_t Count() const { return count_; }
+
+    // Calls F(index, record) for every ticket from the first: the record is LineLength() bytes in the layout (a last
+    // line without its end is completed). A line that breaks the layout raises rtl::EUserMessage after F has seen
+    // every line before it; rtl::EReadError when the file cannot be read to its end.
+    template <class F> void ForEachRecord(F&& f) {
+        Rewind();
+        int64_t index = 0;
+        for (int64_t got; (got = ReadChunk()) > 0;) {
+            const char* r = buffer_.data();
+            for (int64_t end = index + got; index < end; ++index, r += lineLength_) {
+                if (!IsTicketRecord(r, numbers_)) RefuseLine(index + 1);
+                f(index, r);
+            }
+        }
+    }
+    // The same with the numbers of each ticket: F(index, numbers), numbers a span of Numbers() values.
+    template <class F> void ForEach(F&& f) {
+        int values[MaxTicketNumbers];
+        const size_t n = static_cast<size_t>(numbers_);
+        ForEachRecord([&](int64_t index, const char* r) {
+            ReadTicketNumbers(r, numbers_, values);
+            f(index, std::span<const int>(values, n));
+        });
+    }
+
+    // Whether a record of N numbers has the layout; the N numbers of a record that has it.
+    static bool IsTicketRecord(const char* r, int n) {
+        unsigned bad = 0;
+        for (int i = 0; i < 3 * n; i += 3)
+            bad |= (static_cast<unsigned char>(r[i] - '0') > 9) | (static_cast<unsigned char>(r[i + 1] - '0') > 9) |
+                   (r[i + 2] != ' ');
+        const char* t = r + 3 * n;
+        bad |= (t[0] != ' ') | (t[1] != ' ') | (t[2] != '\r') | (t[3] != '\n');
+        return bad == 0;
+    }
+    static void ReadTicketNumbers(const char* r, int n, int* out) {
+        for (int j = 0; j < n; ++j, r += 3) out[j] = (r[0] - '0') * 10 + (r[1] - '0');
+    }
+
+private:
+    void Rewind();
+    // Reads the next records into the buffer and returns how many; 0 after the last.
+    int64_t ReadChunk();
+    [[noreturn]] void RefuseLine(int64_t line) const;
+
+    std::string fileName_;
+    int fd_ = -1;
+    int64_t size_ = 0;
+    int numbers_ = 0;
+    int lineLength_ = 0;
+    int64_t count_ = 0;
+    int64_t nextRecord_ = 0;
+    std::vector<char> buffer_;
+};
+
+// ---- writing -------------------------------------------------------------------------------------------------------
+
+// Appends one ticket line: each number (0 to 99) as two digits and a blank, then two blanks and CR LF. A number
+// outside 0 to 99 raises rtl::Exception: it would break the layout of the file.
+void AppendTicketLine(std::string& out, std::span<const int> numbers);
+std::string TicketLineText(std::span<const int> numbers);
+
+// Refuses (rtl::EUserMessage, title "Error!") when the file system that holds Path has less than Bytes free.
+void CheckDiskRoom(const std::string& path, int64_t bytes);
+
+// Output that replaces a file only once it is complete: the bytes go to a scratch file beside the target, and
+// Commit renames it over the target. Until then, and whatever fails, the target keeps its old contents; a scratch
+// file that was not committed is removed.
+class ReplacingFileWriter {
+public:
+    // With ExpectedBytes > 0 checks the disk's room first (CheckDiskRoom). EFCreateError when the scratch file cannot
+    // be made.
+    explicit ReplacingFileWriter(const std::string& target, int64_t expectedBytes = 0);
+    ~ReplacingFileWriter();
+    ReplacingFileWriter(const ReplacingFileWriter&) = delete;
+    ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
+
+    void Write(std::string_view bytes) { out_->Write(bytes); }
+    int64_t BytesWritten() const { return out_->BytesWritten(); }
+    // EWriteError when a write failed, EFCreateError when the rename failed; the target is then unchanged.
+    void Commit();
+
+private:
+    std::string target_;
+    std::string scratch_;
+    std::unique_ptr<rtl::TBufferedFileWriter> out_;
+    bool committed_ = false;
+};
+
+// Copies Source over Target (replacing it, never leaving it half written); rtl::Exception naming both when the copy
+// fails, so a failed copy is never taken for success.
+void CopyTicketFile(const std::string& source, const std::string& target);
+
+// ---- the ticket tables ---------------------------------------------------------------------------------------------
+
+// Re-creates the ticket table TableName from the ticket text file through Query (a live query on the ticket
+// database): drops the table (a missing table is fine), creates it with the fields PK1 .. PKn, char(4), and appends
+// one row a ticket in file order, each field holding the number's two digits. Query is left open on the new table.
+// An empty file gives an empty table of PickCount fields.
+// A file that cannot be opened raises rtl::Exception "Can't open file：<name>", and one whose first line or size shows
+// that it is no ticket file raises rtl::EUserMessage, both before the table is touched; a line found broken further
+// on raises rtl::EUserMessage too and leaves the table empty, never half filled. Progress counts the tickets.
+void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
+                      const std::string& tableName, int pickCount);
+
+// ---- sorting -------------------------------------------------------------------------------------------------------
+
+// Rewrites the ticket text file so that the numbers of each line stand in ascending order; the lines keep their
+// order. An empty file stays empty; a file that is no ticket file is refused (rtl::EUserMessage) and left alone.
+void SortTicketFile(const std::string& fileName);
