@@ -5,7 +5,8 @@
 // back as a TStatGridLook that the statistics window applies to its grid after the build.
 //
 // Every builder takes its draws, its target query and the current game through a TStatisticsSource, so it can be run
-// on any draws dataset; CurrentStatisticsSource (StatisticsSource.h) makes the one the program uses.
+// on any draws dataset; the program's one holds the data module's range query (nuEditQuery) and statistics query
+// (staQuery), the current game and StatPositions.
 // The graph table of a column ("graphtotal") is in GraphTotal.h.
 //
 // Builders share the target query and the counters of the property tests (numbers/U_filter.h): one build at a time.
