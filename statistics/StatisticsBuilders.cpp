@@ -7,6 +7,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
 #include "statistics/StatisticsFrame.h"
 
 #include <algorithm>
@@ -14,6 +16,22 @@
 #include <set>
 
 std::vector<int> StatPositions;
+
+TStatisticsSource CurrentStatisticsSource() {
+    if (!DaModule) throw rtl::Exception("The statistics need the data module");
+    TStatisticsSource s;
+    s.Draws = DaModule->nuEditQuery;
+    s.Table = DaModule->staQuery;
+    s.TableFolder = AppDir + "lottery data/";
+    s.GameFolder = LotteryDir;
+    s.DrawTable = DrawTable;
+    s.RangeFrom = RangeFrom;
+    s.RangeTo = RangeTo;
+    s.MaxNumber = MaxNumber;
+    s.PickCount = PickCount;
+    s.Positions = StatPositions;
+    return s;
+}
 
 std::string IntToText(int value) {
     return rtl::IntToStr(value);

@@ -5,8 +5,7 @@
 // back as a TStatGridLook that the statistics window applies to its grid after the build.
 //
 // Every builder takes its draws, its target query and the current game through a TStatisticsSource, so it can be run
-// on any draws dataset; the program's one holds the data module's range query (nuEditQuery) and statistics query
-// (staQuery), the current game and StatPositions.
+// on any draws dataset; CurrentStatisticsSource makes the one the program builds from.
 // The graph table of a column ("graphtotal") is in GraphTotal.h.
 //
 // Builders share the target query and the counters of the property tests (numbers/U_filter.h): one build at a time.
@@ -48,6 +47,11 @@ struct TStatisticsSource {
     // The ticked positions (StatPositions). A position the draw record does not have is left out.
     std::vector<int> Positions;
 };
+
+// The program's source: the data module's range query (nuEditQuery) and statistics query (staQuery), the "lottery
+// data" folder of AppDir, the current game with its draw range, and StatPositions. Raises an Exception while there
+// is no data module.
+TStatisticsSource CurrentStatisticsSource();
 
 // Colours as the framework's colour values 0x00BBGGRR.
 using TStatColor = int32_t;
