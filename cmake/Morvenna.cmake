@@ -22,3 +22,28 @@ function(morvenna_test name)
     add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "MORVENNA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
+
+# morvenna_form_descriptions(<target> FILES <file>...)
+# Builds each text form description into the target: for "U_Select.form" the generated header "U_Select.form.h"
+# (on the target's include path) defines `inline constexpr std::string_view U_Select_form`, the file's text. The unit
+# hands it to the form loader (vcl::RegisterComponentDescription / ReadComponentDescription).
+set(MORVENNA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+function(morvenna_form_descriptions target)
+    cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+    set(outdir ${CMAKE_CURRENT_BINARY_DIR}/form_descriptions)
+    set(headers)
+    foreach(file IN LISTS ARG_FILES)
+        get_filename_component(input ${file} ABSOLUTE)
+        get_filename_component(name ${file} NAME)
+        string(MAKE_C_IDENTIFIER ${name} ident)
+        set(header ${outdir}/${name}.h)
+        add_custom_command(OUTPUT ${header}
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${header} -DIDENT=${ident}
+                    -P ${MORVENNA_CMAKE_DIR}/EmbedText.cmake
+            DEPENDS ${input} ${MORVENNA_CMAKE_DIR}/EmbedText.cmake
+            COMMENT "Embedding ${name}" VERBATIM)
+        list(APPEND headers ${header})
+    endforeach()
+    target_sources(${target} PRIVATE ${headers})
+    target_include_directories(${target} PRIVATE ${outdir})
+endfunction()

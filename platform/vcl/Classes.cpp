@@ -1,6 +1,8 @@
 // The component model: persistence, ownership, names, removal notices, collections, modules.
 #include "platform/vcl/Classes.h"
 
+#include "platform/vcl/Streaming.h"
+
 #include <algorithm>
 
 namespace vcl {
@@ -43,6 +45,7 @@ TComponent::~TComponent() {
     SendRemovalNotices();
     DestroyComponents();
     RemoveFreeNotifications();
+    if (state_.Contains(csFixups)) detail::RemoveFixups(this);
 }
 
 void TComponent::DescribeClass(TClassBuilder& p) {
@@ -96,7 +99,7 @@ void TComponent::SetName(const std::string& NewName) {
         ValidateRename(nullptr, name_, NewName);
     if (owner_ && !NewName.empty()) {
         const TFieldInfo* field = owner_->ClassType()->FindField(NewName);
-        if (field && !ClassType()->InheritsFrom(field->FieldClass))
+        if (field && !ClassType()->InheritsFrom(field->FieldClass()))
             throw EComponentError(Format(msg::SFieldMismatch, field->Name, owner_->ClassName(), ClassName()));
     }
     SetReference(false);
@@ -237,6 +240,13 @@ TComponent* TComponent::GetChildOwner() {
 }
 TComponent* TComponent::GetChildParent() {
     return this;
+}
+
+void TComponent::ReadState(TReader& Reader) {
+    Reader.ReadData(this);
+}
+void TComponent::WriteState(TWriter& Writer) {
+    Writer.WriteData(this);
 }
 
 void TComponent::Loaded() {

@@ -156,6 +156,10 @@ public:
     virtual bool HasParent() const { return false; }
     virtual void SetParentComponent(TComponent*) {}
     virtual void SetChildOrder(TComponent*, int) {}
+    // Reads this component's properties and child components (the reader is positioned after its name); writes
+    // them. Controls override ReadState to take their parent from the reader.
+    virtual void ReadState(TReader& Reader);
+    virtual void WriteState(TWriter& Writer);
 
     void BeforeDestruction() override;
 
@@ -176,8 +180,7 @@ protected:
     virtual void ChangeName(const std::string& NewName) { name_ = NewName; }
 
 private:
-    friend class TReader;
-    friend class TWriter;
+    friend struct TStreamingAccess;
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
     void RemoveNotification(TComponent* AComponent);
@@ -191,9 +194,15 @@ private:
     TComponentState state_;
     TComponentStyle style_{csInheritable};
     bool noticesSent_ = false;
+    bool showRequested_ = false;
     // Set by the reader just before it constructs a component, so that the constructor already sees csLoading.
     static bool constructLoading_;
 };
+
+namespace detail {
+// Drops the module references still waiting for this component (Streaming.cpp).
+void RemoveFixups(TComponent* Component);
+} // namespace detail
 
 // True for a valid component name or identifier: a letter or "_", then letters, digits and "_".
 bool IsValidIdent(std::string_view Ident);

@@ -79,11 +79,11 @@ const TEnumInfo& BooleanInfo() {
 // ---- property descriptors ----------------------------------------------------------------------------------------
 
 bool TPropInfo::IsComponentReference() const {
-    return Kind == tkClass && PropClass && PropClass->InheritsFrom(ClassOf<TComponent>());
+    return Kind == tkClass && PropClass() && PropClass()->InheritsFrom(ClassOf<TComponent>());
 }
 
 bool TPropInfo::IsCollection() const {
-    return Kind == tkClass && PropClass && PropClass->InheritsFrom(ClassOf<TCollection>());
+    return Kind == tkClass && PropClass() && PropClass()->InheritsFrom(ClassOf<TCollection>());
 }
 
 bool TPropInfo::IsDefault(const TObject& o) const {
@@ -181,8 +181,7 @@ const TFieldInfo* TClassInfo::FindField(std::string_view name) const {
 TClass TClassInfo::FindFieldClass(std::string_view className) const {
     for (TClass c = this; c; c = c->parent_)
         for (const TFieldInfo& f : c->fields_)
-            for (TClass k = f.FieldClass; k; k = k->parent_)
-                if (rtl::SameText(k->Name(), className)) return k;
+            if (rtl::SameText(f.FieldClass()->Name(), className)) return f.FieldClass();
     return nullptr;
 }
 
@@ -323,7 +322,7 @@ TObject* GetObjectProp(const TObject& instance, const TPropInfo& prop) {
 
 void SetObjectProp(TObject& instance, const TPropInfo& prop, TObject* value) {
     CheckKind(prop, {tkClass});
-    if (value && !value->InheritsFrom(prop.PropClass)) throw EPropertyError(msg::SInvalidPropertyValue);
+    if (value && !value->InheritsFrom(prop.PropClass())) throw EPropertyError(msg::SInvalidPropertyValue);
     Store(instance, prop, value);
 }
 

@@ -335,7 +335,8 @@ public:
     std::string Name;
     TTypeKind Kind = tkUnknown;
     const TEnumInfo* EnumType = nullptr;       // tkEnumeration, and the members of tkSet
-    TClass PropClass = nullptr;                // tkClass
+    TClass (*ClassOfValue)() = nullptr;        // tkClass: the class of the value (looked up on use, so that a
+                                               // class may have properties of its own class)
     const std::type_info* Signature = nullptr; // tkMethod
     int64_t MinValue = 0, MaxValue = 0;        // tkInteger, tkChar, tkInt64: the range of the type
     TIdentMap IdentMap;                        // tkInteger: named values
@@ -346,6 +347,7 @@ public:
     std::function<void(TObject&, const TPropValue&)> Set; // empty for a read-only property
     TClass Owner = nullptr;                               // the class that declared (or redeclared) it
 
+    TClass PropClass() const { return ClassOfValue ? ClassOfValue() : nullptr; }
     bool IsReadOnly() const { return !Set; }
     bool IsStored(const TObject& o) const { return StoredFlag && (!StoredFn || StoredFn(o)); }
     // True when the object's value equals what a reader would assume without the property in the stream.
@@ -391,7 +393,7 @@ template <class V> void Describe(TPropInfo& p) {
         p.Kind = tkStrings;
     } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>) {
         p.Kind = tkClass;
-        p.PropClass = &std::remove_pointer_t<V>::ClassInfo();
+        p.ClassOfValue = &ClassOf<std::remove_pointer_t<V>>;
     } else if constexpr (IsTEvent<V>::value) {
         p.Kind = tkMethod;
         p.Signature = &typeid(typename IsTEvent<V>::Signature);
@@ -485,7 +487,8 @@ private:
 // A published component field of a form or data module: the loader stores each named component there.
 struct TFieldInfo {
     std::string Name;
-    TClass FieldClass = nullptr;
+    TClass (*ClassOfField)() = nullptr;
+    TClass FieldClass() const { return ClassOfField(); }
     // Stores the component (or nullptr); false when the component does not fit the field's class.
     std::function<bool(TObject& owner, TObject* component)> Set;
     std::function<TObject*(const TObject& owner)> Get;
@@ -674,7 +677,7 @@ template <class C, class V> TPropDecl<C, V> TClassBuilder::Redeclare(std::string
 template <class C, class T> void TClassBuilder::Field(std::string_view name, T* C::*field) {
     TFieldInfo f;
     f.Name = std::string(name);
-    f.FieldClass = &T::ClassInfo();
+    f.ClassOfField = &ClassOf<T>;
     f.Set = [field](TObject& owner, TObject* component) {
         T* typed = component ? dynamic_cast<T*>(component) : nullptr;
         if (component && !typed) return false;
