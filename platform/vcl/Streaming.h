@@ -111,12 +111,12 @@ public:
     void WriteBinary(std::string_view Bytes);
     void WriteSet(const std::vector<std::string>& Members);
     void WriteStrings(const rtl::TStrings& Strings);
-    void WriteCollection(TCollection* Value);
+    virtual void WriteCollection(TCollection* Value);
 
     // Structure.
     void WriteSignature();
     void WriteStr(std::string_view Name); // a name without a value code
-    void WritePropName(std::string_view Name) { WriteStr(propPath_ + std::string(Name)); }
+    virtual void WritePropName(std::string_view Name) { WriteStr(propPath_ + std::string(Name)); }
     // The published properties that are stored and differ from their defaults, then the extra ones.
     void WriteProperties(TPersistent* Instance);
     virtual void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);
@@ -165,7 +165,7 @@ public:
     std::string ReadBinary();
     std::vector<std::string> ReadSet();
     void ReadStrings(rtl::TStrings& Strings);
-    void ReadCollection(TCollection* Collection);
+    virtual void ReadCollection(TCollection* Collection);
     void SkipValue();
 
     // Structure.

@@ -1,7 +1,8 @@
 // The root of the class model: TObject, class information (name, parent, factory, published properties, published
 // component fields and methods), events, enumeration names and the class registry.
 //
-// Every class of the model declares itself with VCL_CLASS(Type, Base) as the first thing in its body:
+// Every class of the model declares itself with VCL_CLASS(Type, Base) as the first thing in its body (what follows
+// the macro is private until an access specifier):
 //
 //     class TBevel : public TPersistent {
 //         VCL_CLASS(TBevel, TPersistent)

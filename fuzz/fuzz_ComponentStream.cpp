@@ -1,0 +1,32 @@
+// Binary property streams as stored in files: any bytes either read into a form (skipping faulty properties, as a
+// reader with an error handler does) and convert to text, or raise a stream error; nothing crashes or hangs.
+#include "platform/vcl/Streaming.h"
+#include "tests/platform/vcl/TestComponents.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        vcl::RegisterClasses<vcltest::TTestControl, vcltest::TTestSource>();
+        return true;
+    }();
+    (void)registered;
+    vcltest::Log().clear(); // the test classes report into it; nothing may pile up between inputs
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        rtl::TStringStream stream(bytes);
+        vcl::ObjectBinaryToText(stream);
+    } catch (const rtl::EStreamError&) {
+    }
+    try {
+        rtl::TStringStream stream(bytes);
+        vcltest::TTestForm form(nullptr);
+        vcl::TReader reader(stream);
+        reader.OnError = [](vcl::TReader*, const std::string&, bool& handled) { handled = true; };
+        reader.ReadRootComponent(&form);
+    } catch (const rtl::EStreamError&) {
+    } catch (const rtl::EConvertError&) {
+    }
+    return 0;
+}
