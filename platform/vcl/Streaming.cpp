@@ -450,27 +450,19 @@ void TReader::ReadListEnd() {
 }
 
 int64_t TReader::ReadInt64() {
+    auto read = [this]<class T>(T value) -> int64_t {
+        ReadRaw(&value, sizeof value);
+        return value;
+    };
     switch (ReadValue()) {
-    case vaInt8: {
-        int8_t v;
-        ReadRaw(&v, 1);
-        return v;
-    }
-    case vaInt16: {
-        int16_t v;
-        ReadRaw(&v, 2);
-        return v;
-    }
-    case vaInt32: {
-        int32_t v;
-        ReadRaw(&v, 4);
-        return v;
-    }
-    case vaInt64: {
-        int64_t v;
-        ReadRaw(&v, 8);
-        return v;
-    }
+    case vaInt8:
+        return read(int8_t{});
+    case vaInt16:
+        return read(int16_t{});
+    case vaInt32:
+        return read(int32_t{});
+    case vaInt64:
+        return read(int64_t{});
     default:
         InvalidValue();
     }
