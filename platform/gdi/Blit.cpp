@@ -1,0 +1,194 @@
+// The raster-operation blitter: BitBlt, StretchBlt, PatBlt, MaskBlt and TransparentBlt all run through one routine
+// that evaluates the ternary raster operation bit by bit on stored pixel values.
+// Colour conversion between source and destination follows the platform:
+//   - colour to monochrome: source pixels of the source DC's background colour become 1, all others 0;
+//   - monochrome to colour: 1 becomes the destination DC's background colour, 0 its text colour;
+//   - colour to colour: by colour (nearest table entry for 1/4/8-bit destinations).
+// The source DC's clip is ignored; source pixels outside the source surface leave the destination alone.
+// Stretching picks the nearest source pixel (every stretch mode).
+#include "platform/gdi/Paint.h"
+
+#include <array>
+#include <cmath>
+
+namespace gdi {
+
+namespace {
+
+using namespace paint;
+
+bool UsesSource(unsigned code) { return (((code >> 2) ^ code) & 0x33) != 0; }
+bool UsesPattern(unsigned code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
+
+// Turns source pixels into destination values.
+class SourceConverter {
+public:
+    SourceConverter(const DC& dst, const DC& src) : s_(*src.Surface()), d_(*dst.Surface()) {
+        bool sMono = s_.IsMonochrome(), dMono = d_.IsMonochrome();
+        if (sMono && !dMono) {
+            mode_ = Mode::Table;
+            table_[0] = EncodeColor(d_, dst.st.textColor);
+            table_[1] = EncodeColor(d_, dst.st.bkColor);
+        } else if (sMono && dMono) {
+            mode_ = Mode::Same;
+        } else if (dMono) {
+            mode_ = Mode::ToMono;
+            bk_ = ResolveColor(src.st.bkColor);
+            if (s_.BitsPerPixel() <= 8) {
+                mode_ = Mode::Table;
+                for (size_t i = 0; i < s_.ColorTable().size(); ++i) table_[i] = s_.ColorTable()[i] == bk_ ? 1 : 0;
+            }
+        } else if (s_.BitsPerPixel() > 8 && d_.BitsPerPixel() > 8) {
+            mode_ = Mode::Same;
+        } else if (s_.BitsPerPixel() <= 8) {
+            mode_ = Mode::Table;
+            for (size_t i = 0; i < s_.ColorTable().size(); ++i) table_[i] = d_.Encode(s_.ColorTable()[i]);
+        } else {
+            mode_ = Mode::Encode;
+        }
+    }
+    uint32_t operator()(uint32_t raw) const {
+        switch (mode_) {
+        case Mode::Same: return raw;
+        case Mode::Table: return table_[raw & 0xFF];
+        case Mode::ToMono: return (raw & 0xFFFFFF) == bk_ ? 1 : 0;
+        case Mode::Encode: return d_.Encode(raw);
+        }
+        return raw;
+    }
+
+private:
+    enum class Mode { Same, Table, ToMono, Encode } mode_ = Mode::Same;
+    const Bitmap& s_;
+    const Bitmap& d_;
+    std::array<uint32_t, 256> table_{};
+    COLORREF bk_ = 0;
+};
+
+struct BlitJob {
+    DC* dst;
+    int x, y, w, h;          // logical destination; negative sizes mirror
+    DC* src = nullptr;
+    int xs = 0, ys = 0, ws = 0, hs = 0;
+    DWORD rop = SRCCOPY;     // foreground ROP
+    DWORD backRop = SRCCOPY; // where the mask holds 0
+    const Bitmap* mask = nullptr;
+    int xm = 0, ym = 0;
+    bool transparent = false; // TransparentBlt
+    COLORREF transparentColor = 0;
+};
+
+bool Run(const BlitJob& job) {
+    DC& dst = *job.dst;
+    unsigned fore = (job.rop >> 16) & 0xFF, back = (job.backRop >> 16) & 0xFF;
+    bool needSrc = UsesSource(fore) || (job.mask && UsesSource(back)) || job.transparent;
+    bool needPat = UsesPattern(fore) || (job.mask && UsesPattern(back));
+    if (needSrc && !job.src) return false;
+    int aw = std::abs(job.w), ah = std::abs(job.h);
+    if (aw == 0 || ah == 0) return true;
+    BrushPixels brush;
+    if (needPat) {
+        brush = SelectedBrush(dst);
+        if (brush.IsNull()) return true;
+    }
+    Bitmap& d = *dst.Surface();
+    uint32_t mask = d.RawMask();
+    TPoint d0 = dst.ToSurface({job.x, job.y});
+    int dxs = job.w < 0 ? -1 : 1, dys = job.h < 0 ? -1 : 1;
+
+    const Bitmap* s = job.src ? job.src->Surface() : nullptr;
+    TPoint s0 = job.src ? job.src->ToSurface({job.xs, job.ys}) : TPoint{};
+    int sws = std::abs(job.ws), shs = std::abs(job.hs);
+    int sxs = job.ws < 0 ? -1 : 1, sys = job.hs < 0 ? -1 : 1;
+    std::optional<SourceConverter> convert;
+    if (needSrc) convert.emplace(dst, *job.src);
+
+    const Region& clip = dst.EffectiveClip();
+    for (int j = 0; j < ah; ++j) {
+        int dy = d0.Y + dys * j;
+        int sy = s ? s0.Y + sys * static_cast<int>((2LL * j + 1) * shs / (2LL * ah)) : 0;
+        if (needSrc && (sy < 0 || sy >= s->Height())) continue;
+        int lo = dxs > 0 ? d0.X : d0.X - aw + 1;
+        ForClipped(clip, dy, lo, lo + aw, [&](int a, int b) {
+            for (int dx = a; dx < b; ++dx) {
+                int i = dxs > 0 ? dx - d0.X : d0.X - dx;
+                uint32_t sv = 0, pv = 0, dv = d.RawPixel(dx, dy);
+                if (needSrc) {
+                    int sx = s0.X + sxs * static_cast<int>((2LL * i + 1) * sws / (2LL * aw));
+                    if (sx < 0 || sx >= s->Width()) continue;
+                    uint32_t raw = s->RawPixel(sx, sy);
+                    if (job.transparent && s->Decode(raw) == (job.transparentColor & 0xFFFFFF)) continue;
+                    sv = (*convert)(raw);
+                }
+                if (needPat) brush.At(dx, dy, pv); // a hatch gap still has its background value
+                unsigned code = fore;
+                if (job.mask) {
+                    int mx = job.xm + i, my = job.ym + j;
+                    bool on = mx >= 0 && my >= 0 && mx < job.mask->Width() && my < job.mask->Height() &&
+                              job.mask->RawPixel(mx, my) != 0;
+                    code = on ? fore : back;
+                }
+                d.SetRawPixel(dx, dy, job.transparent ? sv : Rop3(code, pv, sv, dv, mask));
+            }
+        });
+    }
+    return true;
+}
+
+} // namespace
+
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+    if (!dst) return false;
+    if (w < 0) x += w, w = -w;
+    if (h < 0) y += h, h = -h;
+    return Run({dst, x, y, w, h, src, xs, ys, w, h, rop});
+}
+
+bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+    if (!dst) return false;
+    // A negative size counts from the other edge: (x, w) = (10, -4) covers columns 9 down to 6.
+    if (w < 0) x -= 1;
+    if (h < 0) y -= 1;
+    if (ws < 0) xs -= 1;
+    if (hs < 0) ys -= 1;
+    return Run({dst, x, y, w, h, src, xs, ys, ws, hs, rop});
+}
+
+bool PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+    if (!dc || UsesSource((rop >> 16) & 0xFF)) return false;
+    if (w < 0) x += w, w = -w;
+    if (h < 0) y += h, h = -h;
+    return Run({dc, x, y, w, h, nullptr, 0, 0, w, h, rop});
+}
+
+bool MaskBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm, int ym, DWORD rop4) {
+    if (!dst) return false;
+    DWORD fore = rop4 & 0x00FFFFFF, back = (rop4 >> 8) & 0x00FF0000;
+    if (!mask) return BitBlt(dst, x, y, w, h, src, xs, ys, fore);
+    if (!mask->IsMonochrome()) return false;
+    BlitJob job{dst, x, y, w, h, src, xs, ys, w, h, fore};
+    job.backRop = back;
+    job.mask = mask;
+    job.xm = xm;
+    job.ym = ym;
+    return Run(job);
+}
+
+bool TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, COLORREF color) {
+    if (!dst || !src || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return false;
+    BlitJob job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
+    job.transparent = true;
+    job.transparentColor = ResolveColor(color);
+    return Run(job);
+}
+
+int GetDIBits(HDC, HBITMAP bmp, int firstRow, int rows, Bitmap* out) {
+    if (!bmp || !out || firstRow < 0) return 0;
+    int n = std::min({rows, bmp->Height() - firstRow, out->Height()});
+    int w = std::min(bmp->Width(), out->Width());
+    for (int j = 0; j < n; ++j)
+        for (int x = 0; x < w; ++x) out->SetPixel(x, j, bmp->GetPixel(x, firstRow + j));
+    return std::max(0, n);
+}
+
+} // namespace gdi

@@ -1,0 +1,202 @@
+// Text output and measuring: GetTextMetrics, extents, TextOut and ExtTextOut with alignment, opaque background,
+// underline and strike-out, character extra spacing, escapement and clipping. Anti-aliased glyphs are blended into
+// 24/32-bit surfaces and cut at half coverage on the others.
+#include "platform/gdi/Paint.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace gdi {
+
+using namespace paint;
+
+namespace {
+
+FontFace& FaceOf(HDC dc) {
+    if (!dc->st.face) dc->st.face = RealizeFont(dc->st.logFont);
+    return *dc->st.face;
+}
+
+// Advances of each character: the given Dx, or the font's advance plus the character extra.
+std::vector<int> Advances(HDC dc, const std::u32string& chars, const std::vector<int>* dx) {
+    std::vector<int> adv(chars.size());
+    FontFace& face = FaceOf(dc);
+    for (size_t i = 0; i < chars.size(); ++i)
+        adv[i] = dx && i < dx->size() ? (*dx)[i] : face.Advance(chars[i]) + dc->st.charExtra;
+    return adv;
+}
+
+void BlendPixel(Bitmap& s, int x, int y, uint32_t text, COLORREF textColor, uint8_t a) {
+    if (a == 255 || s.BitsPerPixel() < 24) {
+        if (a >= 128) s.SetRawPixel(x, y, text);
+        return;
+    }
+    if (a == 0) return;
+    uint8_t* p = s.ScanLine(y) + x * (s.BitsPerPixel() / 8);
+    int channels[3] = {GetBValue(textColor), GetGValue(textColor), GetRValue(textColor)};
+    for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(p[k] + ((channels[k] - p[k]) * a + 127) / 255);
+}
+
+void DrawGlyph(DC& dc, const Glyph& g, int px, int py, uint32_t text, COLORREF textColor, const TRect* clipRect) {
+    if (g.Width == 0) return;
+    Bitmap& s = *dc.Surface();
+    const Region& clip = dc.EffectiveClip();
+    int x0 = px + g.Left, y0 = py + g.Top;
+    for (int v = 0; v < g.Height; ++v) {
+        int y = y0 + v;
+        int a = x0, b = x0 + g.Width;
+        if (clipRect) {
+            if (y < clipRect->Top || y >= clipRect->Bottom) continue;
+            a = std::max(a, clipRect->Left);
+            b = std::min(b, clipRect->Right);
+            if (a >= b) continue;
+        }
+        const uint8_t* cov = g.Coverage.data() + static_cast<size_t>(v) * g.Width - x0;
+        ForClipped(clip, y, a, b, [&](int l, int r) {
+            for (int x = l; x < r; ++x)
+                if (cov[x]) BlendPixel(s, x, y, text, textColor, cov[x]);
+        });
+    }
+}
+
+// The outline of a glyph's pixels as tiny segments of the DC's path (for the outline text effect).
+void RecordGlyph(DC& dc, const Glyph& g, int px, int py) {
+    auto on = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < g.Width && y < g.Height && g.Coverage[static_cast<size_t>(y) * g.Width + x] >= 128;
+    };
+    for (int y = 0; y < g.Height; ++y)
+        for (int x = 0; x < g.Width; ++x)
+            if (on(x, y) && (!on(x - 1, y) || !on(x + 1, y) || !on(x, y - 1) || !on(x, y + 1))) {
+                TPoint p{px + g.Left + x, py + g.Top + y};
+                dc.path.push_back({p, {p.X + 1, p.Y}});
+            }
+}
+
+} // namespace
+
+bool GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
+    if (!dc || !tm) return false;
+    *tm = FaceOf(dc).Metrics();
+    return true;
+}
+
+int GetTextFace(HDC dc, std::string* name) {
+    if (!dc) return 0;
+    std::string n = dc->st.logFont.lfFaceName.empty() ? "MS Sans Serif" : dc->st.logFont.lfFaceName;
+    if (name) *name = n;
+    return static_cast<int>(n.size());
+}
+
+bool GetTextExtentExPoint(HDC dc, std::string_view text, int maxExtent, int* fit, std::vector<int>* partial,
+                          TSize* size) {
+    if (!dc) return false;
+    auto chars = DecodeUtf8(text);
+    auto adv = Advances(dc, chars, nullptr);
+    int total = 0, n = 0;
+    if (partial) partial->clear();
+    for (size_t i = 0; i < adv.size(); ++i) {
+        total += adv[i];
+        if (partial) partial->push_back(total);
+        if (maxExtent < 0 || total <= maxExtent) n = static_cast<int>(i) + 1;
+    }
+    if (fit) *fit = n;
+    if (size) *size = {total, FaceOf(dc).Metrics().tmHeight};
+    return true;
+}
+
+bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size) {
+    return GetTextExtentExPoint(dc, text, -1, nullptr, nullptr, size);
+}
+
+bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
+                const std::vector<int>* dx) {
+    if (!dc) return false;
+    DC& d = *dc;
+    FontFace& face = FaceOf(dc);
+    const TEXTMETRIC& tm = face.Metrics();
+    Bitmap& s = *d.Surface();
+
+    TRect clipRect{}, opaqueRect{};
+    bool clipped = (options & ETO_CLIPPED) && rect;
+    if (rect) {
+        TPoint a = d.ToSurface(rect->TopLeft());
+        opaqueRect = {a.X, a.Y, a.X + rect->Width(), a.Y + rect->Height()};
+        clipRect = opaqueRect;
+    }
+    if ((options & ETO_OPAQUE) && rect && !d.recordingPath)
+        PenRegion(d, Region(opaqueRect), EncodeColor(s, d.st.bkColor), R2_COPYPEN);
+
+    auto chars = DecodeUtf8(text);
+    auto adv = Advances(dc, chars, dx);
+    int total = 0;
+    for (int a : adv) total += a;
+
+    bool updateCp = d.st.textAlign & TA_UPDATECP;
+    TPoint ref = updateCp ? d.st.pos : TPoint{x, y};
+    UINT horz = d.st.textAlign & TA_CENTER, vert = d.st.textAlign & TA_BASELINE;
+    int startOffset = horz == TA_RIGHT ? -total : horz == TA_CENTER ? -total / 2 : 0;
+    int baselineOffset = vert == TA_BASELINE ? 0 : vert == TA_BOTTOM ? -tm.tmDescent : tm.tmAscent;
+
+    // The baseline runs along (cos a, -sin a) on the screen; "down" from it is (sin a, cos a).
+    double angle = face.Escapement() * std::numbers::pi / 1800.0;
+    double ux = std::cos(angle), uy = -std::sin(angle), vx = std::sin(angle), vy = std::cos(angle);
+    TPoint sref = d.ToSurface(ref);
+    double ox = sref.X + ux * startOffset + vx * baselineOffset;
+    double oy = sref.Y + uy * startOffset + vy * baselineOffset;
+    bool upright = face.Escapement() % 3600 == 0;
+
+    // Opaque background of the text cell.
+    if (d.st.bkMode == OPAQUE && !(options & ETO_OPAQUE) && total > 0 && !d.recordingPath) {
+        double ax = -vx * tm.tmAscent, ay = -vy * tm.tmAscent, bx = vx * tm.tmDescent, by = vy * tm.tmDescent;
+        Region cell;
+        if (upright) {
+            int left = static_cast<int>(std::lround(ox)), base = static_cast<int>(std::lround(oy));
+            cell = Region(TRect{left, base - tm.tmAscent, left + total, base + tm.tmDescent});
+        } else {
+            TPoint corners[4] = {{int(std::lround(ox + ax)), int(std::lround(oy + ay))},
+                                 {int(std::lround(ox + ax + ux * total)), int(std::lround(oy + ay + uy * total))},
+                                 {int(std::lround(ox + bx + ux * total)), int(std::lround(oy + by + uy * total))},
+                                 {int(std::lround(ox + bx)), int(std::lround(oy + by))}};
+            cell = Region::Polygon(corners, 4, ALTERNATE);
+        }
+        if (clipped) {
+            Region c;
+            c.Combine(cell, Region(clipRect), RGN_AND);
+            cell = c;
+        }
+        PenRegion(d, cell, EncodeColor(s, d.st.bkColor), R2_COPYPEN);
+    }
+
+    uint32_t textRaw = EncodeColor(s, d.st.textColor);
+    COLORREF textColor = ResolveColor(d.st.textColor);
+    double pos = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        int px = static_cast<int>(std::lround(ox + ux * pos)), py = static_cast<int>(std::lround(oy + uy * pos));
+        const Glyph& g = face.GetDrawnGlyph(chars[i]);
+        if (d.recordingPath) RecordGlyph(d, g, px - d.Origin().X, py - d.Origin().Y);
+        else DrawGlyph(d, g, px, py, textRaw, textColor, clipped ? &clipRect : nullptr);
+        pos += adv[i];
+    }
+
+    // Underline and strike-out run the whole advance of the text.
+    if (upright && total > 0 && !d.recordingPath) {
+        int left = static_cast<int>(std::lround(ox)), base = static_cast<int>(std::lround(oy));
+        auto bar = [&](int offset) {
+            TRect r{left, base + offset, left + total, base + offset + face.LineThickness()};
+            if (clipped && !IntersectRect(r, r, clipRect)) return;
+            PenRegion(d, Region(r), textRaw, R2_COPYPEN);
+        };
+        if (d.st.logFont.lfUnderline) bar(face.UnderlinePosition());
+        if (d.st.logFont.lfStrikeOut) bar(face.StrikeOutPosition());
+    }
+
+    if (updateCp) {
+        if (horz == TA_LEFT) d.st.pos.X += total;
+        else if (horz == TA_RIGHT) d.st.pos.X -= total;
+    }
+    return true;
+}
+
+bool TextOut(HDC dc, int x, int y, std::string_view text) { return ExtTextOut(dc, x, y, 0, nullptr, text); }
+
+} // namespace gdi
