@@ -30,7 +30,7 @@ inline constexpr const char* SOutOfResources = "Out of system resources";
 } // namespace msg
 
 // Every object a device context can select or a caller can delete (the platform's HGDIOBJ).
-enum class GdiObjectType { Pen, Brush, Font, Bitmap, Region, Palette };
+enum class GdiObjectType { Pen, Brush, Font, Bitmap, Region, Palette, Icon };
 
 class GdiObject {
 public:

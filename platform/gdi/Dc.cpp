@@ -190,6 +190,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
         return obj;
     }
     case GdiObjectType::Palette: return SelectPalette(dc, static_cast<HPALETTE>(obj), false);
+    case GdiObjectType::Icon: return nullptr;
     }
     return nullptr;
 }

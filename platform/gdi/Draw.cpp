@@ -1,0 +1,358 @@
+// DrawEdge, DrawFrameControl and DrawFocusRect in the classic look.
+#include "platform/gdi/Draw.h"
+
+#include "platform/gdi/Paint.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+using namespace paint;
+
+namespace {
+
+// Fills a logical rectangle with a colour (no brush object needed).
+void Fill(HDC dc, const TRect& r, COLORREF color) {
+    if (IsRectEmpty(r)) return;
+    TPoint a = dc->ToSurface(r.TopLeft());
+    PenRegion(*dc, Region(TRect{a.X, a.Y, a.X + r.Width(), a.Y + r.Height()}), EncodeColor(*dc->Surface(), color),
+              R2_COPYPEN);
+}
+
+void Pixel(HDC dc, int x, int y, COLORREF color) { Fill(dc, {x, y, x + 1, y + 1}, color); }
+
+// A one-pixel frame in a colour.
+void Frame(HDC dc, const TRect& r, COLORREF color) {
+    Fill(dc, {r.Left, r.Top, r.Right, r.Top + 1}, color);
+    Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, color);
+    Fill(dc, {r.Left, r.Top, r.Left + 1, r.Bottom}, color);
+    Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, color);
+}
+
+COLORREF Sys(int index) { return GetSysColor(index); }
+
+struct EdgeColors {
+    COLORREF topLeft, bottomRight;
+};
+
+// Colours of one edge layer, or nothing when the layer is absent.
+bool LayerColors(UINT bits, bool outer, UINT flags, EdgeColors& c) {
+    bool raised = outer ? (bits & BDR_RAISEDOUTER) : (bits & BDR_RAISEDINNER);
+    bool sunken = outer ? (bits & BDR_SUNKENOUTER) : (bits & BDR_SUNKENINNER);
+    if (!raised && !sunken) return false;
+    if (flags & BF_MONO) {
+        c = outer ? EdgeColors{Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME)} : EdgeColors{Sys(COLOR_WINDOW), Sys(COLOR_WINDOW)};
+        return true;
+    }
+    if (flags & BF_FLAT) {
+        c = outer ? EdgeColors{Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW)} : EdgeColors{Sys(COLOR_BTNFACE), Sys(COLOR_BTNFACE)};
+        return true;
+    }
+    bool soft = flags & BF_SOFT;
+    if (raised) {
+        c = outer ? EdgeColors{Sys(soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT), Sys(COLOR_3DDKSHADOW)}
+                  : EdgeColors{Sys(soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW)};
+    } else {
+        c = outer ? EdgeColors{Sys(soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT)}
+                  : EdgeColors{Sys(soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT)};
+    }
+    return true;
+}
+
+// One layer on the outermost pixels of R; returns R shrunk on the sides drawn.
+TRect DrawLayer(HDC dc, TRect r, const EdgeColors& c, UINT flags) {
+    if (IsRectEmpty(r)) return r;
+    bool left = flags & BF_LEFT, top = flags & BF_TOP, right = flags & BF_RIGHT, bottom = flags & BF_BOTTOM;
+    // Top and left give way to the right and bottom sides at the shared corners.
+    if (top) Fill(dc, {r.Left, r.Top, right ? r.Right - 1 : r.Right, r.Top + 1}, c.topLeft);
+    if (left) Fill(dc, {r.Left, r.Top, r.Left + 1, bottom ? r.Bottom - 1 : r.Bottom}, c.topLeft);
+    if (right) Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, c.bottomRight);
+    if (bottom) Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, c.bottomRight);
+    return {r.Left + (left ? 1 : 0), r.Top + (top ? 1 : 0), r.Right - (right ? 1 : 0), r.Bottom - (bottom ? 1 : 0)};
+}
+
+} // namespace
+
+bool DrawEdge(HDC dc, TRect* rect, UINT edge, UINT flags) {
+    if (!dc || !rect) return false;
+    TRect r = *rect;
+    if (!(flags & BF_DIAGONAL)) {
+        EdgeColors c;
+        if (LayerColors(edge, true, flags, c)) r = DrawLayer(dc, r, c, flags);
+        if (LayerColors(edge, false, flags, c)) r = DrawLayer(dc, r, c, flags);
+        if (flags & BF_MIDDLE) Fill(dc, r, Sys((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    if (flags & BF_ADJUST) *rect = r;
+    return true;
+}
+
+bool DrawFocusRect(HDC dc, const TRect& rect) {
+    if (!dc || IsRectEmpty(rect)) return dc != nullptr;
+    TPoint s = dc->ToSurface(rect.TopLeft());
+    TRect r{s.X, s.Y, s.X + rect.Width(), s.Y + rect.Height()};
+    Region frame;
+    frame.Combine(Region(r), Region(TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}), RGN_DIFF);
+    Bitmap& b = *dc->Surface();
+    const Region& clip = dc->EffectiveClip();
+    // The dots keep their place on the device, whatever the window origin, so that drawing twice restores.
+    int ox = dc->Origin().X, oy = dc->Origin().Y;
+    for (const auto& band : frame.Bands())
+        for (int y = band.top; y < band.bottom; ++y)
+            for (const auto& sp : band.spans)
+                ForClipped(clip, y, sp.x0, sp.x1, [&](int a, int e) {
+                    for (int x = a; x < e; ++x)
+                        if (((x - ox + y - oy) & 1) == 0) b.SetRawPixel(x, y, ~b.RawPixel(x, y) & b.RawMask());
+                });
+    return true;
+}
+
+// ---- frame controls ------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Pixels of a small picture, '#' set, drawn at (x, y).
+void Picture(HDC dc, int x, int y, std::initializer_list<const char*> rows, COLORREF color) {
+    int j = 0;
+    for (const char* row : rows) {
+        for (int i = 0; row[i]; ++i)
+            if (row[i] == '#') Pixel(dc, x + i, y + j, color);
+        ++j;
+    }
+}
+
+TRect CentredSquare(const TRect& r) {
+    int n = std::min(r.Width(), r.Height());
+    int l = r.Left + (r.Width() - n) / 2, t = r.Top + (r.Height() - n) / 2;
+    return {l, t, l + n, t + n};
+}
+
+// The light/face checker that marks a checked push button or a grayed check box.
+void Dither(HDC dc, const TRect& r, COLORREF a, COLORREF b) {
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) Pixel(dc, x, y, ((x + y) & 1) ? b : a);
+}
+
+void CheckMark(HDC dc, const TRect& inside, COLORREF color) {
+    int x = inside.Left + (inside.Width() - 7) / 2, y = inside.Top + (inside.Height() - 7) / 2;
+    Picture(dc, x, y, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}, color);
+}
+
+bool CheckBox(HDC dc, const TRect& rect, UINT state) {
+    TRect box = CentredSquare(rect);
+    TRect inside = box;
+    if (state & (DFCS_MONO | DFCS_FLAT)) {
+        Frame(dc, box, Sys((state & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
+        InflateRect(inside, -1, -1);
+    } else {
+        DrawEdge(dc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    }
+    bool grayed = (state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED);
+    if (grayed) Dither(dc, inside, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE));
+    else Fill(dc, inside, Sys((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (state & DFCS_CHECKED)
+        CheckMark(dc, inside, Sys(grayed ? COLOR_BTNSHADOW : (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    return true;
+}
+
+// Paints a region given in logical coordinates.
+void FillLogical(HDC dc, const Region& rgn, COLORREF color) {
+    Region r = rgn;
+    TPoint o = dc->ToSurface({0, 0});
+    r.Offset(o.X, o.Y);
+    PenRegion(*dc, r, EncodeColor(*dc->Surface(), color), R2_COPYPEN);
+}
+
+// The part of a ring above (true) or below the square's anti-diagonal.
+Region HalfOf(const Region& ring, const TRect& box, bool upperLeft) {
+    std::vector<std::pair<int, Region::Span>> rows;
+    int n = box.Width();
+    for (int y = box.Top; y < box.Bottom; ++y)
+        for (int x = box.Left; x < box.Right; ++x)
+            if (ring.Contains(x, y) && (((x - box.Left) + (y - box.Top) < n - 1) == upperLeft))
+                rows.push_back({y, {x, x + 1}});
+    return Region::FromRows(rows);
+}
+
+bool RadioButton(HDC dc, const TRect& rect, UINT state) {
+    TRect box = CentredSquare(rect);
+    Region outer = Region::Elliptic(box), mid, in;
+    TRect b1 = box, b2 = box;
+    InflateRect(b1, -1, -1);
+    InflateRect(b2, -2, -2);
+    Region e1 = Region::Elliptic(b1), e2 = Region::Elliptic(b2);
+    mid.Combine(outer, e1, RGN_DIFF); // outer ring
+    in.Combine(e1, e2, RGN_DIFF);     // inner ring
+    if ((state & 0x3) == DFCS_BUTTONRADIOMASK) {
+        Fill(dc, box, RGB(255, 255, 255));
+        FillLogical(dc, outer, 0);
+        return true;
+    }
+    COLORREF face = Sys((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW);
+    if (state & DFCS_MONO) {
+        FillLogical(dc, mid, Sys(COLOR_WINDOWFRAME));
+        FillLogical(dc, in, face);
+    } else if (state & DFCS_FLAT) {
+        FillLogical(dc, mid, Sys(COLOR_BTNSHADOW));
+        FillLogical(dc, in, face);
+    } else {
+        FillLogical(dc, HalfOf(mid, box, true), Sys(COLOR_BTNSHADOW));
+        FillLogical(dc, HalfOf(mid, box, false), Sys(COLOR_BTNHIGHLIGHT));
+        FillLogical(dc, HalfOf(in, box, true), Sys(COLOR_3DDKSHADOW));
+        FillLogical(dc, HalfOf(in, box, false), Sys(COLOR_3DLIGHT));
+    }
+    FillLogical(dc, e2, face);
+    if (state & DFCS_CHECKED) {
+        int d = std::max(2, box.Width() / 3);
+        int l = box.Left + (box.Width() - d) / 2, t = box.Top + (box.Height() - d) / 2;
+        FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}),
+                    Sys((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    }
+    return true;
+}
+
+bool PushButton(HDC dc, TRect* rect, UINT state) {
+    TRect r = *rect;
+    bool down = state & (DFCS_PUSHED | DFCS_CHECKED);
+    if (state & DFCS_FLAT) DrawEdge(dc, &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+    else if (state & DFCS_MONO) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MONO | BF_ADJUST);
+    else DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
+    if ((state & DFCS_CHECKED) && !(state & DFCS_PUSHED)) Dither(dc, r, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE));
+    else Fill(dc, r, Sys(COLOR_BTNFACE));
+    if (state & DFCS_ADJUSTRECT) *rect = r;
+    return true;
+}
+
+// A filled triangle pointing in one of four directions, its point row H pixels from its base of 2H-1 pixels.
+void Arrow(HDC dc, const TRect& r, int direction, COLORREF color) {
+    int s = std::min(r.Width(), r.Height());
+    int h = std::max(1, (s - 2) / 4 + 1);
+    int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
+    bool vertical = direction == DFCS_SCROLLUP || direction == DFCS_SCROLLDOWN;
+    // The arrow's box: 2h-1 across the direction, h along it, centred.
+    int across0 = (vertical ? cx : cy) - (h - 1) - ((vertical ? r.Width() : r.Height()) % 2 == 0 ? 1 : 0);
+    int along0 = (vertical ? cy : cx) - h / 2;
+    for (int i = 0; i < h; ++i) {
+        // Row i counts from the arrow's point.
+        int from = across0 + (h - 1 - i), to = across0 + (h - 1 + i) + 1;
+        int along = (direction == DFCS_SCROLLUP || direction == DFCS_SCROLLLEFT) ? along0 + i : along0 + h - 1 - i;
+        if (vertical) Fill(dc, {from, along, to, along + 1}, color);
+        else Fill(dc, {along, from, along + 1, to}, color);
+    }
+}
+
+bool ScrollControl(HDC dc, TRect* rect, UINT state) {
+    UINT kind = state & 0x1F;
+    TRect r = *rect;
+    if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
+        if (!(state & DFCS_TRANSPARENT)) Fill(dc, r, Sys(COLOR_BTNFACE));
+        int g = std::min(r.Width(), r.Height());
+        const COLORREF colors[3] = {Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW)};
+        for (int o = 1; o + 2 < g; o += 4)
+            for (int k = 0; k < 3; ++k) {
+                int d = o + k; // distance from the bottom-right corner pixel
+                for (int i = 0; i <= d; ++i) Pixel(dc, r.Right - 1 - i, r.Bottom - 1 - (d - i), colors[k]);
+            }
+        return true;
+    }
+    if (kind != DFCS_SCROLLUP && kind != DFCS_SCROLLDOWN && kind != DFCS_SCROLLLEFT && kind != DFCS_SCROLLRIGHT &&
+        kind != DFCS_SCROLLCOMBOBOX)
+        return false;
+    bool pushed = state & DFCS_PUSHED;
+    if (pushed || (state & DFCS_FLAT)) {
+        Fill(dc, r, Sys(COLOR_BTNFACE));
+        Frame(dc, r, Sys(COLOR_BTNSHADOW));
+    } else {
+        TRect e = r;
+        DrawEdge(dc, &e, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+    int direction = kind == DFCS_SCROLLCOMBOBOX ? static_cast<int>(DFCS_SCROLLDOWN) : static_cast<int>(kind);
+    TRect a = r;
+    if (pushed) OffsetRect(a, 1, 1);
+    if (state & DFCS_INACTIVE) {
+        TRect shadow = a;
+        OffsetRect(shadow, 1, 1);
+        Arrow(dc, shadow, direction, Sys(COLOR_BTNHIGHLIGHT));
+        Arrow(dc, a, direction, Sys(COLOR_GRAYTEXT));
+    } else {
+        Arrow(dc, a, direction, Sys(COLOR_BTNTEXT));
+    }
+    return true;
+}
+
+bool CaptionButton(HDC dc, TRect* rect, UINT state) {
+    UINT kind = state & 0xF;
+    if (kind > DFCS_CAPTIONHELP) return false;
+    TRect r = *rect;
+    bool pushed = state & DFCS_PUSHED;
+    DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT | BF_ADJUST);
+    COLORREF ink = Sys((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+    // The glyph sits in a box of about half the button, moved by one pixel when pushed.
+    int n = std::max(3, std::min(r.Width(), r.Height()) - 4);
+    int l = r.Left + (r.Width() - n) / 2 + (pushed ? 1 : 0), t = r.Top + (r.Height() - n) / 2 + (pushed ? 1 : 0);
+    TRect g{l, t, l + n, t + n};
+    switch (kind) {
+    case DFCS_CAPTIONCLOSE:
+        for (int i = 0; i < n - 1; ++i) {
+            Fill(dc, {g.Left + i, g.Top + i, g.Left + i + 2, g.Top + i + 1}, ink);
+            Fill(dc, {g.Right - 2 - i, g.Top + i, g.Right - i, g.Top + i + 1}, ink);
+        }
+        break;
+    case DFCS_CAPTIONMIN: Fill(dc, {g.Left + 1, g.Bottom - 2, g.Right - 2, g.Bottom}, ink); break;
+    case DFCS_CAPTIONMAX:
+        Frame(dc, g, ink);
+        Fill(dc, {g.Left, g.Top, g.Right, g.Top + 2}, ink);
+        break;
+    case DFCS_CAPTIONRESTORE: {
+        int m = n * 2 / 3;
+        TRect back{g.Right - m, g.Top, g.Right, g.Top + m}, front{g.Left, g.Bottom - m, g.Left + m, g.Bottom};
+        for (const TRect& w : {back, front}) {
+            Fill(dc, w, Sys(COLOR_BTNFACE));
+            Frame(dc, w, ink);
+            Fill(dc, {w.Left, w.Top, w.Right, w.Top + 2}, ink);
+        }
+        break;
+    }
+    case DFCS_CAPTIONHELP:
+        Picture(dc, g.Left + (n - 5) / 2, g.Top + (n - 7) / 2, {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."},
+                ink);
+        break;
+    }
+    if (state & DFCS_ADJUSTRECT) *rect = r;
+    return true;
+}
+
+// Menu pictures are masks: black on white, as the menu code expects.
+bool MenuPicture(HDC dc, const TRect& rect, UINT state) {
+    Fill(dc, rect, RGB(255, 255, 255));
+    switch (state & 0xF) {
+    case DFCS_MENUCHECK: CheckMark(dc, rect, 0); return true;
+    case DFCS_MENUBULLET: {
+        int d = std::max(2, std::min(rect.Width(), rect.Height()) / 3);
+        int l = rect.Left + (rect.Width() - d) / 2, t = rect.Top + (rect.Height() - d) / 2;
+        FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}), 0);
+        return true;
+    }
+    case DFCS_MENUARROW: Arrow(dc, rect, DFCS_SCROLLRIGHT, 0); return true;
+    case DFCS_MENUARROWRIGHT: Arrow(dc, rect, DFCS_SCROLLLEFT, 0); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool DrawFrameControl(HDC dc, TRect* rect, UINT type, UINT state) {
+    if (!dc || !rect || IsRectEmpty(*rect)) return false;
+    switch (type) {
+    case DFC_BUTTON:
+        if (state & DFCS_BUTTONPUSH) return PushButton(dc, rect, state);
+        if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK)) return RadioButton(dc, *rect, state);
+        return CheckBox(dc, *rect, state);
+    case DFC_SCROLL: return ScrollControl(dc, rect, state);
+    case DFC_CAPTION: return CaptionButton(dc, rect, state);
+    case DFC_MENU:
+    case DFC_POPUPMENU: return MenuPicture(dc, *rect, state);
+    default: return false;
+    }
+}
+
+} // namespace gdi

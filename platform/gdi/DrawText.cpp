@@ -1,0 +1,290 @@
+// DrawText: prefix characters, line breaks, word wrapping, tabs, ellipses, alignment, measuring and clipping.
+#include "platform/gdi/Draw.h"
+
+#include "platform/gdi/Paint.h"
+
+namespace gdi {
+
+namespace {
+
+struct Ch {
+    char32_t c;
+    bool underline = false; // the character after a prefix "&"
+};
+using Line = std::vector<Ch>;
+
+struct Layout {
+    HDC dc;
+    FontFace* face;
+    int extra;
+    int tabWidth;
+    bool expandTabs;
+    // Advance of each character of a line, tabs expanded to the next stop from the line's start.
+    std::vector<int> Advances(const Line& line) const {
+        std::vector<int> adv;
+        adv.reserve(line.size());
+        int x = 0;
+        for (const Ch& ch : line) {
+            int a = (ch.c == U'\t' && expandTabs && tabWidth > 0) ? (x / tabWidth + 1) * tabWidth - x
+                                                                  : face->Advance(ch.c) + extra;
+            adv.push_back(a);
+            x += a;
+        }
+        return adv;
+    }
+    int Width(const Line& line) const {
+        int w = 0;
+        for (int a : Advances(line)) w += a;
+        return w;
+    }
+};
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// Removes prefix characters: "&x" marks x, "&&" is one "&", a lone "&" at the end disappears.
+Line ApplyPrefixes(const std::u32string& text, bool noPrefix) {
+    Line out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!noPrefix && text[i] == U'&') {
+            if (i + 1 >= text.size()) break;
+            ++i;
+            out.push_back({text[i], text[i] != U'&'});
+            continue;
+        }
+        out.push_back({text[i]});
+    }
+    return out;
+}
+
+std::vector<Line> SplitParagraphs(const Line& text, bool singleLine) {
+    std::vector<Line> out(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].c;
+        if (!singleLine && (c == U'\r' || c == U'\n')) {
+            if (c == U'\r' && i + 1 < text.size() && text[i + 1].c == U'\n') ++i;
+            out.emplace_back();
+            continue;
+        }
+        out.back().push_back(text[i]);
+    }
+    return out;
+}
+
+// Greedy word wrap: a line takes words while they fit; the blanks where a line breaks are dropped. A word wider than
+// the line is cut between characters only when BreakWords is set.
+std::vector<Line> Wrap(const Line& para, int maxWidth, bool breakWords, const Layout& lay) {
+    std::vector<Line> lines;
+    Line current;
+    size_t i = 0;
+    while (i < para.size()) {
+        size_t blanksEnd = i;
+        while (blanksEnd < para.size() && IsBlank(para[blanksEnd].c)) ++blanksEnd;
+        size_t wordEnd = blanksEnd;
+        while (wordEnd < para.size() && !IsBlank(para[wordEnd].c)) ++wordEnd;
+        Line candidate = current;
+        candidate.insert(candidate.end(), para.begin() + i, para.begin() + wordEnd);
+        if (current.empty() || lay.Width(candidate) <= maxWidth) {
+            current = std::move(candidate);
+        } else {
+            lines.push_back(std::move(current));
+            current.assign(para.begin() + blanksEnd, para.begin() + wordEnd);
+        }
+        // A word that does not fit a line of its own.
+        while (breakWords && current.size() > 1 && lay.Width(current) > maxWidth) {
+            size_t keep = 1;
+            while (keep + 1 < current.size() && lay.Width(Line(current.begin(), current.begin() + keep + 1)) <= maxWidth)
+                ++keep;
+            lines.emplace_back(current.begin(), current.begin() + keep);
+            current.erase(current.begin(), current.begin() + keep);
+        }
+        i = wordEnd;
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+Line Dots() { return {{U'.'}, {U'.'}, {U'.'}}; }
+
+Line Concat(Line a, const Line& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Shortens a line that is wider than MaxWidth with "..." at its end, in the middle of a path, or after a word.
+Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
+    if (lay.Width(line) <= maxWidth) return line;
+    if (format & DT_PATH_ELLIPSIS) {
+        size_t slash = line.size();
+        for (size_t k = line.size(); k-- > 0;)
+            if (line[k].c == U'\\' || line[k].c == U'/') {
+                slash = k;
+                break;
+            }
+        if (slash < line.size()) {
+            Line tail(line.begin() + slash, line.end());
+            for (size_t keep = slash; keep-- > 0;) {
+                Line candidate = Concat(Concat(Line(line.begin(), line.begin() + keep), Dots()), tail);
+                if (lay.Width(candidate) <= maxWidth) return candidate;
+            }
+            Line shortest = Concat(Dots(), tail);
+            if (lay.Width(shortest) <= maxWidth) return shortest;
+        }
+    }
+    size_t keep = line.size();
+    while (keep > 0) {
+        --keep;
+        if ((format & DT_WORD_ELLIPSIS) && !(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+            while (keep > 0 && !IsBlank(line[keep].c)) --keep; // cut at a word's start
+            while (keep > 0 && IsBlank(line[keep - 1].c)) --keep;
+        }
+        Line candidate = Concat(Line(line.begin(), line.begin() + keep), Dots());
+        if (lay.Width(candidate) <= maxWidth) return candidate;
+    }
+    return Dots();
+}
+
+std::string EncodeUtf8(const Line& line) {
+    std::string s;
+    for (const Ch& ch : line) {
+        char32_t c = ch.c;
+        if (c < 0x80) {
+            s += static_cast<char>(c);
+        } else if (c < 0x800) {
+            s += static_cast<char>(0xC0 | (c >> 6));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            s += static_cast<char>(0xE0 | (c >> 12));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (c >> 18));
+            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return s;
+}
+
+int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params,
+                 std::string* modified) {
+    if (!dc || !rect) return 0;
+    int tabChars = params && params->iTabLength > 0 ? params->iTabLength : 8;
+    if (format & DT_TABSTOP) {
+        tabChars = static_cast<int>((format >> 8) & 0xFF);
+        format &= ~0xFF00u; // those bits hold the tab size, not flags
+    }
+    int leftMargin = params ? params->iLeftMargin : 0, rightMargin = params ? params->iRightMargin : 0;
+    if (params) params->uiLengthDrawn = static_cast<UINT>(text.size());
+
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    if (!dc->st.face) dc->st.face = RealizeFont(dc->st.logFont);
+    Layout lay{dc, dc->st.face.get(), dc->st.charExtra, tabChars * tm.tmAveCharWidth, (format & DT_EXPANDTABS) != 0};
+    int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+    bool singleLine = format & DT_SINGLELINE, calc = format & DT_CALCRECT;
+    TRect area{rect->Left + leftMargin, rect->Top, rect->Right - rightMargin, rect->Bottom};
+    int maxWidth = area.Width();
+
+    if (text.empty()) {
+        if (calc) {
+            rect->Right = rect->Left;
+            rect->Bottom = rect->Top + (singleLine ? lineHeight : 0);
+        }
+        return 0;
+    }
+
+    // Lines.
+    Line all = ApplyPrefixes(DecodeUtf8(text), format & DT_NOPREFIX);
+    std::vector<Line> lines;
+    for (const Line& para : SplitParagraphs(all, singleLine)) {
+        if ((format & DT_WORDBREAK) && !singleLine) {
+            for (auto& l : Wrap(para, maxWidth, format & DT_EDITCONTROL, lay)) lines.push_back(std::move(l));
+        } else {
+            lines.push_back(para);
+        }
+    }
+    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && !calc) {
+        for (auto& l : lines) l = Ellipsize(l, maxWidth, format, lay);
+        if (modified && (format & DT_MODIFYSTRING) && lines.size() == 1) *modified = EncodeUtf8(lines[0]);
+    }
+    // An edit control shows no partly visible last line.
+    if ((format & DT_EDITCONTROL) && !calc && !singleLine) {
+        int fit = std::max(1, area.Height() / std::max(1, lineHeight));
+        if (static_cast<int>(lines.size()) > fit) lines.resize(fit);
+    }
+
+    int height = static_cast<int>(lines.size()) * lineHeight;
+    if (calc) {
+        int widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, lay.Width(l));
+        rect->Right = rect->Left + leftMargin + widest + rightMargin;
+        rect->Bottom = rect->Top + height;
+        return height;
+    }
+
+    int y = area.Top;
+    if (singleLine) {
+        if (format & DT_VCENTER) y = area.Top + (area.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM) y = area.Bottom - lineHeight;
+    }
+    int top = y;
+    UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    bool clip = !(format & DT_NOCLIP);
+    FontFace& face = *lay.face;
+    for (const auto& line : lines) {
+        auto adv = lay.Advances(line);
+        int width = 0;
+        for (int a : adv) width += a;
+        int x = area.Left;
+        if (format & DT_CENTER) x = area.Left + (area.Width() - width) / 2;
+        else if (format & DT_RIGHT) x = area.Right - width;
+        if (!(format & DT_PREFIXONLY)) {
+            Line shown;
+            std::vector<int> dx;
+            for (size_t k = 0; k < line.size(); ++k) {
+                shown.push_back(line[k]);
+                dx.push_back(adv[k]);
+                // Expanded tabs draw nothing: their advance moves the next character.
+                if (line[k].c == U'\t' && lay.expandTabs) shown.back().c = U' ';
+            }
+            ExtTextOut(dc, x, y, clip ? UINT{ETO_CLIPPED} : 0u, rect, EncodeUtf8(shown), &dx);
+        }
+        if (!(format & DT_HIDEPREFIX)) {
+            int cx = x;
+            for (size_t k = 0; k < line.size(); ++k) {
+                if (line[k].underline) {
+                    TRect u{cx, y + tm.tmAscent + face.UnderlinePosition(), cx + adv[k] - lay.extra,
+                            y + tm.tmAscent + face.UnderlinePosition() + face.LineThickness()};
+                    if (!clip || IntersectRect(u, u, *rect)) {
+                        TPoint a = dc->ToSurface(u.TopLeft());
+                        paint::PenRegion(*dc, Region(TRect{a.X, a.Y, a.X + u.Width(), a.Y + u.Height()}),
+                                         paint::EncodeColor(*dc->Surface(), dc->st.textColor), R2_COPYPEN);
+                    }
+                }
+                cx += adv[k];
+            }
+        }
+        y += lineHeight;
+    }
+    SetTextAlign(dc, oldAlign);
+    return singleLine && (format & (DT_VCENTER | DT_BOTTOM)) ? top + lineHeight - rect->Top : height;
+}
+
+} // namespace
+
+int DrawTextEx(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params) {
+    return DrawTextImpl(dc, text, rect, format, params, nullptr);
+}
+
+int DrawText(HDC dc, std::string_view text, TRect* rect, UINT format) {
+    return DrawTextImpl(dc, text, rect, format, nullptr, nullptr);
+}
+
+int DrawTextModify(HDC dc, std::string& text, TRect* rect, UINT format) {
+    std::string copy = text;
+    return DrawTextImpl(dc, copy, rect, format, nullptr, &text);
+}
+
+} // namespace gdi

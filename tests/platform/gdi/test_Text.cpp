@@ -1,0 +1,325 @@
+// Fonts, text metrics, text output and DrawText. Exact pixels and rectangles come from the built-in test font
+// (every character 6 pixels wide, cells 13 high, baseline at 10, a box glyph in columns 1-4 and rows 2-9);
+// the real fonts are checked for what does not depend on their exact shapes.
+#include "platform/gdi/Draw.h"
+#include "GdiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace gdi {
+namespace {
+
+using test::Selected;
+using test::Surface;
+
+LOGFONT Font(const char* name, int height = -11) {
+    LOGFONT lf;
+    lf.lfFaceName = name;
+    lf.lfHeight = height;
+    return lf;
+}
+
+// A surface with the test font selected, black text, transparent background.
+struct TextSurface : Surface {
+    TextSurface(int w, int h, const LOGFONT& lf = Font(kTestFontName)) : Surface(w, h), font(dc(), CreateFontIndirect(lf)) {
+        SetBkMode(dc(), TRANSPARENT);
+    }
+    Selected font;
+};
+
+// The smallest rectangle holding every black pixel.
+TRect InkBox(const Bitmap& b, COLORREF ink = 0) {
+    TRect r{b.Width(), b.Height(), 0, 0};
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.GetPixel(x, y) == ink) r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+    return r;
+}
+
+TEST(TestFont, HasFixedMetricsAndBoxGlyphs) {
+    TextSurface s(20, 13);
+    TEXTMETRIC tm;
+    GetTextMetrics(s, &tm);
+    EXPECT_EQ(tm.tmHeight, 13);
+    EXPECT_EQ(tm.tmAscent, 10);
+    EXPECT_EQ(tm.tmDescent, 3);
+    EXPECT_EQ(tm.tmAveCharWidth, 6);
+    TSize size;
+    GetTextExtentPoint32(s, "ab c", &size);
+    EXPECT_EQ(size, (TSize{24, 13}));
+    SetTextCharacterExtra(s, 2);
+    GetTextExtentPoint32(s, "ab c", &size);
+    EXPECT_EQ(size.cx, 32);
+    SetTextCharacterExtra(s, 0);
+    TextOut(s, 0, 0, "a b");
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 18, 13), ({{clBlack, 'X'}, {clWhite, '.'}}),
+                  "..................\n"
+                  "..................\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  ".XXXX........XXXX.\n"
+                  "..................\n"
+                  "..................\n"
+                  "..................\n");
+}
+
+TEST(TextOut, AlignmentUnderlineStrikeOutAndOpaqueBackground) {
+    struct Case {
+        UINT align;
+        int x, y;
+        TRect ink;
+    } cases[] = {
+        {TA_LEFT | TA_TOP, 2, 1, {3, 3, 7, 11}},
+        {TA_RIGHT | TA_TOP, 12, 1, {7, 3, 11, 11}},
+        {TA_CENTER | TA_BASELINE, 10, 12, {8, 4, 12, 12}},
+        {TA_LEFT | TA_BOTTOM, 0, 14, {1, 3, 5, 11}},
+    };
+    for (const auto& c : cases) {
+        TextSurface s(20, 16);
+        SetTextAlign(s, c.align);
+        TextOut(s, c.x, c.y, "a");
+        EXPECT_EQ(InkBox(s.bmp()), c.ink) << c.align;
+    }
+
+    LOGFONT lf = Font(kTestFontName);
+    lf.lfUnderline = 1;
+    lf.lfStrikeOut = 1;
+    TextSurface u(12, 13, lf);
+    SetBkMode(u, OPAQUE);
+    SetBkColor(u, RGB(255, 0, 0));
+    TextOut(u, 0, 0, " ");
+    EXPECT_PIXELS(u.bmp(), Rect(0, 0, 7, 13), ({{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}}),
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "XXXXXX.\n" // strike-out 4 rows above the baseline
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "rrrrrr.\n"
+                  "XXXXXX.\n" // underline just below the baseline
+                  "rrrrrr.\n");
+}
+
+TEST(ExtTextOut, ClipsToItsRectangleAndOpaquesIt) {
+    TextSurface s(20, 13);
+    SetBkColor(s, RGB(255, 0, 0));
+    TRect r{0, 0, 9, 13};
+    ExtTextOut(s, 0, 0, ETO_CLIPPED | ETO_OPAQUE, &r, "aa");
+    EXPECT_PIXELS(s.bmp(), Rect(0, 5, 12, 6), ({{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}}), "rXXXXrrXX...\n");
+    std::vector<int> dx{10, 10};
+    TextSurface t(24, 13);
+    ExtTextOut(t, 0, 0, 0, nullptr, "aa", &dx);
+    EXPECT_EQ(InkBox(t.bmp()), Rect(1, 2, 15, 10));
+}
+
+TEST(ExtTextOut, EscapementTurnsTheBaseline) {
+    LOGFONT lf = Font(kTestFontName);
+    lf.lfEscapement = 900; // upwards
+    TextSurface s(20, 30, lf);
+    SetTextAlign(s, TA_BASELINE);
+    TextOut(s, 10, 25, "aa");
+    TRect ink = InkBox(s.bmp());
+    EXPECT_EQ(ink.Width(), 8);   // the boxes' height, now across
+    EXPECT_EQ(ink.Height(), 10); // two boxes of 4 along the line, 6 apart
+    EXPECT_LE(ink.Bottom, 25);
+}
+
+TEST(DrawText, MeasuresLinesWordsTabsAndPrefixes) {
+    struct Case {
+        const char* text;
+        UINT format;
+        int width; // of the rectangle given
+        TRect result;
+    } cases[] = {
+        {"abc", DT_SINGLELINE, 100, {0, 0, 18, 13}},
+        {"ab\r\ncde", 0, 100, {0, 0, 18, 26}},
+        {"ab\ncde\rf", 0, 100, {0, 0, 18, 39}},
+        {"ab\r\ncde", DT_SINGLELINE, 100, {0, 0, 42, 13}},
+        {"aa bb cc", DT_WORDBREAK, 30, {0, 0, 30, 26}},
+        {"aa bb cc", DT_WORDBREAK, 29, {0, 0, 12, 39}},
+        {"abcdefgh", DT_WORDBREAK, 20, {0, 0, 48, 13}},
+        {"abcdefgh", DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 18, 39}},
+        {"&File", 0, 100, {0, 0, 24, 13}},
+        {"a&&b", 0, 100, {0, 0, 18, 13}},
+        {"&File", DT_NOPREFIX, 100, {0, 0, 30, 13}},
+        {"abc&", 0, 100, {0, 0, 18, 13}},
+        {"a\tb", DT_EXPANDTABS, 100, {0, 0, 54, 13}},
+        {"a\tb", 0, 100, {0, 0, 18, 13}},
+        {"", DT_SINGLELINE, 100, {0, 0, 0, 13}},
+        {"", 0, 100, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        TextSurface s(10, 10);
+        TRect r{0, 0, c.width, 50};
+        int h = DrawText(s, c.text, &r, c.format | DT_CALCRECT);
+        EXPECT_EQ(r, c.result) << "'" << c.text << "' format " << std::hex << c.format;
+        EXPECT_EQ(h, *c.text ? c.result.Bottom : 0) << "'" << c.text << "'";
+        EXPECT_EQ(InkBox(s.bmp()), Rect(10, 10, 0, 0)) << "measuring draws nothing";
+    }
+}
+
+TEST(DrawText, PlacesSingleLinesAndReturnsTheirBottom) {
+    struct Case {
+        UINT format;
+        TRect ink;
+        int result;
+    } cases[] = {
+        {DT_SINGLELINE, {1, 2, 5, 10}, 13},
+        {DT_SINGLELINE | DT_CENTER | DT_VCENTER, {8, 4, 12, 12}, 15},
+        {DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, {15, 6, 19, 14}, 17},
+        {DT_CENTER | DT_VCENTER, {8, 2, 12, 10}, 13}, // vertical placement needs a single line
+    };
+    for (const auto& c : cases) {
+        TextSurface s(20, 17);
+        TRect r{0, 0, 20, 17};
+        EXPECT_EQ(DrawText(s, "a", &r, c.format), c.result) << std::hex << c.format;
+        EXPECT_EQ(InkBox(s.bmp()), c.ink) << std::hex << c.format;
+    }
+}
+
+TEST(DrawText, UnderlinesThePrefixedCharacterAndClipsUnlessNoClip) {
+    TextSurface s(14, 13);
+    TRect r{0, 0, 14, 13};
+    DrawText(s, "b&a", &r, DT_SINGLELINE);
+    EXPECT_PIXELS(s.bmp(), Rect(0, 9, 14, 12), ({{clBlack, 'X'}, {clWhite, '.'}}),
+                  ".XXXX..XXXX...\n"
+                  "..............\n"
+                  "......XXXXXX..\n");
+    TextSurface h(14, 13);
+    DrawText(h, "b&a", &r, DT_SINGLELINE | DT_HIDEPREFIX);
+    EXPECT_EQ(InkBox(h.bmp()).Bottom, 10);
+
+    TextSurface clipped(30, 13), free(30, 13);
+    TRect small{0, 0, 8, 13};
+    DrawText(clipped, "abc", &small, DT_SINGLELINE);
+    EXPECT_EQ(InkBox(clipped.bmp()).Right, 8);
+    DrawText(free, "abc", &small, DT_SINGLELINE | DT_NOCLIP);
+    EXPECT_EQ(InkBox(free.bmp()).Right, 17);
+}
+
+TEST(DrawText, EllipsesShortenLinesThatDoNotFit) {
+    struct Case {
+        const char* text;
+        UINT format;
+        int width;
+        const char* shown;
+    } cases[] = {
+        {"abcdefgh", DT_END_ELLIPSIS, 30, "ab..."},
+        {"abcdefgh", DT_END_ELLIPSIS, 48, "abcdefgh"},
+        {"abcdefgh", DT_END_ELLIPSIS, 10, "..."},
+        {"c:\\dir\\file", DT_PATH_ELLIPSIS, 60, "c:...\\file"},
+        {"one two three", DT_WORD_ELLIPSIS, 60, "one two..."},
+        {"one two three", DT_WORD_ELLIPSIS, 54, "one..."},
+    };
+    for (const auto& c : cases) {
+        TextSurface s(100, 13);
+        TRect r{0, 0, c.width, 13};
+        std::string text = c.text;
+        DrawTextModify(s, text, &r, c.format | DT_SINGLELINE | DT_MODIFYSTRING);
+        EXPECT_EQ(text, c.shown) << c.text;
+        EXPECT_LE(InkBox(s.bmp()).Right, c.width) << c.text;
+    }
+}
+
+TEST(DrawText, MarginsAndTabLengthOfDrawTextEx) {
+    TextSurface s(40, 13);
+    TRect r{0, 0, 40, 13};
+    DRAWTEXTPARAMS p;
+    p.iLeftMargin = 5;
+    p.iRightMargin = 3;
+    DrawTextEx(s, "ab", &r, DT_SINGLELINE | DT_CALCRECT, &p);
+    EXPECT_EQ(r, Rect(0, 0, 20, 13));
+    EXPECT_EQ(p.uiLengthDrawn, 2u);
+    DRAWTEXTPARAMS tabs;
+    tabs.iTabLength = 2; // tab stops every two average character widths
+    TRect t{0, 0, 40, 13};
+    DrawTextEx(s, "a\tb", &t, DT_SINGLELINE | DT_CALCRECT | DT_EXPANDTABS, &tabs);
+    EXPECT_EQ(t, Rect(0, 0, 18, 13));
+}
+
+TEST(Utf8, OneCharacterPerSequenceAndStrayBytesKept) {
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA9z"), U"a\u00E9z");
+    EXPECT_EQ(DecodeUtf8("\xEF\xBC\x9A"), U"\uFF1A");
+    EXPECT_EQ(DecodeUtf8("a\xFF"), std::u32string({U'a', char32_t{0xFF}}));
+    EXPECT_EQ(DecodeUtf8("\xC3"), std::u32string({char32_t{0xC3}}));
+    EXPECT_EQ(Utf8Offsets("a\xC3\xA9z"), (std::vector<size_t>{0, 1, 3, 4}));
+}
+
+TEST(FontMap, NamesMapToInstalledFamiliesAndSayWhetherTheyWereTrueType) {
+    struct Case {
+        const char* name;
+        const char* family;
+        bool trueType;
+    } cases[] = {
+        {"MS Sans Serif", "Liberation Sans", false}, {"ms sans serif", "Liberation Sans", false},
+        {"", "Liberation Sans", false},              {"Arial", "Liberation Sans", true},
+        {"Times New Roman", "Liberation Serif", true}, {"Courier New", "Liberation Mono", true},
+        {"Courier", "Liberation Mono", false},       {"Some Unknown Face", "Some Unknown Face", true},
+    };
+    for (const auto& c : cases) {
+        FontMapping m = MapFontName(c.name);
+        EXPECT_EQ(m.Family, c.family) << c.name;
+        EXPECT_EQ(m.TrueType, c.trueType) << c.name;
+    }
+}
+
+TEST(RealFonts, MetricsComeFromTheInstalledFontsAndTheTrueTypeFlagFromTheMap) {
+    TextSurface arial(10, 10, Font("Arial", -11)), sans(10, 10, Font("MS Sans Serif", -11));
+    TEXTMETRIC a, m;
+    GetTextMetrics(arial, &a);
+    GetTextMetrics(sans, &m);
+    EXPECT_TRUE(a.tmPitchAndFamily & TMPF_TRUETYPE);
+    EXPECT_FALSE(m.tmPitchAndFamily & TMPF_TRUETYPE);
+    EXPECT_GE(a.tmHeight, 12);
+    EXPECT_LE(a.tmHeight, 14);
+    EXPECT_EQ(a.tmHeight, a.tmAscent + a.tmDescent);
+    EXPECT_GT(a.tmAveCharWidth, 3);
+    TSize wide, narrow;
+    GetTextExtentPoint32(arial, "WWWW", &wide);
+    GetTextExtentPoint32(arial, "iiii", &narrow);
+    EXPECT_GT(wide.cx, 2 * narrow.cx); // proportional
+    EXPECT_NE(arial.dc()->st.face->Source().find("Liberation"), std::string::npos);
+
+    LOGFONT bold = Font("Arial", -11);
+    bold.lfWeight = FW_BOLD;
+    TextSurface b(10, 10, bold);
+    EXPECT_NE(b.dc()->st.face->Source().find("Bold"), std::string::npos);
+    LOGFONT cell = Font("Arial", 20); // a positive height is the cell height
+    TextSurface c(10, 10, cell);
+    TEXTMETRIC ct;
+    GetTextMetrics(c, &ct);
+    EXPECT_NEAR(ct.tmHeight, 20, 1);
+}
+
+TEST(RealFonts, SmoothedTextBlendsAndUnsmoothedTextIsPureInk) {
+    auto greys = [](const Bitmap& bmp) {
+        int n = 0;
+        for (int y = 0; y < bmp.Height(); ++y)
+            for (int x = 0; x < bmp.Width(); ++x) {
+                COLORREF c = bmp.GetPixel(x, y);
+                n += c != 0 && c != RGB(255, 255, 255);
+            }
+        return n;
+    };
+    LOGFONT lf = Font("Arial", -16);
+    TextSurface smooth(60, 20, lf);
+    TextOut(smooth, 0, 0, "Sample");
+    EXPECT_GT(greys(smooth.bmp()), 0);
+    lf.lfQuality = NONANTIALIASED_QUALITY;
+    TextSurface sharp(60, 20, lf);
+    TextOut(sharp, 0, 0, "Sample");
+    EXPECT_EQ(greys(sharp.bmp()), 0);
+    EXPECT_GT(InkBox(sharp.bmp()).Width(), 30);
+}
+
+} // namespace
+} // namespace gdi
