@@ -1,6 +1,8 @@
 // Surfaces and the BMP file format.
 #include "platform/gdi/Bitmap.h"
 
+#include "platform/gdi/ByteOrder.h"
+
 #include <cstring>
 #include <limits>
 
@@ -171,22 +173,18 @@ namespace {
 [[noreturn]] void Invalid() { throw EInvalidGraphic(msg::SInvalidBitmap); }
 
 uint32_t U32(std::string_view b, size_t at) {
-    if (at + 4 > b.size()) Invalid();
-    return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8) |
-           (static_cast<uint8_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+    uint32_t v;
+    if (!bytes::Get32(b, at, v)) Invalid();
+    return v;
 }
 uint16_t U16(std::string_view b, size_t at) {
-    if (at + 2 > b.size()) Invalid();
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+    uint16_t v;
+    if (!bytes::Get16(b, at, v)) Invalid();
+    return v;
 }
 
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-void Put16(std::string& s, uint16_t v) {
-    s.push_back(static_cast<char>(v & 0xFF));
-    s.push_back(static_cast<char>(v >> 8));
-}
+using bytes::Put16;
+using bytes::Put32;
 
 // Width of a bit field mask and its shift, for 16/32-bit files with BI_BITFIELDS.
 struct Field {
@@ -268,7 +266,9 @@ std::unique_ptr<Bitmap> Bitmap::ReadBmp(std::string_view b) {
     }
     bool bottomUp = height > 0;
     if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) Invalid();
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+        width * height > kMaxPicturePixels)
+        Invalid();
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Invalid();
     if (compression != 0 && !(compression == 1 && bpp == 8) && !(compression == 2 && bpp == 4) &&
         !(compression == 3 && (bpp == 16 || bpp == 32)))

@@ -107,5 +107,8 @@ using HBITMAP = Bitmap*;
 
 // Largest width or height of a surface; larger requests raise EOutOfResources.
 inline constexpr int kMaxSurfaceSide = 32768;
+// Largest picture the file readers (BMP, JPEG, icons) accept, in pixels: a damaged header cannot make them allocate
+// gigabytes.
+inline constexpr int64_t kMaxPicturePixels = int64_t{1} << 25;
 
 } // namespace gdi

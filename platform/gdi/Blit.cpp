@@ -100,6 +100,20 @@ bool Run(const BlitJob& job) {
     TPoint s0 = job.src ? job.src->ToSurface({job.xs, job.ys}) : TPoint{};
     int sws = std::abs(job.ws), shs = std::abs(job.hs);
     int sxs = job.ws < 0 ? -1 : 1, sys = job.hs < 0 ? -1 : 1;
+    std::unique_ptr<Bitmap> snapshot;
+    if (needSrc && s == dst.Surface()) {
+        // Source and destination share a surface (scrolling): read from a copy of the source area, so that no pixel
+        // is read after it was written.
+        int x0 = std::max(0, sxs > 0 ? s0.X : s0.X - sws + 1), y0 = std::max(0, sys > 0 ? s0.Y : s0.Y - shs + 1);
+        int x1 = std::min(s->Width(), (sxs > 0 ? s0.X : s0.X - sws + 1) + sws);
+        int y1 = std::min(s->Height(), (sys > 0 ? s0.Y : s0.Y - shs + 1) + shs);
+        snapshot = std::make_unique<Bitmap>(std::max(0, x1 - x0), std::max(0, y1 - y0), s->BitsPerPixel(),
+                                            s->ColorTable());
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) snapshot->SetRawPixel(x - x0, y - y0, s->RawPixel(x, y));
+        s = snapshot.get();
+        s0 = {s0.X - x0, s0.Y - y0};
+    }
     std::optional<SourceConverter> convert;
     if (needSrc) convert.emplace(dst, *job.src);
 

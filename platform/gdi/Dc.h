@@ -122,7 +122,7 @@ public:
     DC& operator=(const DC&) = delete;
 
     // A DC on part of a surface: Origin is where device (0,0) lies in the surface, Visible (in device coordinates)
-    // the only part that may be drawn; without it the whole surface from Origin on may be.
+    // the only part that may be drawn; without it the whole surface may be.
     static std::unique_ptr<DC> ForWindow(Bitmap* surface, TPoint origin, std::optional<Region> visible);
 
     Bitmap* Surface() const { return surface_; }

@@ -96,13 +96,12 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
     const Region& clip = dc->EffectiveClip();
     // The dots keep their place on the device, whatever the window origin, so that drawing twice restores.
     int ox = dc->Origin().X, oy = dc->Origin().Y;
-    for (const auto& band : frame.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-            for (const auto& sp : band.spans)
-                ForClipped(clip, y, sp.x0, sp.x1, [&](int a, int e) {
-                    for (int x = a; x < e; ++x)
-                        if (((x - ox + y - oy) & 1) == 0) b.SetRawPixel(x, y, ~b.RawPixel(x, y) & b.RawMask());
-                });
+    ForEachSpan(frame, [&](int y, int x0, int x1) {
+        ForClipped(clip, y, x0, x1, [&](int a, int e) {
+            for (int x = a; x < e; ++x)
+                if (((x - ox + y - oy) & 1) == 0) b.SetRawPixel(x, y, ~b.RawPixel(x, y) & b.RawMask());
+        });
+    });
     return true;
 }
 

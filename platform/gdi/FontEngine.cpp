@@ -10,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -41,7 +42,12 @@ FontFile FindFontFile(const std::string& family, bool bold, bool italic) {
     auto key = std::make_tuple(family, bold, italic);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     FontFile result;
-    if (FcInit()) {
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        std::atexit([] { FcFini(); }); // give fontconfig's tables back at the end (leak checkers look)
+        return true;
+    }();
+    if (ready) {
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

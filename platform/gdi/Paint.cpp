@@ -146,15 +146,11 @@ void BrushSpan(DC& dc, int y, int x0, int x1, const BrushPixels& brush, int rop2
 }
 
 void PenRegion(DC& dc, const Region& rgn, uint32_t raw, int rop2) {
-    for (const auto& band : rgn.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-            for (const auto& sp : band.spans) PenSpan(dc, y, sp.x0, sp.x1, raw, rop2);
+    ForEachSpan(rgn, [&](int y, int x0, int x1) { PenSpan(dc, y, x0, x1, raw, rop2); });
 }
 
 void BrushRegion(DC& dc, const Region& rgn, const BrushPixels& brush, int rop2) {
-    for (const auto& band : rgn.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-            for (const auto& sp : band.spans) BrushSpan(dc, y, sp.x0, sp.x1, brush, rop2);
+    ForEachSpan(rgn, [&](int y, int x0, int x1) { BrushSpan(dc, y, x0, x1, brush, rop2); });
 }
 
 std::vector<TPoint> LinePoints(TPoint a, TPoint b, bool withEnd) {
@@ -287,10 +283,9 @@ Region Outline(const Region& shape) {
 // A pen outline of the pen's width centred on a one-pixel outline.
 Region WidePen(const Region& outline, int w) {
     std::vector<std::pair<int, Region::Span>> rows;
-    for (const auto& band : outline.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-            for (const auto& sp : band.spans)
-                for (int x = sp.x0; x < sp.x1; ++x) AddDisk(rows, {x, y}, w);
+    ForEachSpan(outline, [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) AddDisk(rows, {x, y}, w);
+    });
     return Region::FromRows(rows);
 }
 
@@ -490,11 +485,10 @@ bool Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     bool ccw = dc->st.arcDirection == AD_COUNTERCLOCKWISE;
     Region outline = Outline(Region::Elliptic(box)); // logical coordinates
     std::vector<std::pair<int, Region::Span>> rows;
-    for (const auto& band : outline.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-            for (const auto& sp : band.spans)
-                for (int x = sp.x0; x < sp.x1; ++x)
-                    if (OnArc(ScreenAngle(cx, cy, x, y), s, e, ccw)) rows.push_back({y, {x, x + 1}});
+    ForEachSpan(outline, [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (OnArc(ScreenAngle(cx, cy, x, y), s, e, ccw)) rows.push_back({y, {x, x + 1}});
+    });
     Region arc = Region::FromRows(rows);
     TPoint o = dc->ToSurface({0, 0});
     arc.Offset(o.X, o.Y);

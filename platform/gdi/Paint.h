@@ -75,6 +75,13 @@ template <class F> void ForClipped(const Region& clip, int y, int x0, int x1, F&
     }
 }
 
+// Calls f(y, x0, x1) for every row span of a region.
+template <class F> void ForEachSpan(const Region& rgn, F&& f) {
+    for (const auto& band : rgn.Bands())
+        for (int y = band.top; y < band.bottom; ++y)
+            for (const auto& sp : band.spans) f(y, sp.x0, sp.x1);
+}
+
 // Mixes a pen colour into a span with the DC's mix mode.
 void PenSpan(DC& dc, int y, int x0, int x1, uint32_t raw, int rop2);
 // Fills a span with a brush; rop2 = R2_COPYPEN gives PATCOPY.

@@ -2,6 +2,8 @@
 // bands touching), so equal pixel sets compare equal.
 #include "platform/gdi/Region.h"
 
+#include "platform/gdi/ByteOrder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -276,14 +278,12 @@ std::vector<TRect> Region::Rects() const {
 }
 
 namespace {
-void Put32(std::string& s, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
 int32_t Get32(std::string_view d, size_t at) {
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(d[at + i])) << (8 * i);
+    bytes::Get32(d, at, v);
     return static_cast<int32_t>(v);
 }
+using bytes::Put32;
 } // namespace
 
 std::string Region::Data() const {

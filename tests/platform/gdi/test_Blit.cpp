@@ -156,6 +156,24 @@ TEST(BitBlt, SourcePixelsOutsideTheSourceLeaveTheDestination) {
     EXPECT_TRUE(BitBlt(dst, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
 }
 
+TEST(BitBlt, OverlappingCopiesWithinOneSurfaceScrollCleanly) {
+    Surface s(4, 4, 24, RGB(255, 255, 255));
+    s.bmp().SetPixel(0, 0, RGB(255, 0, 0));
+    s.bmp().SetPixel(1, 1, RGB(0, 0, 255));
+    BitBlt(s, 1, 1, 3, 3, s, 0, 0, SRCCOPY); // down and right by one
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 4, 4), (kRGBW),
+                  "RWWW\n"
+                  "WRWW\n"
+                  "WWBW\n"
+                  "WWWW\n");
+    BitBlt(s, 0, 0, 3, 3, s, 1, 1, SRCCOPY); // and back up
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 4, 4), (kRGBW),
+                  "RWWW\n"
+                  "WBWW\n"
+                  "WWWW\n"
+                  "WWWW\n");
+}
+
 TEST(MaskBlt, ForegroundWhereTheMaskIsOneBackgroundWhereZero) {
     Surface src(4, 1, 24, RGB(255, 0, 0)), dst(4, 1, 24, RGB(0, 0, 255));
     Bitmap mask(4, 1, 1);

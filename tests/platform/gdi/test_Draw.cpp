@@ -103,6 +103,23 @@ TEST(DrawFrameControl, CheckBoxStates) {
     }
 }
 
+TEST(DrawFrameControl, PushButtonRaisedAndPushed) {
+    struct Case {
+        UINT state;
+        const char* picture;
+    } cases[] = {
+        {DFCS_BUTTONPUSH, "WWWWWD\nWfffSD\nWfffSD\nWSSSSD\nDDDDDD\n"},
+        {DFCS_BUTTONPUSH | DFCS_PUSHED, "DDDDDW\nDSSSfW\nDSfffW\nDffffW\nWWWWWW\n"},
+    };
+    for (const auto& c : cases) {
+        Surface s(6, 5, 24, RGB(255, 0, 0));
+        TRect r{0, 0, 6, 5};
+        EXPECT_TRUE(DrawFrameControl(s, &r, DFC_BUTTON, c.state | DFCS_ADJUSTRECT));
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 5), (kControls), c.picture) << std::hex << c.state;
+        EXPECT_EQ(r, Rect(2, 2, 4, 3));
+    }
+}
+
 TEST(DrawFrameControl, ScrollArrowPointsTheRightWayAndMovesWhenPushed) {
     auto inkRows = [](const Bitmap& b) {
         std::vector<int> widths;

@@ -1,0 +1,396 @@
+// Pictures other than bitmaps: JPEG decoding through libjpeg, icons (ICO files, drawing through their masks), and
+// TPicture, which holds one picture of any kind.
+#include "platform/gdi/Graphics.h"
+
+#include "platform/gdi/ByteOrder.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace gdi {
+
+// ---- JPEG ----------------------------------------------------------------------------------------------------------
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    int code;
+};
+
+void OnJpegError(j_common_ptr info) {
+    auto* e = reinterpret_cast<JpegError*>(info->err);
+    e->code = info->err->msg_code;
+    std::longjmp(e->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr) {} // warnings (a truncated file is decoded as far as it goes) stay quiet
+
+struct JpegPixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb; // rows of R, G, B
+};
+
+// Decodes into *out; false and the library's message number on failure. No object with a destructor lives in this
+// frame, so the error jump out of the library skips nothing.
+bool DecodeJpegPixels(const uint8_t* data, size_t size, JpegPixels* out, int* code) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    err.mgr.output_message = OnJpegMessage;
+    err.code = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        *code = err.code;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, const_cast<uint8_t*>(data), static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_width > static_cast<unsigned>(kMaxSurfaceSide) ||
+        info.output_height > static_cast<unsigned>(kMaxSurfaceSide) ||
+        static_cast<int64_t>(info.output_width) * info.output_height > kMaxPicturePixels || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        *code = 0;
+        return false;
+    }
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->rgb.resize(static_cast<size_t>(out->width) * out->height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out->rgb.data() + static_cast<size_t>(info.output_scanline) * out->width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Bitmap> DecodeJpeg(std::string_view data) {
+    JpegPixels pixels;
+    int code = 0;
+    if (data.empty() ||
+        !DecodeJpegPixels(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &pixels, &code))
+        throw EInvalidGraphic(rtl::Format(msg::SJpegError, code));
+    auto bmp = std::make_unique<Bitmap>(pixels.width, pixels.height, 24);
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t* src = pixels.rgb.data() + static_cast<size_t>(y) * pixels.width * 3;
+        uint8_t* dst = bmp->ScanLine(y);
+        for (int x = 0; x < pixels.width; ++x) {
+            dst[3 * x] = src[3 * x + 2];
+            dst[3 * x + 1] = src[3 * x + 1];
+            dst[3 * x + 2] = src[3 * x];
+        }
+    }
+    return bmp;
+}
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::Assign(const TGraphic& source) {
+    if (&source == this) return;
+    auto* j = dynamic_cast<const TJPEGImage*>(&source);
+    if (!j) throw rtl::EConvertError("Cannot assign a picture of another kind to a TJPEGImage");
+    data_ = j->data_;
+    bitmap_.reset();
+    if (j->bitmap_) {
+        bitmap_ = std::make_unique<TBitmap>();
+        bitmap_->Assign(*j->bitmap_);
+    }
+    Changed();
+}
+
+void TJPEGImage::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
+void TJPEGImage::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) {
+    if (bitmap_) bitmap_->Draw(canvas, rect);
+}
+
+void TJPEGImage::LoadFromStream(rtl::TStream& stream) {
+    int64_t n = stream.Size() - stream.Position();
+    std::string data(static_cast<size_t>(std::max<int64_t>(0, n)), '\0');
+    stream.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+    auto image = DecodeJpeg(data);
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetHandle(image.release());
+    bitmap_ = std::move(bmp);
+    data_ = std::move(data);
+    Changed();
+}
+
+void TJPEGImage::SaveToStream(rtl::TStream& stream) const {
+    stream.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+}
+
+// ---- icons ---------------------------------------------------------------------------------------------------------
+
+HICON CreateIconIndirect(const ICONINFO& info) {
+    if (!info.hbmMask) return nullptr;
+    auto* icon = new IconData();
+    int w = info.hbmMask->Width();
+    int h = info.hbmColor ? info.hbmMask->Height() : info.hbmMask->Height() / 2; // a monochrome icon stacks both
+    icon->Mask = std::make_unique<Bitmap>(w, h, 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) icon->Mask->SetRawPixel(x, y, info.hbmMask->RawPixel(x, y));
+    if (info.hbmColor) {
+        icon->Color = std::make_unique<Bitmap>(*info.hbmColor);
+    } else {
+        icon->Color = std::make_unique<Bitmap>(w, h, 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) icon->Color->SetRawPixel(x, y, info.hbmMask->RawPixel(x, y + h));
+    }
+    return icon;
+}
+
+bool DestroyIcon(HICON icon) {
+    delete icon;
+    return icon != nullptr;
+}
+
+bool DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) {
+    if (!dc || !icon || !icon->Mask || !icon->Color) return false;
+    int w = width > 0 ? width : icon->Mask->Width(), h = height > 0 ? height : icon->Mask->Height();
+    auto mask = DC::ForWindow(icon->Mask.get(), {0, 0}, std::nullopt);
+    auto color = DC::ForWindow(icon->Color.get(), {0, 0}, std::nullopt);
+    // The mask is monochrome: draw it with black text and a white background so its bits stay what they are.
+    COLORREF text = SetTextColor(dc, 0), back = SetBkColor(dc, RGB(255, 255, 255));
+    StretchBlt(dc, x, y, w, h, mask.get(), 0, 0, icon->Mask->Width(), icon->Mask->Height(), SRCAND);
+    StretchBlt(dc, x, y, w, h, color.get(), 0, 0, icon->Color->Width(), icon->Color->Height(), SRCINVERT);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    return true;
+}
+
+bool DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0); }
+
+TIcon::~TIcon() { DestroyIcon(icon_); }
+
+int TIcon::Width() const { return icon_ ? icon_->Mask->Width() : GetSystemMetrics(SM_CXICON); }
+int TIcon::Height() const { return icon_ ? icon_->Mask->Height() : GetSystemMetrics(SM_CYICON); }
+void TIcon::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+void TIcon::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+
+void TIcon::SetHandle(HICON icon) {
+    if (icon == icon_) return;
+    DestroyIcon(icon_);
+    icon_ = icon;
+    Changed();
+}
+
+HICON TIcon::ReleaseHandle() {
+    HICON h = icon_;
+    icon_ = nullptr;
+    return h;
+}
+
+void TIcon::Assign(const TGraphic& source) {
+    if (&source == this) return;
+    auto* i = dynamic_cast<const TIcon*>(&source);
+    if (!i) throw rtl::EConvertError("Cannot assign a picture of another kind to a TIcon");
+    HICON copy = nullptr;
+    if (i->icon_) {
+        copy = new IconData();
+        copy->Color = std::make_unique<Bitmap>(*i->icon_->Color);
+        copy->Mask = std::make_unique<Bitmap>(*i->icon_->Mask);
+    }
+    SetHandle(copy);
+}
+
+void TIcon::Draw(TCanvas& canvas, const TRect& rect) {
+    if (icon_) DrawIconEx(canvas.Handle(), rect.Left, rect.Top, icon_, rect.Width(), rect.Height());
+}
+
+namespace {
+
+[[noreturn]] void InvalidIcon() { throw EInvalidGraphic(msg::SInvalidIcon); }
+
+uint32_t Get32(std::string_view b, size_t at) {
+    uint32_t v;
+    if (!bytes::Get32(b, at, v)) InvalidIcon();
+    return v;
+}
+uint16_t Get16(std::string_view b, size_t at) {
+    uint16_t v;
+    if (!bytes::Get16(b, at, v)) InvalidIcon();
+    return v;
+}
+
+using bytes::Put16;
+using bytes::Put32;
+
+HICON ReadIco(std::string_view b) {
+    if (Get16(b, 0) != 0 || Get16(b, 2) != 1) InvalidIcon();
+    int count = Get16(b, 4);
+    size_t best = 0;
+    int64_t bestScore = -1;
+    for (int i = 0; i < count; ++i) {
+        size_t e = 6 + static_cast<size_t>(i) * 16;
+        uint32_t offset = Get32(b, e + 12);
+        if (size_t{offset} + 8 > b.size() || b.substr(offset, 4) == "\x89PNG") continue; // compressed entries are skipped
+        uint32_t header = Get32(b, offset);
+        if (header < 40) continue;
+        int64_t w = static_cast<int32_t>(Get32(b, offset + 4)), bits = Get16(b, offset + 14);
+        if (w <= 0 || w > 1024) continue;
+        int64_t score = w * w * 64 + bits;
+        if (score > bestScore) bestScore = score, best = offset;
+    }
+    if (bestScore < 0) InvalidIcon();
+    uint32_t headerSize = Get32(b, best);
+    if (headerSize > 124 || headerSize > b.size() - best) InvalidIcon();
+    int w = static_cast<int32_t>(Get32(b, best + 4)), h2 = static_cast<int32_t>(Get32(b, best + 8));
+    int bits = Get16(b, best + 14);
+    int h = h2 / 2;
+    if (w <= 0 || h <= 0 || w > 1024 || h > 1024) InvalidIcon();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) InvalidIcon();
+    uint32_t used = Get32(b, best + 32);
+    if (bits <= 8 && used > (1u << bits)) InvalidIcon();
+    int tableEntries = bits <= 8 ? (used ? static_cast<int>(used) : 1 << bits) : 0;
+    size_t bitsAt = best + headerSize + static_cast<size_t>(tableEntries) * 4;
+    // The colour part as a BMP file: file header, the entry's header with the real height, table and bits.
+    std::string bmp = "BM";
+    Put32(bmp, 0);
+    Put32(bmp, 0);
+    Put32(bmp, static_cast<uint32_t>(14 + headerSize + tableEntries * 4));
+    std::string header(b.substr(best, headerSize));
+    for (int i = 0; i < 4; ++i) header[8 + i] = static_cast<char>((static_cast<uint32_t>(h) >> (8 * i)) & 0xFF);
+    bmp += header;
+    size_t colorStride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
+    size_t maskStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+    if (bitsAt + colorStride * h + maskStride * h > b.size()) InvalidIcon();
+    bmp.append(b.substr(best + headerSize, tableEntries * 4 + colorStride * h));
+    auto icon = std::make_unique<IconData>();
+    try {
+        icon->Color = Bitmap::ReadBmp(bmp);
+    } catch (const EInvalidGraphic&) {
+        InvalidIcon();
+    }
+    icon->Mask = std::make_unique<Bitmap>(w, h, 1);
+    size_t maskAt = bitsAt + colorStride * h;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(b.data()) + maskAt + row * maskStride;
+        std::copy(src, src + maskStride, icon->Mask->ScanLine(h - 1 - row));
+    }
+    return icon.release();
+}
+
+} // namespace
+
+void TIcon::LoadFromStream(rtl::TStream& stream) {
+    int64_t n = stream.Size() - stream.Position();
+    std::string data(static_cast<size_t>(std::max<int64_t>(0, n)), '\0');
+    stream.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+    SetHandle(ReadIco(data));
+}
+
+void TIcon::SaveToStream(rtl::TStream& stream) const {
+    if (!icon_) return;
+    const Bitmap& c = *icon_->Color;
+    const Bitmap& m = *icon_->Mask;
+    std::string bmp = c.WriteBmp();
+    std::string image = bmp.substr(14); // header, table and bits of the colour part
+    uint32_t h2 = static_cast<uint32_t>(c.Height() * 2);
+    for (int i = 0; i < 4; ++i) image[8 + i] = static_cast<char>((h2 >> (8 * i)) & 0xFF);
+    for (int y = m.Height() - 1; y >= 0; --y) image.append(reinterpret_cast<const char*>(m.ScanLine(y)), m.Stride());
+    std::string file;
+    Put16(file, 0);
+    Put16(file, 1);
+    Put16(file, 1);
+    file.push_back(static_cast<char>(c.Width() >= 256 ? 0 : c.Width()));
+    file.push_back(static_cast<char>(c.Height() >= 256 ? 0 : c.Height()));
+    file.push_back(static_cast<char>(c.BitsPerPixel() <= 4 ? (1 << c.BitsPerPixel()) : 0));
+    file.push_back(0);
+    Put16(file, 1);
+    Put16(file, static_cast<uint16_t>(c.BitsPerPixel()));
+    Put32(file, static_cast<uint32_t>(image.size()));
+    Put32(file, 22);
+    file += image;
+    stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
+}
+
+// ---- TPicture ------------------------------------------------------------------------------------------------------
+
+TPicture::~TPicture() = default;
+
+void TPicture::Take(std::unique_ptr<TGraphic> graphic) {
+    graphic_ = std::move(graphic);
+    if (graphic_) graphic_->OnChange = [this](TGraphic*) {
+            if (OnChange) OnChange(this);
+        };
+    if (OnChange) OnChange(this);
+}
+
+namespace {
+std::unique_ptr<TGraphic> Copy(const TGraphic* g) {
+    if (!g) return nullptr;
+    std::unique_ptr<TGraphic> out;
+    if (dynamic_cast<const TBitmap*>(g)) out = std::make_unique<TBitmap>();
+    else if (dynamic_cast<const TJPEGImage*>(g)) out = std::make_unique<TJPEGImage>();
+    else if (dynamic_cast<const TIcon*>(g)) out = std::make_unique<TIcon>();
+    else out = std::make_unique<TBitmap>(); // anything else is kept as its picture
+    out->Assign(*g);
+    return out;
+}
+} // namespace
+
+void TPicture::Assign(const TPicture& source) {
+    if (&source != this) Take(Copy(source.graphic_.get()));
+}
+
+void TPicture::SetGraphic(const TGraphic* graphic) { Take(Copy(graphic)); }
+
+TBitmap* TPicture::Bitmap() {
+    if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;
+    Take(std::make_unique<TBitmap>());
+    return static_cast<TBitmap*>(graphic_.get());
+}
+
+TIcon* TPicture::Icon() {
+    if (auto* i = dynamic_cast<TIcon*>(graphic_.get())) return i;
+    Take(std::make_unique<TIcon>());
+    return static_cast<TIcon*>(graphic_.get());
+}
+
+void TPicture::LoadFromFile(std::string_view fileName) {
+    std::string ext = rtl::LowerCase(rtl::ExtractFileExt(fileName));
+    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+    std::unique_ptr<TGraphic> g;
+    if (ext == "bmp") g = std::make_unique<TBitmap>();
+    else if (ext == "jpg" || ext == "jpeg") g = std::make_unique<TJPEGImage>();
+    else if (ext == "ico") g = std::make_unique<TIcon>();
+    else throw EInvalidGraphic(rtl::Format(msg::SUnknownExtension, ext));
+    g->LoadFromFile(fileName);
+    Take(std::move(g));
+}
+
+void TPicture::SaveToFile(std::string_view fileName) const {
+    if (graphic_) graphic_->SaveToFile(fileName);
+}
+
+void TPicture::LoadFromStream(rtl::TStream& stream) {
+    char head[4] = {};
+    int64_t at = stream.Position();
+    int64_t n = stream.Read(head, 4);
+    stream.SetPosition(at);
+    std::unique_ptr<TGraphic> g;
+    if (n >= 2 && head[0] == 'B' && head[1] == 'M') g = std::make_unique<TBitmap>();
+    else if (n >= 2 && static_cast<uint8_t>(head[0]) == 0xFF && static_cast<uint8_t>(head[1]) == 0xD8)
+        g = std::make_unique<TJPEGImage>();
+    else if (n >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) g = std::make_unique<TIcon>();
+    else throw EInvalidGraphic(msg::SInvalidBitmap);
+    g->LoadFromStream(stream);
+    Take(std::move(g));
+}
+
+} // namespace gdi

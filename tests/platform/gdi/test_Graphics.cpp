@@ -1,0 +1,270 @@
+// The framework's drawing classes: font, pen and brush objects, the canvas, bitmaps, JPEG images, icons, pictures.
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/rtl/Classes.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace gdi {
+namespace {
+
+const testing::Legend kInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
+
+TEST(TFont, SizeAndHeightAreOneValueAndChangesAreAnnounced) {
+    TFont f;
+    EXPECT_EQ(f.Name(), "MS Sans Serif");
+    EXPECT_EQ(f.Size(), 8);
+    EXPECT_EQ(f.Height(), -11);
+    int changes = 0;
+    f.OnChange = [&](TGraphicsObject*) { ++changes; };
+    f.SetSize(10);
+    EXPECT_EQ(f.Height(), -13);
+    f.SetHeight(-16);
+    EXPECT_EQ(f.Size(), 12);
+    f.SetStyle({fsBold, fsUnderline});
+    f.SetColor(clRed);
+    f.SetColor(clRed); // no change, no notice
+    EXPECT_EQ(changes, 4);
+    LOGFONT lf = f.LogFont();
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfUnderline, 1);
+    EXPECT_EQ(f.Handle()->LogFont().lfHeight, -16);
+
+    TFont g;
+    g.Assign(f);
+    EXPECT_EQ(g.Height(), -16);
+    EXPECT_EQ(g.Color(), clRed);
+    EXPECT_TRUE(g.Style().Contains(fsBold));
+}
+
+TEST(TBrush, GivingAClearBrushAColourMakesItSolid) {
+    TBrush b;
+    b.SetStyle(bsClear);
+    b.SetColor(clRed);
+    EXPECT_EQ(b.Style(), bsSolid);
+    EXPECT_EQ(b.Handle()->Brush.lbStyle, BS_SOLID);
+    b.SetStyle(bsCross);
+    EXPECT_EQ(b.Handle()->Brush.lbStyle, BS_HATCHED);
+    EXPECT_EQ(b.Handle()->Brush.lbHatch, HS_CROSS);
+}
+
+TEST(TCanvas, DrawsWithItsPenBrushAndFontIntoABitmap) {
+    TBitmap bmp(8, 5, pf24bit);
+    TCanvas& c = *bmp.Canvas();
+    c.Brush()->SetColor(clRed);
+    c.Pen()->SetColor(clBlue);
+    c.Rectangle(0, 0, 5, 4);
+    c.Brush()->SetColor(clLime);
+    c.FillRect({5, 0, 8, 5});
+    EXPECT_PIXELS(*bmp.Handle(), Rect(0, 0, 8, 5), (kInk),
+                  "bbbbbggg\n"
+                  "brrrbggg\n"
+                  "brrrbggg\n"
+                  "bbbbbggg\n"
+                  ".....ggg\n");
+    c.Pen()->SetMode(pmNot);
+    c.MoveTo(0, 4);
+    c.LineTo(2, 4);
+    EXPECT_EQ(c.Pixels(0, 4), clBlack);
+    EXPECT_EQ(c.PenPos(), Point(2, 4));
+    c.SetPixels(7, 4, clBlack);
+    EXPECT_EQ(bmp.Handle()->GetPixel(7, 4), 0u);
+}
+
+TEST(TCanvas, TextTakesTheFontColourAndTheBrushDecidesTheBackground) {
+    TBitmap bmp(14, 13, pf24bit);
+    TCanvas& c = *bmp.Canvas();
+    c.Font()->SetName(kTestFontName);
+    c.Font()->SetColor(clBlue);
+    c.Brush()->SetColor(clRed);
+    c.TextOut(0, 0, " a");
+    EXPECT_EQ(c.PenPos(), Point(12, 0)); // the pen moves to the end of the text
+    EXPECT_PIXELS(*bmp.Handle(), Rect(0, 4, 14, 5), (kInk), "rrrrrrrbbbbr..\n");
+    c.Brush()->SetStyle(bsClear);
+    c.Font()->SetColor(clBlack);
+    c.TextOut(0, 0, "a");
+    EXPECT_PIXELS(*bmp.Handle(), Rect(0, 4, 14, 5), (kInk), "rXXXXrrbbbbr..\n");
+    EXPECT_EQ(c.TextWidth("abc"), 18);
+    EXPECT_EQ(c.TextHeight("abc"), 13);
+
+    TBitmap r(10, 13, pf24bit);
+    r.Canvas()->Font()->SetName(kTestFontName);
+    r.Canvas()->Brush()->SetColor(clLime);
+    r.Canvas()->TextRect({0, 0, 8, 13}, 4, 0, "ab"); // the brush fills the rectangle, the text is cut at its edge
+    EXPECT_PIXELS(*r.Handle(), Rect(0, 4, 10, 5), (kInk), "gggggXXX..\n");
+}
+
+TEST(TCanvas, CopyRectDrawAndTransparentBitmaps) {
+    TBitmap src(2, 2, pf24bit);
+    src.Canvas()->Brush()->SetColor(clRed);
+    src.Canvas()->FillRect({0, 0, 2, 2});
+    src.Canvas()->SetPixels(0, 1, clBlue); // bottom-left: the transparent colour
+    TBitmap dst(6, 2, pf24bit);
+    dst.Canvas()->CopyRect({0, 0, 2, 2}, src.Canvas(), {0, 0, 2, 2});
+    dst.Canvas()->Draw(2, 0, &src);
+    src.SetTransparent(true);
+    EXPECT_EQ(src.TransparentColor(), clBlue);
+    dst.Canvas()->Draw(4, 0, &src);
+    EXPECT_PIXELS(*dst.Handle(), Rect(0, 0, 6, 2), (kInk),
+                  "rrrrrr\n"
+                  "brbr.r\n");
+    TBitmap big(4, 4, pf24bit);
+    src.SetTransparent(false);
+    big.Canvas()->StretchDraw({0, 0, 4, 4}, &src);
+    EXPECT_PIXELS(*big.Handle(), Rect(0, 0, 4, 4), (kInk), "rrrr\nrrrr\nbbrr\nbbrr\n");
+}
+
+TEST(TCanvas, BrushCopyReplacesOneColourWithTheBrush) {
+    TBitmap src(3, 1, pf24bit);
+    src.Canvas()->SetPixels(0, 0, clRed);
+    src.Canvas()->SetPixels(1, 0, clBlue);
+    src.Canvas()->SetPixels(2, 0, clRed);
+    TBitmap dst(3, 1, pf24bit);
+    dst.Canvas()->Brush()->SetColor(clLime);
+    dst.Canvas()->BrushCopy({0, 0, 3, 1}, &src, {0, 0, 3, 1}, clRed);
+    EXPECT_PIXELS(*dst.Handle(), Rect(0, 0, 3, 1), (kInk), "gbg\n");
+}
+
+TEST(TBitmap, ResizingKeepsThePictureAndFormatsConvert) {
+    TBitmap b(2, 2, pf24bit);
+    b.Canvas()->SetPixels(1, 1, clRed);
+    b.SetSize(3, 3);
+    EXPECT_PIXELS(*b.Handle(), Rect(0, 0, 3, 3), (kInk), "...\n.r.\n...\n");
+    const uint8_t* row = b.ScanLine(1);
+    EXPECT_EQ(row[3], 0);   // blue
+    EXPECT_EQ(row[5], 255); // red
+    EXPECT_THROW(b.ScanLine(3), EInvalidGraphicOperation);
+
+    b.SetMonochrome(true);
+    EXPECT_EQ(b.PixelFormat(), pf1bit);
+    EXPECT_PIXELS(*b.Handle(), Rect(0, 0, 3, 3), (kInk), "...\n.X.\n...\n");
+    b.SetPixelFormat(pf8bit);
+    EXPECT_EQ(b.Handle()->BitsPerPixel(), 8);
+    EXPECT_FALSE(b.Monochrome());
+
+    HBITMAP taken = b.ReleaseHandle();
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(taken->Width(), 3);
+    DeleteObject(taken);
+}
+
+TEST(TBitmap, StreamsHoldOneImageAfterAnother) {
+    TBitmap a(2, 1, pf24bit), b(3, 2, pf8bit);
+    a.Canvas()->SetPixels(0, 0, clRed);
+    rtl::TMemoryStream stream;
+    a.SaveToStream(stream);
+    b.SaveToStream(stream);
+    stream.SetPosition(0);
+    TBitmap first, second;
+    first.LoadFromStream(stream);
+    second.LoadFromStream(stream);
+    EXPECT_EQ(first.Width(), 2);
+    EXPECT_EQ(first.PixelFormat(), pf24bit);
+    EXPECT_EQ(first.Handle()->GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(second.Width(), 3);
+    EXPECT_EQ(second.PixelFormat(), pf8bit);
+    EXPECT_EQ(stream.Position(), stream.Size());
+
+    rtl::TMemoryStream junk;
+    junk.WriteString("not a bitmap at all");
+    junk.SetPosition(0);
+    EXPECT_THROW(first.LoadFromStream(junk), EInvalidGraphic);
+    EXPECT_EQ(first.Width(), 2); // a failed load leaves the picture
+}
+
+TEST(Jpeg, OurOwnFileDecodesToItsQuadrantsWithinTheCodecsTolerance) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(testing_support::TestDataDir() + "gdi/quadrants.jpg");
+    ASSERT_EQ(jpeg.Width(), 16);
+    ASSERT_EQ(jpeg.Height(), 16);
+    struct Probe {
+        int x, y;
+        COLORREF expected;
+    } probes[] = {{3, 3, RGB(255, 0, 0)}, {12, 3, RGB(0, 255, 0)}, {3, 12, RGB(0, 0, 255)}, {12, 12, RGB(255, 255, 255)}};
+    for (const auto& p : probes) {
+        COLORREF c = jpeg.Bitmap()->Handle()->GetPixel(p.x, p.y);
+        EXPECT_NEAR(GetRValue(c), GetRValue(p.expected), 12) << p.x << "," << p.y;
+        EXPECT_NEAR(GetGValue(c), GetGValue(p.expected), 12) << p.x << "," << p.y;
+        EXPECT_NEAR(GetBValue(c), GetBValue(p.expected), 12) << p.x << "," << p.y;
+    }
+    rtl::TMemoryStream saved;
+    jpeg.SaveToStream(saved);
+    EXPECT_EQ(saved.Size(), static_cast<int64_t>(testing_support::ReadFile(testing_support::TestDataDir() + "gdi/quadrants.jpg").size()));
+
+    TBitmap drawn(16, 16, pf24bit);
+    drawn.Canvas()->Draw(0, 0, &jpeg);
+    EXPECT_NEAR(GetRValue(drawn.Handle()->GetPixel(3, 3)), 255, 12);
+}
+
+TEST(Jpeg, DamagedDataRaisesTheJpegError) {
+    rtl::TMemoryStream junk;
+    junk.WriteString("\xFF\xD8 this is no JPEG");
+    junk.SetPosition(0);
+    TJPEGImage jpeg;
+    try {
+        jpeg.LoadFromStream(junk);
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("JPEG error #", 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(jpeg.Empty());
+    EXPECT_THROW(DecodeJpeg(""), EInvalidGraphic);
+}
+
+TEST(Icon, DrawsThroughItsMaskAndSurvivesAFile) {
+    Bitmap color(2, 2, 24), mask(2, 2, 1);
+    color.SetPixel(0, 0, RGB(255, 0, 0));
+    color.SetPixel(1, 1, RGB(0, 0, 255));
+    mask.SetRawPixel(1, 0, 1); // transparent: the colour there must be black
+    mask.SetRawPixel(0, 1, 1);
+    TIcon icon;
+    icon.SetHandle(CreateIconIndirect({true, &mask, &color}));
+    TBitmap dst(2, 2, pf24bit);
+    dst.Canvas()->Brush()->SetColor(clLime);
+    dst.Canvas()->FillRect({0, 0, 2, 2});
+    dst.Canvas()->Draw(0, 0, &icon);
+    EXPECT_PIXELS(*dst.Handle(), Rect(0, 0, 2, 2), (kInk), "rg\ngb\n");
+
+    testing_support::TempDir dir;
+    icon.SaveToFile(dir / "x.ico");
+    TPicture picture;
+    picture.LoadFromFile(dir / "x.ico");
+    ASSERT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 2);
+    TBitmap again(2, 2, pf24bit);
+    again.Canvas()->Brush()->SetColor(clLime);
+    again.Canvas()->FillRect({0, 0, 2, 2});
+    again.Canvas()->Draw(0, 0, picture.Graphic());
+    EXPECT_PIXELS(*again.Handle(), Rect(0, 0, 2, 2), (kInk), "rg\ngb\n");
+}
+
+TEST(TPicture, ChoosesTheKindByExtensionAndBitmapReplacesOtherKinds) {
+    testing_support::TempDir dir;
+    TBitmap b(3, 2, pf24bit);
+    b.SaveToFile(dir / "p.BMP");
+    TPicture p;
+    int changes = 0;
+    p.OnChange = [&](TPicture*) { ++changes; };
+    p.LoadFromFile(dir / "p.BMP");
+    EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
+    EXPECT_EQ(p.Width(), 3);
+    p.LoadFromFile(testing_support::TestDataDir() + "gdi/quadrants.jpg");
+    EXPECT_NE(dynamic_cast<TJPEGImage*>(p.Graphic()), nullptr);
+    EXPECT_TRUE(p.Bitmap()->Empty()); // asking for the bitmap of a JPEG picture gives a new, empty bitmap
+    EXPECT_GE(changes, 3);
+
+    testing_support::WriteFile(dir / "x.gif", "GIF89a");
+    try {
+        p.LoadFromFile(dir / "x.gif");
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_STREQ(e.what(), "Unknown picture file extension (.gif)");
+    }
+    rtl::TFileStream jpeg(testing_support::TestDataDir() + "gdi/quadrants.jpg", rtl::fmOpenRead);
+    p.LoadFromStream(jpeg);
+    EXPECT_EQ(p.Width(), 16);
+}
+
+} // namespace
+} // namespace gdi
