@@ -553,6 +553,10 @@ public:
     template <class C, class V> auto Prop(std::string_view name, V C::*field) { return Prop(name, field, field); }
     // Explicit class for callables: p.Prop<TFoo>("X", [](const TFoo& f) {...}, [](TFoo& f, int v) {...}).
     template <class C, class G, class S> auto Prop(std::string_view name, G getter, S setter);
+    // One of several properties that share a getter and a setter taking an index:
+    // p.Prop("ActiveColor", &TFoo::GetColor, &TFoo::SetColor, 0) with GetColor(int) const, SetColor(int, value).
+    template <class C, class V, class P>
+    auto Prop(std::string_view name, V (C::*getter)(int) const, void (C::*setter)(int, P), int index);
     // An ancestor's property declared again, to change its default or stored predicate.
     template <class C, class V> TPropDecl<C, V> Redeclare(std::string_view name);
 
@@ -669,6 +673,14 @@ template <class C, class G, class S> auto TClassBuilder::Prop(std::string_view n
         p.Set = [setter](TObject& o, const TPropValue& v) { setter(static_cast<C&>(o), detail::FromValue<V>(v)); };
     }
     return TPropDecl<C, V>(p);
+}
+
+template <class C, class V, class P>
+auto TClassBuilder::Prop(std::string_view name, V (C::*getter)(int) const, void (C::*setter)(int, P), int index) {
+    using Value = std::remove_cvref_t<V>;
+    return Prop<C>(
+        name, [getter, index](const C& c) -> Value { return (c.*getter)(index); },
+        [setter, index](C& c, Value v) { (c.*setter)(index, v); });
 }
 
 template <class C, class V> TPropDecl<C, V> TClassBuilder::Redeclare(std::string_view name) {

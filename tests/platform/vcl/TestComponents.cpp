@@ -58,9 +58,14 @@ TTestControl::~TTestControl() {
     SetParent(nullptr);
 }
 
+namespace {
+const TIdentMapEntry kColors[] = {{0x0000FF, "clRed"}, {0xFFFFFF, "clWhite"}};
+}
+
 void TTestControl::DescribeClass(TClassBuilder& p) {
     p.Prop("Left", &TTestControl::Left).Default(0);
     p.Prop("Width", &TTestControl::Width).Default(100);
+    p.Prop("Color", &TTestControl::Color).Default(0).Idents(kColors);
     p.Prop("Caption", &TTestControl::Caption, &TTestControl::SetCaption);
     p.Prop("Align", &TTestControl::Align).Default(taNone);
     p.Prop("Ratio", &TTestControl::Ratio);

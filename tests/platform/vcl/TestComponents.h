@@ -78,6 +78,7 @@ public:
 
     int Left = 0;
     int Width = 100;
+    int Color = 0; // named values: clRed, clWhite
     TTestAlign Align = taNone;
     double Ratio = 0;
     char Accel = 0;

@@ -55,6 +55,8 @@ TEST_F(StreamRoundTrip, DescriptionLoadsEveryKindOfValue) {
     EXPECT_EQ(panel.Source(), form.Source1);
     EXPECT_EQ(panel.Data, std::string("\x00\xFF\x10", 3));
     EXPECT_EQ(panel.Marks, (std::vector<int>{1, -2, 70000}));
+    EXPECT_EQ(panel.Color, 66);
+    EXPECT_EQ(button.Color, 0xFFFFFF); // by its name
     EXPECT_EQ(button.Left, 8);
     EXPECT_EQ(button.Ratio, 0.25);
     EXPECT_EQ(button.Accel, 'G');
@@ -264,6 +266,8 @@ TEST_F(Loading, ErrorsNameTheDescriptionAndTheLineAndLeaveTheRootEmpty) {
          "Error reading Panel1.Font.Nope: Property Nope does not exist (bad.form, line 4)"},
         {"object F: TTestForm\n  object Panel1: TTestControl\n    Align = taLeft\n  end\nend\n",
          "Error reading Panel1.Align: Invalid property value (bad.form, line 3)"},
+        {"object F: TTestForm\n  object Panel1: TTestControl\n    Color = clPink\n  end\nend\n",
+         "Error reading Panel1.Color: Invalid property value (bad.form, line 3)"},
         {"object F: TTestForm\n  object Panel1: TTestControl\n    Width = 'wide'\n  end\nend\n",
          "Error reading Panel1.Width: Invalid property value (bad.form, line 3)"},
         {"object F: TTestForm\n  object Panel1: TTestControl\n    Font.Style = [tsBold, tsStrike]\n  end\nend\n",

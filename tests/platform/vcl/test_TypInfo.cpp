@@ -19,6 +19,8 @@ public:
     using TComponent::TComponent;
     static void DescribeClass(TClassBuilder& p);
 
+    int GetLimit(int index) const { return limits_[index]; }
+    void SetLimit(int index, int value) { limits_[index] = value; }
     TLampMode Mode() const { return mode_; }
     void SetMode(TLampMode m) {
         mode_ = m;
@@ -40,6 +42,7 @@ public:
 
 private:
     TLampMode mode_ = lmOff;
+    int limits_[2] = {0, 100};
     std::unique_ptr<rtl::TStringList> notes_ = std::make_unique<rtl::TStringList>();
 };
 
@@ -57,6 +60,8 @@ void TLamp::DescribeClass(TClassBuilder& p) {
     p.Prop("OnSwitch", &TLamp::OnSwitch);
     p.Prop<TLamp>(
         "Twice", [](const TLamp& l) { return l.Brightness * 2; }, nullptr);
+    p.Prop("Low", &TLamp::GetLimit, &TLamp::SetLimit, 0).Default(0);
+    p.Prop("High", &TLamp::GetLimit, &TLamp::SetLimit, 1).Default(100);
 }
 
 // A descendant that changes a default and adds a property.
@@ -127,6 +132,9 @@ TEST(PropertyDescriptors, GetAndSetThroughTheDescriptors) {
     notes.Set(lamp, static_cast<rtl::TStrings*>(&lines));
     EXPECT_EQ(lamp.Notes()->Text(), "a\r\nb\r\n");
     EXPECT_EQ(GetOrdProp(lamp, PropInfoOf(lamp, "Twice")), 100);
+    SetOrdProp(lamp, PropInfoOf(lamp, "High"), 90);
+    EXPECT_EQ(lamp.GetLimit(1), 90); // the shared setter got index 1
+    EXPECT_EQ(GetOrdProp(lamp, PropInfoOf(lamp, "Low")), 0);
 
     // Out of range, unknown names, read-only properties and kind mismatches raise.
     struct Case {
