@@ -192,6 +192,8 @@ struct TDatabase::Impl {
     std::string directory;
     TTableStorage storage = tsSQLite;
     bool inTransaction = false;
+    // The open transaction failed to commit: only Rollback may end it.
+    bool commitFailed = false;
     std::map<std::string, CachedFile> files; // by path
     std::vector<TDBDataSet*> datasets;
 
@@ -385,7 +387,9 @@ void TDatabase::StartTransaction() {
 void TDatabase::Commit() {
     Impl& d = *impl_;
     if (!d.inTransaction) throw EDBEngineError("No transaction is active on database '" + DatabaseName + "'");
-    d.inTransaction = false;
+    if (d.commitFailed)
+        throw EDBEngineError("The transaction on database '" + DatabaseName +
+                             "' failed to commit; its changes are undone by Rollback");
     std::exception_ptr error;
     for (auto& [path, cached] : d.files) {
         try {
@@ -394,13 +398,21 @@ void TDatabase::Commit() {
             if (!error) error = std::current_exception();
         }
     }
-    if (error) std::rethrow_exception(error);
+    // A failed commit leaves the transaction active, as the framework does, so that the caller's Rollback (the usual
+    // answer to any error inside a transaction) ends it and the open datasets read their tables again. A table whose
+    // commit failed has been rolled back already.
+    if (error) {
+        d.commitFailed = true;
+        std::rethrow_exception(error);
+    }
+    d.inTransaction = false;
+    for (auto& [path, cached] : d.files) cached.File->SetUserTransaction(false);
 }
 
 void TDatabase::Rollback() {
     Impl& d = *impl_;
     if (!d.inTransaction) throw EDBEngineError("No transaction is active on database '" + DatabaseName + "'");
-    d.inTransaction = false;
+    d.inTransaction = d.commitFailed = false;
     for (auto& [path, cached] : d.files) cached.File->RollbackTransaction();
     for (TDBDataSet* ds : std::vector<TDBDataSet*>(d.datasets)) {
         ds->Cancel();

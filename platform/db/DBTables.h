@@ -85,6 +85,7 @@ public:
     TTableStorage Storage() const;
 
     void StartTransaction(); // connects first; EDBEngineError when one is open
+    // A commit that fails raises and leaves the transaction active until Rollback (a second Commit raises too).
     void Commit();
     void Rollback(); // open datasets read their tables again
     bool InTransaction() const;

@@ -237,7 +237,6 @@ void SqliteTableFile::FlushBatch() {
 }
 
 void SqliteTableFile::CommitTransaction() {
-    userTransaction_ = false;
     if (open_) Commit("cannot commit");
 }
 

@@ -47,6 +47,8 @@ public:
     }
     void FlushBatch();
     void SetUserTransaction(bool on) { userTransaction_ = on; }
+    // Commits what the database transaction wrote here; the file stays in the transaction until the database's
+    // SetUserTransaction(false). A failed commit is rolled back and raised.
     void CommitTransaction();
     void RollbackTransaction();
 

@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,4 +137,62 @@ TEST_F(Durability, DerivedWritesAreBatchedUntilCloseOrTheNextStatement) {
     Exec("ldData", {"create table Other (Dates date)"}); // the next statement ends the batch
     reader.Open();
     EXPECT_EQ(reader.RecordCount(), 3);
+}
+
+namespace {
+
+// While it lives, no file of this process may grow past Bytes: a write beyond fails (EFBIG) instead of raising
+// SIGXFSZ. A commit that must grow a table file past it fails the way a full disk makes it fail.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(int64_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(Durability, AFailedCommitStaysOpenForTheRollbackThatUndoesIt) {
+    TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from Draws");
+    q.Open();
+    int64_t size = rtl::FileSize(dir / "lottery data/Draws.db");
+    // The usual shape of a multi-step change: start, change, commit; on any error roll back and report it.
+    std::string error;
+    try {
+        ld->StartTransaction();
+        q.First();
+        while (!q.IsEmpty()) q.Delete();
+        AppendRows(q, Rows(300, {"2/2/2020", "09", std::string(250, 'w'), "", "", ""}));
+        FileSizeLimit limit(size + 64 * 1024); // the new rows need more than that
+        ld->Commit();
+    } catch (const EDBEngineError& e) {
+        error = e.Message;
+        EXPECT_TRUE(ld->InTransaction());
+        EXPECT_THROW(ld->Commit(), EDBEngineError); // what failed cannot be committed after all
+        ld->Rollback();
+    }
+    EXPECT_NE(error.find("cannot commit"), std::string::npos) << error;
+    EXPECT_FALSE(ld->InTransaction());
+    EXPECT_EQ(ReadAll(q), kOld); // the open dataset shows what is stored again
+    EXPECT_EQ(Stored(), kOld);
+    // The table takes changes again, each durable by itself.
+    AppendRows(q, {{"1/14/2004", "04", "", "", "", ""}});
+    EXPECT_EQ(Stored().size(), 4u);
 }
