@@ -19,9 +19,14 @@ inline constexpr int MaxPickCount = 8;
 inline constexpr int MinMaxNumber = 15;
 inline constexpr int MaxMaxNumber = 59;
 inline constexpr int MaxBonusCount = 2;
+// The widths of the catalogue's text fields for the country or state and the game entry; a longer text would be cut
+// when the row is stored, so it is refused before.
+inline constexpr int MaxRegionLength = 30;
+inline constexpr int MaxEntryLength = 50;
 // The longest game name the New Lottery dialog accepts: the catalogue's game entry (name, "-", Match, From) must
 // fit its field.
 inline constexpr int MaxGameNameLength = 40;
+static_assert(MaxGameNameLength + 4 <= MaxEntryLength);
 
 // The catalogue groups: "1" is the table "UnitedStates", "2" the table "OtherCountris".
 inline constexpr const char* UnitedStatesGroup = "1";

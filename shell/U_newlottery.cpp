@@ -27,8 +27,14 @@ std::string DrawTableStatement(const std::string& table, int fields) {
 }
 
 TNewLotteryResult CreateNewLottery(const TNewLottery& entries) {
-    if (entries.Country.empty()) return TNewLotteryResult::CountryMissing;
+    std::string country = rtl::Trim(entries.Country);
+    if (country.empty()) return TNewLotteryResult::CountryMissing;
     if (entries.Name.empty()) return TNewLotteryResult::NameMissing;
+    if (static_cast<int>(country.size()) > MaxRegionLength) {
+        rtl::ShowUserMessage("Error!", "Country or States is too long for the catalogue!", rtl::MessageButtons::Ok,
+                             rtl::MessageIcon::Error);
+        return TNewLotteryResult::CountryRefused;
+    }
 
     std::string name = rtl::Trim(entries.Name);
     if (!IsGameName(name)) {
@@ -67,7 +73,7 @@ TNewLotteryResult CreateNewLottery(const TNewLottery& entries) {
                     CatalogueTableOfGroup(entries.Group == "United States" ? UnitedStatesGroup : OtherCountriesGroup));
         q.Open();
         q.Append();
-        q.Fields(0)->SetAsString(rtl::Trim(entries.Country));
+        q.Fields(0)->SetAsString(country);
         q.Fields(1)->SetAsString(name + "-" + entries.Match + entries.From);
         q.Fields(2)->SetAsString(entries.From);
         q.Fields(3)->SetAsString(entries.Match);

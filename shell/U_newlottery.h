@@ -22,7 +22,8 @@ struct TNewLottery {
 
 enum class TNewLotteryResult {
     Created,        // the table and the catalogue row exist; the selection dialog shows its catalogue again
-    CountryMissing, // the country is empty: focus the country edit, no message
+    CountryMissing, // the country is empty or blank: focus the country edit, no message
+    CountryRefused, // the country is longer than the catalogue holds (a message was shown): select the country
     NameMissing,    // the name is empty: focus the name edit, no message
     NameRefused,    // the name breaks the rule or clashes with a table (a message was shown): select the name
     ChoiceRefused,  // Match, From or Bonus is not one the lists offer (a message was shown)

@@ -6,7 +6,8 @@
 // - Navigation: First/Next/Prior/Last/MoveBy, Eof/Bof, RecNo (1-based, read and write), RecordCount; RecordCount and
 //   RecNo jumps never walk the table.
 // - Editing: Append/Insert/Edit/Post/Delete/Cancel. Insert puts the new row before the current one in stored order;
-//   Append, Insert, moving and Close post a modified pending row first (CheckBrowseMode) and drop an unmodified one.
+//   Append, Insert and moving post a modified pending row first (CheckBrowseMode) and drop an unmodified one; Close
+//   drops a pending row, modified or not, as the framework does (a window that closes on a pending row posts it).
 // - Fields: default fields made at Open in table order; AsString/AsInteger/AsDateTime/Text/DisplayText; char(n)
 //   cuts longer texts silently, a date field takes "m/d/yyyy" text (empty text is null, other text raises
 //   "'%s' is not a valid date").

@@ -146,6 +146,10 @@ TEST_F(GameSelection, NewGameEntriesAreCheckedBeforeAnythingIsCreated) {
         const char* title; // of the message, "" for none
     } cases[] = {
         {{"Other", "", "Jackpot", false, "6", "49", ""}, TNewLotteryResult::CountryMissing, ""},
+        {{"Other", "   ", "Jackpot", false, "6", "49", ""}, TNewLotteryResult::CountryMissing, ""},
+        {{"Other", "Saint Vincent and the Grenadines", "Jackpot", false, "6", "49", ""},
+         TNewLotteryResult::CountryRefused,
+         "Error!"}, // longer than the catalogue's field: it would be cut
         {{"Other", "Ontario", "", false, "6", "49", ""}, TNewLotteryResult::NameMissing, ""},
         {{"Other", "Ontario", "Mega Jackpot", false, "6", "49", ""}, TNewLotteryResult::NameRefused, "Error!"},
         {{"Other", "Ontario", "6Jackpot", false, "6", "49", ""}, TNewLotteryResult::NameRefused, "Error!"},

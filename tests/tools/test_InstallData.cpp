@@ -87,6 +87,8 @@ TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {
         {"catalogue/UnitedStates.txt", "Texas | Lotto Texas-654 | 90 | 6 | 0\n", "not a game the program handles"},
         {"catalogue/UnitedStates.txt", "Texas | Lotto's-654 | 54 | 6 | 0\n", "no valid drawings table name"},
         {"catalogue/UnitedStates.txt", "Texas | Mark Six-649 | 49 | 6 | 0\n", "share the draw table MarkSix649"},
+        {"catalogue/OtherCountris.txt", "Saint Vincent and the Grenadines | Lotto-649 | 49 | 6 | 0\n",
+         "longer than its catalogue field"},
         {"lottoset.ini", "1\nTexas\nNoSuchGame654\n54\n6\n0\nNo Such Game\n", "names no catalogued game"},
         {"demo.txt", "table=Nothing649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Monday\n", "is not catalogued"},
         {"demo.txt", "table=DemoRandomDraws649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Moonday\n", "no weekday"},

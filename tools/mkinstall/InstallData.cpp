@@ -46,6 +46,8 @@ std::vector<TCatalogueRow> ReadCatalogueText(const std::string& fileName) {
             fields.push_back(rtl::Trim(line.substr(start, bar - start)));
         fields.push_back(rtl::Trim(line.substr(start)));
         if (fields.size() != 5) DataError(fileName, i + 1, "a catalogue row has five fields");
+        if (static_cast<int>(fields[0].size()) > MaxRegionLength || static_cast<int>(fields[1].size()) > MaxEntryLength)
+            DataError(fileName, i + 1, "the country or the game entry is longer than its catalogue field");
         TCatalogueRow row{fields[0], fields[1], fields[2], fields[3], fields[4]};
         if (std::string fault = CatalogueRowFault(row); !fault.empty()) DataError(fileName, i + 1, fault);
         rows.push_back(row);
@@ -156,8 +158,9 @@ public:
     void Catalogue(const std::string& table, const std::string& regionField, const std::vector<TCatalogueRow>& rows,
                    std::vector<std::string>& made) {
         if (!Create(table,
-                    "create table " + table + " (" + regionField +
-                        " char(30), Lottery char(50), MaxNumber char(2), PickCount char(2), BonusCount char(2))",
+                    "create table " + table + " (" + regionField + " char(" + rtl::IntToStr(MaxRegionLength) +
+                        "), Lottery char(" + rtl::IntToStr(MaxEntryLength) +
+                        "), MaxNumber char(2), PickCount char(2), BonusCount char(2))",
                     made))
             return;
         Fill(table, rows.size(), [&](db::TQuery& q, size_t i) {
