@@ -56,8 +56,7 @@ TNewLotteryResult CreateNewLottery(const TNewLottery& entries) {
 
     std::string table = name + entries.Match + entries.From;
     if (rtl::FileExists(AppDir + "lottery data/" + table + ".db")) {
-        rtl::ShowUserMessage("Error!", "lottery Name clash, please replace other name!", rtl::MessageButtons::Ok,
-                             rtl::MessageIcon::Error);
+        rtl::ShowUserMessage("Morvenna", "lottery Name clash, please replace other name!");
         return TNewLotteryResult::NameRefused;
     }
 

@@ -161,10 +161,10 @@ TEST_F(GameSelection, NewGameEntriesAreCheckedBeforeAnythingIsCreated) {
         {{"Other", "Ontario", "Jackpot", true, "6", "49", ""}, TNewLotteryResult::ChoiceRefused, "Empty!"},
         {{"Other", "Ontario", "Lotto", false, "6", "49", ""},
          TNewLotteryResult::NameRefused,
-         "Error!"}, // Lotto649 exists
+         "Morvenna"}, // Lotto649 exists
         {{"Other", "Ontario", "lotto", false, "6", "49", ""},
          TNewLotteryResult::NameRefused,
-         "Error!"}, // whatever the case
+         "Morvenna"}, // whatever the case
     };
     auto us = Rows("UnitedStates"), other = Rows("OtherCountris");
     auto tables = rtl::ListFiles(install / "lottery data/", "*");
@@ -183,7 +183,8 @@ TEST_F(GameSelection, NewGameEntriesAreCheckedBeforeAnythingIsCreated) {
     EXPECT_EQ(rtl::ListFiles(install / "lottery data/", "*"), tables);
     messages.Shown.clear();
     CreateNewLottery({"Other", "Ontario", "Lotto", false, "6", "49", ""});
-    EXPECT_EQ(messages.Shown.at(0).Text, "lottery Name clash, please replace other name!");
+    // A plain message, as the framework shows one: the program's title, no icon.
+    EXPECT_EQ(messages.Shown.at(0), (rtl::UserMessage{"Morvenna", "lottery Name clash, please replace other name!"}));
 }
 
 TEST(NewGameTable, StatementNamesEveryNumberField) {
