@@ -114,6 +114,14 @@ void TfrmMain::LoadLottery() {
     // 6.
     UpdateRangeDates();
     q.Close();
+    // A game without draws has no range to apply, and the range change stops before the range query: the query
+    // holds this game's draws, none, rather than the range of the game loaded before, which the analyses would read.
+    if (n == 0) {
+        db::TQuery& range = *DaModule->nuEditQuery;
+        range.Close();
+        range.SQL().SetText("select * from " + DrawTable);
+        range.Open();
+    }
 
     // 7. The game folder.
     LotteryDir = AppDir + DrawTable + "/";

@@ -94,7 +94,9 @@ TEST_F(CurrentGame, DefaultRangeIsTheLastFiftyDrawsOrAll) {
     }
 }
 
-TEST_F(CurrentGame, AnalyseRangeTextStaysWhenTheRangeChangeCannotRun) {
+TEST_F(CurrentGame, AGameWithoutDrawsHasAnEmptyRangeAndKeepsTheTexts) {
+    main->LoadLottery(); // the demonstration game: its last 50 draws are the range
+    ASSERT_EQ(data->nuEditQuery->RecordCount(), 50);
     // The range change stops at once when the From box is empty, leaving LoadLottery's text.
     MakeGame("Empty649", {});
     RangeFrom = "1/1/2001";
@@ -108,6 +110,10 @@ TEST_F(CurrentGame, AnalyseRangeTextStaysWhenTheRangeChangeCannotRun) {
     EXPECT_EQ(RangeFrom, "1/1/2001"); // kept
     EXPECT_EQ(RangeTo, "2/2/2002");
     EXPECT_EQ(DrawTable, "Empty649");
+    // What the analyses read holds this game's draws, none, and not the draws of the game before.
+    EXPECT_TRUE(data->nuEditQuery->Active());
+    EXPECT_EQ(data->nuEditQuery->RecordCount(), 0);
+    EXPECT_EQ(data->nuEditQuery->FieldCount(), 7); // Empty649's record; the demonstration game's has 8 fields
 }
 
 TEST_F(CurrentGame, RangeQueryComparesDatesAcrossMonthsAndYears) {
