@@ -117,7 +117,8 @@ public:
     void WriteSignature();
     void WriteStr(std::string_view Name); // a name without a value code
     virtual void WritePropName(std::string_view Name) { WriteStr(propPath_ + std::string(Name)); }
-    // The published properties that are stored and differ from their defaults, then the extra ones.
+    // The published properties that are stored and differ from their defaults (a property without a setter, an empty
+    // string list and an empty collection are not written), then the extra ones (DefineProperties).
     void WriteProperties(TPersistent* Instance);
     virtual void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);
     void WriteComponent(TComponent* Component);

@@ -26,7 +26,11 @@
 // Class information is built on first use and lives until the program ends. ClassName() is the name given to
 // VCL_CLASS; a class that forgets the macro reports its ancestor's name (debug builds assert on it).
 // Enumerations used by published properties get their names with VCL_ENUM (declares the enumeration too) or
-// VCL_ENUM_NAMES (for an enumeration declared elsewhere): the names are what form descriptions and streams store.
+// VCL_ENUM_NAMES (for an enumeration declared elsewhere, written in that enumeration's namespace): the names are
+// what form descriptions and streams store.
+// A plain class of a lower layer (gdi's TFont) is published through a class of the model that derives from both:
+// `class TFont : public TPersistent, public gdi::TFont`, whose properties name the class explicitly:
+// p.Prop<TFont>("Name", &gdi::TFont::Name, &gdi::TFont::SetName).
 //
 // Not here: TPersistent, TComponent and collections (Classes.h), reading and writing streams (Streaming.h).
 #pragma once
@@ -648,7 +652,11 @@ template <class V> void StoreMember(V& member, const TPropValue& value) {
 
 template <class G, class S> auto TClassBuilder::Prop(std::string_view name, G getter, S setter) {
     static_assert(std::is_member_pointer_v<G>, "give the class explicitly: p.Prop<TFoo>(name, getter, setter)");
-    return Prop<typename detail::MemberClass<G>::type>(name, getter, setter);
+    using C = typename detail::MemberClass<G>::type;
+    static_assert(std::is_base_of_v<TObject, C>, "the getter belongs to a class outside the object model (a plain "
+                                                 "class the published class derives from): give the published "
+                                                 "class explicitly: p.Prop<TFont>(name, getter, setter)");
+    return Prop<C>(name, getter, setter);
 }
 
 template <class C, class G, class S> auto TClassBuilder::Prop(std::string_view name, G getter, S setter) {

@@ -210,3 +210,42 @@ TEST(PropertyDescriptors, EventsBindToPublishedMethodsOfTheRightSignature) {
     EXPECT_FALSE(Assigned(lamp.OnSwitch));
     EXPECT_EQ(ClassOf<TLamp>()->FindMethod("Flash"), nullptr);
 }
+
+// ---- a plain class of a lower layer, published through the model -----------------------------------------------
+
+namespace plain {
+enum TPenStyle { psSolid, psDash, psDot };
+VCL_ENUM_NAMES(TPenStyle, psSolid, psDash, psDot)
+
+class Pen {
+public:
+    virtual ~Pen() = default;
+    int Width() const { return width_; }
+    void SetWidth(int w) { width_ = w; }
+    TPenStyle Style = psSolid;
+
+private:
+    int width_ = 1;
+};
+} // namespace plain
+
+namespace {
+class TPublishedPen : public TPersistent, public plain::Pen {
+    VCL_CLASS(TPublishedPen, TPersistent)
+public:
+    static void DescribeClass(TClassBuilder& p) {
+        p.Prop<TPublishedPen>("Width", &plain::Pen::Width, &plain::Pen::SetWidth).Default(1);
+        p.Prop<TPublishedPen>("Style", &plain::Pen::Style, &plain::Pen::Style).Default(plain::psSolid);
+    }
+};
+} // namespace
+
+TEST(PropertyDescriptors, PlainClassesArePublishedThroughADerivedClass) {
+    TPublishedPen pen;
+    SetOrdProp(pen, PropInfoOf(pen, "Width"), 3);
+    SetEnumProp(pen, PropInfoOf(pen, "Style"), "psDot");
+    EXPECT_EQ(pen.Width(), 3);
+    EXPECT_EQ(pen.Style, plain::psDot);
+    EXPECT_EQ(GetEnumProp(pen, PropInfoOf(pen, "Style")), "psDot");
+    EXPECT_FALSE(PropInfoOf(pen, "Width").IsDefault(pen));
+}
