@@ -46,6 +46,9 @@ void CheckEditor(std::string_view text) {
         if (composed && composed->find(";;") != std::string::npos) std::abort();
     } catch (const rtl::EUserMessage&) {
     }
+    // The text typed into the memo as it stands: whatever the user types, no line of the rule is dropped.
+    auto typed = ComposeRuleText(text, false, "");
+    if (typed && typed->find(";;") != std::string::npos) std::abort();
 }
 
 } // namespace

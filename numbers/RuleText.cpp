@@ -42,16 +42,25 @@ std::optional<std::string> ComposeRuleText(std::string_view memoText, bool orChe
     if (orChecked && !rtl::TryStrToInt(permit, permitted)) PermitFormatError();
 
     // An empty line would end the rule where the parser reads it, and drop every line after it; blank lines are
-    // therefore not written, and L counts what is.
+    // therefore not written, and L counts what is. A ";" typed in a memo line ends a rule line as well (the editor
+    // shows the pieces as lines the next time), so each piece is a line of its own and "1=5;" adds no empty one.
     rtl::TStringList memo;
     memo.SetText(memoText);
     std::string text;
     int lines = 0;
     for (int i = 0; i < memo.Count(); ++i) {
-        std::string line = rtl::Trim(memo[i]);
-        if (line.empty()) continue;
-        text += line + ";";
-        ++lines;
+        const std::string memoLine = memo[i];
+        std::string_view rest = memoLine;
+        for (;;) {
+            const size_t semicolon = rest.find(';');
+            std::string line = rtl::Trim(rest.substr(0, semicolon));
+            if (!line.empty()) {
+                text += line + ";";
+                ++lines;
+            }
+            if (semicolon == std::string_view::npos) break;
+            rest.remove_prefix(semicolon + 1);
+        }
     }
     if (lines == 0) return std::nullopt;
 

@@ -51,6 +51,16 @@ NumberList ParseTail(std::string_view text) {
     return ParseNumberList(tail);
 }
 
+// A number list of a rule line, counted against the values the lines of one rule text may hold together: each
+// list is bounded by itself, but ten thousand of them are not.
+NumberList ParseRuleList(std::string_view text, int64_t& ruleValues) {
+    NumberList list = ParseNumberList(text);
+    ruleValues += static_cast<int64_t>(list.size());
+    if (ruleValues > MaxRuleValues)
+        throw rtl::EConvertError(rtl::Format("The rule lines hold more than %d numbers", MaxRuleValues));
+    return list;
+}
+
 // Takes the next rule line off the front of rest: the text before the first ";". An empty line, or no ";" at all,
 // ends the rule lines.
 bool NextRuleLine(std::string_view& rest, std::string_view& line) {
@@ -292,12 +302,13 @@ PairedRules ParsePairedSpec(std::string_view text) {
     NumberList tail = ParseTail(text);
     PairedRules rules;
     std::string_view rest = text, line;
+    int64_t values = 0;
     for (int i = 0; i < 10000 && NextRuleLine(rest, line); ++i) {
         // A is in front of the first "=" (empty without one); B is the line after A and one more character.
         auto equals = line.find('=');
         std::string_view a = equals == std::string_view::npos ? std::string_view{} : line.substr(0, equals);
         std::string_view b = line.substr(std::min(a.size() + 1, line.size()));
-        rules.push_back({ParseNumberList(a), ParseNumberList(b)});
+        rules.push_back({ParseRuleList(a, values), ParseRuleList(b, values)});
     }
     rules.push_back({std::move(tail)});
     return rules;
@@ -307,7 +318,8 @@ ListRules ParseListSpec(std::string_view text) {
     NumberList tail = ParseTail(text);
     ListRules rules;
     std::string_view rest = text, line;
-    for (int i = 0; i < 100 && NextRuleLine(rest, line); ++i) rules.push_back(ParseNumberList(line));
+    int64_t values = 0;
+    for (int i = 0; i < 100 && NextRuleLine(rest, line); ++i) rules.push_back(ParseRuleList(line, values));
     rules.push_back(std::move(tail));
     return rules;
 }

@@ -31,11 +31,13 @@ using ListRules = std::vector<NumberList>;
 inline constexpr int RuleTailAny = 100;
 inline constexpr int RuleTailAll = 101;
 
-// Bounds that keep a typed condition from expanding without end. A range of more than MaxRangeValues values, or a
-// list of more than MaxListValues values in all, is refused like any other malformed text.
+// Bounds that keep a typed condition from expanding without end. A range of more than MaxRangeValues values, a
+// list of more than MaxListValues values in all, or a rule text whose lines hold more than MaxRuleValues values
+// together, is refused like any other malformed text.
 inline constexpr int MaxListTokens = 10000;
 inline constexpr int MaxRangeValues = 10000;
 inline constexpr int MaxListValues = 100000;
+inline constexpr int MaxRuleValues = 1000000;
 
 // "01 02 10-12" -> 1, 2, 10, 11, 12. The empty text and "null" give the empty list. Tokens are separated by single
 // blanks; a token is a whole number or a range "a-b" (a..b ascending, nothing when a > b). At most MaxListTokens
@@ -44,7 +46,8 @@ NumberList ParseNumberList(std::string_view text);
 
 // "1 2=5 12 19;0=7;:++" -> {{[1,2],[5,12,19]}, {[0],[7]}, {[100]}}. Rule lines end at ";" and stop at the first empty
 // one; each is split at its first "=". The tail is everything after the first ":" (the whole text without one). At
-// most 10000 lines. Raises rtl::EConvertError like ParseNumberList; the tail is parsed first.
+// most 10000 lines, holding at most MaxRuleValues values together. Raises rtl::EConvertError like ParseNumberList;
+// the tail is parsed first.
 PairedRules ParsePairedSpec(std::string_view text);
 
 // "5 17;21 33;:1" -> [5,17], [21,33], [1]. The same grammar with plain number lists as lines, at most 100 lines.

@@ -50,6 +50,9 @@ TEST(ComposeRuleText, JoinsTrimmedLinesAndTheTail) {
         {"  5 6  \r\n\r\n7", false, "", "5 6;7;:**"},   // a blank line is left out
         {"  5 6  \r\n   \r\n7", true, "1", "5 6;7;:2 1|1"},
         {"1=5;2=6", false, "", "1=5;2=6;:**"}, // a ";" typed in a line makes two lines
+        {"1=5;2=6", true, "0", "1=5;2=6;:2|0"}, // ... and L counts both
+        {"1=5;\r\n2=6;", false, "", "1=5;2=6;:**"}, // a typed line end is not an empty line
+        {" 1=5 ; ;2=6 ;", true, "1", "1=5;2=6;:2 1|1"},
         {"x\ny\rz", false, "", "x;y;z;:**"},
     };
     for (const auto& c : cases) {
@@ -62,6 +65,7 @@ TEST(ComposeRuleText, WritesNothingForAMemoWithoutRuleLines) {
     EXPECT_EQ(ComposeRuleText("", false, ""), std::nullopt);
     EXPECT_EQ(ComposeRuleText("", true, "1"), std::nullopt);
     EXPECT_EQ(ComposeRuleText("  \r\n \r\n", true, "0"), std::nullopt);
+    EXPECT_EQ(ComposeRuleText(";\r\n ; ;", false, ""), std::nullopt);
 }
 
 TEST(ComposeRuleText, RefusesAPermittedCountThatIsNoWholeNumberFromZeroToTheLineCount) {

@@ -153,6 +153,25 @@ TEST(ParseListSpec, ReadsPlainListsAsLinesAndAtMostAHundredOfThem) {
     EXPECT_EQ(rules.back(), NumberList{101});
 }
 
+TEST(RuleTexts, RefuseLinesThatTogetherExpandBeyondTheBound) {
+    // Each line stays within the bound of one list; all of them together would not.
+    const std::string wide = "0-9999 10000-19999 20000-29999 30000-39999 40000-49999";
+    auto repeat = [](const std::string& line, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += line;
+        return text;
+    };
+    const std::string paired = repeat(wide + "=" + wide + ";", MaxRuleValues / 100000 + 1) + ":**";
+    const std::string list = repeat(wide + " " + wide + ";", MaxRuleValues / 100000 + 1) + ":**";
+    EXPECT_THROW(ParsePairedSpec(paired), rtl::EConvertError);
+    EXPECT_THROW(ParseListSpec(list), rtl::EConvertError);
+
+    // Up to the bound, every line is read.
+    const std::string atBound = repeat(wide + "=" + wide + ";", MaxRuleValues / 100000) + ":**";
+    EXPECT_EQ(ParsePairedSpec(atBound).size(), static_cast<size_t>(MaxRuleValues / 100000 + 1));
+    EXPECT_EQ(ParseListSpec(repeat("21-279;", 100) + ":**").size(), 101u);
+}
+
 TEST(RuleTextWithoutPermit, CutsTheTextBeforeItsFirstBar) {
     EXPECT_EQ(RuleTextWithoutPermit("1=5;:2 1|1"), "1=5;:2 1");
     EXPECT_EQ(RuleTextWithoutPermit("1=5;:**"), "1=5;:**");
