@@ -7,11 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,14 +45,35 @@ TicketFolder& Folder() {
     return folder;
 }
 
+// The resident memory of this process now, in MB.
+double ResidentMB() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Resident memory at every millionth row of a load: flat when appends keep no per-row state.
+struct MemoryTrace {
+    double atFirstMillion = 0, highest = 0;
+    void Sample(int64_t rows) {
+        double mb = ResidentMB();
+        if (rows == 1000000) atFirstMillion = mb;
+        highest = std::max(highest, mb);
+    }
+};
+
 // Appends all combinations of 49 taken 6, in order, as an import does: Append, six field texts, Post.
-void LoadAllCombinations(db::TQuery& q) {
+void LoadAllCombinations(db::TQuery& q, MemoryTrace* trace = nullptr) {
     std::array<std::string, 50> texts;
     for (int v = 1; v <= 49; ++v) texts[static_cast<size_t>(v)] = (v < 10 ? "0" : "") + std::to_string(v);
     std::array<db::TField*, 6> fields{};
     for (int i = 0; i < 6; ++i) fields[static_cast<size_t>(i)] = q.Fields(i);
     int c[6] = {1, 2, 3, 4, 5, 6};
-    for (;;) {
+    for (int64_t rows = 1;; ++rows) {
+        if (trace && rows % 1000000 == 0) trace->Sample(rows);
         q.Append();
         for (int i = 0; i < 6; ++i) fields[static_cast<size_t>(i)]->SetAsString(texts[static_cast<size_t>(c[i])]);
         int k = 5;
@@ -62,7 +86,8 @@ void LoadAllCombinations(db::TQuery& q) {
 }
 
 // Drops and creates the table, then loads it; only the load counts when Pause and Resume are given.
-void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {}) {
+void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {},
+               MemoryTrace* trace = nullptr) {
     if (pause) pause();
     if (rtl::FileExists(f.dir / "Game/CustomTickets.db")) f.Exec("drop table CustomTickets");
     f.Exec("Create table CustomTickets (PK1 char(4),PK2 char(4),PK3 char(4),PK4 char(4),PK5 char(4),PK6 char(4))");
@@ -72,7 +97,7 @@ void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const s
     q.SQL().Add("Select * from CustomTickets");
     if (resume) resume();
     q.Open();
-    LoadAllCombinations(q);
+    LoadAllCombinations(q, trace);
     q.Close();
     f.loaded = true;
 }
@@ -88,10 +113,13 @@ long MaxRssMB() {
 static void BM_TableBulkLoad(benchmark::State& state) {
     TicketFolder& f = Folder();
     long rssBefore = MaxRssMB();
+    MemoryTrace trace;
     for (auto _ : state)
         LoadTable(
-            f, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
+            f, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); }, &trace);
     state.counters["rows"] = kCombinations;
+    state.counters["rss_MB_at_1M_rows"] = trace.atFirstMillion;
+    state.counters["rss_MB_highest_to_13M_rows"] = trace.highest;
     state.counters["maxrss_MB_before"] = static_cast<double>(rssBefore);
     state.counters["maxrss_MB_after"] = static_cast<double>(MaxRssMB());
 }

@@ -12,7 +12,9 @@ namespace rtl {
 
 // ---- TStrings ------------------------------------------------------------------------------------------------------
 
-void TStrings::ListError(int index) const { throw EStringListError(Format(msg::SListIndexError, index)); }
+void TStrings::ListError(int index) const {
+    throw EStringListError(Format(msg::SListIndexError, index));
+}
 
 void* TStrings::GetObject(int index) const {
     if (index < 0 || index >= Count()) ListError(index);
@@ -205,11 +207,12 @@ void TStrings::SetValue(std::string_view name, std::string_view value) {
         Add(line);
 }
 
-void TStrings::LoadFromFile(std::string_view fileName) { SetText(ReadWholeFile(fileName)); }
+void TStrings::LoadFromFile(std::string_view fileName) {
+    SetText(ReadWholeFile(fileName));
+}
 
 void TStrings::SaveToFile(std::string_view fileName) const {
-    TFileStream f(fileName, fmCreate);
-    f.WriteString(Text());
+    WriteWholeFile(fileName, Text());
 }
 
 // ---- TStringList ---------------------------------------------------------------------------------------------------
@@ -335,7 +338,9 @@ bool TStringList::Find(std::string_view s, int& index) const {
 }
 
 void TStringList::Sort() {
-    CustomSort([](const TStringList& l, int a, int b) { return l.Compare(l.items_[static_cast<size_t>(a)].Text, l.items_[static_cast<size_t>(b)].Text); });
+    CustomSort([](const TStringList& l, int a, int b) {
+        return l.Compare(l.items_[static_cast<size_t>(a)].Text, l.items_[static_cast<size_t>(b)].Text);
+    });
 }
 
 void TStringList::CustomSort(const std::function<int(const TStringList&, int, int)>& compare) {
@@ -359,7 +364,9 @@ void TStringList::SetSorted(bool value) {
 
 // ---- TStream -------------------------------------------------------------------------------------------------------
 
-void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+void TStream::SetSize(int64_t) {
+    throw EStreamError("Stream size cannot be changed");
+}
 
 int64_t TStream::Size() {
     int64_t here = Seek(0, TSeekOrigin::soCurrent);
@@ -462,7 +469,9 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? position_ : static_cast<int64_t>(data_.size());
+    int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                   : origin == TSeekOrigin::soCurrent ? position_
+                                                      : static_cast<int64_t>(data_.size());
     position_ = std::max<int64_t>(0, base + offset);
     return position_;
 }
@@ -490,7 +499,9 @@ void TMemoryStream::LoadFromFile(std::string_view fileName) {
     LoadFromStream(f);
 }
 
-void TMemoryStream::SaveToStream(TStream& target) { target.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size())); }
+void TMemoryStream::SaveToStream(TStream& target) {
+    target.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
+}
 
 void TMemoryStream::SaveToFile(std::string_view fileName) {
     TFileStream f(fileName, fmCreate);

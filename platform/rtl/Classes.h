@@ -29,7 +29,7 @@ public:
     virtual void Clear() = 0;
     virtual void* GetObject(int index) const;
     virtual void PutObject(int index, void* object);
-    virtual int Add(const std::string& s); // index of the new line
+    virtual int Add(const std::string& s);         // index of the new line
     virtual int IndexOf(std::string_view s) const; // case-blind, -1 when absent
     virtual void BeginUpdate() { ++updateCount_; }
     virtual void EndUpdate() { --updateCount_; }
@@ -60,7 +60,8 @@ public:
 
     // A missing or unreadable file raises EFOpenError "Cannot open file <name>"; an empty file gives no lines.
     void LoadFromFile(std::string_view fileName);
-    // Writes every line followed by CR LF; EFCreateError when the file cannot be created, EWriteError on a failed write.
+    // Writes every line followed by CR LF; EFCreateError when the file cannot be created, EWriteError on a failed write
+    // (which leaves the file as it was).
     void SaveToFile(std::string_view fileName) const;
 
 protected:

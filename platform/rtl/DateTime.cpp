@@ -15,7 +15,9 @@ const TFormatSettings& FormatSettings() {
     return settings;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month) {
     static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -100,13 +102,16 @@ TDateTime Now() {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count() %
+              1000;
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
            EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(ms));
 }
 
-TDateTime Date() { return std::floor(Now()); }
+TDateTime Date() {
+    return std::floor(Now());
+}
 
 std::string FormatDateTime(std::string_view f, TDateTime value) {
     const TFormatSettings& fs = FormatSettings();
@@ -165,12 +170,18 @@ std::string FormatDateTime(std::string_view f, TDateTime value) {
             afterHour = false;
             break;
         case 'd':
-            if (run == 1) out += std::to_string(d);
-            else if (run == 2) out += two(d);
-            else if (run == 3) out += fs.ShortDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
-            else if (run == 4) out += fs.LongDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
-            else if (run == 5) out += FormatDateTime(fs.ShortDateFormat, value);
-            else out += FormatDateTime(fs.LongDateFormat, value);
+            if (run == 1)
+                out += std::to_string(d);
+            else if (run == 2)
+                out += two(d);
+            else if (run == 3)
+                out += fs.ShortDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
+            else if (run == 4)
+                out += fs.LongDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
+            else if (run == 5)
+                out += FormatDateTime(fs.ShortDateFormat, value);
+            else
+                out += FormatDateTime(fs.LongDateFormat, value);
             afterHour = false;
             break;
         case 'c':
@@ -212,9 +223,15 @@ std::string FormatDateTime(std::string_view f, TDateTime value) {
     return out;
 }
 
-std::string DateToStr(TDateTime date) { return FormatDateTime(FormatSettings().ShortDateFormat, date); }
-std::string TimeToStr(TDateTime time) { return FormatDateTime(FormatSettings().LongTimeFormat, time); }
-std::string DateTimeToStr(TDateTime value) { return FormatDateTime("c", value); }
+std::string DateToStr(TDateTime date) {
+    return FormatDateTime(FormatSettings().ShortDateFormat, date);
+}
+std::string TimeToStr(TDateTime time) {
+    return FormatDateTime(FormatSettings().LongTimeFormat, time);
+}
+std::string DateTimeToStr(TDateTime value) {
+    return FormatDateTime("c", value);
+}
 
 bool TryStrToDate(std::string_view s, TDateTime& date) {
     std::vector<int> parts;
@@ -272,11 +289,16 @@ std::string DateToISO(TDateTime date) {
 }
 
 bool TryISOToDate(std::string_view s, TDateTime& date) {
+    // Exactly "yyyy-mm-dd": four, two and two digits.
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    int y, m, d;
-    if (!TryStrToInt(s.substr(0, 4), y) || !TryStrToInt(s.substr(5, 2), m) || !TryStrToInt(s.substr(8, 2), d))
-        return false;
-    return TryEncodeDate(y, m, d, date);
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[i] < '0' || s[i] > '9') return false;
+    auto number = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - '0');
+        return v;
+    };
+    return TryEncodeDate(number(0, 4), number(5, 2), number(8, 2), date);
 }
 
 } // namespace rtl

@@ -76,10 +76,16 @@ std::string ResolvePath(std::string_view path) {
     return out;
 }
 
-bool FileExists(std::string_view name) { return !name.empty() && StatIs(ResolvePath(name), S_IFREG); }
-bool DirectoryExists(std::string_view name) { return !name.empty() && StatIs(ResolvePath(name), S_IFDIR); }
+bool FileExists(std::string_view name) {
+    return !name.empty() && StatIs(ResolvePath(name), S_IFREG);
+}
+bool DirectoryExists(std::string_view name) {
+    return !name.empty() && StatIs(ResolvePath(name), S_IFDIR);
+}
 
-bool CreateDir(std::string_view name) { return ::mkdir(std::string(name).c_str(), 0777) == 0; }
+bool CreateDir(std::string_view name) {
+    return ::mkdir(std::string(name).c_str(), 0777) == 0;
+}
 
 bool ForceDirectories(std::string_view name) {
     std::string p = ExcludeTrailingPathDelimiter(name);
@@ -95,7 +101,9 @@ bool DeleteFile(std::string_view name) {
     return StatIs(p, S_IFREG) && ::unlink(p.c_str()) == 0;
 }
 
-bool RemoveDir(std::string_view name) { return ::rmdir(ResolvePath(name).c_str()) == 0; }
+bool RemoveDir(std::string_view name) {
+    return ::rmdir(ResolvePath(name).c_str()) == 0;
+}
 
 bool RenameFile(std::string_view oldName, std::string_view newName) {
     std::string to(newName);
@@ -187,12 +195,49 @@ std::string ReadWholeFile(std::string_view name) {
     return out;
 }
 
+namespace {
+
+bool WriteAllTo(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
 void WriteWholeFile(std::string_view name, std::string_view data) {
     std::string p = ResolvePath(name);
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f) throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fclose(f) == 0 && ok;
+    // A folder, or a file the user may not write, is refused as opening it for writing would be.
+    if (StatIs(p, S_IFDIR) || (Exists(p) && ::access(p.c_str(), W_OK) != 0))
+        throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
+    // The new content goes to a scratch file beside the target and replaces it only when completely written: a full
+    // disk or a failing device leaves the old settings, not an empty or half-written file.
+    std::string tmp = ExtractFilePath(p) + "." + ExtractFileName(p) + ".save-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        struct stat old;
+        if (::stat(p.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+        bool ok = WriteAllTo(fd, data);
+        ok = ::close(fd) == 0 && ok;
+        if (!ok) {
+            ::unlink(tmp.c_str());
+            throw EWriteError(msg::SWriteError);
+        }
+        if (::rename(tmp.c_str(), p.c_str()) != 0) {
+            ::unlink(tmp.c_str());
+            throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
+        }
+        return;
+    }
+    // A folder that takes no new files may still hold a writable file: write it in place.
+    fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
+    bool ok = WriteAllTo(fd, data);
+    ok = ::close(fd) == 0 && ok;
     if (!ok) throw EWriteError(msg::SWriteError);
 }
 
@@ -207,7 +252,9 @@ int64_t DiskFree(std::string_view path) {
 bool MatchesMask(std::string_view name, std::string_view mask) {
     // Iterative wildcard match with back-tracking on the last "*".
     size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-    auto eq = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); };
+    auto eq = [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    };
     while (n < name.size()) {
         if (m < mask.size() && (mask[m] == '?' || (mask[m] != '*' && eq(mask[m], name[n])))) {
             ++n;

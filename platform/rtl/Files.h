@@ -31,8 +31,9 @@ bool CreateEmptyFile(std::string_view name);
 int64_t FileSize(std::string_view name); // -1 when missing
 // At most Count bytes from the start of the file; empty when it cannot be read.
 std::string ReadFileHead(std::string_view name, size_t count);
-std::string ReadWholeFile(std::string_view name);               // EFOpenError when it cannot be read
-void WriteWholeFile(std::string_view name, std::string_view data); // EFCreateError / EWriteError
+std::string ReadWholeFile(std::string_view name); // EFOpenError when it cannot be read
+// Replaces the file's content (EFCreateError / EWriteError). The old content stays when the write fails.
+void WriteWholeFile(std::string_view name, std::string_view data);
 // Bytes free for an unprivileged user on the file system holding Path (or its nearest existing parent).
 int64_t DiskFree(std::string_view path);
 // Names (not paths) of the regular files in Folder whose name matches Pattern ("*" and "?" wildcards, case-blind),

@@ -1,4 +1,5 @@
 #include "DbTestSupport.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 using namespace db;
 using dbtest::DbTest;
 using dbtest::Rows;
+using testing_support::FileSizeLimit;
 
 class Durability : public DbTest {
 protected:
@@ -138,33 +140,6 @@ TEST_F(Durability, DerivedWritesAreBatchedUntilCloseOrTheNextStatement) {
     reader.Open();
     EXPECT_EQ(reader.RecordCount(), 3);
 }
-
-namespace {
-
-// While it lives, no file of this process may grow past Bytes: a write beyond fails (EFBIG) instead of raising
-// SIGXFSZ. A commit that must grow a table file past it fails the way a full disk makes it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(int64_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-} // namespace
 
 TEST_F(Durability, AFailedCommitStaysOpenForTheRollbackThatUndoesIt) {
     TQuery q;

@@ -206,6 +206,14 @@ TEST_F(Tables, FieldValuesFollowTheirType) {
     EXPECT_EQ(q.FieldByName("prime")->Size(), 5);
     EXPECT_EQ(q.Fields(0)->DataType(), ftDate);
     EXPECT_EQ(q.Fields(2)->DataType(), ftInteger);
+    struct Look {
+        int width;
+        TAlignment alignment;
+    } looks[] = {{10, taLeftJustify}, {5, taLeftJustify}, {11, taRightJustify}}; // date, char(5), integer
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(q.Fields(i)->DisplayWidth(), looks[i].width) << i;
+        EXPECT_EQ(q.Fields(i)->Alignment(), looks[i].alignment) << i;
+    }
     EXPECT_THROW(q.FieldByName("Nope"), EDatabaseError);
     EXPECT_THROW(q.Fields(3), rtl::EListError);
     EXPECT_THROW(q.Fields(0)->SetAsString("1/1/2004"), EDatabaseError); // not editing

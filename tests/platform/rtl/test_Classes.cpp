@@ -1,10 +1,14 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rtl;
+using testing_support::FileSizeLimit;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -54,6 +58,34 @@ TEST(TStringList, MissingFileAndBadIndexRaiseTheFrameworkErrors) {
     EXPECT_THROW(l.Delete(-1), EStringListError);
     EXPECT_THROW(l.Insert(3, "x"), EStringListError);
     EXPECT_THROW(l.SaveToFile(dir / "no/such/folder.ini"), EFCreateError);
+}
+
+TEST(TStringList, AFailedSaveLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string old = "[Main]\r\nWidth=10\r\n";
+    WriteFile(dir / "Filters.INI", old);
+    TStringList big;
+    for (int i = 0; i < 400; ++i) big.Add(std::string(60, 'x'));
+    {
+        FileSizeLimit limit(4096); // the new text needs more: its write fails as on a full disk
+        EXPECT_THROW(big.SaveToFile(dir / "filters.ini"), EWriteError);
+        EXPECT_THROW(WriteWholeFile(dir / "FILTERS.INI", big.Text()), EWriteError);
+    }
+    EXPECT_EQ(ReadFile(dir / "Filters.INI"), old);
+    EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"Filters.INI"}); // no scratch file stays
+
+    // A save that succeeds replaces the content under the file's own spelling.
+    TStringList small{"[Main]", "Width=11"};
+    small.SaveToFile(dir / "FILTERS.ini");
+    EXPECT_EQ(ReadFile(dir / "Filters.INI"), "[Main]\r\nWidth=11\r\n");
+    EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"Filters.INI"});
+
+    // A file the user may not write is refused, not replaced.
+    ::chmod((dir / "Filters.INI").c_str(), 0444);
+    if (::access((dir / "Filters.INI").c_str(), W_OK) != 0) { // root may write anyway
+        EXPECT_THROW(big.SaveToFile(dir / "Filters.INI"), EFCreateError);
+        EXPECT_EQ(ReadFile(dir / "Filters.INI"), "[Main]\r\nWidth=11\r\n");
+    }
 }
 
 TEST(TStringList, EditsSortsAndSearches) {

@@ -9,8 +9,8 @@ TEST(Dates, EncodeAndDecodeRoundTripAcrossCenturiesAndLeapDays) {
     struct Case {
         int y, m, d;
         double serial;
-    } cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 2, 29, 36585}, {2024, 3, 7, 45358}, {1600, 3, 1, -109511},
-                 {9999, 12, 31, 2958465}};
+    } cases[] = {{1899, 12, 30, 0},   {1900, 1, 1, 2},       {2000, 2, 29, 36585},
+                 {2024, 3, 7, 45358}, {1600, 3, 1, -109511}, {9999, 12, 31, 2958465}};
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
         int y, m, d;
@@ -31,14 +31,14 @@ TEST(Dates, StrToDateAcceptsMonthDayYear) {
     struct Case {
         const char* text;
         int y, m, d;
-    } cases[] = {{"3/7/2024", 2024, 3, 7}, {"03/07/2024", 2024, 3, 7}, {" 12/31/1999 ", 1999, 12, 31},
-                 {"2/29/2000", 2000, 2, 29}, {"1/2/05", 2005, 1, 2}, {"1/2/99", 1999, 1, 2}};
+    } cases[] = {{"3/7/2024", 2024, 3, 7},   {"03/07/2024", 2024, 3, 7}, {" 12/31/1999 ", 1999, 12, 31},
+                 {"2/29/2000", 2000, 2, 29}, {"1/2/05", 2005, 1, 2},     {"1/2/99", 1999, 1, 2}};
     for (const auto& c : cases) EXPECT_EQ(StrToDate(c.text), EncodeDate(c.y, c.m, c.d)) << c.text;
 }
 
 TEST(Dates, StrToDateRefusesOtherTexts) {
-    const char* cases[] = {"", "x", "2024-03-07", "13/1/2024", "2/30/2024", "3.7.2024", "3/7/2024/1", "3//2024",
-                           "3/7/2024 x", "0/1/2024"};
+    const char* cases[] = {"",         "x",          "2024-03-07", "13/1/2024",  "2/30/2024",
+                           "3.7.2024", "3/7/2024/1", "3//2024",    "3/7/2024 x", "0/1/2024"};
     for (const char* text : cases) {
         try {
             StrToDate(text);
@@ -59,4 +59,13 @@ TEST(Dates, FormatDateTimeTokens) {
     EXPECT_EQ(FormatDateTime("'d' d", t), "d 7");
     EXPECT_EQ(DateTimeToStr(t), "3/7/2024 2:05:09 PM");
     EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 7)), 5);
+}
+
+TEST(Dates, ISOTextIsReadOnlyInItsExactForm) {
+    TDateTime d;
+    ASSERT_TRUE(TryISOToDate("2024-03-07", d));
+    EXPECT_EQ(d, EncodeDate(2024, 3, 7));
+    for (const char* text : {"2024-3-07", "2024-03-7", "2024- 3-07", "2024-+3-07", "+024-03-07", "2024-02-30",
+                             "2024/03/07", "2024-03-07 ", "", "20240307"})
+        EXPECT_FALSE(TryISOToDate(text, d)) << text;
 }

@@ -18,8 +18,11 @@ TEST(Files, LookupsIgnoreCaseComponentByComponent) {
     struct Case {
         const char* name;
         bool exists;
-    } cases[] = {{"Lotto649/Filters.INI", true}, {"LOTTO649/filters.ini", true}, {"lotto649/FILTERS.Ini", true},
-                 {"lotto649/Filters.INIx", false}, {"other/Filters.INI", false}};
+    } cases[] = {{"Lotto649/Filters.INI", true},
+                 {"LOTTO649/filters.ini", true},
+                 {"lotto649/FILTERS.Ini", true},
+                 {"lotto649/Filters.INIx", false},
+                 {"other/Filters.INI", false}};
     for (const auto& c : cases) EXPECT_EQ(FileExists(dir / c.name), c.exists) << c.name;
     EXPECT_TRUE(DirectoryExists(dir / "LOTTO649"));
     EXPECT_FALSE(FileExists(dir / "LOTTO649"));
@@ -75,6 +78,20 @@ TEST(Files, ListFilesIsSortedAndMatchesMasksWithoutCase) {
     EXPECT_EQ(names, (std::vector<std::string>{"05-09-3-3.db", "05-10-3-3.DB", "05-12-4-3.DB"}));
     EXPECT_TRUE(MatchesMask("0P-NN-X-Y.DB", "0?-*.db"));
     EXPECT_FALSE(MatchesMask("a.dbx", "*.db"));
+}
+
+TEST(Files, FoldersAreMadeWholeAndRemoved) {
+    TempDir dir;
+    EXPECT_TRUE(ForceDirectories(dir / "a/b/c"));
+    EXPECT_TRUE(DirectoryExists(dir / "A/B/C"));
+    EXPECT_TRUE(ForceDirectories(dir / "a/b/c")); // already there
+    EXPECT_FALSE(CreateDir(dir / "a"));           // exists
+    EXPECT_FALSE(CreateDir(dir / "x/y"));         // no parent
+    WriteFile(dir / "a/file", "");
+    EXPECT_FALSE(ForceDirectories(dir / "a/file/d"));
+    EXPECT_FALSE(RemoveDir(dir / "a/b")); // not empty
+    EXPECT_TRUE(RemoveDir(dir / "a/b/c"));
+    EXPECT_FALSE(DirectoryExists(dir / "a/b/c"));
 }
 
 TEST(Files, PathPieces) {

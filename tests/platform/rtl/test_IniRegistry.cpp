@@ -35,6 +35,29 @@ TEST(TIniFile, ReadsAndWritesWithoutRegardToCase) {
     EXPECT_EQ(missing.ReadString("a", "b", "c"), "c");
 }
 
+TEST(TIniFile, ReadsTheValueOfTheFirstMatchingKeyOfItsOwnSection) {
+    TempDir dir;
+    WriteFile(dir / "set.ini",
+              "Loose=0\r[ Main ]\r\n Width = 10 \r\nWidth=12\n;Note=x\n\n[Empty]\r\n[Other]\nX=\nY==2\n"
+              "Z=a=b\n");
+    TIniFile ini(dir / "SET.INI");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value; // "<default>" when the key is not found
+    } cases[] = {
+        {"main", "width", "10"},        // blanks around names and values do not count; the first key wins
+        {"Main", "Loose", "<default>"}, // keys before any section belong to none
+        {"Main", "Note", "<default>"},  // comment lines are not keys
+        {"Empty", "Width", "<default>"}, {"Other", "X", ""}, {"Other", "Y", "=2"}, {"Other", "Z", "a=b"},
+        {"Missing", "X", "<default>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.value) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.ReadInteger("Other", "X", 5), 5);
+    EXPECT_EQ(ini.ReadInteger("Other", "Z", 5), 5);
+}
+
 TEST(TRegistry, KeepsValuesInsideTheApplicationFolder) {
     TempInstallation install;
     {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace rtl;
 
 TEST(StrToInt, AcceptsDecimalTextWithBlanksSignAndLeadingZeros) {
@@ -9,15 +11,26 @@ TEST(StrToInt, AcceptsDecimalTextWithBlanksSignAndLeadingZeros) {
         const char* text;
         int value;
     } cases[] = {
-        {"0", 0},         {"7", 7},     {"07", 7},    {"0049", 49},       {" 12", 12},          {"12 ", 12},
-        {"  -3  ", -3},   {"+5", 5},    {"-0", 0},    {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"0", 0},
+        {"7", 7},
+        {"07", 7},
+        {"0049", 49},
+        {" 12", 12},
+        {"12 ", 12},
+        {"  -3  ", -3},
+        {"+5", 5},
+        {"-0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
 TEST(StrToInt, RefusesEveryOtherTextWithTheFrameworkMessage) {
-    const char* cases[] = {"", " ", "1.5", "1,000", "$1F", "0x10", "12a", "a12", "1 2", "--1", "+", "-",
-                           "2147483648", "-2147483649", "99999999999999999999", "１２"};
+    const char* cases[] = {"",     " ",   "1.5",        "1,000",       "$1F",
+                           "0x10", "12a", "a12",        "1 2",         "--1",
+                           "+",    "-",   "2147483648", "-2147483649", "99999999999999999999",
+                           "１２"};
     for (const char* text : cases) {
         try {
             StrToInt(text);
@@ -26,6 +39,21 @@ TEST(StrToInt, RefusesEveryOtherTextWithTheFrameworkMessage) {
             EXPECT_EQ(e.Message, std::string("'") + text + "' is not a valid integer value");
         }
     }
+}
+
+TEST(IntToStr, WritesPlainDecimalText) {
+    struct Case {
+        int64_t value;
+        const char* text;
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {-3, "-3"},
+                 {49, "49"},
+                 {2147483647, "2147483647"},
+                 {-2147483647 - 1, "-2147483648"},
+                 {13983816, "13983816"},
+                 {INT64_MIN, "-9223372036854775808"}};
+    for (const auto& c : cases) EXPECT_EQ(IntToStr(c.value), c.text);
 }
 
 TEST(StrToIntDef, GivesTheDefaultForRefusedTexts) {
