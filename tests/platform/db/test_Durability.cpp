@@ -83,6 +83,41 @@ TEST_F(Durability, AReplaceKilledBeforeCommitLeavesThePreviousDraws) {
     EXPECT_FALSE(rtl::FileExists(dir / "lottery data/Draws.db-journal"));
 }
 
+TEST_F(Durability, EveryPostOfADrawTableOutlivesAKilledProcess) {
+    ld->Close();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            TDatabase mine;
+            mine.DatabaseName = "childData";
+            mine.AliasName = "a_ldData";
+            TQuery q;
+            q.DatabaseName = "childData";
+            q.RequestLive = true;
+            q.SQL().Add("select * from Draws");
+            q.Open();
+            AppendRows(q, {{"1/14/2004", "04", "", "", "", ""}});
+            q.First();
+            q.Edit();
+            q.Fields(1)->SetAsString("11");
+            q.Post();
+            q.Last();
+            q.Prior();
+            q.Delete();
+            ::kill(::getpid(), SIGKILL); // no Close, no commit of anything still pending
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without being killed";
+    Rows expected = {kOld[0], kOld[1], {"1/14/2004", "04", "", "", "", ""}};
+    expected[0][1] = "11";
+    EXPECT_EQ(Stored(), expected);
+}
+
 TEST_F(Durability, CommitKeepsAndRollbackUndoesTheWholeChange) {
     Replace(*ld, 5, false);
     EXPECT_EQ(Stored().size(), 5u);

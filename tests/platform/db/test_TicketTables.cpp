@@ -2,7 +2,10 @@
 
 #include "platform/rtl/Classes.h"
 
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace db;
 using dbtest::DbTest;
@@ -171,6 +174,42 @@ TEST_F(TicketTables, DamagedFilesGiveAClearErrorAndStayUntouched) {
     }
     q.SQL().SetText("select * from CheckWinnings where PK1 = '01'");
     EXPECT_THROW(q.Open(), EDBEngineError);
+}
+
+TEST_F(TicketTables, AnImportKilledHalfwayLeavesAReadableTableOfWholeRows) {
+    Import("RandomTickets", 2, {});
+    q.Close();
+    const int rows = 300000; // 2.4 MB of records: more than one write batch reaches the file before the kill
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            q.Open();
+            char text[8];
+            for (int i = 0; i < rows; ++i) {
+                q.Append();
+                std::snprintf(text, sizeof text, "%04d", i % 10000);
+                q.Fields(0)->SetAsString(text);
+                q.Fields(1)->SetAsString("ab");
+                q.Post();
+            }
+            ::kill(::getpid(), SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without being killed";
+    q.Open();
+    int count = q.RecordCount();
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, rows);
+    q.Last();
+    char text[8];
+    std::snprintf(text, sizeof text, "%04d", (count - 1) % 10000);
+    EXPECT_EQ(q.Fields(0)->AsString(), text);
+    EXPECT_EQ(q.Fields(1)->AsString(), "ab");
 }
 
 TEST_F(TicketTables, WritesReachTheFileByCloseOrTheNextStatement) {
