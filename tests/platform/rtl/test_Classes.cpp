@@ -153,6 +153,7 @@ TEST(Streams, ReadAndWriteErrorsAreRaised) {
     char two[2];
     m.ReadBuffer(two, 2);
     EXPECT_EQ(std::string(two, 2), "el");
+    EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError); // two bytes are left
     m.SaveToFile(dir / "m.bin");
     EXPECT_EQ(ReadFile(dir / "m.bin"), "hello");
 }
