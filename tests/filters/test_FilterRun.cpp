@@ -139,6 +139,18 @@ TEST_F(FilterRun, CancelRestoresTheFileFromBeforeTheRun) {
     EXPECT_EQ(data->filterTable->RecordCount(), 5);
 }
 
+TEST_F(FilterRun, CancelGivesBackTheExactBytes) {
+    // A last line without its line end (a file made by hand) comes back as it was.
+    const std::string handMade = before + "07 08 09 10 11 12";
+    LoadTickets(handMade);
+    EXPECT_EQ(Run(Request({{19, "6"}})), "Total deleted: 4lines!");
+    EXPECT_EQ(Tickets(), Lines({T1, {7, 8, 9, 10, 11, 12}})); // the kept last line gets its line end
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_TRUE(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr));
+    EXPECT_EQ(Tickets(), handMade);
+    EXPECT_EQ(data->filterTable->RecordCount(), 6);
+}
+
 TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
     struct Case {
         std::vector<std::pair<int, std::string>> conditions;
