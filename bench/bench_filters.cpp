@@ -1,0 +1,147 @@
+// The filtering run at full size: every combination of 49 numbers taken 6 (13,983,816 tickets) tested against all
+// 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
+// rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
+// tickets); BM_FilterRunWhole_49_6 the whole command (checked copies, the test, the copy back and the re-import).
+#include "filters/DefaultRange.h"
+#include "filters/FilterFiles.h"
+#include "filters/FilterRun.h"
+#include "filters/FilterSet.h"
+#include "filters/TestTicket.h"
+#include "platform/db/DBTables.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/UserMessage.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
+#include "tests/support/TestSupport.h"
+#include "tickets/Combinations.h"
+#include "tickets/TicketFiles.h"
+#include "tickets/U_NumberLabels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Ten lines each: groups of five numbers with 0 to 2 of them drawn, pairs that must both be drawn, sums of two
+// positions.
+const char* const kNumberGroups = "0-2=1-5;0-2=6-10;0-2=11-15;0-2=16-20;0-2=21-25;0-2=26-30;0-2=31-35;0-2=36-40;"
+                                  "0-2=41-45;0-2=45-49;:10 9 8|2";
+const char* const kMustContain = "1 2;3 4;5 6;7 8;9 10;11 12;13 14;15 16;17 18;19 20;:0 1|1";
+const char* const kPositionSums = "1 2=3-40;2 3=10-60;3 4=20-75;4 5=30-85;5 6=45-97;1 6=30-80;1 3=10-55;2 4=20-70;"
+                                  "3 5=30-80;4 6=40-90;:10 9 8 7|3";
+
+// The demonstration game of a fresh installation, its range its last 500 draws, the ticket database on its folder,
+// the panel filled as described above and the file of all combinations as the Filters page's tickets.
+struct FilterGame {
+    FilterGame() {
+        frmMain = &main;
+        data.reset(vcl::New<TDaModule>(nullptr));
+        DaModule = data.get();
+        main.FormShow();
+        const int draws = main.qhfrComboBox.Items.Count();
+        main.qhfrComboBox.ItemIndex = draws > 500 ? draws - 500 : 0;
+        main.qhfrComboBoxChange();
+        data->ConnectTicketsDatabase(true, LotteryDir);
+
+        CheckedPositions = {1, 2, 3, 4, 5, 6};
+        for (int k = 1; k <= SimpleFilterCount; ++k) {
+            OpenDrawRange(*data->nuEditQuery);
+            request.Panel.Conditions[static_cast<size_t>(k - 1)] =
+                DefaultRangeOfFilter(k, *data->nuEditQuery, MaxNumber);
+        }
+        request.Panel.Conditions[19] = kNumberGroups;
+        request.Panel.Conditions[20] = kMustContain;
+        request.Panel.Conditions[21] = kPositionSums;
+        request.Panel.Checked.fill(true);
+        request.GameFolder = LotteryDir;
+        request.Positions = CheckedPositions;
+        request.MaxNumber = MaxNumber;
+        request.PickCount = PickCount;
+        request.RangeQuery = data->nuEditQuery;
+        request.Tickets = data->filterTable;
+
+        rtl::TStringList picks;
+        for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
+        FillNumberLabels(picks, 49);
+        WriteAllCombinations(NumberLabels, LotteryDir + "Custom_Tickets.Txt", 49, 6);
+    }
+    ~FilterGame() {
+        data.reset();
+        DaModule = nullptr;
+        frmMain = nullptr;
+    }
+
+    // The Filters page holds every combination again, in its file and its table.
+    void LoadAllCombinations() {
+        CopyTicketFile(LotteryDir + "Custom_Tickets.Txt", LotteryDir + FiltersTicketsFile);
+        ImportTicketFile(nullptr, LotteryDir + FiltersTicketsFile, *data->filterTable, FiltersTicketsTable, 6);
+    }
+
+    testing_support::TempInstallation install;
+    rtl::ScriptedMessages messages;
+    TfrmMain main;
+    vcl::TObjectPtr<TDaModule> data;
+    FilterRunRequest request;
+};
+
+FilterGame& Game() {
+    static FilterGame game;
+    return game;
+}
+
+} // namespace
+
+static void BM_FilterRun_49_6(benchmark::State& state) {
+    FilterGame& g = Game();
+    const std::string conditions = LotteryDir + FiltersIniFile;
+    SaveFilterPanel(g.request.Panel, conditions);
+    int64_t tickets = 0, kept = 0;
+    for (auto _ : state) {
+        // What the run prepares once, then the record loop.
+        FillPastDrawNumbers(*g.data->nuEditQuery, g.request.Positions);
+        FilterTestState test;
+        test.Set = BuildFilterSet(conditions);
+        test.Enabled = g.request.Panel.Checked;
+        test.Positions = g.request.Positions;
+        test.MaxNumber = MaxNumber;
+        test.SelectedCount = SelectedFilterCount(g.request.Panel);
+        PrepareFilterTest(test);
+        TicketFileReader reader(LotteryDir + "Custom_Tickets.Txt");
+        ReplacingFileWriter out(LotteryDir + FilterOutputFile, reader.Count() * reader.LineLength());
+        const int n = reader.Numbers();
+        int numbers[MaxTicketNumbers];
+        kept = 0;
+        reader.ForEachRecord([&](int64_t, const char* record) {
+            TicketFileReader::ReadTicketNumbers(record, n, numbers);
+            if (TestTicket(std::span<const int>(numbers, static_cast<size_t>(n)), test)) {
+                out.Write(std::string_view(record, static_cast<size_t>(reader.LineLength())));
+                ++kept;
+            }
+        });
+        out.Commit();
+        tickets = reader.Count();
+    }
+    state.counters["tickets"] = static_cast<double>(tickets);
+    state.counters["kept"] = static_cast<double>(kept);
+    state.counters["ns_per_ticket"] =
+        benchmark::Counter(static_cast<double>(tickets) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FilterRun_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_FilterRunWhole_49_6(benchmark::State& state) {
+    FilterGame& g = Game();
+    FilterRunOutcome outcome;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.LoadAllCombinations();
+        state.ResumeTiming();
+        RunFilters(g.request, outcome);
+    }
+    state.counters["before"] = static_cast<double>(outcome.TicketsBefore);
+    state.counters["after"] = static_cast<double>(outcome.TicketsAfter);
+}
+BENCHMARK(BM_FilterRunWhole_49_6)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,58 @@
+// Reading and writing filter condition files (see FilterFiles.h).
+#include "filters/FilterFiles.h"
+
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "tickets/TicketFiles.h"
+
+namespace {
+
+void WriteWhole(const std::string& fileName, const rtl::TStringList& lines) {
+    ReplacingFileWriter out(fileName);
+    out.Write(lines.Text());
+    out.Commit();
+}
+
+rtl::TStringList LoadCreatingWhenMissing(const std::string& fileName) {
+    rtl::TStringList lines;
+    if (!rtl::FileExists(fileName)) {
+        for (int i = 0; i < FilterFileLines; ++i) lines.Add("0 ");
+        WriteWhole(fileName, lines);
+        return lines;
+    }
+    lines.LoadFromFile(fileName);
+    return lines;
+}
+
+} // namespace
+
+void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName) {
+    for (int k = 0; k < FilterCount; ++k)
+        if (panel.Conditions[static_cast<size_t>(k)].find_first_of("\r\n") != std::string::npos)
+            throw rtl::EUserMessage(FilterMessageTitle,
+                                    rtl::Format("%s: the condition holds a line break; a condition must stay on one "
+                                                "line.",
+                                                rtl::TrimRight(Filters[static_cast<size_t>(k)].Caption)));
+    rtl::TStringList lines = LoadCreatingWhenMissing(fileName);
+    if (lines.Count() < FilterCount) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, lines.Count()));
+    for (int k = 0; k < FilterCount; ++k)
+        lines.Put(k, (panel.Checked[static_cast<size_t>(k)] ? "1 " : "0 ") + panel.Conditions[static_cast<size_t>(k)]);
+    WriteWhole(fileName, lines);
+}
+
+void LoadFilterPanel(FilterPanelState& panel, const std::string& fileName) {
+    rtl::TStringList lines = LoadCreatingWhenMissing(fileName);
+    for (int k = 0; k < FilterCount; ++k) {
+        if (k >= lines.Count()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, k));
+        const std::string line = lines.Get(k);
+        panel.Conditions[static_cast<size_t>(k)] = line.size() > 2 ? line.substr(2) : std::string();
+        panel.Checked[static_cast<size_t>(k)] = !line.empty() && line[0] == '1';
+    }
+}
+
+std::string ConditionFileName(const std::string& chosen) {
+    const std::string ending = chosen.size() >= 4 ? chosen.substr(chosen.size() - 4) : std::string();
+    return ending == ".Flt" || ending == ".flt" ? chosen : chosen + ".Flt";
+}

@@ -1,0 +1,32 @@
+// Filter condition files: "Filters.INI" in the game folder (the panel as the user last left it, the file every
+// filtering run builds its conditions from) and the ".Flt" files the user saves condition sets in. One format:
+//
+//   100 lines, each ending in CR LF. Line k - 1 (k = 1 to 22) belongs to filter k: "1" when its box is ticked, "0"
+//   when not, one blank, then the condition text exactly as typed (untrimmed, unescaped). Lines 22 to 99 are "0 " in
+//   a file the program creates and are otherwise kept as they stand.
+//
+// Both functions read and write the whole file. A file is replaced only once its new contents are complete, so a
+// failed save leaves the old file as it was.
+#pragma once
+
+#include "filters/FilterPanel.h"
+
+#include <string>
+
+inline constexpr const char* FiltersIniFile = "Filters.INI";
+inline constexpr int FilterFileLines = 100;
+
+// Writes the panel into the file, creating it (100 lines "0 ") first when missing. A condition that holds a line
+// break cannot be stored on its line: rtl::EUserMessage naming the filter, and nothing is written. An existing file
+// of fewer than 22 lines raises rtl::EListError ("List index out of bounds (%d)") and stays as it was.
+void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName);
+
+// Reads the file into the panel, creating it (100 lines "0 ") first when missing: filter k's box is ticked when line
+// k - 1 begins with "1", and its condition is the line from its third character on (empty for a line of two
+// characters or fewer). A file of fewer than 22 lines fills the filters it has lines for, then raises
+// rtl::EListError; the other filters keep their state.
+void LoadFilterPanel(FilterPanelState& panel, const std::string& fileName);
+
+// The name Save Condition writes for the name chosen in its dialog: ".Flt" is appended unless the name already ends
+// in ".Flt" or ".flt" (exactly these spellings), so the panel's own "Filters.INI" is never replaced this way.
+std::string ConditionFileName(const std::string& chosen);

@@ -1,0 +1,189 @@
+// The filtering run and its undo (see FilterRun.h).
+#include "filters/FilterRun.h"
+
+#include "filters/DrawPositions.h"
+#include "filters/FilterFiles.h"
+#include "filters/FilterSet.h"
+#include "filters/TestTicket.h"
+#include "platform/db/DBTables.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Progress.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "tickets/TicketFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& text) {
+    throw rtl::EUserMessage(FilterMessageTitle, text);
+}
+
+// Step 2: the ticked rule texts must parse (their OR note after "|" aside) before anything is touched.
+void CheckRuleTexts(const FilterPanelState& panel) {
+    for (int k = SimpleFilterCount + 1; k <= FilterCount; ++k) {
+        if (!panel.Checked[static_cast<size_t>(k - 1)]) continue;
+        const std::string text = RuleTextWithoutPermit(panel.Conditions[static_cast<size_t>(k - 1)]);
+        try {
+            if (k == 21)
+                ParseListSpec(text);
+            else
+                ParsePairedSpec(text);
+        } catch (const std::exception&) {
+            Refuse(RuleCheckFormatError(k));
+        }
+    }
+}
+
+// Step 7: a ticked filter needs a condition (a blank is one).
+void CheckConditionsPresent(const FilterPanelState& panel) {
+    for (int k = 0; k < FilterCount; ++k)
+        if (panel.Checked[static_cast<size_t>(k)] && panel.Conditions[static_cast<size_t>(k)].empty())
+            Refuse(std::string(Filters[static_cast<size_t>(k)].Caption) + " emptry!");
+}
+
+void WriteCountList(const std::string& fileName, const std::array<int64_t, 100>* counts) {
+    rtl::TStringList lines;
+    for (size_t i = 0; i < 100; ++i) lines.Add(counts ? rtl::IntToStr((*counts)[i]) : std::string());
+    ReplacingFileWriter out(fileName);
+    out.Write(lines.Text());
+    out.Commit();
+}
+
+// Re-creates the page's ticket table from its file; the query is left open on it.
+int64_t ImportFilterTickets(const std::string& folder, db::TQuery& tickets, int pickCount,
+                            rtl::ProgressSink* progress) {
+    ImportTicketFile(progress, folder + FiltersTicketsFile, tickets, FiltersTicketsTable, pickCount);
+    if (!tickets.Active()) tickets.Open();
+    return tickets.RecordCount();
+}
+
+// Clears the status text however the run ends.
+struct StatusText {
+    explicit StatusText(rtl::ProgressSink* sink) : sink_(sink) {
+        if (sink_) sink_->StatusChanged(FilteringStatus);
+    }
+    ~StatusText() {
+        if (sink_) sink_->StatusChanged("");
+    }
+    StatusText(const StatusText&) = delete;
+    StatusText& operator=(const StatusText&) = delete;
+    rtl::ProgressSink* sink_;
+};
+
+} // namespace
+
+void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
+    outcome = FilterRunOutcome{};
+    const std::string& folder = request.GameFolder;
+    db::TQuery* tickets = request.Tickets;
+
+    // 1. The ticket table.
+    if (!tickets || !tickets->Active()) return;
+    if (tickets->RecordCount() == 0) Refuse("Tickets is emptry, can not filter!");
+
+    // 2 to 5.
+    CheckRuleTexts(request.Panel);
+    outcome.TicketsBefore = tickets->RecordCount();
+    outcome.CancelEnabled = true;
+
+    // 6 and 7. The panel into "Filters.INI"; every ticked filter has a condition.
+    const std::string conditionFile = folder + FiltersIniFile;
+    SaveFilterPanel(request.Panel, conditionFile);
+    CheckConditionsPresent(request.Panel);
+
+    // 8 and 9. The past draws, then every condition parsed: a malformed one stops the run here.
+    PastDrawNumbers.clear();
+    if (request.RangeQuery) FillPastDrawNumbers(*request.RangeQuery, request.Positions);
+    FilterTestState state;
+    state.Set = BuildFilterSet(conditionFile);
+
+    // 10. The scratch and undo copies, both checked.
+    tickets->Close();
+    const std::string ticketFile = folder + FiltersTicketsFile;
+    const std::string scratch = folder + TmpFiltersTicketsFile;
+    try {
+        CopyTicketFile(ticketFile, scratch);
+        CopyTicketFile(ticketFile, folder + CanFiltersTicketsFile);
+    } catch (...) {
+        tickets->Open();
+        throw;
+    }
+    tickets->Open();
+
+    // 11. The count file, empty until the run ends.
+    WriteCountList(folder + FilterCountListFile, nullptr);
+
+    // 12 to 14. The run's state.
+    state.Enabled = request.Panel.Checked;
+    state.Positions = request.Positions;
+    state.MaxNumber = request.MaxNumber;
+    state.SelectedCount = SelectedFilterCount(request.Panel);
+    state.PermitChecked = request.PermitChecked;
+    if (request.PermitChecked) {
+        if (rtl::Trim(request.PermitText).empty()) Refuse("Permit wrong is emptry!");
+        try {
+            state.PermitList = ParseNumberList(request.PermitText);
+        } catch (const std::exception&) {
+            Refuse("Permit wrong format error!");
+        }
+    }
+    PrepareFilterTest(state);
+    StatusText status(request.Progress);
+
+    // 15 to 20. One pass over the scratch copy; the kept records go out unchanged.
+    {
+        std::unique_ptr<TicketFileReader> reader;
+        try {
+            reader = std::make_unique<TicketFileReader>(scratch);
+        } catch (const rtl::EFOpenError&) {
+            throw rtl::Exception("Open file failt!" + scratch);
+        }
+        ReplacingFileWriter out(folder + FilterOutputFile, reader->Count() * reader->LineLength());
+        const int n = reader->Numbers();
+        const size_t length = static_cast<size_t>(reader->LineLength());
+        int numbers[MaxTicketNumbers];
+        reader->ForEachRecord([&](int64_t, const char* record) {
+            TicketFileReader::ReadTicketNumbers(record, n, numbers);
+            if (TestTicket(std::span<const int>(numbers, static_cast<size_t>(n)), state))
+                out.Write(std::string_view(record, length));
+        });
+        out.Commit();
+    }
+
+    // 21. The pass counts.
+    WriteCountList(folder + FilterCountListFile, &state.PassCounts);
+    std::copy_n(state.PassCounts.begin(), FilterCount, outcome.PassCounts.begin());
+
+    // 22 and 23. The kept tickets replace the page's file in one step, and the table follows.
+    tickets->Close();
+    CopyTicketFile(folder + FilterOutputFile, ticketFile);
+    outcome.TicketsAfter = ImportFilterTickets(folder, *tickets, request.PickCount, request.Progress);
+    outcome.Finished = true;
+
+    // 24.
+    rtl::ShowUserMessage("Information!",
+                         "Total deleted: " + rtl::IntToStr(outcome.TicketsBefore - outcome.TicketsAfter) + "lines!",
+                         rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
+}
+
+void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions) {
+    PastDrawNumbers.clear();
+    OpenDrawRange(range);
+    const std::vector<DrawAtPositions> draws = ReadDrawsAtPositions(range, positions);
+    const DrawAtPositions* last[3];
+    int count = 0;
+    for (size_t i = draws.size(); i > 0 && count < 3; --i) last[count++] = &draws[i - 1];
+    PastDrawNumbers = DistinctPresentNumbers(last, count);
+}
+
+bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress) {
+    if (rtl::ShowUserMessage("Cancel?", "Cancel the last time filter!", rtl::MessageButtons::YesNo,
+                             rtl::MessageIcon::Information) != rtl::MessageAnswer::Yes)
+        return false;
+    tickets.Close();
+    CopyTicketFile(gameFolder + CanFiltersTicketsFile, gameFolder + FiltersTicketsFile);
+    ImportFilterTickets(gameFolder, tickets, pickCount, progress);
+    return true;
+}

@@ -1,0 +1,74 @@
+// The filtering run over the Filters page's tickets, and its undo, without the window: the page's handlers collect
+// the panel, call these and show what comes back (the run's closing message goes through the user-message sink).
+//
+// Files of the run, all in the game folder:
+//   "Filters_Tickets.Txt"      the page's tickets: read, and at the end replaced by the kept tickets
+//   "Can_Filters_Tickets.Txt"  the undo copy, made before anything is replaced; Cancel copies it back
+//   "Tmp_Filters_Tickets.Txt"  the scratch copy the run reads
+//   "temp.txt"                 the kept tickets, in file order, before they replace the page's file
+//   "filtercountlist.tmp"      100 lines: line k - 1 the count of tickets that passed filter k, the rest "0"
+//   "Filters.INI"              the panel, saved by the run and parsed into its FILTER_SET
+// Every copy is checked: a copy or write that fails stops the run with an exception naming the files, and the
+// page's tickets are replaced only in one step, once the kept tickets are complete.
+#pragma once
+
+#include "filters/FilterPanel.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace db {
+class TQuery;
+}
+namespace rtl {
+class ProgressSink;
+}
+
+inline constexpr const char* TmpFiltersTicketsFile = "Tmp_Filters_Tickets.Txt";
+inline constexpr const char* CanFiltersTicketsFile = "Can_Filters_Tickets.Txt";
+inline constexpr const char* FilterOutputFile = "temp.txt";
+inline constexpr const char* FilterCountListFile = "filtercountlist.tmp";
+inline constexpr const char* FilteringStatus = "Filtering... Please wait a minute!";
+
+struct FilterRunRequest {
+    std::string GameFolder; // LotteryDir, ending with "/"
+    FilterPanelState Panel;
+    std::vector<int> Positions; // CheckedPositions as collected for this run
+    bool PermitChecked = false; // "Max permit wrong"
+    std::string PermitText;     // the permitted-failures edit
+    int MaxNumber = 0;
+    int PickCount = 0;
+    // The range query (nuEditQuery): the run re-opens it on the draw range and reads its last three draws for
+    // "Past 3 Drawings". None leaves those numbers empty.
+    db::TQuery* RangeQuery = nullptr;
+    // The page's ticket table query (filterTable).
+    db::TQuery* Tickets = nullptr;
+    // The status text ("Filtering... Please wait a minute!", cleared at the end) and the import's gauge.
+    rtl::ProgressSink* Progress = nullptr;
+};
+
+struct FilterRunOutcome {
+    // Set once the rule texts have passed their check: the page enables "Cancel" (also when the run stops later).
+    bool CancelEnabled = false;
+    // Set when the tickets were filtered and re-imported.
+    bool Finished = false;
+    int64_t TicketsBefore = 0; // rows of the ticket table when the run started
+    int64_t TicketsAfter = 0;  // rows after the re-import
+    std::array<int64_t, FilterCount> PassCounts{};
+};
+
+// The run ("Filtering Now!"). Returns at once when the ticket table is not open. User errors (no tickets, a rule text
+// or condition that does not parse, a ticked filter without a condition, a wrong permitted count) raise
+// rtl::EUserMessage with the message to show; they stop the run before the page's tickets change. At the end shows
+// "Total deleted: <n>lines!" (title "Information!"). Fills Outcome as far as the run got.
+void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome);
+
+// Fills PastDrawNumbers (numbers/U_filter.h) with the distinct numbers, ascending, at the positions of the last three
+// draws of the range, after re-opening the range query on the current draw range; fewer draws give fewer numbers.
+void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions);
+
+// The undo ("Cancel"): asks "Cancel the last time filter!" (title "Cancel?", Yes and No); on Yes copies the undo copy
+// over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel".
+bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress);

@@ -1,0 +1,127 @@
+#include "filters/FilterFiles.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+namespace {
+
+std::string HundredLines(const std::vector<std::string>& first, const std::string& rest = "0 ") {
+    std::string bytes;
+    for (size_t i = 0; i < 100; ++i) bytes += (i < first.size() ? first[i] : rest) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+TEST(FilterConditionFile, SavingIntoANewFileWritesHundredLines) {
+    TempDir dir;
+    FilterPanelState panel;
+    panel.Checked[0] = true; // ticked, empty condition
+    panel.Checked[10] = true;
+    panel.Conditions[10] = " 100-150 ";
+    panel.Conditions[21] = "1 2=3;:**|0";
+    SaveFilterPanel(panel, dir / "new.Flt");
+    std::vector<std::string> lines(22, "0 ");
+    lines[0] = "1 ";
+    lines[10] = "1  100-150 ";
+    lines[21] = "0 1 2=3;:**|0";
+    EXPECT_EQ(ReadFile(dir / "new.Flt"), HundredLines(lines));
+}
+
+TEST(FilterConditionFile, LoadingAMissingFileCreatesItAndClearsThePanel) {
+    TempDir dir;
+    FilterPanelState panel;
+    panel.Checked.fill(true);
+    panel.Conditions.fill("1-3");
+    LoadFilterPanel(panel, dir / "Filters.INI");
+    EXPECT_EQ(panel, FilterPanelState{});
+    EXPECT_EQ(ReadFile(dir / "Filters.INI"), HundredLines({}));
+}
+
+TEST(FilterConditionFile, LoadReadsFlagAndTextOfEachLine) {
+    TempDir dir;
+    WriteFile(dir / "c.Flt", HundredLines({"1", "1x5", "0 01 03", "1 ", "2 7", "1  2 3 "}));
+    FilterPanelState panel;
+    LoadFilterPanel(panel, dir / "c.Flt");
+    struct Case {
+        int filter;
+        bool checked;
+        const char* text;
+    } cases[] = {{1, true, ""},   {2, true, "5"},     {3, false, "01 03"}, {4, true, ""},
+                 {5, false, "7"}, {6, true, " 2 3 "}, {7, false, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(panel.Checked[static_cast<size_t>(c.filter - 1)], c.checked) << c.filter;
+        EXPECT_EQ(panel.Conditions[static_cast<size_t>(c.filter - 1)], c.text) << c.filter;
+    }
+}
+
+TEST(FilterConditionFile, LoadThenSaveGivesTheSameBytes) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    for (int k = 0; k < 22; ++k) lines.push_back((k % 3 ? "0 " : "1 ") + std::string(k % 2 ? " 1-3 " : "05 07 09"));
+    lines[19] = "1 1-3=15 21 23;2=40 46-50;:2 1|1";
+    lines.push_back("1 kept as it stands");
+    lines.push_back("");
+    lines.push_back("x");
+    const std::string bytes = HundredLines(lines, "0 7");
+    WriteFile(dir / "Filters.INI", bytes);
+    FilterPanelState panel;
+    LoadFilterPanel(panel, dir / "Filters.INI");
+    SaveFilterPanel(panel, dir / "Filters.INI");
+    EXPECT_EQ(ReadFile(dir / "Filters.INI"), bytes);
+    // Into an existing other file: its lines 22 to 99 stay.
+    WriteFile(dir / "other.Flt", HundredLines({}, "1 mine"));
+    SaveFilterPanel(panel, dir / "other.Flt");
+    std::vector<std::string> expected(lines.begin(), lines.begin() + 22);
+    EXPECT_EQ(ReadFile(dir / "other.Flt"), HundredLines(expected, "1 mine"));
+}
+
+TEST(FilterConditionFile, AShortFileIsRefusedAndLeftAlone) {
+    TempDir dir;
+    const std::string shortFile = "1 3\r\n0 4\r\n";
+    WriteFile(dir / "short.Flt", shortFile);
+    FilterPanelState panel;
+    panel.Conditions[5] = "kept";
+    EXPECT_THROW(SaveFilterPanel(panel, dir / "short.Flt"), rtl::EListError);
+    EXPECT_EQ(ReadFile(dir / "short.Flt"), shortFile);
+    // A load fills the filters it has lines for; the others keep their state.
+    EXPECT_THROW(LoadFilterPanel(panel, dir / "short.Flt"), rtl::EListError);
+    EXPECT_TRUE(panel.Checked[0]);
+    EXPECT_EQ(panel.Conditions[0], "3");
+    EXPECT_EQ(panel.Conditions[1], "4");
+    EXPECT_EQ(panel.Conditions[5], "kept");
+}
+
+TEST(FilterConditionFile, AConditionWithALineBreakIsRefusedBeforeWriting) {
+    TempDir dir;
+    const std::string before = HundredLines({"1 3"});
+    WriteFile(dir / "Filters.INI", before);
+    FilterPanelState panel;
+    panel.Conditions[10] = "100\r\n150";
+    try {
+        SaveFilterPanel(panel, dir / "Filters.INI");
+        FAIL() << "no refusal";
+    } catch (const rtl::EUserMessage& e) {
+        EXPECT_EQ(e.Msg.Text, "11 Sum: the condition holds a line break; a condition must stay on one line.");
+    }
+    EXPECT_EQ(ReadFile(dir / "Filters.INI"), before);
+}
+
+TEST(FilterConditionFile, SaveConditionNames) {
+    struct Case {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"cond", "cond.Flt"},
+                 {"cond.flt", "cond.flt"},
+                 {"cond.Flt", "cond.Flt"},
+                 {"cond.FLT", "cond.FLT.Flt"},
+                 {"Filters.INI", "Filters.INI.Flt"}};
+    for (const auto& c : cases) EXPECT_EQ(ConditionFileName(c.chosen), c.written) << c.chosen;
+}

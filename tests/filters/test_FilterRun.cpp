@@ -1,0 +1,199 @@
+#include "filters/FilterFiles.h"
+#include "filters/FilterRun.h"
+#include "platform/rtl/Files.h"
+#include "tests/filters/FiltersTestSupport.h"
+
+#include <filesystem>
+
+using filterstest::Lines;
+using testing_support::ReadFile;
+
+namespace {
+
+// Five tickets whose properties are worked out by hand (49 numbers, the draw 01-06 as the past draws):
+//      odd even lowOdd highOdd max min prime AC minGap maxGap sum avg lowSum highSum oddSum evenSum past uSum uKinds
+//  T1   3   3    3      0      6   1   3    0    1      1     21   3    21      0       9     12     6    21   6
+//  T2   5   1    2      3     41   3   2    8    5     13    127  21    26    101     113     14     1    27   5
+//  T3   2   4    0      2     49  10   0    8    1     19    160  26    30    130      74     86     0    20   4
+//  T4   6   0    6      0     23   7   6    2    2      4     90  15    90      0      90      0     0    30   4
+//  T5   1   5    0      1     48   2   1    9    1     20    143  23    30    113      25    118     2    23   5
+const std::vector<int> T1 = {1, 2, 3, 4, 5, 6};
+const std::vector<int> T2 = {3, 9, 14, 27, 33, 41};
+const std::vector<int> T3 = {10, 20, 25, 26, 30, 49};
+const std::vector<int> T4 = {7, 11, 13, 17, 19, 23};
+const std::vector<int> T5 = {2, 4, 24, 25, 40, 48};
+
+class FilterRun : public filterstest::FilterGameTest {
+protected:
+    void SetUp() override {
+        FilterGameTest::SetUp();
+        MakePlainGame();
+        before = Lines({T1, T2, T3, T4, T5});
+        LoadTickets(before);
+    }
+
+    FilterRunRequest Request(std::vector<std::pair<int, std::string>> conditions) {
+        FilterRunRequest r;
+        r.GameFolder = LotteryDir;
+        for (const auto& [filter, text] : conditions) {
+            r.Panel.Checked[static_cast<size_t>(filter - 1)] = true;
+            r.Panel.Conditions[static_cast<size_t>(filter - 1)] = text;
+        }
+        r.Positions = {1, 2, 3, 4, 5, 6};
+        r.MaxNumber = MaxNumber;
+        r.PickCount = PickCount;
+        r.RangeQuery = data->nuEditQuery;
+        r.Tickets = data->filterTable;
+        return r;
+    }
+
+    // Runs and answers the message the run ended with (empty when none).
+    std::string Run(const FilterRunRequest& r) {
+        messages.Shown.clear();
+        try {
+            RunFilters(r, outcome);
+        } catch (const rtl::EUserMessage& e) {
+            return e.Msg.Text;
+        }
+        return messages.Shown.empty() ? std::string() : messages.Shown.back().Text;
+    }
+
+    std::string Tickets() { return ReadFile(GameFile(FiltersTicketsFile)); }
+
+    std::string before;
+    FilterRunOutcome outcome;
+};
+
+} // namespace
+
+TEST_F(FilterRun, EachFilterAloneKeepsTheTicketsThatMeetIt) {
+    struct Case {
+        int filter;
+        const char* condition;
+        std::string kept;
+    } cases[] = {
+        {1, "3 5", Lines({T1, T2})},
+        {2, "0-1", Lines({T2, T4})},
+        {3, "0", Lines({T3, T5})},
+        {4, "1", Lines({T5})}, // 25 is high: T3 has two high odd numbers (25, 49), T5 one
+        {5, "41-49", Lines({T2, T3, T5})},
+        {6, "1-3", Lines({T1, T2, T5})},
+        {7, "0-1", Lines({T3, T5})},
+        {8, "8", Lines({T2, T3})},
+        {9, "1", Lines({T1, T3, T5})},
+        {10, "4-13", Lines({T2, T4})},
+        {11, "90-127", Lines({T2, T4})},
+        {12, "21-23", Lines({T2, T5})},
+        {13, "30", Lines({T3, T5})},
+        {14, "0", Lines({T1, T4})},
+        {15, "90-113", Lines({T2, T4})},
+        {16, "0-14", Lines({T1, T2, T4})},
+        {17, "1-2", Lines({T2, T5})},
+        {18, "20-23", Lines({T1, T3, T5})},
+        {19, "6", Lines({T1})},
+        {20, "2=1 2 3 4;:**|0", Lines({T5})},
+        {21, "25;:**", Lines({T3, T5})},
+        {22, "1 2=3 6;:**", Lines({T1, T5})},
+    };
+    for (const auto& c : cases) {
+        LoadTickets(before);
+        const int64_t kept = static_cast<int64_t>(c.kept.size() / 22);
+        EXPECT_EQ(Run(Request({{c.filter, c.condition}})), "Total deleted: " + rtl::IntToStr(5 - kept) + "lines!")
+            << c.filter;
+        EXPECT_EQ(Tickets(), c.kept) << c.filter;
+        EXPECT_EQ(data->filterTable->RecordCount(), kept) << c.filter;
+        EXPECT_EQ(outcome.PassCounts[static_cast<size_t>(c.filter - 1)], kept) << c.filter;
+        EXPECT_EQ(ReadFile(GameFile(CanFiltersTicketsFile)), before) << c.filter;
+    }
+    EXPECT_EQ(messages.Shown.back().Title, "Information!");
+}
+
+TEST_F(FilterRun, WithoutFiltersEveryTicketIsKept) {
+    EXPECT_EQ(Run(Request({})), "Total deleted: 0lines!");
+    EXPECT_EQ(ReadFile(GameFile(FilterOutputFile)), before);
+    EXPECT_EQ(Tickets(), before);
+    EXPECT_TRUE(outcome.Finished);
+}
+
+TEST_F(FilterRun, PermittedFailuresAndTheCountFile) {
+    FilterRunRequest r = Request({{1, "3 5"}, {11, "90-127"}, {19, "6"}});
+    r.PermitChecked = true;
+    r.PermitText = "1";
+    EXPECT_EQ(Run(r), "Total deleted: 3lines!");
+    EXPECT_EQ(Tickets(), Lines({T1, T2}));
+    std::string counts;
+    for (int i = 0; i < 100; ++i) counts += (i == 0 ? "2" : i == 10 ? "2" : i == 18 ? "1" : "0") + std::string("\r\n");
+    EXPECT_EQ(ReadFile(GameFile(FilterCountListFile)), counts);
+}
+
+TEST_F(FilterRun, CancelRestoresTheFileFromBeforeTheRun) {
+    EXPECT_EQ(Run(Request({{19, "6"}})), "Total deleted: 4lines!");
+    messages.Answer(rtl::MessageAnswer::No);
+    EXPECT_FALSE(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr));
+    EXPECT_EQ(Tickets(), Lines({T1}));
+    EXPECT_EQ(messages.Shown.back().Text, "Cancel the last time filter!");
+    EXPECT_EQ(messages.Shown.back().Title, "Cancel?");
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_TRUE(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr));
+    EXPECT_EQ(Tickets(), before);
+    EXPECT_EQ(data->filterTable->RecordCount(), 5);
+}
+
+TEST_F(FilterRun, CancelGivesBackTheExactBytes) {
+    // A last line without its line end (a file made by hand) comes back as it was.
+    const std::string handMade = before + "07 08 09 10 11 12";
+    LoadTickets(handMade);
+    EXPECT_EQ(Run(Request({{19, "6"}})), "Total deleted: 4lines!");
+    EXPECT_EQ(Tickets(), Lines({T1, {7, 8, 9, 10, 11, 12}})); // the kept last line gets its line end
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_TRUE(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr));
+    EXPECT_EQ(Tickets(), handMade);
+    EXPECT_EQ(data->filterTable->RecordCount(), 6);
+}
+
+TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> conditions;
+        bool permit;
+        const char* permitText;
+        const char* message;
+        bool undoCopyMade;
+    } cases[] = {
+        {{{20, "1=x;:**"}}, false, "", "Number Combination: Format error!", false},
+        {{{21, "5;:x"}}, false, "", "Choose the number necessarily: Format error!", false},
+        {{{22, "1 2=3;:**"}, {21, "5;:x"}}, false, "", "Choose the number necessarily: Format error!", false},
+        {{{1, ""}}, false, "", "1. Odd emptry!", false},
+        {{{19, ""}}, false, "", "9.Different Num Count emptry!", false},
+        {{{3, "1 x"}, {11, "1--"}}, false, "", "Small odd count: Format error!", false},
+        {{{1, "3"}}, true, "  ", "Permit wrong is emptry!", true},
+        {{{1, "3"}}, true, "one", "Permit wrong format error!", true},
+    };
+    for (const auto& c : cases) {
+        rtl::DeleteFile(GameFile(CanFiltersTicketsFile));
+        FilterRunRequest r = Request(c.conditions);
+        r.PermitChecked = c.permit;
+        r.PermitText = c.permitText;
+        EXPECT_EQ(Run(r), c.message);
+        EXPECT_EQ(Tickets(), before) << c.message;
+        EXPECT_EQ(data->filterTable->RecordCount(), 5) << c.message;
+        EXPECT_FALSE(outcome.Finished);
+        EXPECT_EQ(rtl::FileExists(GameFile(CanFiltersTicketsFile)), c.undoCopyMade) << c.message;
+    }
+}
+
+TEST_F(FilterRun, AFailedUndoCopyStopsTheRunBeforeAnyTicketIsReplaced) {
+    std::filesystem::create_directory(GameFile(CanFiltersTicketsFile));
+    EXPECT_THROW(RunFilters(Request({{19, "6"}}), outcome), rtl::Exception);
+    EXPECT_EQ(Tickets(), before);
+    EXPECT_TRUE(messages.Shown.empty() || messages.Shown.back().Text.find("Total deleted") == std::string::npos);
+    EXPECT_TRUE(data->filterTable->Active());
+    EXPECT_EQ(data->filterTable->RecordCount(), 5);
+}
+
+TEST_F(FilterRun, AnEmptyTableIsRefusedAndAClosedOneIgnored) {
+    LoadTickets("");
+    EXPECT_EQ(Run(Request({})), "Tickets is emptry, can not filter!");
+    data->filterTable->Close();
+    EXPECT_EQ(Run(Request({{1, "3"}})), "");
+    EXPECT_FALSE(outcome.CancelEnabled);
+}
