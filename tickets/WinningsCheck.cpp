@@ -83,9 +83,10 @@ int CountIn(const char* r, int from, int to, const NumberSet& set) {
 
 TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
                                       int pickCount, int bonusCount, rtl::ProgressSink* progress) {
-    const std::string copy = lotteryDir + CheckWinningsCopyFile;
-    CopyTicketFile(lotteryDir + CheckWinningsFile, copy);
-    TicketFileReader reader(copy);
+    // The tickets are read once: each checked record also goes to the scratch copy, so the copy holds exactly the
+    // tickets checked, and a file that cannot be read or copied stops the check before either output changes.
+    TicketFileReader reader(lotteryDir + CheckWinningsFile);
+    ReplacingFileWriter copy(lotteryDir + CheckWinningsCopyFile, reader.Count() * reader.LineLength());
     ReplacingFileWriter out(lotteryDir + PassedLinesFile);
     rtl::ProgressReporter reporter(progress, reader.Count());
     reporter.Status("Check For Winning... Please wait a minute!");
@@ -98,8 +99,10 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     result.Tickets = reader.Count();
     // A passed line: the numbers as the record holds them, then "(mm+b)" at most "(15+15)" and CR LF.
     std::array<char, 3 * MaxTicketNumbers + 16> line{};
+    const size_t length = static_cast<size_t>(reader.LineLength());
     reader.ForEachRecord([&](int64_t, const char* r) {
         reporter.Step();
+        copy.Write(std::string_view(r, length));
         const int mm = CountIn(r, 0, mainEnd, main);
         const int b = split ? CountIn(r, mainEnd, n, bonus) : 0;
         if (mm + b < minMatches) return;
@@ -120,6 +123,7 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
         out.Write(std::string_view(line.data(), static_cast<size_t>(p - line.data())));
         ++result.Passed;
     });
+    copy.Commit();
     out.Commit();
     reporter.Finish();
     reporter.Status("");

@@ -5,7 +5,7 @@
 // Files in the game folder:
 //   "Check_Winnings.Txt"      the loaded tickets (a copy of the user's ".Tck" file), imported as the table
 //                             "CheckWinnings"; the check never changes it
-//   "Tmp_Check_Winnings.Txt"  the scratch copy the check reads, made afresh by every check
+//   "Tmp_Check_Winnings.Txt"  the copy of the tickets checked, made afresh by every check
 //   "temp.txt"                the passed lines of the last check, the memo's contents
 // A passed line is the ticket's numbers, each as two digits and a blank, then the match count in parentheses: "(3)",
 // or "(2+1)" for two main and one bonus match when the tickets carry the game's bonus numbers; then CR LF.
@@ -62,14 +62,16 @@ struct TWinningsCheckResult {
     int64_t Passed = 0;  // lines written to "temp.txt"
 };
 
-// Copies "Check_Winnings.Txt" over "Tmp_Check_Winnings.Txt", reads the copy ticket by ticket and writes every ticket
-// with at least MinMatches matches to "temp.txt", in file order:
+// Reads "Check_Winnings.Txt" ticket by ticket, copying it to "Tmp_Check_Winnings.Txt" on the way (a last line
+// without its line end is copied completed), and writes every ticket with at least MinMatches matches to "temp.txt",
+// in file order:
 //   - a game without bonus numbers: the ticket's numbers found among the main numbers, "(m)";
 //   - tickets of exactly PickCount + BonusCount numbers in a game with bonus numbers: the first PickCount numbers
 //     against the main numbers and the rest against the bonus numbers, passing on their sum, "(mm+b)";
 //   - other tickets: against the main numbers only, "(m)".
-// A number twice on a ticket counts twice. An empty file passes nothing. A missing "Check_Winnings.Txt" or a failed
-// copy raises rtl::Exception, a file that is no ticket file rtl::EUserMessage; "temp.txt" then keeps the last check's
-// lines. Progress counts tickets and shows "Check For Winning... Please wait a minute!" as its status.
+// A number twice on a ticket counts twice. An empty file passes nothing. A missing "Check_Winnings.Txt" raises
+// rtl::EFOpenError, a file that is no ticket file rtl::EUserMessage, a failed write rtl::EWriteError; the scratch
+// copy and "temp.txt" then keep the last check's contents, so no older result passes for a new one. Progress counts
+// tickets and shows "Check For Winning... Please wait a minute!" as its status.
 TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
                                       int pickCount, int bonusCount, rtl::ProgressSink* progress = nullptr);

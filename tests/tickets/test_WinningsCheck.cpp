@@ -55,12 +55,18 @@ TEST_F(WinningsCheck, ListsTicketsWithAtLeastTheMinimumOfMatches) {
     EXPECT_EQ(r.Passed, 2);
     EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 19 28 40 41 (3)\r\n03 12 17 28 33 45 (6)\r\n");
     EXPECT_EQ(progress.Last, 4);
-    // The check reads its own copy and leaves the loaded tickets alone.
+    // The scratch copy holds the tickets checked; the loaded tickets stay as they are.
     EXPECT_EQ(ReadFile(Game("Tmp_Check_Winnings.Txt")), ReadFile(Game("Check_Winnings.Txt")));
 
     r = RunWinningsCheck(LotteryDir, drawing, 7, 6, 0);
     EXPECT_EQ(r.Passed, 0);
     EXPECT_EQ(ReadFile(Game("temp.txt")), "");
+
+    // A last line without its line end is checked too (and copied completed).
+    WriteFile(Game("Check_Winnings.Txt"), Lines({{1, 2, 4, 5, 6, 7}}) + "03 12 17 01 02 04");
+    EXPECT_EQ(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0).Passed, 1);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
+    EXPECT_EQ(ReadFile(Game("Tmp_Check_Winnings.Txt")), Lines({{1, 2, 4, 5, 6, 7}, {3, 12, 17, 1, 2, 4}}));
 
     // A date without a drawing matches nothing.
     const TWinningDrawing none = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, "7/5/2005", 6, 0);
