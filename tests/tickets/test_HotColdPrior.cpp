@@ -9,6 +9,7 @@
 
 using rtl::EncodeDate;
 using ticketstest::Draw;
+using ticketstest::RefusalOf;
 using ticketstest::TicketDrawsTest;
 
 namespace {
@@ -34,16 +35,6 @@ std::vector<THcpItem> Items(const std::vector<int>& numbers, const std::vector<i
 
 int CheckedCount(const std::vector<THcpItem>& items) {
     return static_cast<int>(std::count_if(items.begin(), items.end(), [](const THcpItem& i) { return i.Checked; }));
-}
-
-template <class F> rtl::UserMessage RefusalOf(F&& run) {
-    try {
-        run();
-    } catch (const rtl::EUserMessage& e) {
-        return e.Msg;
-    }
-    ADD_FAILURE() << "no refusal";
-    return {};
 }
 
 class HotColdPriorPage : public TicketDrawsTest {};

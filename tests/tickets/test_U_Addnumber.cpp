@@ -10,6 +10,7 @@ using testing_support::ReadFile;
 using testing_support::WriteFile;
 using ticketstest::GameFolderTest;
 using ticketstest::Lines;
+using ticketstest::RefusalOf;
 
 namespace {
 
@@ -54,12 +55,8 @@ TEST(BonusNumberText, ReadsNumbersAndRangesAndRefusesWhatCannotBeUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            ParseBonusNumbers(c.text, c.count);
-            ADD_FAILURE() << "not refused";
-        } catch (const rtl::EUserMessage& e) {
-            EXPECT_NE(e.Msg.Text.find(c.inText), std::string::npos) << e.Msg.Text;
-        }
+        const rtl::UserMessage m = RefusalOf([&] { ParseBonusNumbers(c.text, c.count); });
+        EXPECT_NE(m.Text.find(c.inText), std::string::npos) << m.Text;
     }
 }
 
