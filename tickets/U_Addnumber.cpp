@@ -51,7 +51,7 @@ std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>
 
 void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
                         const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
-                        rtl::TRandom& random) {
+                        rtl::TRandom& random, rtl::ProgressSink* progress) {
     if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty())
         Refuse("Hint!", rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!",
                                     count, count));
@@ -68,9 +68,11 @@ void AppendBonusNumbers(const std::string& source, const std::string& target, in
     const int64_t linesATicket = drawRandom ? 1 : static_cast<int64_t>(groups.size());
     ReplacingFileWriter out(target, reader.Count() * linesATicket * TicketLineLength(lineNumbers));
 
+    rtl::ProgressReporter reporter(progress, reader.Count());
     std::array<int, MaxTicketNumbers> line{};
     std::string text;
     reader.ForEach([&](int64_t, std::span<const int> ticket) {
+        reporter.Step();
         std::copy(ticket.begin(), ticket.begin() + pickCount, line.begin());
         const std::span<const int> whole(line.data(), static_cast<size_t>(lineNumbers));
         text.clear();
@@ -89,10 +91,11 @@ void AppendBonusNumbers(const std::string& source, const std::string& target, in
         out.Write(text);
     });
     out.Commit();
+    reporter.Finish();
 }
 
 bool AddBonusNumbers(const std::string& pageFile, const std::string& lotteryDir, const TBonusInput& input,
-                     int pickCount, rtl::TRandom& random) {
+                     int pickCount, rtl::TRandom& random, rtl::ProgressSink* progress) {
     if (input.NumbersText.empty()) return false;
     int count = 0;
     if (!rtl::TryStrToInt(input.CountText, count) || count < 1 || count > 2)
@@ -103,7 +106,7 @@ bool AddBonusNumbers(const std::string& pageFile, const std::string& lotteryDir,
     const std::string copy = lotteryDir + BonusSourceCopyFile;
     const std::string output = lotteryDir + BonusOutputFile;
     CopyTicketFile(pageFile, copy);
-    AppendBonusNumbers(copy, output, pickCount, count, input.Random, numbers, groups, random);
+    AppendBonusNumbers(copy, output, pickCount, count, input.Random, numbers, groups, random, progress);
     CopyTicketFile(output, pageFile);
     return true;
 }

@@ -7,6 +7,7 @@
 // rewritten file, which replaces the page's file only once it is complete. Both stay in the folder.
 #pragma once
 
+#include "platform/rtl/Progress.h"
 #include "platform/rtl/Random.h"
 
 #include <span>
@@ -41,13 +42,14 @@ std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>
 //   - random: Count different numbers drawn from Numbers, in ascending order, one line per ticket;
 //   - otherwise: one line per group of Groups, in group order, the lines of one ticket together.
 // Tickets of fewer than PickCount numbers, or lines that would exceed 15 numbers, are refused (rtl::EUserMessage)
-// before Target is touched; so is output the disk has no room for. An empty file gives an empty file.
+// before Target is touched; so is output the disk has no room for. An empty file gives an empty file. Progress
+// counts tickets.
 void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
                         const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
-                        rtl::TRandom& random = rtl::ProgramRandom());
+                        rtl::TRandom& random = rtl::ProgramRandom(), rtl::ProgressSink* progress = nullptr);
 
 // "Ok(&Y)" for one page: nothing (false) when no numbers are typed. Otherwise parses the input, copies PageFile over
 // LotteryDir + "tmp1.txt", rewrites it into LotteryDir + "tmp2.txt" and copies that over PageFile; true when done.
 // Every refusal or failed copy (rtl::Exception) comes before PageFile changes: a failure leaves it as it was.
 bool AddBonusNumbers(const std::string& pageFile, const std::string& lotteryDir, const TBonusInput& input,
-                     int pickCount, rtl::TRandom& random = rtl::ProgramRandom());
+                     int pickCount, rtl::TRandom& random = rtl::ProgramRandom(), rtl::ProgressSink* progress = nullptr);

@@ -97,8 +97,10 @@ TEST_F(BonusNumbers, ASecondRunReplacesTheBonusNumbersOfTheFirst) {
     EXPECT_EQ(once, Lines({{1, 2, 3, 7, 8}, {4, 5, 6, 7, 8}}));
     WriteFile(Game("Custom_Tickets.Txt"), once);
     rtl::TRandom random(3);
-    ASSERT_TRUE(AddBonusNumbers(Game("Custom_Tickets.Txt"), Folder(), {"1", "09", false}, 3, random));
+    ticketstest::RecordingProgress progress;
+    ASSERT_TRUE(AddBonusNumbers(Game("Custom_Tickets.Txt"), Folder(), {"1", "09", false}, 3, random, &progress));
     EXPECT_EQ(ReadFile(Game("Custom_Tickets.Txt")), Lines({{1, 2, 3, 9}, {4, 5, 6, 9}}));
+    EXPECT_EQ(progress.Last, 2); // one step a ticket
 }
 
 TEST_F(BonusNumbers, RefusalsLeaveThePageFileAsItWas) {
