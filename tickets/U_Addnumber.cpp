@@ -16,6 +16,11 @@ namespace {
     throw rtl::EUserMessage(rtl::UserMessage{title, text, rtl::MessageButtons::Ok, rtl::MessageIcon::Information});
 }
 
+[[noreturn]] void RefuseTooFewNumbers(int count) {
+    Refuse("Hint!",
+           rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!", count, count));
+}
+
 } // namespace
 
 std::vector<int> ParseBonusNumbers(const std::string& text, int count) {
@@ -32,9 +37,7 @@ std::vector<int> ParseBonusNumbers(const std::string& text, int count) {
                                          MinBonusNumber, MaxBonusNumber));
         if (std::find(numbers.begin(), numbers.end(), v) == numbers.end()) numbers.push_back(v);
     }
-    if (numbers.size() < static_cast<size_t>(count))
-        Refuse("Hint!", rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!",
-                                    count, count));
+    if (numbers.size() < static_cast<size_t>(count)) RefuseTooFewNumbers(count);
     return numbers;
 }
 
@@ -52,9 +55,7 @@ std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>
 void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
                         const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
                         rtl::TRandom& random, rtl::ProgressSink* progress) {
-    if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty())
-        Refuse("Hint!", rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!",
-                                    count, count));
+    if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty()) RefuseTooFewNumbers(count);
     TicketFileReader reader(source);
     const int lineNumbers = pickCount + count;
     if (reader.Count() > 0 && reader.Numbers() < pickCount)

@@ -39,7 +39,8 @@ std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>
 
 // Rewrites the ticket file Source into Target (replaced only once complete): each ticket keeps its first PickCount
 // numbers (bonus numbers of an earlier run are dropped) and gets
-//   - random: Count different numbers drawn from Numbers, in ascending order, one line per ticket;
+//   - random: Count numbers drawn from Numbers (different numbers, as ParseBonusNumbers gives them) without
+//     replacement, in ascending order, one line per ticket;
 //   - otherwise: one line per group of Groups, in group order, the lines of one ticket together.
 // Tickets of fewer than PickCount numbers, or lines that would exceed 15 numbers, are refused (rtl::EUserMessage)
 // before Target is touched; so is output the disk has no room for. An empty file gives an empty file. Progress
