@@ -8,6 +8,7 @@
 #include "tickets/Combinations.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_NumberLabels.h"
+#include "tickets/WinningsCheck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,3 +72,17 @@ static void BM_ImportTicketFile_49_6(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportTicketFile_49_6)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The check of every combination against one drawing, minimum 3 matches: the scratch copy of the file, the reading
+// and the passed lines written to "temp.txt".
+static void BM_WinningsCheck_49_6(benchmark::State& state) {
+    GameFolder& f = Folder();
+    CopyTicketFile(f.AllCombinations(), f.Game(CheckWinningsFile));
+    TWinningDrawing drawing;
+    drawing.Date = "7/4/2005";
+    drawing.Main = {3, 12, 17, 28, 33, 45};
+    TWinningsCheckResult result;
+    for (auto _ : state) result = RunWinningsCheck(f.Game(""), drawing, 3, 6, 0);
+    state.counters["tickets"] = static_cast<double>(result.Tickets);
+    state.counters["passed"] = static_cast<double>(result.Passed);
+}
+BENCHMARK(BM_WinningsCheck_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,8 +166,8 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
     : target_(rtl::ResolvePath(target)) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
-    scratch_ = rtl::ExtractFilePath(target_) + "." + rtl::ExtractFileName(target_) + ".new-" +
-               std::to_string(::getpid());
+    scratch_ =
+        rtl::ExtractFilePath(target_) + "." + rtl::ExtractFileName(target_) + ".new-" + std::to_string(::getpid());
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer = expectedBytes > 0 ? std::min<int64_t>(expectedBytes, kChunkBytes) : kChunkBytes;
     out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, static_cast<size_t>(buffer));
@@ -181,7 +181,8 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 
 void ReplacingFileWriter::Commit() {
     out_->Close();
-    if (std::rename(scratch_.c_str(), target_.c_str()) != 0) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, target_));
+    if (std::rename(scratch_.c_str(), target_.c_str()) != 0)
+        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, target_));
     committed_ = true;
 }
 
@@ -251,6 +252,17 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
     progress.Finish();
 }
 
+namespace {
+
+// Replaces the file with the text once it is written whole.
+void ReplaceFileWith(const std::string& fileName, std::string_view text) {
+    ReplacingFileWriter out(fileName, static_cast<int64_t>(text.size()));
+    out.Write(text);
+    out.Commit();
+}
+
+} // namespace
+
 // ---- sorting -------------------------------------------------------------------------------------------------------
 
 void SortTicketFile(const std::string& fileName) {
@@ -265,7 +277,11 @@ void SortTicketFile(const std::string& fileName) {
             AppendTicketLine(text, std::span<const int>(sorted.begin(), end));
         });
     }
-    ReplacingFileWriter out(fileName, static_cast<int64_t>(text.size()));
-    out.Write(text);
-    out.Commit();
+    ReplaceFileWith(fileName, text);
+}
+
+void WriteTicketFile(const std::string& fileName, std::span<const std::vector<int>> tickets) {
+    std::string text;
+    for (const auto& ticket : tickets) AppendTicketLine(text, ticket);
+    ReplaceFileWith(fileName, text);
 }

@@ -28,7 +28,9 @@ class TQuery;
 // The bounds of a ticket line: the first line feed must lie within the first 51 bytes, and 3 * 15 + 4 = 49.
 inline constexpr int MinTicketNumbers = 2;
 inline constexpr int MaxTicketNumbers = 15;
-inline constexpr int TicketLineLength(int numbers) { return 3 * numbers + 4; }
+inline constexpr int TicketLineLength(int numbers) {
+    return 3 * numbers + 4;
+}
 
 // The ticket files and tables of the ticket window's pages (in the game folder), in page order.
 inline constexpr const char* CustomTicketsFile = "Custom_Tickets.Txt";
@@ -174,3 +176,8 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
 // Rewrites the ticket text file so that the numbers of each line stand in ascending order; the lines keep their
 // order. An empty file stays empty; a file that is no ticket file is refused (rtl::EUserMessage) and left alone.
 void SortTicketFile(const std::string& fileName);
+
+// Writes the tickets as a ticket text file, one line each in the given order, replacing the file only once it is
+// complete (the disk's room is checked first). A number outside 0 to 99 raises rtl::Exception before the file
+// changes.
+void WriteTicketFile(const std::string& fileName, std::span<const std::vector<int>> tickets);

@@ -6,6 +6,7 @@
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Progress.h"
+#include "platform/rtl/UserMessage.h"
 #include "tests/support/TestSupport.h"
 #include "tickets/TicketFiles.h"
 
@@ -25,6 +26,17 @@ inline std::string Lines(std::initializer_list<std::vector<int>> lines) {
     std::string bytes;
     for (const auto& line : lines) AppendTicketLine(bytes, line);
     return bytes;
+}
+
+// The message of the user error that Run raises; fails the test when it raises none.
+template <class F> rtl::UserMessage RefusalOf(F&& run) {
+    try {
+        run();
+    } catch (const rtl::EUserMessage& e) {
+        return e.Msg;
+    }
+    ADD_FAILURE() << "no refusal";
+    return {};
 }
 
 // A progress sink that remembers what it was told.

@@ -10,6 +10,7 @@ using testing_support::WriteFile;
 using ticketstest::GameFolderTest;
 using ticketstest::Lines;
 using ticketstest::RecordingProgress;
+using ticketstest::RefusalOf;
 using ticketstest::Rows;
 
 namespace {
@@ -17,19 +18,9 @@ namespace {
 // Every ticket of the file, read back.
 std::vector<std::vector<int>> ReadTickets(TicketFileReader& reader) {
     std::vector<std::vector<int>> tickets;
-    reader.ForEach([&](int64_t, std::span<const int> numbers) { tickets.emplace_back(numbers.begin(), numbers.end()); });
+    reader.ForEach(
+        [&](int64_t, std::span<const int> numbers) { tickets.emplace_back(numbers.begin(), numbers.end()); });
     return tickets;
-}
-
-// The message of the user error that Run raises; fails the test when it raises none.
-template <class F> rtl::UserMessage RefusalOf(F&& run) {
-    try {
-        run();
-    } catch (const rtl::EUserMessage& e) {
-        return e.Msg;
-    }
-    ADD_FAILURE() << "no refusal";
-    return {};
 }
 
 } // namespace
@@ -52,10 +43,14 @@ TEST_F(TicketFiles, ReaderTakesTheLineLengthFromTheFirstLineAndReadsEveryRecord)
         std::vector<std::vector<int>> tickets;
     };
     const Case cases[] = {
-        {"two lines of six", Lines({{1, 7, 12, 25, 33, 41}, {2, 8, 13, 26, 34, 42}}), 6,
+        {"two lines of six",
+         Lines({{1, 7, 12, 25, 33, 41}, {2, 8, 13, 26, 34, 42}}),
+         6,
          {{1, 7, 12, 25, 33, 41}, {2, 8, 13, 26, 34, 42}}},
         {"two numbers", Lines({{5, 9}}), 2, {{5, 9}}},
-        {"fifteen numbers", Lines({{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}), 15,
+        {"fifteen numbers",
+         Lines({{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}),
+         15,
          {{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}},
         {"numbers in any order, repeated", Lines({{33, 7, 7}}), 3, {{33, 7, 7}}},
         {"last line without CR LF", Lines({{1, 2, 3}}) + "04 05 06   ", 3, {{1, 2, 3}, {4, 5, 6}}},
@@ -90,7 +85,8 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
         {"LF line ends", "01 02 03 04 05 06  \n", "first line is 20 bytes long"},
         {"a shorter second line", six + Lines({{1, 2, 3, 4, 5}}) + six, "is not laid out like its first line"},
         {"a longer second line", six + Lines({{1, 2, 3, 4, 5, 6, 7}}), "is not laid out like its first line"},
-        {"a longer line further on", six + six + Lines({{1, 2, 3, 4, 5, 6, 7}}) + Lines({{1, 2, 3, 4, 5}}), "Line 3 of"},
+        {"a longer line further on", six + six + Lines({{1, 2, 3, 4, 5, 6, 7}}) + Lines({{1, 2, 3, 4, 5}}),
+         "Line 3 of"},
         {"a letter", six + six + "01 02 0x 04 05 06   \r\n", "Line 3 of"},
         {"a one-digit number", six + "1  02 03 04 05 06   \r\n", "Line 2 of"},
         {"no blank after a number", six + "01 02,03 04 05 06   \r\n", "Line 2 of"},
@@ -135,8 +131,8 @@ TEST_F(TicketFiles, ImportMakesOneRowATicketWithTwoDigitFields) {
 }
 
 TEST_F(TicketFiles, ImportTakesEveryLineLengthAndTheLastLineWithoutItsEnd) {
-    WriteFile(Game("Wheels_Tickets.Txt"),
-              Lines({{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}) + "99 98 97 96 95 94 93 92 91 90 89 88 87 86 85");
+    WriteFile(Game("Wheels_Tickets.Txt"), Lines({{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}}) +
+                                              "99 98 97 96 95 94 93 92 91 90 89 88 87 86 85");
     ImportTicketFile(nullptr, Game("Wheels_Tickets.Txt"), query, "WheelsTickets", 6);
     Rows rows = ReadTable("WheelsTickets");
     ASSERT_EQ(rows.size(), 2u);

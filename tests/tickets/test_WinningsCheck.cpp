@@ -1,0 +1,136 @@
+#include "tickets/WinningsCheck.h"
+
+#include "TicketDrawsFixture.h"
+#include "TicketsTestSupport.h"
+#include "platform/rtl/Files.h"
+
+using rtl::EncodeDate;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using ticketstest::Lines;
+using ticketstest::RecordingProgress;
+using ticketstest::TicketDrawsTest;
+
+namespace {
+
+class WinningsCheck : public TicketDrawsTest {
+protected:
+    std::string Game(const std::string& name) const { return LotteryDir + name; }
+    // Loads tickets as the page's Load Tickets does, from a ".Tck" file of these bytes.
+    void LoadTickets(const std::string& bytes) {
+        WriteFile(install / "mine.Tck", bytes);
+        LoadWinningsTickets(install / "mine.Tck", LotteryDir, *DaModule->checkwinTable, nullptr, PickCount);
+    }
+};
+
+// The drawing 3 12 17 28 33 45 (bonus 9 where the game has one) on 7/4/2005, and an earlier one.
+const std::vector<ticketstest::Draw> kSixFortyNine = {
+    {EncodeDate(2005, 7, 1), {"01", "02", "04", "05", "06", "07"}},
+    {EncodeDate(2005, 7, 4), {"03", "12", "17", "28", "33", "45"}},
+};
+const std::vector<ticketstest::Draw> kWithBonus = {
+    {EncodeDate(2005, 7, 1), {"01", "02", "04", "05", "06", "07", "08"}},
+    {EncodeDate(2005, 7, 4), {"03", "12", "17", "28", "33", "45", "09"}},
+};
+
+} // namespace
+
+TEST_F(WinningsCheck, ListsTicketsWithAtLeastTheMinimumOfMatches) {
+    LoadGame("Check649", kSixFortyNine);
+    const std::string rangeFrom = RangeFrom;
+    LoadTickets(Lines({{3, 12, 19, 28, 40, 41}, {3, 12, 20, 21, 22, 23}, {3, 12, 17, 28, 33, 45}, {1, 2, 4, 5, 6, 7}}));
+    EXPECT_EQ(DaModule->checkwinTable->RecordCount(), 4);
+
+    const TWinningDrawing drawing = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, "7/4/2005", 6, 0);
+    EXPECT_EQ(drawing.Date, "7/4/2005");
+    EXPECT_EQ(drawing.Main, (std::vector<int>{3, 12, 17, 28, 33, 45}));
+    EXPECT_TRUE(drawing.Bonus.empty());
+    EXPECT_EQ("Win Numbers:" + drawing.MainText, "Win Numbers:03 12 17 28 33 45 ");
+    EXPECT_EQ(RangeFrom, rangeFrom); // choosing a drawing leaves the draw range alone
+    EXPECT_EQ(MinimumMatchChoices(6, 0), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+
+    RecordingProgress progress;
+    TWinningsCheckResult r = RunWinningsCheck(LotteryDir, drawing, 3, 6, 0, &progress);
+    EXPECT_EQ(r.Tickets, 4);
+    EXPECT_EQ(r.Passed, 2);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 19 28 40 41 (3)\r\n03 12 17 28 33 45 (6)\r\n");
+    EXPECT_EQ(progress.Last, 4);
+    // The scratch copy holds the tickets checked; the loaded tickets stay as they are.
+    EXPECT_EQ(ReadFile(Game("Tmp_Check_Winnings.Txt")), ReadFile(Game("Check_Winnings.Txt")));
+
+    r = RunWinningsCheck(LotteryDir, drawing, 7, 6, 0);
+    EXPECT_EQ(r.Passed, 0);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "");
+
+    // A last line without its line end is checked too (and copied completed).
+    WriteFile(Game("Check_Winnings.Txt"), Lines({{1, 2, 4, 5, 6, 7}}) + "03 12 17 01 02 04");
+    EXPECT_EQ(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0).Passed, 1);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
+    EXPECT_EQ(ReadFile(Game("Tmp_Check_Winnings.Txt")), Lines({{1, 2, 4, 5, 6, 7}, {3, 12, 17, 1, 2, 4}}));
+
+    // A date without a drawing matches nothing.
+    const TWinningDrawing none = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, "7/5/2005", 6, 0);
+    EXPECT_EQ(none.Main, std::vector<int>(6, 0));
+    EXPECT_EQ(RunWinningsCheck(LotteryDir, none, 1, 6, 0).Passed, 0);
+}
+
+TEST_F(WinningsCheck, CountsBonusMatchesOnlyOnTicketsThatCarryBonusNumbers) {
+    LoadGame("Bonus649", kWithBonus, 6, 1);
+    const TWinningDrawing drawing = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, "07/04/2005", 6, 1);
+    EXPECT_EQ(drawing.WinningNumbers(), (std::vector<int>{3, 12, 17, 28, 33, 45, 9}));
+    EXPECT_EQ("Bonus Number:" + drawing.BonusText, "Bonus Number:09 ");
+
+    // Seven numbers: six main, then the bonus. A main 9 does not match the bonus; a number twice counts twice.
+    LoadTickets(Lines({{3, 12, 20, 21, 22, 23, 9},
+                       {3, 20, 21, 22, 23, 24, 9},
+                       {9, 12, 20, 21, 22, 23, 1},
+                       {3, 3, 20, 21, 22, 23, 2}}));
+    TWinningsCheckResult r = RunWinningsCheck(LotteryDir, drawing, 3, 6, 1);
+    EXPECT_EQ(r.Passed, 1);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 20 21 22 23 09 (2+1)\r\n");
+    r = RunWinningsCheck(LotteryDir, drawing, 2, 6, 1);
+    EXPECT_EQ(ReadFile(Game("temp.txt")),
+              "03 12 20 21 22 23 09 (2+1)\r\n03 20 21 22 23 24 09 (1+1)\r\n03 03 20 21 22 23 02 (2+0)\r\n");
+
+    // Six numbers: the drawing's bonus number is not counted.
+    LoadTickets(Lines({{3, 12, 9, 21, 22, 23}, {3, 12, 17, 21, 22, 23}}));
+    r = RunWinningsCheck(LotteryDir, drawing, 3, 6, 1);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 21 22 23 (3)\r\n");
+}
+
+TEST_F(WinningsCheck, EmptyMissingAndBadTicketFiles) {
+    LoadGame("Files649", kSixFortyNine);
+    const TWinningDrawing drawing = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, "7/4/2005", 6, 0);
+
+    // Empty: no tickets, nothing passed, no error.
+    LoadTickets("");
+    EXPECT_EQ(RunWinningsCheck(LotteryDir, drawing, 1, 6, 0).Passed, 0);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "");
+
+    // A bad ".Tck" is refused before it replaces the loaded tickets.
+    LoadTickets(Lines({{3, 12, 17, 1, 2, 4}}));
+    const std::string loaded = ReadFile(Game("Check_Winnings.Txt"));
+    WriteFile(install / "bad.Tck", Lines({{3, 12, 17, 1, 2, 4}}) + "03 12 1x 01 02 04   \r\n");
+    EXPECT_THROW(LoadWinningsTickets(install / "bad.Tck", LotteryDir, *DaModule->checkwinTable, nullptr, 6),
+                 rtl::EUserMessage);
+    EXPECT_EQ(ReadFile(Game("Check_Winnings.Txt")), loaded);
+    EXPECT_EQ(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0).Passed, 1);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
+
+    // Sixteen numbers a line (no line end in the first 51 bytes) is refused, with no endless reading.
+    WriteFile(Game("Check_Winnings.Txt"), Lines({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));
+    EXPECT_THROW(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0), rtl::EUserMessage);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n"); // the last result stays
+
+    // A missing file is reported, not answered with the previous check's copy.
+    rtl::DeleteFile(Game("Check_Winnings.Txt"));
+    EXPECT_THROW(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0), rtl::Exception);
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
+}
+
+TEST(DrawingDateText, IsMonthDayYearWithoutLeadingZeros) {
+    EXPECT_EQ(DrawingDateText("7/4/2005"), "7/4/2005");
+    EXPECT_EQ(DrawingDateText("07/04/2005"), "7/4/2005");
+    EXPECT_EQ(DrawingDateText("12/31/1999"), "12/31/1999");
+    EXPECT_THROW(DrawingDateText("not a date"), rtl::EConvertError);
+}

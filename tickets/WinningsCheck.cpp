@@ -1,0 +1,131 @@
+// The Check Winning page's engine (see WinningsCheck.h).
+#include "tickets/WinningsCheck.h"
+
+#include "platform/db/DBTables.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+#include "tickets/TicketFiles.h"
+
+#include <array>
+#include <cstring>
+
+void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
+                         rtl::ProgressSink* gauge, int pickCount) {
+    {
+        TicketFileReader reader(source);
+        reader.ForEachRecord([](int64_t, const char*) {});
+    }
+    query.Close();
+    const std::string file = lotteryDir + CheckWinningsFile;
+    CopyTicketFile(source, file);
+    ImportTicketFile(gauge, file, query, CheckWinningsTable, pickCount);
+}
+
+std::vector<int> TWinningDrawing::WinningNumbers() const {
+    std::vector<int> numbers = Main;
+    numbers.insert(numbers.end(), Bonus.begin(), Bonus.end());
+    return numbers;
+}
+
+std::string DrawingDateText(std::string_view chosen) {
+    return rtl::FormatDateTime("m/d/yyyy", rtl::StrToDate(chosen));
+}
+
+TWinningDrawing ReadWinningDrawing(db::TQuery& query, const std::string& drawTable, std::string_view chosenDate,
+                                   int pickCount, int bonusCount) {
+    TWinningDrawing drawing;
+    drawing.Date = DrawingDateText(chosenDate);
+    query.Close();
+    query.SQL().Clear();
+    query.SQL().Add("select * from " + drawTable + " where Dates = '" + drawing.Date + "'");
+    query.Open();
+    const bool found = !query.Eof();
+    auto read = [&](int field, std::string& text, std::vector<int>& numbers) {
+        const std::string value = found && field < query.FieldCount() ? query.Fields(field)->AsString() : "";
+        text += value + " ";
+        numbers.push_back(rtl::StrToIntDef(value, 0));
+    };
+    for (int i = 1; i <= pickCount; ++i) read(i, drawing.MainText, drawing.Main);
+    for (int i = pickCount + 1; i <= pickCount + bonusCount; ++i) read(i, drawing.BonusText, drawing.Bonus);
+    return drawing;
+}
+
+std::vector<std::string> MinimumMatchChoices(int pickCount, int bonusCount) {
+    std::vector<std::string> choices;
+    for (int i = 1; i <= pickCount + bonusCount; ++i) choices.push_back(rtl::IntToStr(i));
+    return choices;
+}
+
+namespace {
+
+// Which of the numbers 0..99 a drawing holds. Each number of a ticket is looked up, so one twice on a ticket counts
+// twice.
+using NumberSet = std::array<uint8_t, 100>;
+
+NumberSet SetOf(const std::vector<int>& numbers) {
+    NumberSet set{};
+    for (int v : numbers)
+        if (v >= 0 && v < 100) set[static_cast<size_t>(v)] = 1;
+    return set;
+}
+
+inline int NumberAt(const char* r, int j) {
+    return (r[3 * j] - '0') * 10 + (r[3 * j + 1] - '0');
+}
+
+int CountIn(const char* r, int from, int to, const NumberSet& set) {
+    int m = 0;
+    for (int j = from; j < to; ++j) m += set[static_cast<size_t>(NumberAt(r, j))];
+    return m;
+}
+
+} // namespace
+
+TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
+                                      int pickCount, int bonusCount, rtl::ProgressSink* progress) {
+    // The tickets are read once: each checked record also goes to the scratch copy, so the copy holds exactly the
+    // tickets checked, and a file that cannot be read or copied stops the check before either output changes.
+    TicketFileReader reader(lotteryDir + CheckWinningsFile);
+    ReplacingFileWriter copy(lotteryDir + CheckWinningsCopyFile, reader.Count() * reader.LineLength());
+    ReplacingFileWriter out(lotteryDir + PassedLinesFile);
+    rtl::ProgressReporter reporter(progress, reader.Count());
+    reporter.Status("Check For Winning... Please wait a minute!");
+
+    const int n = reader.Numbers();
+    const NumberSet main = SetOf(drawing.Main), bonus = SetOf(drawing.Bonus);
+    const bool split = bonusCount > 0 && n == pickCount + bonusCount;
+    const int mainEnd = split ? pickCount : n;
+    TWinningsCheckResult result;
+    result.Tickets = reader.Count();
+    // A passed line: the numbers as the record holds them, then "(mm+b)" at most "(15+15)" and CR LF.
+    std::array<char, 3 * MaxTicketNumbers + 16> line{};
+    const size_t length = static_cast<size_t>(reader.LineLength());
+    reader.ForEachRecord([&](int64_t, const char* r) {
+        reporter.Step();
+        copy.Write(std::string_view(r, length));
+        const int mm = CountIn(r, 0, mainEnd, main);
+        const int b = split ? CountIn(r, mainEnd, n, bonus) : 0;
+        if (mm + b < minMatches) return;
+        std::memcpy(line.data(), r, static_cast<size_t>(3 * n));
+        char* p = line.data() + 3 * n;
+        *p++ = '(';
+        auto put = [&p](int v) {
+            if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+            *p++ = static_cast<char>('0' + v % 10);
+        };
+        put(mm);
+        if (split) {
+            *p++ = '+';
+            put(b);
+        }
+        std::memcpy(p, ")\r\n", 3);
+        p += 3;
+        out.Write(std::string_view(line.data(), static_cast<size_t>(p - line.data())));
+        ++result.Passed;
+    });
+    copy.Commit();
+    out.Commit();
+    reporter.Finish();
+    reporter.Status("");
+    return result;
+}
