@@ -10,6 +10,7 @@
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "statistics/StatisticsFrame.h"
+#include "tickets/U_stat.h"
 
 #include <algorithm>
 #include <array>
@@ -80,43 +81,6 @@ struct ZoneGroups {
         return Size == 0 ? Count - 1 : std::min((number - 1) / Size, Count - 1);
     }
 };
-
-// ---- hot-cold counting -----------------------------------------------------------------------------------------
-// The ticket window's Hot-Cold-Prior page ranks numbers the same way.
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-struct FrequencyPair {
-    int32_t Count;
-    int32_t Number;
-};
-constexpr int FrequencySlots = 90;
-
-// Adds 1 to the slot of every drawn number (fields 1..PickCount, never the bonus numbers) of every draw whose text
-// is exactly the slot number's two-digit text ("7" matches no slot). Leaves the draws after the last one.
-void CountNumberFrequency(std::array<FrequencyPair, FrequencySlots>& pairs, db::TDataSet& draws, int pickCount) {
-    draws.First();
-    const int count = draws.RecordCount();
-    const int last = std::min(pickCount, draws.FieldCount() - 1);
-    for (int i = 0; i < count; ++i) {
-        for (int k = 1; k <= last; ++k) {
-            const std::string text = draws.Fields(k)->AsString();
-            if (text.size() != 2 || !IsDigit(text[0]) || !IsDigit(text[1])) continue;
-            const int number = (text[0] - '0') * 10 + (text[1] - '0');
-            if (number >= 1 && number <= FrequencySlots) ++pairs[static_cast<size_t>(number - 1)].Count;
-        }
-        draws.Next();
-    }
-}
-
-// Orders the first N pairs by count, largest first; equal counts keep their order.
-void SortByCountDesc(std::array<FrequencyPair, FrequencySlots>& pairs, int n) {
-    n = std::clamp(n, 0, FrequencySlots);
-    std::stable_sort(pairs.begin(), pairs.begin() + n,
-                     [](const FrequencyPair& a, const FrequencyPair& b) { return a.Count > b.Count; });
-}
 
 } // namespace
 
@@ -379,8 +343,7 @@ TStatGridLook BuildHotCold(const TStatisticsSource& source) {
     db::TQuery& table = *source.Table;
     RecreateStatTable(table, source.TableFolder, "hotcold", "create table hotcold (Numbers char(8), Amount char(8))");
 
-    std::array<FrequencyPair, FrequencySlots> pairs{};
-    for (int k = 0; k < FrequencySlots; ++k) pairs[static_cast<size_t>(k)] = {0, k + 1};
+    FrequencyTable pairs = PrepareFrequencyTable();
 
     // The range query, opened afresh on the range (all drawn numbers count, whatever positions are ticked).
     db::TQuery& draws = *source.Draws;
