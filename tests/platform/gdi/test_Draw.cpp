@@ -56,6 +56,14 @@ TEST(DrawFocusRect, InvertsEveryOtherFramePixelAndASecondCallRestores) {
                   "......\n"
                   "......\n"
                   "......\n");
+
+    // A rectangle one pixel wide is all frame.
+    DrawFocusRect(s, {1, 0, 2, 4});
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 3, 4), ({{clBlack, 'X'}, {clWhite, '.'}}),
+                  "...\n"
+                  ".X.\n"
+                  "...\n"
+                  ".X.\n");
 }
 
 const testing::Legend kControls{{clBtnHighlight, 'W'}, {clBtnFace, 'f'}, {clBtnShadow, 'S'}, {cl3DDkShadow, 'D'},

@@ -293,6 +293,14 @@ TEST(RealFonts, MetricsComeFromTheInstalledFontsAndTheTrueTypeFlagFromTheMap) {
     bold.lfWeight = FW_BOLD;
     TextSurface b(10, 10, bold);
     EXPECT_NE(b.dc()->st.face->Source().find("Bold"), std::string::npos);
+    LOGFONT italic = Font("Arial", -11);
+    italic.lfItalic = 1;
+    TextSurface i(10, 10, italic);
+    EXPECT_NE(i.dc()->st.face->Source().find("Italic"), std::string::npos);
+    TEXTMETRIC it;
+    GetTextMetrics(i, &it);
+    EXPECT_TRUE(it.tmItalic);
+    EXPECT_EQ(it.tmHeight, a.tmHeight);
     LOGFONT cell = Font("Arial", 20); // a positive height is the cell height
     TextSurface c(10, 10, cell);
     TEXTMETRIC ct;
