@@ -148,6 +148,9 @@ TEST(DrawText, MeasuresLinesWordsTabsAndPrefixes) {
         {"aa bb cc", DT_WORDBREAK, 29, {0, 0, 12, 39}},
         {"abcdefgh", DT_WORDBREAK, 20, {0, 0, 48, 13}},
         {"abcdefgh", DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 18, 39}},
+        {"ab cdefghij", DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 18, 52}},
+        {"a b\tc", DT_WORDBREAK | DT_EXPANDTABS, 60, {0, 0, 54, 13}}, // the tab stop counts from the line's start
+        {"a b\tc", DT_WORDBREAK | DT_EXPANDTABS, 50, {0, 0, 18, 26}},
         {"&File", 0, 100, {0, 0, 24, 13}},
         {"a&&b", 0, 100, {0, 0, 18, 13}},
         {"&File", DT_NOPREFIX, 100, {0, 0, 30, 13}},
@@ -165,6 +168,20 @@ TEST(DrawText, MeasuresLinesWordsTabsAndPrefixes) {
         EXPECT_EQ(h, *c.text ? c.result.Bottom : 0) << "'" << c.text << "'";
         EXPECT_EQ(InkBox(s.bmp()), Rect(10, 10, 0, 0)) << "measuring draws nothing";
     }
+}
+
+TEST(DrawText, LongParagraphsWrapIntoEqualLines) {
+    // 3,000 words of "ab ": 3 words on each line of 60 (48 pixels: the blank where a line breaks is dropped); the
+    // last line keeps the text's final blank (54).
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "ab ";
+    TextSurface s(10, 10);
+    TRect r{0, 0, 60, 0};
+    EXPECT_EQ(DrawText(s, text, &r, DT_CALCRECT | DT_WORDBREAK), 1000 * 13);
+    EXPECT_EQ(r, Rect(0, 0, 54, 1000 * 13));
+    r = {0, 0, 1 << 20, 0};
+    DrawText(s, text, &r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(r, Rect(0, 0, 3000 * 18, 13));
 }
 
 TEST(DrawText, PlacesSingleLinesAndReturnsTheirBottom) {
