@@ -141,10 +141,24 @@ Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
             if (lay.Width(shortest) <= maxWidth) return shortest;
         }
     }
+    bool wordCut = (format & DT_WORD_ELLIPSIS) && !(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS));
+    if (!wordCut && lay.extra >= 0) {
+        // The longest start that fits with the dots after it (widths only grow with the start's length when no
+        // character has a negative advance).
+        const Line dots = Dots();
+        size_t keep = 0;
+        for (int w = 0; keep < line.size(); ++keep) {
+            int longer = lay.Extend(w, line, keep, keep + 1);
+            if (lay.Extend(longer, dots, 0, dots.size()) > maxWidth) break;
+            w = longer;
+        }
+        if (keep == line.size()) --keep; // the whole line did not fit (checked above): at least one character goes
+        return Concat(Line(line.begin(), line.begin() + keep), dots);
+    }
     size_t keep = line.size();
     while (keep > 0) {
         --keep;
-        if ((format & DT_WORD_ELLIPSIS) && !(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+        if (wordCut) {
             while (keep > 0 && !IsBlank(line[keep].c)) --keep; // cut at a word's start
             while (keep > 0 && IsBlank(line[keep - 1].c)) --keep;
         }

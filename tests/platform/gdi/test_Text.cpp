@@ -233,6 +233,8 @@ TEST(DrawText, EllipsesShortenLinesThatDoNotFit) {
         {"abcdefgh", DT_END_ELLIPSIS, 30, "ab..."},
         {"abcdefgh", DT_END_ELLIPSIS, 48, "abcdefgh"},
         {"abcdefgh", DT_END_ELLIPSIS, 10, "..."},
+        {"abcdefgh", DT_END_ELLIPSIS, 47, "abcd..."},
+        {"ab\tcdefgh", DT_END_ELLIPSIS | DT_EXPANDTABS, 70, "ab\t..."},
         {"c:\\dir\\file", DT_PATH_ELLIPSIS, 60, "c:...\\file"},
         {"one two three", DT_WORD_ELLIPSIS, 60, "one two..."},
         {"one two three", DT_WORD_ELLIPSIS, 54, "one..."},
@@ -245,6 +247,12 @@ TEST(DrawText, EllipsesShortenLinesThatDoNotFit) {
         EXPECT_EQ(text, c.shown) << c.text;
         EXPECT_LE(InkBox(s.bmp()).Right, c.width) << c.text;
     }
+    // A long line keeps as much of its start as fits.
+    TextSurface s(100, 13);
+    TRect r{0, 0, 60, 13};
+    std::string text(20000, 'a');
+    DrawTextModify(s, text, &r, DT_END_ELLIPSIS | DT_SINGLELINE | DT_MODIFYSTRING);
+    EXPECT_EQ(text, "aaaaaaa...");
 }
 
 TEST(DrawText, MarginsAndTabLengthOfDrawTextEx) {
