@@ -91,7 +91,7 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
     TPoint s = dc->ToSurface(rect.TopLeft());
     TRect r{s.X, s.Y, s.X + rect.Width(), s.Y + rect.Height()};
     Region frame;
-    frame.Combine(Region(r), Region(TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}), RGN_DIFF);
+    frame.Combine(Region(r), InsideOnePixel(r), RGN_DIFF);
     Bitmap& b = *dc->Surface();
     const Region& clip = dc->EffectiveClip();
     // The dots keep their place on the device, whatever the window origin, so that drawing twice restores.

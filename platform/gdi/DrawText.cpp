@@ -32,10 +32,15 @@ struct Layout {
         }
         return adv;
     }
-    int Width(const Line& line) const {
-        int w = 0;
-        for (int a : Advances(line)) w += a;
-        return w;
+    int Width(const Line& line) const { return Extend(0, line, 0, line.size()); }
+    // The width of a line of width X after characters [From, To) of Text are appended to it.
+    int Extend(int x, const Line& text, size_t from, size_t to) const {
+        for (size_t k = from; k < to; ++k) {
+            char32_t c = text[k].c;
+            x += (c == U'\t' && expandTabs && tabWidth > 0) ? (x / tabWidth + 1) * tabWidth - x
+                                                            : face->Advance(c) + extra;
+        }
+        return x;
     }
 };
 
@@ -76,27 +81,32 @@ std::vector<Line> SplitParagraphs(const Line& text, bool singleLine) {
 std::vector<Line> Wrap(const Line& para, int maxWidth, bool breakWords, const Layout& lay) {
     std::vector<Line> lines;
     Line current;
+    int width = 0; // of current
     size_t i = 0;
     while (i < para.size()) {
         size_t blanksEnd = i;
         while (blanksEnd < para.size() && IsBlank(para[blanksEnd].c)) ++blanksEnd;
         size_t wordEnd = blanksEnd;
         while (wordEnd < para.size() && !IsBlank(para[wordEnd].c)) ++wordEnd;
-        Line candidate = current;
-        candidate.insert(candidate.end(), para.begin() + i, para.begin() + wordEnd);
-        if (current.empty() || lay.Width(candidate) <= maxWidth) {
-            current = std::move(candidate);
+        int extended = lay.Extend(width, para, i, wordEnd);
+        if (current.empty() || extended <= maxWidth) {
+            current.insert(current.end(), para.begin() + i, para.begin() + wordEnd);
+            width = extended;
         } else {
             lines.push_back(std::move(current));
             current.assign(para.begin() + blanksEnd, para.begin() + wordEnd);
+            width = lay.Width(current);
         }
         // A word that does not fit a line of its own.
-        while (breakWords && current.size() > 1 && lay.Width(current) > maxWidth) {
+        while (breakWords && current.size() > 1 && width > maxWidth) {
             size_t keep = 1;
-            while (keep + 1 < current.size() && lay.Width(Line(current.begin(), current.begin() + keep + 1)) <= maxWidth)
-                ++keep;
+            for (int w = lay.Extend(0, current, 0, 1); keep + 1 < current.size(); ++keep) {
+                w = lay.Extend(w, current, keep, keep + 1);
+                if (w > maxWidth) break;
+            }
             lines.emplace_back(current.begin(), current.begin() + keep);
             current.erase(current.begin(), current.begin() + keep);
+            width = lay.Width(current);
         }
         i = wordEnd;
     }
@@ -131,10 +141,24 @@ Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
             if (lay.Width(shortest) <= maxWidth) return shortest;
         }
     }
+    bool wordCut = (format & DT_WORD_ELLIPSIS) && !(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS));
+    if (!wordCut && lay.extra >= 0) {
+        // The longest start that fits with the dots after it (widths only grow with the start's length when no
+        // character has a negative advance).
+        const Line dots = Dots();
+        size_t keep = 0;
+        for (int w = 0; keep < line.size(); ++keep) {
+            int longer = lay.Extend(w, line, keep, keep + 1);
+            if (lay.Extend(longer, dots, 0, dots.size()) > maxWidth) break;
+            w = longer;
+        }
+        if (keep == line.size()) --keep; // the whole line did not fit (checked above): at least one character goes
+        return Concat(Line(line.begin(), line.begin() + keep), dots);
+    }
     size_t keep = line.size();
     while (keep > 0) {
         --keep;
-        if ((format & DT_WORD_ELLIPSIS) && !(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+        if (wordCut) {
             while (keep > 0 && !IsBlank(line[keep].c)) --keep; // cut at a word's start
             while (keep > 0 && IsBlank(line[keep - 1].c)) --keep;
         }

@@ -526,12 +526,17 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush) {
     return 1;
 }
 
+Region paint::InsideOnePixel(const TRect& r) {
+    TRect inner{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    return IsRectEmpty(inner) ? Region() : Region(inner);
+}
+
 int FrameRect(HDC dc, const TRect& rect, HBRUSH brush) {
     if (!dc || !brush) return 0;
     if (IsRectEmpty(rect)) return 1;
     TRect s = SurfaceRect(*dc, rect);
-    Region frame, inner(TRect{s.Left + 1, s.Top + 1, s.Right - 1, s.Bottom - 1});
-    frame.Combine(Region(s), inner, RGN_DIFF);
+    Region frame;
+    frame.Combine(Region(s), InsideOnePixel(s), RGN_DIFF);
     BrushRegion(*dc, frame, BrushPixels(*dc, brush->Brush, brush->Pattern), R2_COPYPEN);
     return 1;
 }

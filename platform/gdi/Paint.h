@@ -90,6 +90,10 @@ void BrushSpan(DC& dc, int y, int x0, int x1, const BrushPixels& brush, int rop2
 void PenRegion(DC& dc, const Region& rgn, uint32_t raw, int rop2);
 void BrushRegion(DC& dc, const Region& rgn, const BrushPixels& brush, int rop2);
 
+// The part of R inside its one-pixel frame: empty when R is one or two pixels wide or high (the frame is then all
+// of R; a region of the crossed rectangle would be its normalised, non-empty mirror).
+Region InsideOnePixel(const TRect& r);
+
 // Pixels of a line from A to B (surface coordinates), end point excluded unless asked.
 std::vector<TPoint> LinePoints(TPoint a, TPoint b, bool withEnd);
 

@@ -1,5 +1,6 @@
-// Surfaces: pixel formats, conversion and BMP files.
+// Surfaces: pixel formats, conversion and BMP files; the pixel grid the drawing tests read them with.
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/testing/PixelGrid.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,29 @@ TEST(BmpFile, DamagedFilesRaiseTheFrameworkMessage) {
             EXPECT_STREQ(e.what(), "Bitmap image is not valid");
         }
     }
+}
+
+TEST(PixelGrid, LettersFromTheLegendAndAFailureShowsBothPictures) {
+    Bitmap b(3, 2, 24);
+    b.Fill(RGB(255, 255, 255));
+    b.SetPixel(0, 0, RGB(0, 0, 0));
+    b.SetPixel(2, 1, RGB(1, 2, 3)); // not in the legend
+    const testing::Legend legend{{clBlack, 'X'}, {clWhite, '.'}};
+    // Pixels outside the surface show as blanks.
+    EXPECT_EQ(testing::RenderGrid(b, Rect(0, 0, 4, 2), legend), "X.. \n..? \n");
+    EXPECT_TRUE(testing::PixelsMatch(b, Rect(0, 0, 3, 2), legend, "X..\n..?\n"));
+
+    ::testing::AssertionResult r = testing::PixelsMatch(b, Rect(0, 0, 3, 2), legend, "X..\n...\n");
+    ASSERT_FALSE(r);
+    std::string message = r.message();
+    EXPECT_NE(message.find("expected"), std::string::npos) << message;
+    EXPECT_NE(message.find("actual"), std::string::npos) << message;
+    // The same first row unmarked, the differing second row marked, with both versions on it.
+    EXPECT_NE(message.find("\n  X..   "), std::string::npos) << message;
+    EXPECT_NE(message.find("\n> ...   "), std::string::npos) << message;
+    EXPECT_NE(message.find("..?"), std::string::npos) << message;
+    // A picture with a missing row fails too.
+    EXPECT_FALSE(testing::PixelsMatch(b, Rect(0, 0, 3, 2), legend, "X..\n"));
 }
 
 } // namespace

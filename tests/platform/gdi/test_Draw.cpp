@@ -32,6 +32,11 @@ TEST(DrawEdge, EdgeKindsAndFlags) {
         {EDGE_SUNKEN, BF_LEFT | BF_RIGHT, "SD.fW\nSD.fW\nSD.fW\nSD.fW\n", {0, 0, 5, 4}},
         {EDGE_SUNKEN, BF_RECT | BF_FLAT, "SSSSS\nSfffS\nSfffS\nSSSSS\n", {0, 0, 5, 4}},
         {EDGE_RAISED, BF_RECT | BF_MONO, "KKKKK\nKWWWK\nKWWWK\nKKKKK\n", {0, 0, 5, 4}},
+        {BDR_RAISEDOUTER, BF_RECT, "ffffD\nf...D\nf...D\nDDDDD\n", {0, 0, 5, 4}},
+        {BDR_SUNKENINNER, BF_RECT | BF_ADJUST, "DDDDf\nD...f\nD...f\nfffff\n", {1, 1, 4, 3}},
+        {EDGE_RAISED, BF_TOP | BF_RIGHT | BF_ADJUST, "ffffD\nWWWSD\n...SD\n...SD\n", {0, 2, 3, 4}},
+        {EDGE_SUNKEN, BF_BOTTOM, ".....\n.....\nfffff\nWWWWW\n", {0, 0, 5, 4}},
+        {EDGE_RAISED, BF_LEFT | BF_ADJUST, "fW...\nfW...\nfW...\nfW...\n", {2, 0, 5, 4}},
     };
     for (const auto& c : cases) {
         Surface s(5, 4, 24, RGB(255, 0, 0));
@@ -40,6 +45,19 @@ TEST(DrawEdge, EdgeKindsAndFlags) {
         EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 4), (k3D), c.picture) << "edge " << c.edge << " flags " << std::hex << c.flags;
         EXPECT_EQ(r, c.adjusted) << "edge " << c.edge << " flags " << std::hex << c.flags;
     }
+}
+
+TEST(DrawEdge, BumpWithMiddleAndAdjustOnALargerRectangle) {
+    Surface s(6, 5, 24, RGB(255, 0, 0));
+    TRect r{0, 0, 6, 5};
+    EXPECT_TRUE(DrawEdge(s, &r, EDGE_BUMP, BF_RECT | BF_MIDDLE | BF_ADJUST));
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 5), (k3D),
+                  "fffffD\n"
+                  "fDDDfD\n"
+                  "fDfffD\n"
+                  "fffffD\n"
+                  "DDDDDD\n");
+    EXPECT_EQ(r, Rect(2, 2, 4, 3));
 }
 
 TEST(DrawFocusRect, InvertsEveryOtherFramePixelAndASecondCallRestores) {
@@ -56,6 +74,14 @@ TEST(DrawFocusRect, InvertsEveryOtherFramePixelAndASecondCallRestores) {
                   "......\n"
                   "......\n"
                   "......\n");
+
+    // A rectangle one pixel wide is all frame.
+    DrawFocusRect(s, {1, 0, 2, 4});
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 3, 4), ({{clBlack, 'X'}, {clWhite, '.'}}),
+                  "...\n"
+                  ".X.\n"
+                  "...\n"
+                  ".X.\n");
 }
 
 const testing::Legend kControls{{clBtnHighlight, 'W'}, {clBtnFace, 'f'}, {clBtnShadow, 'S'}, {cl3DDkShadow, 'D'},

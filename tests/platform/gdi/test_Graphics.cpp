@@ -264,6 +264,14 @@ TEST(TPicture, ChoosesTheKindByExtensionAndBitmapReplacesOtherKinds) {
     rtl::TFileStream jpeg(testing_support::TestDataDir() + "gdi/quadrants.jpg", rtl::fmOpenRead);
     p.LoadFromStream(jpeg);
     EXPECT_EQ(p.Width(), 16);
+    // Files that fail to load leave the picture it had.
+    testing_support::WriteFile(dir / "short.bmp", "BM not really");
+    testing_support::WriteFile(dir / "bad.jpg", std::string("\xFF\xD8\xFF\xE0 broken", 10));
+    for (const char* bad : {"short.bmp", "bad.jpg", "missing.bmp"}) {
+        EXPECT_THROW(p.LoadFromFile(dir / bad), rtl::Exception) << bad;
+        EXPECT_NE(dynamic_cast<TJPEGImage*>(p.Graphic()), nullptr) << bad;
+        EXPECT_EQ(p.Width(), 16) << bad;
+    }
 }
 
 } // namespace

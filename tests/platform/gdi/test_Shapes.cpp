@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace gdi {
 namespace {
 
@@ -125,6 +128,66 @@ TEST(Ellipse, FitsItsBoxWithTheOutlineInThePen) {
                   ".........\n");
 }
 
+TEST(RoundRect, CornersFollowTheCornerEllipseAndTheEdgesStayExclusive) {
+    Surface s(9, 7);
+    Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
+    RoundRect(s, 0, 0, 8, 6, 4, 4);
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 9, 7), (kInk),
+                  ".XXXXXX..\n"
+                  "XrrrrrrX.\n"
+                  "XrrrrrrX.\n"
+                  "XrrrrrrX.\n"
+                  "XrrrrrrX.\n"
+                  ".XXXXXX..\n"
+                  ".........\n");
+    // Without a pen the fill ends one pixel earlier on the right and at the bottom, as for Rectangle.
+    Surface t(9, 7);
+    SelectObject(t, GetStockObject(NULL_PEN));
+    SelectObject(t, GetStockObject(BLACK_BRUSH));
+    RoundRect(t, 0, 0, 8, 6, 4, 4);
+    TRect box = Rect(9, 7, 0, 0);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+            if (t.bmp().GetPixel(x, y) == 0)
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+    EXPECT_EQ(box, Rect(0, 0, 7, 5));
+    EXPECT_EQ(t.bmp().GetPixel(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(t.bmp().GetPixel(3, 2), 0u);
+}
+
+TEST(HatchBrush, LinesInTheBrushColourGapsInTheBackgroundOnlyWhenOpaque) {
+    struct Case {
+        int hatch;
+        const char* picture; // one 8 x 8 tile
+    } cases[] = {
+        {HS_HORIZONTAL, "........\n........\n........\n........\n........\n........\n........\nrrrrrrrr\n"},
+        {HS_VERTICAL, ".......r\n.......r\n.......r\n.......r\n.......r\n.......r\n.......r\n.......r\n"},
+        {HS_FDIAGONAL, "r.......\n.r......\n..r.....\n...r....\n....r...\n.....r..\n......r.\n.......r\n"},
+        {HS_BDIAGONAL, ".......r\n......r.\n.....r..\n....r...\n...r....\n..r.....\n.r......\nr.......\n"},
+        {HS_CROSS, ".......r\n.......r\n.......r\n.......r\n.......r\n.......r\n.......r\nrrrrrrrr\n"},
+        {HS_DIAGCROSS, "r......r\n.r....r.\n..r..r..\n...rr...\n...rr...\n..r..r..\n.r....r.\nr......r\n"},
+    };
+    for (const auto& c : cases) {
+        // Opaque: the gaps take the background colour; the tile repeats every 8 pixels from device (0,0).
+        Surface s(16, 16, 24, RGB(0, 0, 255));
+        SetBkColor(s, RGB(255, 255, 255));
+        HBRUSH hatch = CreateHatchBrush(c.hatch, RGB(255, 0, 0));
+        FillRect(s, {0, 0, 16, 16}, hatch);
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 8, 8), (kInk), c.picture) << "hatch " << c.hatch;
+        EXPECT_PIXELS(s.bmp(), Rect(8, 8, 16, 16), (kInk), c.picture) << "hatch " << c.hatch;
+        // Transparent: the gaps keep what was there.
+        Surface t(8, 8, 24, RGB(0, 0, 255));
+        SetBkMode(t, TRANSPARENT);
+        FillRect(t, {0, 0, 8, 8}, hatch);
+        std::string kept = c.picture;
+        for (char& ch : kept)
+            if (ch == '.') ch = 'b';
+        EXPECT_PIXELS(t.bmp(), Rect(0, 0, 8, 8), (kInk), kept) << "hatch " << c.hatch;
+        DeleteObject(hatch);
+    }
+}
+
 TEST(Polygon, PenOutlineRunsThroughTheVerticesWhileANullPenFillsLikeARegion) {
     const TPoint square[] = {{1, 1}, {4, 1}, {4, 4}, {1, 4}};
     Surface s(6, 6);
@@ -176,6 +239,25 @@ TEST(FillFrameInvert, RectanglesWithExclusiveEdges) {
                   "XrcrrX\n"
                   "XX.XXX\n");
     DeleteObject(red);
+    DeleteObject(black);
+}
+
+TEST(FillFrameInvert, FramesOfThinRectanglesAreTheWholeRectangle) {
+    struct Case {
+        TRect rect;
+        const char* picture;
+    } cases[] = {
+        {{1, 1, 2, 4}, ".....\n.X...\n.X...\n.X...\n"}, {{1, 1, 5, 2}, ".....\n.XXXX\n.....\n.....\n"},
+        {{1, 1, 3, 4}, ".....\n.XX..\n.XX..\n.XX..\n"}, {{1, 1, 1, 4}, ".....\n.....\n.....\n.....\n"},
+        {{3, 1, 1, 4}, ".....\n.....\n.....\n.....\n"}, // crossed: nothing, as for FillRect
+    };
+    HBRUSH black = CreateSolidBrush(0);
+    for (const auto& c : cases) {
+        Surface s(5, 4);
+        FrameRect(s, c.rect, black);
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 4), (kInk), c.picture)
+            << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom;
+    }
     DeleteObject(black);
 }
 

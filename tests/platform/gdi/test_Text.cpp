@@ -148,6 +148,9 @@ TEST(DrawText, MeasuresLinesWordsTabsAndPrefixes) {
         {"aa bb cc", DT_WORDBREAK, 29, {0, 0, 12, 39}},
         {"abcdefgh", DT_WORDBREAK, 20, {0, 0, 48, 13}},
         {"abcdefgh", DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 18, 39}},
+        {"ab cdefghij", DT_WORDBREAK | DT_EDITCONTROL, 20, {0, 0, 18, 52}},
+        {"a b\tc", DT_WORDBREAK | DT_EXPANDTABS, 60, {0, 0, 54, 13}}, // the tab stop counts from the line's start
+        {"a b\tc", DT_WORDBREAK | DT_EXPANDTABS, 50, {0, 0, 18, 26}},
         {"&File", 0, 100, {0, 0, 24, 13}},
         {"a&&b", 0, 100, {0, 0, 18, 13}},
         {"&File", DT_NOPREFIX, 100, {0, 0, 30, 13}},
@@ -165,6 +168,20 @@ TEST(DrawText, MeasuresLinesWordsTabsAndPrefixes) {
         EXPECT_EQ(h, *c.text ? c.result.Bottom : 0) << "'" << c.text << "'";
         EXPECT_EQ(InkBox(s.bmp()), Rect(10, 10, 0, 0)) << "measuring draws nothing";
     }
+}
+
+TEST(DrawText, LongParagraphsWrapIntoEqualLines) {
+    // 3,000 words of "ab ": 3 words on each line of 60 (48 pixels: the blank where a line breaks is dropped); the
+    // last line keeps the text's final blank (54).
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "ab ";
+    TextSurface s(10, 10);
+    TRect r{0, 0, 60, 0};
+    EXPECT_EQ(DrawText(s, text, &r, DT_CALCRECT | DT_WORDBREAK), 1000 * 13);
+    EXPECT_EQ(r, Rect(0, 0, 54, 1000 * 13));
+    r = {0, 0, 1 << 20, 0};
+    DrawText(s, text, &r, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(r, Rect(0, 0, 3000 * 18, 13));
 }
 
 TEST(DrawText, PlacesSingleLinesAndReturnsTheirBottom) {
@@ -216,6 +233,8 @@ TEST(DrawText, EllipsesShortenLinesThatDoNotFit) {
         {"abcdefgh", DT_END_ELLIPSIS, 30, "ab..."},
         {"abcdefgh", DT_END_ELLIPSIS, 48, "abcdefgh"},
         {"abcdefgh", DT_END_ELLIPSIS, 10, "..."},
+        {"abcdefgh", DT_END_ELLIPSIS, 47, "abcd..."},
+        {"ab\tcdefgh", DT_END_ELLIPSIS | DT_EXPANDTABS, 70, "ab\t..."},
         {"c:\\dir\\file", DT_PATH_ELLIPSIS, 60, "c:...\\file"},
         {"one two three", DT_WORD_ELLIPSIS, 60, "one two..."},
         {"one two three", DT_WORD_ELLIPSIS, 54, "one..."},
@@ -228,6 +247,12 @@ TEST(DrawText, EllipsesShortenLinesThatDoNotFit) {
         EXPECT_EQ(text, c.shown) << c.text;
         EXPECT_LE(InkBox(s.bmp()).Right, c.width) << c.text;
     }
+    // A long line keeps as much of its start as fits.
+    TextSurface s(100, 13);
+    TRect r{0, 0, 60, 13};
+    std::string text(20000, 'a');
+    DrawTextModify(s, text, &r, DT_END_ELLIPSIS | DT_SINGLELINE | DT_MODIFYSTRING);
+    EXPECT_EQ(text, "aaaaaaa...");
 }
 
 TEST(DrawText, MarginsAndTabLengthOfDrawTextEx) {
@@ -293,6 +318,14 @@ TEST(RealFonts, MetricsComeFromTheInstalledFontsAndTheTrueTypeFlagFromTheMap) {
     bold.lfWeight = FW_BOLD;
     TextSurface b(10, 10, bold);
     EXPECT_NE(b.dc()->st.face->Source().find("Bold"), std::string::npos);
+    LOGFONT italic = Font("Arial", -11);
+    italic.lfItalic = 1;
+    TextSurface i(10, 10, italic);
+    EXPECT_NE(i.dc()->st.face->Source().find("Italic"), std::string::npos);
+    TEXTMETRIC it;
+    GetTextMetrics(i, &it);
+    EXPECT_TRUE(it.tmItalic);
+    EXPECT_EQ(it.tmHeight, a.tmHeight);
     LOGFONT cell = Font("Arial", 20); // a positive height is the cell height
     TextSurface c(10, 10, cell);
     TEXTMETRIC ct;
