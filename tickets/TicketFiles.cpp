@@ -52,6 +52,9 @@ std::string MegaBytes(int64_t bytes) {
 
 namespace {
 
+// The bytes searched for the first line end (3 * 15 + 4 = 49 fit, 16 numbers would need 52).
+constexpr int kFirstLineSpan = 51;
+
 // About a megabyte of whole records a read.
 constexpr int64_t kChunkBytes = 1 << 20;
 
@@ -80,7 +83,22 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
     size_ = st.st_size;
     if (size_ == 0) return;
     try {
-        const int length = FirstLineLength(fileName);
+        int length = FirstLineLength(fileName);
+        // A file shorter than the span searched for the line end, without one, may be a single ticket whose line end
+        // was left off: it is read as one when its bytes hold a line of 2 to 15 numbers.
+        if (length == 0 && size_ <= kFirstLineSpan) {
+            char only[kFirstLineSpan];
+            if (!ReadAt(fd_, only, size_, 0)) throw rtl::EReadError(rtl::msg::SReadError);
+            const int size = static_cast<int>(size_);
+            for (int n = (size + 1) / 3; n >= (size + 1) / 3 - 1 && length == 0; --n)
+                if (n >= MinTicketNumbers && n <= MaxTicketNumbers && size >= 3 * n - 1 && size < TicketLineLength(n) &&
+                    MatchesLayout(only, n, size))
+                    length = TicketLineLength(n);
+            if (length == 0)
+                RefuseFile(rtl::Format("\"%s\" is no ticket file: it holds no line end, and its bytes are no line of "
+                                       "2 to 15 numbers (%s).",
+                                       fileName, kLayout));
+        }
         if (length == 0)
             RefuseFile(rtl::Format("\"%s\" is no ticket file: no line ends within its first 51 bytes, so its lines "
                                    "are longer than 15 numbers (%s).",

@@ -56,6 +56,12 @@ TEST_F(TicketFiles, ReaderTakesTheLineLengthFromTheFirstLineAndReadsEveryRecord)
         {"last line without CR LF", Lines({{1, 2, 3}}) + "04 05 06   ", 3, {{1, 2, 3}, {4, 5, 6}}},
         {"last line without its end and its blanks", Lines({{1, 2, 3}}) + "04 05 06", 3, {{1, 2, 3}, {4, 5, 6}}},
         {"last line without LF", Lines({{1, 2, 3}}) + "04 05 06   \r", 3, {{1, 2, 3}, {4, 5, 6}}},
+        {"the only line without its end", "04 05 06", 3, {{4, 5, 6}}},
+        {"the only line without CR LF", "04 05 06   ", 3, {{4, 5, 6}}},
+        {"the only line without LF",
+         "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15   \r",
+         15,
+         {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}},
         {"empty", "", 0, {}},
     };
     for (const Case& c : cases) {
@@ -79,7 +85,11 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
     const Case cases[] = {
         {"sixteen numbers: no line feed in the first 51 bytes",
          Lines({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}), "no line ends within its first 51 bytes"},
-        {"text without line ends", "hello", "no line ends within its first 51 bytes"},
+        {"text without line ends", "hello", "it holds no line end"},
+        {"one number without its line end", "07", "it holds no line end"},
+        {"sixteen numbers without a line end", "01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16",
+         "it holds no line end"},
+        {"a short line without its end and junk", "01 02 03  x", "it holds no line end"},
         {"starts with a line feed", "\n" + six, "first line is 1 bytes long"},
         {"one number", Lines({{1}, {2}}), "first line is 7 bytes long"},
         {"LF line ends", "01 02 03 04 05 06  \n", "first line is 20 bytes long"},
