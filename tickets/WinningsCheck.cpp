@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
                          rtl::ProgressSink* gauge, int pickCount) {
@@ -85,11 +86,23 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
                                       int pickCount, int bonusCount, rtl::ProgressSink* progress) {
     // The tickets are read once: each checked record also goes to the scratch copy, so the copy holds exactly the
     // tickets checked, and a file that cannot be read or copied stops the check before either output changes.
-    TicketFileReader reader(lotteryDir + CheckWinningsFile);
+    const std::string tickets = lotteryDir + CheckWinningsFile;
+    std::unique_ptr<TicketFileReader> opened;
+    try {
+        opened = std::make_unique<TicketFileReader>(tickets);
+    } catch (const rtl::EFOpenError&) {
+        throw rtl::Exception("Open file failt! " + tickets);
+    }
+    TicketFileReader& reader = *opened;
     ReplacingFileWriter copy(lotteryDir + CheckWinningsCopyFile, reader.Count() * reader.LineLength());
     ReplacingFileWriter out(lotteryDir + PassedLinesFile);
     rtl::ProgressReporter reporter(progress, reader.Count());
     reporter.Status("Check For Winning... Please wait a minute!");
+    // The status goes whichever way the check ends: a check stopped by a broken line is no check still running.
+    struct ClearStatus {
+        rtl::ProgressReporter& reporter;
+        ~ClearStatus() { reporter.Status(""); }
+    } clearStatus{reporter};
 
     const int n = reader.Numbers();
     const NumberSet main = SetOf(drawing.Main), bonus = SetOf(drawing.Bonus);
@@ -126,6 +139,5 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     copy.Commit();
     out.Commit();
     reporter.Finish();
-    reporter.Status("");
     return result;
 }

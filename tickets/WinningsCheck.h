@@ -69,9 +69,10 @@ struct TWinningsCheckResult {
 //   - tickets of exactly PickCount + BonusCount numbers in a game with bonus numbers: the first PickCount numbers
 //     against the main numbers and the rest against the bonus numbers, passing on their sum, "(mm+b)";
 //   - other tickets: against the main numbers only, "(m)".
-// A number twice on a ticket counts twice. An empty file passes nothing. A missing "Check_Winnings.Txt" raises
-// rtl::EFOpenError, a file that is no ticket file rtl::EUserMessage, a failed write rtl::EWriteError; the scratch
-// copy and "temp.txt" then keep the last check's contents, so no older result passes for a new one. Progress counts
-// tickets and shows "Check For Winning... Please wait a minute!" as its status.
+// A number twice on a ticket counts twice. An empty file passes nothing. A "Check_Winnings.Txt" that cannot be opened
+// raises rtl::Exception "Open file failt! " + its path, a file that is no ticket file rtl::EUserMessage, a failed
+// write rtl::EWriteError; the scratch copy and "temp.txt" then keep the last check's contents, so no older result
+// passes for a new one. Progress counts tickets and shows "Check For Winning... Please wait a minute!" as its status
+// while the check runs; the status is cleared however the check ends.
 TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
                                       int pickCount, int bonusCount, rtl::ProgressSink* progress = nullptr);

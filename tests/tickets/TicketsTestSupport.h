@@ -46,8 +46,10 @@ struct RecordingProgress : rtl::ProgressSink {
         Max = max;
         ++Calls;
     }
+    void StatusChanged(std::string_view text) override { Status = text; }
     int64_t Last = -1, Max = -1;
     int Calls = 0;
+    std::string Status;
 };
 
 // A game folder "Game/" in an application folder of its own, the ticket database "txtData" on it and a live query.

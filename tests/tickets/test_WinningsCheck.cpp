@@ -122,9 +122,23 @@ TEST_F(WinningsCheck, EmptyMissingAndBadTicketFiles) {
     EXPECT_THROW(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0), rtl::EUserMessage);
     EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n"); // the last result stays
 
+    // A line found broken half-way stops the check, and its status does not stay behind as if it still ran.
+    WriteFile(Game("Check_Winnings.Txt"), Lines({{3, 12, 17, 1, 2, 4}}) + "03 12 1x 01 02 04   \r\n");
+    RecordingProgress progress;
+    EXPECT_THROW(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0, &progress), rtl::EUserMessage);
+    EXPECT_EQ(progress.Status, "");
+    EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
+
     // A missing file is reported, not answered with the previous check's copy.
     rtl::DeleteFile(Game("Check_Winnings.Txt"));
-    EXPECT_THROW(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0), rtl::Exception);
+    try {
+        RunWinningsCheck(LotteryDir, drawing, 3, 6, 0);
+        FAIL();
+    } catch (const rtl::EUserMessage&) {
+        FAIL() << "a missing file is no user error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Open file failt! " + Game("Check_Winnings.Txt"));
+    }
     EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
 }
 
