@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -56,7 +57,13 @@ void AppendBonusNumbers(const std::string& source, const std::string& target, in
                         const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
                         rtl::TRandom& random, rtl::ProgressSink* progress) {
     if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty()) RefuseTooFewNumbers(count);
-    TicketFileReader reader(source);
+    std::unique_ptr<TicketFileReader> opened;
+    try {
+        opened = std::make_unique<TicketFileReader>(source);
+    } catch (const rtl::EFOpenError&) {
+        throw rtl::Exception("Open file faild：" + source);
+    }
+    TicketFileReader& reader = *opened;
     const int lineNumbers = pickCount + count;
     if (reader.Count() > 0 && reader.Numbers() < pickCount)
         Refuse("Error!", rtl::Format("The tickets of \"%s\" hold %d numbers, fewer than the %d of a ticket of this "

@@ -43,8 +43,8 @@ std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>
 //     replacement, in ascending order, one line per ticket;
 //   - otherwise: one line per group of Groups, in group order, the lines of one ticket together.
 // Tickets of fewer than PickCount numbers, or lines that would exceed 15 numbers, are refused (rtl::EUserMessage)
-// before Target is touched; so is output the disk has no room for. An empty file gives an empty file. Progress
-// counts tickets.
+// before Target is touched; so is output the disk has no room for. A Source that cannot be opened raises
+// rtl::Exception "Open file faild：" + its path. An empty file gives an empty file. Progress counts tickets.
 void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
                         const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
                         rtl::TRandom& random = rtl::ProgramRandom(), rtl::ProgressSink* progress = nullptr);

@@ -134,6 +134,15 @@ TEST_F(BonusNumbers, RefusalsLeaveThePageFileAsItWas) {
     rtl::TRandom random(1);
     EXPECT_THROW(AddBonusNumbers(Game("Wheels_Tickets.Txt"), Folder(), {"1", "01", true}, 3, random), rtl::Exception);
     EXPECT_FALSE(rtl::FileExists(Game("Wheels_Tickets.Txt")));
+    // The scratch copy itself gone: the rewrite names it, in the dialog's own words.
+    try {
+        AppendBonusNumbers(Game("gone.txt"), Game("tmp2.txt"), 3, 1, true, {1, 2}, {}, random);
+        FAIL();
+    } catch (const rtl::EUserMessage&) {
+        FAIL() << "a missing file is no user error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Open file faild：" + Game("gone.txt"));
+    }
 }
 
 TEST_F(BonusNumbers, NothingTypedDoesNothingAndAnEmptyFileStaysEmpty) {
