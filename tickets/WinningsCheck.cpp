@@ -16,7 +16,7 @@ void LoadWinningsTickets(const std::string& source, const std::string& lotteryDi
         TicketFileReader reader(source);
         reader.ForEachRecord([](int64_t, const char*) {});
     }
-    query.Close();
+    // The import closes the query itself: a copy that fails leaves the loaded tickets shown and checkable.
     const std::string file = lotteryDir + CheckWinningsFile;
     CopyTicketFile(source, file);
     ImportTicketFile(gauge, file, query, CheckWinningsTable, pickCount);

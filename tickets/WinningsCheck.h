@@ -29,7 +29,8 @@ inline constexpr const char* PassedLinesFile = "temp.txt";
 
 // Load Tickets: checks that Source is a ticket file (every line; a bad file is refused with rtl::EUserMessage and
 // changes nothing), copies it over LotteryDir + "Check_Winnings.Txt" and imports that into "CheckWinnings" through
-// Query (ImportTicketFile). A failed copy raises rtl::Exception and leaves the loaded tickets as they were.
+// Query (ImportTicketFile). A failed copy raises rtl::Exception and leaves the loaded tickets as they were, their
+// table still open.
 void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
                          rtl::ProgressSink* gauge, int pickCount);
 

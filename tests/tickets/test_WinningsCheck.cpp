@@ -115,6 +115,15 @@ TEST_F(WinningsCheck, EmptyMissingAndBadTicketFiles) {
                  rtl::EUserMessage);
     EXPECT_EQ(ReadFile(Game("Check_Winnings.Txt")), loaded);
     EXPECT_EQ(RunWinningsCheck(LotteryDir, drawing, 3, 6, 0).Passed, 1);
+
+    // A copy that fails is reported and leaves the loaded tickets open in their table, so the page does not ask
+    // for tickets it still has.
+    WriteFile(install / "good.Tck", Lines({{1, 2, 4, 5, 6, 7}}));
+    EXPECT_THROW(
+        LoadWinningsTickets(install / "good.Tck", LotteryDir + "no such folder/", *DaModule->checkwinTable, nullptr, 6),
+        rtl::Exception);
+    EXPECT_TRUE(DaModule->checkwinTable->Active());
+    EXPECT_EQ(DaModule->checkwinTable->RecordCount(), 1);
     EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
 
     // Sixteen numbers a line (no line end in the first 51 bytes) is refused, with no endless reading.
