@@ -228,13 +228,16 @@ void RunStatement(db::TQuery& query, const std::string& sql) {
 
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount) {
+    // A page whose file is gone has no tickets: its table is made empty, as for an empty file.
     std::unique_ptr<TicketFileReader> reader;
-    try {
-        reader = std::make_unique<TicketFileReader>(fileName);
-    } catch (const rtl::EFOpenError&) {
-        throw rtl::Exception("Can't open file：" + fileName);
+    if (rtl::FileExists(fileName)) {
+        try {
+            reader = std::make_unique<TicketFileReader>(fileName);
+        } catch (const rtl::EFOpenError&) {
+            throw rtl::Exception("Can't open file：" + fileName);
+        }
     }
-    rtl::ProgressReporter progress(gauge, reader->Count());
+    rtl::ProgressReporter progress(gauge, reader ? reader->Count() : 0);
     progress.SetPosition(0);
 
     // The table may not exist yet: a failed drop is fine.
@@ -242,7 +245,7 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
         RunStatement(query, "drop table " + tableName);
     } catch (const rtl::Exception&) {
     }
-    const int n = reader->Numbers() > 0 ? reader->Numbers() : pickCount;
+    const int n = reader && reader->Numbers() > 0 ? reader->Numbers() : pickCount;
     std::string fields;
     for (int i = 1; i <= n; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
     RunStatement(query, "Create table " + tableName + " (" + fields + ")");
@@ -251,6 +254,10 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
 
     // A checked record holds two digits a number: they are the field's text as they stand. A line found broken
     // half-way leaves the table empty rather than half filled.
+    if (!reader) {
+        progress.Finish();
+        return;
+    }
     std::vector<db::TField*> columns;
     for (int i = 0; i < reader->Numbers(); ++i) columns.push_back(query.Fields(i));
     try {

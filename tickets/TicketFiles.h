@@ -165,10 +165,10 @@ void CopyTicketFile(const std::string& source, const std::string& target);
 // Re-creates the ticket table TableName from the ticket text file through Query (a live query on the ticket
 // database): drops the table (a missing table is fine), creates it with the fields PK1 .. PKn, char(4), and appends
 // one row a ticket in file order, each field holding the number's two digits. Query is left open on the new table.
-// An empty file gives an empty table of PickCount fields.
-// A file that cannot be opened raises rtl::Exception "Can't open file：<name>", and one whose first line or size shows
-// that it is no ticket file raises rtl::EUserMessage, both before the table is touched; a line found broken further
-// on raises rtl::EUserMessage too and leaves the table empty, never half filled. Progress counts the tickets.
+// An empty or missing file gives an empty table of PickCount fields.
+// A file that exists but cannot be opened raises rtl::Exception "Can't open file：<name>", and one whose first line or
+// size shows that it is no ticket file raises rtl::EUserMessage, both before the table is touched; a line found broken
+// further on raises rtl::EUserMessage too and leaves the table empty, never half filled. Progress counts the tickets.
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount);
 

@@ -178,17 +178,12 @@ TEST_F(TicketFiles, ImportOfABadOrMissingFileKeepsTheOldTable) {
     EXPECT_TRUE(ReadTable("FiltersTickets").empty());
     EXPECT_EQ(query.FieldCount(), 3);
 
+    // A missing file holds no tickets: the table is made empty with PickCount fields, and nothing is said.
     WriteFile(Game("Filters_Tickets.Txt"), Lines({{1, 2, 3}}));
     ImportTicketFile(nullptr, Game("Filters_Tickets.Txt"), query, "FiltersTickets", 3);
-    try {
-        ImportTicketFile(nullptr, Game("None.Txt"), query, "FiltersTickets", 3);
-        FAIL();
-    } catch (const rtl::EUserMessage&) {
-        FAIL() << "a missing file is no user error";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Can't open file：" + Game("None.Txt"));
-    }
-    EXPECT_EQ(ReadTable("FiltersTickets"), rows);
+    ImportTicketFile(nullptr, Game("None.Txt"), query, "FiltersTickets", 4);
+    EXPECT_TRUE(ReadTable("FiltersTickets").empty());
+    EXPECT_EQ(query.FieldCount(), 4);
 }
 
 TEST_F(TicketFiles, SortPutsTheNumbersOfEachLineInOrderAndKeepsTheLines) {
