@@ -83,10 +83,9 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     if (!tickets || !tickets->Active()) return;
     if (tickets->RecordCount() == 0) Refuse("Tickets is emptry, can not filter!");
 
-    // 2 to 5.
+    // 2 to 4.
     CheckRuleTexts(request.Panel);
     outcome.TicketsBefore = tickets->RecordCount();
-    outcome.CancelEnabled = true;
 
     // 6 and 7. The panel into "Filters.INI"; every ticked filter has a condition.
     const std::string conditionFile = folder + FiltersIniFile;
@@ -111,6 +110,9 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
         throw;
     }
     tickets->Open();
+    // 5. Cancel now has this run's undo copy to give back. A run that stops earlier leaves the button as it was: the
+    // undo copy is still that of the run the button belongs to, not of older tickets than the page holds.
+    outcome.CancelEnabled = true;
 
     // 11. The count file, empty until the run ends.
     WriteCountList(folder + FilterCountListFile, nullptr);

@@ -50,7 +50,8 @@ struct FilterRunRequest {
 };
 
 struct FilterRunOutcome {
-    // Set once the rule texts have passed their check: the page enables "Cancel" (also when the run stops later).
+    // Set once this run's undo copy is made: the page then enables "Cancel" (also when the run stops later). A run
+    // that stops before leaves "Cancel" as it was, so that it never gives back older tickets than the page held.
     bool CancelEnabled = false;
     // Set when the tickets were filtered and re-imported.
     bool Finished = false;

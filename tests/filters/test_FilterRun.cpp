@@ -178,7 +178,27 @@ TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
         EXPECT_EQ(data->filterTable->RecordCount(), 5) << c.message;
         EXPECT_FALSE(outcome.Finished);
         EXPECT_EQ(rtl::FileExists(GameFile(CanFiltersTicketsFile)), c.undoCopyMade) << c.message;
+        EXPECT_EQ(outcome.CancelEnabled, c.undoCopyMade) << c.message;
     }
+}
+
+TEST_F(FilterRun, ARunStoppedBeforeItsUndoCopyLeavesCancelToTheRunBefore) {
+    // The first run's undo copy holds the five tickets; other tickets come to the page after it.
+    EXPECT_EQ(Run(Request({{19, "6"}})), "Total deleted: 4lines!");
+    const std::string other = Lines({T3, T4});
+    LoadTickets(other);
+    // A run stopped by an empty condition has made no undo copy of these: it must not offer one.
+    EXPECT_EQ(Run(Request({{1, ""}})), "1. Odd emptry!");
+    EXPECT_FALSE(outcome.CancelEnabled);
+    EXPECT_EQ(ReadFile(GameFile(CanFiltersTicketsFile)), before);
+    // Once past its undo copy a stopped run offers Cancel, and Cancel gives back the page's own tickets.
+    FilterRunRequest r = Request({{1, "3"}});
+    r.PermitChecked = true;
+    EXPECT_EQ(Run(r), "Permit wrong is emptry!");
+    EXPECT_TRUE(outcome.CancelEnabled);
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_TRUE(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr));
+    EXPECT_EQ(Tickets(), other);
 }
 
 TEST_F(FilterRun, AFailedUndoCopyStopsTheRunBeforeAnyTicketIsReplaced) {
