@@ -259,3 +259,10 @@ std::string DefaultRangeOfFilter(int filter, db::TDataSet& draws, int maxNumber)
         throw rtl::Exception(rtl::Format("Filter %d has no default value", filter));
     }
 }
+
+std::string DefaultButtonValue(int filter, db::TDataSet* tickets, db::TQuery& range, int maxNumber) {
+    if (!tickets || !tickets->Active() || tickets->RecordCount() <= 0)
+        throw rtl::EUserMessage(FilterMessageTitle, "The Tickets is empty,Can't set default value!");
+    OpenDrawRange(range);
+    return DefaultRangeOfFilter(filter, range, maxNumber);
+}

@@ -47,3 +47,9 @@ std::string DefaultRangeUnitKinds(std::string& result, db::TDataSet& draws);
 // What the Default button of filter k (1 to 19) computes: its function with the bounds of MaxNumber's halves and
 // AC mode 1.
 std::string DefaultRangeOfFilter(int filter, db::TDataSet& draws, int maxNumber);
+
+// The Default button of filter k (1 to 19) once a draw range is chosen (with an empty From box the button does
+// nothing) and CheckedPositions is collected: without tickets on the Filters page (Tickets missing, as for an unbound
+// grid, closed or empty) it refuses with "The Tickets is empty,Can't set default value!" (rtl::EUserMessage);
+// otherwise it re-opens Range on the current draw range and returns DefaultRangeOfFilter of it.
+std::string DefaultButtonValue(int filter, db::TDataSet* tickets, db::TQuery& range, int maxNumber);

@@ -128,3 +128,23 @@ TEST_F(DefaultRanges, PastDrawsReachBeforeTheRange) {
     range.Open();
     EXPECT_THROW(DefaultRangePastDrawHits(text, range), rtl::EUserMessage);
 }
+
+TEST_F(DefaultRanges, TheDefaultButtonNeedsTicketsOnThePage) {
+    const std::string refusal = "The Tickets is empty,Can't set default value!";
+    auto press = [&](db::TDataSet* tickets) {
+        try {
+            return DefaultButtonValue(11, tickets, *data->nuEditQuery, MaxNumber);
+        } catch (const rtl::EUserMessage& e) {
+            return e.Msg.Text;
+        }
+    };
+    EXPECT_EQ(press(nullptr), refusal); // the grid without its data source
+    LoadTickets("");
+    EXPECT_EQ(press(data->filterTable), refusal);
+    LoadTickets(filterstest::Lines({{1, 2, 3, 4, 5, 6}}));
+    data->filterTable->Close();
+    EXPECT_EQ(press(data->filterTable), refusal);
+    data->filterTable->Open();
+    data->nuEditQuery->Close();
+    EXPECT_EQ(press(data->filterTable), "21-160"); // the range query is opened on the draw range
+}
