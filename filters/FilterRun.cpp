@@ -160,7 +160,12 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 
     // 22 and 23. The kept tickets replace the page's file in one step, and the table follows.
     tickets->Close();
-    CopyTicketFile(folder + FilterOutputFile, ticketFile);
+    try {
+        CopyTicketFile(folder + FilterOutputFile, ticketFile);
+    } catch (...) {
+        tickets->Open();
+        throw;
+    }
     outcome.TicketsAfter = ImportFilterTickets(folder, *tickets, request.PickCount, request.Progress);
     outcome.Finished = true;
 
@@ -185,7 +190,12 @@ bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pic
                              rtl::MessageIcon::Information) != rtl::MessageAnswer::Yes)
         return false;
     tickets.Close();
-    CopyTicketFile(gameFolder + CanFiltersTicketsFile, gameFolder + FiltersTicketsFile);
+    try {
+        CopyTicketFile(gameFolder + CanFiltersTicketsFile, gameFolder + FiltersTicketsFile);
+    } catch (...) {
+        tickets.Open();
+        throw;
+    }
     ImportFilterTickets(gameFolder, tickets, pickCount, progress);
     return true;
 }

@@ -71,5 +71,6 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome);
 void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions);
 
 // The undo ("Cancel"): asks "Cancel the last time filter!" (title "Cancel?", Yes and No); on Yes copies the undo copy
-// over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel".
+// over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel". A copy
+// that fails raises rtl::Exception and leaves the tickets and their open table as they were.
 bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 using filterstest::Lines;
 using testing_support::ReadFile;
 
@@ -206,6 +208,25 @@ TEST_F(FilterRun, AFailedUndoCopyStopsTheRunBeforeAnyTicketIsReplaced) {
     EXPECT_THROW(RunFilters(Request({{19, "6"}}), outcome), rtl::Exception);
     EXPECT_EQ(Tickets(), before);
     EXPECT_TRUE(messages.Shown.empty() || messages.Shown.back().Text.find("Total deleted") == std::string::npos);
+    EXPECT_TRUE(data->filterTable->Active());
+    EXPECT_EQ(data->filterTable->RecordCount(), 5);
+}
+
+TEST_F(FilterRun, AFailedCopyBackLeavesTheTicketsAndTheirTableOpen) {
+    // The kept tickets cannot replace the page's file: the name the copy writes to beside it is taken by a folder.
+    const std::string blocked = LotteryDir + "." + FiltersTicketsFile + ".copy-" + std::to_string(::getpid());
+    std::filesystem::create_directory(blocked);
+    EXPECT_THROW(RunFilters(Request({{19, "6"}}), outcome), rtl::Exception);
+    std::filesystem::remove(blocked);
+    EXPECT_FALSE(outcome.Finished);
+    EXPECT_EQ(Tickets(), before);
+    EXPECT_TRUE(data->filterTable->Active());
+    EXPECT_EQ(data->filterTable->RecordCount(), 5);
+    // Cancel without an undo copy to give back: the same.
+    rtl::DeleteFile(GameFile(CanFiltersTicketsFile));
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_THROW(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr), rtl::Exception);
+    EXPECT_EQ(Tickets(), before);
     EXPECT_TRUE(data->filterTable->Active());
     EXPECT_EQ(data->filterTable->RecordCount(), 5);
 }
