@@ -148,3 +148,17 @@ TEST_F(DefaultRanges, TheDefaultButtonNeedsTicketsOnThePage) {
     data->nuEditQuery->Close();
     EXPECT_EQ(press(data->filterTable), "21-160"); // the range query is opened on the draw range
 }
+
+TEST_F(DefaultRanges, GapsFollowThePositionsAndAFieldBeyondTheRecordReadsAsZero) {
+    MakeDrawGame("Unsorted",
+                 {{EncodeDate(2024, 2, 1), {"10", "05", "20"}}, {EncodeDate(2024, 2, 8), {"20", "10", "05"}}}, 3, 0);
+    CheckedPositions = {1, 2, 3};
+    EXPECT_EQ(Default(9), "5-5"); // gaps in position order, unsorted: 5 15, then 10 5
+    EXPECT_EQ(Default(10), "10-15");
+    EXPECT_EQ(Default(17), "3-3");   // every number of the second draw was in the first
+    CheckedPositions = {1, 4};       // the records have no field 4
+    EXPECT_EQ(Default(11), "10-20"); // 10 + 0, 20 + 0
+    EXPECT_EQ(Default(2), "2-2");    // 0 is even
+    EXPECT_EQ(Default(8), "0-0");    // one difference, less one
+    EXPECT_EQ(Default(17), "0-0");   // the missing field adds nothing to the past numbers: 0 is no hit
+}
