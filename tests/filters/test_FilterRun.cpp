@@ -1,5 +1,6 @@
 #include "filters/FilterFiles.h"
 #include "filters/FilterRun.h"
+#include "numbers/U_filter.h"
 #include "platform/rtl/Files.h"
 #include "tests/filters/FiltersTestSupport.h"
 
@@ -166,6 +167,7 @@ TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
         {{{22, "1 2=3;:**"}, {21, "5;:x"}}, false, "", "Choose the number necessarily: Format error!", false},
         {{{1, ""}}, false, "", "1. Odd emptry!", false},
         {{{19, ""}}, false, "", "9.Different Num Count emptry!", false},
+        {{{1, " "}}, false, "", "Odd count: Format error!", false}, // a blank is a condition, and no number list
         {{{3, "1 x"}, {11, "1--"}}, false, "", "Small odd count: Format error!", false},
         {{{1, "3"}}, true, "  ", "Permit wrong is emptry!", true},
         {{{1, "3"}}, true, "one", "Permit wrong format error!", true},
@@ -237,4 +239,23 @@ TEST_F(FilterRun, AnEmptyTableIsRefusedAndAClosedOneIgnored) {
     data->filterTable->Close();
     EXPECT_EQ(Run(Request({{1, "3"}})), "");
     EXPECT_FALSE(outcome.CancelEnabled);
+}
+
+TEST_F(FilterRun, PastDrawNumbersAreThoseOfTheLastThreeDrawsOfTheRange) {
+    using rtl::EncodeDate;
+    MakeDrawGame("Past649",
+                 {{EncodeDate(2024, 1, 1), {"01", "02", "03", "04", "05", "06", "07"}},
+                  {EncodeDate(2024, 1, 8), {"40", "41", "42", "43", "44", "45", "46"}},
+                  {EncodeDate(2024, 1, 15), {"10", "11", "12", "13", "14", "15", "16"}},
+                  {EncodeDate(2024, 1, 22), {"20", "21", "22", "23", "24", "25", ""}},
+                  {EncodeDate(2024, 1, 29), {"10", "30", "31", "32", "33", "34", "35"}}},
+                 6, 1);
+    // An empty bonus field is 0; position 8 lies beyond the records and adds nothing.
+    FillPastDrawNumbers(*data->nuEditQuery, {1, 2, 7, 8});
+    EXPECT_EQ(PastDrawNumbers, (std::vector<int>{0, 10, 11, 16, 20, 21, 30, 35}));
+    // A range of one draw: that draw's numbers only.
+    RangeFrom = RangeTo = "1/1/2024";
+    FillPastDrawNumbers(*data->nuEditQuery, {1, 2, 7});
+    EXPECT_EQ(PastDrawNumbers, (std::vector<int>{1, 2, 7}));
+    PastDrawNumbers.clear();
 }
