@@ -174,7 +174,10 @@ std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws, d
     history.Close();
     history.SQL().SetText("select * from " + drawTableName);
     history.Open();
-    const std::vector<DrawAtPositions> all = ReadDrawsAtPositions(history, CheckedPositions);
+    std::vector<DrawAtPositions> all = ReadDrawsAtPositions(history, CheckedPositions);
+    // A draw added to the table after later ones still has its place by date (draws of one date keep table order).
+    std::stable_sort(all.begin(), all.end(),
+                     [](const DrawAtPositions& a, const DrawAtPositions& b) { return a.Date < b.Date; });
 
     std::vector<int> statistics;
     statistics.reserve(rows.size());

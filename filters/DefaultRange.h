@@ -35,9 +35,10 @@ std::string DefaultRangeHighSum(std::string& result, db::TDataSet& draws, int lo
 std::string DefaultRangeOddSum(std::string& result, db::TDataSet& draws);
 std::string DefaultRangeEvenSum(std::string& result, db::TDataSet& draws);
 // How many of a draw's numbers are among the distinct numbers (at the ticked positions) of the three draws before
-// it in the whole draw table, also before the range. A draw with no draw before it has no past to compare with and
-// is left out. This one reads the current game's draw table through the data module's defQuery; the other form
-// through History and the table DrawTableName. Leaves PastDrawNumbers holding the past numbers of the last draw.
+// it by date in the whole draw table, also before the range, whatever order the table holds them in. A draw with no
+// draw before it has no past to compare with and is left out. This one reads the current game's draw table through the
+// data module's defQuery; the other form through History and the table DrawTableName. Leaves PastDrawNumbers holding
+// the past numbers of the last draw.
 std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws);
 std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws, db::TQuery& history,
                                      const std::string& drawTableName);

@@ -162,3 +162,20 @@ TEST_F(DefaultRanges, GapsFollowThePositionsAndAFieldBeyondTheRecordReadsAsZero)
     EXPECT_EQ(Default(8), "0-0");    // one difference, less one
     EXPECT_EQ(Default(17), "0-0");   // the missing field adds nothing to the past numbers: 0 is no hit
 }
+
+TEST_F(DefaultRanges, PastDrawsAreTheDrawsBeforeByDateWhateverTheTableOrder) {
+    // The draw of 8 January was added to the table last.
+    MakeDrawGame("Late649",
+                 {{EncodeDate(2024, 1, 1), {"01", "40", "41", "42", "43", "44"}},
+                  {EncodeDate(2024, 1, 15), {"05", "30", "31", "32", "33", "34"}},
+                  {EncodeDate(2024, 1, 8), {"01", "20", "21", "22", "23", "24"}}},
+                 6, 0);
+    db::TQuery& range = *data->nuEditQuery;
+    range.Close();
+    range.SQL().SetText("select * from Late649");
+    range.Open();
+    CheckedPositions = {1};
+    // 8 January: 01 against {01}, one hit; 15 January: 05 against {01}, none; 1 January has no draw before it.
+    std::string text;
+    EXPECT_EQ(DefaultRangePastDrawHits(text, range), "0-1");
+}
