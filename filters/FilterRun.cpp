@@ -178,7 +178,10 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions) {
     PastDrawNumbers.clear();
     OpenDrawRange(range);
-    const std::vector<DrawAtPositions> draws = ReadDrawsAtPositions(range, positions);
+    std::vector<DrawAtPositions> draws = ReadDrawsAtPositions(range, positions);
+    // The last three by date, as the default range of past-draw hits counts them, whatever the table's order.
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const DrawAtPositions& a, const DrawAtPositions& b) { return a.Date < b.Date; });
     const DrawAtPositions* last[3];
     int count = 0;
     for (size_t i = draws.size(); i > 0 && count < 3; --i) last[count++] = &draws[i - 1];

@@ -67,7 +67,8 @@ struct FilterRunOutcome {
 void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome);
 
 // Fills PastDrawNumbers (numbers/U_filter.h) with the distinct numbers, ascending, at the positions of the last three
-// draws of the range, after re-opening the range query on the current draw range; fewer draws give fewer numbers.
+// draws of the range by date, after re-opening the range query on the current draw range; fewer draws give fewer
+// numbers.
 void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions);
 
 // The undo ("Cancel"): asks "Cancel the last time filter!" (title "Cancel?", Yes and No); on Yes copies the undo copy

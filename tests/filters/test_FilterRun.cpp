@@ -257,5 +257,16 @@ TEST_F(FilterRun, PastDrawNumbersAreThoseOfTheLastThreeDrawsOfTheRange) {
     RangeFrom = RangeTo = "1/1/2024";
     FillPastDrawNumbers(*data->nuEditQuery, {1, 2, 7});
     EXPECT_EQ(PastDrawNumbers, (std::vector<int>{1, 2, 7}));
+    // The last three by date, also when an older draw was added to the table after them.
+    MakeDrawGame("LatePast649",
+                 {{EncodeDate(2024, 1, 8), {"03", "40", "41", "42", "43", "44"}},
+                  {EncodeDate(2024, 1, 15), {"05", "30", "31", "32", "33", "34"}},
+                  {EncodeDate(2024, 1, 22), {"09", "20", "21", "22", "23", "24"}},
+                  {EncodeDate(2024, 1, 1), {"01", "10", "11", "12", "13", "14"}}},
+                 6, 0);
+    RangeFrom = "1/1/2024";
+    RangeTo = "12/31/2024";
+    FillPastDrawNumbers(*data->nuEditQuery, {1});
+    EXPECT_EQ(PastDrawNumbers, (std::vector<int>{3, 5, 9}));
     PastDrawNumbers.clear();
 }
