@@ -175,9 +175,7 @@ std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws, d
     history.SQL().SetText("select * from " + drawTableName);
     history.Open();
     std::vector<DrawAtPositions> all = ReadDrawsAtPositions(history, CheckedPositions);
-    // A draw added to the table after later ones still has its place by date (draws of one date keep table order).
-    std::stable_sort(all.begin(), all.end(),
-                     [](const DrawAtPositions& a, const DrawAtPositions& b) { return a.Date < b.Date; });
+    SortDrawsByDate(all);
 
     std::vector<int> statistics;
     statistics.reserve(rows.size());

@@ -180,8 +180,7 @@ void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions) {
     OpenDrawRange(range);
     std::vector<DrawAtPositions> draws = ReadDrawsAtPositions(range, positions);
     // The last three by date, as the default range of past-draw hits counts them, whatever the table's order.
-    std::stable_sort(draws.begin(), draws.end(),
-                     [](const DrawAtPositions& a, const DrawAtPositions& b) { return a.Date < b.Date; });
+    SortDrawsByDate(draws);
     const DrawAtPositions* last[3];
     int count = 0;
     for (size_t i = draws.size(); i > 0 && count < 3; --i) last[count++] = &draws[i - 1];
