@@ -174,7 +174,8 @@ std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws, d
     history.Close();
     history.SQL().SetText("select * from " + drawTableName);
     history.Open();
-    const std::vector<DrawAtPositions> all = ReadDrawsAtPositions(history, CheckedPositions);
+    std::vector<DrawAtPositions> all = ReadDrawsAtPositions(history, CheckedPositions);
+    SortDrawsByDate(all);
 
     std::vector<int> statistics;
     statistics.reserve(rows.size());
@@ -258,4 +259,11 @@ std::string DefaultRangeOfFilter(int filter, db::TDataSet& draws, int maxNumber)
     default:
         throw rtl::Exception(rtl::Format("Filter %d has no default value", filter));
     }
+}
+
+std::string DefaultButtonValue(int filter, db::TDataSet* tickets, db::TQuery& range, int maxNumber) {
+    if (!tickets || !tickets->Active() || tickets->RecordCount() <= 0)
+        throw rtl::EUserMessage(FilterMessageTitle, "The Tickets is empty,Can't set default value!");
+    OpenDrawRange(range);
+    return DefaultRangeOfFilter(filter, range, maxNumber);
 }

@@ -35,9 +35,10 @@ std::string DefaultRangeHighSum(std::string& result, db::TDataSet& draws, int lo
 std::string DefaultRangeOddSum(std::string& result, db::TDataSet& draws);
 std::string DefaultRangeEvenSum(std::string& result, db::TDataSet& draws);
 // How many of a draw's numbers are among the distinct numbers (at the ticked positions) of the three draws before
-// it in the whole draw table, also before the range. A draw with no draw before it has no past to compare with and
-// is left out. This one reads the current game's draw table through the data module's defQuery; the other form
-// through History and the table DrawTableName. Leaves PastDrawNumbers holding the past numbers of the last draw.
+// it by date in the whole draw table, also before the range, whatever order the table holds them in. A draw with no
+// draw before it has no past to compare with and is left out. This one reads the current game's draw table through the
+// data module's defQuery; the other form through History and the table DrawTableName. Leaves PastDrawNumbers holding
+// the past numbers of the last draw.
 std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws);
 std::string DefaultRangePastDrawHits(std::string& result, db::TDataSet& draws, db::TQuery& history,
                                      const std::string& drawTableName);
@@ -47,3 +48,9 @@ std::string DefaultRangeUnitKinds(std::string& result, db::TDataSet& draws);
 // What the Default button of filter k (1 to 19) computes: its function with the bounds of MaxNumber's halves and
 // AC mode 1.
 std::string DefaultRangeOfFilter(int filter, db::TDataSet& draws, int maxNumber);
+
+// The Default button of filter k (1 to 19) once a draw range is chosen (with an empty From box the button does
+// nothing) and CheckedPositions is collected: without tickets on the Filters page (Tickets missing, as for an unbound
+// grid, closed or empty) it refuses with "The Tickets is empty,Can't set default value!" (rtl::EUserMessage);
+// otherwise it re-opens Range on the current draw range and returns DefaultRangeOfFilter of it.
+std::string DefaultButtonValue(int filter, db::TDataSet* tickets, db::TQuery& range, int maxNumber);

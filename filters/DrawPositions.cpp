@@ -27,6 +27,11 @@ std::vector<DrawAtPositions> ReadDrawsAtPositions(db::TDataSet& draws, const std
     return result;
 }
 
+void SortDrawsByDate(std::vector<DrawAtPositions>& draws) {
+    std::stable_sort(draws.begin(), draws.end(),
+                     [](const DrawAtPositions& a, const DrawAtPositions& b) { return a.Date < b.Date; });
+}
+
 std::vector<int> DistinctPresentNumbers(const DrawAtPositions* const* draws, int count) {
     std::vector<int> numbers;
     for (int k = 0; k < count; ++k)

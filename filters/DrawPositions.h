@@ -24,5 +24,9 @@ struct DrawAtPositions {
 // Every record of the dataset from its first, in dataset order; leaves the dataset on its last record.
 std::vector<DrawAtPositions> ReadDrawsAtPositions(db::TDataSet& draws, const std::vector<int>& positions);
 
+// Orders the draws by date, oldest first; draws of one date keep their order. A draw added to the table after later
+// ones thus still takes its place by date.
+void SortDrawsByDate(std::vector<DrawAtPositions>& draws);
+
 // The distinct numbers, ascending, at the ticked positions of the given draws; a field the record lacks adds nothing.
 std::vector<int> DistinctPresentNumbers(const DrawAtPositions* const* draws, int count);

@@ -83,10 +83,9 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     if (!tickets || !tickets->Active()) return;
     if (tickets->RecordCount() == 0) Refuse("Tickets is emptry, can not filter!");
 
-    // 2 to 5.
+    // 2 to 4.
     CheckRuleTexts(request.Panel);
     outcome.TicketsBefore = tickets->RecordCount();
-    outcome.CancelEnabled = true;
 
     // 6 and 7. The panel into "Filters.INI"; every ticked filter has a condition.
     const std::string conditionFile = folder + FiltersIniFile;
@@ -111,6 +110,9 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
         throw;
     }
     tickets->Open();
+    // 5. Cancel now has this run's undo copy to give back. A run that stops earlier leaves the button as it was: the
+    // undo copy is still that of the run the button belongs to, not of older tickets than the page holds.
+    outcome.CancelEnabled = true;
 
     // 11. The count file, empty until the run ends.
     WriteCountList(folder + FilterCountListFile, nullptr);
@@ -158,7 +160,12 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 
     // 22 and 23. The kept tickets replace the page's file in one step, and the table follows.
     tickets->Close();
-    CopyTicketFile(folder + FilterOutputFile, ticketFile);
+    try {
+        CopyTicketFile(folder + FilterOutputFile, ticketFile);
+    } catch (...) {
+        tickets->Open();
+        throw;
+    }
     outcome.TicketsAfter = ImportFilterTickets(folder, *tickets, request.PickCount, request.Progress);
     outcome.Finished = true;
 
@@ -171,7 +178,9 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
 void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions) {
     PastDrawNumbers.clear();
     OpenDrawRange(range);
-    const std::vector<DrawAtPositions> draws = ReadDrawsAtPositions(range, positions);
+    std::vector<DrawAtPositions> draws = ReadDrawsAtPositions(range, positions);
+    // The last three by date, as the default range of past-draw hits counts them, whatever the table's order.
+    SortDrawsByDate(draws);
     const DrawAtPositions* last[3];
     int count = 0;
     for (size_t i = draws.size(); i > 0 && count < 3; --i) last[count++] = &draws[i - 1];
@@ -183,7 +192,12 @@ bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pic
                              rtl::MessageIcon::Information) != rtl::MessageAnswer::Yes)
         return false;
     tickets.Close();
-    CopyTicketFile(gameFolder + CanFiltersTicketsFile, gameFolder + FiltersTicketsFile);
+    try {
+        CopyTicketFile(gameFolder + CanFiltersTicketsFile, gameFolder + FiltersTicketsFile);
+    } catch (...) {
+        tickets.Open();
+        throw;
+    }
     ImportFilterTickets(gameFolder, tickets, pickCount, progress);
     return true;
 }

@@ -50,7 +50,8 @@ struct FilterRunRequest {
 };
 
 struct FilterRunOutcome {
-    // Set once the rule texts have passed their check: the page enables "Cancel" (also when the run stops later).
+    // Set once this run's undo copy is made: the page then enables "Cancel" (also when the run stops later). A run
+    // that stops before leaves "Cancel" as it was, so that it never gives back older tickets than the page held.
     bool CancelEnabled = false;
     // Set when the tickets were filtered and re-imported.
     bool Finished = false;
@@ -66,9 +67,11 @@ struct FilterRunOutcome {
 void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome);
 
 // Fills PastDrawNumbers (numbers/U_filter.h) with the distinct numbers, ascending, at the positions of the last three
-// draws of the range, after re-opening the range query on the current draw range; fewer draws give fewer numbers.
+// draws of the range by date, after re-opening the range query on the current draw range; fewer draws give fewer
+// numbers.
 void FillPastDrawNumbers(db::TQuery& range, const std::vector<int>& positions);
 
 // The undo ("Cancel"): asks "Cancel the last time filter!" (title "Cancel?", Yes and No); on Yes copies the undo copy
-// over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel".
+// over the page's tickets and re-imports the table. Returns whether it did; the page then disables "Cancel". A copy
+// that fails raises rtl::Exception and leaves the tickets and their open table as they were.
 bool CancelFiltering(const std::string& gameFolder, db::TQuery& tickets, int pickCount, rtl::ProgressSink* progress);

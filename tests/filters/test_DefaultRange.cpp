@@ -128,3 +128,54 @@ TEST_F(DefaultRanges, PastDrawsReachBeforeTheRange) {
     range.Open();
     EXPECT_THROW(DefaultRangePastDrawHits(text, range), rtl::EUserMessage);
 }
+
+TEST_F(DefaultRanges, TheDefaultButtonNeedsTicketsOnThePage) {
+    const std::string refusal = "The Tickets is empty,Can't set default value!";
+    auto press = [&](db::TDataSet* tickets) {
+        try {
+            return DefaultButtonValue(11, tickets, *data->nuEditQuery, MaxNumber);
+        } catch (const rtl::EUserMessage& e) {
+            return e.Msg.Text;
+        }
+    };
+    EXPECT_EQ(press(nullptr), refusal); // the grid without its data source
+    LoadTickets("");
+    EXPECT_EQ(press(data->filterTable), refusal);
+    LoadTickets(filterstest::Lines({{1, 2, 3, 4, 5, 6}}));
+    data->filterTable->Close();
+    EXPECT_EQ(press(data->filterTable), refusal);
+    data->filterTable->Open();
+    data->nuEditQuery->Close();
+    EXPECT_EQ(press(data->filterTable), "21-160"); // the range query is opened on the draw range
+}
+
+TEST_F(DefaultRanges, GapsFollowThePositionsAndAFieldBeyondTheRecordReadsAsZero) {
+    MakeDrawGame("Unsorted",
+                 {{EncodeDate(2024, 2, 1), {"10", "05", "20"}}, {EncodeDate(2024, 2, 8), {"20", "10", "05"}}}, 3, 0);
+    CheckedPositions = {1, 2, 3};
+    EXPECT_EQ(Default(9), "5-5"); // gaps in position order, unsorted: 5 15, then 10 5
+    EXPECT_EQ(Default(10), "10-15");
+    EXPECT_EQ(Default(17), "3-3");   // every number of the second draw was in the first
+    CheckedPositions = {1, 4};       // the records have no field 4
+    EXPECT_EQ(Default(11), "10-20"); // 10 + 0, 20 + 0
+    EXPECT_EQ(Default(2), "2-2");    // 0 is even
+    EXPECT_EQ(Default(8), "0-0");    // one difference, less one
+    EXPECT_EQ(Default(17), "0-0");   // the missing field adds nothing to the past numbers: 0 is no hit
+}
+
+TEST_F(DefaultRanges, PastDrawsAreTheDrawsBeforeByDateWhateverTheTableOrder) {
+    // The draw of 8 January was added to the table last.
+    MakeDrawGame("Late649",
+                 {{EncodeDate(2024, 1, 1), {"01", "40", "41", "42", "43", "44"}},
+                  {EncodeDate(2024, 1, 15), {"05", "30", "31", "32", "33", "34"}},
+                  {EncodeDate(2024, 1, 8), {"01", "20", "21", "22", "23", "24"}}},
+                 6, 0);
+    db::TQuery& range = *data->nuEditQuery;
+    range.Close();
+    range.SQL().SetText("select * from Late649");
+    range.Open();
+    CheckedPositions = {1};
+    // 8 January: 01 against {01}, one hit; 15 January: 05 against {01}, none; 1 January has no draw before it.
+    std::string text;
+    EXPECT_EQ(DefaultRangePastDrawHits(text, range), "0-1");
+}

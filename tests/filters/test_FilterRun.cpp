@@ -1,9 +1,12 @@
 #include "filters/FilterFiles.h"
 #include "filters/FilterRun.h"
+#include "numbers/U_filter.h"
 #include "platform/rtl/Files.h"
 #include "tests/filters/FiltersTestSupport.h"
 
 #include <filesystem>
+
+#include <unistd.h>
 
 using filterstest::Lines;
 using testing_support::ReadFile;
@@ -164,6 +167,7 @@ TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
         {{{22, "1 2=3;:**"}, {21, "5;:x"}}, false, "", "Choose the number necessarily: Format error!", false},
         {{{1, ""}}, false, "", "1. Odd emptry!", false},
         {{{19, ""}}, false, "", "9.Different Num Count emptry!", false},
+        {{{1, " "}}, false, "", "Odd count: Format error!", false}, // a blank is a condition, and no number list
         {{{3, "1 x"}, {11, "1--"}}, false, "", "Small odd count: Format error!", false},
         {{{1, "3"}}, true, "  ", "Permit wrong is emptry!", true},
         {{{1, "3"}}, true, "one", "Permit wrong format error!", true},
@@ -178,7 +182,27 @@ TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
         EXPECT_EQ(data->filterTable->RecordCount(), 5) << c.message;
         EXPECT_FALSE(outcome.Finished);
         EXPECT_EQ(rtl::FileExists(GameFile(CanFiltersTicketsFile)), c.undoCopyMade) << c.message;
+        EXPECT_EQ(outcome.CancelEnabled, c.undoCopyMade) << c.message;
     }
+}
+
+TEST_F(FilterRun, ARunStoppedBeforeItsUndoCopyLeavesCancelToTheRunBefore) {
+    // The first run's undo copy holds the five tickets; other tickets come to the page after it.
+    EXPECT_EQ(Run(Request({{19, "6"}})), "Total deleted: 4lines!");
+    const std::string other = Lines({T3, T4});
+    LoadTickets(other);
+    // A run stopped by an empty condition has made no undo copy of these: it must not offer one.
+    EXPECT_EQ(Run(Request({{1, ""}})), "1. Odd emptry!");
+    EXPECT_FALSE(outcome.CancelEnabled);
+    EXPECT_EQ(ReadFile(GameFile(CanFiltersTicketsFile)), before);
+    // Once past its undo copy a stopped run offers Cancel, and Cancel gives back the page's own tickets.
+    FilterRunRequest r = Request({{1, "3"}});
+    r.PermitChecked = true;
+    EXPECT_EQ(Run(r), "Permit wrong is emptry!");
+    EXPECT_TRUE(outcome.CancelEnabled);
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_TRUE(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr));
+    EXPECT_EQ(Tickets(), other);
 }
 
 TEST_F(FilterRun, AFailedUndoCopyStopsTheRunBeforeAnyTicketIsReplaced) {
@@ -190,10 +214,59 @@ TEST_F(FilterRun, AFailedUndoCopyStopsTheRunBeforeAnyTicketIsReplaced) {
     EXPECT_EQ(data->filterTable->RecordCount(), 5);
 }
 
+TEST_F(FilterRun, AFailedCopyBackLeavesTheTicketsAndTheirTableOpen) {
+    // The kept tickets cannot replace the page's file: the name the copy writes to beside it is taken by a folder.
+    const std::string blocked = LotteryDir + "." + FiltersTicketsFile + ".copy-" + std::to_string(::getpid());
+    std::filesystem::create_directory(blocked);
+    EXPECT_THROW(RunFilters(Request({{19, "6"}}), outcome), rtl::Exception);
+    std::filesystem::remove(blocked);
+    EXPECT_FALSE(outcome.Finished);
+    EXPECT_EQ(Tickets(), before);
+    EXPECT_TRUE(data->filterTable->Active());
+    EXPECT_EQ(data->filterTable->RecordCount(), 5);
+    // Cancel without an undo copy to give back: the same.
+    rtl::DeleteFile(GameFile(CanFiltersTicketsFile));
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_THROW(CancelFiltering(LotteryDir, *data->filterTable, PickCount, nullptr), rtl::Exception);
+    EXPECT_EQ(Tickets(), before);
+    EXPECT_TRUE(data->filterTable->Active());
+    EXPECT_EQ(data->filterTable->RecordCount(), 5);
+}
+
 TEST_F(FilterRun, AnEmptyTableIsRefusedAndAClosedOneIgnored) {
     LoadTickets("");
     EXPECT_EQ(Run(Request({})), "Tickets is emptry, can not filter!");
     data->filterTable->Close();
     EXPECT_EQ(Run(Request({{1, "3"}})), "");
     EXPECT_FALSE(outcome.CancelEnabled);
+}
+
+TEST_F(FilterRun, PastDrawNumbersAreThoseOfTheLastThreeDrawsOfTheRange) {
+    using rtl::EncodeDate;
+    MakeDrawGame("Past649",
+                 {{EncodeDate(2024, 1, 1), {"01", "02", "03", "04", "05", "06", "07"}},
+                  {EncodeDate(2024, 1, 8), {"40", "41", "42", "43", "44", "45", "46"}},
+                  {EncodeDate(2024, 1, 15), {"10", "11", "12", "13", "14", "15", "16"}},
+                  {EncodeDate(2024, 1, 22), {"20", "21", "22", "23", "24", "25", ""}},
+                  {EncodeDate(2024, 1, 29), {"10", "30", "31", "32", "33", "34", "35"}}},
+                 6, 1);
+    // An empty bonus field is 0; position 8 lies beyond the records and adds nothing.
+    FillPastDrawNumbers(*data->nuEditQuery, {1, 2, 7, 8});
+    EXPECT_EQ(PastDrawNumbers, (std::vector<int>{0, 10, 11, 16, 20, 21, 30, 35}));
+    // A range of one draw: that draw's numbers only.
+    RangeFrom = RangeTo = "1/1/2024";
+    FillPastDrawNumbers(*data->nuEditQuery, {1, 2, 7});
+    EXPECT_EQ(PastDrawNumbers, (std::vector<int>{1, 2, 7}));
+    // The last three by date, also when an older draw was added to the table after them.
+    MakeDrawGame("LatePast649",
+                 {{EncodeDate(2024, 1, 8), {"03", "40", "41", "42", "43", "44"}},
+                  {EncodeDate(2024, 1, 15), {"05", "30", "31", "32", "33", "34"}},
+                  {EncodeDate(2024, 1, 22), {"09", "20", "21", "22", "23", "24"}},
+                  {EncodeDate(2024, 1, 1), {"01", "10", "11", "12", "13", "14"}}},
+                 6, 0);
+    RangeFrom = "1/1/2024";
+    RangeTo = "12/31/2024";
+    FillPastDrawNumbers(*data->nuEditQuery, {1});
+    EXPECT_EQ(PastDrawNumbers, (std::vector<int>{3, 5, 9}));
+    PastDrawNumbers.clear();
 }
