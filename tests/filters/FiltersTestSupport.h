@@ -20,12 +20,6 @@ inline std::string Lines(std::initializer_list<std::vector<int>> lines) {
     return bytes;
 }
 
-// A draw: its date and its fields' texts (drawn numbers, then bonus numbers).
-struct DrawRow {
-    rtl::TDateTime Date;
-    std::vector<std::string> Fields;
-};
-
 class FilterGameTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -37,25 +31,7 @@ protected:
     // Makes the draw table with these draws, makes its game (49 numbers) current with every draw in the range, and
     // connects the ticket database on its folder.
     void MakeDrawGame(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus) {
-        db::TQuery q;
-        q.DatabaseName = "ldData";
-        q.SQL().Add(DrawTableStatement(table, pick + bonus));
-        q.ExecSQL();
-        q.SQL().SetText("select * from " + table);
-        q.RequestLive = true;
-        q.Open();
-        for (const DrawRow& d : draws) {
-            q.Append();
-            q.Fields(0)->SetAsDateTime(d.Date);
-            for (size_t i = 0; i < d.Fields.size(); ++i) q.Fields(static_cast<int>(i) + 1)->SetAsString(d.Fields[i]);
-            q.Post();
-        }
-        q.Close();
-        testing_support::WriteFile(install / "lottoset.ini", "1\r\nTestland\r\n" + table + "\r\n49\r\n" +
-                                                                 rtl::IntToStr(pick) + "\r\n" + rtl::IntToStr(bonus) +
-                                                                 "\r\nTest Game\r\n");
-        main->LoadLottery();
-        data->ConnectTicketsDatabase(true, LotteryDir);
+        LoadGameOfDraws(table, draws, pick, bonus);
     }
 
     // A game of draws that all hold 01 .. 06.

@@ -55,6 +55,16 @@ void ShellTest::StartProgram() {
 }
 
 void ShellTest::MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick, int bonus) {
+    std::vector<DrawRow> draws;
+    for (auto date : dates) {
+        DrawRow d{date, {}};
+        for (int i = 1; i <= pick + bonus; ++i) d.Fields.push_back(i < 10 ? "0" + rtl::IntToStr(i) : rtl::IntToStr(i));
+        draws.push_back(std::move(d));
+    }
+    MakeGame(table, draws, pick, bonus);
+}
+
+void ShellTest::MakeGame(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus) {
     db::TQuery q;
     q.DatabaseName = "ldData";
     q.SQL().Add(DrawTableStatement(table, pick + bonus));
@@ -64,17 +74,22 @@ void ShellTest::MakeGame(const std::string& table, const std::vector<rtl::TDateT
     q.RequestLive = true;
     q.Open();
     data->ldDatabase->StartTransaction(); // one sync for the whole table
-    for (auto date : dates) {
+    for (const DrawRow& d : draws) {
         q.Append();
-        q.Fields(0)->SetAsDateTime(date);
-        for (int i = 1; i <= pick + bonus; ++i)
-            q.Fields(i)->SetAsString(i < 10 ? "0" + rtl::IntToStr(i) : rtl::IntToStr(i));
+        q.Fields(0)->SetAsDateTime(d.Date);
+        for (size_t i = 0; i < d.Fields.size(); ++i) q.Fields(static_cast<int>(i) + 1)->SetAsString(d.Fields[i]);
         q.Post();
     }
     data->ldDatabase->Commit();
     q.Close();
     WriteFile(install / "lottoset.ini", "1\r\nTestland\r\n" + table + "\r\n49\r\n" + rtl::IntToStr(pick) + "\r\n" +
                                             rtl::IntToStr(bonus) + "\r\nTest Game\r\n");
+}
+
+void ShellTest::LoadGameOfDraws(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus) {
+    MakeGame(table, draws, pick, bonus);
+    main->LoadLottery();
+    data->ConnectTicketsDatabase(true, LotteryDir);
 }
 
 std::vector<std::string> ShellTest::Rows(const std::string& table) {

@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+// A draw of a game made on the spot: its date and its fields' texts (drawn numbers, then bonus numbers).
+struct DrawRow {
+    rtl::TDateTime Date;
+    std::vector<std::string> Fields;
+};
+
 class ShellTest : public ::testing::Test {
 protected:
     // The shipped "lottoset.ini": the demonstration game.
@@ -31,6 +37,11 @@ protected:
     // Makes the draw table Table (fields PK1..PK<Fields>) with one draw per date, numbers 01, 02, ... and writes
     // "lottoset.ini" for it (group 1, "Testland", highest number 49, title "Test Game").
     void MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick = 6, int bonus = 0);
+    // The same with these draws.
+    void MakeGame(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus);
+    // Makes that game with these draws and loads it (its globals set, its range query open on the last 50 draws),
+    // with the ticket database connected on its folder.
+    void LoadGameOfDraws(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus);
     // Every row of a table of "lottery data" as text, one line per row, fields joined by "|".
     std::vector<std::string> Rows(const std::string& table);
 
