@@ -44,14 +44,16 @@ public:
                 if (std::popcount(pick) == f.Y - 1) picks_[static_cast<size_t>(d)].push_back(pick);
         // Every Y-set inside a ticket: an X-set meets the ticket in Y positions exactly when it holds one of them.
         for (const auto& t : tickets) {
-            const int k = static_cast<int>(t.size());
+            std::vector<int> sorted = t;
+            std::sort(sorted.begin(), sorted.end());
+            const int k = static_cast<int>(sorted.size());
+            int set[16];
             for (unsigned pick = 0; pick < (1u << k); ++pick) {
                 if (std::popcount(pick) != f.Y) continue;
-                std::vector<int> set;
+                int n = 0;
                 for (int i = 0; i < k; ++i)
-                    if (pick & (1u << i)) set.push_back(t[static_cast<size_t>(i)] - 1);
-                std::sort(set.begin(), set.end());
-                met_[Rank(set.data(), f.Y)] = 1;
+                    if (pick & (1u << i)) set[n++] = sorted[static_cast<size_t>(i)] - 1;
+                met_[Rank(set, f.Y)] = 1;
             }
         }
     }
@@ -124,7 +126,7 @@ std::string CheckWheelTable(const TWheelFormula& f, std::string_view text) {
         if (row.size() + 1 != lineLength)
             return LineFault(line, "not " + std::to_string(f.PickCount) + " two-digit positions separated by blanks");
         std::vector<int> ticket;
-        std::vector<bool> seen(static_cast<size_t>(f.Numbers) + 1, false);
+        bool seen[36] = {};
         for (size_t c = 0; c < row.size(); c += 3) {
             if (c + 2 < row.size() && row[c + 2] != ' ') return LineFault(line, "positions not separated by one blank");
             if (row[c] < '0' || row[c] > '9' || row[c + 1] < '0' || row[c + 1] > '9')
@@ -132,8 +134,8 @@ std::string CheckWheelTable(const TWheelFormula& f, std::string_view text) {
             int p = (row[c] - '0') * 10 + (row[c + 1] - '0');
             if (p < 1 || p > f.Numbers)
                 return LineFault(line, "position " + std::to_string(p) + " outside 1.." + std::to_string(f.Numbers));
-            if (seen[static_cast<size_t>(p)]) return LineFault(line, "position " + std::to_string(p) + " twice");
-            seen[static_cast<size_t>(p)] = true;
+            if (seen[p]) return LineFault(line, "position " + std::to_string(p) + " twice");
+            seen[p] = true;
             ticket.push_back(p);
         }
         tickets.push_back(std::move(ticket));

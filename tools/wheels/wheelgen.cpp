@@ -31,6 +31,9 @@ namespace {
 
 using Mask = uint64_t;
 
+// The annealing temperature: a move losing d covered sets is made with probability exp(-d / Temperature).
+double Temperature = 0.3;
+
 struct Params {
     int v = 0, k = 0, x = 0, y = 0;
 };
@@ -149,7 +152,7 @@ public:
             if (alone < fewest) fewest = alone, drop = b;
         }
         Remove(drop);
-        double temperature = 0.6;
+        double temperature = Temperature;
         for (int64_t m = 0; m < moves && !uncovered_.empty(); ++m) {
             if ((m & 1023) == 0 && std::chrono::steady_clock::now() > deadline) break;
             Step(temperature);
@@ -388,6 +391,8 @@ int main(int argc, char** argv) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         else if (opt == "--cap")
             cap = std::strtoull(argv[++i], nullptr, 10);
+        else if (opt == "--temperature")
+            Temperature = std::atof(argv[++i]);
         else
             return Usage();
     }
