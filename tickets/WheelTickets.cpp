@@ -128,10 +128,12 @@ void WriteWheelTickets(int k, const char* const* labels, int n, const std::strin
         }
     }
 
-    ReplacingFileWriter out(fileName, static_cast<int64_t>(slots.size() / (writable ? k : 1)) * TicketLineLength(k));
+    const size_t tickets = writable ? slots.size() / static_cast<size_t>(k) : 0;
+    const size_t bytes = writable ? tickets * static_cast<size_t>(TicketLineLength(k)) : 0;
+    ReplacingFileWriter out(fileName, static_cast<int64_t>(bytes));
     if (writable) {
         std::string lines;
-        lines.reserve(slots.size() / static_cast<size_t>(k) * static_cast<size_t>(TicketLineLength(k)));
+        lines.reserve(bytes);
         for (size_t t = 0; t < slots.size(); t += static_cast<size_t>(k)) {
             for (int i = 0; i < k; ++i) {
                 const char* label = labels[slots[t + static_cast<size_t>(i)]];
