@@ -8,7 +8,7 @@ namespace db {
 namespace {
 
 struct Token {
-    enum Kind { End, Word, Number, String, Symbol } TokenKind = End;
+    enum Kind { End, Word, QuotedName, Number, String, Symbol } TokenKind = End;
     std::string Text;
 };
 
@@ -85,7 +85,7 @@ private:
     }
 
     std::string Identifier(const char* what) {
-        if (tok_.TokenKind != Token::Word) Fail(what);
+        if (tok_.TokenKind != Token::Word && tok_.TokenKind != Token::QuotedName) Fail(what);
         std::string name = tok_.Text;
         Advance();
         return name;
@@ -152,6 +152,15 @@ private:
             size_t start = pos_;
             while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
             tok_ = {Token::Number, std::string(text_.substr(start, pos_ - start))};
+        } else if (c == '"') {
+            // A quoted name: the wheel formula tables are named "06-10-3-3", which is no word.
+            size_t end = text_.find('"', pos_ + 1);
+            if (end == std::string_view::npos) {
+                tok_ = {Token::Symbol, "\""};
+                Fail("a closing quote");
+            }
+            tok_ = {Token::QuotedName, std::string(text_.substr(pos_ + 1, end - pos_ - 1))};
+            pos_ = end + 1;
         } else if (c == '\'') {
             std::string value;
             ++pos_;

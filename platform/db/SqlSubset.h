@@ -3,7 +3,8 @@
 //   create table T (F date, G char(n), H integer, ...)
 //   drop table T
 //   delete from T
-// Keywords and names are case-blind, any run of blanks and line ends separates words, a final ";" is allowed.
+// Keywords and names are case-blind, any run of blanks and line ends separates words, a final ";" is allowed. A name
+// may stand in double quotes ("06-10-3-3"); it still follows the table-name rule (IsValidTableName).
 // Literals are typed by their field when the statement runs: a date field reads 'm/d/yyyy' (or 'yyyy-mm-dd').
 #pragma once
 

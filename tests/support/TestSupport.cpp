@@ -25,14 +25,23 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-std::string TestDataDir() { return std::string(MORVENNA_TEST_DATA_DIR) + "/"; }
-std::string InstallationTemplateDir() { return std::string(MORVENNA_INSTALLATION_TEMPLATE) + "/"; }
+std::string TestDataDir() {
+    return std::string(MORVENNA_TEST_DATA_DIR) + "/";
+}
+std::string InstallationTemplateDir() {
+    return std::string(MORVENNA_INSTALLATION_TEMPLATE) + "/";
+}
 
 TempInstallation::TempInstallation() : previous_(rtl::ApplicationDir()) {
     fs::path from = InstallationTemplateDir();
     std::error_code ec;
     if (fs::is_directory(from, ec)) {
         for (const auto& entry : fs::directory_iterator(from)) {
+            // The wheel formula tables are read-only data of well over a thousand files: linked, not copied.
+            if (entry.path().filename() == "wheels") {
+                fs::create_directory_symlink(entry.path(), fs::path(dir_.Path()) / "wheels");
+                continue;
+            }
             fs::copy(entry.path(), fs::path(dir_.Path()) / entry.path().filename(),
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
@@ -40,7 +49,9 @@ TempInstallation::TempInstallation() : previous_(rtl::ApplicationDir()) {
     rtl::SetApplicationDir(dir_.Path());
 }
 
-TempInstallation::~TempInstallation() { rtl::SetApplicationDir(previous_); }
+TempInstallation::~TempInstallation() {
+    rtl::SetApplicationDir(previous_);
+}
 
 void WriteFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

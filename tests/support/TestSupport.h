@@ -23,7 +23,8 @@ private:
 };
 
 // A temporary copy of the pristine installation the build laid out from data/ (build/installation-template, never
-// touched by running the program), made the application folder while the object lives.
+// touched by running the program), made the application folder while the object lives. Its "wheels" folder is a
+// link to the template's: the program only reads the wheel formula tables, and a test must not write them.
 class TempInstallation {
 public:
     TempInstallation();

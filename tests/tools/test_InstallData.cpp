@@ -1,3 +1,4 @@
+#include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -20,6 +21,7 @@ const std::string DataDir = MORVENNA_DATA_DIR;
 // A copy of the shipped data in a temporary folder, to be spoilt by a test.
 void CopyData(const TempDir& to) {
     ASSERT_TRUE(rtl::ForceDirectories(to / "catalogue"));
+    ASSERT_TRUE(rtl::ForceDirectories(to / "wheels"));
     for (const char* name : {"catalogue/UnitedStates.txt", "catalogue/OtherCountris.txt", "lottoset.ini", "demo.txt"})
         WriteFile(to / name, ReadFile(DataDir + name));
 }
@@ -57,8 +59,10 @@ TEST(DemoDraws, AreRepeatableDistinctInRangeAndOnTheDrawDays) {
 }
 
 TEST(LayOutInstallation, CreatesOnlyWhatIsMissing) {
-    TempDir install;
-    auto made = LayOutInstallation(DataDir, install.Path());
+    // The shipped data without the wheel tables, which have a test of their own below.
+    TempDir data, install;
+    CopyData(data);
+    auto made = LayOutInstallation(data.Path(), install.Path());
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"),
               "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n");
@@ -70,11 +74,11 @@ TEST(LayOutInstallation, CreatesOnlyWhatIsMissing) {
     WriteFile(install / "lottoset.ini", "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
     WriteFile(install / "lottery data/DemoRandomDraws649.db", "the user's draws");
     ASSERT_TRUE(rtl::DeleteFile(install / "lottery data/LottoTexas654.db"));
-    EXPECT_EQ(LayOutInstallation(DataDir, install.Path()),
+    EXPECT_EQ(LayOutInstallation(data.Path(), install.Path()),
               std::vector<std::string>{install / "lottery data/LottoTexas654.db"});
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
     EXPECT_EQ(ReadFile(install / "lottery data/DemoRandomDraws649.db"), "the user's draws");
-    EXPECT_TRUE(LayOutInstallation(DataDir, install.Path()).empty());
+    EXPECT_TRUE(LayOutInstallation(data.Path(), install.Path()).empty());
 }
 
 TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {
@@ -92,6 +96,10 @@ TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {
         {"lottoset.ini", "1\nTexas\nNoSuchGame654\n54\n6\n0\nNo Such Game\n", "names no catalogued game"},
         {"demo.txt", "table=Nothing649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Monday\n", "is not catalogued"},
         {"demo.txt", "table=DemoRandomDraws649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Moonday\n", "no weekday"},
+        {"wheels/5-06-2-2.txt", "01 02 03 04 05\n", "not a wheel formula table name"},
+        {"wheels/05-06-2-2.txt", "01 02 03 04 05\n\n01 02 03 04 06\n", "05-06-2-2.txt, line 2"},
+        {"wheels/05-06-2-2.txt", "01 02 03 04 05\n01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17\n",
+         "05-06-2-2.txt, line 2"},
     };
     for (const auto& c : cases) {
         TempDir data, install;
@@ -102,4 +110,43 @@ TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {
         EXPECT_TRUE(rtl::ListFiles(install.Path(), "*").empty()) << c.file;
         EXPECT_FALSE(rtl::DirectoryExists(install / "lottery data")) << c.file;
     }
+}
+
+TEST(LayOutInstallation, MakesAWheelTableOfEveryTextOnlyWhereMissing) {
+    TempDir data, install;
+    CopyData(data);
+    WriteFile(data / "wheels/05-06-2-2.txt", "01 02 03 04 05\n02 03 04 05 06\n");
+    WriteFile(data / "wheels/03-04-3-2.txt", "01 02 03\n");
+    LayOutInstallation(data.Path(), install.Path());
+
+    auto records = [&](const std::string& table) {
+        db::Session().AddStandardAlias("a_test_wheels", install / "wheels", "PARADOX");
+        std::vector<std::string> rows;
+        {
+            db::TTable t;
+            t.DatabaseName = "a_test_wheels";
+            t.TableName = table;
+            t.Open();
+            EXPECT_EQ(t.FieldCount(), 1);
+            for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.Fields(0)->AsString());
+        }
+        db::Session().DeleteAlias("a_test_wheels");
+        return rows;
+    };
+    EXPECT_EQ(records("05-06-2-2"), (std::vector<std::string>{"01 02 03 04 05", "02 03 04 05 06"}));
+    EXPECT_EQ(records("03-04-3-2"), std::vector<std::string>{"01 02 03"});
+    EXPECT_EQ(rtl::ListFiles(install / "wheels", "*"), (std::vector<std::string>{"03-04-3-2.db", "05-06-2-2.db"}));
+
+    // A table already there is kept as it is.
+    WriteFile(data / "wheels/05-06-2-2.txt", "01 02 03 04 06\n");
+    EXPECT_TRUE(LayOutInstallation(data.Path(), install.Path()).empty());
+    EXPECT_EQ(records("05-06-2-2"), (std::vector<std::string>{"01 02 03 04 05", "02 03 04 05 06"}));
+}
+
+TEST(LayOutInstallation, ShipsAWheelTableOfEveryShippedText) {
+    auto texts = rtl::ListFiles(DataDir + "wheels", "*.txt");
+    auto tables = rtl::ListFiles(testing_support::InstallationTemplateDir() + "wheels", "*.db");
+    ASSERT_FALSE(texts.empty());
+    for (auto& t : texts) t = rtl::ChangeFileExt(t, ".db");
+    EXPECT_EQ(tables, texts);
 }

@@ -2,12 +2,14 @@
 #include "tools/mkinstall/InstallData.h"
 
 #include "platform/db/DBTables.h"
+#include "platform/db/SqlSubset.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "shell/U_newlottery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <set>
 
@@ -134,21 +136,32 @@ void MakeFolder(const std::string& folder, std::vector<std::string>& made) {
     made.push_back(folder);
 }
 
-// Writes tables into the draws folder through the data-access layer, so that they are exactly what the program
-// reads. The folder is reached through an alias of its own, held in memory only: the installation's alias
+// Sixteen positions of two digits and a blank: the longest record the wheel reader takes.
+constexpr int WheelRecordSize = 48;
+
+// A wheel formula table's text: its table name and records.
+struct TWheelText {
+    std::string Table;
+    std::vector<std::string> Records;
+};
+
+// Writes tables into a folder of the installation through the data-access layer, so that they are exactly what the
+// program reads. The folder is reached through an alias of its own, held in memory only: the installation's alias
 // configuration is the program's.
 class TTableWriter {
 public:
-    explicit TTableWriter(const std::string& folder) : folder_(folder) {
-        if (!db::Session().IsAlias(Alias)) db::Session().AddStandardAlias(Alias, folder, "PARADOX");
-        database_.DatabaseName = "mkinstallDraws";
-        database_.AliasName = Alias;
+    // A writer into Folder through the alias and database of the given names, which no one else uses.
+    TTableWriter(const std::string& folder, const char* alias, const char* databaseName)
+        : folder_(folder), alias_(alias) {
+        if (!db::Session().IsAlias(alias_)) db::Session().AddStandardAlias(alias_, folder, "PARADOX");
+        database_.DatabaseName = databaseName;
+        database_.AliasName = alias_;
         database_.TableStorage = db::tsSQLite;
     }
     ~TTableWriter() {
         database_.SetConnected(false);
         try {
-            db::Session().DeleteAlias(Alias);
+            db::Session().DeleteAlias(alias_);
         } catch (const std::exception&) {
         }
     }
@@ -180,9 +193,35 @@ public:
         });
     }
 
-private:
-    static constexpr const char* Alias = "mkinstall_lottery_data";
+    // A wheel formula table from its text, unless its file exists: one record a line, field 0 (Positions) holding the
+    // line as it stands ("01 05 09 12 20 33"). The tables are read-only data shipped with the program, so they are
+    // written unsynced: a table whose fill fails is dropped, never left half filled.
+    void Wheel(const TWheelText& wheel, std::vector<std::string>& made) {
+        const std::string& table = wheel.Table;
+        const std::vector<std::string>& lines = wheel.Records;
+        if (!Create(table, "create table \"" + table + "\" (Positions char(" + rtl::IntToStr(WheelRecordSize) + "))",
+                    made))
+            return;
+        try {
+            db::TQuery q;
+            q.DatabaseName = database_.DatabaseName;
+            q.RequestLive = true;
+            q.DerivedData = true;
+            q.SQL().Add("select * from \"" + table + "\"");
+            q.Open();
+            for (const std::string& line : lines) {
+                q.Append();
+                q.Fields(0)->SetAsString(line);
+                q.Post();
+            }
+            q.Close();
+        } catch (...) {
+            Drop("\"" + table + "\"");
+            throw;
+        }
+    }
 
+private:
     // Creates the table unless its file exists; true when it was created.
     bool Create(const std::string& table, const std::string& statement, std::vector<std::string>& made) {
         if (rtl::FileExists(folder_ + table + ".db")) return false;
@@ -230,8 +269,36 @@ private:
     }
 
     std::string folder_;
+    std::string alias_;
     db::TDatabase database_;
 };
+
+// Every text of data/wheels/, checked for a table name "0k-NN-X-Y" and records that fit the table's field. The
+// tables' guarantees are proven by the tests (tools/wheels/wheelcheck), not here.
+std::vector<TWheelText> ReadWheelTexts(const std::string& folder) {
+    std::vector<TWheelText> wheels;
+    for (const std::string& name : rtl::ListFiles(folder, "*.txt")) {
+        const std::string textFile = folder + name;
+        TWheelText wheel;
+        wheel.Table = rtl::ChangeFileExt(name, "");
+        // "0k-NN-X-Y": digits but for the three dashes.
+        const std::string& t = wheel.Table;
+        bool named = t.size() == 9 && t[0] == '0' && t[2] == '-' && t[5] == '-' && t[7] == '-';
+        for (size_t i : {1, 3, 4, 6, 8}) named = named && std::isdigit(static_cast<unsigned char>(t[i]));
+        if (!named || !db::IsValidTableName(t))
+            throw rtl::Exception(textFile + ": not a wheel formula table name 0k-NN-X-Y");
+        rtl::TStringList lines;
+        lines.LoadFromFile(textFile);
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (lines[i].empty() || lines[i].size() > WheelRecordSize)
+                DataError(textFile, i + 1,
+                          "a wheel record holds 1 to " + rtl::IntToStr(WheelRecordSize) + " characters");
+            wheel.Records.push_back(lines[i]);
+        }
+        wheels.push_back(std::move(wheel));
+    }
+    return wheels;
+}
 
 } // namespace
 
@@ -252,6 +319,7 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
     if (!catalogued(ReadLottoSet(data + LottoSetFileName).DrawTable))
         throw rtl::Exception(std::string(LottoSetFileName) + " names no catalogued game");
     if (!catalogued(demo.Table)) throw rtl::Exception("The demonstration game " + demo.Table + " is not catalogued");
+    const std::vector<TWheelText> wheels = ReadWheelTexts(data + "wheels/");
 
     std::vector<std::string> made;
     MakeFolder(install + "lottery data/", made);
@@ -262,7 +330,7 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
         lines.SaveToFile(install + LottoSetFileName);
         made.push_back(install + LottoSetFileName);
     }
-    TTableWriter tables(install + "lottery data/");
+    TTableWriter tables(install + "lottery data/", "mkinstall_lottery_data", "mkinstallDraws");
     tables.Catalogue(UnitedStatesTable, "State", catalogue.UnitedStates, made);
     tables.Catalogue(OtherCountriesTable, "Country", catalogue.OtherCountries, made);
     for (const auto* rows : {&catalogue.UnitedStates, &catalogue.OtherCountries})
@@ -274,5 +342,8 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
             if (rtl::SameText(table, demo.Table)) draws = GenerateDemoDraws(demo, maxNumber, pick, bonus);
             tables.Draws(table, pick + bonus, draws, made);
         }
+    MakeFolder(install + "wheels/", made);
+    TTableWriter wheelTables(install + "wheels/", "mkinstall_wheels", "mkinstallWheels");
+    for (const TWheelText& wheel : wheels) wheelTables.Wheel(wheel, made);
     return made;
 }

@@ -1,5 +1,5 @@
-// The installation's data as the build reads it from data/: the two game catalogues, "lottoset.ini" and the
-// demonstration game's generated draws; and the step that lays the installation out in the application folder,
+// The installation's data as the build reads it from data/: the two game catalogues, "lottoset.ini", the
+// demonstration game's generated draws and the wheel formula tables (data/wheels/, one text a table); and the step that lays the installation out in the application folder,
 // creating only what is missing. The program never runs this; tools/mkinstall does, at build time.
 #pragma once
 

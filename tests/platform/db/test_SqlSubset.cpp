@@ -40,6 +40,8 @@ TEST(ParseSql, ReadsEveryFormTheProgramSends) {
         {"drop table Baseanalyze", SqlStatement::DropTable, "Baseanalyze", 0, 0},
         {"DROP TABLE divisor", SqlStatement::DropTable, "divisor", 0, 0},
         {"delete from Lotto649", SqlStatement::DeleteFrom, "Lotto649", 0, 0},
+        {"create table \"06-10-3-3\" (Positions char(48))", SqlStatement::CreateTable, "06-10-3-3", 0, 1},
+        {"select * from \"05-12-4-3\"", SqlStatement::Select, "05-12-4-3", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -85,6 +87,9 @@ TEST(ParseSql, RefusesWhatLiesOutsideTheSubset) {
         "drop table T; drop table U",
         "delete from T where Dates = '1/1/2000'",
         "drop table ../etc",
+        "drop table \"../etc\"",
+        "drop table \"06-10-3-3",
+        "select * from \"-x\"",
     };
     for (const char* sql : bad) {
         SCOPED_TRACE(sql);
