@@ -8,6 +8,9 @@
 void PrepareFilterTest(FilterTestState& state) {
     for (int k = 1; k <= SimpleFilterCount; ++k)
         state.Allowed[static_cast<size_t>(k - 1)] = ValueSet(FilterValues(state.Set, k));
+    state.NumberGroups = PreparedNumberGroups(state.Set.NumberGroupRules);
+    state.MustContain = PreparedMustContain(state.Set.MustContainRules);
+    state.PositionSums = PreparedPositionSum(state.Set.PositionSumRules);
     state.LowEnd = LowHalfEnd(state.MaxNumber);
     // An enabled filter with an empty member fails every ticket: it is never called.
     state.TestedCount = 0;
@@ -27,7 +30,7 @@ void PrepareFilterTest(FilterTestState& state) {
 namespace {
 
 // Filter k's judgement of the test list.
-bool Passes(int filter, std::span<const int> list, const FilterTestState& s) {
+bool Passes(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
     const ValueSet& allowed = s.Allowed[static_cast<size_t>(filter <= SimpleFilterCount ? filter - 1 : 0)];
     int ignored = 0;
     switch (filter) {
@@ -70,11 +73,11 @@ bool Passes(int filter, std::span<const int> list, const FilterTestState& s) {
     case 19:
         return CheckUnitKinds(list, allowed);
     case 20:
-        return CheckNumberGroups(list, s.Set.NumberGroupRules);
+        return CheckNumberGroups(members, s.NumberGroups);
     case 21:
-        return CheckMustContain(list, s.Set.MustContainRules);
+        return CheckMustContain(members, s.MustContain);
     default:
-        return CheckPositionSum(list, s.Set.PositionSumRules);
+        return CheckPositionSum(list, s.PositionSums);
     }
 }
 
@@ -88,12 +91,13 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
         if (p >= 1 && static_cast<size_t>(p) <= ticket.size() && n < values.size())
             values[n++] = ticket[static_cast<size_t>(p - 1)];
     const std::span<const int> list(values.data(), n);
+    const TicketNumbers members(list);
 
     // 2 and 3. Every enabled filter, every time.
     int passes = 0;
     for (int i = 0; i < state.TestedCount; ++i) {
         const int k = state.Tested[static_cast<size_t>(i)];
-        if (!Passes(k, list, state)) continue;
+        if (!Passes(k, list, members, state)) continue;
         ++passes;
         ++state.PassCounts[static_cast<size_t>(k - 1)];
     }

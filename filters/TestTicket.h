@@ -23,16 +23,20 @@ struct FilterTestState {
 
     // Filled by PrepareFilterTest.
     std::array<ValueSet, SimpleFilterCount> Allowed; // the members of filters 1 to 19 for look-ups
-    int LowEnd = 0;                                  // LowHalfEnd(MaxNumber)
-    int MostFailures = -1;                           // the largest permitted count; -1 keeps no ticket
-    std::array<int, FilterCount> Tested{};           // the enabled filters with a condition, in filter order
+    PreparedNumberGroups NumberGroups;               // the rules of filters 20 to 22
+    PreparedMustContain MustContain;
+    PreparedPositionSum PositionSums;
+    int LowEnd = 0;                        // LowHalfEnd(MaxNumber)
+    int MostFailures = -1;                 // the largest permitted count; -1 keeps no ticket
+    std::array<int, FilterCount> Tested{}; // the enabled filters with a condition, in filter order
     int TestedCount = 0;
 
     // Slot k - 1 counts the tickets that passed filter k, kept or not; slots 22 to 99 stay 0.
     std::array<int64_t, 100> PassCounts{};
 };
 
-// Makes the look-up sets, the half bound and the permit bound from the fields above, and sets PassCounts to 0.
+// Makes the look-up sets, the prepared rules, the half bound and the permit bound from the fields above, and sets
+// PassCounts to 0.
 void PrepareFilterTest(FilterTestState& state);
 
 // Tests the ticket (its numbers in line order): the numbers at the ticked positions (a position beyond the ticket's

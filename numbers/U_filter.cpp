@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -525,5 +526,162 @@ bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules) {
             if (p >= 1 && p <= static_cast<int>(numbers.size())) sum += numbers[static_cast<size_t>(p - 1)];
         return Allows(Side(line, 1), Narrow(sum));
     });
+    return TestAnswerB;
+}
+
+// ---- prepared rule tests ----------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsSmall(int x) {
+    return x >= 0 && x < 64;
+}
+
+uint64_t Bit(int x) {
+    return uint64_t{1} << x;
+}
+
+uint32_t Index(size_t i) {
+    return static_cast<uint32_t>(i);
+}
+
+} // namespace
+
+TicketNumbers::TicketNumbers(std::span<const int> numbers) : numbers_(numbers) {
+    for (int x : numbers) {
+        if (IsSmall(x))
+            mask_ |= Bit(x);
+        else
+            others_ = true;
+    }
+}
+
+bool TicketNumbers::Has(int x) const {
+    if (IsSmall(x)) return ((mask_ >> x) & 1) != 0;
+    return others_ && Contains(numbers_, x);
+}
+
+RuleTailCounts::RuleTailCounts(const NumberList* tail, int lineCount) {
+    if (!tail) return;
+    accepted_.resize(static_cast<size_t>(lineCount) + 1);
+    for (int h = 0; h <= lineCount; ++h) accepted_[static_cast<size_t>(h)] = RuleTailHolds(*tail, h, lineCount);
+}
+
+PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
+    const NumberList* tail = TailOf(rules);
+    if (!tail) return;
+    const size_t lines = rules.size() - 1;
+    tail_ = RuleTailCounts(tail, static_cast<int>(lines));
+    lines_.resize(lines);
+    counts_.reserve(lines);
+    for (size_t i = 0; i < lines; ++i) {
+        Line& line = lines_[i];
+        const std::span<const int> counts = Side(rules[i], 0);
+        for (int c : counts)
+            if (IsSmall(c)) line.smallCounts |= Bit(c);
+        counts_.emplace_back(counts);
+        // A number written k times goes into the first k layers, so that a present one adds k hits.
+        line.firstLayer = Index(layers_.size());
+        line.firstOther = Index(others_.size());
+        std::array<uint32_t, 64> written{};
+        for (int x : Side(rules[i], 1)) {
+            if (!IsSmall(x)) {
+                others_.push_back(x);
+                continue;
+            }
+            const size_t layer = line.firstLayer + written[static_cast<size_t>(x)]++;
+            if (layer == layers_.size()) layers_.push_back(0);
+            layers_[layer] |= Bit(x);
+        }
+        line.layers = Index(layers_.size()) - line.firstLayer;
+        line.others = Index(others_.size()) - line.firstOther;
+    }
+}
+
+bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
+    const uint64_t mask = numbers.Mask();
+    int holding = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        int hits = 0;
+        for (uint32_t k = 0; k < line.layers; ++k) hits += std::popcount(mask & layers_[line.firstLayer + k]);
+        for (uint32_t k = 0; k < line.others; ++k) hits += numbers.Has(others_[line.firstOther + k]) ? 1 : 0;
+        const bool holds = hits < 64 ? ((line.smallCounts >> hits) & 1) != 0 : counts_[i].Contains(hits);
+        holding += holds ? 1 : 0;
+    }
+    return tail_.Holds(holding);
+}
+
+PreparedMustContain::PreparedMustContain(const ListRules& rules) {
+    if (rules.empty()) return;
+    const size_t lines = rules.size() - 1;
+    tail_ = RuleTailCounts(&rules.back(), static_cast<int>(lines));
+    lines_.resize(lines);
+    for (size_t i = 0; i < lines; ++i) {
+        // Every number of the line must be present, so one written twice asks nothing more.
+        Line& line = lines_[i];
+        line.firstOther = Index(others_.size());
+        for (int x : rules[i]) {
+            if (IsSmall(x))
+                line.needed |= Bit(x);
+            else
+                others_.push_back(x);
+        }
+        line.others = Index(others_.size()) - line.firstOther;
+    }
+}
+
+bool PreparedMustContain::Check(const TicketNumbers& numbers) const {
+    const uint64_t mask = numbers.Mask();
+    int holding = 0;
+    for (const Line& line : lines_) {
+        bool holds = (mask & line.needed) == line.needed;
+        for (uint32_t k = 0; holds && k < line.others; ++k) holds = numbers.Has(others_[line.firstOther + k]);
+        holding += holds ? 1 : 0;
+    }
+    return tail_.Holds(holding);
+}
+
+PreparedPositionSum::PreparedPositionSum(const PairedRules& rules) {
+    const NumberList* tail = TailOf(rules);
+    if (!tail) return;
+    const size_t lines = rules.size() - 1;
+    tail_ = RuleTailCounts(tail, static_cast<int>(lines));
+    lines_.resize(lines);
+    sums_.reserve(lines);
+    for (size_t i = 0; i < lines; ++i) {
+        const std::span<const int> positions = Side(rules[i], 0);
+        lines_[i] = {Index(positions_.size()), Index(positions.size())};
+        positions_.insert(positions_.end(), positions.begin(), positions.end());
+        sums_.emplace_back(Side(rules[i], 1));
+    }
+}
+
+bool PreparedPositionSum::Check(std::span<const int> numbers) const {
+    const auto count = static_cast<int>(numbers.size());
+    int holding = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        int64_t sum = 0;
+        for (uint32_t k = 0; k < line.positions; ++k) {
+            const int p = positions_[line.firstPosition + k];
+            if (p >= 1 && p <= count) sum += numbers[static_cast<size_t>(p - 1)];
+        }
+        holding += sums_[i].Contains(Narrow(sum)) ? 1 : 0;
+    }
+    return tail_.Holds(holding);
+}
+
+bool CheckNumberGroups(const TicketNumbers& numbers, const PreparedNumberGroups& rules) {
+    return rules.Check(numbers);
+}
+
+bool CheckMustContain(const TicketNumbers& numbers, const PreparedMustContain& rules) {
+    TestAnswerB = rules.Check(numbers);
+    return TestAnswerB;
+}
+
+bool CheckPositionSum(std::span<const int> numbers, const PreparedPositionSum& rules) {
+    TestAnswerB = rules.Check(numbers);
     return TestAnswerB;
 }

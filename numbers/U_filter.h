@@ -179,3 +179,98 @@ bool CheckMustContain(std::span<const int> numbers, const ListRules& rules);
 // A line {positions, sums} holds when the sum of the numbers at its 1-based positions is one of its sums; positions
 // outside the numbers add nothing.
 bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules);
+
+// ---- prepared rule tests ----------------------------------------------------------------------------------------
+//
+// The filtering run judges millions of tickets against the same three rule texts. These forms are made once from a
+// parsed rule text and answer exactly as the rule tests above for every ticket: duplicates in a line, numbers outside
+// 0..63, the "++" and "**" tails and hand-made rules without a tail included. Judging a ticket allocates nothing.
+
+// The numbers of one ticket as a bit mask of the numbers 0 to 63, for membership look-ups in constant time; any other
+// number is searched among the numbers (which must outlive it).
+class TicketNumbers {
+public:
+    explicit TicketNumbers(std::span<const int> numbers);
+    bool Has(int x) const;
+    uint64_t Mask() const { return mask_; }
+    std::span<const int> Numbers() const { return numbers_; }
+
+private:
+    std::span<const int> numbers_;
+    uint64_t mask_ = 0;
+    bool others_ = false; // a number outside 0..63 is among them
+};
+
+// The accepted counts of holding lines, 0 to L, of a rule's tail; a rule without a tail accepts none.
+class RuleTailCounts {
+public:
+    RuleTailCounts() = default;
+    RuleTailCounts(const NumberList* tail, int lineCount);
+    bool Holds(int holdingLines) const {
+        const auto at = static_cast<size_t>(holdingLines);
+        return at < accepted_.size() && accepted_[at] != 0;
+    }
+
+private:
+    std::vector<unsigned char> accepted_;
+};
+
+// A Number Groups rule: per line the group as layers of bits (layer k holds the group's numbers 0..63 written more
+// than k times), its other numbers, and the accepted hit counts.
+class PreparedNumberGroups {
+public:
+    PreparedNumberGroups() = default; // never holds
+    explicit PreparedNumberGroups(const PairedRules& rules);
+    bool Check(const TicketNumbers& numbers) const;
+
+private:
+    struct Line {
+        uint64_t smallCounts = 0; // bit h: h hits, h < 64, are accepted
+        uint32_t firstLayer = 0, layers = 0, firstOther = 0, others = 0;
+    };
+    std::vector<Line> lines_;
+    std::vector<uint64_t> layers_;
+    std::vector<int> others_;
+    std::vector<ValueSet> counts_; // per line, for 64 hits or more
+    RuleTailCounts tail_;
+};
+
+// A Must Contain rule: per line the bits of its numbers 0..63 and its other numbers.
+class PreparedMustContain {
+public:
+    PreparedMustContain() = default; // never holds
+    explicit PreparedMustContain(const ListRules& rules);
+    bool Check(const TicketNumbers& numbers) const;
+
+private:
+    struct Line {
+        uint64_t needed = 0;
+        uint32_t firstOther = 0, others = 0;
+    };
+    std::vector<Line> lines_;
+    std::vector<int> others_;
+    RuleTailCounts tail_;
+};
+
+// A Sum (Specify Position) rule: per line its positions, in order, and its accepted sums.
+class PreparedPositionSum {
+public:
+    PreparedPositionSum() = default; // never holds
+    explicit PreparedPositionSum(const PairedRules& rules);
+    bool Check(std::span<const int> numbers) const;
+
+private:
+    struct Line {
+        uint32_t firstPosition = 0, positions = 0;
+    };
+    std::vector<Line> lines_;
+    std::vector<int> positions_;
+    std::vector<ValueSet> sums_;
+    RuleTailCounts tail_;
+};
+
+// The rule tests on their prepared rules. CheckMustContain and CheckPositionSum leave their answer in TestAnswerB as
+// the plain tests do; the prepared CheckMustContain does not copy its lines into CurrentMustLine.
+bool CheckNumberGroups(const TicketNumbers& numbers, const PreparedNumberGroups& rules);
+bool CheckMustContain(const TicketNumbers& numbers, const PreparedMustContain& rules);
+bool CheckPositionSum(std::span<const int> numbers, const PreparedPositionSum& rules);
