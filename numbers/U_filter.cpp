@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +201,21 @@ int Gap(std::span<const int> numbers, bool wantLargest) {
 // Count of distinct absolute differences over all pairs. Differences below 256 (every difference of ball numbers)
 // are marked in a bit set; larger ones, which only odd inputs make, go to a list searched from its start.
 int DistinctDifferences(std::span<const int> numbers) {
+    // Numbers 0 to 63 as bits: shifting the bits down by each number marks every larger one by its difference.
+    uint64_t members = 0;
+    bool allSmall = true;
+    for (int x : numbers) {
+        allSmall = allSmall && x >= 0 && x < 64;
+        if (allSmall) members |= uint64_t{1} << x;
+    }
+    if (allSmall) {
+        uint64_t differences = 0;
+        for (int x : numbers) differences |= members >> x;
+        differences &= ~uint64_t{1};
+        // A number written twice differs from itself by 0.
+        if (BitCount(members) < static_cast<int>(numbers.size())) differences |= 1;
+        return BitCount(differences);
+    }
     uint64_t small[4] = {};
     std::vector<int64_t> large;
     for (size_t j = 0; j + 1 < numbers.size(); ++j) {
@@ -266,14 +280,11 @@ ValueSet::ValueSet(std::span<const int> values) : empty_(values.empty()) {
     }
 }
 
-bool ValueSet::Contains(int value) const {
-    if (width_ == 0) return std::binary_search(sorted_.begin(), sorted_.end(), value);
-    const uint64_t at = static_cast<uint64_t>(int64_t{value} - low_);
-    return at < width_ && ((bits_[at >> 6] >> (at & 63)) & 1) != 0;
+bool ValueSet::SortedContains(int value) const {
+    return std::binary_search(sorted_.begin(), sorted_.end(), value);
 }
 
-bool AllowedValues::Contains(int value) const {
-    if (count_ < 0) return static_cast<const ValueSet*>(items_)->Contains(value);
+bool AllowedValues::ListContains(int value) const {
     return Allows(std::span<const int>(static_cast<const int*>(items_), static_cast<size_t>(count_)), value);
 }
 
@@ -604,7 +615,7 @@ bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         int hits = 0;
-        for (uint32_t k = 0; k < line.layers; ++k) hits += std::popcount(mask & layers_[line.firstLayer + k]);
+        for (uint32_t k = 0; k < line.layers; ++k) hits += BitCount(mask & layers_[line.firstLayer + k]);
         for (uint32_t k = 0; k < line.others; ++k) hits += numbers.Has(others_[line.firstOther + k]) ? 1 : 0;
         const bool holds = hits < 64 ? ((line.smallCounts >> hits) & 1) != 0 : counts_[i].Contains(hits);
         holding += holds ? 1 : 0;

@@ -65,10 +65,16 @@ class ValueSet {
 public:
     ValueSet() = default;
     explicit ValueSet(std::span<const int> values);
-    bool Contains(int value) const;
+    bool Contains(int value) const {
+        if (width_ == 0) return SortedContains(value);
+        const uint64_t at = static_cast<uint64_t>(int64_t{value} - low_);
+        return at < width_ && ((bits_[at >> 6] >> (at & 63)) & 1) != 0;
+    }
     bool Empty() const { return empty_; }
 
 private:
+    bool SortedContains(int value) const;
+
     int64_t low_ = 0;
     uint64_t width_ = 0; // the values low_ .. low_ + width_ - 1 have a bit each
     std::vector<uint64_t> bits_;
@@ -93,9 +99,13 @@ public:
         count_ = static_cast<int64_t>(values.size());
     }
     AllowedValues(const ValueSet& set) : items_(&set), count_(-1) {}
-    bool Contains(int value) const;
+    bool Contains(int value) const {
+        return count_ < 0 ? static_cast<const ValueSet*>(items_)->Contains(value) : ListContains(value);
+    }
 
 private:
+    bool ListContains(int value) const;
+
     const void* items_ = nullptr; // the list's first element, or the ValueSet when count_ is -1
     int64_t count_ = 0;
 };

@@ -190,3 +190,28 @@ TEST(PreparedRules, AnswerAsThePlainTestsForRandomTicketsAndRules) {
         ExpectSameAnswers(ticket, sums + tail);
     }
 }
+
+// The AC value of ball numbers is counted with bit masks, of any other numbers pair by pair: moving the numbers out of
+// 0 to 63 changes no difference, so both ways must give the same value.
+TEST(AcValue, CountsTheSameDifferencesForBallNumbersAndForAnyOthers) {
+    auto acOf = [](const Numbers& numbers, int shift) {
+        Numbers moved = numbers;
+        for (int& x : moved) x += shift;
+        int value = 0;
+        CheckAcValue(moved, NumberList{}, 0, true, value);
+        return value;
+    };
+    const Numbers cases[] = {{},          {7}, {7, 7}, {0, 63}, {1, 1, 5}, {3, 8, 15, 22, 31, 40}, {0, 0, 0, 63, 63},
+                             {9, 2, 9, 4}};
+    for (const Numbers& numbers : cases)
+        EXPECT_EQ(acOf(numbers, 0), acOf(numbers, 1000)) << ::testing::PrintToString(numbers);
+    EXPECT_EQ(acOf({1, 1, 5}, 0), 2);   // 0 and 4
+    EXPECT_EQ(acOf({0, 63, 31}, 0), 3); // 31, 32 and 63
+
+    rtl::TRandom random(49);
+    for (int round = 0; round < 300; ++round) {
+        Numbers numbers;
+        for (int i = random.Next(9); i > 0; --i) numbers.push_back(random.Next(64));
+        EXPECT_EQ(acOf(numbers, 0), acOf(numbers, 1000)) << ::testing::PrintToString(numbers);
+    }
+}
