@@ -14,9 +14,12 @@ void PrepareFilterTest(FilterTestState& state) {
     state.LowEnd = LowHalfEnd(state.MaxNumber);
     // An enabled filter with an empty member fails every ticket: it is never called.
     state.TestedCount = 0;
+    state.WantedValues = 0;
     for (int k = 1; k <= FilterCount; ++k)
-        if (state.Enabled[static_cast<size_t>(k - 1)] && !FilterMemberEmpty(state.Set, k))
+        if (state.Enabled[static_cast<size_t>(k - 1)] && !FilterMemberEmpty(state.Set, k)) {
             state.Tested[static_cast<size_t>(state.TestedCount++)] = k;
+            if (k <= SimpleFilterCount) state.WantedValues |= uint32_t{1} << (k - 1);
+        }
     state.MostFailures = -1;
     if (state.PermitChecked) {
         if (!state.PermitList.empty())
@@ -27,57 +30,22 @@ void PrepareFilterTest(FilterTestState& state) {
     state.PassCounts.fill(0);
 }
 
+static_assert(PropertyCount == SimpleFilterCount);
+
 namespace {
 
-// Filter k's judgement of the test list.
-bool Passes(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
-    const ValueSet& allowed = s.Allowed[static_cast<size_t>(filter <= SimpleFilterCount ? filter - 1 : 0)];
-    int ignored = 0;
+// Filter k's judgement of the test list, given the values of filters 1 to 19.
+bool Passes(int filter, std::span<const int> list, const TicketNumbers& members,
+            std::span<const int, PropertyCount> values, const FilterTestState& s) {
     switch (filter) {
-    case 1:
-        return CheckOddCount(list, allowed, false, ignored);
-    case 2:
-        return CheckEvenCount(list, allowed);
-    case 3:
-        return CheckOddInRange(list, allowed, 1, s.LowEnd, false, ignored);
-    case 4:
-        return MatchOddInRange(list, allowed, s.LowEnd + 1, s.MaxNumber);
-    case 5:
-        return CheckMaxNumber(list, allowed, false, ignored);
-    case 6:
-        return CheckMinNumber(list, allowed, false, ignored);
-    case 7:
-        return CheckPrimeCount(list, allowed, false, ignored);
-    case 8:
-        return CheckAcValue(list, allowed, 1, false, ignored);
-    case 9:
-        return CheckMinDistance(list, allowed, false, ignored);
-    case 10:
-        return CheckMaxDistance(list, allowed, false, ignored);
-    case 11:
-        return CheckSum(list, allowed, false, ignored);
-    case 12:
-        return CheckAverage(list, allowed, false, ignored);
-    case 13:
-        return CheckLowSum(list, allowed, 1, s.LowEnd, false, ignored);
-    case 14:
-        return CheckHighSum(list, allowed, s.LowEnd + 1, s.MaxNumber, false, ignored);
-    case 15:
-        return CheckOddSum(list, allowed, false, ignored);
-    case 16:
-        return CheckEvenSum(list, allowed, false, ignored);
-    case 17:
-        return CheckPastDrawHits(list, allowed);
-    case 18:
-        return CheckUnitSum(list, allowed);
-    case 19:
-        return CheckUnitKinds(list, allowed);
     case 20:
         return CheckNumberGroups(members, s.NumberGroups);
     case 21:
         return CheckMustContain(members, s.MustContain);
-    default:
+    case 22:
         return CheckPositionSum(list, s.PositionSums);
+    default:
+        return s.Allowed[static_cast<size_t>(filter - 1)].Contains(values[static_cast<size_t>(filter - 1)]);
     }
 }
 
@@ -92,12 +60,14 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
             values[n++] = ticket[static_cast<size_t>(p - 1)];
     const std::span<const int> list(values.data(), n);
     const TicketNumbers members(list);
+    std::array<int, PropertyCount> properties;
+    ComputePropertyValues(list, state.LowEnd, state.MaxNumber, state.WantedValues, properties);
 
     // 2 and 3. Every enabled filter, every time.
     int passes = 0;
     for (int i = 0; i < state.TestedCount; ++i) {
         const int k = state.Tested[static_cast<size_t>(i)];
-        if (!Passes(k, list, members, state)) continue;
+        if (!Passes(k, list, members, properties, state)) continue;
         ++passes;
         ++state.PassCounts[static_cast<size_t>(k - 1)];
     }

@@ -30,6 +30,7 @@ struct FilterTestState {
     int MostFailures = -1;                 // the largest permitted count; -1 keeps no ticket
     std::array<int, FilterCount> Tested{}; // the enabled filters with a condition, in filter order
     int TestedCount = 0;
+    uint32_t WantedValues = 0; // bit k - 1 for each tested filter k of 1 to 19
 
     // Slot k - 1 counts the tickets that passed filter k, kept or not; slots 22 to 99 stay 0.
     std::array<int64_t, 100> PassCounts{};

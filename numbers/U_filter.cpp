@@ -468,6 +468,51 @@ bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
     return Judge(TestAnswerB, BitCount(seen), allowed);
 }
 
+void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, uint32_t wanted,
+                           std::span<int, PropertyCount> values) {
+    const int count = static_cast<int>(numbers.size());
+    if (count > 0) FillPrimeTableOnce();
+    int odd = 0, lowOdd = 0, highOdd = 0, primes = 0;
+    int largest = count ? numbers[0] : 0, smallest = largest;
+    int64_t sum = 0, lowSum = 0, highSum = 0, oddSum = 0, unitSum = 0;
+    uint32_t unitsSeen = 0; // bit d + 9 for the digit d, -9..9
+    for (int x : numbers) {
+        const bool isOdd = IsOdd(x);
+        odd += isOdd ? 1 : 0;
+        lowOdd += IsOddInRange(x, 1, lowEnd) ? 1 : 0;
+        highOdd += IsOddInRange(x, lowEnd + 1, maxNumber) ? 1 : 0;
+        primes += IsPrime(x) ? 1 : 0;
+        largest = std::max(largest, x);
+        smallest = std::min(smallest, x);
+        sum += x;
+        lowSum += 1 <= x && x <= lowEnd ? x : 0;
+        highSum += lowEnd + 1 <= x && x <= maxNumber ? x : 0;
+        oddSum += isOdd ? x : 0;
+        unitSum += UnitDigit(x);
+        unitsSeen |= uint32_t{1} << (UnitDigit(x) + 9);
+    }
+    auto want = [wanted](int slot) { return ((wanted >> slot) & 1) != 0; };
+    values[0] = odd;
+    values[1] = count - odd;
+    values[2] = lowOdd;
+    values[3] = highOdd;
+    values[4] = largest;
+    values[5] = smallest;
+    values[6] = primes;
+    if (want(7)) values[7] = DistinctDifferences(numbers) - (count - 1);
+    if (want(8)) values[8] = Gap(numbers, false);
+    if (want(9)) values[9] = Gap(numbers, true);
+    values[10] = Narrow(sum);
+    values[11] = count ? Narrow(sum / count) : 0;
+    values[12] = Narrow(lowSum);
+    values[13] = Narrow(highSum);
+    values[14] = Narrow(oddSum);
+    values[15] = Narrow(sum - oddSum);
+    if (want(16)) values[16] = PastHits(numbers, PastDrawNumbers);
+    values[17] = Narrow(unitSum);
+    values[18] = BitCount(unitsSeen);
+}
+
 // ---- rule tests -------------------------------------------------------------------------------------------------
 
 namespace {

@@ -176,6 +176,17 @@ bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed);
 bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed);
 bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed);
 
+// The values the nineteen property tests above judge, in one pass over the numbers, for the filtering run: slot 0
+// CheckOddCount, 1 CheckEvenCount, 2 CheckOddInRange over 1..lowEnd, 3 over lowEnd + 1..maxNumber, 4 CheckMaxNumber,
+// 5 CheckMinNumber, 6 CheckPrimeCount, 7 CheckAcValue mode 1, 8 CheckMinDistance, 9 CheckMaxDistance, 10 CheckSum,
+// 11 CheckAverage, 12 CheckLowSum over 1..lowEnd, 13 CheckHighSum over lowEnd + 1..maxNumber, 14 CheckOddSum,
+// 15 CheckEvenSum, 16 CheckPastDrawHits, 17 CheckUnitSum, 18 CheckUnitKinds. Each is the value its test computes;
+// slots whose bit in wanted (bit i for slot i) is clear may be left as they were. Unlike the tests it sets none of
+// the unit's globals (it fills PrimeTable as CheckPrimeCount would).
+inline constexpr int PropertyCount = 19;
+void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, uint32_t wanted,
+                           std::span<int, PropertyCount> values);
+
 // ---- rule tests -------------------------------------------------------------------------------------------------
 
 // The judgement of a rule's tail given H holding lines out of L: [100] holds when H > 0, [101] when H == L, any other

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,4 +216,75 @@ TEST(AcValue, CountsTheSameDifferencesForBallNumbersAndForAnyOthers) {
         for (int i = random.Next(9); i > 0; --i) numbers.push_back(random.Next(64));
         EXPECT_EQ(acOf(numbers, 0), acOf(numbers, 1000)) << ::testing::PrintToString(numbers);
     }
+}
+
+// The values of one pass must be the values of the property tests, one by one.
+void ExpectPropertyValuesOfTheTests(const Numbers& numbers, int lowEnd, int maxNumber) {
+    SCOPED_TRACE(::testing::PrintToString(numbers) + " halves at " + rtl::IntToStr(lowEnd));
+    std::array<int, PropertyCount> values;
+    values.fill(-12345);
+    ComputePropertyValues(numbers, lowEnd, maxNumber, ~uint32_t{0}, values);
+    const NumberList none;
+    int v = 0;
+    auto value = [&v](bool) { return v; };
+    EXPECT_EQ(values[0], value(CheckOddCount(numbers, none, true, v)));
+    EXPECT_EQ(values[2], value(CheckOddInRange(numbers, none, 1, lowEnd, true, v)));
+    EXPECT_EQ(values[3], value(CheckOddInRange(numbers, none, lowEnd + 1, maxNumber, true, v)));
+    EXPECT_EQ(values[4], value(CheckMaxNumber(numbers, none, true, v)));
+    EXPECT_EQ(values[5], value(CheckMinNumber(numbers, none, true, v)));
+    EXPECT_EQ(values[6], value(CheckPrimeCount(numbers, none, true, v)));
+    EXPECT_EQ(values[7], value(CheckAcValue(numbers, none, 1, true, v)));
+    EXPECT_EQ(values[8], value(CheckMinDistance(numbers, none, true, v)));
+    EXPECT_EQ(values[9], value(CheckMaxDistance(numbers, none, true, v)));
+    EXPECT_EQ(values[10], value(CheckSum(numbers, none, true, v)));
+    EXPECT_EQ(values[11], value(CheckAverage(numbers, none, true, v)));
+    EXPECT_EQ(values[12], value(CheckLowSum(numbers, none, 1, lowEnd, true, v)));
+    EXPECT_EQ(values[13], value(CheckHighSum(numbers, none, lowEnd + 1, maxNumber, true, v)));
+    EXPECT_EQ(values[14], value(CheckOddSum(numbers, none, true, v)));
+    EXPECT_EQ(values[15], value(CheckEvenSum(numbers, none, true, v)));
+    // The tests that cannot deliver their value hold for it alone and not for its neighbours.
+    const std::pair<int, bool (*)(std::span<const int>, AllowedValues)> judged[] = {
+        {1, CheckEvenCount}, {16, CheckPastDrawHits}, {17, CheckUnitSum}, {18, CheckUnitKinds}};
+    for (const auto& [slot, test] : judged) {
+        const int x = values[static_cast<size_t>(slot)];
+        EXPECT_TRUE(test(numbers, NumberList{x})) << "slot " << slot;
+        EXPECT_FALSE(test(numbers, NumberList{x - 1, x + 1})) << "slot " << slot;
+    }
+}
+
+TEST(PropertyValues, AreTheValuesOfTheSinglePropertyTests) {
+    PastDrawNumbers = {4, 9, 17, 23, 41};
+    const Numbers cases[] = {{},
+                             {17},
+                             {3, 8, 15, 22, 31, 40},
+                             {5, 8, 12, 20, 33, 41},
+                             {25, 26, 49, 1, 2, 3},
+                             {7, 7, 7},
+                             {-13, 0, 64, 100, 2147483647, -2147483647},
+                             {1000, 59, 61, 53, 2}};
+    for (const Numbers& numbers : cases) {
+        ExpectPropertyValuesOfTheTests(numbers, 25, 49);
+        ExpectPropertyValuesOfTheTests(numbers, 29, 56);
+        ExpectPropertyValuesOfTheTests(numbers, 30, 10); // halves the wrong way round
+    }
+    PastDrawNumbers = {4, 4, 70, -1}; // no list of distinct ball numbers
+    ExpectPropertyValuesOfTheTests({4, 70, -1, 5}, 25, 49);
+
+    rtl::TRandom random(6);
+    PastDrawNumbers = {2, 7, 9, 13, 18, 21, 24, 27, 30, 33, 36, 38, 41, 44, 47, 49};
+    for (int round = 0; round < 300; ++round) {
+        Numbers numbers;
+        for (int i = random.Next(9); i > 0; --i)
+            numbers.push_back(random.Next(20) ? random.Next(50) : random.Next(200) - 100);
+        ExpectPropertyValuesOfTheTests(numbers, 25, 49);
+    }
+}
+
+TEST(PropertyValues, LeaveTheValuesNotWantedAsTheyWere) {
+    PastDrawNumbers = {5};
+    std::array<int, PropertyCount> values;
+    values.fill(-1);
+    ComputePropertyValues(Numbers{5, 8}, 25, 49, 0, values);
+    EXPECT_EQ(values[10], 13);
+    for (int slot : {7, 8, 9, 16}) EXPECT_LE(values[static_cast<size_t>(slot)], 3) << slot;
 }
