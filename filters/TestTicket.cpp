@@ -67,9 +67,9 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     int passes = 0;
     for (int i = 0; i < state.TestedCount; ++i) {
         const int k = state.Tested[static_cast<size_t>(i)];
-        if (!Passes(k, list, members, properties, state)) continue;
-        ++passes;
-        ++state.PassCounts[static_cast<size_t>(k - 1)];
+        const int passed = Passes(k, list, members, properties, state) ? 1 : 0;
+        passes += passed;
+        state.PassCounts[static_cast<size_t>(k - 1)] += passed;
     }
 
     // 4. The keep rule: at most the permitted count of ticked filters failed.

@@ -649,14 +649,24 @@ PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
             if (layer == layers_.size()) layers_.push_back(0);
             layers_[layer] |= Bit(x);
         }
+        if (layers_.size() == line.firstLayer) layers_.push_back(0); // a group of no ball number has no hit
         line.layers = Index(layers_.size()) - line.firstLayer;
         line.others = Index(others_.size()) - line.firstOther;
     }
+    plainGroups_ = layers_.size() == lines && others_.empty();
 }
 
 bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
     const uint64_t mask = numbers.Mask();
     int holding = 0;
+    if (plainGroups_) {
+        // Each group one layer of ball numbers: its hits are the bits it shares with the ticket.
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const int hits = BitCount(mask & layers_[i]);
+            holding += hits < 64 ? static_cast<int>((lines_[i].smallCounts >> hits) & 1) : counts_[i].Contains(hits);
+        }
+        return tail_.Holds(holding);
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         int hits = 0;
@@ -709,6 +719,10 @@ PreparedPositionSum::PreparedPositionSum(const PairedRules& rules) {
         const std::span<const int> positions = Side(rules[i], 0);
         lines_[i] = {Index(positions_.size()), Index(positions.size())};
         positions_.insert(positions_.end(), positions.begin(), positions.end());
+        for (int p : positions) {
+            lowestPosition_ = std::min(lowestPosition_, p);
+            highestPosition_ = std::max(highestPosition_, p);
+        }
         sums_.emplace_back(Side(rules[i], 1));
     }
 }
@@ -716,6 +730,17 @@ PreparedPositionSum::PreparedPositionSum(const PairedRules& rules) {
 bool PreparedPositionSum::Check(std::span<const int> numbers) const {
     const auto count = static_cast<int>(numbers.size());
     int holding = 0;
+    if (lowestPosition_ >= 1 && highestPosition_ <= count) {
+        // Every position names a number: no bound to check.
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            int64_t sum = 0;
+            for (uint32_t k = 0; k < line.positions; ++k)
+                sum += numbers[static_cast<size_t>(positions_[line.firstPosition + k] - 1)];
+            holding += sums_[i].Contains(Narrow(sum)) ? 1 : 0;
+        }
+        return tail_.Holds(holding);
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         int64_t sum = 0;

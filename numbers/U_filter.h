@@ -254,6 +254,7 @@ private:
     std::vector<int> others_;
     std::vector<ValueSet> counts_; // per line, for 64 hits or more
     RuleTailCounts tail_;
+    bool plainGroups_ = false; // every line one layer (layer i of line i) and no other number
 };
 
 // A Must Contain rule: per line the bits of its numbers 0..63 and its other numbers.
@@ -288,6 +289,7 @@ private:
     std::vector<int> positions_;
     std::vector<ValueSet> sums_;
     RuleTailCounts tail_;
+    int lowestPosition_ = 1, highestPosition_ = 0; // of all lines
 };
 
 // The rule tests on their prepared rules. CheckMustContain and CheckPositionSum leave their answer in TestAnswerB as
