@@ -11,6 +11,7 @@ void PrepareFilterTest(FilterTestState& state) {
     state.NumberGroups = PreparedNumberGroups(state.Set.NumberGroupRules);
     state.MustContain = PreparedMustContain(state.Set.MustContainRules);
     state.PositionSums = PreparedPositionSum(state.Set.PositionSumRules);
+    state.PastMarks = PastDrawMarks(PastDrawNumbers);
     state.LowEnd = LowHalfEnd(state.MaxNumber);
     // An enabled filter with an empty member fails every ticket: it is never called.
     state.TestedCount = 0;
@@ -61,7 +62,7 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     const std::span<const int> list(values.data(), n);
     const TicketNumbers members(list);
     std::array<int, PropertyCount> properties;
-    ComputePropertyValues(list, state.LowEnd, state.MaxNumber, state.WantedValues, properties);
+    ComputePropertyValues(list, state.LowEnd, state.MaxNumber, state.PastMarks, state.WantedValues, properties);
 
     // 2 and 3. Every enabled filter, every time.
     int passes = 0;

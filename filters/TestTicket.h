@@ -26,6 +26,7 @@ struct FilterTestState {
     PreparedNumberGroups NumberGroups;               // the rules of filters 20 to 22
     PreparedMustContain MustContain;
     PreparedPositionSum PositionSums;
+    PastDrawMarks PastMarks{{}};           // PastDrawNumbers for filter 17
     int LowEnd = 0;                        // LowHalfEnd(MaxNumber)
     int MostFailures = -1;                 // the largest permitted count; -1 keeps no ticket
     std::array<int, FilterCount> Tested{}; // the enabled filters with a condition, in filter order
@@ -44,5 +45,6 @@ void PrepareFilterTest(FilterTestState& state);
 // last number is skipped) go through the test of every enabled filter, never stopping early; an enabled filter whose
 // member is empty fails. Each filter passed adds 1 to its pass count. The ticket is kept when it passes every ticked
 // filter, or with "Max permit wrong" ticked when it fails at most the largest count of PermitList.
-// Filter 17 compares with PastDrawNumbers (numbers/U_filter.h), which the caller fills before the first ticket.
+// Filter 17 compares with PastDrawNumbers (numbers/U_filter.h), which the caller fills before PrepareFilterTest and
+// leaves alone until the last ticket.
 bool TestTicket(std::span<const int> ticket, FilterTestState& state);

@@ -234,17 +234,26 @@ int DistinctDifferences(std::span<const int> numbers) {
 // Count of (number, past number) pairs that are equal. The past numbers are normally distinct ball numbers, marked
 // in one word; any other list is compared pair by pair.
 int PastHits(std::span<const int> numbers, std::span<const int> past) {
-    uint64_t marks = 0;
-    bool marked = true;
+    return PastDrawMarks(past).Hits(numbers);
+}
+
+} // namespace
+
+PastDrawMarks::PastDrawMarks(std::span<const int> past) : past_(past) {
     for (int x : past) {
-        if (x < 0 || x > 63 || (marks >> x) & 1) {
-            marked = false;
+        if (x < 0 || x > 63 || (marks_ >> x) & 1) {
+            marked_ = false;
             break;
         }
-        marks |= uint64_t{1} << x;
+        marks_ |= uint64_t{1} << x;
     }
+}
+
+int PastDrawMarks::Hits(std::span<const int> numbers) const {
+    const uint64_t marks = marks_;
+    const std::span<const int> past = past_;
     int hits = 0;
-    if (marked) {
+    if (marked_) {
         for (int x : numbers) hits += x >= 0 && x <= 63 ? static_cast<int>((marks >> x) & 1) : 0;
     } else {
         for (int x : numbers)
@@ -252,8 +261,6 @@ int PastHits(std::span<const int> numbers, std::span<const int> past) {
     }
     return hits;
 }
-
-} // namespace
 
 // ---- allowed values ---------------------------------------------------------------------------------------------
 
@@ -468,8 +475,8 @@ bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
     return Judge(TestAnswerB, BitCount(seen), allowed);
 }
 
-void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, uint32_t wanted,
-                           std::span<int, PropertyCount> values) {
+void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, const PastDrawMarks& past,
+                           uint32_t wanted, std::span<int, PropertyCount> values) {
     const int count = static_cast<int>(numbers.size());
     if (count > 0) FillPrimeTableOnce();
     int odd = 0, lowOdd = 0, highOdd = 0, primes = 0;
@@ -500,15 +507,24 @@ void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumb
     values[5] = smallest;
     values[6] = primes;
     if (want(7)) values[7] = DistinctDifferences(numbers) - (count - 1);
-    if (want(8)) values[8] = Gap(numbers, false);
-    if (want(9)) values[9] = Gap(numbers, true);
+    if (want(8) || want(9)) {
+        // Gap's two answers in one pass.
+        int64_t smallestGap = count < 2 ? 0 : AbsDiff(numbers[1], numbers[0]), largestGap = smallestGap;
+        for (size_t i = 2; i < numbers.size(); ++i) {
+            const int64_t gap = AbsDiff(numbers[i], numbers[i - 1]);
+            smallestGap = std::min(smallestGap, gap);
+            largestGap = std::max(largestGap, gap);
+        }
+        values[8] = Narrow(smallestGap);
+        values[9] = Narrow(largestGap);
+    }
     values[10] = Narrow(sum);
     values[11] = count ? Narrow(sum / count) : 0;
     values[12] = Narrow(lowSum);
     values[13] = Narrow(highSum);
     values[14] = Narrow(oddSum);
     values[15] = Narrow(sum - oddSum);
-    if (want(16)) values[16] = PastHits(numbers, PastDrawNumbers);
+    if (want(16)) values[16] = past.Hits(numbers);
     values[17] = Narrow(unitSum);
     values[18] = BitCount(unitsSeen);
 }

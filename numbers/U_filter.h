@@ -176,16 +176,30 @@ bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed);
 bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed);
 bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed);
 
+// PastDrawNumbers (or another list of past numbers) prepared for counting hits: distinct numbers 0 to 63 as bits,
+// any other list compared pair by pair. The list must outlive it.
+class PastDrawMarks {
+public:
+    explicit PastDrawMarks(std::span<const int> past);
+    // Count of (number, past number) pairs that are equal, as CheckPastDrawHits counts them.
+    int Hits(std::span<const int> numbers) const;
+
+private:
+    std::span<const int> past_;
+    uint64_t marks_ = 0;
+    bool marked_ = true;
+};
+
 // The values the nineteen property tests above judge, in one pass over the numbers, for the filtering run: slot 0
 // CheckOddCount, 1 CheckEvenCount, 2 CheckOddInRange over 1..lowEnd, 3 over lowEnd + 1..maxNumber, 4 CheckMaxNumber,
 // 5 CheckMinNumber, 6 CheckPrimeCount, 7 CheckAcValue mode 1, 8 CheckMinDistance, 9 CheckMaxDistance, 10 CheckSum,
 // 11 CheckAverage, 12 CheckLowSum over 1..lowEnd, 13 CheckHighSum over lowEnd + 1..maxNumber, 14 CheckOddSum,
-// 15 CheckEvenSum, 16 CheckPastDrawHits, 17 CheckUnitSum, 18 CheckUnitKinds. Each is the value its test computes;
-// slots whose bit in wanted (bit i for slot i) is clear may be left as they were. Unlike the tests it sets none of
-// the unit's globals (it fills PrimeTable as CheckPrimeCount would).
+// 15 CheckEvenSum, 16 CheckPastDrawHits against past, 17 CheckUnitSum, 18 CheckUnitKinds. Each is the value its test
+// computes; slots whose bit in wanted (bit i for slot i) is clear may be left as they were. Unlike the tests it sets
+// none of the unit's globals (it fills PrimeTable as CheckPrimeCount would).
 inline constexpr int PropertyCount = 19;
-void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, uint32_t wanted,
-                           std::span<int, PropertyCount> values);
+void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, const PastDrawMarks& past,
+                           uint32_t wanted, std::span<int, PropertyCount> values);
 
 // ---- rule tests -------------------------------------------------------------------------------------------------
 

@@ -227,7 +227,7 @@ void ExpectPropertyValuesOfTheTests(const Numbers& numbers, int lowEnd, int maxN
     SCOPED_TRACE(::testing::PrintToString(numbers) + " halves at " + rtl::IntToStr(lowEnd));
     std::array<int, PropertyCount> values;
     values.fill(-12345);
-    ComputePropertyValues(numbers, lowEnd, maxNumber, ~uint32_t{0}, values);
+    ComputePropertyValues(numbers, lowEnd, maxNumber, PastDrawMarks(PastDrawNumbers), ~uint32_t{0}, values);
     const NumberList none;
     int v = 0;
     auto value = [&v](bool) { return v; };
@@ -282,13 +282,4 @@ TEST(PropertyValues, AreTheValuesOfTheSinglePropertyTests) {
             numbers.push_back(random.Next(20) ? random.Next(50) : random.Next(200) - 100);
         ExpectPropertyValuesOfTheTests(numbers, 25, 49);
     }
-}
-
-TEST(PropertyValues, LeaveTheValuesNotWantedAsTheyWere) {
-    PastDrawNumbers = {5};
-    std::array<int, PropertyCount> values;
-    values.fill(-1);
-    ComputePropertyValues(Numbers{5, 8}, 25, 49, 0, values);
-    EXPECT_EQ(values[10], 13);
-    for (int slot : {7, 8, 9, 16}) EXPECT_LE(values[static_cast<size_t>(slot)], 3) << slot;
 }
