@@ -35,18 +35,15 @@ static_assert(PropertyCount == SimpleFilterCount);
 
 namespace {
 
-// Filter k's judgement of the test list, given the values of filters 1 to 19.
-bool Passes(int filter, std::span<const int> list, const TicketNumbers& members,
-            std::span<const int, PropertyCount> values, const FilterTestState& s) {
+// Rule filter k's judgement of the test list.
+bool RulePasses(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
     switch (filter) {
     case 20:
         return CheckNumberGroups(members, s.NumberGroups);
     case 21:
         return CheckMustContain(members, s.MustContain);
-    case 22:
-        return CheckPositionSum(list, s.PositionSums);
     default:
-        return s.Allowed[static_cast<size_t>(filter - 1)].Contains(values[static_cast<size_t>(filter - 1)]);
+        return CheckPositionSum(list, s.PositionSums);
     }
 }
 
@@ -64,11 +61,18 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     std::array<int, PropertyCount> properties;
     ComputePropertyValues(list, state.LowEnd, state.MaxNumber, state.PastMarks, state.WantedValues, properties);
 
-    // 2 and 3. Every enabled filter, every time.
+    // 2 and 3. Every enabled filter, every time: the property filters (first in Tested), then the rule filters.
     int passes = 0;
-    for (int i = 0; i < state.TestedCount; ++i) {
+    int i = 0;
+    for (; i < state.TestedCount && state.Tested[static_cast<size_t>(i)] <= SimpleFilterCount; ++i) {
+        const auto slot = static_cast<size_t>(state.Tested[static_cast<size_t>(i)] - 1);
+        const int passed = state.Allowed[slot].Contains(properties[slot]) ? 1 : 0;
+        passes += passed;
+        state.PassCounts[slot] += passed;
+    }
+    for (; i < state.TestedCount; ++i) {
         const int k = state.Tested[static_cast<size_t>(i)];
-        const int passed = Passes(k, list, members, properties, state) ? 1 : 0;
+        const int passed = RulePasses(k, list, members, state) ? 1 : 0;
         passes += passed;
         state.PassCounts[static_cast<size_t>(k - 1)] += passed;
     }
