@@ -13,6 +13,12 @@ void PrepareFilterTest(FilterTestState& state) {
     state.PositionSums = PreparedPositionSum(state.Set.PositionSumRules);
     state.PastMarks = PastDrawMarks(PastDrawNumbers);
     state.LowEnd = LowHalfEnd(state.MaxNumber);
+    state.LeadingPositions = -1;
+    if (state.Positions.size() <= MaxTicketNumbers) {
+        int k = 0;
+        while (static_cast<size_t>(k) < state.Positions.size() && state.Positions[static_cast<size_t>(k)] == k + 1) ++k;
+        if (static_cast<size_t>(k) == state.Positions.size()) state.LeadingPositions = k;
+    }
     // An enabled filter with an empty member fails every ticket: it is never called.
     state.TestedCount = 0;
     state.WantedValues = 0;
@@ -52,11 +58,16 @@ bool RulePasses(int filter, std::span<const int> list, const TicketNumbers& memb
 bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     // 1. The numbers at the ticked positions; none is read past the ticket's end.
     std::array<int, MaxTicketNumbers> values;
-    size_t n = 0;
-    for (int p : state.Positions)
-        if (p >= 1 && static_cast<size_t>(p) <= ticket.size() && n < values.size())
-            values[n++] = ticket[static_cast<size_t>(p - 1)];
-    const std::span<const int> list(values.data(), n);
+    std::span<const int> list;
+    if (state.LeadingPositions >= 0 && static_cast<size_t>(state.LeadingPositions) <= ticket.size()) {
+        list = ticket.first(static_cast<size_t>(state.LeadingPositions));
+    } else {
+        size_t n = 0;
+        for (int p : state.Positions)
+            if (p >= 1 && static_cast<size_t>(p) <= ticket.size() && n < values.size())
+                values[n++] = ticket[static_cast<size_t>(p - 1)];
+        list = std::span<const int>(values.data(), n);
+    }
     const TicketNumbers members(list);
     std::array<int, PropertyCount> properties;
     ComputePropertyValues(list, state.LowEnd, state.MaxNumber, state.PastMarks, state.WantedValues, properties);

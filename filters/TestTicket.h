@@ -32,6 +32,7 @@ struct FilterTestState {
     std::array<int, FilterCount> Tested{}; // the enabled filters with a condition, in filter order
     int TestedCount = 0;
     uint32_t WantedValues = 0; // bit k - 1 for each tested filter k of 1 to 19
+    int LeadingPositions = -1; // k when Positions is 1, 2, ..., k (the test list is then the ticket's first k)
 
     // Slot k - 1 counts the tickets that passed filter k, kept or not; slots 22 to 99 stay 0.
     std::array<int64_t, 100> PassCounts{};
