@@ -639,6 +639,37 @@ RuleTailCounts::RuleTailCounts(const NumberList* tail, int lineCount) {
     for (int h = 0; h <= lineCount; ++h) accepted_[static_cast<size_t>(h)] = RuleTailHolds(*tail, h, lineCount);
 }
 
+// Each group one layer of ball numbers: its hits are the bits it shares with the ticket.
+template <class CountBits> int PreparedNumberGroups::PlainHolding(uint64_t mask, CountBits countBits) const {
+    int holding = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const int hits = countBits(mask & layers_[i]);
+        holding += hits < 64 ? static_cast<int>((lines_[i].smallCounts >> hits) & 1) : counts_[i].Contains(hits);
+    }
+    return holding;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With the processor's population count, where it has one (chosen once, when the rule is prepared).
+__attribute__((target("popcnt"))) int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
+    return PlainHolding(mask, [](uint64_t v) { return __builtin_popcountll(v); });
+}
+namespace {
+bool HasPopcnt() {
+    return __builtin_cpu_supports("popcnt");
+}
+} // namespace
+#else
+int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
+    return PlainHolding(mask, BitCount);
+}
+namespace {
+bool HasPopcnt() {
+    return false;
+}
+} // namespace
+#endif
+
 PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
     const NumberList* tail = TailOf(rules);
     if (!tail) return;
@@ -670,19 +701,13 @@ PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
         line.others = Index(others_.size()) - line.firstOther;
     }
     plainGroups_ = layers_.size() == lines && others_.empty();
+    popcnt_ = HasPopcnt();
 }
 
 bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
     const uint64_t mask = numbers.Mask();
+    if (plainGroups_) return tail_.Holds(popcnt_ ? PlainHoldingPopcnt(mask) : PlainHolding(mask, BitCount));
     int holding = 0;
-    if (plainGroups_) {
-        // Each group one layer of ball numbers: its hits are the bits it shares with the ticket.
-        for (size_t i = 0; i < lines_.size(); ++i) {
-            const int hits = BitCount(mask & layers_[i]);
-            holding += hits < 64 ? static_cast<int>((lines_[i].smallCounts >> hits) & 1) : counts_[i].Contains(hits);
-        }
-        return tail_.Holds(holding);
-    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         int hits = 0;

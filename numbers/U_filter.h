@@ -269,6 +269,10 @@ private:
     std::vector<ValueSet> counts_; // per line, for 64 hits or more
     RuleTailCounts tail_;
     bool plainGroups_ = false; // every line one layer (layer i of line i) and no other number
+    bool popcnt_ = false;      // the processor counts bits in one instruction
+
+    template <class CountBits> int PlainHolding(uint64_t mask, CountBits countBits) const;
+    int PlainHoldingPopcnt(uint64_t mask) const;
 };
 
 // A Must Contain rule: per line the bits of its numbers 0..63 and its other numbers.
