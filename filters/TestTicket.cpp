@@ -13,6 +13,7 @@ void PrepareFilterTest(FilterTestState& state) {
     state.PositionSums = PreparedPositionSum(state.Set.PositionSumRules);
     state.PastMarks = PastDrawMarks(PastDrawNumbers);
     state.LowEnd = LowHalfEnd(state.MaxNumber);
+    state.Facts = NumberFacts(state.LowEnd, state.MaxNumber);
     state.LeadingPositions = -1;
     if (state.Positions.size() <= MaxTicketNumbers) {
         int k = 0;
@@ -70,7 +71,7 @@ bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     }
     const TicketNumbers members(list);
     std::array<int, PropertyCount> properties;
-    ComputePropertyValues(list, state.LowEnd, state.MaxNumber, state.PastMarks, state.WantedValues, properties);
+    ComputePropertyValues(list, state.Facts, state.PastMarks, state.WantedValues, properties);
 
     // 2 and 3. Every enabled filter, every time: the property filters (first in Tested), then the rule filters.
     int passes = 0;

@@ -28,6 +28,7 @@ struct FilterTestState {
     PreparedPositionSum PositionSums;
     PastDrawMarks PastMarks{{}};           // PastDrawNumbers for filter 17
     int LowEnd = 0;                        // LowHalfEnd(MaxNumber)
+    NumberFacts Facts{0, 0};               // the halves' facts of each number
     int MostFailures = -1;                 // the largest permitted count; -1 keeps no ticket
     std::array<int, FilterCount> Tested{}; // the enabled filters with a condition, in filter order
     int TestedCount = 0;

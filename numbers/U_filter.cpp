@@ -475,7 +475,22 @@ bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
     return Judge(TestAnswerB, BitCount(seen), allowed);
 }
 
-void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, const PastDrawMarks& past,
+NumberFacts::NumberFacts(int lowEnd, int maxNumber) : lowEnd_(lowEnd), maxNumber_(maxNumber) {
+    for (int x = 0; x < 64; ++x) table_[static_cast<size_t>(x)] = Work(x);
+}
+
+uint32_t NumberFacts::Work(int x) const {
+    uint32_t facts = static_cast<uint32_t>(UnitDigit(x) + 9) << UnitShift;
+    if (IsOdd(x)) facts |= Odd;
+    if (IsOddInRange(x, 1, lowEnd_)) facts |= LowOdd;
+    if (IsOddInRange(x, lowEnd_ + 1, maxNumber_)) facts |= HighOdd;
+    if (IsPrime(x)) facts |= Prime;
+    if (1 <= x && x <= lowEnd_) facts |= Low;
+    if (lowEnd_ + 1 <= x && x <= maxNumber_) facts |= High;
+    return facts;
+}
+
+void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& facts, const PastDrawMarks& past,
                            uint32_t wanted, std::span<int, PropertyCount> values) {
     const int count = static_cast<int>(numbers.size());
     if (count > 0) FillPrimeTableOnce();
@@ -484,19 +499,20 @@ void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumb
     int64_t sum = 0, lowSum = 0, highSum = 0, oddSum = 0, unitSum = 0;
     uint32_t unitsSeen = 0; // bit d + 9 for the digit d, -9..9
     for (int x : numbers) {
-        const bool isOdd = IsOdd(x);
-        odd += isOdd ? 1 : 0;
-        lowOdd += IsOddInRange(x, 1, lowEnd) ? 1 : 0;
-        highOdd += IsOddInRange(x, lowEnd + 1, maxNumber) ? 1 : 0;
-        primes += IsPrime(x) ? 1 : 0;
+        const uint32_t f = facts.Of(x);
+        odd += static_cast<int>(f & NumberFacts::Odd);
+        lowOdd += static_cast<int>((f / NumberFacts::LowOdd) & 1);
+        highOdd += static_cast<int>((f / NumberFacts::HighOdd) & 1);
+        primes += static_cast<int>((f / NumberFacts::Prime) & 1);
         largest = std::max(largest, x);
         smallest = std::min(smallest, x);
         sum += x;
-        lowSum += 1 <= x && x <= lowEnd ? x : 0;
-        highSum += lowEnd + 1 <= x && x <= maxNumber ? x : 0;
-        oddSum += isOdd ? x : 0;
-        unitSum += UnitDigit(x);
-        unitsSeen |= uint32_t{1} << (UnitDigit(x) + 9);
+        lowSum += (f & NumberFacts::Low) ? x : 0;
+        highSum += (f & NumberFacts::High) ? x : 0;
+        oddSum += (f & NumberFacts::Odd) ? x : 0;
+        const uint32_t digit = f >> NumberFacts::UnitShift; // the units digit + 9
+        unitSum += static_cast<int>(digit) - 9;
+        unitsSeen |= uint32_t{1} << digit;
     }
     auto want = [wanted](int slot) { return ((wanted >> slot) & 1) != 0; };
     values[0] = odd;

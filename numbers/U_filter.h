@@ -8,6 +8,7 @@
 // user-interface thread, one call after the other).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -190,15 +191,34 @@ private:
     bool marked_ = true;
 };
 
-// The values the nineteen property tests above judge, in one pass over the numbers, for the filtering run: slot 0
-// CheckOddCount, 1 CheckEvenCount, 2 CheckOddInRange over 1..lowEnd, 3 over lowEnd + 1..maxNumber, 4 CheckMaxNumber,
+// The values the nineteen property tests above judge, in one pass over the numbers, for the filtering run, with the
+// halves of facts (below): slot 0 CheckOddCount, 1 CheckEvenCount, 2 CheckOddInRange over 1..lowEnd, 3 over
+// lowEnd + 1..maxNumber, 4 CheckMaxNumber,
 // 5 CheckMinNumber, 6 CheckPrimeCount, 7 CheckAcValue mode 1, 8 CheckMinDistance, 9 CheckMaxDistance, 10 CheckSum,
 // 11 CheckAverage, 12 CheckLowSum over 1..lowEnd, 13 CheckHighSum over lowEnd + 1..maxNumber, 14 CheckOddSum,
 // 15 CheckEvenSum, 16 CheckPastDrawHits against past, 17 CheckUnitSum, 18 CheckUnitKinds. Each is the value its test
 // computes; slots whose bit in wanted (bit i for slot i) is clear may be left as they were. Unlike the tests it sets
 // none of the unit's globals (it fills PrimeTable as CheckPrimeCount would).
 inline constexpr int PropertyCount = 19;
-void ComputePropertyValues(std::span<const int> numbers, int lowEnd, int maxNumber, const PastDrawMarks& past,
+
+// What ComputePropertyValues asks of each number, for the halves 1..lowEnd and lowEnd + 1..maxNumber: looked up for
+// the numbers 0 to 63, worked out for any other. Made once per filtering run.
+class NumberFacts {
+public:
+    NumberFacts(int lowEnd, int maxNumber);
+    uint32_t Of(int x) const { return x >= 0 && x < 64 ? table_[static_cast<size_t>(x)] : Work(x); }
+
+    // The bits of a number's facts; above UnitShift its units digit + 9.
+    static constexpr uint32_t Odd = 1, LowOdd = 2, HighOdd = 4, Prime = 8, Low = 16, High = 32;
+    static constexpr int UnitShift = 8;
+
+private:
+    uint32_t Work(int x) const;
+    int lowEnd_, maxNumber_;
+    std::array<uint32_t, 64> table_{};
+};
+
+void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& facts, const PastDrawMarks& past,
                            uint32_t wanted, std::span<int, PropertyCount> values);
 
 // ---- rule tests -------------------------------------------------------------------------------------------------

@@ -227,7 +227,8 @@ void ExpectPropertyValuesOfTheTests(const Numbers& numbers, int lowEnd, int maxN
     SCOPED_TRACE(::testing::PrintToString(numbers) + " halves at " + rtl::IntToStr(lowEnd));
     std::array<int, PropertyCount> values;
     values.fill(-12345);
-    ComputePropertyValues(numbers, lowEnd, maxNumber, PastDrawMarks(PastDrawNumbers), ~uint32_t{0}, values);
+    ComputePropertyValues(numbers, NumberFacts(lowEnd, maxNumber), PastDrawMarks(PastDrawNumbers), ~uint32_t{0},
+                          values);
     const NumberList none;
     int v = 0;
     auto value = [&v](bool) { return v; };
