@@ -8,12 +8,26 @@
 void PrepareFilterTest(FilterTestState& state) {
     for (int k = 1; k <= SimpleFilterCount; ++k)
         state.Allowed[static_cast<size_t>(k - 1)] = ValueSet(FilterValues(state.Set, k));
+    state.NumberGroups = PreparedNumberGroups(state.Set.NumberGroupRules);
+    state.MustContain = PreparedMustContain(state.Set.MustContainRules);
+    state.PositionSums = PreparedPositionSum(state.Set.PositionSumRules);
+    state.PastMarks = PastDrawMarks(PastDrawNumbers);
     state.LowEnd = LowHalfEnd(state.MaxNumber);
+    state.Facts = NumberFacts(state.LowEnd, state.MaxNumber);
+    state.LeadingPositions = -1;
+    if (state.Positions.size() <= MaxTicketNumbers) {
+        int k = 0;
+        while (static_cast<size_t>(k) < state.Positions.size() && state.Positions[static_cast<size_t>(k)] == k + 1) ++k;
+        if (static_cast<size_t>(k) == state.Positions.size()) state.LeadingPositions = k;
+    }
     // An enabled filter with an empty member fails every ticket: it is never called.
     state.TestedCount = 0;
+    state.WantedValues = 0;
     for (int k = 1; k <= FilterCount; ++k)
-        if (state.Enabled[static_cast<size_t>(k - 1)] && !FilterMemberEmpty(state.Set, k))
+        if (state.Enabled[static_cast<size_t>(k - 1)] && !FilterMemberEmpty(state.Set, k)) {
             state.Tested[static_cast<size_t>(state.TestedCount++)] = k;
+            if (k <= SimpleFilterCount) state.WantedValues |= uint32_t{1} << (k - 1);
+        }
     state.MostFailures = -1;
     if (state.PermitChecked) {
         if (!state.PermitList.empty())
@@ -24,57 +38,19 @@ void PrepareFilterTest(FilterTestState& state) {
     state.PassCounts.fill(0);
 }
 
+static_assert(PropertyCount == SimpleFilterCount);
+
 namespace {
 
-// Filter k's judgement of the test list.
-bool Passes(int filter, std::span<const int> list, const FilterTestState& s) {
-    const ValueSet& allowed = s.Allowed[static_cast<size_t>(filter <= SimpleFilterCount ? filter - 1 : 0)];
-    int ignored = 0;
+// Rule filter k's judgement of the test list.
+bool RulePasses(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
     switch (filter) {
-    case 1:
-        return CheckOddCount(list, allowed, false, ignored);
-    case 2:
-        return CheckEvenCount(list, allowed);
-    case 3:
-        return CheckOddInRange(list, allowed, 1, s.LowEnd, false, ignored);
-    case 4:
-        return MatchOddInRange(list, allowed, s.LowEnd + 1, s.MaxNumber);
-    case 5:
-        return CheckMaxNumber(list, allowed, false, ignored);
-    case 6:
-        return CheckMinNumber(list, allowed, false, ignored);
-    case 7:
-        return CheckPrimeCount(list, allowed, false, ignored);
-    case 8:
-        return CheckAcValue(list, allowed, 1, false, ignored);
-    case 9:
-        return CheckMinDistance(list, allowed, false, ignored);
-    case 10:
-        return CheckMaxDistance(list, allowed, false, ignored);
-    case 11:
-        return CheckSum(list, allowed, false, ignored);
-    case 12:
-        return CheckAverage(list, allowed, false, ignored);
-    case 13:
-        return CheckLowSum(list, allowed, 1, s.LowEnd, false, ignored);
-    case 14:
-        return CheckHighSum(list, allowed, s.LowEnd + 1, s.MaxNumber, false, ignored);
-    case 15:
-        return CheckOddSum(list, allowed, false, ignored);
-    case 16:
-        return CheckEvenSum(list, allowed, false, ignored);
-    case 17:
-        return CheckPastDrawHits(list, allowed);
-    case 18:
-        return CheckUnitSum(list, allowed);
-    case 19:
-        return CheckUnitKinds(list, allowed);
     case 20:
-        return CheckNumberGroups(list, s.Set.NumberGroupRules);
+        return CheckNumberGroups(members, s.NumberGroups);
     case 21:
-        return CheckMustContain(list, s.Set.MustContainRules);
+        return CheckMustContain(members, s.MustContain);
     default:
-        return CheckPositionSum(list, s.Set.PositionSumRules);
+        return CheckPositionSum(list, s.PositionSums);
     }
 }
 
@@ -83,19 +59,34 @@ bool Passes(int filter, std::span<const int> list, const FilterTestState& s) {
 bool TestTicket(std::span<const int> ticket, FilterTestState& state) {
     // 1. The numbers at the ticked positions; none is read past the ticket's end.
     std::array<int, MaxTicketNumbers> values;
-    size_t n = 0;
-    for (int p : state.Positions)
-        if (p >= 1 && static_cast<size_t>(p) <= ticket.size() && n < values.size())
-            values[n++] = ticket[static_cast<size_t>(p - 1)];
-    const std::span<const int> list(values.data(), n);
+    std::span<const int> list;
+    if (state.LeadingPositions >= 0 && static_cast<size_t>(state.LeadingPositions) <= ticket.size()) {
+        list = ticket.first(static_cast<size_t>(state.LeadingPositions));
+    } else {
+        size_t n = 0;
+        for (int p : state.Positions)
+            if (p >= 1 && static_cast<size_t>(p) <= ticket.size() && n < values.size())
+                values[n++] = ticket[static_cast<size_t>(p - 1)];
+        list = std::span<const int>(values.data(), n);
+    }
+    const TicketNumbers members(list);
+    std::array<int, PropertyCount> properties;
+    ComputePropertyValues(list, state.Facts, state.PastMarks, state.WantedValues, properties);
 
-    // 2 and 3. Every enabled filter, every time.
+    // 2 and 3. Every enabled filter, every time: the property filters (first in Tested), then the rule filters.
     int passes = 0;
-    for (int i = 0; i < state.TestedCount; ++i) {
+    int i = 0;
+    for (; i < state.TestedCount && state.Tested[static_cast<size_t>(i)] <= SimpleFilterCount; ++i) {
+        const auto slot = static_cast<size_t>(state.Tested[static_cast<size_t>(i)] - 1);
+        const int passed = state.Allowed[slot].Contains(properties[slot]) ? 1 : 0;
+        passes += passed;
+        state.PassCounts[slot] += passed;
+    }
+    for (; i < state.TestedCount; ++i) {
         const int k = state.Tested[static_cast<size_t>(i)];
-        if (!Passes(k, list, state)) continue;
-        ++passes;
-        ++state.PassCounts[static_cast<size_t>(k - 1)];
+        const int passed = RulePasses(k, list, members, state) ? 1 : 0;
+        passes += passed;
+        state.PassCounts[static_cast<size_t>(k - 1)] += passed;
     }
 
     // 4. The keep rule: at most the permitted count of ticked filters failed.

@@ -23,21 +23,30 @@ struct FilterTestState {
 
     // Filled by PrepareFilterTest.
     std::array<ValueSet, SimpleFilterCount> Allowed; // the members of filters 1 to 19 for look-ups
-    int LowEnd = 0;                                  // LowHalfEnd(MaxNumber)
-    int MostFailures = -1;                           // the largest permitted count; -1 keeps no ticket
-    std::array<int, FilterCount> Tested{};           // the enabled filters with a condition, in filter order
+    PreparedNumberGroups NumberGroups;               // the rules of filters 20 to 22
+    PreparedMustContain MustContain;
+    PreparedPositionSum PositionSums;
+    PastDrawMarks PastMarks{{}};           // PastDrawNumbers for filter 17
+    int LowEnd = 0;                        // LowHalfEnd(MaxNumber)
+    NumberFacts Facts{0, 0};               // the halves' facts of each number
+    int MostFailures = -1;                 // the largest permitted count; -1 keeps no ticket
+    std::array<int, FilterCount> Tested{}; // the enabled filters with a condition, in filter order
     int TestedCount = 0;
+    uint32_t WantedValues = 0; // bit k - 1 for each tested filter k of 1 to 19
+    int LeadingPositions = -1; // k when Positions is 1, 2, ..., k (the test list is then the ticket's first k)
 
     // Slot k - 1 counts the tickets that passed filter k, kept or not; slots 22 to 99 stay 0.
     std::array<int64_t, 100> PassCounts{};
 };
 
-// Makes the look-up sets, the half bound and the permit bound from the fields above, and sets PassCounts to 0.
+// Makes the look-up sets, the prepared rules, the half bound and the permit bound from the fields above, and sets
+// PassCounts to 0.
 void PrepareFilterTest(FilterTestState& state);
 
 // Tests the ticket (its numbers in line order): the numbers at the ticked positions (a position beyond the ticket's
 // last number is skipped) go through the test of every enabled filter, never stopping early; an enabled filter whose
 // member is empty fails. Each filter passed adds 1 to its pass count. The ticket is kept when it passes every ticked
 // filter, or with "Max permit wrong" ticked when it fails at most the largest count of PermitList.
-// Filter 17 compares with PastDrawNumbers (numbers/U_filter.h), which the caller fills before the first ticket.
+// Filter 17 compares with PastDrawNumbers (numbers/U_filter.h), which the caller fills before PrepareFilterTest and
+// leaves alone until the last ticket.
 bool TestTicket(std::span<const int> ticket, FilterTestState& state);

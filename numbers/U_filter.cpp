@@ -201,6 +201,21 @@ int Gap(std::span<const int> numbers, bool wantLargest) {
 // Count of distinct absolute differences over all pairs. Differences below 256 (every difference of ball numbers)
 // are marked in a bit set; larger ones, which only odd inputs make, go to a list searched from its start.
 int DistinctDifferences(std::span<const int> numbers) {
+    // Numbers 0 to 63 as bits: shifting the bits down by each number marks every larger one by its difference.
+    uint64_t members = 0;
+    bool allSmall = true;
+    for (int x : numbers) {
+        allSmall = allSmall && x >= 0 && x < 64;
+        if (allSmall) members |= uint64_t{1} << x;
+    }
+    if (allSmall) {
+        uint64_t differences = 0;
+        for (int x : numbers) differences |= members >> x;
+        differences &= ~uint64_t{1};
+        // A number written twice differs from itself by 0.
+        if (BitCount(members) < static_cast<int>(numbers.size())) differences |= 1;
+        return BitCount(differences);
+    }
     uint64_t small[4] = {};
     std::vector<int64_t> large;
     for (size_t j = 0; j + 1 < numbers.size(); ++j) {
@@ -219,17 +234,26 @@ int DistinctDifferences(std::span<const int> numbers) {
 // Count of (number, past number) pairs that are equal. The past numbers are normally distinct ball numbers, marked
 // in one word; any other list is compared pair by pair.
 int PastHits(std::span<const int> numbers, std::span<const int> past) {
-    uint64_t marks = 0;
-    bool marked = true;
+    return PastDrawMarks(past).Hits(numbers);
+}
+
+} // namespace
+
+PastDrawMarks::PastDrawMarks(std::span<const int> past) : past_(past) {
     for (int x : past) {
-        if (x < 0 || x > 63 || (marks >> x) & 1) {
-            marked = false;
+        if (x < 0 || x > 63 || (marks_ >> x) & 1) {
+            marked_ = false;
             break;
         }
-        marks |= uint64_t{1} << x;
+        marks_ |= uint64_t{1} << x;
     }
+}
+
+int PastDrawMarks::Hits(std::span<const int> numbers) const {
+    const uint64_t marks = marks_;
+    const std::span<const int> past = past_;
     int hits = 0;
-    if (marked) {
+    if (marked_) {
         for (int x : numbers) hits += x >= 0 && x <= 63 ? static_cast<int>((marks >> x) & 1) : 0;
     } else {
         for (int x : numbers)
@@ -237,8 +261,6 @@ int PastHits(std::span<const int> numbers, std::span<const int> past) {
     }
     return hits;
 }
-
-} // namespace
 
 // ---- allowed values ---------------------------------------------------------------------------------------------
 
@@ -265,14 +287,11 @@ ValueSet::ValueSet(std::span<const int> values) : empty_(values.empty()) {
     }
 }
 
-bool ValueSet::Contains(int value) const {
-    if (width_ == 0) return std::binary_search(sorted_.begin(), sorted_.end(), value);
-    const uint64_t at = static_cast<uint64_t>(int64_t{value} - low_);
-    return at < width_ && ((bits_[at >> 6] >> (at & 63)) & 1) != 0;
+bool ValueSet::SortedContains(int value) const {
+    return std::binary_search(sorted_.begin(), sorted_.end(), value);
 }
 
-bool AllowedValues::Contains(int value) const {
-    if (count_ < 0) return static_cast<const ValueSet*>(items_)->Contains(value);
+bool AllowedValues::ListContains(int value) const {
     return Allows(std::span<const int>(static_cast<const int*>(items_), static_cast<size_t>(count_)), value);
 }
 
@@ -456,6 +475,76 @@ bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
     return Judge(TestAnswerB, BitCount(seen), allowed);
 }
 
+NumberFacts::NumberFacts(int lowEnd, int maxNumber) : lowEnd_(lowEnd), maxNumber_(maxNumber) {
+    for (int x = 0; x < 64; ++x) table_[static_cast<size_t>(x)] = Work(x);
+}
+
+uint32_t NumberFacts::Work(int x) const {
+    uint32_t facts = static_cast<uint32_t>(UnitDigit(x) + 9) << UnitShift;
+    if (IsOdd(x)) facts |= Odd;
+    if (IsOddInRange(x, 1, lowEnd_)) facts |= LowOdd;
+    if (IsOddInRange(x, lowEnd_ + 1, maxNumber_)) facts |= HighOdd;
+    if (IsPrime(x)) facts |= Prime;
+    if (1 <= x && x <= lowEnd_) facts |= Low;
+    if (lowEnd_ + 1 <= x && x <= maxNumber_) facts |= High;
+    return facts;
+}
+
+void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& facts, const PastDrawMarks& past,
+                           uint32_t wanted, std::span<int, PropertyCount> values) {
+    const int count = static_cast<int>(numbers.size());
+    if (count > 0) FillPrimeTableOnce();
+    int odd = 0, lowOdd = 0, highOdd = 0, primes = 0;
+    int largest = count ? numbers[0] : 0, smallest = largest;
+    int64_t sum = 0, lowSum = 0, highSum = 0, oddSum = 0, unitSum = 0;
+    uint32_t unitsSeen = 0; // bit d + 9 for the digit d, -9..9
+    for (int x : numbers) {
+        const uint32_t f = facts.Of(x);
+        odd += static_cast<int>(f & NumberFacts::Odd);
+        lowOdd += static_cast<int>((f / NumberFacts::LowOdd) & 1);
+        highOdd += static_cast<int>((f / NumberFacts::HighOdd) & 1);
+        primes += static_cast<int>((f / NumberFacts::Prime) & 1);
+        largest = std::max(largest, x);
+        smallest = std::min(smallest, x);
+        sum += x;
+        lowSum += (f & NumberFacts::Low) ? x : 0;
+        highSum += (f & NumberFacts::High) ? x : 0;
+        oddSum += (f & NumberFacts::Odd) ? x : 0;
+        const uint32_t digit = f >> NumberFacts::UnitShift; // the units digit + 9
+        unitSum += static_cast<int>(digit) - 9;
+        unitsSeen |= uint32_t{1} << digit;
+    }
+    auto want = [wanted](int slot) { return ((wanted >> slot) & 1) != 0; };
+    values[0] = odd;
+    values[1] = count - odd;
+    values[2] = lowOdd;
+    values[3] = highOdd;
+    values[4] = largest;
+    values[5] = smallest;
+    values[6] = primes;
+    if (want(7)) values[7] = DistinctDifferences(numbers) - (count - 1);
+    if (want(8) || want(9)) {
+        // Gap's two answers in one pass.
+        int64_t smallestGap = count < 2 ? 0 : AbsDiff(numbers[1], numbers[0]), largestGap = smallestGap;
+        for (size_t i = 2; i < numbers.size(); ++i) {
+            const int64_t gap = AbsDiff(numbers[i], numbers[i - 1]);
+            smallestGap = std::min(smallestGap, gap);
+            largestGap = std::max(largestGap, gap);
+        }
+        values[8] = Narrow(smallestGap);
+        values[9] = Narrow(largestGap);
+    }
+    values[10] = Narrow(sum);
+    values[11] = count ? Narrow(sum / count) : 0;
+    values[12] = Narrow(lowSum);
+    values[13] = Narrow(highSum);
+    values[14] = Narrow(oddSum);
+    values[15] = Narrow(sum - oddSum);
+    if (want(16)) values[16] = past.Hits(numbers);
+    values[17] = Narrow(unitSum);
+    values[18] = BitCount(unitsSeen);
+}
+
 // ---- rule tests -------------------------------------------------------------------------------------------------
 
 namespace {
@@ -525,5 +614,212 @@ bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules) {
             if (p >= 1 && p <= static_cast<int>(numbers.size())) sum += numbers[static_cast<size_t>(p - 1)];
         return Allows(Side(line, 1), Narrow(sum));
     });
+    return TestAnswerB;
+}
+
+// ---- prepared rule tests ----------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsSmall(int x) {
+    return x >= 0 && x < 64;
+}
+
+uint64_t Bit(int x) {
+    return uint64_t{1} << x;
+}
+
+uint32_t Index(size_t i) {
+    return static_cast<uint32_t>(i);
+}
+
+} // namespace
+
+TicketNumbers::TicketNumbers(std::span<const int> numbers) : numbers_(numbers) {
+    for (int x : numbers) {
+        if (IsSmall(x))
+            mask_ |= Bit(x);
+        else
+            others_ = true;
+    }
+}
+
+bool TicketNumbers::Has(int x) const {
+    if (IsSmall(x)) return ((mask_ >> x) & 1) != 0;
+    return others_ && Contains(numbers_, x);
+}
+
+RuleTailCounts::RuleTailCounts(const NumberList* tail, int lineCount) {
+    if (!tail) return;
+    accepted_.resize(static_cast<size_t>(lineCount) + 1);
+    for (int h = 0; h <= lineCount; ++h) accepted_[static_cast<size_t>(h)] = RuleTailHolds(*tail, h, lineCount);
+}
+
+// Each group one layer of ball numbers: its hits are the bits it shares with the ticket.
+template <class CountBits> int PreparedNumberGroups::PlainHolding(uint64_t mask, CountBits countBits) const {
+    int holding = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const int hits = countBits(mask & layers_[i]);
+        holding += hits < 64 ? static_cast<int>((lines_[i].smallCounts >> hits) & 1) : counts_[i].Contains(hits);
+    }
+    return holding;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With the processor's population count, where it has one (chosen once, when the rule is prepared).
+__attribute__((target("popcnt"))) int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
+    return PlainHolding(mask, [](uint64_t v) { return __builtin_popcountll(v); });
+}
+namespace {
+bool HasPopcnt() {
+    return __builtin_cpu_supports("popcnt");
+}
+} // namespace
+#else
+int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
+    return PlainHolding(mask, BitCount);
+}
+namespace {
+bool HasPopcnt() {
+    return false;
+}
+} // namespace
+#endif
+
+PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
+    const NumberList* tail = TailOf(rules);
+    if (!tail) return;
+    const size_t lines = rules.size() - 1;
+    tail_ = RuleTailCounts(tail, static_cast<int>(lines));
+    lines_.resize(lines);
+    counts_.reserve(lines);
+    for (size_t i = 0; i < lines; ++i) {
+        Line& line = lines_[i];
+        const std::span<const int> counts = Side(rules[i], 0);
+        for (int c : counts)
+            if (IsSmall(c)) line.smallCounts |= Bit(c);
+        counts_.emplace_back(counts);
+        // A number written k times goes into the first k layers, so that a present one adds k hits.
+        line.firstLayer = Index(layers_.size());
+        line.firstOther = Index(others_.size());
+        std::array<uint32_t, 64> written{};
+        for (int x : Side(rules[i], 1)) {
+            if (!IsSmall(x)) {
+                others_.push_back(x);
+                continue;
+            }
+            const size_t layer = line.firstLayer + written[static_cast<size_t>(x)]++;
+            if (layer == layers_.size()) layers_.push_back(0);
+            layers_[layer] |= Bit(x);
+        }
+        if (layers_.size() == line.firstLayer) layers_.push_back(0); // a group of no ball number has no hit
+        line.layers = Index(layers_.size()) - line.firstLayer;
+        line.others = Index(others_.size()) - line.firstOther;
+    }
+    plainGroups_ = layers_.size() == lines && others_.empty();
+    popcnt_ = HasPopcnt();
+}
+
+bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
+    const uint64_t mask = numbers.Mask();
+    if (plainGroups_) return tail_.Holds(popcnt_ ? PlainHoldingPopcnt(mask) : PlainHolding(mask, BitCount));
+    int holding = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        int hits = 0;
+        for (uint32_t k = 0; k < line.layers; ++k) hits += BitCount(mask & layers_[line.firstLayer + k]);
+        for (uint32_t k = 0; k < line.others; ++k) hits += numbers.Has(others_[line.firstOther + k]) ? 1 : 0;
+        const bool holds = hits < 64 ? ((line.smallCounts >> hits) & 1) != 0 : counts_[i].Contains(hits);
+        holding += holds ? 1 : 0;
+    }
+    return tail_.Holds(holding);
+}
+
+PreparedMustContain::PreparedMustContain(const ListRules& rules) {
+    if (rules.empty()) return;
+    const size_t lines = rules.size() - 1;
+    tail_ = RuleTailCounts(&rules.back(), static_cast<int>(lines));
+    lines_.resize(lines);
+    for (size_t i = 0; i < lines; ++i) {
+        // Every number of the line must be present, so one written twice asks nothing more.
+        Line& line = lines_[i];
+        line.firstOther = Index(others_.size());
+        for (int x : rules[i]) {
+            if (IsSmall(x))
+                line.needed |= Bit(x);
+            else
+                others_.push_back(x);
+        }
+        line.others = Index(others_.size()) - line.firstOther;
+    }
+}
+
+bool PreparedMustContain::Check(const TicketNumbers& numbers) const {
+    const uint64_t mask = numbers.Mask();
+    int holding = 0;
+    for (const Line& line : lines_) {
+        bool holds = (mask & line.needed) == line.needed;
+        for (uint32_t k = 0; holds && k < line.others; ++k) holds = numbers.Has(others_[line.firstOther + k]);
+        holding += holds ? 1 : 0;
+    }
+    return tail_.Holds(holding);
+}
+
+PreparedPositionSum::PreparedPositionSum(const PairedRules& rules) {
+    const NumberList* tail = TailOf(rules);
+    if (!tail) return;
+    const size_t lines = rules.size() - 1;
+    tail_ = RuleTailCounts(tail, static_cast<int>(lines));
+    lines_.resize(lines);
+    sums_.reserve(lines);
+    for (size_t i = 0; i < lines; ++i) {
+        const std::span<const int> positions = Side(rules[i], 0);
+        lines_[i] = {Index(positions_.size()), Index(positions.size())};
+        positions_.insert(positions_.end(), positions.begin(), positions.end());
+        for (int p : positions) {
+            lowestPosition_ = std::min(lowestPosition_, p);
+            highestPosition_ = std::max(highestPosition_, p);
+        }
+        sums_.emplace_back(Side(rules[i], 1));
+    }
+}
+
+bool PreparedPositionSum::Check(std::span<const int> numbers) const {
+    const auto count = static_cast<int>(numbers.size());
+    int holding = 0;
+    if (lowestPosition_ >= 1 && highestPosition_ <= count) {
+        // Every position names a number: no bound to check.
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            int64_t sum = 0;
+            for (uint32_t k = 0; k < line.positions; ++k)
+                sum += numbers[static_cast<size_t>(positions_[line.firstPosition + k] - 1)];
+            holding += sums_[i].Contains(Narrow(sum)) ? 1 : 0;
+        }
+        return tail_.Holds(holding);
+    }
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        int64_t sum = 0;
+        for (uint32_t k = 0; k < line.positions; ++k) {
+            const int p = positions_[line.firstPosition + k];
+            if (p >= 1 && p <= count) sum += numbers[static_cast<size_t>(p - 1)];
+        }
+        holding += sums_[i].Contains(Narrow(sum)) ? 1 : 0;
+    }
+    return tail_.Holds(holding);
+}
+
+bool CheckNumberGroups(const TicketNumbers& numbers, const PreparedNumberGroups& rules) {
+    return rules.Check(numbers);
+}
+
+bool CheckMustContain(const TicketNumbers& numbers, const PreparedMustContain& rules) {
+    TestAnswerB = rules.Check(numbers);
+    return TestAnswerB;
+}
+
+bool CheckPositionSum(std::span<const int> numbers, const PreparedPositionSum& rules) {
+    TestAnswerB = rules.Check(numbers);
     return TestAnswerB;
 }

@@ -8,6 +8,7 @@
 // user-interface thread, one call after the other).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -65,10 +66,16 @@ class ValueSet {
 public:
     ValueSet() = default;
     explicit ValueSet(std::span<const int> values);
-    bool Contains(int value) const;
+    bool Contains(int value) const {
+        if (width_ == 0) return SortedContains(value);
+        const uint64_t at = static_cast<uint64_t>(int64_t{value} - low_);
+        return at < width_ && ((bits_[at >> 6] >> (at & 63)) & 1) != 0;
+    }
     bool Empty() const { return empty_; }
 
 private:
+    bool SortedContains(int value) const;
+
     int64_t low_ = 0;
     uint64_t width_ = 0; // the values low_ .. low_ + width_ - 1 have a bit each
     std::vector<uint64_t> bits_;
@@ -93,9 +100,13 @@ public:
         count_ = static_cast<int64_t>(values.size());
     }
     AllowedValues(const ValueSet& set) : items_(&set), count_(-1) {}
-    bool Contains(int value) const;
+    bool Contains(int value) const {
+        return count_ < 0 ? static_cast<const ValueSet*>(items_)->Contains(value) : ListContains(value);
+    }
 
 private:
+    bool ListContains(int value) const;
+
     const void* items_ = nullptr; // the list's first element, or the ValueSet when count_ is -1
     int64_t count_ = 0;
 };
@@ -166,6 +177,50 @@ bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed);
 bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed);
 bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed);
 
+// PastDrawNumbers (or another list of past numbers) prepared for counting hits: distinct numbers 0 to 63 as bits,
+// any other list compared pair by pair. The list must outlive it.
+class PastDrawMarks {
+public:
+    explicit PastDrawMarks(std::span<const int> past);
+    // Count of (number, past number) pairs that are equal, as CheckPastDrawHits counts them.
+    int Hits(std::span<const int> numbers) const;
+
+private:
+    std::span<const int> past_;
+    uint64_t marks_ = 0;
+    bool marked_ = true;
+};
+
+// The values the nineteen property tests above judge, in one pass over the numbers, for the filtering run, with the
+// halves of facts (below): slot 0 CheckOddCount, 1 CheckEvenCount, 2 CheckOddInRange over 1..lowEnd, 3 over
+// lowEnd + 1..maxNumber, 4 CheckMaxNumber,
+// 5 CheckMinNumber, 6 CheckPrimeCount, 7 CheckAcValue mode 1, 8 CheckMinDistance, 9 CheckMaxDistance, 10 CheckSum,
+// 11 CheckAverage, 12 CheckLowSum over 1..lowEnd, 13 CheckHighSum over lowEnd + 1..maxNumber, 14 CheckOddSum,
+// 15 CheckEvenSum, 16 CheckPastDrawHits against past, 17 CheckUnitSum, 18 CheckUnitKinds. Each is the value its test
+// computes; slots whose bit in wanted (bit i for slot i) is clear may be left as they were. Unlike the tests it sets
+// none of the unit's globals (it fills PrimeTable as CheckPrimeCount would).
+inline constexpr int PropertyCount = 19;
+
+// What ComputePropertyValues asks of each number, for the halves 1..lowEnd and lowEnd + 1..maxNumber: looked up for
+// the numbers 0 to 63, worked out for any other. Made once per filtering run.
+class NumberFacts {
+public:
+    NumberFacts(int lowEnd, int maxNumber);
+    uint32_t Of(int x) const { return x >= 0 && x < 64 ? table_[static_cast<size_t>(x)] : Work(x); }
+
+    // The bits of a number's facts; above UnitShift its units digit + 9.
+    static constexpr uint32_t Odd = 1, LowOdd = 2, HighOdd = 4, Prime = 8, Low = 16, High = 32;
+    static constexpr int UnitShift = 8;
+
+private:
+    uint32_t Work(int x) const;
+    int lowEnd_, maxNumber_;
+    std::array<uint32_t, 64> table_{};
+};
+
+void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& facts, const PastDrawMarks& past,
+                           uint32_t wanted, std::span<int, PropertyCount> values);
+
 // ---- rule tests -------------------------------------------------------------------------------------------------
 
 // The judgement of a rule's tail given H holding lines out of L: [100] holds when H > 0, [101] when H == L, any other
@@ -179,3 +234,104 @@ bool CheckMustContain(std::span<const int> numbers, const ListRules& rules);
 // A line {positions, sums} holds when the sum of the numbers at its 1-based positions is one of its sums; positions
 // outside the numbers add nothing.
 bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules);
+
+// ---- prepared rule tests ----------------------------------------------------------------------------------------
+//
+// The filtering run judges millions of tickets against the same three rule texts. These forms are made once from a
+// parsed rule text and answer exactly as the rule tests above for every ticket: duplicates in a line, numbers outside
+// 0..63, the "++" and "**" tails and hand-made rules without a tail included. Judging a ticket allocates nothing.
+
+// The numbers of one ticket as a bit mask of the numbers 0 to 63, for membership look-ups in constant time; any other
+// number is searched among the numbers (which must outlive it).
+class TicketNumbers {
+public:
+    explicit TicketNumbers(std::span<const int> numbers);
+    bool Has(int x) const;
+    uint64_t Mask() const { return mask_; }
+    std::span<const int> Numbers() const { return numbers_; }
+
+private:
+    std::span<const int> numbers_;
+    uint64_t mask_ = 0;
+    bool others_ = false; // a number outside 0..63 is among them
+};
+
+// The accepted counts of holding lines, 0 to L, of a rule's tail; a rule without a tail accepts none.
+class RuleTailCounts {
+public:
+    RuleTailCounts() = default;
+    RuleTailCounts(const NumberList* tail, int lineCount);
+    bool Holds(int holdingLines) const {
+        const auto at = static_cast<size_t>(holdingLines);
+        return at < accepted_.size() && accepted_[at] != 0;
+    }
+
+private:
+    std::vector<unsigned char> accepted_;
+};
+
+// A Number Groups rule: per line the group as layers of bits (layer k holds the group's numbers 0..63 written more
+// than k times), its other numbers, and the accepted hit counts.
+class PreparedNumberGroups {
+public:
+    PreparedNumberGroups() = default; // never holds
+    explicit PreparedNumberGroups(const PairedRules& rules);
+    bool Check(const TicketNumbers& numbers) const;
+
+private:
+    struct Line {
+        uint64_t smallCounts = 0; // bit h: h hits, h < 64, are accepted
+        uint32_t firstLayer = 0, layers = 0, firstOther = 0, others = 0;
+    };
+    std::vector<Line> lines_;
+    std::vector<uint64_t> layers_;
+    std::vector<int> others_;
+    std::vector<ValueSet> counts_; // per line, for 64 hits or more
+    RuleTailCounts tail_;
+    bool plainGroups_ = false; // every line one layer (layer i of line i) and no other number
+    bool popcnt_ = false;      // the processor counts bits in one instruction
+
+    template <class CountBits> int PlainHolding(uint64_t mask, CountBits countBits) const;
+    int PlainHoldingPopcnt(uint64_t mask) const;
+};
+
+// A Must Contain rule: per line the bits of its numbers 0..63 and its other numbers.
+class PreparedMustContain {
+public:
+    PreparedMustContain() = default; // never holds
+    explicit PreparedMustContain(const ListRules& rules);
+    bool Check(const TicketNumbers& numbers) const;
+
+private:
+    struct Line {
+        uint64_t needed = 0;
+        uint32_t firstOther = 0, others = 0;
+    };
+    std::vector<Line> lines_;
+    std::vector<int> others_;
+    RuleTailCounts tail_;
+};
+
+// A Sum (Specify Position) rule: per line its positions, in order, and its accepted sums.
+class PreparedPositionSum {
+public:
+    PreparedPositionSum() = default; // never holds
+    explicit PreparedPositionSum(const PairedRules& rules);
+    bool Check(std::span<const int> numbers) const;
+
+private:
+    struct Line {
+        uint32_t firstPosition = 0, positions = 0;
+    };
+    std::vector<Line> lines_;
+    std::vector<int> positions_;
+    std::vector<ValueSet> sums_;
+    RuleTailCounts tail_;
+    int lowestPosition_ = 1, highestPosition_ = 0; // of all lines
+};
+
+// The rule tests on their prepared rules. CheckMustContain and CheckPositionSum leave their answer in TestAnswerB as
+// the plain tests do; the prepared CheckMustContain does not copy its lines into CurrentMustLine.
+bool CheckNumberGroups(const TicketNumbers& numbers, const PreparedNumberGroups& rules);
+bool CheckMustContain(const TicketNumbers& numbers, const PreparedMustContain& rules);
+bool CheckPositionSum(std::span<const int> numbers, const PreparedPositionSum& rules);
