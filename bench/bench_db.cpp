@@ -21,17 +21,21 @@ namespace {
 constexpr int kCombinations = 13983816;
 
 // One folder, alias and database for every benchmark of this file.
+// Its database and alias have names of their own: the fixtures of the other benchmark files (the filter runs' data
+// module among them) live until the program ends, and a database name must find this folder, not theirs.
 struct TicketFolder {
     TicketFolder() {
         rtl::SetApplicationDir(dir.Path());
         rtl::CreateDir(dir / "Game");
-        if (!db::Session().IsAlias("a_txtData")) db::Session().AddStandardAlias("a_txtData", dir / "Game", "PARADOX");
-        database.DatabaseName = "txtData";
-        database.AliasName = "a_txtData";
+        if (!db::Session().IsAlias("a_benchTables"))
+            db::Session().AddStandardAlias("a_benchTables", dir / "Game", "PARADOX");
+        database.DatabaseName = "benchTables";
+        database.AliasName = "a_benchTables";
+        database.TableStorage = db::tsFixedRecord; // ticket tables, as on the game folder's own alias
     }
     void Exec(const std::string& sql) {
         db::TQuery q;
-        q.DatabaseName = "txtData";
+        q.DatabaseName = "benchTables";
         q.SQL().Add(sql);
         q.ExecSQL();
     }
@@ -92,7 +96,7 @@ void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const s
     if (rtl::FileExists(f.dir / "Game/CustomTickets.db")) f.Exec("drop table CustomTickets");
     f.Exec("Create table CustomTickets (PK1 char(4),PK2 char(4),PK3 char(4),PK4 char(4),PK5 char(4),PK6 char(4))");
     db::TQuery q;
-    q.DatabaseName = "txtData";
+    q.DatabaseName = "benchTables";
     q.RequestLive = true;
     q.SQL().Add("Select * from CustomTickets");
     if (resume) resume();
@@ -129,7 +133,7 @@ static void BM_TableSeek(benchmark::State& state) {
     TicketFolder& f = Folder();
     if (!f.loaded) LoadTable(f);
     db::TQuery q;
-    q.DatabaseName = "txtData";
+    q.DatabaseName = "benchTables";
     q.SQL().Add("Select * from CustomTickets");
     std::string last;
     for (auto _ : state) {

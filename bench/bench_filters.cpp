@@ -127,7 +127,7 @@ static void BM_FilterRun_49_6(benchmark::State& state) {
     state.counters["tickets"] = static_cast<double>(tickets);
     state.counters["kept"] = static_cast<double>(kept);
     state.counters["ns_per_ticket"] =
-        benchmark::Counter(static_cast<double>(tickets) * 1e-9,
+        benchmark::Counter(static_cast<double>(tickets),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FilterRun_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);

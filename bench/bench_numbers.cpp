@@ -30,10 +30,10 @@ struct PreparedConditions {
         evenSum, pastHits, unitSum, unitKinds;
 };
 
-// Every property test on one ticket, as the filtering run calls them (halves split at 49 / 2 + 1); the count of
+// Every property test on one ticket, as the filtering run calls them (halves split at 49 / 2); the count of
 // tests that pass.
 template <class C> int JudgeTicket(const std::array<int, 6>& ticket, const C& c) {
-    constexpr int half = 49 / 2 + 1;
+    constexpr int half = 49 / 2;
     int v = 0, passes = 0;
     passes += CheckOddCount(ticket, c.odd, false, v);
     passes += CheckEvenCount(ticket, c.even);

@@ -22,18 +22,20 @@ namespace {
 constexpr int kDraws = 5000;
 
 // One folder with the draw table "Bench649" of 5,000 draws (six numbers and one bonus number, in the order drawn).
+// Its database and alias have names of their own: the fixtures of the other benchmark files (the filter runs' data
+// module among them) live until the program ends, and a database name must find this folder, not theirs.
 struct DrawsFolder {
     DrawsFolder() {
         rtl::SetApplicationDir(dir.Path());
         rtl::CreateDir(dir / "lottery data");
         rtl::CreateDir(dir / "Bench649");
-        if (!db::Session().IsAlias("a_ldData"))
-            db::Session().AddStandardAlias("a_ldData", dir / "lottery data", "PARADOX");
-        database.DatabaseName = "ldData";
-        database.AliasName = "a_ldData";
+        if (!db::Session().IsAlias("a_benchDraws"))
+            db::Session().AddStandardAlias("a_benchDraws", dir / "lottery data", "PARADOX");
+        database.DatabaseName = "benchDraws";
+        database.AliasName = "a_benchDraws";
 
         db::TQuery q;
-        q.DatabaseName = "ldData";
+        q.DatabaseName = "benchDraws";
         std::string create = "create table Bench649(Dates date";
         for (int k = 1; k <= 7; ++k) create += ", PK" + rtl::IntToStr(k) + " char(2)";
         q.SQL().Add(create + ")");
@@ -59,8 +61,8 @@ struct DrawsFolder {
         q.Post();
         q.Close();
 
-        draws.DatabaseName = "ldData";
-        table.DatabaseName = "ldData";
+        draws.DatabaseName = "benchDraws";
+        table.DatabaseName = "benchDraws";
         table.RequestLive = true;
         table.DerivedData = true;
         source.Draws = &draws;

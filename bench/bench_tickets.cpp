@@ -18,13 +18,17 @@
 namespace {
 
 // One game folder with the ticket database for every benchmark of this file, and the file of all combinations.
+// Its database and alias have names of their own: the fixtures of the other benchmark files (the filter runs' data
+// module among them) live until the program ends, and a database name must find this folder, not theirs.
 struct GameFolder {
     GameFolder() {
         rtl::SetApplicationDir(dir.Path());
         rtl::CreateDir(dir / "Game");
-        if (!db::Session().IsAlias("a_txtData")) db::Session().AddStandardAlias("a_txtData", dir / "Game", "PARADOX");
-        database.DatabaseName = "txtData";
-        database.AliasName = "a_txtData";
+        if (!db::Session().IsAlias("a_benchTickets"))
+            db::Session().AddStandardAlias("a_benchTickets", dir / "Game", "PARADOX");
+        database.DatabaseName = "benchTickets";
+        database.AliasName = "a_benchTickets";
+        database.TableStorage = db::tsFixedRecord; // ticket tables, as on the game folder's own alias
         rtl::TStringList picks;
         for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
         FillNumberLabels(picks, 49);
@@ -61,7 +65,7 @@ static void BM_ImportTicketFile_49_6(benchmark::State& state) {
     GameFolder& f = Folder();
     const std::string& file = f.AllCombinations();
     db::TQuery query;
-    query.DatabaseName = "txtData";
+    query.DatabaseName = "benchTickets";
     query.RequestLive = true;
     for (auto _ : state) {
         ImportTicketFile(nullptr, file, query, "CustomTickets", 6);

@@ -1,28 +1,11 @@
 // The filtering run tests millions of tickets: once its state is prepared, testing a ticket must not allocate. This
-// executable counts every allocation through its own operator new.
+// executable counts every allocation through the counting operator new.
 #include "filters/TestTicket.h"
+#include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <new>
-
-namespace {
-long allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 TEST(TestTicket, TestsTicketsWithoutAllocating) {
     FilterTestState s;
@@ -41,11 +24,11 @@ TEST(TestTicket, TestsTicketsWithoutAllocating) {
     const std::array<int, 6> tickets[] = {{5, 8, 12, 20, 33, 41}, {1, 2, 3, 4, 5, 6}, {44, 45, 46, 47, 48, 49}};
     TestTicket(tickets[0], s); // the first ticket may size the property tests' scratch lists
 
-    const long before = allocations;
+    const long before = AllocationCount();
     int kept = 0;
     for (int round = 0; round < 100; ++round)
         for (const auto& ticket : tickets) kept += TestTicket(ticket, s) ? 1 : 0;
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_GT(kept, 0);
     EXPECT_GT(s.PassCounts[0], 0);
 }

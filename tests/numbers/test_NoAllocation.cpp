@@ -1,28 +1,11 @@
 // The filtering run judges millions of tickets: once the conditions are parsed, judging a ticket must not allocate.
-// This executable counts every allocation through its own operator new.
+// This executable counts every allocation through the counting operator new.
 #include "numbers/U_filter.h"
+#include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <new>
-
-namespace {
-long allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -54,12 +37,12 @@ TEST(TicketPath, JudgesTicketsWithoutAllocating) {
     const std::array<int, 6> tickets[] = {{5, 8, 12, 20, 33, 41}, {1, 2, 3, 4, 5, 6}, {44, 45, 46, 47, 48, 49}};
     JudgeTicket(tickets[0], allowed, groups, must, sums); // the first ticket may size the unit's scratch lists
 
-    const long before = allocations;
+    const long before = AllocationCount();
     int passes = 0;
     for (const auto& ticket : tickets) {
         passes += JudgeTicket(ticket, allowed, groups, must, sums);
         passes += JudgeTicket(ticket, allowedSet, groups, must, sums);
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_GT(passes, 0);
 }
