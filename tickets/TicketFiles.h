@@ -49,8 +49,8 @@ inline constexpr const char* CheckWinningsTable = "CheckWinnings";
 // A ticket text file read in order, record by record, in fixed memory. Opening reads the first line and refuses a
 // file whose first line does not hold 2 to 15 numbers, or whose size is not whole lines; a last line that lacks its
 // CR LF (a file made by hand) is read as a ticket, and so is one that also lacks its trailing blanks, even when it is
-// the file's only line. Reading checks
-// every record against the first line's layout and refuses the first that breaks it, before the caller sees it.
+// the file's only line. Reading checks every record against the first line's layout and refuses the first that
+// breaks it, before the caller sees it.
 // Refusals are rtl::EUserMessage (title "Error!") naming the file and the line.
 // The file is read with plain sequential reads, not mapped: on virtual machines the page-table work of a mapping
 // costs several times what the copy from the page cache does.
