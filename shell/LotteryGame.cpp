@@ -6,7 +6,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "shell/Generalunit.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -73,21 +72,7 @@ void WriteLottoSet(const std::string& fileName, const std::vector<std::string>& 
     while (lines.Count() < LottoSetLineCount) lines.Add("");
     for (int i = 0; i < LottoSetLineCount; ++i)
         lines.Put(i, i < static_cast<int>(sevenLines.size()) ? sevenLines[i] : "");
-    // Written beside the file and renamed over it, so a failed write never leaves a half game behind.
-    std::string target = rtl::ResolvePath(fileName);
-    std::string scratch = target + ".new";
-    try {
-        lines.SaveToFile(scratch);
-    } catch (...) {
-        rtl::DeleteFile(scratch);
-        throw;
-    }
-    std::error_code ec;
-    std::filesystem::rename(scratch, target, ec);
-    if (ec) {
-        rtl::DeleteFile(scratch);
-        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, fileName));
-    }
+    lines.SaveToFile(fileName); // replaces the file only once completely written: a failed write leaves the old game
 }
 
 std::string DrawTableOfEntry(std::string_view entry) {

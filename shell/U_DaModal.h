@@ -57,7 +57,7 @@ public:
     db::TQuery* staQuery = nullptr;      // the statistics table a builder has just made (derived data)
     db::TQuery* tmpChartQuery = nullptr; // the values behind the graph and the graph table (derived data)
     db::TQuery* tmpQuery = nullptr;      // free for one-off look-ups (the Check Winning page's drawing)
-    // Opened by no command: the filter panel's default-range commands point it at nuEditQuery and read through it.
+    // The whole draw table, read by the Past 3 Drawings default range to find the draws before each draw of the range.
     db::TQuery* defQuery = nullptr;
     // Ticket tables on "txtData", one per page of the ticket window.
     db::TQuery* ctTable = nullptr;       // "CustomTickets", Generate
