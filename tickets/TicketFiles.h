@@ -72,6 +72,11 @@ public:
     // line without its end is completed). A line that breaks the layout raises rtl::EUserMessage after F has seen
     // every line before it; rtl::EReadError when the file cannot be read to its end.
     template <class F> void ForEachRecord(F&& f) {
+        ForEachRecord(f, [](std::string_view) {});
+    }
+    // The same, and once F has seen every record of a chunk read from the file, Chunk(records) with those records
+    // as they stand in a row (a copy of the file taken this way is the file, its last line completed).
+    template <class F, class C> void ForEachRecord(F&& f, C&& chunk) {
         Rewind();
         int64_t index = 0;
         for (int64_t got; (got = ReadChunk()) > 0;) {
@@ -80,6 +85,7 @@ public:
                 if (!IsTicketRecord(r, numbers_)) RefuseLine(index + 1);
                 f(index, r);
             }
+            chunk(std::string_view(buffer_.data(), static_cast<size_t>(got * lineLength_)));
         }
     }
     // The same with the numbers of each ticket: F(index, numbers), numbers a span of Numbers() values.

@@ -112,10 +112,8 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     result.Tickets = reader.Count();
     // A passed line: the numbers as the record holds them, then "(mm+b)" at most "(15+15)" and CR LF.
     std::array<char, 3 * MaxTicketNumbers + 16> line{};
-    const size_t length = static_cast<size_t>(reader.LineLength());
-    reader.ForEachRecord([&](int64_t, const char* r) {
+    const auto check = [&](int64_t, const char* r) {
         reporter.Step();
-        copy.Write(std::string_view(r, length));
         const int mm = CountIn(r, 0, mainEnd, main);
         const int b = split ? CountIn(r, mainEnd, n, bonus) : 0;
         if (mm + b < minMatches) return;
@@ -135,7 +133,8 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
         p += 3;
         out.Write(std::string_view(line.data(), static_cast<size_t>(p - line.data())));
         ++result.Passed;
-    });
+    };
+    reader.ForEachRecord(check, [&copy](std::string_view records) { copy.Write(records); });
     copy.Commit();
     out.Commit();
     reporter.Finish();

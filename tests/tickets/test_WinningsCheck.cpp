@@ -68,6 +68,16 @@ TEST_F(WinningsCheck, ListsTicketsWithAtLeastTheMinimumOfMatches) {
     EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
     EXPECT_EQ(ReadFile(Game("Tmp_Check_Winnings.Txt")), Lines({{1, 2, 4, 5, 6, 7}, {3, 12, 17, 1, 2, 4}}));
 
+    // A file read in several chunks is copied whole, in order.
+    std::string many;
+    for (int i = 0; i < 100003; ++i) {
+        const int a = 1 + i % 40;
+        AppendTicketLine(many, std::vector<int>{a, a + 1, a + 2, a + 3, a + 4, 1 + i / 2500});
+    }
+    WriteFile(Game("Check_Winnings.Txt"), many);
+    EXPECT_EQ(RunWinningsCheck(LotteryDir, drawing, 6, 6, 0).Tickets, 100003);
+    EXPECT_EQ(ReadFile(Game("Tmp_Check_Winnings.Txt")), many);
+
     // A date without a drawing matches nothing.
     const TWinningDrawing none = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, "7/5/2005", 6, 0);
     EXPECT_EQ(none.Main, std::vector<int>(6, 0));
