@@ -9,13 +9,37 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace dbtest {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+// Runs Work in a forked child and kills the child where Work ends: no Close, no commit, no exit handlers. Succeeds
+// only when the child died by that signal, so a Work that failed early does not pass for a killed one.
+inline ::testing::AssertionResult KilledAfter(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+    if (child == 0) {
+        try {
+            work();
+            ::kill(::getpid(), SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "waitpid failed";
+    if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the child ended without being killed";
+    return ::testing::AssertionSuccess();
+}
 
 class DbTest : public ::testing::Test {
 protected:

@@ -2,12 +2,10 @@
 #include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace db;
 using dbtest::DbTest;
+using dbtest::KilledAfter;
 using dbtest::Rows;
 using testing_support::FileSizeLimit;
 
@@ -61,21 +59,12 @@ protected:
 TEST_F(Durability, AReplaceKilledBeforeCommitLeavesThePreviousDraws) {
     ld->Close();
     int64_t sizeBefore = rtl::FileSize(dir / "lottery data/Draws.db");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            TDatabase mine;
-            mine.DatabaseName = "childData";
-            mine.AliasName = "a_ldData";
-            Replace(mine, 4000, true);
-        } catch (...) {
-        }
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without being killed";
+    ASSERT_TRUE(KilledAfter([] {
+        TDatabase mine;
+        mine.DatabaseName = "childData";
+        mine.AliasName = "a_ldData";
+        Replace(mine, 4000, true);
+    }));
     // The child's half-done change reached the table file: it is rolled back, not just never written.
     EXPECT_GT(rtl::FileSize(dir / "lottery data/Draws.db"), sizeBefore);
     EXPECT_TRUE(rtl::FileExists(dir / "lottery data/Draws.db-journal"));
@@ -85,34 +74,24 @@ TEST_F(Durability, AReplaceKilledBeforeCommitLeavesThePreviousDraws) {
 
 TEST_F(Durability, EveryPostOfADrawTableOutlivesAKilledProcess) {
     ld->Close();
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            TDatabase mine;
-            mine.DatabaseName = "childData";
-            mine.AliasName = "a_ldData";
-            TQuery q;
-            q.DatabaseName = "childData";
-            q.RequestLive = true;
-            q.SQL().Add("select * from Draws");
-            q.Open();
-            AppendRows(q, {{"1/14/2004", "04", "", "", "", ""}});
-            q.First();
-            q.Edit();
-            q.Fields(1)->SetAsString("11");
-            q.Post();
-            q.Last();
-            q.Prior();
-            q.Delete();
-            ::kill(::getpid(), SIGKILL); // no Close, no commit of anything still pending
-        } catch (...) {
-        }
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without being killed";
+    ASSERT_TRUE(KilledAfter([] { // no Close, no commit of anything still pending
+        TDatabase mine;
+        mine.DatabaseName = "childData";
+        mine.AliasName = "a_ldData";
+        TQuery q;
+        q.DatabaseName = "childData";
+        q.RequestLive = true;
+        q.SQL().Add("select * from Draws");
+        q.Open();
+        AppendRows(q, {{"1/14/2004", "04", "", "", "", ""}});
+        q.First();
+        q.Edit();
+        q.Fields(1)->SetAsString("11");
+        q.Post();
+        q.Last();
+        q.Prior();
+        q.Delete();
+    }));
     Rows expected = {kOld[0], kOld[1], {"1/14/2004", "04", "", "", "", ""}};
     expected[0][1] = "11";
     EXPECT_EQ(Stored(), expected);

@@ -2,10 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 
-#include <csignal>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace db;
 using dbtest::DbTest;
@@ -180,27 +177,17 @@ TEST_F(TicketTables, AnImportKilledHalfwayLeavesAReadableTableOfWholeRows) {
     Import("RandomTickets", 2, {});
     q.Close();
     const int rows = 300000; // 2.4 MB of records: more than one write batch reaches the file before the kill
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        try {
-            q.Open();
-            char text[8];
-            for (int i = 0; i < rows; ++i) {
-                q.Append();
-                std::snprintf(text, sizeof text, "%04d", i % 10000);
-                q.Fields(0)->SetAsString(text);
-                q.Fields(1)->SetAsString("ab");
-                q.Post();
-            }
-            ::kill(::getpid(), SIGKILL);
-        } catch (...) {
+    ASSERT_TRUE(dbtest::KilledAfter([this] {
+        q.Open();
+        char text[8];
+        for (int i = 0; i < rows; ++i) {
+            q.Append();
+            std::snprintf(text, sizeof text, "%04d", i % 10000);
+            q.Fields(0)->SetAsString(text);
+            q.Fields(1)->SetAsString("ab");
+            q.Post();
         }
-        ::_exit(3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended without being killed";
+    }));
     q.Open();
     int count = q.RecordCount();
     EXPECT_GT(count, 0);
