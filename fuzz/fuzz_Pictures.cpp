@@ -1,7 +1,7 @@
 // Picture readers on arbitrary bytes: BMP, JPEG, icon files and region data must reject bad input with their
 // error, never crash or allocate without bound.
-#include "platform/gdi/Graphics.h"
-#include "platform/rtl/Classes.h"
+#include "platform/gdi/Pictures.h"
+#include "platform/gdi/Region.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const gdi::EInvalidGraphic&) {
     }
     try {
-        rtl::TMemoryStream stream;
-        stream.WriteBuffer(data, static_cast<int64_t>(size));
-        stream.SetPosition(0);
-        gdi::TIcon icon;
-        icon.LoadFromStream(stream);
-    } catch (const rtl::Exception&) {
+        gdi::DestroyIcon(gdi::ReadIcon(bytes));
+    } catch (const gdi::EInvalidGraphic&) {
     }
     try {
         gdi::Region::FromData(bytes);

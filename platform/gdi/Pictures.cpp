@@ -1,11 +1,9 @@
-// Pictures other than bitmaps: JPEG decoding through libjpeg, icons (ICO files, drawing through their masks), and
-// TPicture, which holds one picture of any kind.
-#include "platform/gdi/Graphics.h"
+// JPEG decoding through libjpeg; icons: ICO files and drawing through their masks.
+#include "platform/gdi/Pictures.h"
 
 #include "platform/gdi/ByteOrder.h"
 
-#include "platform/rtl/Classes.h"
-#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -95,45 +93,6 @@ std::unique_ptr<Bitmap> DecodeJpeg(std::string_view data) {
     return bmp;
 }
 
-TJPEGImage::TJPEGImage() = default;
-TJPEGImage::~TJPEGImage() = default;
-
-void TJPEGImage::Assign(const TGraphic& source) {
-    if (&source == this) return;
-    auto* j = dynamic_cast<const TJPEGImage*>(&source);
-    if (!j) throw rtl::EConvertError("Cannot assign a picture of another kind to a TJPEGImage");
-    data_ = j->data_;
-    bitmap_.reset();
-    if (j->bitmap_) {
-        bitmap_ = std::make_unique<TBitmap>();
-        bitmap_->Assign(*j->bitmap_);
-    }
-    Changed();
-}
-
-void TJPEGImage::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
-void TJPEGImage::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
-
-void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) {
-    if (bitmap_) bitmap_->Draw(canvas, rect);
-}
-
-void TJPEGImage::LoadFromStream(rtl::TStream& stream) {
-    int64_t n = stream.Size() - stream.Position();
-    std::string data(static_cast<size_t>(std::max<int64_t>(0, n)), '\0');
-    stream.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
-    auto image = DecodeJpeg(data);
-    auto bmp = std::make_unique<TBitmap>();
-    bmp->SetHandle(image.release());
-    bitmap_ = std::move(bmp);
-    data_ = std::move(data);
-    Changed();
-}
-
-void TJPEGImage::SaveToStream(rtl::TStream& stream) const {
-    stream.WriteBuffer(data_.data(), static_cast<int64_t>(data_.size()));
-}
-
 // ---- icons ---------------------------------------------------------------------------------------------------------
 
 HICON CreateIconIndirect(const ICONINFO& info) {
@@ -175,41 +134,12 @@ bool DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height) {
 
 bool DrawIcon(HDC dc, int x, int y, HICON icon) { return DrawIconEx(dc, x, y, icon, 0, 0); }
 
-TIcon::~TIcon() { DestroyIcon(icon_); }
-
-int TIcon::Width() const { return icon_ ? icon_->Mask->Width() : GetSystemMetrics(SM_CXICON); }
-int TIcon::Height() const { return icon_ ? icon_->Mask->Height() : GetSystemMetrics(SM_CYICON); }
-void TIcon::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
-void TIcon::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
-
-void TIcon::SetHandle(HICON icon) {
-    if (icon == icon_) return;
-    DestroyIcon(icon_);
-    icon_ = icon;
-    Changed();
-}
-
-HICON TIcon::ReleaseHandle() {
-    HICON h = icon_;
-    icon_ = nullptr;
-    return h;
-}
-
-void TIcon::Assign(const TGraphic& source) {
-    if (&source == this) return;
-    auto* i = dynamic_cast<const TIcon*>(&source);
-    if (!i) throw rtl::EConvertError("Cannot assign a picture of another kind to a TIcon");
-    HICON copy = nullptr;
-    if (i->icon_) {
-        copy = new IconData();
-        copy->Color = std::make_unique<Bitmap>(*i->icon_->Color);
-        copy->Mask = std::make_unique<Bitmap>(*i->icon_->Mask);
-    }
-    SetHandle(copy);
-}
-
-void TIcon::Draw(TCanvas& canvas, const TRect& rect) {
-    if (icon_) DrawIconEx(canvas.Handle(), rect.Left, rect.Top, icon_, rect.Width(), rect.Height());
+HICON CopyIcon(HICON icon) {
+    if (!icon || !icon->Color || !icon->Mask) return nullptr;
+    auto* copy = new IconData();
+    copy->Color = std::make_unique<Bitmap>(*icon->Color);
+    copy->Mask = std::make_unique<Bitmap>(*icon->Mask);
+    return copy;
 }
 
 namespace {
@@ -230,7 +160,9 @@ uint16_t Get16(std::string_view b, size_t at) {
 using bytes::Put16;
 using bytes::Put32;
 
-HICON ReadIco(std::string_view b) {
+} // namespace
+
+HICON ReadIcon(std::string_view b) {
     if (Get16(b, 0) != 0 || Get16(b, 2) != 1) InvalidIcon();
     int count = Get16(b, 4);
     size_t best = 0;
@@ -285,19 +217,10 @@ HICON ReadIco(std::string_view b) {
     return icon.release();
 }
 
-} // namespace
-
-void TIcon::LoadFromStream(rtl::TStream& stream) {
-    int64_t n = stream.Size() - stream.Position();
-    std::string data(static_cast<size_t>(std::max<int64_t>(0, n)), '\0');
-    stream.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
-    SetHandle(ReadIco(data));
-}
-
-void TIcon::SaveToStream(rtl::TStream& stream) const {
-    if (!icon_) return;
-    const Bitmap& c = *icon_->Color;
-    const Bitmap& m = *icon_->Mask;
+std::string WriteIcon(HICON icon) {
+    if (!icon || !icon->Color || !icon->Mask) return {};
+    const Bitmap& c = *icon->Color;
+    const Bitmap& m = *icon->Mask;
     std::string bmp = c.WriteBmp();
     std::string image = bmp.substr(14); // header, table and bits of the colour part
     uint32_t h2 = static_cast<uint32_t>(c.Height() * 2);
@@ -316,81 +239,7 @@ void TIcon::SaveToStream(rtl::TStream& stream) const {
     Put32(file, static_cast<uint32_t>(image.size()));
     Put32(file, 22);
     file += image;
-    stream.WriteBuffer(file.data(), static_cast<int64_t>(file.size()));
-}
-
-// ---- TPicture ------------------------------------------------------------------------------------------------------
-
-TPicture::~TPicture() = default;
-
-void TPicture::Take(std::unique_ptr<TGraphic> graphic) {
-    graphic_ = std::move(graphic);
-    if (graphic_) graphic_->OnChange = [this](TGraphic*) {
-            if (OnChange) OnChange(this);
-        };
-    if (OnChange) OnChange(this);
-}
-
-namespace {
-std::unique_ptr<TGraphic> Copy(const TGraphic* g) {
-    if (!g) return nullptr;
-    std::unique_ptr<TGraphic> out;
-    if (dynamic_cast<const TBitmap*>(g)) out = std::make_unique<TBitmap>();
-    else if (dynamic_cast<const TJPEGImage*>(g)) out = std::make_unique<TJPEGImage>();
-    else if (dynamic_cast<const TIcon*>(g)) out = std::make_unique<TIcon>();
-    else out = std::make_unique<TBitmap>(); // anything else is kept as its picture
-    out->Assign(*g);
-    return out;
-}
-} // namespace
-
-void TPicture::Assign(const TPicture& source) {
-    if (&source != this) Take(Copy(source.graphic_.get()));
-}
-
-void TPicture::SetGraphic(const TGraphic* graphic) { Take(Copy(graphic)); }
-
-TBitmap* TPicture::Bitmap() {
-    if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;
-    Take(std::make_unique<TBitmap>());
-    return static_cast<TBitmap*>(graphic_.get());
-}
-
-TIcon* TPicture::Icon() {
-    if (auto* i = dynamic_cast<TIcon*>(graphic_.get())) return i;
-    Take(std::make_unique<TIcon>());
-    return static_cast<TIcon*>(graphic_.get());
-}
-
-void TPicture::LoadFromFile(std::string_view fileName) {
-    std::string ext = rtl::LowerCase(rtl::ExtractFileExt(fileName));
-    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    std::unique_ptr<TGraphic> g;
-    if (ext == "bmp") g = std::make_unique<TBitmap>();
-    else if (ext == "jpg" || ext == "jpeg") g = std::make_unique<TJPEGImage>();
-    else if (ext == "ico") g = std::make_unique<TIcon>();
-    else throw EInvalidGraphic(rtl::Format(msg::SUnknownExtension, ext));
-    g->LoadFromFile(fileName);
-    Take(std::move(g));
-}
-
-void TPicture::SaveToFile(std::string_view fileName) const {
-    if (graphic_) graphic_->SaveToFile(fileName);
-}
-
-void TPicture::LoadFromStream(rtl::TStream& stream) {
-    char head[4] = {};
-    int64_t at = stream.Position();
-    int64_t n = stream.Read(head, 4);
-    stream.SetPosition(at);
-    std::unique_ptr<TGraphic> g;
-    if (n >= 2 && head[0] == 'B' && head[1] == 'M') g = std::make_unique<TBitmap>();
-    else if (n >= 2 && static_cast<uint8_t>(head[0]) == 0xFF && static_cast<uint8_t>(head[1]) == 0xD8)
-        g = std::make_unique<TJPEGImage>();
-    else if (n >= 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) g = std::make_unique<TIcon>();
-    else throw EInvalidGraphic(msg::SInvalidBitmap);
-    g->LoadFromStream(stream);
-    Take(std::move(g));
+    return file;
 }
 
 } // namespace gdi

@@ -1,7 +1,7 @@
 // The drawing layer's value types: points, rectangles, colours, the system colour and metric tables, MulDiv.
 // Rectangles have exclusive Right and Bottom. Colours keep the framework's 0x00BBGGRR layout: 0x80000000 + n names
 // system colour n, 0x02000000 marks a palette-relative colour, clNone/clDefault are markers that are never painted.
-// Not here: surfaces (Bitmap.h), device contexts (Dc.h), the framework's canvas classes (Graphics.h).
+// Not here: surfaces (Bitmap.h), device contexts (Dc.h), the framework's canvas classes (platform/vcl/Graphics.h).
 #pragma once
 
 #include <algorithm>
@@ -132,6 +132,10 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
 inline constexpr TColor clLtGray = clSilver;
 inline constexpr TColor clDkGray = clGray;
 inline constexpr TColor clNone = 0x1FFFFFFF;

@@ -88,6 +88,10 @@ public:
     rtl::TStream& Stream() { return stream_; }
     TComponent* Root = nullptr;
     TComponent* LookupRoot = nullptr;
+    // The object whose values a written object is compared with (a DefineProperties HasData test writes only what
+    // differs from it); nullptr when the whole object is written. No writer of ours sets one: descriptions are not
+    // inherited from other descriptions.
+    TPersistent* Ancestor = nullptr;
     bool IgnoreChildren = false;
 
 protected:
@@ -176,6 +180,8 @@ public:
     virtual void Notification(TComponent* AComponent, TOperation Operation);
 
 protected:
+    // Descendants set their own style (a component that is never written into a description drops csInheritable).
+    void SetComponentStyle(TComponentStyle Value) { style_ = Value; }
     void SetReference(bool Enable);
     virtual void ChangeName(const std::string& NewName) { name_ = NewName; }
 

@@ -283,10 +283,9 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
                 if (static_cast<uint64_t>(v) & (uint64_t{1} << i)) members.push_back(Prop.EnumType->NameOf(i));
             WriteSet(members);
         } else {
-            auto named = std::find_if(Prop.IdentMap.begin(), Prop.IdentMap.end(),
-                                      [&](const TIdentMapEntry& e) { return e.Value == v; });
-            if (named != Prop.IdentMap.end())
-                WriteIdent(named->Name);
+            std::string name;
+            if (IntToIdent(v, name, Prop.IdentMap))
+                WriteIdent(name);
             else
                 WriteInteger(v);
         }
@@ -829,11 +828,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
     case tkInt64: {
         int64_t v;
         if (next == vaIdent) {
-            std::string ident = ReadIdent();
-            auto named = std::find_if(Prop.IdentMap.begin(), Prop.IdentMap.end(),
-                                      [&](const TIdentMapEntry& e) { return rtl::SameText(e.Name, ident); });
-            if (named == Prop.IdentMap.end()) InvalidValue();
-            v = named->Value;
+            if (!IdentToInt(ReadIdent(), v, Prop.IdentMap)) InvalidValue();
         } else {
             v = ReadInt64();
         }

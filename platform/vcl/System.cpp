@@ -4,6 +4,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Classes.h"
 
+#include <algorithm>
 #include <cassert>
 #include <map>
 
@@ -34,6 +35,19 @@ bool TObject::ClassNameIs(std::string_view name) const {
 
 bool TObject::InheritsFrom(TClass cls) const {
     return ClassType()->InheritsFrom(cls);
+}
+
+void TObject::Dispatch(TMessage& Message) {
+    DispatchFrom(ClassType(), Message);
+}
+
+void TObject::DefaultHandler(TMessage&) {}
+
+void TObject::DispatchFrom(TClass Base, TMessage& Message) {
+    if (const TMessageHandler* h = Base ? Base->FindMessage(Message.Msg) : nullptr)
+        h->Call(*h, *this, Message);
+    else
+        DefaultHandler(Message);
 }
 
 void Free(TObject* object) {
@@ -74,6 +88,24 @@ int TEnumInfo::ValueOf(std::string_view name) const {
 const TEnumInfo& BooleanInfo() {
     static const TEnumInfo info("Boolean", {"False", "True"});
     return info;
+}
+
+bool IntToIdent(int64_t Int, std::string& Ident, TIdentMap Map) {
+    for (const TIdentMapEntry& e : Map)
+        if (e.Value == Int) {
+            Ident = e.Name;
+            return true;
+        }
+    return false;
+}
+
+bool IdentToInt(std::string_view Ident, int64_t& Int, TIdentMap Map) {
+    for (const TIdentMapEntry& e : Map)
+        if (rtl::SameText(e.Name, Ident)) {
+            Int = e.Value;
+            return true;
+        }
+    return false;
 }
 
 // ---- property descriptors ----------------------------------------------------------------------------------------
@@ -155,6 +187,21 @@ void TClassInfo::Finish() {
         }
         if (!replaced) props_.push_back(&p);
     }
+    messages_ = parent_ ? parent_->messages_ : std::vector<TMessageHandler>{};
+    for (const TMessageHandler& h : ownMessages_) {
+        auto at = std::lower_bound(messages_.begin(), messages_.end(), h.Msg,
+                                   [](const TMessageHandler& m, uint32_t msg) { return m.Msg < msg; });
+        if (at != messages_.end() && at->Msg == h.Msg)
+            *at = h;
+        else
+            messages_.insert(at, h);
+    }
+}
+
+const TMessageHandler* TClassInfo::FindMessage(uint32_t Msg) const {
+    auto at = std::lower_bound(messages_.begin(), messages_.end(), Msg,
+                               [](const TMessageHandler& m, uint32_t msg) { return m.Msg < msg; });
+    return at != messages_.end() && at->Msg == Msg ? &*at : nullptr;
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {

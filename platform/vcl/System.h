@@ -23,20 +23,29 @@
 //     VCL_FIELDS(p, TfrmMain, MainMenu1, ToolBar1);
 //     VCL_METHODS(p, TfrmMain, FormCreate, FormShow);
 //
+// Message methods are published by number, and TObject::Dispatch calls the one of the object's class (or of its
+// nearest ancestor that has one), else DefaultHandler:
+//
+//     p.Message(CM_FONTCHANGED, &TBevelPanel::CMFontChanged);     // void CMFontChanged(TMessage& Message)
+//
+// Inside a message method, "inherited" is DispatchFrom(ClassOf<inherited>(), Message): the ancestors' handler of
+// that message, or DefaultHandler when none has one.
+//
 // Class information is built on first use and lives until the program ends. ClassName() is the name given to
 // VCL_CLASS; a class that forgets the macro reports its ancestor's name (debug builds assert on it).
 // Enumerations used by published properties get their names with VCL_ENUM (declares the enumeration too) or
 // VCL_ENUM_NAMES (for an enumeration declared elsewhere, written in that enumeration's namespace): the names are
 // what form descriptions and streams store.
-// A plain class of a lower layer (gdi's TFont) is published through a class of the model that derives from both:
-// `class TFont : public TPersistent, public gdi::TFont`, whose properties name the class explicitly:
-// p.Prop<TFont>("Name", &gdi::TFont::Name, &gdi::TFont::SetName).
+// A plain class of a lower layer can be published through a class of the model that derives from both
+// (`class TFoo : public TPersistent, public gdi::Foo`), whose properties then name the class explicitly:
+// p.Prop<TFoo>("Name", &gdi::Foo::Name, &gdi::Foo::SetName).
 //
 // Not here: TPersistent, TComponent and collections (Classes.h), reading and writing streams (Streaming.h).
 #pragma once
 
 #include "platform/rtl/Sets.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Messages.h"
 
 #include <any>
 #include <array>
@@ -140,8 +149,18 @@ public:
     virtual void AfterConstruction() {}
     virtual void BeforeDestruction() {}
 
-    // Classes that publish properties, fields or methods declare their own DescribeClass.
+    // Classes that publish properties, fields, methods or message methods declare their own DescribeClass.
     static void DescribeClass(TClassBuilder&) {}
+
+    // Calls the message method for Message.Msg of this object's class or its nearest ancestor that has one; without
+    // one, DefaultHandler.
+    virtual void Dispatch(TMessage& Message);
+    // What happens to a message no class handles; the base does nothing.
+    virtual void DefaultHandler(TMessage& Message);
+
+protected:
+    // "inherited" inside a message method: the handler of Base or its nearest ancestor, else DefaultHandler.
+    void DispatchFrom(TClass Base, TMessage& Message);
 };
 
 // Frees an object the framework's way: BeforeDestruction while the object is whole, then the destructor. Deleting a
@@ -314,6 +333,10 @@ struct TIdentMapEntry {
     const char* Name;
 };
 using TIdentMap = std::span<const TIdentMapEntry>;
+// The name of a value (the first entry that has it); false when the value has none.
+bool IntToIdent(int64_t Int, std::string& Ident, TIdentMap Map);
+// The value of a name (without regard to case); false when the map has no such name.
+bool IdentToInt(std::string_view Ident, int64_t& Int, TIdentMap Map);
 
 // ---- published properties ----------------------------------------------------------------------------------------
 
@@ -499,6 +522,14 @@ struct TFieldInfo {
     std::function<TObject*(const TObject& owner)> Get;
 };
 
+// A published message method: the message number and the call on an object of the declaring class.
+struct TMessageHandler {
+    uint32_t Msg = 0;
+    TClass Owner = nullptr; // the class that declared it
+    void (*Call)(const TMessageHandler& self, TObject& object, TMessage& message) = nullptr;
+    std::array<unsigned char, 16> Method{}; // the member pointer's bytes, read back by Call
+};
+
 // ---- class information -------------------------------------------------------------------------------------------
 
 class TClassInfo {
@@ -520,6 +551,8 @@ public:
     const TFieldInfo* FindField(std::string_view name) const;
     // The class of a published field whose class has this name (the loader finds form classes so).
     TClass FindFieldClass(std::string_view className) const;
+    // The message method for Msg of this class or its nearest ancestor that has one, or nullptr.
+    const TMessageHandler* FindMessage(uint32_t Msg) const;
 
     bool CanCreateComponent() const { return static_cast<bool>(createComponent_); }
     bool CanCreateItem() const { return static_cast<bool>(createItem_); }
@@ -540,6 +573,8 @@ private:
     std::vector<const TPropInfo*> props_;
     std::deque<TMethodInfo> methods_;
     std::deque<TFieldInfo> fields_;
+    std::vector<TMessageHandler> ownMessages_;
+    std::vector<TMessageHandler> messages_; // the ancestors' and its own, sorted by number (own ones replace)
     std::function<TComponent*(TComponent*)> createComponent_;
     std::function<TCollectionItem*(TCollection*)> createItem_;
 };
@@ -566,6 +601,8 @@ public:
 
     template <class C, class T> void Field(std::string_view name, T* C::*field);
     template <class C, class R, class... A> void Method(std::string_view name, R (C::*method)(A...));
+    // A message method: called by Dispatch for message number Msg.
+    template <class C> void Message(uint32_t Msg, void (C::*method)(TMessage&));
 
 private:
     TPropInfo& AddProperty(std::string_view name);
@@ -719,6 +756,22 @@ template <class C, class R, class... A> void TClassBuilder::Method(std::string_v
         return std::function<R(A...)>([c, method](A... a) -> R { return (c->*method)(std::forward<A>(a)...); });
     };
     info_.methods_.push_back(std::move(m));
+}
+
+template <class C> void TClassBuilder::Message(uint32_t Msg, void (C::*method)(TMessage&)) {
+    static_assert(std::is_base_of_v<TObject, C>);
+    using Member = void (C::*)(TMessage&);
+    static_assert(sizeof(Member) <= 16, "member pointer too large");
+    TMessageHandler h;
+    h.Msg = Msg;
+    h.Owner = &info_;
+    std::memcpy(h.Method.data(), &method, sizeof(Member));
+    h.Call = [](const TMessageHandler& self, TObject& object, TMessage& message) {
+        Member m;
+        std::memcpy(&m, self.Method.data(), sizeof(Member));
+        (static_cast<C&>(object).*m)(message);
+    };
+    info_.ownMessages_.push_back(h);
 }
 
 // VCL_FIELDS(p, TfrmMain, Button1, Edit1) publishes the component fields under their own names;

@@ -1,15 +1,17 @@
 // The framework's drawing classes: font, pen and brush objects, the canvas, bitmaps, JPEG images, icons, pictures.
-#include "platform/gdi/Graphics.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/rtl/Classes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-namespace gdi {
+namespace vcl {
 namespace {
 
-const testing::Legend kInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
+using namespace gdi;
+
+const gdi::testing::Legend kInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}, {clLime, 'g'}};
 
 TEST(TFont, SizeAndHeightAreOneValueAndChangesAreAnnounced) {
     TFont f;
@@ -17,7 +19,7 @@ TEST(TFont, SizeAndHeightAreOneValueAndChangesAreAnnounced) {
     EXPECT_EQ(f.Size(), 8);
     EXPECT_EQ(f.Height(), -11);
     int changes = 0;
-    f.OnChange = [&](TGraphicsObject*) { ++changes; };
+    f.OnChange = [&](TObject*) { ++changes; };
     f.SetSize(10);
     EXPECT_EQ(f.Height(), -13);
     f.SetHeight(-16);
@@ -32,7 +34,7 @@ TEST(TFont, SizeAndHeightAreOneValueAndChangesAreAnnounced) {
     EXPECT_EQ(f.Handle()->LogFont().lfHeight, -16);
 
     TFont g;
-    g.Assign(f);
+    g.Assign(&f);
     EXPECT_EQ(g.Height(), -16);
     EXPECT_EQ(g.Color(), clRed);
     EXPECT_TRUE(g.Style().Contains(fsBold));
@@ -245,7 +247,7 @@ TEST(TPicture, ChoosesTheKindByExtensionAndBitmapReplacesOtherKinds) {
     b.SaveToFile(dir / "p.BMP");
     TPicture p;
     int changes = 0;
-    p.OnChange = [&](TPicture*) { ++changes; };
+    p.OnChange = [&](TObject*) { ++changes; };
     p.LoadFromFile(dir / "p.BMP");
     EXPECT_NE(dynamic_cast<TBitmap*>(p.Graphic()), nullptr);
     EXPECT_EQ(p.Width(), 3);
@@ -275,4 +277,4 @@ TEST(TPicture, ChoosesTheKindByExtensionAndBitmapReplacesOtherKinds) {
 }
 
 } // namespace
-} // namespace gdi
+} // namespace vcl
