@@ -27,6 +27,9 @@ endfunction()
 # Builds each text form description into the target: for "U_Select.form" the generated header "U_Select.form.h"
 # (on the target's include path) defines `inline constexpr std::string_view U_Select_form`, the file's text. The unit
 # hands it to the form loader (vcl::RegisterComponentDescription / ReadComponentDescription).
+# Pictures stay files: a description names one as `Glyph.Data = {file 'pictures/ok.bmp'}` (the file's bytes) or
+# `Picture.Data = {picture 'pictures/logo.jpg'}` (a picture's class and bytes), relative to the description's folder,
+# and the build inlines it (EmbedFormDescription.cmake); a changed picture rebuilds the header.
 set(MORVENNA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(morvenna_form_descriptions target)
     cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
@@ -39,8 +42,9 @@ function(morvenna_form_descriptions target)
         set(header ${outdir}/${name}.h)
         add_custom_command(OUTPUT ${header}
             COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${header} -DIDENT=${ident}
-                    -P ${MORVENNA_CMAKE_DIR}/EmbedText.cmake
-            DEPENDS ${input} ${MORVENNA_CMAKE_DIR}/EmbedText.cmake
+                    -P ${MORVENNA_CMAKE_DIR}/EmbedFormDescription.cmake
+            DEPENDS ${input} ${MORVENNA_CMAKE_DIR}/EmbedFormDescription.cmake
+            DEPFILE ${header}.d
             COMMENT "Embedding ${name}" VERBATIM)
         list(APPEND headers ${header})
     endforeach()

@@ -279,6 +279,109 @@ TEST(TComponent, StateFlags) {
     EXPECT_TRUE(child->ComponentStyle().Contains(csSubComponent));
 }
 
+namespace {
+// A component that is never written into a description drops csInheritable in its constructor.
+class TTransientProbe : public TComponent {
+    VCL_CLASS(TTransientProbe, TComponent)
+public:
+    explicit TTransientProbe(TComponent* AOwner) : TComponent(AOwner) {
+        SetComponentStyle(ComponentStyle().Exclude(csInheritable).Include(csTransient));
+    }
+};
+} // namespace
+
+TEST(TComponent, DescendantsSetTheirOwnStyle) {
+    TProbe plain(nullptr);
+    TTransientProbe transient(nullptr);
+    EXPECT_EQ(plain.ComponentStyle(), TComponentStyle{csInheritable});
+    EXPECT_EQ(transient.ComponentStyle(), TComponentStyle{csTransient});
+}
+
+// ---- message methods ---------------------------------------------------------------------------------------------
+
+namespace {
+constexpr uint32_t WM_TEST_A = 0x0400, WM_TEST_B = 0x0401;
+
+// A base with handlers for two messages and a default handler; a descendant that replaces one handler, calls the
+// ancestor's from it, and adds a handler for a message only its own ancestors' default handler knew.
+class TMessageBase : public TPersistent {
+    VCL_CLASS(TMessageBase, TPersistent)
+public:
+    static void DescribeClass(TClassBuilder& p) {
+        p.Message(CM_FONTCHANGED, &TMessageBase::CMFontChanged);
+        p.Message(WM_TEST_A, &TMessageBase::TestA);
+    }
+    std::vector<std::string> heard;
+    void DefaultHandler(TMessage& Message) override {
+        heard.push_back("default " + std::to_string(Message.Msg));
+        Message.Result = -1;
+    }
+    void CMFontChanged(TMessage& Message) {
+        heard.push_back("base font");
+        Message.Result = 1;
+    }
+    void TestA(TMessage& Message) {
+        heard.push_back("base A " + std::to_string(Message.WParam));
+        Message.Result = static_cast<intptr_t>(Message.WParam) + Message.LParam;
+    }
+};
+
+class TMessageMiddle : public TMessageBase {
+    VCL_CLASS(TMessageMiddle, TMessageBase)
+};
+
+class TMessageDerived : public TMessageMiddle {
+    VCL_CLASS(TMessageDerived, TMessageMiddle)
+public:
+    static void DescribeClass(TClassBuilder& p) {
+        p.Message(CM_FONTCHANGED, &TMessageDerived::CMFontChanged);
+        p.Message(WM_TEST_B, &TMessageDerived::TestB);
+    }
+    void CMFontChanged(TMessage& Message) {
+        heard.push_back("derived font");
+        DispatchFrom(ClassOf<inherited>(), Message);
+        heard.push_back("derived font after " + std::to_string(Message.Result));
+    }
+    void TestB(TMessage& Message) {
+        heard.push_back("derived B");
+        DispatchFrom(ClassOf<inherited>(), Message); // no ancestor handles it: the default handler
+    }
+};
+} // namespace
+
+TEST(TObject, DispatchCallsTheNearestMessageMethodByNumber) {
+    struct Case {
+        uint32_t msg;
+        std::vector<std::string> base, derived;
+        intptr_t baseResult, derivedResult;
+    } cases[] = {
+        {CM_FONTCHANGED, {"base font"}, {"derived font", "base font", "derived font after 1"}, 1, 1},
+        {WM_TEST_A, {"base A 7"}, {"base A 7"}, 12, 12}, // inherited through a class that declares nothing
+        {WM_TEST_B, {"default 1025"}, {"derived B", "default 1025"}, -1, -1},
+        {CM_TEXTCHANGED, {"default 45074"}, {"default 45074"}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        TMessageBase base;
+        TMessageDerived derived;
+        TMessage m1{c.msg, 7, 5, 0}, m2{c.msg, 7, 5, 0};
+        base.Dispatch(m1);
+        derived.Dispatch(m2);
+        EXPECT_EQ(base.heard, c.base) << c.msg;
+        EXPECT_EQ(derived.heard, c.derived) << c.msg;
+        EXPECT_EQ(m1.Result, c.baseResult) << c.msg;
+        EXPECT_EQ(m2.Result, c.derivedResult) << c.msg;
+    }
+    // The component messages keep the numbers quoted as plain integers.
+    EXPECT_EQ(CM_BASE, 45056u);
+    EXPECT_EQ(CM_TEXTCHANGED, 45074u);
+    EXPECT_EQ(CM_BUTTONPRESSED, 45080u);
+    // Objects without message methods go straight to their default handler.
+    TProbe plain(nullptr);
+    TMessage m{CM_FONTCHANGED, 0, 0, 42};
+    plain.Dispatch(m);
+    EXPECT_EQ(m.Result, 42);
+}
+
 // ---- TPersistent -------------------------------------------------------------------------------------------------
 
 namespace {

@@ -40,6 +40,73 @@ TEST(TFont, SizeAndHeightAreOneValueAndChangesAreAnnounced) {
     EXPECT_TRUE(g.Style().Contains(fsBold));
 }
 
+TEST(TFont, EqualFontsShareOneHandle) {
+    TFont a, b;
+    EXPECT_EQ(a.Handle(), b.Handle()); // two new fonts
+    a.SetName("Arial");
+    a.SetStyle({fsBold});
+    EXPECT_NE(a.Handle(), b.Handle());
+    b.SetStyle({fsBold}); // the same values reached in another order
+    b.SetName("arial");
+    EXPECT_NE(a.Handle(), b.Handle()) << "face names differ in case: two logical fonts";
+    b.SetName("Arial");
+    EXPECT_EQ(a.Handle(), b.Handle());
+    b.SetColor(clRed); // the colour is not part of the handle
+    EXPECT_EQ(a.Handle(), b.Handle());
+
+    // One font changing leaves the other's handle alone, and it still draws.
+    HFONT shared = a.Handle();
+    b.SetSize(20);
+    EXPECT_NE(b.Handle(), shared);
+    EXPECT_EQ(a.Handle(), shared);
+    EXPECT_EQ(a.Handle()->LogFont().lfWeight, FW_BOLD);
+    {
+        TFont c;
+        c.SetName("Arial");
+        c.SetStyle({fsBold});
+        EXPECT_EQ(c.Handle(), shared);
+    }
+    EXPECT_EQ(a.Handle(), shared); // a third font that goes does not take the handle with it
+}
+
+TEST(TFont, AssignKeepsTheHandleWhenNothingChanged) {
+    TFont column, cell;
+    column.SetName(kTestFontName);
+    column.SetColor(clBlue);
+    int changes = 0;
+    cell.OnChange = [&](TObject*) { ++changes; };
+    cell.Assign(&column);
+    EXPECT_EQ(changes, 2); // the values, then the colour
+    HFONT handle = cell.Handle();
+    EXPECT_EQ(handle, column.Handle());
+    cell.Assign(&column);
+    EXPECT_EQ(changes, 2); // nothing differs: no notice, the same handle
+    EXPECT_EQ(cell.Handle(), handle);
+
+    TFont equal; // another font of the same values
+    equal.SetName(kTestFontName);
+    equal.SetColor(clBlue);
+    cell.Assign(&equal);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(cell.Handle(), handle);
+
+    equal.SetColor(clRed);
+    cell.Assign(&equal);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(cell.Handle(), handle);
+    EXPECT_THROW(cell.Assign(nullptr), rtl::EConvertError);
+
+    // A canvas whose font is assigned an equal font keeps drawing with it.
+    TBitmap bmp(6, 13, pf24bit);
+    bmp.Canvas()->SetFont(&column);
+    bmp.Canvas()->Brush()->SetColor(clWhite);
+    bmp.Canvas()->TextOut(0, 0, "a");
+    bmp.Canvas()->SetFont(&column);
+    bmp.Canvas()->Font()->SetColor(clRed);
+    bmp.Canvas()->TextOut(0, 0, "a");
+    EXPECT_PIXELS(*bmp.Handle(), Rect(0, 4, 6, 5), (kInk), ".rrrr.\n");
+}
+
 TEST(TBrush, GivingAClearBrushAColourMakesItSolid) {
     TBrush b;
     b.SetStyle(bsClear);
