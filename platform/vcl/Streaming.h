@@ -24,7 +24,8 @@
 //       DataSource = DaModule.selottoDataSource    references to components (here in another module)
 //       OnShow = FormShow                   events by the name of a published method of the root
 //       Items = ('one' 'two')               lists in parentheses
-//       Glyph = {0A0B0C}                    binary data as hex
+//       Glyph.Data = {0A0B0C}               binary data as hex (a description in the sources names a picture
+//                                           file instead, which the build inlines: morvenna_form_descriptions)
 //       Columns = <item Width = 40 end item end>   collections
 //       object Grid1: TDBGrid               child components
 //       end
