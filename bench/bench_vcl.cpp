@@ -25,8 +25,9 @@ struct GridPage {
         }
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
-                texts.push_back(c == 0 ? std::to_string(r + 1) + "/" + std::to_string(c + 10) + "/2024"
-                                       : std::to_string((r * 7 + c * 13) % 49 + 1) + " - " + std::to_string(r * 31 + c));
+                texts.push_back(c == 0
+                                    ? std::to_string(r + 1) + "/" + std::to_string(c + 10) + "/2024"
+                                    : std::to_string((r * 7 + c * 13) % 49 + 1) + " - " + std::to_string(r * 31 + c));
     }
 
     void Draw(bool assignFonts) {

@@ -72,11 +72,11 @@ const TIdentMapEntry kColors[] = {
 };
 
 const TIdentMapEntry kCharsets[] = {
-    {0, "ANSI_CHARSET"},        {1, "DEFAULT_CHARSET"},     {2, "SYMBOL_CHARSET"},     {77, "MAC_CHARSET"},
-    {128, "SHIFTJIS_CHARSET"},  {129, "HANGEUL_CHARSET"},   {130, "JOHAB_CHARSET"},    {134, "GB2312_CHARSET"},
-    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},   {162, "TURKISH_CHARSET"},  {163, "VIETNAMESE_CHARSET"},
-    {177, "HEBREW_CHARSET"},    {178, "ARABIC_CHARSET"},    {186, "BALTIC_CHARSET"},   {204, "RUSSIAN_CHARSET"},
-    {222, "THAI_CHARSET"},      {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+    {0, "ANSI_CHARSET"},          {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},    {129, "HANGEUL_CHARSET"},    {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},      {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},      {178, "ARABIC_CHARSET"},     {186, "BALTIC_CHARSET"},  {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},        {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
 };
 
 bool ToIdent(int value, std::string& ident, TIdentMap map) {
@@ -92,9 +92,15 @@ bool FromIdent(std::string_view ident, int& value, TIdentMap map) {
 
 } // namespace
 
-TIdentMap ColorIdents() { return kColors; }
-bool ColorToIdent(int Color, std::string& Ident) { return ToIdent(Color, Ident, kColors); }
-bool IdentToColor(std::string_view Ident, int& Color) { return FromIdent(Ident, Color, kColors); }
+TIdentMap ColorIdents() {
+    return kColors;
+}
+bool ColorToIdent(int Color, std::string& Ident) {
+    return ToIdent(Color, Ident, kColors);
+}
+bool IdentToColor(std::string_view Ident, int& Color) {
+    return FromIdent(Ident, Color, kColors);
+}
 
 std::string ColorToString(TColor Color) {
     std::string name;
@@ -112,7 +118,10 @@ TColor StringToColor(std::string_view S) {
         bool ok = !digits.empty() && digits.size() <= 8;
         uint32_t v = 0;
         for (char c : digits) {
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : -1;
             if (d < 0) ok = false;
             v = v << 4 | static_cast<uint32_t>(d & 0xF);
         }
@@ -122,9 +131,15 @@ TColor StringToColor(std::string_view S) {
     return rtl::StrToInt(S);
 }
 
-TIdentMap CharsetIdents() { return kCharsets; }
-bool CharsetToIdent(int Charset, std::string& Ident) { return ToIdent(Charset, Ident, kCharsets); }
-bool IdentToCharset(std::string_view Ident, int& Charset) { return FromIdent(Ident, Charset, kCharsets); }
+TIdentMap CharsetIdents() {
+    return kCharsets;
+}
+bool CharsetToIdent(int Charset, std::string& Ident) {
+    return ToIdent(Charset, Ident, kCharsets);
+}
+bool IdentToCharset(std::string_view Ident, int& Charset) {
+    return FromIdent(Ident, Charset, kCharsets);
+}
 
 // ---- TGraphicsObject -----------------------------------------------------------------------------------------------
 
@@ -152,8 +167,8 @@ using detail::TFontResource;
 struct FontDataHash {
     size_t operator()(const TFontData& d) const {
         size_t h = std::hash<std::string>()(d.Name);
-        for (int64_t v : {int64_t{d.Height}, static_cast<int64_t>(d.Style.Bits()), int64_t{d.Charset},
-                          int64_t{d.Pitch}, int64_t{d.Orientation}, int64_t{d.Quality}})
+        for (int64_t v : {int64_t{d.Height}, static_cast<int64_t>(d.Style.Bits()), int64_t{d.Charset}, int64_t{d.Pitch},
+                          int64_t{d.Orientation}, int64_t{d.Quality}})
             h = h * 1000003u ^ std::hash<int64_t>()(v);
         return h;
     }
@@ -195,7 +210,9 @@ TFontData DefaultFontData() {
 
 TFont::TFont() : resource_(AcquireFont(DefaultFontData())) {}
 
-TFont::~TFont() { ReleaseFont(resource_); }
+TFont::~TFont() {
+    ReleaseFont(resource_);
+}
 
 void TFont::DescribeClass(TClassBuilder& p) {
     p.Prop("Charset", &TFont::Charset, &TFont::SetCharset).Idents(CharsetIdents());
@@ -233,14 +250,30 @@ void TFont::Assign(TPersistent* Source) {
     TGraphicsObject::Assign(Source);
 }
 
-const TFontData& TFont::Data() const { return resource_->Data; }
-const std::string& TFont::Name() const { return resource_->Data.Name; }
-int TFont::Height() const { return resource_->Data.Height; }
-TFontStyles TFont::Style() const { return resource_->Data.Style; }
-TFontCharset TFont::Charset() const { return resource_->Data.Charset; }
-TFontPitch TFont::Pitch() const { return resource_->Data.Pitch; }
-int TFont::Orientation() const { return resource_->Data.Orientation; }
-TFontQuality TFont::Quality() const { return resource_->Data.Quality; }
+const TFontData& TFont::Data() const {
+    return resource_->Data;
+}
+const std::string& TFont::Name() const {
+    return resource_->Data.Name;
+}
+int TFont::Height() const {
+    return resource_->Data.Height;
+}
+TFontStyles TFont::Style() const {
+    return resource_->Data.Style;
+}
+TFontCharset TFont::Charset() const {
+    return resource_->Data.Charset;
+}
+TFontPitch TFont::Pitch() const {
+    return resource_->Data.Pitch;
+}
+int TFont::Orientation() const {
+    return resource_->Data.Orientation;
+}
+TFontQuality TFont::Quality() const {
+    return resource_->Data.Quality;
+}
 
 void TFont::SetName(const std::string& Value) {
     if (Value.empty()) return;
@@ -255,8 +288,12 @@ void TFont::SetHeight(int Value) {
     ChangeData(d);
 }
 
-int TFont::Size() const { return -MulDiv(Height(), 72, kPixelsPerInch); }
-void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, kPixelsPerInch, 72)); }
+int TFont::Size() const {
+    return -MulDiv(Height(), 72, kPixelsPerInch);
+}
+void TFont::SetSize(int Value) {
+    SetHeight(-MulDiv(Value, kPixelsPerInch, 72));
+}
 
 void TFont::SetColor(TColor Value) {
     if (Value == color_) return;
@@ -335,7 +372,9 @@ void TFont::SetHandle(HFONT Font) {
 
 // ---- TPen, TBrush --------------------------------------------------------------------------------------------------
 
-TPen::~TPen() { DeleteObject(handle_); }
+TPen::~TPen() {
+    DeleteObject(handle_);
+}
 
 void TPen::Touch() {
     DeleteObject(handle_);
@@ -399,13 +438,16 @@ HPEN TPen::Handle() const {
 }
 
 int PenModeToRop2(TPenMode Mode) {
-    static const int rops[] = {R2_BLACK,       R2_WHITE,       R2_NOP,        R2_NOT,       R2_COPYPEN,   R2_NOTCOPYPEN,
-                               R2_MERGEPENNOT, R2_MASKPENNOT,  R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
-                               R2_MASKPEN,     R2_NOTMASKPEN,  R2_XORPEN,     R2_NOTXORPEN};
+    static const int rops[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
+                               R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
+                               R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
+                               R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
     return rops[Mode];
 }
 
-TBrush::~TBrush() { DeleteObject(handle_); }
+TBrush::~TBrush() {
+    DeleteObject(handle_);
+}
 
 void TBrush::Touch() {
     DeleteObject(handle_);
@@ -452,10 +494,14 @@ void TBrush::SetBitmap(TBitmap* Value) {
 
 HBRUSH TBrush::Handle() const {
     if (handle_) return handle_;
-    if (bitmap_ && !bitmap_->Empty()) handle_ = CreatePatternBrush(bitmap_->Handle());
-    else if (style_ == bsSolid) handle_ = CreateSolidBrush(ColorToRGB(color_));
-    else if (style_ == bsClear) handle_ = CreateBrushIndirect({BS_NULL, 0, 0});
-    else handle_ = CreateHatchBrush(static_cast<int>(style_) - bsHorizontal, ColorToRGB(color_));
+    if (bitmap_ && !bitmap_->Empty())
+        handle_ = CreatePatternBrush(bitmap_->Handle());
+    else if (style_ == bsSolid)
+        handle_ = CreateSolidBrush(ColorToRGB(color_));
+    else if (style_ == bsClear)
+        handle_ = CreateBrushIndirect({BS_NULL, 0, 0});
+    else
+        handle_ = CreateHatchBrush(static_cast<int>(style_) - bsHorizontal, ColorToRGB(color_));
     return handle_;
 }
 
@@ -467,7 +513,9 @@ TCanvas::TCanvas() {
     brush_.OnChange = [this](TObject*) { state_ &= ~csBrushValid; };
 }
 
-TCanvas::~TCanvas() { SetHandle(nullptr); }
+TCanvas::~TCanvas() {
+    SetHandle(nullptr);
+}
 
 HDC TCanvas::Handle() {
     RequiredState(csHandleValid);
@@ -491,7 +539,9 @@ void TCanvas::SetHandle(HDC dc) {
     state_ = dc ? unsigned{csHandleValid} : 0u;
 }
 
-void TCanvas::Refresh() { DeselectHandles(); }
+void TCanvas::Refresh() {
+    DeselectHandles();
+}
 
 void TCanvas::RequiredState(unsigned needed) {
     if ((needed & csHandleValid) && !dc_) {
@@ -725,6 +775,5 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
     ExtTextOut(dc_, x, y, options, &rect, text);
     Changed();
 }
-
 
 } // namespace vcl

@@ -36,8 +36,7 @@ void TGraphic::SaveToFile(std::string_view fileName) const {
 
 void TGraphic::DefineProperties(TFiler& Filer) {
     Filer.DefineBinaryProperty(
-        "Data", [this](rtl::TStream& s) { LoadFromStream(s); }, [this](rtl::TStream& s) { SaveToStream(s); },
-        !Empty());
+        "Data", [this](rtl::TStream& s) { LoadFromStream(s); }, [this](rtl::TStream& s) { SaveToStream(s); }, !Empty());
 }
 
 // ---- TBitmap -------------------------------------------------------------------------------------------------------
@@ -46,23 +45,33 @@ namespace {
 
 int DepthFor(TPixelFormat format) {
     switch (format) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
+    case pf1bit:
+        return 1;
+    case pf4bit:
+        return 4;
+    case pf8bit:
+        return 8;
     case pf15bit:
     case pf16bit:
-    case pf24bit: return 24;
-    default: return 32;
+    case pf24bit:
+        return 24;
+    default:
+        return 32;
     }
 }
 
 TPixelFormat FormatFor(const Bitmap& image) {
     switch (image.BitsPerPixel()) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
-    case 24: return pf24bit;
-    default: return pf32bit;
+    case 1:
+        return pf1bit;
+    case 4:
+        return pf4bit;
+    case 8:
+        return pf8bit;
+    case 24:
+        return pf24bit;
+    default:
+        return pf32bit;
     }
 }
 
@@ -82,7 +91,9 @@ private:
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) { SetSize(width, height); }
+TBitmap::TBitmap(int width, int height, TPixelFormat format) : format_(format) {
+    SetSize(width, height);
+}
 
 TBitmap::~TBitmap() {
     canvas_.reset();
@@ -126,8 +137,12 @@ void TBitmap::SetSize(int width, int height) {
     Replace(std::move(next));
 }
 
-void TBitmap::SetWidth(int width) { SetSize(width, Height()); }
-void TBitmap::SetHeight(int height) { SetSize(Width(), height); }
+void TBitmap::SetWidth(int width) {
+    SetSize(width, Height());
+}
+void TBitmap::SetHeight(int height) {
+    SetSize(Width(), height);
+}
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == format_) return;
@@ -230,7 +245,8 @@ void TBitmap::LoadFromStream(rtl::TStream& stream) {
     stream.ReadBuffer(head, 14);
     if (head[0] != 'B' || head[1] != 'M') throw EInvalidGraphic(gdi::msg::SInvalidBitmap);
     uint32_t size = static_cast<uint8_t>(head[2]) | (static_cast<uint8_t>(head[3]) << 8) |
-                    (static_cast<uint8_t>(head[4]) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(head[5])) << 24);
+                    (static_cast<uint8_t>(head[4]) << 16) |
+                    (static_cast<uint32_t>(static_cast<uint8_t>(head[5])) << 24);
     int64_t left = stream.Size() - stream.Position();
     int64_t want = size >= 14 + 12 && size - 14 <= left ? size - 14 : left; // a zero or wrong size: to the end
     std::string data(head, 14);
@@ -246,8 +262,6 @@ void TBitmap::SaveToStream(rtl::TStream& stream) const {
     std::string data = (image_ ? *image_ : empty).WriteBmp();
     stream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
 }
-
-
 
 // ---- TJPEGImage ----------------------------------------------------------------------------------------------------
 
@@ -270,8 +284,12 @@ void TJPEGImage::Assign(TPersistent* Source) {
     Changed();
 }
 
-void TJPEGImage::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
-void TJPEGImage::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of a JPEG image"); }
+void TJPEGImage::SetWidth(int) {
+    throw EInvalidGraphicOperation("Cannot change the size of a JPEG image");
+}
+void TJPEGImage::SetHeight(int) {
+    throw EInvalidGraphicOperation("Cannot change the size of a JPEG image");
+}
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) {
     if (bitmap_) bitmap_->Draw(canvas, rect);
@@ -302,12 +320,22 @@ void TJPEGImage::SaveToStream(rtl::TStream& stream) const {
 
 // ---- TIcon ---------------------------------------------------------------------------------------------------------
 
-TIcon::~TIcon() { DestroyIcon(icon_); }
+TIcon::~TIcon() {
+    DestroyIcon(icon_);
+}
 
-int TIcon::Width() const { return icon_ ? icon_->Mask->Width() : GetSystemMetrics(SM_CXICON); }
-int TIcon::Height() const { return icon_ ? icon_->Mask->Height() : GetSystemMetrics(SM_CYICON); }
-void TIcon::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
-void TIcon::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+int TIcon::Width() const {
+    return icon_ ? icon_->Mask->Width() : GetSystemMetrics(SM_CXICON);
+}
+int TIcon::Height() const {
+    return icon_ ? icon_->Mask->Height() : GetSystemMetrics(SM_CYICON);
+}
+void TIcon::SetWidth(int) {
+    throw EInvalidGraphicOperation("Cannot change the size of an icon");
+}
+void TIcon::SetHeight(int) {
+    throw EInvalidGraphicOperation("Cannot change the size of an icon");
+}
 
 void TIcon::SetHandle(HICON icon) {
     if (icon == icon_) return;
@@ -358,8 +386,14 @@ struct TPictureFormat {
 
 const TPictureFormat kFormats[] = {
     {"TBitmap", {"bmp"}, "BM", []() -> std::unique_ptr<TGraphic> { return std::make_unique<TBitmap>(); }},
-    {"TJPEGImage", {"jpg", "jpeg"}, "\xFF\xD8", []() -> std::unique_ptr<TGraphic> { return std::make_unique<TJPEGImage>(); }},
-    {"TIcon", {"ico"}, std::string_view("\0\0\1\0", 4), []() -> std::unique_ptr<TGraphic> { return std::make_unique<TIcon>(); }},
+    {"TJPEGImage",
+     {"jpg", "jpeg"},
+     "\xFF\xD8",
+     []() -> std::unique_ptr<TGraphic> { return std::make_unique<TJPEGImage>(); }},
+    {"TIcon",
+     {"ico"},
+     std::string_view("\0\0\1\0", 4),
+     []() -> std::unique_ptr<TGraphic> { return std::make_unique<TIcon>(); }},
 };
 
 const TPictureFormat* FormatOfClass(std::string_view className) {
@@ -408,7 +442,9 @@ void TPicture::AssignTo(TPersistent* Dest) {
     TPersistent::AssignTo(Dest);
 }
 
-void TPicture::SetGraphic(const TGraphic* Value) { Take(Copy(Value)); }
+void TPicture::SetGraphic(const TGraphic* Value) {
+    Take(Copy(Value));
+}
 
 TBitmap* TPicture::Bitmap() {
     if (auto* b = dynamic_cast<TBitmap*>(graphic_.get())) return b;

@@ -44,6 +44,7 @@ void TObject::Dispatch(TMessage& Message) {
 void TObject::DefaultHandler(TMessage&) {}
 
 void TObject::DispatchFrom(TClass Base, TMessage& Message) {
+    assert((!Base || InheritsFrom(Base)) && "a message method's inherited call names a class of the object");
     if (const TMessageHandler* h = Base ? Base->FindMessage(Message.Msg) : nullptr)
         h->Call(*h, *this, Message);
     else

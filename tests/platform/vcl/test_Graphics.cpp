@@ -1,7 +1,7 @@
 // The framework's drawing classes: font, pen and brush objects, the canvas, bitmaps, JPEG images, icons, pictures.
-#include "platform/vcl/Graphics.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/rtl/Classes.h"
+#include "platform/vcl/Graphics.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +250,8 @@ TEST(Jpeg, OurOwnFileDecodesToItsQuadrantsWithinTheCodecsTolerance) {
     struct Probe {
         int x, y;
         COLORREF expected;
-    } probes[] = {{3, 3, RGB(255, 0, 0)}, {12, 3, RGB(0, 255, 0)}, {3, 12, RGB(0, 0, 255)}, {12, 12, RGB(255, 255, 255)}};
+    } probes[] = {
+        {3, 3, RGB(255, 0, 0)}, {12, 3, RGB(0, 255, 0)}, {3, 12, RGB(0, 0, 255)}, {12, 12, RGB(255, 255, 255)}};
     for (const auto& p : probes) {
         COLORREF c = jpeg.Bitmap()->Handle()->GetPixel(p.x, p.y);
         EXPECT_NEAR(GetRValue(c), GetRValue(p.expected), 12) << p.x << "," << p.y;
@@ -259,7 +260,9 @@ TEST(Jpeg, OurOwnFileDecodesToItsQuadrantsWithinTheCodecsTolerance) {
     }
     rtl::TMemoryStream saved;
     jpeg.SaveToStream(saved);
-    EXPECT_EQ(saved.Size(), static_cast<int64_t>(testing_support::ReadFile(testing_support::TestDataDir() + "gdi/quadrants.jpg").size()));
+    EXPECT_EQ(
+        saved.Size(),
+        static_cast<int64_t>(testing_support::ReadFile(testing_support::TestDataDir() + "gdi/quadrants.jpg").size()));
 
     TBitmap drawn(16, 16, pf24bit);
     drawn.Canvas()->Draw(0, 0, &jpeg);

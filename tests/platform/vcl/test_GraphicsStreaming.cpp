@@ -138,7 +138,8 @@ TEST_F(GraphicsStreaming, ErrorsAfterAnInlinedPictureNameTheLineOfTheFile) {
         ReadText(PictureLines_form, "PictureLines.form");
         ADD_FAILURE() << "no error";
     } catch (const rtl::EReadError& e) {
-        EXPECT_STREQ(e.what(), "Error reading Holder.Colour: Property Colour does not exist (PictureLines.form, line 4)");
+        EXPECT_STREQ(e.what(),
+                     "Error reading Holder.Colour: Property Colour does not exist (PictureLines.form, line 4)");
     }
 }
 
@@ -221,7 +222,8 @@ TEST_F(GraphicsStreaming, BadPictureDataIsAnErrorOfItsLine) {
         {"\x20TBi", "Stream read error"},
     };
     for (const Case& c : cases) {
-        std::string text = "object Holder: TGraphicsHolder\n  Color = clRed\n  Picture.Data = {" + Hex(c.data) + "}\nend\n";
+        std::string text =
+            "object Holder: TGraphicsHolder\n  Color = clRed\n  Picture.Data = {" + Hex(c.data) + "}\nend\n";
         try {
             ReadText(text, "Bad.form");
             ADD_FAILURE() << "no error for " << c.error;
@@ -291,8 +293,14 @@ TEST_F(GraphicsStreaming, CursorsAndCharsetsReadAndWriteByName) {
         const char* name; // nullptr: a number without a name
     };
     const Case cursors[] = {
-        {crHandPoint, "crHandPoint"}, {crArrow, "crArrow"}, {crIBeam, "crIBeam"},   {crNone, "crNone"},
-        {crSizeAll, "crSizeAll"},     {crSQLWait, "crSQLWait"}, {crHSplit, "crHSplit"}, {5, nullptr},
+        {crHandPoint, "crHandPoint"},
+        {crArrow, "crArrow"},
+        {crIBeam, "crIBeam"},
+        {crNone, "crNone"},
+        {crSizeAll, "crSizeAll"},
+        {crSQLWait, "crSQLWait"},
+        {crHSplit, "crHSplit"},
+        {5, nullptr},
         {-5, nullptr},
     };
     for (const Case& c : cursors) {
@@ -310,9 +318,13 @@ TEST_F(GraphicsStreaming, CursorsAndCharsetsReadAndWriteByName) {
     EXPECT_THROW(StringToCursor("crPointer"), rtl::EConvertError);
 
     const Case charsets[] = {
-        {gdi::ANSI_CHARSET, "ANSI_CHARSET"}, {gdi::DEFAULT_CHARSET, "DEFAULT_CHARSET"},
-        {gdi::SYMBOL_CHARSET, "SYMBOL_CHARSET"}, {gdi::OEM_CHARSET, "OEM_CHARSET"},
-        {204, "RUSSIAN_CHARSET"}, {238, "EASTEUROPE_CHARSET"}, {3, nullptr},
+        {gdi::ANSI_CHARSET, "ANSI_CHARSET"},
+        {gdi::DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+        {gdi::SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+        {gdi::OEM_CHARSET, "OEM_CHARSET"},
+        {204, "RUSSIAN_CHARSET"},
+        {238, "EASTEUROPE_CHARSET"},
+        {3, nullptr},
     };
     for (const Case& c : charsets) {
         std::string text = c.name ? c.name : std::to_string(c.value);
