@@ -1,0 +1,178 @@
+// The headless backend (NullBackend.h).
+#include "platform/backend/null/NullBackend.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/wm/Messages.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace backend {
+
+namespace {
+
+std::vector<int> OfferedAnswers(UINT type) {
+    switch (type & wm::MB_TYPEMASK) {
+    case wm::MB_OKCANCEL: return {wm::IDOK, wm::IDCANCEL};
+    case wm::MB_ABORTRETRYIGNORE: return {wm::IDABORT, wm::IDRETRY, wm::IDIGNORE};
+    case wm::MB_YESNOCANCEL: return {wm::IDYES, wm::IDNO, wm::IDCANCEL};
+    case wm::MB_YESNO: return {wm::IDYES, wm::IDNO};
+    case wm::MB_RETRYCANCEL: return {wm::IDRETRY, wm::IDCANCEL};
+    default: return {wm::IDOK};
+    }
+}
+
+// What a user who does not know the answer would choose: No, Cancel, Abort; OK where it is the only button.
+int CautiousAnswer(UINT type) {
+    switch (type & wm::MB_TYPEMASK) {
+    case wm::MB_ABORTRETRYIGNORE: return wm::IDABORT;
+    case wm::MB_YESNO: return wm::IDNO;
+    case wm::MB_OKCANCEL:
+    case wm::MB_YESNOCANCEL:
+    case wm::MB_RETRYCANCEL: return wm::IDCANCEL;
+    default: return wm::IDOK;
+    }
+}
+
+const char* KindName(NullBackend::DialogKind kind) {
+    switch (kind) {
+    case NullBackend::DialogKind::MessageBox: return "message box";
+    case NullBackend::DialogKind::OpenFile: return "open dialog";
+    case NullBackend::DialogKind::SaveFile: return "save dialog";
+    }
+    return "dialog";
+}
+
+} // namespace
+
+class NullBackend::Window final : public wm::NativeWindow {
+public:
+    Window(NullBackend& owner, HWND hwnd) : owner_(owner), hwnd_(hwnd) { owner_.windows_[hwnd] = this; }
+    ~Window() override { owner_.windows_.erase(hwnd_); }
+    void Update(const wm::NativeWindowState& state) override {
+        State = state;
+        ++Updates;
+    }
+    wm::NativeWindowState State;
+    int Updates = 0;
+
+private:
+    NullBackend& owner_;
+    HWND hwnd_;
+};
+
+NullBackend::NullBackend(Options options) : options_(options), clock_(options.StartTime) {}
+
+NullBackend::~NullBackend() {
+    // The layer's windows hold native windows of this backend: they must go first.
+    if (wm::CurrentBackend() == this) wm::Shutdown();
+}
+
+void NullBackend::WaitForEvents(std::optional<int64_t> deadline) {
+    if (idle_ && idle_()) return;
+    if (deadline) {
+        clock_.Set(*deadline);
+        return;
+    }
+    throw rtl::EInvalidOperation(
+        "The message loop waits for an event that cannot come: no timer runs and no idle handler acts");
+}
+
+std::unique_ptr<wm::NativeWindow> NullBackend::CreateNativeWindow(HWND hwnd) {
+    return std::make_unique<Window>(*this, hwnd);
+}
+
+const wm::NativeWindowState* NullBackend::WindowState(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : &it->second->State;
+}
+
+int NullBackend::UpdateCount(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? 0 : it->second->Updates;
+}
+
+// ---- dialogs -------------------------------------------------------------------------------------------------------
+
+void NullBackend::ExpectMessageBox(int answer, std::string textContains) {
+    script_.push_back(Scripted{DialogKind::MessageBox, answer, std::move(textContains), {}});
+}
+
+void NullBackend::ExpectOpenFile(std::vector<std::string> files) {
+    script_.push_back(Scripted{DialogKind::OpenFile, 0, {}, std::move(files)});
+}
+
+void NullBackend::ExpectSaveFile(std::string file) {
+    std::vector<std::string> files;
+    if (!file.empty()) files.push_back(std::move(file));
+    script_.push_back(Scripted{DialogKind::SaveFile, 0, {}, std::move(files)});
+}
+
+void NullBackend::Unexpected(const std::string& description) {
+    if (unexpected_) unexpected_(description);
+    else std::cerr << "Unexpected dialog: " << description << "\n";
+}
+
+std::optional<NullBackend::Scripted> NullBackend::TakeAnswer(DialogKind kind, const std::string& description,
+                                                             const std::string& text) {
+    if (script_.empty()) {
+        Unexpected(description + " (no answer was set)");
+        return std::nullopt;
+    }
+    const Scripted& next = script_.front();
+    if (next.Kind != kind) {
+        Unexpected(description + " (the script expected a " + KindName(next.Kind) + ")");
+        return std::nullopt;
+    }
+    if (!next.TextContains.empty() && text.find(next.TextContains) == std::string::npos) {
+        Unexpected(description + " (the script expected a text containing \"" + next.TextContains + "\")");
+        return std::nullopt;
+    }
+    Scripted taken = next;
+    script_.pop_front();
+    return taken;
+}
+
+int NullBackend::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
+    ShownDialog shown;
+    shown.Kind = DialogKind::MessageBox;
+    shown.Caption = caption;
+    shown.Text = text;
+    shown.Type = type;
+    const std::string description = "message box \"" + caption + "\": \"" + text + "\"";
+    int answer = CautiousAnswer(type);
+    if (auto scripted = TakeAnswer(DialogKind::MessageBox, description, text)) {
+        auto offered = OfferedAnswers(type);
+        if (std::find(offered.begin(), offered.end(), scripted->Answer) != offered.end()) {
+            answer = scripted->Answer;
+        } else {
+            Unexpected(description + " has no button for the scripted answer " + std::to_string(scripted->Answer));
+            shown.Expected = false;
+        }
+    } else {
+        shown.Expected = false;
+    }
+    shown.Answer = answer;
+    shown_.push_back(std::move(shown));
+    return answer;
+}
+
+bool NullBackend::ShowFileDialog(wm::FileDialog& dialog) {
+    ShownDialog shown;
+    shown.Kind = dialog.Kind == wm::FileDialogKind::Save ? DialogKind::SaveFile : DialogKind::OpenFile;
+    shown.Caption = dialog.Title;
+    shown.File = dialog;
+    const std::string description = std::string(KindName(shown.Kind)) + " \"" + dialog.Title + "\"";
+    auto scripted = TakeAnswer(shown.Kind, description, {});
+    shown.Expected = scripted.has_value();
+    const bool accepted = scripted && !scripted->Files.empty();
+    if (accepted) {
+        dialog.Files = scripted->Files;
+        dialog.FileName = dialog.Files.front();
+    }
+    shown.Answer = accepted ? 1 : 0;
+    shown_.push_back(std::move(shown));
+    return accepted;
+}
+
+} // namespace backend

@@ -1,0 +1,103 @@
+// The headless backend: no display. Top-level windows are their memory surfaces and last known states; the clock
+// is a fake one that moves only when told (or when the loop waits for a timer, which takes no time at all); the
+// dialogs are answered from a script the test sets, and a dialog the script did not expect is reported as a
+// failure and answered cautiously (No, Cancel).
+#pragma once
+
+#include "platform/wm/Backend.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+using wm::HWND;
+using wm::TRect;
+using wm::UINT;
+
+class NullBackend final : public wm::Backend {
+public:
+    struct Options {
+        TRect Screen{0, 0, 1024, 768};
+        TRect WorkArea{0, 0, 1024, 740}; // a 28-pixel panel at the bottom
+        int64_t StartTime = 0;
+    };
+
+    NullBackend() : NullBackend(Options{}) {}
+    explicit NullBackend(Options options);
+    ~NullBackend() override;
+
+    wm::FakeClock& Clock() { return clock_; }
+
+    // ---- wm::Backend ----
+    wm::Clock& GetClock() override { return clock_; }
+    TRect ScreenRect() override { return options_.Screen; }
+    TRect WorkArea() override { return options_.WorkArea; }
+    // Runs the idle handler, if any; otherwise moves the clock to the deadline. Without a deadline and without an
+    // idle handler that does something the loop would wait forever: that raises an error.
+    void WaitForEvents(std::optional<int64_t> deadline) override;
+    std::unique_ptr<wm::NativeWindow> CreateNativeWindow(HWND hwnd) override;
+    int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    bool ShowFileDialog(wm::FileDialog& dialog) override;
+
+    // ---- top-level windows ----
+    // The last state the layer gave the window, or nullptr when it has none (a child or message-only window, or
+    // one destroyed).
+    const wm::NativeWindowState* WindowState(HWND hwnd) const;
+    // How many state updates the window had.
+    int UpdateCount(HWND hwnd) const;
+
+    // ---- waiting ----
+    // Called when the loop has nothing to do; returns true when it did something (posted a message, closed a
+    // window), false to let the clock run to the next timer.
+    void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
+
+    // ---- the dialog script ----
+    enum class DialogKind { MessageBox, OpenFile, SaveFile };
+    struct ShownDialog {
+        DialogKind Kind = DialogKind::MessageBox;
+        std::string Caption; // message box caption, or file dialog title
+        std::string Text;    // message box text
+        UINT Type = 0;       // message box MB_* type
+        wm::FileDialog File; // the file dialog as the caller asked for it
+        int Answer = 0;      // message box answer (IDOK ...); file dialogs: 1 accepted, 0 cancelled
+        bool Expected = true;
+    };
+    // The next message box gets Answer; with TextContains its text must contain that.
+    void ExpectMessageBox(int answer, std::string textContains = {});
+    // The next open dialog returns these files (none: cancelled).
+    void ExpectOpenFile(std::vector<std::string> files);
+    // The next save dialog returns this file (empty: cancelled).
+    void ExpectSaveFile(std::string file);
+    const std::vector<ShownDialog>& Shown() const { return shown_; }
+    // Answers set that no dialog has taken yet.
+    size_t PendingAnswers() const { return script_.size(); }
+    // Receives a description of every dialog the script did not expect (the test helper fails the test with it);
+    // without one the description goes to standard error.
+    void SetUnexpectedDialogHandler(std::function<void(const std::string&)> handler) { unexpected_ = std::move(handler); }
+
+private:
+    class Window;
+    struct Scripted {
+        DialogKind Kind;
+        int Answer = 0;
+        std::string TextContains;
+        std::vector<std::string> Files;
+    };
+    // The scripted answer when the next entry fits, otherwise nothing (and the failure is reported).
+    std::optional<Scripted> TakeAnswer(DialogKind kind, const std::string& description, const std::string& text);
+    void Unexpected(const std::string& description);
+
+    Options options_;
+    wm::FakeClock clock_;
+    std::function<bool()> idle_;
+    std::map<HWND, Window*> windows_;
+    std::deque<Scripted> script_;
+    std::vector<ShownDialog> shown_;
+    std::function<void(const std::string&)> unexpected_;
+};
+
+} // namespace backend

@@ -1,0 +1,84 @@
+// The one narrow line between the window layer and whatever shows it. The layer keeps every window, message and
+// pixel itself; a backend only shows top-level windows (each one's surface is a 32-bit gdi::Bitmap owned by the
+// layer), reports the screen, keeps the clock, waits for its own events, and shows the system dialogs. A backend
+// that receives an event (a click, a close button, an expose) turns it into calls of the layer: posted messages,
+// SetWindowPos, input. Implementations: platform/backend/null (headless, for tests) and platform/backend/qt.
+//
+// Each later concern adds the methods it needs here (presenting damaged rectangles, cursor and capture, clipboard,
+// printing), so a backend never needs a type of the framework classes.
+#pragma once
+
+#include "platform/wm/Clock.h"
+#include "platform/wm/Dialogs.h"
+#include "platform/wm/Types.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace gdi {
+class Bitmap;
+}
+
+namespace wm {
+
+// A top-level window as the backend should show it. The layer sends the whole state after every change.
+struct NativeWindowState {
+    TRect Bounds; // the window rectangle in screen coordinates (frame included)
+    TRect Client; // the client rectangle relative to the window's top-left corner
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    bool Visible = false; // the window's own WS_VISIBLE
+    bool Minimized = false;
+    bool Maximized = false;
+    std::string Title;
+    HWND Owner = nullptr;
+    // The whole window rectangle, 32 bits a pixel. A new bitmap replaces it when the window's size changes; the old
+    // one is freed after this update returns.
+    gdi::Bitmap* Surface = nullptr;
+};
+
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+    virtual void Update(const NativeWindowState& state) = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Clock& GetClock() = 0;
+    // The screen is (0, 0, width, height); the work area is the part not covered by the desktop's panels.
+    virtual TRect ScreenRect() = 0;
+    virtual TRect WorkArea() = 0;
+
+    // Returns when the backend has handled events of its own (which may have posted messages), or when the clock
+    // has reached Deadline; without a deadline only events end the wait. Called by GetMessage and WaitMessage when
+    // nothing is queued and no timer is due.
+    virtual void WaitForEvents(std::optional<int64_t> deadline) = 0;
+
+    // Called when a top-level window is created (not for message-only windows); the result lives as long as the
+    // window.
+    virtual std::unique_ptr<NativeWindow> CreateNativeWindow(HWND hwnd) = 0;
+
+    // The modal dialogs (Dialogs.h): the answer, and the files chosen.
+    virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    virtual bool ShowFileDialog(FileDialog& dialog) = 0;
+};
+
+// Installs the backend the layer uses from now on and makes the desktop window (sized as the backend's screen).
+// The screen size goes into the system metrics (SM_CXSCREEN, SM_CYSCREEN).
+void Initialize(Backend& backend);
+// Destroys every window that is left (with the usual messages), forgets the queue, the timers and the classes
+// registered since Initialize, and uninstalls the backend. Handles stay unique: none made after a new Initialize
+// equals one made before.
+void Shutdown();
+// The installed backend, or nullptr.
+Backend* CurrentBackend();
+
+// When the next timer of the layer is due (clock time), if any: a backend's wait, or a test's advance of a fake
+// clock, stops there.
+std::optional<int64_t> NextTimerDue();
+
+} // namespace wm

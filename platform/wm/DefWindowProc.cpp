@@ -1,0 +1,81 @@
+// The default window procedure: what a window does with a message its own procedure passes on.
+#include "platform/wm/Procedures.h"
+
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+#include "platform/wm/WindowRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+
+// Copies as much of Text as fits in a buffer of Size bytes (the terminating zero included) without cutting a
+// UTF-8 character; returns the bytes copied.
+LRESULT CopyText(const std::string& text, char* buffer, size_t size) {
+    if (!buffer || size == 0) return 0;
+    size_t n = std::min(text.size(), size - 1);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+} // namespace
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = Lookup(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName) w->text = cs->lpszName;
+        return 1;
+    }
+    case WM_NCCALCSIZE: {
+        if (!lParam) return 0;
+        TRect* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<TRect*>(lParam);
+        *r = DefaultClientRect(*r, w->style, w->exStyle);
+        return 0;
+    }
+    case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<char*>(lParam), wParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        SyncNative(w);
+        return 1;
+    case WM_WINDOWPOSCHANGING: ClampToTrackSize(hwnd, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!wp) return 0;
+        if (!(wp->flags & SWP_NOCLIENTMOVE))
+            SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.Left + w->client.Left, w->rect.Top + w->client.Top));
+        if (!(w = Lookup(hwnd))) return 0;
+        if (!(wp->flags & SWP_NOCLIENTSIZE) || (wp->flags & SWP_STATECHANGED)) {
+            WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                          : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                     : SIZE_RESTORED;
+            SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(w->client.Width(), w->client.Height()));
+        }
+        return 0;
+    }
+    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        default: break;
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+} // namespace wm

@@ -1,0 +1,215 @@
+// The layer's state and its life: the handle table, Initialize/Shutdown with the two root windows, the last error,
+// the screen, and the modal dialogs handed to the backend.
+#include "platform/wm/Procedures.h"
+#include "platform/wm/SlotTable.h"
+#include "platform/wm/Window.h"
+#include "platform/wm/WindowRecord.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <cstring>
+
+namespace wm {
+namespace detail {
+
+namespace {
+
+// The handle table lives for the whole run, across Shutdown and Initialize, so handles stay unique.
+SlotTable<Window>& Handles() {
+    static SlotTable<Window> table;
+    return table;
+}
+
+uint64_t ValueOf(HWND hwnd) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd)); }
+
+// The screen metrics Initialize replaced, put back by Shutdown.
+struct SavedMetrics {
+    int cxScreen = 0, cyScreen = 0, cxFull = 0, cyFull = 0;
+};
+SavedMetrics savedMetrics;
+
+Window* MakeRoot(const char* className, const TRect& rect, DWORD style) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = className;
+    RegisterClass(wc);
+    auto w = std::make_unique<Window>();
+    w->cls = FindClass(className);
+    w->cls->windows++;
+    w->proc = w->cls->proc;
+    w->rect = rect;
+    w->client = {0, 0, rect.Width(), rect.Height()};
+    w->style = style;
+    Window* raw = w.get();
+    AddWindow(std::move(w));
+    return raw;
+}
+
+void FreeRoot(Window*& root) {
+    if (!root) return;
+    root->cls->windows--;
+    RemoveWindow(root->handle);
+    root = nullptr;
+}
+
+} // namespace
+
+Layer& L() {
+    static Layer layer;
+    return layer;
+}
+
+Backend& B() {
+    if (!L().backend) throw rtl::EInvalidOperation("The window layer has no backend installed");
+    return *L().backend;
+}
+
+Window* Lookup(HWND hwnd) { return Handles().Find(ValueOf(hwnd)); }
+
+HWND AddWindow(std::unique_ptr<Window> window) {
+    Window* raw = window.get();
+    raw->handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(Handles().Add(std::move(window))));
+    return raw->handle;
+}
+
+void RemoveWindow(HWND hwnd) {
+    if (!Lookup(hwnd)) return;
+    // The record goes after its handle is stale, so nothing reached through the handle sees it half-freed.
+    Handles().Retire(ValueOf(hwnd));
+    std::unique_ptr<Window> dead = Handles().Release(SlotTable<Window>::IndexOf(ValueOf(hwnd)));
+}
+
+std::vector<HWND> AllWindows() {
+    std::vector<HWND> result;
+    Handles().ForEach([&result](const Window& w) {
+        if (!IsRoot(&w)) result.push_back(w.handle);
+    });
+    return result;
+}
+
+Window* TopLevelOf(Window* w) {
+    if (!w || IsRoot(w)) return nullptr;
+    while (w->parent && !IsRoot(w->parent)) w = w->parent;
+    return w->parent == L().desktop ? w : nullptr;
+}
+
+TPoint ClientOrigin(const Window* w) {
+    TPoint p{0, 0};
+    for (; w && !IsRoot(w); w = w->parent) {
+        p.X += w->rect.Left + w->client.Left;
+        p.Y += w->rect.Top + w->client.Top;
+    }
+    return p;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+// ---- life --------------------------------------------------------------------------------------------------------
+
+void Initialize(Backend& backend) {
+    Layer& l = L();
+    if (l.backend) throw rtl::EInvalidOperation("The window layer is already initialized");
+    l.backend = &backend;
+    TRect screen = backend.ScreenRect();
+    TRect work = backend.WorkArea();
+    l.desktop = MakeRoot("#32769", screen, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    l.messageRoot = MakeRoot("Message", TRect{}, WS_POPUP);
+
+    savedMetrics = {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN),
+                    gdi::GetSystemMetrics(gdi::SM_CXFULLSCREEN), gdi::GetSystemMetrics(gdi::SM_CYFULLSCREEN)};
+    gdi::SetSystemMetric(gdi::SM_CXSCREEN, screen.Width());
+    gdi::SetSystemMetric(gdi::SM_CYSCREEN, screen.Height());
+    gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, work.Width());
+    gdi::SetSystemMetric(gdi::SM_CYFULLSCREEN, work.Height() - gdi::GetSystemMetrics(gdi::SM_CYCAPTION));
+}
+
+void Shutdown() {
+    Layer& l = L();
+    if (!l.backend) return;
+    // Top-level and message-only windows, each with its children and owned windows. A handler may make new windows
+    // while others go; the bound keeps a misbehaving one from holding the shutdown forever.
+    for (Window* root : {l.desktop, l.messageRoot}) {
+        for (int guard = 0; guard < 100000 && !root->children.empty(); ++guard) {
+            HWND h = root->children.front()->handle;
+            if (!DestroyWindow(h) && Lookup(h)) break;
+        }
+    }
+    ClearQueue();
+    FreeRoot(l.desktop);
+    FreeRoot(l.messageRoot);
+    for (HWND h : AllWindows()) RemoveWindow(h); // whatever a handler left behind
+    l.classes.clear();
+    l.paintPending = 0;
+    l.lastError = 0;
+    l.cursorPos = {};
+    gdi::SetSystemMetric(gdi::SM_CXSCREEN, savedMetrics.cxScreen);
+    gdi::SetSystemMetric(gdi::SM_CYSCREEN, savedMetrics.cyScreen);
+    gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, savedMetrics.cxFull);
+    gdi::SetSystemMetric(gdi::SM_CYFULLSCREEN, savedMetrics.cyFull);
+    l.backend = nullptr;
+}
+
+Backend* CurrentBackend() { return L().backend; }
+
+// ---- errors, screen ----------------------------------------------------------------------------------------------
+
+DWORD GetLastError() { return L().lastError; }
+void SetLastError(DWORD error) { L().lastError = error; }
+
+bool SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
+    if (action == SPI_GETWORKAREA && pvParam && L().backend) {
+        *static_cast<TRect*>(pvParam) = L().backend->WorkArea();
+        return true;
+    }
+    return false;
+}
+
+// ---- dialogs -------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// While a modal dialog is up its owner's top-level window is disabled, and enabled again afterwards (also when the
+// dialog fails).
+class ModalOwner {
+public:
+    explicit ModalOwner(HWND owner) {
+        if (owner && IsWindow(owner)) top_ = GetAncestor(owner, GA_ROOT);
+        if (top_ && IsWindowEnabled(top_)) EnableWindow(top_, false);
+        else top_ = nullptr;
+    }
+    ~ModalOwner() {
+        if (top_ && IsWindow(top_)) EnableWindow(top_, true);
+    }
+    ModalOwner(const ModalOwner&) = delete;
+    ModalOwner& operator=(const ModalOwner&) = delete;
+
+private:
+    HWND top_ = nullptr;
+};
+
+bool RunFileDialog(FileDialog& dialog, FileDialogKind kind) {
+    Backend& backend = B();
+    FileDialog shown = dialog;
+    shown.Kind = kind;
+    ModalOwner modal(dialog.Owner);
+    if (!backend.ShowFileDialog(shown)) return false;
+    dialog = std::move(shown);
+    if (dialog.Files.empty() && !dialog.FileName.empty()) dialog.Files.push_back(dialog.FileName);
+    if (dialog.FileName.empty() && !dialog.Files.empty()) dialog.FileName = dialog.Files.front();
+    return true;
+}
+
+} // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    Backend& backend = B();
+    ModalOwner modal(owner);
+    return backend.MessageBox(owner, text ? text : "", caption ? caption : "Error", type);
+}
+
+bool GetOpenFileName(FileDialog& dialog) { return RunFileDialog(dialog, FileDialogKind::Open); }
+bool GetSaveFileName(FileDialog& dialog) { return RunFileDialog(dialog, FileDialogKind::Save); }
+
+} // namespace wm

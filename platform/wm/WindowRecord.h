@@ -1,0 +1,165 @@
+// Private to the window layer: the window record behind a handle, the class record, the handle table and the
+// layer's state. Later parts of the layer (painting, non-client area, input, focus, carets, scroll bars) keep their
+// per-window state in the record and reach it through Lookup.
+#pragma once
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/wm/Backend.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Types.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wm::detail {
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc;
+    int clsExtraBytes = 0;
+    int wndExtraBytes = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    std::vector<uint8_t> extra; // the class's extra bytes
+    int windows = 0;            // windows of the class alive; UnregisterClass waits for none
+};
+
+struct Window {
+    HWND handle = nullptr;
+    WindowClass* cls = nullptr; // classes outlive their windows
+    WNDPROC proc;
+
+    // The tree. Parent: the desktop for top-level windows, the message root for message-only ones; null only for the
+    // two roots. Children in z-order, the top first.
+    Window* parent = nullptr;
+    Window* owner = nullptr;
+    std::vector<Window*> children;
+
+    TRect rect;   // window rectangle, in the parent's client coordinates
+    TRect client; // client rectangle, relative to the window rectangle's top-left corner
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    std::vector<uint8_t> extra; // the window's extra bytes (the class's cbWndExtra)
+    std::string text;
+
+    bool destroying = false; // DestroyWindow has begun; no new children, no new parent
+    TRect normalRect;        // the restored rectangle while minimised or maximised
+    bool hasNormalRect = false;
+    bool restoreMaximized = false; // minimised from the maximised state: restoring maximises again
+
+    // Painting. For now a window is valid or invalid as a whole; the painting layer puts the update region here.
+    bool needsPaint = false;
+
+    // Top-level windows (children of the desktop) only.
+    std::unique_ptr<gdi::Bitmap> surface;
+    std::unique_ptr<NativeWindow> native;
+
+    bool IsChildStyle() const { return (style & WS_CHILD) != 0; }
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+};
+
+// A window timer, or the loop's own (hwnd null).
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT elapse = 0;
+    TIMERPROC proc = nullptr;
+    int64_t due = 0;   // clock time of the next tick
+    uint64_t seq = 0;  // creation order, for ties
+};
+
+struct Layer {
+    Backend* backend = nullptr;
+    Window* desktop = nullptr;
+    Window* messageRoot = nullptr;
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    std::deque<MSG> posted;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;
+    uint64_t timerSeq = 0;
+    UINT_PTR nextThreadTimerId = 1;
+    int paintPending = 0; // windows with needsPaint set
+    DWORD lastError = 0;
+    TPoint cursorPos; // where the pointer was last seen (message positions)
+};
+
+Layer& L();
+
+// Requires an installed backend; raises an error that names the caller otherwise.
+Backend& B();
+
+// ---- handles ---------------------------------------------------------------------------------------------------------
+
+// The window behind a handle, or nullptr for a stale or foreign one (roots included).
+Window* Lookup(HWND hwnd);
+HWND AddWindow(std::unique_ptr<Window> window);
+void RemoveWindow(HWND hwnd);
+// Live windows (roots excluded), in no particular order.
+std::vector<HWND> AllWindows();
+
+// ---- helpers shared by the parts of the layer ------------------------------------------------------------------------
+
+inline bool IsRoot(const Window* w) { return w == L().desktop || w == L().messageRoot; }
+inline bool IsTopLevel(const Window* w) { return w->parent == L().desktop; }
+// The window's top-level ancestor (itself when top-level), or nullptr for message-only windows and roots.
+Window* TopLevelOf(Window* w);
+// The window's client area origin in screen coordinates.
+TPoint ClientOrigin(const Window* w);
+
+WindowClass* FindClass(const char* name);
+void SetPaintNeeded(Window* w, bool needed);
+// Invalidation after the window was shown (it and its visible descendants wait for painting) or hidden (its parent
+// does, where it was).
+void VisibilityChanged(Window* w);
+// Invalidation after SetWindowPos changed what Flags (as WM_WINDOWPOSCHANGED reports them) say.
+void InvalidateAfterPosChange(Window* w, bool wasVisible, UINT flags);
+// The next visible window that waits for painting and matches the filter (null: any); parents before children,
+// top-level windows in z-order.
+Window* NextPaintWindow(HWND filter);
+// DefWindowProc's WM_WINDOWPOSCHANGING: sizable and overlapped windows stay within their tracking limits.
+void ClampToTrackSize(HWND hwnd, WINDOWPOS* wp);
+// The limits WM_GETMINMAXINFO gives; false when the window went away while it was asked.
+bool AskMinMaxInfo(HWND hwnd, MINMAXINFO* info);
+// Makes a top-level window's surface fit its rectangle (the top-left part of the old pixels is kept).
+void FitSurface(Window* w);
+// Brings the backend up to date with a top-level window (surface size included).
+void SyncNative(Window* w);
+// Removes the window from its parent's children.
+void Unlink(Window* w);
+// Links the window into Parent's children at the place InsertAfter names (HWND_TOP, HWND_BOTTOM or a sibling).
+void LinkWindow(Window* w, Window* parent, HWND insertAfter);
+// The client rectangle DefWindowProc gives a window rectangle of this style (in the same coordinates).
+TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle);
+// Timers and queued messages of a window that goes away.
+void ForgetWindowMessages(HWND hwnd);
+void ClearQueue();
+
+// Keeps Delivery for the calls below it.
+class DeliveryScope {
+public:
+    explicit DeliveryScope(Delivery d);
+    ~DeliveryScope();
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+private:
+    Delivery previous_;
+};
+
+// Sends from the layer itself (notifications): a send without the stale-handle look-up of the caller.
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+
+} // namespace wm::detail

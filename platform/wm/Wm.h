@@ -1,0 +1,10 @@
+// The window layer in one include: types and numbers, windows, procedures, the queue and timers, dialogs.
+// Backends include Backend.h as well.
+#pragma once
+
+#include "platform/wm/Dialogs.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Procedures.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Types.h"
+#include "platform/wm/Window.h"

@@ -1,0 +1,68 @@
+// Shared by the window-layer tests: a headless application with a spy on the class "Spied", whose windows are
+// recorded from their first message on and handled by DefWindowProc.
+#pragma once
+
+#include "platform/wm/Backend.h"
+#include "platform/wm/Wm.h"
+#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/wm/testing/MessageSpy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wm_test {
+
+using namespace wm;
+using Lines = std::vector<std::string>;
+
+class WmTest : public ::testing::Test {
+protected:
+    WmTest() { spy.registerClass("Spied"); }
+    // Handlers may hold references to the test's locals: they are cut off before the windows are destroyed.
+    ~WmTest() override {
+        for (WNDPROC p : handlers_) FreeObjectInstance(p);
+    }
+
+    // A window of a class of its own whose messages (recorded by the spy) go to Handler.
+    HWND MakeHandled(const char* name, BoundWndProc handler, DWORD style = WS_POPUP | WS_VISIBLE,
+                     HWND parent = nullptr, TRect rect = {0, 0, 100, 50}) {
+        std::string cls = "Handled" + std::to_string(handlers_.size());
+        handlers_.push_back(MakeWndProc(std::move(handler)));
+        spy.registerClass(cls.c_str(), handlers_.back());
+        HWND h = CreateWindowEx(0, cls.c_str(), name, style, rect.Left, rect.Top, rect.Width(), rect.Height(), parent,
+                                nullptr, nullptr, nullptr);
+        EXPECT_NE(h, nullptr) << name;
+        return h;
+    }
+
+    // A window of the spied class; Rect in the parent's client coordinates.
+    HWND Make(const char* name, DWORD style, HWND parent = nullptr, TRect rect = {10, 20, 110, 70}, DWORD exStyle = 0,
+              int id = 0) {
+        HWND h = CreateWindowEx(exStyle, "Spied", name, style, rect.Left, rect.Top, rect.Width(), rect.Height(),
+                                parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+        EXPECT_NE(h, nullptr) << name;
+        return h;
+    }
+
+    wm::testing::HeadlessApp app;
+    wm::testing::MessageSpy spy;
+
+private:
+    std::vector<WNDPROC> handlers_;
+};
+
+inline TRect WindowRect(HWND h) {
+    TRect r;
+    GetWindowRect(h, &r);
+    return r;
+}
+
+inline TRect ClientRect(HWND h) {
+    TRect r;
+    GetClientRect(h, &r);
+    return r;
+}
+
+} // namespace wm_test
