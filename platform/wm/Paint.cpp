@@ -37,6 +37,11 @@ void SetPaintNeeded(Window* w, bool needed) {
     L().paintPending += needed ? 1 : -1;
 }
 
+void ForgetPaintTree(Window* w) {
+    SetPaintNeeded(w, false);
+    for (Window* c : w->children) ForgetPaintTree(c);
+}
+
 void VisibilityChanged(Window* w) {
     if (w->Visible()) InvalidateTree(w);
     else if (w->parent && !IsRoot(w->parent)) SetPaintNeeded(w->parent, true);

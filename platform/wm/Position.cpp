@@ -127,15 +127,6 @@ TRect Offset(TRect r, int dx, int dy) {
     return r;
 }
 
-// The client rectangle a WM_NCCALCSIZE answer gives, held inside the window rectangle.
-TRect ClampClient(const TRect& answer, const TRect& window) {
-    TRect c{std::clamp(answer.Left, window.Left, window.Right), std::clamp(answer.Top, window.Top, window.Bottom),
-            std::clamp(answer.Right, window.Left, window.Right), std::clamp(answer.Bottom, window.Top, window.Bottom)};
-    c.Right = std::max(c.Right, c.Left);
-    c.Bottom = std::max(c.Bottom, c.Top);
-    return c;
-}
-
 // The whole of SetWindowPos: StateFlags (SWP_STATECHANGED) are added for minimising, maximising and restoring.
 bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
     Window* w = Lookup(hwnd);
@@ -158,7 +149,7 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
 
     const TRect oldRect = w->rect;
     const TRect oldClient = Offset(w->client, oldRect.Left, oldRect.Top);
-    const TRect newRect = gdi::Bounds(wp.x, wp.y, wp.cx, wp.cy);
+    const TRect newRect = PlaceRect(wp.x, wp.y, wp.cx, wp.cy);
     TRect newClient;
     if (!(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED) || stateFlags) {
         NCCALCSIZE_PARAMS params;
@@ -232,7 +223,7 @@ bool MinMaximize(HWND hwnd, State state, TRect* rect) {
             origin.X += work.Left;
             origin.Y += work.Top;
         }
-        *rect = gdi::Bounds(origin.X, origin.Y, info.ptMaxSize.X, info.ptMaxSize.Y);
+        *rect = PlaceRect(origin.X, origin.Y, info.ptMaxSize.X, info.ptMaxSize.Y);
         return true;
     }
     case State::Restore:
@@ -250,6 +241,15 @@ bool MinMaximize(HWND hwnd, State state, TRect* rect) {
 } // namespace
 
 namespace detail {
+
+// The client rectangle a WM_NCCALCSIZE answer gives, held inside the window rectangle.
+TRect ClampClient(const TRect& answer, const TRect& window) {
+    TRect c{std::clamp(answer.Left, window.Left, window.Right), std::clamp(answer.Top, window.Top, window.Bottom),
+            std::clamp(answer.Right, window.Left, window.Right), std::clamp(answer.Bottom, window.Top, window.Bottom)};
+    c.Right = std::max(c.Right, c.Left);
+    c.Bottom = std::max(c.Bottom, c.Top);
+    return c;
+}
 
 void LinkWindow(Window* w, Window* parent, HWND insertAfter) {
     w->parent = parent;
@@ -296,9 +296,15 @@ bool AskMinMaxInfo(HWND hwnd, MINMAXINFO* info) {
     return Lookup(hwnd) != nullptr;
 }
 
+TRect PlaceRect(int x, int y, int width, int height) {
+    x = std::clamp(x, -kMaxWindowExtent, kMaxWindowExtent);
+    y = std::clamp(y, -kMaxWindowExtent, kMaxWindowExtent);
+    return gdi::Bounds(x, y, std::clamp(width, 0, kMaxWindowExtent), std::clamp(height, 0, kMaxWindowExtent));
+}
+
 void FitSurface(Window* w) {
-    const int width = std::clamp(w->rect.Width(), 0, gdi::kMaxSurfaceSide);
-    const int height = std::clamp(w->rect.Height(), 0, gdi::kMaxSurfaceSide);
+    const int width = std::clamp(w->rect.Width(), 0, kMaxSurfaceExtent);
+    const int height = std::clamp(w->rect.Height(), 0, kMaxSurfaceExtent);
     if (w->surface && w->surface->Width() == width && w->surface->Height() == height) return;
     // The backend hears of the new surface before the old one goes.
     std::unique_ptr<gdi::Bitmap> old = std::move(w->surface);

@@ -317,8 +317,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         if (x == CW_USEDEFAULT) x = 0, y = 0;
         if (width == CW_USEDEFAULT) width = 0, height = 0;
     }
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    TRect placed = PlaceRect(x, y, width, height);
+    x = placed.Left, y = placed.Top, width = placed.Width(), height = placed.Height();
 
     auto record = std::make_unique<Window>();
     Window* w = record.get();
@@ -330,7 +330,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
     w->instance = instance;
     w->extra.assign(static_cast<size_t>(cls->wndExtraBytes), 0);
-    w->rect = gdi::Bounds(x, y, width, height);
+    w->rect = placed;
     w->client = {0, 0, width, height};
     HWND hwnd = AddWindow(std::move(record));
     cls->windows++;
@@ -376,10 +376,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         TRect client = w->rect;
         Send(w, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&client));
         if (!(w = Lookup(hwnd))) return nullptr;
-        TRect clipped;
-        gdi::IntersectRect(clipped, client, w->rect);
-        w->client = gdi::Bounds(clipped.Left - w->rect.Left, clipped.Top - w->rect.Top, clipped.Width(),
-                                clipped.Height());
+        client = ClampClient(client, w->rect);
+        gdi::OffsetRect(client, -w->rect.Left, -w->rect.Top);
+        w->client = client;
 
         if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
             AbandonWindow(hwnd, true);
@@ -599,6 +598,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
         w->native.reset();
         w->surface.reset();
         w->owner = nullptr;
+        if (!TopLevelOf(w)) ForgetPaintTree(w);
     }
     // The window keeps its coordinates, now relative to the new parent's client area.
     SetWindowPos(hwnd, HWND_TOP, w->rect.Left, w->rect.Top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);

@@ -52,8 +52,9 @@ LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 // ---- creation and destruction ----------------------------------------------------------------------------------------
 
 // Parent: the parent of a WS_CHILD window; HWND_MESSAGE for a message-only window; for any other window its owner
-// (the top-level window that holds Parent). Menu: a child window's identifier. 0 when the class is unknown, a child
-// has no parent, or WM_NCCREATE / WM_CREATE refused.
+// (the top-level window that holds Parent). Menu: a child window's identifier. WS_MINIMIZE and WS_MAXIMIZE take
+// effect when the window is made visible at once. 0 when the class is unknown, a child has no parent, or
+// WM_NCCREATE / WM_CREATE refused (FALSE, -1).
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 inline HWND CreateWindow(const char* className, const char* windowName, DWORD style, int x, int y, int width,

@@ -124,6 +124,8 @@ void SetPaintNeeded(Window* w, bool needed);
 // Invalidation after the window was shown (it and its visible descendants wait for painting) or hidden (its parent
 // does, where it was).
 void VisibilityChanged(Window* w);
+// A window moved below the message root is never painted: it and its children wait for nothing any more.
+void ForgetPaintTree(Window* w);
 // Invalidation after SetWindowPos changed what Flags (as WM_WINDOWPOSCHANGED reports them) say.
 void InvalidateAfterPosChange(Window* w, bool wasVisible, UINT flags);
 // The next visible window that waits for painting and matches the filter (null: any); parents before children,
@@ -133,7 +135,10 @@ Window* NextPaintWindow(HWND filter);
 void ClampToTrackSize(HWND hwnd, WINDOWPOS* wp);
 // The limits WM_GETMINMAXINFO gives; false when the window went away while it was asked.
 bool AskMinMaxInfo(HWND hwnd, MINMAXINFO* info);
-// Makes a top-level window's surface fit its rectangle (the top-left part of the old pixels is kept).
+// Makes a top-level window's surface fit its rectangle (the top-left part of the old pixels is kept). A surface has
+// at most kMaxSurfaceExtent pixels a side (far more than any screen shows): beyond that a larger window has no
+// pixels, rather than a surface of gigabytes.
+inline constexpr int kMaxSurfaceExtent = 8192;
 void FitSurface(Window* w);
 // Brings the backend up to date with a top-level window (surface size included).
 void SyncNative(Window* w);
@@ -141,6 +146,12 @@ void SyncNative(Window* w);
 void Unlink(Window* w);
 // Links the window into Parent's children at the place InsertAfter names (HWND_TOP, HWND_BOTTOM or a sibling).
 void LinkWindow(Window* w, Window* parent, HWND insertAfter);
+// A window rectangle from a place and a size held within the layer's limits: sizes 0 to kMaxWindowExtent, places
+// within kMaxWindowExtent of the origin, so that no sum of coordinates overflows.
+inline constexpr int kMaxWindowExtent = 1 << 20;
+TRect PlaceRect(int x, int y, int width, int height);
+// The client rectangle a WM_NCCALCSIZE answer gives, held inside the window rectangle (same coordinates).
+TRect ClampClient(const TRect& answer, const TRect& window);
 // The client rectangle DefWindowProc gives a window rectangle of this style (in the same coordinates).
 TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle);
 // Timers and queued messages of a window that goes away.

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Bitmap.h"
 
+#include <climits>
 #include <functional>
 
 namespace wm_test {
@@ -319,6 +320,20 @@ TEST_F(WmTest, TheBackendShowsTopLevelWindowsWithTheirSurfaces) {
     DeallocateHWnd(hidden);
     DestroyWindow(main);
     EXPECT_EQ(app.backend().WindowState(main), nullptr);
+}
+
+TEST_F(WmTest, AbsurdPlacesAndSizesStayWithinLimits) {
+    // A stored form size gone wrong neither overflows the rectangle arithmetic nor asks for gigabytes of surface.
+    HWND w = Make("w", WS_POPUP, nullptr, {0, 0, 100, 10});
+    EXPECT_TRUE(SetWindowPos(w, nullptr, INT_MAX - 5, INT_MIN + 5, INT_MAX, 10, SWP_NOZORDER));
+    TRect r = WindowRect(w);
+    EXPECT_GT(r.Left, 0);
+    EXPECT_LT(r.Top, 0);
+    EXPECT_GT(r.Right, r.Left);
+    EXPECT_EQ(r.Height(), 10);
+    ASSERT_NE(app.surface(w), nullptr);
+    EXPECT_LE(app.surface(w)->Width(), 8192);
+    EXPECT_EQ(app.surface(w)->Height(), 10);
 }
 
 } // namespace
