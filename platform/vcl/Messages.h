@@ -1,20 +1,19 @@
 // The message record that objects dispatch (TObject::Dispatch) and the component messages CM_*.
+// The record is the window layer's (wm::TMessage), the one a method bound with MakeObjectInstance receives, so a
+// control's window procedure hands a message to Dispatch as it came.
 //
 // Component messages are numbered from CM_BASE (0xB000 = 45056) in the framework's order, so that numbers quoted as
 // plain integers (45074 text changed, 45080 button pressed) name the same messages here. A library numbers its own
 // messages above the framework's. Window messages (WM_*) are the window layer's.
 #pragma once
 
+#include "platform/wm/Types.h"
+
 #include <cstdint>
 
 namespace vcl {
 
-struct TMessage {
-    uint32_t Msg = 0;
-    uintptr_t WParam = 0;
-    intptr_t LParam = 0;
-    intptr_t Result = 0;
-};
+using wm::TMessage;
 
 inline constexpr uint32_t CM_BASE = 0xB000;
 inline constexpr uint32_t CM_ACTIVATE = CM_BASE + 0;
