@@ -139,5 +139,26 @@ TEST_F(WmTest, AllocateHWndMakesAHiddenMessageOnlyWindow) {
     EXPECT_FALSE(NextTimerDue().has_value());
 }
 
+TEST_F(WmTest, TheSpyWatchesAnExistingWindowAndPutsItsProcedureBack) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = OriginalProc;
+    wc.lpszClassName = "Watched";
+    RegisterClass(wc);
+    HWND h = CreateWindowEx(0, "Watched", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    {
+        wm::testing::MessageSpy watcher;
+        watcher.watch(h, "edit");
+        EXPECT_EQ(SendMessage(h, WM_USER, 0, 0), 7) << "passed on unchanged";
+        PostMessage(h, WM_USER + 1, 5, 6);
+        app.pump();
+        EXPECT_EQ(watcher.lines(), (Lines{"edit WM_USER+0 sent", "edit WM_USER+1 posted"}));
+        EXPECT_EQ(watcher.entries().back().wParam, 5u);
+        EXPECT_EQ(watcher.entries().back().lParam, 6);
+        EXPECT_TRUE(watcher.inOrder({"edit WM_USER+1 posted"}));
+        EXPECT_FALSE(watcher.inOrder({"edit WM_USER+1 posted", "edit WM_USER+0 sent"}));
+    }
+    EXPECT_EQ(WNDPROC(GetWindowLongPtr(h, GWL_WNDPROC)), WNDPROC(OriginalProc));
+}
+
 } // namespace
 } // namespace wm_test
