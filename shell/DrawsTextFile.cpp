@@ -68,7 +68,7 @@ bool ParseDrawsText(std::string_view text, int numberFields, int maxNumber, std:
         auto tokens = SplitAtBlanks(line);
         TDrawLine draw;
         if (!TryDrawDate(tokens[0], draw.Date))
-            return fail(i, rtl::Format(rtl::msg::SInvalidDate, std::string(tokens[0])));
+            return fail(i, rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(tokens[0])));
         int numbers = static_cast<int>(tokens.size()) - 1;
         if (numbers > numberFields)
             return fail(i,
@@ -79,7 +79,7 @@ bool ParseDrawsText(std::string_view text, int numberFields, int maxNumber, std:
             if (token.empty()) continue;
             draw.Numbers[k] = NumberText(token, maxNumber);
             if (draw.Numbers[k].empty())
-                return fail(i, rtl::Format("'%s' is not a number from 1 to %d", std::string(token), maxNumber));
+                return fail(i, rtl::Format("'%s' is not a number from 1 to %d", rtl::ShortenedInput(token), maxNumber));
         }
         read.push_back(std::move(draw));
     }

@@ -37,9 +37,10 @@ bool EndsToken(char c) {
 // The refused token: from its first byte to the next separator or the end of what may be read.
 [[noreturn]] void TokenError(const char* text, int start, int length) {
     int end = start;
-    while (end < length && !EndsLine(text[end]) && !EndsToken(text[end])) ++end;
-    std::string_view token(text + start, static_cast<size_t>(std::min(end - start, 32)));
-    throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, token));
+    const int far = start + static_cast<int>(rtl::QuotedInputBytes) + 1; // enough to show that it goes on
+    while (end < length && end < far && !EndsLine(text[end]) && !EndsToken(text[end])) ++end;
+    std::string_view token(text + start, static_cast<size_t>(end - start));
+    throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, rtl::ShortenedInput(token)));
 }
 
 } // namespace

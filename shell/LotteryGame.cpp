@@ -58,7 +58,7 @@ TLottoSet ReadLottoSet(const std::string& fileName) {
     set.Title = lines[6];
     if (!IsGameTableName(set.DrawTable))
         throw rtl::Exception(rtl::Format("The current game cannot be read: the draw table '%s' in %s is no valid name.",
-                                         set.DrawTable, fileName));
+                                         rtl::ShortenedInput(set.DrawTable), fileName));
     if (!GameSizesSupported(set.MaxNumber, set.PickCount, set.BonusCount))
         throw rtl::Exception(rtl::Format("The current game cannot be read: %s names a game of %d numbers with %d drawn "
                                          "and %d bonus numbers, which the program does not handle.",

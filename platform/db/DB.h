@@ -47,6 +47,11 @@ class EDatabaseError : public rtl::Exception {
 class EDBEngineError : public EDatabaseError {
     using EDatabaseError::EDatabaseError;
 };
+// A table file that is damaged (cut short, overwritten, not a table file at all): the message names the table and
+// its file. Derived tables are rebuilt from their sources; the user's own tables are refused.
+class EDBTableDamaged : public EDBEngineError {
+    using EDBEngineError::EDBEngineError;
+};
 
 // ---- types -------------------------------------------------------------------------------------------------------
 
@@ -139,6 +144,10 @@ struct FieldDesc;
 
 // ---- fields ------------------------------------------------------------------------------------------------------
 
+class TField;
+// A field's text as typed, before it is converted and stored: the handler checks it and stores it (or raises).
+using TFieldSetTextEvent = vcl::TEvent<void(TField* Sender, const std::string& Text)>;
+
 class TField : public vcl::TComponent {
     VCL_CLASS(TField, vcl::TComponent)
 public:
@@ -183,7 +192,14 @@ public:
     void SetAsString(std::string_view value);
     void SetAsInteger(int value);
     void SetAsDateTime(rtl::TDateTime value);
-    void SetText(std::string_view value) { SetAsString(value); }
+    // The text an editor typed: OnSetText when assigned, else SetAsString. Editors (grids, edits) write through it.
+    void SetText(std::string_view value) {
+        if (OnSetText)
+            OnSetText(this, std::string(value));
+        else
+            SetAsString(value);
+    }
+    TFieldSetTextEvent OnSetText;
     void Clear();
     // Asks the controls showing this field to take the focus (their link's FocusControl).
     void FocusControl();

@@ -10,9 +10,12 @@
 #include "platform/rtl/IniFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -135,6 +138,31 @@ TSession& Session() {
     return session;
 }
 
+namespace {
+constexpr std::string_view kScratchTableMark = "_new_";
+}
+
+std::string ScratchTableName(std::string_view table) {
+    return std::string(table) + std::string(kScratchTableMark) + std::to_string(::getpid());
+}
+
+int RemoveStaleScratchTables(std::string_view folder) {
+    const std::string dir = rtl::IncludeTrailingPathDelimiter(rtl::ResolvePath(folder));
+    int removed = 0;
+    for (const std::string& name : rtl::ListFiles(dir, "*" + std::string(kScratchTableMark) + "*.db")) {
+        const size_t mark = name.rfind(kScratchTableMark);
+        const size_t first = mark + kScratchTableMark.size();
+        const std::string digits = name.substr(first, name.size() - 3 - first);
+        long pid = 0;
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        pid = std::strtol(digits.c_str(), nullptr, 10);
+        // This process builds no table while a folder is cleaned: a table of its id is an earlier process's.
+        if (pid != static_cast<long>(::getpid()) && rtl::ProcessRuns(pid)) continue;
+        if (rtl::DeleteFile(dir + name)) ++removed;
+    }
+    return removed;
+}
+
 bool TSession::IsAlias(std::string_view name) const {
     return Config().Find(name) != nullptr;
 }
@@ -223,6 +251,12 @@ struct TDatabase::Impl {
         file->SetUserTransaction(inTransaction);
         files[path] = {file, st.st_dev, st.st_ino};
         return file;
+    }
+
+    void CheckClosed(const std::string& table) const {
+        for (TDBDataSet* ds : datasets)
+            if (ds->Store() && rtl::SameText(ds->Store()->TableName(), table))
+                throw EDBEngineError("Table '" + table + "' is in use by an open dataset");
     }
 
     void CheckNotInUse(const std::string& table) const {
@@ -373,6 +407,25 @@ void TDatabase::SetConnected(bool value) {
     d.files.clear();
     d.connected = false;
     if (error) std::rethrow_exception(error);
+}
+
+void TDatabase::ReplaceTable(std::string_view scratch, std::string_view target) {
+    Impl& d = *impl_;
+    d.CheckConnected();
+    d.FlushAll();
+    const std::string from = BaseTableName(scratch);
+    const std::string to = BaseTableName(target);
+    if (d.storage != tsFixedRecord)
+        throw EDBEngineError("Table '" + to + "': only ticket tables are replaced by a table built beside them");
+    d.CheckNoTransaction("replace table");
+    const std::string source = d.RequirePath(from);
+    d.CheckClosed(from);
+    d.CheckClosed(to);
+    const std::string existing = d.ExistingPath(to);
+    const std::string path = existing.empty() ? d.directory + to + ".db" : existing;
+    if (std::rename(source.c_str(), path.c_str()) != 0)
+        throw EDBEngineError("Cannot replace table '" + to + "' (" + path + ") by '" + from + "': " +
+                             rtl::SysErrorMessage(errno));
 }
 
 void TDatabase::StartTransaction() {

@@ -56,6 +56,12 @@ public:
 // The default session, "Default".
 TSession& Session();
 
+// A table built beside the one it is to replace is named Table + "_new_" + the process id; RemoveStaleScratchTables
+// removes the files "<name>_new_<pid>.db" in Folder of processes that no longer run (or of an earlier process of this
+// one's id) and returns how many went.
+std::string ScratchTableName(std::string_view table);
+int RemoveStaleScratchTables(std::string_view folder);
+
 enum TTableStorage { tsByAlias, tsSQLite, tsFixedRecord };
 
 class TDatabase : public vcl::TComponent {
@@ -83,6 +89,11 @@ public:
     std::string Directory() const;
     // The storage that tables of this database use (TableStorage, or decided by the alias).
     TTableStorage Storage() const;
+
+    // Ticket tables only: the table built under the name Scratch replaces table Target in one step (its file is
+    // renamed over Target's), so that Target is whole before and after, whenever the process stops. Neither may be
+    // open; EDBEngineError otherwise, when Scratch does not exist, and for SQLite tables (their name is inside the file).
+    void ReplaceTable(std::string_view scratch, std::string_view target);
 
     void StartTransaction(); // connects first; EDBEngineError when one is open
     // A commit that fails raises and leaves the transaction active until Rollback (a second Commit raises too).
@@ -117,8 +128,10 @@ public:
     // The database while the dataset is open, else nullptr.
     TDatabase* Database() const { return database_; }
 
+    // Finds the database the dataset names and connects it.
+    TDatabase& OpenDatabase();
+
 protected:
-    TDatabase& OpenDatabase();        // finds and connects it
     void Attach(TDatabase& database); // the store is open: the database counts the dataset as its own
     void StoreClosed() override;
 

@@ -30,6 +30,11 @@ uint32_t TypeCode(TFieldType t) {
     throw EDBEngineError("Table '" + table + "' (" + path + "): " + what);
 }
 
+// The file is no whole ticket table: EDBTableDamaged, so that the table is rebuilt from its ticket file.
+[[noreturn]] void FailDamaged(const std::string& table, const std::string& path, const std::string& what) {
+    throw EDBTableDamaged("Table '" + table + "' (" + path + "): " + what);
+}
+
 [[noreturn]] void FailErrno(const std::string& table, const std::string& path, const std::string& what) {
     Fail(table, path, what + ": " + std::strerror(errno));
 }
@@ -209,15 +214,15 @@ private:
         if (::fstat(fd_, &st) != 0) FailErrno(tableName_, path_, "cannot open");
         char fixed[kHeaderFixed];
         if (st.st_size < kHeaderFixed || !ReadAll(fd_, fixed, kHeaderFixed, 0) || std::memcmp(fixed, kMagic, 4) != 0)
-            Fail(tableName_, path_, "not a ticket table file");
+            FailDamaged(tableName_, path_, "not a ticket table file");
         if (static_cast<uint32_t>(ReadInt32(fixed + 4)) != kVersion)
-            Fail(tableName_, path_, "a ticket table file of an unknown version");
+            FailDamaged(tableName_, path_, "a ticket table file of an unknown version");
         int32_t count = ReadInt32(fixed + 8), size = ReadInt32(fixed + 12);
-        if (count < 1 || count > 1024 || size < 1) Fail(tableName_, path_, "the ticket table file is damaged");
+        if (count < 1 || count > 1024 || size < 1) FailDamaged(tableName_, path_, "the ticket table file is damaged");
         headerSize_ = kHeaderFixed + kFieldEntry * static_cast<int64_t>(count);
         std::string entries(static_cast<size_t>(kFieldEntry * count), '\0');
         if (st.st_size < headerSize_ || !ReadAll(fd_, entries.data(), entries.size(), kHeaderFixed))
-            Fail(tableName_, path_, "the ticket table file is damaged (its header is cut short)");
+            FailDamaged(tableName_, path_, "the ticket table file is damaged (its header is cut short)");
         std::vector<FieldDesc> fields;
         for (int i = 0; i < count; ++i) {
             const char* e = entries.data() + kFieldEntry * i;
@@ -227,15 +232,15 @@ private:
             f.DataType = type == 2 ? ftDate : type == 3 ? ftInteger : ftString;
             f.Size = f.DataType == ftString ? fsize : 0;
             if (f.Name.empty() || type < 1 || type > 3 || (f.DataType == ftString && (fsize < 1 || fsize > 255)))
-                Fail(tableName_, path_, "the ticket table file is damaged (a field definition is wrong)");
+                FailDamaged(tableName_, path_, "the ticket table file is damaged (a field definition is wrong)");
             fields.push_back(f);
         }
         layout_ = RecordLayout(std::move(fields));
         recordSize_ = layout_.RecordSize();
-        if (recordSize_ != size) Fail(tableName_, path_, "the ticket table file is damaged (record size)");
+        if (recordSize_ != size) FailDamaged(tableName_, path_, "the ticket table file is damaged (record size)");
         int64_t body = st.st_size - headerSize_;
         if (body % recordSize_ != 0)
-            Fail(tableName_, path_, "the ticket table file is damaged (it ends inside a record)");
+            FailDamaged(tableName_, path_, "the ticket table file is damaged (it ends inside a record)");
         flushed_ = body / recordSize_;
     }
 

@@ -58,7 +58,7 @@ void BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondi
     case ftDate: {
         rtl::TDateTime d;
         if (!rtl::TryStrToDate(c.Literal, d) && !rtl::TryISOToDate(c.Literal, d))
-            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidDate, c.Literal) + " (field '" + f.Name +
+            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(c.Literal)) + " (field '" + f.Name +
                                  "' of table '" + table + "')");
         sqlite3_bind_text(st, index, rtl::DateToISO(d).c_str(), -1, SQLITE_TRANSIENT);
         break;
@@ -66,7 +66,7 @@ void BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondi
     case ftInteger: {
         int v;
         if (!rtl::TryStrToInt(c.Literal, v))
-            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidInteger, c.Literal) + " (field '" + f.Name +
+            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidInteger, rtl::ShortenedInput(c.Literal)) + " (field '" + f.Name +
                                  "' of table '" + table + "')");
         sqlite3_bind_int(st, index, v);
         break;
@@ -91,8 +91,12 @@ SqliteTableFile::SqliteTableFile(const std::string& path, const std::string& tab
     }
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_extended_result_codes(db_, 1);
-    name_ = tableName;
+    // Until the file says how it spells the table, messages use the spelling of the file's name.
+    name_ = rtl::ExtractFileName(path);
+    if (name_.size() > 3) name_.resize(name_.size() - 3);
+    if (!rtl::SameText(name_, tableName)) name_ = tableName;
     try {
+        CheckIntact();
         ReadSchema();
     } catch (...) {
         sqlite3_close(db_);
@@ -108,7 +112,31 @@ SqliteTableFile::~SqliteTableFile() {
 }
 
 void SqliteTableFile::Fail(const std::string& what) const {
-    throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): " + what + ": " + sqlite3_errmsg(db_));
+    const std::string text = "Table '" + name_ + "' (" + path_ + "): " + what + ": " + sqlite3_errmsg(db_);
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw EDBTableDamaged(text);
+    throw EDBEngineError(text);
+}
+
+void SqliteTableFile::CheckIntact() {
+    // The engine's quick check reads every page of the file once: a file cut short or overwritten is refused when
+    // it is opened, before a dataset shows part of it as the whole table.
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_ROW && verdict == "ok") return;
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    if (rc == SQLITE_ROW)
+        throw EDBTableDamaged("Table '" + name_ + "' (" + path_ + ") is damaged; the database engine's check found: " +
+                              verdict);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw EDBTableDamaged("Table '" + name_ + "' (" + path_ + ") is damaged: " + sqlite3_errmsg(db_));
+    Fail("the file cannot be read");
 }
 
 void SqliteTableFile::ReadSchema() {

@@ -21,7 +21,8 @@ namespace db {
 
 class SqliteTableFile {
 public:
-    // Opens an existing table file; EDBEngineError when it is no table file or holds no table of that name.
+    // Opens an existing table file; EDBTableDamaged when the engine's quick check finds it damaged (or it is no
+    // database file at all), EDBEngineError when it holds no table of that name.
     SqliteTableFile(const std::string& path, const std::string& tableName);
     ~SqliteTableFile();
     SqliteTableFile(const SqliteTableFile&) = delete;
@@ -77,6 +78,7 @@ private:
     void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record);
     [[noreturn]] void Fail(const std::string& what) const;
     void ReadSchema();
+    void CheckIntact(); // EDBTableDamaged when the engine's quick check fails
 
     sqlite3* db_ = nullptr;
     std::string path_, name_;

@@ -405,7 +405,7 @@ TFileStream::TFileStream(std::string_view fileName, unsigned mode) : fileName_(f
     std::string path = ResolvePath(fileName);
     if (mode == fmCreate) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateError, fileName_));
+        if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, fileName_, SysErrorMessage(errno)));
         return;
     }
     int flags = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
@@ -518,7 +518,7 @@ TStringStream::TStringStream(std::string_view data) {
 TBufferedFileWriter::TBufferedFileWriter(std::string_view fileName, size_t bufferSize)
     : fileName_(fileName), buffer_(std::max<size_t>(bufferSize, 4096)) {
     fd_ = ::open(ResolvePath(fileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateError, fileName_));
+    if (fd_ < 0) throw EFCreateError(Format(msg::SFCreateErrorEx, fileName_, SysErrorMessage(errno)));
 }
 
 TBufferedFileWriter::~TBufferedFileWriter() {
@@ -536,7 +536,7 @@ void TBufferedFileWriter::Flush() {
     while (done < used_) {
         ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw EWriteError(msg::SWriteError);
+        if (n <= 0) throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(n < 0 ? errno : ENOSPC)));
         done += static_cast<size_t>(n);
     }
     written_ += static_cast<int64_t>(used_);
@@ -558,7 +558,7 @@ void TBufferedFileWriter::Close() {
     Flush();
     int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) throw EWriteError(msg::SWriteError);
+    if (::close(fd) != 0) throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(errno)));
 }
 
 } // namespace rtl

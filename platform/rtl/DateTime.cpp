@@ -276,7 +276,7 @@ bool TryStrToDate(std::string_view s, TDateTime& date) {
 
 TDateTime StrToDate(std::string_view s) {
     TDateTime d;
-    if (!TryStrToDate(s, d)) throw EConvertError(Format(msg::SInvalidDate, s));
+    if (!TryStrToDate(s, d)) throw EConvertError(Format(msg::SInvalidDate, ShortenedInput(s)));
     return d;
 }
 

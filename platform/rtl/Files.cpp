@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -111,25 +113,32 @@ bool RenameFile(std::string_view oldName, std::string_view newName) {
     return ::rename(ResolvePath(oldName).c_str(), to.c_str()) == 0;
 }
 
-bool CopyFile(std::string_view source, std::string_view target, bool failIfExists) {
+bool CopyFile(std::string_view source, std::string_view target, bool failIfExists, std::string* failure) {
+    auto fail = [&](const std::string& why) {
+        if (failure) *failure = why;
+        return false;
+    };
     std::string src = ResolvePath(source);
     std::string dst = ResolvePath(target);
-    if (failIfExists && Exists(dst)) return false;
-    if (StatIs(dst, S_IFDIR)) return false;
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    std::string tmp = ExtractFilePath(dst) + "." + ExtractFileName(dst) + ".copy-" + std::to_string(::getpid());
+    if (failIfExists && Exists(dst)) return fail("The target exists.");
+    if (StatIs(dst, S_IFDIR)) return fail("The target is a folder.");
+    std::string why;
+    int in = OpenRegularFile(src, &why);
+    if (in < 0) return fail(why);
+    std::string tmp = ScratchFileName(dst, "copy");
     int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
+        why = SysErrorMessage(errno);
         ::close(in);
-        return false;
+        return fail(why);
     }
     bool ok = true;
     std::vector<char> buf(1 << 20);
-    while (true) {
+    while (ok) {
         ssize_t n = ::read(in, buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            why = SysErrorMessage(errno);
             ok = false;
             break;
         }
@@ -138,19 +147,31 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
             ssize_t w = ::write(out, buf.data() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
+                why = SysErrorMessage(w < 0 ? errno : ENOSPC);
                 ok = false;
                 break;
             }
             done += w;
         }
-        if (!ok) break;
     }
     ::close(in);
-    if (::close(out) != 0) ok = false;
-    if (ok && failIfExists && Exists(dst)) ok = false;
-    if (ok) ok = ::rename(tmp.c_str(), dst.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    if (::close(out) != 0 && ok) {
+        why = SysErrorMessage(errno);
+        ok = false;
+    }
+    if (ok && failIfExists && Exists(dst)) {
+        why = "The target exists.";
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) {
+        why = SysErrorMessage(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return fail(why);
+    }
+    return true;
 }
 
 bool CreateEmptyFile(std::string_view name) {
@@ -165,8 +186,26 @@ int64_t FileSize(std::string_view name) {
     return st.st_size;
 }
 
+int OpenRegularFile(std::string_view name, std::string* failure) {
+    std::string p = ResolvePath(name);
+    // Not blocking: opening a named pipe for reading would wait for a writer.
+    int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (failure) *failure = SysErrorMessage(errno);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (failure) *failure = "It is not a regular file but a folder, a named pipe or a device.";
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 std::string ReadFileHead(std::string_view name, size_t count) {
-    int fd = ::open(ResolvePath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenRegularFile(name);
     if (fd < 0) return {};
     std::string out(count, '\0');
     size_t got = 0;
@@ -182,16 +221,27 @@ std::string ReadFileHead(std::string_view name, size_t count) {
 }
 
 std::string ReadWholeFile(std::string_view name) {
-    std::string p = ResolvePath(name);
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
+    std::string why;
+    int fd = OpenRegularFile(name, &why);
+    if (fd < 0) {
+        // A missing file keeps the framework's plain message; any other failure says why.
+        if (!Exists(ResolvePath(name))) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
+        throw EFOpenError(Format(msg::SFOpenErrorEx, std::string(name), why));
+    }
     std::string out;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool bad = std::ferror(f);
-    std::fclose(f);
-    if (bad) throw EReadError(msg::SReadError);
+    while (true) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            throw EReadError(std::string(msg::SReadError) + ": " + std::string(name) + ". " + SysErrorMessage(error));
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return out;
 }
 
@@ -201,6 +251,7 @@ bool WriteAllTo(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         data.remove_prefix(static_cast<size_t>(n));
     }
@@ -211,34 +262,44 @@ bool WriteAllTo(int fd, std::string_view data) {
 
 void WriteWholeFile(std::string_view name, std::string_view data) {
     std::string p = ResolvePath(name);
+    auto createError = [&](int error) {
+        return EFCreateError(Format(msg::SFCreateErrorEx, std::string(name), SysErrorMessage(error)));
+    };
+    auto writeError = [&](int error) {
+        return EWriteError(Format(msg::SFWriteErrorEx, std::string(name), SysErrorMessage(error)));
+    };
     // A folder, or a file the user may not write, is refused as opening it for writing would be.
-    if (StatIs(p, S_IFDIR) || (Exists(p) && ::access(p.c_str(), W_OK) != 0))
-        throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
+    if (StatIs(p, S_IFDIR)) throw createError(EISDIR);
+    if (Exists(p) && ::access(p.c_str(), W_OK) != 0) throw createError(errno);
     // The new content goes to a scratch file beside the target and replaces it only when completely written: a full
     // disk or a failing device leaves the old settings, not an empty or half-written file.
-    std::string tmp = ExtractFilePath(p) + "." + ExtractFileName(p) + ".save-" + std::to_string(::getpid());
+    std::string tmp = ScratchFileName(p, "save");
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int scratchError = errno;
     if (fd >= 0) {
         struct stat old;
         if (::stat(p.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-        bool ok = WriteAllTo(fd, data);
-        ok = ::close(fd) == 0 && ok;
-        if (!ok) {
+        int error = 0;
+        if (!WriteAllTo(fd, data)) error = errno;
+        if (::close(fd) != 0 && !error) error = errno;
+        if (error) {
             ::unlink(tmp.c_str());
-            throw EWriteError(msg::SWriteError);
+            throw writeError(error);
         }
         if (::rename(tmp.c_str(), p.c_str()) != 0) {
+            error = errno;
             ::unlink(tmp.c_str());
-            throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
+            throw createError(error);
         }
         return;
     }
     // A folder that takes no new files may still hold a writable file: write it in place.
     fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw EFCreateError(Format(msg::SFCreateError, std::string(name)));
-    bool ok = WriteAllTo(fd, data);
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) throw EWriteError(msg::SWriteError);
+    if (fd < 0) throw createError(Exists(p) ? errno : scratchError);
+    int error = 0;
+    if (!WriteAllTo(fd, data)) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (error) throw writeError(error);
 }
 
 int64_t DiskFree(std::string_view path) {
@@ -336,6 +397,55 @@ std::string MakeTempFileName(std::string_view folder, std::string_view prefix) {
     if (fd < 0) throw EFCreateError(Format(msg::SFCreateError, tmpl));
     ::close(fd);
     return tmpl;
+}
+
+std::string ScratchFileName(std::string_view target, std::string_view kind) {
+    return ExtractFilePath(target) + "." + ExtractFileName(target) + "." + std::string(kind) + "-" +
+           std::to_string(::getpid());
+}
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// The id of the process that made a scratch file ".<name>.<kind>-<pid>", or 0 when the name is none.
+long ScratchFileOwner(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    const size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash + 1 == name.size()) return 0;
+    for (size_t i = dash + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return 0;
+    bool known = false;
+    for (const char* kind : {".copy", ".save", ".new"}) {
+        const size_t n = std::strlen(kind);
+        known = known || (dash > n && name.compare(dash - n, n, kind) == 0);
+    }
+    if (!known) return 0;
+    return std::strtol(name.c_str() + dash + 1, nullptr, 10);
+}
+
+} // namespace
+
+int RemoveStaleScratchFiles(std::string_view folder) {
+    int removed = 0;
+    const std::string dir = IncludeTrailingPathDelimiter(ResolvePath(folder));
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        const long owner = ScratchFileOwner(name);
+        // This process writes no scratch file while a folder is cleaned: one of its id is an earlier process's.
+        if (owner > 0 && (owner == static_cast<long>(::getpid()) || !ProcessRuns(owner))) stale.push_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale)
+        if (StatIs(dir + name, S_IFREG) && ::unlink((dir + name).c_str()) == 0) ++removed;
+    return removed;
 }
 
 } // namespace rtl

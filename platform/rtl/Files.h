@@ -24,15 +24,23 @@ bool DeleteFile(std::string_view name);
 bool RemoveDir(std::string_view name);
 bool RenameFile(std::string_view oldName, std::string_view newName);
 // Copies the whole file. With FailIfExists an existing target makes it fail. The copy is written beside the target
-// and renamed into place only when complete, so the target is never left half written; any failure returns false.
-bool CopyFile(std::string_view source, std::string_view target, bool failIfExists);
+// (as ".<name>.copy-<pid>") and renamed into place only when complete, so the target is never left half written; any
+// failure returns false, and Failure (when given) says why ("No space left on device.").
+bool CopyFile(std::string_view source, std::string_view target, bool failIfExists, std::string* failure = nullptr);
 // Creates (or empties) a file; false on failure.
 bool CreateEmptyFile(std::string_view name);
 int64_t FileSize(std::string_view name); // -1 when missing
+// Files are only ever read when they are regular files: a named pipe, a device or a folder chosen where a file is
+// expected is refused at once instead of blocking the program or reading without end.
 // At most Count bytes from the start of the file; empty when it cannot be read.
 std::string ReadFileHead(std::string_view name, size_t count);
-std::string ReadWholeFile(std::string_view name); // EFOpenError when it cannot be read
-// Replaces the file's content (EFCreateError / EWriteError). The old content stays when the write fails.
+// EFOpenError "Cannot open file <name>" when it is missing, with the reason when it cannot be read (no permission,
+// not a regular file).
+std::string ReadWholeFile(std::string_view name);
+// Opens the file for reading when it is a regular file: the descriptor, or -1 with Failure saying why.
+int OpenRegularFile(std::string_view name, std::string* failure = nullptr);
+// Replaces the file's content. The old content stays when the write fails. Errors name the file and the system's
+// reason: EFCreateError when it cannot be created, EWriteError when the disk is full or a write fails.
 void WriteWholeFile(std::string_view name, std::string_view data);
 // Bytes free for an unprivileged user on the file system holding Path (or its nearest existing parent).
 int64_t DiskFree(std::string_view path);
@@ -51,5 +59,14 @@ bool MatchesMask(std::string_view name, std::string_view mask); // case-blind "*
 
 // The full path of a new, empty, uniquely named file in Folder (for scratch files).
 std::string MakeTempFileName(std::string_view folder, std::string_view prefix);
+
+// Scratch files are written beside the file they replace and named ".<name>.<kind>-<pid>" (kind "copy", "save" or
+// "new"), so that a process killed half-way leaves only hidden files of its own naming behind.
+std::string ScratchFileName(std::string_view target, std::string_view kind);
+// Removes the scratch files in Folder left by processes that no longer run (or by an earlier process of this one's
+// id); returns how many went. Files of running processes and every other file stay.
+int RemoveStaleScratchFiles(std::string_view folder);
+// Whether a process of that id runs (this one included).
+bool ProcessRuns(long pid);
 
 } // namespace rtl

@@ -237,6 +237,19 @@ std::string StringOfChar(char c, int count) { return std::string(static_cast<siz
 
 std::string QuotedStr(std::string_view s) { return "'" + StringReplace(s, "'", "''", rfReplaceAll) + "'"; }
 
+std::string ShortenedInput(std::string_view s, size_t maxBytes) {
+    if (s.size() <= maxBytes) return std::string(s);
+    size_t cut = maxBytes;
+    // Back to the first byte of a UTF-8 character (continuation bytes are 10xxxxxx).
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(s.substr(0, cut)) + "...";
+}
+
+std::string SysErrorMessage(int errorCode) {
+    std::string text = std::strerror(errorCode);
+    return text.empty() || text.back() == '.' ? text : text + ".";
+}
+
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,
                           unsigned flags) {
     if (oldPattern.empty()) return std::string(s);
@@ -296,13 +309,13 @@ bool TryStrToInt(std::string_view s, int& value) {
 
 int StrToInt(std::string_view s) {
     int v;
-    if (!TryStrToInt(s, v)) throw EConvertError(Format(msg::SInvalidInteger, s));
+    if (!TryStrToInt(s, v)) throw EConvertError(Format(msg::SInvalidInteger, ShortenedInput(s)));
     return v;
 }
 
 int64_t StrToInt64(std::string_view s) {
     int64_t v;
-    if (!TryStrToInt64(s, v)) throw EConvertError(Format(msg::SInvalidInteger, s));
+    if (!TryStrToInt64(s, v)) throw EConvertError(Format(msg::SInvalidInteger, ShortenedInput(s)));
     return v;
 }
 
@@ -424,7 +437,7 @@ bool TryStrToFloat(std::string_view s, double& value) {
 
 double StrToFloat(std::string_view s) {
     double v;
-    if (!TryStrToFloat(s, v)) throw EConvertError(Format(msg::SInvalidFloat, s));
+    if (!TryStrToFloat(s, v)) throw EConvertError(Format(msg::SInvalidFloat, ShortenedInput(s)));
     return v;
 }
 

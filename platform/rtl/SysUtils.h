@@ -60,7 +60,14 @@ inline constexpr const char* SFOpenError = "Cannot open file %s";
 inline constexpr const char* SReadError = "Stream read error";
 inline constexpr const char* SWriteError = "Stream write error";
 inline constexpr const char* SMemoryStreamError = "Out of memory while expanding memory stream";
+// The file errors with the file and the system's reason: a full disk or a read-only folder says so.
+inline constexpr const char* SFCreateErrorEx = "Cannot create file \"%s\". %s";
+inline constexpr const char* SFOpenErrorEx = "Cannot open file \"%s\". %s";
+inline constexpr const char* SFWriteErrorEx = "Stream write error: the file \"%s\" could not be written. %s";
 } // namespace msg
+
+// The system's text for an error number ("No space left on device"), with a full stop.
+std::string SysErrorMessage(int errorCode);
 
 // ---- Format ----------------------------------------------------------------------------------------------------
 
@@ -113,6 +120,10 @@ int CompareText(std::string_view a, std::string_view b); // ASCII case-blind
 bool SameText(std::string_view a, std::string_view b);
 std::string StringOfChar(char c, int count);
 std::string QuotedStr(std::string_view s);
+// Input quoted in a message, cut to a readable length: texts longer than MaxBytes keep their first MaxBytes bytes
+// (never half a UTF-8 character) followed by "...". A 10 MB token in a file never becomes a 10 MB message.
+inline constexpr size_t QuotedInputBytes = 40;
+std::string ShortenedInput(std::string_view s, size_t maxBytes = QuotedInputBytes);
 
 enum TReplaceFlags : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
 std::string StringReplace(std::string_view s, std::string_view oldPattern, std::string_view newPattern,

@@ -84,7 +84,7 @@ TEST(ParseNumberLine, ReadsTicketLinesAsTheirCallersPassThem) {
 TEST(ParseNumberLine, RefusesTokensThatAreNoShortDecimalNumber) {
     struct Case {
         std::string text;
-        const char* token;
+        std::string token;
     } cases[] = {
         {"1234 ", "1234"},
         {"05 1234567 ", "1234567"},
@@ -93,7 +93,7 @@ TEST(ParseNumberLine, RefusesTokensThatAreNoShortDecimalNumber) {
         {" 05 ", ""}, // an empty token with nothing before it to repeat
         {"\r05 ", ""},
         {"05 -1 ", "-1"},
-        {"05 " + std::string(100, '9') + " ", "99999999999999999999999999999999"}, // shown cut to 32 bytes
+        {"05 " + std::string(100, '9') + " ", std::string(40, '9') + "..."}, // shown cut to a readable length
     };
     std::vector<int> numbers;
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 // byte-exact file reading and writing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,20 @@ private:
 std::string TestDataDir();
 // The installation template the build laid out, ending with "/".
 std::string InstallationTemplateDir();
+
+// Ends the test process (SIGALRM) when it is still inside the guarded block after Seconds: a call that should
+// return at once, but would block (a named pipe opened for reading), fails instead of hanging the suite.
+class HangGuard {
+public:
+    explicit HangGuard(unsigned seconds = 20);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+// Polls Condition every few milliseconds until it holds or Seconds pass; whether it held. For what another process
+// does after a call has returned (a started program writing its file).
+bool WaitFor(const std::function<bool()>& condition, double seconds = 10);
 
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read

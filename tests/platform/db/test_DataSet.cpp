@@ -378,6 +378,26 @@ TEST_F(DataSets, AnOwnerFreesItsDatabaseObjectsAndLinksLetGo) {
     vcl::Free(module); // frees the database and the data source
 }
 
+TEST_F(DataSets, TypedTextGoesThroughTheFieldsSetTextHandler) {
+    q.Append();
+    TField* pk = q.Fields(1);
+    std::vector<std::string> typed;
+    pk->OnSetText = [&](TField* field, const std::string& text) {
+        typed.push_back(text);
+        if (text.size() > 2) throw rtl::EConvertError("too long");
+        field->SetAsString(text.size() == 1 ? "0" + text : text);
+    };
+    pk->SetText("7");
+    EXPECT_EQ(pk->AsString(), "07");
+    EXPECT_THROW(pk->SetText("123"), rtl::EConvertError); // seen whole, before a char(2) would cut it
+    EXPECT_EQ(pk->AsString(), "07");
+    pk->SetAsString("123"); // code that stores directly is not an editor
+    EXPECT_EQ(pk->AsString(), "12");
+    EXPECT_EQ(typed, (std::vector<std::string>{"7", "123"}));
+    q.Fields(0)->SetText("1/5/2004"); // without a handler SetText stores as SetAsString does
+    EXPECT_EQ(q.Fields(0)->AsString(), "1/5/2004");
+}
+
 TEST_F(DataSets, PublishedPropertiesReachTheDataSetsAndSources) {
     Fill(1);
     vcl::TComponent module(nullptr);

@@ -277,6 +277,55 @@ TEST_F(Tables, FilesThatAreNoTablesGiveAClearErrorAndStayUntouched) {
     }
 }
 
+TEST_F(Tables, ADamagedTableIsRefusedWhenOpenedWithAMessageNamingIt) {
+    // Enough draws for several pages, so that a page in the middle can be spoilt.
+    Exec("ldData", {"create table Jackpot649 (Dates date,PK1 char(2),PK2 char(2),PK3 char(2),PK4 char(2),PK5 char(2),"
+                    "PK6 char(2),PK7 char(2))"});
+    {
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.RequestLive = true;
+        q.SQL().Add("select * from Jackpot649");
+        q.Open();
+        ld->StartTransaction();
+        AppendRows(q, Rows(3000, {"1/3/2004", "01", "02", "03", "04", "05", "06", "07"}));
+        ld->Commit();
+    }
+    ld->Close();
+    const std::string path = dir / "lottery data/Jackpot649.db";
+    const std::string good = ReadFile(path);
+    ASSERT_GT(good.size(), 40000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string spoilt = good;
+    std::fill(spoilt.begin() + 20000, spoilt.begin() + 24096, '\0'); // a page overwritten in place
+    std::string garbled = good;
+    std::fill(garbled.begin() + 16384 + 100, garbled.begin() + 16384 + 400, '\x7f');
+    const Case cases[] = {{"cut short", good.substr(0, good.size() - 4096)},
+                          {"overwritten", spoilt},
+                          {"garbled", garbled},
+                          {"no database", "SQLite format 3 or so it says, but it is only text" + std::string(600, '.')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, c.bytes);
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add("select * from JACKPOT649");
+        try {
+            q.Open();
+            ADD_FAILURE() << "opened with " << q.RecordCount() << " rows";
+        } catch (const EDBTableDamaged& e) {
+            EXPECT_NE(e.Message.find("'Jackpot649'"), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find(path), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(ReadFile(path), c.bytes);
+    }
+    WriteFile(path, good);
+    EXPECT_EQ(Select("select * from Jackpot649").size(), 3000u);
+}
+
 TEST_F(Tables, ADataSetMayNameAnAliasAndFollowsItWhenItMoves) {
     MakeDraws();
     TQuery q;

@@ -2,7 +2,10 @@
 
 #include "platform/rtl/Classes.h"
 
+#include <algorithm>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace db;
 using dbtest::DbTest;
@@ -163,7 +166,7 @@ TEST_F(TicketTables, DamagedFilesGiveAClearErrorAndStayUntouched) {
         try {
             q.Open();
             FAIL();
-        } catch (const EDBEngineError& e) {
+        } catch (const EDBTableDamaged& e) { // the page rebuilds such a table from its ticket file
             EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos) << e.what();
         }
         EXPECT_THROW(Exec("txtData", {std::string("delete from ") + c.name}), EDBEngineError);
@@ -197,6 +200,49 @@ TEST_F(TicketTables, AnImportKilledHalfwayLeavesAReadableTableOfWholeRows) {
     std::snprintf(text, sizeof text, "%04d", (count - 1) % 10000);
     EXPECT_EQ(q.Fields(0)->AsString(), text);
     EXPECT_EQ(q.Fields(1)->AsString(), "ab");
+}
+
+TEST_F(TicketTables, ATableBuiltBesideReplacesTheOldOneInOneStep) {
+    Import("FiltersTickets", 2, {{"01", "02"}, {"03", "04"}});
+    const std::string scratch = ScratchTableName("FiltersTickets");
+    EXPECT_EQ(scratch, "FiltersTickets_new_" + std::to_string(::getpid()));
+    Import(scratch, 3, {{"05", "06", "07"}});
+    // Neither may be open while the files change places.
+    EXPECT_THROW(txt->ReplaceTable(scratch, "FiltersTickets"), EDBEngineError);
+    q.Close();
+    TQuery reader;
+    reader.DatabaseName = "txtData";
+    reader.SQL().Add("select * from FiltersTickets");
+    reader.Open();
+    EXPECT_THROW(txt->ReplaceTable(scratch, "FiltersTickets"), EDBEngineError);
+    reader.Close();
+    txt->ReplaceTable(scratch, "filterstickets");
+    EXPECT_FALSE(rtl::FileExists(dir / ("Game/" + scratch + ".db")));
+    EXPECT_EQ(rtl::ListFiles(dir / "Game", "*"), std::vector<std::string>{"FiltersTickets.db"}); // its own spelling
+    reader.Open();
+    EXPECT_EQ(ReadAll(reader), (Rows{{"05", "06", "07"}}));
+    reader.Close();
+    // A missing scratch table, and a table of the SQLite databases, cannot be moved this way.
+    EXPECT_THROW(txt->ReplaceTable(scratch, "FiltersTickets"), EDBEngineError);
+    Exec("ldData", {"create table Draws (Dates date)", "create table Draws2 (Dates date)"});
+    EXPECT_THROW(ld->ReplaceTable("Draws2", "Draws"), EDBEngineError);
+}
+
+TEST_F(TicketTables, ScratchTablesOfEndedProcessesAreRemoved) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::vector<std::string> stale = {"CustomTickets_new_" + std::to_string(child) + ".db",
+                                            ScratchTableName("RandomTickets") + ".db"};
+    const std::vector<std::string> kept = {"CustomTickets.db", "WheelsTickets_new_" + std::to_string(::getppid()) + ".db",
+                                           "Odd_new_12x.db", "Custom_Tickets.Txt"};
+    for (const auto& n : stale) WriteFile(dir / ("Game/" + n), "x");
+    for (const auto& n : kept) WriteFile(dir / ("Game/" + n), "x");
+    EXPECT_EQ(RemoveStaleScratchTables(dir / "Game"), 2);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rtl::ListFiles(dir / "Game", "*"), expected);
 }
 
 TEST_F(TicketTables, WritesReachTheFileByCloseOrTheNextStatement) {

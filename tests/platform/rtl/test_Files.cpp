@@ -1,10 +1,17 @@
 #include "platform/rtl/FileMapping.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Classes.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rtl;
 using testing_support::ReadFile;
@@ -113,4 +120,109 @@ TEST(FileMapping, MapsWholeFilesIncludingEmptyOnes) {
     TFileMapping empty(dir / "e.txt");
     EXPECT_EQ(empty.Size(), 0);
     EXPECT_THROW(TFileMapping(dir / "missing"), EFOpenError);
+}
+
+// ---- files that are no files, named errors and left-over scratch files ------------------------------------------
+
+namespace {
+
+// The id of a process that has just ended.
+long EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+TEST(Files, APipeOrAFolderWhereAFileIsExpectedIsRefusedAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.Txt").c_str(), 0644), 0);
+    ASSERT_TRUE(CreateDir(dir / "folder.Txt"));
+    testing_support::HangGuard guard; // opening a pipe for reading would wait for a writer for ever
+    for (const char* name : {"pipe.Txt", "folder.Txt"}) {
+        SCOPED_TRACE(name);
+        try {
+            ReadWholeFile(dir / name);
+            ADD_FAILURE() << "read";
+        } catch (const EFOpenError& e) {
+            EXPECT_NE(e.Message.find(dir / name), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find("not a regular file"), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(ReadFileHead(dir / name, 51), "");
+        std::string why;
+        EXPECT_FALSE(CopyFile(dir / name, dir / "copy.Txt", false, &why));
+        EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+        EXPECT_FALSE(FileExists(dir / "copy.Txt"));
+        EXPECT_EQ(OpenRegularFile(dir / name), -1);
+    }
+    // A missing file keeps the framework's plain message.
+    try {
+        ReadWholeFile(dir / "missing.Txt");
+        ADD_FAILURE();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message, "Cannot open file " + (dir / "missing.Txt"));
+    }
+}
+
+TEST(Files, AFullDiskNamesTheFileAndTheCause) {
+    TempDir dir;
+    WriteFile(dir / "mainset.ini", "0\r\n4\r\n");
+    const std::string big(64 * 1024, 'x');
+    testing_support::FileSizeLimit limit(4096); // writes past it fail as on a full disk
+    try {
+        WriteWholeFile(dir / "mainset.ini", big);
+        ADD_FAILURE();
+    } catch (const EWriteError& e) {
+        EXPECT_NE(e.Message.find(dir / "mainset.ini"), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find(SysErrorMessage(EFBIG)), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(ReadFile(dir / "mainset.ini"), "0\r\n4\r\n");
+    try {
+        TBufferedFileWriter out(dir / "print.txt");
+        out.Write(big);
+        out.Close();
+        ADD_FAILURE();
+    } catch (const EWriteError& e) {
+        EXPECT_NE(e.Message.find(dir / "print.txt"), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find(SysErrorMessage(EFBIG)), std::string::npos) << e.Message;
+    }
+    std::string why;
+    WriteFile(dir / "big.Txt", std::string(2048, 'y'));
+    EXPECT_TRUE(CopyFile(dir / "big.Txt", dir / "copy.Txt", false, &why));
+    WriteFile(dir / "copy.Txt", "old");
+    WriteFile(dir / "bigger.Txt", std::string(4000, 'z'));
+    {
+        testing_support::FileSizeLimit tighter(1000);
+        EXPECT_FALSE(CopyFile(dir / "bigger.Txt", dir / "copy.Txt", false, &why));
+    }
+    EXPECT_EQ(why, SysErrorMessage(EFBIG));
+    EXPECT_EQ(ReadFile(dir / "copy.Txt"), "old");
+}
+
+TEST(Files, StaleScratchFilesOfEndedProcessesAreRemoved) {
+    TempDir dir;
+    const std::string ended = std::to_string(EndedProcessId());
+    const std::string mine = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".Filters_Tickets.Txt.copy-" + ended, ".Filters.INI.save-" + ended,
+                                            ".temp.txt.new-" + ended, ".Tmp_Filters_Tickets.Txt.copy-" + mine};
+    const std::vector<std::string> kept = {".Can_Filters_Tickets.Txt.copy-" + running, // its process still runs
+                                           "Filters_Tickets.Txt", ".hidden-" + ended, ".x.copy-12a", ".y.other-" + ended,
+                                           "temp.txt.new-" + ended};
+    for (const auto& n : stale) WriteFile(dir / n, "scratch");
+    for (const auto& n : kept) WriteFile(dir / n, "keep");
+    EXPECT_EQ(RemoveStaleScratchFiles(dir.Path()), static_cast<int>(stale.size()));
+    std::vector<std::string> left = ListFiles(dir.Path(), "*");
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(RemoveStaleScratchFiles(dir / "no such folder"), 0);
+}
+
+TEST(Files, ScratchFilesAreHiddenBesideTheirTarget) {
+    EXPECT_EQ(ScratchFileName("/games/Lotto649/temp.txt", "new"),
+              "/games/Lotto649/.temp.txt.new-" + std::to_string(::getpid()));
 }

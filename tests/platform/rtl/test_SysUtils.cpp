@@ -1,3 +1,4 @@
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,36 @@ TEST(StrToInt, RefusesEveryOtherTextWithTheFrameworkMessage) {
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message, std::string("'") + text + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(ShortenedInput, CutsLongInputQuotedInMessagesToAReadableLength) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"", ""},
+        {"12a", "12a"},
+        {std::string(40, 'x'), std::string(40, 'x')},
+        {std::string(41, 'x'), std::string(40, 'x') + "..."},
+        // Never half a character: the two bytes of "é" stay together.
+        {std::string(39, 'x') + "\xC3\xA9zz", std::string(39, 'x') + "..."},
+        {std::string(38, 'x') + "\xC3\xA9zz", std::string(38, 'x') + "\xC3\xA9..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShortenedInput(c.text), c.shown) << c.text;
+
+    // A 10 MB token makes a message of a line, not of 10 MB.
+    const std::string token(10 << 20, '7');
+    for (auto convert : {+[](const std::string& t) { StrToInt(t); }, +[](const std::string& t) { StrToInt64(t); },
+                         +[](const std::string& t) { StrToFloat(t + "x"); },
+                         +[](const std::string& t) { StrToDate(t); }}) {
+        try {
+            convert(token);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_LT(e.Message.size(), 100u) << e.Message.substr(0, 100);
+            EXPECT_NE(e.Message.find("'" + std::string(40, '7') + "...'"), std::string::npos);
         }
     }
 }

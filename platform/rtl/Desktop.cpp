@@ -1,0 +1,193 @@
+// The desktop services (see Desktop.h). Programs are started through a double fork, so the program never waits for
+// them and leaves no zombie: the middle process ends at once, and the grandchild, adopted by the system, starts the
+// program, waits for it and reports a failure. Between fork and exec only async-signal-safe calls are made: the
+// program may have threads of the window system.
+#include "platform/rtl/Desktop.h"
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace rtl {
+
+namespace {
+
+DesktopServices*& Installed() {
+    static DesktopServices* services = nullptr;
+    return services;
+}
+
+std::function<TScreenSize()>& ScreenSizeSource() {
+    static std::function<TScreenSize()> source;
+    return source;
+}
+
+void ReportLine(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// "https://...", "mailto:...": a scheme of a letter, then letters, digits, "+", "-" or ".", then ":".
+bool HasScheme(const std::string& target) {
+    const size_t colon = target.find(':');
+    if (colon == std::string::npos || colon < 2) return false; // "c:" would be a drive, never a scheme here
+    if (!std::isalpha(static_cast<unsigned char>(target[0]))) return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const char c = target[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The program file a name stands for: itself when it holds a "/", else the first match along PATH; empty if none.
+std::string FindProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+void WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
+// Starts Program with Args, detached; What names the request in the line written when it fails.
+bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what) {
+    const std::string file = FindProgram(program);
+    if (file.empty()) {
+        ReportLine("Cannot " + what + ": the program \"" + program + "\" was not found.");
+        return false;
+    }
+    // Everything the children need is made before the fork.
+    std::vector<std::string> strings;
+    strings.push_back(file);
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const std::string notStarted = "Cannot " + what + ": \"" + file + "\" could not be started.\n";
+    const std::string failed = "Cannot " + what + ": \"" + file + "\" reported a failure.\n";
+
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        ReportLine("Cannot " + what + ": " + SysErrorMessage(errno));
+        return false;
+    }
+    if (middle == 0) {
+        ::setsid();
+        const pid_t watcher = ::fork();
+        if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, 0);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+            ::execve(argv[0], argv.data(), environ);
+            ::_exit(127);
+        }
+        int status = 0;
+        pid_t r = -1;
+        while (child > 0 && (r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (child < 0 || r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127))
+            WriteAll(2, notStarted);
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            WriteAll(2, failed);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+} // namespace
+
+DesktopServices& Desktop() {
+    static XdgDesktopServices freedesktop;
+    return Installed() ? *Installed() : freedesktop;
+}
+
+DesktopServices* SetDesktopServices(DesktopServices* services) {
+    DesktopServices* previous = Installed();
+    Installed() = services;
+    return previous;
+}
+
+XdgDesktopServices::XdgDesktopServices(std::string opener, std::string printer)
+    : opener_(std::move(opener)), printer_(std::move(printer)) {}
+
+bool XdgDesktopServices::Open(const std::string& target) {
+    const std::string what = "open \"" + target + "\"";
+    if (target.empty()) {
+        ReportLine("Cannot open an empty name.");
+        return false;
+    }
+    if (HasScheme(target)) return StartDetached(opener_, {target}, what);
+    const std::string path = ResolvePath(target);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        ReportLine("Cannot " + what + ": " + SysErrorMessage(errno));
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0)
+        return StartDetached(path.find('/') == std::string::npos ? "./" + path : path, {}, what);
+    return StartDetached(opener_, {path}, what);
+}
+
+bool XdgDesktopServices::Print(const std::string& document) {
+    const std::string what = "print \"" + document + "\"";
+    const std::string path = ResolvePath(document);
+    if (!FileExists(path)) {
+        ReportLine("Cannot " + what + ": the file does not exist.");
+        return false;
+    }
+    return StartDetached(printer_, {path}, what);
+}
+
+TScreenSize PrimaryScreenSize() {
+    return ScreenSizeSource() ? ScreenSizeSource()() : TScreenSize{};
+}
+
+void SetPrimaryScreenSizeSource(std::function<TScreenSize()> source) {
+    ScreenSizeSource() = std::move(source);
+}
+
+} // namespace rtl
