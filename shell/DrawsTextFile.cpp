@@ -21,8 +21,9 @@ std::vector<std::string_view> SplitAtBlanks(std::string_view line) {
     }
 }
 
-// The stored text of a number token ("7" gives "07"), or an empty text when the token is no number of the game.
-std::string NumberText(std::string_view token, int maxNumber) {
+} // namespace
+
+std::string DrawNumberText(std::string_view token, int maxNumber) {
     if (token.empty() || token.size() > 2) return {};
     for (char c : token)
         if (c < '0' || c > '9') return {};
@@ -31,16 +32,12 @@ std::string NumberText(std::string_view token, int maxNumber) {
     return token.size() == 1 ? "0" + std::string(token) : std::string(token);
 }
 
-// A draw date: what the date field accepts, within years that read back the same from the short date form (a
-// two-digit year would go through the century window).
 bool TryDrawDate(std::string_view token, rtl::TDateTime& date) {
     if (!rtl::TryStrToDate(token, date)) return false;
     int year, month, day;
     rtl::DecodeDate(date, year, month, day);
     return year >= 1900 && year <= 9999;
 }
-
-} // namespace
 
 std::string FormatDrawLine(const std::vector<std::string>& fieldTexts) {
     std::string line;
@@ -77,7 +74,7 @@ bool ParseDrawsText(std::string_view text, int numberFields, int maxNumber, std:
         for (int k = 0; k < numbers; ++k) {
             std::string_view token = tokens[k + 1];
             if (token.empty()) continue;
-            draw.Numbers[k] = NumberText(token, maxNumber);
+            draw.Numbers[k] = DrawNumberText(token, maxNumber);
             if (draw.Numbers[k].empty())
                 return fail(i, rtl::Format("'%s' is not a number from 1 to %d", rtl::ShortenedInput(token), maxNumber));
         }

@@ -31,6 +31,14 @@ struct TDrawsTextError {
     std::string Reason;
 };
 
+// The rules of one field, shared with the drawings editor, which checks every typed draw by them:
+// A draw date: a date in the short date form within the years 1900 to 9999 (a two-digit year would go through the
+// century window and not read back the same). False for any other text.
+bool TryDrawDate(std::string_view text, rtl::TDateTime& date);
+// The stored text of a number ("7" gives "07", "49" stays), or an empty text when the text is no number from 1 to
+// MaxNumber of one or two digits.
+std::string DrawNumberText(std::string_view text, int maxNumber);
+
 // The line of one draw record, without its CR LF: each field's text followed by one blank.
 std::string FormatDrawLine(const std::vector<std::string>& fieldTexts);
 

@@ -2,12 +2,19 @@
 #include "shell/Generalunit.h"
 
 #include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Desktop.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
 
 #include <algorithm>
 
 std::string GetAppPath() { return rtl::ApplicationDir(); }
+
+std::string GetScreenResolution() {
+    const rtl::TScreenSize size = rtl::PrimaryScreenSize();
+    return rtl::IntToStr(size.Width) + "*" + rtl::IntToStr(size.Height);
+}
 
 std::string RemoveSpaces(std::string_view text) {
     std::string result;
@@ -70,4 +77,49 @@ void ParseNumberLine(const char* text, int length, std::vector<int>& numbers) {
         tokenValue = tokenValue * 10 + (c - '0');
         ++tokenLength;
     }
+}
+
+namespace {
+
+struct GridExportKind {
+    const char* Filter;
+    const char* Appended;
+    const char* Spellings[3];
+};
+
+const GridExportKind* ExportKind(int kind) {
+    static const GridExportKind kinds[] = {
+        {"Txt File(*.txt)|*.txt", ".txt", {".Txt", ".txt", ".TXT"}},
+        {"Excel File(*.xls)|*.xls", ".xls", {".Xls", ".xls", ".XLS"}},
+        {"Html File(*.html)|*.html", ".html", {".Html", ".html", ".HTML"}},
+    };
+    return kind >= GridExportText && kind <= GridExportHtml ? &kinds[kind - 1] : nullptr;
+}
+
+} // namespace
+
+std::string GridExportFilter(int kind) {
+    const GridExportKind* k = ExportKind(kind);
+    return k ? k->Filter : std::string();
+}
+
+std::string GridExportFileName(const std::string& chosen, int kind) {
+    const GridExportKind* k = ExportKind(kind);
+    if (!k) return chosen;
+    const std::string name = rtl::ExtractFileName(chosen);
+    const size_t dot = name.find('.');
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot, 5);
+    for (const char* spelling : k->Spellings)
+        if (extension == spelling) return chosen;
+    return chosen + k->Appended;
+}
+
+std::string GridExportTarget(const std::string& chosen, int kind) {
+    if (!ExportKind(kind)) return {};
+    const std::string name = GridExportFileName(chosen, kind);
+    if (rtl::FileExists(name) && rtl::ShowUserMessage("Tip!", "File：" + name + "Exists Replace ？",
+                                                      rtl::MessageButtons::YesNo,
+                                                      rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
+        return {};
+    return name;
 }

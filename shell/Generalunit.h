@@ -1,6 +1,7 @@
-// Helpers that several windows share: the application folder, blank removal, the fixed line length of a ticket text
-// file and the parser of one ticket line. They keep no state between calls. The ticket window and the filter engine
-// read every ticket file with the last three.
+// Helpers that several windows share: the application folder, the screen size, blank removal, the fixed line length
+// of a ticket text file, the parser of one ticket line and the naming rule of the grid exports. They keep no state
+// between calls. The ticket window and the filter engine read every ticket file with RemoveSpaces, FirstLineLength
+// and ParseNumberLine.
 #pragma once
 
 #include <string>
@@ -10,6 +11,9 @@
 // The application folder, ending with "/": the executable's folder unless "--appdir" or MORVENNA_APPDIR named
 // another at start-up. AppDir takes this value.
 std::string GetAppPath();
+
+// The primary screen's size as "width*height" in decimal ("800*600"); "0*0" while the window layer has not said.
+std::string GetScreenResolution();
 
 // A copy of the text without any blank (code 32); every other character, tabs included, keeps its place.
 std::string RemoveSpaces(std::string_view text);
@@ -27,3 +31,24 @@ int FirstLineLength(std::string_view fileName);
 // A token of more than three bytes, a byte that is no digit, or an empty token with no token before it raises
 // rtl::EConvertError "'<token>' is not a valid integer value".
 void ParseNumberLine(const char* text, int length, std::vector<int>& numbers);
+
+// ---- SaveGridToFile: exporting a grid to a file the user names --------------------------------------------------------
+// The window's part (the save dialog, the grid's exporters) comes with the grid; what it does with the chosen name
+// is here. Kinds: 1 text, 2 spreadsheet, 3 HTML.
+inline constexpr int GridExportText = 1;
+inline constexpr int GridExportSpreadsheet = 2;
+inline constexpr int GridExportHtml = 3;
+
+// The save dialog's filter of the kind ("Txt File(*.txt)|*.txt", ...); empty for any other kind, whose dialog then
+// shows only its title and whose export writes nothing.
+std::string GridExportFilter(int kind);
+// The file the export writes for the chosen name: the name as chosen when its extension text is one of the kind's
+// three spellings (".Txt", ".txt", ".TXT"; ".Xls", ".xls", ".XLS"; ".Html", ".html", ".HTML"), else the name with
+// ".txt", ".xls" or ".html" appended. The extension text is the up to five characters from the first "." of the
+// file's own name: a "." in a folder name does not count ("/home/me/my.data/list" gives "list.txt"), and "page.htm"
+// gives "page.htm.html".
+std::string GridExportFileName(const std::string& chosen, int kind);
+// What the export after the dialog writes to: GridExportFileName of the chosen name, asking first when that file
+// exists ("File：" + name + "Exists Replace ？", title "Tip!", warning, Yes and No). Empty when nothing is to be
+// written: a kind other than 1 to 3, or any answer but Yes. The export then replaces the file.
+std::string GridExportTarget(const std::string& chosen, int kind);

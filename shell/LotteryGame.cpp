@@ -1,6 +1,7 @@
 // Games, names and "lottoset.ini" (see LotteryGame.h).
 #include "shell/LotteryGame.h"
 
+#include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -100,4 +101,15 @@ std::string CatalogueRowFault(const TCatalogueRow& row) {
         return rtl::Format("The game '%s' (From %s, Match %s, Bonus %s) is not a game the program handles!", row.Entry,
                            row.MaxNumber, row.PickCount, row.BonusCount);
     return {};
+}
+
+std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pickCount, int bonusCount) {
+    const int numbers = pickCount + bonusCount;
+    bool fits = draws.FieldCount() == numbers + 1 && draws.Fields(0)->DataType() == db::ftDate;
+    for (int i = 1; fits && i <= numbers; ++i)
+        fits = draws.Fields(i)->DataType() == db::ftString && draws.Fields(i)->Size() >= 2;
+    if (fits) return {};
+    return rtl::Format("The drawings table '%s' does not fit the game: a drawing of %d drawn and %d bonus numbers has "
+                       "the date and %d number fields, the table has %d fields. The game was not changed.",
+                       table, pickCount, bonusCount, numbers, draws.FieldCount());
 }

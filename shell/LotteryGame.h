@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace db {
+class TDataSet;
+}
+
 // The sizes of game the program handles: the New Lottery dialog offers exactly these (Match 3 to 8, From 15 to 59,
 // no bonus or 1 or 2 bonus numbers). The number labels stop at 60, the prime table at 59, the statistics positions
 // at 8 and the fixed-length ticket records at 15 numbers, so a larger game is refused when it is loaded.
@@ -87,3 +91,6 @@ std::vector<std::string> LottoSetLinesOfRow(std::string_view group, const TCatal
 // Why the row cannot become the current game (its draw table breaks the name rule, a number is no integer, the
 // sizes are not handled); empty when it can.
 std::string CatalogueRowFault(const TCatalogueRow& row);
+// Why the open draw table Draws (named Table) cannot hold the draws of a game of PickCount drawn and BonusCount bonus
+// numbers: a draw record is the date field, then one two-character text field per number. Empty when it can.
+std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pickCount, int bonusCount);

@@ -56,7 +56,7 @@ public:
     db::TQuery* priQuery = nullptr;      // the draw table edited in the drawings editor
     db::TQuery* staQuery = nullptr;      // the statistics table a builder has just made (derived data)
     db::TQuery* tmpChartQuery = nullptr; // the values behind the graph and the graph table (derived data)
-    db::TQuery* tmpQuery = nullptr;      // free for one-off look-ups (the Check Winning page's drawing)
+    db::TQuery* tmpQuery = nullptr;      // the drawing the Check Winning page checks against (ReadWinningDrawing)
     // The whole draw table, read by the Past 3 Drawings default range to find the draws before each draw of the range.
     db::TQuery* defQuery = nullptr;
     // Ticket tables on "txtData", one per page of the ticket window.

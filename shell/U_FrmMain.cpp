@@ -1,12 +1,17 @@
 // The main window's logic: start-up steps, the current game and the draw range (see U_FrmMain.h).
 #include "shell/U_FrmMain.h"
 
+#include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Desktop.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
 #include "shell/Generalunit.h"
 #include "shell/LotteryGame.h"
 #include "shell/U_DaModal.h"
+
+#include <cerrno>
 
 std::string AppDir;
 std::string LotteryDir;
@@ -29,7 +34,6 @@ namespace {
 
 // The default draw range: the last 50 draws of the table, or all when there are fewer.
 constexpr int DefaultRangeDraws = 50;
-constexpr int MainSetLines = 50;
 
 // "m/d/yyyy" without leading zeros, whatever form the box shows.
 std::string RangeText(const std::string& boxText) {
@@ -42,6 +46,13 @@ std::string RangeText(const std::string& boxText) {
 
 std::string TRangeComboBox::Text() const {
     return ItemIndex >= 0 && ItemIndex < Items.Count() ? Items[ItemIndex] : std::string();
+}
+
+bool TRangeComboBox::SelectText(const std::string& text) {
+    ItemIndex = -1;
+    for (int i = 0; i < Items.Count() && ItemIndex < 0; ++i)
+        if (Items[i] == text) ItemIndex = i;
+    return ItemIndex >= 0;
 }
 
 TfrmMain::TfrmMain() {
@@ -69,6 +80,26 @@ void TfrmMain::FormShow() {
 void TfrmMain::LoadLottery() {
     // 1. The current game; a bad file changes nothing.
     TLottoSet set = ReadLottoSet(AppDir + LottoSetFileName);
+
+    // 2. Every draw of the game. The table must open (a damaged one is refused) and hold the game's fields before
+    // the game becomes the current one.
+    db::TQuery& q = *DaModule->loeditQuery;
+    q.Close();
+    q.SQL().SetText("select * from " + set.DrawTable);
+    q.Open();
+    if (std::string fault = DrawTableFault(q, set.DrawTable, set.PickCount, set.BonusCount); !fault.empty()) {
+        q.Close();
+        throw rtl::EUserMessage(rtl::UserMessage{"Error!", fault, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
+    }
+    // The game folder (step 7 of the load) is made before the game changes too: a folder that cannot be made
+    // leaves the current game whole.
+    const std::string folder = AppDir + set.DrawTable + "/";
+    try {
+        CreateGameFolderWhenMissing(folder);
+    } catch (...) {
+        q.Close();
+        throw;
+    }
     LotteryGroup = set.Group;
     RegionName = set.Region;
     DrawTable = set.DrawTable;
@@ -76,27 +107,24 @@ void TfrmMain::LoadLottery() {
     PickCount = set.PickCount;
     BonusCount = set.BonusCount;
     GameTitle = set.Title;
-
-    // 2. Every draw of the game.
-    db::TQuery& q = *DaModule->loeditQuery;
-    q.Close();
-    q.SQL().SetText("select * from " + DrawTable);
-    q.Open();
     int count = q.RecordCount();
     DrawLabel.Caption = "Total Drawings:" + rtl::IntToStr(count);
 
     // 3.
     Hint = RegionName + ": " + GameTitle;
 
-    // 4. The draw dates in the order the table holds them.
+    // 4. The draw dates in the order the table holds them. A draw without a date lies in no date range: were its
+    // empty text an item, choosing it would keep the range of the game loaded before.
     qhfrComboBox.Items.Clear();
     qhtoComboBox.Items.Clear();
     qhfrComboBox.ItemIndex = qhtoComboBox.ItemIndex = -1;
     q.First();
     for (int i = 0; i < count; ++i) {
         std::string date = q.Fields(0)->AsString();
-        qhfrComboBox.Items.Add(date);
-        qhtoComboBox.Items.Add(date);
+        if (!date.empty()) {
+            qhfrComboBox.Items.Add(date);
+            qhtoComboBox.Items.Add(date);
+        }
         q.Next();
     }
 
@@ -123,9 +151,11 @@ void TfrmMain::LoadLottery() {
         range.Open();
     }
 
-    // 7. The game folder.
-    LotteryDir = AppDir + DrawTable + "/";
-    CreateGameFolderWhenMissing();
+    // 7. The game folder (made above), without the scratch copies a killed run left there (up to hundreds of MB
+    // each).
+    LotteryDir = folder;
+    rtl::RemoveStaleScratchFiles(LotteryDir);
+    db::RemoveStaleScratchTables(LotteryDir);
 
     // 8.
     qhfrComboBoxChange();
@@ -178,23 +208,76 @@ void TfrmMain::qhfrComboBoxChange() {
     Caption = "Morvenna  " + last + " (" + date + ")";
 }
 
+void TfrmMain::Help1Click() {
+    rtl::Desktop().Open(AppDir + HelpFile);
+}
+void TfrmMain::OnlineHelp1Click() {
+    rtl::Desktop().Open(MakerWebSite);
+}
+void TfrmMain::Softwareonlineupdate1Click() {
+    rtl::Desktop().Open(MakerDownloadPage);
+}
+void TfrmMain::BrasketWebSite1Click() {
+    rtl::Desktop().Open(MakerWebSite);
+}
+void TfrmMain::Fernhollow1Click() {
+    rtl::Desktop().Open(SiblingWebSite);
+}
+void TfrmMain::ToolButton5Click() {
+    rtl::Desktop().Open(TicketShopPage);
+}
+
+void TfrmMain::Letterydrawingsonlineupdate1Click() {
+    if (CloseMainWindow) CloseMainWindow();
+    LaunchUpdateProgram();
+    if (TerminateApplication) TerminateApplication();
+}
+
+void LaunchUpdateProgram() {
+    rtl::Desktop().Open(AppDir + UpdateProgram);
+}
+
 void WriteUpdateFile() {
     rtl::TStringList lines{"10001"};
     lines.SaveToFile(AppDir + "update");
 }
 
 void WriteMainSetWhenMissing() {
-    std::string name = LotteryDir + "mainset.ini";
+    std::string name = LotteryDir + MainSetFile;
     if (rtl::FileExists(name)) return;
     rtl::TStringList lines;
     for (int i = 0; i < MainSetLines; ++i) lines.Add("0");
     lines.SaveToFile(name);
 }
 
-void CreateGameFolderWhenMissing() {
-    if (rtl::DirectoryExists(LotteryDir)) return;
-    if (!rtl::ForceDirectories(LotteryDir)) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, LotteryDir));
+std::optional<int> ReadMainSetLine(const std::string& lotteryDir, int line) {
+    rtl::TStringList lines;
+    try {
+        lines.LoadFromFile(lotteryDir + MainSetFile);
+    } catch (const rtl::Exception&) {
+        return std::nullopt;
+    }
+    int value = 0;
+    if (line < 0 || line >= lines.Count() || !rtl::TryStrToInt(lines[line], value)) return std::nullopt;
+    return value;
+}
+
+bool WriteMainSetLine(const std::string& lotteryDir, int line, int value) {
+    const std::string name = lotteryDir + MainSetFile;
+    if (!rtl::FileExists(name)) return false;
+    rtl::TStringList lines;
+    lines.LoadFromFile(name);
+    while (lines.Count() <= line) lines.Add("0");
+    lines.Put(line, rtl::IntToStr(value));
+    lines.SaveToFile(name);
+    return true;
+}
+
+void CreateGameFolderWhenMissing(const std::string& folder) {
+    if (rtl::DirectoryExists(folder)) return;
+    if (!rtl::ForceDirectories(folder))
+        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, folder, rtl::SysErrorMessage(errno)));
     for (const char* file : GameFolderFiles)
-        if (!rtl::CreateEmptyFile(LotteryDir + file))
-            throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, LotteryDir + file));
+        if (!rtl::CreateEmptyFile(folder + file))
+            throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, folder + file, rtl::SysErrorMessage(errno)));
 }

@@ -4,8 +4,9 @@
 // logic writes: the From and To boxes are plain item lists, the labels and the caption plain texts.
 //
 // What is here: the start-up steps that open no window (the alias set-up, loading the current game, the files
-// written at start), LoadLottery, UpdateRangeDates and the range change. The game settings file and the name rule are
-// in LotteryGame, the databases and queries in U_DaModal.
+// written at start), LoadLottery, UpdateRangeDates and the range change, the help, web and update commands (through
+// the desktop's opener, rtl::Desktop) and "mainset.ini". The game settings file and the name rule are in
+// LotteryGame, the databases and queries in U_DaModal.
 //
 // Every other part of the program includes this header for the current game and reads the globals; only LoadLottery
 // and the range change write them (and the Check Winning page writes RangeFrom).
@@ -14,6 +15,7 @@
 #include "platform/rtl/Classes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // The application folder, ending with "/": every file of the program is named from it. Set by the main window's
@@ -40,6 +42,14 @@ extern bool DrawEditOpen;
 inline constexpr const char* GameFolderFiles[] = {"Custom_Tickets.Txt", "Filters_Tickets.Txt", "Random_Tickets.Txt",
                                                   "Wheels_Tickets.Txt", "Check_Winnings.Txt",  "Winnings_Tickets.Txt"};
 
+// The addresses the web commands open.
+inline constexpr const char* MakerWebSite = "https://www.morvenna.example/";
+inline constexpr const char* MakerDownloadPage = "https://www.morvenna.example/download/";
+inline constexpr const char* SiblingWebSite = "https://www.fernhollow.example/";
+inline constexpr const char* TicketShopPage = "https://tickets.morvenna.example/";
+inline constexpr const char* HelpFile = "help.chm";
+inline constexpr const char* UpdateProgram = "data update.exe";
+
 // A drop-down list without typing, as the range logic sees it: the items and the chosen one. Choosing an item from
 // code runs no change handler.
 struct TRangeComboBox {
@@ -47,6 +57,8 @@ struct TRangeComboBox {
     int ItemIndex = -1;
     // The chosen item's text; empty when nothing is chosen.
     std::string Text() const;
+    // Chooses the item of that text (case-sensitive); none (-1) when no item has it. Whether one was found.
+    bool SelectText(const std::string& text);
 };
 
 struct TCaptionText {
@@ -69,7 +81,10 @@ public:
     // missing, the game folder's "mainset.ini". An exception leaves it at the failing step.
     void FormShow();
     // Loads the current game from "lottoset.ini", lists its draw dates in the From and To boxes, chooses the last 50
-    // draws (or all when fewer), creates the game folder when missing and applies the range.
+    // draws (or all when fewer), creates the game folder when missing, clears it of scratch files that killed runs
+    // left behind and applies the range. The game's draw table is opened and checked (it must have the settings'
+    // fields, DrawTableFault) before anything changes: a game that cannot be loaded raises, and the current game and
+    // its range stay as they were. A draw without a date is no item of the boxes (it lies in no range).
     void LoadLottery();
     // RangeFrom and RangeTo from the texts of the two boxes; nothing changes when either is empty.
     void UpdateRangeDates();
@@ -94,13 +109,43 @@ public:
     std::function<void()> CloseGraphWindow;
     std::function<void()> RefreshTicketRange;
     std::function<void(const std::string& from, const std::string& to)> RebuildStatisticsPage;
+
+    // The help and web commands: each opens its target through the desktop's opener and expects nothing back; a
+    // target that cannot be opened shows nothing (the opener writes a line to standard error).
+    void Help1Click();                 // "Help" (F1): AppDir + "help.chm"
+    void OnlineHelp1Click();           // "Online Help": the maker's web site
+    void Softwareonlineupdate1Click(); // "Software Update": the maker's download page
+    void BrasketWebSite1Click();       // "Morvenna Website"
+    void Fernhollow1Click();           // "Fernhollow ": the sibling product's web site
+    void ToolButton5Click();           // "Buy Tickets ": the online ticket shop
+    // "Drawings online update": closes the main window (CloseMainWindow: the children close, the message loop is
+    // told to end), starts AppDir + "data update.exe" and ends the program (TerminateApplication), the last also
+    // when the update program cannot be started.
+    void Letterydrawingsonlineupdate1Click();
+    // What the window layer does for the update command: close the main window; end the application.
+    std::function<void()> CloseMainWindow;
+    std::function<void()> TerminateApplication;
 };
 
 extern TfrmMain* frmMain;
 
 // The file "update" in AppDir: the line "10001", written at every start for the update program.
 void WriteUpdateFile();
+// Starts AppDir + "data update.exe" through the desktop's opener; nothing comes back.
+void LaunchUpdateProgram();
+
+// "mainset.ini" in the game folder: fifty lines, each a number. Line 0 is the ticket window's last page, line 1 the
+// statistics window's.
+inline constexpr const char* MainSetFile = "mainset.ini";
+inline constexpr int MainSetLines = 50;
 // "mainset.ini" in LotteryDir with fifty lines "0", written only when missing.
 void WriteMainSetWhenMissing();
-// The game folder LotteryDir with its six empty ticket files, created only when the folder is missing.
-void CreateGameFolderWhenMissing();
+// Line Line of the game folder's "mainset.ini" as a number; nothing when the file is missing or unreadable, has no
+// such line, or the line is no integer.
+std::optional<int> ReadMainSetLine(const std::string& lotteryDir, int line);
+// Replaces line Line of the game folder's "mainset.ini" with Value and writes the file whole, its other lines kept; a
+// file too short for the line gets lines "0" up to it. A missing file is not created (false). A failed write raises
+// the file error, which names the file and the cause; the file then stays as it was.
+bool WriteMainSetLine(const std::string& lotteryDir, int line, int value);
+// The game folder Folder with its six empty ticket files, created only when the folder is missing.
+void CreateGameFolderWhenMissing(const std::string& folder);

@@ -23,9 +23,11 @@ public:
     void usRadioButtonClick();
     void ocRadioButtonClick();
     // Select: makes the catalogue's current row the current game. Writes the seven lines of "lottoset.ini" (a missing
-    // or short file is completed), closes the catalogue and runs LoadLottery. A row that names no valid draw table or
-    // sizes the program does not handle is refused with a message and changes nothing; so is an empty catalogue.
-    // True when the game was selected (the dialog then closes).
+    // or short file is completed), runs LoadLottery and closes the catalogue. The row is checked whole first: a row
+    // that names no valid draw table, sizes the program does not handle, a draw table that is missing, damaged or has
+    // other fields than the row's sizes is refused with a message naming it, and so is an empty catalogue; the
+    // current game and "lottoset.ini" then stay as they were. Should the load fail all the same, "lottoset.ini" is
+    // put back and the message shown. True when the game was selected (the dialog then closes).
     bool LMDTextButton2Click();
     // The group of the checked button: "1" for United States, "2" for Other.
     std::string CheckedGroup() const;

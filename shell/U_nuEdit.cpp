@@ -22,8 +22,60 @@ void SelectAllDraws(db::TQuery& q) {
 
 void OpenDrawsForEditing() {
     db::TQuery& q = *DaModule->priQuery;
+    // The checks follow every opening: the fields are made anew by each.
+    q.AfterOpen = [](db::TDataSet* draws) {
+        for (int i = 0; i < draws->FieldCount(); ++i)
+            draws->Fields(i)->OnSetText = [](db::TField* field, const std::string& text) {
+                StoreTypedDrawText(*field, text, MaxNumber);
+            };
+    };
+    q.BeforePost = [](db::TDataSet* draws) { CheckDrawBeforePost(*draws, MaxNumber); };
     SelectAllDraws(q);
     q.Last();
+}
+
+namespace {
+
+[[noreturn]] void RefuseField(const db::TField& field, const std::string& why) {
+    throw rtl::EUserMessage(rtl::UserMessage{"Error!", field.FieldName() + ": " + why + "\nThe drawing was not stored.",
+                                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
+}
+
+std::string NotANumber(std::string_view text, int maxNumber) {
+    return rtl::Format("'%s' is not a number from 1 to %d.", rtl::ShortenedInput(text), maxNumber);
+}
+
+} // namespace
+
+void StoreTypedDrawText(db::TField& field, std::string_view typed, int maxNumber) {
+    if (field.Index() == 0) {
+        rtl::TDateTime date = 0;
+        if (typed.empty())
+            field.Clear();
+        else if (TryDrawDate(typed, date))
+            field.SetAsDateTime(date);
+        else
+            RefuseField(field, rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(typed)) +
+                                   ". Please type the date as month/day/year, like 5/24/2003.");
+        return;
+    }
+    if (typed.empty()) {
+        field.Clear();
+        return;
+    }
+    std::string text = DrawNumberText(typed, maxNumber);
+    if (text.empty()) RefuseField(field, NotANumber(typed, maxNumber));
+    field.SetAsString(text);
+}
+
+void CheckDrawBeforePost(db::TDataSet& draw, int maxNumber) {
+    if (draw.FieldCount() == 0) return;
+    if (draw.Fields(0)->IsNull()) RefuseField(*draw.Fields(0), "a drawing needs its date.");
+    for (int i = 1; i < draw.FieldCount(); ++i) {
+        const std::string text = draw.Fields(i)->AsString();
+        if (!text.empty() && DrawNumberText(text, maxNumber) != text)
+            RefuseField(*draw.Fields(i), NotANumber(text, maxNumber));
+    }
 }
 
 void AddDraw() {
@@ -133,4 +185,9 @@ bool LoadFromTxt(const std::string& fileName) {
         throw;
     }
     return true;
+}
+
+void UpdateDrawsAndEnd() {
+    LaunchUpdateProgram();
+    if (frmMain && frmMain->TerminateApplication) frmMain->TerminateApplication();
 }

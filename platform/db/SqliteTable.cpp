@@ -112,10 +112,11 @@ SqliteTableFile::~SqliteTableFile() {
 }
 
 void SqliteTableFile::Fail(const std::string& what) const {
-    const std::string text = "Table '" + name_ + "' (" + path_ + "): " + what + ": " + sqlite3_errmsg(db_);
+    const std::string table = "Table '" + name_ + "' (" + path_ + ")";
     const int code = sqlite3_errcode(db_) & 0xFF;
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) throw EDBTableDamaged(text);
-    throw EDBEngineError(text);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw EDBTableDamaged(table + " is damaged: " + what + ": " + sqlite3_errmsg(db_));
+    throw EDBEngineError(table + ": " + what + ": " + sqlite3_errmsg(db_));
 }
 
 void SqliteTableFile::CheckIntact() {

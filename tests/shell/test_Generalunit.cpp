@@ -1,6 +1,8 @@
 #include "shell/Generalunit.h"
 
+#include "platform/rtl/Desktop.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -104,4 +106,61 @@ TEST(ParseNumberLine, RefusesTokensThatAreNoShortDecimalNumber) {
             EXPECT_EQ(e.Message, std::string("'") + c.token + "' is not a valid integer value") << c.text;
         }
     }
+}
+
+TEST(GetScreenResolution, IsWidthStarHeightOfThePrimaryScreen) {
+    rtl::SetPrimaryScreenSizeSource([] { return rtl::TScreenSize{1024, 768}; });
+    EXPECT_EQ(GetScreenResolution(), "1024*768");
+    rtl::SetPrimaryScreenSizeSource([] { return rtl::TScreenSize{800, 600}; });
+    EXPECT_EQ(GetScreenResolution(), "800*600");
+    rtl::SetPrimaryScreenSizeSource(nullptr);
+    EXPECT_EQ(GetScreenResolution(), "0*0");
+}
+
+TEST(SaveGridToFile, TheChosenNameKeepsOneOfTheKindsSpellingsOrGetsItsExtension) {
+    struct Case {
+        const char* chosen;
+        int kind;
+        const char* written;
+    } cases[] = {
+        {"/out/list", 1, "/out/list.txt"},
+        {"/out/list.TXT", 1, "/out/list.TXT"},
+        {"/out/list.Txt", 1, "/out/list.Txt"},
+        {"/out/list.txt", 1, "/out/list.txt"},
+        {"/out/list.TxT", 1, "/out/list.TxT.txt"},
+        {"/out/my.data/list", 1, "/out/my.data/list.txt"},       // a dotted folder does not count
+        {"/home/me/.config/list.txt", 1, "/home/me/.config/list.txt"},
+        {"/out/list.txt.bak", 1, "/out/list.txt.bak.txt"},        // the extension text is ".txt."
+        {"/out/sheet", 2, "/out/sheet.xls"},
+        {"/out/sheet.XLS", 2, "/out/sheet.XLS"},
+        {"/out/sheet.xlsx", 2, "/out/sheet.xlsx.xls"},
+        {"/out/page.htm", 3, "/out/page.htm.html"},
+        {"/out/page.Html", 3, "/out/page.Html"},
+        {"/out/page.HTML", 3, "/out/page.HTML"},
+        {"/out/page.txt", 3, "/out/page.txt.html"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GridExportFileName(c.chosen, c.kind), c.written) << c.chosen;
+    EXPECT_EQ(GridExportFilter(1), "Txt File(*.txt)|*.txt");
+    EXPECT_EQ(GridExportFilter(2), "Excel File(*.xls)|*.xls");
+    EXPECT_EQ(GridExportFilter(3), "Html File(*.html)|*.html");
+    EXPECT_EQ(GridExportFilter(4), "");
+}
+
+TEST(SaveGridToFile, AnExistingFileIsReplacedOnlyAfterYes) {
+    testing_support::TempDir dir;
+    rtl::ScriptedMessages messages;
+    testing_support::WriteFile(dir / "list.txt", "old");
+    EXPECT_EQ(GridExportTarget(dir / "new", 1), dir / "new.txt"); // nothing there: no question
+    EXPECT_TRUE(messages.Shown.empty());
+
+    messages.Answer(rtl::MessageAnswer::No);
+    EXPECT_EQ(GridExportTarget(dir / "list", 1), "");
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0], (rtl::UserMessage{"Tip!", "File：" + (dir / "list.txt") + "Exists Replace ？",
+                                                   rtl::MessageButtons::YesNo, rtl::MessageIcon::Warning}));
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_EQ(GridExportTarget(dir / "list.txt", 1), dir / "list.txt");
+    EXPECT_EQ(testing_support::ReadFile(dir / "list.txt"), "old"); // the export replaces it
+    EXPECT_EQ(GridExportTarget(dir / "list", 4), ""); // no such kind: nothing is written
+    EXPECT_EQ(messages.Shown.size(), 2u);
 }

@@ -2,6 +2,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using rtl::EncodeDate;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -248,4 +251,152 @@ TEST_F(ShellTest, StartUpStopsAtABadGameAndWritesNothingAfter) {
     EXPECT_THROW(main->FormShow(), rtl::EFOpenError);
     EXPECT_TRUE(data->ldDatabase->Connected());
     EXPECT_FALSE(rtl::FileExists(install / "update"));
+}
+
+// ---- a game whose drawings do not fit, draws without dates, scratch files of killed runs -----------------------------
+
+TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
+    main->LoadLottery();
+    const auto dates = main->qhfrComboBox.Items.ToVector();
+    const std::string rangeFrom = RangeFrom, rangeTo = RangeTo;
+    MakeGame("Broken649", Days(EncodeDate(2020, 1, 1), 300));
+    const std::string broken = install / "lottery data/Broken649.db";
+    WriteFile(broken, ReadFile(broken).substr(0, 5000)); // cut short
+    MakeGame("Blocked649", Days(EncodeDate(2020, 1, 1), 3));
+    WriteFile(install / "Blocked649", "a file where the game folder goes");
+    struct Case {
+        const char* name;
+        std::string settings;
+        const char* inMessage;
+    } cases[] = {
+        // 15 numbers, 3 drawn and no bonus over the demonstration game's 6 drawn and 1 bonus fields.
+        {"sizes", "2\r\nDemonstration\r\nDemoRandomDraws649\r\n15\r\n3\r\n0\r\nDemo\r\n", "does not fit the game"},
+        {"missing table", "1\r\nNowhere\r\nGhost649\r\n49\r\n6\r\n0\r\nGhost\r\n", "Ghost649"},
+        {"damaged table", "1\r\nTestland\r\nBroken649\r\n49\r\n6\r\n0\r\nBroken\r\n", "Broken649"},
+        {"no game folder", "1\r\nTestland\r\nBlocked649\r\n49\r\n6\r\n0\r\nBlocked\r\n", "Blocked649/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(install / "lottoset.ini", c.settings);
+        try {
+            main->LoadLottery();
+            ADD_FAILURE() << "loaded";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message.find(c.inMessage), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+        EXPECT_EQ(PickCount, 6);
+        EXPECT_EQ(BonusCount, 1);
+        EXPECT_EQ(MaxNumber, 49);
+        EXPECT_EQ(LotteryDir, install / "DemoRandomDraws649/");
+        EXPECT_EQ(main->qhfrComboBox.Items.ToVector(), dates);
+        EXPECT_EQ(RangeFrom, rangeFrom);
+        EXPECT_EQ(RangeTo, rangeTo);
+        EXPECT_EQ(data->nuEditQuery->FieldCount(), 8);
+        EXPECT_EQ(data->nuEditQuery->RecordCount(), 50);
+    }
+}
+
+TEST_F(CurrentGame, ADrawWithoutADateTakesNoPlaceInTheRange) {
+    main->LoadLottery(); // the demonstration game's range: draws of 2015 to 2018
+    std::vector<DrawRow> draws;
+    for (int i = 0; i < 3; ++i) draws.push_back({EncodeDate(2021, 3, 1 + i), {"01", "02", "03", "04", "05", "06"}});
+    draws.push_back({0, {"07", "08", "09", "10", "11", "12"}});
+    MakeGame("Undated649", draws, 6, 0);
+    // A draw stored without its date (as the editor stored such rows before it checked them).
+    {
+        db::TQuery q;
+        q.DatabaseName = "ldData";
+        q.RequestLive = true;
+        q.SQL().Add("select * from Undated649");
+        q.Open();
+        q.Last();
+        q.Edit();
+        q.Fields(0)->Clear();
+        q.Post();
+    }
+    main->LoadLottery();
+    EXPECT_EQ(main->qhfrComboBox.Items.ToVector(),
+              (std::vector<std::string>{"3/1/2021", "3/2/2021", "3/3/2021"}));
+    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:4");
+    EXPECT_EQ(RangeFrom, "3/1/2021"); // this game's range, not the one of the game before
+    EXPECT_EQ(RangeTo, "3/3/2021");
+    EXPECT_EQ(data->nuEditQuery->RecordCount(), 3);
+    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:01 02 03 04 05 06  (3/3/2021)");
+}
+
+TEST_F(CurrentGame, OpeningTheGameFolderRemovesWhatKilledRunsLeftThere) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    const std::string folder = install / "DemoRandomDraws649/";
+    ASSERT_TRUE(rtl::ForceDirectories(folder));
+    const std::vector<std::string> left = {".Tmp_Filters_Tickets.Txt.copy-" + dead, ".temp.txt.new-" + dead,
+                                           ".Filters.INI.save-" + dead, "FiltersTickets_new_" + dead + ".db"};
+    for (const auto& name : left) WriteFile(folder + name, std::string(1000, 'x'));
+    WriteFile(folder + "Filters_Tickets.Txt", "01 02 03 04 05 06   \r\n");
+    main->LoadLottery();
+    EXPECT_EQ(rtl::ListFiles(folder, "*"), std::vector<std::string>{"Filters_Tickets.Txt"});
+}
+
+// ---- help, web and update commands ------------------------------------------------------------------------------
+
+TEST_F(CurrentGame, HelpAndWebCommandsOpenTheirTargetsWithTheDesktop) {
+    testing_support::FakeDesktop desktop;
+    desktop.Answer = false; // nothing there to open: the user is not told
+    main->Help1Click();
+    main->OnlineHelp1Click();
+    main->Softwareonlineupdate1Click();
+    main->BrasketWebSite1Click();
+    main->Fernhollow1Click();
+    main->ToolButton5Click();
+    EXPECT_EQ(desktop.Opened, (std::vector<std::string>{install / "help.chm", MakerWebSite, MakerDownloadPage,
+                                                        MakerWebSite, SiblingWebSite, TicketShopPage}));
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgram) {
+    for (bool started : {true, false}) {
+        testing_support::FakeDesktop desktop;
+        desktop.Answer = started;
+        std::vector<std::string> steps;
+        desktop.OnOpen = [&](const std::string& target) { steps.push_back("open " + target); };
+        main->CloseMainWindow = [&] { steps.push_back("close"); };
+        main->TerminateApplication = [&] { steps.push_back("terminate"); };
+        main->Letterydrawingsonlineupdate1Click();
+        EXPECT_EQ(steps, (std::vector<std::string>{"close", "open " + (install / "data update.exe"), "terminate"}));
+        EXPECT_TRUE(messages.Shown.empty());
+    }
+}
+
+// ---- "mainset.ini" ------------------------------------------------------------------------------------------------
+
+TEST(MainSet, LinesAreReadAsNumbersAndWrittenKeepingTheOthers) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* content; // nullptr: no file
+        std::optional<int> line0, line1;
+        const char* afterWritingLine1As9; // nullptr: nothing written
+    } cases[] = {
+        {nullptr, std::nullopt, std::nullopt, nullptr},
+        {"", std::nullopt, std::nullopt, "0\r\n9\r\n"},
+        {"3\r\n", 3, std::nullopt, "3\r\n9\r\n"},
+        {"3\r\nfour\r\n0\r\n", 3, std::nullopt, "3\r\n9\r\n0\r\n"},
+        {" 4 \r\n-1\r\n7\r\n", 4, -1, " 4 \r\n9\r\n7\r\n"},
+        {"x\r\n10\r\n", std::nullopt, 10, "x\r\n9\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "(no file)");
+        rtl::DeleteFile(dir / "mainset.ini");
+        if (c.content) WriteFile(dir / "mainset.ini", c.content);
+        EXPECT_EQ(ReadMainSetLine(dir.Path(), 0), c.line0);
+        EXPECT_EQ(ReadMainSetLine(dir.Path(), 1), c.line1);
+        EXPECT_EQ(WriteMainSetLine(dir.Path(), 1, 9), c.afterWritingLine1As9 != nullptr);
+        if (c.afterWritingLine1As9)
+            EXPECT_EQ(ReadFile(dir / "mainset.ini"), c.afterWritingLine1As9);
+        else
+            EXPECT_FALSE(rtl::FileExists(dir / "mainset.ini"));
+    }
 }

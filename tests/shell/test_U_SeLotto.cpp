@@ -1,4 +1,5 @@
 #include "platform/rtl/Files.h"
+#include "shell/U_editlotto.h"
 #include "shell/U_newlottery.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -193,4 +194,155 @@ TEST(NewGameTable, StatementNamesEveryNumberField) {
               "char(2))");
     EXPECT_EQ(DrawTableStatement("Pick315", 3),
               "create table Pick315(Dates date, PK1 char(2),PK2 char(2),PK3 char(2))");
+}
+
+// ---- rows whose drawings cannot serve them, a damaged catalogue ------------------------------------------------------
+
+namespace {
+
+// Appends a row to the catalogue "OtherCountris" behind the program's back.
+void CatalogueRow(const std::vector<std::string>& fields) {
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from OtherCountris");
+    q.Open();
+    q.Append();
+    for (size_t i = 0; i < fields.size(); ++i) q.Fields(static_cast<int>(i))->SetAsString(fields[i]);
+    q.Post();
+}
+
+} // namespace
+
+TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
+    MakeGame("Broken649", std::vector<rtl::TDateTime>(300, rtl::EncodeDate(2020, 1, 1)));
+    WriteFile(install / "lottoset.ini", DemoLottoSet); // MakeGame made its game the current one
+    const std::string broken = install / "lottery data/Broken649.db";
+    WriteFile(broken, ReadFile(broken).substr(0, 5000));
+    CatalogueRow({"Nowhere", "Ghost-649", "49", "6", "0"});
+    CatalogueRow({"Demonstration", "Demo Random Draws-649", "15", "3", "0"}); // the demonstration table: 6 + 1 numbers
+    CatalogueRow({"Testland", "Broken-649", "49", "6", "0"});
+    // A game that passes every check but whose folder cannot be made: its load fails after the settings are written.
+    MakeGame("Blocked649", std::vector<rtl::TDateTime>(3, rtl::EncodeDate(2020, 1, 1)));
+    WriteFile(install / "lottoset.ini", DemoLottoSet);
+    WriteFile(install / "Blocked649", "a file where the game folder goes");
+    CatalogueRow({"Testland", "Blocked-649", "49", "6", "0"});
+    struct Case {
+        const char* entry;
+        const char* field2;
+        std::vector<std::string> inMessage;
+    } cases[] = {
+        {"Ghost-649", "49", {"'Ghost-649' cannot be opened", "Ghost649", "was not changed"}},
+        {"Demo Random Draws-649", "15", {"'DemoRandomDraws649' does not fit the game", "3 drawn and 0 bonus"}},
+        {"Broken-649", "49", {"'Broken-649' cannot be opened", "Broken649", "damaged"}},
+        {"Blocked-649", "49", {"Cannot create file", "Blocked649/"}},
+    };
+    select->ocRadioButtonClick();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        messages.Shown.clear();
+        db::TQuery& q = *data->selottoQuery;
+        for (q.First(); !q.Eof() && !(q.Fields(1)->AsString() == c.entry && q.Fields(2)->AsString() == c.field2);)
+            q.Next();
+        ASSERT_FALSE(q.Eof());
+        EXPECT_FALSE(select->LMDTextButton2Click());
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Title, "Error!");
+        for (const auto& part : c.inMessage)
+            EXPECT_NE(messages.Shown[0].Text.find(part), std::string::npos) << messages.Shown[0].Text;
+        EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
+        EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+        EXPECT_EQ(PickCount, 6);
+        EXPECT_TRUE(q.Active()); // the dialog stays on its catalogue
+    }
+    // The next start still finds its game.
+    EXPECT_NO_THROW(main->LoadLottery());
+    EXPECT_EQ(data->nuEditQuery->RecordCount(), 50);
+}
+
+TEST_F(GameSelection, ADamagedCatalogueIsRefusedWithAMessageNamingIt) {
+    select->ocRadioButtonClick();
+    data->selottoQuery->Close();
+    data->ReconnectDrawsDatabase(false); // the file is let go, as at the end of a run
+    const std::string path = install / "lottery data/UnitedStates.db";
+    std::string bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 4096u);
+    WriteFile(path, bytes.substr(0, bytes.size() - 1024));
+    data->ReconnectDrawsDatabase(true);
+    try {
+        select->usRadioButtonClick();
+        ADD_FAILURE() << "opened";
+    } catch (const db::EDBTableDamaged& e) {
+        EXPECT_NE(e.Message.find("UnitedStates"), std::string::npos) << e.Message;
+    }
+}
+
+// ---- Edit Lottery ---------------------------------------------------------------------------------------------------
+
+class EditLottery : public GameSelection {
+protected:
+    void SetUp() override {
+        GameSelection::SetUp();
+        select->ocRadioButtonClick();
+        GoTo("Demo Random Draws-649");
+    }
+    std::vector<std::string> Row() {
+        db::TQuery& q = *data->selottoQuery;
+        std::vector<std::string> row;
+        for (int i = 0; i < q.FieldCount(); ++i) row.push_back(q.Fields(i)->AsString());
+        return row;
+    }
+};
+
+TEST_F(EditLottery, ShowsTheRowAndWritesTheChosenSizes) {
+    TfrmEditLotto edit;
+    EXPECT_EQ(edit.MatchComboBox.Items.ToVector(), (std::vector<std::string>{"3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(edit.FromComboBox.Items.Count(), 46);
+    EXPECT_EQ(edit.FromComboBox.Items[45], "");
+    EXPECT_EQ(edit.BonusComboBox.Items.ToVector(), (std::vector<std::string>{"0", "1", "2"}));
+    edit.FormShow();
+    EXPECT_EQ(edit.LotteryName, "Demo Random Draws-649");
+    EXPECT_EQ(edit.FromComboBox.Text(), "49");
+    EXPECT_EQ(edit.MatchComboBox.Text(), "6");
+    EXPECT_EQ(edit.BonusComboBox.Text(), "1");
+
+    // Five drawn and two bonus numbers still make the table's seven; the highest number may change.
+    edit.MatchComboBox.SelectText("5");
+    edit.BonusComboBox.SelectText("2");
+    edit.FromComboBox.SelectText("45");
+    ASSERT_TRUE(edit.LMDTextButton4Click());
+    EXPECT_EQ(Row(), (std::vector<std::string>{"Demonstration", "Demo Random Draws-649", "45", "5", "2"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    // The current game and its settings stay until it is selected again.
+    EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
+    EXPECT_EQ(MaxNumber, 49);
+}
+
+TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
+    const auto before = Row();
+    struct Case {
+        const char* match;
+        const char* from;
+        const char* bonus;
+        const char* inMessage;
+    } cases[] = {
+        {"6", "49", "0", "holds 7 numbers a drawing: Match 6 and Bonus 0 would make 6"},
+        {"8", "49", "2", "would make 10"},
+        {"6", "", "1", "Please choose Match, From and Bonus"},
+        {"9", "49", "1", "Please choose Match, From and Bonus"}, // no such entry: no choice
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.match) + "/" + c.from + "/" + c.bonus);
+        messages.Shown.clear();
+        TfrmEditLotto edit;
+        edit.FormShow();
+        edit.MatchComboBox.SelectText(c.match);
+        edit.FromComboBox.SelectText(c.from);
+        edit.BonusComboBox.SelectText(c.bonus);
+        EXPECT_FALSE(edit.LMDTextButton4Click());
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_NE(messages.Shown[0].Text.find(c.inMessage), std::string::npos) << messages.Shown[0].Text;
+        EXPECT_EQ(Row(), before);
+        EXPECT_EQ(data->selottoQuery->State(), db::dsBrowse);
+    }
 }

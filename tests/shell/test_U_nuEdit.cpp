@@ -155,3 +155,121 @@ TEST_F(DrawingsEditor, AddInsertAndDeleteAskingFirst) {
     Draws().First();
     EXPECT_EQ(Rows("DemoRandomDraws649").size(), 1001u);
 }
+
+// ---- draws typed into the grid ----------------------------------------------------------------------------------
+
+TEST_F(DrawingsEditor, TypedTextIsCheckedByTheDrawsFileRulesBeforeItIsStored) {
+    struct Case {
+        int field;
+        const char* typed;
+        const char* stored; // nullptr: refused
+        const char* message;
+    } cases[] = {
+        {1, "7", "07", nullptr},
+        {1, "49", "49", nullptr},
+        {1, "", "", nullptr},
+        {0, "5/24/2003", "5/24/2003", nullptr},
+        {0, "", "", nullptr}, // may be left empty while typing; the post asks for it
+        {1, "99", nullptr, "PK1: '99' is not a number from 1 to 49.\nThe drawing was not stored."},
+        {2, "123", nullptr, "PK2: '123' is not a number from 1 to 49.\nThe drawing was not stored."},
+        {3, "ab", nullptr, "PK3: 'ab' is not a number from 1 to 49.\nThe drawing was not stored."},
+        {7, "0", nullptr, "PK7: '0' is not a number from 1 to 49.\nThe drawing was not stored."},
+        {1, " 7", nullptr, "PK1: ' 7' is not a number from 1 to 49.\nThe drawing was not stored."},
+        {0, "ab", nullptr,
+         "Dates: 'ab' is not a valid date. Please type the date as month/day/year, like 5/24/2003.\n"
+         "The drawing was not stored."},
+        {0, "2/30/2024", nullptr,
+         "Dates: '2/30/2024' is not a valid date. Please type the date as month/day/year, like 5/24/2003.\n"
+         "The drawing was not stored."},
+    };
+    const auto before = Rows("DemoRandomDraws649");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " into field " + std::to_string(c.field));
+        messages.Shown.clear();
+        Draws().Last();
+        Draws().Edit();
+        const std::string old = Draws().Fields(c.field)->AsString();
+        if (c.stored) {
+            Draws().Fields(c.field)->SetText(c.typed);
+            EXPECT_EQ(Draws().Fields(c.field)->AsString(), c.stored);
+        } else {
+            try {
+                Draws().Fields(c.field)->SetText(c.typed);
+                ADD_FAILURE() << "stored";
+            } catch (const rtl::EUserMessage& e) {
+                EXPECT_EQ(e.Msg.Title, "Error!");
+                EXPECT_EQ(e.Msg.Text, c.message);
+            }
+            EXPECT_EQ(Draws().Fields(c.field)->AsString(), old);
+            EXPECT_EQ(Draws().State(), db::dsEdit); // the draw stays in the editor
+        }
+        Draws().Cancel();
+    }
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+}
+
+TEST_F(DrawingsEditor, ADrawIsPostedOnlyWithItsDateAndGoodNumbers) {
+    const auto before = Rows("DemoRandomDraws649");
+    AddDraw();
+    Draws().Fields(1)->SetText("3");
+    Draws().Fields(2)->SetText("15");
+    try {
+        Draws().Post();
+        ADD_FAILURE() << "posted without a date";
+    } catch (const rtl::EUserMessage& e) {
+        EXPECT_EQ(e.Msg.Text, "Dates: a drawing needs its date.\nThe drawing was not stored.");
+    }
+    // Nothing stored, nothing typed lost: the date is added and the draw goes in.
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+    EXPECT_EQ(Draws().State(), db::dsInsert);
+    EXPECT_EQ(Draws().Fields(1)->AsString(), "03");
+    Draws().Fields(0)->SetText("8/3/2024");
+    Draws().Post();
+    EXPECT_EQ(Rows("DemoRandomDraws649").back(), "8/3/2024|03|15|||||");
+
+    // A number stored behind the editor's back (code writes fields directly) is refused at the post all the same.
+    Draws().Edit();
+    Draws().Fields(4)->SetAsString("77");
+    EXPECT_THROW(Draws().Post(), rtl::EUserMessage);
+    Draws().Cancel();
+    // Moving off a draw that cannot be posted keeps it, with what was typed.
+    Draws().Edit();
+    Draws().Fields(0)->SetText("");
+    EXPECT_THROW(Draws().First(), rtl::EUserMessage);
+    EXPECT_EQ(Draws().State(), db::dsEdit);
+    EXPECT_EQ(Draws().Fields(1)->AsString(), "03");
+    Draws().Cancel();
+    EXPECT_EQ(Rows("DemoRandomDraws649").back(), "8/3/2024|03|15|||||");
+}
+
+TEST_F(DrawingsEditor, WhatTheEditorStoresItsOwnLoadTakesBack) {
+    AddDraw();
+    Draws().Fields(0)->SetText("3/7/2024");
+    for (int i = 1; i <= 7; ++i) Draws().Fields(i)->SetText(rtl::IntToStr(i * 7));
+    Draws().Post();
+    AddDraw();
+    Draws().Fields(0)->SetText("3/9/2024");
+    Draws().Fields(2)->SetText("1");
+    Draws().Post();
+    // The draws just typed survive a reopening of the editor (the checks come back with it).
+    OpenDrawsForEditing();
+    EXPECT_THROW(Draws().Fields(1)->SetText("50"), rtl::EUserMessage);
+    const auto before = Rows("DemoRandomDraws649");
+    ASSERT_TRUE(SaveToTxt(install / "mine"));
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(LoadFromTxt(install / "mine.Txt"));
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
+    EXPECT_EQ(before.back(), "3/9/2024||01|||||");
+    EXPECT_THROW(Draws().Fields(1)->SetText("50"), rtl::EUserMessage); // still checked after the load reopened it
+}
+
+TEST_F(DrawingsEditor, UpdateStartsTheUpdateProgramAndEndsTheProgram) {
+    testing_support::FakeDesktop desktop;
+    desktop.Answer = false; // no update program: the program ends all the same, without a word
+    bool ended = false;
+    main->TerminateApplication = [&] { ended = true; };
+    UpdateDrawsAndEnd();
+    EXPECT_EQ(desktop.Opened, std::vector<std::string>{install / "data update.exe"});
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(messages.Shown.empty());
+}

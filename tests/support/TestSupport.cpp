@@ -44,6 +44,20 @@ bool WaitFor(const std::function<bool()>& condition, double seconds) {
     return true;
 }
 
+FakeDesktop::FakeDesktop() : previous_(rtl::SetDesktopServices(this)) {}
+FakeDesktop::~FakeDesktop() {
+    rtl::SetDesktopServices(previous_);
+}
+bool FakeDesktop::Open(const std::string& target) {
+    Opened.push_back(target);
+    if (OnOpen) OnOpen(target);
+    return Answer;
+}
+bool FakeDesktop::Print(const std::string& document) {
+    Printed.push_back(document);
+    return Answer;
+}
+
 std::string TestDataDir() {
     return std::string(MORVENNA_TEST_DATA_DIR) + "/";
 }

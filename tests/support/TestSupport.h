@@ -2,9 +2,12 @@
 // byte-exact file reading and writing.
 #pragma once
 
+#include "platform/rtl/Desktop.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -56,6 +59,25 @@ public:
 // Polls Condition every few milliseconds until it holds or Seconds pass; whether it held. For what another process
 // does after a call has returned (a started program writing its file).
 bool WaitFor(const std::function<bool()>& condition, double seconds = 10);
+
+// Desktop services that only record what they were asked, installed while the object lives. Answer is what Open and
+// Print return (a missing program or document answers false).
+class FakeDesktop : public rtl::DesktopServices {
+public:
+    FakeDesktop();
+    ~FakeDesktop() override;
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+    bool Open(const std::string& target) override;
+    bool Print(const std::string& document) override;
+    bool Answer = true;
+    std::vector<std::string> Opened;
+    std::vector<std::string> Printed;
+    std::function<void(const std::string&)> OnOpen; // told of every Open, in order
+
+private:
+    rtl::DesktopServices* previous_;
+};
 
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read
