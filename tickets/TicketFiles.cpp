@@ -74,11 +74,12 @@ bool ReadAt(int fd, char* to, int64_t count, int64_t offset) {
 } // namespace
 
 TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(fileName) {
-    fd_ = ::open(rtl::ResolvePath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    std::string why;
+    fd_ = rtl::OpenRegularFile(fileName, &why);
     struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) {
         if (fd_ >= 0) ::close(fd_);
-        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, fileName));
+        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenErrorEx, fileName, why));
     }
     size_ = st.st_size;
     if (size_ == 0) return;
@@ -184,11 +185,10 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
     : target_(rtl::ResolvePath(target)) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
-    scratch_ =
-        rtl::ExtractFilePath(target_) + "." + rtl::ExtractFileName(target_) + ".new-" + std::to_string(::getpid());
+    scratch_ = rtl::ScratchFileName(target_, "new");
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer = expectedBytes > 0 ? std::min<int64_t>(expectedBytes, kChunkBytes) : kChunkBytes;
-    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, static_cast<size_t>(buffer));
+    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, static_cast<size_t>(buffer), target_);
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
@@ -200,13 +200,14 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 void ReplacingFileWriter::Commit() {
     out_->Close();
     if (std::rename(scratch_.c_str(), target_.c_str()) != 0)
-        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, target_));
+        throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
     committed_ = true;
 }
 
 void CopyTicketFile(const std::string& source, const std::string& target) {
-    if (!rtl::CopyFile(source, target, false))
-        throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\".", source, target));
+    std::string why;
+    if (!rtl::CopyFile(source, target, false, &why))
+        throw rtl::Exception(rtl::Format("The file \"%s\" could not be copied to \"%s\". %s", source, target, why));
 }
 
 // ---- the ticket tables ---------------------------------------------------------------------------------------------
@@ -226,55 +227,105 @@ void RunStatement(db::TQuery& query, const std::string& sql) {
 
 } // namespace
 
+namespace {
+
+// Whether anything at all stands under the name: a file, a folder, a pipe.
+bool NameIsTaken(const std::string& name) {
+    struct stat st {};
+    return ::stat(rtl::ResolvePath(name).c_str(), &st) == 0;
+}
+
+void DropTableIfThere(db::TQuery& query, const std::string& table) {
+    try {
+        RunStatement(query, "drop table " + table);
+    } catch (const rtl::Exception&) {
+        // Not there: nothing to drop.
+    }
+}
+
+} // namespace
+
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount) {
     // A page whose file is gone has no tickets: its table is made empty, as for an empty file.
     std::unique_ptr<TicketFileReader> reader;
-    if (rtl::FileExists(fileName)) {
+    if (NameIsTaken(fileName)) {
         try {
             reader = std::make_unique<TicketFileReader>(fileName);
-        } catch (const rtl::EFOpenError&) {
-            throw rtl::Exception("Can't open file：" + fileName);
+        } catch (const rtl::EFOpenError& e) {
+            throw rtl::Exception("Can't open file：" + fileName + " (" + e.Message + ")");
         }
     }
     rtl::ProgressReporter progress(gauge, reader ? reader->Count() : 0);
     progress.SetPosition(0);
 
-    // The table may not exist yet: a failed drop is fine.
-    try {
-        RunStatement(query, "drop table " + tableName);
-    } catch (const rtl::Exception&) {
-    }
+    // The new table is built beside the old one, which stays whole until the new one is complete.
+    const std::string scratch = db::ScratchTableName(tableName);
+    db::TDatabase& database = query.OpenDatabase();
+    query.Close();
+    DropTableIfThere(query, scratch);
     const int n = reader && reader->Numbers() > 0 ? reader->Numbers() : pickCount;
     std::string fields;
     for (int i = 1; i <= n; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
-    RunStatement(query, "Create table " + tableName + " (" + fields + ")");
-    SetStatement(query, "Select * from " + tableName);
-    query.Open();
+    RunStatement(query, "Create table " + scratch + " (" + fields + ")");
 
     // A checked record holds two digits a number: they are the field's text as they stand. A line found broken
     // half-way leaves the table empty rather than half filled.
-    if (!reader) {
-        progress.Finish();
-        return;
-    }
-    std::vector<db::TField*> columns;
-    for (int i = 0; i < reader->Numbers(); ++i) columns.push_back(query.Fields(i));
+    std::exception_ptr refused;
     try {
-        reader->ForEachRecord([&](int64_t, const char* r) {
-            query.Append();
-            for (size_t i = 0; i < columns.size(); ++i) columns[i]->SetAsString(std::string_view(r + 3 * i, 2));
-            query.Post();
-            progress.Step();
-        });
-    } catch (const rtl::EUserMessage&) {
-        RunStatement(query, "delete from " + tableName);
-        SetStatement(query, "Select * from " + tableName);
+        SetStatement(query, "Select * from " + scratch);
         query.Open();
+        if (reader) {
+            std::vector<db::TField*> columns;
+            for (int i = 0; i < reader->Numbers(); ++i) columns.push_back(query.Fields(i));
+            try {
+                reader->ForEachRecord([&](int64_t, const char* r) {
+                    query.Append();
+                    for (size_t i = 0; i < columns.size(); ++i)
+                        columns[i]->SetAsString(std::string_view(r + 3 * i, 2));
+                    query.Post();
+                    progress.Step();
+                });
+            } catch (const rtl::EUserMessage&) {
+                refused = std::current_exception();
+                RunStatement(query, "delete from " + scratch);
+            }
+        }
+        query.Close(); // the last rows reach the file; a full disk raises here at the latest
+        database.ReplaceTable(scratch, tableName);
+    } catch (...) {
+        try {
+            query.Close();
+        } catch (...) {
+            // The write failed already; that is what is reported.
+        }
+        DropTableIfThere(query, scratch);
         throw;
     }
-    query.FlushWrites();
+    SetStatement(query, "Select * from " + tableName);
+    query.Open();
     progress.Finish();
+    if (refused) std::rethrow_exception(refused);
+}
+
+bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std::string& ticketFile, int pickCount,
+                     rtl::ProgressSink* gauge) {
+    query.Close();
+    const std::string folder = query.OpenDatabase().Directory();
+    if (!rtl::FileExists(folder + tableName + ".db")) return false;
+    SetStatement(query, "select * from " + tableName);
+    try {
+        query.Open();
+        return true;
+    } catch (const db::EDBTableDamaged& e) {
+        rtl::ShowUserMessage(
+            "Tickets rebuilt",
+            rtl::Format("The ticket table \"%s\" was damaged and is built again from its tickets in \"%s\".\n(%s)",
+                        tableName, rtl::ExtractFileName(ticketFile), e.Message),
+            rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
+    }
+    ImportTicketFile(gauge, ticketFile, query, tableName, pickCount);
+    return true;
 }
 
 namespace {

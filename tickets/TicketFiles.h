@@ -169,14 +169,24 @@ void CopyTicketFile(const std::string& source, const std::string& target);
 // ---- the ticket tables ---------------------------------------------------------------------------------------------
 
 // Re-creates the ticket table TableName from the ticket text file through Query (a live query on the ticket
-// database): drops the table (a missing table is fine), creates it with the fields PK1 .. PKn, char(4), and appends
-// one row a ticket in file order, each field holding the number's two digits. Query is left open on the new table.
-// An empty or missing file gives an empty table of PickCount fields.
-// A file that exists but cannot be opened raises rtl::Exception "Can't open file：<name>", and one whose first line or
-// size shows that it is no ticket file raises rtl::EUserMessage, both before the table is touched; a line found broken
-// further on raises rtl::EUserMessage too and leaves the table empty, never half filled. Progress counts the tickets.
+// database): builds a new table with the fields PK1 .. PKn, char(4), beside the old one (db::ScratchTableName), appends
+// one row a ticket in file order, each field holding the number's two digits, and then puts it in the old one's place
+// in one step; Query is left open on the new table. So a import that is killed or fails (a full disk) leaves the
+// previous table whole, and no table ever ends inside a record. An empty or missing file gives an empty table of
+// PickCount fields.
+// A file that exists but cannot be opened (or is no regular file: a named pipe, a folder) raises rtl::Exception
+// "Can't open file：<name>" with the reason, and one whose first line or size shows that it is no ticket file raises
+// rtl::EUserMessage, both before the table is touched; a line found broken further on raises rtl::EUserMessage too and
+// leaves the table empty, never half filled. Progress counts the tickets.
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount);
+
+// Opens a page's ticket table through Query ("select * from " + TableName) when its file exists in the query's
+// database (false when it does not). A table file that is damaged (one left by a run killed while it wrote, or cut
+// by a full disk) is built again from the page's ticket text file TicketFile, the master copy, after a note to the
+// user (title "Tickets rebuilt"): the page never stays without its table.
+bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std::string& ticketFile, int pickCount,
+                     rtl::ProgressSink* gauge = nullptr);
 
 // ---- sorting -------------------------------------------------------------------------------------------------------
 

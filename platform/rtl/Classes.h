@@ -202,7 +202,9 @@ public:
 // by Flush/Close as EWriteError, so a short write is never taken for success.
 class TBufferedFileWriter {
 public:
-    explicit TBufferedFileWriter(std::string_view fileName, size_t bufferSize = 1 << 20); // EFCreateError
+    // Errors name ShownName when given (the file a scratch file is written for), else FileName.
+    explicit TBufferedFileWriter(std::string_view fileName, size_t bufferSize = 1 << 20,
+                                 std::string_view shownName = {}); // EFCreateError
     ~TBufferedFileWriter();
     TBufferedFileWriter(const TBufferedFileWriter&) = delete;
     TBufferedFileWriter& operator=(const TBufferedFileWriter&) = delete;

@@ -2,8 +2,18 @@
 
 #include "TicketsTestSupport.h"
 #include "platform/rtl/UserMessage.h"
+#include "shell/Generalunit.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -236,4 +246,128 @@ TEST_F(TicketFiles, AFailedCopyIsReported) {
     EXPECT_THROW(CopyTicketFile(Game("missing.Txt"), Game("b.Txt")), rtl::Exception);
     EXPECT_THROW(CopyTicketFile(Game("a.Txt"), Game("no folder/b.Txt")), rtl::Exception);
     EXPECT_EQ(ReadFile(Game("b.Txt")), Lines({{1, 2}}));
+}
+
+// ---- imports killed or starved, damaged tables, files that are no files -----------------------------------------
+
+namespace {
+
+// A sink that ends the process, without any clean-up, once the import has got that far.
+struct KillingProgress : rtl::ProgressSink {
+    explicit KillingProgress(int64_t at) : At(at) {}
+    void ProgressChanged(int64_t position, int64_t) override {
+        if (position >= At) ::kill(::getpid(), SIGKILL);
+    }
+    int64_t At;
+};
+
+// Lines of Count tickets of six numbers.
+std::string ManyTickets(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        AppendTicketLine(bytes, std::vector<int>{1 + i % 40, 2 + i % 40, 3, 4, 5, 6 + i % 43});
+    return bytes;
+}
+
+// Runs Work in a forked child, which is to die by SIGKILL inside it; whether it did.
+bool KilledInside(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            work();
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+} // namespace
+
+TEST_F(TicketFiles, AnImportKilledHalfwayLeavesThePreviousTableWhole) {
+    WriteFile(Game("Custom_Tickets.Txt"), Lines({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}));
+    ImportTicketFile(nullptr, Game("Custom_Tickets.Txt"), query, "CustomTickets", 6);
+    const Rows before = ReadTable("CustomTickets");
+    query.Close();
+    WriteFile(Game("Custom_Tickets.Txt"), ManyTickets(400000)); // several write batches reach the disk first
+    ASSERT_TRUE(KilledInside([&] {
+        KillingProgress killer(300000);
+        ImportTicketFile(&killer, Game("Custom_Tickets.Txt"), query, "CustomTickets", 6);
+    }));
+    EXPECT_EQ(ReadTable("CustomTickets"), before);
+    query.Close();
+    // The half-built table is a scratch table of a process that no longer runs: the next opening of the folder
+    // removes it, and the next import builds the table whole.
+    EXPECT_EQ(GameFiles().size(), 3u);
+    EXPECT_EQ(db::RemoveStaleScratchTables(Game("")), 1);
+    ImportTicketFile(nullptr, Game("Custom_Tickets.Txt"), query, "CustomTickets", 6);
+    EXPECT_EQ(query.RecordCount(), 400000);
+    EXPECT_EQ(GameFiles(), (std::vector<std::string>{"CustomTickets.db", "Custom_Tickets.Txt"}));
+}
+
+TEST_F(TicketFiles, AnImportStoppedByAFullDiskSaysSoAndKeepsThePreviousTable) {
+    WriteFile(Game("Random_Tickets.Txt"), Lines({{1, 2, 3, 4, 5, 6}}));
+    ImportTicketFile(nullptr, Game("Random_Tickets.Txt"), query, "RandomTickets", 6);
+    const Rows before = ReadTable("RandomTickets");
+    query.Close();
+    WriteFile(Game("Random_Tickets.Txt"), ManyTickets(100000));
+    try {
+        testing_support::FileSizeLimit full(1 << 20); // the new table needs 2.4 MB
+        ImportTicketFile(nullptr, Game("Random_Tickets.Txt"), query, "RandomTickets", 6);
+        ADD_FAILURE() << "imported";
+    } catch (const db::EDBEngineError& e) {
+        EXPECT_NE(e.Message.find("RandomTickets"), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find(std::strerror(EFBIG)), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(ReadTable("RandomTickets"), before);
+    EXPECT_EQ(GameFiles(), (std::vector<std::string>{"RandomTickets.db", "Random_Tickets.Txt"}));
+}
+
+TEST_F(TicketFiles, ADamagedTableIsBuiltAgainFromItsTicketFileWithANote) {
+    rtl::ScriptedMessages messages;
+    WriteFile(Game("Filters_Tickets.Txt"), Lines({{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_FALSE(OpenTicketTable(query, "FiltersTickets", Game("Filters_Tickets.Txt"), 3)); // no table yet
+    ImportTicketFile(nullptr, Game("Filters_Tickets.Txt"), query, "FiltersTickets", 3);
+    query.Close();
+    const std::string good = ReadFile(Game("FiltersTickets.db"));
+    // Cut inside a record, cut inside the header, not a table at all.
+    for (const std::string& bytes : {good.substr(0, good.size() - 5), good.substr(0, 30), std::string("junk")}) {
+        messages.Shown.clear();
+        WriteFile(Game("FiltersTickets.db"), bytes);
+        ASSERT_TRUE(OpenTicketTable(query, "FiltersTickets", Game("Filters_Tickets.Txt"), 3));
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Title, "Tickets rebuilt");
+        EXPECT_NE(messages.Shown[0].Text.find("\"FiltersTickets\" was damaged"), std::string::npos);
+        EXPECT_NE(messages.Shown[0].Text.find("Filters_Tickets.Txt"), std::string::npos);
+        EXPECT_TRUE(query.Active());
+        EXPECT_EQ(ReadTable("FiltersTickets"), (Rows{{"01", "02", "03"}, {"04", "05", "06"}}));
+        query.Close();
+    }
+    // A sound table opens without a word.
+    messages.Shown.clear();
+    EXPECT_TRUE(OpenTicketTable(query, "FiltersTickets", Game("Filters_Tickets.Txt"), 3));
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST_F(TicketFiles, APipeOrAFolderChosenAsATicketFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(Game("pipe.Tck").c_str(), 0644), 0);
+    ASSERT_TRUE(rtl::CreateDir(Game("folder.Tck")));
+    WriteFile(Game("Check_Winnings.Txt"), Lines({{1, 2, 3}}));
+    ImportTicketFile(nullptr, Game("Check_Winnings.Txt"), query, "CheckWinnings", 3);
+    testing_support::HangGuard guard;
+    for (const char* name : {"pipe.Tck", "folder.Tck"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(TicketFileReader reader(Game(name)), rtl::EFOpenError);
+        try {
+            ImportTicketFile(nullptr, Game(name), query, "CheckWinnings", 3);
+            ADD_FAILURE() << "imported";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message.find("Can't open file：" + Game(name)), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find("not a regular file"), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(ReadTable("CheckWinnings"), (Rows{{"01", "02", "03"}}));
+        EXPECT_EQ(FirstLineLength(Game(name)), 0);
+    }
 }
