@@ -16,17 +16,24 @@ void WriteWhole(const std::string& fileName, const rtl::TStringList& lines) {
 }
 
 rtl::TStringList LoadCreatingWhenMissing(const std::string& fileName) {
-    rtl::TStringList lines;
     if (!rtl::FileExists(fileName)) {
+        rtl::TStringList lines;
         for (int i = 0; i < FilterFileLines; ++i) lines.Add("0 ");
         WriteWhole(fileName, lines);
         return lines;
     }
-    lines.LoadFromFile(fileName);
-    return lines;
+    return LoadConditionLines(fileName);
 }
 
 } // namespace
+
+rtl::TStringList LoadConditionLines(const std::string& fileName) {
+    rtl::TStringList lines;
+    lines.LoadFromFile(fileName);
+    // A short file would stop every filtering run with a list index error until it was deleted.
+    while (lines.Count() < FilterFileLines) lines.Add("0 ");
+    return lines;
+}
 
 void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName) {
     for (int k = 0; k < FilterCount; ++k)
@@ -36,7 +43,6 @@ void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName)
                                                 "line.",
                                                 rtl::TrimRight(Filters[static_cast<size_t>(k)].Caption)));
     rtl::TStringList lines = LoadCreatingWhenMissing(fileName);
-    if (lines.Count() < FilterCount) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, lines.Count()));
     for (int k = 0; k < FilterCount; ++k)
         lines.Put(k, (panel.Checked[static_cast<size_t>(k)] ? "1 " : "0 ") + panel.Conditions[static_cast<size_t>(k)]);
     WriteWhole(fileName, lines);
@@ -45,7 +51,6 @@ void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName)
 void LoadFilterPanel(FilterPanelState& panel, const std::string& fileName) {
     rtl::TStringList lines = LoadCreatingWhenMissing(fileName);
     for (int k = 0; k < FilterCount; ++k) {
-        if (k >= lines.Count()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, k));
         const std::string line = lines.Get(k);
         panel.Conditions[static_cast<size_t>(k)] = line.size() > 2 ? line.substr(2) : std::string();
         panel.Checked[static_cast<size_t>(k)] = !line.empty() && line[0] == '1';

@@ -6,10 +6,12 @@
 //   a file the program creates and are otherwise kept as they stand.
 //
 // Both functions read and write the whole file. A file is replaced only once its new contents are complete, so a
-// failed save leaves the old file as it was.
+// failed save leaves the old file as it was. A file of fewer than 100 lines (edited by hand, or cut short) is read
+// as if padded with unticked empty lines "0 ", and saved padded.
 #pragma once
 
 #include "filters/FilterPanel.h"
+#include "platform/rtl/Classes.h"
 
 #include <string>
 
@@ -17,15 +19,16 @@ inline constexpr const char* FiltersIniFile = "Filters.INI";
 inline constexpr int FilterFileLines = 100;
 
 // Writes the panel into the file, creating it (100 lines "0 ") first when missing. A condition that holds a line
-// break cannot be stored on its line: rtl::EUserMessage naming the filter, and nothing is written. An existing file
-// of fewer than 22 lines raises rtl::EListError ("List index out of bounds (%d)") and stays as it was.
+// break cannot be stored on its line: rtl::EUserMessage naming the filter, and nothing is written.
 void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName);
 
 // Reads the file into the panel, creating it (100 lines "0 ") first when missing: filter k's box is ticked when line
 // k - 1 begins with "1", and its condition is the line from its third character on (empty for a line of two
-// characters or fewer). A file of fewer than 22 lines fills the filters it has lines for, then raises
-// rtl::EListError; the other filters keep their state.
+// characters or fewer).
 void LoadFilterPanel(FilterPanelState& panel, const std::string& fileName);
+
+// The lines of an existing condition file, padded with "0 " to 100 lines (rtl::EFOpenError when it cannot be read).
+rtl::TStringList LoadConditionLines(const std::string& fileName);
 
 // The name Save Condition writes for the name chosen in its dialog: ".Flt" is appended unless the name already ends
 // in ".Flt" or ".flt" (exactly these spellings), so the panel's own "Filters.INI" is never replaced this way.

@@ -54,11 +54,9 @@ FILTER_SET BuildFilterSet() {
 
 FILTER_SET BuildFilterSet(const std::string& fileName) {
     if (!rtl::FileExists(fileName)) throw rtl::Exception("不能找到文件：" + fileName);
-    rtl::TStringList lines;
-    lines.LoadFromFile(fileName);
+    const rtl::TStringList lines = LoadConditionLines(fileName);
     FILTER_SET set;
     for (int i = 0; i < FilterFileLines; ++i) {
-        if (i >= lines.Count()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, i));
         if (i >= FilterCount) continue; // kept for other uses, never read
         const std::string line = lines.Get(i);
         if (line.empty() || line[0] != '1') continue;

@@ -47,6 +47,6 @@ FILTER_SET BuildFilterSet();
 // from its third character on; for the rule texts of lines 19 to 21 cut before the first "|", the rule editors' note
 // of their OR setting) is parsed into its filter's member; an empty condition leaves the member empty.
 // A missing file raises rtl::Exception "不能找到文件：" and the path. A condition that does not parse raises
-// rtl::EUserMessage with its filter's format message (the lowest such filter), before any later line is parsed. A
-// file of fewer than 100 lines raises rtl::EListError when the first missing line is reached.
+// rtl::EUserMessage with its filter's format message (the lowest such filter), before any later line is parsed. The
+// lines a short file lacks read as unticked empty lines.
 FILTER_SET BuildFilterSet(const std::string& fileName);

@@ -204,6 +204,11 @@ void ReplacingFileWriter::Commit() {
     committed_ = true;
 }
 
+void CheckTicketFile(const std::string& fileName) {
+    TicketFileReader reader(fileName);
+    reader.ForEachRecord([](int64_t, const char*) {});
+}
+
 void CopyTicketFile(const std::string& source, const std::string& target) {
     std::string why;
     if (!rtl::CopyFile(source, target, false, &why))

@@ -162,6 +162,11 @@ private:
     bool committed_ = false;
 };
 
+// Reads the whole file as a ticket file: rtl::EFOpenError when it cannot be opened (or is no regular file),
+// rtl::EUserMessage naming the first line that breaks the layout. A file the user chose is checked so before it
+// replaces a page's tickets.
+void CheckTicketFile(const std::string& fileName);
+
 // Copies Source over Target (replacing it, never leaving it half written); rtl::Exception naming both when the copy
 // fails, so a failed copy is never taken for success.
 void CopyTicketFile(const std::string& source, const std::string& target);

@@ -12,10 +12,7 @@
 
 void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
                          rtl::ProgressSink* gauge, int pickCount) {
-    {
-        TicketFileReader reader(source);
-        reader.ForEachRecord([](int64_t, const char*) {});
-    }
+    CheckTicketFile(source);
     // The import closes the query itself: a copy that fails leaves the loaded tickets shown and checkable.
     const std::string file = lotteryDir + CheckWinningsFile;
     CopyTicketFile(source, file);

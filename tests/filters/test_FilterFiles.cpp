@@ -83,20 +83,30 @@ TEST(FilterConditionFile, LoadThenSaveGivesTheSameBytes) {
     EXPECT_EQ(ReadFile(dir / "other.Flt"), HundredLines(expected, "1 mine"));
 }
 
-TEST(FilterConditionFile, AShortFileIsRefusedAndLeftAlone) {
+TEST(FilterConditionFile, AShortFileIsPaddedWithUntickedEmptyLines) {
     TempDir dir;
-    const std::string shortFile = "1 3\r\n0 4\r\n";
-    WriteFile(dir / "short.Flt", shortFile);
+    // Cut short by hand or by an older program: the lines it lacks read as unticked and empty.
+    WriteFile(dir / "short.Flt", "1 3\r\n0 4\r\n");
     FilterPanelState panel;
-    panel.Conditions[5] = "kept";
-    EXPECT_THROW(SaveFilterPanel(panel, dir / "short.Flt"), rtl::EListError);
-    EXPECT_EQ(ReadFile(dir / "short.Flt"), shortFile);
-    // A load fills the filters it has lines for; the others keep their state.
-    EXPECT_THROW(LoadFilterPanel(panel, dir / "short.Flt"), rtl::EListError);
-    EXPECT_TRUE(panel.Checked[0]);
-    EXPECT_EQ(panel.Conditions[0], "3");
-    EXPECT_EQ(panel.Conditions[1], "4");
-    EXPECT_EQ(panel.Conditions[5], "kept");
+    panel.Checked[5] = true;
+    panel.Conditions[5] = "was typed";
+    LoadFilterPanel(panel, dir / "short.Flt");
+    FilterPanelState expected;
+    expected.Checked[0] = true;
+    expected.Conditions[0] = "3";
+    expected.Conditions[1] = "4";
+    EXPECT_EQ(panel, expected);
+    EXPECT_EQ(ReadFile(dir / "short.Flt"), "1 3\r\n0 4\r\n"); // loading writes nothing
+
+    // Saving writes the whole file: the panel's 22 lines, then "0 " up to the hundredth line.
+    panel.Conditions[21] = "1-2;:++";
+    WriteFile(dir / "Filters.INI", "0 5\r\n");
+    SaveFilterPanel(panel, dir / "Filters.INI");
+    std::vector<std::string> lines(22, "0 ");
+    lines[0] = "1 3";
+    lines[1] = "0 4";
+    lines[21] = "0 1-2;:++";
+    EXPECT_EQ(ReadFile(dir / "Filters.INI"), HundredLines(lines, "0 "));
 }
 
 TEST(FilterConditionFile, AConditionWithALineBreakIsRefusedBeforeWriting) {

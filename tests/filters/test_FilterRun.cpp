@@ -270,3 +270,15 @@ TEST_F(FilterRun, PastDrawNumbersAreThoseOfTheLastThreeDrawsOfTheRange) {
     EXPECT_EQ(PastDrawNumbers, (std::vector<int>{3, 5, 9}));
     PastDrawNumbers.clear();
 }
+
+TEST_F(FilterRun, AShortFiltersIniNoLongerStopsEveryRun) {
+    // A "Filters.INI" of 40 lines, as one edited by hand: the run saves the panel into it whole and filters.
+    std::string shortIni;
+    for (int i = 0; i < 40; ++i) shortIni += "0 \r\n";
+    testing_support::WriteFile(GameFile(FiltersIniFile), shortIni);
+    EXPECT_EQ(Run(Request({{1, "3 5"}})), "Total deleted: 3lines!");
+    EXPECT_EQ(Tickets(), Lines({T1, T2}));
+    rtl::TStringList lines;
+    lines.LoadFromFile(GameFile(FiltersIniFile));
+    EXPECT_EQ(lines.Count(), FilterFileLines);
+}

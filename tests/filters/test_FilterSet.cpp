@@ -99,13 +99,16 @@ TEST(BuildFilterSet, AMissingFileNamesItsPath) {
     }
 }
 
-TEST(BuildFilterSet, AFileShortOfHundredLinesIsRefused) {
+TEST(BuildFilterSet, AFileShortOfHundredLinesReadsAsPaddedWithUntickedLines) {
     TempDir dir;
-    std::string bytes;
-    for (int i = 0; i < 40; ++i) bytes += "0 \r\n";
-    WriteFile(dir / "Filters.INI", bytes);
-    EXPECT_THROW(BuildFilterSet(dir / "Filters.INI"), rtl::EListError);
-    // A malformed condition before the missing lines is reported first.
-    WriteFile(dir / "Filters.INI", "1 x\r\n" + bytes);
+    // Filter 1 ticked with "3 4", filter 2 unticked; every line after the file's end an unticked empty one.
+    for (const char* bytes : {"1 3 4\r\n0 1\r\n", "1 3 4\r\n0 1\r\n0 \r\n0 \r\n", "1 3 4"}) {
+        WriteFile(dir / "Filters.INI", bytes);
+        const FILTER_SET set = BuildFilterSet(dir / "Filters.INI");
+        EXPECT_EQ(set.OddCounts, (NumberList{3, 4})) << bytes;
+        for (int k = 2; k <= FilterCount; ++k) EXPECT_TRUE(FilterMemberEmpty(set, k)) << bytes << " filter " << k;
+    }
+    // A malformed condition is still reported.
+    WriteFile(dir / "Filters.INI", "1 x\r\n");
     EXPECT_THROW(BuildFilterSet(dir / "Filters.INI"), rtl::EUserMessage);
 }

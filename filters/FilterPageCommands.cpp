@@ -1,0 +1,57 @@
+// The Filters page's ticket commands (see FilterPageCommands.h).
+#include "filters/FilterPageCommands.h"
+
+#include "platform/db/DBTables.h"
+#include "platform/rtl/UserMessage.h"
+#include "tickets/TicketFiles.h"
+#include "tickets/TicketWindow.h"
+
+namespace {
+
+// Copies a checked ticket file over the page's file and imports the table; the table stays open on what it showed
+// when the copy fails.
+void ReplaceFilterTickets(const std::string& lotteryDir, const std::string& source, db::TQuery& filterTable,
+                          int pickCount, rtl::ProgressSink* gauge) {
+    const std::string target = lotteryDir + FiltersTicketsFile;
+    const bool wasOpen = filterTable.Active();
+    filterTable.Close();
+    try {
+        CopyTicketFile(source, target);
+    } catch (...) {
+        if (wasOpen) filterTable.Open();
+        throw;
+    }
+    ImportTicketFile(gauge, target, filterTable, FiltersTicketsTable, pickCount);
+}
+
+} // namespace
+
+bool MoveTicketsToFilters(const std::string& lotteryDir, const std::string& sourceFile, db::TQuery& sourceTickets,
+                          db::TQuery& filterTable, int pickCount, rtl::ProgressSink* gauge) {
+    if (filterTable.Active() &&
+        rtl::ShowUserMessage("Replace?", "Replace original tickets? ", rtl::MessageButtons::YesNo,
+                             rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
+        return false;
+    const std::string source = lotteryDir + sourceFile;
+    CheckTicketFile(source);
+    const bool sourceOpen = sourceTickets.Active();
+    sourceTickets.Close();
+    try {
+        ReplaceFilterTickets(lotteryDir, source, filterTable, pickCount, gauge);
+    } catch (...) {
+        if (sourceOpen) sourceTickets.Open();
+        throw;
+    }
+    if (sourceOpen) sourceTickets.Open();
+    return true;
+}
+
+void LoadTicketsToFilters(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable,
+                          int pickCount, rtl::ProgressSink* gauge) {
+    CheckTicketFile(chosen);
+    ReplaceFilterTickets(lotteryDir, chosen, filterTable, pickCount, gauge);
+}
+
+bool SaveFilterTicketsAs(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable) {
+    return SaveTicketsAs(lotteryDir, FiltersTicketsFile, chosen, filterTable);
+}

@@ -1,0 +1,121 @@
+#include "tickets/U_preset.h"
+
+#include "TicketsTestSupport.h"
+#include "platform/rtl/UserMessage.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::FakeDesktop;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using ticketstest::GameFolderTest;
+using ticketstest::Lines;
+
+namespace {
+
+// 7 March 2024, 9:05:00 in the evening.
+const rtl::TDateTime kNow = rtl::EncodeDate(2024, 3, 7) + rtl::EncodeTime(21, 5, 0, 0);
+
+std::string Entry(int number, const std::string& ticket) {
+    std::string n = std::to_string(number);
+    return std::string(5 - n.size(), ' ') + n + ". " + ticket + "   ";
+}
+
+} // namespace
+
+class PrintLayout : public GameFolderTest {
+protected:
+    // Writes "tmp_print.txt", builds "print.txt" and returns its bytes.
+    std::string Printed(const std::string& toPrint, const TPrintLayout& layout) {
+        WriteFile(Game("tmp_print.txt"), toPrint);
+        BuildPrintFile(Game(""), layout, kNow);
+        return ReadFile(Game("print.txt"));
+    }
+};
+
+TEST_F(PrintLayout, TheFilesBytesForEachKindOfPage) {
+    const std::string six = Lines({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18}});
+    // A ticket page: each line loses exactly its trailing blanks; two tickets a row, the last row the rest.
+    EXPECT_EQ(Printed(six, {}), "\r\n" + Entry(1, "01 02 03 04 05 06") + Entry(2, "07 08 09 10 11 12") + "\r\n" +
+                                    Entry(3, "13 14 15 16 17 18") + "\r\n");
+    // Tickets with bonus numbers (eight numbers), one a row.
+    TPrintLayout single;
+    single.TicketsPerRow = 1;
+    EXPECT_EQ(Printed(Lines({{1, 2, 3, 4, 5, 6, 7, 8}}), single), "\r\n" + Entry(1, "01 02 03 04 05 06 07 08") + "\r\n");
+    // The Check Winning page's lines keep their whole count, "(3)" and "(2+1)" alike.
+    const std::string winnings = "01 02 03 04 05 06 (3)\r\n07 08 09 10 11 12 13 (2+1)\r\n";
+    EXPECT_EQ(Printed(winnings, single),
+              "\r\n" + Entry(1, "01 02 03 04 05 06 (3)") + "\r\n" + Entry(2, "07 08 09 10 11 12 13 (2+1)") + "\r\n");
+    // Title and date before the rows.
+    TPrintLayout headed;
+    headed.TicketsPerRow = 3;
+    headed.PrintTitle = true;
+    headed.Title = "My tickets";
+    headed.PrintDateTime = true;
+    EXPECT_EQ(Printed(six, headed), "\r\n" + std::string(11, ' ') + "My tickets\r\n\r\n" + std::string(24, ' ') +
+                                        "Print datetime：3/7/2024 9:05:00 PM\r\n\r\n" + Entry(1, "01 02 03 04 05 06") +
+                                        Entry(2, "07 08 09 10 11 12") + Entry(3, "13 14 15 16 17 18") + "\r\n");
+    // No tickets: the header and one empty line.
+    EXPECT_EQ(Printed("", headed), "\r\n" + std::string(11, ' ') + "My tickets\r\n\r\n" + std::string(24, ' ') +
+                                       "Print datetime：3/7/2024 9:05:00 PM\r\n\r\n");
+    EXPECT_EQ(Printed("", {}), "\r\n");
+}
+
+TEST_F(PrintLayout, GroupsEndWithAnEmptyLineTheLastRowCounted) {
+    std::string seven;
+    for (int i = 1; i <= 7; ++i) seven += Lines({{i, i + 10}});
+    auto entry = [](int i) { return Entry(i, (i < 10 ? "0" : "") + std::to_string(i) + " " + std::to_string(i + 10)); };
+    TPrintLayout grouped;
+    grouped.GroupRows = true;
+    grouped.RowsPerGroup = 2;
+    EXPECT_EQ(Printed(seven, grouped), "\r\n" + entry(1) + entry(2) + "\r\n" + entry(3) + entry(4) + "\r\n\r\n" +
+                                           entry(5) + entry(6) + "\r\n" + entry(7) + "\r\n\r\n");
+    // Grouping off: the group size is read but makes no empty lines.
+    grouped.GroupRows = false;
+    EXPECT_EQ(Printed(seven, grouped), "\r\n" + entry(1) + entry(2) + "\r\n" + entry(3) + entry(4) + "\r\n" +
+                                           entry(5) + entry(6) + "\r\n" + entry(7) + "\r\n");
+    // Entry 12 starts with three blanks.
+    std::string twelve;
+    for (int i = 1; i <= 12; ++i) twelve += Lines({{1, 2}});
+    TPrintLayout wide;
+    wide.TicketsPerRow = 16;
+    const std::string text = Printed(twelve, wide);
+    EXPECT_NE(text.find("   12. 01 02   \r\n"), std::string::npos) << text;
+}
+
+TEST_F(PrintLayout, PrintNeedsAPrinterAndPreviewOpensTheFile) {
+    rtl::ScriptedMessages messages;
+    FakeDesktop desktop;
+    WriteFile(Game("tmp_print.txt"), Lines({{1, 2, 3}}));
+    EXPECT_FALSE(PrintTickets(Game(""), {}, kNow, false));
+    EXPECT_EQ(messages.Shown, (std::vector<rtl::UserMessage>{{"Error!",
+                                                             "You have no install printer, please install the printer!",
+                                                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error}}));
+    EXPECT_FALSE(rtl::FileExists(Game("print.txt")));
+    EXPECT_TRUE(desktop.Printed.empty());
+
+    EXPECT_TRUE(PrintTickets(Game(""), {}, kNow, true));
+    EXPECT_EQ(desktop.Printed, std::vector<std::string>{Game("print.txt")});
+    EXPECT_EQ(ReadFile(Game("print.txt")), "\r\n" + Entry(1, "01 02 03") + "\r\n");
+    PreviewTickets(Game(""), {}, kNow);
+    EXPECT_EQ(desktop.Opened, std::vector<std::string>{Game("print.txt")});
+    // Both leave the dialog open: nothing else is said.
+    EXPECT_EQ(messages.Shown.size(), 1u);
+}
+
+TEST_F(PrintLayout, PrintsCopiesThePageTicketsOrSaysWhyNot) {
+    WriteFile(Game("Random_Tickets.Txt"), Lines({{5, 6}}));
+    ImportTicketFile(nullptr, Game("Random_Tickets.Txt"), query, "RandomTickets", 2);
+    CopyTicketsForPrint(Game(""), "random_tickets.txt", query); // found without regard to case
+    EXPECT_EQ(ReadFile(Game("tmp_print.txt")), Lines({{5, 6}}));
+    EXPECT_TRUE(query.Active());
+
+    // A copy that fails leaves the older "tmp_print.txt" and says so, so that it is never printed for these.
+    WriteFile(Game("tmp_print.txt"), "another page's tickets");
+    EXPECT_THROW(CopyTicketsForPrint(Game(""), "Wheels_Tickets.Txt", query), rtl::Exception);
+    EXPECT_EQ(ReadFile(Game("tmp_print.txt")), "another page's tickets");
+    EXPECT_TRUE(query.Active());
+
+    SaveWinningsForPrint(Game(""), {"01 02 03 04 05 06 (3)", "07 08 09 10 11 12 (2+1)"});
+    EXPECT_EQ(ReadFile(Game("tmp_print.txt")), "01 02 03 04 05 06 (3)\r\n07 08 09 10 11 12 (2+1)\r\n");
+}

@@ -1,0 +1,58 @@
+// The number picker's unit ("Pick Numbers"): the user picks the numbers of the Generate or the Wheels page by
+// clicking number buttons instead of typing into the pick edits. Until the window layer exists TfrmSelNumbers holds
+// the dialog's logic and the state of its controls: which of the sixty buttons are enabled and picked, the memo with
+// the picked numbers and the label above it. The "Pick Panel" buttons of the two pages (in the ticket window) use the
+// free functions to fill it, and its "Ok" gives back what the page's count combo and pick edits receive.
+//
+// The numbers text is every picked number as two characters and a blank, in ascending order ("03 12 40 "); it is
+// read back in pieces of three characters, the first two of which are the number.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+inline constexpr int PickerButtons = 60;
+// The pages the picker serves (the ticket window's page indices).
+inline constexpr int GeneratePage = 0;
+inline constexpr int WheelsPage = 1;
+
+// "Pick Panel": the numbers text of the page's pick edits, each edit's text followed by a blank, in Tag order.
+std::string CollectPickedText(const std::vector<std::string>& editTexts);
+// The label the picker opens with: "Picked M Numbers." on the Generate page, "Selected M Numbers." on the Wheels
+// page, M being the length of the text div 3.
+std::string PickPanelLabel(int page, const std::string& text);
+
+// What "Ok" gives the page: the count whose entry the page's count combo chooses (when it offers one) before its
+// change handler runs, and the texts of the pick edits from the first Tag on: the first Count on the Generate page
+// (higher edits keep their texts), all thirty-five on the Wheels page (those past the picks empty).
+struct TPickedNumbers {
+    int Count = 0;
+    std::vector<std::string> EditTexts;
+    bool operator==(const TPickedNumbers&) const = default;
+};
+
+class TfrmSelNumbers {
+public:
+    // Starts with every button enabled and none picked, the memo holding Text and the label Label.
+    TfrmSelNumbers(std::string text, std::string label);
+
+    // The show: buttons above MaxNumber are disabled and never shown picked; every other button is picked when a
+    // piece of the memo's text names it.
+    void FormShow(int maxNumber);
+    // A number button (1 to 60): toggles it, then the memo lists every enabled picked number in ascending order and
+    // the label reads "Picked " + their count + " Numbers.". A disabled button does nothing.
+    void LMDTextButton1Click(int number);
+    // "Ok" on the given page: the count is (the memo's text trimmed, its length + 1) div 3, and the edits get the
+    // memo's pieces in order.
+    TPickedNumbers LMDTextButton61Click(int page) const;
+
+    bool Enabled(int number) const { return enabled_[static_cast<size_t>(number - 1)]; }
+    bool Picked(int number) const { return picked_[static_cast<size_t>(number - 1)]; }
+    std::string winngsMemo; // the picked numbers' text
+    std::string LMDLabel30; // how many are picked
+
+private:
+    std::array<bool, PickerButtons> enabled_{};
+    std::array<bool, PickerButtons> picked_{};
+};
