@@ -12,6 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
     fonts-liberation fonts-dejavu-core
+    xdg-utils
 )
 
 missing=()

@@ -440,8 +440,9 @@ TEST(PropertyTests, CountingTestsLeaveTheirCountAndBoundsInTheGlobals) {
     EXPECT_EQ(CallbackCount, 0);
 }
 
-TEST(PropertyTests, SplitTheHalvesOfTheFilteringRunAtMaxNumberHalfPlusOne) {
-    // The filtering run's low half of a 49-ball game ends at 25: 25 counts low and not high.
+TEST(PropertyTests, HalfTestsCountWithinTheBoundsTheirCallerGives) {
+    // The tests take their half's bounds from the caller (which splits at MaxNumber / 2, filters/FilterPanel.h);
+    // whatever the bounds, a number on a bound counts in that half and not in the other.
     int value = 0;
     EXPECT_TRUE(CheckOddInRange(Numbers{25}, Numbers{1}, 1, 25, false, value));
     EXPECT_TRUE(MatchOddInRange(Numbers{25, 27}, Numbers{1}, 26, 49));

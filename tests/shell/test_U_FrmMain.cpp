@@ -2,8 +2,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/shell/ShellFixture.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 using rtl::EncodeDate;
 using testing_support::ReadFile;
@@ -326,11 +324,7 @@ TEST_F(CurrentGame, ADrawWithoutADateTakesNoPlaceInTheRange) {
 }
 
 TEST_F(CurrentGame, OpeningTheGameFolderRemovesWhatKilledRunsLeftThere) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::string dead = std::to_string(child);
+    const std::string dead = std::to_string(testing_support::EndedProcessId());
     const std::string folder = install / "DemoRandomDraws649/";
     ASSERT_TRUE(rtl::ForceDirectories(folder));
     const std::vector<std::string> left = {".Tmp_Filters_Tickets.Txt.copy-" + dead, ".temp.txt.new-" + dead,

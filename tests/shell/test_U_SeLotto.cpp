@@ -24,6 +24,18 @@ protected:
     }
 };
 
+// Appends a row to the catalogue "OtherCountris" behind the program's back.
+void CatalogueRow(const std::vector<std::string>& fields) {
+    db::TQuery q;
+    q.DatabaseName = "ldData";
+    q.RequestLive = true;
+    q.SQL().Add("select * from OtherCountris");
+    q.Open();
+    q.Append();
+    for (size_t i = 0; i < fields.size(); ++i) q.Fields(static_cast<int>(i))->SetAsString(fields[i]);
+    q.Post();
+}
+
 } // namespace
 
 TEST_F(GameSelection, ShowsTheCatalogueOfTheCurrentGroup) {
@@ -79,17 +91,7 @@ TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
 }
 
 TEST_F(GameSelection, ARowThatNamesNoValidTableChangesNothing) {
-    // A catalogue row added behind the program's back.
-    db::TQuery q;
-    q.DatabaseName = "ldData";
-    q.RequestLive = true;
-    q.SQL().Add("select * from OtherCountris");
-    q.Open();
-    q.Append();
-    for (auto [i, v] : {std::pair{0, "Nowhere"}, {1, "Lotto's-649"}, {2, "49"}, {3, "6"}, {4, "0"}})
-        q.Fields(i)->SetAsString(v);
-    q.Post();
-    q.Close();
+    CatalogueRow({"Nowhere", "Lotto's-649", "49", "6", "0"});
 
     select->ocRadioButtonClick();
     GoTo("Lotto's-649");
@@ -197,22 +199,6 @@ TEST(NewGameTable, StatementNamesEveryNumberField) {
 }
 
 // ---- rows whose drawings cannot serve them, a damaged catalogue ------------------------------------------------------
-
-namespace {
-
-// Appends a row to the catalogue "OtherCountris" behind the program's back.
-void CatalogueRow(const std::vector<std::string>& fields) {
-    db::TQuery q;
-    q.DatabaseName = "ldData";
-    q.RequestLive = true;
-    q.SQL().Add("select * from OtherCountris");
-    q.Open();
-    q.Append();
-    for (size_t i = 0; i < fields.size(); ++i) q.Fields(static_cast<int>(i))->SetAsString(fields[i]);
-    q.Post();
-}
-
-} // namespace
 
 TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
     MakeGame("Broken649", std::vector<rtl::TDateTime>(300, rtl::EncodeDate(2020, 1, 1)));

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,14 @@ bool FakeDesktop::Open(const std::string& target) {
 bool FakeDesktop::Print(const std::string& document) {
     Printed.push_back(document);
     return Answer;
+}
+
+long EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
 }
 
 std::string TestDataDir() {

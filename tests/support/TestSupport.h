@@ -79,6 +79,9 @@ private:
     rtl::DesktopServices* previous_;
 };
 
+// The id of a process that has just ended (a forked child waited for): a process that no longer runs.
+long EndedProcessId();
+
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read
 

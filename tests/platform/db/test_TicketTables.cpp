@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace db;
@@ -229,11 +228,8 @@ TEST_F(TicketTables, ATableBuiltBesideReplacesTheOldOneInOneStep) {
 }
 
 TEST_F(TicketTables, ScratchTablesOfEndedProcessesAreRemoved) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::vector<std::string> stale = {"CustomTickets_new_" + std::to_string(child) + ".db",
+    const long ended = testing_support::EndedProcessId();
+    const std::vector<std::string> stale = {"CustomTickets_new_" + std::to_string(ended) + ".db",
                                             ScratchTableName("RandomTickets") + ".db"};
     const std::vector<std::string> kept = {"CustomTickets.db", "WheelsTickets_new_" + std::to_string(::getppid()) + ".db",
                                            "Odd_new_12x.db", "Custom_Tickets.Txt"};

@@ -60,6 +60,7 @@ TEST(Desktop, AddressesAndDocumentsGoToTheOpener) {
     EXPECT_TRUE(desktop.Open(dir / "PRINT.TXT")); // found without regard to case
     EXPECT_TRUE(desktop.Print(dir / "print.txt"));
     ASSERT_TRUE(WaitFor([&] {
+        if (!FileExists(log)) return false;
         const std::string text = ReadFile(log);
         size_t lines = 0;
         for (char c : text) lines += c == '\n';
@@ -80,8 +81,9 @@ TEST(Desktop, AProgramFileIsStartedItself) {
     const std::string update = FakeProgram(dir, "data update.exe", log);
     XdgDesktopServices desktop(dir / "no-opener-needed", dir / "no-printer");
     EXPECT_TRUE(desktop.Open(update));
-    EXPECT_TRUE(WaitFor([&] { return FileExists(log); }));
-    EXPECT_EQ(ReadFile(log), "\n"); // started with no arguments
+    // Started with no arguments: the script's echo writes an empty line.
+    EXPECT_TRUE(WaitFor([&] { return FileExists(log) && !ReadFile(log).empty(); }));
+    EXPECT_EQ(ReadFile(log), "\n");
 }
 
 TEST(Desktop, WhatCannotBeOpenedIsOneLineOnStandardErrorAndNothingElse) {

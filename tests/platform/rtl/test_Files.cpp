@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rtl;
@@ -124,19 +123,6 @@ TEST(FileMapping, MapsWholeFilesIncludingEmptyOnes) {
 
 // ---- files that are no files, named errors and left-over scratch files ------------------------------------------
 
-namespace {
-
-// The id of a process that has just ended.
-long EndedProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
-} // namespace
-
 TEST(Files, APipeOrAFolderWhereAFileIsExpectedIsRefusedAtOnce) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.Txt").c_str(), 0644), 0);
@@ -204,7 +190,7 @@ TEST(Files, AFullDiskNamesTheFileAndTheCause) {
 
 TEST(Files, StaleScratchFilesOfEndedProcessesAreRemoved) {
     TempDir dir;
-    const std::string ended = std::to_string(EndedProcessId());
+    const std::string ended = std::to_string(testing_support::EndedProcessId());
     const std::string mine = std::to_string(::getpid());
     const std::string running = std::to_string(::getppid());
     const std::vector<std::string> stale = {".Filters_Tickets.Txt.copy-" + ended, ".Filters.INI.save-" + ended,
