@@ -36,8 +36,8 @@ void AppendToken(std::string_view token, NumberList& list) {
     const int64_t high = rtl::StrToInt(token.substr(dash + 1));
     if (low > high) return;
     if (high - low + 1 > MaxRangeValues)
-        throw rtl::EConvertError(rtl::Format("'%s' is a range of more than %d numbers", rtl::ShortenedInput(token),
-                                                 MaxRangeValues));
+        throw rtl::EConvertError(
+            rtl::Format("'%s' is a range of more than %d numbers", rtl::ShortenedInput(token), MaxRangeValues));
     if (static_cast<int64_t>(list.size()) + (high - low + 1) > MaxListValues)
         throw rtl::EConvertError(rtl::Format("The list holds more than %d numbers", MaxListValues));
     for (int64_t v = low; v <= high; ++v) list.push_back(static_cast<int>(v));

@@ -117,9 +117,9 @@ std::string GridExportFileName(const std::string& chosen, int kind) {
 std::string GridExportTarget(const std::string& chosen, int kind) {
     if (!ExportKind(kind)) return {};
     const std::string name = GridExportFileName(chosen, kind);
-    if (rtl::FileExists(name) && rtl::ShowUserMessage("Tip!", "File：" + name + "Exists Replace ？",
-                                                      rtl::MessageButtons::YesNo,
-                                                      rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
+    if (rtl::FileExists(name) &&
+        rtl::ShowUserMessage("Tip!", "File：" + name + "Exists Replace ？", rtl::MessageButtons::YesNo,
+                             rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
         return {};
     return name;
 }

@@ -32,7 +32,7 @@ int FirstLineLength(std::string_view fileName);
 // rtl::EConvertError "'<token>' is not a valid integer value".
 void ParseNumberLine(const char* text, int length, std::vector<int>& numbers);
 
-// ---- SaveGridToFile: exporting a grid to a file the user names --------------------------------------------------------
+// ---- SaveGridToFile: exporting a grid to a file the user names -------------------------------------------------
 // The window's part (the save dialog, the grid's exporters) comes with the grid; what it does with the chosen name
 // is here. Kinds: 1 text, 2 spreadsheet, 3 HTML.
 inline constexpr int GridExportText = 1;

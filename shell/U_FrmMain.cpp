@@ -279,5 +279,6 @@ void CreateGameFolderWhenMissing(const std::string& folder) {
         throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, folder, rtl::SysErrorMessage(errno)));
     for (const char* file : GameFolderFiles)
         if (!rtl::CreateEmptyFile(folder + file))
-            throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, folder + file, rtl::SysErrorMessage(errno)));
+            throw rtl::EFCreateError(
+                rtl::Format(rtl::msg::SFCreateErrorEx, folder + file, rtl::SysErrorMessage(errno)));
 }

@@ -27,8 +27,8 @@ public:
     // written (the dialog then closes).
     bool LMDTextButton4Click();
 
-    std::string LotteryName;       // "Lottery Name:", disabled
-    TRangeComboBox MatchComboBox;  // "Match:"
-    TRangeComboBox FromComboBox;   // "From:"
-    TRangeComboBox BonusComboBox;  // "Bonus:" (hidden)
+    std::string LotteryName;      // "Lottery Name:", disabled
+    TRangeComboBox MatchComboBox; // "Match:"
+    TRangeComboBox FromComboBox;  // "From:"
+    TRangeComboBox BonusComboBox; // "Bonus:" (hidden)
 };

@@ -33,22 +33,32 @@ bool PageUsesPositions(int page) {
 
 bool TrendNumberShown(TTrendFilter filter, int number, int maxNumber) {
     switch (filter) {
-    case TTrendFilter::All: return true;
-    case TTrendFilter::High: return number >= maxNumber / 2 + 1;
-    case TTrendFilter::Low: return number < maxNumber / 2 + 1;
-    case TTrendFilter::Odd: return number % 2 != 0;
-    case TTrendFilter::Even: return number % 2 == 0;
+    case TTrendFilter::All:
+        return true;
+    case TTrendFilter::High:
+        return number >= maxNumber / 2 + 1;
+    case TTrendFilter::Low:
+        return number < maxNumber / 2 + 1;
+    case TTrendFilter::Odd:
+        return number % 2 != 0;
+    case TTrendFilter::Even:
+        return number % 2 == 0;
     }
     return true;
 }
 
 std::string TrendGridHint(TTrendFilter filter) {
     switch (filter) {
-    case TTrendFilter::All: return "All number distribute";
-    case TTrendFilter::High: return "Big number distribute";
-    case TTrendFilter::Low: return "Small number distribute";
-    case TTrendFilter::Odd: return "Odd number distribute";
-    case TTrendFilter::Even: return "Even number distribute";
+    case TTrendFilter::All:
+        return "All number distribute";
+    case TTrendFilter::High:
+        return "Big number distribute";
+    case TTrendFilter::Low:
+        return "Small number distribute";
+    case TTrendFilter::Odd:
+        return "Odd number distribute";
+    case TTrendFilter::Even:
+        return "Even number distribute";
     }
     return {};
 }
@@ -108,10 +118,14 @@ void TfrmSta::FormShow() {
 
 std::string* TfrmSta::OptionCombo(int page) {
     switch (page) {
-    case GroupsPage: return &zoneListComboBox;
-    case PastDrawsPage: return &pdListComboBox;
-    case DivisorPage: return &divListComboBox;
-    default: return nullptr;
+    case GroupsPage:
+        return &zoneListComboBox;
+    case PastDrawsPage:
+        return &pdListComboBox;
+    case DivisorPage:
+        return &divListComboBox;
+    default:
+        return nullptr;
     }
 }
 
@@ -167,18 +181,30 @@ void TfrmSta::FormClose() {
 TStatGridLook TfrmSta::BuildPage(int page) {
     const TStatisticsSource source = CurrentStatisticsSource();
     switch (page) {
-    case TrendPage: return BuildNumberDistribute(source);
-    case BasePage: return BuildBaseAnalyze(source);
-    case ACPage: return BuildACAnalyze(source);
-    case SumPage: return BuildSumAnalyze(source);
-    case UnitsPage: return BuildUnitsOrder(source);
-    case GroupsPage: return BuildZoneAnalyze(source, StatOptionNumber(zoneListComboBox));
-    case PastDrawsPage: return BuildPastDraws(source, StatOptionNumber(pdListComboBox));
-    case HotColdPage: return BuildHotCold(source);
-    case PrimePage: return BuildPrimeAnalyze(source);
-    case DivisorPage: return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox));
-    case MultiplePage: return BuildMultipleAnalyze(source);
-    default: throw rtl::Exception(rtl::Format("The statistics window has no page %d.", page));
+    case TrendPage:
+        return BuildNumberDistribute(source);
+    case BasePage:
+        return BuildBaseAnalyze(source);
+    case ACPage:
+        return BuildACAnalyze(source);
+    case SumPage:
+        return BuildSumAnalyze(source);
+    case UnitsPage:
+        return BuildUnitsOrder(source);
+    case GroupsPage:
+        return BuildZoneAnalyze(source, StatOptionNumber(zoneListComboBox));
+    case PastDrawsPage:
+        return BuildPastDraws(source, StatOptionNumber(pdListComboBox));
+    case HotColdPage:
+        return BuildHotCold(source);
+    case PrimePage:
+        return BuildPrimeAnalyze(source);
+    case DivisorPage:
+        return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox));
+    case MultiplePage:
+        return BuildMultipleAnalyze(source);
+    default:
+        throw rtl::Exception(rtl::Format("The statistics window has no page %d.", page));
     }
 }
 

@@ -286,8 +286,7 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
             try {
                 reader->ForEachRecord([&](int64_t, const char* r) {
                     query.Append();
-                    for (size_t i = 0; i < columns.size(); ++i)
-                        columns[i]->SetAsString(std::string_view(r + 3 * i, 2));
+                    for (size_t i = 0; i < columns.size(); ++i) columns[i]->SetAsString(std::string_view(r + 3 * i, 2));
                     query.Post();
                     progress.Step();
                 });

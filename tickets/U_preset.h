@@ -54,7 +54,6 @@ void SaveWinningsForPrint(const std::string& lotteryDir, const std::vector<std::
 // "Print(&W)": without an installed printer shows "You have no install printer, please install the printer!"
 // (title "Error!", error icon) and writes nothing; otherwise builds "print.txt" and hands it to the desktop's printer.
 // True when it was handed on.
-bool PrintTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now,
-                  bool printerInstalled);
+bool PrintTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now, bool printerInstalled);
 // "Preview(&P)": builds "print.txt" and opens it with the desktop's opener.
 void PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now);

@@ -92,7 +92,8 @@ public:
 
     // Ticket tables only: the table built under the name Scratch replaces table Target in one step (its file is
     // renamed over Target's), so that Target is whole before and after, whenever the process stops. Neither may be
-    // open; EDBEngineError otherwise, when Scratch does not exist, and for SQLite tables (their name is inside the file).
+    // open; EDBEngineError otherwise, when Scratch does not exist, and for SQLite tables (their name is inside the
+    // file).
     void ReplaceTable(std::string_view scratch, std::string_view target);
 
     void StartTransaction(); // connects first; EDBEngineError when one is open

@@ -58,16 +58,16 @@ void BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondi
     case ftDate: {
         rtl::TDateTime d;
         if (!rtl::TryStrToDate(c.Literal, d) && !rtl::TryISOToDate(c.Literal, d))
-            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(c.Literal)) + " (field '" + f.Name +
-                                 "' of table '" + table + "')");
+            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(c.Literal)) + " (field '" +
+                                 f.Name + "' of table '" + table + "')");
         sqlite3_bind_text(st, index, rtl::DateToISO(d).c_str(), -1, SQLITE_TRANSIENT);
         break;
     }
     case ftInteger: {
         int v;
         if (!rtl::TryStrToInt(c.Literal, v))
-            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidInteger, rtl::ShortenedInput(c.Literal)) + " (field '" + f.Name +
-                                 "' of table '" + table + "')");
+            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidInteger, rtl::ShortenedInput(c.Literal)) + " (field '" +
+                                 f.Name + "' of table '" + table + "')");
         sqlite3_bind_int(st, index, v);
         break;
     }
@@ -133,8 +133,8 @@ void SqliteTableFile::CheckIntact() {
     if (rc == SQLITE_ROW && verdict == "ok") return;
     const int code = sqlite3_errcode(db_) & 0xFF;
     if (rc == SQLITE_ROW)
-        throw EDBTableDamaged("Table '" + name_ + "' (" + path_ + ") is damaged; the database engine's check found: " +
-                              verdict);
+        throw EDBTableDamaged("Table '" + name_ + "' (" + path_ +
+                              ") is damaged; the database engine's check found: " + verdict);
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
         throw EDBTableDamaged("Table '" + name_ + "' (" + path_ + ") is damaged: " + sqlite3_errmsg(db_));
     Fail("the file cannot be read");

@@ -28,7 +28,8 @@ protected:
         EXPECT_EQ(data->filterTable->RecordCount(), rows);
     }
     const std::string kFilterTickets = Lines({{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}});
-    const std::string kCustomTickets = Lines({{10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24, 25}, {1, 9, 17, 25, 33, 41}});
+    const std::string kCustomTickets =
+        Lines({{10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24, 25}, {1, 9, 17, 25, 33, 41}});
 };
 
 } // namespace
@@ -37,8 +38,8 @@ TEST_F(FilterPage, FiltersMovesAPagesTicketsAskingWhileTheTableIsOpen) {
     messages.Answer(MessageAnswer::No);
     EXPECT_FALSE(MoveTicketsToFilters(LotteryDir, CustomTicketsFile, *data->ctTable, *data->filterTable, PickCount));
     ASSERT_EQ(messages.Shown.size(), 1u);
-    EXPECT_EQ(messages.Shown[0], (rtl::UserMessage{"Replace?", "Replace original tickets? ",
-                                                   rtl::MessageButtons::YesNo, rtl::MessageIcon::Warning}));
+    EXPECT_EQ(messages.Shown[0], (rtl::UserMessage{"Replace?", "Replace original tickets? ", rtl::MessageButtons::YesNo,
+                                                   rtl::MessageIcon::Warning}));
     ExpectFilterTickets(kFilterTickets, 2);
     EXPECT_TRUE(data->ctTable->Active());
 

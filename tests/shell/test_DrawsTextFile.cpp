@@ -83,3 +83,14 @@ TEST(DrawsTextFile, NamesTheFirstBadLine) {
         EXPECT_TRUE(draws.empty()) << c.text;
     }
 }
+
+TEST(DrawsTextFile, ABadTokenIsQuotedCutToALine) {
+    const std::string huge(10 << 20, '7');
+    for (const std::string& text : {"3/7/2024 " + huge + "\r\n", huge + " 01\r\n"}) {
+        std::vector<TDrawLine> draws;
+        TDrawsTextError error;
+        EXPECT_FALSE(Parse(text, draws, error));
+        EXPECT_LT(error.Reason.size(), 100u);
+        EXPECT_EQ(error.Reason.substr(0, 45), "'" + std::string(40, '7') + "...'");
+    }
+}

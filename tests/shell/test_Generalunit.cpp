@@ -128,9 +128,9 @@ TEST(SaveGridToFile, TheChosenNameKeepsOneOfTheKindsSpellingsOrGetsItsExtension)
         {"/out/list.Txt", 1, "/out/list.Txt"},
         {"/out/list.txt", 1, "/out/list.txt"},
         {"/out/list.TxT", 1, "/out/list.TxT.txt"},
-        {"/out/my.data/list", 1, "/out/my.data/list.txt"},       // a dotted folder does not count
+        {"/out/my.data/list", 1, "/out/my.data/list.txt"}, // a dotted folder does not count
         {"/home/me/.config/list.txt", 1, "/home/me/.config/list.txt"},
-        {"/out/list.txt.bak", 1, "/out/list.txt.bak.txt"},        // the extension text is ".txt."
+        {"/out/list.txt.bak", 1, "/out/list.txt.bak.txt"}, // the extension text is ".txt."
         {"/out/sheet", 2, "/out/sheet.xls"},
         {"/out/sheet.XLS", 2, "/out/sheet.XLS"},
         {"/out/sheet.xlsx", 2, "/out/sheet.xlsx.xls"},
@@ -161,6 +161,6 @@ TEST(SaveGridToFile, AnExistingFileIsReplacedOnlyAfterYes) {
     messages.Answer(rtl::MessageAnswer::Yes);
     EXPECT_EQ(GridExportTarget(dir / "list.txt", 1), dir / "list.txt");
     EXPECT_EQ(testing_support::ReadFile(dir / "list.txt"), "old"); // the export replaces it
-    EXPECT_EQ(GridExportTarget(dir / "list", 4), ""); // no such kind: nothing is written
+    EXPECT_EQ(GridExportTarget(dir / "list", 4), "");              // no such kind: nothing is written
     EXPECT_EQ(messages.Shown.size(), 2u);
 }

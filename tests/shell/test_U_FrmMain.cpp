@@ -2,7 +2,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/shell/ShellFixture.h"
 
-
 using rtl::EncodeDate;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -251,7 +250,8 @@ TEST_F(ShellTest, StartUpStopsAtABadGameAndWritesNothingAfter) {
     EXPECT_FALSE(rtl::FileExists(install / "update"));
 }
 
-// ---- a game whose drawings do not fit, draws without dates, scratch files of killed runs -----------------------------
+// ---- a game whose drawings do not fit, draws without dates, scratch files of killed runs
+// -----------------------------
 
 TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
     main->LoadLottery();
@@ -314,8 +314,7 @@ TEST_F(CurrentGame, ADrawWithoutADateTakesNoPlaceInTheRange) {
         q.Post();
     }
     main->LoadLottery();
-    EXPECT_EQ(main->qhfrComboBox.Items.ToVector(),
-              (std::vector<std::string>{"3/1/2021", "3/2/2021", "3/3/2021"}));
+    EXPECT_EQ(main->qhfrComboBox.Items.ToVector(), (std::vector<std::string>{"3/1/2021", "3/2/2021", "3/3/2021"}));
     EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:4");
     EXPECT_EQ(RangeFrom, "3/1/2021"); // this game's range, not the one of the game before
     EXPECT_EQ(RangeTo, "3/3/2021");
@@ -374,12 +373,9 @@ TEST(MainSet, LinesAreReadAsNumbersAndWrittenKeepingTheOthers) {
         std::optional<int> line0, line1;
         const char* afterWritingLine1As9; // nullptr: nothing written
     } cases[] = {
-        {nullptr, std::nullopt, std::nullopt, nullptr},
-        {"", std::nullopt, std::nullopt, "0\r\n9\r\n"},
-        {"3\r\n", 3, std::nullopt, "3\r\n9\r\n"},
-        {"3\r\nfour\r\n0\r\n", 3, std::nullopt, "3\r\n9\r\n0\r\n"},
-        {" 4 \r\n-1\r\n7\r\n", 4, -1, " 4 \r\n9\r\n7\r\n"},
-        {"x\r\n10\r\n", std::nullopt, 10, "x\r\n9\r\n"},
+        {nullptr, std::nullopt, std::nullopt, nullptr},     {"", std::nullopt, std::nullopt, "0\r\n9\r\n"},
+        {"3\r\n", 3, std::nullopt, "3\r\n9\r\n"},           {"3\r\nfour\r\n0\r\n", 3, std::nullopt, "3\r\n9\r\n0\r\n"},
+        {" 4 \r\n-1\r\n7\r\n", 4, -1, " 4 \r\n9\r\n7\r\n"}, {"x\r\n10\r\n", std::nullopt, 10, "x\r\n9\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "(no file)");

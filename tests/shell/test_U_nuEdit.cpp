@@ -3,6 +3,8 @@
 #include "shell/U_nuEdit.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <sys/stat.h>
+
 using rtl::MessageAnswer;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -85,6 +87,13 @@ TEST_F(DrawingsEditor, ABadFileOrANoLeavesTheDrawsUntouched) {
         if (c.answer == MessageAnswer::Yes) messages.Shown.clear(); // the unused answer stays queued otherwise
     }
     EXPECT_THROW(LoadFromTxt(install / "missing.txt"), rtl::EFOpenError);
+    // A named pipe chosen in the dialog is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((install / "pipe.txt").c_str(), 0644), 0);
+    {
+        testing_support::HangGuard guard;
+        EXPECT_THROW(LoadFromTxt(install / "pipe.txt"), rtl::EFOpenError);
+    }
+    EXPECT_EQ(Rows("DemoRandomDraws649"), before);
 }
 
 TEST_F(DrawingsEditor, AFailureWhileReplacingRestoresThePreviousDraws) {

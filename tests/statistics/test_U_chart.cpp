@@ -40,7 +40,7 @@ TEST(GraphBitmap, NamesEndInBmpAsWrittenAndAnExistingFileIsReplacedAfterYes) {
     struct Case {
         const char* chosen;
         const char* written;
-    } cases[] = {{"graph", "graph.bmp"},       {"graph.bmp", "graph.bmp"},   {"graph.BMP", "graph.BMP.bmp"},
+    } cases[] = {{"graph", "graph.bmp"},         {"graph.bmp", "graph.bmp"},   {"graph.BMP", "graph.BMP.bmp"},
                  {"graph.Bmp", "graph.Bmp.bmp"}, {"/a.bmp/g", "/a.bmp/g.bmp"}, {"graph.jpg", "graph.jpg.bmp"}};
     for (const auto& c : cases) EXPECT_EQ(GraphBitmapFileName(c.chosen), c.written) << c.chosen;
 

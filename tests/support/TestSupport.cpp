@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 

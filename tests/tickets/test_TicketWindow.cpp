@@ -121,9 +121,14 @@ TEST(TicketSaveAs, NamesEndInTck) {
         const char* chosen;
         const char* written;
     } cases[] = {
-        {"mine", "mine.Tck"},       {"mine.Tck", "mine.Tck"},     {"mine.tck", "mine.Tck"},
-        {"mine.TCK", "mine.Tck"},   {"mine.tCk", "mine.tCk.Tck"}, {"mine.txt", "mine.txt.Tck"},
-        {"/g/a.b/mine", "/g/a.b/mine.Tck"}, {".tck", ".Tck"},
+        {"mine", "mine.Tck"},
+        {"mine.Tck", "mine.Tck"},
+        {"mine.tck", "mine.Tck"},
+        {"mine.TCK", "mine.Tck"},
+        {"mine.tCk", "mine.tCk.Tck"},
+        {"mine.txt", "mine.txt.Tck"},
+        {"/g/a.b/mine", "/g/a.b/mine.Tck"},
+        {".tck", ".Tck"},
     };
     for (const auto& c : cases) EXPECT_EQ(TicketSaveAsName(c.chosen), c.written) << c.chosen;
 }

@@ -41,7 +41,8 @@ TEST_F(PrintLayout, TheFilesBytesForEachKindOfPage) {
     // Tickets with bonus numbers (eight numbers), one a row.
     TPrintLayout single;
     single.TicketsPerRow = 1;
-    EXPECT_EQ(Printed(Lines({{1, 2, 3, 4, 5, 6, 7, 8}}), single), "\r\n" + Entry(1, "01 02 03 04 05 06 07 08") + "\r\n");
+    EXPECT_EQ(Printed(Lines({{1, 2, 3, 4, 5, 6, 7, 8}}), single),
+              "\r\n" + Entry(1, "01 02 03 04 05 06 07 08") + "\r\n");
     // The Check Winning page's lines keep their whole count, "(3)" and "(2+1)" alike.
     const std::string winnings = "01 02 03 04 05 06 (3)\r\n07 08 09 10 11 12 13 (2+1)\r\n";
     EXPECT_EQ(Printed(winnings, single),
@@ -72,8 +73,8 @@ TEST_F(PrintLayout, GroupsEndWithAnEmptyLineTheLastRowCounted) {
                                            entry(5) + entry(6) + "\r\n" + entry(7) + "\r\n\r\n");
     // Grouping off: the group size is read but makes no empty lines.
     grouped.GroupRows = false;
-    EXPECT_EQ(Printed(seven, grouped), "\r\n" + entry(1) + entry(2) + "\r\n" + entry(3) + entry(4) + "\r\n" +
-                                           entry(5) + entry(6) + "\r\n" + entry(7) + "\r\n");
+    EXPECT_EQ(Printed(seven, grouped), "\r\n" + entry(1) + entry(2) + "\r\n" + entry(3) + entry(4) + "\r\n" + entry(5) +
+                                           entry(6) + "\r\n" + entry(7) + "\r\n");
     // Entry 12 starts with three blanks.
     std::string twelve;
     for (int i = 1; i <= 12; ++i) twelve += Lines({{1, 2}});
@@ -88,9 +89,9 @@ TEST_F(PrintLayout, PrintNeedsAPrinterAndPreviewOpensTheFile) {
     FakeDesktop desktop;
     WriteFile(Game("tmp_print.txt"), Lines({{1, 2, 3}}));
     EXPECT_FALSE(PrintTickets(Game(""), {}, kNow, false));
-    EXPECT_EQ(messages.Shown, (std::vector<rtl::UserMessage>{{"Error!",
-                                                             "You have no install printer, please install the printer!",
-                                                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error}}));
+    EXPECT_EQ(messages.Shown,
+              (std::vector<rtl::UserMessage>{{"Error!", "You have no install printer, please install the printer!",
+                                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error}}));
     EXPECT_FALSE(rtl::FileExists(Game("print.txt")));
     EXPECT_TRUE(desktop.Printed.empty());
 

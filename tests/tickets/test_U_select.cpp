@@ -66,8 +66,7 @@ TEST(NumberPicker, OkFillsThePageEdits) {
     // Ok without a click gives back what the edits held, as long as each held two characters.
     TfrmSelNumbers untouched(CollectPickedText({"03", "12", "40", "41", "42", "43"}), "");
     untouched.FormShow(49);
-    EXPECT_EQ(untouched.LMDTextButton61Click(GeneratePage),
-              (TPickedNumbers{6, {"03", "12", "40", "41", "42", "43"}}));
+    EXPECT_EQ(untouched.LMDTextButton61Click(GeneratePage), (TPickedNumbers{6, {"03", "12", "40", "41", "42", "43"}}));
     // No picks at all: the count 0 (an entry no combo offers) and nothing to fill.
     TfrmSelNumbers none("", "");
     EXPECT_EQ(none.LMDTextButton61Click(GeneratePage), (TPickedNumbers{0, {}}));

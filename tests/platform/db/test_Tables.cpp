@@ -303,10 +303,11 @@ TEST_F(Tables, ADamagedTableIsRefusedWhenOpenedWithAMessageNamingIt) {
     std::fill(spoilt.begin() + 20000, spoilt.begin() + 24096, '\0'); // a page overwritten in place
     std::string garbled = good;
     std::fill(garbled.begin() + 16384 + 100, garbled.begin() + 16384 + 400, '\x7f');
-    const Case cases[] = {{"cut short", good.substr(0, good.size() - 4096)},
-                          {"overwritten", spoilt},
-                          {"garbled", garbled},
-                          {"no database", "SQLite format 3 or so it says, but it is only text" + std::string(600, '.')}};
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() - 4096)},
+        {"overwritten", spoilt},
+        {"garbled", garbled},
+        {"no database", "SQLite format 3 or so it says, but it is only text" + std::string(600, '.')}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile(path, c.bytes);

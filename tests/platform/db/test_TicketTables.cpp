@@ -231,8 +231,9 @@ TEST_F(TicketTables, ScratchTablesOfEndedProcessesAreRemoved) {
     const long ended = testing_support::EndedProcessId();
     const std::vector<std::string> stale = {"CustomTickets_new_" + std::to_string(ended) + ".db",
                                             ScratchTableName("RandomTickets") + ".db"};
-    const std::vector<std::string> kept = {"CustomTickets.db", "WheelsTickets_new_" + std::to_string(::getppid()) + ".db",
-                                           "Odd_new_12x.db", "Custom_Tickets.Txt"};
+    const std::vector<std::string> kept = {"CustomTickets.db",
+                                           "WheelsTickets_new_" + std::to_string(::getppid()) + ".db", "Odd_new_12x.db",
+                                           "Custom_Tickets.Txt"};
     for (const auto& n : stale) WriteFile(dir / ("Game/" + n), "x");
     for (const auto& n : kept) WriteFile(dir / ("Game/" + n), "x");
     EXPECT_EQ(RemoveStaleScratchTables(dir / "Game"), 2);

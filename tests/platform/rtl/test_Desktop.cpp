@@ -109,9 +109,9 @@ TEST(Desktop, WhatCannotBeOpenedIsOneLineOnStandardErrorAndNothingElse) {
     EXPECT_NE(text.find("Cannot open \"" + (dir / "help.chm") + "\": No such file or directory."), std::string::npos);
     EXPECT_NE(text.find("Cannot print \"" + (dir / "print.txt") + "\": the file does not exist."), std::string::npos);
     EXPECT_NE(text.find("the program \"" + (dir / "xdg-open") + "\" was not found."), std::string::npos);
-    EXPECT_NE(text.find("Cannot open \"https://www.fernhollow.example/\": \"" + (dir / "failing") +
-                        "\" reported a failure."),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("Cannot open \"https://www.fernhollow.example/\": \"" + (dir / "failing") + "\" reported a failure."),
+        std::string::npos)
         << text;
     size_t lines = 0;
     for (char c : text) lines += c == '\n';

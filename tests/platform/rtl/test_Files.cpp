@@ -1,7 +1,7 @@
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/FileMapping.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/rtl/Classes.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
@@ -196,7 +196,10 @@ TEST(Files, StaleScratchFilesOfEndedProcessesAreRemoved) {
     const std::vector<std::string> stale = {".Filters_Tickets.Txt.copy-" + ended, ".Filters.INI.save-" + ended,
                                             ".temp.txt.new-" + ended, ".Tmp_Filters_Tickets.Txt.copy-" + mine};
     const std::vector<std::string> kept = {".Can_Filters_Tickets.Txt.copy-" + running, // its process still runs
-                                           "Filters_Tickets.Txt", ".hidden-" + ended, ".x.copy-12a", ".y.other-" + ended,
+                                           "Filters_Tickets.Txt",
+                                           ".hidden-" + ended,
+                                           ".x.copy-12a",
+                                           ".y.other-" + ended,
                                            "temp.txt.new-" + ended};
     for (const auto& n : stale) WriteFile(dir / n, "scratch");
     for (const auto& n : kept) WriteFile(dir / n, "keep");

@@ -59,9 +59,9 @@ TEST(ShortenedInput, CutsLongInputQuotedInMessagesToAReadableLength) {
 
     // A 10 MB token makes a message of a line, not of 10 MB.
     const std::string token(10 << 20, '7');
-    for (auto convert : {+[](const std::string& t) { StrToInt(t); }, +[](const std::string& t) { StrToInt64(t); },
-                         +[](const std::string& t) { StrToFloat(t + "x"); },
-                         +[](const std::string& t) { StrToDate(t); }}) {
+    for (auto convert :
+         {+[](const std::string& t) { StrToInt(t); }, +[](const std::string& t) { StrToInt64(t); },
+          +[](const std::string& t) { StrToFloat(t + "x"); }, +[](const std::string& t) { StrToDate(t); }}) {
         try {
             convert(token);
             ADD_FAILURE() << "accepted";
