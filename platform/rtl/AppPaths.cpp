@@ -23,6 +23,12 @@ std::string ExecutableDir() {
     return IncludeTrailingPathDelimiter(exe.parent_path().string());
 }
 
+std::string ExecutablePath() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
 const std::string& InitApplicationDir(int argc, char** argv) {
     std::string chosen;
     for (int i = 1; i + 1 < argc; ++i)

@@ -15,5 +15,7 @@ const std::string& ApplicationDir();
 void SetApplicationDir(std::string_view dir);
 // The running executable's folder, with "/".
 std::string ExecutableDir();
+// The running executable's full file name (the framework's ParamStr(0)).
+std::string ExecutablePath();
 
 } // namespace rtl

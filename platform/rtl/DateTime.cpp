@@ -280,6 +280,73 @@ TDateTime StrToDate(std::string_view s) {
     return d;
 }
 
+bool TryStrToTime(std::string_view s, TDateTime& time) {
+    const TFormatSettings& fs = FormatSettings();
+    std::string t = Trim(s);
+    // The AM/PM designator at the end.
+    int half = 0; // 0 none, 1 AM, 2 PM
+    auto endsWith = [&](const std::string& word) {
+        return !word.empty() && t.size() >= word.size() && SameText(t.substr(t.size() - word.size()), word);
+    };
+    if (endsWith(fs.TimeAMString)) {
+        half = 1;
+        t = TrimRight(t.substr(0, t.size() - fs.TimeAMString.size()));
+    } else if (endsWith(fs.TimePMString)) {
+        half = 2;
+        t = TrimRight(t.substr(0, t.size() - fs.TimePMString.size()));
+    }
+    int parts[4] = {0, 0, 0, 0};
+    int count = 0;
+    size_t i = 0;
+    while (true) {
+        while (i < t.size() && t[i] == ' ') ++i;
+        size_t start = i;
+        int v = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 4) v = v * 10 + (t[i++] - '0');
+        if (i == start) return false;
+        parts[count++] = v;
+        while (i < t.size() && t[i] == ' ') ++i;
+        if (i == t.size()) break;
+        // Seconds may carry milliseconds after the decimal separator.
+        char sep = count == 3 ? fs.DecimalSeparator : fs.TimeSeparator;
+        if (count == 4 || t[i] != sep) return false;
+        ++i;
+    }
+    int hour = parts[0];
+    if (half != 0) {
+        if (hour < 1 || hour > 12) return false;
+        hour = hour % 12 + (half == 2 ? 12 : 0);
+    }
+    if (hour > 23 || parts[1] > 59 || parts[2] > 59 || parts[3] > 999) return false;
+    time = EncodeTime(hour, parts[1], parts[2], parts[3]);
+    return true;
+}
+
+TDateTime StrToTime(std::string_view s) {
+    TDateTime t;
+    if (!TryStrToTime(s, t)) throw EConvertError(Format(msg::SInvalidTime, s));
+    return t;
+}
+
+bool TryStrToDateTime(std::string_view s, TDateTime& value) {
+    std::string t = Trim(s);
+    size_t colon = t.find(FormatSettings().TimeSeparator);
+    if (colon == std::string::npos) return TryStrToDate(t, value);
+    // The time starts with the blank-separated word that holds the first time separator.
+    size_t blank = t.rfind(' ', colon);
+    if (blank == std::string::npos) return TryStrToTime(t, value);
+    TDateTime date, time;
+    if (!TryStrToDate(t.substr(0, blank), date) || !TryStrToTime(t.substr(blank + 1), time)) return false;
+    value = date < 0 ? date - time : date + time;
+    return true;
+}
+
+TDateTime StrToDateTime(std::string_view s) {
+    TDateTime v;
+    if (!TryStrToDateTime(s, v)) throw EConvertError(Format("'%s' is not a valid date and time", s));
+    return v;
+}
+
 std::string DateToISO(TDateTime date) {
     int y, m, d;
     DecodeDate(date, y, m, d);

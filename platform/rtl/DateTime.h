@@ -59,6 +59,15 @@ std::string DateTimeToStr(TDateTime value);
 // year is the current one), blanks around the parts allowed. Anything else raises "'%s' is not a valid date".
 TDateTime StrToDate(std::string_view s);
 bool TryStrToDate(std::string_view s, TDateTime& date);
+// Hours, then optional minutes, seconds and milliseconds ("h:nn:ss.zzz"), then an optional "AM" or "PM" (any case;
+// with one, the hour runs from 1 to 12), blanks around the parts allowed: the forms TimeToStr writes. Anything else
+// raises "'%s' is not a valid time".
+TDateTime StrToTime(std::string_view s);
+bool TryStrToTime(std::string_view s, TDateTime& time);
+// A date, or a date followed by a blank and a time, or a time alone: the forms DateTimeToStr writes. Anything else
+// raises "'%s' is not a valid date and time".
+TDateTime StrToDateTime(std::string_view s);
+bool TryStrToDateTime(std::string_view s, TDateTime& value);
 // The framework's FormatDateTime tokens: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz AM/PM AMPM
 // c ddddd / : and quoted literals; "m" right after an hour token means minutes.
 std::string FormatDateTime(std::string_view format, TDateTime value);

@@ -1,6 +1,8 @@
-// Private-profile INI files: "[Section]" headers and "Name=Value" lines, names matched without regard to case.
-// Every write goes to the file at once, as the system's profile functions do. (The program's own ".ini" settings
-// are line lists read with TStringList, not this.)
+// Settings stored as sections of "Name=Value" entries. TCustomIniFile is what code that stores settings talks to;
+// TIniFile keeps them in a private-profile INI file, TRegIniFile (Registry.h) under a registry key.
+// An INI file has "[Section]" headers and "Name=Value" lines, names matched without regard to case. Every write goes
+// to the file at once, as the system's profile functions do. (The program's own ".ini" settings are line lists read
+// with TStringList, not this.)
 #pragma once
 
 #include "platform/rtl/Classes.h"
@@ -10,33 +12,62 @@
 
 namespace rtl {
 
-class TIniFile {
+class TCustomIniFile {
 public:
-    explicit TIniFile(std::string_view fileName) : fileName_(fileName) {}
+    explicit TCustomIniFile(std::string_view fileName) : fileName_(fileName) {}
+    virtual ~TCustomIniFile() = default;
     const std::string& FileName() const { return fileName_; }
 
-    std::string ReadString(std::string_view section, std::string_view ident, std::string_view defaultValue) const;
-    int ReadInteger(std::string_view section, std::string_view ident, int defaultValue) const;
+    virtual std::string ReadString(std::string_view section, std::string_view ident,
+                                   std::string_view defaultValue) const = 0;
+    virtual void WriteString(std::string_view section, std::string_view ident, std::string_view value) = 0;
+    // Integers and Booleans as decimal text ("1"/"0"); a text that is no integer reads as the default.
+    virtual int ReadInteger(std::string_view section, std::string_view ident, int defaultValue) const;
+    virtual void WriteInteger(std::string_view section, std::string_view ident, int value);
     bool ReadBool(std::string_view section, std::string_view ident, bool defaultValue) const;
-    // EFCreateError when the file cannot be written.
-    void WriteString(std::string_view section, std::string_view ident, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view ident, int value);
     void WriteBool(std::string_view section, std::string_view ident, bool value);
+    // Floats as FloatToStr writes them; a text that is no number reads as the default.
+    double ReadFloat(std::string_view section, std::string_view ident, double defaultValue) const;
+    void WriteFloat(std::string_view section, std::string_view ident, double value);
 
-    bool SectionExists(std::string_view section) const;
-    bool ValueExists(std::string_view section, std::string_view ident) const;
-    void ReadSection(std::string_view section, TStrings& idents) const;
-    void ReadSections(TStrings& sections) const;
-    void ReadSectionValues(std::string_view section, TStrings& values) const;
-    void EraseSection(std::string_view section);
-    void DeleteKey(std::string_view section, std::string_view ident);
+    virtual bool SectionExists(std::string_view section) const;
+    virtual bool ValueExists(std::string_view section, std::string_view ident) const;
+    virtual void ReadSection(std::string_view section, TStrings& idents) const = 0;
+    virtual void ReadSections(TStrings& sections) const = 0;
+    virtual void ReadSectionValues(std::string_view section, TStrings& values) const = 0;
+    virtual void EraseSection(std::string_view section) = 0;
+    virtual void DeleteKey(std::string_view section, std::string_view ident) = 0;
+
+private:
+    std::string fileName_;
+};
+
+// A value whose first or last character is a blank, a control character or a quote is written between double
+// quotes, and reading takes one pair of matching quotes (double or single) off a value, as the profile functions
+// do, so such values come back as written. A file line cannot hold a line break: a section, name or value with CR
+// or LF, or a name with "=", raises EInvalidArgument instead of breaking the file into other entries.
+class TIniFile : public TCustomIniFile {
+public:
+    explicit TIniFile(std::string_view fileName) : TCustomIniFile(fileName) {}
+
+    std::string ReadString(std::string_view section, std::string_view ident,
+                           std::string_view defaultValue) const override;
+    // EFCreateError when the file cannot be written.
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value) override;
+
+    bool SectionExists(std::string_view section) const override;
+    bool ValueExists(std::string_view section, std::string_view ident) const override;
+    void ReadSection(std::string_view section, TStrings& idents) const override;
+    void ReadSections(TStrings& sections) const override;
+    void ReadSectionValues(std::string_view section, TStrings& values) const override;
+    void EraseSection(std::string_view section) override;
+    void DeleteKey(std::string_view section, std::string_view ident) override;
 
 private:
     TStringList Load() const;
     // Line range [first, end) of the section's body; first is -1 when the section is missing.
     void FindSection(const TStringList& lines, std::string_view section, int& first, int& end) const;
     int FindKey(const TStringList& lines, int first, int end, std::string_view ident) const;
-    std::string fileName_;
 };
 
 } // namespace rtl

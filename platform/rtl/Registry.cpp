@@ -15,6 +15,8 @@ const char* RootName(HKEY root) {
     case HKEY::HKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
     case HKEY::HKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
     case HKEY::HKEY_USERS: return "HKEY_USERS";
+    case HKEY::HKEY_CURRENT_CONFIG: return "HKEY_CURRENT_CONFIG";
+    case HKEY::HKEY_DYN_DATA: return "HKEY_DYN_DATA";
     }
     return "";
 }
@@ -26,10 +28,47 @@ std::string CleanKey(std::string_view key) {
     return k;
 }
 
-// Values are stored with a type prefix so that ReadInteger can refuse a string value.
+// Values are stored with a type prefix so that ReadInteger can refuse a string value. A string with a line break,
+// which an INI line cannot hold, is stored as hexadecimal bytes.
 constexpr std::string_view kStringTag = "s:";
+constexpr std::string_view kHexStringTag = "x:";
 constexpr std::string_view kIntegerTag = "i:";
 constexpr std::string_view kKeyMarker = "(key)";
+
+std::string ValueName(std::string_view name) { return name.empty() ? "@" : std::string(name); }
+
+std::string EncodeString(std::string_view value) {
+    if (value.find_first_of("\r\n") == std::string_view::npos) return std::string(kStringTag) + std::string(value);
+    std::string out(kHexStringTag);
+    for (unsigned char c : value) out += IntToHex(c, 2);
+    return out;
+}
+
+bool DecodeString(const std::string& stored, std::string& value) {
+    if (stored.rfind(kStringTag, 0) == 0) {
+        value = stored.substr(kStringTag.size());
+        return true;
+    }
+    if (stored.rfind(kHexStringTag, 0) != 0 || stored.size() % 2 != 0) return false;
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    value.clear();
+    for (size_t i = kHexStringTag.size(); i < stored.size(); i += 2) {
+        int hi = digit(stored[i]), lo = digit(stored[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        value += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+bool IsBelow(std::string_view section, std::string_view parent) {
+    return section.size() > parent.size() + 1 && SameText(section.substr(0, parent.size()), parent) &&
+           section[parent.size()] == '\\';
+}
 
 } // namespace
 
@@ -41,14 +80,20 @@ std::string TRegistry::Section(std::string_view key) const {
     return std::string(RootName(RootKey)) + (k.empty() ? "" : "\\" + k);
 }
 
-bool TRegistry::KeyExists(std::string_view key) const { return TIniFile(store_).SectionExists(Section(key)); }
+bool TRegistry::KeyExists(std::string_view key) const {
+    std::string section = Section(key);
+    TStringList sections;
+    TIniFile(store_).ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i)
+        if (SameText(sections.Get(i), section) || IsBelow(sections.Get(i), section)) return true;
+    return false;
+}
 
 bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     std::string section = Section(key);
-    TIniFile ini(store_);
-    if (!ini.SectionExists(section)) {
+    if (!KeyExists(key)) {
         if (!canCreate) return false;
-        ini.WriteString(section, kKeyMarker, "1");
+        TIniFile(store_).WriteString(section, kKeyMarker, "1");
     }
     current_ = section;
     open_ = true;
@@ -61,14 +106,14 @@ void TRegistry::CloseKey() {
 }
 
 bool TRegistry::DeleteKey(std::string_view key) {
+    if (!KeyExists(key)) return false;
     std::string section = Section(key);
     TIniFile ini(store_);
-    if (!ini.SectionExists(section)) return false;
     TStringList sections;
     ini.ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i) {
         std::string s = sections.Get(i);
-        if (SameText(s, section) || SameText(Copy(s, 1, Length(section) + 1), section + "\\")) ini.EraseSection(s);
+        if (SameText(s, section) || IsBelow(s, section)) ini.EraseSection(s);
     }
     return true;
 }
@@ -79,27 +124,26 @@ void TRegistry::RequireOpen() const {
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
     RequireOpen();
-    TIniFile(store_).WriteString(current_, name.empty() ? "@" : name, std::string(kStringTag) + std::string(value));
+    TIniFile(store_).WriteString(current_, ValueName(name), EncodeString(value));
 }
 
 std::string TRegistry::ReadString(std::string_view name) const {
     RequireOpen();
-    std::string v = TIniFile(store_).ReadString(current_, name.empty() ? "@" : name, "");
-    if (v.rfind(kStringTag, 0) != 0) {
-        if (v.empty()) return {};
-        throw EInvalidOperation(Format("Invalid data type for '%s'", std::string(name)));
-    }
-    return v.substr(kStringTag.size());
+    std::string stored = TIniFile(store_).ReadString(current_, ValueName(name), "");
+    std::string value;
+    if (DecodeString(stored, value)) return value;
+    if (stored.empty()) return {};
+    throw EInvalidOperation(Format("Invalid data type for '%s'", std::string(name)));
 }
 
 void TRegistry::WriteInteger(std::string_view name, int value) {
     RequireOpen();
-    TIniFile(store_).WriteString(current_, name.empty() ? "@" : name, std::string(kIntegerTag) + IntToStr(value));
+    TIniFile(store_).WriteString(current_, ValueName(name), std::string(kIntegerTag) + IntToStr(value));
 }
 
 int TRegistry::ReadInteger(std::string_view name) const {
     RequireOpen();
-    std::string v = TIniFile(store_).ReadString(current_, name.empty() ? "@" : name, "");
+    std::string v = TIniFile(store_).ReadString(current_, ValueName(name), "");
     int result;
     if (v.rfind(kIntegerTag, 0) != 0 || !TryStrToInt(v.substr(kIntegerTag.size()), result))
         throw EInvalidOperation(Format("Invalid data type for '%s'", std::string(name)));
@@ -108,15 +152,120 @@ int TRegistry::ReadInteger(std::string_view name) const {
 
 bool TRegistry::ValueExists(std::string_view name) const {
     RequireOpen();
-    return TIniFile(store_).ValueExists(current_, name.empty() ? "@" : name);
+    return TIniFile(store_).ValueExists(current_, ValueName(name));
 }
 
 bool TRegistry::DeleteValue(std::string_view name) {
     RequireOpen();
     TIniFile ini(store_);
-    if (!ini.ValueExists(current_, name)) return false;
-    ini.DeleteKey(current_, name);
+    if (!ini.ValueExists(current_, ValueName(name))) return false;
+    ini.DeleteKey(current_, ValueName(name));
     return true;
+}
+
+TRegDataType TRegistry::GetDataType(std::string_view name) const {
+    RequireOpen();
+    std::string v = TIniFile(store_).ReadString(current_, ValueName(name), "");
+    if (v.rfind(kIntegerTag, 0) == 0) return TRegDataType::rdInteger;
+    if (v.rfind(kStringTag, 0) == 0 || v.rfind(kHexStringTag, 0) == 0) return TRegDataType::rdString;
+    return TRegDataType::rdUnknown;
+}
+
+void TRegistry::GetValueNames(TStrings& names) const {
+    RequireOpen();
+    names.Clear();
+    TStringList idents;
+    TIniFile(store_).ReadSection(current_, idents);
+    for (int i = 0; i < idents.Count(); ++i) {
+        std::string n = idents.Get(i);
+        if (n == kKeyMarker) continue;
+        names.Add(n == "@" ? std::string() : n);
+    }
+}
+
+void TRegistry::GetKeyNames(TStrings& names) const {
+    RequireOpen();
+    names.Clear();
+    TStringList sections;
+    TIniFile(store_).ReadSections(sections);
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string s = sections.Get(i);
+        if (!IsBelow(s, current_)) continue;
+        std::string rest = s.substr(current_.size() + 1);
+        std::string child = rest.substr(0, rest.find('\\'));
+        if (names.IndexOf(child) < 0) names.Add(child);
+    }
+}
+
+// ---- TRegIniFile ---------------------------------------------------------------------------------------------------
+
+TRegIniFile::TRegIniFile(std::string_view keyPath, HKEY root)
+    : TRegIniFile(keyPath, root, ApplicationDir() + "registry.ini") {}
+
+TRegIniFile::TRegIniFile(std::string_view keyPath, HKEY root, std::string storeFile)
+    : TCustomIniFile(keyPath), RootKey(root), store_(std::move(storeFile)) {}
+
+TRegistry TRegIniFile::Registry() const {
+    TRegistry reg(store_);
+    reg.RootKey = RootKey;
+    return reg;
+}
+
+std::string TRegIniFile::KeyOf(std::string_view section) const {
+    std::string key = CleanKey(FileName());
+    std::string sub = CleanKey(section);
+    if (sub.empty()) return key;
+    return key.empty() ? sub : key + "\\" + sub;
+}
+
+std::string TRegIniFile::ReadString(std::string_view section, std::string_view ident,
+                                    std::string_view defaultValue) const {
+    TRegistry reg = Registry();
+    if (!reg.OpenKey(KeyOf(section), false) || !reg.ValueExists(ident)) return std::string(defaultValue);
+    if (reg.GetDataType(ident) == TRegDataType::rdInteger) return IntToStr(reg.ReadInteger(ident));
+    return reg.ReadString(ident);
+}
+
+void TRegIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+    TRegistry reg = Registry();
+    reg.OpenKey(KeyOf(section), true);
+    reg.WriteString(ident, value);
+}
+
+int TRegIniFile::ReadInteger(std::string_view section, std::string_view ident, int defaultValue) const {
+    TRegistry reg = Registry();
+    if (!reg.OpenKey(KeyOf(section), false) || !reg.ValueExists(ident)) return defaultValue;
+    if (reg.GetDataType(ident) == TRegDataType::rdInteger) return reg.ReadInteger(ident);
+    return StrToIntDef(reg.ReadString(ident), defaultValue);
+}
+
+bool TRegIniFile::SectionExists(std::string_view section) const { return Registry().KeyExists(KeyOf(section)); }
+
+void TRegIniFile::ReadSection(std::string_view section, TStrings& idents) const {
+    idents.Clear();
+    TRegistry reg = Registry();
+    if (reg.OpenKey(KeyOf(section), false)) reg.GetValueNames(idents);
+}
+
+void TRegIniFile::ReadSections(TStrings& sections) const {
+    sections.Clear();
+    TRegistry reg = Registry();
+    if (reg.OpenKey(KeyOf(""), false)) reg.GetKeyNames(sections);
+}
+
+void TRegIniFile::ReadSectionValues(std::string_view section, TStrings& values) const {
+    values.Clear();
+    TStringList idents;
+    ReadSection(section, idents);
+    for (int i = 0; i < idents.Count(); ++i)
+        values.Add(idents.Get(i) + "=" + ReadString(section, idents.Get(i), ""));
+}
+
+void TRegIniFile::EraseSection(std::string_view section) { Registry().DeleteKey(KeyOf(section)); }
+
+void TRegIniFile::DeleteKey(std::string_view section, std::string_view ident) {
+    TRegistry reg = Registry();
+    if (reg.OpenKey(KeyOf(section), false)) reg.DeleteValue(ident);
 }
 
 } // namespace rtl

@@ -1,13 +1,27 @@
 // The registry, emulated: a key/value store in the file "registry.ini" inside the application folder, one INI
 // section per root and key path ("HKEY_LOCAL_MACHINE\SOFTWARE\..."). Only what the program writes lives there.
+// Values hold any bytes, as registry values do: a value with a line break is kept in an encoded form.
 #pragma once
+
+#include "platform/rtl/IniFiles.h"
 
 #include <string>
 #include <string_view>
 
 namespace rtl {
 
-enum class HKEY { HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS };
+class TStrings;
+
+enum class HKEY {
+    HKEY_CLASSES_ROOT,
+    HKEY_CURRENT_USER,
+    HKEY_LOCAL_MACHINE,
+    HKEY_USERS,
+    HKEY_CURRENT_CONFIG,
+    HKEY_DYN_DATA,
+};
+
+enum class TRegDataType { rdUnknown, rdString, rdInteger };
 
 class TRegistry {
 public:
@@ -18,20 +32,26 @@ public:
     HKEY RootKey = HKEY::HKEY_CURRENT_USER;
 
     // Opens Key below the root (a leading "\" is ignored); false when it does not exist and CanCreate is false.
+    // A key exists when it was created or holds sub-keys.
     bool OpenKey(std::string_view key, bool canCreate);
     void CloseKey();
     const std::string& CurrentPath() const { return current_; }
     bool KeyExists(std::string_view key) const;
+    // Removes the key with its values and sub-keys.
     bool DeleteKey(std::string_view key);
 
-    // The value functions need an open key; EInvalidOperation otherwise. Reading a missing value raises
-    // "Invalid data type for '<name>'", as the framework does.
+    // The value functions need an open key; EInvalidOperation otherwise. Reading a missing value gives an empty
+    // text or raises "Invalid data type for '<name>'" for an integer, as the framework does.
     void WriteString(std::string_view name, std::string_view value);
     std::string ReadString(std::string_view name) const;
     void WriteInteger(std::string_view name, int value);
     int ReadInteger(std::string_view name) const;
     bool ValueExists(std::string_view name) const;
     bool DeleteValue(std::string_view name);
+    TRegDataType GetDataType(std::string_view name) const;
+    // Names of the open key's values and of its direct sub-keys.
+    void GetValueNames(TStrings& names) const;
+    void GetKeyNames(TStrings& names) const;
 
 private:
     std::string Section(std::string_view key) const;
@@ -39,6 +59,36 @@ private:
     std::string store_;
     std::string current_;
     bool open_ = false;
+};
+
+// The framework's registry-INI class: the sections of an INI file are the sub-keys of one key (FileName, below
+// RootKey), their entries the sub-keys' values; an empty section is the key itself. Reads open keys without
+// creating them and give the defaults for a missing key; writes create the keys they need. Integers and Booleans
+// are written as texts and read from texts or integer values.
+class TRegIniFile : public TCustomIniFile {
+public:
+    explicit TRegIniFile(std::string_view keyPath, HKEY root = HKEY::HKEY_CURRENT_USER);
+    // With an explicit store file (tests).
+    TRegIniFile(std::string_view keyPath, HKEY root, std::string storeFile);
+
+    HKEY RootKey;
+
+    std::string ReadString(std::string_view section, std::string_view ident,
+                           std::string_view defaultValue) const override;
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value) override;
+    int ReadInteger(std::string_view section, std::string_view ident, int defaultValue) const override;
+
+    bool SectionExists(std::string_view section) const override;
+    void ReadSection(std::string_view section, TStrings& idents) const override;
+    void ReadSections(TStrings& sections) const override;
+    void ReadSectionValues(std::string_view section, TStrings& values) const override;
+    void EraseSection(std::string_view section) override;
+    void DeleteKey(std::string_view section, std::string_view ident) override;
+
+private:
+    TRegistry Registry() const;
+    std::string KeyOf(std::string_view section) const;
+    std::string store_;
 };
 
 } // namespace rtl

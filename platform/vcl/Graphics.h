@@ -273,6 +273,9 @@ public:
     // BMP data: reads exactly one file image from the stream's position (so bitmaps can follow each other).
     void LoadFromStream(rtl::TStream& Stream) override;
     void SaveToStream(rtl::TStream& Stream) const override;
+    // The bitmap resource of that number (platform/gdi/Resources.h); gdi::EResNotFound "Resource %d not found" for
+    // a number nothing registered, the picture left as it was.
+    void LoadFromResourceID(int Id);
 
     TCanvas* Canvas();
     TPixelFormat PixelFormat() const { return format_; }

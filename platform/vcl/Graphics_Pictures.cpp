@@ -2,6 +2,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/Resources.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 
@@ -255,6 +256,12 @@ void TBitmap::LoadFromStream(rtl::TStream& stream) {
     auto image = Bitmap::ReadBmp(data);
     format_ = FormatFor(*image);
     Replace(std::move(image));
+}
+
+void TBitmap::LoadFromResourceID(int Id) {
+    gdi::HBITMAP image = gdi::LoadBitmap(Id);
+    if (!image) throw gdi::EResNotFound(rtl::Format("Resource %d not found", Id));
+    SetHandle(image);
 }
 
 void TBitmap::SaveToStream(rtl::TStream& stream) const {

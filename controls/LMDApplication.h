@@ -1,0 +1,177 @@
+// TLMDApplication: what every control of the library shares, held by the one global LMDApplication: the switch for
+// the themed look, the application edit mode that all edits follow, the check-box glyph size, brush patterns, a
+// stopwatch, an optional log file with an exception logger, the default registry path and the application's
+// settings storage (IniCtrl).
+//
+// The themed look is off on this platform: there is no visual-styles library (LMDXPStyles.h), so GetUseXPThemes is
+// false whatever UseXPThemes says. Code that decides on the themed look asks GetUseXPThemes, never UseXPThemes.
+//
+// LMDApplication is made on first use and lives until the program ends (Reset frees it, and tests use it to start from
+// a fresh object; at the program's end it is left to the process, since the class information it needs to free
+// itself may already be gone). What it needs of the framework's application object and of the windows (the title, the exception
+// display, message processing, the theme broadcast to the forms) it asks an LMDApplicationHost; until the window
+// layer installs its own, a headless host answers.
+#pragma once
+
+#include "controls/LMDIniCtrl.h"
+#include "controls/LMDProcs.h"
+#include "platform/rtl/Sets.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+VCL_ENUM(TLMDApplicationOption, aoAutoRealizePalette, aoMouseCtrlActive, aoLogAlwaysClear, aoLogException, aoLogHeader,
+         aoLogNr, aoLogTime, aoLogDate)
+using TLMDApplicationOptions = rtl::TSet<TLMDApplicationOption>;
+VCL_ENUM(TLMDEditMode, emInsert, emShift, emCtrl, emAlt, emCaps, emNum, emScroll)
+using TLMDEditModes = rtl::TSet<TLMDEditMode>;
+VCL_ENUM(TLMDExitCode, ecQuit, ecReboot, ecRestart)
+VCL_ENUM(TLMDLogAction, laNone, laClearLog, laBackupLog)
+VCL_ENUM(TLMDTimerMode, tmNormal, tmGlobalTimer, tmHiTimer, tmThreaded)
+VCL_ENUM(TLMDCharCase, ccNormal, ccLowerCase, ccUpperCase)
+VCL_ENUM(TLMDDlgPosition, bpCustom, bpTopLeft, bpTopCenter, bpTopRight, bpCenterLeft, bpCenter, bpCenterRight,
+         bpBottomLeft, bpBottomCenter, bpBottomRight)
+VCL_ENUM(TLMDDlgPosRel, brScreen, brScreenWorkArea, brMainForm, brActiveWindow)
+using TLMDTimerInterval = int; // 1..65535 ms
+
+inline constexpr const char* IDS_DEFAULTDELIMITER = ",";
+
+// The lines OnHeaderWrite adds to the log file's header.
+class LogFileText {
+public:
+    void WriteLn(std::string_view Line);
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+using TLMDExceptionEvent = vcl::TEvent<void(vcl::TObject* Sender, const std::exception& E, bool& Cancel)>;
+using TLMDMaxLogSizeEvent = vcl::TEvent<void(vcl::TObject* Sender, const std::string& LogName, bool& Cancel)>;
+using TLMDOnHeaderWrite = vcl::TEvent<void(vcl::TObject* Sender, LogFileText& Target)>;
+
+// The framework's application object and the windows, as the library's application object sees them.
+class LMDApplicationHost {
+public:
+    virtual ~LMDApplicationHost() = default;
+    // The framework application's title; by default the program file's name without extension.
+    virtual std::string Title();
+    // The program file's full path.
+    virtual std::string ExeName();
+    // The framework application's exception display; by default a line on standard error.
+    virtual void ShowException(const std::exception& E);
+    virtual void ProcessMessages() {}
+    // WM_THEMECHANGED to the application's window.
+    virtual void SendThemeChanged() {}
+    // For every visible form: CM_LMDTHEMECHANGED to its direct child controls, WM_THEMECHANGED to every windowed
+    // descendant that has a window (each before its own children), and, unless LMDOnly, WM_THEMECHANGED to the form.
+    virtual void BroadcastThemeChange(bool /*LMDOnly*/) {}
+};
+
+class TLMDApplication : public vcl::TComponent {
+    VCL_CLASS(TLMDApplication, vcl::TComponent)
+public:
+    explicit TLMDApplication(vcl::TComponent* AOwner = nullptr);
+    ~TLMDApplication() override;
+
+    // ---- themes
+    // True when the theme library was bound and reports an active theme: never on this platform.
+    bool GetXPThemesSupported() const;
+    // UseXPThemes and GetXPThemesSupported: what every theme decision asks.
+    bool GetUseXPThemes() const;
+    void InitXPSupport();
+    void SetXPThemeSupport(bool Value);
+    bool UseXPThemes() const { return useXPThemes_; }
+    bool XPLMDOnly() const { return xpLMDOnly_; }
+    void SetXPLMDOnly(bool Value);
+    void DoThemeChange();
+
+    // ---- edit mode, patterns, check boxes
+    TLMDEditModes EditMode() const { return editMode_; }
+    void SetEditMode(TLMDEditModes Value); // fires OnEditModeChange when it differs
+    vcl::TNotifyEvent OnEditModeChange;
+    // An 8 x 8 checkerboard of white and the colour, cached for the last colour asked.
+    vcl::TBitmap* GetBrushBitmap(gdi::TColor Color);
+    // The black-and-white pattern, made once from GetBrushBitmap(clBlack).
+    vcl::TBitmap* GetBitmap();
+    void SetCheckBitmap(vcl::TBitmap* Bitmap);
+    int GetCheckCustomWidth() const;  // a sixth of the custom check bitmap's width; 0 without one
+    int GetCheckCustomHeight() const; // its height; 0 without one
+    int CheckWidth = 0;               // one glyph of the system's check-box sheet
+    int CheckHeight = 0;
+
+    // ---- stopwatch
+    double GetTimerFrequency() const;
+    void STWStart();
+    double STWStopExt() const; // seconds since STWStart
+    int64_t STWStop() const;   // milliseconds since STWStart, truncated
+
+    // ---- log file and exceptions
+    // The log file's name: an empty name is the program's path with ".LOG", a name without extension gets ".LOG";
+    // unless LogPrefix is ppFixed the file lies in the prefix's folder.
+    const std::string& LogName() const { return logName_; }
+    void SetLogName(const std::string& Value);
+    TLMDPathPrefix LogPrefix() const { return logPrefix_; }
+    void SetLogPrefix(TLMDPathPrefix Value);
+    // Writes a line to the log file (or "#Header", "#Line", "#CR": the header, a line of stars, an empty line). A
+    // file that cannot be written loses the entry silently.
+    void LogWrite(const std::string& Text);
+    // Logs the exception being handled (inside a catch block); nothing without one.
+    void LogException(vcl::TObject* Sender);
+    // OnException, then the log with aoLogException, then the host's exception display.
+    void HandleException(vcl::TObject* Sender, const std::exception& E);
+
+    // "Software\" + Company + title + Version, each with a trailing backslash (empty parts left out; the program's
+    // path when the title is empty).
+    std::string GetDefaultRegPath() const;
+
+    std::string LogMask = "#tdl";
+    std::string Company;
+    std::string Version;
+    TLMDApplicationOptions Options{aoMouseCtrlActive, aoLogAlwaysClear, aoLogHeader, aoLogNr};
+    TLMDIniCtrl* IniCtrl = nullptr; // owned
+    uint8_t EffectDelay = 3;
+    int LogMaxSize = -1; // the size is checked only above 100
+    TLMDLogAction LogAction = laNone;
+    TLMDMaxLogSizeEvent OnMaxLogSize;
+    TLMDOnHeaderWrite OnHeaderWrite;
+    TLMDExceptionEvent OnException;
+
+private:
+    void WriteHeader(std::string& out);
+    std::string ExceptionText(vcl::TObject* Sender, const std::exception& E) const;
+
+    TLMDEditModes editMode_{emInsert};
+    std::unique_ptr<vcl::TBitmap> monoPattern_, brushPattern_, checkBitmap_;
+    gdi::TColor lastPatternColor_ = gdi::clNone;
+    TLMDPathPrefix logPrefix_ = ppProgram;
+    std::string logName_;
+    bool logStarted_ = false;
+    int entryCounter_ = 0;
+    int64_t stopwatchStart_ = 0;
+    bool xpLMDOnly_ = false;
+    bool useXPThemes_ = true;
+};
+
+// The global application object: made on first use.
+class LMDApplicationInstance {
+public:
+    TLMDApplication* operator->() { return &get(); }
+    TLMDApplication& operator*() { return get(); }
+    TLMDApplication& get();
+    // Frees the object; the next use makes a new one.
+    void Reset();
+
+private:
+    TLMDApplication* app_ = nullptr;
+};
+extern LMDApplicationInstance LMDApplication;
+
+// The host the application object asks; nullptr restores the headless one. Returns the previous host.
+LMDApplicationHost* SetLMDApplicationHost(LMDApplicationHost* host);
+LMDApplicationHost& CurrentLMDApplicationHost();

@@ -1,0 +1,392 @@
+// System information routines (see LMDSysInfo.h). The Linux answers live in LMDSysInfo_Linux.cpp.
+#include "controls/LMDSysInfo.h"
+
+#include "controls/LMDConst.h"
+#include "controls/LMDProcs.h"
+#include "platform/gdi/Types.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/Resources.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
+
+std::unique_ptr<SystemInfoSource> MakeLinuxSystemInfoSource(); // LMDSysInfo_Linux.cpp
+
+namespace {
+
+// The framework's text 64900.
+constexpr const char* kUnknown = "(Unknown)";
+
+SystemInfoSource& LinuxSource() {
+    static std::unique_ptr<SystemInfoSource> source = MakeLinuxSystemInfoSource();
+    return *source;
+}
+
+SystemInfoSource*& Installed() {
+    static SystemInfoSource* source = nullptr;
+    return source;
+}
+
+SystemInfoSource& Source() { return CurrentSystemInfoSource(); }
+
+} // namespace
+
+// ---- start-up flags ------------------------------------------------------------------------------------------------
+
+bool LMDSIWindows95 = false;
+bool LMDSIWindows98 = false;
+bool LMDSIWindowsME = false;
+bool LMDSIWindowsNT = false;
+bool LMDSIWindows2000 = false;
+bool LMDSIWindows2000AdvancedServer = false;
+bool LMDSIWindowsXP = false;
+bool LMDSIWindowsXPHome = false;
+bool LMDSIWindowsXPProf = false;
+bool LMDSINETServer = false;
+bool LMDSIWindowsExtension = false;
+
+namespace {
+
+void ComputeStartupFlags() {
+    SystemInfoSource::OSVersion v = Source().Version();
+    int suite = v.Extended ? v.SuiteMask : 0;
+    bool family95 = v.PlatformId == 1;
+    LMDSIWindows95 = family95;
+    LMDSIWindows98 = family95 && v.Minor >= 10;
+    LMDSIWindowsME = family95 && v.Major >= 4 && v.Minor >= 90;
+    LMDSIWindowsNT = !family95 && v.PlatformId == 2;
+    LMDSIWindows2000 = !family95 && (v.Major & 0xFF) == 5 && v.Minor == 0;
+    LMDSIWindows2000AdvancedServer = LMDSIWindows2000 && suite == 2;
+    LMDSIWindowsXP = !family95 && (v.Major & 0xFF) == 5 && v.Minor == 1;
+    LMDSIWindowsXPHome = LMDSIWindowsXP && suite == 3;
+    LMDSIWindowsXPProf = LMDSIWindowsXP && suite != 3;
+    LMDSINETServer = LMDSIWindowsXP && suite == 2;
+    LMDSIWindowsExtension = family95 ? Source().WindowsExtension() : true;
+}
+
+// The unit's start-up: the flags are set once before the program runs.
+[[maybe_unused]] const bool flagsComputed = (ComputeStartupFlags(), true);
+
+} // namespace
+
+SystemInfoSource* SetSystemInfoSource(SystemInfoSource* source) {
+    SystemInfoSource* previous = Installed();
+    Installed() = source;
+    ComputeStartupFlags();
+    return previous;
+}
+
+SystemInfoSource& CurrentSystemInfoSource() { return Installed() ? *Installed() : LinuxSource(); }
+
+// ---- captions and texts --------------------------------------------------------------------------------------------
+
+namespace {
+
+// The caption number of each info type, in the order of TLMDInfoType.
+constexpr int kCaptions[] = {
+    65223, 65224, 65225, 65226, 65227, 65228, 65229, 65230, 65231, 65200, 65201, 65202, 65203, 65204, 65205,
+    65206, 65207, 65208, 65209, 65210, 65211, 65212, 65213, 65214, 65215, 65184, 65185, 65186, 65187, 65188,
+    65189, 65190, 65191, 65192, 65193, 65194, 65195, 65195, 65195, 65195, 65196, 65197, 65198, 65199, 65168,
+};
+static_assert(std::size(kCaptions) == itCPUSpeed + 1);
+
+bool InRange(TLMDInfoType info) { return info >= itUser && info <= itCPUSpeed; }
+
+std::string OnOff(bool on) { return rtl::LoadStr(on ? 65305 : 65306); }
+
+} // namespace
+
+std::string LMDSIInfoToString(TLMDInfoType Info) { return InRange(Info) ? rtl::LoadStr(kCaptions[Info]) : ""; }
+
+std::string GetSystemInfoString(TLMDInfoType Info, int Divisor, const std::string& DateTimeFormat) {
+    const int64_t d = Divisor == 0 ? 1 : Divisor;
+    auto num = [d](uint64_t value) { return rtl::IntToStr(static_cast<int64_t>(value) / d); };
+    auto diskOf = [](bool free) {
+        uint64_t total = 0, avail = 0;
+        Source().DiskSpace(Source().CurrentDirectory(), total, avail);
+        return free ? avail : total;
+    };
+    switch (Info) {
+    case itUser: return LMDSIUserName();
+    case itWinDir: return LMDSIWindowsDirectory();
+    case itCurrentDir32: return Source().CurrentDirectory();
+    case itCurrentDiskFree32: return num(diskOf(true));
+    case itCurrentDiskSize32: return num(diskOf(false));
+    case itSystemDir: return LMDSISystemDirectory();
+    case itReg_Owner32: return LMDSIRegisteredOwner();
+    case itReg_Company32: return LMDSIRegisteredCompany();
+    case itVersion: return LMDSIVersionStr();
+    case itColorDepth: return num(LMDSIColorDepth());
+    case itScreenSaverDelay: return num(static_cast<uint64_t>(LMDSIScreenSaverDelay()));
+    case itMemSize: return num(LMDSIMemTotal());
+    case itFreeSysRes: return num(static_cast<uint64_t>(LMDSIFreeSysRes()));
+    case itFreeGDIRes: return num(static_cast<uint64_t>(LMDSIFreeGDIRes()));
+    case itFreeUserRes: return num(static_cast<uint64_t>(LMDSIFreeUserRes()));
+    case itComputerName32: return LMDSIComputerName();
+    case itMajorVerNr32: return num(LMDSIMajorVersionNr());
+    case itBuildNr32: return num(LMDSIBuildNr());
+    case itMemLoaded32: return num(LMDSIMemLoaded());
+    case itMemFree32: return num(LMDSIMemFree());
+    case itMemPageFree32: return num(LMDSIMemPageFree());
+    case itMemPageTotal32: return num(LMDSIMemPageTotal());
+    case itMemVirtFree32: return num(LMDSIMemVirtFree());
+    case itMemVirtTotal32: return num(LMDSIMemVirtTotal());
+    case itPlatformID32: return num(static_cast<uint64_t>(LMDSIPlatformID()));
+    case itPlatform32: return LMDSIPlatformStr();
+    case itProcessorCont32: return num(LMDSIProcessorCount());
+    case itProcessor32: return LMDSIProcessorTypeStr();
+    case itTempPath32: return LMDSITempPath();
+    case itDOSVersion: return "Win32";
+    case itNumLock: return OnOff(LMDSINumLock());
+    case itCapsLock: return OnOff(LMDSICapsLock());
+    case itScroll: return OnOff(LMDSIScrollLock());
+    case itCurrentDateTime: return rtl::FormatDateTime(DateTimeFormat, Source().Now());
+    case itProgCompany: return LMDSIVersionInfo(viCompany);
+    case itProgName: return LMDSIVersionInfo(viName);
+    case itProgVersion: return LMDSIVersionInfo(viVersion);
+    case itFileVersion: return LMDSIVersionInfo(viFileVersion);
+    case itFileVersionFull: return LMDSIVersionInfo(viFileVersionFull);
+    case itFileVersionBuild: return LMDSIVersionInfo(viFileVersionBuild);
+    case itProgCopyright: return LMDSIVersionInfo(viCopyright);
+    case itProgTrademark: return LMDSIVersionInfo(viTrademark);
+    case itProgDescription: return LMDSIVersionInfo(viDescription);
+    case itProgComments: return LMDSIVersionInfo(viComments);
+    case itCPUSpeed: return rtl::Trim(rtl::FloatToStr(LMDSIGetCPUSpeed() / static_cast<double>(d)));
+    }
+    return {};
+}
+
+// ---- users and the registry ----------------------------------------------------------------------------------------
+
+std::string LMDSIUserName() {
+    std::string name;
+    return Source().UserName(name) ? name : kUnknown;
+}
+
+std::string LMDSIComputerName() {
+    std::string name;
+    return Source().ComputerName(name) ? name : kUnknown;
+}
+
+namespace {
+
+std::string RegisteredValue(const char* name) {
+    rtl::TRegistry reg;
+    reg.RootKey = rtl::HKEY::HKEY_LOCAL_MACHINE;
+    std::string key = std::string("\\SOFTWARE\\Microsoft\\") + (LMDSIWindowsNT ? "Windows NT" : "Windows") +
+                      "\\CurrentVersion";
+    if (!reg.OpenKey(key, false)) return kUnknown;
+    return reg.ReadString(name);
+}
+
+} // namespace
+
+std::string LMDSIRegisteredOwner() { return RegisteredValue("RegisteredOwner"); }
+std::string LMDSIRegisteredCompany() { return RegisteredValue("RegisteredOrganization"); }
+
+// ---- versions ------------------------------------------------------------------------------------------------------
+
+std::string LMDSIVersionStr() {
+    SystemInfoSource::OSVersion v = Source().Version();
+    return rtl::Format("%d.%d", v.Major, v.Minor);
+}
+
+double LMDSIVersionNr() {
+    SystemInfoSource::OSVersion v = Source().Version();
+    int digits = static_cast<int>(rtl::IntToStr(v.Minor).size());
+    return v.Major + v.Minor / std::pow(10.0, digits);
+}
+
+uint16_t LMDSIMajorVersionNr() { return static_cast<uint16_t>(Source().Version().Major); }
+uint16_t LMDSIMinorVersionNr() { return static_cast<uint16_t>(Source().Version().Minor); }
+uint16_t LMDSIBuildNr() { return static_cast<uint16_t>(Source().Version().Build); }
+std::string LMDSIVersionString() { return Source().Version().ServicePack; }
+
+int LMDSIProductType() {
+    SystemInfoSource::OSVersion v = Source().Version();
+    return v.Extended ? v.ProductType : 0;
+}
+
+int LMDSIVIPlatformID() {
+    SystemInfoSource::OSVersion v = Source().Version();
+    return v.Extended ? v.PlatformId : 0;
+}
+
+int LMDSIPlatformID() { return Source().Version().PlatformId; }
+
+std::string LMDSIPlatformStr() {
+    switch (LMDSIPlatformID()) {
+    case 0: return "Win32s";
+    case 1: return "Windows 95";
+    case 2: return "Windows NT";
+    default: return kUnknown;
+    }
+}
+
+bool LMDSIOLDWindowsNT() { return LMDSIWindowsNT && Source().Version().Major < 4; }
+
+// ---- processor -----------------------------------------------------------------------------------------------------
+
+uint8_t LMDSIProcessorCount() { return static_cast<uint8_t>(Source().ProcessorCount()); }
+
+std::string LMDSIProcessorTypeStr() {
+    int type = Source().ProcessorType();
+    switch (type) {
+    case 386: return "Intel 386";
+    case 486: return "Intel 486";
+    case 586: return "Intel Pentium";
+    case 2000:
+    case 3000:
+    case 4000: return "Mips R" + rtl::IntToStr(type);
+    case 21064: return "Alpha 21064";
+    default: return rtl::IntToStr(type);
+    }
+}
+
+double LMDSIGetCPUSpeed() {
+    // The priorities are not raised: an unprivileged process may not, and the half second evens out the rest.
+    SystemInfoSource& s = Source();
+    s.Sleep(10);
+    uint64_t start = s.TimeStampCounter();
+    s.Sleep(500);
+    uint64_t stop = s.TimeStampCounter();
+    return static_cast<uint32_t>(stop - start) / 500000.0;
+}
+
+// ---- memory and resources ------------------------------------------------------------------------------------------
+
+uint32_t LMDSIMemLoaded() { return Source().Memory().Load; }
+uint64_t LMDSIMemTotal() { return Source().Memory().TotalPhys; }
+uint64_t LMDSIMemFree() { return Source().Memory().AvailPhys; }
+uint64_t LMDSIMemPageTotal() { return Source().Memory().TotalPageFile; }
+uint64_t LMDSIMemPageFree() { return Source().Memory().AvailPageFile; }
+uint64_t LMDSIMemVirtTotal() { return Source().Memory().TotalVirtual; }
+uint64_t LMDSIMemVirtFree() { return Source().Memory().AvailVirtual; }
+
+uint64_t LMDSIMemVirtExtended() {
+    // Only the extended query of the newer systems reports it.
+    return LMDSIWindows2000 || LMDSIWindowsXP ? Source().Memory().AvailExtendedVirtual : 0;
+}
+
+namespace {
+int FreeResources(int kind) {
+    int percent;
+    return Source().FreeResources(kind, percent) ? percent : 100;
+}
+} // namespace
+
+int LMDSIFreeSysRes() { return FreeResources(0); }
+int LMDSIFreeGDIRes() { return FreeResources(1); }
+int LMDSIFreeUserRes() { return FreeResources(2); }
+
+// ---- drives and folders --------------------------------------------------------------------------------------------
+
+TLMDDriveInfo LMDSIDriveInfo(const std::string& Drive) {
+    TLMDDriveInfo info;
+    info.DriveType = Source().DriveType(Drive);
+    if (info.DriveType > 1 && !Drive.empty()) {
+        char letter = rtl::UpperCase(Drive.substr(0, 1))[0];
+        Source().DriveSpace(letter, info.TotalBytes, info.FreeBytes, info.SectorsPerCluster, info.BytesPerSector);
+    }
+    return info;
+}
+
+void LMDSIDriveList(rtl::TStrings& List) {
+    List.Clear();
+    for (const std::string& root : Source().LogicalDrives()) List.Add(root);
+}
+
+std::string LMDSIDriveTypeStr(unsigned DriveType) {
+    if (DriveType >= 1 && DriveType <= 6) return rtl::LoadStr(65216 + static_cast<int>(DriveType));
+    return kUnknown;
+}
+
+std::string LMDSITempPath() { return Source().TempPath(); }
+std::string LMDSITempFile() { return Source().TempFile(LMDSITempPath(), "tmp"); }
+
+void LMDSIEnvironment(rtl::TStrings& List) {
+    List.Clear();
+    for (const std::string& entry : Source().Environment()) List.Add(entry);
+}
+
+std::string LMDSIWindowsDirectory() { return LMDWindowsDirectory(); }
+std::string LMDSISystemDirectory() { return LMDSystemDirectory(); }
+
+// ---- display, keys, locale -----------------------------------------------------------------------------------------
+
+uint8_t LMDSIColorDepth() { return static_cast<uint8_t>(Source().ColorDepth()); }
+bool LMDSIStretchBltPossible() { return Source().StretchBltPossible(); }
+bool LMDSIFontSmoothing() { return Source().FontSmoothing(); }
+int LMDSIScreenSaverDelay() { return Source().ScreenSaverTimeout() / 60; }
+
+namespace {
+constexpr int VK_CAPITAL = 0x14, VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
+bool Toggled(int key) { return (Source().KeyState(key) & 0xFF) == 1; }
+} // namespace
+
+bool LMDSINumLock() { return Toggled(VK_NUMLOCK); }
+bool LMDSICapsLock() { return Toggled(VK_CAPITAL); }
+bool LMDSIScrollLock() { return Toggled(VK_SCROLL); }
+uint16_t LMDSISystemDefaultLanguageID() { return Source().DefaultLanguageID(); }
+std::string LMDSIGetTimeZone() { return Source().TimeZoneName(); }
+int LMDSIGetTimeZoneBias() { return Source().TimeZoneBias(); }
+int LMDSIIconWidth() { return Source().SystemMetric(gdi::SM_CXICON); }
+int LMDSIIconHeight() { return Source().SystemMetric(gdi::SM_CYICON); }
+int LMDSISmallIconWidth() { return Source().SystemMetric(gdi::SM_CXSMICON); }
+int LMDSISmallIconHeight() { return Source().SystemMetric(gdi::SM_CYSMICON); }
+uintptr_t LMDSISystemIconListHandle(bool) { return 0; }
+
+std::string LMDGetLocalInfo(int Index) {
+    std::string text;
+    if (Index >= 0 && Index <= 27 && Source().LocaleInfo(Index, text)) return text;
+    return "Hallo";
+}
+
+// ---- the program's version record ----------------------------------------------------------------------------------
+
+std::string LMDSIVersionInfo(TLMDVersionInfoType Info) {
+    const rtl::TVersionResource* record = Source().ProgramVersion();
+    if (!record) return {};
+    const auto& v = record->FileVersion;
+    switch (Info) {
+    case viFileVersion: return rtl::Format("%d.%d", v[0], v[1]);
+    case viFileVersionFull: return rtl::Format("%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
+    case viFileVersionBuild: return rtl::Format("%d.%d (Build %d.%d)", v[0], v[1], v[2], v[3]);
+    default: break;
+    }
+    static constexpr const char* names[] = {"CompanyName",     "ProductName",     "ProductVersion", "LegalCopyright",
+                                            "LegalTradeMarks", "FileDescription", "Comments"};
+    if (Info < viCompany || Info > viComments) return {};
+    std::string table = "040904E4";
+    if (!record->Translations.empty())
+        table = rtl::IntToHex(record->Translations.front().first, 4) + rtl::IntToHex(record->Translations.front().second, 4);
+    auto t = record->StringTables.find(table);
+    if (t == record->StringTables.end()) return {};
+    auto value = t->second.find(names[Info]);
+    return value == t->second.end() ? "" : value->second;
+}
+
+// ---- frame and caption metrics -------------------------------------------------------------------------------------
+
+namespace {
+int Metric(int index) { return Source().SystemMetric(index); }
+int SmallOr(int small, int normal) { return Metric(Source().NewStyleControls() ? small : normal); }
+} // namespace
+
+int LMDNCBITMAPWIDTH() { return Metric(gdi::SM_CXSIZE); }
+int LMDNCBITMAPHEIGHT() { return Metric(gdi::SM_CYSIZE); }
+int LMDNCCAPTIONHEIGHT() { return Metric(gdi::SM_CYCAPTION); }
+int LMDNCDLGBORDERWIDTH() { return Metric(gdi::SM_CXDLGFRAME); }
+int LMDNCDLGBORDERHEIGHT() { return Metric(gdi::SM_CYDLGFRAME); }
+int LMDNCFIXBORDERWIDTH() { return Metric(gdi::SM_CXBORDER); }
+int LMDNCFIXBORDERHEIGHT() { return Metric(gdi::SM_CYBORDER); }
+int LMDNCSIZEBORDERWIDTH() { return Metric(gdi::SM_CXFRAME); }
+int LMDNCSIZEBORDERHEIGHT() { return Metric(gdi::SM_CYFRAME); }
+int LMDNCBORDERWIDTH() { return LMDNCFIXBORDERWIDTH() + LMDNCSIZEBORDERWIDTH() - 1; }
+int LMDNCBORDERHEIGHT() { return LMDNCFIXBORDERHEIGHT() + LMDNCSIZEBORDERHEIGHT() - 1; }
+int LMDNCSMALLCAPTIONHEIGHT() { return SmallOr(gdi::SM_CYSMCAPTION, gdi::SM_CYCAPTION); }
+int LMDNCSMALLBITMAPWIDTH() { return SmallOr(gdi::SM_CXSMSIZE, gdi::SM_CXSIZE); }
+int LMDNCSMALLBITMAPHEIGHT() { return SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE); }
+int LMDNCCAPTIONICONWIDTH() { return SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE); }
+int LMDNCCAPTIONICONHEIGHT() { return SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE); }
