@@ -69,3 +69,33 @@ TEST(Dates, ISOTextIsReadOnlyInItsExactForm) {
                              "2024/03/07", "2024-03-07 ", "", "20240307"})
         EXPECT_FALSE(TryISOToDate(text, d)) << text;
 }
+
+TEST(Times, StrToTimeReadsWhatTimeToStrWrites) {
+    struct Case {
+        const char* text;
+        int h, n, s, ms;
+    } cases[] = {
+        {"2:05:09 PM", 14, 5, 9, 0}, {"12:00:00 AM", 0, 0, 0, 0}, {"12:30 pm", 12, 30, 0, 0}, {" 23:59 ", 23, 59, 0, 0},
+        {"7", 7, 0, 0, 0},           {"1:02:03.456", 1, 2, 3, 456},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(StrToTime(c.text), EncodeTime(c.h, c.n, c.s, c.ms), 1e-12) << c.text;
+    for (TDateTime t : {EncodeTime(0, 0, 0, 0), EncodeTime(11, 59, 59, 0), EncodeTime(13, 1, 2, 0)})
+        EXPECT_NEAR(StrToTime(TimeToStr(t)), t, 1e-12);
+    for (const char* text : {"", "x", "24:00", "13:00 PM", "0:00 AM", "1:60", "1:2:3:4", "1::2", "PM"}) {
+        try {
+            StrToTime(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, std::string("'") + text + "' is not a valid time");
+        }
+    }
+}
+
+TEST(Times, StrToDateTimeReadsDatesTimesAndBoth) {
+    TDateTime both = EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 0);
+    EXPECT_NEAR(StrToDateTime(DateTimeToStr(both)), both, 1e-9);
+    EXPECT_EQ(StrToDateTime("3/7/2024"), EncodeDate(2024, 3, 7));
+    EXPECT_NEAR(StrToDateTime("2:05 PM"), EncodeTime(14, 5, 0, 0), 1e-12);
+    EXPECT_THROW(StrToDateTime("3/7/2024 25:00"), EConvertError);
+    EXPECT_THROW(StrToDateTime("tomorrow 2:05"), EConvertError);
+}

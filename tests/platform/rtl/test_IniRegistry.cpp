@@ -81,6 +81,101 @@ TEST(TRegistry, KeepsValuesInsideTheApplicationFolder) {
     EXPECT_FALSE(reg.KeyExists("SOFTWARE\\Maker\\Engine"));
 }
 
+TEST(TIniFile, ValuesWithBlankOrQuotedEndsComeBackAsWritten) {
+    TempDir dir;
+    TIniFile ini(dir / "q.ini");
+    const std::string values[] = {" lead", "trail ", "\"quoted\"", "'single'", std::string("\x01" "ctl\x00", 5), "a=b", ""};
+    for (const std::string& v : values) {
+        ini.WriteString("S", "K", v);
+        EXPECT_EQ(ini.ReadString("S", "K", "?"), v);
+    }
+    WriteFile(dir / "w.ini", "[S]\r\nA=\"x y\"\r\nB='z'\r\nC=\"open\r\n");
+    TIniFile written(dir / "w.ini");
+    EXPECT_EQ(written.ReadString("S", "A", ""), "x y") << "one pair of quotes comes off, as the profile functions do";
+    EXPECT_EQ(written.ReadString("S", "B", ""), "z");
+    EXPECT_EQ(written.ReadString("S", "C", ""), "\"open");
+    TStringList values2;
+    written.ReadSectionValues("S", values2);
+    EXPECT_EQ(values2.ToVector(), (std::vector<std::string>{"A=x y", "B=z", "C=\"open"}));
+}
+
+TEST(TIniFile, RefusesWhatWouldBreakTheFileIntoOtherEntries) {
+    TempDir dir;
+    TIniFile ini(dir / "b.ini");
+    ini.WriteString("S", "K", "safe");
+    const std::string before = ReadFile(dir / "b.ini");
+    EXPECT_THROW(ini.WriteString("S", "K", "x\r\n[Other]\r\nK=injected"), EInvalidArgument);
+    EXPECT_THROW(ini.WriteString("S", "K", "x\ny"), EInvalidArgument);
+    EXPECT_THROW(ini.WriteString("S", "A=B", "x"), EInvalidArgument);
+    EXPECT_THROW(ini.WriteString("S\n", "K", "x"), EInvalidArgument);
+    EXPECT_EQ(ReadFile(dir / "b.ini"), before);
+}
+
+// A temporary folder made the application folder, where the registry store lives.
+struct AppDirScope {
+    TempDir dir;
+    std::string previous = ApplicationDir();
+    AppDirScope() { SetApplicationDir(dir.Path()); }
+    ~AppDirScope() { SetApplicationDir(previous); }
+};
+
+TEST(TRegistry, KeysValuesAndTypes) {
+    AppDirScope app;
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Lotto\\View\\Grid", true));
+    reg.WriteString("Text", "two\r\nlines and \x01 bytes ");
+    reg.WriteInteger("Width", 40);
+    EXPECT_EQ(reg.ReadString("Text"), "two\r\nlines and \x01 bytes ");
+    EXPECT_EQ(reg.GetDataType("Width"), TRegDataType::rdInteger);
+    EXPECT_EQ(reg.GetDataType("Text"), TRegDataType::rdString);
+    EXPECT_EQ(reg.GetDataType("None"), TRegDataType::rdUnknown);
+    TStringList names;
+    reg.GetValueNames(names);
+    EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"Text", "Width"}));
+    EXPECT_TRUE(reg.KeyExists("Software\\Lotto")) << "a key with sub-keys exists";
+    ASSERT_TRUE(reg.OpenKey("Software\\Lotto", false));
+    reg.GetKeyNames(names);
+    EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"View"}));
+    EXPECT_TRUE(reg.DeleteKey("Software\\Lotto"));
+    EXPECT_FALSE(reg.KeyExists("Software\\Lotto\\View\\Grid"));
+    reg.RootKey = HKEY::HKEY_CURRENT_CONFIG;
+    EXPECT_TRUE(reg.OpenKey("Display", true));
+    reg.RootKey = HKEY::HKEY_DYN_DATA;
+    EXPECT_FALSE(reg.KeyExists("Display"));
+}
+
+TEST(TRegIniFile, SectionsAreSubKeys) {
+    AppDirScope app;
+    TRegIniFile ini("Software\\Lotto");
+    EXPECT_EQ(ini.ReadString("View", "Caption", "dflt"), "dflt");
+    EXPECT_FALSE(ini.SectionExists("View")) << "reading creates nothing";
+    ini.WriteString("View", "Caption", "Lotto");
+    ini.WriteInteger("View", "Left", 12);
+    ini.WriteBool("", "OnRoot", true);
+    EXPECT_EQ(ini.ReadInteger("View", "Left", 0), 12);
+    EXPECT_EQ(ini.ReadString("View", "Left", ""), "12");
+    EXPECT_TRUE(ini.ReadBool("", "OnRoot", false));
+    EXPECT_DOUBLE_EQ((ini.WriteFloat("View", "Ratio", 0.25), ini.ReadFloat("View", "Ratio", 0)), 0.25);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Lotto\\View", false));
+    reg.WriteInteger("Typed", 7);
+    EXPECT_EQ(ini.ReadInteger("View", "Typed", 0), 7) << "integer values read too";
+    EXPECT_EQ(ini.ReadString("View", "Typed", ""), "7");
+    ini.WriteString("Other", "X", "1");
+    TStringList list;
+    ini.ReadSections(list);
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"View", "Other"}));
+    ini.ReadSectionValues("View", list);
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"Caption=Lotto", "Left=12", "Ratio=0.25", "Typed=7"}));
+    ini.DeleteKey("View", "Left");
+    EXPECT_FALSE(ini.ValueExists("View", "Left"));
+    ini.EraseSection("View");
+    EXPECT_FALSE(ini.SectionExists("View"));
+    EXPECT_TRUE(ini.SectionExists("Other"));
+    TRegIniFile machine("Software\\Lotto", HKEY::HKEY_LOCAL_MACHINE);
+    EXPECT_EQ(machine.ReadString("Other", "X", "none"), "none");
+}
+
 TEST(AppPaths, CommandLineBeatsEnvironmentAndEndsWithSlash) {
     TempDir dir;
     std::string previous = ApplicationDir();

@@ -1,4 +1,5 @@
 // The framework's drawing classes: font, pen and brush objects, the canvas, bitmaps, JPEG images, icons, pictures.
+#include "platform/gdi/Resources.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Graphics.h"
@@ -240,6 +241,20 @@ TEST(TBitmap, StreamsHoldOneImageAfterAnother) {
     junk.SetPosition(0);
     EXPECT_THROW(first.LoadFromStream(junk), EInvalidGraphic);
     EXPECT_EQ(first.Width(), 2); // a failed load leaves the picture
+}
+
+TEST(TBitmap, LoadsBitmapResourcesByNumber) {
+    TBitmap bitmap;
+    bitmap.LoadFromResourceID(OBM_CHECKBOXES);
+    EXPECT_EQ(bitmap.Width(), 52);
+    EXPECT_EQ(bitmap.Height(), 39);
+    try {
+        bitmap.LoadFromResourceID(424243);
+        FAIL() << "loaded an unknown bitmap";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message, "Resource 424243 not found");
+    }
+    EXPECT_EQ(bitmap.Width(), 52) << "a failed load keeps the picture";
 }
 
 TEST(Jpeg, OurOwnFileDecodesToItsQuadrantsWithinTheCodecsTolerance) {

@@ -1,0 +1,92 @@
+// What the library's tests share: a temporary folder made the application folder, a system-information source
+// that answers only what a test sets, and a fresh application object.
+#pragma once
+
+#include "controls/LMDApplication.h"
+#include "controls/LMDSysInfo.h"
+#include "platform/rtl/AppPaths.h"
+#include "tests/support/TestSupport.h"
+
+#include <map>
+#include <string>
+
+namespace controls_test {
+
+// A temporary application folder for the life of the object; the application object is made afresh in it.
+class TempAppDir {
+public:
+    TempAppDir() : previous_(rtl::ApplicationDir()) {
+        rtl::SetApplicationDir(dir_.Path());
+        LMDApplication.Reset();
+    }
+    ~TempAppDir() {
+        LMDApplication.Reset();
+        rtl::SetApplicationDir(previous_);
+    }
+    const std::string& Path() const { return dir_.Path(); }
+    std::string operator/(std::string_view name) const { return dir_ / name; }
+
+private:
+    testing_support::TempDir dir_;
+    std::string previous_;
+};
+
+// Answers what the test sets; installed for the life of the object.
+class FakeSystemInfo : public SystemInfoSource {
+public:
+    FakeSystemInfo() : previous_(SetSystemInfoSource(this)) {}
+    ~FakeSystemInfo() override { SetSystemInfoSource(previous_); }
+    // Installs the source again, so that the start-up flags follow a changed Os.
+    void Reinstall() { SetSystemInfoSource(this); }
+
+    OSVersion Os;
+    std::string User = "ann", Computer = "box", WinDir = "/opt/app", CurDir = "/home/ann", Temp = "/tmp/";
+    bool UserKnown = true, ComputerKnown = true;
+    uint64_t DiskTotal = 0, DiskFree = 0;
+    MemoryStatus Mem;
+    int Processors = 2, ProcessorKind = 586, Depth = 32, ScreenSaver = 600;
+    uint64_t Counter = 0, CounterStep = 0; // each Sleep of 500 ms adds CounterStep
+    std::map<int, int> Keys;
+    std::map<int, std::string> Locale;
+    std::map<int, int> Metrics;
+    bool NewStyle = true;
+    const rtl::TVersionResource* Program = nullptr;
+    rtl::TDateTime Time = 0;
+
+    OSVersion Version() override { return Os; }
+    bool UserName(std::string& n) override { return UserKnown && (n = User, true); }
+    bool ComputerName(std::string& n) override { return ComputerKnown && (n = Computer, true); }
+    std::string WindowsDirectory() override { return WinDir; }
+    std::string SystemDirectory() override { return WinDir + "/system"; }
+    std::string CurrentDirectory() override { return CurDir; }
+    std::string TempPath() override { return Temp; }
+    bool DiskSpace(const std::string&, uint64_t& total, uint64_t& free) override {
+        total = DiskTotal;
+        free = DiskFree;
+        return true;
+    }
+    MemoryStatus Memory() override { return Mem; }
+    int ProcessorCount() override { return Processors; }
+    int ProcessorType() override { return ProcessorKind; }
+    uint64_t TimeStampCounter() override { return Counter; }
+    void Sleep(int ms) override {
+        if (ms == 500) Counter += CounterStep;
+    }
+    int KeyState(int key) override { return Keys.contains(key) ? Keys[key] : 0; }
+    int ColorDepth() override { return Depth; }
+    int ScreenSaverTimeout() override { return ScreenSaver; }
+    int SystemMetric(int index) override { return Metrics.contains(index) ? Metrics[index] : 0; }
+    bool NewStyleControls() override { return NewStyle; }
+    bool LocaleInfo(int index, std::string& text) override {
+        if (!Locale.contains(index)) return false;
+        text = Locale[index];
+        return true;
+    }
+    const rtl::TVersionResource* ProgramVersion() override { return Program; }
+    rtl::TDateTime Now() override { return Time; }
+
+private:
+    SystemInfoSource* previous_;
+};
+
+} // namespace controls_test
