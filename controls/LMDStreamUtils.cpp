@@ -126,7 +126,12 @@ int LMDLZRWDecompress(std::span<const uint8_t> Block, std::span<uint8_t> Dest) {
             } else {
                 int length = (b[x + 1] & 15) + 3;
                 if (distance > y || length > room - y) ReadError();
-                for (int i = 0; i < length; ++i, ++y) out[y] = out[y - distance]; // an overlap repeats itself
+                if (distance >= length) {
+                    std::memcpy(out + y, out + y - distance, static_cast<size_t>(length));
+                    y += length;
+                } else {
+                    for (int i = 0; i < length; ++i, ++y) out[y] = out[y - distance]; // an overlap repeats itself
+                }
                 x += 2;
             }
         }

@@ -390,3 +390,64 @@ int LMDNCSMALLBITMAPWIDTH() { return SmallOr(gdi::SM_CXSMSIZE, gdi::SM_CXSIZE); 
 int LMDNCSMALLBITMAPHEIGHT() { return SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE); }
 int LMDNCCAPTIONICONWIDTH() { return SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE); }
 int LMDNCCAPTIONICONHEIGHT() { return SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE); }
+
+void LMDNCCalcDrawingArea(const TLMDNCWindowInfo& Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags) {
+    // The platform's window styles this reads.
+    constexpr uint32_t WS_POPUP = 0x80000000u, WS_BORDER = 0x00800000u, WS_SYSMENU = 0x00080000u,
+                       WS_THICKFRAME = 0x00040000u, WS_MINIMIZEBOX = 0x00020000u, WS_MAXIMIZEBOX = 0x00010000u;
+    constexpr uint32_t WS_EX_DLGMODALFRAME = 0x1u, WS_EX_TOOLWINDOW = 0x80u, WS_EX_CONTEXTHELP = 0x400u;
+    const bool newStyle = Source().NewStyleControls();
+    const bool tool = Window.ExStyle & WS_EX_TOOLWINDOW, sizing = Window.Style & WS_THICKFRAME;
+    const bool sysMenu = Window.Style & WS_SYSMENU;
+    const int boxes = ((Window.Style & WS_MINIMIZEBOX) ? 1 : 0) + ((Window.Style & WS_MAXIMIZEBOX) ? 1 : 0);
+    const int b = LMDNCFIXBORDERWIDTH(), bh = LMDNCFIXBORDERHEIGHT();
+
+    // 1. The caption across the window.
+    Caption = {0, 0, Window.Width, LMDNCCAPTIONHEIGHT()};
+    if (tool && newStyle) {
+        Caption.Bottom = LMDNCSMALLCAPTIONHEIGHT();
+        Flags |= 4;
+    }
+    const int w = (Flags & 4) ? LMDNCSMALLBITMAPWIDTH() : LMDNCBITMAPWIDTH();
+    const gdi::TRect beforeInset = Caption;
+    // 2. Inside the frame.
+    auto frame = [&](int fw, int fh) {
+        LMDAdjustRectExt(Caption, fw, fh, -fw, fh - bh);
+        if (!newStyle) Caption.Bottom -= b;
+    };
+    if (!newStyle && (Flags & 0x20)) LMDAdjustRectExt(Caption, b, b, -b, -b);
+    else if (sizing) frame(LMDNCSIZEBORDERWIDTH(), LMDNCSIZEBORDERHEIGHT());
+    else if (Window.ExStyle & WS_EX_DLGMODALFRAME) frame(LMDNCDLGBORDERWIDTH(), LMDNCDLGBORDERHEIGHT());
+    else if (!newStyle && tool) LMDAdjustRectExt(Caption, b, b, -b, -b);
+    else LMDAdjustRectExt(Caption, 3 * b, 3 * bh, -3 * b, 2 * bh);
+    // 3. What the icon and the caption buttons leave for the text.
+    if (Window.Exists && Window.Visible) {
+        Drawing = (Flags & 4) ? beforeInset : Caption;
+        if (sysMenu) {
+            if (!newStyle) Drawing.Right -= 2 * b;
+            else if (!Window.Iconic) Drawing.Right -= w + 3 * b;
+            const bool popupWithMenu = (Window.Style & WS_POPUP) && (Window.Style & WS_BORDER);
+            if ((sizing && !(Flags & 4)) || (Flags & 0x20) || (!newStyle && (popupWithMenu || tool))) {
+                Flags |= 8;
+                if (!newStyle) Drawing.Left += LMDNCBITMAPWIDTH() + 2 * b;
+                else if (Window.Iconic) Flags |= 0x10;
+                else Drawing.Left += LMDSISmallIconWidth() + LMDNCSIZEBORDERWIDTH() + b;
+            }
+            if (boxes > 0) Drawing.Right -= newStyle ? 2 * w : boxes * w;
+            else if (Window.ExStyle & WS_EX_CONTEXTHELP) Drawing.Right -= w + (newStyle ? b : 0);
+            if (tool && newStyle) LMDAdjustRectExt(Drawing, 4 * b, 3 * b, -2 * b, 0);
+        } else {
+            Drawing.Left += 2 * b;
+            if (!newStyle) Drawing.Right -= b + boxes * w;
+        }
+        if (Drawing.Left == Caption.Left) Drawing.Left += 2 * b;
+    }
+    // 4. The last adjustments the flags ask for.
+    if (Flags & 0x10) Caption.Bottom -= bh;
+    Drawing.Bottom = Caption.Bottom;
+    if (Flags & 1) Caption.Right = Drawing.Right;
+    if ((Flags & 8) && ((Flags & 2) || !newStyle)) {
+        Caption.Left = Drawing.Left;
+        Drawing.Left += 2 * b;
+    }
+}

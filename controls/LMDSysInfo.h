@@ -204,6 +204,18 @@ std::string LMDGetLocalInfo(int Index);
 
 // ---- frame and caption metrics -------------------------------------------------------------------------------------
 
+// What LMDNCCalcDrawingArea needs to know of a window; the window layer fills it from a window handle.
+struct TLMDNCWindowInfo {
+    bool Exists = true, Visible = true, Iconic = false;
+    int Width = 0;
+    uint32_t Style = 0, ExStyle = 0; // the platform's window styles (WS_..., WS_EX_...)
+};
+// For a window that draws its own caption: Caption becomes the caption's rectangle inside the frame and Drawing the
+// part of it left free for text (beside the icon and the caption buttons). Flags in and out: 1 Caption ends where
+// Drawing ends, 2 Caption starts where the text starts, 4 small caption, 8 an icon area was taken off, 0x10 the
+// window is minimised (the caption's bottom is lifted by the thin border), 0x20 a thin frame whatever the style.
+void LMDNCCalcDrawingArea(const TLMDNCWindowInfo& Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags);
+
 int LMDNCBITMAPWIDTH();
 int LMDNCBITMAPHEIGHT();
 int LMDNCCAPTIONHEIGHT();

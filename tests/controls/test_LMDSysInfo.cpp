@@ -241,3 +241,39 @@ TEST(LinuxSystemInfo, AnswersInTheFormsTheQueriesGive) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LMDNCCalcDrawingArea, LeavesTheCaptionTextBesideIconAndButtons) {
+    controls_test::FakeSystemInfo sys;
+    sys.Metrics = {{gdi::SM_CXBORDER, 1}, {gdi::SM_CYBORDER, 1}, {gdi::SM_CXSIZE, 18},  {gdi::SM_CXSMSIZE, 12},
+                   {gdi::SM_CYCAPTION, 19}, {gdi::SM_CYSMCAPTION, 15}, {gdi::SM_CXFRAME, 4}, {gdi::SM_CYFRAME, 4},
+                   {gdi::SM_CXSMICON, 16}};
+    const uint32_t sizingWithButtons = 0x00040000u | 0x00080000u | 0x00020000u | 0x00010000u;
+    struct Case {
+        const char* name;
+        TLMDNCWindowInfo window;
+        unsigned flagsIn;
+        gdi::TRect caption, drawing;
+        unsigned flagsOut;
+    } cases[] = {
+        {"a sizable window with icon, minimise, maximise and close", {true, true, false, 300, sizingWithButtons, 0}, 0,
+         {4, 4, 296, 22}, {25, 4, 239, 22}, 8},
+        {"the caption ends and starts with the text", {true, true, false, 300, sizingWithButtons, 0}, 3,
+         {25, 4, 239, 22}, {27, 4, 239, 22}, 11},
+        {"minimised: no icon area, the caption's bottom lifted", {true, true, true, 160, sizingWithButtons, 0}, 0,
+         {4, 4, 156, 21}, {6, 4, 120, 21}, 0x18},
+        {"a tool window without system menu: the text starts from the caption before the frame",
+         {true, true, false, 100, 0, 0x80}, 0, {3, 3, 97, 17}, {2, 0, 100, 17}, 4},
+    };
+    for (const Case& c : cases) {
+        gdi::TRect caption, drawing;
+        unsigned flags = c.flagsIn;
+        LMDNCCalcDrawingArea(c.window, caption, drawing, flags);
+        EXPECT_EQ(caption, c.caption) << c.name;
+        EXPECT_EQ(drawing, c.drawing) << c.name;
+        EXPECT_EQ(flags, c.flagsOut) << c.name;
+    }
+}
+
+} // namespace
