@@ -76,7 +76,7 @@ TEST(GetSystemInfoString, CaptionsComeFromTheLibraryTexts) {
     } cases[] = {
         {itUser, "Username"},         {itVersion, "Version"},   {itColorDepth, "Colordepth (in bits)"},
         {itPlatform32, "Platform"},   {itScroll, "ScrollLock"}, {itFileVersionBuild, "Version"},
-        {itProgComments, "Comments"}, {itCPUSpeed, "CPU Speed"}, {static_cast<TLMDInfoType>(-1), ""},
+        {itProgComments, "Comments"}, {itCPUSpeed, "CPU Speed"}, {static_cast<TLMDInfoType>(63), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(LMDSIInfoToString(c.info), c.caption) << c.info;
 }
