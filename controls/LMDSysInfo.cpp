@@ -8,6 +8,8 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Window.h"
 
 #include <cmath>
 
@@ -391,11 +393,23 @@ int LMDNCSMALLBITMAPHEIGHT() { return SmallOr(gdi::SM_CYSMSIZE, gdi::SM_CYSIZE);
 int LMDNCCAPTIONICONWIDTH() { return SmallOr(gdi::SM_CXSMICON, gdi::SM_CXSIZE); }
 int LMDNCCAPTIONICONHEIGHT() { return SmallOr(gdi::SM_CYSMICON, gdi::SM_CYSIZE); }
 
+void LMDNCCalcDrawingArea(wm::HWND Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags) {
+    TLMDNCWindowInfo info;
+    info.Exists = wm::IsWindow(Window);
+    if (info.Exists) {
+        gdi::TRect bounds;
+        wm::GetWindowRect(Window, &bounds);
+        info.Width = bounds.Width();
+        info.Visible = wm::IsWindowVisible(Window);
+        info.Iconic = wm::IsIconic(Window);
+        info.Style = static_cast<uint32_t>(wm::GetWindowLong(Window, wm::GWL_STYLE));
+        info.ExStyle = static_cast<uint32_t>(wm::GetWindowLong(Window, wm::GWL_EXSTYLE));
+    }
+    LMDNCCalcDrawingArea(info, Caption, Drawing, Flags);
+}
+
 void LMDNCCalcDrawingArea(const TLMDNCWindowInfo& Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags) {
-    // The platform's window styles this reads.
-    constexpr uint32_t WS_POPUP = 0x80000000u, WS_BORDER = 0x00800000u, WS_SYSMENU = 0x00080000u,
-                       WS_THICKFRAME = 0x00040000u, WS_MINIMIZEBOX = 0x00020000u, WS_MAXIMIZEBOX = 0x00010000u;
-    constexpr uint32_t WS_EX_DLGMODALFRAME = 0x1u, WS_EX_TOOLWINDOW = 0x80u, WS_EX_CONTEXTHELP = 0x400u;
+    using namespace wm;
     const bool newStyle = Source().NewStyleControls();
     const bool tool = Window.ExStyle & WS_EX_TOOLWINDOW, sizing = Window.Style & WS_THICKFRAME;
     const bool sysMenu = Window.Style & WS_SYSMENU;

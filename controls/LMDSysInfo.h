@@ -14,6 +14,7 @@
 #include "platform/gdi/Types.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/System.h"
+#include "platform/wm/Types.h"
 
 #include <cstdint>
 #include <memory>
@@ -204,7 +205,7 @@ std::string LMDGetLocalInfo(int Index);
 
 // ---- frame and caption metrics -------------------------------------------------------------------------------------
 
-// What LMDNCCalcDrawingArea needs to know of a window; the window layer fills it from a window handle.
+// What LMDNCCalcDrawingArea needs to know of a window.
 struct TLMDNCWindowInfo {
     bool Exists = true, Visible = true, Iconic = false;
     int Width = 0;
@@ -214,6 +215,8 @@ struct TLMDNCWindowInfo {
 // part of it left free for text (beside the icon and the caption buttons). Flags in and out: 1 Caption ends where
 // Drawing ends, 2 Caption starts where the text starts, 4 small caption, 8 an icon area was taken off, 0x10 the
 // window is minimised (the caption's bottom is lifted by the thin border), 0x20 a thin frame whatever the style.
+void LMDNCCalcDrawingArea(wm::HWND Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags);
+// The same for a window described by its facts (what the handle's form asks of the window layer).
 void LMDNCCalcDrawingArea(const TLMDNCWindowInfo& Window, gdi::TRect& Caption, gdi::TRect& Drawing, unsigned& Flags);
 
 int LMDNCBITMAPWIDTH();

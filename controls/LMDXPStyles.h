@@ -5,10 +5,11 @@
 #pragma once
 
 #include "platform/gdi/Dc.h"
+#include "platform/wm/Types.h"
 
 #include <cstdint>
 
-// A theme's data handle; window handles are passed as void*.
+// A theme's data handle.
 using HTHEME = void*;
 
 // The part-size requests of GetThemePartSize.
@@ -25,10 +26,10 @@ extern int32_t (*DrawThemeEdge)(HTHEME theme, gdi::HDC dc, int part, int state, 
                                 unsigned flags, gdi::TRect* content);
 extern int32_t (*DrawThemeIcon)(HTHEME theme, gdi::HDC dc, int part, int state, const gdi::TRect* rect,
                                 void* imageList, int imageIndex);
-extern int32_t (*DrawThemeParentBackground)(void* window, gdi::HDC dc, const gdi::TRect* rect);
+extern int32_t (*DrawThemeParentBackground)(wm::HWND window, gdi::HDC dc, const gdi::TRect* rect);
 extern int32_t (*DrawThemeText)(HTHEME theme, gdi::HDC dc, int part, int state, const char* text, int count,
                                 uint32_t flags, uint32_t flags2, const gdi::TRect* rect);
-extern int32_t (*EnableThemeDialogTexture)(void* window, uint32_t flags);
+extern int32_t (*EnableThemeDialogTexture)(wm::HWND window, uint32_t flags);
 extern int32_t (*EnableTheming)(bool enable);
 extern int32_t (*GetCurrentThemeName)(char* fileName, int maxFileName, char* colorName, int maxColorName,
                                       char* sizeName, int maxSizeName);
@@ -51,12 +52,12 @@ extern int32_t (*GetThemeString)(HTHEME theme, int part, int state, int prop, ch
 extern bool (*GetThemeSysBool)(HTHEME theme, int boolId);
 extern gdi::COLORREF (*GetThemeSysColor)(HTHEME theme, int colorId);
 extern gdi::HBRUSH (*GetThemeSysColorBrush)(HTHEME theme, int colorId);
-extern HTHEME (*GetWindowTheme)(void* window);
+extern HTHEME (*GetWindowTheme)(wm::HWND window);
 extern bool (*IsAppThemed)();
 extern bool (*IsThemeActive)();
 extern bool (*IsThemeBackgroundPartiallyTransparent)(HTHEME theme, int part, int state);
-extern bool (*IsThemeDialogTextureEnabled)(void* window);
+extern bool (*IsThemeDialogTextureEnabled)(wm::HWND window);
 extern bool (*IsThemePartDefined)(HTHEME theme, int part, int state);
-extern HTHEME (*OpenThemeData)(void* window, const char* classList);
+extern HTHEME (*OpenThemeData)(wm::HWND window, const char* classList);
 extern void (*SetThemeAppProperties)(uint32_t flags);
-extern int32_t (*SetWindowTheme)(void* window, const char* subAppName, const char* subIdList);
+extern int32_t (*SetWindowTheme)(wm::HWND window, const char* subAppName, const char* subIdList);

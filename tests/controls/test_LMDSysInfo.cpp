@@ -4,6 +4,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/Resources.h"
+#include "platform/wm/Wm.h"
+#include "platform/wm/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
@@ -249,7 +251,7 @@ TEST(LMDNCCalcDrawingArea, LeavesTheCaptionTextBesideIconAndButtons) {
     sys.Metrics = {{gdi::SM_CXBORDER, 1}, {gdi::SM_CYBORDER, 1}, {gdi::SM_CXSIZE, 18},  {gdi::SM_CXSMSIZE, 12},
                    {gdi::SM_CYCAPTION, 19}, {gdi::SM_CYSMCAPTION, 15}, {gdi::SM_CXFRAME, 4}, {gdi::SM_CYFRAME, 4},
                    {gdi::SM_CXSMICON, 16}};
-    const uint32_t sizingWithButtons = 0x00040000u | 0x00080000u | 0x00020000u | 0x00010000u;
+    const uint32_t sizingWithButtons = wm::WS_THICKFRAME | wm::WS_SYSMENU | wm::WS_MINIMIZEBOX | wm::WS_MAXIMIZEBOX;
     struct Case {
         const char* name;
         TLMDNCWindowInfo window;
@@ -264,7 +266,7 @@ TEST(LMDNCCalcDrawingArea, LeavesTheCaptionTextBesideIconAndButtons) {
         {"minimised: no icon area, the caption's bottom lifted", {true, true, true, 160, sizingWithButtons, 0}, 0,
          {4, 4, 156, 21}, {6, 4, 120, 21}, 0x18},
         {"a tool window without system menu: the text starts from the caption before the frame",
-         {true, true, false, 100, 0, 0x80}, 0, {3, 3, 97, 17}, {2, 0, 100, 17}, 4},
+         {true, true, false, 100, 0, wm::WS_EX_TOOLWINDOW}, 0, {3, 3, 97, 17}, {2, 0, 100, 17}, 4},
     };
     for (const Case& c : cases) {
         gdi::TRect caption, drawing;
@@ -274,6 +276,26 @@ TEST(LMDNCCalcDrawingArea, LeavesTheCaptionTextBesideIconAndButtons) {
         EXPECT_EQ(drawing, c.drawing) << c.name;
         EXPECT_EQ(flags, c.flagsOut) << c.name;
     }
+
+    // A window of the window layer: its width, visibility and styles come from its handle.
+    wm::testing::HeadlessApp app;
+    wm::WNDCLASS wc;
+    wc.lpfnWndProc = wm::DefWindowProc;
+    wc.lpszClassName = "CaptionArea";
+    wm::RegisterClass(wc);
+    wm::HWND window = wm::CreateWindowEx(0, "CaptionArea", "Lotto", sizingWithButtons | wm::WS_VISIBLE, 0, 0, 300, 120,
+                                         nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    gdi::TRect caption, drawing{1, 2, 3, 4};
+    unsigned flags = 0;
+    LMDNCCalcDrawingArea(window, caption, drawing, flags);
+    EXPECT_EQ(caption, (gdi::TRect{4, 4, 296, 22}));
+    EXPECT_EQ(drawing, (gdi::TRect{25, 4, 239, 22}));
+    wm::DestroyWindow(window);
+    flags = 0;
+    drawing = {1, 2, 3, 4};
+    LMDNCCalcDrawingArea(window, caption, drawing, flags);
+    EXPECT_EQ(drawing, (gdi::TRect{1, 2, 3, 21})) << "no window: the text area is not worked out";
 }
 
 } // namespace
