@@ -4,6 +4,7 @@
 #include "controls/LMDStrings.h"
 #include "controls/LMDSysInfo.h"
 #include "platform/rtl/AppPaths.h"
+#include "platform/rtl/Desktop.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -276,27 +277,12 @@ void LMDCheckSystemMenu(TLMDSysMenuEntries Entries, ILMDSystemMenu* Menu, bool A
     if (missing(smRestore)) del({0});
 }
 
-namespace {
-
-std::function<void(const std::string&)>& ShellOpen() {
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
-
-void Open(const std::string& address) {
-    if (ShellOpen()) ShellOpen()(address);
-}
-
-} // namespace
-
-void SetShellOpenHandler(std::function<void(const std::string& address)> handler) { ShellOpen() = std::move(handler); }
-
 void LMDMailTo(const std::string& Address, const std::string& Subject) {
     std::string target = rtl::Pos("mailto:", Address) > 0 ? Address : "mailto:" + Address;
     if (!Subject.empty()) target += "?subject=" + Subject;
-    Open(target);
+    rtl::Desktop().Open(target);
 }
 
 void LMDJumpTo(const std::string& Address, bool NoPrefix) {
-    Open(!NoPrefix && rtl::Pos("http://", Address) == 0 ? "http://" + Address : Address);
+    rtl::Desktop().Open(!NoPrefix && rtl::Pos("http://", Address) == 0 ? "http://" + Address : Address);
 }

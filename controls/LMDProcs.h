@@ -9,7 +9,6 @@
 #include "platform/vcl/System.h"
 
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -105,11 +104,8 @@ public:
 // keep, with its separator; a null menu does nothing.
 void LMDCheckSystemMenu(TLMDSysMenuEntries Entries, ILMDSystemMenu* Menu, bool AppMenu);
 
-// Opens "mailto:" + Address (with "?subject=" + Subject when there is one) with the desktop's opener; an address
-// that holds "mailto:" already is opened as it is.
+// Opens "mailto:" + Address (with "?subject=" + Subject when there is one) with the desktop's opener
+// (rtl::Desktop()); an address that holds "mailto:" already is opened as it is. The result is not looked at.
 void LMDMailTo(const std::string& Address, const std::string& Subject);
 // Opens Address with the desktop's opener, with "http://" in front unless NoPrefix or the address holds it.
 void LMDJumpTo(const std::string& Address, bool NoPrefix);
-// The desktop's opener that LMDMailTo and LMDJumpTo hand their address to; results are not looked at. Until the
-// platform's opener is set nothing is opened.
-void SetShellOpenHandler(std::function<void(const std::string& address)> handler);

@@ -1,6 +1,7 @@
 // Rectangle, rotation, number and path helpers, system-menu trimming and the address openers.
 #include "ControlsTestSupport.h"
 #include "controls/LMDProcs.h"
+#include "platform/rtl/Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -197,20 +198,30 @@ TEST(LMDCheckSystemMenu, DeletesWhatIsNotKeptFromTheHighestPositionDown) {
     LMDCheckSystemMenu({}, nullptr, false);
 }
 
-TEST(LMDMailTo, OpensMailAndWebAddressesWithTheDesktopOpener) {
+// Records what the desktop's opener is asked to open.
+struct RecordingDesktop : rtl::DesktopServices {
+    RecordingDesktop() : previous(rtl::SetDesktopServices(this)) {}
+    ~RecordingDesktop() override { rtl::SetDesktopServices(previous); }
+    bool Open(const std::string& target) override {
+        opened.push_back(target);
+        return false; // a failed open changes nothing for the caller
+    }
+    bool Print(const std::string&) override { return false; }
     std::vector<std::string> opened;
-    SetShellOpenHandler([&](const std::string& address) { opened.push_back(address); });
+    rtl::DesktopServices* previous;
+};
+
+TEST(LMDMailTo, OpensMailAndWebAddressesWithTheDesktopOpener) {
+    RecordingDesktop desktop;
     LMDMailTo("ann@example.org", "");
     LMDMailTo("mailto:ann@example.org", "");
     LMDMailTo("ann@example.org", "Draws");
     LMDJumpTo("example.org", false);
     LMDJumpTo("http://example.org", false);
     LMDJumpTo("example.org", true);
-    SetShellOpenHandler(nullptr);
-    LMDJumpTo("example.org", false); // without an opener nothing happens
-    EXPECT_EQ(opened, (std::vector<std::string>{"mailto:ann@example.org", "mailto:ann@example.org",
-                                                "mailto:ann@example.org?subject=Draws", "http://example.org",
-                                                "http://example.org", "example.org"}));
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{"mailto:ann@example.org", "mailto:ann@example.org",
+                                                        "mailto:ann@example.org?subject=Draws", "http://example.org",
+                                                        "http://example.org", "example.org"}));
 }
 
 } // namespace
