@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Streaming.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,11 @@ void TChartSeries::SetParentChart(TChart* Value) {
 TComponent* TChartSeries::GetParentComponent() const { return chart_; }
 
 void TChartSeries::SetParentComponent(TComponent* Value) { SetParentChart(dynamic_cast<TChart*>(Value)); }
+
+void TChartSeries::ReadState(TReader& Reader) {
+    if (auto* chart = dynamic_cast<TChart*>(Reader.Parent)) SetParentChart(chart);
+    TComponent::ReadState(Reader);
+}
 
 void TChartSeries::SetSeriesColor(TColor Value) {
     if (seriesColor_ == Value) return;

@@ -105,6 +105,8 @@ public:
     bool HasParent() const override { return true; }
     vcl::TComponent* GetParentComponent() const override;
     void SetParentComponent(vcl::TComponent* Value) override;
+    // A series read from a description joins the chart whose block holds it.
+    void ReadState(vcl::TReader& Reader) override;
 
 protected:
     void Changed();

@@ -1,6 +1,7 @@
 // The chart's state: series and their points, pages, zoom and pan as the chart applies them, and the links between
 // a chart and its series.
 #include "platform/chart/Chart.h"
+#include "platform/vcl/Streaming.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,43 @@ TEST(ChartSeries, ChangesAskTheChartToRepaint) {
     chart.Title()->Text()->Add("Title");
     chart.SetBackColor(gdi::clSilver);
     EXPECT_EQ(chart.invalidated, 4);
+}
+
+TEST(ChartDescription, AChartAndItsSeriesLoadFromAFormDescription) {
+    vcl::RegisterClasses<TChart, TLineSeries>();
+    vcl::TDataModule written(nullptr);
+    auto* chart = new TChart(&written);
+    chart->SetName("Chart");
+    chart->SetBackColor(gdi::clSilver);
+    chart->SetMaxPointsPerPage(50);
+    chart->Title()->Font()->SetColor(gdi::clBlue);
+    chart->Title()->Font()->SetHeight(-16);
+    auto* series = new TLineSeries(&written);
+    series->SetName("Series31");
+    series->SetParentChart(chart);
+    series->SetColorEachPoint(true);
+    series->Pointer()->SetVisible(true);
+    series->Pointer()->SetHorizSize(2);
+    series->Pointer()->SetVertSize(2);
+    const std::string text = vcl::WriteComponentDescription(&written);
+    SCOPED_TRACE(text);
+    EXPECT_NE(text.find("BackColor = clSilver"), std::string::npos);
+
+    vcl::TDataModule read(nullptr);
+    vcl::ReadComponentDescription(&read, text);
+    auto* chart2 = dynamic_cast<TChart*>(read.FindComponent("Chart"));
+    auto* series2 = dynamic_cast<TLineSeries*>(read.FindComponent("Series31"));
+    ASSERT_NE(chart2, nullptr);
+    ASSERT_NE(series2, nullptr);
+    EXPECT_EQ(series2->ParentChart(), chart2);
+    ASSERT_EQ(chart2->SeriesCount(), 1);
+    EXPECT_EQ(chart2->BackColor(), gdi::clSilver);
+    EXPECT_EQ(chart2->MaxPointsPerPage(), 50);
+    EXPECT_EQ(chart2->Title()->Font()->Height(), -16);
+    EXPECT_EQ(chart2->Title()->Font()->Color(), gdi::clBlue);
+    EXPECT_TRUE(series2->ColorEachPoint());
+    EXPECT_TRUE(series2->Pointer()->Visible());
+    EXPECT_EQ(series2->Pointer()->HorizSize(), 2);
 }
 
 } // namespace
