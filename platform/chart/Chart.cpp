@@ -503,7 +503,10 @@ bool AnyLabel(const std::vector<TChartSeries*>& series) {
 
 } // namespace
 
-void TChart::Draw(TCanvas& Canvas, const TRect& Rect) { DrawChart(Canvas, Rect, true, true); }
+void TChart::Draw(TCanvas& Canvas, const TRect& Rect) {
+    DrawChart(Canvas, Rect, true, true);
+    OnAfterDraw(this);
+}
 
 void TChart::PrintPartialCanvas(TCanvas& Canvas, const TRect& Rect) { DrawChart(Canvas, Rect, false, false); }
 

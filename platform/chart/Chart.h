@@ -276,8 +276,11 @@ public:
     int VertOffset3D() const { return 0; }
 
     // ---- drawing
-    // Draws the whole chart, panel included, into Rect of the canvas (what painting does).
+    // Draws the whole chart, panel included, into Rect of the canvas (what painting does), then calls OnAfterDraw.
     void Draw(vcl::TCanvas& Canvas, const TRect& Rect);
+    // Called after each drawing of the chart as it shows itself: whatever was drawn over the old picture (a
+    // cross-hair drawn with exclusive or) is gone now and must not be "removed" again.
+    vcl::TNotifyEvent OnAfterDraw;
     // Draws the chart into a rectangle of another canvas (a printer's page), sized to the rectangle and to the
     // canvas's resolution, without the panel. Starts and ends no print job.
     void PrintPartialCanvas(vcl::TCanvas& Canvas, const TRect& Rect);

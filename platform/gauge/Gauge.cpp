@@ -141,7 +141,7 @@ TRect TCGauge::BarRect(const TRect& Rect) const {
 }
 
 TCGauge::TShown TCGauge::Shown() const {
-    return {FillSize(percent_, std::max(BarRect(ClientRect()).Width(), 0)), showText_ ? percent_ : -1};
+    return {FillSize(percent_, std::max(BarRect({0, 0, Width(), Height()}).Width(), 0)), showText_ ? percent_ : -1};
 }
 
 void TCGauge::DrawGauge(vcl::TCanvas& Canvas, const TRect& Rect) const {

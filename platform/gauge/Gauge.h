@@ -68,7 +68,12 @@ public:
     }
     void AddProgress(int64_t Value) {
         // Saturating, so that a huge step cannot wrap around.
-        SetProgress(Value > 0 && progress_ > std::numeric_limits<int64_t>::max() - Value ? max_ : progress_ + Value);
+        if (Value > 0 && progress_ > std::numeric_limits<int64_t>::max() - Value)
+            SetProgress(max_);
+        else if (Value < 0 && progress_ < std::numeric_limits<int64_t>::min() - Value)
+            SetProgress(min_);
+        else
+            SetProgress(progress_ + Value);
     }
     int PercentDone() const { return percent_; }
 

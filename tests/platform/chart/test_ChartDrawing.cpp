@@ -241,6 +241,19 @@ TEST_F(SmallChart, TheCrossHairShowsInTheCrossColourAndLeavesNoPixelBehind) {
     EXPECT_EQ(Pixels().Bits(), before.Bits());
 }
 
+TEST_F(SmallChart, ACrossHairForgottenWhenTheChartRepaintsLeavesNoLineBehind) {
+    // A repaint wipes the cross-hair off the picture; "removing" it afterwards would draw it again for good. The
+    // window forgets its last cross when the chart has drawn itself.
+    CrossHair cross{chart, *picture.Canvas()};
+    chart.OnAfterDraw = [&](vcl::TObject*) { cross.lastX = -1; };
+    cross.MouseMove(100, 50);
+    chart.Draw(*picture.Canvas(), chart.ClientRect());
+    const Bitmap clean(Pixels());
+    cross.MouseMove(150, 60);
+    cross.MouseMove(5, 5);
+    EXPECT_EQ(Pixels().Bits(), clean.Bits());
+}
+
 TEST(ChartDrawing, AKnownSeriesAsTheGraphWindowShowsIt) {
     TChart chart(nullptr);
     TLineSeries series(nullptr);

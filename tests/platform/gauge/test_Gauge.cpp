@@ -185,8 +185,13 @@ TEST(Gauge, ProgressStaysInsideTheRangeAndABackwardRangeIsRefused) {
     EXPECT_EQ(g.Progress(), 100);
     g.SetProgress(-3);
     EXPECT_EQ(g.Progress(), 0);
-    g.AddProgress(std::numeric_limits<int64_t>::max()); // no wrap-around
+    g.AddProgress(std::numeric_limits<int64_t>::max()); // no wrap-around either way
     EXPECT_EQ(g.Progress(), 100);
+    PaintedGauge wide;
+    wide.SetMinValue(std::numeric_limits<int64_t>::min() + 1);
+    wide.AddProgress(std::numeric_limits<int64_t>::min());
+    wide.AddProgress(std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(wide.Progress(), wide.MinValue());
 
     g.SetMaxValue(40); // the progress follows the shrinking range, and the gauge shows it
     EXPECT_EQ(g.Progress(), 40);
