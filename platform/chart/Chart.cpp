@@ -590,7 +590,12 @@ void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool Reme
         lastRight = left + w;
     }
 
-    // ---- paint
+    // ---- paint, nothing outside the rectangle (a long title on a printed page stops at its edge)
+    // (The canvas lets go of its objects on either side of a saved state, so that it selects them again after.)
+    gdi::HDC dc = Canvas.Handle();
+    Canvas.Refresh();
+    const int outer = gdi::SaveDC(dc);
+    gdi::IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
     TBrush* brush = Canvas.Brush();
     TPen* pen = Canvas.Pen();
     pen->SetMode(pmCopy);
@@ -649,14 +654,13 @@ void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool Reme
     }
 
     // The series, inside the plot only.
-    // (The canvas lets go of its objects on either side of the saved state, so that it selects them again after.)
-    gdi::HDC dc = Canvas.Handle();
     Canvas.Refresh();
-    const int saved = gdi::SaveDC(dc);
+    const int inner = gdi::SaveDC(dc);
     gdi::IntersectClipRect(dc, plot.Left, plot.Top, plot.Right, plot.Bottom);
     for (const TChartSeries* s : series_) s->DrawValues(Canvas, f);
     Canvas.Refresh();
-    gdi::RestoreDC(dc, saved);
+    gdi::RestoreDC(dc, inner);
+    gdi::RestoreDC(dc, outer);
     brush->SetStyle(bsSolid);
 
     if (RememberFrame) frame_ = f;

@@ -283,6 +283,7 @@ TEST(ChartDrawing, AKnownSeriesAsTheGraphWindowShowsIt) {
 }
 
 TEST_F(SmallChart, PrintingDrawsIntoTheRectangleOnlyAndLeavesThePaperWhite) {
+    chart.Title()->Text()->Add(std::string(150, 'W')); // wider than the rectangle: cut at its edges
     vcl::TBitmap page(600, 400, vcl::pf24bit);
     const TRect r{600 / 5, 400 / 3, 600 - 600 / 5, 400 - 400 / 5};
     chart.PrintPartialCanvas(*page.Canvas(), r);
