@@ -9,9 +9,10 @@ namespace {
 
 using Wide = __int128;
 
-// The smallest distance from the minimum at which the percentage reaches Percent.
-int64_t PercentStart(int Percent, int64_t Range) {
-    return static_cast<int64_t>((Wide{Percent} * Range + 99) / 100);
+// The smallest progress at which the percentage reaches Percent (the range may span all of int64_t).
+int64_t PercentStart(int Percent, int64_t Min, int64_t Max) {
+    const Wide range = Wide{Max} - Min;
+    return static_cast<int64_t>(Min + (Percent * range + 99) / 100);
 }
 
 } // namespace
@@ -61,10 +62,9 @@ void TCGauge::SetVisible(bool Value) {
 
 void TCGauge::UpdatePercent() {
     percent_ = gauge::PercentDone(min_, max_, progress_);
-    const int64_t range = max_ - min_;
-    thisChange_ = min_ + PercentStart(percent_, range);
-    nextChange_ = percent_ >= 100 || range <= 0 ? std::numeric_limits<int64_t>::max()
-                                                : min_ + PercentStart(percent_ + 1, range);
+    thisChange_ = PercentStart(percent_, min_, max_);
+    nextChange_ = percent_ >= 100 || max_ <= min_ ? std::numeric_limits<int64_t>::max()
+                                                  : PercentStart(percent_ + 1, min_, max_);
 }
 
 void TCGauge::PercentMoved() {
