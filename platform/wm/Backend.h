@@ -62,6 +62,19 @@ public:
     // window.
     virtual std::unique_ptr<NativeWindow> CreateNativeWindow(HWND hwnd) = 0;
 
+    // Input (Input.h). The pointer's shape: SystemId is the IDC_ number of a system cursor (0 for another one); a
+    // null cursor hides the pointer.
+    virtual void SetCursorShape(HCURSOR cursor, int systemId) = 0;
+    // Moves the real pointer (SetCursorPos).
+    virtual void MovePointer(TPoint screen) = 0;
+    // While grabbed, the pointer's events reach the program wherever the pointer is (a window has the capture).
+    virtual void GrabPointer(bool grab) = 0;
+    // The layer activated one of its top-level windows (null: none): the desktop should bring it forward.
+    virtual void ActivateNativeWindow(HWND hwnd) = 0;
+    // Moving or sizing a framed top-level window by the mouse (SC_MOVE, or SC_SIZE with the WMSZ_ edge): true when
+    // the desktop does it with its own frame, false to let the layer's own loop do it.
+    virtual bool BeginNativeMoveSize(HWND hwnd, WPARAM command) = 0;
+
     // The modal dialogs (Dialogs.h): the answer, and the files chosen.
     virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
     virtual bool ShowFileDialog(FileDialog& dialog) = 0;

@@ -1,6 +1,7 @@
 // The default window procedure: what a window does with a message its own procedure passes on.
 #include "platform/wm/Procedures.h"
 
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
@@ -30,6 +31,7 @@ LRESULT CopyText(const std::string& text, char* buffer, size_t size) {
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
     if (!w) return 0;
+    if (LRESULT handled = 0; DefInputProc(hwnd, msg, wParam, lParam, &handled)) return handled;
     switch (msg) {
     case WM_NCCREATE: {
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);

@@ -1,5 +1,6 @@
 // The layer's state and its life: the handle table, Initialize/Shutdown with the two root windows, the last error,
 // the screen, and the modal dialogs handed to the backend.
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/SlotTable.h"
 #include "platform/wm/Window.h"
@@ -116,6 +117,7 @@ void Initialize(Backend& backend) {
     TRect work = backend.WorkArea();
     l.desktop = MakeRoot("#32769", screen, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     l.messageRoot = MakeRoot("Message", TRect{}, WS_POPUP);
+    RegisterScrollBarClass();
 
     savedMetrics = {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN),
                     gdi::GetSystemMetrics(gdi::SM_CXFULLSCREEN), gdi::GetSystemMetrics(gdi::SM_CYFULLSCREEN)};
@@ -137,6 +139,7 @@ void Shutdown() {
         }
     }
     ClearQueue();
+    ResetInput();
     FreeRoot(l.desktop);
     FreeRoot(l.messageRoot);
     for (HWND h : AllWindows()) RemoveWindow(h); // whatever a handler left behind

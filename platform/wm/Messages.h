@@ -5,6 +5,7 @@
 // WM_USER and WM_APP's end.
 #pragma once
 
+#include "platform/wm/InputCodes.h"
 #include "platform/wm/Types.h"
 
 namespace wm {

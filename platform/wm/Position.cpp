@@ -1,5 +1,6 @@
 // Where windows are: z-order, SetWindowPos with its messages, showing, minimising and maximising, the default
 // non-client insets, coordinates, and keeping the backend's top-level windows and surfaces up to date.
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
@@ -178,6 +179,8 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
     InvalidateAfterPosChange(w, wasVisible, flags);
     SyncNative(w);
 
+    InputAfterWindowPos(hwnd, flags);
+    if (!(w = Lookup(hwnd))) return true;
     constexpr UINT kNothing = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE;
     if ((flags & kNothing) != kNothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_STATECHANGED))) {
         wp.flags = flags;

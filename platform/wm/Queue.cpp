@@ -2,6 +2,7 @@
 // clock, and waiting through the backend when there is nothing to do.
 #include "platform/wm/Queue.h"
 
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
@@ -137,6 +138,8 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
         if (msg) *msg = found;
         return true;
     }
+    // Input, made into messages as it is taken.
+    if (PeekInput(msg, hwnd, min, max, remove)) return true;
     // The quit request, whatever window the caller asks for.
     if (l.quitPosted && InRange(WM_QUIT, min, max)) {
         if (msg) *msg = Made(nullptr, WM_QUIT, static_cast<WPARAM>(l.quitCode), 0);

@@ -5,6 +5,7 @@
 // from the handle, and a call whose window went away stops there.
 #include "platform/wm/Window.h"
 
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/WindowRecord.h"
@@ -232,6 +233,7 @@ void DestroyStorage(HWND hwnd, std::exception_ptr& error) {
     Unlink(w);
     w->parent = nullptr;
     w->cls->windows--;
+    InputWindowGone(w);
     RemoveWindow(hwnd);
 }
 
@@ -241,6 +243,8 @@ void SendDestroyMessages(HWND hwnd, std::exception_ptr& error) {
     if (!w) return;
     w->destroying = true;
     try {
+        InputWindowDestroying(hwnd);
+        if (!(w = Lookup(hwnd))) return;
         Send(w, WM_DESTROY, 0, 0);
     } catch (...) {
         if (!error) error = std::current_exception();
@@ -497,6 +501,8 @@ bool EnableWindow(HWND hwnd, bool enable) {
         if (!(w = Lookup(hwnd))) return false;
         w->style |= WS_DISABLED;
         SyncNative(w);
+        InputWindowDisabled(hwnd);
+        if (!(w = Lookup(hwnd))) return false;
         Send(w, WM_ENABLE, 0, 0);
     }
     return wasDisabled;

@@ -17,6 +17,8 @@
 
 namespace wm::detail {
 
+struct ScrollBars; // the standard scroll bars' state (ScrollBar.cpp)
+
 struct WindowClass {
     std::string name;
     ATOM atom = 0;
@@ -61,6 +63,11 @@ struct Window {
 
     // Painting. For now a window is valid or invalid as a whole; the painting layer puts the update region here.
     bool needsPaint = false;
+
+    // Input: the window in this top-level window that last had the focus, and the standard scroll bars (made on
+    // first use).
+    HWND lastFocus = nullptr;
+    std::shared_ptr<ScrollBars> scrollBars;
 
     // Top-level windows (children of the desktop) only.
     std::unique_ptr<gdi::Bitmap> surface;

@@ -2,9 +2,12 @@
 // Backends include Backend.h as well.
 #pragma once
 
+#include "platform/wm/Caret.h"
 #include "platform/wm/Dialogs.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/ScrollBar.h"
 #include "platform/wm/Types.h"
 #include "platform/wm/Window.h"

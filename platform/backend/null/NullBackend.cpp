@@ -92,6 +92,11 @@ int NullBackend::UpdateCount(HWND hwnd) const {
     return it == windows_.end() ? 0 : it->second->Updates;
 }
 
+void NullBackend::SetCursorShape(wm::HCURSOR cursor, int systemId) {
+    cursorShown_ = cursor != nullptr;
+    if (cursor) cursorShape_ = systemId;
+}
+
 // ---- dialogs -------------------------------------------------------------------------------------------------------
 
 void NullBackend::ExpectMessageBox(int answer, std::string textContains) {

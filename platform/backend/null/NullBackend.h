@@ -42,6 +42,22 @@ public:
     std::unique_ptr<wm::NativeWindow> CreateNativeWindow(HWND hwnd) override;
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
+    void SetCursorShape(wm::HCURSOR cursor, int systemId) override;
+    void MovePointer(wm::TPoint screen) override { pointer_ = screen; }
+    void GrabPointer(bool grab) override { grabbed_ = grab; }
+    void ActivateNativeWindow(HWND hwnd) override { activated_.push_back(hwnd); }
+    // The layer's own loop moves and sizes every window here, framed or not.
+    bool BeginNativeMoveSize(HWND, wm::WPARAM) override { return false; }
+
+    // ---- input ----
+    // The IDC_ number of the pointer's shape (0: another cursor), and whether it shows.
+    int CursorShape() const { return cursorShape_; }
+    bool CursorShown() const { return cursorShown_; }
+    // Where SetCursorPos last put the pointer.
+    wm::TPoint Pointer() const { return pointer_; }
+    bool PointerGrabbed() const { return grabbed_; }
+    // The windows the layer asked the desktop to bring forward, in order.
+    const std::vector<HWND>& ActivationRequests() const { return activated_; }
 
     // ---- top-level windows ----
     // The last state the layer gave the window, or nullptr when it has none (a child or message-only window, or
@@ -98,6 +114,11 @@ private:
     std::deque<Scripted> script_;
     std::vector<ShownDialog> shown_;
     std::function<void(const std::string&)> unexpected_;
+    int cursorShape_ = 0;
+    bool cursorShown_ = true;
+    wm::TPoint pointer_;
+    bool grabbed_ = false;
+    std::vector<HWND> activated_;
 };
 
 } // namespace backend

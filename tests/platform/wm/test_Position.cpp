@@ -124,9 +124,10 @@ TEST_F(WmTest, EnableWindowCancelsModesFirstAndAnswersThePreviousState) {
     EXPECT_TRUE(EnableWindow(w, false));
     EXPECT_TRUE(EnableWindow(w, true));
     EXPECT_TRUE(IsWindowEnabled(w));
-    EXPECT_EQ(spy.lines(), (Lines{"w WM_CANCELMODE sent", "w WM_ENABLE sent", "w WM_ENABLE sent"}));
-    EXPECT_EQ(spy.entries()[1].wParam, 0u);
-    EXPECT_EQ(spy.entries()[2].wParam, 1u);
+    // The shown window was active with the focus: a disabled window gives the focus up before WM_ENABLE.
+    EXPECT_EQ(spy.lines(), (Lines{"w WM_CANCELMODE sent", "w WM_KILLFOCUS sent", "w WM_ENABLE sent", "w WM_ENABLE sent"}));
+    EXPECT_EQ(spy.entries()[2].wParam, 0u);
+    EXPECT_EQ(spy.entries()[3].wParam, 1u);
 }
 
 // ---- z-order ---------------------------------------------------------------------------------------------------------

@@ -1,0 +1,186 @@
+// Activation of top-level windows and the keyboard focus, with the platform's message order, and what showing,
+// hiding, disabling and destroying a window does to them.
+#include "platform/wm/Input.h"
+
+#include "platform/wm/InputRecord.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <vector>
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+
+HWND Handle(const Window* w) { return w ? w->handle : nullptr; }
+
+// Moves the focus without any check (the caller made them); returns the window that had it.
+HWND SetFocusWindow(HWND hwnd) {
+    InputState& s = In();
+    const HWND previous = s.focus;
+    if (previous == hwnd) return previous;
+    s.focus = hwnd;
+    if (Window* w = Lookup(hwnd))
+        if (Window* top = TopLevelOf(w)) top->lastFocus = hwnd;
+    if (Window* old = Lookup(previous)) {
+        Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        if (s.focus != hwnd) return previous; // the handler moved the focus elsewhere
+    }
+    if (Window* w = Lookup(hwnd)) Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+bool CanActivate(const Window* w) {
+    return w && IsTopLevel(w) && w->Visible() && !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
+}
+
+// The window that becomes active when Leaving is hidden or goes: its owner when it can be, else the topmost
+// top-level window that can.
+Window* NextActive(const Window* leaving) {
+    if (leaving && CanActivate(leaving->owner)) return leaving->owner;
+    for (Window* w : L().desktop->children)
+        if (w != leaving && CanActivate(w)) return w;
+    return nullptr;
+}
+
+bool Inside(HWND outer, HWND inner) { return inner && (inner == outer || IsChild(outer, inner)); }
+
+} // namespace
+
+namespace detail {
+
+void ActivateWindow(HWND hwnd, WORD how, bool tellBackend) {
+    InputState& s = In();
+    const HWND previous = s.active;
+    if (hwnd == previous) return;
+    if (hwnd && !Lookup(hwnd)) return;
+    s.active = hwnd;
+    if (Window* old = Lookup(previous)) {
+        Send(old, WM_NCACTIVATE, 0, reinterpret_cast<LPARAM>(hwnd));
+        if ((old = Lookup(previous)))
+            Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
+    }
+    if (s.active != hwnd) return; // a handler activated another window
+    // The program as a whole became active or inactive.
+    if (!previous != !hwnd) {
+        std::vector<HWND> tops;
+        for (Window* w : L().desktop->children) tops.push_back(w->handle);
+        for (HWND t : tops)
+            if (Window* w = Lookup(t)) Send(w, WM_ACTIVATEAPP, hwnd ? 1 : 0, 0);
+        if (s.active != hwnd) return;
+    }
+    if (Window* w = Lookup(hwnd)) {
+        Send(w, WM_NCACTIVATE, 1, reinterpret_cast<LPARAM>(previous));
+        if ((w = Lookup(hwnd)))
+            Send(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(previous));
+    }
+    if (tellBackend && L().backend && s.active == hwnd) B().ActivateNativeWindow(hwnd);
+    // The focus follows the activation when the window's own handling did not move it there.
+    if (s.active == hwnd) {
+        Window* f = Lookup(s.focus);
+        if (!hwnd || !f || Handle(TopLevelOf(f)) != hwnd) SetFocusWindow(hwnd);
+    }
+}
+
+void InputAfterWindowPos(HWND hwnd, UINT flags) {
+    Window* w = Lookup(hwnd);
+    if (!w) return;
+    InputState& s = In();
+    if (flags & SWP_HIDEWINDOW) {
+        if (s.mode && Inside(hwnd, s.mode->window)) {
+            auto mode = s.mode;
+            mode->Lost();
+        }
+        if (hwnd == s.active) ActivateWindow(Handle(NextActive(Lookup(hwnd))), WA_ACTIVE, true);
+        if (Inside(hwnd, s.focus) && (w = Lookup(hwnd))) {
+            HWND parent = w->IsChildStyle() && w->parent && !IsRoot(w->parent) ? w->parent->handle : nullptr;
+            if (parent || !s.active) SetFocus(parent);
+        }
+        return;
+    }
+    if (!(flags & SWP_NOACTIVATE) && CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true);
+}
+
+void InputWindowDisabled(HWND hwnd) {
+    if (Inside(hwnd, In().focus)) SetFocus(nullptr);
+}
+
+void InputWindowDestroying(HWND hwnd) {
+    InputState& s = In();
+    CaretWindowGone(hwnd);
+    if (s.mode && Inside(hwnd, s.mode->window)) {
+        auto mode = s.mode;
+        mode->Lost();
+    }
+    if (hwnd == s.active) ActivateWindow(Handle(NextActive(Lookup(hwnd))), WA_ACTIVE, true);
+}
+
+} // namespace detail
+
+// ---- focus and activation ------------------------------------------------------------------------------------------
+
+HWND GetFocus() { return In().focus; }
+
+HWND SetFocus(HWND hwnd) {
+    InputState& s = In();
+    const HWND previous = s.focus;
+    if (!hwnd) return previous ? SetFocusWindow(nullptr) : nullptr;
+    Window* w = Lookup(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (hwnd == previous) return previous;
+    Window* top = TopLevelOf(w);
+    if (!top) return nullptr;
+    for (Window* p = w; p && !IsRoot(p); p = p->parent)
+        if (p->style & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
+    if (top->handle != s.active) {
+        ActivateWindow(top->handle, WA_ACTIVE, true);
+        if (!Lookup(hwnd) || s.active != top->handle) return nullptr;
+    }
+    return SetFocusWindow(hwnd);
+}
+
+HWND GetActiveWindow() { return In().active; }
+
+HWND SetActiveWindow(HWND hwnd) {
+    InputState& s = In();
+    const HWND previous = s.active;
+    if (!hwnd) {
+        ActivateWindow(nullptr, WA_INACTIVE, true);
+        return previous;
+    }
+    Window* w = Lookup(hwnd);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (!top || (top->style & WS_DISABLED)) {
+        if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    ActivateWindow(top->handle, WA_ACTIVE, true);
+    return previous;
+}
+
+HWND GetForegroundWindow() { return In().active; }
+
+bool SetForegroundWindow(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (!top) return false;
+    if (top->handle == In().active) {
+        B().ActivateNativeWindow(top->handle); // already active here: the desktop still brings it forward
+        return true;
+    }
+    SetActiveWindow(top->handle);
+    return In().active == top->handle;
+}
+
+void NativeActivated(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    ActivateWindow(top ? top->handle : nullptr, WA_ACTIVE, false);
+}
+
+} // namespace wm

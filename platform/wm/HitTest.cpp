@@ -1,0 +1,245 @@
+// Where the pointer is: the windows at a point, WM_NCHITTEST down the tree, DefWindowProc's hit test of the frame,
+// caption, scroll bars and client area, and the pointer's position and shape.
+#include "platform/wm/Input.h"
+
+#include "platform/wm/InputRecord.h"
+#include "platform/wm/Window.h"
+
+#include <vector>
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+
+TRect Moved(TRect r, TPoint by) {
+    gdi::OffsetRect(r, by.X, by.Y);
+    return r;
+}
+
+// The window's rectangle in screen coordinates.
+TRect ScreenRect(const Window* w) {
+    TPoint o = w->parent ? ClientOrigin(w->parent) : TPoint{};
+    return Moved(w->rect, o);
+}
+
+bool Contains(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+
+// Whether a point (relative to the window's top-left corner) is in the window's shape. Every window is its
+// rectangle for now; a window region, once windows have one, cuts it here.
+bool InShape(const Window*, TPoint) { return true; }
+
+bool PointInWindow(const Window* w, TPoint screen) {
+    if (!w->Visible()) return false;
+    TRect r = ScreenRect(w);
+    return Contains(r, screen) && InShape(w, {screen.X - r.Left, screen.Y - r.Top});
+}
+
+bool PointInClient(const Window* w, TPoint screen) {
+    TPoint o = ClientOrigin(w);
+    return Contains(Moved(TRect{0, 0, w->client.Width(), w->client.Height()}, o), screen);
+}
+
+// Every window at the point below Parent, as the mouse meets them: a window's descendants before the window, the
+// windows on top before those beneath. Disabled and minimised windows hide their children.
+void WindowsAt(const Window* parent, TPoint screen, std::vector<HWND>& out) {
+    for (Window* c : parent->children) {
+        if (!PointInWindow(c, screen)) continue;
+        if (!(c->style & (WS_MINIMIZE | WS_DISABLED)) && PointInClient(c, screen)) WindowsAt(c, screen, out);
+        out.push_back(c->handle);
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+HWND FindMouseTarget(TPoint screen, LRESULT* hit) {
+    *hit = HTNOWHERE;
+    if (!L().desktop) return nullptr;
+    std::vector<HWND> list;
+    WindowsAt(L().desktop, screen, list);
+    for (HWND h : list) {
+        Window* w = Lookup(h);
+        if (!w) continue;
+        if (w->style & WS_DISABLED) {
+            *hit = HTERROR;
+            return h;
+        }
+        LRESULT r = Send(w, WM_NCHITTEST, 0, MAKELPARAM(screen.X, screen.Y));
+        if (!Lookup(h)) continue;
+        if (r != HTTRANSPARENT) {
+            *hit = r;
+            return h;
+        }
+    }
+    return nullptr;
+}
+
+HWND WindowUnder(TPoint screen, bool* inClient) {
+    *inClient = false;
+    if (!L().desktop) return nullptr;
+    std::vector<HWND> list;
+    WindowsAt(L().desktop, screen, list);
+    if (list.empty()) return nullptr;
+    *inClient = PointInClient(Lookup(list.front()), screen);
+    return list.front();
+}
+
+LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
+    using gdi::GetSystemMetrics;
+    Window* w = Lookup(hwnd);
+    if (!w) return HTNOWHERE;
+    const TRect wr = ScreenRect(w);
+    if (!Contains(wr, screen)) return HTNOWHERE;
+    if (PointInClient(w, screen)) return HTCLIENT;
+    if (w->style & WS_MINIMIZE) return HTCAPTION;
+    const TPoint p{screen.X - wr.Left, screen.Y - wr.Top}; // relative to the window
+    const DWORD style = w->style, ex = w->exStyle;
+
+    // The frame: what AdjustWindowRectEx puts at the left of a client area (no caption there), less the client edge.
+    TRect frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, false, ex & ~WS_EX_CLIENTEDGE);
+    const int border = -frame.Left;
+    TRect inner{border, border, w->rect.Width() - border, w->rect.Height() - border};
+    if (border > 0 && !Contains(inner, p)) {
+        if (!(style & WS_THICKFRAME)) return HTBORDER;
+        const int cx = GetSystemMetrics(gdi::SM_CXSIZE), cy = GetSystemMetrics(gdi::SM_CYSIZE);
+        const bool left = p.X < inner.Left + cx, right = p.X >= inner.Right - cx;
+        const bool top = p.Y < inner.Top + cy, bottom = p.Y >= inner.Bottom - cy;
+        if (p.Y < inner.Top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+        if (p.Y >= inner.Bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+        if (p.X < inner.Left) return top ? HTTOPLEFT : bottom ? HTBOTTOMLEFT : HTLEFT;
+        return top ? HTTOPRIGHT : bottom ? HTBOTTOMRIGHT : HTRIGHT;
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        const int height = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? gdi::SM_CYSMCAPTION : gdi::SM_CYCAPTION);
+        TRect caption{inner.Left, inner.Top, inner.Right, inner.Top + height};
+        if (Contains(caption, p)) {
+            // Buttons from the right: close, maximise, minimise (a pair when either box is there); the system menu
+            // icon at the left.
+            const int button = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? gdi::SM_CXSMSIZE : gdi::SM_CXSIZE);
+            int right = caption.Right;
+            if (style & WS_SYSMENU) {
+                if (!(ex & WS_EX_TOOLWINDOW) && p.X < caption.Left + height) return HTSYSMENU;
+                right -= button;
+                if (p.X >= right) return HTCLOSE;
+                if ((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && !(ex & WS_EX_TOOLWINDOW)) {
+                    right -= button;
+                    if (p.X >= right) return HTMAXBUTTON;
+                    right -= button;
+                    if (p.X >= right) return HTMINBUTTON;
+                } else if ((ex & WS_EX_CONTEXTHELP) && !(ex & WS_EX_TOOLWINDOW)) {
+                    right -= button;
+                    if (p.X >= right) return HTHELP;
+                }
+            }
+            return HTCAPTION;
+        }
+    }
+    if (Contains(ScrollCornerRect(w), p)) return HTSIZE;
+    if (Contains(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
+    if (Contains(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
+    return HTNOWHERE;
+}
+
+} // namespace detail
+
+HWND WindowFromPoint(TPoint screen) {
+    LRESULT hit = HTNOWHERE;
+    return FindMouseTarget(screen, &hit);
+}
+
+HWND ChildWindowFromPointEx(HWND parent, TPoint point, UINT flags) {
+    Window* p = Lookup(parent);
+    if (!p) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    if (!Contains(TRect{0, 0, p->client.Width(), p->client.Height()}, point)) return nullptr;
+    for (Window* c : p->children) {
+        if ((flags & CWP_SKIPINVISIBLE) && !c->Visible()) continue;
+        if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
+        if (Contains(c->rect, point)) return c->handle;
+    }
+    return parent;
+}
+
+// ---- the pointer ---------------------------------------------------------------------------------------------------
+
+UINT GetDoubleClickTime() { return In().doubleClickTime; }
+
+bool SetDoubleClickTime(UINT ms) {
+    In().doubleClickTime = ms ? ms : 500;
+    return true;
+}
+
+bool GetCursorPos(TPoint* point) {
+    if (!point) return false;
+    *point = L().cursorPos;
+    return true;
+}
+
+bool SetCursorPos(int x, int y) {
+    TPoint p{x, y};
+    B().MovePointer(p);
+    MouseInput(MouseAction::Move, p);
+    return true;
+}
+
+namespace {
+
+struct SystemCursor {
+    int id;
+};
+
+// The system cursors; a cursor handle is the address of its entry.
+SystemCursor kSystemCursors[] = {{32512}, {32513}, {32514}, {32515}, {32516}, {32642}, {32643},
+                                 {32644}, {32645}, {32646}, {32648}, {32649}, {32650}, {32651}};
+
+void ShowShape() {
+    InputState& s = In();
+    if (!L().backend) return;
+    HCURSOR shown = s.cursorCount >= 0 ? s.cursor : nullptr;
+    B().SetCursorShape(shown, SystemCursorId(shown));
+}
+
+} // namespace
+
+HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
+    if (instance || !IS_INTRESOURCE(name)) return nullptr; // only the system's cursors are known here
+    const int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
+    for (SystemCursor& c : kSystemCursors)
+        if (c.id == id) return reinterpret_cast<HCURSOR>(&c);
+    return nullptr;
+}
+
+int SystemCursorId(HCURSOR cursor) {
+    for (SystemCursor& c : kSystemCursors)
+        if (reinterpret_cast<HCURSOR>(&c) == cursor) return c.id;
+    return 0;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    InputState& s = In();
+    HCURSOR previous = s.cursor;
+    if (cursor != previous) {
+        s.cursor = cursor;
+        ShowShape();
+    }
+    return previous;
+}
+
+HCURSOR GetCursor() { return In().cursor; }
+
+int ShowCursor(bool show) {
+    InputState& s = In();
+    const bool was = s.cursorCount >= 0;
+    s.cursorCount += show ? 1 : -1;
+    if (was != (s.cursorCount >= 0)) ShowShape();
+    return s.cursorCount;
+}
+
+} // namespace wm

@@ -1,0 +1,525 @@
+// The input queue: mouse and key input as it arrives, made into messages when the loop takes it (hit testing,
+// WM_MOUSEACTIVATE and activation, WM_SETCURSOR, double clicks, the key state), the capture, the modes that hold it,
+// and mouse tracking (WM_MOUSELEAVE, WM_MOUSEHOVER).
+#include "platform/wm/Input.h"
+
+#include "platform/wm/InputRecord.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+
+// Mouse messages from the client ones: the non-client message is 0x160 below.
+constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+
+UINT ClientMessage(MouseAction a) {
+    switch (a) {
+    case MouseAction::Move: return WM_MOUSEMOVE;
+    case MouseAction::LeftDown: return WM_LBUTTONDOWN;
+    case MouseAction::LeftUp: return WM_LBUTTONUP;
+    case MouseAction::RightDown: return WM_RBUTTONDOWN;
+    case MouseAction::RightUp: return WM_RBUTTONUP;
+    case MouseAction::MiddleDown: return WM_MBUTTONDOWN;
+    case MouseAction::MiddleUp: return WM_MBUTTONUP;
+    case MouseAction::Wheel: return WM_MOUSEWHEEL;
+    }
+    return WM_MOUSEMOVE;
+}
+
+bool IsPress(MouseAction a) {
+    return a == MouseAction::LeftDown || a == MouseAction::RightDown || a == MouseAction::MiddleDown;
+}
+
+// The button a press or release concerns (0 for moves and the wheel), and whether it goes down.
+BYTE ButtonOf(MouseAction a, bool* down) {
+    *down = IsPress(a);
+    switch (a) {
+    case MouseAction::LeftDown:
+    case MouseAction::LeftUp: return VK_LBUTTON;
+    case MouseAction::RightDown:
+    case MouseAction::RightUp: return VK_RBUTTON;
+    case MouseAction::MiddleDown:
+    case MouseAction::MiddleUp: return VK_MBUTTON;
+    default: return 0;
+    }
+}
+
+bool Down(const BYTE* keys, int vk) { return (keys[vk] & 0x80) != 0; }
+
+// A key or button going down or up in a key-state table; lock keys toggle on each press.
+void ApplyKey(BYTE* keys, BYTE vk, bool down) {
+    if (!vk) return;
+    if (down && !(keys[vk] & 0x80) && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) keys[vk] ^= 0x01;
+    keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
+    // The left and right keys also move the key both stand for.
+    BYTE generic = 0;
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) generic = VK_SHIFT;
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) generic = VK_CONTROL;
+    if (vk == VK_LMENU || vk == VK_RMENU) generic = VK_MENU;
+    if (generic) keys[generic] = static_cast<BYTE>(down ? (keys[generic] | 0x80) : (keys[generic] & ~0x80));
+}
+
+void ApplyEvent(BYTE* keys, const InputEvent& e) {
+    if (e.mouse) {
+        bool down = false;
+        ApplyKey(keys, ButtonOf(e.action, &down), down);
+    } else {
+        ApplyKey(keys, e.vk, e.down);
+    }
+}
+
+WPARAM KeyFlags(const BYTE* keys) {
+    WPARAM f = 0;
+    if (Down(keys, VK_LBUTTON)) f |= MK_LBUTTON;
+    if (Down(keys, VK_RBUTTON)) f |= MK_RBUTTON;
+    if (Down(keys, VK_MBUTTON)) f |= MK_MBUTTON;
+    if (Down(keys, VK_SHIFT)) f |= MK_SHIFT;
+    if (Down(keys, VK_CONTROL)) f |= MK_CONTROL;
+    return f;
+}
+
+TPoint ToClient(const Window* w, TPoint screen) {
+    TPoint o = ClientOrigin(w);
+    return {screen.X - o.X, screen.Y - o.Y};
+}
+
+InputEvent& Push(InputEvent e) {
+    InputState& s = In();
+    e.id = s.nextEventId++;
+    e.time = GetTickCount();
+    s.queue.push_back(std::move(e));
+    return s.queue.back();
+}
+
+bool WindowMatches(HWND hwnd, HWND filter) {
+    if (!filter) return true;
+    if (filter == reinterpret_cast<HWND>(-1)) return false; // the loop's own messages only
+    return hwnd == filter || IsChild(filter, hwnd);
+}
+
+bool InRange(UINT msg, UINT min, UINT max) {
+    if (min == 0 && max == 0) return true;
+    if (min <= max) return msg >= min && msg <= max;
+    return msg >= min || msg <= max;
+}
+
+// ---- mouse tracking ----------------------------------------------------------------------------------------------
+
+void StopHover() {
+    InputState& s = In();
+    if (s.hoverTimer) KillTimer(nullptr, s.hoverTimer);
+    s.hoverTimer = 0;
+}
+
+void HoverElapsed(HWND, UINT, UINT_PTR, DWORD) {
+    InputState& s = In();
+    StopHover();
+    Window* w = Lookup(s.trackWindow);
+    if (!w || !(s.trackFlags & TME_HOVER)) return;
+    s.trackFlags &= ~TME_HOVER;
+    TPoint pos = L().cursorPos;
+    if (s.trackFlags & TME_NONCLIENT) {
+        PostMessage(w->handle, WM_NCMOUSEHOVER, static_cast<WPARAM>(DefaultHitTest(w->handle, pos)),
+                    MAKELPARAM(pos.X, pos.Y));
+    } else {
+        TPoint c = ToClient(w, pos);
+        PostMessage(w->handle, WM_MOUSEHOVER, MouseKeyFlags(), MAKELPARAM(c.X, c.Y));
+    }
+    if (!s.trackFlags) s.trackWindow = nullptr;
+}
+
+void StartHover(TPoint at) {
+    InputState& s = In();
+    StopHover();
+    s.hoverAnchor = at;
+    s.hoverTimer = SetTimer(nullptr, 0, s.hoverTime, HoverElapsed);
+}
+
+// The pointer is now over Hwnd (in its client area or not): a tracked window it left hears of it.
+void UpdateTracking(HWND hwnd, bool inClient, TPoint screen) {
+    InputState& s = In();
+    if (!s.trackWindow) return;
+    const bool nonClient = (s.trackFlags & TME_NONCLIENT) != 0;
+    const bool inside = hwnd == s.trackWindow && (nonClient || inClient);
+    if (!inside) {
+        HWND left = s.trackWindow;
+        const bool wantsLeave = (s.trackFlags & TME_LEAVE) != 0;
+        s.trackWindow = nullptr;
+        s.trackFlags = 0;
+        StopHover();
+        if (wantsLeave) PostMessage(left, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+        return;
+    }
+    if ((s.trackFlags & TME_HOVER) &&
+        (std::abs(screen.X - s.hoverAnchor.X) > 2 || std::abs(screen.Y - s.hoverAnchor.Y) > 2))
+        StartHover(screen);
+}
+
+// ---- making messages -----------------------------------------------------------------------------------------------
+
+// The message a mouse event becomes; false when it goes nowhere (no window, a refused click, a mode took it).
+bool CookMouse(InputEvent& e) {
+    InputState& s = In();
+    const UINT clientMsg = ClientMessage(e.action);
+    if (s.mode) {
+        auto mode = s.mode;
+        mode->Mouse(e.action, e.pt);
+        return false;
+    }
+    BYTE after[256];
+    std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
+    ApplyEvent(after, e);
+
+    if (e.action == MouseAction::Wheel) {
+        HWND target = s.focus ? s.focus : s.active;
+        if (!Lookup(target)) return false;
+        e.msg = MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(KeyFlags(after)), e.wheel),
+                    MAKELPARAM(e.pt.X, e.pt.Y), e.time, e.pt};
+        return true;
+    }
+
+    HWND target = nullptr;
+    LRESULT hit = HTNOWHERE;
+    const bool captured = Lookup(s.capture) != nullptr;
+    if (captured) {
+        target = s.capture;
+        hit = HTCLIENT;
+        bool inClient = false;
+        HWND under = WindowUnder(e.pt, &inClient);
+        UpdateTracking(under, inClient, e.pt);
+    } else {
+        target = FindMouseTarget(e.pt, &hit);
+        UpdateTracking(target, hit == HTCLIENT, e.pt);
+        if (!target) return false;
+    }
+    if (hit == HTERROR) {
+        if (Window* w = Lookup(target))
+            Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(HTERROR), static_cast<int>(clientMsg)));
+        return false;
+    }
+    if (!captured && IsPress(e.action)) {
+        Window* w = Lookup(target);
+        Window* top = w ? TopLevelOf(w) : nullptr;
+        if (!w || !top) return false;
+        LRESULT answer = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                              MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
+        if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && Lookup(top->handle) && top->handle != s.active)
+            ActivateWindow(top->handle, WA_CLICKACTIVE, true);
+        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return false;
+    }
+    Window* w = Lookup(target);
+    if (!w) return false;
+    if (!captured) {
+        Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
+        if (!(w = Lookup(target))) return false;
+    }
+
+    const bool client = hit == HTCLIENT;
+    UINT msg = client ? clientMsg : clientMsg - kNonClientOffset;
+    if (IsPress(e.action)) {
+        const bool wantsDouble = !client || (w->cls->style & CS_DBLCLKS);
+        const int dx = gdi::GetSystemMetrics(gdi::SM_CXDOUBLECLK) / 2, dy = gdi::GetSystemMetrics(gdi::SM_CYDOUBLECLK) / 2;
+        if (wantsDouble && s.clickValid && s.clickWindow == target && s.clickMessage == msg &&
+            e.time - s.clickTime <= s.doubleClickTime && std::abs(e.pt.X - s.clickPoint.X) <= dx &&
+            std::abs(e.pt.Y - s.clickPoint.Y) <= dy) {
+            msg += 2; // the ..DBLCLK message follows ..DOWN by two
+            s.clickValid = false;
+        } else {
+            s.clickValid = true;
+            s.clickWindow = target;
+            s.clickMessage = msg;
+            s.clickTime = e.time;
+            s.clickPoint = e.pt;
+        }
+    }
+    WPARAM wParam = client ? KeyFlags(after) : static_cast<WPARAM>(hit);
+    TPoint p = client ? ToClient(w, e.pt) : e.pt;
+    e.msg = MSG{target, msg, wParam, MAKELPARAM(p.X, p.Y), e.time, e.pt};
+    return true;
+}
+
+// The message a key becomes; false when it goes nowhere.
+bool CookKey(InputEvent& e) {
+    InputState& s = In();
+    if (s.mode) {
+        auto mode = s.mode;
+        if (mode->Key(e.vk, e.down)) return false;
+    }
+    HWND target = Lookup(s.focus) ? s.focus : s.active;
+    if (!Lookup(target)) return false;
+    BYTE vk = e.vk;
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
+    if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
+    BYTE after[256];
+    std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
+    ApplyEvent(after, e);
+    const bool alt = Down(after, VK_MENU) || vk == VK_MENU, ctrl = Down(after, VK_CONTROL);
+    const bool sys = (alt && !ctrl) || vk == VK_F10 || !Lookup(s.focus);
+    UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM l = 1 | (static_cast<LPARAM>(e.scan) << 16);
+    if (e.extended || e.vk == VK_RCONTROL || e.vk == VK_RMENU) l |= KF_EXTENDED_BIT;
+    if (alt && !ctrl) l |= KF_ALTDOWN_BIT;
+    if (Down(s.syncKeys, e.vk)) l |= KF_REPEAT_BIT;
+    if (!e.down) l |= KF_UP_BIT;
+    e.msg = MSG{target, msg, vk, l, e.time, L().cursorPos};
+    return true;
+}
+
+} // namespace
+
+namespace detail {
+
+InputState& In() {
+    static InputState state;
+    return state;
+}
+
+WPARAM MouseKeyFlags() { return KeyFlags(In().syncKeys); }
+
+void ResetInput() {
+    InputState& s = In();
+    ResetCaret();
+    s = InputState{};
+}
+
+bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
+    InputState& s = In();
+    while (!s.queue.empty()) {
+        InputEvent& head = s.queue.front();
+        if (head.stage == InputEvent::Stage::Cooking) return false; // being made into a message further up
+        if (head.stage == InputEvent::Stage::Raw) {
+            // Nothing is made of input a filter cannot take.
+            if (head.mouse) {
+                const UINT c = ClientMessage(head.action);
+                if (!InRange(c, min, max) && !InRange(c - kNonClientOffset, min, max)) return false;
+            } else if (!InRange(WM_KEYDOWN, min, max) && !InRange(WM_SYSKEYUP, min, max) &&
+                       !InRange(WM_KEYUP, min, max) && !InRange(WM_SYSKEYDOWN, min, max)) {
+                return false;
+            }
+            const uint64_t id = head.id;
+            head.stage = InputEvent::Stage::Cooking;
+            bool made = false;
+            try {
+                made = head.mouse ? CookMouse(head) : CookKey(head);
+            } catch (...) {
+                if (!s.queue.empty() && s.queue.front().id == id) {
+                    ApplyEvent(s.syncKeys, s.queue.front());
+                    s.queue.pop_front();
+                }
+                throw;
+            }
+            if (s.queue.empty() || s.queue.front().id != id) continue;
+            InputEvent& cooked = s.queue.front();
+            if (!made) {
+                ApplyEvent(s.syncKeys, cooked);
+                s.queue.pop_front();
+                continue;
+            }
+            cooked.stage = InputEvent::Stage::Cooked;
+        }
+        InputEvent& e = s.queue.front();
+        if (!InRange(e.msg.message, min, max) || !WindowMatches(e.msg.hwnd, filter)) return false;
+        if (msg) *msg = e.msg;
+        if (remove) {
+            ApplyEvent(s.syncKeys, e);
+            if (!e.mouse && e.down) s.keyText[e.vk] = e.text;
+            L().cursorPos = e.msg.pt;
+            s.queue.pop_front();
+        }
+        return true;
+    }
+    return false;
+}
+
+void StartMode(std::shared_ptr<InputMode> mode) {
+    InputState& s = In();
+    if (s.mode) {
+        auto old = s.mode;
+        old->Lost();
+    }
+    SetCapture(mode->window);
+    s.mode = std::move(mode);
+}
+
+void EndMode(const InputMode* mode) {
+    InputState& s = In();
+    if (!s.mode || s.mode.get() != mode) return;
+    auto keep = s.mode; // the mode may be running
+    s.mode.reset();
+    if (s.capture == keep->window) ReleaseCapture();
+}
+
+void InputWindowGone(Window* w) {
+    InputState& s = In();
+    const HWND h = w->handle;
+    if (s.mode && s.mode->window == h) s.mode.reset();
+    if (s.focus == h) s.focus = nullptr;
+    if (s.active == h) s.active = nullptr;
+    if (s.capture == h) {
+        s.capture = nullptr;
+        if (L().backend) B().GrabPointer(false);
+    }
+    if (s.trackWindow == h) {
+        s.trackWindow = nullptr;
+        s.trackFlags = 0;
+        StopHover();
+    }
+    if (s.clickWindow == h) s.clickValid = false;
+    CaretWindowGone(h);
+}
+
+} // namespace detail
+
+// ---- input from the backend ------------------------------------------------------------------------------------------
+
+void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
+    InputState& s = In();
+    B();
+    L().cursorPos = screen;
+    if (action == MouseAction::Move && !s.queue.empty()) {
+        InputEvent& last = s.queue.back();
+        if (last.mouse && last.action == MouseAction::Move && last.stage == InputEvent::Stage::Raw) {
+            last.pt = screen; // moves that wait are one move
+            last.time = GetTickCount();
+            return;
+        }
+    }
+    InputEvent e;
+    e.mouse = true;
+    e.action = action;
+    e.pt = screen;
+    e.wheel = wheelDelta;
+    ApplyEvent(s.asyncKeys, e);
+    Push(std::move(e));
+}
+
+void KeyInput(BYTE vk, bool down, const std::string& text, bool extended) {
+    B();
+    if (!vk) return;
+    InputEvent e;
+    e.mouse = false;
+    e.vk = vk;
+    e.down = down;
+    e.text = text;
+    e.extended = extended;
+    ApplyEvent(In().asyncKeys, e);
+    Push(std::move(e));
+}
+
+void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
+    if (!vk) return;
+    InputEvent e;
+    e.mouse = false;
+    e.vk = vk;
+    e.scan = scan;
+    e.down = !(flags & KEYEVENTF_KEYUP);
+    e.extended = (flags & KEYEVENTF_EXTENDEDKEY) != 0;
+    B();
+    ApplyEvent(In().asyncKeys, e);
+    Push(std::move(e));
+}
+
+int PendingInput() { return static_cast<int>(In().queue.size()); }
+
+// ---- capture -------------------------------------------------------------------------------------------------------
+
+HWND SetCapture(HWND hwnd) {
+    InputState& s = In();
+    const HWND previous = s.capture;
+    if (hwnd && !Lookup(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return previous;
+    }
+    if (!hwnd) {
+        ReleaseCapture();
+        return previous;
+    }
+    if (previous == hwnd) return previous;
+    s.capture = hwnd;
+    B().GrabPointer(true);
+    // A mode whose window loses the capture ends.
+    if (s.mode && s.mode->window != hwnd) {
+        auto mode = s.mode;
+        s.mode.reset();
+        mode->Lost();
+    }
+    if (Window* old = Lookup(previous)) Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return previous;
+}
+
+bool ReleaseCapture() {
+    InputState& s = In();
+    const HWND previous = s.capture;
+    if (!previous) return true;
+    s.capture = nullptr;
+    if (L().backend) B().GrabPointer(false);
+    if (s.mode && s.mode->window == previous) {
+        auto mode = s.mode;
+        s.mode.reset();
+        mode->Lost();
+    }
+    if (Window* old = Lookup(previous)) Send(old, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+HWND GetCapture() { return In().capture; }
+
+// ---- tracking -------------------------------------------------------------------------------------------------------
+
+bool TrackMouseEvent(TRACKMOUSEEVENT* track) {
+    InputState& s = In();
+    if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (track->dwFlags & TME_QUERY) {
+        track->dwFlags = s.trackWindow ? s.trackFlags : 0;
+        track->hwndTrack = s.trackWindow;
+        track->dwHoverTime = s.hoverTime;
+        return true;
+    }
+    Window* w = Lookup(track->hwndTrack);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    const DWORD kinds = track->dwFlags & (TME_HOVER | TME_LEAVE);
+    if (track->dwFlags & TME_CANCEL) {
+        if (s.trackWindow == track->hwndTrack) {
+            s.trackFlags &= ~kinds;
+            if (!(s.trackFlags & TME_HOVER)) StopHover();
+            if (!(s.trackFlags & (TME_HOVER | TME_LEAVE))) s.trackWindow = nullptr, s.trackFlags = 0;
+        }
+        return true;
+    }
+    const bool nonClient = (track->dwFlags & TME_NONCLIENT) != 0;
+    bool inClient = false;
+    const TPoint pos = L().cursorPos;
+    const bool over = WindowUnder(pos, &inClient) == track->hwndTrack && (nonClient || inClient);
+    if (!over) {
+        // The pointer is not there: the leave comes at once.
+        if (track->dwFlags & TME_LEAVE) PostMessage(track->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+        return true;
+    }
+    if (s.trackWindow != track->hwndTrack) {
+        if (s.trackWindow) StopHover();
+        s.trackWindow = track->hwndTrack;
+        s.trackFlags = 0;
+    }
+    s.trackFlags = (s.trackFlags & ~TME_NONCLIENT) | kinds | (nonClient ? TME_NONCLIENT : 0);
+    if (track->dwFlags & TME_HOVER) {
+        s.hoverTime = track->dwHoverTime == HOVER_DEFAULT || track->dwHoverTime == 0 ? 400 : track->dwHoverTime;
+        StartHover(pos);
+    }
+    return true;
+}
+
+} // namespace wm
