@@ -69,7 +69,8 @@ void ApplyKey(BYTE* keys, BYTE vk, bool down) {
 void ApplyEvent(BYTE* keys, const InputEvent& e) {
     if (e.mouse) {
         bool down = false;
-        ApplyKey(keys, ButtonOf(e.action, &down), down);
+        const BYTE button = ButtonOf(e.action, &down);
+        ApplyKey(keys, button, down);
     } else {
         ApplyKey(keys, e.vk, e.down);
     }

@@ -2,6 +2,7 @@
 #include "platform/wm/testing/HeadlessApp.h"
 
 #include "platform/wm/Backend.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 
@@ -38,6 +39,7 @@ int HeadlessApp::pump() {
             quit_ = static_cast<int>(msg.wParam);
             continue;
         }
+        TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     return handled;

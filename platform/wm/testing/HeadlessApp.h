@@ -30,7 +30,8 @@ public:
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
-    // Handles everything retrievable now without moving the clock; returns how many messages were handled. A queue
+    // Handles everything retrievable now without moving the clock (keys are translated, as the program's loop
+    // does); returns how many messages were handled. A queue
     // that never empties (a WM_PAINT handler that never validates, a message that posts itself) fails the test.
     int pump();
     // Lets Ms milliseconds pass as an idle loop would: the clock stops at each timer due on the way and the queue is
