@@ -224,6 +224,8 @@ void Redraw(HWND hwnd, int bar) {
     }
     DrawBar(dc.get(), MakeLayout(BarRect(w, bar), Vertical(w, bar), *s), *s, !(w->style & WS_DISABLED),
             PressedPart(hwnd, bar), brush);
+    TRect corner = bar == SB_CTL ? TRect{} : ScrollCornerRect(w);
+    if (corner.Width() > 0) gdi::FillRect(dc.get(), corner, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
 }
 
 // ---- tracking ------------------------------------------------------------------------------------------------------
@@ -655,12 +657,6 @@ bool ShowScrollBar(HWND hwnd, int bar, bool show) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     Redraw(hwnd, SB_HORZ);
     Redraw(hwnd, SB_VERT);
-    if ((w = Lookup(hwnd))) {
-        if (std::unique_ptr<gdi::DC> dc = SurfaceDC(w, false)) {
-            TRect corner = ScrollCornerRect(w);
-            if (corner.Width() > 0) gdi::FillRect(dc.get(), corner, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
-        }
-    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 // recorded from their first message on and handled by DefWindowProc.
 #pragma once
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/HeadlessApp.h"
@@ -57,6 +58,14 @@ inline TRect WindowRect(HWND h) {
     TRect r;
     GetWindowRect(h, &r);
     return r;
+}
+
+// A copy of a surface with each pixel made Scale x Scale, for pictures a person looks at.
+inline gdi::Bitmap Enlarged(const gdi::Bitmap& from, int scale) {
+    gdi::Bitmap big(from.Width() * scale, from.Height() * scale, 32);
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < big.Width(); ++x) big.SetPixel(x, y, from.GetPixel(x / scale, y / scale));
+    return big;
 }
 
 inline TRect ClientRect(HWND h) {
