@@ -12,6 +12,7 @@
 #include "shell/U_DaModal.h"
 
 #include <cerrno>
+#include <cstdio>
 
 std::string AppDir;
 std::string LotteryDir;
@@ -208,23 +209,58 @@ void TfrmMain::qhfrComboBoxChange() {
     Caption = "Morvenna  " + last + " (" + date + ")";
 }
 
+std::string WebAddress(const std::string& name) {
+    return WebAddressIn(AppDir + WebFile, name);
+}
+
+std::string WebAddressIn(const std::string& file, const std::string& name) {
+    if (!rtl::FileExists(file)) return {};
+    rtl::TStringList lines;
+    try {
+        lines.LoadFromFile(file);
+    } catch (const rtl::Exception&) {
+        return {}; // an unreadable file gives no address, as a missing one
+    }
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string& line = lines[i];
+        size_t equals = line.find('=');
+        if (equals != std::string::npos && !rtl::Trim(line).starts_with("#") &&
+            rtl::SameText(rtl::Trim(line.substr(0, equals)), name))
+            return rtl::Trim(line.substr(equals + 1));
+    }
+    return {};
+}
+
+namespace {
+
+void OpenWebAddress(const char* name) {
+    std::string address = WebAddress(name);
+    if (address.empty()) {
+        std::fprintf(stderr, "Cannot open the web address \"%s\": %s%s gives none.\n", name, AppDir.c_str(), WebFile);
+        return;
+    }
+    rtl::Desktop().Open(address);
+}
+
+} // namespace
+
 void TfrmMain::Help1Click() {
     rtl::Desktop().Open(AppDir + HelpFile);
 }
 void TfrmMain::OnlineHelp1Click() {
-    rtl::Desktop().Open(MakerWebSite);
+    OpenWebAddress(MakerWebSite);
 }
 void TfrmMain::Softwareonlineupdate1Click() {
-    rtl::Desktop().Open(MakerDownloadPage);
+    OpenWebAddress(MakerDownloadPage);
 }
 void TfrmMain::BrasketWebSite1Click() {
-    rtl::Desktop().Open(MakerWebSite);
+    OpenWebAddress(MakerWebSite);
 }
 void TfrmMain::Fernhollow1Click() {
-    rtl::Desktop().Open(SiblingWebSite);
+    OpenWebAddress(SiblingWebSite);
 }
 void TfrmMain::ToolButton5Click() {
-    rtl::Desktop().Open(TicketShopPage);
+    OpenWebAddress(TicketShopPage);
 }
 
 void TfrmMain::Letterydrawingsonlineupdate1Click() {

@@ -42,11 +42,20 @@ extern bool DrawEditOpen;
 inline constexpr const char* GameFolderFiles[] = {"Custom_Tickets.Txt", "Filters_Tickets.Txt", "Random_Tickets.Txt",
                                                   "Wheels_Tickets.Txt", "Check_Winnings.Txt",  "Winnings_Tickets.Txt"};
 
-// The addresses the web commands open.
-inline constexpr const char* MakerWebSite = "https://www.morvenna.example/";
-inline constexpr const char* MakerDownloadPage = "https://www.morvenna.example/download/";
-inline constexpr const char* SiblingWebSite = "https://www.fernhollow.example/";
-inline constexpr const char* TicketShopPage = "https://tickets.morvenna.example/";
+// The web addresses the program opens live in AppDir + "web.ini", one "name=address" line each ("#" starts a comment
+// line), so that an installation can point them elsewhere. The names:
+inline constexpr const char* WebFile = "web.ini";
+inline constexpr const char* MakerWebSite = "site";          // the maker's web site
+inline constexpr const char* MakerDownloadPage = "download"; // the maker's download page
+inline constexpr const char* SiblingWebSite = "sibling";     // the sibling product's web site
+inline constexpr const char* TicketShopPage = "shop";        // an online ticket shop
+inline constexpr const char* MakerMailAddress = "mail";      // the maker's e-mail address, without "mailto:"
+inline constexpr const char* WebAddressNames[] = {MakerWebSite, MakerDownloadPage, SiblingWebSite, TicketShopPage,
+                                                  MakerMailAddress};
+// The address of that name in AppDir + "web.ini" (names without regard to case, blanks around name and address
+// dropped); empty when the file is missing or unreadable or does not give the name. WebAddressIn reads another file.
+std::string WebAddress(const std::string& name);
+std::string WebAddressIn(const std::string& fileName, const std::string& name);
 inline constexpr const char* HelpFile = "help.chm";
 inline constexpr const char* UpdateProgram = "data update.exe";
 
@@ -111,7 +120,8 @@ public:
     std::function<void(const std::string& from, const std::string& to)> RebuildStatisticsPage;
 
     // The help and web commands: each opens its target through the desktop's opener and expects nothing back; a
-    // target that cannot be opened shows nothing (the opener writes a line to standard error).
+    // target that cannot be opened, or a web address that "web.ini" does not give, shows nothing (a line goes to
+    // standard error).
     void Help1Click();                 // "Help" (F1): AppDir + "help.chm"
     void OnlineHelp1Click();           // "Online Help": the maker's web site
     void Softwareonlineupdate1Click(); // "Software Update": the maker's download page

@@ -1,12 +1,14 @@
-// JPEG decoding through libjpeg; icons: ICO files and drawing through their masks.
+// JPEG decoding and encoding through libjpeg; icons: ICO files and drawing through their masks.
 #include "platform/gdi/Pictures.h"
 
 #include "platform/gdi/ByteOrder.h"
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 
 namespace gdi {
@@ -15,10 +17,20 @@ namespace gdi {
 
 namespace {
 
+void OnJpegError(j_common_ptr info);
+void OnJpegMessage(j_common_ptr) {} // warnings (a truncated file is decoded as far as it goes) stay quiet
+
+// The library's error manager: an error jumps back to `jump` with the message number in `code`.
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    int code;
+    int code = 0;
+    jpeg_error_mgr* Install() {
+        jpeg_std_error(&mgr);
+        mgr.error_exit = OnJpegError;
+        mgr.output_message = OnJpegMessage;
+        return &mgr;
+    }
 };
 
 void OnJpegError(j_common_ptr info) {
@@ -26,8 +38,6 @@ void OnJpegError(j_common_ptr info) {
     e->code = info->err->msg_code;
     std::longjmp(e->jump, 1);
 }
-
-void OnJpegMessage(j_common_ptr) {} // warnings (a truncated file is decoded as far as it goes) stay quiet
 
 struct JpegPixels {
     int width = 0, height = 0;
@@ -39,10 +49,7 @@ struct JpegPixels {
 bool DecodeJpegPixels(const uint8_t* data, size_t size, JpegPixels* out, int* code) {
     jpeg_decompress_struct info;
     JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = OnJpegError;
-    err.mgr.output_message = OnJpegMessage;
-    err.code = 0;
+    info.err = err.Install();
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
         *code = err.code;
@@ -91,6 +98,65 @@ std::unique_ptr<Bitmap> DecodeJpeg(std::string_view data) {
         }
     }
     return bmp;
+}
+
+namespace {
+
+// Compresses RGB rows into *out (malloc'ed by the library; the caller frees it); false and the library's message
+// number on failure. As in the decoder, nothing with a destructor lives in this frame.
+bool EncodeJpegPixels(const uint8_t* rgb, int width, int height, int quality, unsigned char** out, unsigned long* size,
+                      int* code) {
+    jpeg_compress_struct info;
+    JpegError err;
+    info.err = err.Install();
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&info);
+        *code = err.code;
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    info.dct_method = JDCT_ISLOW;
+    info.optimize_coding = FALSE;
+    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rgb) + static_cast<size_t>(info.next_scanline) * width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+std::string EncodeJpeg(const Bitmap& image, int quality) {
+    if (image.Width() <= 0 || image.Height() <= 0) throw EInvalidGraphic(msg::SInvalidImageSize);
+    std::vector<uint8_t> rgb(static_cast<size_t>(image.Width()) * image.Height() * 3);
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            COLORREF c = image.GetPixel(x, y);
+            uint8_t* p = rgb.data() + (static_cast<size_t>(y) * image.Width() + x) * 3;
+            p[0] = GetRValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetBValue(c);
+        }
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    int code = 0;
+    bool ok =
+        EncodeJpegPixels(rgb.data(), image.Width(), image.Height(), std::clamp(quality, 1, 100), &out, &size, &code);
+    std::string bytes = ok ? std::string(reinterpret_cast<const char*>(out), size) : std::string();
+    std::free(out);
+    if (!ok) throw EInvalidGraphic(rtl::Format(msg::SJpegError, code));
+    return bytes;
 }
 
 // ---- icons ---------------------------------------------------------------------------------------------------------

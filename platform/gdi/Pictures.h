@@ -1,5 +1,5 @@
-// Pictures at the handle level: JPEG decoding through libjpeg, and icons (a colour image and a monochrome AND mask,
-// the platform's ICONINFO) with their ICO files and drawing through the mask.
+// Pictures at the handle level: JPEG decoding and encoding through libjpeg, and icons (a colour image and a monochrome
+// AND mask, the platform's ICONINFO) with their ICO files and drawing through the mask.
 // Not here: the framework's picture classes TBitmap, TJPEGImage, TIcon and TPicture (platform/vcl/Graphics.h).
 #pragma once
 
@@ -13,6 +13,10 @@ namespace gdi {
 
 // Decodes JPEG data into a new 24-bit image (raises EInvalidGraphic "JPEG error #<n>" on bad data).
 std::unique_ptr<Bitmap> DecodeJpeg(std::string_view data);
+// Encodes an image of any depth as a baseline JFIF file of that quality (1..100, clamped), with full-resolution
+// colour (no chroma subsampling) and the exact integer transform: the same pixels always give the same bytes with
+// one library build. An empty image raises EInvalidGraphic "Invalid image size".
+std::string EncodeJpeg(const Bitmap& image, int quality);
 
 struct IconData : GdiObject {
     IconData() : GdiObject(GdiObjectType::Icon) {}

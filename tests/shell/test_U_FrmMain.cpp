@@ -345,9 +345,42 @@ TEST_F(CurrentGame, HelpAndWebCommandsOpenTheirTargetsWithTheDesktop) {
     main->BrasketWebSite1Click();
     main->Fernhollow1Click();
     main->ToolButton5Click();
-    EXPECT_EQ(desktop.Opened, (std::vector<std::string>{install / "help.chm", MakerWebSite, MakerDownloadPage,
-                                                        MakerWebSite, SiblingWebSite, TicketShopPage}));
+    // The addresses come from the installation's "web.ini".
+    EXPECT_EQ(desktop.Opened,
+              (std::vector<std::string>{install / "help.chm", "https://morvenna.example.org/",
+                                        "https://morvenna.example.org/download/", "https://morvenna.example.org/",
+                                        "https://fernhollow.example.org/", "https://tickets.example.org/"}));
+    EXPECT_EQ(WebAddress(MakerMailAddress), "morvenna@example.org");
     EXPECT_TRUE(messages.Shown.empty());
+}
+
+TEST_F(CurrentGame, WebCommandsOpenWhatWebIniSaysAndNothingWhereItSaysNothing) {
+    struct Case {
+        const char* content; // nullptr: no file; "/": a folder in its place
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"# ours\r\nsite = https://mirror.example.net/ \r\nsibling=https://b.example.net/\r\n"
+         "shop=https://c.example.net/\r\ndownload=https://d.example.net/\r\n",
+         {"https://mirror.example.net/", "https://d.example.net/", "https://b.example.net/", "https://c.example.net/"}},
+        {"site=https://mirror.example.net/\r\nshop=\r\n", {"https://mirror.example.net/"}},
+        {nullptr, {}},
+        {"/", {}},
+    };
+    for (const Case& c : cases) {
+        rtl::DeleteFile(install / WebFile);
+        if (c.content && std::string(c.content) == "/")
+            ASSERT_TRUE(rtl::ForceDirectories(install / WebFile));
+        else if (c.content)
+            WriteFile(install / WebFile, c.content);
+        testing_support::FakeDesktop desktop;
+        main->BrasketWebSite1Click();
+        main->Softwareonlineupdate1Click();
+        main->Fernhollow1Click();
+        main->ToolButton5Click();
+        EXPECT_EQ(desktop.Opened, c.opened) << (c.content ? c.content : "no file");
+        EXPECT_TRUE(messages.Shown.empty());
+        rtl::RemoveDir(install / WebFile);
+    }
 }
 
 TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgram) {

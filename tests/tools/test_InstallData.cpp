@@ -22,7 +22,8 @@ const std::string DataDir = MORVENNA_DATA_DIR;
 void CopyData(const TempDir& to) {
     ASSERT_TRUE(rtl::ForceDirectories(to / "catalogue"));
     ASSERT_TRUE(rtl::ForceDirectories(to / "wheels"));
-    for (const char* name : {"catalogue/UnitedStates.txt", "catalogue/OtherCountris.txt", "lottoset.ini", "demo.txt"})
+    for (const char* name :
+         {"catalogue/UnitedStates.txt", "catalogue/OtherCountris.txt", "lottoset.ini", "web.ini", "demo.txt"})
         WriteFile(to / name, ReadFile(DataDir + name));
 }
 
@@ -66,17 +67,21 @@ TEST(LayOutInstallation, CreatesOnlyWhatIsMissing) {
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"),
               "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n");
+    EXPECT_EQ(ReadFile(install / "web.ini"),
+              rtl::StringReplace(ReadFile(DataDir + "web.ini"), "\n", "\r\n", rtl::rfReplaceAll));
     EXPECT_TRUE(rtl::DirectoryExists(install / "temp data"));
     for (const char* table : {"UnitedStates.db", "OtherCountris.db", "DemoRandomDraws649.db", "LottoTexas654.db"})
         EXPECT_TRUE(rtl::FileExists(install / "lottery data/" + table)) << table;
 
-    // The user's choice of game and draws survive the next build; only a missing table is made again.
+    // The user's choice of game, addresses and draws survive the next build; only a missing table is made again.
     WriteFile(install / "lottoset.ini", "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
+    WriteFile(install / "web.ini", "site=https://mirror.example.net/\r\n");
     WriteFile(install / "lottery data/DemoRandomDraws649.db", "the user's draws");
     ASSERT_TRUE(rtl::DeleteFile(install / "lottery data/LottoTexas654.db"));
     EXPECT_EQ(LayOutInstallation(data.Path(), install.Path()),
               std::vector<std::string>{install / "lottery data/LottoTexas654.db"});
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
+    EXPECT_EQ(ReadFile(install / "web.ini"), "site=https://mirror.example.net/\r\n");
     EXPECT_EQ(ReadFile(install / "lottery data/DemoRandomDraws649.db"), "the user's draws");
     EXPECT_TRUE(LayOutInstallation(data.Path(), install.Path()).empty());
 }
@@ -94,6 +99,9 @@ TEST(LayOutInstallation, RefusesInconsistentDataBeforeCreatingAnything) {
         {"catalogue/OtherCountris.txt", "Saint Vincent and the Grenadines | Lotto-649 | 49 | 6 | 0\n",
          "longer than its catalogue field"},
         {"lottoset.ini", "1\nTexas\nNoSuchGame654\n54\n6\n0\nNo Such Game\n", "names no catalogued game"},
+        {"web.ini", "# addresses\nsite=https://a.example.org/\nsibling=https://b.example.org/\n",
+         "web.ini gives no address \"download\""},
+        {"web.ini", "site=https://a.example.org/\ndownload= \nsibling=x\nshop=y\nmail=z\n", "no address \"download\""},
         {"demo.txt", "table=Nothing649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Monday\n", "is not catalogued"},
         {"demo.txt", "table=DemoRandomDraws649\nseed=1\ndraws=10\nfirst=1/1/2020\nweekdays=Moonday\n", "no weekday"},
         {"wheels/5-06-2-2.txt", "01 02 03 04 05\n", "not a wheel formula table name"},

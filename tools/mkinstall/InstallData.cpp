@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "shell/U_FrmMain.h"
 #include "shell/U_newlottery.h"
 
 #include <algorithm>
@@ -320,16 +321,21 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
         throw rtl::Exception(std::string(LottoSetFileName) + " names no catalogued game");
     if (!catalogued(demo.Table)) throw rtl::Exception("The demonstration game " + demo.Table + " is not catalogued");
     const std::vector<TWheelText> wheels = ReadWheelTexts(data + "wheels/");
+    // Every web command needs its address.
+    for (const char* name : WebAddressNames)
+        if (WebAddressIn(data + WebFile, name).empty())
+            throw rtl::Exception(std::string(WebFile) + " gives no address \"" + name + "\"");
 
     std::vector<std::string> made;
     MakeFolder(install + "lottery data/", made);
     MakeFolder(install + "temp data/", made);
-    if (!rtl::FileExists(install + LottoSetFileName)) {
-        rtl::TStringList lines;
-        lines.LoadFromFile(data + LottoSetFileName);
-        lines.SaveToFile(install + LottoSetFileName);
-        made.push_back(install + LottoSetFileName);
-    }
+    for (const char* settings : {LottoSetFileName, WebFile})
+        if (!rtl::FileExists(install + settings)) {
+            rtl::TStringList lines;
+            lines.LoadFromFile(data + settings);
+            lines.SaveToFile(install + settings);
+            made.push_back(install + settings);
+        }
     TTableWriter tables(install + "lottery data/", "mkinstall_lottery_data", "mkinstallDraws");
     tables.Catalogue(UnitedStatesTable, "State", catalogue.UnitedStates, made);
     tables.Catalogue(OtherCountriesTable, "Country", catalogue.OtherCountries, made);

@@ -1,6 +1,8 @@
-// The installation's data as the build reads it from data/: the two game catalogues, "lottoset.ini", the
-// demonstration game's generated draws and the wheel formula tables (data/wheels/, one text a table); and the step that lays the installation out in the application folder,
-// creating only what is missing. The program never runs this; tools/mkinstall does, at build time.
+// The installation's data as the build reads it from data/: the two game catalogues, "lottoset.ini", the web
+// addresses "web.ini", the demonstration game's generated draws and the wheel formula tables (data/wheels/, one text
+// a table); and the step that lays the installation out in the application folder, creating only what is missing.
+// The program never runs this; tools/mkinstall does, at build time. (The pictures of data/pictures/ are no part of
+// the installation: the build inlines them into the forms.)
 #pragma once
 
 #include "shell/DrawsTextFile.h"
@@ -31,5 +33,6 @@ std::vector<TDrawLine> GenerateDemoDraws(const TDemoSpec& spec, int maxNumber, i
 
 // Lays the installation out in InstallDir from the text data in DataDir, creating only what is missing: an existing
 // table, setting or folder is never touched. Raises an Exception when the data is inconsistent (a bad row, two games
-// with one draw table, "lottoset.ini" naming no catalogued game). Returns what it created, one line each.
+// with one draw table, "lottoset.ini" naming no catalogued game, "web.ini" lacking an address). Returns what it
+// created, one line each.
 std::vector<std::string> LayOutInstallation(const std::string& dataDir, const std::string& installDir);

@@ -299,6 +299,48 @@ TEST(Jpeg, DamagedDataRaisesTheJpegError) {
     EXPECT_THROW(DecodeJpeg(""), EInvalidGraphic);
 }
 
+TEST(Jpeg, EncodedPicturesDecodeToTheirPixelsAndTheSamePixelsGiveTheSameBytes) {
+    // Four 8 x 8 blocks of flat colour, one per quadrant, in a 24-bit and in a 4-bit image.
+    Bitmap deep(16, 16, 24), palette(16, 16, 4);
+    const COLORREF quadrant[] = {RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            deep.SetPixel(x, y, quadrant[(y / 8) * 2 + x / 8]);
+            palette.SetPixel(x, y, quadrant[(y / 8) * 2 + x / 8]);
+        }
+    std::string bytes = EncodeJpeg(deep, 95);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(EncodeJpeg(deep, 95), bytes);
+    EXPECT_EQ(EncodeJpeg(palette, 95), bytes); // any depth: the colours count
+    auto back = DecodeJpeg(bytes);
+    ASSERT_EQ(back->Width(), 16);
+    ASSERT_EQ(back->Height(), 16);
+    // Flat blocks without subsampled colour come back close even at their edges.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            COLORREF want = deep.GetPixel(x, y), got = back->GetPixel(x, y);
+            ASSERT_NEAR(GetRValue(got), GetRValue(want), 24) << x << "," << y;
+            ASSERT_NEAR(GetGValue(got), GetGValue(want), 24) << x << "," << y;
+            ASSERT_NEAR(GetBValue(got), GetBValue(want), 24) << x << "," << y;
+        }
+    // The quality is clamped to 1..100; a lower one makes a smaller file.
+    EXPECT_EQ(EncodeJpeg(deep, 0), EncodeJpeg(deep, 1));
+    EXPECT_EQ(EncodeJpeg(deep, 250), EncodeJpeg(deep, 100));
+    EXPECT_LT(EncodeJpeg(deep, 10).size(), EncodeJpeg(deep, 100).size());
+}
+
+TEST(Jpeg, AnEmptyPictureCannotBeEncoded) {
+    for (auto size : {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}}) {
+        Bitmap empty(size.first, size.second, 24);
+        try {
+            EncodeJpeg(empty, 90);
+            ADD_FAILURE() << "no error";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_STREQ(e.what(), "Invalid image size");
+        }
+    }
+}
+
 TEST(Icon, DrawsThroughItsMaskAndSurvivesAFile) {
     Bitmap color(2, 2, 24), mask(2, 2, 1);
     color.SetPixel(0, 0, RGB(255, 0, 0));

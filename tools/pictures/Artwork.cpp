@@ -1,0 +1,192 @@
+// The splash picture and the about picture: the program's name and lottery balls on a deep blue ground. Our canvas
+// draws without smoothing, so each picture is drawn four times larger and reduced by averaging, which gives soft
+// edges to the balls and their shading. Only integer arithmetic decides a pixel, so the pictures come out the same
+// on every machine with the same fonts.
+#include "tools/pictures/ProgramPictures.h"
+
+#include "platform/gdi/Font.h"
+#include "platform/vcl/Graphics.h"
+
+namespace pictures {
+
+namespace {
+
+using gdi::TColor;
+using vcl::TCanvas;
+
+constexpr int Scale = 4;
+
+// A colour between a and b: part/whole of the way from a.
+TColor Mix(TColor a, TColor b, int part, int whole) {
+    auto channel = [&](int shift) {
+        int x = static_cast<int>((a >> shift) & 0xFF), y = static_cast<int>((b >> shift) & 0xFF);
+        return static_cast<TColor>((x * (whole - part) + y * part + whole / 2) / whole) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+const TColor GroundTop = gdi::RGB(24, 40, 100);
+const TColor GroundBottom = gdi::RGB(6, 10, 34);
+const TColor Gold = gdi::RGB(236, 194, 84);
+
+// The ball colours by tens, as many draws show them: 1-9 yellow, 10-19 blue, 20-29 red, 30-39 green, 40-49 purple.
+TColor BallColor(int number) {
+    static const TColor colors[] = {gdi::RGB(240, 196, 24), gdi::RGB(36, 96, 210), gdi::RGB(214, 44, 44),
+                                    gdi::RGB(40, 156, 64), gdi::RGB(136, 64, 180)};
+    return colors[std::min(number / 10, 4)];
+}
+
+// A picture drawn Scale times larger; coordinates given to its methods are those of the final picture.
+class Artboard {
+public:
+    Artboard(int width, int height)
+        : width_(width), height_(height), big_(width * Scale, height * Scale, vcl::pf24bit) {
+        gdi::SetFontSmoothing(true);
+    }
+
+    TCanvas& Canvas() { return *big_.Canvas(); }
+
+    // The ground: a vertical blend from GroundTop to GroundBottom.
+    void Ground() {
+        int rows = height_ * Scale;
+        for (int y = 0; y < rows; ++y) Fill(0, y, width_ * Scale, y + 1, GroundColor(y));
+    }
+    TColor GroundColor(int bigY) const { return Mix(GroundTop, GroundBottom, bigY, height_ * Scale - 1); }
+
+    // A soft light on the ground in an ellipse of radii rx, ry around (cx, cy): the ground blends into `middle` as
+    // the square of the way to the middle, so the light has no edge. Set pixel by pixel, over the ground.
+    void Glow(int cx, int cy, int rx, int ry, TColor middle) {
+        const int64_t X = cx * Scale, Y = cy * Scale, RX = rx * Scale, RY = ry * Scale, one = 1 << 12;
+        for (int64_t y = std::max<int64_t>(Y - RY, 0); y < std::min<int64_t>(Y + RY, height_ * Scale); ++y)
+            for (int64_t x = std::max<int64_t>(X - RX, 0); x < std::min<int64_t>(X + RX, width_ * Scale); ++x) {
+                // q: the squared elliptic distance from the middle, in units of one.
+                int64_t q = ((x - X) * (x - X) * one) / (RX * RX) + ((y - Y) * (y - Y) * one) / (RY * RY);
+                if (q >= one) continue;
+                int64_t w = (one - q) * (one - q) / one;
+                big_.Handle()->SetPixel(static_cast<int>(x), static_cast<int>(y),
+                                        gdi::ColorToRGB(Mix(GroundColor(static_cast<int>(y)), middle,
+                                                            static_cast<int>(w), static_cast<int>(one))));
+            }
+    }
+
+    // A thin frame inset by `inset` pixels.
+    void Frame(int inset, TColor color) {
+        int l = inset * Scale, t = inset * Scale, r = (width_ - inset) * Scale, b = (height_ - inset) * Scale;
+        Fill(l, t, r, t + Scale, color);
+        Fill(l, b - Scale, r, b, color);
+        Fill(l, t, l + Scale, b, color);
+        Fill(r - Scale, t, r, b, color);
+    }
+
+    // A ball of radius r around (cx, cy) with its number on a white disc and a soft shadow below.
+    void Ball(int cx, int cy, int r, int number) {
+        int X = cx * Scale, Y = cy * Scale, R = r * Scale;
+        // The shadow on the ground: a flat ellipse a little darker than the ground there.
+        int shadowY = Y + R - R / 20;
+        Ellipse(X - R * 4 / 5, shadowY - R / 7, X + R * 4 / 5, shadowY + R / 7, Mix(GroundColor(shadowY), 0, 3, 5));
+        // The body: rings shrinking towards the light up left, from the dark rim through the ball's colour to a
+        // pale spot.
+        TColor body = BallColor(number);
+        TColor rim = Mix(body, 0, 11, 20);
+        TColor light = Mix(body, gdi::RGB(255, 255, 255), 4, 5);
+        int lx = X - R * 9 / 20, ly = Y - R / 2;
+        int steps = R;
+        for (int i = 0; i < steps; ++i) {
+            int rr = R - R * i / steps;
+            int x = X + (lx - X) * i / steps, y = Y + (ly - Y) * i / steps;
+            TColor c = i < steps * 3 / 5 ? Mix(rim, body, i, steps * 3 / 5)
+                                         : Mix(body, light, i - steps * 3 / 5, steps - steps * 3 / 5);
+            Ellipse(x - rr, y - rr, x + rr, y + rr, c);
+        }
+        // The number's disc, and the number.
+        int D = R * 47 / 100;
+        Ellipse(X - D, Y - D, X + D, Y + D, gdi::RGB(200, 200, 200));
+        Ellipse(X - D + Scale / 2, Y - D + Scale / 2, X + D - Scale / 2, Y + D - Scale / 2, gdi::RGB(252, 252, 248));
+        Text(rtl::IntToStr(number), "Arial", D * 23 / 20, true, gdi::RGB(16, 16, 16), X, Y);
+    }
+
+    // Text centred on (x, y) in big coordinates: the middle of its capital height sits on y.
+    void Text(const std::string& text, const char* font, int bigHeight, bool bold, TColor color, int x, int y) {
+        TCanvas& c = Canvas();
+        c.Font()->SetName(font);
+        c.Font()->SetHeight(-bigHeight);
+        c.Font()->SetStyle(bold ? vcl::TFontStyles{vcl::fsBold} : vcl::TFontStyles{});
+        c.Font()->SetColor(color);
+        c.Brush()->SetStyle(vcl::bsClear);
+        gdi::TSize size = c.TextExtent(text);
+        gdi::TEXTMETRIC tm;
+        gdi::GetTextMetrics(c.Handle(), &tm);
+        // Capitals and figures are about 0.72 of the character height high.
+        c.TextOut(x - size.cx / 2, y - tm.tmAscent + bigHeight * 36 / 100, text);
+    }
+
+    // The picture at its size: each pixel the average of its Scale x Scale block.
+    std::unique_ptr<gdi::Bitmap> Reduce() {
+        auto out = std::make_unique<gdi::Bitmap>(width_, height_, 24);
+        const gdi::Bitmap& big = *big_.Handle();
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (int dy = 0; dy < Scale; ++dy) {
+                    const uint8_t* p = big.ScanLine(y * Scale + dy) + static_cast<size_t>(x) * Scale * 3;
+                    for (int dx = 0; dx < Scale * 3; ++dx) sum[dx % 3] += p[dx];
+                }
+                uint8_t* q = out->ScanLine(y) + static_cast<size_t>(x) * 3;
+                for (int k = 0; k < 3; ++k) q[k] = static_cast<uint8_t>((sum[k] + Scale * Scale / 2) / (Scale * Scale));
+            }
+        return out;
+    }
+
+private:
+    void Fill(int l, int t, int r, int b, TColor color) {
+        Canvas().Brush()->SetStyle(vcl::bsSolid);
+        Canvas().Brush()->SetColor(color);
+        Canvas().FillRect(gdi::TRect{l, t, r, b});
+    }
+    void Ellipse(int l, int t, int r, int b, TColor color) {
+        TCanvas& c = Canvas();
+        c.Pen()->SetStyle(vcl::psClear);
+        c.Brush()->SetStyle(vcl::bsSolid);
+        c.Brush()->SetColor(color);
+        c.Ellipse(l, t, r, b);
+    }
+
+    int width_, height_;
+    vcl::TBitmap big_;
+};
+
+} // namespace
+
+std::unique_ptr<gdi::Bitmap> DrawSplash() {
+    Artboard art(SplashWidth, SplashHeight);
+    art.Ground();
+    // The name, with a dark shadow, and what the program is for.
+    const int middle = SplashWidth / 2 * Scale;
+    art.Text("Morvenna", "Times New Roman", 46 * Scale, true, gdi::RGB(4, 6, 20), middle + 2 * Scale, 68 * Scale);
+    art.Text("Morvenna", "Times New Roman", 46 * Scale, true, Gold, middle, 66 * Scale);
+    art.Text("draws \xC2\xB7 statistics \xC2\xB7 tickets", "Arial", 13 * Scale, false, gdi::RGB(196, 204, 226), middle,
+             106 * Scale);
+    // Six balls as they leave the drum, on a gentle curve in a pool of light.
+    art.Glow(SplashWidth / 2, 196, 140, 60, gdi::RGB(46, 74, 156));
+    const int numbers[] = {23, 8, 41, 15, 36, 27};
+    for (int i = 0; i < 6; ++i) {
+        int x = SplashWidth / 2 + (2 * i - 5) * 23;
+        int d = (2 * i - 5) * (2 * i - 5); // 1, 9 or 25
+        art.Ball(x, 184 + d / 2, 21, numbers[i]);
+    }
+    art.Frame(6, Mix(Gold, GroundTop, 1, 2));
+    return art.Reduce();
+}
+
+std::unique_ptr<gdi::Bitmap> DrawAbout() {
+    Artboard art(AboutWidth, AboutHeight);
+    art.Ground();
+    art.Glow(AboutWidth / 2, 56, 62, 50, gdi::RGB(46, 74, 156));
+    art.Ball(64, 30, 19, 7);
+    art.Ball(44, 64, 19, 19);
+    art.Ball(84, 64, 19, 33);
+    art.Text("Morvenna", "Times New Roman", 20 * Scale, true, Gold, AboutWidth / 2 * Scale, 108 * Scale);
+    return art.Reduce();
+}
+
+} // namespace pictures

@@ -1,0 +1,278 @@
+// The 16 x 16 glyphs of the image list `common_glyfx16`, drawn pixel-exact with our canvas in the 16 standard colours,
+// and the list of what each index shows. Images 12 (copy) and 13 (grid saved as a web page) are fixed: the grid pop-up
+// menus of the statistics window and the drawings editor name those indexes. The others serve the main window's tool
+// buttons and menu items, tool buttons first.
+#include "tools/pictures/ProgramPictures.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Graphics.h"
+
+#include <initializer_list>
+
+namespace pictures {
+
+namespace {
+
+using gdi::TColor;
+using namespace gdi; // the colour names clBlack ..
+constexpr TColor Clear = GlyphTransparentColor;
+
+// Drawing in pixel coordinates the way a glyph painter counts them: every rectangle, ellipse and line includes its
+// last row and column. A frame colour equal to the fill colour leaves no visible frame.
+class Sketch {
+public:
+    explicit Sketch(vcl::TCanvas& canvas) : c_(canvas) {}
+
+    void Dot(int x, int y, TColor color) { c_.SetPixels(x, y, color); }
+    void Line(int x0, int y0, int x1, int y1, TColor color) {
+        Pen(color);
+        c_.MoveTo(x0, y0);
+        c_.LineTo(x1, y1);
+        Dot(x1, y1, color);
+    }
+    void Box(int l, int t, int r, int b, TColor fill, TColor frame) {
+        Pen(frame);
+        Fill(fill);
+        c_.Rectangle(l, t, r + 1, b + 1);
+    }
+    void Disc(int l, int t, int r, int b, TColor fill, TColor frame) {
+        Pen(frame);
+        Fill(fill);
+        c_.Ellipse(l, t, r + 1, b + 1);
+    }
+    void Ring(int l, int t, int r, int b, TColor color) {
+        Pen(color);
+        c_.Brush()->SetStyle(vcl::bsClear);
+        c_.Ellipse(l, t, r + 1, b + 1);
+    }
+    void Shape(std::initializer_list<TPoint> points, TColor fill, TColor frame) {
+        Pen(frame);
+        Fill(fill);
+        c_.Polygon(std::span<const TPoint>(points.begin(), points.size()));
+    }
+
+private:
+    void Pen(TColor color) {
+        c_.Pen()->SetStyle(vcl::psSolid);
+        c_.Pen()->SetWidth(1);
+        c_.Pen()->SetColor(color);
+    }
+    void Fill(TColor color) {
+        c_.Brush()->SetStyle(vcl::bsSolid);
+        c_.Brush()->SetColor(color);
+    }
+    vcl::TCanvas& c_;
+};
+
+// ---- shared parts --------------------------------------------------------------------------------------------------
+
+// A lottery ball of diameter d with its top-left corner at (l, t) and a highlight up left.
+void Ball(Sketch& s, int l, int t, int d, TColor body) {
+    s.Disc(l, t, l + d - 1, t + d - 1, body, clBlack);
+    s.Dot(l + 2, t + 2, clWhite);
+    s.Dot(l + 3, t + 2, clWhite);
+    s.Dot(l + 2, t + 3, clWhite);
+}
+
+// A globe of diameter d: the sea, a meridian, the equator and two pieces of land.
+void Globe(Sketch& s, int l, int t, int d) {
+    int r = l + d - 1, b = t + d - 1, cy = t + d / 2;
+    auto at = [&](int x, int y) { return TPoint{l + x * d / 16, t + y * d / 16}; };
+    s.Disc(l, t, r, b, clBlue, clNavy);
+    s.Ring(l + d / 4, t, r - d / 4, b, clAqua);
+    s.Line(l + 1, cy, r - 1, cy, clAqua);
+    s.Shape({at(3, 3), at(6, 2), at(8, 4), at(7, 7), at(4, 8), at(2, 6)}, clLime, clGreen);
+    s.Shape({at(10, 9), at(13, 9), at(12, 13), at(9, 12)}, clLime, clGreen);
+    s.Ring(l, t, r, b, clNavy);
+}
+
+// A window: black frame, a navy (active) or grey (inactive) title bar, white inside.
+void Window(Sketch& s, int l, int t, int r, int b, bool active) {
+    s.Box(l, t, r, b, clWhite, active ? clBlack : clGray);
+    s.Box(l + 1, t + 1, r - 1, t + 2, active ? clNavy : clGray, active ? clNavy : clGray);
+}
+
+// A sheet of paper with its top-right corner folded over and lines of text.
+void Sheet(Sketch& s, int l, int t, int r, int b, TColor text) {
+    s.Box(l, t, r, b, clWhite, clBlack);
+    // The corner above the fold goes; the folded part lies below it, framed.
+    for (int y = 0; y < 3; ++y)
+        for (int x = r - 2 + y; x <= r; ++x) s.Dot(x, t + y, Clear);
+    s.Line(r - 3, t, r, t + 3, clBlack);
+    s.Line(r - 3, t, r - 3, t + 3, clBlack);
+    s.Line(r - 3, t + 3, r, t + 3, clBlack);
+    s.Dot(r - 2, t + 2, clSilver);
+    for (int y = t + 5; y < b - 1; y += 2) s.Line(l + 2, y, r - 2, y, text);
+}
+
+// ---- the glyphs, by index ------------------------------------------------------------------------------------------
+
+void DrawLottery(Sketch& s) {
+    Ball(s, 4, 0, 8, clYellow);
+    Ball(s, 0, 7, 8, clRed);
+    Ball(s, 8, 7, 8, clBlue);
+}
+
+void DrawBuyTickets(Sketch& s) {
+    s.Line(0, 2, 2, 2, clBlack);
+    s.Line(2, 2, 4, 11, clBlack);
+    s.Shape({{3, 4}, {15, 4}, {13, 10}, {5, 10}}, clWhite, clBlack);
+    s.Line(8, 5, 8, 9, clGray);
+    s.Line(11, 5, 11, 9, clGray);
+    s.Line(5, 7, 13, 7, clGray);
+    s.Line(4, 12, 13, 12, clBlack);
+    s.Disc(4, 13, 6, 15, clBlack, clBlack);
+    s.Disc(11, 13, 13, 15, clBlack, clBlack);
+}
+
+void DrawDrawings(Sketch& s) {
+    s.Box(1, 1, 11, 15, clWhite, clBlack);
+    s.Box(2, 2, 10, 3, clTeal, clTeal);
+    for (int y : {6, 9, 12}) s.Line(2, y, 10, y, clSilver);
+    s.Line(5, 4, 5, 14, clSilver);
+    // A pencil across the sheet's right edge, point down to the left.
+    s.Shape({{13, 2}, {15, 4}, {9, 10}, {7, 8}}, clYellow, clBlack);
+    s.Shape({{7, 8}, {9, 10}, {6, 11}}, clSilver, clBlack);
+    s.Dot(6, 11, clBlack);
+}
+
+void DrawStatistics(Sketch& s) {
+    s.Line(1, 1, 1, 14, clBlack);
+    s.Line(1, 14, 15, 14, clBlack);
+    s.Box(3, 8, 6, 14, clRed, clBlack);
+    s.Box(7, 2, 10, 14, clLime, clBlack);
+    s.Box(11, 5, 14, 14, clBlue, clBlack);
+}
+
+void DrawTickets(Sketch& s) {
+    s.Box(0, 3, 15, 12, clYellow, clBlack);
+    for (int x : {0, 15}) {
+        int in = x == 0 ? 1 : -1;
+        s.Dot(x, 7, Clear);
+        s.Dot(x, 8, Clear);
+        s.Dot(x + in, 7, clBlack);
+        s.Dot(x + in, 8, clBlack);
+    }
+    for (int y = 4; y <= 11; y += 2) s.Dot(4, y, clGray);
+    for (int x : {6, 9, 12})
+        for (int y : {5, 9}) s.Box(x, y, x + 1, y + 1, clRed, clRed);
+}
+
+void DrawClose(Sketch& s) {
+    Window(s, 0, 1, 12, 12, true);
+    // A cross two pixels thick over the window's corner.
+    s.Line(8, 8, 15, 15, clRed);
+    s.Line(9, 8, 15, 14, clRed);
+    s.Line(15, 8, 8, 15, clRed);
+    s.Line(14, 8, 8, 14, clRed);
+}
+
+void DrawExit(Sketch& s) {
+    s.Box(2, 1, 9, 15, clOlive, clBlack);
+    s.Box(3, 2, 8, 14, clOlive, clMaroon);
+    s.Dot(7, 8, clYellow);
+    s.Shape({{8, 6}, {11, 6}, {11, 3}, {15, 7}, {15, 8}, {11, 12}, {11, 9}, {8, 9}}, clLime, clGreen);
+}
+
+void DrawGraph(Sketch& s) {
+    s.Line(1, 1, 1, 14, clBlack);
+    s.Line(1, 14, 15, 14, clBlack);
+    const TPoint points[] = {{3, 11}, {6, 6}, {9, 9}, {13, 3}};
+    for (size_t i = 0; i + 1 < std::size(points); ++i) {
+        s.Line(points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, clRed);
+        s.Line(points[i].X, points[i].Y + 1, points[i + 1].X, points[i + 1].Y + 1, clRed);
+    }
+}
+
+void DrawOnlineUpdate(Sketch& s) {
+    Globe(s, 0, 0, 12);
+    s.Shape({{9, 5}, {13, 5}, {13, 9}, {15, 9}, {11, 14}, {7, 9}, {9, 9}}, clLime, clBlack);
+}
+
+void DrawWebSite(Sketch& s) {
+    Globe(s, 0, 0, 16);
+}
+
+void DrawAbout(Sketch& s) {
+    s.Disc(0, 0, 15, 15, clBlue, clNavy);
+    s.Box(7, 3, 8, 4, clWhite, clWhite);
+    s.Box(7, 6, 8, 11, clWhite, clWhite);
+    s.Dot(6, 6, clWhite);
+    s.Line(6, 12, 9, 12, clWhite);
+}
+
+void DrawNextWindow(Sketch& s) {
+    Window(s, 0, 0, 9, 8, false);
+    Window(s, 5, 5, 15, 15, true);
+    s.Line(7, 11, 11, 11, clGreen);
+    s.Shape({{11, 9}, {13, 11}, {11, 13}}, clGreen, clGreen);
+}
+
+void DrawCopy(Sketch& s) {
+    Sheet(s, 1, 0, 9, 10, clGray);
+    Sheet(s, 5, 4, 14, 15, clNavy);
+}
+
+void DrawSaveAsWebPage(Sketch& s) {
+    Sheet(s, 1, 0, 11, 15, clGray);
+    Globe(s, 6, 6, 10);
+}
+
+struct TGlyph {
+    const char* Meaning;
+    void (*Draw)(Sketch&);
+};
+
+// In image-index order, each with what it shows, its meaning, and the tool buttons and menu items that show it.
+const TGlyph Glyphs[] = {
+    {"three lottery balls: choose a game (ToolButton14, LotteryN)", DrawLottery},
+    {"a shopping cart: buy tickets (ToolButton5, BuyTickets1)", DrawBuyTickets},
+    {"a table and a pencil: edit the drawings (ToolButton8, DrawsN, Drawings1)", DrawDrawings},
+    {"a bar chart: statistics (ToolButton2 and the eleven page items of StatisticsA1)", DrawStatistics},
+    {"a lottery ticket: tickets (ToolButton1)", DrawTickets},
+    {"a window and a red cross: close windows (ToolButton7, CloseWindows1, CloseAllWindows1)", DrawClose},
+    {"a door and an arrow: exit (ToolButton11, N2)", DrawExit},
+    {"a line chart: show a graph (ShowAnalyzeChart1)", DrawGraph},
+    {"a globe and an arrow down: online update (Drawingsonlineupdate1, Letterydrawingsonlineupdate1, "
+     "Softwareonlineupdate1)",
+     DrawOnlineUpdate},
+    {"a globe: web sites (BrasketWebSite1, Fernhollow1, OnlineHelp1)", DrawWebSite},
+    {"the letter i: about (About1)", DrawAbout},
+    {"two windows and an arrow: next window (NextWindows1)", DrawNextWindow},
+    {"two sheets: copy (Copy1; CopyC1 of the grid pop-up menus)", DrawCopy},
+    {"a sheet and a globe: save a grid as a web page (SaveTicketsToHTML1; SaveGridToHtmlH1 of the grid pop-up menus)",
+     DrawSaveAsWebPage},
+};
+
+} // namespace
+
+std::vector<std::string> GlyphMeanings() {
+    std::vector<std::string> meanings;
+    for (const TGlyph& g : Glyphs) meanings.emplace_back(g.Meaning);
+    return meanings;
+}
+
+std::unique_ptr<gdi::Bitmap> DrawGlyphStrip() {
+    const int count = static_cast<int>(std::size(Glyphs));
+    vcl::TBitmap strip(count * GlyphSize, GlyphSize, vcl::pf24bit);
+    strip.Canvas()->Brush()->SetColor(Clear);
+    strip.Canvas()->FillRect(TRect{0, 0, strip.Width(), strip.Height()});
+    for (int i = 0; i < count; ++i) {
+        vcl::TBitmap glyph(GlyphSize, GlyphSize, vcl::pf24bit);
+        glyph.Canvas()->Brush()->SetColor(Clear);
+        glyph.Canvas()->FillRect(TRect{0, 0, GlyphSize, GlyphSize});
+        Sketch sketch(*glyph.Canvas());
+        Glyphs[i].Draw(sketch);
+        strip.Canvas()->Draw(i * GlyphSize, 0, &glyph);
+    }
+    // Every pixel must be one of the 16 colours already, so that the 4-bit strip shows exactly what was drawn.
+    auto fourBit = strip.Handle()->Converted(4);
+    for (int y = 0; y < GlyphSize; ++y)
+        for (int x = 0; x < strip.Width(); ++x)
+            if (fourBit->GetPixel(x, y) != strip.Handle()->GetPixel(x, y))
+                throw rtl::Exception(
+                    rtl::Format("Glyph %d: the pixel %d, %d is no standard colour", x / GlyphSize, x % GlyphSize, y));
+    return fourBit;
+}
+
+} // namespace pictures

@@ -1,0 +1,68 @@
+// The committed files of data/pictures/ and the previews, from the drawn pictures.
+#include "platform/gdi/Pictures.h"
+#include "platform/rtl/SysUtils.h"
+#include "tools/pictures/Png.h"
+#include "tools/pictures/ProgramPictures.h"
+
+namespace pictures {
+
+namespace {
+
+// The index list: a comment header, then one line per glyph, "<index> <meaning>".
+std::string GlyphIndexText() {
+    std::string text =
+        "# common_glyfx16.bmp: the 16 x 16 glyphs of the image list common_glyfx16, image 0 at the left.\n"
+        "# Transparent colour: clFuchsia. Made by tools/pictures; do not edit.\n";
+    std::vector<std::string> meanings = GlyphMeanings();
+    for (size_t i = 0; i < meanings.size(); ++i) text += rtl::IntToStr(static_cast<int>(i)) + " " + meanings[i] + "\n";
+    return text;
+}
+
+// The picture enlarged by a whole factor, each pixel a square.
+std::unique_ptr<gdi::Bitmap> Enlarged(const gdi::Bitmap& image, int factor) {
+    auto out = std::make_unique<gdi::Bitmap>(image.Width() * factor, image.Height() * factor, 24);
+    for (int y = 0; y < out->Height(); ++y)
+        for (int x = 0; x < out->Width(); ++x) out->SetPixel(x, y, image.GetPixel(x / factor, y / factor));
+    return out;
+}
+
+// The glyphs as a menu shows them: each on the menu's face colour and on the selected item's colour, at their size and
+// enlarged eight times, with a gap between them.
+std::unique_ptr<gdi::Bitmap> GlyphPreview(const gdi::Bitmap& strip) {
+    const int count = strip.Width() / GlyphSize, gap = 4, big = 8;
+    const gdi::TColor grounds[] = {gdi::clSilver, gdi::clNavy};
+    const int cell = GlyphSize * big + gap;
+    auto out = std::make_unique<gdi::Bitmap>(count * cell + gap, 2 * (GlyphSize + gap) + 2 * cell + gap, 24);
+    out->Fill(gdi::clWhite);
+    auto glyph = [&](int index, int x0, int y0, int factor, gdi::TColor ground) {
+        for (int y = 0; y < GlyphSize * factor; ++y)
+            for (int x = 0; x < GlyphSize * factor; ++x) {
+                gdi::COLORREF c = strip.GetPixel(index * GlyphSize + x / factor, y / factor);
+                out->SetPixel(x0 + x, y0 + y, c == GlyphTransparentColor ? ground : c);
+            }
+    };
+    for (int g = 0; g < 2; ++g)
+        for (int i = 0; i < count; ++i) {
+            glyph(i, gap + i * (GlyphSize + gap), gap + g * (GlyphSize + gap), 1, grounds[g]);
+            glyph(i, gap + i * cell, 2 * (GlyphSize + gap) + gap + g * cell, big, grounds[g]);
+        }
+    return out;
+}
+
+} // namespace
+
+std::vector<TPictureFile> PictureFiles() {
+    return {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
+            {"common_glyfx16.txt", GlyphIndexText()},
+            {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
+            {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
+}
+
+std::vector<TPictureFile> PreviewFiles() {
+    auto strip = DrawGlyphStrip();
+    return {{"common_glyfx16.png", EncodePng(*GlyphPreview(*strip))},
+            {"splash.png", EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(*DrawSplash(), JpegQuality)), 2))},
+            {"about.png", EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(*DrawAbout(), JpegQuality)), 2))}};
+}
+
+} // namespace pictures

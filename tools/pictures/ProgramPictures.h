@@ -1,0 +1,44 @@
+// The program's own pictures, drawn with our canvas: the 16 x 16 glyphs of the main window's image list
+// `common_glyfx16` as one strip with its index list, the splash picture and the about picture. The files they make
+// are committed in data/pictures/, where the form descriptions name them; tools/pictures makes them again, byte for
+// byte (a test compares), and saves PNG previews for a person to look at.
+// Not here: how a form shows them (the form loader inlines the files) and the image list itself (platform/vcl).
+#pragma once
+
+#include "platform/gdi/Bitmap.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+inline constexpr int GlyphSize = 16;
+// The colour of the strip that stands for "no pixel": the image list adds the strip masked with it. Every glyph also
+// leaves its bottom-left pixel in this colour, so a bitmap that takes its transparent colour from there agrees.
+inline constexpr gdi::TColor GlyphTransparentColor = gdi::clFuchsia;
+
+inline constexpr int SplashWidth = 302, SplashHeight = 287;
+inline constexpr int AboutWidth = 128, AboutHeight = 128;
+inline constexpr int JpegQuality = 90;
+
+// What the glyph of each image index shows, and which menu items and tool buttons show it.
+std::vector<std::string> GlyphMeanings();
+// The glyphs side by side in index order, 16 pixels high, 4 bits per pixel with the 16 standard colours.
+std::unique_ptr<gdi::Bitmap> DrawGlyphStrip();
+// The splash picture and the about picture, 24 bits per pixel.
+std::unique_ptr<gdi::Bitmap> DrawSplash();
+std::unique_ptr<gdi::Bitmap> DrawAbout();
+
+struct TPictureFile {
+    std::string Name;
+    std::string Bytes;
+};
+// The files of data/pictures/ as they are committed: "common_glyfx16.bmp" and its index list
+// "common_glyfx16.txt", "splash.jpg" and "about.jpg".
+std::vector<TPictureFile> PictureFiles();
+// PNG previews: the glyphs at their size and eight times enlarged, on the menu's and the selected item's colours;
+// the two JPEG pictures as the program decodes them.
+std::vector<TPictureFile> PreviewFiles();
+
+} // namespace pictures
