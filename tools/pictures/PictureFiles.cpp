@@ -1,7 +1,7 @@
 // The committed files of data/pictures/ and the previews, from the drawn pictures.
 #include "platform/gdi/Pictures.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/SysUtils.h"
-#include "tools/pictures/Png.h"
 #include "tools/pictures/ProgramPictures.h"
 
 namespace pictures {
@@ -59,10 +59,13 @@ std::vector<TPictureFile> PictureFiles() {
 }
 
 std::vector<TPictureFile> PreviewFiles() {
-    auto strip = DrawGlyphStrip();
-    return {{"common_glyfx16.png", EncodePng(*GlyphPreview(*strip))},
-            {"splash.png", EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(*DrawSplash(), JpegQuality)), 2))},
-            {"about.png", EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(*DrawAbout(), JpegQuality)), 2))}};
+    // A JPEG picture as the program shows it: encoded and decoded again; twice its size.
+    auto asShown = [](const gdi::Bitmap& picture) {
+        return gdi::testing::EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(picture, JpegQuality)), 2));
+    };
+    return {{"common_glyfx16.png", gdi::testing::EncodePng(*GlyphPreview(*DrawGlyphStrip()))},
+            {"splash.png", asShown(*DrawSplash())},
+            {"about.png", asShown(*DrawAbout())}};
 }
 
 } // namespace pictures
