@@ -7,6 +7,9 @@
 #include "platform/gdi/Font.h"
 #include "platform/vcl/Graphics.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace pictures {
 
 namespace {
@@ -36,13 +39,18 @@ TColor BallColor(int number) {
     return colors[std::min(number / 10, 4)];
 }
 
-// A picture drawn Scale times larger; coordinates given to its methods are those of the final picture.
+// A picture drawn Scale times larger, with smoothed text. Ball, Glow and Frame take the final picture's
+// coordinates; Text takes the large picture's, for a finer placement.
 class Artboard {
 public:
     Artboard(int width, int height)
-        : width_(width), height_(height), big_(width * Scale, height * Scale, vcl::pf24bit) {
+        : width_(width), height_(height), big_(width * Scale, height * Scale, vcl::pf24bit),
+          smoothing_(gdi::GetFontSmoothing()) {
         gdi::SetFontSmoothing(true);
     }
+    ~Artboard() { gdi::SetFontSmoothing(smoothing_); }
+    Artboard(const Artboard&) = delete;
+    Artboard& operator=(const Artboard&) = delete;
 
     TCanvas& Canvas() { return *big_.Canvas(); }
 
@@ -153,6 +161,7 @@ private:
 
     int width_, height_;
     vcl::TBitmap big_;
+    bool smoothing_;
 };
 
 } // namespace

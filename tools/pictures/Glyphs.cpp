@@ -8,13 +8,13 @@
 #include "platform/vcl/Graphics.h"
 
 #include <initializer_list>
+#include <span>
 
 namespace pictures {
 
 namespace {
 
-using gdi::TColor;
-using namespace gdi; // the colour names clBlack ..
+using namespace gdi; // TColor, TPoint and the colour names clBlack ..
 constexpr TColor Clear = GlyphTransparentColor;
 
 // Drawing in pixel coordinates the way a glyph painter counts them: every rectangle, ellipse and line includes its
@@ -193,7 +193,7 @@ void DrawWebSite(Sketch& s) {
     Globe(s, 0, 0, 16);
 }
 
-void DrawAbout(Sketch& s) {
+void DrawInformation(Sketch& s) {
     s.Disc(0, 0, 15, 15, clBlue, clNavy);
     s.Box(7, 3, 8, 4, clWhite, clWhite);
     s.Box(7, 6, 8, 11, clWhite, clWhite);
@@ -237,7 +237,7 @@ const TGlyph Glyphs[] = {
      "Softwareonlineupdate1)",
      DrawOnlineUpdate},
     {"a globe: web sites (BrasketWebSite1, Fernhollow1, OnlineHelp1)", DrawWebSite},
-    {"the letter i: about (About1)", DrawAbout},
+    {"the letter i: about (About1)", DrawInformation},
     {"two windows and an arrow: next window (NextWindows1)", DrawNextWindow},
     {"two sheets: copy (Copy1; CopyC1 of the grid pop-up menus)", DrawCopy},
     {"a sheet and a globe: save a grid as a web page (SaveTicketsToHTML1; SaveGridToHtmlH1 of the grid pop-up menus)",
