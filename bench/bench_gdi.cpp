@@ -1,4 +1,4 @@
-// Drawing benchmarks: a grid's worth of text with the real font.
+// Drawing benchmarks: a grid's worth of text with the real font, and a screenful copied between surfaces.
 #include "platform/gdi/Draw.h"
 
 #include <benchmark/benchmark.h>
@@ -45,5 +45,22 @@ void BM_TextGrid(benchmark::State& state) {
     DeleteObject(font);
 }
 BENCHMARK(BM_TextGrid)->Unit(benchmark::kMillisecond);
+
+// A 1024 x 768 32-bit picture copied onto a window surface of the same depth (SRCCOPY): the span copy. The target
+// is under a millisecond.
+void BM_BlitCopy_1024x768(benchmark::State& state) {
+    Bitmap picture(1024, 768, 32), surface(1024, 768, 32);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; x += 7) picture.SetPixel(x, y, RGB(x & 0xFF, y & 0xFF, 0x80));
+    surface.TrackDamage();
+    auto src = DC::ForWindow(&picture, {0, 0}, std::nullopt);
+    auto dst = DC::ForWindow(&surface, {0, 0}, Region(TRect{0, 0, 1024, 768}));
+    for (auto _ : state) {
+        BitBlt(dst.get(), 0, 0, 1024, 768, src.get(), 0, 0, SRCCOPY);
+        surface.Damage()->Clear();
+        benchmark::DoNotOptimize(surface.Bits().data());
+    }
+}
+BENCHMARK(BM_BlitCopy_1024x768)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,8 @@
-// Window-layer benchmarks: a send through a subclass chain, and a post with its dispatch.
+// Window-layer benchmarks: a send through a subclass chain, a post with its dispatch, scrolling a screenful, and
+// repainting a form of many child windows.
 #include "platform/backend/null/NullBackend.h"
 #include "platform/wm/Backend.h"
+#include "platform/gdi/Dc.h"
 #include "platform/wm/Wm.h"
 
 #include <benchmark/benchmark.h>
@@ -62,5 +64,48 @@ void BM_PostAndDispatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PostAndDispatch);
+
+// A class that erases with a system colour and paints nothing else (DefWindowProc: frame, erase, validate).
+void RegisterPlainClass(const char* name, int color) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(color + 1));
+    wc.lpszClassName = name;
+    RegisterClass(wc);
+}
+
+// A 1024 x 768 window scrolled by three pixels: the pixels move (a memmove per row) and the band is invalidated.
+// The target is under 2 ms.
+void BM_ScrollWindow_1024x768(benchmark::State& state) {
+    Layer layer;
+    RegisterPlainClass("Scrolled", gdi::COLOR_WINDOW);
+    HWND w = CreateWindowEx(0, "Scrolled", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
+                            nullptr);
+    UpdateWindow(w);
+    int dy = 3;
+    for (auto _ : state) {
+        ScrollWindowEx(w, 0, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+        ValidateRect(w, nullptr);
+        dy = -dy;
+    }
+}
+BENCHMARK(BM_ScrollWindow_1024x768)->Unit(benchmark::kMillisecond);
+
+// A 1024 x 768 form with 100 child windows (edit-like: a client edge and the window colour), everything invalid,
+// painted at once: frames, erasing, the form around its children, and presenting. The target is under 16 ms.
+void BM_RepaintForm(benchmark::State& state) {
+    Layer layer;
+    RegisterPlainClass("Form", gdi::COLOR_BTNFACE);
+    RegisterPlainClass("Field", gdi::COLOR_WINDOW);
+    HWND form = CreateWindowEx(0, "Form", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1024, 768, nullptr,
+                               nullptr, nullptr, nullptr);
+    for (int i = 0; i < 100; ++i)
+        CreateWindowEx(WS_EX_CLIENTEDGE, "Field", "", WS_CHILD | WS_VISIBLE, 10 + (i % 10) * 100, 10 + (i / 10) * 74,
+                       90, 64, form, nullptr, nullptr, nullptr);
+    UpdateWindow(form);
+    for (auto _ : state)
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+BENCHMARK(BM_RepaintForm)->Unit(benchmark::kMillisecond);
 
 } // namespace

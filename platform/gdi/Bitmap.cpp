@@ -56,6 +56,10 @@ Bitmap::Bitmap(const Bitmap& other)
     : GdiObject(GdiObjectType::Bitmap), width_(other.width_), height_(other.height_), bpp_(other.bpp_),
       stride_(other.stride_), data_(other.data_), colors_(other.colors_) {}
 
+void Bitmap::TrackDamage() {
+    if (!damage_) damage_ = std::make_unique<DamageRecord>();
+}
+
 void Bitmap::SetColorTable(std::vector<COLORREF> colors) {
     if (bpp_ > 8) return;
     size_t n = size_t{1} << bpp_;
@@ -161,8 +165,13 @@ std::unique_ptr<Bitmap> Bitmap::Converted(int bpp, std::vector<COLORREF> colorTa
 std::unique_ptr<Bitmap> Bitmap::Resized(int width, int height) const {
     auto out = std::make_unique<Bitmap>(width, height, bpp_, colors_);
     int w = std::min(width, width_), h = std::min(height, height_);
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        if (bpp_ >= 8) {
+            std::memcpy(out->ScanLine(y), ScanLine(y), static_cast<size_t>(w) * (bpp_ / 8));
+            continue;
+        }
         for (int x = 0; x < w; ++x) out->SetRawPixel(x, y, RawPixel(x, y));
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 // BMP files are read and written here; the device context that draws into a surface lives in Dc.h.
 #pragma once
 
+#include "platform/gdi/Damage.h"
 #include "platform/gdi/Types.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -97,10 +98,16 @@ public:
 
     static std::vector<COLORREF> DefaultColorTable(int bitsPerPixel);
 
+    // The damage record (Damage.h) that drawing through device contexts keeps up to date, or nullptr when the
+    // bitmap keeps none. Window surfaces keep one; a copy or a resized bitmap starts without.
+    DamageRecord* Damage() const { return damage_.get(); }
+    void TrackDamage();
+
 private:
     int width_, height_, bpp_, stride_;
     std::vector<uint8_t> data_;
     std::vector<COLORREF> colors_;
+    std::unique_ptr<DamageRecord> damage_;
 };
 
 using HBITMAP = Bitmap*;

@@ -6,10 +6,12 @@
 //   - colour to colour: by colour (nearest table entry for 1/4/8-bit destinations).
 // The source DC's clip is ignored; source pixels outside the source surface leave the destination alone.
 // Stretching picks the nearest source pixel (every stretch mode).
+// Copies of the same depth without stretching (SRCCOPY) take a faster road with the same result: a byte copy per span.
 #include "platform/gdi/Paint.h"
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace gdi {
 
@@ -78,7 +80,58 @@ struct BlitJob {
     COLORREF transparentColor = 0;
 };
 
+// Calls f(x0, x1) for the parts of [x0, x1) on row y that the clip allows, right to left when Backwards.
+template <class F> void ForClippedInOrder(const Region& clip, int y, int x0, int x1, bool backwards, F&& f) {
+    if (!backwards) {
+        ForClipped(clip, y, x0, x1, f);
+        return;
+    }
+    const Region::Band* b = clip.BandAt(y);
+    if (!b) return;
+    for (auto it = b->spans.rbegin(); it != b->spans.rend(); ++it) {
+        if (it->x0 >= x1) continue;
+        if (it->x1 <= x0) break;
+        f(std::max(x0, it->x0), std::min(x1, it->x1));
+    }
+}
+
+// The same-depth SRCCOPY without stretching: one byte copy per clipped span. Within one surface (scrolling) rows and
+// spans go in the order that reads every source pixel before it is overwritten, so no copy of the source is needed.
+// The fourth byte of 32-bit pixels travels along, as the platform's copy does. False when the job is not of that kind.
+bool SpanCopy(const BlitJob& job) {
+    if (!job.src || job.mask || job.transparent || ((job.rop >> 16) & 0xFF) != 0xCC) return false;
+    if (job.w <= 0 || job.h <= 0 || job.ws != job.w || job.hs != job.h) return false;
+    DC& dst = *job.dst;
+    Bitmap& d = *dst.Surface();
+    const Bitmap& s = *job.src->Surface();
+    const int bpp = d.BitsPerPixel();
+    if (s.BitsPerPixel() != bpp || bpp < 8 || (bpp == 8 && s.ColorTable() != d.ColorTable())) return false;
+    const int bytes = bpp / 8;
+    const TPoint d0 = dst.ToSurface({job.x, job.y}), s0 = job.src->ToSurface({job.xs, job.ys});
+    // Only destination pixels whose source pixel exists are written.
+    const int j0 = std::max(0, -s0.Y), j1 = std::min(job.h, s.Height() - s0.Y);
+    const int lo = d0.X + std::max(0, -s0.X), hi = d0.X + std::min(job.w, s.Width() - s0.X);
+    if (j0 >= j1 || lo >= hi) return true;
+    const bool same = &s == &d;
+    const bool bottomUp = same && s0.Y < d0.Y;
+    const bool rightToLeft = same && s0.Y == d0.Y && s0.X < d0.X;
+    const Region& clip = dst.EffectiveClip();
+    for (int k = j0; k < j1; ++k) {
+        const int j = bottomUp ? j1 - 1 - (k - j0) : k;
+        const int dy = d0.Y + j, sy = s0.Y + j;
+        uint8_t* drow = d.ScanLine(dy);
+        const uint8_t* srow = s.ScanLine(sy);
+        ForClippedInOrder(clip, dy, lo, hi, rightToLeft, [&](int a, int b) {
+            MarkDamage(d, dy, a, b);
+            std::memmove(drow + static_cast<size_t>(a) * bytes, srow + static_cast<size_t>(a - d0.X + s0.X) * bytes,
+                         static_cast<size_t>(b - a) * bytes);
+        });
+    }
+    return true;
+}
+
 bool Run(const BlitJob& job) {
+    if (SpanCopy(job)) return true;
     DC& dst = *job.dst;
     unsigned fore = (job.rop >> 16) & 0xFF, back = (job.backRop >> 16) & 0xFF;
     bool needSrc = UsesSource(fore) || (job.mask && UsesSource(back)) || job.transparent;
@@ -124,6 +177,7 @@ bool Run(const BlitJob& job) {
         if (needSrc && (sy < 0 || sy >= s->Height())) continue;
         int lo = dxs > 0 ? d0.X : d0.X - aw + 1;
         ForClipped(clip, dy, lo, lo + aw, [&](int a, int b) {
+            MarkDamage(d, dy, a, b);
             for (int dx = a; dx < b; ++dx) {
                 int i = dxs > 0 ? dx - d0.X : d0.X - dx;
                 uint32_t sv = 0, pv = 0, dv = d.RawPixel(dx, dy);

@@ -47,6 +47,12 @@ void DC::SetVisibleRegion(std::optional<Region> visible) {
     clipValid_ = false;
 }
 
+void DC::SetSurface(Bitmap* surface) {
+    surface_ = surface ? surface : defaultBitmap_.get();
+    if (!surface) visible_ = Region();
+    clipValid_ = false;
+}
+
 HBITMAP DC::SelectBitmap(HBITMAP bmp) {
     HBITMAP old = bitmap_ ? bitmap_ : defaultBitmap_.get();
     bitmap_ = bmp == defaultBitmap_.get() ? nullptr : bmp;

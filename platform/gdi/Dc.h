@@ -131,6 +131,10 @@ public:
     // moves or its visible part changes while a DC is out).
     void SetOrigin(TPoint origin);
     void SetVisibleRegion(std::optional<Region> visible);
+    // Puts a window DC on another surface: the window layer moves its DCs to a top-level window's new surface when
+    // the window is resized, and takes them off a surface that goes away. Without a surface the DC draws nothing
+    // (its own 1x1 bitmap with an empty visible region).
+    void SetSurface(Bitmap* surface);
 
     // The state that SaveDC saves.
     struct State {
@@ -330,6 +334,11 @@ bool MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, in
 // Copies a source rectangle with one colour left out (the transparent-blit helper of the image code).
 bool TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
                     COLORREF transparent);
+// Moves the pixels of the scroll rectangle (null: the whole surface) by (dx, dy) within the DC, drawing only inside
+// the clip rectangle (null: anywhere) and the DC's own clip. Pixels that were not visible (clipped, covered) are
+// not moved. Update (when given) receives the part of the scroll rectangle, within the clip rectangle and the DC's
+// clip, that no moved pixel covered (in logical coordinates); UpdateRect its bounding box.
+bool ScrollDC(HDC dc, int dx, int dy, const TRect* scroll, const TRect* clip, HRGN update, TRect* updateRect);
 
 // Device-independent bits: rows of a bitmap in another depth, top row first (height < 0 in the platform's terms).
 int GetDIBits(HDC dc, HBITMAP bmp, int firstRow, int rows, Bitmap* out);

@@ -98,6 +98,7 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
     int ox = dc->Origin().X, oy = dc->Origin().Y;
     ForEachSpan(frame, [&](int y, int x0, int x1) {
         ForClipped(clip, y, x0, x1, [&](int a, int e) {
+            MarkDamage(b, y, a, e);
             for (int x = a; x < e; ++x)
                 if (((x - ox + y - oy) & 1) == 0) b.SetRawPixel(x, y, ~b.RawPixel(x, y) & b.RawMask());
         });
@@ -221,10 +222,11 @@ bool PushButton(HDC dc, TRect* rect, UINT state) {
     return true;
 }
 
-// A filled triangle pointing in one of four directions, its point row H pixels from its base of 2H-1 pixels.
-void Arrow(HDC dc, const TRect& r, int direction, COLORREF color) {
+// A filled triangle pointing in one of four directions, its point row H pixels from its base of 2H-1 pixels (without
+// H: a size that suits a scroll arrow of the rectangle).
+void Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
     int s = std::min(r.Width(), r.Height());
-    int h = std::max(1, (s - 2) / 4 + 1);
+    if (h <= 0) h = std::max(1, (s - 2) / 4 + 1);
     int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
     bool vertical = direction == DFCS_SCROLLUP || direction == DFCS_SCROLLDOWN;
     // The arrow's box: 2h-1 across the direction, h along it, centred.
@@ -278,32 +280,31 @@ bool ScrollControl(HDC dc, TRect* rect, UINT state) {
     return true;
 }
 
-bool CaptionButton(HDC dc, TRect* rect, UINT state) {
-    UINT kind = state & 0xF;
-    if (kind > DFCS_CAPTIONHELP) return false;
-    TRect r = *rect;
-    bool pushed = state & DFCS_PUSHED;
-    DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT | BF_ADJUST);
-    COLORREF ink = Sys((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-    // The glyph sits in a box of about half the button, moved by one pixel when pushed.
-    int n = std::max(3, std::min(r.Width(), r.Height()) - 4);
-    int l = r.Left + (r.Width() - n) / 2 + (pushed ? 1 : 0), t = r.Top + (r.Height() - n) / 2 + (pushed ? 1 : 0);
-    TRect g{l, t, l + n, t + n};
+// One caption glyph in one colour. The glyph box is GW x GH at (L, T): 8 x 7 on a standard 16 x 14 button.
+void CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink) {
     switch (kind) {
-    case DFCS_CAPTIONCLOSE:
-        for (int i = 0; i < n - 1; ++i) {
-            Fill(dc, {g.Left + i, g.Top + i, g.Left + i + 2, g.Top + i + 1}, ink);
-            Fill(dc, {g.Right - 2 - i, g.Top + i, g.Right - i, g.Top + i + 1}, ink);
+    case DFCS_CAPTIONCLOSE: {
+        // Two crossing diagonals, two pixels thick.
+        const int thick = gw >= 6 ? 2 : 1;
+        for (int i = 0; i < gh; ++i) {
+            const int x = gh > 1 ? i * (gw - thick) / (gh - 1) : 0;
+            Fill(dc, {l + x, t + i, l + x + thick, t + i + 1}, ink);
+            Fill(dc, {l + gw - thick - x, t + i, l + gw - x, t + i + 1}, ink);
         }
         break;
-    case DFCS_CAPTIONMIN: Fill(dc, {g.Left + 1, g.Bottom - 2, g.Right - 2, g.Bottom}, ink); break;
-    case DFCS_CAPTIONMAX:
-        Frame(dc, g, ink);
-        Fill(dc, {g.Left, g.Top, g.Right, g.Top + 2}, ink);
+    }
+    case DFCS_CAPTIONMIN: Fill(dc, {l, t + gh - 2, l + gw - 2, t + gh}, ink); break;
+    case DFCS_CAPTIONMAX: {
+        // A window with a thick title line, a pixel beyond the glyph box at the left and top.
+        const TRect w{l - 1, t - 1, l + gw, t + gh};
+        Frame(dc, w, ink);
+        Fill(dc, {w.Left, w.Top, w.Right, w.Top + 2}, ink);
         break;
+    }
     case DFCS_CAPTIONRESTORE: {
-        int m = n * 2 / 3;
-        TRect back{g.Right - m, g.Top, g.Right, g.Top + m}, front{g.Left, g.Bottom - m, g.Left + m, g.Bottom};
+        // Two smaller windows, the front one lower left over the back one.
+        const int m = gh - 1;
+        const TRect back{l + gw - m, t - 1, l + gw, t - 1 + m}, front{l - 1, t + gh - m, l - 1 + m, t + gh};
         for (const TRect& w : {back, front}) {
             Fill(dc, w, Sys(COLOR_BTNFACE));
             Frame(dc, w, ink);
@@ -312,9 +313,29 @@ bool CaptionButton(HDC dc, TRect* rect, UINT state) {
         break;
     }
     case DFCS_CAPTIONHELP:
-        Picture(dc, g.Left + (n - 5) / 2, g.Top + (n - 7) / 2, {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."},
-                ink);
+        Picture(dc, l + (gw - 5) / 2, t + (gh - 7) / 2,
+                {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, ink);
         break;
+    }
+}
+
+bool CaptionButton(HDC dc, TRect* rect, UINT state) {
+    UINT kind = state & 0xF;
+    if (kind > DFCS_CAPTIONHELP) return false;
+    TRect r = *rect;
+    bool pushed = state & DFCS_PUSHED;
+    DrawEdge(dc, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT | BF_ADJUST);
+    // The glyph box is three pixels lower than the inside (one on the small buttons of a tool window's caption) and
+    // one wider than high, centred; a pushed button moves it one pixel right and down. A disabled glyph is grey with a
+    // light copy one pixel right and down.
+    const int gh = std::max(3, r.Height() - (r.Height() > 8 ? 3 : 1)), gw = gh + 1;
+    const int l = r.Left + (r.Width() - gw) / 2 + (pushed ? 1 : 0);
+    const int t = r.Top + (r.Height() - gh) / 2 + (pushed ? 1 : 0);
+    if (state & DFCS_INACTIVE) {
+        CaptionGlyph(dc, kind, l + 1, t + 1, gw, gh, Sys(COLOR_BTNHIGHLIGHT));
+        CaptionGlyph(dc, kind, l, t, gw, gh, Sys(COLOR_GRAYTEXT));
+    } else {
+        CaptionGlyph(dc, kind, l, t, gw, gh, Sys(COLOR_BTNTEXT));
     }
     if (state & DFCS_ADJUSTRECT) *rect = r;
     return true;
@@ -331,8 +352,9 @@ bool MenuPicture(HDC dc, const TRect& rect, UINT state) {
         FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}), 0);
         return true;
     }
-    case DFCS_MENUARROW: Arrow(dc, rect, DFCS_SCROLLRIGHT, 0); return true;
-    case DFCS_MENUARROWRIGHT: Arrow(dc, rect, DFCS_SCROLLLEFT, 0); return true;
+    // A sub-menu arrow is a third of the picture long.
+    case DFCS_MENUARROW: Arrow(dc, rect, DFCS_SCROLLRIGHT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3)); return true;
+    case DFCS_MENUARROWRIGHT: Arrow(dc, rect, DFCS_SCROLLLEFT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3)); return true;
     default: return false;
     }
 }

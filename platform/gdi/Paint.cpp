@@ -119,11 +119,12 @@ void PenSpan(DC& dc, int y, int x0, int x1, uint32_t raw, int rop2) {
     Bitmap& s = *dc.Surface();
     uint32_t mask = s.RawMask();
     ForClipped(dc.EffectiveClip(), y, x0, x1, [&](int a, int b) {
+        if (rop2 == R2_NOP) return;
+        MarkDamage(s, y, a, b);
         if (rop2 == R2_COPYPEN) {
             CopySpan(s, y, a, b, raw);
             return;
         }
-        if (rop2 == R2_NOP) return;
         for (int x = a; x < b; ++x) s.SetRawPixel(x, y, Rop2(rop2, raw, s.RawPixel(x, y), mask));
     });
 }
@@ -137,6 +138,7 @@ void BrushSpan(DC& dc, int y, int x0, int x1, const BrushPixels& brush, int rop2
     Bitmap& s = *dc.Surface();
     uint32_t mask = s.RawMask();
     ForClipped(dc.EffectiveClip(), y, x0, x1, [&](int a, int b) {
+        MarkDamage(s, y, a, b);
         for (int x = a; x < b; ++x) {
             uint32_t raw;
             if (!brush.At(x, y, raw)) continue;
@@ -235,6 +237,7 @@ void AddDisk(std::vector<std::pair<int, Region::Span>>& rows, TPoint c, int w) {
 void PlotPen(DC& dc, TPoint p, uint32_t raw) {
     if (dc.EffectiveClip().Contains(p.X, p.Y)) {
         Bitmap& s = *dc.Surface();
+        MarkDamage(s, p.Y, p.X, p.X + 1);
         s.SetRawPixel(p.X, p.Y, dc.st.rop2 == R2_COPYPEN ? raw : Rop2(dc.st.rop2, raw, s.RawPixel(p.X, p.Y), s.RawMask()));
     }
 }
@@ -552,6 +555,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     TPoint p = dc->ToSurface({x, y});
     if (!dc->EffectiveClip().Contains(p.X, p.Y)) return CLR_INVALID;
     Bitmap& s = *dc->Surface();
+    MarkDamage(s, p.Y, p.X, p.X + 1);
     s.SetRawPixel(p.X, p.Y, EncodeColor(s, color));
     return s.GetPixel(p.X, p.Y);
 }

@@ -42,6 +42,12 @@ inline uint32_t Rop3(unsigned code, uint32_t p, uint32_t s, uint32_t d, uint32_t
     return r & mask;
 }
 
+// Notes pixels [x0, x1) of row y as changed in the surface's damage record, when it keeps one. Every write into a
+// surface through a DC ends with this.
+inline void MarkDamage(Bitmap& s, int y, int x0, int x1) {
+    if (DamageRecord* d = s.Damage()) d->AddSpan(y, x0, x1);
+}
+
 // Colour of a pen or a solid brush as stored in the bitmap (nearest table entry for 1/4/8 bits).
 uint32_t EncodeColor(const Bitmap& surface, COLORREF color);
 
@@ -89,6 +95,11 @@ void BrushSpan(DC& dc, int y, int x0, int x1, const BrushPixels& brush, int rop2
 // A region (surface coordinates) filled with a pen colour or a brush.
 void PenRegion(DC& dc, const Region& rgn, uint32_t raw, int rop2);
 void BrushRegion(DC& dc, const Region& rgn, const BrushPixels& brush, int rop2);
+
+// Gives every pixel of Dest (surface coordinates) the pixel (dx, dy) away from it, (x - dx, y - dy), which must lie
+// within the surface. Rows and spans go in the order that reads each source pixel before it is overwritten (a
+// memmove per span for 8 bits and more).
+void MovePixels(Bitmap& s, const Region& dest, int dx, int dy);
 
 // The part of R inside its one-pixel frame: empty when R is one or two pixels wide or high (the frame is then all
 // of R; a region of the crossed rectangle would be its normalised, non-empty mirror).

@@ -89,6 +89,23 @@ Region Region::FromRows(const std::vector<std::pair<int, Span>>& spans) {
     return r;
 }
 
+Region Region::FromRects(const std::vector<TRect>& rects) {
+    std::vector<int> ys;
+    for (const TRect& r : rects)
+        if (!IsRectEmpty(r)) ys.insert(ys.end(), {r.Top, r.Bottom});
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    Region out;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        std::vector<Span> spans;
+        for (const TRect& r : rects)
+            if (!IsRectEmpty(r) && r.Top <= ys[i] && r.Bottom >= ys[i + 1]) spans.push_back({r.Left, r.Right});
+        if (!spans.empty()) out.bands_.push_back({ys[i], ys[i + 1], MergeSpans(std::move(spans))});
+    }
+    out.Normalize();
+    return out;
+}
+
 std::vector<Region::Span> EllipseRows(const TRect& box) {
     TRect b{std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
             std::max(box.Top, box.Bottom)};

@@ -43,6 +43,8 @@ public:
     static Region PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode);
     // Rows of spans; rows may come in any order and spans may overlap.
     static Region FromRows(const std::vector<std::pair<int, Span>>& spans);
+    // The union of rectangles (in any order, overlapping or not), built band by band.
+    static Region FromRects(const std::vector<TRect>& rects);
 
     bool IsEmpty() const { return bands_.empty(); }
     int Complexity() const;

@@ -53,6 +53,7 @@ void DrawGlyph(DC& dc, const Glyph& g, int px, int py, uint32_t text, COLORREF t
         }
         const uint8_t* cov = g.Coverage.data() + static_cast<size_t>(v) * g.Width - x0;
         ForClipped(clip, y, a, b, [&](int l, int r) {
+            MarkDamage(s, y, l, r);
             for (int x = l; x < r; ++x)
                 if (cov[x]) BlendPixel(s, x, y, text, textColor, cov[x]);
         });

@@ -4,8 +4,8 @@
 // that receives an event (a click, a close button, an expose) turns it into calls of the layer: posted messages,
 // SetWindowPos, input. Implementations: platform/backend/null (headless, for tests) and platform/backend/qt.
 //
-// Each later concern adds the methods it needs here (presenting damaged rectangles, cursor and capture, clipboard,
-// printing), so a backend never needs a type of the framework classes.
+// Each later concern adds the methods it needs here (cursor and capture, clipboard, printing), so a backend never needs
+// a type of the framework classes.
 #pragma once
 
 #include "platform/wm/Clock.h"
@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gdi {
 class Bitmap;
@@ -42,6 +43,8 @@ class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
     virtual void Update(const NativeWindowState& state) = 0;
+    // These rectangles of the surface (window coordinates, disjoint) were drawn since the last time: show them.
+    virtual void Present(const std::vector<TRect>& rects) = 0;
 };
 
 class Backend {

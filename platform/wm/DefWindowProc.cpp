@@ -2,6 +2,7 @@
 #include "platform/wm/Procedures.h"
 
 #include "platform/wm/InputRecord.h"
+#include "platform/wm/PaintInternals.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
@@ -49,6 +50,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         SyncNative(w);
+        if ((w->style & WS_CAPTION) == WS_CAPTION) DefNcPaint(hwnd); // the caption shows the new text at once
         return 1;
     case WM_WINDOWPOSCHANGING: ClampToTrackSize(hwnd, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED: {
@@ -65,7 +67,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return DefEraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_NCPAINT: DefNcPaint(hwnd); return 0;
+    case WM_NCACTIVATE: return DefNcActivate(hwnd, wParam != 0);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

@@ -140,6 +140,7 @@ void Shutdown() {
     }
     ClearQueue();
     ResetInput();
+    ForgetDCs();
     FreeRoot(l.desktop);
     FreeRoot(l.messageRoot);
     for (HWND h : AllWindows()) RemoveWindow(h); // whatever a handler left behind

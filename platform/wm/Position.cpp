@@ -22,13 +22,11 @@ constexpr UINT kCallerFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NORED
                               SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOCOPYBITS |
                               SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
 
-struct Insets {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
+} // namespace
 
 // What the frame, caption, menu bar and client edge of a style take from each side of the window (the classic
 // look's metrics).
-Insets FrameInsets(DWORD style, DWORD exStyle, bool menu) {
+Insets detail::FrameInsets(DWORD style, DWORD exStyle, bool menu) {
     using gdi::GetSystemMetrics;
     int frame = 0;
     if ((exStyle & (WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME)) == WS_EX_STATICEDGE)
@@ -47,6 +45,8 @@ Insets FrameInsets(DWORD style, DWORD exStyle, bool menu) {
     }
     return i;
 }
+
+namespace {
 
 bool IsSpecialInsertAfter(HWND after) {
     return after == HWND_TOP || after == HWND_BOTTOM || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
@@ -176,7 +176,7 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
     if (newClient.Width() == oldClient.Width() && newClient.Height() == oldClient.Height()) flags |= SWP_NOCLIENTSIZE;
     if (newClient.Left == oldClient.Left && newClient.Top == oldClient.Top) flags |= SWP_NOCLIENTMOVE;
     if (IsTopLevel(w) && !(flags & SWP_NOSIZE)) FitSurface(w);
-    InvalidateAfterPosChange(w, wasVisible, flags);
+    WindowPosChanged(w, wasVisible, oldRect, oldClient, flags);
     SyncNative(w);
 
     InputAfterWindowPos(hwnd, flags);
@@ -312,6 +312,7 @@ void FitSurface(Window* w) {
     // The backend hears of the new surface before the old one goes.
     std::unique_ptr<gdi::Bitmap> old = std::move(w->surface);
     w->surface = old ? old->Resized(width, height) : std::make_unique<gdi::Bitmap>(width, height, 32);
+    SurfaceReplaced(w, old.get());
     SyncNative(w);
 }
 

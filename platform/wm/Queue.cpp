@@ -162,6 +162,8 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
         }
         return true;
     }
+    // Nothing to do now: what was drawn goes to the screen.
+    PresentDamage();
     return false;
 }
 
@@ -199,7 +201,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     Window* w = Lookup(msg->hwnd);
     if (!w) return 0;
     DeliveryScope scope(Delivery::Posted);
-    return CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    LRESULT result = CallWindowProc(w->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT) AfterPaintMessage(msg->hwnd);
+    return result;
 }
 
 // ---- timers --------------------------------------------------------------------------------------------------------

@@ -229,7 +229,7 @@ void DestroyStorage(HWND hwnd, std::exception_ptr& error) {
         for (Window* other : root->children)
             if (other->owner == w) other->owner = nullptr;
     ForgetWindowMessages(hwnd);
-    SetPaintNeeded(w, false);
+    WindowGoing(w);
     Unlink(w);
     w->parent = nullptr;
     w->cls->windows--;
@@ -602,7 +602,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
         }
     } else {
         w->native.reset();
-        w->surface.reset();
+        SurfaceDropped(w);
         w->owner = nullptr;
         if (!TopLevelOf(w)) ForgetPaintTree(w);
     }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h" // InvalidateRect and the other painting calls
 #include "platform/wm/Types.h"
 
 #include <string>
@@ -133,15 +134,6 @@ int GetWindowText(HWND hwnd, char* buffer, int maxCount);
 std::string GetWindowText(HWND hwnd);
 int GetWindowTextLength(HWND hwnd);
 bool SetWindowText(HWND hwnd, const char* text);
-
-// ---- painting -------------------------------------------------------------------------------------------------------
-
-// Marks the window as waiting for WM_PAINT. For now a window is either valid or invalid as a whole: the rectangle
-// only decides whether anything is invalidated (an empty one does nothing), and ValidateRect with a rectangle
-// validates only when it covers the whole client area.
-bool InvalidateRect(HWND hwnd, const TRect* rect, bool erase);
-bool ValidateRect(HWND hwnd, const TRect* rect);
-bool GetUpdateRect(HWND hwnd, TRect* rect, bool erase);
 
 // ---- the screen ----------------------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Region.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
@@ -61,8 +62,16 @@ struct Window {
     bool hasNormalRect = false;
     bool restoreMaximized = false; // minimised from the maximised state: restoring maximises again
 
-    // Painting. For now a window is valid or invalid as a whole; the painting layer puts the update region here.
+    // Painting (Paint.cpp). Update: the invalid part of the client area, in client coordinates; eraseNeeded:
+    // BeginPaint sends WM_ERASEBKGND first; frameNeeded: the frame waits for WM_NCPAINT. needsPaint says that one of
+    // them waits (the queue makes WM_PAINT for such a window). ncActive: the caption shows the active colours
+    // (WM_NCACTIVATE). Shape: the window region (SetWindowRgn), in window coordinates; none is the whole rectangle.
     bool needsPaint = false;
+    gdi::Region update;
+    bool eraseNeeded = false;
+    bool frameNeeded = false;
+    bool ncActive = false;
+    std::unique_ptr<gdi::Region> shape;
 
     // Input: the window in this top-level window that last had the focus, and the standard scroll bars (made on
     // first use).
@@ -127,17 +136,55 @@ Window* TopLevelOf(Window* w);
 TPoint ClientOrigin(const Window* w);
 
 WindowClass* FindClass(const char* name);
-void SetPaintNeeded(Window* w, bool needed);
+
+// ---- painting (Paint.cpp, Dcs.cpp, NonClient.cpp) ------------------------------------------------------------------
+
+// Drops what the window waits for (update region, erase, frame).
+void ForgetPaint(Window* w);
 // Invalidation after the window was shown (it and its visible descendants wait for painting) or hidden (its parent
-// does, where it was).
+// and siblings do, where it was).
 void VisibilityChanged(Window* w);
 // A window moved below the message root is never painted: it and its children wait for nothing any more.
 void ForgetPaintTree(Window* w);
-// Invalidation after SetWindowPos changed what Flags (as WM_WINDOWPOSCHANGED reports them) say.
-void InvalidateAfterPosChange(Window* w, bool wasVisible, UINT flags);
+// After SetWindowPos changed what Flags (as WM_WINDOWPOSCHANGED reports them) say: the window DCs follow, and what
+// was uncovered or resized waits for painting (not with SWP_NOREDRAW). The old rectangles in the parent's client
+// coordinates.
+void WindowPosChanged(Window* w, bool wasVisible, const TRect& oldRect, const TRect& oldClient, UINT flags);
 // The next visible window that waits for painting and matches the filter (null: any); parents before children,
 // top-level windows in z-order.
 Window* NextPaintWindow(HWND filter);
+// After DispatchMessage handed WM_PAINT to a window: a frame still waiting (the handler validated without
+// BeginPaint) gets its WM_NCPAINT.
+void AfterPaintMessage(HWND hwnd);
+// A top-level window's surface was replaced (resized): it keeps a damage record, all of it waits to be presented,
+// and the DCs on Old move to it. Old is freed after this returns.
+void SurfaceReplaced(Window* top, gdi::Bitmap* old);
+// A window's surface goes away (the window stops being top-level): no DC stays on it.
+void SurfaceDropped(Window* w);
+// A window is being destroyed: it waits for nothing, and its DCs draw nowhere.
+void WindowGoing(Window* w);
+// Every DC out follows the windows' current places, visibility and surfaces.
+void RefreshDCs();
+// Releases every DC out (Shutdown).
+void ForgetDCs();
+// Tells the backend to present what was drawn into each visible top-level surface since the last time.
+void PresentDamage();
+// Where the window rectangle's top-left corner lies in its top-level window's surface.
+TPoint WindowOrigin(const Window* w);
+// The point (in the parent's client coordinates) lies in the window's rectangle and, when it has one, in its
+// window region. Hit testing asks this, so that a window region cuts input as it cuts painting.
+bool ShapeContains(const Window* w, TPoint pointInParent);
+
+// The parts of a window's non-client area in the classic look, in window coordinates (empty when absent). Hit
+// testing and the scroll bars use the same layout that WM_NCPAINT draws.
+struct NonClientLayout {
+    TRect border;      // inside the frame (border, edges, sizing frame)
+    TRect caption;     // the caption bar, without the line below it
+    TRect closeButton, maxButton, minButton, helpButton;
+    TRect clientEdge;  // the outside of the client edge
+    TRect vScroll, hScroll, sizeBox;
+};
+NonClientLayout LayoutNonClient(const Window* w);
 // DefWindowProc's WM_WINDOWPOSCHANGING: sizable and overlapped windows stay within their tracking limits.
 void ClampToTrackSize(HWND hwnd, WINDOWPOS* wp);
 // The limits WM_GETMINMAXINFO gives; false when the window went away while it was asked.
@@ -161,6 +208,12 @@ TRect PlaceRect(int x, int y, int width, int height);
 TRect ClampClient(const TRect& answer, const TRect& window);
 // The client rectangle DefWindowProc gives a window rectangle of this style (in the same coordinates).
 TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle);
+// What the frame, caption, menu bar and client edge of a style take from each side of the window (the classic
+// look's metrics; scroll bars are not counted).
+struct Insets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+Insets FrameInsets(DWORD style, DWORD exStyle, bool menu);
 // Timers and queued messages of a window that goes away.
 void ForgetWindowMessages(HWND hwnd);
 void ClearQueue();

@@ -1,4 +1,4 @@
-// The window layer in one include: types and numbers, windows, procedures, the queue and timers, dialogs.
+// The window layer in one include: types and numbers, windows, painting, procedures, the queue and timers, dialogs.
 // Backends include Backend.h as well.
 #pragma once
 
@@ -6,6 +6,7 @@
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/ScrollBar.h"

@@ -53,8 +53,14 @@ public:
         State = state;
         ++Updates;
     }
+    void Present(const std::vector<TRect>& rects) override {
+        Presented.insert(Presented.end(), rects.begin(), rects.end());
+        ++Presents;
+    }
     wm::NativeWindowState State;
     int Updates = 0;
+    std::vector<TRect> Presented;
+    int Presents = 0;
 
 private:
     NullBackend& owner_;
@@ -95,6 +101,23 @@ int NullBackend::UpdateCount(HWND hwnd) const {
 void NullBackend::SetCursorShape(wm::HCURSOR cursor, int systemId) {
     cursorShown_ = cursor != nullptr;
     if (cursor) cursorShape_ = systemId;
+}
+
+std::vector<TRect> NullBackend::Presented(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? std::vector<TRect>{} : it->second->Presented;
+}
+
+int NullBackend::PresentCount(HWND hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? 0 : it->second->Presents;
+}
+
+void NullBackend::ClearPresented() {
+    for (auto& [hwnd, window] : windows_) {
+        window->Presented.clear();
+        window->Presents = 0;
+    }
 }
 
 // ---- dialogs -------------------------------------------------------------------------------------------------------

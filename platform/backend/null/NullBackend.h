@@ -1,4 +1,5 @@
-// The headless backend: no display. Top-level windows are their memory surfaces and last known states; the clock
+// The headless backend: no display. Top-level windows are their memory surfaces, last known states and the
+// rectangles presented (so that tests see what would have reached the screen); the clock
 // is a fake one that moves only when told (or when the loop waits for a timer, which takes no time at all); the
 // dialogs are answered from a script the test sets, and a dialog the script did not expect is reported as a
 // failure and answered cautiously (No, Cancel).
@@ -65,6 +66,11 @@ public:
     const wm::NativeWindowState* WindowState(HWND hwnd) const;
     // How many state updates the window had.
     int UpdateCount(HWND hwnd) const;
+    // The rectangles the layer asked to present (window coordinates), in order, since the window was made or
+    // ClearPresented; and how many times it asked.
+    std::vector<TRect> Presented(HWND hwnd) const;
+    int PresentCount(HWND hwnd) const;
+    void ClearPresented();
 
     // ---- waiting ----
     // Called when the loop has nothing to do; returns true when it did something (posted a message, closed a

@@ -1,5 +1,6 @@
 // DrawEdge in every edge kind and flag combination the library uses, DrawFocusRect, DrawFrameControl.
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/testing/Png.h"
 #include "GdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,213 @@ TEST(DrawFrameControl, SizeGripAndRadioButtonAndUnknownKinds) {
 
     EXPECT_FALSE(DrawFrameControl(radio, &rr, 99, 0));
     EXPECT_FALSE(DrawFrameControl(radio, &rr, DFC_SCROLL, 0x7));
+}
+
+const testing::Legend kCaption{{clBtnHighlight, 'W'}, {clBtnFace, '.'}, {clBtnShadow, 'S'}, {cl3DDkShadow, 'D'},
+                               {clBlack, 'K'},        {clRed, 'r'}};
+
+// The standard 16 x 14 caption buttons: raised (sunken when pushed) with an 8 x 7 glyph box two pixels in from the
+// edge, moved one pixel when pushed; a disabled glyph is grey over a light copy one pixel lower right.
+TEST(DrawFrameControl, CaptionButtons) {
+    struct Case {
+        UINT state;
+        const char* picture;
+    } cases[] = {
+        {DFCS_CAPTIONCLOSE,
+         "WWWWWWWWWWWWWWWD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W...KK....KK..SD\n"
+         "W....KK..KK...SD\n"
+         "W.....KKKK....SD\n"
+         "W......KK.....SD\n"
+         "W.....KKKK....SD\n"
+         "W....KK..KK...SD\n"
+         "W...KK....KK..SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "WSSSSSSSSSSSSSSD\n"
+         "DDDDDDDDDDDDDDDD\n"},
+        {DFCS_CAPTIONMIN,
+         "WWWWWWWWWWWWWWWD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W...KKKKKK....SD\n"
+         "W...KKKKKK....SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "WSSSSSSSSSSSSSSD\n"
+         "DDDDDDDDDDDDDDDD\n"},
+        {DFCS_CAPTIONMAX,
+         "WWWWWWWWWWWWWWWD\n"
+         "W.............SD\n"
+         "W..KKKKKKKKK..SD\n"
+         "W..KKKKKKKKK..SD\n"
+         "W..K.......K..SD\n"
+         "W..K.......K..SD\n"
+         "W..K.......K..SD\n"
+         "W..K.......K..SD\n"
+         "W..K.......K..SD\n"
+         "W..KKKKKKKKK..SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "WSSSSSSSSSSSSSSD\n"
+         "DDDDDDDDDDDDDDDD\n"},
+        {DFCS_CAPTIONRESTORE,
+         "WWWWWWWWWWWWWWWD\n"
+         "W.............SD\n"
+         "W.....KKKKKK..SD\n"
+         "W.....KKKKKK..SD\n"
+         "W..KKKKKK..K..SD\n"
+         "W..KKKKKK..K..SD\n"
+         "W..K....K..K..SD\n"
+         "W..K....KKKK..SD\n"
+         "W..K....K.....SD\n"
+         "W..KKKKKK.....SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "WSSSSSSSSSSSSSSD\n"
+         "DDDDDDDDDDDDDDDD\n"},
+        {DFCS_CAPTIONHELP,
+         "WWWWWWWWWWWWWWWD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W.....KKK.....SD\n"
+         "W....K...K....SD\n"
+         "W........K....SD\n"
+         "W.......K.....SD\n"
+         "W......K......SD\n"
+         "W.............SD\n"
+         "W......K......SD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "WSSSSSSSSSSSSSSD\n"
+         "DDDDDDDDDDDDDDDD\n"},
+        {DFCS_CAPTIONCLOSE | DFCS_PUSHED,
+         "DDDDDDDDDDDDDDDW\n"
+         "DSSSSSSSSSSSSS.W\n"
+         "DS.............W\n"
+         "DS.............W\n"
+         "DS...KK....KK..W\n"
+         "DS....KK..KK...W\n"
+         "DS.....KKKK....W\n"
+         "DS......KK.....W\n"
+         "DS.....KKKK....W\n"
+         "DS....KK..KK...W\n"
+         "DS...KK....KK..W\n"
+         "DS.............W\n"
+         "D..............W\n"
+         "WWWWWWWWWWWWWWWW\n"},
+        {DFCS_CAPTIONCLOSE | DFCS_INACTIVE,
+         "WWWWWWWWWWWWWWWD\n"
+         "W.............SD\n"
+         "W.............SD\n"
+         "W...SS....SS..SD\n"
+         "W....SS..SSWW.SD\n"
+         "W.....SSSSWW..SD\n"
+         "W......SSWW...SD\n"
+         "W.....SSSS....SD\n"
+         "W....SSWWSS...SD\n"
+         "W...SSWW..SS..SD\n"
+         "W....WW....WW.SD\n"
+         "W.............SD\n"
+         "WSSSSSSSSSSSSSSD\n"
+         "DDDDDDDDDDDDDDDD\n"},
+    };
+    Surface strip(17 * 7, 14, 24, RGB(255, 0, 0));
+    int at = 0;
+    for (const auto& c : cases) {
+        Surface s(16, 14, 24, RGB(255, 0, 0));
+        TRect r{0, 0, 16, 14};
+        EXPECT_TRUE(DrawFrameControl(s, &r, DFC_CAPTION, c.state | DFCS_ADJUSTRECT));
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 16, 14), (kCaption), c.picture) << std::hex << c.state;
+        EXPECT_EQ(r, Rect(2, 2, 14, 12)) << "the inside of the edge";
+        BitBlt(strip, at, 0, 16, 14, s, 0, 0, SRCCOPY);
+        at += 17;
+    }
+    testing::SaveTestPng(strip.bmp(), "caption_buttons");
+
+    // The small buttons of a tool window's caption keep the glyph inside the edge.
+    Surface small(10, 10, 24, RGB(255, 0, 0));
+    TRect r{0, 0, 10, 10};
+    DrawFrameControl(small, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    EXPECT_PIXELS(small.bmp(), Rect(0, 0, 10, 10), (kCaption),
+                  "WWWWWWWWWD\n"
+                  "W.......SD\n"
+                  "W.KK..KKSD\n"
+                  "W..KKKK.SD\n"
+                  "W...KK..SD\n"
+                  "W..KKKK.SD\n"
+                  "W.KK..KKSD\n"
+                  "W.......SD\n"
+                  "WSSSSSSSSD\n"
+                  "DDDDDDDDDD\n");
+    EXPECT_FALSE(DrawFrameControl(small, &r, DFC_CAPTION, 0x5));
+}
+
+// Menu pictures are masks, black on white, for the menu code to colour: the check mark, the bullet and the
+// sub-menu arrows, centred in the rectangle.
+TEST(DrawFrameControl, MenuPicturesAreBlackOnWhiteMasks) {
+    struct Case {
+        UINT state;
+        const char* picture;
+    } cases[] = {
+        {DFCS_MENUCHECK,
+         ".........\n"
+         ".......K.\n"
+         "......KK.\n"
+         ".K...KKK.\n"
+         ".KK.KKK..\n"
+         ".KKKKK...\n"
+         "..KKK....\n"
+         "...K.....\n"
+         ".........\n"},
+        {DFCS_MENUBULLET,
+         ".........\n"
+         ".........\n"
+         ".........\n"
+         "...KKK...\n"
+         "...KKK...\n"
+         "...KKK...\n"
+         ".........\n"
+         ".........\n"
+         ".........\n"},
+        {DFCS_MENUARROW,
+         ".........\n"
+         ".........\n"
+         "...K.....\n"
+         "...KK....\n"
+         "...KKK...\n"
+         "...KK....\n"
+         "...K.....\n"
+         ".........\n"
+         ".........\n"},
+        {DFCS_MENUARROWRIGHT,
+         ".........\n"
+         ".........\n"
+         ".....K...\n"
+         "....KK...\n"
+         "...KKK...\n"
+         "....KK...\n"
+         ".....K...\n"
+         ".........\n"
+         ".........\n"},
+    };
+    for (const auto& c : cases) {
+        Surface s(9, 9, 24, RGB(255, 0, 0));
+        TRect r{0, 0, 9, 9};
+        EXPECT_TRUE(DrawFrameControl(s, &r, DFC_MENU, c.state));
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 9, 9), ({{clWhite, '.'}, {clBlack, 'K'}, {clRed, 'r'}}), c.picture)
+            << std::hex << c.state;
+    }
+    Surface s(9, 9, 24, RGB(255, 0, 0));
+    TRect r{0, 0, 9, 9};
+    EXPECT_FALSE(DrawFrameControl(s, &r, DFC_MENU, 0x3));
 }
 
 } // namespace

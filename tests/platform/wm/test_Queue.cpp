@@ -55,7 +55,7 @@ TEST_F(WmTest, PaintComesOnlyAfterThePostedMessagesAndOnce) {
     PostMessage(child, WM_USER + 1, 0, 0);
     app.pump();
     EXPECT_EQ(spy.lines(), (Lines{"main WM_USER+0 posted", "child WM_USER+1 posted", "main WM_PAINT posted",
-                                  "child WM_PAINT posted"}));
+                                  "  main WM_ERASEBKGND sent", "child WM_PAINT posted", "  child WM_ERASEBKGND sent"}));
     EXPECT_EQ(app.pump(), 0) << "DefWindowProc painted both";
 
     // An empty rectangle invalidates nothing; a window shown is painted.

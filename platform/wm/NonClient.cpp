@@ -1,0 +1,229 @@
+// The default non-client area in the classic look: where its parts lie (LayoutNonClient, shared with hit testing
+// and the scroll bars), and DefWindowProc's WM_NCPAINT and WM_NCACTIVATE. The client rectangle that WM_NCCALCSIZE
+// leaves (DefaultClientRect, FrameInsets) is computed in Position.cpp from the same metrics.
+//
+// From the outside in: the frame (a raised window edge, or a static edge, or a plain border line; a sizing frame adds
+// a ring in the border colour; a dialog frame a ring in the face colour), the caption bar with its buttons and the
+// face-coloured line below it, the sunken client edge (WS_EX_CLIENTEDGE), then the scroll bars beside and below the
+// client area. Top-level windows of a real desktop get the desktop's frame instead, around the same client area; the
+// headless backend shows this one, so it is what tests see.
+#include "platform/gdi/Draw.h"
+#include "platform/wm/PaintInternals.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+
+using gdi::COLORREF;
+using gdi::GetSysColor;
+using gdi::GetSystemMetrics;
+
+bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
+bool IsToolWindow(const Window* w) { return (w->exStyle & WS_EX_TOOLWINDOW) != 0; }
+
+TRect Deflated(TRect r, int dx, int dy) {
+    gdi::InflateRect(r, -dx, -dy);
+    return r;
+}
+
+void FillColor(HDC dc, const TRect& r, COLORREF color) {
+    if (gdi::IsRectEmpty(r)) return;
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
+    gdi::FillRect(dc, r, brush);
+    gdi::DeleteObject(brush);
+}
+
+// A ring of Width pixels just inside R, in one colour; returns what is left inside.
+TRect Ring(HDC dc, const TRect& r, int width, COLORREF color) {
+    if (width <= 0) return r;
+    FillColor(dc, {r.Left, r.Top, r.Right, r.Top + width}, color);
+    FillColor(dc, {r.Left, r.Bottom - width, r.Right, r.Bottom}, color);
+    FillColor(dc, {r.Left, r.Top + width, r.Left + width, r.Bottom - width}, color);
+    FillColor(dc, {r.Right - width, r.Top + width, r.Right, r.Bottom - width}, color);
+    return Deflated(r, width, width);
+}
+
+// The caption bar's background: a horizontal blend from the caption colour to its gradient colour.
+void CaptionBackground(HDC dc, const TRect& r, bool active) {
+    const COLORREF from = GetSysColor(active ? gdi::COLOR_ACTIVECAPTION : gdi::COLOR_INACTIVECAPTION);
+    const COLORREF to =
+        GetSysColor(active ? gdi::COLOR_GRADIENTACTIVECAPTION : gdi::COLOR_GRADIENTINACTIVECAPTION);
+    const int w = r.Width();
+    auto at = [&](int i) {
+        if (w <= 1 || from == to) return from;
+        auto mix = [&](int a, int b) { return a + (b - a) * i / (w - 1); };
+        return gdi::RGB(mix(gdi::GetRValue(from), gdi::GetRValue(to)), mix(gdi::GetGValue(from), gdi::GetGValue(to)),
+                        mix(gdi::GetBValue(from), gdi::GetBValue(to)));
+    };
+    // One fill per run of equal colour.
+    for (int i = 0; i < w;) {
+        const COLORREF c = at(i);
+        int j = i + 1;
+        while (j < w && at(j) == c) ++j;
+        FillColor(dc, {r.Left + i, r.Top, r.Left + j, r.Bottom}, c);
+        i = j;
+    }
+}
+
+void CaptionText(HDC dc, const Window* w, const TRect& r, bool active) {
+    if (w->text.empty() || gdi::IsRectEmpty(r)) return;
+    gdi::LOGFONT lf;
+    lf.lfHeight = IsToolWindow(w) ? -10 : -11;
+    lf.lfWeight = gdi::FW_BOLD;
+    lf.lfFaceName = "MS Sans Serif";
+    gdi::HFONT font = gdi::CreateFontIndirect(lf);
+    gdi::HGDIOBJ old = gdi::SelectObject(dc, font);
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::SetTextColor(dc, GetSysColor(active ? gdi::COLOR_CAPTIONTEXT : gdi::COLOR_INACTIVECAPTIONTEXT));
+    TRect text = r;
+    gdi::DrawText(dc, w->text, &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS | gdi::DT_NOPREFIX);
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(font);
+}
+
+void CaptionButton(HDC dc, TRect r, UINT kind, bool enabled) {
+    if (gdi::IsRectEmpty(r)) return;
+    gdi::DrawFrameControl(dc, &r, gdi::DFC_CAPTION, kind | (enabled ? 0u : static_cast<UINT>(gdi::DFCS_INACTIVE)));
+}
+
+// The standard scroll bars' room. Their look (arrows, track, thumb) and the size grip belong to the scroll-bar code;
+// until it draws them the room shows the scroll-bar colour, the corner between two bars the face colour.
+void ScrollBarRoom(HDC dc, const NonClientLayout& l) {
+    FillColor(dc, l.vScroll, GetSysColor(gdi::COLOR_SCROLLBAR));
+    FillColor(dc, l.hScroll, GetSysColor(gdi::COLOR_SCROLLBAR));
+    FillColor(dc, l.sizeBox, GetSysColor(gdi::COLOR_BTNFACE));
+}
+
+void PaintNonClient(const Window* w, HDC dc) {
+    const NonClientLayout l = LayoutNonClient(w);
+    const DWORD style = w->style, ex = w->exStyle;
+    const bool active = w->ncActive;
+
+    // The frame, outside in.
+    const bool staticEdge = (ex & WS_EX_STATICEDGE) && !(ex & WS_EX_DLGMODALFRAME);
+    const bool raised = !staticEdge && ((ex & WS_EX_DLGMODALFRAME) || (style & (WS_THICKFRAME | WS_DLGFRAME)));
+    const bool line = (style & (WS_BORDER | WS_DLGFRAME)) || (ex & WS_EX_DLGMODALFRAME);
+    const int sizing = (style & WS_THICKFRAME) ? GetSystemMetrics(gdi::SM_CXFRAME) - GetSystemMetrics(gdi::SM_CXDLGFRAME) : 0;
+    const COLORREF border = GetSysColor(active ? gdi::COLOR_ACTIVEBORDER : gdi::COLOR_INACTIVEBORDER);
+    TRect r{0, 0, w->rect.Width(), w->rect.Height()};
+    if (raised) {
+        gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT | gdi::BF_ADJUST);
+        r = Ring(dc, r, sizing, border);
+        if (line) r = Ring(dc, r, 1, GetSysColor(gdi::COLOR_3DFACE));
+    } else {
+        if (line) r = Ring(dc, r, 1, GetSysColor(gdi::COLOR_WINDOWFRAME));
+        r = Ring(dc, r, sizing, border);
+        if (staticEdge) gdi::DrawEdge(dc, &r, gdi::BDR_SUNKENOUTER, gdi::BF_RECT | gdi::BF_ADJUST);
+    }
+
+    if (HasCaption(w) && !gdi::IsRectEmpty(l.caption)) {
+        CaptionBackground(dc, l.caption, active);
+        FillColor(dc, {l.caption.Left, l.caption.Bottom, l.caption.Right, l.caption.Bottom + 1},
+                  GetSysColor(gdi::COLOR_3DFACE));
+        int textRight = l.caption.Right - 2;
+        for (const TRect& b : {l.closeButton, l.maxButton, l.minButton, l.helpButton})
+            if (!gdi::IsRectEmpty(b)) textRight = std::min(textRight, b.Left - 2);
+        CaptionText(dc, w, {l.caption.Left + 2, l.caption.Top, textRight, l.caption.Bottom}, active);
+        const bool noClose = (w->cls->style & CS_NOCLOSE) != 0;
+        CaptionButton(dc, l.closeButton, gdi::DFCS_CAPTIONCLOSE, !noClose);
+        CaptionButton(dc, l.maxButton, (style & WS_MAXIMIZE) ? gdi::DFCS_CAPTIONRESTORE : gdi::DFCS_CAPTIONMAX,
+                      (style & WS_MAXIMIZEBOX) != 0);
+        CaptionButton(dc, l.minButton, (style & WS_MINIMIZE) ? gdi::DFCS_CAPTIONRESTORE : gdi::DFCS_CAPTIONMIN,
+                      (style & WS_MINIMIZEBOX) != 0);
+        CaptionButton(dc, l.helpButton, gdi::DFCS_CAPTIONHELP, true);
+    }
+
+    if (!gdi::IsRectEmpty(l.clientEdge)) {
+        TRect e = l.clientEdge;
+        gdi::DrawEdge(dc, &e, gdi::EDGE_SUNKEN, gdi::BF_RECT);
+    }
+    ScrollBarRoom(dc, l);
+}
+
+} // namespace
+
+namespace detail {
+
+NonClientLayout LayoutNonClient(const Window* w) {
+    NonClientLayout l;
+    const DWORD style = w->style, ex = w->exStyle;
+    const int frame = FrameInsets(style, ex & ~WS_EX_CLIENTEDGE, false).left; // the same on every side
+    const TRect whole{0, 0, w->rect.Width(), w->rect.Height()};
+    l.border = Deflated(whole, frame, frame);
+    TRect inside = l.border;
+
+    if (HasCaption(w)) {
+        const bool tool = IsToolWindow(w);
+        const int height = GetSystemMetrics(tool ? gdi::SM_CYSMCAPTION : gdi::SM_CYCAPTION);
+        l.caption = {inside.Left, inside.Top, inside.Right, inside.Top + height - 1};
+        inside.Top += height;
+        if (style & WS_SYSMENU) {
+            const int bw = GetSystemMetrics(tool ? gdi::SM_CXSMSIZE : gdi::SM_CXSIZE) - 2;
+            const int bh = GetSystemMetrics(tool ? gdi::SM_CYSMSIZE : gdi::SM_CYSIZE) - 4;
+            const int top = l.caption.Top + (l.caption.Height() - bh) / 2;
+            int x = l.caption.Right - 2 - bw;
+            l.closeButton = gdi::Bounds(x, top, bw, bh);
+            if (!tool && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) {
+                x -= 2 + bw;
+                l.maxButton = gdi::Bounds(x, top, bw, bh);
+                l.minButton = gdi::Bounds(x - bw, top, bw, bh);
+            } else if (!tool && (ex & WS_EX_CONTEXTHELP)) {
+                l.helpButton = gdi::Bounds(x - 2 - bw, top, bw, bh);
+            }
+        }
+    }
+    if (ex & WS_EX_CLIENTEDGE) {
+        l.clientEdge = inside;
+        inside = Deflated(inside, GetSystemMetrics(gdi::SM_CXEDGE), GetSystemMetrics(gdi::SM_CYEDGE));
+    }
+    // The scroll bars take their room as DefaultClientRect does: the vertical one first, each only where it fits.
+    const int cx = GetSystemMetrics(gdi::SM_CXVSCROLL), cy = GetSystemMetrics(gdi::SM_CYHSCROLL);
+    const bool vertical = (style & WS_VSCROLL) && inside.Width() >= cx;
+    const bool horizontal = (style & WS_HSCROLL) && inside.Height() >= cy;
+    if (vertical) {
+        l.vScroll = (ex & WS_EX_LEFTSCROLLBAR) ? TRect{inside.Left, inside.Top, inside.Left + cx, inside.Bottom}
+                                                : TRect{inside.Right - cx, inside.Top, inside.Right, inside.Bottom};
+    }
+    if (horizontal) {
+        l.hScroll = {inside.Left, inside.Bottom - cy, inside.Right, inside.Bottom};
+        if (vertical) {
+            l.vScroll.Bottom -= cy;
+            l.sizeBox = {l.vScroll.Left, l.hScroll.Top, l.vScroll.Right, l.hScroll.Bottom};
+            if (ex & WS_EX_LEFTSCROLLBAR) l.hScroll.Left += cx;
+            else l.hScroll.Right -= cx;
+        }
+    }
+    return l;
+}
+
+void DefNcPaint(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    if (!w || !Shown(w)) return;
+    const TRect whole{0, 0, w->rect.Width(), w->rect.Height()};
+    if (w->client == whole) return; // nothing outside the client area
+    HDC dc = GetDCEx(hwnd, nullptr, DCX_WINDOW | DCX_CACHE | (StyleClipFlags(w) & DCX_CLIPSIBLINGS));
+    if (!dc) return;
+    // The frame never paints over the client area.
+    gdi::ExcludeClipRect(dc, w->client.Left, w->client.Top, w->client.Right, w->client.Bottom);
+    PaintNonClient(w, dc);
+    ReleaseDC(hwnd, dc);
+}
+
+LRESULT DefNcActivate(HWND hwnd, bool active) {
+    Window* w = Lookup(hwnd);
+    if (!w) return 0;
+    if (w->ncActive != active) {
+        w->ncActive = active;
+        if (HasCaption(w) || (w->style & WS_THICKFRAME)) DefNcPaint(hwnd);
+    }
+    return 1;
+}
+
+} // namespace detail
+
+} // namespace wm
