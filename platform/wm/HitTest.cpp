@@ -26,14 +26,11 @@ TRect ScreenRect(const Window* w) {
 
 bool Contains(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 
-// Whether a point (relative to the window's top-left corner) is in the window's shape. Every window is its
-// rectangle for now; a window region, once windows have one, cuts it here.
-bool InShape(const Window*, TPoint) { return true; }
-
+// Within the window's rectangle and, when it has one, its window region.
 bool PointInWindow(const Window* w, TPoint screen) {
     if (!w->Visible()) return false;
-    TRect r = ScreenRect(w);
-    return Contains(r, screen) && InShape(w, {screen.X - r.Left, screen.Y - r.Top});
+    const TPoint o = w->parent ? ClientOrigin(w->parent) : TPoint{};
+    return ShapeContains(w, {screen.X - o.X, screen.Y - o.Y});
 }
 
 bool PointInClient(const Window* w, TPoint screen) {
@@ -162,7 +159,7 @@ HWND ChildWindowFromPointEx(HWND parent, TPoint point, UINT flags) {
         if ((flags & CWP_SKIPINVISIBLE) && !c->Visible()) continue;
         if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
         if ((flags & CWP_SKIPTRANSPARENT) && (c->exStyle & WS_EX_TRANSPARENT)) continue;
-        if (Contains(c->rect, point)) return c->handle;
+        if (ShapeContains(c, point)) return c->handle;
     }
     return parent;
 }

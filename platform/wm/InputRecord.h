@@ -138,7 +138,7 @@ void StartMode(std::shared_ptr<InputMode> mode);
 void EndMode(const InputMode* mode);
 
 // A DC on a window's pixels in its top-level surface (Client: the client area, else the whole window), clipped to
-// the window and its ancestors; null when nothing of the window is on a surface.
+// its visible region (as GetDC would clip it); null when nothing of the window can be seen.
 std::unique_ptr<gdi::DC> SurfaceDC(Window* w, bool client);
 
 // Activation (WM_ACTIVATE's state word), for the parts of input.

@@ -5,9 +5,10 @@
 // From the outside in: the frame (a raised window edge, or a static edge, or a plain border line; a sizing frame adds
 // a ring in the border colour; a dialog frame a ring in the face colour), the caption bar with its buttons and the
 // face-coloured line below it, the sunken client edge (WS_EX_CLIENTEDGE), then the scroll bars beside and below the
-// client area. Top-level windows of a real desktop get the desktop's frame instead, around the same client area; the
+// client area (drawn by the scroll-bar code). Top-level windows of a real desktop get the desktop's frame instead, around the same client area; the
 // headless backend shows this one, so it is what tests see.
 #include "platform/gdi/Draw.h"
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/PaintInternals.h"
 #include "platform/wm/Window.h"
 
@@ -91,14 +92,6 @@ void CaptionButton(HDC dc, TRect r, UINT kind, bool enabled) {
     gdi::DrawFrameControl(dc, &r, gdi::DFC_CAPTION, kind | (enabled ? 0u : static_cast<UINT>(gdi::DFCS_INACTIVE)));
 }
 
-// The standard scroll bars' room. Their look (arrows, track, thumb) and the size grip belong to the scroll-bar code;
-// until it draws them the room shows the scroll-bar colour, the corner between two bars the face colour.
-void ScrollBarRoom(HDC dc, const NonClientLayout& l) {
-    FillColor(dc, l.vScroll, GetSysColor(gdi::COLOR_SCROLLBAR));
-    FillColor(dc, l.hScroll, GetSysColor(gdi::COLOR_SCROLLBAR));
-    FillColor(dc, l.sizeBox, GetSysColor(gdi::COLOR_BTNFACE));
-}
-
 void PaintNonClient(const Window* w, HDC dc) {
     const NonClientLayout l = LayoutNonClient(w);
     const DWORD style = w->style, ex = w->exStyle;
@@ -142,7 +135,7 @@ void PaintNonClient(const Window* w, HDC dc) {
         TRect e = l.clientEdge;
         gdi::DrawEdge(dc, &e, gdi::EDGE_SUNKEN, gdi::BF_RECT);
     }
-    ScrollBarRoom(dc, l);
+    DrawScrollBars(w->handle, dc);
 }
 
 } // namespace
@@ -181,23 +174,10 @@ NonClientLayout LayoutNonClient(const Window* w) {
         l.clientEdge = inside;
         inside = Deflated(inside, GetSystemMetrics(gdi::SM_CXEDGE), GetSystemMetrics(gdi::SM_CYEDGE));
     }
-    // The scroll bars take their room as DefaultClientRect does: the vertical one first, each only where it fits.
-    const int cx = GetSystemMetrics(gdi::SM_CXVSCROLL), cy = GetSystemMetrics(gdi::SM_CYHSCROLL);
-    const bool vertical = (style & WS_VSCROLL) && inside.Width() >= cx;
-    const bool horizontal = (style & WS_HSCROLL) && inside.Height() >= cy;
-    if (vertical) {
-        l.vScroll = (ex & WS_EX_LEFTSCROLLBAR) ? TRect{inside.Left, inside.Top, inside.Left + cx, inside.Bottom}
-                                                : TRect{inside.Right - cx, inside.Top, inside.Right, inside.Bottom};
-    }
-    if (horizontal) {
-        l.hScroll = {inside.Left, inside.Bottom - cy, inside.Right, inside.Bottom};
-        if (vertical) {
-            l.vScroll.Bottom -= cy;
-            l.sizeBox = {l.vScroll.Left, l.hScroll.Top, l.vScroll.Right, l.hScroll.Bottom};
-            if (ex & WS_EX_LEFTSCROLLBAR) l.hScroll.Left += cx;
-            else l.hScroll.Right -= cx;
-        }
-    }
+    // The scroll bars lie beside and below the client area, wherever WM_NCCALCSIZE put it.
+    l.vScroll = ScrollBarRect(w, SB_VERT);
+    l.hScroll = ScrollBarRect(w, SB_HORZ);
+    l.sizeBox = ScrollCornerRect(w);
     return l;
 }
 

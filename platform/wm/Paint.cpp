@@ -7,6 +7,7 @@
 // the direction that changed, or its frame changed). A child window that moves is painted again whole, and the part
 // of its parent it uncovered is painted again there (with the siblings under it).
 #include "platform/gdi/Dc.h"
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/PaintInternals.h"
 #include "platform/wm/Window.h"
 
@@ -350,7 +351,9 @@ bool UpdateWindow(HWND hwnd) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     Window* w = Live(hwnd);
     if (!w || !ps) return nullptr;
-    // (While a window paints, its caret is hidden: the caret code hides it here and shows it again in EndPaint.)
+    // The caret is off while its window paints; PAINTSTRUCT's reserved fRestore remembers whether it was hidden here.
+    const bool caretHidden = CaretPaintBegin(hwnd);
+    if (!(w = Lookup(hwnd))) return nullptr;
     if (w->frameNeeded) {
         SendFramePaint(w);
         if (!w) return nullptr;
@@ -361,12 +364,18 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->eraseNeeded = false;
     SyncPending(w);
     *ps = PAINTSTRUCT{};
+    ps->fRestore = caretHidden;
     ps->rcPaint = update.Box();
     ps->hdc = OpenPaintDC(w, update);
     if (erase) ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) == 0;
     return ps->hdc;
 }
 
-bool EndPaint(HWND, const PAINTSTRUCT* ps) { return ps && ClosePaintDC(ps->hdc); }
+bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (!ps) return false;
+    const bool closed = ClosePaintDC(ps->hdc);
+    CaretPaintEnd(hwnd, ps->fRestore);
+    return closed;
+}
 
 } // namespace wm

@@ -3,6 +3,7 @@
 // that lies in the scrolled area with the pixels, and leave exactly what was uncovered to be painted (and, where a
 // parent that does not clip its children scrolled a child's pixels without the child, where those landed).
 #include "platform/gdi/Dc.h"
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/PaintInternals.h"
 #include "platform/wm/Window.h"
 
@@ -39,7 +40,9 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* 
     if (clip) gdi::IntersectRect(limit, *clip, client);
     const bool children = flags & SW_SCROLLCHILDREN;
 
-    // The pixels: children's pixels move along when the children do, otherwise they stay where they are.
+    // The pixels (the caret is off meanwhile, so that its inverted pixels do not travel): children's pixels move
+    // along when the children do, otherwise they stay where they are.
+    const bool caretHidden = CaretPaintBegin(hwnd);
     gdi::Region uncovered;
     DWORD dcFlags = DCX_CACHE | (StyleClipFlags(w) & DCX_CLIPSIBLINGS);
     if (!children && (w->style & WS_CLIPCHILDREN)) dcFlags |= DCX_CLIPCHILDREN;
@@ -47,6 +50,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* 
         gdi::ScrollDC(dc, dx, dy, &area, &limit, &uncovered, nullptr);
         ReleaseDC(hwnd, dc);
     }
+    CaretPaintEnd(hwnd, caretHidden);
+    if (!(w = Lookup(hwnd))) return gdi::RGN_ERROR;
 
     // What waited for painting in the scrolled area moves with its pixels: where moved pixels land, the old state
     // is replaced by theirs.

@@ -5,6 +5,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/wm/InputRecord.h"
+#include "platform/wm/PaintInternals.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
@@ -514,27 +515,12 @@ void RegisterScrollBarClass() {
 
 std::unique_ptr<gdi::DC> SurfaceDC(Window* w, bool client) {
     Window* top = TopLevelOf(w);
-    if (!top || !top->surface || !IsWindowVisible(w->handle)) return nullptr;
-    const TPoint topOrigin{top->rect.Left, top->rect.Top};
-    auto toSurface = [&](TRect r, TPoint screenOrigin) {
-        gdi::OffsetRect(r, screenOrigin.X - topOrigin.X, screenOrigin.Y - topOrigin.Y);
-        return r;
-    };
-    TRect area;
-    if (client) {
-        area = toSurface(TRect{0, 0, w->client.Width(), w->client.Height()}, ClientOrigin(w));
-    } else {
-        TPoint o = w->parent ? ClientOrigin(w->parent) : TPoint{};
-        area = toSurface(TRect{0, 0, w->rect.Width(), w->rect.Height()}, TPoint{o.X + w->rect.Left, o.Y + w->rect.Top});
-    }
-    TRect visible = area;
-    for (Window* p = w->parent; p && !IsRoot(p); p = p->parent) {
-        TRect pc = toSurface(TRect{0, 0, p->client.Width(), p->client.Height()}, ClientOrigin(p));
-        if (!gdi::IntersectRect(visible, visible, pc)) return nullptr;
-    }
-    if (!gdi::IntersectRect(visible, visible, top->surface->BoundsRect())) return nullptr;
-    gdi::OffsetRect(visible, -area.Left, -area.Top);
-    return gdi::DC::ForWindow(top->surface.get(), TPoint{area.Left, area.Top}, gdi::Region(visible));
+    if (!top || !top->surface) return nullptr;
+    gdi::Region visible = VisibleRegion(w, client, StyleClipFlags(w));
+    if (visible.IsEmpty()) return nullptr;
+    const TPoint origin = client ? ClientInSurface(w) : WindowOrigin(w);
+    visible.Offset(-origin.X, -origin.Y);
+    return gdi::DC::ForWindow(top->surface.get(), origin, std::move(visible));
 }
 
 } // namespace detail

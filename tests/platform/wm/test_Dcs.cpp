@@ -219,6 +219,11 @@ TEST_F(PaintTest, AnEllipticWindowRegionCutsPaintingAndHitTesting) {
     EXPECT_TRUE(detail::ShapeContains(record, {6, 5}));
     EXPECT_FALSE(detail::ShapeContains(record, {1, 1})) << "a corner outside the ellipse";
     EXPECT_FALSE(detail::ShapeContains(record, {20, 5}));
+    // The mouse finds the parent at the corner.
+    EXPECT_EQ(WindowFromPoint({6, 5}), round);
+    EXPECT_EQ(WindowFromPoint({1, 1}), parent);
+    EXPECT_EQ(ChildWindowFromPointEx(parent, {1, 1}, CWP_ALL), parent);
+    EXPECT_EQ(ChildWindowFromPointEx(parent, {6, 5}, CWP_ALL), round);
 
     Region copy;
     EXPECT_EQ(GetWindowRgn(round, &copy), gdi::COMPLEXREGION);

@@ -3,6 +3,7 @@
 #include "PaintTestSupport.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/wm/InputRecord.h"
 #include "platform/wm/WindowRecord.h"
 
 namespace wm_test {
@@ -168,8 +169,8 @@ TEST_F(PaintTest, TitleChangesAndToolWindowCaptions) {
     EXPECT_EQ(origin.Y, 3 + gdi::GetSystemMetrics(gdi::SM_CYSMCAPTION));
 }
 
-// Scroll bars take their room beside and below the client area (the corner between them is the size box); the
-// frame painting fills it until the scroll bars draw themselves there.
+// Scroll bars take their room beside and below the client area (the corner between them is the size box), and the
+// frame painting has the scroll-bar code draw them there.
 TEST_F(PaintTest, ScrollBarsHaveTheirRoomOutsideTheClientArea) {
     HWND parent = MakePainted("parent", kParent, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {0, 0, 60, 50});
     HWND box = MakePainted("box", kRed, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, parent, {5, 5, 45, 35},
@@ -181,8 +182,13 @@ TEST_F(PaintTest, ScrollBarsHaveTheirRoomOutsideTheClientArea) {
     EXPECT_EQ(l.hScroll, (TRect{2, 12, 22, 28}));
     EXPECT_EQ(l.sizeBox, (TRect{22, 12, 38, 28}));
     const gdi::Bitmap& s = Surface(parent);
-    EXPECT_EQ(s.GetPixel(5 + 30, 5 + 5), GetSysColor(gdi::COLOR_SCROLLBAR));
-    EXPECT_EQ(s.GetPixel(5 + 10, 5 + 20), GetSysColor(gdi::COLOR_SCROLLBAR));
+    gdi::Bitmap bars(40, 30, 32);
+    auto dc = gdi::DC::ForWindow(&bars, {0, 0}, std::nullopt);
+    detail::DrawScrollBars(box, dc.get());
+    for (const TRect& r : {l.vScroll, l.hScroll, l.sizeBox})
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                ASSERT_EQ(s.GetPixel(5 + x, 5 + y), bars.GetPixel(x, y)) << x << "," << y;
     EXPECT_EQ(s.GetPixel(5 + 30, 5 + 20), GetSysColor(gdi::COLOR_BTNFACE));
     EXPECT_EQ(s.GetPixel(5 + 2, 5 + 2), kRed);
 

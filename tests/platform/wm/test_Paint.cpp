@@ -327,5 +327,33 @@ TEST_F(PaintTest, PaintedPixelsArePresentedWhenTheLoopRunsOutOfMessages) {
     EXPECT_TRUE(Region::FromRects(app.backend().Presented(top)).Contains(0, 0));
 }
 
+// The caret is off while its window paints and while the window scrolls: its inverted pixels are neither painted
+// over nor carried along, so that it blinks on clean pixels afterwards.
+TEST_F(PaintTest, TheCaretStaysCleanThroughPaintingAndScrolling) {
+    HWND w = MakePainted("w", kRed, WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 8, 10});
+    app.pump();
+    ASSERT_TRUE(CreateCaret(w, nullptr, 2, 3));
+    SetCaretPos(1, 1);
+    ShowCaret(w);
+    const COLORREF inverted = RGB(0, 255, 255);
+    ASSERT_EQ(Surface(w).GetPixel(1, 1), inverted);
+
+    InvalidateRect(w, nullptr, false);
+    app.pump();
+    EXPECT_EQ(Surface(w).GetPixel(1, 1), inverted) << "shown again after painting";
+    app.advance(GetCaretBlinkTime());
+    EXPECT_EQ(Surface(w).GetPixel(1, 1), kRed) << "and blinking off leaves the painted pixel";
+
+    app.advance(GetCaretBlinkTime());
+    ASSERT_EQ(Surface(w).GetPixel(1, 1), inverted);
+    ScrollWindow(w, 0, 4, nullptr, nullptr);
+    EXPECT_EQ(Surface(w).GetPixel(1, 5), kRed) << "the caret's pixels did not travel";
+    EXPECT_EQ(Surface(w).GetPixel(1, 1), inverted) << "it shows where it is";
+    app.pump();
+    app.advance(GetCaretBlinkTime());
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(Surface(w).GetPixel(1, y), kRed) << y;
+    DestroyCaret();
+}
+
 } // namespace
 } // namespace wm_test
