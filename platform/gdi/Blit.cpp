@@ -108,8 +108,8 @@ bool SpanCopy(const BlitJob& job) {
     if (s.BitsPerPixel() != bpp || bpp < 8 || (bpp == 8 && s.ColorTable() != d.ColorTable())) return false;
     const int bytes = bpp / 8;
     const TPoint d0 = dst.ToSurface({job.x, job.y}), s0 = job.src->ToSurface({job.xs, job.ys});
-    // Only destination pixels whose source pixel exists are written.
-    const int j0 = std::max(0, -s0.Y), j1 = std::min(job.h, s.Height() - s0.Y);
+    // Only destination pixels within the destination whose source pixel exists are written.
+    const int j0 = std::max({0, -s0.Y, -d0.Y}), j1 = std::min({job.h, s.Height() - s0.Y, d.Height() - d0.Y});
     const int lo = d0.X + std::max(0, -s0.X), hi = d0.X + std::min(job.w, s.Width() - s0.X);
     if (j0 >= j1 || lo >= hi) return true;
     const bool same = &s == &d;

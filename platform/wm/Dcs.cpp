@@ -131,8 +131,12 @@ void ComposeScreen() {
     if (d.screen && d.screen->Width() == screen.Width() && d.screen->Height() == screen.Height() && !d.screenStale &&
         !damaged)
         return;
-    if (!d.screen || d.screen->Width() != screen.Width() || d.screen->Height() != screen.Height())
+    if (!d.screen || d.screen->Width() != screen.Width() || d.screen->Height() != screen.Height()) {
+        auto old = std::move(d.screen);
         d.screen = std::make_unique<gdi::Bitmap>(screen.Width(), screen.Height(), 32);
+        for (OpenDC& o : d.open) // screen DCs still out move to the new screen before the old one goes
+            if (!o.hwnd && !o.detached) Retarget(o);
+    }
     d.screen->Fill(gdi::GetSysColor(gdi::COLOR_BACKGROUND));
     const auto& tops = L().desktop->children;
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
@@ -245,7 +249,7 @@ void RefreshDCs() {
         if (o.hwnd) Retarget(o);
 }
 
-void SurfaceReplaced(Window* top, gdi::Bitmap*) {
+void SurfaceReplaced(Window* top) {
     top->surface->TrackDamage();
     top->surface->Damage()->Add(top->surface->BoundsRect());
     RefreshDCs();
@@ -274,8 +278,11 @@ void ForgetDCs() {
 
 void PresentDamage() {
     if (!L().backend) return;
-    for (Window* top : L().desktop->children) {
-        if (!top->native || !top->surface || !top->Visible()) continue;
+    std::vector<HWND> tops; // a backend may call back into the layer while it presents
+    for (const Window* top : L().desktop->children) tops.push_back(top->handle);
+    for (HWND h : tops) {
+        Window* top = Lookup(h);
+        if (!top || !top->native || !top->surface || !top->Visible() || !IsTopLevel(top)) continue;
         gdi::DamageRecord* damage = top->surface->Damage();
         if (!damage || damage->IsEmpty()) continue;
         Dcs().screenStale = true;

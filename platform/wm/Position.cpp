@@ -312,7 +312,7 @@ void FitSurface(Window* w) {
     // The backend hears of the new surface before the old one goes.
     std::unique_ptr<gdi::Bitmap> old = std::move(w->surface);
     w->surface = old ? old->Resized(width, height) : std::make_unique<gdi::Bitmap>(width, height, 32);
-    SurfaceReplaced(w, old.get());
+    SurfaceReplaced(w);
     SyncNative(w);
 }
 

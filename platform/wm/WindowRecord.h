@@ -156,9 +156,9 @@ Window* NextPaintWindow(HWND filter);
 // After DispatchMessage handed WM_PAINT to a window: a frame still waiting (the handler validated without
 // BeginPaint) gets its WM_NCPAINT.
 void AfterPaintMessage(HWND hwnd);
-// A top-level window's surface was replaced (resized): it keeps a damage record, all of it waits to be presented,
-// and the DCs on Old move to it. Old is freed after this returns.
-void SurfaceReplaced(Window* top, gdi::Bitmap* old);
+// A top-level window's surface was replaced (made or resized): it keeps a damage record, all of it waits to be
+// presented, and the DCs on the old one move to it (the old one is freed after this returns).
+void SurfaceReplaced(Window* top);
 // A window's surface goes away (the window stops being top-level): no DC stays on it.
 void SurfaceDropped(Window* w);
 // A window is being destroyed: it waits for nothing, and its DCs draw nowhere.
