@@ -95,8 +95,9 @@ bool RedrawWindow(HWND hwnd, const TRect* update, HRGN updateRgn, UINT flags);
 
 // ---- WM_PAINT ------------------------------------------------------------------------------------------------------
 
-// Sends WM_NCPAINT when the frame waits, WM_ERASEBKGND when erasing was asked for, validates the update region, and
-// returns a DC clipped to it (the DC's clip region stays free for the caller). EndPaint releases the DC.
+// Sends WM_NCPAINT when the frame waits (its wParam is always 1: the whole frame), WM_ERASEBKGND when erasing was
+// asked for, validates the update region, and returns a DC clipped to it (the DC's clip region stays free for the
+// caller). EndPaint releases the DC.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 
