@@ -1,0 +1,401 @@
+// 3D frames, the drop shadow, the fifteen standard frames on the platform's edges, the arrow of drop-down and spin
+// buttons, and button faces in every style and state (see Lmdutils.h).
+#include "controls/Lmdutils.h"
+
+#include "controls/LMDApplication.h"
+#include "platform/gdi/Draw.h"
+
+#include <array>
+
+using namespace gdi;
+using vcl::TCanvas;
+
+namespace {
+
+// The platform's edge on the canvas; the rectangle shrinks only when the flags hold BF_ADJUST.
+void Edge(TCanvas* Canvas, TRect& R, UINT Edge, UINT Flags) { DrawEdge(Canvas->Handle(), &R, Edge, Flags); }
+
+// Framed with the brush in a colour (the framework's FrameRect).
+void FrameIn(TCanvas* Canvas, const TRect& R, TColor Color) {
+    Canvas->Brush()->SetColor(Color);
+    Canvas->FrameRect(R);
+}
+
+void Shrink(TRect& R, int By) { InflateRect(R, -By, -By); }
+
+// The outline of the rectangle in the pen colour, inside left clear.
+void Outline(TCanvas* Canvas, const TRect& R, TColor Color) {
+    Canvas->Pen()->SetStyle(vcl::psSolid);
+    Canvas->Pen()->SetColor(Color);
+    Canvas->Brush()->SetStyle(vcl::bsClear);
+    Canvas->Rectangle(R);
+}
+
+void Line(TCanvas* Canvas, std::initializer_list<TPoint> Points, TColor Color) {
+    Canvas->Pen()->SetColor(Color);
+    Canvas->Polyline({Points.begin(), Points.size()});
+}
+
+bool IsPressed(TLMDButtonState State) {
+    return State == bsOptionSet || State == bsDown || State == bsDropDownOpen || State == bsDisabledDown;
+}
+
+bool IsExplorer(TLMDUserButtonStyle Style) { return Style == ubsExplorer || Style == ubsExplorerColored; }
+
+// The four corner pixels of a Win 3.1 face's outer frame take the button face colour.
+void FaceCorners(TCanvas* Canvas, const TRect& R) {
+    for (TPoint p : {TPoint{R.Left, R.Top}, TPoint{R.Right - 1, R.Top}, TPoint{R.Left, R.Bottom - 1},
+                     TPoint{R.Right - 1, R.Bottom - 1}})
+        Canvas->SetPixels(p.X, p.Y, clBtnFace);
+}
+
+// The black frame of a default or focused button: two outer edges that do not adjust.
+void DefaultFrame(TCanvas* Canvas, TRect R, bool FillMiddle) {
+    Edge(Canvas, R, BDR_SUNKENOUTER, BF_SOFT | BF_TOPLEFT | (FillMiddle ? BF_MIDDLE : 0u));
+    Edge(Canvas, R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+}
+
+// The drawing case of a style: the table of the face routine is arranged by it.
+int FaceCase(TLMDUserButtonStyle Style, unsigned Flags) {
+    if (Style == ubsDelphi) return 5;
+    if (LMDDrawBtnIsFlat(Style)) return 4;
+    if (Style == ubsWin40) return (Flags & LMD_FACE_WIN40SPB) ? 2 : 3;
+    if (Style == ubsCombo) return 10;
+    return static_cast<int>(Style) + 1;
+}
+
+void FocusRect(TCanvas* Canvas, TRect R) {
+    Canvas->Brush()->SetStyle(vcl::bsSolid);
+    SetTextColor(Canvas->Handle(), 0);
+    Canvas->DrawFocusRect(R);
+}
+
+} // namespace
+
+bool LMDDrawFrame3D(TCanvas* Canvas, TRect& R, TLMDBevelStyle Style, TColor LightColor, TColor ShadowColor,
+                    int Width) {
+    if (Width <= 0 || Style == bvNone || Style == bvShadow || Style < bvNone || Style > bvShadow) return false;
+    TColor topLeft = ShadowColor, bottomRight = LightColor;
+    if (Style == bvRaised || Style == bvFrameRaised) std::swap(topLeft, bottomRight);
+    if (Style == bvNormal) topLeft = bottomRight = clBlack;
+    const int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom, w = Width;
+
+    if (Style == bvFrameLowered || Style == bvFrameRaised) {
+        for (int i = 0; i < w; ++i) {
+            FrameIn(Canvas, {L + i + 1, T + i + 1, Rt, B}, bottomRight);
+            FrameIn(Canvas, {L, T, Rt - i - 1, B - i - 1}, topLeft);
+        }
+        R = {L + w + 1, T + w + 1, Rt - w - 1, B - w - 1};
+        return true;
+    }
+    if (w == 1) {
+        Canvas->Pen()->SetStyle(vcl::psSolid);
+        Canvas->Pen()->SetWidth(1);
+        Line(Canvas, {{L, B - 1}, {L, T}, {Rt - 1, T}}, topLeft);
+        Line(Canvas, {{Rt - 1, T}, {Rt - 1, B - 1}, {L, B - 1}}, bottomRight);
+    } else {
+        Canvas->Pen()->SetStyle(vcl::psClear);
+        Canvas->Brush()->SetStyle(vcl::bsSolid);
+        const int Bp = B - 1;
+        const TRect I{L + w, T + w, Rt - w, Bp - w};
+        Canvas->Brush()->SetColor(bottomRight);
+        const std::array<TPoint, 6> lowerRight{
+            {{L, Bp + 1}, {I.Left, I.Bottom}, {I.Right, I.Bottom}, {I.Right, I.Top}, {Rt, T}, {Rt, Bp + 1}}};
+        Canvas->Polygon(lowerRight);
+        Canvas->Brush()->SetColor(topLeft);
+        const std::array<TPoint, 6> upperLeft{
+            {{L, Bp}, {I.Left, I.Bottom}, {I.Left, I.Top}, {I.Right - 1, I.Top}, {Rt - 1, T}, {L, T}}};
+        Canvas->Polygon(upperLeft);
+    }
+    R = {L + w, T + w, Rt - w, B - w};
+    return true;
+}
+
+bool LMDDrawFrameShadow(TCanvas* Canvas, TRect& R, TColor FrameColor, TColor ShadowColor, TColor BackColor,
+                        uint8_t Depth, uint8_t FrameCount, bool Transparent, unsigned /*Unused*/) {
+    const int d = Depth;
+    Canvas->Brush()->SetStyle(vcl::bsSolid);
+    Canvas->Pen()->SetStyle(vcl::psClear);
+    Canvas->Brush()->SetColor(ShadowColor);
+    Canvas->FillRect({R.Right - d, R.Top + d, R.Right, R.Bottom});
+    Canvas->FillRect({R.Left + d, R.Bottom - d, R.Right, R.Bottom});
+    if (!Transparent) {
+        Canvas->Brush()->SetColor(BackColor);
+        Canvas->FillRect({R.Right - d, R.Top, R.Right, R.Top + d});
+        Canvas->FillRect({R.Left, R.Bottom - d, R.Left + d, R.Bottom});
+    }
+    R = {R.Left, R.Top, R.Right - d, R.Bottom - d};
+    for (int i = 0; i < FrameCount; ++i) {
+        FrameIn(Canvas, R, FrameColor);
+        Shrink(R, 1);
+    }
+    Canvas->Pen()->SetWidth(1);
+    return true;
+}
+
+bool LMDDrawStdFrame(TCanvas* Canvas, TRect& R, TLMDBorderStyle Style, unsigned Flags) {
+    const UINT f = Flags | BF_ADJUST;
+    switch (Style) {
+    case lsNone: break;
+    case lsSingle:
+        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_SOFT | BF_TOPLEFT);
+        Edge(Canvas, R, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+        break;
+    case lsLowered: Edge(Canvas, R, EDGE_SUNKEN, f | BF_SOFT | BF_RECT); break;
+    case lsRaised: Edge(Canvas, R, EDGE_RAISED, f | BF_SOFT | BF_RECT); break;
+    case lsRaisedspb:
+    case lsRaisedExt:
+        Edge(Canvas, R, BDR_RAISEDOUTER, f | BF_SOFT | BF_RECT);
+        Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_BOTTOMRIGHT);
+        if (Style == lsRaisedExt) {
+            ++R.Left;
+            ++R.Top;
+        }
+        break;
+    case lsLoweredspb:
+        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Edge(Canvas, R, BDR_SUNKENINNER, f | BF_TOPLEFT);
+        break;
+    case lsLoweredExt:
+        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Edge(Canvas, R, BDR_SUNKENINNER, BF_ADJUST | BF_TOPLEFT);
+        --R.Right;
+        --R.Bottom;
+        break;
+    case lsFrameInset: Edge(Canvas, R, EDGE_ETCHED, f | BF_RECT); break;
+    case lsFrameOffset:
+        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        break;
+    case lsWindowBorder:
+        Edge(Canvas, R, BDR_RAISEDOUTER, f | BF_BOTTOMRIGHT);
+        ++R.Left;
+        ++R.Top;
+        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        break;
+    case lsSingleRaised: Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT); break;
+    case lsSingleLowered: Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT); break;
+    case lsDoubleRaised:
+        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        Edge(Canvas, R, BDR_RAISEDINNER, f | BF_RECT);
+        break;
+    case lsDoubleLowered:
+        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        Edge(Canvas, R, BDR_SUNKENOUTER, f | BF_RECT);
+        break;
+    }
+    return true;
+}
+
+int LMDDrawStdFrameExt(TLMDBorderStyle Style) {
+    switch (Style) {
+    case lsNone: return 0;
+    case lsSingle:
+    case lsSingleRaised:
+    case lsSingleLowered: return 1;
+    default: return 2;
+    }
+}
+
+void LMDDrawBorder(TCanvas* Canvas, const TRect& R, TColor TopLeft, TColor BottomRight) {
+    Canvas->Pen()->SetColor(TopLeft);
+    Canvas->MoveTo(R.Left, R.Bottom - 1);
+    Canvas->LineTo(R.Left, R.Top);
+    Canvas->LineTo(R.Right - 1, R.Top);
+    Canvas->Pen()->SetColor(BottomRight);
+    Canvas->LineTo(R.Right - 1, R.Bottom - 1);
+    Canvas->LineTo(R.Left, R.Bottom - 1);
+}
+
+int LMDGetCtrlBorderWidth(bool Ctl3D, int FormBorderStyle, bool Flat) {
+    if (FormBorderStyle != kLMDFormBorderSingle) return 0;
+    return !Ctl3D || Flat ? 1 : 2;
+}
+
+void LMDDrawTriangle(TCanvas* Canvas, int X, int Y, int Size, TColor Color, bool Down, bool Enabled) {
+    if (Size < 2 || Size > 15) return;
+    if (!Enabled) {
+        LMDDrawTriangle(Canvas, X + 1, Y + 1, Size, clHighlightText, Down, true);
+        Color = clGrayText;
+    }
+    Canvas->Pen()->SetStyle(vcl::psSolid);
+    Canvas->Pen()->SetWidth(1);
+    Canvas->Pen()->SetColor(Color);
+    const int s = Size;
+    if (Down) {
+        for (int k = 0; k <= s - 2; ++k) {
+            Canvas->MoveTo(X + k, Y + k);
+            Canvas->LineTo(X + 2 * s - k - 1, Y + k);
+        }
+        Canvas->MoveTo(X + s - 1, Y + s - 1);
+        Canvas->LineTo(X + s, Y + s - 1);
+    } else {
+        const int C = X + s / 2;
+        for (int k = 0; k <= s - 1; ++k) {
+            Canvas->MoveTo(C - k, Y + k);
+            Canvas->LineTo(C + k + 1, Y + k);
+        }
+    }
+}
+
+bool LMDDrawBtnIsFlat(TLMDUserButtonStyle Style) { return Style >= ubsDelphiFlat && Style <= ubsExplorerColored; }
+
+bool LMDDrawBtnFace(TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Style, TLMDButtonState State,
+                    unsigned FaceFlags, TColor FaceColor) {
+    const int drawCase = FaceCase(Style, FaceFlags);
+    const bool pressed = IsPressed(State);
+
+    // Background: the checker of an option-set button, else the face colour.
+    if (!IsExplorer(Style)) {
+        Canvas->Brush()->SetStyle(vcl::bsSolid);
+        if (State == bsOptionSet && !(drawCase == 4 && Hot)) {
+            Canvas->Brush()->SetBitmap(LMDApplication->GetBrushBitmap(FaceColor));
+            Canvas->FillRect(R);
+            Canvas->Brush()->SetBitmap(nullptr);
+        } else {
+            Canvas->Brush()->SetColor(FaceColor);
+            Canvas->FillRect(R);
+        }
+    }
+
+    // The outer frame of an active or focused button.
+    if (!pressed && (FaceFlags & (LMD_FACE_ACTIVE | LMD_FACE_FOCUS))) {
+        DefaultFrame(Canvas, R, FaceFlags & LMD_FACE_FILLMIDDLE);
+        if (Style == ubsWin31 && (FaceFlags & LMD_FACE_WIN31CORNERS)) {
+            FaceCorners(Canvas, R);
+            FaceFlags &= ~LMD_FACE_WIN31CORNERS;
+        }
+        Shrink(R, 1);
+    }
+
+    TRect content = R;
+    switch (drawCase) {
+    case 1:
+        DefaultFrame(Canvas, R, false);
+        if (FaceFlags & LMD_FACE_WIN31CORNERS) FaceCorners(Canvas, R);
+        Shrink(R, 1);
+        if (pressed) {
+            Edge(Canvas, R, BDR_SUNKENINNER, BF_TOPLEFT);
+        } else {
+            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+        }
+        Shrink(content, 1);
+        break;
+    case 2:
+        if (!pressed)
+            LMDDrawStdFrame(Canvas, R, lsRaisedspb, BF_RECT);
+        else if (FaceFlags & LMD_FACE_SUNKENEDGE)
+            Edge(Canvas, R, EDGE_SUNKEN, BF_RECT);
+        else
+            LMDDrawStdFrame(Canvas, R, lsLowered, BF_RECT);
+        break;
+    case 3:
+        if (pressed) {
+            Outline(Canvas, R, clBlack);
+            Shrink(R, 1);
+            Outline(Canvas, R, clGray);
+            Shrink(R, -1);
+            Canvas->Pen()->SetColor(clBlack);
+        } else if (FaceFlags & (LMD_FACE_ACTIVE | LMD_FACE_FOCUS)) {
+            Edge(Canvas, R, BDR_RAISEDOUTER, BF_SOFT | BF_ADJUST | BF_RECT);
+            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_BOTTOMRIGHT);
+        } else {
+            LMDDrawStdFrame(Canvas, R, lsRaisedspb, BF_RECT);
+        }
+        break;
+    case 4: {
+        const bool framed = Style == ubsNavigator || Style == ubsDelphiFlat;
+        if (pressed) {
+            if (framed) {
+                Canvas->Rectangle(R);
+                Shrink(R, 1);
+            }
+            Edge(Canvas, R, BDR_SUNKENOUTER, BF_ADJUST | BF_RECT);
+        } else if (Hot) {
+            if (framed) {
+                Canvas->Rectangle(R);
+                Shrink(R, 1);
+            }
+            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+        }
+        break;
+    }
+    case 5:
+        Outline(Canvas, R, clBlack);
+        if (pressed) {
+            Line(Canvas, {{R.Left + 1, R.Top + 1}, {R.Right - 1, R.Top + 1}}, clGray);
+            Line(Canvas, {{R.Left + 1, R.Top + 1}, {R.Left + 1, R.Bottom - 1}}, clGray);
+        } else {
+            Shrink(R, 1);
+            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+            Shrink(R, -1);
+        }
+        break;
+    case 10:
+        if (pressed) {
+            Outline(Canvas, R, clGray);
+        } else {
+            Outline(Canvas, R, clBlack);
+            Line(Canvas, {{R.Right - 2, R.Top}, {R.Left, R.Top}, {R.Left, R.Bottom - 1}}, clBtnFace);
+            Outline(Canvas, {R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1}, clWhite);
+            Line(Canvas, {{R.Right - 2, R.Top + 1}, {R.Right - 2, R.Bottom - 2}, {R.Left, R.Bottom - 2}}, clGray);
+        }
+        break;
+    case 14:
+        if (pressed)
+            Edge(Canvas, R, EDGE_SUNKEN, BF_RECT);
+        else if (Hot)
+            LMDDrawStdFrame(Canvas, R, lsRaisedspb, BF_RECT);
+        else
+            Edge(Canvas, R, BDR_RAISEDINNER, BF_ADJUST | BF_RECT);
+        break;
+    default: break; // the Office faces draw their frame in LMDDrawBtnFaceExt
+    }
+
+    if (FaceFlags & LMD_FACE_ACTIVE) {
+        TRect focus = content;
+        Shrink(focus, pressed ? 4 : 3);
+        FocusRect(Canvas, focus);
+    }
+    Shrink(content, 3);
+    if (pressed) OffsetRect(content, 1, 1);
+    R = content;
+    return true;
+}
+
+namespace {
+
+// Office faces: light blue fills with a dark blue frame when hot or pressed.
+constexpr TColor kOfficePressed = 0xF7DFD6, kOfficeHot = 0xEFD3C6, kOfficeHotSet = 0xE0A88D, kOfficeFrame = 0xC66931;
+
+} // namespace
+
+bool LMDDrawBtnFaceExt(vcl::TWinControl* Control, TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Style,
+                       TLMDButtonState State, unsigned FaceFlags, TColor FaceColor) {
+    // The themed face needs the visual-styles library, which this platform does not have (LMDXPStyles.h): while
+    // GetUseXPThemes is false a face asked for as themed is drawn in the classic look.
+    (void)Control;
+    if (Style == ubsOffice || Style == ubsOfficeTransp) {
+        const bool hot = Hot || (FaceFlags & LMD_FACE_HOT);
+        const bool pressed = IsPressed(State);
+        TColor fill = pressed ? kOfficePressed : FaceColor;
+        if (hot) fill = State == bsOptionSet ? kOfficeHotSet : kOfficeHot;
+        if (fill != FaceColor) {
+            Canvas->Pen()->SetStyle(vcl::psSolid);
+            Canvas->Pen()->SetColor(kOfficeFrame);
+            Canvas->Brush()->SetColor(fill);
+            Canvas->Rectangle(R);
+        } else if (Style == ubsOffice) {
+            Canvas->Pen()->SetStyle(vcl::psSolid);
+            Canvas->Pen()->SetColor(FaceColor);
+            Canvas->Brush()->SetColor(FaceColor);
+            Canvas->Rectangle(R);
+        }
+        Shrink(R, 3);
+        if (FaceFlags & LMD_FACE_ACTIVE) FocusRect(Canvas, R);
+        if (pressed) OffsetRect(R, 1, 1);
+        return false;
+    }
+    return LMDDrawBtnFace(Canvas, Hot, R, Style, State, FaceFlags & ~LMD_FACE_THEMED, FaceColor);
+}
