@@ -473,7 +473,7 @@ void TBrush::Assign(TPersistent* Source) {
 }
 
 void TBrush::SetColor(TColor Value) {
-    if (Value == color_ && !bitmap_) return;
+    if (Value == color_ && !bitmap_ && style_ != bsClear) return;
     color_ = Value;
     bitmap_ = nullptr;
     if (style_ == bsClear) style_ = bsSolid; // giving a clear brush a colour makes it solid, as the framework does

@@ -113,6 +113,11 @@ TEST(TBrush, GivingAClearBrushAColourMakesItSolid) {
     b.SetStyle(bsClear);
     b.SetColor(clRed);
     EXPECT_EQ(b.Style(), bsSolid);
+    // Also with the colour it already has: drawing code sets the colour it wants and expects a solid brush.
+    b.SetStyle(bsClear);
+    b.SetColor(clRed);
+    EXPECT_EQ(b.Style(), bsSolid);
+    EXPECT_EQ(b.Handle()->Brush.lbStyle, BS_SOLID);
     EXPECT_EQ(b.Handle()->Brush.lbStyle, BS_SOLID);
     b.SetStyle(bsCross);
     EXPECT_EQ(b.Handle()->Brush.lbStyle, BS_HATCHED);
