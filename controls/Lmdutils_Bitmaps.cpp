@@ -233,9 +233,12 @@ void LMDBmpCreateGrayscale(TBitmap* Dest, TBitmap* Source) {
 
 void LMDBmpDrawDisabledState(TBitmap* Dest, TBitmap* Source, int X, int Y) {
     if (!Dest || !Source || Source->Empty()) return;
-    TBitmap mono;
-    mono.Assign(Source);
-    mono.SetMonochrome(true);
+    // The glyph's monochrome copy as the framework makes it for this, against a black background: its black
+    // pixels are 1 and take the embossing brushes, every other pixel keeps the destination.
+    const Bitmap& src = *Source->Handle();
+    TBitmap mono(src.Width(), src.Height(), vcl::pf1bit);
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) mono.Handle()->SetRawPixel(x, y, src.GetPixel(x, y) == 0 ? 1 : 0);
     TCanvas* canvas = Dest->Canvas();
     canvas->Brush()->SetColor(Source->TransparentColor());
     canvas->FillRect({0, 0, Dest->Width(), Dest->Height()});
@@ -244,7 +247,7 @@ void LMDBmpDrawDisabledState(TBitmap* Dest, TBitmap* Source, int X, int Y) {
     auto emboss = [&](TColor color, int x, int y) {
         HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
         HGDIOBJ old = SelectObject(d, brush);
-        BitBlt(d, x, y, Source->Width(), Source->Height(), mono.Canvas()->Handle(), 0, 0, kRopDisabled);
+        BitBlt(d, x, y, src.Width(), src.Height(), mono.Canvas()->Handle(), 0, 0, kRopDisabled);
         SelectObject(d, old);
         DeleteObject(brush);
     };
