@@ -95,7 +95,7 @@ bool TLMDFillObject::FillCanvas(vcl::TCanvas* Canvas, const TRect& R, TColor Bac
         vcl::TBitmap* pattern = Bitmap()->Empty() ? nullptr : Bitmap();
         if (pattern && !LMDSIWindowsNT) {
             corner = std::make_unique<vcl::TBitmap>(8, 8);
-            corner->Canvas()->CopyRect({0, 0, 8, 8}, pattern->Canvas(), {0, 0, 8, 8});
+            BitBlt(corner->Canvas()->Handle(), 0, 0, 8, 8, pattern->Canvas()->Handle(), 0, 0, SRCCOPY);
             pattern = corner.get();
         }
         if (pattern) Canvas->Brush()->SetBitmap(pattern);
