@@ -1,6 +1,10 @@
-// The library's compression: the LZRW compressor and decompressor over 16 MB of mixed text, chunk by chunk as the
-// compressed stream feeds them, reported in bytes per second beside a plain copy of the same bytes.
+// The component library: the LZRW compressor and decompressor over 16 MB of mixed text, chunk by chunk as the
+// compressed stream feeds them, reported in bytes per second beside a plain copy of the same bytes; a 1024 x 768
+// gradient in each of the ten shapes (target: under 10 ms at 16 colours; 236 colours reported beside it); button
+// faces of 100 x 25 in every style and state.
 #include "controls/LMDStreamUtils.h"
+#include "controls/Lmdutils.h"
+#include "platform/vcl/Graphics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,5 +90,38 @@ void BM_LzrwMemcpy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LzrwMemcpy)->Unit(benchmark::kMillisecond);
+
+// A gradient as a fill paints it: into an off-screen bitmap, then copied. Arguments: style, colour count.
+void BM_GradientFill(benchmark::State& state) {
+    const auto style = static_cast<TLMDGradientStyle>(state.range(0));
+    const auto colors = static_cast<uint8_t>(state.range(1));
+    vcl::TBitmap target(1024, 768, vcl::pf24bit);
+    for (auto _ : state) {
+        LMDGradientPaint(target.Canvas(), {0, 0, 1024, 768}, gdi::clBlue, gdi::clYellow, colors, style,
+                         LMD_BMP_OFFSCREEN, 0);
+        benchmark::DoNotOptimize(target.Handle()->Bits().data());
+    }
+    state.SetLabel(EnumTypeInfo(static_cast<TLMDGradientStyle*>(nullptr)).NameOf(style));
+}
+BENCHMARK(BM_GradientFill)
+    ->ArgsProduct({benchmark::CreateDenseRange(gstHorizontal, gstTopRightDiagonal, 1), {16, 236}})
+    ->Unit(benchmark::kMillisecond);
+
+// Every state of one button style, each face 100 x 25 (nine faces an iteration). Argument: the style.
+void BM_DrawBtnFace(benchmark::State& state) {
+    const auto style = static_cast<TLMDUserButtonStyle>(state.range(0));
+    vcl::TBitmap target(100, 25, vcl::pf24bit);
+    for (auto _ : state) {
+        for (int s = bsUp; s <= bsDefaultEd; ++s) {
+            gdi::TRect r{0, 0, 100, 25};
+            LMDDrawBtnFaceExt(nullptr, target.Canvas(), s == bsMouseOver, r, style, static_cast<TLMDButtonState>(s),
+                              s == bsDefaultEd ? unsigned{LMD_FACE_ACTIVE} : 0u, gdi::clBtnFace);
+        }
+        benchmark::DoNotOptimize(target.Handle()->Bits().data());
+    }
+    state.SetItemsProcessed(state.iterations() * (bsDefaultEd + 1));
+    state.SetLabel(EnumTypeInfo(static_cast<TLMDUserButtonStyle*>(nullptr)).NameOf(style));
+}
+BENCHMARK(BM_DrawBtnFace)->DenseRange(ubsWin31, ubsWin40Ext, 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -142,8 +142,10 @@ COLORREF Bitmap::Decode(uint32_t raw) const {
 
 void Bitmap::Fill(COLORREF color) {
     uint32_t raw = Encode(color);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetRawPixel(x, y, raw);
+    if (width_ == 0 || height_ == 0) return;
+    // The first row pixel by pixel, the others as copies of it.
+    for (int x = 0; x < width_; ++x) SetRawPixel(x, 0, raw);
+    for (int y = 1; y < height_; ++y) std::memcpy(ScanLine(y), ScanLine(0), static_cast<size_t>(stride_));
 }
 
 std::unique_ptr<Bitmap> Bitmap::Converted(int bpp, std::vector<COLORREF> colorTable) const {

@@ -8,6 +8,7 @@
 #include "platform/gdi/Paint.h"
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <numbers>
 
@@ -93,18 +94,28 @@ bool BrushPixels::At(int sx, int sy, uint32_t& raw) const {
 
 namespace {
 
+// Fills Count pixels of Bytes bytes each from P with the pixel already at P: copies of what is done, doubling.
+void Replicate(uint8_t* p, size_t count, size_t bytes) {
+    size_t done = 1;
+    while (done < count) {
+        const size_t n = std::min(done, count - done);
+        std::memcpy(p + done * bytes, p, n * bytes);
+        done += n;
+    }
+}
+
 // Writes one stored value over [x0, x1) of row y (already clipped).
 void CopySpan(Bitmap& s, int y, int x0, int x1, uint32_t raw) {
+    if (x1 <= x0) return;
     uint8_t* row = s.ScanLine(y);
     switch (s.BitsPerPixel()) {
-    case 32: {
-        uint8_t b = static_cast<uint8_t>(raw >> 16), g = static_cast<uint8_t>(raw >> 8), r = static_cast<uint8_t>(raw);
-        for (uint8_t* p = row + 4 * x0; p < row + 4 * x1; p += 4) p[0] = b, p[1] = g, p[2] = r, p[3] = 0;
-        break;
-    }
+    case 32:
     case 24: {
-        uint8_t b = static_cast<uint8_t>(raw >> 16), g = static_cast<uint8_t>(raw >> 8), r = static_cast<uint8_t>(raw);
-        for (uint8_t* p = row + 3 * x0; p < row + 3 * x1; p += 3) p[0] = b, p[1] = g, p[2] = r;
+        const size_t bytes = static_cast<size_t>(s.BitsPerPixel() / 8);
+        uint8_t* p = row + bytes * static_cast<size_t>(x0);
+        p[0] = static_cast<uint8_t>(raw >> 16), p[1] = static_cast<uint8_t>(raw >> 8), p[2] = static_cast<uint8_t>(raw);
+        if (bytes == 4) p[3] = 0;
+        Replicate(p, static_cast<size_t>(x1 - x0), bytes);
         break;
     }
     case 8: std::fill(row + x0, row + x1, static_cast<uint8_t>(raw)); break;
