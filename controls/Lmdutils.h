@@ -106,7 +106,8 @@ bool LMDDrawBtnIsFlat(TLMDUserButtonStyle Style);
 // A button face in the classic look; R becomes the content rectangle (moved by (1, 1) when pressed).
 bool LMDDrawBtnFace(vcl::TCanvas* Canvas, bool Hot, gdi::TRect& R, TLMDUserButtonStyle Style, TLMDButtonState State,
                     unsigned FaceFlags, gdi::TColor FaceColor);
-// LMDDrawBtnFace with the Office faces in front (they return false) and the themed face while themes are in use.
+// LMDDrawBtnFace with the Office faces in front (they return false). A face asked for as themed is drawn in the
+// classic look: this platform has no visual-styles library.
 bool LMDDrawBtnFaceExt(vcl::TWinControl* Control, vcl::TCanvas* Canvas, bool Hot, gdi::TRect& R,
                        TLMDUserButtonStyle Style, TLMDButtonState State, unsigned FaceFlags, gdi::TColor FaceColor);
 
@@ -241,5 +242,8 @@ bool LMDIsTrueTypeFont(vcl::TFont* Font);
 bool LMDIsTrueTypeFontCheck(vcl::TCanvas* Canvas);
 // Height of "Wq" in the font (0 when it cannot be measured).
 int LMDGetFontHeight(vcl::TFont* Font);
+// Width of the text with the effect's tracing, plus the depth of the effects drawn beside the text (the outline
+// and extrude effects add nothing); 0 without an effect.
 int LMDGet3DTextWidth(std::string_view Text, TLMD3DCaption* Effect, vcl::TFont* Font);
+// Height of "W" plus the same depth; a missing effect adds nothing.
 int LMDGet3DTextHeight(TLMD3DCaption* Effect, vcl::TFont* Font);

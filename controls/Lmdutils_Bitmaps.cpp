@@ -129,8 +129,9 @@ TRect LMDBmpDrawExt(TCanvas* Dest, const TRect& DestRect, TCanvas* Source, const
         if (mask && Source) PutMasked(Dest, places, Source, mask, SourceRect);
     } else if (Flags & LMD_BMP_TRANSPARENT) {
         if (!Source || sw <= 0 || sh <= 0) return result;
+        // The image bitmap would take the palette; the true-colour bitmaps here have none to take.
+        (void)Palette;
         TBitmap mask, image;
-        (void)Palette; // the image bitmap would take the palette; true-colour bitmaps have none
         LMDBmpCreateMasksExt(Source, SourceRect, &mask, &image, Color);
         PutMasked(Dest, places, image.Canvas(), mask.Canvas(), {0, 0, sw, sh});
     } else if (Source) {

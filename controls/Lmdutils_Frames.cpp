@@ -373,8 +373,9 @@ constexpr TColor kOfficePressed = 0xF7DFD6, kOfficeHot = 0xEFD3C6, kOfficeHotSet
 
 bool LMDDrawBtnFaceExt(vcl::TWinControl* Control, TCanvas* Canvas, bool Hot, TRect& R, TLMDUserButtonStyle Style,
                        TLMDButtonState State, unsigned FaceFlags, TColor FaceColor) {
-    // The themed face needs the visual-styles library, which this platform does not have (LMDXPStyles.h): while
-    // GetUseXPThemes is false a face asked for as themed is drawn in the classic look.
+    // The themed face needs the visual-styles library, which this platform does not have (LMDXPStyles.h; the
+    // application object's GetUseXPThemes is always false): a face asked for as themed is drawn in the classic look,
+    // and the control that would own the theme handle is not needed.
     (void)Control;
     if (Style == ubsOffice || Style == ubsOfficeTransp) {
         const bool hot = Hot || (FaceFlags & LMD_FACE_HOT);

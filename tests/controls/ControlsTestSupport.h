@@ -1,8 +1,9 @@
 // What the library's tests share: a temporary folder made the application folder, a system-information source
-// that answers only what a test sets, and a fresh application object.
+// that answers only what a test sets, a fresh application object, and a counter of a settings object's notices.
 #pragma once
 
 #include "controls/LMDApplication.h"
+#include "controls/LMDObject.h"
 #include "controls/LMDSysInfo.h"
 #include "platform/rtl/AppPaths.h"
 #include "tests/support/TestSupport.h"
@@ -87,6 +88,14 @@ public:
 
 private:
     SystemInfoSource* previous_;
+};
+
+// Counts the change notices a settings object gives (it takes the object's OnChange).
+struct Notices {
+    explicit Notices(TLMDObject& o) {
+        o.OnChange = [this](vcl::TObject*) { ++count; };
+    }
+    int count = 0;
 };
 
 } // namespace controls_test

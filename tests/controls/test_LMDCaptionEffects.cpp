@@ -1,5 +1,6 @@
 // The caption effects (TLMD3DCaption, TLMDFxCaption) and the layouts (TLMDGlyphTextLayout, TLMDButtonLayout): their
 // defaults, change notices, assignment and design summaries.
+#include "ControlsTestSupport.h"
 #include "controls/LMD3DCaption.h"
 #include "controls/LMDButtonLayout.h"
 #include "controls/LMDFXCaption.h"
@@ -12,18 +13,7 @@
 #include <vector>
 
 using namespace gdi;
-
-namespace {
-
-// Counts the notices a settings object gives.
-struct Notices {
-    explicit Notices(TLMDObject& o) {
-        o.OnChange = [this](vcl::TObject*) { ++count; };
-    }
-    int count = 0;
-};
-
-} // namespace
+using controls_test::Notices;
 
 TEST(TLMD3DCaption, DefaultsAndOneNoticePerChange) {
     TLMD3DCaption e;

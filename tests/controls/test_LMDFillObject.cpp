@@ -1,5 +1,6 @@
 // The gradient settings, the shape fill and the fill object: colour lists, notices passed on from owned objects,
 // assignment, the queries, and filling with each style.
+#include "ControlsTestSupport.h"
 #include "LibraryDrawing.h"
 #include "controls/LMDFillObject.h"
 #include "controls/LMDGradient.h"
@@ -13,16 +14,10 @@
 #include <vector>
 
 using namespace gdi;
+using controls_test::Notices;
 using controls_test::Paper;
 
 namespace {
-
-struct Notices {
-    explicit Notices(TLMDObject& o) {
-        o.OnChange = [this](vcl::TObject*) { ++count; };
-    }
-    int count = 0;
-};
 
 void Fill(vcl::TBitmap& bmp, int w, int h, TColor color) {
     bmp.SetSize(w, h);

@@ -80,7 +80,9 @@ TEST(LMDHTMLGetTag, TextAndTagTokens) {
         int pos = c.pos;
         std::string token;
         EXPECT_EQ(LMDHTMLGetTag(c.text, pos, token), c.result);
-        if (c.result != -1) EXPECT_EQ(token, c.token);
+        if (c.result != -1) {
+            EXPECT_EQ(token, c.token);
+        }
         EXPECT_EQ(pos, c.next);
     }
 }

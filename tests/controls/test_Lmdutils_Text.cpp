@@ -140,11 +140,15 @@ TEST(LMDDrawTextExt, ExtrudeOrientationsAndDepthZero) {
         LMDDrawTextExt(p.c(), "A", &e, p.all(), kLine, {dtEnabled}, nullptr);
         EXPECT_EQ(p.at(c.face.X, c.face.Y), ColorToRGB(clBlack));
         EXPECT_NE(p.at(c.face.X - 1, c.face.Y), ColorToRGB(clBlack));
-        if (c.shadow.X >= 0) EXPECT_EQ(p.at(c.shadow.X, c.shadow.Y), ColorToRGB(clBlue));
+        if (c.shadow.X >= 0) {
+            EXPECT_EQ(p.at(c.shadow.X, c.shadow.Y), ColorToRGB(clBlue));
+        }
         int blue = 0;
         for (int y = 0; y < 14; ++y)
             for (int x = 0; x < 10; ++x) blue += p.at(x, y) == ColorToRGB(clBlue);
-        if (c.depth == 0) EXPECT_EQ(blue, 0);
+        if (c.depth == 0) {
+            EXPECT_EQ(blue, 0);
+        }
     }
 }
 
