@@ -171,24 +171,6 @@ bool Run(const BlitJob& job) {
     if (needSrc) convert.emplace(dst, *job.src);
 
     const Region& clip = dst.EffectiveClip();
-    if (fore == 0xCC && !job.mask && !job.transparent && job.w > 0 && job.h > 0 && job.ws == job.w &&
-        job.hs == job.h && s->BitsPerPixel() == d.BitsPerPixel() && d.BitsPerPixel() >= 24) {
-        // A plain copy between surfaces of one depth: whole clipped spans at a time.
-        const int bytes = d.BitsPerPixel() / 8;
-        for (int j = 0; j < ah; ++j) {
-            const int dy = d0.Y + j, sy = s0.Y + j;
-            if (sy < 0 || sy >= s->Height()) continue;
-            // Destination columns whose source lies inside the source surface.
-            const int lo = std::max(d0.X, d0.X - s0.X), hi = std::min(d0.X + aw, d0.X + s->Width() - s0.X);
-            if (lo >= hi) continue;
-            ForClipped(clip, dy, lo, hi, [&](int a, int b) {
-                std::memcpy(d.ScanLine(dy) + static_cast<size_t>(a) * bytes,
-                            s->ScanLine(sy) + static_cast<size_t>(s0.X + a - d0.X) * bytes,
-                            static_cast<size_t>(b - a) * bytes);
-            });
-        }
-        return true;
-    }
     for (int j = 0; j < ah; ++j) {
         int dy = d0.Y + dys * j;
         int sy = s ? s0.Y + sys * static_cast<int>((2LL * j + 1) * shs / (2LL * ah)) : 0;

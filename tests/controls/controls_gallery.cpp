@@ -10,10 +10,9 @@
 #include "controls/LMDHTMLText.h"
 #include "controls/Lmdutils.h"
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Graphics.h"
 
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -25,72 +24,12 @@ using vcl::TCanvas;
 
 namespace {
 
-// ---- a PNG writer (stored deflate blocks: large files, no library) ------------------------------------------------
-
-uint32_t Crc(const std::string& data) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void Be32(std::string& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
-}
-
-void Chunk(std::string& out, const char* type, const std::string& data) {
-    Be32(out, static_cast<uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    out += body;
-    Be32(out, Crc(body));
-}
-
+// Each pixel as a square of Scale pixels, for looking at closely.
 void WritePng(const Bitmap& bmp, const std::string& path, int scale = 2) {
-    const int w = bmp.Width() * scale, h = bmp.Height() * scale;
-    std::string raw;
-    for (int y = 0; y < h; ++y) {
-        raw += '\0';
-        for (int x = 0; x < w; ++x) {
-            COLORREF c = bmp.GetPixel(x / scale, y / scale);
-            raw += static_cast<char>(GetRValue(c));
-            raw += static_cast<char>(GetGValue(c));
-            raw += static_cast<char>(GetBValue(c));
-        }
-    }
-    std::string z = "\x78\x01";
-    uint32_t a = 1, b = 0;
-    for (unsigned char ch : raw) {
-        a = (a + ch) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        z += static_cast<char>(at + n >= raw.size() ? 1 : 0);
-        z += static_cast<char>(n & 0xFF);
-        z += static_cast<char>(n >> 8);
-        z += static_cast<char>(~n & 0xFF);
-        z += static_cast<char>((~n >> 8) & 0xFF);
-        z.append(raw, at, n);
-        if (n == 0) break;
-    }
-    Be32(z, (b << 16) | a);
-    std::string header;
-    Be32(header, static_cast<uint32_t>(w));
-    Be32(header, static_cast<uint32_t>(h));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", "");
-    std::ofstream(path, std::ios::binary) << png;
+    Bitmap big(bmp.Width() * scale, bmp.Height() * scale, 24);
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < big.Width(); ++x) big.SetPixel(x, y, bmp.GetPixel(x / scale, y / scale));
+    std::ofstream(path, std::ios::binary) << gdi::testing::EncodePng(big);
     std::printf("%s\n", path.c_str());
 }
 
