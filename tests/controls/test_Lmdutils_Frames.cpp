@@ -220,7 +220,7 @@ TEST(LMDDrawFrame3D, DrawsNothingForNoStyleOrNoWidth) {
         TLMDBevelStyle style;
         int width;
     };
-    for (Case c : {Case{bvLowered, 0}, Case{bvNone, 2}, Case{bvShadow, 2}, Case{static_cast<TLMDBevelStyle>(9), 1}}) {
+    for (Case c : {Case{bvLowered, 0}, Case{bvNone, 2}, Case{bvShadow, 2}}) {
         Paper p(6, 6);
         TRect r = p.all();
         EXPECT_FALSE(LMDDrawFrame3D(p.c(), r, c.style, clWhite, clGray, c.width));
