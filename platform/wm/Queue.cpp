@@ -115,6 +115,20 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
+int RedirectPostedMessages(HWND from, HWND to) {
+    if (!Lookup(from) || !Lookup(to)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    int moved = 0;
+    for (MSG& m : L().posted)
+        if (m.hwnd == from) {
+            m.hwnd = to;
+            ++moved;
+        }
+    return moved;
+}
+
 void PostQuitMessage(int exitCode) {
     L().quitPosted = true;
     L().quitCode = exitCode;

@@ -27,6 +27,10 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags);
 int GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max);
 // Waits until a message can be retrieved.
 bool WaitMessage();
+// Readdresses the messages posted to From that are still queued to To, keeping their places in the queue; returns
+// how many there were. The framework re-creates a control's window (a new handle) without losing what was posted
+// to the old one.
+int RedirectPostedMessages(HWND from, HWND to);
 // Hands a retrieved message to its window's procedure (a timer with a callback: to the callback); returns the
 // answer. Messages for no window, or for one destroyed meanwhile, go nowhere.
 LRESULT DispatchMessage(const MSG* msg);

@@ -1,0 +1,659 @@
+// The control classes every form, library control and grid derives from: TControl (a rectangle on its parent with
+// a font, a colour, a text and mouse events), TWinControl (a control with a window of the window layer, children,
+// alignment, tab order, focus and keys), TGraphicControl (a windowless control its parent paints) and
+// TCustomControl (a windowed control that paints itself on its own canvas), with TControlCanvas and the size
+// constraints.
+//
+// Messages reach a control through one chain: the window's procedure (an object-bound WNDPROC of the window layer,
+// so a hook that subclasses the window wraps the control's own handling) -> MainWndProc -> WindowProc (replaceable,
+// for hooks at the object level) -> WndProc -> Dispatch (message methods registered by number) -> DefaultHandler,
+// which for a windowed control is the window class's own procedure (DefWindowProc for the framework's classes).
+// Perform sends a message into that chain without a window, so graphic controls take messages too.
+//
+// Windows exist on demand: a control gets its window when it is shown inside a shown root, or when its Handle is
+// asked for. Everything a control publishes lives in the object, so destroying and re-creating a window
+// (RecreateWnd) keeps bounds, text, colours, fonts, children and their z-order. A root (a control without a parent)
+// shows itself when it is a top-level window (its CreateParams have no WS_CHILD) or is hosted in a window of its
+// own (ParentWindow).
+//
+// The component messages (CM_*, Messages.h) carry changes down the tree: a changed font, colour or Ctl3D goes to
+// each child as CM_PARENTFONTCHANGED, CM_PARENTCOLORCHANGED, CM_PARENTCTL3DCHANGED, and a child whose ParentFont
+// (ParentColor, ParentCtl3D) is set takes its parent's. Setting Text sends WM_SETTEXT then CM_TEXTCHANGED. While a
+// description loads (csLoading) no OnResize fires and alignment waits until the end.
+//
+// Not here: forms, the application and the screen (their own classes), the standard controls.
+#pragma once
+
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/wm/Procedures.h"
+#include "platform/wm/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+using gdi::HDC;
+using wm::DWORD;
+using wm::HWND;
+using wm::LPARAM;
+using wm::LRESULT;
+using wm::UINT;
+using wm::WPARAM;
+
+class TControl;
+class TWinControl;
+class TPopupMenu;
+
+VCL_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
+VCL_ENUM(TAnchorKind, akLeft, akTop, akRight, akBottom)
+using TAnchors = rtl::TSet<TAnchorKind>;
+VCL_ENUM(TControlStyleFlag, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
+         csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
+         csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents)
+using TControlStyle = rtl::TSet<TControlStyleFlag>;
+VCL_ENUM(TControlStateFlag, csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
+         csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csRecreating)
+using TControlState = rtl::TSet<TControlStateFlag>;
+VCL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
+VCL_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
+using TShiftState = rtl::TSet<TShiftStateFlag>;
+
+// The anchors an alignment implies (setting Align sets them).
+TAnchors AnchorAlign(TAlign Align);
+
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
+
+namespace msg {
+inline constexpr const char* SParentRequired = "Control '%s' has no parent window";
+inline constexpr const char* SControlParentSetToSelf = "A control cannot have itself as its parent";
+inline constexpr const char* SCannotFocus = "Cannot focus a disabled or invisible window";
+inline constexpr const char* SWindowDCError = "Error creating window device context";
+} // namespace msg
+
+// The shift state of a mouse message's key flags (MK_*).
+TShiftState KeysToShiftState(WPARAM Keys);
+
+// ---- size constraints --------------------------------------------------------------------------------------------
+
+// Limits on a control's size; 0 means no limit. A maximum below the minimum pulls the minimum down with it (and a
+// minimum above the maximum pushes the maximum up). Negative values count as 0.
+class TSizeConstraints : public TPersistent {
+    VCL_CLASS(TSizeConstraints, TPersistent)
+public:
+    explicit TSizeConstraints(TControl* Control) : control_(Control) {}
+    static void DescribeClass(TClassBuilder& p);
+    void Assign(TPersistent* Source) override;
+    TPersistent* GetOwner() const override;
+
+    int MaxHeight() const { return maxHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MinWidth() const { return minWidth_; }
+    void SetMaxHeight(int Value);
+    void SetMaxWidth(int Value);
+    void SetMinHeight(int Value);
+    void SetMinWidth(int Value);
+    TControl* Control() const { return control_; }
+
+    TNotifyEvent OnChange;
+
+protected:
+    virtual void Change();
+
+private:
+    TControl* control_;
+    int maxHeight_ = 0, maxWidth_ = 0, minHeight_ = 0, minWidth_ = 0;
+};
+
+// ---- the canvas of a control -------------------------------------------------------------------------------------
+
+// A canvas bound to a control: its DC is the control's (a graphic control's is its parent's, moved to the control
+// and clipped to it), made when first drawn with and released after the message being handled, so no DC outlives
+// a message. During WM_PAINT the control's paint handler gives the canvas the paint DC instead.
+class TControlCanvas : public TCanvas {
+    VCL_CLASS(TControlCanvas, TCanvas)
+public:
+    TControlCanvas() = default;
+    ~TControlCanvas() override;
+
+    TControl* Control() const { return control_; }
+    void SetControl(TControl* Value);
+    // Releases the DC this canvas made (not one it was given).
+    void FreeHandle();
+    void UpdateTextFlags();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TControl* control_ = nullptr;
+    HDC deviceContext_ = nullptr;
+    HWND windowHandle_ = nullptr;
+};
+
+// Releases the DCs every control canvas made (the window procedure of each control calls it after each message).
+void FreeDeviceContexts();
+
+// ---- TControl ----------------------------------------------------------------------------------------------------
+
+class TControl : public TComponent {
+    VCL_CLASS(TControl, TComponent)
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    // ---- the tree ----
+    TWinControl* Parent() const { return parent_; }
+    // Raises EInvalidOperation "A control cannot have itself as its parent" for itself or one of its own children.
+    virtual void SetParent(TWinControl* AParent);
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+
+    // ---- messages ----
+    // The object-level procedure: WndProc unless a hook replaced it (keep the old one and call it on).
+    wm::TWndMethod WindowProc;
+    // Sends a message into WindowProc, with or without a window; returns its result.
+    LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+    // The text messages of a control without a window (WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETTEXT).
+    void DefaultHandler(TMessage& Message) override;
+
+    // ---- place and size ----
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int Value) { SetBounds(Value, top_, width_, height_); }
+    void SetTop(int Value) { SetBounds(left_, Value, width_, height_); }
+    void SetWidth(int Value) { SetBounds(left_, top_, Value, height_); }
+    void SetHeight(int Value) { SetBounds(left_, top_, width_, Value); }
+    // Applies the constraints (and CanResize), moves the control and realigns its parent.
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return {left_, top_, left_ + width_, top_ + height_}; }
+    void SetBoundsRect(const TRect& Rect) { SetBounds(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()); }
+    // The client rectangle at (0, 0): the whole control here, the window's client area for windowed controls.
+    virtual TRect GetClientRect();
+    TRect ClientRect() { return GetClientRect(); }
+    int ClientWidth() { return GetClientRect().Width(); }
+    int ClientHeight() { return GetClientRect().Height(); }
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+    // Where the client area's (0, 0) is on the screen; raises "Control '%s' has no parent window" without one.
+    virtual TPoint ClientOrigin();
+    TPoint ClientToScreen(TPoint Point);
+    TPoint ScreenToClient(TPoint Point);
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors Value);
+    TSizeConstraints* Constraints() const { return constraints_.get(); }
+    void SetConstraints(TSizeConstraints* Value) { constraints_->Assign(Value); }
+
+    // ---- state ----
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+    void Show();
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return enabled_; }
+    virtual void SetEnabled(bool Value);
+    TControlStyle ControlStyle() const { return controlStyle_; }
+    void SetControlStyle(TControlStyle Value) { controlStyle_ = Value; }
+    TControlState ControlState() const { return controlState_; }
+    void SetControlState(TControlState Value) { controlState_ = Value; }
+
+    // ---- text, font, colour, hint, cursor, menu ----
+    std::string GetText();
+    void SetText(const std::string& Value);
+    std::string Text() { return GetText(); }
+    std::string Caption() { return GetText(); }
+    void SetCaption(const std::string& Value) { SetText(Value); }
+    int GetTextLen();
+
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* Value) { font_->Assign(Value); }
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool Value);
+    TColor Color() const { return color_; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool Value);
+    bool IsFontStored() const { return !parentFont_; }
+    bool IsColorStored() const { return !parentColor_; }
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& Value) { hint_ = Value; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool Value);
+    bool IsShowHintStored() const { return !parentShowHint_; }
+
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor Value);
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* Value);
+
+    // ---- painting ----
+    // Marks the control's area for painting by the next WM_PAINT.
+    virtual void Invalidate();
+    // Paints the control now: an opaque graphic control paints itself at once through its parent's DC, anything
+    // else is invalidated and its parent's window updated.
+    virtual void Repaint();
+    // Paints what waits for painting in the window the control is drawn in.
+    virtual void Update();
+    void Refresh() { Repaint(); }
+
+    // ---- z-order ----
+    void BringToFront() { SetZOrder(true); }
+    void SendToBack() { SetZOrder(false); }
+    virtual void SetZOrder(bool TopMost);
+
+    // ---- mouse ----
+    bool MouseCapture();
+    void SetMouseCapture(bool Value);
+    virtual void Click();
+    virtual void DblClick();
+
+    // ---- loading ----
+    void Loaded() override;
+    void ReadState(TReader& Reader) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnResize;
+
+    // Named properties for a descendant's published section, as the framework's "property Align;" redeclarations:
+    // TControl::Publish(p, {"Align", "Color", "Font", "ParentColor", "ParentFont", "OnClick"}). Left, Top, Width,
+    // Height, Cursor and Hint are published by TControl itself. Properties are declared in the order given (give
+    // Align before Anchors: setting Align sets the anchors). Names: Align Anchors Caption Color Constraints Enabled
+    // Font ParentColor ParentFont ParentShowHint PopupMenu ShowHint Text Visible OnClick OnDblClick OnMouseDown
+    // OnMouseMove OnMouseUp OnResize. An unknown name raises EPropertyError.
+    static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
+
+protected:
+    virtual void WndProc(TMessage& Message);
+
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void Resize();
+    virtual void VisibleChanging() {}
+    // May change the size asked for; false refuses the change.
+    virtual bool CanResize(int& NewWidth, int& NewHeight);
+    // Lets a control narrow its constraints before they are applied.
+    virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
+    // CanResize, then the constraints; false when the size is refused.
+    bool CheckNewSize(int& NewWidth, int& NewHeight);
+    // Re-applies bounds and constraints (after the constraints changed).
+    virtual void AdjustSize();
+    void RequestAlign();
+    // Invalidates the control's area on its parent's window; the background is erased unless something opaque
+    // covers it.
+    void InvalidateControl(bool IsVisible, bool IsOpaque);
+    // Remembers where the control stands relative to its parent's edges, for its anchors.
+    void UpdateAnchorRules();
+    void UpdateBoundsRect(const TRect& R);
+    virtual void SetZOrderPosition(int Position);
+    // The DC a canvas bound to this control draws with; WindowHandle receives the window it belongs to.
+    virtual HDC GetDeviceContext(HWND& WindowHandle);
+    // The menu the control pops up (a control without one passes the request to its parent).
+    virtual TPopupMenu* GetPopupMenu();
+    // Tells the root that a control is about to take the mouse (the focused control hears CM_CANCELMODE).
+    void SendCancelMode(TControl* Sender);
+
+    // Message methods.
+    void WMLButtonDown(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void WMLButtonUp(TMessage& Message);
+    void WMRButtonDown(TMessage& Message);
+    void WMRButtonDblClk(TMessage& Message);
+    void WMRButtonUp(TMessage& Message);
+    void WMMButtonDown(TMessage& Message);
+    void WMMButtonDblClk(TMessage& Message);
+    void WMMButtonUp(TMessage& Message);
+    void WMMouseMove(TMessage& Message);
+    void WMContextMenu(TMessage& Message);
+    void WMWindowPosChanged(TMessage& Message);
+    void WMCancelMode(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMParentFontChanged(TMessage& Message);
+    void CMParentColorChanged(TMessage& Message);
+    void CMParentShowHintChanged(TMessage& Message);
+    void CMHitTest(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMSysColorChange(TMessage& Message);
+
+private:
+    friend class TWinControl;
+    friend class TControlCanvas;
+    void FontChanged();
+    void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
+    void DoMouseUp(TMessage& Message, TMouseButton Button);
+
+    TWinControl* parent_ = nullptr;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TAlign align_ = alNone;
+    TAnchors anchors_{akLeft, akTop};
+    TPoint anchorRules_;
+    TPoint originalParentSize_;
+    bool anchorMove_ = false;
+    std::unique_ptr<TSizeConstraints> constraints_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    TControlStyle controlStyle_{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    TControlState controlState_;
+    std::string text_;
+    std::unique_ptr<TFont> font_;
+    bool parentFont_ = true;
+    TColor color_ = gdi::clWindow;
+    bool parentColor_ = true;
+    std::string hint_;
+    bool showHint_ = false;
+    bool parentShowHint_ = true;
+    TCursor cursor_ = crDefault;
+    TPopupMenu* popupMenu_ = nullptr;
+};
+
+// ---- TWinControl -------------------------------------------------------------------------------------------------
+
+// What CreateWnd makes a window from. WindowClass.lpfnWndProc is the procedure messages go to after the control's
+// own handling (DefWindowProc, or the procedure of a class CreateSubClass copied); WinClassName names the class the
+// window is registered under (the control's class name unless a descendant chooses another).
+struct TCreateParams {
+    std::string Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    void* Param = nullptr;
+    wm::WNDCLASS WindowClass;
+    std::string WinClassName;
+};
+
+class TWinControl : public TControl {
+    VCL_CLASS(TWinControl, TControl)
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    // ---- the window ----
+    // The window, made first (with the parents' windows) when there is none.
+    HWND Handle();
+    bool HandleAllocated() const { return handle_ != nullptr; }
+    void HandleNeeded();
+    // Destroys the window and its children's; they come back on demand with everything the objects hold.
+    void DestroyHandle();
+    // Destroys and makes the window again (after a change of style), keeping focus where it was.
+    void RecreateWnd();
+    // The window a root control lives in when it has no parent control.
+    HWND ParentWindow() const { return parentWindow_; }
+    void SetParentWindow(HWND Value);
+    // The window is shown (made visible by UpdateShowing; a child stays Showing while its parent is hidden).
+    bool Showing() const { return showing_; }
+    // Brings the windows in line with Visible, from the root down (makes the windows of what is shown).
+    void UpdateControlState();
+    TBrush* Brush() const { return brush_.get(); }
+    void DefaultHandler(TMessage& Message) override;
+    // The window procedure the control's own handling passes messages on to.
+    wm::WNDPROC DefWndProc() const { return defWndProc_; }
+
+    // ---- children ----
+    // The graphic children first (in their z-order, bottom first), then the windowed ones (likewise).
+    int ControlCount() const { return static_cast<int>(controls_.size() + winControls_.size()); }
+    // "List index out of bounds (%d)" for a bad index.
+    TControl* Controls(int Index) const;
+    void InsertControl(TControl* AControl);
+    void RemoveControl(TControl* AControl);
+    // The control or one of its descendants.
+    bool ContainsControl(const TControl* Control) const;
+    // The child at a client point that is visible, takes hits and (unless AllowDisabled) is enabled; windowed
+    // children count only with AllowWinControls; the topmost wins.
+    TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false);
+    // Hands the message to each child's WindowProc in turn until one answers with a non-zero result.
+    void Broadcast(TMessage& Message);
+    void NotifyControls(UINT Msg);
+
+    // ---- alignment ----
+    void DisableAlign() { ++alignLevel_; }
+    void EnableAlign();
+    void Realign() { AlignControl(nullptr); }
+    // Asks the parents to show this control (a page control shows the page it is on).
+    virtual void ShowControl(TControl* AControl);
+
+    // ---- focus and tab order ----
+    virtual bool CanFocus();
+    virtual bool Focused();
+    // Raises EInvalidOperation "Cannot focus a disabled or invisible window" when the control cannot take it.
+    virtual void SetFocus();
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool Value);
+    // The windowed controls inside this one in tab order, depth first.
+    void GetTabOrderList(std::vector<TWinControl*>& List);
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+    // The root's record of where the focus is (forms keep their active control here): sends CM_EXIT up from the
+    // control that had it and CM_ENTER down to the new one; false when a handler moved the focus meanwhile.
+    virtual bool SetFocusedControl(TWinControl* Control);
+    // Called on the root when Control goes away or can no longer hold the focus.
+    virtual void DefocusControl(TWinControl* Control, bool Removing);
+    // Called on the root to give Control the keyboard focus (forms remember it as their active control).
+    virtual void FocusControl(TWinControl* Control);
+    TWinControl* FocusedControl() const { return focusedControl_; }
+
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return parentCtl3D_; }
+    void SetParentCtl3D(bool Value);
+    bool IsCtl3DStored() const { return !parentCtl3D_; }
+
+    // ---- overrides ----
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    TRect GetClientRect() override;
+    TPoint ClientOrigin() override;
+    void Invalidate() override;
+    void Repaint() override;
+    void Update() override;
+    void SetZOrder(bool TopMost) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void ReadState(TReader& Reader) override;
+    void Loaded() override;
+    // The window goes while the whole object is there to answer its last messages.
+    void BeforeDestruction() override;
+
+    // Paints the children (graphic controls in z-order from First, then the frames of framed windowed children)
+    // into DC.
+    void PaintControls(HDC DC, TControl* First);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+    TKeyEvent OnKeyUp;
+
+    // TControl::Publish plus Ctl3D ParentCtl3D TabOrder TabStop OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp.
+    static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
+
+protected:
+    void WndProc(TMessage& Message) override;
+    // What the window is made of; descendants add styles (and call the inherited one first).
+    virtual void CreateParams(TCreateParams& Params);
+    // Takes the window class of an existing class (its procedure becomes DefWndProc), so the control's window
+    // behaves as that class's with the control's handling on top.
+    void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
+    virtual void CreateHandle();
+    virtual void CreateWnd();
+    virtual void CreateWindowHandle(const TCreateParams& Params);
+    virtual void DestroyWnd();
+    virtual void DestroyWindowHandle();
+    // Positions the children by Align and Anchors inside Rect (the client rectangle, narrowed by AdjustClientRect).
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    virtual void AdjustClientRect(TRect& /*Rect*/) {}
+    void AlignControl(TControl* AControl);
+    // The client size anchors are measured against: the window's, or without a window the size its frame would
+    // leave.
+    virtual TPoint AnchorClientSize();
+    void AdjustSize() override;
+    void SetZOrderPosition(int Position) override;
+    HDC GetDeviceContext(HWND& WindowHandle) override;
+    // The handle of the next windowed child above Control that has a window (HWND_TOP when none).
+    HWND PrecedingWindow(TWinControl* Control) const;
+    void UpdateShowing();
+    void UpdateBounds();
+    void RemoveFocus(bool Removing);
+
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void KeyDown(uint16_t& Key, TShiftState Shift);
+    virtual void KeyUp(uint16_t& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+
+    // Painting: the default paint of the window class (for the framework's own classes, nothing).
+    virtual void PaintWindow(HDC DC);
+    // WM_PAINT with graphic children: paints the window where no opaque child covers it, then the children.
+    void PaintHandler(TMessage& Message);
+    // Key messages: OnKeyDown, OnKeyPress, OnKeyUp first; a key they clear (0) goes no further.
+    bool DoKeyDown(TMessage& Message);
+    bool DoKeyPress(TMessage& Message);
+    bool DoKeyUp(TMessage& Message);
+
+    // Message methods.
+    void WMPaint(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void WMMove(TMessage& Message);
+    void WMWindowPosChanging(TMessage& Message);
+    void WMWindowPosChanged(TMessage& Message);
+    void WMSysColorChange(TMessage& Message);
+    void WMContextMenu(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void WMKeyUp(TMessage& Message);
+    void WMChar(TMessage& Message);
+    void CMShowingChanged(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMColorChanged(TMessage& Message);
+    void CMCtl3DChanged(TMessage& Message);
+    void CMParentCtl3DChanged(TMessage& Message);
+    void CMShowHintChanged(TMessage& Message);
+    void CMSysColorChange(TMessage& Message);
+    void CMEnter(TMessage& Message);
+    void CMExit(TMessage& Message);
+    void CMRecreateWnd(TMessage& Message);
+    void CMInvalidate(TMessage& Message);
+
+private:
+    friend class TControl;
+    // The procedure of the framework's window classes: the first message of a new window binds it to the control
+    // being created (the window's procedure becomes the control's object instance).
+    static LRESULT InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void MainWndProc(TMessage& Message);
+    void Insert(TControl* AControl);
+    void Remove(TControl* AControl);
+    void UpdateTabOrder(int Value);
+    void FixupTabList();
+    void UpdateRecreatingFlag(bool Recreating);
+    bool IsTopLevelRoot();
+    bool IsControlMouseMsg(TMessage& Message);
+    bool SendFocusMessage(HWND Window, UINT Msg);
+    void HoldPostedMessages();
+    void ReleaseHeldMessages();
+
+    HWND handle_ = nullptr;
+    HWND parentWindow_ = nullptr;
+    wm::WNDPROC objectInstance_;
+    wm::WNDPROC defWndProc_;
+    std::vector<TControl*> controls_;       // graphic children, bottom first
+    std::vector<TWinControl*> winControls_; // windowed children, bottom first
+    std::vector<TWinControl*> tabList_;
+    std::unique_ptr<TBrush> brush_;
+    bool showing_ = false;
+    int alignLevel_ = 0;
+    int tabOrder_ = -1;
+    bool tabStop_ = false;
+    bool ctl3D_ = true;
+    bool parentCtl3D_ = true;
+    TWinControl* focusedControl_ = nullptr; // kept by the root only
+    int focusCount_ = 0;                    // focus changes the root went through, to detect one in a handler
+    HWND heldMessages_ = nullptr;           // the queued messages of a window being re-created
+};
+
+// The control a window belongs to, or nullptr.
+TWinControl* FindControl(HWND Handle);
+
+// The control that has the mouse: a windowed control whose window has the capture, or the graphic child of it that
+// took it (its parent's window holds the capture on its behalf). Setting nullptr releases the capture.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* Control);
+
+// The application's handling of an exception that escapes a control's message handling (called inside the catch,
+// so std::current_exception() is the exception). Without one the exception goes on to whoever sent or dispatched
+// the message.
+using THandleExceptionProc = std::function<void(TObject* Sender)>;
+void SetHandleExceptionProc(THandleExceptionProc Proc);
+
+// ---- TGraphicControl and TCustomControl --------------------------------------------------------------------------
+
+// A windowless control: its parent paints it after the parent's own paint, in z-order, through a canvas moved to
+// the control and clipped to it. An opaque control (csOpaque) hides the parent beneath it, so the parent neither
+// erases nor paints there; a transparent one is painted over what the parent painted.
+class TGraphicControl : public TControl {
+    VCL_CLASS(TGraphicControl, TControl)
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+
+protected:
+    virtual void Paint() {}
+    void WMPaint(TMessage& Message);
+
+private:
+    std::unique_ptr<TControlCanvas> canvas_;
+};
+
+// A windowed control that paints itself: WM_PAINT gives its canvas the paint DC and calls Paint, then the parent's
+// share of the painting goes to the graphic children.
+class TCustomControl : public TWinControl {
+    VCL_CLASS(TCustomControl, TWinControl)
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    TCanvas* Canvas() const { return canvas_.get(); }
+
+protected:
+    virtual void Paint() {}
+    void PaintWindow(HDC DC) override;
+    void WMPaint(TMessage& Message);
+
+private:
+    std::unique_ptr<TControlCanvas> canvas_;
+};
+
+} // namespace vcl

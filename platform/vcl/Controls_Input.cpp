@@ -1,0 +1,367 @@
+// Mouse and keys: the mouse messages of controls (events, click and double-click, capture, graphic children that
+// take their parent window's mouse messages), the control under the mouse (CM_MOUSEENTER / CM_MOUSELEAVE),
+// context menus, WM_CANCELMODE, and the key messages of windowed controls (OnKeyDown, OnKeyPress, OnKeyUp).
+//
+// The control under the mouse is worked out after each mouse message a control's window handles, from the point of
+// the message: the deepest shown control at that point in the receiving window's tree. While a control has the
+// mouse captured only it hears that it was entered or left.
+#include "platform/vcl/Controls.h"
+
+#include "platform/vcl/ControlsPrivate.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/WmPending.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Window.h"
+
+#include <optional>
+
+namespace vcl {
+
+namespace {
+
+TControl* captureControl = nullptr; // a graphic control holding the capture through its parent's window
+TControl* mouseControl = nullptr;   // the control the mouse is over, as last worked out
+
+TPoint MessagePos(LPARAM lParam) {
+    return {wm::GET_X_LPARAM(lParam), wm::GET_Y_LPARAM(lParam)};
+}
+
+// The deepest shown control at a screen point within a windowed control whose window rectangle holds the point.
+TControl* ControlAtScreenPoint(TWinControl* w, TPoint screen) {
+    const TPoint client = w->ScreenToClient(screen);
+    if (!gdi::PtInRect(w->ClientRect(), client)) return w; // on its frame
+    TControl* c = w->ControlAtPos(client, true, true);
+    if (!c) return w;
+    if (auto* child = dynamic_cast<TWinControl*>(c))
+        return child->HandleAllocated() ? ControlAtScreenPoint(child, screen) : w;
+    return c;
+}
+
+void SetMouseControl(TControl* target) {
+    if (target && target->ComponentState().Contains(csDesigning)) target = nullptr;
+    if (target == mouseControl) return;
+    TControl* capture = GetCaptureControl();
+    TControl* left = mouseControl;
+    mouseControl = target;
+    if (left && (!capture || left == capture)) left->Perform(CM_MOUSELEAVE, 0, 0);
+    // The leave handler may have moved the mouse record on (or freed what it pointed at).
+    if (mouseControl == target && target && (!capture || target == capture)) target->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+} // namespace
+
+TShiftState KeysToShiftState(WPARAM Keys) {
+    TShiftState s;
+    if (Keys & wm::MK_SHIFT) s.Include(ssShift);
+    if (Keys & wm::MK_CONTROL) s.Include(ssCtrl);
+    if (Keys & wm::MK_LBUTTON) s.Include(ssLeft);
+    if (Keys & wm::MK_RBUTTON) s.Include(ssRight);
+    if (Keys & wm::MK_MBUTTON) s.Include(ssMiddle);
+    if (wm::GetKeyState(wm::VK_MENU) < 0) s.Include(ssAlt);
+    return s;
+}
+
+namespace {
+
+// The shift state of a key message's key data (bit 29: Alt was down).
+TShiftState KeyDataToShiftState(LPARAM KeyData) {
+    TShiftState s;
+    if (wm::GetKeyState(wm::VK_SHIFT) < 0) s.Include(ssShift);
+    if (wm::GetKeyState(wm::VK_CONTROL) < 0) s.Include(ssCtrl);
+    if (KeyData & 0x20000000) s.Include(ssAlt);
+    return s;
+}
+
+} // namespace
+
+namespace detail {
+
+void ControlDestroyed(TControl* Control) {
+    if (mouseControl == Control) mouseControl = nullptr;
+    if (captureControl == Control) captureControl = nullptr;
+}
+
+TControl* CaptureControl() {
+    return captureControl;
+}
+
+void MouseMessageHandled(TWinControl* Receiver, const TMessage& Message) {
+    if (Message.Msg == wm::WM_MOUSELEAVE) {
+        if (mouseControl && Receiver->ContainsControl(mouseControl)) SetMouseControl(nullptr);
+        return;
+    }
+    if (!Receiver->HandleAllocated()) return;
+    TPoint screen = Message.Msg == wm::WM_MOUSEWHEEL ? MessagePos(Message.LParam)
+                                                     : Receiver->ClientToScreen(MessagePos(Message.LParam));
+    TWinControl* root = Receiver;
+    while (root->Parent()) root = root->Parent();
+    TControl* target = nullptr;
+    TRect window;
+    if (root->HandleAllocated() && wm::IsWindowVisible(root->Handle()) && wm::GetWindowRect(root->Handle(), &window) &&
+        gdi::PtInRect(window, screen))
+        target = ControlAtScreenPoint(root, screen);
+    SetMouseControl(target);
+}
+
+} // namespace detail
+
+// ---- capture -----------------------------------------------------------------------------------------------------
+
+TControl* GetCaptureControl() {
+    TControl* result = FindControl(wm::GetCapture());
+    if (result && captureControl && captureControl->Parent() == result) result = captureControl;
+    return result;
+}
+
+void SetCaptureControl(TControl* Control) {
+    wm::ReleaseCapture();
+    captureControl = nullptr;
+    if (!Control) return;
+    auto* windowed = dynamic_cast<TWinControl*>(Control);
+    if (!windowed) {
+        if (!Control->Parent()) return;
+        captureControl = Control;
+        windowed = Control->Parent();
+    }
+    wm::SetCapture(windowed->Handle());
+}
+
+bool TControl::MouseCapture() {
+    return GetCaptureControl() == this;
+}
+
+void TControl::SetMouseCapture(bool Value) {
+    if (MouseCapture() != Value) SetCaptureControl(Value ? this : nullptr);
+}
+
+// ---- mouse messages ----------------------------------------------------------------------------------------------
+
+void TControl::WndProc(TMessage& Message) {
+    if (Message.Msg >= wm::WM_MOUSEFIRST && Message.Msg <= wm::WM_MOUSELAST) {
+        // A control without double clicks takes the second click as a plain one.
+        if (!controlStyle_.Contains(csDoubleClicks) &&
+            (Message.Msg == wm::WM_LBUTTONDBLCLK || Message.Msg == wm::WM_RBUTTONDBLCLK ||
+             Message.Msg == wm::WM_MBUTTONDBLCLK))
+            Message.Msg -= wm::WM_LBUTTONDBLCLK - wm::WM_LBUTTONDOWN;
+        if (Message.Msg == wm::WM_LBUTTONDOWN || Message.Msg == wm::WM_LBUTTONDBLCLK)
+            controlState_.Include(csLButtonDown);
+        else if (Message.Msg == wm::WM_LBUTTONUP)
+            controlState_.Exclude(csLButtonDown);
+    }
+    Dispatch(Message);
+}
+
+void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
+    if (controlStyle_.Contains(csNoStdEvents)) return;
+    TPoint p = MessagePos(Message.LParam);
+    MouseDown(Button, KeysToShiftState(Message.WParam) + Shift, p.X, p.Y);
+}
+
+void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
+    if (controlStyle_.Contains(csNoStdEvents)) return;
+    TPoint p = MessagePos(Message.LParam);
+    MouseUp(Button, KeysToShiftState(Message.WParam), p.X, p.Y);
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+    OnMouseMove(this, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::Click() {
+    OnClick(this);
+}
+
+void TControl::DblClick() {
+    OnDblClick(this);
+}
+
+void TControl::WMLButtonDown(TMessage& Message) {
+    SendCancelMode(this);
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
+    if (controlStyle_.Contains(csClickEvents)) controlState_.Include(csClicked);
+    DoMouseDown(Message, mbLeft, {});
+}
+
+void TControl::WMLButtonDblClk(TMessage& Message) {
+    SendCancelMode(this);
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(true);
+    if (controlStyle_.Contains(csClickEvents)) DblClick();
+    DoMouseDown(Message, mbLeft, {ssDouble});
+}
+
+void TControl::WMLButtonUp(TMessage& Message) {
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csCaptureMouse)) SetMouseCapture(false);
+    if (controlState_.Contains(csClicked)) {
+        controlState_.Exclude(csClicked);
+        // A click is a press and a release over the control.
+        if (gdi::PtInRect(GetClientRect(), MessagePos(Message.LParam))) Click();
+    }
+    DoMouseUp(Message, mbLeft);
+}
+
+void TControl::WMRButtonDown(TMessage& Message) {
+    DefaultHandler(Message);
+    DoMouseDown(Message, mbRight, {});
+}
+
+void TControl::WMRButtonDblClk(TMessage& Message) {
+    DefaultHandler(Message);
+    DoMouseDown(Message, mbRight, {ssDouble});
+}
+
+void TControl::WMRButtonUp(TMessage& Message) {
+    DefaultHandler(Message);
+    DoMouseUp(Message, mbRight);
+}
+
+void TControl::WMMButtonDown(TMessage& Message) {
+    DefaultHandler(Message);
+    DoMouseDown(Message, mbMiddle, {});
+}
+
+void TControl::WMMButtonDblClk(TMessage& Message) {
+    DefaultHandler(Message);
+    DoMouseDown(Message, mbMiddle, {ssDouble});
+}
+
+void TControl::WMMButtonUp(TMessage& Message) {
+    DefaultHandler(Message);
+    DoMouseUp(Message, mbMiddle);
+}
+
+void TControl::WMMouseMove(TMessage& Message) {
+    DefaultHandler(Message);
+    if (controlStyle_.Contains(csNoStdEvents)) return;
+    TPoint p = MessagePos(Message.LParam);
+    MouseMove(KeysToShiftState(Message.WParam), p.X, p.Y);
+}
+
+void TControl::WMCancelMode(TMessage& Message) {
+    DefaultHandler(Message);
+    if (MouseCapture()) {
+        SetMouseCapture(false);
+        // A press broken off is released where no click can happen.
+        if (controlState_.Contains(csLButtonDown)) Perform(wm::WM_LBUTTONUP, 0, wm::MAKELPARAM(-1, -1));
+    } else {
+        controlState_.Exclude(csLButtonDown);
+    }
+}
+
+void TControl::SendCancelMode(TControl* Sender) {
+    TControl* root = this;
+    while (root->parent_) root = root->parent_;
+    auto* top = dynamic_cast<TWinControl*>(root);
+    if (!top) return;
+    TWinControl* active = top->FocusedControl();
+    if (active && active != top && active->Focused())
+        active->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+}
+
+// A graphic child under the mouse (or holding the capture) takes its parent window's mouse messages, in its own
+// coordinates.
+bool TWinControl::IsControlMouseMsg(TMessage& Message) {
+    TControl* control = nullptr;
+    if (handle_ && wm::GetCapture() == handle_) {
+        if (captureControl && captureControl->Parent() == this) control = captureControl;
+    } else {
+        control = ControlAtPos(MessagePos(Message.LParam), false);
+    }
+    if (!control) return false;
+    TPoint p = MessagePos(Message.LParam);
+    Message.Result =
+        control->Perform(Message.Msg, Message.WParam, wm::MAKELPARAM(p.X - control->Left(), p.Y - control->Top()));
+    return true;
+}
+
+// ---- context menus -----------------------------------------------------------------------------------------------
+
+void TControl::WMContextMenu(TMessage& Message) {
+    if (Message.Result != 0 || ComponentState().Contains(csDesigning)) return;
+    TPoint pt = MessagePos(Message.LParam);
+    const bool fromKeyboard = pt.X == -1 && pt.Y == -1;
+    if (!fromKeyboard && !gdi::PtInRect(GetClientRect(), ScreenToClient(pt))) {
+        DefaultHandler(Message);
+        return;
+    }
+    TPopupMenu* menu = GetPopupMenu();
+    if (menu && menu->AutoPopup) {
+        SendCancelMode(nullptr);
+        menu->PopupComponent = this;
+        if (fromKeyboard) pt = ClientToScreen({0, 0});
+        menu->Popup(pt.X, pt.Y);
+        Message.Result = 1;
+    }
+    if (Message.Result == 0) DefaultHandler(Message);
+}
+
+void TWinControl::WMContextMenu(TMessage& Message) {
+    if (Message.Result != 0) return;
+    TPoint pt = MessagePos(Message.LParam);
+    if (!(pt.X == -1 && pt.Y == -1))
+        if (TControl* c = ControlAtPos(ScreenToClient(pt), false))
+            Message.Result = c->Perform(wm::WM_CONTEXTMENU, 0, Message.LParam);
+    if (Message.Result == 0) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+// ---- keys --------------------------------------------------------------------------------------------------------
+
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+    OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
+    OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key) {
+    OnKeyPress(this, Key);
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+    if (ControlStyle().Contains(csNoStdEvents)) return false;
+    auto key = static_cast<uint16_t>(Message.WParam);
+    KeyDown(key, KeyDataToShiftState(Message.LParam));
+    Message.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message) {
+    if (ControlStyle().Contains(csNoStdEvents)) return false;
+    auto key = static_cast<uint16_t>(Message.WParam);
+    KeyUp(key, KeyDataToShiftState(Message.LParam));
+    Message.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& Message) {
+    if (ControlStyle().Contains(csNoStdEvents)) return false;
+    auto key = static_cast<char>(Message.WParam & 0xFF);
+    KeyPress(key);
+    Message.WParam = static_cast<unsigned char>(key);
+    return key == 0;
+}
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+    if (!DoKeyDown(Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::WMKeyUp(TMessage& Message) {
+    if (!DoKeyUp(Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::WMChar(TMessage& Message) {
+    if (!DoKeyPress(Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+} // namespace vcl

@@ -1,0 +1,111 @@
+// TEMPORARY stand-ins (WmPending.h).
+#include "platform/vcl/WmPending.h"
+
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+#include "platform/wm/WindowRecord.h"
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+HWND focus = nullptr;
+HWND capture = nullptr;
+} // namespace
+
+HWND SetFocus(HWND hwnd) {
+    HWND old = IsWindow(focus) ? focus : nullptr;
+    if (hwnd == old) return old;
+    focus = hwnd;
+    if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return old;
+}
+
+HWND GetFocus() { return IsWindow(focus) ? focus : nullptr; }
+
+HWND SetCapture(HWND hwnd) {
+    HWND old = IsWindow(capture) ? capture : nullptr;
+    capture = hwnd;
+    if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return old;
+}
+
+HWND GetCapture() { return IsWindow(capture) ? capture : nullptr; }
+
+bool ReleaseCapture() {
+    HWND old = GetCapture();
+    capture = nullptr;
+    if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+short GetKeyState(int) { return 0; }
+
+bool GetCursorPos(TPoint* point) {
+    if (point) *point = L().cursorPos;
+    return true;
+}
+
+namespace {
+
+gdi::Region VisibleClient(Window* w, TPoint& origin) {
+    origin = ClientOrigin(w);
+    Window* top = TopLevelOf(w);
+    TPoint topOrigin = top ? TPoint{top->rect.Left, top->rect.Top} : TPoint{};
+    origin.X -= topOrigin.X;
+    origin.Y -= topOrigin.Y;
+    TRect visible{0, 0, w->client.Width(), w->client.Height()};
+    for (Window* p = w->parent; p && !IsRoot(p); p = p->parent) {
+        TPoint o = ClientOrigin(p);
+        TPoint mine = ClientOrigin(w);
+        TRect pr{o.X - mine.X, o.Y - mine.Y, o.X - mine.X + p->client.Width(), o.Y - mine.Y + p->client.Height()};
+        TRect r;
+        if (!gdi::IntersectRect(r, visible, pr)) r = {};
+        visible = r;
+    }
+    return gdi::Region(visible);
+}
+
+} // namespace
+
+gdi::HDC GetDC(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    if (!w) return nullptr;
+    Window* top = TopLevelOf(w);
+    if (!top || !top->surface) return nullptr;
+    TPoint origin;
+    gdi::Region visible = VisibleClient(w, origin);
+    return gdi::DC::ForWindow(top->surface.get(), origin, visible).release();
+}
+
+int ReleaseDC(HWND, gdi::HDC dc) {
+    delete dc;
+    return 1;
+}
+
+gdi::HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    gdi::HDC dc = GetDC(hwnd);
+    ValidateRect(hwnd, nullptr);
+    if (ps) {
+        ps->hdc = dc;
+        ps->rcPaint = {};
+        GetClientRect(hwnd, &ps->rcPaint);
+        ps->fErase = dc && SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0;
+    }
+    return dc;
+}
+
+bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (ps) ReleaseDC(hwnd, ps->hdc);
+    return true;
+}
+
+bool UpdateWindow(HWND hwnd) {
+    MSG msg;
+    while (PeekMessage(&msg, hwnd, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessage(&msg);
+    return true;
+}
+
+} // namespace wm
