@@ -23,7 +23,9 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetFocus() { return IsWindow(focus) ? focus : nullptr; }
+HWND GetFocus() {
+    return IsWindow(focus) ? focus : nullptr;
+}
 
 HWND SetCapture(HWND hwnd) {
     HWND old = IsWindow(capture) ? capture : nullptr;
@@ -32,7 +34,9 @@ HWND SetCapture(HWND hwnd) {
     return old;
 }
 
-HWND GetCapture() { return IsWindow(capture) ? capture : nullptr; }
+HWND GetCapture() {
+    return IsWindow(capture) ? capture : nullptr;
+}
 
 bool ReleaseCapture() {
     HWND old = GetCapture();
@@ -41,7 +45,9 @@ bool ReleaseCapture() {
     return true;
 }
 
-short GetKeyState(int) { return 0; }
+short GetKeyState(int) {
+    return 0;
+}
 
 bool GetCursorPos(TPoint* point) {
     if (point) *point = L().cursorPos;
@@ -65,7 +71,24 @@ gdi::Region VisibleClient(Window* w, TPoint& origin) {
         if (!gdi::IntersectRect(r, visible, pr)) r = {};
         visible = r;
     }
-    return gdi::Region(visible);
+    gdi::Region region(visible);
+    // Children (WS_CLIPCHILDREN) and siblings above (WS_CLIPSIBLINGS) are left out.
+    auto cut = [&](Window* other) {
+        if (!other->Visible()) return;
+        TPoint o = other->parent ? ClientOrigin(other->parent) : TPoint{};
+        TPoint mine = ClientOrigin(w);
+        TRect r = other->rect;
+        gdi::OffsetRect(r, o.X - mine.X, o.Y - mine.Y);
+        region.Combine(region, gdi::Region(r), gdi::RGN_DIFF);
+    };
+    if (w->style & WS_CLIPCHILDREN)
+        for (Window* c : w->children) cut(c);
+    if ((w->style & WS_CLIPSIBLINGS) && w->parent && !IsRoot(w->parent))
+        for (Window* sibling : w->parent->children) {
+            if (sibling == w) break;
+            cut(sibling);
+        }
+    return region;
 }
 
 } // namespace

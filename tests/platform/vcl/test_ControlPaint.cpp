@@ -1,0 +1,146 @@
+// Painting: a windowed control paints itself, then its graphic children in z-order over it (an opaque child hides
+// what the parent would paint beneath it); child windows paint over both; Repaint paints at once.
+#include "ControlTestSupport.h"
+
+#include "platform/gdi/testing/PixelGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace ctltest {
+namespace {
+
+// The root paints a black line on every even row over its white background. T is a transparent red frame, O an
+// opaque blue frame (the root paints nothing inside it, so its inside stays background), F an opaque green block
+// above both, P a yellow child window above everything, H a hidden block.
+constexpr std::string_view kLayers = R"(object Root: TTestRoot
+  Width = 20
+  Height = 12
+  Lines = True
+  object T: TTestShape
+    Left = 1
+    Top = 1
+    Width = 6
+    Height = 6
+    Color = clRed
+    Filled = False
+  end
+  object O: TTestShape
+    Left = 9
+    Top = 1
+    Width = 6
+    Height = 6
+    Color = clBlue
+    Filled = False
+    Opaque = True
+  end
+  object F: TTestShape
+    Left = 5
+    Top = 5
+    Width = 6
+    Height = 4
+    Color = clLime
+    Opaque = True
+  end
+  object H: TTestShape
+    Left = 0
+    Top = 9
+    Width = 4
+    Height = 3
+    Color = clFuchsia
+    Visible = False
+  end
+  object P: TTestPanel
+    Left = 13
+    Top = 6
+    Width = 6
+    Height = 5
+    Color = clYellow
+  end
+end
+)";
+
+#define LEGEND                                                                                                         \
+    ({{gdi::clWhite, '.'},                                                                                             \
+      {gdi::clBlack, 'K'},                                                                                             \
+      {gdi::clRed, 'R'},                                                                                               \
+      {gdi::clBlue, 'B'},                                                                                              \
+      {gdi::clLime, 'G'},                                                                                              \
+      {gdi::clYellow, 'Y'},                                                                                            \
+      {gdi::clAqua, 'A'},                                                                                              \
+      {gdi::clFuchsia, 'M'}})
+
+TEST_F(ControlTest, GraphicChildrenPaintOverTheirParentAndUnderChildWindows) {
+    Load(kLayers);
+    root()->Show();
+    app.pump();
+    EXPECT_PIXELS(*surface(), TRect(0, 0, 20, 12), LEGEND,
+                  "KKKKKKKKKKKKKKKKKKKK\n"
+                  ".RRRRRR..BBBBBB.....\n"
+                  "KRKKKKRKKB....BKKKKK\n"
+                  ".R....R..B....B.....\n"
+                  "KRKKKKRKKB....BKKKKK\n"
+                  ".R...GGGGGG...B.....\n"
+                  "KRRRRGGGGGGBBYYYYYYK\n"
+                  ".....GGGGGG..YYYYYY.\n"
+                  "KKKKKGGGGGGKKYYYYYYK\n"
+                  ".............YYYYYY.\n"
+                  "KKKKKKKKKKKKKYYYYYYK\n"
+                  "....................\n");
+    EXPECT_EQ(Log(), (Lines{"paint Root", "paint T", "paint O", "paint F", "paint P"}));
+}
+
+TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent) {
+    Load(kLayers);
+    root()->Show();
+    app.pump();
+    Log().clear();
+    const TRect shapes(0, 0, 16, 9);
+
+    // Invalidating waits for the next paint.
+    auto* f = Find<TTestShape>("F");
+    f->SetColorQuietly(gdi::clAqua);
+    f->Invalidate();
+    EXPECT_PIXELS(*surface(), TRect(5, 5, 11, 9), LEGEND, "GGGGGG\nGGGGGG\nGGGGGG\nGGGGGG\n");
+    app.pump();
+    EXPECT_PIXELS(*surface(), TRect(5, 5, 11, 9), LEGEND, "AAAAAA\nAAAAAA\nAAAAAA\nAAAAAA\n");
+
+    // An opaque control paints itself (and what lies above it) at once, without its parent.
+    Log().clear();
+    f->SetColorQuietly(gdi::clFuchsia);
+    f->Repaint();
+    EXPECT_PIXELS(*surface(), TRect(5, 5, 11, 9), LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
+    EXPECT_EQ(Log(), (Lines{"paint F"}));
+
+    // A transparent one needs what lies beneath it: the parent paints, now, and the control over it.
+    Log().clear();
+    auto* t = Find<TTestShape>("T");
+    t->SetColorQuietly(gdi::clAqua);
+    t->Repaint();
+    EXPECT_PIXELS(*surface(), shapes, LEGEND,
+                  "KKKKKKKKKKKKKKKK\n"
+                  ".AAAAAA..BBBBBB.\n"
+                  "KAKKKKAKKB....BK\n"
+                  ".A....A..B....B.\n"
+                  "KAKKKKAKKB....BK\n"
+                  ".A...MMMMMM...B.\n"
+                  "KAAAAMMMMMMBBYYY\n"
+                  ".....MMMMMM..YYY\n"
+                  "KKKKKMMMMMMKKYYY\n");
+    EXPECT_EQ(Log(), (Lines{"paint Root", "paint T", "paint O", "paint F"}));
+}
+
+TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
+    Load(kLayers);
+    root()->Show();
+    app.pump();
+    auto* h = Find<TTestShape>("H");
+    h->Show();
+    app.pump();
+    EXPECT_PIXELS(*surface(), TRect(0, 9, 4, 12), LEGEND, "MMMM\nMMMM\nMMMM\n");
+    h->Hide();
+    app.pump();
+    EXPECT_PIXELS(*surface(), TRect(0, 9, 4, 12), LEGEND, "....\nKKKK\n....\n");
+}
+
+} // namespace
+} // namespace ctltest
