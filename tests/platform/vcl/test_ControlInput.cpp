@@ -1,0 +1,306 @@
+// Mouse and keys: graphic children take their parent window's mouse messages, clicks and double clicks, capture,
+// the control under the mouse, context menus, focus with OnEnter and OnExit, and the key events.
+#include "ControlTestSupport.h"
+
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/WmPending.h"
+
+#include <gtest/gtest.h>
+
+namespace ctltest {
+namespace {
+
+using wm::MAKELPARAM;
+
+constexpr std::string_view kMouse = R"(object Root: TTestRoot
+  Width = 100
+  Height = 60
+  object S: TTestShape
+    Left = 10
+    Top = 10
+    Width = 20
+    Height = 20
+  end
+  object D: TTestShape
+    Left = 10
+    Top = 40
+    Width = 10
+    Height = 10
+    Enabled = False
+  end
+  object P: TTestPanel
+    Left = 50
+    Top = 10
+    Width = 30
+    Height = 30
+    object Q: TTestShape
+      Left = 5
+      Top = 5
+      Width = 10
+      Height = 10
+    end
+  end
+end
+)";
+
+class MouseTest : public ControlTest {
+protected:
+    void SetUp() override {
+        Load(kMouse);
+        root()->Show();
+        for (const char* name : {"S", "D", "Q"}) Watch(Find<TControl>(name));
+        Watch(root());
+        Log().clear();
+    }
+
+    // Logs the control's mouse events and clicks.
+    static void Watch(TControl* c) {
+        auto xy = [](int x, int y) { return " " + std::to_string(x) + "," + std::to_string(y); };
+        c->OnMouseDown = [c, xy](TObject*, TMouseButton b, TShiftState s, int x, int y) {
+            Log().push_back("down " + c->Name() + xy(x, y) + (b == mbRight ? " right" : "") +
+                            (s.Contains(ssDouble) ? " double" : ""));
+        };
+        c->OnMouseUp = [c, xy](TObject*, TMouseButton, TShiftState, int x, int y) {
+            Log().push_back("up " + c->Name() + xy(x, y));
+        };
+        c->OnClick = [c](TObject*) { Log().push_back("click " + c->Name()); };
+        c->OnDblClick = [c](TObject*) { Log().push_back("dblclick " + c->Name()); };
+    }
+
+    void Mouse(TWinControl* w, UINT msg, int x, int y, WPARAM keys = 0) {
+        wm::SendMessage(w->Handle(), msg, keys, MAKELPARAM(x, y));
+    }
+
+    // The log without (or with only) the entering and leaving of the mouse.
+    static Lines Events() { return Filtered(false); }
+    static Lines Crossings() { return Filtered(true); }
+
+private:
+    static Lines Filtered(bool crossings) {
+        Lines out;
+        for (const std::string& line : Log())
+            if ((line.rfind("mouse-", 0) == 0) == crossings) out.push_back(line);
+        return out;
+    }
+};
+
+TEST_F(MouseTest, AGraphicChildTakesItsParentWindowsMouseMessagesInItsOwnCoordinates) {
+    Mouse(root(), wm::WM_LBUTTONDOWN, 15, 17, wm::MK_LBUTTON);
+    Mouse(root(), wm::WM_LBUTTONUP, 16, 18);
+    Mouse(root(), wm::WM_RBUTTONDOWN, 29, 29, wm::MK_RBUTTON);
+    // A disabled child takes nothing: its parent does.
+    Mouse(root(), wm::WM_LBUTTONDOWN, 12, 42, wm::MK_LBUTTON);
+    Mouse(root(), wm::WM_LBUTTONUP, 12, 42);
+    auto* p = Find<TTestPanel>("P");
+    Mouse(p, wm::WM_LBUTTONDOWN, 6, 7, wm::MK_LBUTTON);
+    Mouse(p, wm::WM_LBUTTONUP, 6, 7);
+    // The click comes before the release's own event, as the framework has it.
+    EXPECT_EQ(Events(), (Lines{"down S 5,7", "click S", "up S 6,8", "down S 19,19 right", "down Root 12,42",
+                               "click Root", "up Root 12,42", "down Q 1,2", "click Q", "up Q 1,2"}));
+}
+
+TEST_F(MouseTest, APressHoldsTheMouseAndOnlyAReleaseOverTheControlClicks) {
+    auto* s = Find<TTestShape>("S");
+    Mouse(root(), wm::WM_LBUTTONDOWN, 15, 15, wm::MK_LBUTTON);
+    EXPECT_EQ(GetCaptureControl(), s);
+    EXPECT_EQ(wm::GetCapture(), root()->Handle()) << "the parent's window holds it for the graphic control";
+    s->OnMouseMove = [](TObject*, TShiftState, int x, int y) {
+        Log().push_back("move S " + std::to_string(x) + "," + std::to_string(y));
+    };
+    Mouse(root(), wm::WM_MOUSEMOVE, 70, 50, wm::MK_LBUTTON); // over P's place: still S's
+    Mouse(root(), wm::WM_LBUTTONUP, 70, 50);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_EQ(Events(), (Lines{"down S 5,5", "move S 60,40", "up S 60,40"}));
+
+    // A mode broken off (WM_CANCELMODE) releases the mouse, and the release that follows clicks nothing.
+    Log().clear();
+    Mouse(root(), wm::WM_LBUTTONDOWN, 15, 15, wm::MK_LBUTTON);
+    wm::SendMessage(root()->Handle(), wm::WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    Mouse(root(), wm::WM_LBUTTONUP, 15, 15);
+    EXPECT_EQ(Events(), (Lines{"down S 5,5", "up S -1,-1", "up S 5,5"}));
+}
+
+TEST_F(MouseTest, DoubleClicksAreClicksForControlsThatDoNotTakeThem) {
+    auto* s = Find<TTestShape>("S");
+    Mouse(root(), wm::WM_LBUTTONDBLCLK, 15, 15, wm::MK_LBUTTON);
+    Mouse(root(), wm::WM_LBUTTONUP, 15, 15);
+    s->SetControlStyle(s->ControlStyle() - csDoubleClicks);
+    Mouse(root(), wm::WM_LBUTTONDBLCLK, 15, 15, wm::MK_LBUTTON);
+    Mouse(root(), wm::WM_LBUTTONUP, 15, 15);
+    EXPECT_EQ(Events(), (Lines{"dblclick S", "down S 5,5 double", "up S 5,5", "down S 5,5", "click S", "up S 5,5"}));
+}
+
+TEST_F(MouseTest, TheControlUnderTheMouseHearsItEnterAndLeave) {
+    auto* p = Find<TTestPanel>("P");
+    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15); // S
+    Mouse(root(), wm::WM_MOUSEMOVE, 16, 16); // still S
+    Mouse(root(), wm::WM_MOUSEMOVE, 40, 5);  // the root itself
+    Mouse(p, wm::WM_MOUSEMOVE, 1, 1);        // P
+    Mouse(p, wm::WM_MOUSEMOVE, 7, 7);        // Q inside P
+    Mouse(root(), wm::WM_MOUSEMOVE, 12, 42); // D, disabled: its own handlers decide what to make of it
+    wm::SendMessage(root()->Handle(), wm::WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Crossings(), (Lines{"mouse-enter S", "mouse-leave S", "mouse-enter P", "mouse-leave P", "mouse-enter Q",
+                                  "mouse-leave Q", "mouse-enter D", "mouse-leave D"}));
+
+    // While a control holds the mouse only it hears of entering and leaving.
+    Log().clear();
+    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15);
+    Mouse(root(), wm::WM_LBUTTONDOWN, 15, 15, wm::MK_LBUTTON);
+    Log().clear();
+    Mouse(root(), wm::WM_MOUSEMOVE, 65, 25, wm::MK_LBUTTON); // over P
+    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15, wm::MK_LBUTTON); // back over S
+    EXPECT_EQ(Crossings(), (Lines{"mouse-leave S", "mouse-enter S"}));
+}
+
+TEST_F(MouseTest, AFreedControlIsForgottenAsTheOneUnderTheMouse) {
+    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15);
+    Free(Find<TTestShape>("S"));
+    Mouse(root(), wm::WM_MOUSEMOVE, 40, 5);
+    EXPECT_EQ(Crossings(), (Lines{"mouse-enter S"}));
+}
+
+// ---- context menus -----------------------------------------------------------------------------------------------
+
+class TLoggedMenu : public TPopupMenu {
+    VCL_CLASS(TLoggedMenu, TPopupMenu)
+public:
+    using TPopupMenu::TPopupMenu;
+    void Popup(int X, int Y) override {
+        auto* c = dynamic_cast<TComponent*>(PopupComponent);
+        Log().push_back("popup " + (c ? c->Name() : std::string("?")) + " " + std::to_string(X) + "," +
+                        std::to_string(Y));
+    }
+};
+
+TEST_F(MouseTest, AContextMenuPopsUpForTheControlUnderTheMouse) {
+    auto* menu = new TLoggedMenu(root());
+    auto* s = Find<TTestShape>("S");
+    auto* p = Find<TTestPanel>("P");
+    s->SetPopupMenu(menu);
+    p->SetPopupMenu(menu);
+    const TPoint origin = root()->ClientOrigin();
+    auto context = [&](TWinControl* w, int x, int y) {
+        return wm::SendMessage(w->Handle(), wm::WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->Handle()),
+                               MAKELPARAM(x, y));
+    };
+    EXPECT_EQ(context(root(), origin.X + 12, origin.Y + 13), 1);
+    EXPECT_EQ(context(p, -1, -1), 1) << "from the keyboard: at the control's corner";
+    EXPECT_EQ(context(root(), origin.X + 40, origin.Y + 5), 0) << "the root has no menu";
+    menu->AutoPopup = false;
+    EXPECT_EQ(context(root(), origin.X + 12, origin.Y + 13), 0);
+    EXPECT_EQ(Events(), (Lines{"popup S " + std::to_string(origin.X + 12) + "," + std::to_string(origin.Y + 13),
+                               "popup P " + std::to_string(origin.X + 50) + "," + std::to_string(origin.Y + 10)}));
+    Free(menu);
+    EXPECT_EQ(s->PopupMenu(), nullptr) << "a freed menu is unlinked";
+}
+
+// ---- focus and keys ----------------------------------------------------------------------------------------------
+
+constexpr std::string_view kFocus = R"(object Root: TTestRoot
+  object P1: TTestPanel
+    OnEnter = Entered
+    OnExit = Exited
+    object E1: TTestEdit
+      OnEnter = Entered
+      OnExit = Exited
+    end
+  end
+  object P2: TTestPanel
+    Left = 60
+    OnEnter = Entered
+    OnExit = Exited
+    object E2: TTestEdit
+      OnEnter = Entered
+      OnExit = Exited
+    end
+  end
+end
+)";
+
+TEST_F(ControlTest, FocusLeavesAndEntersTheContainersOnTheWay) {
+    Load(kFocus);
+    root()->Show();
+    auto* e1 = Find<TTestEdit>("E1");
+    auto* e2 = Find<TTestEdit>("E2");
+    e1->SetFocus();
+    EXPECT_TRUE(e1->Focused());
+    EXPECT_EQ(Log(), (Lines{"enter P1", "enter E1"}));
+    Log().clear();
+    e2->SetFocus();
+    EXPECT_TRUE(e2->Focused());
+    EXPECT_FALSE(e1->Focused());
+    EXPECT_EQ(Log(), (Lines{"exit E1", "exit P1", "enter P2", "enter E2"}));
+
+    // A control that cannot take the focus says so.
+    Find<TTestPanel>("P1")->SetEnabled(false);
+    EXPECT_FALSE(e1->CanFocus());
+    try {
+        e1->SetFocus();
+        ADD_FAILURE() << "focused a control in a disabled container";
+    } catch (const rtl::EInvalidOperation& e) {
+        EXPECT_STREQ(e.what(), "Cannot focus a disabled or invisible window");
+    }
+    e2->Hide();
+    EXPECT_FALSE(e2->CanFocus());
+}
+
+TEST_F(ControlTest, AFreedFocusedControlLeavesNoDanglingFocusRecord) {
+    Load(kFocus);
+    root()->Show();
+    Find<TTestEdit>("E1")->SetFocus();
+    Free(Find<TTestPanel>("P1"));
+    EXPECT_EQ(root()->FocusedControl(), root());
+    Log().clear();
+    Find<TTestEdit>("E2")->SetFocus();
+    EXPECT_EQ(Log(), (Lines{"enter P2", "enter E2"}));
+}
+
+// An edit whose window is of another class: what its own handling passes on reaches that class's procedure.
+class TSubEdit : public TTestEdit {
+    VCL_CLASS(TSubEdit, TTestEdit)
+public:
+    using TTestEdit::TTestEdit;
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TTestEdit::CreateParams(Params);
+        CreateSubClass(Params, "KeyLog");
+    }
+};
+
+wm::LRESULT KeyLogProc(HWND hwnd, UINT msg, WPARAM wParam, wm::LPARAM lParam) {
+    if (msg == wm::WM_KEYDOWN || msg == wm::WM_CHAR)
+        Log().push_back(std::string(msg == wm::WM_CHAR ? "class char " : "class key ") + std::to_string(wParam));
+    return wm::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ControlTest, KeyEventsSeeKeysFirstAndAClearedKeyGoesNoFurther) {
+    wm::WNDCLASS wc;
+    wc.lpfnWndProc = KeyLogProc;
+    wc.lpszClassName = "KeyLog";
+    wm::RegisterClass(wc);
+    Load("object Root: TTestRoot\nend\n");
+    root()->Show();
+    auto* edit = new TSubEdit(root());
+    edit->SetParent(root());
+    EXPECT_EQ(edit->DefWndProc(), wm::WNDPROC(KeyLogProc));
+    edit->OnKeyDown = [](TObject*, uint16_t& key, TShiftState shift) {
+        Log().push_back("key " + std::to_string(key) + (shift.Contains(ssAlt) ? " alt" : ""));
+        if (key == 13) key = 0;
+    };
+    edit->OnKeyPress = [](TObject*, char& key) {
+        Log().push_back(std::string("press ") + key);
+        if (key == 'a') key = 'b';
+        if (key == 'x') key = 0;
+    };
+    HWND h = edit->Handle();
+    wm::SendMessage(h, wm::WM_KEYDOWN, 65, 0);
+    wm::SendMessage(h, wm::WM_KEYDOWN, 13, 0x20000000);
+    wm::SendMessage(h, wm::WM_CHAR, 'a', 0);
+    wm::SendMessage(h, wm::WM_CHAR, 'x', 0);
+    EXPECT_EQ(Log(), (Lines{"key 65", "class key 65", "key 13 alt", "press a", "class char 98", "press x"}));
+}
+
+} // namespace
+} // namespace ctltest
