@@ -29,7 +29,7 @@ void TTestRoot::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Caption", "Color", "Font", "Visible", "OnClick", "OnResize"});
     p.Prop("Framed", &TTestRoot::Framed).Default(false);
     p.Prop("Lines", &TTestRoot::Lines).Default(false);
-    VCL_METHODS(p, TTestRoot, Changed, Clicked, Entered, Exited);
+    VCL_METHODS(p, TTestRoot, Changed, Clicked, Entered, Exited, Resized);
 }
 
 void TTestRoot::CreateParams(TCreateParams& Params) {
@@ -62,6 +62,9 @@ void TTestRoot::Entered(TObject* Sender) {
 }
 void TTestRoot::Exited(TObject* Sender) {
     Note("exit", static_cast<TComponent*>(Sender));
+}
+void TTestRoot::Resized(TObject* Sender) {
+    Note("resize", static_cast<TComponent*>(Sender));
 }
 
 // ---- TTestPanel --------------------------------------------------------------------------------------------------

@@ -40,6 +40,7 @@ public:
     void Clicked(TObject* Sender);
     void Entered(TObject* Sender);
     void Exited(TObject* Sender);
+    void Resized(TObject* Sender);
 
 protected:
     void CreateParams(TCreateParams& Params) override;

@@ -129,6 +129,32 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
     EXPECT_EQ(Log(), (Lines{"paint Root", "paint T", "paint O", "paint F"}));
 }
 
+TEST_F(ControlTest, ACanvasDrawsOutsidePaintingAndGivesItsDCBackAfterTheMessage) {
+    Load(kLayers);
+    root()->Show();
+    app.pump();
+    auto* p = Find<TTestPanel>("P");
+    auto* t = Find<TTestShape>("T");
+    wm::TWndMethod old = p->WindowProc;
+    p->WindowProc = [p, t, old](TMessage& m) {
+        if (m.Msg == WM_TESTPING) {
+            // A graphic control's canvas draws at its place on its parent, clipped to it.
+            t->Canvas()->Brush()->SetColor(gdi::clAqua);
+            t->Canvas()->FillRect(TRect(-5, -5, 3, 3));
+            p->Canvas()->Brush()->SetColor(gdi::clFuchsia);
+            p->Canvas()->FillRect(TRect(0, 0, 2, 2));
+            EXPECT_TRUE(t->Canvas()->HandleAllocated());
+        }
+        old(m);
+    };
+    wm::SendMessage(p->Handle(), WM_TESTPING, 0, 0);
+    EXPECT_FALSE(t->Canvas()->HandleAllocated()) << "released after the message";
+    EXPECT_FALSE(p->Canvas()->HandleAllocated());
+    EXPECT_PIXELS(*surface(), TRect(0, 0, 5, 5), LEGEND, "KKKKK\n.AAAR\nKAAAK\n.AAA.\nKRKKK\n");
+    EXPECT_PIXELS(*surface(), TRect(12, 5, 16, 9), LEGEND, "..B.\nBMMY\n.MMY\nKYYY\n");
+    p->WindowProc = old;
+}
+
 TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
     Load(kLayers);
     root()->Show();

@@ -80,6 +80,38 @@ TEST_F(ControlTest, ADescriptionBuildsTheTreeOfOwnersParentsAndWindows) {
     // Aligned on the root's first WM_SIZE.
     EXPECT_EQ(top->BoundsRect(), (TRect{0, 0, 200, 40}));
     EXPECT_EQ(client->BoundsRect(), (TRect{0, 40, 200, 150}));
+    EXPECT_EQ(shape->ClientToScreen({1, 2}), (TPoint{10 + 4 + 1, 20 + 4 + 2}));
+    EXPECT_EQ(inner->ScreenToClient({10, 20}), (TPoint{-5, -45}));
+
+    // Hiding a windowed control hides its window; its children keep theirs.
+    client->Hide();
+    EXPECT_FALSE(wm::IsWindowVisible(client->Handle()));
+    EXPECT_FALSE(wm::IsWindowVisible(inner->Handle()));
+    EXPECT_TRUE(inner->Showing());
+    client->Show();
+    EXPECT_TRUE(wm::IsWindowVisible(inner->Handle()));
+}
+
+TEST_F(ControlTest, OnResizeFiresForChangesAfterLoadingOnly) {
+    Load(R"(object Root: TTestRoot
+  Width = 100
+  Height = 80
+  OnResize = Resized
+  object Shape1: TTestShape
+    Width = 20
+    OnResize = Resized
+  end
+  object Panel1: TTestPanel
+    Width = 30
+    OnResize = Resized
+  end
+end
+)");
+    EXPECT_TRUE(Log().empty()) << Log().front();
+    Find<TControl>("Shape1")->SetWidth(25);
+    root()->Show(); // the new windows report their sizes
+    Find<TControl>("Panel1")->SetHeight(40);
+    EXPECT_EQ(Log(), (Lines{"resize Shape1", "resize Root", "resize Panel1", "resize Panel1"}));
 }
 
 TEST_F(ControlTest, TheTreeWritesAndReadsBackWithColoursByName) {
@@ -320,6 +352,22 @@ TEST_F(ControlTest, ParentFontReachesTheChildrenThatFollowTheirParent) {
     EXPECT_EQ(grandchild->Font()->Handle(), root()->Font()->Handle());
 }
 
+TEST_F(ControlTest, ASystemColourChangeReachesEveryControl) {
+    Load(kNested);
+    root()->Show();
+    Lines heard;
+    for (const char* name : {"Top1", "Shape1", "Edit1", "Client1", "Inner1"}) {
+        TControl* c = Find<TControl>(name);
+        wm::TWndMethod old = c->WindowProc;
+        c->WindowProc = [&heard, c, old](TMessage& m) {
+            if (m.Msg == CM_SYSCOLORCHANGE) heard.push_back(c->Name());
+            old(m);
+        };
+    }
+    wm::SendMessage(root()->Handle(), wm::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(heard, (Lines{"Top1", "Shape1", "Edit1", "Client1", "Inner1"}));
+}
+
 TEST_F(ControlTest, Ctl3DReachesTheWindowedChildrenThatFollowTheirParent) {
     Load(kFamily);
     auto* follows = Find<TTestPanel>("Follows");
@@ -333,6 +381,16 @@ TEST_F(ControlTest, Ctl3DReachesTheWindowedChildrenThatFollowTheirParent) {
     root()->SetCtl3D(true);
     EXPECT_TRUE(own->Ctl3D());
     EXPECT_TRUE(follows->Ctl3D());
+
+    // Hints follow the same way.
+    root()->SetShowHint(true);
+    EXPECT_TRUE(Find<TControl>("Grandchild")->ShowHint());
+    follows->SetShowHint(false);
+    EXPECT_FALSE(follows->ParentShowHint());
+    root()->SetShowHint(false);
+    root()->SetShowHint(true);
+    EXPECT_FALSE(follows->ShowHint());
+    EXPECT_TRUE(Find<TControl>("UnderOwn")->ShowHint());
 }
 
 // ---- re-creating windows -----------------------------------------------------------------------------------------
