@@ -59,6 +59,10 @@ constexpr std::string_view kLayers = R"(object Root: TTestRoot
 end
 )";
 
+TRect Area(int left, int top, int right, int bottom) {
+    return {left, top, right, bottom};
+}
+
 #define LEGEND                                                                                                         \
     ({{gdi::clWhite, '.'},                                                                                             \
       {gdi::clBlack, 'K'},                                                                                             \
@@ -73,7 +77,7 @@ TEST_F(ControlTest, GraphicChildrenPaintOverTheirParentAndUnderChildWindows) {
     Load(kLayers);
     root()->Show();
     app.pump();
-    EXPECT_PIXELS(*surface(), TRect(0, 0, 20, 12), LEGEND,
+    EXPECT_PIXELS(*surface(), Area(0, 0, 20, 12), LEGEND,
                   "KKKKKKKKKKKKKKKKKKKK\n"
                   ".RRRRRR..BBBBBB.....\n"
                   "KRKKKKRKKB....BKKKKK\n"
@@ -94,21 +98,21 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
     root()->Show();
     app.pump();
     Log().clear();
-    const TRect shapes(0, 0, 16, 9);
+    const TRect shapes = Area(0, 0, 16, 9);
 
     // Invalidating waits for the next paint.
     auto* f = Find<TTestShape>("F");
     f->SetColorQuietly(gdi::clAqua);
     f->Invalidate();
-    EXPECT_PIXELS(*surface(), TRect(5, 5, 11, 9), LEGEND, "GGGGGG\nGGGGGG\nGGGGGG\nGGGGGG\n");
+    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "GGGGGG\nGGGGGG\nGGGGGG\nGGGGGG\n");
     app.pump();
-    EXPECT_PIXELS(*surface(), TRect(5, 5, 11, 9), LEGEND, "AAAAAA\nAAAAAA\nAAAAAA\nAAAAAA\n");
+    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "AAAAAA\nAAAAAA\nAAAAAA\nAAAAAA\n");
 
     // An opaque control paints itself (and what lies above it) at once, without its parent.
     Log().clear();
     f->SetColorQuietly(gdi::clFuchsia);
     f->Repaint();
-    EXPECT_PIXELS(*surface(), TRect(5, 5, 11, 9), LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
+    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
     EXPECT_EQ(Log(), (Lines{"paint F"}));
 
     // A transparent one needs what lies beneath it: the parent paints, now, and the control over it.
@@ -140,9 +144,9 @@ TEST_F(ControlTest, ACanvasDrawsOutsidePaintingAndGivesItsDCBackAfterTheMessage)
         if (m.Msg == WM_TESTPING) {
             // A graphic control's canvas draws at its place on its parent, clipped to it.
             t->Canvas()->Brush()->SetColor(gdi::clAqua);
-            t->Canvas()->FillRect(TRect(-5, -5, 3, 3));
+            t->Canvas()->FillRect(Area(-5, -5, 3, 3));
             p->Canvas()->Brush()->SetColor(gdi::clFuchsia);
-            p->Canvas()->FillRect(TRect(0, 0, 2, 2));
+            p->Canvas()->FillRect(Area(0, 0, 2, 2));
             EXPECT_TRUE(t->Canvas()->HandleAllocated());
         }
         old(m);
@@ -150,8 +154,8 @@ TEST_F(ControlTest, ACanvasDrawsOutsidePaintingAndGivesItsDCBackAfterTheMessage)
     wm::SendMessage(p->Handle(), WM_TESTPING, 0, 0);
     EXPECT_FALSE(t->Canvas()->HandleAllocated()) << "released after the message";
     EXPECT_FALSE(p->Canvas()->HandleAllocated());
-    EXPECT_PIXELS(*surface(), TRect(0, 0, 5, 5), LEGEND, "KKKKK\n.AAAR\nKAAAK\n.AAA.\nKRKKK\n");
-    EXPECT_PIXELS(*surface(), TRect(12, 5, 16, 9), LEGEND, "..B.\nBMMY\n.MMY\nKYYY\n");
+    EXPECT_PIXELS(*surface(), Area(0, 0, 5, 5), LEGEND, "KKKKK\n.AAAR\nKAAAK\n.AAA.\nKRKKK\n");
+    EXPECT_PIXELS(*surface(), Area(12, 5, 16, 9), LEGEND, "..B.\nBMMY\n.MMY\nKYYY\n");
     p->WindowProc = old;
 }
 
@@ -162,10 +166,10 @@ TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
     auto* h = Find<TTestShape>("H");
     h->Show();
     app.pump();
-    EXPECT_PIXELS(*surface(), TRect(0, 9, 4, 12), LEGEND, "MMMM\nMMMM\nMMMM\n");
+    EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), LEGEND, "MMMM\nMMMM\nMMMM\n");
     h->Hide();
     app.pump();
-    EXPECT_PIXELS(*surface(), TRect(0, 9, 4, 12), LEGEND, "....\nKKKK\n....\n");
+    EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), LEGEND, "....\nKKKK\n....\n");
 }
 
 } // namespace
