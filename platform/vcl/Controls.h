@@ -70,7 +70,8 @@ TAnchors AnchorAlign(TAlign Align);
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
-using TKeyPressEvent = TEvent<void(TObject* Sender, char& Key)>;
+// A typed character as WM_CHAR brings it: a Unicode code point (0 drops it).
+using TKeyPressEvent = TEvent<void(TObject* Sender, char32_t& Key)>;
 
 namespace msg {
 inline constexpr const char* SParentRequired = "Control '%s' has no parent window";
@@ -527,7 +528,7 @@ protected:
     virtual void DoExit();
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
     virtual void KeyUp(uint16_t& Key, TShiftState Shift);
-    virtual void KeyPress(char& Key);
+    virtual void KeyPress(char32_t& Key);
 
     // Painting: the default paint of the window class (for the framework's own classes, nothing).
     virtual void PaintWindow(HDC DC);
@@ -550,6 +551,8 @@ protected:
     void WMKeyDown(TMessage& Message);
     void WMKeyUp(TMessage& Message);
     void WMChar(TMessage& Message);
+    void WMSetCursor(TMessage& Message);
+    void CMCursorChanged(TMessage& Message);
     void CMShowingChanged(TMessage& Message);
     void CMVisibleChanged(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
@@ -602,6 +605,10 @@ private:
 
 // The control a window belongs to, or nullptr.
 TWinControl* FindControl(HWND Handle);
+// The control whose window is at a screen point (the nearest with a control, going up from the window there).
+TWinControl* FindVCLWindow(TPoint Pos);
+// The control at a screen point: the windowed one there or its graphic child at that point.
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
 
 // The control that has the mouse: a windowed control whose window has the capture, or the graphic child of it that
 // took it (its parent's window holds the capture on its behalf). Setting nullptr releases the capture.

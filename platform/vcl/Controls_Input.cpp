@@ -2,14 +2,14 @@
 // take their parent window's mouse messages), the control under the mouse (CM_MOUSEENTER / CM_MOUSELEAVE),
 // context menus, WM_CANCELMODE, and the key messages of windowed controls (OnKeyDown, OnKeyPress, OnKeyUp).
 //
-// The control under the mouse is worked out after each mouse message a control's window handles, from the point of
-// the message: the deepest shown control at that point in the receiving window's tree. While a control has the
-// mouse captured only it hears that it was entered or left.
+// The control under the mouse is worked out after each mouse message a control's window handles (WM_MOUSELEAVE
+// included, which the window asks for), from where the pointer is: the control whose window is there, or its graphic
+// child at that point. While a control has the mouse captured only it hears that it was entered or left.
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/WmPending.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
@@ -24,17 +24,6 @@ TControl* mouseControl = nullptr;   // the control the mouse is over, as last wo
 
 TPoint MessagePos(LPARAM lParam) {
     return {wm::GET_X_LPARAM(lParam), wm::GET_Y_LPARAM(lParam)};
-}
-
-// The deepest shown control at a screen point within a windowed control whose window rectangle holds the point.
-TControl* ControlAtScreenPoint(TWinControl* w, TPoint screen) {
-    const TPoint client = w->ScreenToClient(screen);
-    if (!gdi::PtInRect(w->ClientRect(), client)) return w; // on its frame
-    TControl* c = w->ControlAtPos(client, true, true);
-    if (!c) return w;
-    if (auto* child = dynamic_cast<TWinControl*>(c))
-        return child->HandleAllocated() ? ControlAtScreenPoint(child, screen) : w;
-    return c;
 }
 
 void SetMouseControl(TControl* target) {
@@ -86,24 +75,34 @@ TControl* CaptureControl() {
 }
 
 void MouseMessageHandled(TWinControl* Receiver, const TMessage& Message) {
-    if (Message.Msg == wm::WM_MOUSELEAVE) {
-        if (mouseControl && Receiver->ContainsControl(mouseControl)) SetMouseControl(nullptr);
-        return;
+    TPoint cursor;
+    wm::GetCursorPos(&cursor);
+    SetMouseControl(FindDragTarget(cursor, true));
+    // The window hears when the pointer leaves it, so the control under it hears too though no message follows.
+    if (Message.Msg != wm::WM_MOUSELEAVE && mouseControl && Receiver->HandleAllocated()) {
+        wm::TRACKMOUSEEVENT track;
+        track.dwFlags = wm::TME_LEAVE;
+        track.hwndTrack = Receiver->Handle();
+        wm::TrackMouseEvent(&track);
     }
-    if (!Receiver->HandleAllocated()) return;
-    TPoint screen = Message.Msg == wm::WM_MOUSEWHEEL ? MessagePos(Message.LParam)
-                                                     : Receiver->ClientToScreen(MessagePos(Message.LParam));
-    TWinControl* root = Receiver;
-    while (root->Parent()) root = root->Parent();
-    TControl* target = nullptr;
-    TRect window;
-    if (root->HandleAllocated() && wm::IsWindowVisible(root->Handle()) && wm::GetWindowRect(root->Handle(), &window) &&
-        gdi::PtInRect(window, screen))
-        target = ControlAtScreenPoint(root, screen);
-    SetMouseControl(target);
 }
 
 } // namespace detail
+
+// ---- finding controls --------------------------------------------------------------------------------------------
+
+TWinControl* FindVCLWindow(TPoint Pos) {
+    for (HWND h = wm::WindowFromPoint(Pos); h; h = wm::GetParent(h))
+        if (TWinControl* c = FindControl(h)) return c;
+    return nullptr;
+}
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+    TWinControl* window = FindVCLWindow(Pos);
+    if (!window) return nullptr;
+    TControl* c = window->ControlAtPos(window->ScreenToClient(Pos), AllowDisabled);
+    return c ? c : window;
+}
 
 // ---- capture -----------------------------------------------------------------------------------------------------
 
@@ -284,6 +283,96 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
     return true;
 }
 
+// ---- cursors -----------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The system cursor that shows a cursor number (the framework's own pictures for dragging and splitting are the
+// nearest system ones); crNone shows none.
+wm::HCURSOR CursorHandle(TCursor cursor) {
+    const char* id = wm::IDC_ARROW;
+    switch (cursor) {
+    case crNone:
+        return nullptr;
+    case crCross:
+        id = wm::IDC_CROSS;
+        break;
+    case crIBeam:
+        id = wm::IDC_IBEAM;
+        break;
+    case crSizeNESW:
+        id = wm::IDC_SIZENESW;
+        break;
+    case crSizeNS:
+    case crVSplit:
+        id = wm::IDC_SIZENS;
+        break;
+    case crSizeNWSE:
+        id = wm::IDC_SIZENWSE;
+        break;
+    case crSizeWE:
+    case crHSplit:
+        id = wm::IDC_SIZEWE;
+        break;
+    case crUpArrow:
+        id = wm::IDC_UPARROW;
+        break;
+    case crHourGlass:
+    case crSQLWait:
+        id = wm::IDC_WAIT;
+        break;
+    case crNoDrop:
+    case crNo:
+        id = wm::IDC_NO;
+        break;
+    case crAppStart:
+        id = wm::IDC_APPSTARTING;
+        break;
+    case crHelp:
+        id = wm::IDC_HELP;
+        break;
+    case crHandPoint:
+        id = wm::IDC_HAND;
+        break;
+    case crSizeAll:
+        id = wm::IDC_SIZEALL;
+        break;
+    default:
+        break;
+    }
+    return wm::LoadCursor(nullptr, id);
+}
+
+} // namespace
+
+// Over the client area the cursor is the one of the graphic child under the pointer, else the control's own;
+// crDefault leaves it to the window class (and the parents).
+void TWinControl::WMSetCursor(TMessage& Message) {
+    if (reinterpret_cast<HWND>(Message.WParam) == handle_ &&
+        static_cast<int16_t>(wm::LOWORD(static_cast<uintptr_t>(Message.LParam))) == wm::HTCLIENT) {
+        const bool designing = ComponentState().Contains(csDesigning);
+        TCursor cursor = crDefault;
+        TPoint p;
+        wm::GetCursorPos(&p);
+        if (TControl* c = ControlAtPos(ScreenToClient(p), false))
+            cursor = c->ComponentState().Contains(csDesigning) ? crArrow : c->Cursor();
+        if (cursor == crDefault) cursor = designing ? crArrow : Cursor();
+        if (cursor != crDefault) {
+            wm::SetCursor(CursorHandle(cursor));
+            Message.Result = 1;
+            return;
+        }
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::CMCursorChanged(TMessage&) {
+    if (!handle_ || wm::GetCapture()) return;
+    TPoint p;
+    wm::GetCursorPos(&p);
+    if (FindDragTarget(p, false) == this) Perform(wm::WM_SETCURSOR, reinterpret_cast<WPARAM>(handle_), wm::HTCLIENT);
+}
+
 // ---- context menus -----------------------------------------------------------------------------------------------
 
 void TControl::WMContextMenu(TMessage& Message) {
@@ -324,7 +413,7 @@ void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
     OnKeyUp(this, Key, Shift);
 }
 
-void TWinControl::KeyPress(char& Key) {
+void TWinControl::KeyPress(char32_t& Key) {
     OnKeyPress(this, Key);
 }
 
@@ -346,9 +435,9 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
     if (ControlStyle().Contains(csNoStdEvents)) return false;
-    auto key = static_cast<char>(Message.WParam & 0xFF);
+    auto key = static_cast<char32_t>(Message.WParam);
     KeyPress(key);
-    Message.WParam = static_cast<unsigned char>(key);
+    Message.WParam = key;
     return key == 0;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
-#include "platform/vcl/WmPending.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
@@ -216,6 +216,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.WndParent = Parent() ? Parent()->handle_ : parentWindow_;
     Params.WindowClass.style = wm::CS_VREDRAW | wm::CS_HREDRAW | wm::CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = wm::DefWindowProc;
+    Params.WindowClass.hCursor = wm::LoadCursor(nullptr, wm::IDC_ARROW);
     Params.WindowClass.hbrBackground = nullptr;
     Params.WinClassName = ClassName();
 }
@@ -795,6 +796,8 @@ void TWinControl::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_KEYUP, &TWinControl::WMKeyUp);
     p.Message(wm::WM_SYSKEYUP, &TWinControl::WMKeyUp);
     p.Message(wm::WM_CHAR, &TWinControl::WMChar);
+    p.Message(wm::WM_SETCURSOR, &TWinControl::WMSetCursor);
+    p.Message(CM_CURSORCHANGED, &TWinControl::CMCursorChanged);
     p.Message(CM_SHOWINGCHANGED, &TWinControl::CMShowingChanged);
     p.Message(CM_VISIBLECHANGED, &TWinControl::CMVisibleChanged);
     p.Message(CM_ENABLEDCHANGED, &TWinControl::CMEnabledChanged);

@@ -10,51 +10,6 @@ namespace wm {
 using namespace detail;
 
 namespace {
-HWND focus = nullptr;
-HWND capture = nullptr;
-} // namespace
-
-HWND SetFocus(HWND hwnd) {
-    HWND old = IsWindow(focus) ? focus : nullptr;
-    if (hwnd == old) return old;
-    focus = hwnd;
-    if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-    return old;
-}
-
-HWND GetFocus() {
-    return IsWindow(focus) ? focus : nullptr;
-}
-
-HWND SetCapture(HWND hwnd) {
-    HWND old = IsWindow(capture) ? capture : nullptr;
-    capture = hwnd;
-    if (old && old != hwnd) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
-    return old;
-}
-
-HWND GetCapture() {
-    return IsWindow(capture) ? capture : nullptr;
-}
-
-bool ReleaseCapture() {
-    HWND old = GetCapture();
-    capture = nullptr;
-    if (old) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
-    return true;
-}
-
-short GetKeyState(int) {
-    return 0;
-}
-
-bool GetCursorPos(TPoint* point) {
-    if (point) *point = L().cursorPos;
-    return true;
-}
-
-namespace {
 
 gdi::Region VisibleClient(Window* w, TPoint& origin) {
     origin = ClientOrigin(w);

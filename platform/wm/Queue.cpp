@@ -144,16 +144,20 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
     const bool remove = (removeFlags & PM_REMOVE) != 0;
     MSG found;
 
-    // Posted messages, in order.
-    for (auto it = l.posted.begin(); it != l.posted.end(); ++it) {
-        if (!InRange(it->message, min, max) || !WindowMatches(it->hwnd, hwnd)) continue;
-        found = *it;
-        if (remove) l.posted.erase(it);
-        if (msg) *msg = found;
-        return true;
+    // Posted messages, in order, then input, made into messages as it is taken. Taking input that goes nowhere may
+    // still post (the pointer left a tracked window): those are looked for again before the loop would wait.
+    for (;;) {
+        for (auto it = l.posted.begin(); it != l.posted.end(); ++it) {
+            if (!InRange(it->message, min, max) || !WindowMatches(it->hwnd, hwnd)) continue;
+            found = *it;
+            if (remove) l.posted.erase(it);
+            if (msg) *msg = found;
+            return true;
+        }
+        const size_t postedBefore = l.posted.size();
+        if (PeekInput(msg, hwnd, min, max, remove)) return true;
+        if (l.posted.size() == postedBefore) break;
     }
-    // Input, made into messages as it is taken.
-    if (PeekInput(msg, hwnd, min, max, remove)) return true;
     // The quit request, whatever window the caller asks for.
     if (l.quitPosted && InRange(WM_QUIT, min, max)) {
         if (msg) *msg = Made(nullptr, WM_QUIT, static_cast<WPARAM>(l.quitCode), 0);

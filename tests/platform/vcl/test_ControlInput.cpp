@@ -3,7 +3,8 @@
 #include "ControlTestSupport.h"
 
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/WmPending.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/testing/InputInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ protected:
         root()->Show();
         for (const char* name : {"S", "D", "Q"}) Watch(Find<TControl>(name));
         Watch(root());
+        app.pump();
         Log().clear();
     }
 
@@ -132,31 +134,58 @@ TEST_F(MouseTest, DoubleClicksAreClicksForControlsThatDoNotTakeThem) {
 }
 
 TEST_F(MouseTest, TheControlUnderTheMouseHearsItEnterAndLeave) {
-    auto* p = Find<TTestPanel>("P");
-    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15); // S
-    Mouse(root(), wm::WM_MOUSEMOVE, 16, 16); // still S
-    Mouse(root(), wm::WM_MOUSEMOVE, 40, 5);  // the root itself
-    Mouse(p, wm::WM_MOUSEMOVE, 1, 1);        // P
-    Mouse(p, wm::WM_MOUSEMOVE, 7, 7);        // Q inside P
-    Mouse(root(), wm::WM_MOUSEMOVE, 12, 42); // D, disabled: its own handlers decide what to make of it
-    wm::SendMessage(root()->Handle(), wm::WM_MOUSELEAVE, 0, 0);
+    wm::testing::InputInjector input(app);
+    HWND r = root()->Handle(), p = Find<TTestPanel>("P")->Handle();
+    input.moveTo(r, {15, 15}); // S
+    input.moveTo(r, {16, 16}); // still S
+    input.moveTo(r, {40, 5});  // the root itself
+    input.moveTo(p, {1, 1});   // P
+    input.moveTo(p, {7, 7});   // Q inside P
+    input.moveTo(r, {12, 42}); // D, disabled: its own handlers decide what to make of it
+    input.moveTo({900, 700});  // off the window: it hears the pointer leave
     EXPECT_EQ(Crossings(), (Lines{"mouse-enter S", "mouse-leave S", "mouse-enter P", "mouse-leave P", "mouse-enter Q",
                                   "mouse-leave Q", "mouse-enter D", "mouse-leave D"}));
 
     // While a control holds the mouse only it hears of entering and leaving.
+    input.moveTo(r, {15, 15});
+    input.press();
     Log().clear();
-    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15);
-    Mouse(root(), wm::WM_LBUTTONDOWN, 15, 15, wm::MK_LBUTTON);
-    Log().clear();
-    Mouse(root(), wm::WM_MOUSEMOVE, 65, 25, wm::MK_LBUTTON); // over P
-    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15, wm::MK_LBUTTON); // back over S
+    input.moveTo(p, {15, 15});
+    input.moveTo(r, {15, 15});
+    input.release();
     EXPECT_EQ(Crossings(), (Lines{"mouse-leave S", "mouse-enter S"}));
 }
 
+TEST_F(MouseTest, ClicksOnTheWayInputTakes) {
+    wm::testing::InputInjector input(app);
+    input.click(Find<TTestPanel>("P")->Handle(), {7, 8});
+    input.doubleClick(root()->Handle(), {12, 12});
+    input.click(root()->Handle(), {12, 12}, wm::testing::Button::Right);
+    EXPECT_EQ(Events(), (Lines{"down Q 2,3", "click Q", "up Q 2,3", "down S 2,2", "click S", "up S 2,2", "dblclick S",
+                               "down S 2,2 double", "up S 2,2", "down S 2,2 right", "up S 2,2"}));
+}
+
+TEST_F(MouseTest, TheCursorIsTheOneOfTheControlUnderThePointer) {
+    wm::testing::InputInjector input(app);
+    Find<TTestShape>("S")->SetCursor(crHandPoint);
+    Find<TTestPanel>("P")->SetCursor(crIBeam);
+    const auto shown = [&](HWND hwnd, TPoint at) {
+        input.moveTo(hwnd, at);
+        return wm::SystemCursorId(wm::GetCursor());
+    };
+    EXPECT_EQ(shown(root()->Handle(), {15, 15}), 32649) << "the graphic child's";
+    EXPECT_EQ(shown(root()->Handle(), {40, 5}), 32512) << "the window class's arrow";
+    EXPECT_EQ(shown(Find<TTestPanel>("P")->Handle(), {1, 1}), 32513);
+    EXPECT_EQ(shown(Find<TTestPanel>("P")->Handle(), {7, 7}), 32513) << "Q has none of its own";
+    root()->SetCursor(crCross);
+    EXPECT_EQ(shown(root()->Handle(), {40, 6}), 32515);
+}
+
 TEST_F(MouseTest, AFreedControlIsForgottenAsTheOneUnderTheMouse) {
-    Mouse(root(), wm::WM_MOUSEMOVE, 15, 15);
+    wm::testing::InputInjector input(app);
+    input.moveTo(root()->Handle(), {15, 15});
     Free(Find<TTestShape>("S"));
-    Mouse(root(), wm::WM_MOUSEMOVE, 40, 5);
+    input.moveTo(root()->Handle(), {40, 5});
     EXPECT_EQ(Crossings(), (Lines{"mouse-enter S"}));
 }
 
@@ -289,8 +318,8 @@ TEST_F(ControlTest, KeyEventsSeeKeysFirstAndAClearedKeyGoesNoFurther) {
         Log().push_back("key " + std::to_string(key) + (shift.Contains(ssAlt) ? " alt" : ""));
         if (key == 13) key = 0;
     };
-    edit->OnKeyPress = [](TObject*, char& key) {
-        Log().push_back(std::string("press ") + key);
+    edit->OnKeyPress = [](TObject*, char32_t& key) {
+        Log().push_back("press " + std::to_string(static_cast<uint32_t>(key)));
         if (key == 'a') key = 'b';
         if (key == 'x') key = 0;
     };
@@ -299,7 +328,9 @@ TEST_F(ControlTest, KeyEventsSeeKeysFirstAndAClearedKeyGoesNoFurther) {
     wm::SendMessage(h, wm::WM_KEYDOWN, 13, 0x20000000);
     wm::SendMessage(h, wm::WM_CHAR, 'a', 0);
     wm::SendMessage(h, wm::WM_CHAR, 'x', 0);
-    EXPECT_EQ(Log(), (Lines{"key 65", "class key 65", "key 13 alt", "press a", "class char 98", "press x"}));
+    wm::SendMessage(h, wm::WM_CHAR, 0xE9, 0); // a character beyond ASCII reaches OnKeyPress whole
+    EXPECT_EQ(Log(), (Lines{"key 65", "class key 65", "key 13 alt", "press 97", "class char 98", "press 120",
+                            "press 233", "class char 233"}));
 }
 
 } // namespace

@@ -375,6 +375,14 @@ TEST_F(InputTest, TrackMouseEventPostsLeaveAndHover) {
     ASSERT_TRUE(TrackMouseEvent(&t));
     app.pump();
     EXPECT_EQ(Only(WM_MOUSELEAVE).size(), 2u);
+    // Leaving for a place no window covers: the move goes nowhere, but the leave is there for the same retrieval.
+    input.moveTo(child, {5, 5});
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    MouseInput(MouseAction::Move, {900, 700});
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_MOUSELEAVE);
+    EXPECT_EQ(msg.hwnd, child);
 }
 
 TEST_F(InputTest, WmSetCursorShowsTheClassCursorOrTheSizingShape) {
