@@ -145,24 +145,10 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
     return message.Result;
 }
 
-namespace detail {
-
-LRESULT CopyText(const std::string& text, char* buffer, size_t size) {
-    if (!buffer || size == 0) return 0;
-    size_t n = std::min(text.size(), size - 1);
-    // A text cut to fit is never cut inside a UTF-8 character.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<LRESULT>(n);
-}
-
-} // namespace detail
-
 void TControl::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
     case wm::WM_GETTEXT:
-        Message.Result = detail::CopyText(text_, reinterpret_cast<char*>(Message.LParam), Message.WParam);
+        Message.Result = wm::CopyWindowText(text_, reinterpret_cast<char*>(Message.LParam), Message.WParam);
         break;
     case wm::WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(text_.size());

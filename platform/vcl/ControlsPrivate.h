@@ -3,13 +3,7 @@
 
 #include "platform/vcl/Controls.h"
 
-#include <string>
-
 namespace vcl::detail {
-
-// Copies as much of Text as fits a buffer of Size bytes (the terminating zero included) without cutting a UTF-8
-// character; returns the bytes copied.
-LRESULT CopyText(const std::string& Text, char* Buffer, size_t Size);
 
 // A control goes away: the mouse and capture records forget it.
 void ControlDestroyed(TControl* Control);

@@ -14,20 +14,6 @@ namespace wm {
 
 using namespace detail;
 
-namespace {
-
-// Copies as much of Text as fits in a buffer of Size bytes (the terminating zero included) without cutting a
-// UTF-8 character; returns the bytes copied.
-LRESULT CopyText(const std::string& text, char* buffer, size_t size) {
-    if (!buffer || size == 0) return 0;
-    size_t n = std::min(text.size(), size - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<LRESULT>(n);
-}
-
-} // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
@@ -45,7 +31,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         *r = DefaultClientRect(*r, w->style, w->exStyle);
         return 0;
     }
-    case WM_GETTEXT: return CopyText(w->text, reinterpret_cast<char*>(lParam), wParam);
+    case WM_GETTEXT: return CopyWindowText(w->text, reinterpret_cast<char*>(lParam), wParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";

@@ -134,6 +134,9 @@ int GetWindowText(HWND hwnd, char* buffer, int maxCount);
 std::string GetWindowText(HWND hwnd);
 int GetWindowTextLength(HWND hwnd);
 bool SetWindowText(HWND hwnd, const char* text);
+// What WM_GETTEXT copies: as much of Text as fits a buffer of Size bytes (the terminating zero included), never
+// cutting a UTF-8 character; returns the bytes copied.
+LRESULT CopyWindowText(const std::string& text, char* buffer, size_t size);
 
 // ---- the screen ----------------------------------------------------------------------------------------------------
 
