@@ -81,6 +81,7 @@ void TTestPanel::DescribeClass(TClassBuilder& p) {
                 "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnResize"});
     p.Prop("Framed", &TTestPanel::Framed).Default(false);
     p.Prop("Answer", &TTestPanel::Answer).Default(0);
+    p.Prop("Inset", &TTestPanel::Inset).Default(0);
     p.Message(CM_MOUSEENTER, &TTestPanel::CMMouseEnter);
     p.Message(CM_MOUSELEAVE, &TTestPanel::CMMouseLeave);
     p.Message(WM_TESTPING, &TTestPanel::TestPing);
@@ -88,9 +89,20 @@ void TTestPanel::DescribeClass(TClassBuilder& p) {
 
 void TTestPanel::Paint() {
     Note("paint", this);
-    if (!Framed) return;
-    Canvas()->Brush()->SetColor(Font()->Color());
-    Canvas()->FrameRect(ClientRect());
+    TCanvas* c = Canvas();
+    if (Framed) {
+        c->Brush()->SetColor(Font()->Color());
+        c->FrameRect(ClientRect());
+    }
+    if (const std::string caption = Caption(); !caption.empty()) {
+        c->SetFont(Font());
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(4, 3, caption);
+    }
+}
+
+void TTestPanel::AdjustClientRect(TRect& Rect) {
+    gdi::InflateRect(Rect, -Inset, -Inset);
 }
 
 void TTestPanel::CMMouseEnter(TMessage& Message) {

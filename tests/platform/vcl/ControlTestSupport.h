@@ -47,7 +47,8 @@ protected:
     void Paint() override;
 };
 
-// A container: erased with its colour, framed in its font colour when Framed is set.
+// A container: erased with its colour, framed in its font colour when Framed is set, its caption written at its
+// top-left corner; Inset narrows the room its aligned children share.
 class TTestPanel : public TCustomControl {
     VCL_CLASS(TTestPanel, TCustomControl)
 public:
@@ -56,11 +57,11 @@ public:
 
     bool Framed = false;
     int Answer = 0;
-
-    using TWinControl::RecreateWnd;
+    int Inset = 0;
 
 protected:
     void Paint() override;
+    void AdjustClientRect(TRect& Rect) override;
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void TestPing(TMessage& Message);

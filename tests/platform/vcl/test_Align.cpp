@@ -83,6 +83,25 @@ TEST_F(ControlTest, AlignedControlsFollowTheirParentsSize) {
     EXPECT_EQ(Find<TControl>("C")->BoundsRect(), (TRect{30, 0, 300, 100}));
 }
 
+TEST_F(ControlTest, AParentNarrowsTheRoomItsChildrenAlignIn) {
+    Load(Root(200, 150, Child("TTestPanel", "P", R"(    Left = 10
+    Top = 10
+    Width = 100
+    Height = 80
+    Inset = 3
+    object T: TTestPanel
+      Align = alTop
+      Height = 20
+    end
+    object C: TTestShape
+      Align = alClient
+    end
+)")));
+    root()->Show();
+    EXPECT_EQ(Find<TControl>("T")->BoundsRect(), (TRect{3, 3, 97, 23}));
+    EXPECT_EQ(Find<TControl>("C")->BoundsRect(), (TRect{3, 23, 97, 77}));
+}
+
 TEST_F(ControlTest, TheControlThatMovesGoesFirstInItsGroup) {
     Load(Root(200, 150,
               Child("TTestPanel", "T1", "    Align = alTop\n    Height = 10\n") +

@@ -3,6 +3,7 @@
 #include "ControlTestSupport.h"
 
 #include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,105 @@ TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
     h->Hide();
     app.pump();
     EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), LEGEND, "....\nKKKK\n....\n");
+}
+
+// A picture for a person to look at (build/tests/platform/vcl/png/NestedControls.png): panels in panels, graphic
+// controls on several of them, a child window over graphic controls.
+TEST_F(ControlTest, SavesAPictureOfNestedWindowedAndGraphicControls) {
+    Load(R"(object Root: TTestRoot
+  Width = 240
+  Height = 160
+  Color = clBtnFace
+  Font.Name = 'Arial'
+  object Bar: TTestPanel
+    Align = alTop
+    Height = 28
+    Caption = 'Top panel (alTop)'
+    Framed = True
+    object Lamp1: TTestShape
+      Left = 180
+      Top = 8
+      Width = 12
+      Height = 12
+      Color = clLime
+      Opaque = True
+    end
+    object Lamp2: TTestShape
+      Left = 200
+      Top = 8
+      Width = 12
+      Height = 12
+      Color = clRed
+      Filled = False
+    end
+  end
+  object Side: TTestPanel
+    Align = alLeft
+    Width = 90
+    Color = clWindow
+    Caption = 'alLeft'
+    Framed = True
+    object Nested: TTestPanel
+      Left = 8
+      Top = 24
+      Width = 74
+      Height = 60
+      Color = clSkyBlue
+      Caption = 'nested'
+      Framed = True
+      object Dot: TTestShape
+        Left = 28
+        Top = 28
+        Width = 20
+        Height = 20
+        Color = clNavy
+        Opaque = True
+      end
+    end
+  end
+  object Body: TTestPanel
+    Align = alClient
+    Color = clCream
+    Caption = 'alClient'
+    Framed = True
+    object Block: TTestShape
+      Left = 16
+      Top = 30
+      Width = 60
+      Height = 40
+      Color = clYellow
+      Opaque = True
+    end
+    object Ring: TTestShape
+      Left = 50
+      Top = 50
+      Width = 60
+      Height = 40
+      Color = clPurple
+      Filled = False
+    end
+    object Over: TTestPanel
+      Left = 90
+      Top = 70
+      Width = 50
+      Height = 40
+      Color = clTeal
+      Caption = 'child'
+      Font.Color = clWhite
+      Framed = True
+    end
+  end
+end
+)");
+    root()->Show();
+    app.pump();
+    gdi::testing::SaveTestPng(*surface(), "NestedControls");
+    const gdi::Bitmap& s = *surface();
+    const TPoint body = Find<TControl>("Body")->ClientToScreen({0, 0});
+    EXPECT_EQ(s.GetPixel(body.X + 30, body.Y + 40), gdi::ColorToRGB(gdi::clYellow));
+    EXPECT_EQ(s.GetPixel(body.X + 130, body.Y + 100), gdi::ColorToRGB(gdi::clTeal)) << "the child window on top";
+    const TPoint dot = Find<TControl>("Dot")->ClientToScreen({10, 10});
+    EXPECT_EQ(s.GetPixel(dot.X, dot.Y), gdi::ColorToRGB(gdi::clNavy));
 }
 
 } // namespace
