@@ -380,6 +380,7 @@ void TControl::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_MBUTTONDBLCLK, &TControl::WMMButtonDblClk);
     p.Message(wm::WM_MBUTTONUP, &TControl::WMMButtonUp);
     p.Message(wm::WM_MOUSEMOVE, &TControl::WMMouseMove);
+    p.Message(wm::WM_MOUSEWHEEL, &TControl::WMMouseWheel);
     p.Message(wm::WM_CONTEXTMENU, &TControl::WMContextMenu);
     p.Message(wm::WM_WINDOWPOSCHANGED, &TControl::WMWindowPosChanged);
     p.Message(wm::WM_CANCELMODE, &TControl::WMCancelMode);
@@ -393,6 +394,7 @@ void TControl::DescribeClass(TClassBuilder& p) {
     p.Message(CM_HITTEST, &TControl::CMHitTest);
     p.Message(CM_MOUSEENTER, &TControl::CMMouseEnter);
     p.Message(CM_MOUSELEAVE, &TControl::CMMouseLeave);
+    p.Message(CM_MOUSEWHEEL, &TControl::CMMouseWheel);
     p.Message(CM_SYSCOLORCHANGE, &TControl::CMSysColorChange);
 }
 
@@ -448,6 +450,12 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
             p.Prop("OnMouseMove", &TControl::OnMouseMove);
         } else if (name == "OnMouseUp") {
             p.Prop("OnMouseUp", &TControl::OnMouseUp);
+        } else if (name == "OnMouseWheel") {
+            p.Prop("OnMouseWheel", &TControl::OnMouseWheel);
+        } else if (name == "OnMouseWheelDown") {
+            p.Prop("OnMouseWheelDown", &TControl::OnMouseWheelDown);
+        } else if (name == "OnMouseWheelUp") {
+            p.Prop("OnMouseWheelUp", &TControl::OnMouseWheelUp);
         } else if (name == "OnResize") {
             p.Prop("OnResize", &TControl::OnResize);
         } else {

@@ -69,6 +69,9 @@ TAnchors AnchorAlign(TAlign Align);
 
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseWheelEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent = TEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TKeyEvent = TEvent<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 // A typed character as WM_CHAR brings it: a Unicode code point (0 drops it).
 using TKeyPressEvent = TEvent<void(TObject* Sender, char32_t& Key)>;
@@ -276,6 +279,9 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
 
     // Named properties for a descendant's published section, as the framework's "property Align;" redeclarations:
@@ -283,7 +289,8 @@ public:
     // Height, Cursor and Hint are published by TControl itself. Properties are declared in the order given (give
     // Align before Anchors: setting Align sets the anchors). Names: Align Anchors Caption Color Constraints Enabled
     // Font ParentColor ParentFont ParentShowHint PopupMenu ShowHint Text Visible OnClick OnDblClick OnMouseDown
-    // OnMouseMove OnMouseUp OnResize. An unknown name raises EPropertyError.
+    // OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown OnMouseWheelUp OnResize. An unknown name raises
+    // EPropertyError.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
@@ -292,6 +299,13 @@ protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The wheel: OnMouseWheel first; unless it handled the turn, every full notch (WHEEL_DELTA) is a DoMouseWheelUp
+    // or DoMouseWheelDown (part turns add up). True when the control used it.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    // Where a wheel message goes first (CM_MOUSEWHEEL to this control; a form may send it to its active control).
+    virtual void MouseWheelHandler(TMessage& Message);
     virtual void Resize();
     virtual void VisibleChanging() {}
     // May change the size asked for; false refuses the change.
@@ -328,6 +342,7 @@ protected:
     void WMMButtonDblClk(TMessage& Message);
     void WMMButtonUp(TMessage& Message);
     void WMMouseMove(TMessage& Message);
+    void WMMouseWheel(TMessage& Message);
     void WMContextMenu(TMessage& Message);
     void WMWindowPosChanged(TMessage& Message);
     void WMCancelMode(TMessage& Message);
@@ -341,6 +356,7 @@ protected:
     void CMHitTest(TMessage& Message);
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
+    void CMMouseWheel(TMessage& Message);
     void CMSysColorChange(TMessage& Message);
 
 private:
@@ -372,6 +388,7 @@ private:
     bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
+    int wheelAccumulator_ = 0;
 };
 
 // ---- TWinControl -------------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace vcl {
@@ -244,6 +245,48 @@ void TControl::WMMouseMove(TMessage& Message) {
     if (controlStyle_.Contains(csNoStdEvents)) return;
     TPoint p = MessagePos(Message.LParam);
     MouseMove(KeysToShiftState(Message.WParam), p.X, p.Y);
+}
+
+// The wheel. A control that does not use a turn leaves it to the window layer, which hands WM_MOUSEWHEEL to the
+// parent window: each ancestor hears of a turn once.
+void TControl::WMMouseWheel(TMessage& Message) {
+    MouseWheelHandler(Message);
+    if (Message.Result == 0) DefaultHandler(Message);
+}
+
+void TControl::MouseWheelHandler(TMessage& Message) {
+    Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+void TControl::CMMouseWheel(TMessage& Message) {
+    const TShiftState shift = KeysToShiftState(static_cast<WPARAM>(wm::GET_KEYSTATE_WPARAM(Message.WParam)));
+    Message.Result =
+        DoMouseWheel(shift, wm::GET_WHEEL_DELTA_WPARAM(Message.WParam), MessagePos(Message.LParam)) ? 1 : 0;
+}
+
+bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    bool handled = false;
+    OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    if (handled) return true;
+    wheelAccumulator_ += WheelDelta;
+    while (std::abs(wheelAccumulator_) >= wm::WHEEL_DELTA) {
+        const bool down = wheelAccumulator_ < 0;
+        wheelAccumulator_ += down ? wm::WHEEL_DELTA : -wm::WHEEL_DELTA;
+        handled = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+    }
+    return handled;
+}
+
+bool TControl::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    OnMouseWheelDown(this, Shift, MousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    bool handled = false;
+    OnMouseWheelUp(this, Shift, MousePos, handled);
+    return handled;
 }
 
 void TControl::WMCancelMode(TMessage& Message) {

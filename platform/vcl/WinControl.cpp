@@ -155,7 +155,8 @@ void TWinControl::WndProc(TMessage& Message) {
     default:
         if (Message.Msg >= wm::WM_MOUSEFIRST && Message.Msg <= wm::WM_MOUSELAST) {
             const HWND hwnd = handle_;
-            if (IsControlMouseMsg(Message)) {
+            // The wheel goes to the focus, not to what is under the pointer.
+            if (Message.Msg != wm::WM_MOUSEWHEEL && IsControlMouseMsg(Message)) {
                 // A graphic child took it; the window's default handling still sees it (unless the child's
                 // handler took the window away).
                 if (Message.Result == 0 && handle_)

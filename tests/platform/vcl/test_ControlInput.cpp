@@ -274,6 +274,42 @@ TEST_F(ControlTest, FocusLeavesAndEntersTheContainersOnTheWay) {
     EXPECT_FALSE(e2->CanFocus());
 }
 
+TEST_F(ControlTest, TheWheelGoesToTheFocusThenUpTheParentsUntilOneUsesIt) {
+    Load(kFocus);
+    root()->Show();
+    auto* e1 = Find<TTestEdit>("E1");
+    auto* p1 = Find<TTestPanel>("P1");
+    e1->SetFocus();
+    app.pump();
+    Log().clear();
+    auto log = [](const char* what) {
+        return [what](TObject* Sender, TShiftState, TPoint, bool& Handled) {
+            Log().push_back(std::string(what) + " " + static_cast<TComponent*>(Sender)->Name());
+            Handled = true;
+        };
+    };
+    p1->OnMouseWheelUp = log("up");
+    p1->OnMouseWheelDown = log("down");
+    root()->OnMouseWheelUp = log("up");
+    wm::testing::InputInjector input(app);
+    input.moveTo(root()->Handle(), {70, 10}); // over P2: the pointer's place does not count
+    input.wheel(120);
+    input.wheel(-120);
+    input.wheel(60); // half a notch waits for the other half
+    EXPECT_EQ(Log(), (Lines{"up P1", "down P1"}));
+    input.wheel(60);
+    EXPECT_EQ(Log(), (Lines{"up P1", "down P1", "up P1"}));
+    // A control's own OnMouseWheel sees every turn first.
+    e1->OnMouseWheel = [](TObject*, TShiftState, int delta, TPoint, bool& Handled) {
+        Log().push_back("wheel " + std::to_string(delta));
+        Handled = delta > 0;
+    };
+    Log().clear();
+    input.wheel(240);
+    input.wheel(-120);
+    EXPECT_EQ(Log(), (Lines{"wheel 240", "wheel -120", "down P1"}));
+}
+
 TEST_F(ControlTest, AFreedFocusedControlLeavesNoDanglingFocusRecord) {
     Load(kFocus);
     root()->Show();
