@@ -200,6 +200,26 @@ TEST_F(ControlTest, MessagesPassTheWindowHookThenWindowProcThenTheClassThenTheWi
     wm::FreeObjectInstance(hook);
 }
 
+TEST_F(ControlTest, AHookThatSwallowsTheLastMessageDoesNotKeepAStaleWindow) {
+    Load(kNested);
+    root()->Show();
+    auto* inner = Find<TTestPanel>("Inner1");
+    HWND old = inner->Handle();
+    auto previous = wm::WNDPROC(wm::GetWindowLongPtr(old, wm::GWL_WNDPROC));
+    wm::WNDPROC hook = wm::MakeWndProc([previous](HWND hwnd, UINT msg, WPARAM w, LPARAM l) -> wm::LRESULT {
+        if (msg == wm::WM_NCDESTROY) return 0;
+        return wm::CallWindowProc(previous, hwnd, msg, w, l);
+    });
+    wm::SetWindowLongPtr(old, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(hook));
+    inner->DestroyHandle();
+    EXPECT_FALSE(inner->HandleAllocated());
+    EXPECT_EQ(FindControl(old), nullptr);
+    // The next window is an ordinary one again.
+    EXPECT_NE(inner->Handle(), old);
+    EXPECT_EQ(FindControl(inner->Handle()), inner);
+    wm::FreeObjectInstance(hook);
+}
+
 TEST_F(ControlTest, PerformReachesControlsWithoutAWindow) {
     Load(kNested);
     auto* shape = Find<TTestShape>("Shape1");
