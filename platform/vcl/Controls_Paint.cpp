@@ -5,7 +5,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
-#include "platform/vcl/WmPending.h"
+#include "platform/wm/Paint.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 

@@ -116,7 +116,7 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
     EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
     EXPECT_EQ(Log(), (Lines{"paint F"}));
 
-    // A transparent one needs what lies beneath it: the parent paints, now, and the control over it.
+    // A transparent one needs what lies beneath it: the parent paints its place now, with what stands there.
     Log().clear();
     auto* t = Find<TTestShape>("T");
     t->SetColorQuietly(gdi::clAqua);
@@ -131,7 +131,7 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
                   "KAAAAMMMMMMBBYYY\n"
                   ".....MMMMMM..YYY\n"
                   "KKKKKMMMMMMKKYYY\n");
-    EXPECT_EQ(Log(), (Lines{"paint Root", "paint T", "paint O", "paint F"}));
+    EXPECT_EQ(Log(), (Lines{"paint Root", "paint T", "paint F"})) << "O is out of the way";
 }
 
 TEST_F(ControlTest, ACanvasDrawsOutsidePaintingAndGivesItsDCBackAfterTheMessage) {
@@ -178,9 +178,11 @@ TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
 TEST_F(ControlTest, SavesAPictureOfNestedWindowedAndGraphicControls) {
     Load(R"(object Root: TTestRoot
   Width = 240
-  Height = 160
+  Height = 180
+  Caption = 'Nested controls'
   Color = clBtnFace
   Font.Name = 'Arial'
+  Framed = True
   object Bar: TTestPanel
     Align = alTop
     Height = 28
