@@ -6,7 +6,7 @@
 // their tops), then bottom, left, right, the client-filling ones, and last the anchored ones, each taking its
 // share of what is left of the client rectangle. A control that asks for alignment (it was moved or resized) goes
 // first in its group. While a parent's alignment is disabled (DisableAlign, loading) requests are remembered and
-// run once at EnableAlign.
+// run once at EnableAlign. A control aligned alCustom stays where it is: nothing here places it.
 //
 // Anchors: a control remembers its distances to its parent's edges (UpdateAnchorRules) measured against the
 // parent's client size, also when the parent has no window yet: then the size its frame would leave (a form loaded

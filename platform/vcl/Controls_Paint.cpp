@@ -111,7 +111,7 @@ HDC TControl::GetDeviceContext(HWND& WindowHandle) {
 
 HDC TWinControl::GetDeviceContext(HWND& WindowHandle) {
     HDC dc = wm::GetDC(Handle());
-    if (!dc) throw rtl::EOSError(msg::SWindowDCError);
+    if (!dc) throw gdi::EOutOfResources(msg::SWindowDCError);
     WindowHandle = handle_;
     return dc;
 }
