@@ -1,4 +1,5 @@
-// The line chart (see Chart.h): its series, title and axes, the page and zoom state, and the drawing.
+// The line chart (see Chart.h): its series, title and axes, the page and zoom state, panning with the mouse, and the
+// drawing.
 #include "platform/chart/Chart.h"
 
 #include "platform/rtl/Files.h"
@@ -313,8 +314,12 @@ void TChartAxis::Changed() { OnChange(this); }
 // ---- TChart: state -------------------------------------------------------------------------------------------------
 
 TChart::TChart(TComponent* AOwner)
-    : TComponent(AOwner), title_(std::make_unique<TChartTitle>()), leftAxis_(std::make_unique<TChartAxis>()),
+    : TCustomControl(AOwner), title_(std::make_unique<TChartTitle>()), leftAxis_(std::make_unique<TChartAxis>()),
       bottomAxis_(std::make_unique<TChartAxis>()) {
+    // The chart covers its whole window, so nothing needs erasing beneath it.
+    SetControlStyle(ControlStyle() + csOpaque);
+    SetColor(gdi::clBtnFace);
+    SetBounds(0, 0, 400, 250);
     title_->OnChange = [this](TObject*) { Changed(); };
     leftAxis_->OnChange = [this](TObject*) { Changed(); };
     bottomAxis_->OnChange = [this](TObject*) { Changed(); };
@@ -325,8 +330,13 @@ TChart::~TChart() {
 }
 
 void TChart::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Align", "Anchors", "Constraints", "Enabled", "PopupMenu", "Visible", "OnClick", "OnDblClick",
+                "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
+    p.Prop("Color", &TChart::Color, &TChart::SetColor)
+        .Default(gdi::clBtnFace)
+        .Stored(&TChart::IsColorStored)
+        .Idents(ColorIdents());
     p.Prop("Title", &TChart::Title, &TChart::SetTitle);
-    p.Prop("Color", &TChart::Color, &TChart::SetColor).Default(gdi::clBtnFace).Idents(ColorIdents());
     p.Prop("BackColor", &TChart::BackColor, &TChart::SetBackColor).Default(clChartDefault).Idents(ColorIdents());
     p.Prop("LeftAxis", &TChart::LeftAxis, &TChart::SetLeftAxis);
     p.Prop("BottomAxis", &TChart::BottomAxis, &TChart::SetBottomAxis);
@@ -334,17 +344,6 @@ void TChart::DescribeClass(TClassBuilder& p) {
     p.Prop("AnimatedZoom", &TChart::AnimatedZoom, &TChart::SetAnimatedZoom).Default(false);
     p.Prop("AnimatedZoomSteps", &TChart::AnimatedZoomSteps, &TChart::SetAnimatedZoomSteps).Default(8);
     p.Prop("AllowPanning", &TChart::AllowPanning, &TChart::SetAllowPanning).Default(true);
-}
-
-void TChart::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    bounds_ = gdi::Bounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
-    Changed();
-}
-
-void TChart::SetColor(TColor Value) {
-    if (color_ == Value) return;
-    color_ = Value;
-    Changed();
 }
 
 void TChart::SetBackColor(TColor Value) {
@@ -374,6 +373,7 @@ void TChart::RemoveSeries(TChartSeries* Series) {
 }
 
 void TChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TCustomControl::GetChildren(Proc, Root);
     for (TChartSeries* s : series_)
         if (s->Owner() == Root) Proc(s);
 }
@@ -468,6 +468,42 @@ void TChart::PanHorizontal(int DeltaX) {
     bottomAxis_->SetMinMax(r.Min, r.Max);
 }
 
+// ---- TChart: the mouse ---------------------------------------------------------------------------------------------
+
+// The right button pressed on the plot takes hold of the picture; the chart keeps the mouse until the button is
+// released, so a drag that leaves the window goes on panning.
+void TChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbRight && allowPanning_ && gdi::PtInRect(frame_.Plot, {X, Y})) {
+        panning_ = true;
+        panX_ = X;
+        SetMouseCapture(true);
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TChart::MouseMove(TShiftState Shift, int X, int Y) {
+    if (panning_) {
+        // A release the chart did not hear (the capture was taken away meanwhile) ends the drag here.
+        if (!Shift.Contains(ssRight) || !allowPanning_) {
+            EndPanning();
+        } else if (X != panX_) {
+            PanHorizontal(X - panX_);
+            panX_ = X;
+        }
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbRight && panning_) EndPanning();
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TChart::EndPanning() {
+    panning_ = false;
+    SetMouseCapture(false);
+}
+
 // ---- TChart: drawing -----------------------------------------------------------------------------------------------
 
 namespace {
@@ -502,6 +538,8 @@ bool AnyLabel(const std::vector<TChartSeries*>& series) {
 }
 
 } // namespace
+
+void TChart::Paint() { Draw(*Canvas(), ClientRect()); }
 
 void TChart::Draw(TCanvas& Canvas, const TRect& Rect) {
     DrawChart(Canvas, Rect, true, true);
@@ -601,7 +639,7 @@ void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool Reme
     pen->SetMode(pmCopy);
     if (Panel) {
         brush->SetStyle(bsSolid);
-        brush->SetColor(color_);
+        brush->SetColor(Color());
         Canvas.FillRect(Rect);
     }
     const TRect& plot = f.Plot;

@@ -1,7 +1,8 @@
-// The line chart: a chart with title lines, a back colour, a left and a bottom axis with labels, and line series of
-// points (value pairs with a label and a colour each), shown a page of points at a time, zoomed about the centre
-// and panned sideways. It draws onto any canvas: its own, a rectangle of a printer's page, or a white bitmap that
-// is saved as a file.
+// The line chart: a control with title lines, a back colour, a left and a bottom axis with labels, and line series
+// of points (value pairs with a label and a colour each), shown a page of points at a time, zoomed about the centre
+// and panned sideways (by code, or by dragging the picture with the right mouse button). It paints itself on its
+// window and draws onto any other canvas too: a rectangle of a printer's page, or a white bitmap that is saved as a
+// file. What a program draws over it (a cross-hair with exclusive or, from its OnMouseMove) goes on its Canvas.
 //
 // What a chart looks like (all sizes grow with the canvas's resolution, so a printed chart keeps its proportions):
 //   - the panel in Color (on screen only: printed and saved charts leave the paper white around the plot);
@@ -21,8 +22,7 @@
 
 #include "platform/chart/ChartMath.h"
 #include "platform/rtl/Classes.h"
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Controls.h"
 
 #include <memory>
 #include <string>
@@ -203,27 +203,16 @@ struct TChartFrame {
 
 // ---- the chart -----------------------------------------------------------------------------------------------------
 
-class TChart : public vcl::TComponent {
-    VCL_CLASS(TChart, vcl::TComponent)
+class TChart : public vcl::TCustomControl {
+    VCL_CLASS(TChart, vcl::TCustomControl)
 public:
     explicit TChart(vcl::TComponent* AOwner);
     ~TChart() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
-    // ---- place
-    int Left() const { return bounds_.Left; }
-    int Top() const { return bounds_.Top; }
-    int Width() const { return bounds_.Width(); }
-    int Height() const { return bounds_.Height(); }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TRect ClientRect() const { return {0, 0, Width(), Height()}; }
-
-    // ---- look
+    // ---- look (Color, the panel around the plot, is the control's: the button face unless set)
     TChartTitle* Title() const { return title_.get(); }
     void SetTitle(TChartTitle* Value) { title_->Assign(Value); }
-    // The panel around the plot.
-    TColor Color() const { return color_; }
-    void SetColor(TColor Value);
     // The plot's background; clChartDefault stands for the button face.
     TColor BackColor() const { return backColor_; }
     void SetBackColor(TColor Value);
@@ -258,7 +247,7 @@ public:
     void SetAnimatedZoom(bool Value) { animatedZoom_ = Value; }
     int AnimatedZoomSteps() const { return animatedZoomSteps_; }
     void SetAnimatedZoomSteps(int Value);
-    // Whether the mouse may drag the picture sideways.
+    // Whether the picture may be dragged sideways (with the right mouse button, pressed inside the plot).
     bool AllowPanning() const { return allowPanning_; }
     void SetAllowPanning(bool Value) { allowPanning_ = Value; }
     // Moves the horizontal axis as dragging the picture DeltaX pixels to the right does (nothing when panning is not
@@ -291,24 +280,29 @@ public:
     // A series joins or leaves (TChartSeries::SetParentChart calls these).
     void AddSeries(TChartSeries* Series);
     void RemoveSeries(TChartSeries* Series);
-    // Something shown changed: paint again later, or at once.
-    virtual void Invalidate() {}
-    virtual void Repaint() {}
+
+    // The children written into a description: the control's, then the series it shows.
+    void GetChildren(const vcl::TGetChildProc& Proc, vcl::TComponent* Root) override;
 
 protected:
-    void GetChildren(const vcl::TGetChildProc& Proc, vcl::TComponent* Root) override;
+    // Painting draws the whole chart into the client area.
+    void Paint() override;
+    // Right-button dragging pans (see AllowPanning); the mouse events fire as for any control.
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
 
 private:
     void DrawChart(vcl::TCanvas& Canvas, const TRect& Rect, bool Panel, bool RememberFrame);
+    // Something shown changed: paint again when the loop comes to it.
     void Changed();
+    void EndPanning();
     TAxisRange AutomaticHorizontal() const;
     TAxisRange AutomaticVertical() const;
 
-    TRect bounds_;
     std::unique_ptr<TChartTitle> title_;
     std::unique_ptr<TChartAxis> leftAxis_;
     std::unique_ptr<TChartAxis> bottomAxis_;
-    TColor color_ = gdi::clBtnFace;
     TColor backColor_ = clChartDefault;
     std::vector<TChartSeries*> series_;
     int maxPointsPerPage_ = 0;
@@ -316,6 +310,9 @@ private:
     bool animatedZoom_ = false;
     int animatedZoomSteps_ = 8;
     bool allowPanning_ = true;
+    // While the right button drags the picture: the last X the drag reached.
+    bool panning_ = false;
+    int panX_ = 0;
     TChartFrame frame_;
 };
 

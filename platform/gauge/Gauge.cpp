@@ -28,14 +28,18 @@ int FillSize(int Percent, int Extent) {
     return static_cast<int>(int64_t{Extent} * std::clamp(Percent, 0, 100) / 100);
 }
 
-TCGauge::TCGauge(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), font_(std::make_unique<vcl::TFont>()) {
-    font_->OnChange = [this](vcl::TObject*) { Invalidate(); };
+TCGauge::TCGauge(vcl::TComponent* AOwner) : vcl::TGraphicControl(AOwner) {
+    // The gauge paints every pixel of its rectangle, so it can paint itself at once without its parent.
+    SetControlStyle(ControlStyle() + vcl::csOpaque);
+    SetBounds(0, 0, 100, 100);
     UpdatePercent();
 }
 
 TCGauge::~TCGauge() = default;
 
 void TCGauge::DescribeClass(vcl::TClassBuilder& p) {
+    Publish(p, {"Align", "Anchors", "Constraints", "Enabled", "Font", "ParentFont", "PopupMenu", "Visible", "OnClick",
+                "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
     p.Prop("MinValue", &TCGauge::MinValue, &TCGauge::SetMinValue).Default(int64_t{0});
     p.Prop("MaxValue", &TCGauge::MaxValue, &TCGauge::SetMaxValue).Default(int64_t{100});
     p.Prop("Progress", &TCGauge::Progress, &TCGauge::SetProgress).Default(int64_t{0});
@@ -43,19 +47,6 @@ void TCGauge::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("BackColor", &TCGauge::BackColor, &TCGauge::SetBackColor).Default(gdi::clWhite).Idents(vcl::ColorIdents());
     p.Prop("ShowText", &TCGauge::ShowText, &TCGauge::SetShowText).Default(true);
     p.Prop("BorderStyle", &TCGauge::BorderStyle, &TCGauge::SetBorderStyle).Default(bsSingle);
-    p.Prop("Font", &TCGauge::Font, &TCGauge::SetFont);
-    p.Prop("Visible", &TCGauge::Visible, &TCGauge::SetVisible).Default(true);
-}
-
-void TCGauge::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    bounds_ = gdi::Bounds(ALeft, ATop, std::max(AWidth, 0), std::max(AHeight, 0));
-    Invalidate();
-}
-
-void TCGauge::SetVisible(bool Value) {
-    if (visible_ == Value) return;
-    visible_ = Value;
-    Invalidate();
 }
 
 // ---- range and progress --------------------------------------------------------------------------------------------
@@ -144,6 +135,8 @@ TCGauge::TShown TCGauge::Shown() const {
     return {FillSize(percent_, std::max(BarRect({0, 0, Width(), Height()}).Width(), 0)), showText_ ? percent_ : -1};
 }
 
+void TCGauge::Paint() { DrawGauge(*Canvas(), {0, 0, Width(), Height()}); }
+
 void TCGauge::DrawGauge(vcl::TCanvas& Canvas, const TRect& Rect) const {
     if (gdi::IsRectEmpty(Rect)) return;
     vcl::TBrush* brush = Canvas.Brush();
@@ -166,7 +159,7 @@ void TCGauge::DrawGauge(vcl::TCanvas& Canvas, const TRect& Rect) const {
 
     // The text in the middle of the bar: in the font's colour over the empty part, in the back colour over the
     // filled part, so that it reads over both.
-    Canvas.Font()->Assign(font_.get());
+    Canvas.Font()->Assign(Font());
     const std::string text = PercentText();
     const gdi::TSize size = Canvas.TextExtent(text);
     const int x = bar.Left + (bar.Width() - size.cx) / 2, y = bar.Top + (bar.Height() - size.cy) / 2;

@@ -1,10 +1,12 @@
-// The progress gauge `TCGauge`: a horizontal bar that fills from the left in ForeColor as Progress moves from
-// MinValue to MaxValue, over BackColor, with the percentage done ("42%") in the middle and a black frame.
+// The progress gauge `TCGauge`: a windowless control, a horizontal bar that fills from the left in ForeColor as
+// Progress moves from MinValue to MaxValue, over BackColor, with the percentage done ("42%") in the middle in its
+// Font and a black frame.
 //
 // Long runs drive it from inside their handler, where no message is dispatched, so the gauge repaints at once
-// (Repaint) instead of waiting for a paint message, and it does so only when what it shows changes: the width of
-// the filled part or the percentage text. Both follow the whole percentage done, so a run of any length repaints the
-// gauge at most 101 times (0% to 100%), and a step that changes nothing costs a comparison.
+// (Repaint: it is opaque, so it paints itself through its parent's window DC, and what it drew is on the screen
+// before Repaint returns) instead of waiting for a paint message, and it does so only when what it shows changes:
+// the width of the filled part or the percentage text. Both follow the whole percentage done, so a run of any
+// length repaints the gauge at most 101 times (0% to 100%), and a step that changes nothing costs a comparison.
 //
 // The gauge is also a progress sink (rtl/Progress.h): the program's logic reports its runs to it directly. A new
 // range from the sink starts a run, and the gauge shows it at once, even before the first percent is done.
@@ -13,8 +15,7 @@
 #pragma once
 
 #include "platform/rtl/Progress.h"
-#include "platform/vcl/Classes.h"
-#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Controls.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,22 +35,12 @@ int PercentDone(int64_t Min, int64_t Max, int64_t Progress);
 // The filled width of a bar Extent pixels wide at that percentage (whole pixels, rounded down).
 int FillSize(int Percent, int Extent);
 
-class TCGauge : public vcl::TComponent, public rtl::ProgressSink {
-    VCL_CLASS(TCGauge, vcl::TComponent)
+class TCGauge : public vcl::TGraphicControl, public rtl::ProgressSink {
+    VCL_CLASS(TCGauge, vcl::TGraphicControl)
 public:
     explicit TCGauge(vcl::TComponent* AOwner);
     ~TCGauge() override;
     static void DescribeClass(vcl::TClassBuilder& p);
-
-    // ---- place and visibility
-    int Left() const { return bounds_.Left; }
-    int Top() const { return bounds_.Top; }
-    int Width() const { return bounds_.Width(); }
-    int Height() const { return bounds_.Height(); }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-    TRect ClientRect() const { return {0, 0, Width(), Height()}; }
-    bool Visible() const { return visible_; }
-    void SetVisible(bool Value);
 
     // ---- range and progress
     // Progress always lies within MinValue to MaxValue: a new range pulls it in, and a progress outside is held at
@@ -86,9 +77,7 @@ public:
     void SetShowText(bool Value);
     TGaugeBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TGaugeBorderStyle Value);
-    // The percentage's font; its colour is the text's over the empty part, BackColor the text's over the bar.
-    vcl::TFont* Font() const { return font_.get(); }
-    void SetFont(vcl::TFont* Value) { font_->Assign(Value); }
+    // (The percentage is written in Font: its colour over the empty part, BackColor over the bar.)
 
     // The text shown: the percentage done and "%".
     std::string PercentText() const;
@@ -98,9 +87,8 @@ public:
     // ---- as a progress sink: 0 to Max, at Position
     void ProgressChanged(int64_t Position, int64_t Max) override;
 
-    // Paint again later (a change of look), or at once (a change of what the gauge shows).
-    virtual void Invalidate() {}
-    virtual void Repaint() {}
+protected:
+    void Paint() override;
 
 private:
     // What the gauge shows, as far as a repaint goes: the filled width and the percentage text (-1: no text).
@@ -117,8 +105,6 @@ private:
     void UpdatePercent();
     void RangeChanged(bool RepaintAlways);
 
-    TRect bounds_;
-    bool visible_ = true;
     int64_t min_ = 0;
     int64_t max_ = 100;
     int64_t progress_ = 0;
@@ -130,7 +116,6 @@ private:
     TColor backColor_ = gdi::clWhite;
     bool showText_ = true;
     TGaugeBorderStyle borderStyle_ = bsSingle;
-    std::unique_ptr<vcl::TFont> font_;
 };
 
 } // namespace gauge

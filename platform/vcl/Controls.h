@@ -251,8 +251,8 @@ public:
     // ---- painting ----
     // Marks the control's area for painting by the next WM_PAINT.
     virtual void Invalidate();
-    // Paints the control now: an opaque graphic control paints itself at once through its parent's DC, anything
-    // else is invalidated and its parent's window updated.
+    // Paints the control now and presents it: an opaque graphic control paints itself at once through its
+    // parent's DC, anything else is invalidated; then its parent's window is updated.
     virtual void Repaint();
     // Paints what waits for painting in the window the control is drawn in.
     virtual void Update();

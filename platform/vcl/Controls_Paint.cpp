@@ -146,10 +146,15 @@ void TControl::Repaint() {
     if (!visible_ || !parent_ || !parent_->HandleAllocated()) return;
     if (controlStyle_.Contains(csOpaque)) {
         // An opaque control covers its area: it paints at once over whatever is there.
-        WindowDC dc(parent_->Handle());
-        if (!dc.get()) return;
-        gdi::IntersectClipRect(dc.get(), left_, top_, left_ + width_, top_ + height_);
-        parent_->PaintControls(dc.get(), this);
+        {
+            WindowDC dc(parent_->Handle());
+            if (!dc.get()) return;
+            gdi::IntersectClipRect(dc.get(), left_, top_, left_ + width_, top_ + height_);
+            parent_->PaintControls(dc.get(), this);
+        }
+        // Painted at once means seen at once, also inside a long handler that lets no message through: updating
+        // the parent's window presents what was drawn (and paints what else waits there).
+        Update();
     } else {
         Invalidate();
         Update();

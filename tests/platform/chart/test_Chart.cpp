@@ -108,7 +108,7 @@ TEST_F(ChartFixture, PanningMovesOnlyTheHorizontalAxisAndOnlyWhenAllowed) {
 
     chart.SetBounds(0, 0, 300, 200);
     vcl::TBitmap bitmap(300, 200);
-    chart.Draw(*bitmap.Canvas(), chart.ClientRect());
+    chart.Draw(*bitmap.Canvas(), chart.BoundsRect());
     const int axisPixels = chart.ChartRect().Width() - 1;
     chart.PanHorizontal(axisPixels); // a whole axis to the right: the range before comes into view
     EXPECT_DOUBLE_EQ(chart.HorizontalRange().Min, -49);
@@ -173,9 +173,12 @@ TEST(ChartSeries, ChangesAskTheChartToRepaint) {
 }
 
 TEST(ChartDescription, AChartAndItsSeriesLoadFromAFormDescription) {
+    // The chart is a control: it stands on a windowed parent (here without windows, which writing and reading do
+    // not need), its series is written inside its block.
     vcl::RegisterClasses<TChart, TLineSeries>();
-    vcl::TDataModule written(nullptr);
+    vcl::TCustomControl written(nullptr);
     auto* chart = new TChart(&written);
+    chart->SetParent(&written);
     chart->SetName("Chart");
     chart->SetBackColor(gdi::clSilver);
     chart->SetMaxPointsPerPage(50);
@@ -192,12 +195,13 @@ TEST(ChartDescription, AChartAndItsSeriesLoadFromAFormDescription) {
     SCOPED_TRACE(text);
     EXPECT_NE(text.find("BackColor = clSilver"), std::string::npos);
 
-    vcl::TDataModule read(nullptr);
+    vcl::TCustomControl read(nullptr);
     vcl::ReadComponentDescription(&read, text);
     auto* chart2 = dynamic_cast<TChart*>(read.FindComponent("Chart"));
     auto* series2 = dynamic_cast<TLineSeries*>(read.FindComponent("Series31"));
     ASSERT_NE(chart2, nullptr);
     ASSERT_NE(series2, nullptr);
+    EXPECT_EQ(chart2->Parent(), &read);
     EXPECT_EQ(series2->ParentChart(), chart2);
     ASSERT_EQ(chart2->SeriesCount(), 1);
     EXPECT_EQ(chart2->BackColor(), gdi::clSilver);

@@ -43,7 +43,8 @@ const gdi::testing::Legend kChart{{clBtnFace, 'f'}, {clSilver, 's'}, {clBlack, '
 // A small chart drawn with the test font, whose glyphs are boxes of known size: five points, a fixed left axis of
 // 0 to 10 and one title line. Its layout, worked out by hand: 8 pixels of margin all round; the title line 13 high,
 // then 3; the left labels "0", "5", "10" at most 12 wide, then 3 and a 4-pixel tick; the bottom labels 13 high below
-// a 4-pixel tick and 3; 8 more on the right. So the plot is 27..183 across and 24..91 down.
+// a 4-pixel tick and 3; 8 more on the right. So the plot is 27..183 across and 24..91 down. (The chart has no window
+// here: it stands at (0, 0) and draws into a bitmap of its size.)
 struct SmallChart : ::testing::Test {
     TChart chart{nullptr};
     TLineSeries series{nullptr};
@@ -56,7 +57,7 @@ struct SmallChart : ::testing::Test {
         const double values[] = {2, 7, 4, 7, 3};
         for (int i = 0; i < 5; ++i) series.AddXY(i, values[i], std::string(1, char('a' + i)), clRed);
         chart.SetBounds(0, 0, 200, 120);
-        chart.Draw(*picture.Canvas(), chart.ClientRect());
+        chart.Draw(*picture.Canvas(), chart.BoundsRect());
     }
     const Bitmap& Pixels() { return *picture.Handle(); }
 };
@@ -162,10 +163,10 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
 
 TEST_F(SmallChart, TheDefaultBackColourIsTheButtonFace) {
     chart.SetBackColor(clChartDefault);
-    chart.Draw(*picture.Canvas(), chart.ClientRect());
+    chart.Draw(*picture.Canvas(), chart.BoundsRect());
     EXPECT_EQ(Pixels().GetPixel(100, 30), ColorToRGB(clBtnFace));
     chart.SetBackColor(clWhite);
-    chart.Draw(*picture.Canvas(), chart.ClientRect());
+    chart.Draw(*picture.Canvas(), chart.BoundsRect());
     EXPECT_EQ(Pixels().GetPixel(100, 30), ColorToRGB(clWhite));
 }
 
@@ -247,7 +248,7 @@ TEST_F(SmallChart, ACrossHairForgottenWhenTheChartRepaintsLeavesNoLineBehind) {
     CrossHair cross{chart, *picture.Canvas()};
     chart.OnAfterDraw = [&](vcl::TObject*) { cross.lastX = -1; };
     cross.MouseMove(100, 50);
-    chart.Draw(*picture.Canvas(), chart.ClientRect());
+    chart.Draw(*picture.Canvas(), chart.BoundsRect());
     const Bitmap clean(Pixels());
     cross.MouseMove(150, 60);
     cross.MouseMove(5, 5);
@@ -264,7 +265,7 @@ TEST(ChartDrawing, AKnownSeriesAsTheGraphWindowShowsIt) {
     chart.SetBounds(0, 0, 520, 380);
     vcl::TBitmap picture(520, 380, vcl::pf24bit);
 
-    chart.Draw(*picture.Canvas(), chart.ClientRect());
+    chart.Draw(*picture.Canvas(), chart.BoundsRect());
     gdi::testing::SaveTestPng(*picture.Handle(), "chart_known_series_page1");
     const TRect plot = chart.ChartRect();
     // Axes framed in black on either side of the plot; the first point's rectangle at the left edge, at its value.
@@ -278,7 +279,7 @@ TEST(ChartDrawing, AKnownSeriesAsTheGraphWindowShowsIt) {
     chart.NextPage();
     chart.NextPage();
     chart.ZoomPercent(115);
-    chart.Draw(*picture.Canvas(), chart.ClientRect());
+    chart.Draw(*picture.Canvas(), chart.BoundsRect());
     gdi::testing::SaveTestPng(*picture.Handle(), "chart_known_series_page3_zoomed");
 }
 
