@@ -77,9 +77,8 @@ public:
     void SetShowText(bool Value);
     TGaugeBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TGaugeBorderStyle Value);
-    // (The percentage is written in Font: its colour over the empty part, BackColor over the bar.)
-
-    // The text shown: the percentage done and "%".
+    // The text shown: the percentage done and "%", written in Font (its colour over the empty part, BackColor over
+    // the bar).
     std::string PercentText() const;
     // Draws the gauge into a rectangle of a canvas (its own when it paints).
     void DrawGauge(vcl::TCanvas& Canvas, const TRect& Rect) const;

@@ -1,5 +1,6 @@
 // The chart drawn: its layout and pixels with the test font, a picture of a known series for a person to look at,
 // the cross-hair drawn and removed with exclusive or, printing into a rectangle and saving as a bitmap file.
+#include "CrossHair.h"
 #include "platform/chart/Chart.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
@@ -169,38 +170,6 @@ TEST_F(SmallChart, TheDefaultBackColourIsTheButtonFace) {
     chart.Draw(*picture.Canvas(), chart.BoundsRect());
     EXPECT_EQ(Pixels().GetPixel(100, 30), ColorToRGB(clWhite));
 }
-
-// What the graph window does on its chart while "Show Cross" is ticked: remove the cross drawn last, then draw one at
-// the mouse when the mouse is over the plot, in the cross colour over the back colour, with exclusive or.
-struct CrossHair {
-    TChart& chart;
-    vcl::TCanvas& canvas;
-    int lastX = -1, lastY = 0;
-
-    void Draw(int x, int y) {
-        const TColor back = chart.BackColor() == clChartDefault ? clBtnFace : chart.BackColor();
-        canvas.Pen()->SetColor(static_cast<TColor>(ColorToRGB(back) ^ RGB(255, 255, 0)));
-        canvas.Pen()->SetStyle(vcl::psSolid);
-        canvas.Pen()->SetMode(vcl::pmXor);
-        canvas.Pen()->SetWidth(1);
-        const TRect r = chart.ChartRect();
-        canvas.MoveTo(x, r.Top - chart.VertOffset3D());
-        canvas.LineTo(x, r.Bottom - chart.VertOffset3D());
-        canvas.MoveTo(r.Left + chart.HorizOffset3D(), y);
-        canvas.LineTo(r.Right + chart.HorizOffset3D(), y);
-    }
-    void MouseMove(int x, int y) {
-        if (lastX != -1) {
-            Draw(lastX, lastY);
-            lastX = -1;
-        }
-        if (PtInRect(chart.ChartRect(), {x - chart.HorizOffset3D(), y + chart.VertOffset3D()})) {
-            Draw(x, y);
-            lastX = x;
-            lastY = y;
-        }
-    }
-};
 
 TEST_F(SmallChart, TheCrossHairShowsInTheCrossColourAndLeavesNoPixelBehind) {
     const Bitmap before(Pixels());

@@ -112,9 +112,12 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
     // An opaque control paints itself (and what lies above it) at once, without its parent.
     Log().clear();
     f->SetColorQuietly(gdi::clFuchsia);
+    app.backend().ClearPresented();
     f->Repaint();
     EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
     EXPECT_EQ(Log(), (Lines{"paint F"}));
+    // and it is on the screen before Repaint returns
+    EXPECT_EQ(app.backend().Presented(root()->Handle()), (std::vector<TRect>{f->BoundsRect()}));
 
     // A transparent one needs what lies beneath it: the parent paints its place now, with what stands there.
     Log().clear();
