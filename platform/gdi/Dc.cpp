@@ -224,7 +224,27 @@ bool RestoreDC(HDC dc, int level) { return dc && dc->RestoreDC(level); }
 
 int GetDeviceCaps(HDC dc, int index) {
     int bpp = dc ? dc->Surface()->BitsPerPixel() : 32;
+    if (dc && dc->device) {
+        const DC::Device& d = *dc->device;
+        switch (index) {
+        case TECHNOLOGY: return d.Technology;
+        case HORZRES: return d.HorzRes;
+        case VERTRES: return d.VertRes;
+        case LOGPIXELSX: return d.LogPixelsX;
+        case LOGPIXELSY: return d.LogPixelsY;
+        case HORZSIZE: return d.LogPixelsX > 0 ? MulDiv(d.HorzRes, 254, d.LogPixelsX * 10) : 0;
+        case VERTSIZE: return d.LogPixelsY > 0 ? MulDiv(d.VertRes, 254, d.LogPixelsY * 10) : 0;
+        case PHYSICALWIDTH: return d.PhysicalWidth;
+        case PHYSICALHEIGHT: return d.PhysicalHeight;
+        case PHYSICALOFFSETX: return d.OffsetX;
+        case PHYSICALOFFSETY: return d.OffsetY;
+        default: break;
+        }
+    }
     switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return MulDiv(GetSystemMetrics(SM_CXSCREEN), 254, kPixelsPerInch * 10);
+    case VERTSIZE: return MulDiv(GetSystemMetrics(SM_CYSCREEN), 254, kPixelsPerInch * 10);
     case BITSPIXEL: return bpp;
     case PLANES: return 1;
     case NUMCOLORS: return bpp <= 8 ? (1 << bpp) : -1;

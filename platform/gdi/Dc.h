@@ -65,6 +65,9 @@ enum : int { NULL_BRUSH = 5, HOLLOW_BRUSH = NULL_BRUSH, WHITE_BRUSH = 0, LTGRAY_
              DEFAULT_GUI_FONT = 17, DEFAULT_PALETTE = 15 };
 enum : int { BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90,
              HORZRES = 8, VERTRES = 10, SIZEPALETTE = 104 };
+enum : int { TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111,
+             PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113 };
+enum : int { DT_RASDISPLAY = 1, DT_RASPRINTER = 2 };
 enum : int { RC_BITBLT = 1, RC_STRETCHBLT = 0x800, RC_PALETTE = 0x100 };
 enum : int { PC_RESERVED = 1, PC_EXPLICIT = 2, PC_NOCOLLAPSE = 4 };
 
@@ -182,6 +185,17 @@ public:
     // The region that may be drawn, in surface coordinates (visible region, clip region and surface bounds).
     const Region& EffectiveClip() const;
     void InvalidateClip() { clipValid_ = false; }
+
+    // A DC on a device other than the screen (a printer's page): what GetDeviceCaps answers for it. Sizes in the
+    // device's pixels; the printable area (HorzRes x VertRes) lies at Offset on the paper (Physical).
+    struct Device {
+        int Technology = DT_RASPRINTER;
+        int HorzRes = 0, VertRes = 0;
+        int LogPixelsX = kPixelsPerInch, LogPixelsY = kPixelsPerInch;
+        int PhysicalWidth = 0, PhysicalHeight = 0;
+        int OffsetX = 0, OffsetY = 0;
+    };
+    std::optional<Device> device;
 
     // Path recording (BeginPath .. EndPath): the outlines drawn meanwhile are kept instead of painted.
     bool recordingPath = false;

@@ -4,12 +4,13 @@
 // that receives an event (a click, a close button, an expose) turns it into calls of the layer: posted messages,
 // SetWindowPos, input. Implementations: platform/backend/null (headless, for tests) and platform/backend/qt.
 //
-// Each later concern adds the methods it needs here (cursor and capture, clipboard, printing), so a backend never needs
-// a type of the framework classes.
+// Each concern adds the methods it needs here, so a backend never needs a type of the framework classes.
 #pragma once
 
+#include "platform/wm/Clipboard.h"
 #include "platform/wm/Clock.h"
 #include "platform/wm/Dialogs.h"
+#include "platform/wm/Printing.h"
 #include "platform/wm/Types.h"
 
 #include <memory>
@@ -70,6 +71,9 @@ public:
     virtual void SetCursorShape(HCURSOR cursor, int systemId) = 0;
     // Moves the real pointer (SetCursorPos).
     virtual void MovePointer(TPoint screen) = 0;
+    // Where the real pointer is, also outside the program's windows; nothing when the backend cannot tell (the
+    // layer then answers where it last saw the pointer).
+    virtual std::optional<TPoint> PointerPosition() = 0;
     // While grabbed, the pointer's events reach the program wherever the pointer is (a window has the capture).
     virtual void GrabPointer(bool grab) = 0;
     // The layer activated one of its top-level windows (null: none): the desktop should bring it forward.
@@ -81,6 +85,21 @@ public:
     // The modal dialogs (Dialogs.h): the answer, and the files chosen.
     virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
     virtual bool ShowFileDialog(FileDialog& dialog) = 0;
+    virtual bool ShowPrintDialog(PrintDialog& dialog) = 0;
+
+    // The clipboard (Clipboard.h): the formats there now (their bytes left empty), the bytes of one of them
+    // (nothing when it is gone), and a new content that replaces the whole clipboard at once.
+    virtual std::vector<ClipboardItem> ClipboardFormats() = 0;
+    virtual std::optional<std::string> ClipboardData(const ClipboardItem& format) = 0;
+    virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
+
+    // Printing (Printing.h): the printers, the default one (empty: none), a printer's page (false for an unknown
+    // printer), and a document on a printer or, when DOCINFO's Output names a file, into that PDF file (null when
+    // it cannot begin).
+    virtual std::vector<std::string> Printers() = 0;
+    virtual std::string DefaultPrinter() = 0;
+    virtual bool GetPrinterPage(const std::string& printer, PrinterPage* page) = 0;
+    virtual std::unique_ptr<PrintJob> StartPrintJob(const std::string& printer, const DOCINFO& info) = 0;
 };
 
 // Installs the backend the layer uses from now on and makes the desktop window (sized as the backend's screen).

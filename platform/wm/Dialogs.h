@@ -1,6 +1,6 @@
-// The dialogs the system shows for the window layer: message boxes and the open/save file dialogs. They are modal:
-// while one is up its owner's top-level window is disabled. The backend shows them (real dialogs, or answers
-// scripted by a test).
+// The dialogs the system shows for the window layer: message boxes, the open/save file dialogs (also as picture
+// dialogs, which preview the picture chosen) and the print dialog. They are modal: while one is up its owner's
+// top-level window is disabled. The backend shows them (real dialogs, or answers scripted by a test).
 #pragma once
 
 #include "platform/wm/Messages.h"
@@ -41,10 +41,39 @@ struct FileDialog {
     DWORD Flags = 0; // OFN_*
     std::string FileName;           // in: the proposed name; out: the chosen file (the first of several)
     std::vector<std::string> Files; // out: every chosen file
+    bool Picture = false;           // a picture dialog: the file chosen is previewed as a picture
 };
 
 // True when the user chose a file; false when the dialog was cancelled (FileName and Files are then unchanged).
 bool GetOpenFileName(FileDialog& dialog);
 bool GetSaveFileName(FileDialog& dialog);
+
+// ---- the print dialog --------------------------------------------------------------------------------------------
+
+inline constexpr DWORD PD_ALLPAGES = 0x00000000;
+inline constexpr DWORD PD_SELECTION = 0x00000001;
+inline constexpr DWORD PD_PAGENUMS = 0x00000002;
+inline constexpr DWORD PD_NOSELECTION = 0x00000004;
+inline constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+inline constexpr DWORD PD_COLLATE = 0x00000010;
+inline constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+inline constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+inline constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+
+// One print dialog: the printer, the pages and the copies the caller proposes and (when the user accepts) what the
+// user chose. Flags in: which choices are offered (PD_NOSELECTION, PD_NOPAGENUMS, PD_DISABLEPRINTTOFILE ...) and
+// which is proposed; out: the range chosen (PD_ALLPAGES, PD_SELECTION or PD_PAGENUMS), PD_COLLATE, PD_PRINTTOFILE.
+struct PrintDialog {
+    HWND Owner = nullptr;
+    std::string Printer; // in: the proposed printer (empty: the default one); out: the chosen one
+    DWORD Flags = 0;
+    int FromPage = 0, ToPage = 0; // the pages chosen with PD_PAGENUMS (1-based)
+    int MinPage = 1, MaxPage = 0; // the pages the document has (MaxPage 0: unknown)
+    int Copies = 1;
+    std::string OutputFile; // out: the file chosen with PD_PRINTTOFILE (a PDF file)
+};
+
+// True when the user chose to print; false when the dialog was cancelled (the dialog is then unchanged).
+bool PrintDlg(PrintDialog& dialog);
 
 } // namespace wm

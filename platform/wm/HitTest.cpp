@@ -175,7 +175,8 @@ bool SetDoubleClickTime(UINT ms) {
 
 bool GetCursorPos(TPoint* point) {
     if (!point) return false;
-    *point = L().cursorPos;
+    std::optional<TPoint> real = L().backend ? L().backend->PointerPosition() : std::nullopt;
+    *point = real ? *real : L().cursorPos;
     return true;
 }
 

@@ -141,6 +141,8 @@ void Shutdown() {
     ClearQueue();
     ResetInput();
     ForgetDCs();
+    ResetClipboard();
+    ResetPrinting();
     FreeRoot(l.desktop);
     FreeRoot(l.messageRoot);
     for (HWND h : AllWindows()) RemoveWindow(h); // whatever a handler left behind
@@ -215,5 +217,15 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 
 bool GetOpenFileName(FileDialog& dialog) { return RunFileDialog(dialog, FileDialogKind::Open); }
 bool GetSaveFileName(FileDialog& dialog) { return RunFileDialog(dialog, FileDialogKind::Save); }
+
+bool PrintDlg(PrintDialog& dialog) {
+    Backend& backend = B();
+    PrintDialog shown = dialog;
+    ModalOwner modal(dialog.Owner);
+    if (!backend.ShowPrintDialog(shown)) return false;
+    if (shown.Copies < 1) shown.Copies = 1;
+    dialog = std::move(shown);
+    return true;
+}
 
 } // namespace wm

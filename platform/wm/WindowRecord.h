@@ -217,6 +217,9 @@ Insets FrameInsets(DWORD style, DWORD exStyle, bool menu);
 // Timers and queued messages of a window that goes away.
 void ForgetWindowMessages(HWND hwnd);
 void ClearQueue();
+// Shutdown: the clipboard forgets its opener and what was put; printer DCs are freed (their documents aborted).
+void ResetClipboard();
+void ResetPrinting();
 
 // Keeps Delivery for the calls below it.
 class DeliveryScope {

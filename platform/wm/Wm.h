@@ -1,12 +1,15 @@
-// The window layer in one include: types and numbers, windows, painting, procedures, the queue and timers, dialogs.
+// The window layer in one include: types and numbers, windows, painting, procedures, the queue and timers, dialogs,
+// the clipboard and printing.
 // Backends include Backend.h as well.
 #pragma once
 
 #include "platform/wm/Caret.h"
+#include "platform/wm/Clipboard.h"
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Paint.h"
+#include "platform/wm/Printing.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/ScrollBar.h"

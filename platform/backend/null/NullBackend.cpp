@@ -39,6 +39,7 @@ const char* KindName(NullBackend::DialogKind kind) {
     case NullBackend::DialogKind::MessageBox: return "message box";
     case NullBackend::DialogKind::OpenFile: return "open dialog";
     case NullBackend::DialogKind::SaveFile: return "save dialog";
+    case NullBackend::DialogKind::Print: return "print dialog";
     }
     return "dialog";
 }
@@ -120,20 +121,98 @@ void NullBackend::ClearPresented() {
     }
 }
 
+// ---- clipboard -----------------------------------------------------------------------------------------------------
+
+std::vector<wm::ClipboardItem> NullBackend::ClipboardFormats() {
+    std::vector<wm::ClipboardItem> formats;
+    for (const wm::ClipboardItem& item : clipboard_) formats.push_back({item.Format, item.Name, {}});
+    return formats;
+}
+
+std::optional<std::string> NullBackend::ClipboardData(const wm::ClipboardItem& format) {
+    for (const wm::ClipboardItem& item : clipboard_)
+        if (item.Format == format.Format) return item.Data;
+    return std::nullopt;
+}
+
+void NullBackend::SetClipboard(const std::vector<wm::ClipboardItem>& items) {
+    clipboard_ = items;
+    ++clipboardWrites_;
+}
+
+// ---- printing ------------------------------------------------------------------------------------------------------
+
+class NullBackend::Job final : public wm::PrintJob {
+public:
+    Job(NullBackend& owner, size_t index, PrintFailure failure) : owner_(owner), index_(index), failure_(failure) {}
+    ~Job() override {
+        if (!done_) Abort();
+    }
+    bool AddPage(const gdi::Bitmap& page) override {
+        if (failure_ == PrintFailure::AtPage) return false;
+        Document().Pages.push_back(std::make_shared<gdi::Bitmap>(page));
+        return true;
+    }
+    bool Finish() override {
+        done_ = true;
+        if (failure_ == PrintFailure::AtFinish) {
+            Document().Aborted = true;
+            return false;
+        }
+        Document().Finished = true;
+        return true;
+    }
+    void Abort() override {
+        done_ = true;
+        Document().Aborted = true;
+    }
+
+private:
+    PrintedDocument& Document() { return owner_.printed_[index_]; }
+    NullBackend& owner_;
+    size_t index_;
+    PrintFailure failure_;
+    bool done_ = false;
+};
+
+bool NullBackend::GetPrinterPage(const std::string& printer, wm::PrinterPage* page) {
+    if (std::find(options_.Printers.begin(), options_.Printers.end(), printer) == options_.Printers.end()) return false;
+    if (page) *page = options_.Page;
+    return true;
+}
+
+std::unique_ptr<wm::PrintJob> NullBackend::StartPrintJob(const std::string& printer, const wm::DOCINFO& info) {
+    const PrintFailure failure = printFailure_;
+    printFailure_ = PrintFailure::None;
+    if (failure == PrintFailure::AtStart) return nullptr;
+    if (std::find(options_.Printers.begin(), options_.Printers.end(), printer) == options_.Printers.end()) return nullptr;
+    PrintedDocument document;
+    document.Printer = printer;
+    document.Info = info;
+    printed_.push_back(std::move(document));
+    return std::make_unique<Job>(*this, printed_.size() - 1, failure);
+}
+
 // ---- dialogs -------------------------------------------------------------------------------------------------------
 
 void NullBackend::ExpectMessageBox(int answer, std::string textContains) {
-    script_.push_back(Scripted{DialogKind::MessageBox, answer, std::move(textContains), {}});
+    script_.push_back(Scripted{DialogKind::MessageBox, answer, std::move(textContains), {}, {}});
 }
 
 void NullBackend::ExpectOpenFile(std::vector<std::string> files) {
-    script_.push_back(Scripted{DialogKind::OpenFile, 0, {}, std::move(files)});
+    script_.push_back(Scripted{DialogKind::OpenFile, 0, {}, std::move(files), {}});
 }
 
 void NullBackend::ExpectSaveFile(std::string file) {
     std::vector<std::string> files;
     if (!file.empty()) files.push_back(std::move(file));
-    script_.push_back(Scripted{DialogKind::SaveFile, 0, {}, std::move(files)});
+    script_.push_back(Scripted{DialogKind::SaveFile, 0, {}, std::move(files), {}});
+}
+
+void NullBackend::ExpectPrintDialog(std::optional<wm::PrintDialog> choice) {
+    Scripted scripted{DialogKind::Print, 0, {}, {}, {}};
+    scripted.Print = std::move(choice);
+    script_.push_back(std::move(scripted));
 }
 
 void NullBackend::Unexpected(const std::string& description) {
@@ -197,6 +276,29 @@ bool NullBackend::ShowFileDialog(wm::FileDialog& dialog) {
     if (accepted) {
         dialog.Files = scripted->Files;
         dialog.FileName = dialog.Files.front();
+    }
+    shown.Answer = accepted ? 1 : 0;
+    shown_.push_back(std::move(shown));
+    return accepted;
+}
+
+} // namespace backend
+
+namespace backend {
+
+bool NullBackend::ShowPrintDialog(wm::PrintDialog& dialog) {
+    ShownDialog shown;
+    shown.Kind = DialogKind::Print;
+    shown.Caption = "Print";
+    shown.Print = dialog;
+    auto scripted = TakeAnswer(DialogKind::Print, "print dialog", {});
+    shown.Expected = scripted.has_value();
+    const bool accepted = scripted && scripted->Print;
+    if (accepted) {
+        wm::PrintDialog choice = *scripted->Print;
+        choice.Owner = dialog.Owner;
+        if (choice.Printer.empty()) choice.Printer = dialog.Printer.empty() ? DefaultPrinter() : dialog.Printer;
+        dialog = choice;
     }
     shown.Answer = accepted ? 1 : 0;
     shown_.push_back(std::move(shown));

@@ -2,9 +2,11 @@
 // rectangles presented (so that tests see what would have reached the screen); the clock
 // is a fake one that moves only when told (or when the loop waits for a timer, which takes no time at all); the
 // dialogs are answered from a script the test sets, and a dialog the script did not expect is reported as a
-// failure and answered cautiously (No, Cancel).
+// failure and answered cautiously (No, Cancel). The clipboard is a list of formats in memory; the printers are
+// made up (their pages small), and every document printed is kept with its pages.
 #pragma once
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/wm/Backend.h"
 
 #include <deque>
@@ -25,6 +27,9 @@ public:
         TRect Screen{0, 0, 1024, 768};
         TRect WorkArea{0, 0, 1024, 740}; // a 28-pixel panel at the bottom
         int64_t StartTime = 0;
+        // The printers (the first is the default one; none: no printer at all) and the page each one has.
+        std::vector<std::string> Printers{"Null Printer"};
+        wm::PrinterPage Page{850, 1100, 100, 100, 850, 1100, 0, 0}; // a letter sheet at 100 pixels an inch
     };
 
     NullBackend() : NullBackend(Options{}) {}
@@ -43,8 +48,18 @@ public:
     std::unique_ptr<wm::NativeWindow> CreateNativeWindow(HWND hwnd) override;
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
+    bool ShowPrintDialog(wm::PrintDialog& dialog) override;
+    std::vector<wm::ClipboardItem> ClipboardFormats() override;
+    std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
+    void SetClipboard(const std::vector<wm::ClipboardItem>& items) override;
+    std::vector<std::string> Printers() override { return options_.Printers; }
+    std::string DefaultPrinter() override { return options_.Printers.empty() ? std::string() : options_.Printers[0]; }
+    bool GetPrinterPage(const std::string& printer, wm::PrinterPage* page) override;
+    std::unique_ptr<wm::PrintJob> StartPrintJob(const std::string& printer, const wm::DOCINFO& info) override;
     void SetCursorShape(wm::HCURSOR cursor, int systemId) override;
     void MovePointer(wm::TPoint screen) override { pointer_ = screen; }
+    // The layer keeps the pointer where its input put it.
+    std::optional<wm::TPoint> PointerPosition() override { return std::nullopt; }
     void GrabPointer(bool grab) override { grabbed_ = grab; }
     void ActivateNativeWindow(HWND hwnd) override { activated_.push_back(hwnd); }
     // The layer's own loop moves and sizes every window here, framed or not.
@@ -72,19 +87,40 @@ public:
     int PresentCount(HWND hwnd) const;
     void ClearPresented();
 
+    // ---- the clipboard ----
+    // What is on it, bytes included (another program may put something there through SetClipboard).
+    const std::vector<wm::ClipboardItem>& Clipboard() const { return clipboard_; }
+    // How many times the clipboard was replaced.
+    int ClipboardWrites() const { return clipboardWrites_; }
+
+    // ---- printing ----
+    struct PrintedDocument {
+        std::string Printer;
+        wm::DOCINFO Info;
+        std::vector<std::shared_ptr<gdi::Bitmap>> Pages;
+        bool Finished = false;
+        bool Aborted = false;
+    };
+    // Every document begun, in order.
+    const std::vector<PrintedDocument>& Printed() const { return printed_; }
+    // Where the next document fails: nowhere, when it begins, at its next page, or when it ends.
+    enum class PrintFailure { None, AtStart, AtPage, AtFinish };
+    void FailNextPrintJob(PrintFailure where) { printFailure_ = where; }
+
     // ---- waiting ----
     // Called when the loop has nothing to do; returns true when it did something (posted a message, closed a
     // window), false to let the clock run to the next timer.
     void SetIdleHandler(std::function<bool()> handler) { idle_ = std::move(handler); }
 
     // ---- the dialog script ----
-    enum class DialogKind { MessageBox, OpenFile, SaveFile };
+    enum class DialogKind { MessageBox, OpenFile, SaveFile, Print };
     struct ShownDialog {
         DialogKind Kind = DialogKind::MessageBox;
         std::string Caption; // message box caption, or file dialog title
         std::string Text;    // message box text
         UINT Type = 0;       // message box MB_* type
         wm::FileDialog File; // the file dialog as the caller asked for it
+        wm::PrintDialog Print; // the print dialog as the caller asked for it
         int Answer = 0;      // message box answer (IDOK ...); file dialogs: 1 accepted, 0 cancelled
         bool Expected = true;
     };
@@ -94,6 +130,8 @@ public:
     void ExpectOpenFile(std::vector<std::string> files);
     // The next save dialog returns this file (empty: cancelled).
     void ExpectSaveFile(std::string file);
+    // The next print dialog is accepted with these choices (printer, range, copies, output file), or cancelled.
+    void ExpectPrintDialog(std::optional<wm::PrintDialog> choice);
     const std::vector<ShownDialog>& Shown() const { return shown_; }
     // Answers set that no dialog has taken yet.
     size_t PendingAnswers() const { return script_.size(); }
@@ -103,11 +141,13 @@ public:
 
 private:
     class Window;
+    class Job;
     struct Scripted {
         DialogKind Kind;
         int Answer = 0;
         std::string TextContains;
         std::vector<std::string> Files;
+        std::optional<wm::PrintDialog> Print;
     };
     // The scripted answer when the next entry fits, otherwise nothing (and the failure is reported).
     std::optional<Scripted> TakeAnswer(DialogKind kind, const std::string& description, const std::string& text);
@@ -125,6 +165,10 @@ private:
     wm::TPoint pointer_;
     bool grabbed_ = false;
     std::vector<HWND> activated_;
+    std::vector<wm::ClipboardItem> clipboard_;
+    int clipboardWrites_ = 0;
+    std::vector<PrintedDocument> printed_;
+    PrintFailure printFailure_ = PrintFailure::None;
 };
 
 } // namespace backend

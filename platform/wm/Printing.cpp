@@ -1,0 +1,167 @@
+// Printer DCs (Printing.h): one page surface per DC, drawn afresh for every page and handed to the backend's job.
+#include "platform/wm/Printing.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dc.h"
+#include "platform/wm/Window.h"
+#include "platform/wm/WindowRecord.h"
+
+#include <map>
+
+namespace wm {
+
+using namespace detail;
+
+namespace {
+
+struct PrinterDC {
+    std::string printer;
+    std::unique_ptr<gdi::Bitmap> page;
+    std::unique_ptr<gdi::DC> dc;
+    std::unique_ptr<PrintJob> job; // while a document is open
+    bool pageOpen = false;
+    int jobNumber = 0;
+};
+
+struct PrintingState {
+    std::map<HDC, std::unique_ptr<PrinterDC>> dcs;
+    int nextJob = 1;
+};
+
+PrintingState& P() {
+    static PrintingState state;
+    return state;
+}
+
+PrinterDC* Find(HDC dc) {
+    auto it = P().dcs.find(dc);
+    if (it != P().dcs.end()) return it->second.get();
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
+int Fail(DWORD error) {
+    SetLastError(error);
+    return SP_ERROR;
+}
+
+// Pages larger than this (in pixels a side) are not made: a printer that reports an absurd resolution gets an
+// error rather than a surface of gigabytes.
+constexpr int kMaxPageSide = 16384;
+
+} // namespace
+
+namespace detail {
+
+void ResetPrinting() {
+    for (auto& [dc, p] : P().dcs)
+        if (p->job) p->job->Abort();
+    P().dcs.clear();
+}
+
+} // namespace detail
+
+std::vector<std::string> EnumPrinters() { return B().Printers(); }
+
+std::string GetDefaultPrinter() { return B().DefaultPrinter(); }
+
+HDC CreatePrinterDC(const std::string& printer) {
+    Backend& b = B();
+    const std::string name = printer.empty() ? b.DefaultPrinter() : printer;
+    PrinterPage page;
+    if (name.empty() || !b.GetPrinterPage(name, &page)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return nullptr;
+    }
+    if (page.Width <= 0 || page.Height <= 0 || page.Width > kMaxPageSide || page.Height > kMaxPageSide) {
+        SetLastError(ERROR_CANNOT_MAKE);
+        return nullptr;
+    }
+    auto p = std::make_unique<PrinterDC>();
+    p->printer = name;
+    p->page = std::make_unique<gdi::Bitmap>(page.Width, page.Height, 32);
+    p->page->Fill(0xFFFFFF);
+    p->dc = gdi::DC::ForWindow(p->page.get(), {0, 0}, std::nullopt);
+    gdi::DC::Device device;
+    device.HorzRes = page.Width;
+    device.VertRes = page.Height;
+    device.LogPixelsX = page.DpiX > 0 ? page.DpiX : gdi::kPixelsPerInch;
+    device.LogPixelsY = page.DpiY > 0 ? page.DpiY : gdi::kPixelsPerInch;
+    device.PhysicalWidth = std::max(page.PaperWidth, page.Width);
+    device.PhysicalHeight = std::max(page.PaperHeight, page.Height);
+    device.OffsetX = page.OffsetX;
+    device.OffsetY = page.OffsetY;
+    p->dc->device = device;
+    HDC dc = p->dc.get();
+    P().dcs.emplace(dc, std::move(p));
+    return dc;
+}
+
+bool DeletePrinterDC(HDC dc) {
+    PrinterDC* p = Find(dc);
+    if (!p) return false;
+    if (p->job) p->job->Abort();
+    P().dcs.erase(dc);
+    return true;
+}
+
+bool IsPrinterDC(HDC dc) { return P().dcs.count(dc) != 0; }
+
+int StartDoc(HDC dc, const DOCINFO& info) {
+    PrinterDC* p = Find(dc);
+    if (!p) return SP_ERROR;
+    if (p->job) return Fail(ERROR_ACCESS_DENIED);
+    p->job = B().StartPrintJob(p->printer, info);
+    if (!p->job) return Fail(ERROR_CANNOT_MAKE);
+    p->pageOpen = false;
+    p->jobNumber = P().nextJob++;
+    return p->jobNumber;
+}
+
+int StartPage(HDC dc) {
+    PrinterDC* p = Find(dc);
+    if (!p) return SP_ERROR;
+    if (!p->job || p->pageOpen) return Fail(ERROR_ACCESS_DENIED);
+    p->page->Fill(0xFFFFFF);
+    p->pageOpen = true;
+    return 1;
+}
+
+int EndPage(HDC dc) {
+    PrinterDC* p = Find(dc);
+    if (!p) return SP_ERROR;
+    if (!p->job || !p->pageOpen) return Fail(ERROR_ACCESS_DENIED);
+    p->pageOpen = false;
+    if (!p->job->AddPage(*p->page)) return Fail(ERROR_CANNOT_MAKE);
+    return 1;
+}
+
+int EndDoc(HDC dc) {
+    PrinterDC* p = Find(dc);
+    if (!p) return SP_ERROR;
+    if (!p->job) return Fail(ERROR_ACCESS_DENIED);
+    bool ok = true;
+    if (p->pageOpen) {
+        p->pageOpen = false;
+        ok = p->job->AddPage(*p->page);
+    }
+    std::unique_ptr<PrintJob> job = std::move(p->job);
+    if (!ok) {
+        job->Abort();
+        return Fail(ERROR_CANNOT_MAKE);
+    }
+    if (!job->Finish()) return Fail(ERROR_CANNOT_MAKE);
+    return 1;
+}
+
+int AbortDoc(HDC dc) {
+    PrinterDC* p = Find(dc);
+    if (!p) return SP_ERROR;
+    if (!p->job) return Fail(ERROR_PRINT_CANCELLED);
+    std::unique_ptr<PrintJob> job = std::move(p->job);
+    p->pageOpen = false;
+    job->Abort();
+    return 1;
+}
+
+} // namespace wm
