@@ -13,5 +13,6 @@
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/ScrollBar.h"
+#include "platform/wm/Snapshot.h"
 #include "platform/wm/Types.h"
 #include "platform/wm/Window.h"

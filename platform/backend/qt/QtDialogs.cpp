@@ -1,0 +1,212 @@
+// Message boxes, the open/save (and picture) dialogs and the print dialog through Qt. Each runs Qt's modal loop,
+// during which the layer's messages and timers are handled whenever Qt goes idle.
+#include "platform/backend/qt/QtPrivate.h"
+
+#include "platform/wm/Messages.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QWindow>
+
+namespace backend {
+
+namespace {
+
+// A dialog's loop, with the layer's queue handled meanwhile; the owner's window is the dialog's transient parent.
+int RunModal(QtBackend::Impl& backend, QDialog& dialog, wm::HWND owner) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (QWidget* parent = backend.DialogOwner(owner)) {
+        dialog.winId();
+        if (dialog.windowHandle() && parent->windowHandle()) dialog.windowHandle()->setTransientParent(parent->windowHandle());
+    }
+    ++backend.modalDepth;
+    const int result = dialog.exec();
+    --backend.modalDepth;
+    return result;
+}
+
+struct ButtonSet {
+    QMessageBox::StandardButtons buttons;
+    std::vector<QMessageBox::StandardButton> order; // MB_DEFBUTTONn counts in this order
+    QMessageBox::StandardButton escape;
+};
+
+ButtonSet ButtonsOf(wm::UINT type) {
+    using B = QMessageBox;
+    switch (type & wm::MB_TYPEMASK) {
+    case wm::MB_OKCANCEL: return {B::Ok | B::Cancel, {B::Ok, B::Cancel}, B::Cancel};
+    case wm::MB_ABORTRETRYIGNORE: return {B::Abort | B::Retry | B::Ignore, {B::Abort, B::Retry, B::Ignore}, B::NoButton};
+    case wm::MB_YESNOCANCEL: return {B::Yes | B::No | B::Cancel, {B::Yes, B::No, B::Cancel}, B::Cancel};
+    case wm::MB_YESNO: return {B::Yes | B::No, {B::Yes, B::No}, B::NoButton};
+    case wm::MB_RETRYCANCEL: return {B::Retry | B::Cancel, {B::Retry, B::Cancel}, B::Cancel};
+    default: return {B::Ok, {B::Ok}, B::Ok};
+    }
+}
+
+int AnswerOf(int button) {
+    switch (button) {
+    case QMessageBox::Ok: return wm::IDOK;
+    case QMessageBox::Cancel: return wm::IDCANCEL;
+    case QMessageBox::Abort: return wm::IDABORT;
+    case QMessageBox::Retry: return wm::IDRETRY;
+    case QMessageBox::Ignore: return wm::IDIGNORE;
+    case QMessageBox::Yes: return wm::IDYES;
+    case QMessageBox::No: return wm::IDNO;
+    default: return wm::IDCANCEL;
+    }
+}
+
+QMessageBox::Icon IconOf(wm::UINT type) {
+    switch (type & wm::MB_ICONMASK) {
+    case wm::MB_ICONHAND: return QMessageBox::Critical;
+    case wm::MB_ICONQUESTION: return QMessageBox::Question;
+    case wm::MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case wm::MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// "Text files (*.txt)|*.txt|All files (*.*)|*.*" as Qt's name filters. "*.*" is every file here, with or without
+// an extension.
+QStringList NameFilters(const std::string& filter) {
+    QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*")) p = QStringLiteral("*");
+        }
+        const QString list = patterns.join(QLatin1Char(' '));
+        result << (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('('))
+                       ? description.left(description.lastIndexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (") +
+                             list + QLatin1Char(')')
+                       : description + QStringLiteral(" (") + list + QLatin1Char(')'));
+    }
+    return result;
+}
+
+// A picture dialog shows the picture chosen beside the files.
+void AddPreview(QFileDialog& dialog) {
+    auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!layout) return;
+    auto* preview = new QLabel(&dialog);
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(preview, 1, layout->columnCount(), layout->rowCount() - 1, 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        QPixmap picture(path);
+        if (picture.isNull()) {
+            preview->setText(QStringLiteral("(None)"));
+            return;
+        }
+        preview->setPixmap(picture.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    });
+}
+
+} // namespace
+
+int QtBackend::MessageBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT type) {
+    const ButtonSet set = ButtonsOf(type);
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), set.buttons);
+    box.setTextFormat(Qt::PlainText);
+    const size_t defaultIndex = (type & wm::MB_DEFMASK) >> 8;
+    box.setDefaultButton(set.order[defaultIndex < set.order.size() ? defaultIndex : 0]);
+    if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
+    RunModal(*impl_, box, owner);
+    // A box without an escape button cannot be closed otherwise: it answers its first button then.
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked ? AnswerOf(box.standardButton(clicked)) : AnswerOf(set.order.front());
+}
+
+bool QtBackend::ShowFileDialog(wm::FileDialog& d) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QString::fromStdString(d.Title.empty() ? (d.Kind == wm::FileDialogKind::Save ? "Save As" : "Open")
+                                                                 : d.Title));
+    const bool save = d.Kind == wm::FileDialogKind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile
+                            : (d.Flags & wm::OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                                   : QFileDialog::ExistingFile);
+    if (save && !(d.Flags & wm::OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(d.Filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex - 1 : 0;
+        dialog.selectNameFilter(filters[index]);
+    }
+    if (!d.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(d.DefaultExt));
+    if (!d.InitialDir.empty()) dialog.setDirectory(QString::fromStdString(d.InitialDir));
+    if (!d.FileName.empty()) dialog.selectFile(QString::fromStdString(d.FileName));
+    if (d.Picture) AddPreview(dialog);
+    if (RunModal(*impl_, dialog, d.Owner) != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    d.Files.clear();
+    for (const QString& f : chosen) d.Files.push_back(f.toStdString());
+    d.FileName = d.Files.front();
+    if (!filters.isEmpty()) d.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+bool QtBackend::ShowPrintDialog(wm::PrintDialog& d) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!d.Printer.empty() && d.Printer != kPdfPrinter) printer.setPrinterName(QString::fromStdString(d.Printer));
+    if (d.Printer == kPdfPrinter || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        if (!d.OutputFile.empty()) printer.setOutputFileName(QString::fromStdString(d.OutputFile));
+    }
+    printer.setCopyCount(std::max(d.Copies, 1));
+    printer.setCollateCopies((d.Flags & wm::PD_COLLATE) != 0);
+    const int maxPage = d.MaxPage > 0 ? d.MaxPage : 9999;
+    printer.setFromTo(0, 0);
+    QPrintDialog dialog(&printer);
+    dialog.setMinMax(std::max(d.MinPage, 1), maxPage);
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
+    if (!(d.Flags & wm::PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
+    if (!(d.Flags & wm::PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;
+    if (!(d.Flags & (wm::PD_DISABLEPRINTTOFILE | wm::PD_HIDEPRINTTOFILE))) options |= QAbstractPrintDialog::PrintToFile;
+    options |= QAbstractPrintDialog::PrintCollateCopies;
+    dialog.setOptions(options);
+    if (d.Flags & wm::PD_PAGENUMS) {
+        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+        dialog.setFromTo(std::max(d.FromPage, 1), std::max(d.ToPage, std::max(d.FromPage, 1)));
+    } else if (d.Flags & wm::PD_SELECTION) {
+        dialog.setPrintRange(QAbstractPrintDialog::Selection);
+    }
+    if (RunModal(*impl_, dialog, d.Owner) != QDialog::Accepted) return false;
+
+    wm::DWORD flags = d.Flags & ~(wm::PD_PAGENUMS | wm::PD_SELECTION | wm::PD_COLLATE | wm::PD_PRINTTOFILE);
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::PageRange:
+        flags |= wm::PD_PAGENUMS;
+        d.FromPage = dialog.fromPage();
+        d.ToPage = dialog.toPage();
+        break;
+    case QAbstractPrintDialog::Selection: flags |= wm::PD_SELECTION; break;
+    default: break;
+    }
+    if (printer.collateCopies()) flags |= wm::PD_COLLATE;
+    d.Copies = std::max(printer.copyCount(), 1);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        flags |= wm::PD_PRINTTOFILE;
+        d.Printer = kPdfPrinter;
+        d.OutputFile = printer.outputFileName().toStdString();
+    } else {
+        d.Printer = printer.printerName().toStdString();
+        d.OutputFile.clear();
+    }
+    d.Flags = flags;
+    return true;
+}
+
+} // namespace backend

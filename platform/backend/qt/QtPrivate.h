@@ -1,0 +1,146 @@
+// Private to the Qt backend (and its test driver): the widget that shows a top-level window, the backend's state,
+// and the translations between Qt and the window layer.
+#pragma once
+
+#include "platform/backend/qt/QtBackend.h"
+#include "platform/wm/Input.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+class QKeyEvent;
+struct xcb_connection_t;
+
+namespace backend {
+
+class SurfaceWidget;
+
+class QtBackend::Impl {
+public:
+    Impl();
+    ~Impl();
+
+    wm::SteadyClock clock;
+    std::map<wm::HWND, SurfaceWidget*> widgets;
+
+    // ---- events for the layer --------------------------------------------------------------------------------------
+    // What Qt reports while it handles its events is handed to the layer afterwards, outside every Qt event handler,
+    // so that a window procedure may destroy the very window whose event it is about.
+    void Defer(std::function<void()> action);
+    // Runs what was deferred; true when there was something.
+    bool RunDeferred();
+    // While a loop of Qt's own runs (a dialog of ours), the layer's queue is handled each time Qt goes idle.
+    void PumpLayer();
+    void ArmWake(std::optional<int64_t> deadline);
+    // Runs Qt's loop until Done holds or Ms milliseconds passed (user input is kept for later). False on time-out.
+    bool WaitUntil(const std::function<bool()>& done, int ms);
+
+    std::deque<std::function<void()>> deferred;
+    bool waiting = false;  // inside WaitForEvents
+    int waitCount = 0;     // waits so far (a test sees that the loop does not spin)
+    bool pumping = false;  // inside PumpLayer
+    int modalDepth = 0;    // Qt dialogs of ours running their loops
+    int exposeWaits = 0;   // waiting for a window to appear
+    QTimer wake;           // ends a wait at the layer's next timer
+    QMetaObject::Connection idleHook;
+
+    // ---- the display -----------------------------------------------------------------------------------------------
+    bool x11 = false;
+    // A round trip to the X server: everything sent before has been done when it returns.
+    void SyncDisplay();
+    // The lock keys' state from the X server, into the layer.
+    void ReadLockKeys();
+
+    // ---- pointer -----------------------------------------------------------------------------------------------------
+    SurfaceWidget* WidgetAtLayerPoint(wm::TPoint p) const;
+    SurfaceWidget* lastMouse = nullptr; // the widget that had the last mouse event
+    SurfaceWidget* grabber = nullptr;
+    bool grabbed = false;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    void ApplyCursor(SurfaceWidget* w) const;
+    void Forget(SurfaceWidget* w);
+
+    // The Qt widget to own a dialog for a layer window (its top-level window's widget), or nullptr.
+    QWidget* DialogOwner(wm::HWND owner) const;
+};
+
+// The X server's connection, when Qt runs on X11.
+xcb_connection_t* XConnection();
+
+// Whether the desktop gives the window its frame: windows with a caption that are not children.
+bool HasDesktopFrame(wm::DWORD style);
+
+// One top-level window of the layer.
+class SurfaceWidget final : public QWidget {
+public:
+    SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd);
+    ~SurfaceWidget() override;
+
+    wm::HWND Hwnd() const { return hwnd_; }
+    const wm::NativeWindowState& State() const { return state_; }
+    void Apply(const wm::NativeWindowState& state);
+    // Shows these rectangles of the surface (window coordinates) on the display before returning.
+    void PresentNow(const std::vector<wm::TRect>& rects);
+    // The layer's screen point of the widget's top-left pixel (the client area's for a framed window).
+    wm::TPoint LayerOrigin() const;
+    // The surface's point shown at the widget's top-left pixel.
+    QPoint SurfaceOffset() const;
+    bool Framed() const { return framed_; }
+    // A popup (drop-down list, hint, menu): placed exactly, never decorated or activated by the desktop.
+    bool IsPopup() const;
+    // Where the desktop shows a popup relative to where the layer put it (its owner's frame differs from the
+    // classic one).
+    QPoint PopupShift() const;
+    // Waits (a moment at most) until the desktop shows the window; true when it does.
+    bool WaitExposed();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    void Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel = 0);
+    void SyncModifiers(Qt::KeyboardModifiers modifiers);
+    // The desktop moved or sized the window: the layer's window follows.
+    void GeometryFromDesktop();
+    Qt::WindowFlags FlagsFor(const wm::NativeWindowState& s) const;
+
+    QtBackend::Impl& backend_;
+    wm::HWND hwnd_;
+    wm::NativeWindowState state_;
+    QImage image_; // the surface's pixels, not copied
+    bool framed_ = false;
+    bool applying_ = false;
+    bool shownOnce_ = false;
+};
+
+// ---- translations -----------------------------------------------------------------------------------------------
+
+// The virtual key of a Qt key event (0 when it has none) and whether it is an extended key.
+struct VirtualKey {
+    wm::BYTE vk = 0;
+    bool extended = false;
+};
+VirtualKey VirtualKeyOf(const QKeyEvent& e);
+Qt::CursorShape CursorShapeOf(int systemId);
+
+} // namespace backend

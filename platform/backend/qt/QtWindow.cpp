@@ -1,0 +1,362 @@
+// The widget of a top-level window (QtPrivate.h): the surface shown without a copy, its frame and place, and what
+// the desktop and the user do to it, handed to the layer.
+#include "platform/backend/qt/QtPrivate.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace backend {
+
+namespace {
+
+// How long the desktop gets to show a window before a presentation goes ahead without waiting any more.
+constexpr int kExposeWaitMs = 2000;
+
+QRect ToQRect(const wm::TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// Text the layer should take from the key, or empty to let its own keyboard layout decide (control characters).
+std::string KeyText(const QKeyEvent& e) {
+    const QString text = e.text();
+    if (text.isEmpty()) return {};
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return {};
+    return text.toStdString();
+}
+
+} // namespace
+
+bool HasDesktopFrame(wm::DWORD style) {
+    return (style & wm::WS_CAPTION) == wm::WS_CAPTION && !(style & wm::WS_CHILD);
+}
+
+SurfaceWidget::SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd) : QWidget(nullptr), backend_(backend), hwnd_(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    backend_.widgets[hwnd] = this;
+    backend_.ApplyCursor(this);
+}
+
+SurfaceWidget::~SurfaceWidget() { backend_.Forget(this); }
+
+QPoint SurfaceWidget::SurfaceOffset() const {
+    return framed_ ? QPoint(state_.Client.Left, state_.Client.Top) : QPoint(0, 0);
+}
+
+Qt::WindowFlags SurfaceWidget::FlagsFor(const wm::NativeWindowState& s) const {
+    Qt::WindowFlags flags;
+    if (HasDesktopFrame(s.Style)) {
+        flags = (s.ExStyle & wm::WS_EX_TOOLWINDOW) ? Qt::Tool : s.Owner ? Qt::Dialog : Qt::Window;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (s.Style & wm::WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (s.Style & wm::WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+        if (s.Style & wm::WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    } else if (s.Owner || (s.ExStyle & (wm::WS_EX_TOOLWINDOW | wm::WS_EX_NOACTIVATE))) {
+        // Drop-down lists, hints, menus: placed exactly where the layer says, never decorated or activated by the
+        // desktop.
+        flags = Qt::ToolTip | Qt::FramelessWindowHint;
+    } else {
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    }
+    if (s.ExStyle & wm::WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
+    applying_ = true;
+    const bool wasFramed = framed_;
+    const wm::HWND oldOwner = state_.Owner;
+    state_ = s;
+    framed_ = HasDesktopFrame(s.Style);
+
+    const Qt::WindowFlags flags = FlagsFor(s);
+    if (flags != windowFlags() || wasFramed != framed_) {
+        const bool visible = isVisible();
+        setWindowFlags(flags); // hides the window
+        if (visible) shownOnce_ = false;
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating, (flags & Qt::ToolTip) == Qt::ToolTip ||
+                                                   (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
+    if (windowTitle().toStdString() != s.Title) setWindowTitle(QString::fromStdString(s.Title));
+
+    // The pixels: the surface itself, shown without a copy.
+    gdi::Bitmap* surface = s.Surface;
+    if (surface && surface->Width() > 0 && surface->Height() > 0 && surface->BitsPerPixel() == 32) {
+        if (image_.constBits() != surface->ScanLine(0) || image_.width() != surface->Width() ||
+            image_.height() != surface->Height()) {
+            image_ = QImage(static_cast<const uchar*>(surface->ScanLine(0)), surface->Width(), surface->Height(),
+                            surface->Stride(), QImage::Format_RGB32);
+            update();
+        }
+    } else {
+        image_ = QImage();
+    }
+
+    // The place: a framed window's frame at the window's place with the client area's size inside; a frameless
+    // window exactly at its rectangle.
+    const QRect content = framed_ ? QRect(0, 0, s.Client.Width(), s.Client.Height()) : ToQRect(s.Bounds);
+    const QPoint place(s.Bounds.Left, s.Bounds.Top);
+    if (framed_) {
+        if (s.Style & wm::WS_THICKFRAME) {
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        } else if (!content.isEmpty()) {
+            setFixedSize(content.size());
+        }
+        if (pos() != place) move(place);
+        if (size() != content.size() && !content.isEmpty()) resize(content.size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QRect placed = content.translated(PopupShift());
+        if (geometry() != placed && !content.isEmpty()) setGeometry(placed);
+    }
+    if (windowHandle() && (s.Owner != oldOwner || !windowHandle()->transientParent())) {
+        QWidget* owner = backend_.DialogOwner(s.Owner);
+        if (owner && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
+    }
+
+    // Shown, minimised or hidden.
+    const bool show = s.Visible && !content.isEmpty();
+    if (!show) {
+        if (isVisible()) hide();
+        shownOnce_ = false;
+    } else if (s.Minimized) {
+        if (!isMinimized()) showMinimized();
+    } else {
+        if (!isVisible() || isMinimized()) {
+            if (!isVisible() && !windowHandle()) create();
+            if (QWidget* owner = backend_.DialogOwner(s.Owner); owner && owner->windowHandle() && windowHandle())
+                windowHandle()->setTransientParent(owner->windowHandle());
+            showNormal();
+            shownOnce_ = false;
+        }
+    }
+    applying_ = false;
+}
+
+bool SurfaceWidget::IsPopup() const { return (windowFlags() & Qt::ToolTip) == Qt::ToolTip; }
+
+QPoint SurfaceWidget::PopupShift() const {
+    // The layer places a popup from its owner's client area as the classic frame has it; the desktop's frame puts
+    // that client area elsewhere by as much.
+    if (!IsPopup()) return {};
+    auto* owner = dynamic_cast<SurfaceWidget*>(backend_.DialogOwner(state_.Owner));
+    if (!owner || !owner->Framed() || !owner->isVisible()) return {};
+    const wm::TPoint layer = owner->LayerOrigin();
+    return owner->mapToGlobal(QPoint(0, 0)) - QPoint(layer.X, layer.Y);
+}
+
+bool SurfaceWidget::WaitExposed() {
+    if (!isVisible() || isMinimized()) return false;
+    QWindow* window = windowHandle();
+    if (!window) return false;
+    if (window->isExposed() && testAttribute(Qt::WA_Mapped)) return true;
+    if (shownOnce_) return false; // waited for this showing already: the desktop keeps it hidden
+    shownOnce_ = true;
+    ++backend_.exposeWaits;
+    QPointer<SurfaceWidget> self(this);
+    const bool exposed = backend_.WaitUntil(
+        [&] { return !self || !self->isVisible() || (window->isExposed() && self->testAttribute(Qt::WA_Mapped)); },
+        kExposeWaitMs);
+    --backend_.exposeWaits;
+    return exposed && self && self->isVisible();
+}
+
+void SurfaceWidget::PresentNow(const std::vector<wm::TRect>& rects) {
+    if (image_.isNull() || !isVisible() || isMinimized()) return;
+    const QPoint offset = SurfaceOffset();
+    QRegion region;
+    for (const wm::TRect& r : rects) region += ToQRect(r).translated(-offset) & rect();
+    if (region.isEmpty()) return;
+    QPointer<SurfaceWidget> self(this);
+    if (!WaitExposed() || !self) return;
+    // Painted and handed to the display now, not at the next turn of the loop.
+    repaint(region);
+    backend_.SyncDisplay();
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* e) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QPoint offset = SurfaceOffset();
+    for (const QRect& r : e->region()) {
+        const QRect source = r.translated(offset) & image_.rect();
+        if (!source.isEmpty()) painter.drawImage(source.topLeft() - offset, image_, source);
+        // Whatever the surface does not cover (a window larger than its surface may be) stays black.
+        const QRegion rest = QRegion(r) - QRegion(source.translated(-offset));
+        for (const QRect& b : rest) painter.fillRect(b, Qt::black);
+    }
+}
+
+// ---- events for the layer --------------------------------------------------------------------------------------------
+
+bool SurfaceWidget::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        // Every key goes to the layer: Qt resolves no shortcut of its own on the program's windows.
+        e->accept();
+        return true;
+    case QEvent::KeyPress:
+        // Before Qt's own use of Tab and Backtab (moving the focus among Qt widgets).
+        keyPressEvent(static_cast<QKeyEvent*>(e));
+        return true;
+    case QEvent::KeyRelease: keyReleaseEvent(static_cast<QKeyEvent*>(e)); return true;
+    default: return QWidget::event(e);
+    }
+}
+
+void SurfaceWidget::SyncModifiers(Qt::KeyboardModifiers modifiers) {
+    // A modifier let go while another program had the keyboard: the layer would think it is still down.
+    const std::pair<Qt::KeyboardModifier, wm::BYTE> keys[] = {
+        {Qt::ShiftModifier, wm::VK_SHIFT}, {Qt::ControlModifier, wm::VK_CONTROL}, {Qt::AltModifier, wm::VK_MENU}};
+    for (auto [modifier, vk] : keys) {
+        const bool down = (modifiers & modifier) != 0;
+        const wm::BYTE key = vk;
+        backend_.Defer([down, key] {
+            if ((wm::GetAsyncKeyState(key) < 0) != down) wm::KeyInput(key, down);
+        });
+    }
+}
+
+void SurfaceWidget::Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel) {
+    backend_.lastMouse = this;
+    SyncModifiers(modifiers);
+    const wm::TPoint o = LayerOrigin();
+    const wm::TPoint p{o.X + local.x(), o.Y + local.y()};
+    const wm::HWND hwnd = hwnd_;
+    backend_.Defer([action, p, wheel, hwnd] {
+        if (wm::IsWindow(hwnd)) wm::MouseInput(action, p, wheel);
+    });
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* e) {
+    switch (e->button()) {
+    case Qt::LeftButton: Mouse(wm::MouseAction::LeftDown, e->position().toPoint(), e->modifiers()); break;
+    case Qt::RightButton: Mouse(wm::MouseAction::RightDown, e->position().toPoint(), e->modifiers()); break;
+    case Qt::MiddleButton: Mouse(wm::MouseAction::MiddleDown, e->position().toPoint(), e->modifiers()); break;
+    default: break;
+    }
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* e) {
+    switch (e->button()) {
+    case Qt::LeftButton: Mouse(wm::MouseAction::LeftUp, e->position().toPoint(), e->modifiers()); break;
+    case Qt::RightButton: Mouse(wm::MouseAction::RightUp, e->position().toPoint(), e->modifiers()); break;
+    case Qt::MiddleButton: Mouse(wm::MouseAction::MiddleUp, e->position().toPoint(), e->modifiers()); break;
+    default: break;
+    }
+}
+
+// The layer tells double clicks itself (its own time and place): Qt's second press is a press.
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* e) {
+    Mouse(wm::MouseAction::Move, e->position().toPoint(), e->modifiers());
+}
+
+void SurfaceWidget::wheelEvent(QWheelEvent* e) {
+    const int delta = e->angleDelta().y();
+    if (delta != 0) Mouse(wm::MouseAction::Wheel, e->position().toPoint(), e->modifiers(), delta);
+    e->accept();
+}
+
+void SurfaceWidget::leaveEvent(QEvent*) {
+    // The pointer went somewhere the layer does not see: one move there lets it end hover and leave tracking.
+    if (backend_.grabbed) return;
+    const QPoint global = QCursor::pos();
+    const wm::HWND hwnd = hwnd_;
+    const wm::TPoint o = LayerOrigin();
+    const QPoint local = mapFromGlobal(global);
+    if (rect().contains(local)) return;
+    const wm::TPoint p{o.X + local.x(), o.Y + local.y()};
+    backend_.Defer([p, hwnd] {
+        if (wm::IsWindow(hwnd)) wm::MouseInput(wm::MouseAction::Move, p);
+    });
+}
+
+void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
+    e->accept();
+    const VirtualKey key = VirtualKeyOf(*e);
+    if (!key.vk) return;
+    if (key.vk != wm::VK_SHIFT && key.vk != wm::VK_CONTROL && key.vk != wm::VK_MENU) SyncModifiers(e->modifiers());
+    const std::string text = KeyText(*e);
+    backend_.Defer([key, text] { wm::KeyInput(key.vk, true, text, key.extended); });
+}
+
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+    // The desktop's key repeat is a row of presses, as the layer's programs know it.
+    if (e->isAutoRepeat()) return;
+    const VirtualKey key = VirtualKeyOf(*e);
+    if (!key.vk) return;
+    backend_.Defer([key] { wm::KeyInput(key.vk, false, {}, key.extended); });
+}
+
+void SurfaceWidget::closeEvent(QCloseEvent* e) {
+    // The close button asks; the window's procedure decides (and destroys the window itself).
+    e->ignore();
+    wm::PostMessage(hwnd_, wm::WM_SYSCOMMAND, wm::SC_CLOSE, 0);
+}
+
+void SurfaceWidget::GeometryFromDesktop() {
+    // Popups are placed by the layer alone; the desktop does not move them.
+    if (applying_ || !isVisible() || IsPopup()) return;
+    const wm::HWND hwnd = hwnd_;
+    QPointer<SurfaceWidget> self(this);
+    backend_.Defer([self, hwnd] {
+        if (!self || !wm::IsWindow(hwnd) || !self->isVisible() || self->isMinimized()) return;
+        const wm::NativeWindowState& s = self->state_;
+        wm::TRect now;
+        wm::GetWindowRect(hwnd, &now);
+        // The layer's rectangle that the desktop's geometry stands for.
+        const QPoint place = self->framed_ ? self->pos() : self->geometry().topLeft();
+        const int width = self->width() + (self->framed_ ? s.Bounds.Width() - s.Client.Width() : 0);
+        const int height = self->height() + (self->framed_ ? s.Bounds.Height() - s.Client.Height() : 0);
+        if (now.Left == place.x() && now.Top == place.y() && now.Width() == width && now.Height() == height) return;
+        wm::SetWindowPos(hwnd, nullptr, place.x(), place.y(), width, height,
+                         wm::SWP_NOZORDER | wm::SWP_NOACTIVATE);
+    });
+}
+
+void SurfaceWidget::moveEvent(QMoveEvent*) { GeometryFromDesktop(); }
+
+void SurfaceWidget::resizeEvent(QResizeEvent*) { GeometryFromDesktop(); }
+
+void SurfaceWidget::changeEvent(QEvent* e) {
+    const wm::HWND hwnd = hwnd_;
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            backend_.Defer([&backend = backend_, hwnd] {
+                if (!wm::IsWindow(hwnd)) return;
+                backend.ReadLockKeys();
+                if (wm::GetActiveWindow() != hwnd) wm::NativeActivated(hwnd);
+            });
+        } else {
+            // Another program (not a dialog of this one) took the keyboard.
+            backend_.Defer([] {
+                if (!QApplication::activeWindow() && wm::GetActiveWindow()) wm::NativeActivated(nullptr);
+            });
+        }
+    } else if (e->type() == QEvent::WindowStateChange && !applying_) {
+        const bool minimized = isMinimized();
+        if (minimized != state_.Minimized)
+            wm::PostMessage(hwnd, wm::WM_SYSCOMMAND, minimized ? wm::SC_MINIMIZE : wm::SC_RESTORE, 0);
+    }
+    QWidget::changeEvent(e);
+}
+
+} // namespace backend

@@ -1,0 +1,334 @@
+// The Qt backend's test driver (QtTestDriver.h).
+#include "platform/backend/qt/testing/QtTestDriver.h"
+
+#include "platform/backend/qt/QtPrivate.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QTest>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace backend::qttest {
+
+namespace {
+
+QtBackend::Impl& Backend() {
+    auto* b = dynamic_cast<QtBackend*>(wm::CurrentBackend());
+    if (!b) throw std::logic_error("the Qt backend is not installed");
+    return b->impl();
+}
+
+SurfaceWidget* WidgetOf(wm::HWND topLevel) {
+    auto& widgets = Backend().widgets;
+    auto it = widgets.find(topLevel);
+    if (it == widgets.end()) throw std::logic_error("the window has no Qt window");
+    return it->second;
+}
+
+// The widget under a point of the layer's screen and the point in its coordinates.
+SurfaceWidget* Target(wm::TPoint screen, QPoint* local) {
+    SurfaceWidget* w = Backend().WidgetAtLayerPoint(screen);
+    if (!w) throw std::logic_error("no Qt window of the layer at that point");
+    const wm::TPoint o = w->LayerOrigin();
+    *local = QPoint(screen.X - o.X, screen.Y - o.Y);
+    return w;
+}
+
+Qt::MouseButton QtButton(Button b) { return b == Button::Left ? Qt::LeftButton : Qt::RightButton; }
+
+Qt::KeyboardModifiers QtModifiers(int m) {
+    Qt::KeyboardModifiers q;
+    if (m & Shift) q |= Qt::ShiftModifier;
+    if (m & Control) q |= Qt::ControlModifier;
+    if (m & Alt) q |= Qt::AltModifier;
+    return q;
+}
+
+Qt::Key QtKey(const std::string& key) {
+    if (key.size() == 1) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        if (c >= 'A' && c <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (c - 'A'));
+        if (c >= '0' && c <= '9') return static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
+    }
+    static const std::map<std::string, Qt::Key> names = {
+        {"Tab", Qt::Key_Tab},       {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right},   {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End},       {"Delete", Qt::Key_Delete}, {"Space", Qt::Key_Space},
+    };
+    if (auto it = names.find(key); it != names.end()) return it->second;
+    if (key.size() >= 2 && key[0] == 'F') {
+        const int n = std::atoi(key.c_str() + 1);
+        if (n >= 1 && n <= 24) return static_cast<Qt::Key>(Qt::Key_F1 + n - 1);
+    }
+    throw std::invalid_argument("unknown key " + key);
+}
+
+gdi::Bitmap ToBitmap(const QImage& from) {
+    const QImage image = from.convertToFormat(QImage::Format_RGB32);
+    gdi::Bitmap bmp(image.width(), image.height(), 32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            bmp.SetPixel(x, y, gdi::RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+    }
+    return bmp;
+}
+
+wm::TRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+int pendingAnswers = 0;
+
+// Looks for the next modal dialog every 10 ms for 5 s; Act returns true once it has dealt with it.
+void WhenModalUp(std::function<bool(QWidget*)> act) {
+    ++pendingAnswers;
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && act(modal)) || elapsed->elapsed() > 5000) {
+            --pendingAnswers;
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+int Pump() {
+    QtBackend::Impl& b = Backend();
+    int handled = 0;
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool deferred = b.RunDeferred();
+        int now = 0;
+        wm::MSG msg;
+        bool quit = false;
+        while (now < 100000 && wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_REMOVE)) {
+            if (msg.message == wm::WM_QUIT) {
+                quit = true;
+                wm::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            wm::TranslateMessage(&msg);
+            wm::DispatchMessage(&msg);
+            ++now;
+        }
+        handled += now;
+        if (quit || (!deferred && now == 0 && b.deferred.empty())) break;
+    }
+    return handled;
+}
+
+void RunFor(int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    wm::Backend* backend = wm::CurrentBackend();
+    while (elapsed.elapsed() < ms) {
+        Pump();
+        std::optional<int64_t> due = wm::NextTimerDue();
+        const int64_t end = backend->GetClock().Now() + (ms - elapsed.elapsed());
+        backend->WaitForEvents(due ? std::min(*due, end) : end);
+    }
+    Pump();
+}
+
+bool IsShown(wm::HWND topLevel) {
+    SurfaceWidget* w = WidgetOf(topLevel);
+    return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+bool WaitShown(wm::HWND topLevel) { return WidgetOf(topLevel)->WaitExposed() || IsShown(topLevel); }
+
+void Press(wm::TPoint screen, Button button) {
+    QPoint local;
+    SurfaceWidget* w = Target(screen, &local);
+    QTest::mousePress(w->windowHandle(), QtButton(button), {}, local);
+}
+
+void Release(wm::TPoint screen, Button button) {
+    QPoint local;
+    SurfaceWidget* w = Target(screen, &local);
+    QTest::mouseRelease(w->windowHandle(), QtButton(button), {}, local);
+}
+
+void Click(wm::TPoint screen, Button button) {
+    QPoint local;
+    SurfaceWidget* w = Target(screen, &local);
+    QTest::mouseClick(w->windowHandle(), QtButton(button), {}, local);
+}
+
+void DoubleClick(wm::TPoint screen) {
+    QPoint local;
+    SurfaceWidget* w = Target(screen, &local);
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, local);
+}
+
+void MoveTo(wm::TPoint screen) {
+    QPoint local;
+    SurfaceWidget* w = Target(screen, &local);
+    QTest::mouseMove(w->windowHandle(), local);
+}
+
+void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers) {
+    QTest::keyClick(WidgetOf(topLevel)->windowHandle(), QtKey(key), QtModifiers(modifiers));
+}
+
+gdi::Bitmap* Surface(wm::HWND topLevel) { return WidgetOf(topLevel)->State().Surface; }
+
+void Present(wm::HWND topLevel, const std::vector<wm::TRect>& rects) { WidgetOf(topLevel)->PresentNow(rects); }
+
+void CloseFromDesktop(wm::HWND topLevel) { WidgetOf(topLevel)->close(); }
+
+void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame) { WidgetOf(topLevel)->move(frame.X, frame.Y); }
+
+void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight) {
+    WidgetOf(topLevel)->resize(clientWidth, clientHeight);
+}
+
+void ActivateFromDesktop(wm::HWND topLevel) {
+    SurfaceWidget* w = WidgetOf(topLevel);
+    w->activateWindow();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!w->isActiveWindow() && elapsed.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int WaitCount() { return Backend().waitCount; }
+
+gdi::Bitmap GrabScreen(const wm::TRect& r) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return ToBitmap(screen->grabWindow(0, r.Left, r.Top, r.Width(), r.Height()).toImage());
+}
+
+gdi::Bitmap GrabWindow(wm::HWND topLevel) {
+    SurfaceWidget* w = WidgetOf(topLevel);
+    const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    return GrabScreen(wm::TRect{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()});
+}
+
+Geometry DesktopGeometry(wm::HWND topLevel) {
+    SurfaceWidget* w = WidgetOf(topLevel);
+    Geometry g;
+    g.Frame = ToRect(w->frameGeometry());
+    QPoint origin = w->mapToGlobal(QPoint(0, 0));
+    // The X server's own answer, where there is one.
+    if (xcb_connection_t* c = XConnection(); c && w->windowHandle()) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const auto window = static_cast<xcb_window_t>(w->windowHandle()->winId());
+        xcb_translate_coordinates_reply_t* at =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, screen->root, 0, 0), nullptr);
+        xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        if (at && size) {
+            g.Client = wm::TRect{at->dst_x, at->dst_y, at->dst_x + size->width, at->dst_y + size->height};
+            std::free(at);
+            std::free(size);
+            return g;
+        }
+        std::free(at);
+        std::free(size);
+    }
+    g.Client = wm::TRect{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()};
+    return g;
+}
+
+bool HasDesktopFrame(wm::HWND topLevel) {
+    return !(WidgetOf(topLevel)->windowFlags() & (Qt::FramelessWindowHint));
+}
+
+std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path) {
+    QImage image(QString::fromStdString(path));
+    if (image.isNull()) return nullptr;
+    return std::make_unique<gdi::Bitmap>(ToBitmap(image));
+}
+
+void SetDesktopClipboard(const std::map<std::string, std::string>& content) {
+    auto* mime = new QMimeData;
+    for (const auto& [type, bytes] : content)
+        mime->setData(QString::fromStdString(type), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+std::map<std::string, std::string> DesktopClipboard() {
+    std::map<std::string, std::string> content;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return content;
+    for (const QString& type : mime->formats()) {
+        const QByteArray bytes = mime->data(type);
+        content[type.toStdString()] = std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    return content;
+}
+
+void AnswerNextMessageBox(int answer, std::function<bool()> when) {
+    WhenModalUp([answer, when](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || (when && !when())) return false;
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        switch (answer) {
+        case wm::IDOK: button = QMessageBox::Ok; break;
+        case wm::IDCANCEL: button = QMessageBox::Cancel; break;
+        case wm::IDABORT: button = QMessageBox::Abort; break;
+        case wm::IDRETRY: button = QMessageBox::Retry; break;
+        case wm::IDIGNORE: button = QMessageBox::Ignore; break;
+        case wm::IDYES: button = QMessageBox::Yes; break;
+        case wm::IDNO: button = QMessageBox::No; break;
+        default: break;
+        }
+        if (QAbstractButton* b = box->button(button)) b->click();
+        else box->reject();
+        return true;
+    });
+}
+
+void AnswerNextFileDialog(const std::string& file) {
+    WhenModalUp([file](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) return false;
+        if (file.empty()) {
+            dialog->reject();
+        } else {
+            dialog->selectFile(QString::fromStdString(file));
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+        return true;
+    });
+}
+
+bool AnswerPending() { return pendingAnswers > 0; }
+
+struct ShortcutProbe::Impl {
+    QWidget window;
+    QShortcut* shortcut = nullptr;
+    int activations = 0;
+};
+
+ShortcutProbe::ShortcutProbe(const std::string& sequence) : impl_(std::make_unique<Impl>()) {
+    impl_->shortcut = new QShortcut(QKeySequence(QString::fromStdString(sequence)), &impl_->window);
+    impl_->shortcut->setContext(Qt::ApplicationShortcut);
+    QObject::connect(impl_->shortcut, &QShortcut::activated, [impl = impl_.get()] { ++impl->activations; });
+}
+
+ShortcutProbe::~ShortcutProbe() = default;
+
+int ShortcutProbe::Activations() const { return impl_->activations; }
+
+} // namespace backend::qttest

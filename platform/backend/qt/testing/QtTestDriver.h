@@ -1,0 +1,108 @@
+// What tests of the Qt backend do through Qt itself, behind a header without Qt: mouse and keys delivered the way the
+// desktop delivers them (through Qt's window system interface, so they take Qt's whole path: shortcut overrides,
+// the focus window, the widget), the pixels the display shows, the desktop's geometry of a window, pictures read by
+// Qt's own readers, the desktop's clipboard as another program sees it, and answers to Qt's dialogs.
+//
+//     backend::QtApplication qt(argc, argv);     // once per test process (the test's main)
+//     backend::QtBackend backend;
+//     wm::Initialize(backend);
+//     ... make and show windows ...
+//     backend::qttest::Click({120, 80});          // a point of the layer's screen
+//     backend::qttest::Pump();                    // Qt's events, then the layer's queue, until both are idle
+#pragma once
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/wm/Types.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace backend::qttest {
+
+enum Modifier { None = 0, Shift = 1, Control = 2, Alt = 4 };
+enum class Button { Left, Right };
+
+// Runs Qt's pending events and the layer's queue (as the program's loop would, without waiting) until neither has
+// anything left; returns how many of the layer's messages were handled. A WM_QUIT met on the way is put back.
+int Pump();
+// Runs Qt's loop and the layer's for Ms milliseconds of real time (the layer's timers fire on the way).
+void RunFor(int ms);
+
+// Whether the desktop shows the window now; WaitShown waits a moment for it.
+bool IsShown(wm::HWND topLevel);
+bool WaitShown(wm::HWND topLevel);
+
+// Mouse at a point of the layer's screen, delivered to the Qt window of the layer's top-level window there.
+void Press(wm::TPoint screen, Button button = Button::Left);
+void Release(wm::TPoint screen, Button button = Button::Left);
+void Click(wm::TPoint screen, Button button = Button::Left);
+// Qt's own double click (press, release, press with Qt's double-click event, release).
+void DoubleClick(wm::TPoint screen);
+void MoveTo(wm::TPoint screen);
+
+// A key pressed and released in the top-level window's Qt window, the modifiers pressed around it as a keyboard
+// would. Key: a letter or digit ("F", "7"), or a name: "Tab", "Return", "Escape", "F1".."F12", "Left", "Right", "Up",
+// "Down", "Home", "End", "Delete", "Space".
+void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers = None);
+
+// The surface the backend shows for a top-level window, and presenting rectangles of it (window coordinates) as the
+// layer does.
+gdi::Bitmap* Surface(wm::HWND topLevel);
+void Present(wm::HWND topLevel, const std::vector<wm::TRect>& rects);
+
+// What the desktop does to a window: its close button, moving its frame to a real screen point, sizing its client
+// area, activating it.
+void CloseFromDesktop(wm::HWND topLevel);
+void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame);
+void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight);
+void ActivateFromDesktop(wm::HWND topLevel);
+
+// How many times the backend has waited for events so far.
+int WaitCount();
+
+// The display's pixels of a rectangle of the real screen.
+gdi::Bitmap GrabScreen(const wm::TRect& rect);
+// The display's pixels of the window's Qt window (its client area for a framed window).
+gdi::Bitmap GrabWindow(wm::HWND topLevel);
+
+// Where the desktop has the window: its frame and its client area in real screen coordinates (from the display
+// server where there is one).
+struct Geometry {
+    wm::TRect Frame;
+    wm::TRect Client;
+};
+Geometry DesktopGeometry(wm::HWND topLevel);
+// The window's Qt window flags say it has the desktop's frame.
+bool HasDesktopFrame(wm::HWND topLevel);
+
+// A picture file read by Qt's own readers, as a 32-bit bitmap; null when Qt cannot read it.
+std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path);
+
+// The desktop's clipboard as another program puts and sees it: MIME type -> bytes.
+void SetDesktopClipboard(const std::map<std::string, std::string>& content);
+std::map<std::string, std::string> DesktopClipboard();
+
+// Answers the next dialog of Qt once it is up (looked for every 10 ms, for 5 s at most): a message box by the button
+// of the answer (IDOK, IDYES ...); a file dialog with a file (empty: cancelled).
+// With When, the answer waits until When holds.
+void AnswerNextMessageBox(int answer, std::function<bool()> when = {});
+void AnswerNextFileDialog(const std::string& file);
+// Whether an answer set above is still waiting for its dialog.
+bool AnswerPending();
+
+// An application-wide Qt shortcut (e.g. "Ctrl+S") on a window of its own, counting how often Qt triggers it.
+class ShortcutProbe {
+public:
+    explicit ShortcutProbe(const std::string& sequence);
+    ~ShortcutProbe();
+    int Activations() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace backend::qttest
