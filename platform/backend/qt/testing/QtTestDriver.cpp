@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -306,7 +308,11 @@ void AnswerNextFileDialog(const std::string& file) {
         if (file.empty()) {
             dialog->reject();
         } else {
-            dialog->selectFile(QString::fromStdString(file));
+            // The folder, then the name typed where a user types it.
+            const QFileInfo info(QString::fromStdString(file));
+            dialog->setDirectory(info.absolutePath());
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(info.fileName());
+            else dialog->selectFile(info.absoluteFilePath());
             QMetaObject::invokeMethod(dialog, "accept");
         }
         return true;
