@@ -115,6 +115,8 @@ void WhenModalUp(std::function<bool(QWidget*)> act) {
 
 } // namespace
 
+std::string PlatformName() { return QGuiApplication::platformName().toStdString(); }
+
 int Pump() {
     QtBackend::Impl& b = Backend();
     int handled = 0;

@@ -25,6 +25,9 @@ namespace backend::qttest {
 enum Modifier { None = 0, Shift = 1, Control = 2, Alt = 4 };
 enum class Button { Left, Right };
 
+// The Qt platform the test runs on ("xcb" under Xvfb, "offscreen").
+std::string PlatformName();
+
 // Runs Qt's pending events and the layer's queue (as the program's loop would, without waiting) until neither has
 // anything left; returns how many of the layer's messages were handled. A WM_QUIT met on the way is put back.
 int Pump();

@@ -5,6 +5,7 @@
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/backend/qt/testing/QtTestDriver.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Dc.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/MessageSpy.h"
@@ -30,9 +31,35 @@ public:
 
 class QtTest : public ::testing::Test {
 protected:
-    QtTest() { spy.registerClass("Spied"); }
+    QtTest() {
+        spy.registerClass("Spied");
+        paintProc_ = MakeWndProc([](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+            if (msg != WM_PAINT) return DefWindowProc(h, msg, w, l);
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            gdi::HBRUSH brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(GetWindowLongPtr(h, GWL_USERDATA)));
+            TRect client;
+            GetClientRect(h, &client);
+            gdi::FillRect(dc, client, brush);
+            gdi::DeleteObject(brush);
+            EndPaint(h, &ps);
+            return 0;
+        });
+        spy.registerClass("Painted", paintProc_);
+    }
     ~QtTest() override {
         for (WNDPROC p : handlers_) FreeObjectInstance(p);
+        FreeObjectInstance(paintProc_);
+    }
+
+    // A window of the class "Painted", which fills its client area with Colour when it paints.
+    HWND MakePainted(const char* name, gdi::COLORREF colour, DWORD style, HWND parent, TRect rect, DWORD exStyle = 0) {
+        HWND h = CreateWindowEx(exStyle, "Painted", name, style & ~WS_VISIBLE, rect.Left, rect.Top, rect.Width(),
+                                rect.Height(), parent, nullptr, nullptr, nullptr);
+        EXPECT_NE(h, nullptr) << name;
+        SetWindowLongPtr(h, GWL_USERDATA, static_cast<LONG_PTR>(colour));
+        if (style & WS_VISIBLE) ShowWindow(h, SW_SHOWNA);
+        return h;
     }
 
     // A window of the spied class; Rect in the parent's client coordinates (the screen's for top-level windows).
@@ -60,6 +87,7 @@ protected:
 
 private:
     std::vector<WNDPROC> handlers_;
+    WNDPROC paintProc_;
 };
 
 inline TRect WindowRectOf(HWND h) {

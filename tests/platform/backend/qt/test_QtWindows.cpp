@@ -70,6 +70,48 @@ TEST_F(QtTest, PresentedRectanglesReachTheDisplayBeforeTheCallReturnsAndNothingE
     EXPECT_EQ(qt::GrabWindow(w).GetPixel(90, 60), kGreen);
 }
 
+// The splash's case: shown, repainted at once, and then the thread does nothing else for a while.
+TEST_F(QtTest, UpdateWindowOfAWindowShownAMomentAgoIsOnTheDisplayBeforeItReturns) {
+    const struct {
+        const char* name;
+        DWORD style;
+    } cases[] = {{"splash", WS_POPUP | WS_BORDER}, {"framed", WS_OVERLAPPEDWINDOW}};
+    for (const auto& c : cases) {
+        HWND w = MakePainted(c.name, kRed, c.style, nullptr, {200, 150, 400, 300});
+        ShowWindow(w, SW_SHOW);
+        EXPECT_TRUE(UpdateWindow(w));
+        const gdi::Bitmap shown = qt::GrabWindow(w);
+        // Inside the client area (the splash draws its own border there).
+        EXPECT_EQ(shown.GetPixel(shown.Width() / 2, shown.Height() / 2), kRed) << c.name;
+        EXPECT_EQ(shown.GetPixel(shown.Width() - 3, shown.Height() - 3), kRed) << c.name;
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(QtTest, DrawingThroughGetDcOutsidePaintingIsPresentedWhenTheLoopRunsOutOfMessages) {
+    HWND top = MakePainted("top", kBlue, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, nullptr, {60, 60, 360, 260});
+    HWND child = MakePainted("child", kGreen, WS_CHILD | WS_VISIBLE, top, {20, 20, 120, 80});
+    ASSERT_TRUE(qt::WaitShown(top));
+    qt::Pump();
+    const TPoint childAt = ScreenPoint(child, {0, 0}), topAt = ScreenPoint(top, {0, 0});
+    const int cx = childAt.X - topAt.X, cy = childAt.Y - topAt.Y;
+    EXPECT_EQ(qt::GrabWindow(top).GetPixel(cx + 10, cy + 10), kGreen);
+
+    // Hover feedback: drawn through GetDC, outside WM_PAINT.
+    HDC dc = GetDC(child);
+    ASSERT_NE(dc, nullptr);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(kRed);
+    gdi::FillRect(dc, TRect{5, 5, 40, 30}, brush);
+    gdi::DeleteObject(brush);
+    ReleaseDC(child, dc);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "the loop runs out of messages";
+    const gdi::Bitmap shown = qt::GrabWindow(top);
+    EXPECT_EQ(shown.GetPixel(cx + 10, cy + 10), kRed);
+    EXPECT_EQ(shown.GetPixel(cx + 50, cy + 10), kGreen);
+    EXPECT_EQ(shown.GetPixel(5, 5), kBlue);
+}
+
 TEST_F(QtTest, AFramedWindowShowsItsClientAreaOnly) {
     HWND w = Make("framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 60, 350, 260});
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, w, {10, 10, 60, 40});
