@@ -10,9 +10,10 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
+    qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
     fonts-liberation fonts-dejavu-core
     xdg-utils
+    xvfb xauth
 )
 
 missing=()

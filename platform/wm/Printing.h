@@ -30,8 +30,6 @@ using HDC = gdi::DC*;
 inline constexpr int SP_ERROR = -1;
 inline constexpr DWORD ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr DWORD ERROR_PRINT_CANCELLED = 63;
-inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
-inline constexpr DWORD ERROR_CANNOT_MAKE = 82; // the printer or the output file refused the document
 
 struct DOCINFO {
     std::string DocName; // the job's name as the printer queue shows it

@@ -2,10 +2,11 @@
 #include "platform/wm/Snapshot.h"
 
 #include "platform/gdi/Png.h"
-#include "platform/wm/Printing.h"
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 
@@ -32,6 +33,31 @@ std::unique_ptr<gdi::Bitmap> CopyWindowPixels(HWND hwnd) {
         std::memcpy(copy->ScanLine(y), top->surface->ScanLine(part.Top + y) + 4 * static_cast<size_t>(part.Left),
                     4 * static_cast<size_t>(part.Width()));
     return copy;
+}
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+HWND FindIn(Window* parent, const std::string& name, bool visibleOnly) {
+    for (Window* w : parent->children) {
+        if ((!visibleOnly || IsWindowVisible(w->handle)) && (SameText(w->cls->name, name) || SameText(w->text, name)))
+            return w->handle;
+        if (HWND found = FindIn(w, name, visibleOnly)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HWND FindWindowByName(const std::string& name) {
+    if (name.empty() || !L().desktop) return nullptr;
+    if (HWND visible = FindIn(L().desktop, name, true)) return visible;
+    return FindIn(L().desktop, name, false);
 }
 
 bool SaveWindowPng(HWND hwnd, const std::string& path) {

@@ -1,0 +1,107 @@
+// The program's command line and the picture switch: which window a name finds, and the PNG written for it.
+#include "app/CommandLine.h"
+
+#include "platform/gdi/Png.h"
+#include "platform/wm/Wm.h"
+#include "platform/wm/testing/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using namespace wm;
+
+TEST(CommandLine, ThePictureSwitchTakesAWindowAndAFileAndEverythingElseIsLeftAlone) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* window;
+        const char* file;
+        bool error;
+    };
+    const Case cases[] = {
+        {{"morvenna"}, "", "", false},
+        {{"morvenna", "-platform", "xcb"}, "", "", false},
+        {{"morvenna", "--png", "TfrmMain", "main.png"}, "TfrmMain", "main.png", false},
+        {{"morvenna", "-style", "x", "--png", "Morvenna", "/tmp/m.png", "extra"}, "Morvenna", "/tmp/m.png", false},
+        {{"morvenna", "--png", "TfrmMain"}, "", "", true},
+        {{"morvenna", "--png"}, "", "", true},
+        {{"morvenna", "--png", "", "x.png"}, "", "", true},
+    };
+    for (const Case& c : cases) {
+        const app::CommandLine line = app::ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(line.PictureOf, c.window) << c.args.size();
+        EXPECT_EQ(line.PictureFile, c.file) << c.args.size();
+        EXPECT_EQ(!line.Error.empty(), c.error) << c.args.size();
+    }
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PictureSwitch : public ::testing::Test {
+protected:
+    PictureSwitch() {
+        WNDCLASS wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "TfrmMain";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(gdi::COLOR_APPWORKSPACE + 1));
+        RegisterClass(wc);
+        wc.lpszClassName = "TfrmSta";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(gdi::COLOR_WINDOW + 1));
+        RegisterClass(wc);
+        main = CreateWindowEx(0, "TfrmMain", "Morvenna", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300,
+                              200, nullptr, nullptr, nullptr, nullptr);
+        child = CreateWindowEx(0, "TfrmSta", "Statistics", WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 10, 150, 100, main,
+                               nullptr, nullptr, nullptr);
+    }
+    ~PictureSwitch() override { std::filesystem::remove(file); }
+    wm::testing::HeadlessApp headless;
+    HWND main = nullptr, child = nullptr;
+    const std::string file = ::testing::TempDir() + "/picture_switch.png";
+};
+
+TEST_F(PictureSwitch, TheNamedWindowIsSavedWithItsOwnPixelsOnceWhatWaitsIsPainted) {
+    const struct {
+        const char* name;
+        HWND* window;
+    } cases[] = {{"tfrmmain", &main}, {"MORVENNA", &main}, {"TfrmSta", &child}, {"Statistics", &child}};
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(app::SaveWindowPicture(c.name, file, &error)) << c.name << ": " << error;
+        std::unique_ptr<gdi::Bitmap> pixels = CopyWindowPixels(*c.window);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(ReadFile(file), gdi::EncodePng(*pixels)) << c.name;
+        TRect r;
+        GetWindowRect(*c.window, &r);
+        EXPECT_EQ(pixels->Width(), r.Width());
+        EXPECT_EQ(pixels->Height(), r.Height());
+    }
+    // What waited was painted first: the main window's workspace colour inside it.
+    std::unique_ptr<gdi::Bitmap> pixels = CopyWindowPixels(main);
+    EXPECT_EQ(pixels->GetPixel(pixels->Width() - 20, pixels->Height() - 20), gdi::GetSysColor(gdi::COLOR_APPWORKSPACE));
+}
+
+TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsReported) {
+    HWND hidden = CreateWindowEx(0, "TfrmSta", "Statistics", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FindWindowByName("Statistics"), child);
+    ShowWindow(child, SW_HIDE);
+    EXPECT_EQ(FindWindowByName("statistics"), hidden) << "among hidden ones, the first in z-order";
+    EXPECT_EQ(FindWindowByName("nothing"), nullptr);
+    std::string error;
+    EXPECT_FALSE(app::SaveWindowPicture("TfrmAbout", file, &error));
+    EXPECT_NE(error.find("TfrmAbout"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(app::SaveWindowPicture("Morvenna", ::testing::TempDir() + "/no/such/folder/x.png", &error));
+    EXPECT_NE(error.find("Cannot write"), std::string::npos);
+}
+
+} // namespace
