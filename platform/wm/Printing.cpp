@@ -20,6 +20,7 @@ struct PrinterDC {
     std::unique_ptr<gdi::DC> dc;
     std::unique_ptr<PrintJob> job; // while a document is open
     bool pageOpen = false;
+    bool pageRefused = false; // the document cannot be whole any more
     int jobNumber = 0;
 };
 
@@ -114,6 +115,7 @@ int StartDoc(HDC dc, const DOCINFO& info) {
     p->job = B().StartPrintJob(p->printer, info);
     if (!p->job) return Fail(ERROR_CANNOT_MAKE);
     p->pageOpen = false;
+    p->pageRefused = false;
     p->jobNumber = P().nextJob++;
     return p->jobNumber;
 }
@@ -132,7 +134,10 @@ int EndPage(HDC dc) {
     if (!p) return SP_ERROR;
     if (!p->job || !p->pageOpen) return Fail(ERROR_ACCESS_DENIED);
     p->pageOpen = false;
-    if (!p->job->AddPage(*p->page)) return Fail(ERROR_CANNOT_MAKE);
+    if (!p->job->AddPage(*p->page)) {
+        p->pageRefused = true;
+        return Fail(ERROR_CANNOT_MAKE);
+    }
     return 1;
 }
 
@@ -140,12 +145,14 @@ int EndDoc(HDC dc) {
     PrinterDC* p = Find(dc);
     if (!p) return SP_ERROR;
     if (!p->job) return Fail(ERROR_ACCESS_DENIED);
-    bool ok = true;
-    if (p->pageOpen) {
+    // A document missing a page is not printed as if it were whole.
+    bool ok = !p->pageRefused;
+    if (ok && p->pageOpen) {
         p->pageOpen = false;
         ok = p->job->AddPage(*p->page);
     }
     std::unique_ptr<PrintJob> job = std::move(p->job);
+    p->pageOpen = false;
     if (!ok) {
         job->Abort();
         return Fail(ERROR_CANNOT_MAKE);

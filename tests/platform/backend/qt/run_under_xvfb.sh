@@ -6,4 +6,6 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; t
     exit 1
 fi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# A private X server has no desktop session: Qt is not to go looking for a session bus (which leaks in libdbus).
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$@"
