@@ -13,7 +13,7 @@ PACKAGES=(
     qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
     fonts-liberation fonts-dejavu-core
     xdg-utils
-    xvfb xauth
+    xvfb xauth twm
 )
 
 missing=()

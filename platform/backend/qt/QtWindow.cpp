@@ -116,13 +116,15 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
         } else if (!content.isEmpty()) {
             setFixedSize(content.size());
         }
-        if (pos() != place) move(place);
+        // Moved explicitly even where Qt has the window already: the desktop keeps a place asked for by the program
+        // (a window at 0, 0 too) instead of choosing one of its own.
+        if (pos() != place || !testAttribute(Qt::WA_Moved)) move(place);
         if (size() != content.size() && !content.isEmpty()) resize(content.size());
     } else {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QRect placed = content.translated(PopupShift());
-        if (geometry() != placed && !content.isEmpty()) setGeometry(placed);
+        if ((geometry() != placed || !testAttribute(Qt::WA_Moved)) && !content.isEmpty()) setGeometry(placed);
     }
     if (windowHandle() && (s.Owner != oldOwner || !windowHandle()->transientParent())) {
         QWidget* owner = backend_.DialogOwner(s.Owner);

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -116,6 +117,43 @@ void WhenModalUp(std::function<bool(QWidget*)> act) {
 } // namespace
 
 std::string PlatformName() { return QGuiApplication::platformName().toStdString(); }
+
+namespace {
+
+// Another client holds the root window's substructure redirection: that client is the window manager.
+bool WindowManagerRunning(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, screen->root), nullptr);
+    if (!attributes) return false;
+    const uint32_t ours = attributes->your_event_mask;
+    std::free(attributes);
+    const uint32_t probe = ours | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_change_window_attributes_checked(c, screen->root, XCB_CW_EVENT_MASK, &probe));
+    if (error) {
+        std::free(error);
+        return true;
+    }
+    // Nobody had it: give it back at once.
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &ours);
+    xcb_flush(c);
+    return false;
+}
+
+} // namespace
+
+bool WaitForWindowManager(int ms) {
+    xcb_connection_t* c = XConnection();
+    if (!c) return false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!WindowManagerRunning(c)) {
+        if (elapsed.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 int Pump() {
     QtBackend::Impl& b = Backend();

@@ -27,6 +27,8 @@ enum class Button { Left, Right };
 
 // The Qt platform the test runs on ("xcb" under Xvfb, "offscreen").
 std::string PlatformName();
+// Waits (Ms milliseconds at most) until a window manager runs on the X server; false when none does.
+bool WaitForWindowManager(int ms);
 
 // Runs Qt's pending events and the layer's queue (as the program's loop would, without waiting) until neither has
 // anything left; returns how many of the layer's messages were handled. A WM_QUIT met on the way is put back.

@@ -1,6 +1,6 @@
-// The Qt backend on a real X server (Xvfb): what the server shows of a framed window with children, of a window
-// repainted at once right after it was shown, and of a popup at a screen point. The pictures are saved for a person
-// to look at.
+// The Qt backend on a real X server (Xvfb, with a window manager that frames windows): what the server shows of a
+// framed window with children, of a window repainted at once right after it was shown, and of a popup at a screen
+// point. The pictures are saved for a person to look at.
 #include "QtTestSupport.h"
 
 #include "platform/gdi/testing/Png.h"
@@ -18,7 +18,10 @@ constexpr gdi::COLORREF kGreen = gdi::RGB(30, 180, 60);
 
 class XvfbTest : public QtTest {
 protected:
-    XvfbTest() { EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them"; }
+    XvfbTest() {
+        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
+        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+    }
 };
 
 TEST_F(XvfbTest, AFramedWindowAtTheOriginHasTheClassicClientSizeAndItsFrameThere) {
@@ -37,6 +40,7 @@ TEST_F(XvfbTest, AFramedWindowAtTheOriginHasTheClassicClientSizeAndItsFrameThere
     EXPECT_EQ(g.Client.Height(), client.Height());
     EXPECT_EQ(g.Frame.Left, 0) << "the desktop's frame at the window's place";
     EXPECT_EQ(g.Frame.Top, 0);
+    EXPECT_GT(g.Client.Top, g.Frame.Top) << "inside the desktop's frame, below its title";
 
     // The server shows the surface's client part, children included.
     const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
