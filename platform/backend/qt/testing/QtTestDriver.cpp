@@ -143,6 +143,15 @@ bool WindowManagerRunning(xcb_connection_t* c) {
 
 } // namespace
 
+void SetKeyboardLight(int light, bool on) {
+    if (xcb_connection_t* c = XConnection()) {
+        const uint32_t values[] = {static_cast<uint32_t>(light), on ? XCB_LED_MODE_ON : XCB_LED_MODE_OFF};
+        xcb_change_keyboard_control(c, XCB_KB_LED | XCB_KB_LED_MODE, values);
+        Backend().SyncDisplay();
+    }
+    Backend().ReadLockKeys();
+}
+
 bool WaitForWindowManager(int ms) {
     xcb_connection_t* c = XConnection();
     if (!c) return false;

@@ -27,6 +27,9 @@ enum class Button { Left, Right };
 
 // The Qt platform the test runs on ("xcb" under Xvfb, "offscreen").
 std::string PlatformName();
+// Turns a keyboard light of the X server on or off (1 Caps Lock, 2 Num Lock, 3 Scroll Lock), then has the backend
+// read the lock keys again, as it does when one of its windows is activated.
+void SetKeyboardLight(int light, bool on);
 // Waits (Ms milliseconds at most) until a window manager runs on the X server; false when none does.
 bool WaitForWindowManager(int ms);
 

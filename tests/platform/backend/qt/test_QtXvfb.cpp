@@ -93,5 +93,13 @@ TEST_F(XvfbTest, APopupAppearsAtItsScreenPointBesideItsOwnersClientArea) {
     EXPECT_EQ(screen.GetPixel(real.X - 2, real.Y - 2), kFace);
 }
 
+TEST_F(XvfbTest, TheScrollLockLightOfTheDisplayIsTheLayersScrollLockState) {
+    for (bool on : {true, false, true}) {
+        qt::SetKeyboardLight(3, on);
+        EXPECT_EQ((GetKeyState(VK_SCROLL) & 1) != 0, on);
+    }
+    qt::SetKeyboardLight(3, false);
+}
+
 } // namespace
 } // namespace qt_test
