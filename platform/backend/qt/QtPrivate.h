@@ -123,12 +123,15 @@ private:
     // The desktop moved or sized the window: the layer's window follows.
     void GeometryFromDesktop();
     Qt::WindowFlags FlagsFor(const wm::NativeWindowState& s) const;
+    void AttachToOwner();
 
     QtBackend::Impl& backend_;
     wm::HWND hwnd_;
     wm::NativeWindowState state_;
     QImage image_; // the surface's pixels, not copied
     bool framed_ = false;
+    Qt::WindowFlags flags_; // as last set
+    bool flagsSet_ = false;
     bool applying_ = false;
     bool shownOnce_ = false;
 };

@@ -83,10 +83,11 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     framed_ = HasDesktopFrame(s.Style);
 
     const Qt::WindowFlags flags = FlagsFor(s);
-    if (flags != windowFlags() || wasFramed != framed_) {
-        const bool visible = isVisible();
-        setWindowFlags(flags); // hides the window
-        if (visible) shownOnce_ = false;
+    if (!flagsSet_ || flags != flags_ || wasFramed != framed_) {
+        setWindowFlags(flags); // hides the window; it is shown again below
+        flags_ = flags;
+        flagsSet_ = true;
+        shownOnce_ = false;
     }
     setAttribute(Qt::WA_ShowWithoutActivating, (flags & Qt::ToolTip) == Qt::ToolTip ||
                                                    (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
@@ -126,10 +127,7 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
         const QRect placed = content.translated(PopupShift());
         if ((geometry() != placed || !testAttribute(Qt::WA_Moved)) && !content.isEmpty()) setGeometry(placed);
     }
-    if (windowHandle() && (s.Owner != oldOwner || !windowHandle()->transientParent())) {
-        QWidget* owner = backend_.DialogOwner(s.Owner);
-        if (owner && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
-    }
+    if (s.Owner != oldOwner) AttachToOwner();
 
     // Shown, minimised or hidden.
     const bool show = s.Visible && !content.isEmpty();
@@ -140,9 +138,8 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
         if (!isMinimized()) showMinimized();
     } else {
         if (!isVisible() || isMinimized()) {
-            if (!isVisible() && !windowHandle()) create();
-            if (QWidget* owner = backend_.DialogOwner(s.Owner); owner && owner->windowHandle() && windowHandle())
-                windowHandle()->setTransientParent(owner->windowHandle());
+            if (!windowHandle()) create();
+            AttachToOwner();
             showNormal();
             shownOnce_ = false;
         }
@@ -150,7 +147,14 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     applying_ = false;
 }
 
-bool SurfaceWidget::IsPopup() const { return (windowFlags() & Qt::ToolTip) == Qt::ToolTip; }
+void SurfaceWidget::AttachToOwner() {
+    // The desktop keeps an owned window above its owner (and a dialog with it).
+    if (!windowHandle()) return;
+    QWidget* owner = backend_.DialogOwner(state_.Owner);
+    windowHandle()->setTransientParent(owner && owner != this ? owner->windowHandle() : nullptr);
+}
+
+bool SurfaceWidget::IsPopup() const { return (flags_ & Qt::ToolTip) == Qt::ToolTip; }
 
 QPoint SurfaceWidget::PopupShift() const {
     // The layer places a popup from its owner's client area as the classic frame has it; the desktop's frame puts
