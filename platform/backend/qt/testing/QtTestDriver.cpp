@@ -104,7 +104,10 @@ void WhenModalUp(std::function<bool(QWidget*)> act) {
     elapsed->start();
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && act(modal)) || elapsed->elapsed() > 5000) {
+        const bool late = elapsed->elapsed() > 5000;
+        // Too late: whatever is up is closed rather than left waiting for a user who never comes.
+        if (late && modal) modal->close();
+        if ((modal && !late && act(modal)) || late) {
             --pendingAnswers;
             timer->stop();
             timer->deleteLater();

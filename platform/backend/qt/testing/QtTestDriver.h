@@ -93,8 +93,9 @@ std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path);
 void SetDesktopClipboard(const std::map<std::string, std::string>& content);
 std::map<std::string, std::string> DesktopClipboard();
 
-// Answers the next dialog of Qt once it is up (looked for every 10 ms, for 5 s at most): a message box by the button
-// of the answer (IDOK, IDYES ...); a file dialog with a file (empty: cancelled).
+// Answers the next dialog of Qt once it is up (looked for every 10 ms, for 5 s at most, after which a dialog still up
+// is closed): a message box by the button of the answer (IDOK, IDYES ...); a file dialog with a file (empty:
+// cancelled).
 // With When, the answer waits until When holds.
 void AnswerNextMessageBox(int answer, std::function<bool()> when = {});
 void AnswerNextFileDialog(const std::string& file);

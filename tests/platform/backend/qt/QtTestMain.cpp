@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef MORVENNA_QT_TEST_PLATFORM
+    // The platform these tests are written for, also when the program is started by hand.
+    setenv("QT_QPA_PLATFORM", MORVENNA_QT_TEST_PLATFORM, 0);
+#endif
     backend::QtApplication qt(argc, argv);
     return RUN_ALL_TESTS();
 }
