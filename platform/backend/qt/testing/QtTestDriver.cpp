@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
@@ -367,6 +368,15 @@ void AnswerNextFileDialog(const std::string& file) {
             else dialog->selectFile(info.absoluteFilePath());
             QMetaObject::invokeMethod(dialog, "accept");
         }
+        return true;
+    });
+}
+
+void AnswerNextPrintDialog(bool accept) {
+    WhenModalUp([accept](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog) return false;
+        QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
         return true;
     });
 }

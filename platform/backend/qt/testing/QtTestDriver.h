@@ -99,6 +99,8 @@ std::map<std::string, std::string> DesktopClipboard();
 // With When, the answer waits until When holds.
 void AnswerNextMessageBox(int answer, std::function<bool()> when = {});
 void AnswerNextFileDialog(const std::string& file);
+// The print dialog: accepted as it stands, or cancelled.
+void AnswerNextPrintDialog(bool accept);
 // Whether an answer set above is still waiting for its dialog.
 bool AnswerPending();
 

@@ -122,6 +122,19 @@ TEST_F(QtInputTest, KeysTakeTheLayersKeyPathAndNoQtShortcutFires) {
         if (e.message == WM_KEYDOWN || e.message == WM_CHAR) got.emplace_back(e.message, e.wParam);
     EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'S'}, {WM_CHAR, 0x13}}));
 
+    // The arrow keys beside the number pad are extended keys.
+    spy.clear();
+    qt::KeyClick(frame, "Left");
+    qt::Pump();
+    bool left = false;
+    for (const auto& e : spy.entries()) {
+        if (e.message != WM_KEYDOWN) continue;
+        left = true;
+        EXPECT_EQ(e.wParam, VK_LEFT);
+        EXPECT_NE(e.lParam & KF_EXTENDED_BIT, 0);
+    }
+    EXPECT_TRUE(left);
+
     EXPECT_EQ(altF.Activations() + ctrlS.Activations() + tab.Activations() + f10.Activations(), 0);
     EXPECT_EQ(GetKeyState(VK_MENU) < 0, false) << "no modifier is left down";
     EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, false);

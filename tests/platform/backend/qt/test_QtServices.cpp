@@ -191,6 +191,66 @@ TEST_F(QtTest, TheClipboardCarriesSeveralFormatsAtOnceToAndFromOtherPrograms) {
     EXPECT_TRUE(CloseClipboard());
 }
 
+TEST_F(QtTest, ThePrintDialogReturnsThePrinterChosenOrNothing) {
+    // No printer of the desktop here: the dialog offers the PDF file.
+    const std::string pdf = ::testing::TempDir() + "/qt_print_dialog.pdf";
+    qt::AnswerNextPrintDialog(true);
+    PrintDialog dialog;
+    dialog.Printer = backend::QtBackend::kPdfPrinter;
+    dialog.OutputFile = pdf;
+    dialog.Copies = 2;
+    dialog.MaxPage = 4;
+    EXPECT_TRUE(PrintDlg(dialog));
+    EXPECT_EQ(dialog.Printer, backend::QtBackend::kPdfPrinter);
+    EXPECT_EQ(dialog.OutputFile, pdf);
+    EXPECT_EQ(dialog.Flags & PD_PRINTTOFILE, PD_PRINTTOFILE);
+    EXPECT_EQ(dialog.Copies, 2);
+
+    qt::AnswerNextPrintDialog(false);
+    PrintDialog cancelled;
+    cancelled.Copies = 3;
+    EXPECT_FALSE(PrintDlg(cancelled));
+    EXPECT_EQ(cancelled.Copies, 3);
+}
+
+TEST(QtDisplay, TheProgramKnowsWhetherItCanShowWindowsAndSaysWhyNot) {
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        bool available;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"offscreen", nullptr, nullptr, true, ""},
+        {nullptr, nullptr, nullptr, false, "no display is set"},
+        {nullptr, nullptr, "wayland-0", false, "need X11"},
+        {nullptr, ":4711", nullptr, false, "does not answer"},
+    };
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    }
+    auto set = [](const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("QT_QPA_PLATFORM", c.platform);
+        set("DISPLAY", c.display);
+        set("WAYLAND_DISPLAY", c.wayland);
+        std::string why;
+        EXPECT_EQ(backend::QtApplication::DisplayAvailable(&why), c.available) << c.why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    for (const Saved& s : saved) set(s.name, s.value ? s.value->c_str() : nullptr);
+}
+
 TEST_F(QtTest, PrintingIntoAPdfFileWritesEveryPageAndAnAbortWritesNothing) {
     const std::string pdf = ::testing::TempDir() + "/qt_print.pdf";
     std::filesystem::remove(pdf);
