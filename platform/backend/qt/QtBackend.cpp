@@ -71,7 +71,6 @@ QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Im
     // X11 also on a Wayland desktop: the layer places windows and popups at screen points.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication::setDesktopSettingsAware(false);
     impl_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -244,11 +243,6 @@ void QtBackend::WaitForEvents(std::optional<int64_t> deadline) {
     }
     d.waiting = outerWaiting;
     d.RunDeferred();
-}
-
-wm::TPoint SurfaceWidget::LayerOrigin() const {
-    const QPoint offset = SurfaceOffset();
-    return {state_.Bounds.Left + offset.x(), state_.Bounds.Top + offset.y()};
 }
 
 void QtBackend::SetCursorShape(wm::HCURSOR cursor, int systemId) {

@@ -56,6 +56,11 @@ QPoint SurfaceWidget::SurfaceOffset() const {
     return framed_ ? QPoint(state_.Client.Left, state_.Client.Top) : QPoint(0, 0);
 }
 
+wm::TPoint SurfaceWidget::LayerOrigin() const {
+    const QPoint offset = SurfaceOffset();
+    return {state_.Bounds.Left + offset.x(), state_.Bounds.Top + offset.y()};
+}
+
 Qt::WindowFlags SurfaceWidget::FlagsFor(const wm::NativeWindowState& s) const {
     Qt::WindowFlags flags;
     if (HasDesktopFrame(s.Style)) {
