@@ -15,6 +15,8 @@ public:
     virtual void GetChange(vcl::TObject* Sender);
     void BeginUpdate();
     void EndUpdate(bool DoChange);
+    // Between BeginUpdate and EndUpdate.
+    bool IsUpdating() const { return updating_; }
 
     bool CtlXP() const { return ctlXP_; }
     // Stores a different value and then calls DoThemeChange; an equal value does nothing.

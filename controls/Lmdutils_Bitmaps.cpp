@@ -26,27 +26,10 @@ void Blit(HDC Dest, const TRect& D, HDC Source, const TRect& S, DWORD Rop) {
         StretchBlt(Dest, D.Left, D.Top, D.Width(), D.Height(), Source, S.Left, S.Top, S.Width(), S.Height(), Rop);
 }
 
-// Restores the text and background colours of a DC when it goes.
-class ColorScope {
-public:
-    ColorScope(HDC DC, COLORREF Text, COLORREF Back)
-        : dc_(DC), text_(SetTextColor(DC, Text)), back_(SetBkColor(DC, Back)) {}
-    ~ColorScope() {
-        SetTextColor(dc_, text_);
-        SetBkColor(dc_, back_);
-    }
-    ColorScope(const ColorScope&) = delete;
-    ColorScope& operator=(const ColorScope&) = delete;
-
-private:
-    HDC dc_;
-    COLORREF text_, back_;
-};
-
 // The mask ANDed in, then the image ORed over it: the image shows where the mask is black.
 void PutMasked(TCanvas* Dest, const std::vector<TRect>& Places, TCanvas* Image, TCanvas* Mask, const TRect& S) {
     HDC d = Dest->Handle();
-    ColorScope colors(d, RGB(0, 0, 0), RGB(255, 255, 255));
+    LMDColorScope colors(d, RGB(0, 0, 0), RGB(255, 255, 255));
     for (const TRect& p : Places) {
         Blit(d, p, Mask->Handle(), S, kRopAnd);
         Blit(d, p, Image->Handle(), S, kRopPaint);
@@ -184,7 +167,7 @@ void LMDBmpCreateMasksExt(TCanvas* Canvas, const TRect& R, TBitmap* Mask, TBitma
     Mask->Mask(TransparentColor);
     // Where the mask is white (the transparent colour) the AND leaves black in the image.
     HDC image = Image->Canvas()->Handle();
-    ColorScope colors(image, RGB(255, 255, 255), RGB(0, 0, 0));
+    LMDColorScope colors(image, RGB(255, 255, 255), RGB(0, 0, 0));
     BitBlt(image, 0, 0, whole.Right, whole.Bottom, Mask->Canvas()->Handle(), 0, 0, SRCAND);
 }
 
@@ -244,7 +227,7 @@ void LMDBmpDrawDisabledState(TBitmap* Dest, TBitmap* Source, int X, int Y) {
     canvas->Brush()->SetColor(Source->TransparentColor());
     canvas->FillRect({0, 0, Dest->Width(), Dest->Height()});
     HDC d = canvas->Handle();
-    ColorScope colors(d, RGB(0, 0, 0), RGB(255, 255, 255));
+    LMDColorScope colors(d, RGB(0, 0, 0), RGB(255, 255, 255));
     auto emboss = [&](TColor color, int x, int y) {
         HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
         HGDIOBJ old = SelectObject(d, brush);

@@ -1,5 +1,6 @@
 // Private to the library's drawing code: the clip region the clipped drawing routines and the fill objects select
-// for the time of one drawing, and remove again (also when drawing raises).
+// for the time of one drawing, and remove again (also when drawing raises); the text and background colours that
+// monochrome masks are drawn with, likewise.
 #pragma once
 
 #include "platform/gdi/Dc.h"
@@ -29,4 +30,22 @@ public:
 private:
     gdi::HDC dc_;
     gdi::HRGN rgn_;
+};
+
+// Sets a DC's text and background colours (what the 0 and 1 pixels of a monochrome source become) and restores them
+// when it goes.
+class LMDColorScope {
+public:
+    LMDColorScope(gdi::HDC DC, gdi::COLORREF Text, gdi::COLORREF Back)
+        : dc_(DC), text_(gdi::SetTextColor(DC, Text)), back_(gdi::SetBkColor(DC, Back)) {}
+    ~LMDColorScope() {
+        gdi::SetTextColor(dc_, text_);
+        gdi::SetBkColor(dc_, back_);
+    }
+    LMDColorScope(const LMDColorScope&) = delete;
+    LMDColorScope& operator=(const LMDColorScope&) = delete;
+
+private:
+    gdi::HDC dc_;
+    gdi::COLORREF text_, back_;
 };

@@ -51,28 +51,6 @@ bool HasScheme(const std::string& target) {
     return true;
 }
 
-bool IsExecutableFile(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The program file a name stands for: itself when it holds a "/", else the first match along PATH; empty if none.
-std::string FindProgram(const std::string& name) {
-    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (IsExecutableFile(candidate)) return candidate;
-        start = end + 1;
-    }
-    return {};
-}
-
 void WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();

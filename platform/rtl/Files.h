@@ -69,4 +69,9 @@ int RemoveStaleScratchFiles(std::string_view folder);
 // Whether a process of that id runs (this one included).
 bool ProcessRuns(long pid);
 
+// A regular file that this process may execute.
+bool IsExecutableFile(const std::string& path);
+// The program file a name stands for: itself when it holds a "/", else the first match along PATH; empty if none.
+std::string FindProgram(const std::string& name);
+
 } // namespace rtl

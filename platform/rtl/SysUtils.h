@@ -44,6 +44,8 @@ class EReadError : public EStreamError { using EStreamError::EStreamError; };
 class EWriteError : public EStreamError { using EStreamError::EStreamError; };
 class EInvalidOperation : public Exception { using Exception::Exception; };
 class EInvalidArgument : public Exception { using Exception::Exception; };
+// A call of an operation that a base class only declares.
+class EAbstractError : public Exception { using Exception::Exception; };
 
 // The framework's message texts, used exactly.
 namespace msg {
@@ -53,6 +55,7 @@ inline constexpr const char* SInvalidDate = "'%s' is not a valid date";
 inline constexpr const char* SInvalidTime = "'%s' is not a valid time";
 inline constexpr const char* SDateEncodeError = "Invalid argument to date encode";
 inline constexpr const char* SListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* SAbstractError = "Abstract Error";
 inline constexpr const char* SDuplicateString = "String list does not allow duplicates";
 inline constexpr const char* SSortedListError = "Operation not allowed on sorted string list";
 inline constexpr const char* SFCreateError = "Cannot create file %s";
