@@ -164,7 +164,9 @@ int TLMDCustomContainer::GetCount() const { return static_cast<int>(items_.size(
 
 bool TLMDCustomContainer::GetEmpty() const { return GetCount() == 0; }
 
-TLMDListItem* TLMDCustomContainer::GetItem(int Index) const {
+TLMDListItem* TLMDCustomContainer::GetItem(int Index) const { return ItemAt(Index); }
+
+TLMDListItem* TLMDCustomContainer::ItemAt(int Index) const {
     if (Index < 0 || Index >= static_cast<int>(items_.size())) LMDListIndexError(Index);
     return items_[static_cast<size_t>(Index)];
 }
@@ -193,7 +195,7 @@ void TLMDCustomContainer::Insert(int Index, TLMDListItem* Item) {
 }
 
 void TLMDCustomContainer::Delete(int Index) {
-    TLMDListItem* item = GetItem(Index);
+    TLMDListItem* item = ItemAt(Index);
     items_.erase(items_.begin() + Index);
     vcl::Free(item);
     Change();
@@ -208,7 +210,7 @@ void TLMDCustomContainer::Clear() {
 
 void TLMDCustomContainer::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
-    TLMDListItem* item = GetItem(CurIndex);
+    TLMDListItem* item = ItemAt(CurIndex);
     if (NewIndex < 0 || NewIndex >= static_cast<int>(items_.size())) LMDListIndexError(NewIndex);
     items_.erase(items_.begin() + CurIndex);
     items_.insert(items_.begin() + NewIndex, item);
@@ -217,12 +219,13 @@ void TLMDCustomContainer::Move(int CurIndex, int NewIndex) {
 
 void TLMDCustomContainer::AddList(TLMDCustomContainer* Source) {
     if (!Source) return;
-    // A container that copies itself copies the items it had when it began.
-    const int count = Source->GetCount();
+    // A container that copies itself copies the items it had when it began. Only items the source owns are
+    // copied (the graphic list keeps its pictures elsewhere).
+    const int count = static_cast<int>(Source->items_.size());
     for (int i = 0; i < count; ++i) {
         TLMDListItem* item = NewItem();
         Append(item, static_cast<int>(items_.size()));
-        item->Assign(Source->GetItem(i));
+        item->Assign(Source->ItemAt(i));
     }
     Change();
 }
@@ -246,10 +249,11 @@ void TLMDCustomContainer::SetSource(uint8_t Value) {
 }
 
 void TLMDCustomContainer::WriteData(rtl::TStream& Stream, bool Indexed) {
-    const int count = GetCount();
+    // The container's own items: lists that keep their entries elsewhere (the graphic list) write none.
+    const int count = static_cast<int>(items_.size());
     stWriteInteger(Stream, count);
     if (!Indexed) {
-        for (int i = 0; i < count; ++i) GetItem(i)->SaveToStream(Stream);
+        for (TLMDListItem* item : items_) item->SaveToStream(Stream);
         return;
     }
     if (count == 0) return;
@@ -258,9 +262,9 @@ void TLMDCustomContainer::WriteData(rtl::TStream& Stream, bool Indexed) {
     Stream.SetPosition(table + 4 * int64_t{count});
     std::vector<int32_t> positions;
     positions.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
+    for (TLMDListItem* item : items_) {
         positions.push_back(static_cast<int32_t>(Stream.Position()));
-        GetItem(i)->SaveToStream(Stream);
+        item->SaveToStream(Stream);
     }
     const int64_t end = Stream.Position();
     Stream.SetPosition(table);

@@ -196,6 +196,8 @@ protected:
 
 private:
     void Append(TLMDListItem* Item, int Index);
+    // The container's own item at the index (the list error for a bad one).
+    TLMDListItem* ItemAt(int Index) const;
 
     bool defaultCompressed_ = false;
     TLMDPathPrefix prefix_ = ppProgram;

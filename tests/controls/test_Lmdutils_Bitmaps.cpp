@@ -11,38 +11,7 @@
 
 using namespace gdi;
 using controls_test::Paper;
-
-namespace {
-
-// A bitmap painted from rows of letters: r red, g lime, b blue, y yellow, o olive, K black, W white.
-std::unique_ptr<vcl::TBitmap> Picture(std::initializer_list<const char*> rows) {
-    const int h = static_cast<int>(rows.size()), w = static_cast<int>(std::string(*rows.begin()).size());
-    auto bmp = std::make_unique<vcl::TBitmap>(w, h, vcl::pf24bit);
-    int y = 0;
-    for (const char* row : rows) {
-        for (int x = 0; x < w; ++x) {
-            TColor c = clBlack;
-            switch (row[x]) {
-            case 'r': c = clRed; break;
-            case 'g': c = clLime; break;
-            case 'b': c = clBlue; break;
-            case 'y': c = clYellow; break;
-            case 'o': c = clOlive; break;
-            case 'W': c = clWhite; break;
-            default: break;
-            }
-            bmp->Handle()->SetPixel(x, y, ColorToRGB(c));
-        }
-        ++y;
-    }
-    return bmp;
-}
-
-#define BITMAP_LEGEND                                                                                                  \
-    ({{clRed, 'r'}, {clLime, 'g'}, {clBlue, 'b'}, {clYellow, 'y'}, {clOlive, 'o'}, {clBlack, 'K'}, {clWhite, 'W'},   \
-      {clBtnFace, '.'}})
-
-} // namespace
+using controls_test::Picture;
 
 TEST(LMDBmpDraw, PlacementByFlags) {
     struct Case {
