@@ -46,7 +46,8 @@ TLMDContainer& LMDContainerInstance::get() {
 
 TLMDContainerCtrl::TLMDContainerCtrl(vcl::TComponent* AOwner) : TLMDCustomComponent(AOwner) {
     if (ComponentState().Contains(vcl::csDesigning)) {
-        container_ = new TLMDContainer(nullptr);
+        // Owned by the control, so that it is designed too.
+        container_ = new TLMDContainer(this);
         ownsContainer_ = true;
     } else {
         container_ = &LMDContainer.get();
