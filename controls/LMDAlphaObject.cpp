@@ -52,8 +52,10 @@ void TLMDAlphaObject::SetImageList(TLMDCustomImageList* Value) {
 }
 
 void TLMDAlphaObject::SetInteger(int Index, int Value) {
-    if (Index == 0) imageIndex_ = Value;
-    else listIndex_ = Value;
+    if (Index == 0)
+        imageIndex_ = Value;
+    else
+        listIndex_ = Value;
     GetIMLChange(nullptr);
 }
 
@@ -80,9 +82,13 @@ void TLMDAlphaObject::GetIMLChange(vcl::TObject*) {
     GetChange(nullptr);
 }
 
-bool TLMDAlphaObject::Enabled() const { return fill_->Style() != sfNone && strength_ != 1.0f; }
+bool TLMDAlphaObject::Enabled() const {
+    return fill_->Style() != sfNone && strength_ != 1.0f;
+}
 
-gdi::HPALETTE TLMDAlphaObject::GetPalette() const { return fill_->Style() != sfNone ? fill_->GetPalette() : nullptr; }
+gdi::HPALETTE TLMDAlphaObject::GetPalette() const {
+    return fill_->Style() != sfNone ? fill_->GetPalette() : nullptr;
+}
 
 bool TLMDAlphaObject::HasControl() const {
     TLMDCustomImageList* list = ImageList();
@@ -115,11 +121,18 @@ std::string TLMDAlphaObject::GetSetStr() const {
     if (fill_->Style() == sfNone) return "{Disabled}";
     std::string kind;
     switch (fill_->Style()) {
-    case sfBrush: kind = "brush"; break;
+    case sfBrush:
+        kind = "brush";
+        break;
     case sfBitmap:
-    case sfBitmapList: kind = "bmp"; break;
-    case sfGradient: kind = "grad"; break;
-    default: break;
+    case sfBitmapList:
+        kind = "bmp";
+        break;
+    case sfGradient:
+        kind = "grad";
+        break;
+    default:
+        break;
     }
     return "{Enabled (" + kind + "), strength: " + rtl::FloatToStrF(strength_, rtl::ffFixed, 5, 3) + "}";
 }

@@ -28,7 +28,9 @@ TLMDBitmapEffectObject::TLMDBitmapEffectObject() {
     alpha_->OnChange = vcl::TNotifyEvent(this, &TLMDBitmapEffectObject::GetChange);
 }
 
-TLMDBitmapEffectObject::~TLMDBitmapEffectObject() { alpha_->OnChange = nullptr; }
+TLMDBitmapEffectObject::~TLMDBitmapEffectObject() {
+    alpha_->OnChange = nullptr;
+}
 
 void TLMDBitmapEffectObject::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("AlphaBlend", &TLMDBitmapEffectObject::AlphaBlend, &TLMDBitmapEffectObject::SetAlphaObject);
@@ -44,29 +46,47 @@ void TLMDBitmapEffectObject::DescribeClass(vcl::TClassBuilder& p) {
 
 bool TLMDBitmapEffectObject::GetBoolean(int Index) const {
     switch (Index) {
-    case 0: return flipVertical_;
-    case 1: return flipHorizontal_;
-    case 2: return grayScale_;
-    case 3: return invert_;
-    case 4: return buffered_;
-    default: return monochrome_;
+    case 0:
+        return flipVertical_;
+    case 1:
+        return flipHorizontal_;
+    case 2:
+        return grayScale_;
+    case 3:
+        return invert_;
+    case 4:
+        return buffered_;
+    default:
+        return monochrome_;
     }
 }
 
 void TLMDBitmapEffectObject::SetBoolean(int Index, bool Value) {
     if (Value == GetBoolean(Index)) return;
     switch (Index) {
-    case 0: flipVertical_ = Value; break;
-    case 1: flipHorizontal_ = Value; break;
-    case 2: grayScale_ = Value; break;
-    case 3: invert_ = Value; break;
+    case 0:
+        flipVertical_ = Value;
+        break;
+    case 1:
+        flipHorizontal_ = Value;
+        break;
+    case 2:
+        grayScale_ = Value;
+        break;
+    case 3:
+        invert_ = Value;
+        break;
     case 4:
         buffered_ = Value;
         cacheValid_ = false;
-        if (Value) cache_.reset(new TBitmap);
-        else cache_.reset();
+        if (Value)
+            cache_.reset(new TBitmap);
+        else
+            cache_.reset();
         break;
-    default: monochrome_ = Value; break;
+    default:
+        monochrome_ = Value;
+        break;
     }
     GetChange(nullptr);
 }
@@ -202,7 +222,8 @@ void TLMDBitmapEffectObject::DrawCutRect2(TBitmap* Source, const TRect& R, TBitm
         TBitmap fill(R.Width() + 2, R.Height() + 2, vcl::pf24bit);
         alpha_->FillObject()->FillCanvas(fill.Canvas(), {0, 0, fill.Width(), fill.Height()}, gdi::clWhite);
         Dest->SetPixelFormat(vcl::pf24bit);
-        LMDBMPAlphaBlend(Dest, &fill, Inner, {Inner.Left, Inner.Top}, Dest, alpha_->Strength(), {Inner.Left, Inner.Top});
+        LMDBMPAlphaBlend(Dest, &fill, Inner, {Inner.Left, Inner.Top}, Dest, alpha_->Strength(),
+                         {Inner.Left, Inner.Top});
     }
     FillCache(Dest);
 }

@@ -87,7 +87,9 @@ TBitmap* TLMDBitmapListItem::GetBitmap() {
     return bitmap_.get();
 }
 
-void TLMDBitmapListItem::FreeData() { bitmap_->Assign(nullptr); }
+void TLMDBitmapListItem::FreeData() {
+    bitmap_->Assign(nullptr);
+}
 
 uint8_t TLMDBitmapListItem::WriteFlag() const {
     uint8_t flags = TLMDListItem::WriteFlag() | LMDSavePixelFormatFlag(pixelFormat_);
@@ -127,9 +129,13 @@ TLMDBitmapListItem* TLMDBitmapList::GetArrayNameItem(std::string_view Text) cons
     return static_cast<TLMDBitmapListItem*>(GetItemByName(Text));
 }
 
-TBitmap* TLMDBitmapList::GetBitmap() const { return GetArrayItem(Index())->GetBitmap(); }
+TBitmap* TLMDBitmapList::GetBitmap() const {
+    return GetArrayItem(Index())->GetBitmap();
+}
 
-TCanvas* TLMDBitmapList::BmpCanvas(int L) { return GetArrayItem(L)->GetBitmap()->Canvas(); }
+TCanvas* TLMDBitmapList::BmpCanvas(int L) {
+    return GetArrayItem(L)->GetBitmap()->Canvas();
+}
 
 TRect TLMDBitmapList::ItemRect(int L, int) {
     TBitmap* bitmap = GetArrayItem(L)->GetBitmap();
@@ -147,14 +153,18 @@ int TLMDBitmapList::ItemCount(int L) {
     return GetArrayItem(L)->GetEmpty() ? 0 : 1;
 }
 
-bool TLMDBitmapList::IsValidItem(int L, int) { return L >= 0 && Below(L) && !GetArrayItem(L)->GetEmpty(); }
+bool TLMDBitmapList::IsValidItem(int L, int) {
+    return L >= 0 && Below(L) && !GetArrayItem(L)->GetEmpty();
+}
 
 void TLMDBitmapList::GetBitmapItem(int L, int, TBitmap* Target) {
     if (!Target) return;
     Target->Assign(GetArrayItem(L)->GetBitmap());
 }
 
-bool TLMDBitmapList::Masked(int) { return false; }
+bool TLMDBitmapList::Masked(int) {
+    return false;
+}
 
 gdi::HPALETTE TLMDBitmapList::Palette(int L) {
     if (!Below(L)) return nullptr;
@@ -181,8 +191,8 @@ TRect TLMDBitmapList::DrawExt(TCanvas* Canvas, const TRect& R, uint16_t Flags, i
     return LMDBmpDraw(Canvas, R, bitmap, Flags, bitmap->TransparentColor());
 }
 
-void TLMDBitmapList::ClipDraw(TCanvas* Canvas, const TRect& R, uint16_t Flags, uint32_t ClipOffset, TColor Color,
-                              int L, int) {
+void TLMDBitmapList::ClipDraw(TCanvas* Canvas, const TRect& R, uint16_t Flags, uint32_t ClipOffset, TColor Color, int L,
+                              int) {
     LMDBmpClipDraw(Canvas, R, GetArrayItem(L)->GetBitmap(), Flags, ClipOffset, Color);
 }
 

@@ -38,7 +38,9 @@ Area Clip(const gdi::Bitmap& src, TRect r, const gdi::Bitmap& dst, TPoint p) {
     return {r, {r.Left + dx, r.Top + dy}};
 }
 
-uint8_t* Pixel(gdi::Bitmap& b, int x, int y) { return b.ScanLine(y) + static_cast<size_t>(x) * 3; }
+uint8_t* Pixel(gdi::Bitmap& b, int x, int y) {
+    return b.ScanLine(y) + static_cast<size_t>(x) * 3;
+}
 
 // Applies a byte table to every byte of the area (pixel by pixel, so that in-place work reads before it writes).
 void MapBytes(TBitmap* Source, const TRect& R, TBitmap* Dest, const TPoint& P, const std::array<uint8_t, 256>& table) {
@@ -54,7 +56,9 @@ void MapBytes(TBitmap* Source, const TRect& R, TBitmap* Dest, const TPoint& P, c
     }
 }
 
-uint8_t Limit(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t Limit(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 std::array<uint8_t, 256> BrightnessTable(int amount) {
     std::array<uint8_t, 256> table{};

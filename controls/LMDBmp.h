@@ -31,11 +31,10 @@ void LMDBMPFlipVertical(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap*
 // Every byte b becomes 255 - b.
 void LMDBMPInvert(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap* Dest, const gdi::TPoint& P);
 // Every byte plus Amount (-255..255), limited to 0..255.
-void LMDBMPBrightness(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap* Dest, const gdi::TPoint& P,
-                      int Amount);
+void LMDBMPBrightness(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap* Dest, const gdi::TPoint& P, int Amount);
 // As LMDBMPBrightness, except that pixels of the excepted colour (all three bytes equal) are copied unchanged.
-void LMDBmpBrightnessEC(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap* Dest, const gdi::TPoint& P,
-                        int Amount, gdi::TColor Except);
+void LMDBmpBrightnessEC(vcl::TBitmap* Source, const gdi::TRect& R, vcl::TBitmap* Dest, const gdi::TPoint& P, int Amount,
+                        gdi::TColor Except);
 // For every pixel of R in Source1 and every byte: target = s2 + Round((s1 - s2) * Strength), s2 being the pixel of
 // Source2 at P2 plus the offset, the target the pixel of Target at PT plus the offset. Strength 1 gives Source1, 0
 // gives Source2. The pixel formats are checked first, in the order Source 1, Source 2, Target:

@@ -9,14 +9,14 @@
 TLMDContainer::TLMDContainer(vcl::TComponent* AOwner)
     : TLMDBaseController(AOwner), bitmapList_(new TLMDBitmapList(this)), imageList_(new TLMDImageList(this)),
       stringList_(new TLMDStringList(this)), waveList_(new TLMDWaveList(this)) {
-    for (TLMDCustomContainer* list : std::initializer_list<TLMDCustomContainer*>{bitmapList_, imageList_, stringList_,
-                                                                                 waveList_})
+    for (TLMDCustomContainer* list :
+         std::initializer_list<TLMDCustomContainer*>{bitmapList_, imageList_, stringList_, waveList_})
         list->OnChange = vcl::TNotifyEvent(this, &TLMDContainer::GetChange);
 }
 
 TLMDContainer::~TLMDContainer() {
-    for (TLMDCustomContainer* list : std::initializer_list<TLMDCustomContainer*>{bitmapList_, imageList_, stringList_,
-                                                                                 waveList_})
+    for (TLMDCustomContainer* list :
+         std::initializer_list<TLMDCustomContainer*>{bitmapList_, imageList_, stringList_, waveList_})
         list->OnChange = nullptr;
     vcl::Free(waveList_);
     vcl::Free(stringList_);
@@ -26,10 +26,14 @@ TLMDContainer::~TLMDContainer() {
 
 void TLMDContainer::GetChange(vcl::TObject* Sender) {
     if (ComponentState().Contains(vcl::csDesigning) && LMDContainer.Exists() && this != &LMDContainer.get()) {
-        if (Sender == bitmapList_) LMDContainer->SetBitmapList(bitmapList_);
-        else if (Sender == imageList_) LMDContainer->SetImageList(imageList_);
-        else if (Sender == waveList_) LMDContainer->SetWaveList(waveList_);
-        else if (Sender == stringList_) LMDContainer->SetStringList(stringList_);
+        if (Sender == bitmapList_)
+            LMDContainer->SetBitmapList(bitmapList_);
+        else if (Sender == imageList_)
+            LMDContainer->SetImageList(imageList_);
+        else if (Sender == waveList_)
+            LMDContainer->SetWaveList(waveList_);
+        else if (Sender == stringList_)
+            LMDContainer->SetStringList(stringList_);
     }
     TLMDBaseController::GetChange(Sender);
 }
@@ -60,11 +64,16 @@ TLMDContainerCtrl::~TLMDContainerCtrl() {
 
 TLMDCustomContainer* TLMDContainerCtrl::Selected() const {
     switch (selector_) {
-    case 1: return container_->BitmapList();
-    case 2: return container_->ImageList();
-    case 3: return container_->WaveList();
-    case 4: return container_->StringList();
-    default: return nullptr;
+    case 1:
+        return container_->BitmapList();
+    case 2:
+        return container_->ImageList();
+    case 3:
+        return container_->WaveList();
+    case 4:
+        return container_->StringList();
+    default:
+        return nullptr;
     }
 }
 
@@ -117,8 +126,10 @@ constexpr const char* kGlobalImageList = "LMDIML30";
 
 void LMDWriteGlobalIdent(vcl::TWriter& Writer, TLMDCustomImageList* ImageList) {
     if (!ImageList || !LMDContainer.Exists()) return;
-    if (ImageList == LMDContainer->BitmapList()) Writer.WriteString(kGlobalBitmapList);
-    else if (ImageList == LMDContainer->ImageList()) Writer.WriteString(kGlobalImageList);
+    if (ImageList == LMDContainer->BitmapList())
+        Writer.WriteString(kGlobalBitmapList);
+    else if (ImageList == LMDContainer->ImageList())
+        Writer.WriteString(kGlobalImageList);
 }
 
 TLMDCustomImageList* LMDReadGlobalIdent(vcl::TReader& Reader) {

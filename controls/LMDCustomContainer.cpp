@@ -13,9 +13,13 @@ namespace {
 constexpr std::array<std::string_view, 6> kContainerSuffixes{"iml", "bml", "wvl", "sll", "gll", "rtl"};
 constexpr std::array<std::string_view, 6> kItemSuffixes{"iml", "bmp", "wav", "txt", "*", "rtf"};
 
-int64_t Remaining(rtl::TStream& stream) { return stream.Size() - stream.Position(); }
+int64_t Remaining(rtl::TStream& stream) {
+    return stream.Size() - stream.Position();
+}
 
-[[noreturn]] void ReadError() { throw rtl::EReadError(rtl::msg::SReadError); }
+[[noreturn]] void ReadError() {
+    throw rtl::EReadError(rtl::msg::SReadError);
+}
 
 std::string Suffix(std::string_view suffix, bool withDot) {
     if (suffix.empty()) return {};
@@ -35,7 +39,9 @@ std::string FileOpenError(const std::string& fileName, const std::string& what) 
 
 } // namespace
 
-void LMDListIndexError(int Index) { throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, Index)); }
+void LMDListIndexError(int Index) {
+    throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, Index));
+}
 
 std::string LMDListIdentBytes(uint8_t ListType) {
     if (ListType >= LMDListIdents.size()) return {};
@@ -62,7 +68,9 @@ uint8_t TLMDListItem::WriteFlag() const {
     return flags;
 }
 
-TLMDCustomContainer* TLMDListItem::Container() const { return dynamic_cast<TLMDCustomContainer*>(Owner()); }
+TLMDCustomContainer* TLMDListItem::Container() const {
+    return dynamic_cast<TLMDCustomContainer*>(Owner());
+}
 
 int TLMDListItem::GetIndex() const {
     TLMDCustomContainer* container = Container();
@@ -144,11 +152,12 @@ void TLMDCustomContainer::Append(TLMDListItem* Item, int Index) {
 
 void TLMDCustomContainer::Assign(vcl::TPersistent* Source) {
     auto* source = dynamic_cast<TLMDCustomContainer*>(Source);
+    if (source == this) return;
     if (source && source->InheritsFrom(ClassType())) {
         BeginUpdate();
         try {
             Clear();
-            defaultCompressed_ = source->defaultCompressed_;
+            AssignSettings(source);
             AddList(source);
         } catch (...) {
             EndUpdate(true);
@@ -160,11 +169,21 @@ void TLMDCustomContainer::Assign(vcl::TPersistent* Source) {
     TLMDBaseController::Assign(Source);
 }
 
-int TLMDCustomContainer::GetCount() const { return static_cast<int>(items_.size()); }
+void TLMDCustomContainer::AssignSettings(TLMDCustomContainer* Source) {
+    defaultCompressed_ = Source->defaultCompressed_;
+}
 
-bool TLMDCustomContainer::GetEmpty() const { return GetCount() == 0; }
+int TLMDCustomContainer::GetCount() const {
+    return static_cast<int>(items_.size());
+}
 
-TLMDListItem* TLMDCustomContainer::GetItem(int Index) const { return ItemAt(Index); }
+bool TLMDCustomContainer::GetEmpty() const {
+    return GetCount() == 0;
+}
+
+TLMDListItem* TLMDCustomContainer::GetItem(int Index) const {
+    return ItemAt(Index);
+}
 
 TLMDListItem* TLMDCustomContainer::ItemAt(int Index) const {
     if (Index < 0 || Index >= static_cast<int>(items_.size())) LMDListIndexError(Index);
@@ -318,12 +337,13 @@ void TLMDCustomContainer::GetChildren(const vcl::TGetChildProc& Proc, vcl::TComp
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) Proc(items_[static_cast<size_t>(i)]);
 }
 
-vcl::TComponent* TLMDCustomContainer::GetChildOwner() { return this; }
+vcl::TComponent* TLMDCustomContainer::GetChildOwner() {
+    return this;
+}
 
 void TLMDCustomContainer::Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) {
     TLMDBaseController::Notification(AComponent, Operation);
-    if (Operation == vcl::opRemove)
-        items_.erase(std::remove(items_.begin(), items_.end(), AComponent), items_.end());
+    if (Operation == vcl::opRemove) items_.erase(std::remove(items_.begin(), items_.end(), AComponent), items_.end());
 }
 
 // ---- single items --------------------------------------------------------------------------------------------------

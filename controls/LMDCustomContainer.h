@@ -20,8 +20,8 @@
 #pragma once
 
 #include "controls/LMDBaseController.h"
-#include "controls/LMDProcs.h"
 #include "controls/LMDCustomComponent.h"
+#include "controls/LMDProcs.h"
 
 #include <array>
 #include <cstdint>
@@ -188,6 +188,8 @@ public:
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
 protected:
+    // What Assign copies besides the items (a source of this class or a descendant).
+    virtual void AssignSettings(TLMDCustomContainer* Source);
     // Fixes the class of new items and the list type; registers the item class with the class registry the first
     // time a list of that type is made, so that the form loader can create items by class name.
     void SetItemClass(vcl::TClass ItemClass, uint8_t ListType);
@@ -208,7 +210,7 @@ private:
     uint8_t listType_ = LMD_LT_IMAGELIST;
 };
 
-// ---- single items of container files ---------------------------------------------------------------------------------
+// ---- single items of container files -------------------------------------------------------------------------------
 
 using TLMDOffsetList = std::vector<int32_t>;
 

@@ -5,10 +5,14 @@
 
 uint8_t LMDSavePixelFormatFlag(TLMDSavePixelFormat Format) {
     switch (Format) {
-    case spfMono: return LMD_LIF_MONO;
-    case spf4bit: return LMD_LIF_4BIT;
-    case spf8bit: return LMD_LIF_8BIT;
-    default: return 0;
+    case spfMono:
+        return LMD_LIF_MONO;
+    case spf4bit:
+        return LMD_LIF_4BIT;
+    case spf8bit:
+        return LMD_LIF_8BIT;
+    default:
+        return 0;
     }
 }
 
@@ -21,61 +25,80 @@ TLMDSavePixelFormat LMDSavePixelFormatOf(uint8_t Flags) {
 
 int LMDSavePixelFormatColors(TLMDSavePixelFormat Format) {
     switch (Format) {
-    case spfMono: return 2;
-    case spf4bit: return 16;
-    case spf8bit: return 256;
-    default: return -1;
+    case spfMono:
+        return 2;
+    case spf4bit:
+        return 16;
+    case spf8bit:
+        return 256;
+    default:
+        return -1;
     }
 }
 
 TLMDCustomImageList::TLMDCustomImageList(vcl::TComponent* AOwner) : TLMDCustomContainer(AOwner) {}
 
-void TLMDCustomImageList::Assign(vcl::TPersistent* Source) {
-    auto* source = dynamic_cast<TLMDCustomImageList*>(Source);
-    if (source && source->InheritsFrom(ClassType())) {
-        BeginUpdate();
-        try {
-            Clear();
-            SetDefaultCompressed(source->DefaultCompressed());
-            defaultPixelFormat_ = source->defaultPixelFormat_;
-            AddList(source);
-        } catch (...) {
-            EndUpdate(true);
-            throw;
-        }
-        EndUpdate(true);
-        return;
-    }
-    TLMDCustomContainer::Assign(Source);
+void TLMDCustomImageList::AssignSettings(TLMDCustomContainer* Source) {
+    TLMDCustomContainer::AssignSettings(Source);
+    defaultPixelFormat_ = static_cast<TLMDCustomImageList*>(Source)->defaultPixelFormat_;
 }
 
 void TLMDCustomImageList::SetIndex(int Value) {
     if (Value == index_) return;
-    if (Value >= GetCount())
-        throw gdi::EInvalidGraphicOperation(rtl::Format(rtl::msg::SListIndexError, Value));
+    if (Value >= GetCount()) throw gdi::EInvalidGraphicOperation(rtl::Format(rtl::msg::SListIndexError, Value));
     index_ = Value;
 }
 
 namespace {
-[[noreturn]] void Abstract() { throw rtl::EAbstractError(rtl::msg::SAbstractError); }
+[[noreturn]] void Abstract() {
+    throw rtl::EAbstractError(rtl::msg::SAbstractError);
+}
 } // namespace
 
-vcl::TCanvas* TLMDCustomImageList::BmpCanvas(int) { Abstract(); }
-gdi::TRect TLMDCustomImageList::ItemRect(int, int) { Abstract(); }
-int TLMDCustomImageList::Dimensions(int, uint8_t) { Abstract(); }
-int TLMDCustomImageList::ItemCount(int) { Abstract(); }
-bool TLMDCustomImageList::IsValidItem(int, int) { Abstract(); }
-void TLMDCustomImageList::GetBitmapItem(int, int, vcl::TBitmap*) { Abstract(); }
-bool TLMDCustomImageList::Masked(int) { Abstract(); }
-gdi::HPALETTE TLMDCustomImageList::Palette(int) { Abstract(); }
-gdi::TColor TLMDCustomImageList::TransparentColor(int, int) { Abstract(); }
-gdi::TColor TLMDCustomImageList::GetColorAtPoint(const gdi::TPoint&, int, int) { Abstract(); }
-void TLMDCustomImageList::Draw(vcl::TCanvas*, int, int, int, int) { Abstract(); }
-gdi::TRect TLMDCustomImageList::DrawExt(vcl::TCanvas*, const gdi::TRect&, uint16_t, int, int) { Abstract(); }
+vcl::TCanvas* TLMDCustomImageList::BmpCanvas(int) {
+    Abstract();
+}
+gdi::TRect TLMDCustomImageList::ItemRect(int, int) {
+    Abstract();
+}
+int TLMDCustomImageList::Dimensions(int, uint8_t) {
+    Abstract();
+}
+int TLMDCustomImageList::ItemCount(int) {
+    Abstract();
+}
+bool TLMDCustomImageList::IsValidItem(int, int) {
+    Abstract();
+}
+void TLMDCustomImageList::GetBitmapItem(int, int, vcl::TBitmap*) {
+    Abstract();
+}
+bool TLMDCustomImageList::Masked(int) {
+    Abstract();
+}
+gdi::HPALETTE TLMDCustomImageList::Palette(int) {
+    Abstract();
+}
+gdi::TColor TLMDCustomImageList::TransparentColor(int, int) {
+    Abstract();
+}
+gdi::TColor TLMDCustomImageList::GetColorAtPoint(const gdi::TPoint&, int, int) {
+    Abstract();
+}
+void TLMDCustomImageList::Draw(vcl::TCanvas*, int, int, int, int) {
+    Abstract();
+}
+gdi::TRect TLMDCustomImageList::DrawExt(vcl::TCanvas*, const gdi::TRect&, uint16_t, int, int) {
+    Abstract();
+}
 void TLMDCustomImageList::ClipDraw(vcl::TCanvas*, const gdi::TRect&, uint16_t, uint32_t, gdi::TColor, int, int) {
     Abstract();
 }
 
-bool LMDBmpLoadFromFile(const std::string&, int, vcl::TBitmap*) { return false; }
+bool LMDBmpLoadFromFile(const std::string&, int, vcl::TBitmap*) {
+    return false;
+}
 
-bool LMDBmpLoad(void*, int, vcl::TBitmap*) { return false; }
+bool LMDBmpLoad(void*, int, vcl::TBitmap*) {
+    return false;
+}

@@ -25,9 +25,6 @@ class TLMDCustomImageList : public TLMDCustomContainer {
 public:
     explicit TLMDCustomImageList(vcl::TComponent* AOwner);
 
-    // From a list of this class or a descendant: the container's copy and DefaultPixelFormat.
-    void Assign(vcl::TPersistent* Source) override;
-
     int Index() const { return index_; }
     // An index not below the item count raises gdi::EInvalidGraphicOperation "List index out of bounds (%d)";
     // negative values are taken.
@@ -55,6 +52,8 @@ public:
                           gdi::TColor Color, int L, int I);
 
 protected:
+    // Assign copies DefaultPixelFormat too.
+    void AssignSettings(TLMDCustomContainer* Source) override;
     void SetIndexValue(int Value) { index_ = Value; }
 
 private:

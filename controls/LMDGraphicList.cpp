@@ -14,7 +14,9 @@ TLMDGraphicListItem::TLMDGraphicListItem(vcl::TCollection* Collection) : vcl::TC
     picture_->OnChange = vcl::TNotifyEvent(this, &TLMDGraphicListItem::ImageListChange);
 }
 
-TLMDGraphicListItem::~TLMDGraphicListItem() { picture_->OnChange = nullptr; }
+TLMDGraphicListItem::~TLMDGraphicListItem() {
+    picture_->OnChange = nullptr;
+}
 
 void TLMDGraphicListItem::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("Name", &TLMDGraphicListItem::Name, &TLMDGraphicListItem::SetName).Default(std::string());
@@ -75,18 +77,26 @@ void TLMDGraphicList::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("Graphics", &TLMDGraphicList::Graphics, &TLMDGraphicList::SetImageList);
 }
 
-int TLMDGraphicList::GetCount() const { return graphics_ ? graphics_->Count() : 0; }
+int TLMDGraphicList::GetCount() const {
+    return graphics_ ? graphics_->Count() : 0;
+}
 
-bool TLMDGraphicList::GetEmpty() const { return GetCount() == 0; }
+bool TLMDGraphicList::GetEmpty() const {
+    return GetCount() == 0;
+}
 
 TLMDListItem* TLMDGraphicList::GetItem(int Index) const {
     shared_->SetDescription(graphics_->GetItem(Index)->Name());
     return shared_.get();
 }
 
-vcl::TGraphic* TLMDGraphicList::GraphicOf(int L) const { return graphics_->GetItem(L)->Picture()->Graphic(); }
+vcl::TGraphic* TLMDGraphicList::GraphicOf(int L) const {
+    return graphics_->GetItem(L)->Picture()->Graphic();
+}
 
-TCanvas* TLMDGraphicList::BmpCanvas(int) { return nullptr; }
+TCanvas* TLMDGraphicList::BmpCanvas(int) {
+    return nullptr;
+}
 
 bool TLMDGraphicList::IsValidItem(int L, int) {
     if (L < 0 || L >= GetCount()) return false;
@@ -117,9 +127,13 @@ int TLMDGraphicList::Dimensions(int L, uint8_t Selector) {
     return Selector == 0 ? graphic->Width() : graphic->Height();
 }
 
-int TLMDGraphicList::ItemCount(int L) { return IsValidItem(L, 0) ? 1 : 0; }
+int TLMDGraphicList::ItemCount(int L) {
+    return IsValidItem(L, 0) ? 1 : 0;
+}
 
-bool TLMDGraphicList::Masked(int) { return false; }
+bool TLMDGraphicList::Masked(int) {
+    return false;
+}
 
 gdi::HPALETTE TLMDGraphicList::Palette(int L) {
     if (!IsValidItem(L, 0)) return nullptr;
@@ -135,7 +149,9 @@ TColor TLMDGraphicList::TransparentColor(int L, int I) {
     return temporary.TransparentColor();
 }
 
-TColor TLMDGraphicList::GetColorAtPoint(const gdi::TPoint&, int, int) { return gdi::clWhite; }
+TColor TLMDGraphicList::GetColorAtPoint(const gdi::TPoint&, int, int) {
+    return gdi::clWhite;
+}
 
 void TLMDGraphicList::Draw(TCanvas* Canvas, int X, int Y, int L, int) {
     vcl::TGraphic* graphic = GraphicOf(L);

@@ -16,15 +16,27 @@ using vcl::TCanvas;
 
 namespace {
 
-[[noreturn]] void InvalidImageSize() { throw EInvalidGraphicOperation(msg::SInvalidImageSize); }
-[[noreturn]] void TooManyImages() { throw EInvalidGraphicOperation("Too many images"); }
-[[noreturn]] void ReadError() { throw rtl::EReadError(rtl::msg::SReadError); }
+[[noreturn]] void InvalidImageSize() {
+    throw EInvalidGraphicOperation(msg::SInvalidImageSize);
+}
+[[noreturn]] void TooManyImages() {
+    throw EInvalidGraphicOperation("Too many images");
+}
+[[noreturn]] void ReadError() {
+    throw rtl::EReadError(rtl::msg::SReadError);
+}
 
-HDC DcOf(TBitmap* bitmap) { return bitmap->Canvas()->Handle(); }
-HDC DcOf(const vcl::TObjectPtr<TBitmap>& bitmap) { return bitmap->Canvas()->Handle(); }
+HDC DcOf(TBitmap* bitmap) {
+    return bitmap->Canvas()->Handle();
+}
+HDC DcOf(const vcl::TObjectPtr<TBitmap>& bitmap) {
+    return bitmap->Canvas()->Handle();
+}
 
 // A strip of the width and height, keeping what it holds (new pixels white); a mask strip stays monochrome.
-void Resize(const vcl::TObjectPtr<TBitmap>& strip, int width, int height) { strip->SetSize(width, height); }
+void Resize(const vcl::TObjectPtr<TBitmap>& strip, int width, int height) {
+    strip->SetSize(width, height);
+}
 
 // The bitmap emptied and made Width x Height in the given depth.
 void Reset(const vcl::TObjectPtr<TBitmap>& bitmap, int width, int height, bool mono) {
@@ -42,7 +54,8 @@ TLMDImageListItem::TLMDImageListItem(vcl::TComponent* AOwner) : TLMDListItem(AOw
     mask_->SetSize(0, height_);
 }
 
-TLMDImageListItem::TLMDImageListItem(int AWidth, int AHeight) : TLMDImageListItem(static_cast<vcl::TComponent*>(nullptr)) {
+TLMDImageListItem::TLMDImageListItem(int AWidth, int AHeight)
+    : TLMDImageListItem(static_cast<vcl::TComponent*>(nullptr)) {
     if (AWidth <= 0 || AHeight <= 0) InvalidImageSize();
     width_ = AWidth;
     height_ = AHeight;
@@ -59,7 +72,8 @@ void TLMDImageListItem::DescribeClass(vcl::TClassBuilder& p) {
 
 void TLMDImageListItem::DefineProperties(vcl::TFiler& Filer) {
     TLMDListItem::DefineProperties(Filer);
-    Filer.DefineBinaryProperty("Bitmap", [this](rtl::TStream& s) { ReadStream(s); }, nullptr, false);
+    Filer.DefineBinaryProperty(
+        "Bitmap", [this](rtl::TStream& s) { ReadStream(s); }, nullptr, false);
     DefineInternal(Filer);
 }
 
@@ -74,8 +88,10 @@ void TLMDImageListItem::BuildInfoList(int ACount) {
 void TLMDImageListItem::Clear() {
     BeginUpdate();
     Reset(image_, 0, height_, false);
-    if (masked_) Reset(mask_, 0, height_, true);
-    else Reset(mask_, 0, 0, false);
+    if (masked_)
+        Reset(mask_, 0, height_, true);
+    else
+        Reset(mask_, 0, 0, false);
     used_ = 0;
     offsets_.clear();
     EndUpdate(false);
@@ -83,8 +99,10 @@ void TLMDImageListItem::Clear() {
 
 void TLMDImageListItem::SetInteger(int Index, int Value) {
     if (Value <= 0 || Value == GetInteger(Index)) return;
-    if (Index == 0) width_ = Value;
-    else height_ = Value;
+    if (Index == 0)
+        width_ = Value;
+    else
+        height_ = Value;
     Clear();
     Change();
 }
@@ -120,10 +138,11 @@ int TLMDImageListItem::PrepareSpace() {
     const int x = used_;
     const int needed = x + width_;
     if (image_->Width() < needed) {
-        // A stored AllocBy below 1 still grows the strip by one image.
-        const int64_t grown = std::max<int64_t>(image_->Width() + int64_t{std::max(allocBy_, 1)} * width_, needed);
-        if (grown > kLMDMaxStripWidth) TooManyImages();
-        ResizeStrips(static_cast<int>(grown));
+        if (needed > kLMDMaxStripWidth) TooManyImages();
+        // The strip grows by AllocBy images (at least one, however AllocBy was stored), but never past its limit
+        // while the image still fits.
+        const int64_t grown = image_->Width() + int64_t{std::max(allocBy_, 1)} * width_;
+        ResizeStrips(static_cast<int>(std::clamp<int64_t>(grown, needed, kLMDMaxStripWidth)));
     }
     // A new place is empty: white, and transparent in the mask.
     PatBlt(DcOf(image_), x, 0, width_, height_, WHITENESS);
@@ -495,7 +514,9 @@ void TLMDImageListItem::ReadData(rtl::TStream& Stream) {
     allocBy_ = allocBy;
 }
 
-void TLMDImageListItem::ReadStream(rtl::TStream& Stream) { ReadStrips(Stream, width_, height_, masked_); }
+void TLMDImageListItem::ReadStream(rtl::TStream& Stream) {
+    ReadStrips(Stream, width_, height_, masked_);
+}
 
 void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight, bool AMasked) {
     if (AWidth <= 0 || AHeight <= 0 || AWidth > kLMDMaxStripWidth || AHeight > kLMDMaxStripWidth) InvalidImageSize();
@@ -508,7 +529,8 @@ void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight
         if (AMasked) stReadBitmap(Stream, mask, Compressed());
         // Every image must lie inside the strips.
         const int needed = count * AWidth;
-        if (image.Height() != AHeight || image.Width() < needed || image.Width() > kLMDMaxStripWidth) InvalidImageSize();
+        if (image.Height() != AHeight || image.Width() < needed || image.Width() > kLMDMaxStripWidth)
+            InvalidImageSize();
         if (AMasked && (mask.Height() != AHeight || mask.Width() < needed)) InvalidImageSize();
     }
     // Whole: the item takes it.
@@ -559,31 +581,14 @@ TLMDImageList::TLMDImageList(vcl::TComponent* AOwner) : TLMDCustomImageList(AOwn
 }
 
 void TLMDImageList::DescribeClass(vcl::TClassBuilder& p) {
-    p.Prop("DefaultCompressed", &TLMDImageList::DefaultCompressed, &TLMDImageList::SetDefaultCompressed)
-        .Default(false);
+    p.Prop("DefaultCompressed", &TLMDImageList::DefaultCompressed, &TLMDImageList::SetDefaultCompressed).Default(false);
     p.Prop("DefaultPixelFormat", &TLMDImageList::DefaultPixelFormat, &TLMDImageList::SetDefaultPixelFormat)
         .Default(spfDefault);
 }
 
 void TLMDImageList::Assign(vcl::TPersistent* Source) {
-    auto* source = dynamic_cast<TLMDImageList*>(Source);
-    if (!source) {
-        TLMDCustomImageList::Assign(Source);
-        return;
-    }
-    if (source == this) return;
-    BeginUpdate();
-    try {
-        Clear();
-        AddList(source);
-        SetDefaultCompressed(source->DefaultCompressed());
-        SetDefaultPixelFormat(source->DefaultPixelFormat());
-        SetIndexValue(0);
-    } catch (...) {
-        EndUpdate(true);
-        throw;
-    }
-    EndUpdate(true);
+    TLMDCustomImageList::Assign(Source);
+    if (dynamic_cast<TLMDImageList*>(Source)) SetIndexValue(0);
 }
 
 TLMDImageListItem* TLMDImageList::GetArrayItem(int Index) const {
@@ -594,11 +599,17 @@ TLMDImageListItem* TLMDImageList::GetArrayNameItem(std::string_view Text) const 
     return static_cast<TLMDImageListItem*>(GetItemByName(Text));
 }
 
-TLMDImageListItem* TLMDImageList::GetList() const { return GetArrayItem(Index()); }
+TLMDImageListItem* TLMDImageList::GetList() const {
+    return GetArrayItem(Index());
+}
 
-vcl::TCanvas* TLMDImageList::BmpCanvas(int L) { return GetArrayItem(L)->GetImageBitmap()->Canvas(); }
+vcl::TCanvas* TLMDImageList::BmpCanvas(int L) {
+    return GetArrayItem(L)->GetImageBitmap()->Canvas();
+}
 
-TRect TLMDImageList::ItemRect(int L, int I) { return GetArrayItem(L)->GetImageRect(I); }
+TRect TLMDImageList::ItemRect(int L, int I) {
+    return GetArrayItem(L)->GetImageRect(I);
+}
 
 int TLMDImageList::Dimensions(int L, uint8_t Selector) {
     if (L >= GetCount() || Selector > 1) return 0;
@@ -619,7 +630,9 @@ void TLMDImageList::GetBitmapItem(int L, int I, TBitmap* Target) {
     GetArrayItem(L)->GetBitmap(I, Target);
 }
 
-bool TLMDImageList::Masked(int L) { return GetArrayItem(L)->Masked(); }
+bool TLMDImageList::Masked(int L) {
+    return GetArrayItem(L)->Masked();
+}
 
 HPALETTE TLMDImageList::Palette(int L) {
     if (L >= GetCount()) return nullptr;
@@ -636,7 +649,9 @@ TColor TLMDImageList::GetColorAtPoint(const TPoint& P, int L, int I) {
     return GetArrayItem(L)->GetColorAtPoint(P, I);
 }
 
-void TLMDImageList::Draw(TCanvas* Canvas, int X, int Y, int L, int I) { GetArrayItem(L)->Draw(Canvas, X, Y, I); }
+void TLMDImageList::Draw(TCanvas* Canvas, int X, int Y, int L, int I) {
+    GetArrayItem(L)->Draw(Canvas, X, Y, I);
+}
 
 TRect TLMDImageList::DrawExt(TCanvas* Canvas, const TRect& R, uint16_t Flags, int L, int I) {
     return GetArrayItem(L)->DrawExt(Canvas, R, Flags, I);

@@ -7,8 +7,7 @@ TLMDStringListItem::TLMDStringListItem(vcl::TComponent* AOwner) : TLMDListItem(A
 
 void TLMDStringListItem::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("Items", &TLMDStringListItem::GetList, &TLMDStringListItem::SetList).Stored(false);
-    p.Prop("Description", &TLMDStringListItem::Description, &TLMDStringListItem::SetDescription)
-        .Default(std::string());
+    p.Prop("Description", &TLMDStringListItem::Description, &TLMDStringListItem::SetDescription).Default(std::string());
     p.Prop("Ident", &TLMDStringListItem::Ident, &TLMDStringListItem::SetIdent).Default(uint16_t{0});
 }
 

@@ -11,15 +11,21 @@
 
 namespace {
 
-int64_t Remaining(rtl::TStream& stream) { return stream.Size() - stream.Position(); }
+int64_t Remaining(rtl::TStream& stream) {
+    return stream.Size() - stream.Position();
+}
 
 // Reads exactly Count bytes of the header, or raises EErrorCheckingWave.
 void ReadHeader(rtl::TStream& stream, void* buffer, int64_t count) {
     if (stream.Read(buffer, count) != count) throw EErrorCheckingWave("Error checking wave data");
 }
 
-uint32_t U32(const uint8_t* b) { return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24; }
-uint16_t U16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | b[1] << 8); }
+uint32_t U32(const uint8_t* b) {
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+uint16_t U16(const uint8_t* b) {
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
 
 // A memory stream holding the bytes, rewound.
 std::unique_ptr<rtl::TMemoryStream> StreamOf(std::string_view bytes) {
@@ -31,7 +37,9 @@ std::unique_ptr<rtl::TMemoryStream> StreamOf(std::string_view bytes) {
 
 } // namespace
 
-bool LMDMMWavePossible() { return rtl::Sound().WaveOutputAvailable(); }
+bool LMDMMWavePossible() {
+    return rtl::Sound().WaveOutputAvailable();
+}
 
 bool LMDGetWaveStreamInfo(rtl::TStream* Stream, TLMDWaveInfo& Info) {
     if (!Stream || Stream->Size() == 0) return false;
@@ -72,17 +80,25 @@ bool LMDGetWaveFileInfo(const std::string& FileName, TLMDWaveInfo& Info) {
 
 TLMDWave::TLMDWave() = default;
 
-TLMDWave::TLMDWave(const std::string& FileName) { LoadFromFile(FileName); }
+TLMDWave::TLMDWave(const std::string& FileName) {
+    LoadFromFile(FileName);
+}
 
 TLMDWave::~TLMDWave() {
     if (data_) Stop();
 }
 
-bool TLMDWave::GetEmpty() const { return !data_ || data_->Bytes().empty(); }
+bool TLMDWave::GetEmpty() const {
+    return !data_ || data_->Bytes().empty();
+}
 
-int64_t TLMDWave::GetSize() const { return data_ ? static_cast<int64_t>(data_->Bytes().size()) : 0; }
+int64_t TLMDWave::GetSize() const {
+    return data_ ? static_cast<int64_t>(data_->Bytes().size()) : 0;
+}
 
-std::string_view TLMDWave::Data() const { return data_ ? std::string_view(data_->Bytes()) : std::string_view(); }
+std::string_view TLMDWave::Data() const {
+    return data_ ? std::string_view(data_->Bytes()) : std::string_view();
+}
 
 TLMDWaveInfo TLMDWave::GetInfo() const {
     TLMDWaveInfo info;
@@ -148,7 +164,9 @@ void TLMDWave::LoadFromFile(const std::string& FileName) {
     ReadStream(stream.Size(), stream);
 }
 
-void TLMDWave::LoadFromStream(rtl::TStream& Stream) { ReadStream(Remaining(Stream), Stream); }
+void TLMDWave::LoadFromStream(rtl::TStream& Stream) {
+    ReadStream(Remaining(Stream), Stream);
+}
 
 void TLMDWave::LoadFromStreamEx(rtl::TStream& Stream) {
     const int32_t count = stReadInteger(Stream);
@@ -181,24 +199,32 @@ void TLMDWave::DefineProperties(vcl::TFiler& Filer) {
         data_ != nullptr);
 }
 
-bool TLMDWave::Play() { return PlaySoundExt(sndNoWait); }
+bool TLMDWave::Play() {
+    return PlaySoundExt(sndNoWait);
+}
 
 bool TLMDWave::PlaySoundExt(TLMDSndPlayMode Mode) {
     if (GetEmpty() || !LMDMMWavePossible()) return false;
-    const rtl::TSoundPlayMode mode = Mode == sndWait     ? rtl::TSoundPlayMode::Wait
+    const rtl::TSoundPlayMode mode = Mode == sndWait   ? rtl::TSoundPlayMode::Wait
                                      : Mode == sndLoop ? rtl::TSoundPlayMode::Loop
                                                        : rtl::TSoundPlayMode::NoWait;
     return rtl::Sound().PlayWave(Data(), mode);
 }
 
-void TLMDWave::Stop() { rtl::Sound().StopWave(); }
+void TLMDWave::Stop() {
+    rtl::Sound().StopWave();
+}
 
 void stWriteWave(rtl::TStream& Stream, TLMDWave& Wave, bool Compressed) {
-    if (Compressed) Wave.SaveCompressedToStream(Stream);
-    else Wave.SaveToStreamEx(Stream);
+    if (Compressed)
+        Wave.SaveCompressedToStream(Stream);
+    else
+        Wave.SaveToStreamEx(Stream);
 }
 
 void stReadWave(rtl::TStream& Stream, TLMDWave& Wave, bool Compressed) {
-    if (Compressed) Wave.LoadCompressedFromStream(Stream);
-    else Wave.LoadFromStreamEx(Stream);
+    if (Compressed)
+        Wave.LoadCompressedFromStream(Stream);
+    else
+        Wave.LoadFromStreamEx(Stream);
 }

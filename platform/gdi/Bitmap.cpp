@@ -167,6 +167,8 @@ std::unique_ptr<Bitmap> Bitmap::Converted(int bpp, std::vector<COLORREF> colorTa
 std::unique_ptr<Bitmap> Bitmap::Resized(int width, int height) const {
     auto out = std::make_unique<Bitmap>(width, height, bpp_, colors_);
     int w = std::min(width, width_), h = std::min(height, height_);
+    // A bitmap without columns has no rows in memory to copy from.
+    if (w <= 0) h = 0;
     for (int y = 0; y < h; ++y) {
         if (bpp_ >= 8) {
             std::memcpy(out->ScanLine(y), ScanLine(y), static_cast<size_t>(w) * (bpp_ / 8));

@@ -69,7 +69,9 @@ SoundServices* SetSoundServices(SoundServices* services) {
 
 CommandSoundServices::CommandSoundServices(std::vector<std::string> players) : players_(std::move(players)) {}
 
-CommandSoundServices::~CommandSoundServices() { StopWave(); }
+CommandSoundServices::~CommandSoundServices() {
+    StopWave();
+}
 
 std::string CommandSoundServices::Player() const {
     for (const std::string& name : players_) {
@@ -79,7 +81,9 @@ std::string CommandSoundServices::Player() const {
     return {};
 }
 
-bool CommandSoundServices::WaveOutputAvailable() { return !Player().empty(); }
+bool CommandSoundServices::WaveOutputAvailable() {
+    return !Player().empty();
+}
 
 bool CommandSoundServices::PlayWave(std::string_view riffImage, TSoundPlayMode mode) {
     StopWave();

@@ -128,9 +128,11 @@ void TBitmap::SetSize(int width, int height) {
     std::unique_ptr<Bitmap> next;
     if (image_) {
         next = image_->Resized(width, height);
+        // Only the new pixels are made white: a wide strip that grows is not walked pixel by pixel.
+        const uint32_t white = next->Encode(RGB(255, 255, 255));
+        const int keptWidth = std::min(width, image_->Width()), keptHeight = std::min(height, image_->Height());
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (x >= image_->Width() || y >= image_->Height()) next->SetPixel(x, y, RGB(255, 255, 255));
+            for (int x = y < keptHeight ? keptWidth : 0; x < width; ++x) next->SetRawPixel(x, y, white);
     } else {
         next = std::make_unique<Bitmap>(width, height, DepthFor(format_));
         next->Fill(RGB(255, 255, 255));

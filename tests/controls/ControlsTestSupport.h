@@ -1,5 +1,6 @@
 // What the library's tests share: a temporary folder made the application folder, a system-information source
-// that answers only what a test sets, a fresh application object, and a counter of a settings object's notices.
+// that answers only what a test sets, a fresh application object, a counter of a settings object's notices, and the
+// bytes of stream layouts as text.
 #pragma once
 
 #include "controls/LMDApplication.h"
@@ -8,8 +9,10 @@
 #include "platform/rtl/AppPaths.h"
 #include "tests/support/TestSupport.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace controls_test {
 
@@ -89,6 +92,24 @@ public:
 private:
     SystemInfoSource* previous_;
 };
+
+// Bytes as hexadecimal pairs separated by blanks ("08 4C 4D"), and a little-endian 32-bit integer's four bytes.
+inline std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+inline std::string Le32(int64_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
 
 // Counts the change notices a settings object gives (it takes the object's OnChange).
 struct Notices {

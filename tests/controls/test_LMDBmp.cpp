@@ -29,7 +29,9 @@ std::unique_ptr<TBitmap> Solid(int w, int h, COLORREF color, vcl::TPixelFormat f
     return b;
 }
 
-COLORREF At(TBitmap& b, int x, int y) { return b.Handle()->GetPixel(x, y); }
+COLORREF At(TBitmap& b, int x, int y) {
+    return b.Handle()->GetPixel(x, y);
+}
 
 std::string Letters(TBitmap& b) {
     static const gdi::testing::Legend legend BITMAP_LEGEND;
@@ -54,20 +56,54 @@ TEST(LMDBmpRoutines, EachRoutineAsPixels) {
         std::function<void(TBitmap*)> op;
         const char* result;
     } cases[] = {
-        {"the rows reversed", {"r", "g", "b"},
-         [](TBitmap* b) { LMDBMPFlipHorizonzal(b, {0, 0, 1, 3}, b, {0, 0}); }, "b\ng\nr\n"},
-        {"four rows reversed", {"rg", "by", "WK", "mo"},
-         [](TBitmap* b) { LMDBMPFlipHorizonzal(b, {0, 0, 2, 4}, b, {0, 0}); }, "mo\nWK\nby\nrg\n"},
-        {"a row mirrored", {"rgby"}, [](TBitmap* b) { LMDBMPFlipVertical(b, {0, 0, 4, 1}, b, {0, 0}); }, "ybgr\n"},
-        {"part of a row mirrored", {"rgby"}, [](TBitmap* b) { LMDBMPFlipVertical(b, {1, 0, 4, 1}, b, {1, 0}); },
+        {"the rows reversed",
+         {"r", "g", "b"},
+         [](TBitmap* b) {
+             LMDBMPFlipHorizonzal(b, {0, 0, 1, 3}, b, {0, 0});
+         },
+         "b\ng\nr\n"},
+        {"four rows reversed",
+         {"rg", "by", "WK", "mo"},
+         [](TBitmap* b) {
+             LMDBMPFlipHorizonzal(b, {0, 0, 2, 4}, b, {0, 0});
+         },
+         "mo\nWK\nby\nrg\n"},
+        {"a row mirrored",
+         {"rgby"},
+         [](TBitmap* b) {
+             LMDBMPFlipVertical(b, {0, 0, 4, 1}, b, {0, 0});
+         },
+         "ybgr\n"},
+        {"part of a row mirrored",
+         {"rgby"},
+         [](TBitmap* b) {
+             LMDBMPFlipVertical(b, {1, 0, 4, 1}, b, {1, 0});
+         },
          "rybg\n"},
-        {"mirrored to another place", {"rgb.."}, [](TBitmap* b) { LMDBMPFlipVertical(b, {0, 0, 2, 1}, b, {3, 0}); },
+        {"mirrored to another place",
+         {"rgb.."},
+         [](TBitmap* b) {
+             LMDBMPFlipVertical(b, {0, 0, 2, 1}, b, {3, 0});
+         },
          "rgbgr\n"},
-        {"inverted", {"KWm"}, [](TBitmap* b) { LMDBMPInvert(b, {0, 0, 3, 1}, b, {0, 0}); }, "WKg\n"},
-        {"a rectangle reaching out of the bitmap is cut", {"rg", "by"},
-         [](TBitmap* b) { LMDBMPInvert(b, {-5, 1, 9, 9}, b, {-5, 1}); }, "rg\nyb\n"},
-        {"a destination partly outside: what lands inside", {"rgb"},
-         [](TBitmap* b) { LMDBMPFlipVertical(b, {0, 0, 3, 1}, b, {2, 0}); }, "rgr\n"},
+        {"inverted",
+         {"KWm"},
+         [](TBitmap* b) {
+             LMDBMPInvert(b, {0, 0, 3, 1}, b, {0, 0});
+         },
+         "WKg\n"},
+        {"a rectangle reaching out of the bitmap is cut",
+         {"rg", "by"},
+         [](TBitmap* b) {
+             LMDBMPInvert(b, {-5, 1, 9, 9}, b, {-5, 1});
+         },
+         "rg\nyb\n"},
+        {"a destination partly outside: what lands inside",
+         {"rgb"},
+         [](TBitmap* b) {
+             LMDBMPFlipVertical(b, {0, 0, 3, 1}, b, {2, 0});
+         },
+         "rgr\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,7 +476,8 @@ TEST(LMDBitmapEffects, PicturesOfEveryEffect) {
         {"monochrome", [](TLMDBitmapEffectObject& f) { f.SetBoolean(5, true); }},
         {"brighter", [](TLMDBitmapEffectObject& f) { f.SetBrightness(90); }},
         {"darker", [](TLMDBitmapEffectObject& f) { f.SetBrightness(-90); }},
-        {"alpha over a gradient", [](TLMDBitmapEffectObject& f) {
+        {"alpha over a gradient",
+         [](TLMDBitmapEffectObject& f) {
              f.AlphaBlend()->FillObject()->SetFillStyle(sfGradient);
              f.AlphaBlend()->FillObject()->Gradient()->SetStyle(gstHorizontal);
              f.AlphaBlend()->SetSingle(0.4f);

@@ -1,6 +1,7 @@
 // The global container and its lists, the global list identifiers under "Internal" in form descriptions (through the
 // alpha settings, the one settings object that links an image list), and the container control that fills the
 // global lists from a description. Every test leaves the global lists empty.
+#include "ControlsTestSupport.h"
 #include "controls/LMDAlphaObject.h"
 #include "controls/LMDContainer.h"
 #include "controls/LMDGraphicList.h"
@@ -9,19 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 namespace {
 
-std::string HexOf(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
+// Hexadecimal as descriptions write binary data: the pairs without blanks.
+std::string Packed(const std::string& bytes) {
+    std::string hex = controls_test::Hex(bytes);
+    hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
+    return hex;
 }
 
 struct GlobalLists : ::testing::Test {
@@ -56,7 +55,9 @@ FormPtr Read(const std::string& text) {
     return FormPtr(vcl::ReadComponentDescription(nullptr, text, "test"));
 }
 
-TLMDAlphaObject* AlphaOf(const FormPtr& form) { return static_cast<TAlphaForm*>(form.get())->Alpha(); }
+TLMDAlphaObject* AlphaOf(const FormPtr& form) {
+    return static_cast<TAlphaForm*>(form.get())->Alpha();
+}
 
 TEST_F(GlobalLists, TheGlobalContainerOwnsOneListOfEachKind) {
     TLMDContainer& global = LMDContainer.get();
@@ -149,8 +150,8 @@ TEST_F(GlobalLists, TheContainerControlFillsTheGlobalListsWhileItsFormLoads) {
     rtl::TMemoryStream b, s;
     bitmaps.SaveToStream(b);
     strings.SaveToStream(s);
-    FormPtr form = Read("object TAlphaForm\n  object Lists: TLMDContainerCtrl\n    BitmapList = {" + HexOf(b.Bytes()) +
-                        "}\n    StringList = {" + HexOf(s.Bytes()) + "}\n  end\nend\n");
+    FormPtr form = Read("object TAlphaForm\n  object Lists: TLMDContainerCtrl\n    BitmapList = {" + Packed(b.Bytes()) +
+                        "}\n    StringList = {" + Packed(s.Bytes()) + "}\n  end\nend\n");
     auto* control = dynamic_cast<TLMDContainerCtrl*>(form->FindComponent("Lists"));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->Container(), &LMDContainer.get());

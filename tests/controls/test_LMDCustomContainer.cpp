@@ -1,6 +1,7 @@
 // Change links and controllers; containers with their items: list operations and notices, the container stream in
 // both forms, container files, single-item reads, and damaged or hostile streams and files. The string list serves as
 // the concrete container: its items are the simplest.
+#include "ControlsTestSupport.h"
 #include "controls/LMDCustomContainer.h"
 #include "controls/LMDStreamUtils.h"
 #include "controls/LMDStringList.h"
@@ -17,24 +18,10 @@
 
 namespace {
 
+using controls_test::Hex;
+using controls_test::Le32;
+
 using Bytes = std::string;
-
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string Le32(int32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    return s;
-}
 
 // A string list container with items of the given lines; each item's description is its first line.
 std::unique_ptr<TLMDStringList> ListOf(std::initializer_list<std::vector<std::string>> items) {

@@ -1,6 +1,7 @@
 // Image strips: adding, inserting, deleting, moving and replacing images (masked and unmasked) as pictures of small
 // strips; the sizes an item takes and refuses and how its strip grows; drawing in every style; the item's data block,
 // file and older "Bitmap" property; damaged and hostile strips; and the image list's answers by list and image index.
+#include "ControlsTestSupport.h"
 #include "LibraryDrawing.h"
 #include "controls/LMDImageList.h"
 #include "controls/LMDStreamUtils.h"
@@ -24,22 +25,8 @@ using vcl::TBitmap;
 
 namespace {
 
-std::string Hex(std::string_view bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::string Le32(int32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-    return s;
-}
+using controls_test::Hex;
+using controls_test::Le32;
 
 const gdi::testing::Legend& Letters() {
     static const gdi::testing::Legend legend BITMAP_LEGEND;
@@ -134,16 +121,16 @@ TEST(LMDImageStrip, MaskedOperationsMoveTheMaskWithTheImage) {
         {"as made", [](TLMDImageListItem&) {}, "rKKg\n", "KWWK\n"},
         {"AddMasked", [](TLMDImageListItem& i) { i.AddMasked(Picture({"bm"}).get(), clFuchsia); }, "rKKgbK\n",
          "KWWKKW\n"},
-        {"Add without a mask shows the image whole", [](TLMDImageListItem& i) { i.Add(Picture({"yy"}).get(), nullptr); },
-         "rKKgyy\n", "KWWKKK\n"},
+        {"Add without a mask shows the image whole",
+         [](TLMDImageListItem& i) { i.Add(Picture({"yy"}).get(), nullptr); }, "rKKgyy\n", "KWWKKK\n"},
         {"Add with a mask", [](TLMDImageListItem& i) { i.Add(Picture({"yy"}).get(), Picture({"WK"}).get()); },
          "rKKgyy\n", "KWWKWK\n"},
         {"InsertMasked at 0", [](TLMDImageListItem& i) { i.InsertMasked(0, Picture({"my"}).get(), clFuchsia); },
          "KyrKKg\n", "WKKWWK\n"},
         {"Delete 0", [](TLMDImageListItem& i) { i.Delete(0); }, "Kg\n", "WK\n"},
         {"Move 1 to 0", [](TLMDImageListItem& i) { i.Move(1, 0); }, "KgrK\n", "WKKW\n"},
-        {"ReplaceMasked", [](TLMDImageListItem& i) { i.ReplaceMasked(0, Picture({"mb"}).get(), clFuchsia); },
-         "KbKg\n", "WKWK\n"},
+        {"ReplaceMasked", [](TLMDImageListItem& i) { i.ReplaceMasked(0, Picture({"mb"}).get(), clFuchsia); }, "KbKg\n",
+         "WKWK\n"},
         {"masking off keeps the images", [](TLMDImageListItem& i) { i.SetMaskedState(false); }, "rKKg\n", ""},
     };
     for (const Case& c : cases) {
@@ -154,8 +141,11 @@ TEST(LMDImageStrip, MaskedOperationsMoveTheMaskWithTheImage) {
         item.AddMasked(Picture({"mg"}).get(), clFuchsia);
         c.op(item);
         EXPECT_EQ(StripOf(item), c.strip);
-        if (item.Masked()) EXPECT_EQ(MaskOf(item), c.mask);
-        else EXPECT_EQ(item.GetImageMaskBitmap()->Width(), 0);
+        if (item.Masked()) {
+            EXPECT_EQ(MaskOf(item), c.mask);
+        } else {
+            EXPECT_EQ(item.GetImageMaskBitmap()->Width(), 0);
+        }
         ExpectPlaces(item);
     }
 }
@@ -173,11 +163,8 @@ TEST(LMDImageStrip, ImagesMustHaveTheItemsHeightAndAMultipleOfItsWidth) {
         int w, h;
         bool accepted;
     } cases[] = {
-        {"one image", 16, 16, true},
-        {"three images: the first is taken", 48, 16, true},
-        {"20 wide", 20, 16, false},
-        {"15 high", 16, 15, false},
-        {"narrower than an image", 8, 16, false},
+        {"one image", 16, 16, true}, {"three images: the first is taken", 48, 16, true}, {"20 wide", 20, 16, false},
+        {"15 high", 16, 15, false},  {"narrower than an image", 8, 16, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +218,14 @@ TEST(LMDImageStrip, TheStripGrowsByAllocByImagesUpTo32768Pixels) {
     // A full strip still lets an image go.
     item.Delete(0);
     EXPECT_EQ(item.Count(), 2047);
+
+    // A large AllocBy grows the strip up to its limit, never refusing an image that fits.
+    TBitmap most(32000, 16, vcl::pf24bit);
+    item.ConvertBmpToIML(&most, 2000, false);
+    item.SetAllocBy(100);
+    for (int i = 0; i < 48; ++i) ASSERT_EQ(item.Add(&image, nullptr), 2000 + i);
+    EXPECT_EQ(item.GetImageBitmap()->Width(), 32768);
+    EXPECT_THROW(item.Add(&image, nullptr), EInvalidGraphicOperation);
 }
 
 TEST(LMDImageStrip, ANewSizeDropsTheImagesAndTheSameSizeKeepsThem) {
@@ -386,8 +381,8 @@ TEST(LMDImageStrip, PicturesOfTheDrawingStyles) {
     struct Style {
         TImageType type;
         TDrawingStyle style;
-    } styles[] = {{itImage, dsTransparent}, {itMask, dsNormal},   {itImage, dsNormal},
-                  {itImage, dsSelected},    {itImage, dsFocus}};
+    } styles[] = {
+        {itImage, dsTransparent}, {itMask, dsNormal}, {itImage, dsNormal}, {itImage, dsSelected}, {itImage, dsFocus}};
     Paper sheet(8 + 24 * 6, 24);
     int x = 4;
     for (const Style& s : styles) {
@@ -440,8 +435,7 @@ TEST(LMDImageListItemData, TheStripIsWrittenInTheStoredDepthAndCutToTheImages) {
         EXPECT_EQ(back.PixelFormat(), c.format);
         EXPECT_EQ(back.Count(), 3);
         // Two colours: white stays white, every other colour becomes black.
-        if (c.format == spfMono) EXPECT_EQ(StripOf(back), "KKKKKK\n");
-        else EXPECT_EQ(StripOf(back), "rrggbb\n");
+        EXPECT_EQ(StripOf(back), c.format == spfMono ? "KKKKKK\n" : "rrggbb\n");
         EXPECT_EQ(stream.Position(), stream.Size());
     }
 }

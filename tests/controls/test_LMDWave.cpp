@@ -1,5 +1,6 @@
 // Wave sounds: the header facts, what is taken and what is refused, the stream forms, the "Data" property, playing
 // through a fake sound service, and the wave list's items.
+#include "ControlsTestSupport.h"
 #include "controls/LMDWave.h"
 #include "controls/LMDWaveList.h"
 #include "platform/rtl/Classes.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
-std::string Le32(uint32_t v) {
-    std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    return s;
+using controls_test::Le32;
+
+std::string Le16(uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
 }
-std::string Le16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 
 // A RIFF WAVE image: the 44-byte header of the format and Samples bytes of sound.
 std::string WaveImage(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, size_t samples = 8) {
@@ -287,7 +287,9 @@ TEST(LMDWaveList, ItemsWriteTheirWaveOnlyWhenTheyHaveOne) {
         rtl::TMemoryStream stream;
         item.WriteData(stream);
         EXPECT_EQ(static_cast<uint8_t>(stream.Bytes()[0]), compressed ? 0x09 : 0x08);
-        if (!compressed) EXPECT_EQ(stream.Bytes().substr(1), Le32(static_cast<uint32_t>(kStereo.size())) + kStereo);
+        if (!compressed) {
+            EXPECT_EQ(stream.Bytes().substr(1), Le32(static_cast<uint32_t>(kStereo.size())) + kStereo);
+        }
         stream.SetPosition(0);
         TLMDWaveListItem back(nullptr);
         back.ReadData(stream);

@@ -39,8 +39,10 @@ public:
         ::setenv("TMPDIR", folder.c_str(), 1);
     }
     ~TempFolderFor() {
-        if (had_) ::setenv("TMPDIR", old_.c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (had_)
+            ::setenv("TMPDIR", old_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
 private:
