@@ -116,8 +116,9 @@ public:
     void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,
                   int Index);
 
-    // The item file (see the top of this file). LoadFromFile raises rtl::EFOpenError "Cannot open file <name>:
-    // TLMDImageListItem" for another identifier.
+    // The item file (see the top of this file). LoadFromFile reads the item that the file's first table entry names
+    // (the one item of an item file, the first of a container file) and raises rtl::EFOpenError "Cannot open file
+    // <name>: TLMDImageListItem" for another identifier.
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
 
