@@ -479,6 +479,16 @@ TEST(LMDImageListItemData, TheItemFileIsAContainerFileWithOneItem) {
     ASSERT_TRUE(LMDIMLGetItem(name, 0, &fromList));
     EXPECT_EQ(StripOf(fromList), "rrggbb\n");
 
+    // A container file of several items: the item its first table entry names.
+    TLMDImageList list(nullptr);
+    list.Add(new TLMDImageListItem(4, 4));
+    list.Add(Rgb().release());
+    list.SaveToFile(dir / "two.iml");
+    TLMDImageListItem first(nullptr);
+    first.LoadFromFile(dir / "two.iml");
+    EXPECT_EQ(first.Width(), 4);
+    EXPECT_EQ(first.Count(), 0);
+
     rtl::WriteWholeFile(name, LMDListIdentBytes(LMD_LT_BITMAPLIST) + bytes.substr(9));
     try {
         back.LoadFromFile(name);
