@@ -215,6 +215,17 @@ void TStrings::SaveToFile(std::string_view fileName) const {
     WriteWholeFile(fileName, Text());
 }
 
+void TStrings::LoadFromStream(TStream& stream) {
+    const int64_t size = stream.Size() - stream.Position();
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
+    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    SetText(bytes);
+}
+
+void TStrings::SaveToStream(TStream& stream) const {
+    stream.WriteString(Text());
+}
+
 // ---- TStringList ---------------------------------------------------------------------------------------------------
 
 TStringList::TStringList(std::initializer_list<std::string> lines) {

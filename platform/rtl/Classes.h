@@ -15,6 +15,8 @@
 
 namespace rtl {
 
+class TStream;
+
 // ---- string lists --------------------------------------------------------------------------------------------------
 
 class TStrings {
@@ -63,6 +65,10 @@ public:
     // Writes every line followed by CR LF; EFCreateError when the file cannot be created, EWriteError on a failed write
     // (which leaves the file as it was).
     void SaveToFile(std::string_view fileName) const;
+    // The bytes from the stream's position to its end, read as Text; and the lines written as Text (CR LF after
+    // each) at the stream's position.
+    void LoadFromStream(TStream& stream);
+    void SaveToStream(TStream& stream) const;
 
 protected:
     [[noreturn]] void ListError(int index) const;

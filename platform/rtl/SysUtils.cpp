@@ -121,6 +121,13 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
                 text = std::string(static_cast<size_t>(precision) - text.size(), '0') + text;
             break;
         }
+        case 'p': {
+            if (!std::holds_alternative<int64_t>(arg)) BadFormat(format);
+            std::snprintf(buf, sizeof buf, "%0*llX", static_cast<int>(2 * sizeof(void*)),
+                          static_cast<unsigned long long>(std::get<int64_t>(arg)));
+            text = buf;
+            break;
+        }
         case 'f':
         case 'e':
         case 'g':

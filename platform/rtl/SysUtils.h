@@ -92,10 +92,13 @@ struct FormatArgs {
     void Add(std::string_view v) { Items.emplace_back(std::string(v)); }
     void Add(const std::string& v) { Items.emplace_back(v); }
     void Add(char v) { Items.emplace_back(std::string(1, v)); }
+    // A pointer, for %p.
+    void Add(const void* v) { Items.emplace_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(v))); }
     std::vector<FormatArg> Items;
 };
 
-// The framework's Format: %s %d %u %x %X %f %e %g %n %m (money) %%, with "-", width and ".precision".
+// The framework's Format: %s %d %u %x %X %f %e %g %n %m (money) %p %%, with "-", width and ".precision". %p writes
+// a pointer (or an integer) as upper-case hexadecimal digits, two for each byte of a pointer.
 // A directive whose argument is missing or of the wrong kind raises EConvertError.
 std::string FormatV(std::string_view format, const FormatArgs& args);
 template <class... T> std::string Format(std::string_view format, const T&... values) {

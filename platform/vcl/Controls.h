@@ -480,6 +480,10 @@ public:
     virtual void FocusControl(TWinControl* Control);
     TWinControl* FocusedControl() const { return focusedControl_; }
 
+    // A root that sees its controls' keys first (a form with KeyPreview): OnKeyDown, OnKeyPress and OnKeyUp of the
+    // root run before the focused control's, and a key the root clears goes no further.
+    virtual bool WantsKeyPreview() const { return false; }
+
     bool Ctl3D() const { return ctl3D_; }
     void SetCtl3D(bool Value);
     bool ParentCtl3D() const { return parentCtl3D_; }

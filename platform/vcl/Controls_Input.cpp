@@ -328,65 +328,6 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
 
 // ---- cursors -----------------------------------------------------------------------------------------------------
 
-namespace {
-
-// The system cursor that shows a cursor number (the framework's own pictures for dragging and splitting are the
-// nearest system ones); crNone shows none.
-wm::HCURSOR CursorHandle(TCursor cursor) {
-    const char* id = wm::IDC_ARROW;
-    switch (cursor) {
-    case crNone:
-        return nullptr;
-    case crCross:
-        id = wm::IDC_CROSS;
-        break;
-    case crIBeam:
-        id = wm::IDC_IBEAM;
-        break;
-    case crSizeNESW:
-        id = wm::IDC_SIZENESW;
-        break;
-    case crSizeNS:
-    case crVSplit:
-        id = wm::IDC_SIZENS;
-        break;
-    case crSizeNWSE:
-        id = wm::IDC_SIZENWSE;
-        break;
-    case crSizeWE:
-    case crHSplit:
-        id = wm::IDC_SIZEWE;
-        break;
-    case crUpArrow:
-        id = wm::IDC_UPARROW;
-        break;
-    case crHourGlass:
-    case crSQLWait:
-        id = wm::IDC_WAIT;
-        break;
-    case crNoDrop:
-    case crNo:
-        id = wm::IDC_NO;
-        break;
-    case crAppStart:
-        id = wm::IDC_APPSTARTING;
-        break;
-    case crHelp:
-        id = wm::IDC_HELP;
-        break;
-    case crHandPoint:
-        id = wm::IDC_HAND;
-        break;
-    case crSizeAll:
-        id = wm::IDC_SIZEALL;
-        break;
-    default:
-        break;
-    }
-    return wm::LoadCursor(nullptr, id);
-}
-
-} // namespace
 
 // Over the client area the cursor is the one of the graphic child under the pointer, else the control's own;
 // crDefault leaves it to the window class (and the parents).
@@ -394,12 +335,15 @@ void TWinControl::WMSetCursor(TMessage& Message) {
     if (reinterpret_cast<HWND>(Message.WParam) == handle_ &&
         static_cast<int16_t>(wm::LOWORD(static_cast<uintptr_t>(Message.LParam))) == wm::HTCLIENT) {
         const bool designing = ComponentState().Contains(csDesigning);
-        TCursor cursor = crDefault;
-        TPoint p;
-        wm::GetCursorPos(&p);
-        if (TControl* c = ControlAtPos(ScreenToClient(p), false))
-            cursor = c->ComponentState().Contains(csDesigning) ? crArrow : c->Cursor();
-        if (cursor == crDefault) cursor = designing ? crArrow : Cursor();
+        // The screen cursor, while one is set, shows everywhere.
+        TCursor cursor = ScreenCursor();
+        if (cursor == crDefault) {
+            TPoint p;
+            wm::GetCursorPos(&p);
+            if (TControl* c = ControlAtPos(ScreenToClient(p), false))
+                cursor = c->ComponentState().Contains(csDesigning) ? crArrow : c->Cursor();
+            if (cursor == crDefault) cursor = designing ? crArrow : Cursor();
+        }
         if (cursor != crDefault) {
             wm::SetCursor(CursorHandle(cursor));
             Message.Result = 1;
@@ -460,7 +404,19 @@ void TWinControl::KeyPress(char32_t& Key) {
     OnKeyPress(this, Key);
 }
 
+namespace {
+
+// The root that previews this control's keys, or nullptr.
+TWinControl* KeyPreviewRoot(TWinControl* control) {
+    TWinControl* root = control;
+    while (root->Parent()) root = root->Parent();
+    return root != control && root->WantsKeyPreview() ? root : nullptr;
+}
+
+} // namespace
+
 bool TWinControl::DoKeyDown(TMessage& Message) {
+    if (TWinControl* root = KeyPreviewRoot(this); root && root->DoKeyDown(Message)) return true;
     if (ControlStyle().Contains(csNoStdEvents)) return false;
     auto key = static_cast<uint16_t>(Message.WParam);
     KeyDown(key, KeyDataToShiftState(Message.LParam));
@@ -469,6 +425,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
+    if (TWinControl* root = KeyPreviewRoot(this); root && root->DoKeyUp(Message)) return true;
     if (ControlStyle().Contains(csNoStdEvents)) return false;
     auto key = static_cast<uint16_t>(Message.WParam);
     KeyUp(key, KeyDataToShiftState(Message.LParam));
@@ -477,6 +434,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
+    if (TWinControl* root = KeyPreviewRoot(this); root && root->DoKeyPress(Message)) return true;
     if (ControlStyle().Contains(csNoStdEvents)) return false;
     auto key = static_cast<char32_t>(Message.WParam);
     KeyPress(key);

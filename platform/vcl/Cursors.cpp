@@ -1,7 +1,10 @@
 // Cursor names.
 #include "platform/vcl/Cursors.h"
 
+#include "platform/wm/Input.h"
+
 #include <limits>
+#include <map>
 
 namespace vcl {
 
@@ -61,6 +64,95 @@ TCursor StringToCursor(std::string_view S) {
     if (v < std::numeric_limits<TCursor>::min() || v > std::numeric_limits<TCursor>::max())
         throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, std::string(S)));
     return static_cast<TCursor>(v);
+}
+
+namespace {
+
+// The system cursor that shows a cursor number (the framework's own pictures for dragging and splitting are the
+// nearest system ones); crNone shows none.
+wm::HCURSOR SystemCursorHandle(TCursor cursor) {
+    const char* id = wm::IDC_ARROW;
+    switch (cursor) {
+    case crNone:
+        return nullptr;
+    case crCross:
+        id = wm::IDC_CROSS;
+        break;
+    case crIBeam:
+        id = wm::IDC_IBEAM;
+        break;
+    case crSizeNESW:
+        id = wm::IDC_SIZENESW;
+        break;
+    case crSizeNS:
+    case crVSplit:
+        id = wm::IDC_SIZENS;
+        break;
+    case crSizeNWSE:
+        id = wm::IDC_SIZENWSE;
+        break;
+    case crSizeWE:
+    case crHSplit:
+        id = wm::IDC_SIZEWE;
+        break;
+    case crUpArrow:
+        id = wm::IDC_UPARROW;
+        break;
+    case crHourGlass:
+    case crSQLWait:
+        id = wm::IDC_WAIT;
+        break;
+    case crNoDrop:
+    case crNo:
+        id = wm::IDC_NO;
+        break;
+    case crAppStart:
+        id = wm::IDC_APPSTARTING;
+        break;
+    case crHelp:
+        id = wm::IDC_HELP;
+        break;
+    case crHandPoint:
+        id = wm::IDC_HAND;
+        break;
+    case crSizeAll:
+        id = wm::IDC_SIZEALL;
+        break;
+    default:
+        break;
+    }
+    return wm::LoadCursor(nullptr, id);
+}
+
+
+std::map<TCursor, wm::HCURSOR>& Registered() {
+    static std::map<TCursor, wm::HCURSOR> cursors;
+    return cursors;
+}
+
+TCursor screenCursor = crDefault;
+
+} // namespace
+
+wm::HCURSOR CursorHandle(TCursor Cursor) {
+    auto it = Registered().find(Cursor);
+    if (it != Registered().end()) return it->second;
+    return SystemCursorHandle(Cursor);
+}
+
+void RegisterCursor(TCursor Cursor, wm::HCURSOR Handle) {
+    if (Handle)
+        Registered()[Cursor] = Handle;
+    else
+        Registered().erase(Cursor);
+}
+
+TCursor ScreenCursor() {
+    return screenCursor;
+}
+
+void SetScreenCursor(TCursor Cursor) {
+    screenCursor = Cursor;
 }
 
 } // namespace vcl

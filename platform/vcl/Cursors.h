@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/vcl/System.h"
+#include "platform/wm/Types.h"
 
 #include <cstdint>
 #include <string>
@@ -45,5 +46,16 @@ std::string CursorToString(TCursor Cursor);
 // A name, else a decimal number in the cursor range; anything else raises EConvertError
 // "'%s' is not a valid integer value".
 TCursor StringToCursor(std::string_view S);
+
+// Cursors by number: the cursor registered for a number (a program registers its own under positive numbers; a
+// built-in number may be given another picture), else the system cursor that shows a built-in number (the
+// framework's own pictures for dragging and splitting are the nearest system ones), else the arrow; crNone shows
+// none. Registering a null handle drops the registration.
+wm::HCURSOR CursorHandle(TCursor Cursor);
+void RegisterCursor(TCursor Cursor, wm::HCURSOR Handle);
+// The screen cursor: crDefault lets each control show its own; any other number shows over every window of the
+// program (an hourglass during a long operation).
+TCursor ScreenCursor();
+void SetScreenCursor(TCursor Cursor);
 
 } // namespace vcl

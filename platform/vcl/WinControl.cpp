@@ -15,6 +15,7 @@
 
 #include "platform/vcl/ControlsPrivate.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/Mdi.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
@@ -280,9 +281,26 @@ void TWinControl::CreateWnd() {
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     creationControl = this;
     try {
-        HWND made = wm::CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
-                                       Params.Style, Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
-                                       nullptr, Params.WindowClass.hInstance, Params.Param);
+        HWND made = nullptr;
+        if (Params.ExStyle & wm::WS_EX_MDICHILD) {
+            // A document window of an MDI frame: the frame's MDI client makes it and keeps it.
+            wm::MDICREATESTRUCT mdi;
+            mdi.szClass = Params.WinClassName.c_str();
+            mdi.szTitle = Params.Caption.c_str();
+            mdi.hOwner = Params.WindowClass.hInstance;
+            mdi.x = Params.X;
+            mdi.y = Params.Y;
+            mdi.cx = Params.Width;
+            mdi.cy = Params.Height;
+            mdi.style = Params.Style;
+            mdi.lParam = reinterpret_cast<LPARAM>(Params.Param);
+            made = reinterpret_cast<HWND>(
+                wm::SendMessage(Params.WndParent, wm::WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mdi)));
+        } else {
+            made = wm::CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
+                                      Params.Style, Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
+                                      nullptr, Params.WindowClass.hInstance, Params.Param);
+        }
         creationControl = nullptr;
         if (!made && handle_) {
             ControlMap().erase(handle_);

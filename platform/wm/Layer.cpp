@@ -118,6 +118,7 @@ void Initialize(Backend& backend) {
     l.desktop = MakeRoot("#32769", screen, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
     l.messageRoot = MakeRoot("Message", TRect{}, WS_POPUP);
     RegisterScrollBarClass();
+    RegisterMdiClasses();
 
     savedMetrics = {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN),
                     gdi::GetSystemMetrics(gdi::SM_CXFULLSCREEN), gdi::GetSystemMetrics(gdi::SM_CYFULLSCREEN)};

@@ -214,6 +214,8 @@ struct Insets {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 Insets FrameInsets(DWORD style, DWORD exStyle, bool menu);
+// The MDI client's window class (Mdi.cpp), registered by Initialize.
+void RegisterMdiClasses();
 // Timers and queued messages of a window that goes away.
 void ForgetWindowMessages(HWND hwnd);
 void ClearQueue();

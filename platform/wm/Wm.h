@@ -7,6 +7,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/Mdi.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Paint.h"
 #include "platform/wm/Printing.h"

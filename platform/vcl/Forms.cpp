@@ -1,0 +1,694 @@
+// TCustomForm and TForm: construction and loading, window styles from the border settings, showing (position, OnShow,
+// the window state), activation, focus and the active control, keys the form sees first, closing and releasing,
+// ShowModal's loop, and the MDI frame and its children.
+//
+// Not here: scrolling (Forms_Scrolling.cpp), the application, the screen and hints (Forms_Application.cpp).
+#include "platform/vcl/Forms.h"
+
+#include "platform/vcl/Streaming.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Mdi.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+using rtl::Format;
+
+namespace {
+
+// An exception out of a form's own handler run by the framework (OnCreate, OnShow, OnHide, OnDestroy): shown by the
+// application when there is one, else passed on.
+void HandleHandlerException(TObject* Sender) {
+    if (!Application) throw;
+    Application->HandleException(Sender);
+}
+
+// CM_DIALOGKEY to every control inside Parent, depth first, until one takes it.
+void BroadcastDialogKey(TWinControl* Parent, TMessage& Message) {
+    for (int i = 0; i < Parent->ControlCount() && Message.Result == 0; ++i) {
+        TControl* c = Parent->Controls(i);
+        c->WindowProc(Message);
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && Message.Result == 0) BroadcastDialogKey(w, Message);
+    }
+}
+
+} // namespace
+
+TCustomForm* GetParentForm(TControl* Control) {
+    if (!Control) return nullptr;
+    while (Control->Parent()) Control = Control->Parent();
+    return dynamic_cast<TCustomForm*>(Control);
+}
+
+// ---- life --------------------------------------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>()) {
+    SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    SetColor(gdi::clBtnFace);
+    canvas_->SetControl(this);
+    RegisterModule(this);
+    if (Screen) Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    if (Screen) Screen->RemoveForm(this);
+    if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
+    UnregisterModule(this);
+    if (clientInstance_) wm::FreeObjectInstance(clientInstance_);
+}
+
+void TCustomForm::AfterConstruction() {
+    TScrollingWinControl::AfterConstruction();
+    DoCreate();
+    // A description that says Visible shows the form before its construction ends.
+    if (TakeShowRequest(this)) Show();
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (!destroyFired_) {
+        destroyFired_ = true;
+        DoDestroy();
+    }
+    if (Screen) Screen->RemoveForm(this);
+    TScrollingWinControl::BeforeDestruction();
+}
+
+TPoint TCustomForm::ClientSize() const {
+    return const_cast<TCustomForm*>(this)->AnchorClientSize();
+}
+
+void TCustomForm::SetClientSize(int Width, int Height) {
+    if (Width >= 0) pendingClientWidth_ = Width;
+    if (Height >= 0) pendingClientHeight_ = Height;
+    if (!ComponentState().Contains(csReading)) ApplyClientSize();
+}
+
+void TCustomForm::ApplyClientSize() {
+    if (pendingClientWidth_ < 0 && pendingClientHeight_ < 0) return;
+    const TPoint now = AnchorClientSize();
+    const int width = Width() + (pendingClientWidth_ >= 0 ? pendingClientWidth_ - now.X : 0);
+    const int height = Height() + (pendingClientHeight_ >= 0 ? pendingClientHeight_ - now.Y : 0);
+    pendingClientWidth_ = pendingClientHeight_ = -1;
+    SetBounds(Left(), Top(), width, height);
+}
+
+void TCustomForm::Loaded() {
+    ApplyClientSize();
+    TScrollingWinControl::Loaded();
+    if (formStyle_ == fsMDIChild) {
+        TForm* frame = Application ? Application->MainForm() : nullptr;
+        if (!frame || frame->FormStyle() != fsMDIForm || !frame->ClientHandle())
+            throw rtl::EInvalidOperation(msg::SNoMDIForm);
+        SetParentWindow(frame->ClientHandle());
+    }
+}
+
+void TCustomForm::DoCreate() {
+    try {
+        OnCreate(this);
+    } catch (...) {
+        HandleHandlerException(this);
+    }
+}
+
+void TCustomForm::DoDestroy() {
+    try {
+        OnDestroy(this);
+    } catch (...) {
+        HandleHandlerException(this);
+    }
+}
+
+// ---- published properties ----------------------------------------------------------------------------------------
+
+void TCustomForm::DescribeClass(TClassBuilder& p) {
+    p.Message(wm::WM_CLOSE, &TCustomForm::WMClose);
+    p.Message(wm::WM_ACTIVATE, &TCustomForm::WMActivate);
+    p.Message(wm::WM_MDIACTIVATE, &TCustomForm::WMMDIActivate);
+    p.Message(wm::WM_SIZE, &TCustomForm::WMSize);
+    p.Message(CM_SHOWINGCHANGED, &TCustomForm::CMShowingChanged);
+    p.Message(CM_ACTIVATE, &TCustomForm::CMActivate);
+    p.Message(CM_DEACTIVATE, &TCustomForm::CMDeactivate);
+    p.Message(CM_RELEASE, &TCustomForm::CMRelease);
+    p.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
+}
+
+void TForm::DescribeClass(TClassBuilder& p) {
+    TScrollingWinControl::Publish(p, {"Caption", "Color", "Constraints", "Ctl3D", "Enabled", "Font", "ParentFont",
+                                      "PopupMenu", "ShowHint", "AutoScroll", "HorzScrollBar", "VertScrollBar",
+                                      "OnClick", "OnDblClick", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+                                      "OnMouseMove", "OnMouseUp", "OnMouseWheel", "OnMouseWheelDown",
+                                      "OnMouseWheelUp", "OnResize"});
+    // A description may give the client size instead of the window's; the frame is added once the border is known.
+    p.Prop<TCustomForm>(
+         "ClientWidth", [](const TCustomForm& f) { return f.ClientSize().X; },
+         [](TCustomForm& f, int v) { f.SetClientSize(v, -1); })
+        .Stored(false);
+    p.Prop<TCustomForm>(
+         "ClientHeight", [](const TCustomForm& f) { return f.ClientSize().Y; },
+         [](TCustomForm& f, int v) { f.SetClientSize(-1, v); })
+        .Stored(false);
+    p.Prop("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+    p.Prop("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+        .Default({biSystemMenu, biMinimize, biMaximize});
+    p.Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+    p.Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
+    p.Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+    p.Prop("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
+    p.Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+    p.Prop("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
+    p.Prop<TCustomForm>(
+         "WindowState", [](const TCustomForm& f) { return f.WindowState(); },
+         [](TCustomForm& f, TWindowState v) { f.SetWindowState(v); })
+        .Default(wsNormal);
+    // Visible in a description is the request to show the form once it is made (AfterConstruction).
+    p.Prop<TCustomForm>(
+         "Visible", [](const TCustomForm& f) { return f.Visible(); },
+         [](TCustomForm& f, bool v) {
+             if (!f.ComponentState().Contains(csReading)) f.SetVisible(v);
+         })
+        .Default(false);
+    p.Prop("OnActivate", &TCustomForm::OnActivate);
+    p.Prop("OnClose", &TCustomForm::OnClose);
+    p.Prop("OnCloseQuery", &TCustomForm::OnCloseQuery);
+    p.Prop("OnCreate", &TCustomForm::OnCreate);
+    p.Prop("OnDeactivate", &TCustomForm::OnDeactivate);
+    p.Prop("OnDestroy", &TCustomForm::OnDestroy);
+    p.Prop("OnHide", &TCustomForm::OnHide);
+    p.Prop("OnPaint", &TCustomForm::OnPaint);
+    p.Prop("OnShortCut", &TCustomForm::OnShortCut);
+    p.Prop("OnShow", &TCustomForm::OnShow);
+}
+
+// ---- the window --------------------------------------------------------------------------------------------------
+
+HWND TCustomForm::OwnerWindow() {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main != this && main->HandleAllocated()) return main->Handle();
+    return nullptr;
+}
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+    TScrollingWinControl::CreateParams(Params);
+    Params.WindowClass.style |= wm::CS_DBLCLKS;
+    if (Parent()) return; // a form placed inside another control is a child window like any control
+    Params.Style &= ~(wm::WS_CHILD | wm::WS_GROUP | wm::WS_TABSTOP);
+    Params.ExStyle &= ~wm::WS_EX_CONTROLPARENT;
+    if (formStyle_ == fsMDIChild) {
+        Params.Style |= wm::WS_CHILD | wm::WS_CLIPSIBLINGS;
+        Params.ExStyle |= wm::WS_EX_MDICHILD;
+        Params.WndParent = ParentWindow();
+        if (position_ == poDefault || position_ == poDefaultPosOnly) Params.X = Params.Y = wm::CW_USEDEFAULT;
+        if (position_ == poDefault || position_ == poDefaultSizeOnly) Params.Width = Params.Height = wm::CW_USEDEFAULT;
+    } else {
+        if (!ParentWindow()) Params.WndParent = OwnerWindow();
+        if (formStyle_ == fsStayOnTop) Params.ExStyle |= wm::WS_EX_TOPMOST;
+    }
+    const bool tool = borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin;
+    switch (borderStyle_) {
+    case bsNone:
+        if (formStyle_ != fsMDIChild && !ParentWindow()) Params.Style |= wm::WS_POPUP;
+        break;
+    case bsSingle:
+    case bsToolWindow: Params.Style |= wm::WS_CAPTION | wm::WS_BORDER; break;
+    case bsSizeable:
+    case bsSizeToolWin: Params.Style |= wm::WS_CAPTION | wm::WS_THICKFRAME; break;
+    case bsDialog:
+        Params.Style |= wm::WS_POPUP | wm::WS_CAPTION;
+        Params.ExStyle |= wm::WS_EX_DLGMODALFRAME | wm::WS_EX_WINDOWEDGE;
+        break;
+    }
+    if (tool) Params.ExStyle |= wm::WS_EX_TOOLWINDOW;
+    if (borderStyle_ != bsNone && borderIcons_.Contains(biSystemMenu)) {
+        Params.Style |= wm::WS_SYSMENU;
+        const bool boxes = borderStyle_ == bsSingle || borderStyle_ == bsSizeable;
+        if (boxes && borderIcons_.Contains(biMinimize)) Params.Style |= wm::WS_MINIMIZEBOX;
+        if (boxes && borderIcons_.Contains(biMaximize)) Params.Style |= wm::WS_MAXIMIZEBOX;
+        if (borderIcons_.Contains(biHelp) && !(Params.Style & (wm::WS_MINIMIZEBOX | wm::WS_MAXIMIZEBOX)))
+            Params.ExStyle |= wm::WS_EX_CONTEXTHELP;
+    }
+}
+
+void TCustomForm::CreateWnd() {
+    TScrollingWinControl::CreateWnd();
+    if (formStyle_ != fsMDIForm || clientHandle_) return;
+    // The MDI client fills what the frame's aligned controls leave (AlignControls); it is subclassed so that the
+    // frame (and hooks on it) see its messages.
+    TRect r;
+    wm::GetClientRect(Handle(), &r);
+    wm::CLIENTCREATESTRUCT ccs;
+    clientHandle_ = wm::CreateWindowEx(wm::WS_EX_CLIENTEDGE, wm::kMdiClientClass, "",
+                                       wm::WS_CHILD | wm::WS_VISIBLE | wm::WS_CLIPCHILDREN | wm::WS_CLIPSIBLINGS, 0,
+                                       0, r.Width(), r.Height(), Handle(), nullptr, nullptr, &ccs);
+    if (!clientHandle_) throw rtl::EOSError("Cannot create the MDI client window");
+    if (!clientInstance_) clientInstance_ = wm::MakeObjectInstance([this](TMessage& Message) { ClientWndProc(Message); });
+    defClientProc_ = wm::WNDPROC(
+        wm::SetWindowLongPtr(clientHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(clientInstance_)));
+    Realign();
+}
+
+void TCustomForm::ClientWndProc(TMessage& Message) {
+    Message.Result = wm::CallWindowProc(defClientProc_, clientHandle_, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TCustomForm::DestroyWindowHandle() {
+    TScrollingWinControl::DestroyWindowHandle();
+    clientHandle_ = nullptr;
+}
+
+void TCustomForm::DefaultHandler(TMessage& Message) {
+    if (HandleAllocated() && formStyle_ == fsMDIForm && clientHandle_) {
+        Message.Result = wm::DefFrameProc(Handle(), clientHandle_, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    if (HandleAllocated() && formStyle_ == fsMDIChild && !Parent()) {
+        Message.Result = wm::DefMDIChildProc(Handle(), Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    TScrollingWinControl::DefaultHandler(Message);
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    TScrollingWinControl::AlignControls(AControl, Rect);
+    if (clientHandle_)
+        wm::SetWindowPos(clientHandle_, wm::HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+                         wm::SWP_NOACTIVATE);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+    canvas_->Lock();
+    canvas_->SetHandle(DC);
+    try {
+        Paint();
+    } catch (...) {
+        canvas_->SetHandle(nullptr);
+        canvas_->Unlock();
+        throw;
+    }
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+}
+
+void TCustomForm::Paint() {
+    OnPaint(this);
+}
+
+// ---- settings ----------------------------------------------------------------------------------------------------
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+    if (borderStyle_ == Value) return;
+    borderStyle_ = Value;
+    if (!ComponentState().Contains(csLoading)) RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (borderIcons_ == Value) return;
+    borderIcons_ = Value;
+    if (!ComponentState().Contains(csLoading)) RecreateWnd();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    if (windowState_ == Value) return;
+    windowState_ = Value;
+    if (HandleAllocated() && Showing())
+        wm::ShowWindow(Handle(), Value == wsMinimized   ? wm::SW_MINIMIZE
+                                 : Value == wsMaximized ? wm::SW_MAXIMIZE
+                                                        : wm::SW_RESTORE);
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+    if (formStyle_ == Value) return;
+    const TFormStyle old = formStyle_;
+    formStyle_ = Value;
+    if (Value == fsMDIChild && position_ == poDesigned) position_ = poDefault;
+    if (ComponentState().Contains(csLoading)) return; // Loaded joins the frame
+    if (Value == fsMDIChild) {
+        Loaded();
+    } else if (old == fsMDIChild) {
+        SetParentWindow(nullptr);
+    } else if (HandleAllocated()) {
+        RecreateWnd();
+    }
+}
+
+// ---- showing -----------------------------------------------------------------------------------------------------
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::VisibleChanging() {
+    if (showingHandlers_) throw rtl::EInvalidOperation(msg::SVisibleChanged);
+    if (formStyle_ == fsMDIChild && Visible() && !ComponentState().Contains(csDestroying))
+        throw rtl::EInvalidOperation(msg::SMDIChildNotVisible);
+}
+
+void TCustomForm::DoShow() {
+    OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+    OnHide(this);
+}
+
+// Centring, before OnShow, so that a handler that places the form has the last word.
+void TCustomForm::SetPositionOnShow() {
+    TRect area;
+    if (formStyle_ == fsMDIChild) {
+        if (position_ != poScreenCenter && position_ != poDesktopCenter && position_ != poMainFormCenter &&
+            position_ != poOwnerFormCenter)
+            return;
+        wm::GetClientRect(ParentWindow(), &area);
+    } else {
+        switch (position_) {
+        case poScreenCenter:
+        case poDesktopCenter: area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0}; break;
+        case poMainFormCenter:
+        case poOwnerFormCenter: {
+            TCustomForm* other = position_ == poMainFormCenter ? (Application ? Application->MainForm() : nullptr)
+                                                               : dynamic_cast<TCustomForm*>(Owner());
+            if (other && other != this && other->Visible())
+                area = other->BoundsRect();
+            else
+                area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0};
+            break;
+        }
+        default: return;
+        }
+    }
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+void TCustomForm::CMShowingChanged(TMessage&) {
+    if (Showing()) {
+        SetPositionOnShow();
+        showingHandlers_ = true;
+        try {
+            DoShow();
+        } catch (...) {
+            showingHandlers_ = false;
+            HandleHandlerException(this);
+        }
+        showingHandlers_ = false;
+        if (!HandleAllocated()) return;
+        const int command = windowState_ == wsMaximized   ? wm::SW_SHOWMAXIMIZED
+                            : windowState_ == wsMinimized ? wm::SW_SHOWMINIMIZED
+                                                          : wm::SW_SHOWNORMAL;
+        wm::ShowWindow(Handle(), command);
+        if (formStyle_ == fsMDIChild && HandleAllocated())
+            wm::SendMessage(ParentWindow(), wm::WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
+    } else {
+        showingHandlers_ = true;
+        try {
+            DoHide();
+        } catch (...) {
+            showingHandlers_ = false;
+            HandleHandlerException(this);
+        }
+        showingHandlers_ = false;
+        if (HandleAllocated()) wm::ShowWindow(Handle(), wm::SW_HIDE);
+    }
+}
+
+void TCustomForm::WMSize(TMessage& Message) {
+    if (Showing()) {
+        switch (Message.WParam) {
+        case wm::SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
+        case wm::SIZE_MINIMIZED: windowState_ = wsMinimized; break;
+        default: windowState_ = wsNormal; break;
+        }
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+// ---- activation and focus ----------------------------------------------------------------------------------------
+
+void TCustomForm::SetActive(bool Value) {
+    if (active_ == Value) return;
+    active_ = Value;
+    Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+}
+
+void TCustomForm::WMActivate(TMessage& Message) {
+    const bool activating = wm::LOWORD(Message.WParam) != wm::WA_INACTIVE;
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (formStyle_ != fsMDIChild) SetActive(activating);
+    // The form's active control takes the focus it had, or the one the form was given before it showed.
+    if (activating && activeControl_ && HandleAllocated() && activeControl_->CanFocus()) {
+        HWND focus = wm::GetFocus();
+        HWND wanted = activeControl_->Handle();
+        if (focus != wanted && !wm::IsChild(wanted, focus)) wm::SetFocus(wanted);
+    }
+}
+
+void TCustomForm::WMMDIActivate(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (formStyle_ == fsMDIChild && HandleAllocated())
+        SetActive(reinterpret_cast<HWND>(Message.LParam) == Handle());
+}
+
+void TCustomForm::CMActivate(TMessage&) {
+    Activate();
+}
+
+void TCustomForm::CMDeactivate(TMessage&) {
+    Deactivate();
+}
+
+void TCustomForm::Activate() {
+    OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+    OnDeactivate(this);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+    if (activeControl_ == Control) return;
+    if (Control && (Control == this || GetParentForm(Control) != this)) return;
+    if (Control && !ComponentState().Contains(csLoading) && Showing() && !Control->CanFocus())
+        throw rtl::EInvalidOperation(vcl::msg::SCannotFocus);
+    activeControl_ = Control;
+    if (Control && !ComponentState().Contains(csLoading) && Showing() && active_) Control->SetFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+    if (Showing() && HandleAllocated()) {
+        TScrollingWinControl::FocusControl(Control);
+    } else {
+        activeControl_ = Control;
+    }
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+    if (!TScrollingWinControl::SetFocusedControl(Control)) return false;
+    if (Control != this) activeControl_ = Control;
+    if (Screen) Screen->SetFocusedForm(this, Control);
+    return true;
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+    TScrollingWinControl::DefocusControl(Control, Removing);
+    if (Control->ContainsControl(activeControl_)) activeControl_ = nullptr;
+}
+
+bool TCustomForm::IsShortCut(TMessage& Message) {
+    bool handled = false;
+    OnShortCut(Message, handled);
+    return handled;
+}
+
+// Tab and the arrow keys move the focus; other dialog keys go to the controls (a default or cancel button answers
+// Enter or Escape).
+void TCustomForm::CMDialogKey(TMessage& Message) {
+    const auto key = static_cast<uint16_t>(Message.WParam);
+    const bool alt = wm::GetKeyState(wm::VK_MENU) < 0, ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
+    if (!alt && !ctrl) {
+        if (key == wm::VK_TAB) {
+            SelectNext(activeControl_, wm::GetKeyState(wm::VK_SHIFT) >= 0, true);
+            Message.Result = 1;
+            return;
+        }
+        if ((key == wm::VK_LEFT || key == wm::VK_RIGHT || key == wm::VK_UP || key == wm::VK_DOWN) && activeControl_ &&
+            activeControl_->Parent()) {
+            activeControl_->Parent()->SelectNext(activeControl_, key == wm::VK_RIGHT || key == wm::VK_DOWN, false);
+            Message.Result = 1;
+            return;
+        }
+    }
+    BroadcastDialogKey(this, Message);
+}
+
+// ---- closing -----------------------------------------------------------------------------------------------------
+
+bool TCustomForm::CloseQuery() {
+    if (formStyle_ == fsMDIForm)
+        for (int i = 0; i < MDIChildCount(); ++i)
+            if (!MDIChildren(i)->CloseQuery()) return false;
+    bool canClose = true;
+    OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+    OnClose(this, Action);
+}
+
+void TCustomForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = caHide;
+    if (formStyle_ == fsMDIChild) action = borderIcons_.Contains(biMinimize) ? caMinimize : caNone;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    default: Release(); break;
+    }
+}
+
+void TCustomForm::Release() {
+    wm::PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::CMRelease(TMessage&) {
+    Free(this);
+}
+
+void TCustomForm::WMClose(TMessage&) {
+    Close();
+}
+
+// ---- modal -------------------------------------------------------------------------------------------------------
+
+void TCustomForm::CloseModal() {
+    try {
+        TCloseAction action = caNone;
+        if (CloseQuery()) {
+            action = caHide;
+            DoClose(action);
+        }
+        if (action == caNone)
+            modalResult_ = mrNone;
+        else if (action == caFree)
+            Release();
+    } catch (...) {
+        modalResult_ = mrNone;
+        HandleHandlerException(this);
+    }
+}
+
+int TCustomForm::ShowModal() {
+    if (Visible() || !Enabled() || modal_ || formStyle_ == fsMDIChild)
+        throw rtl::EInvalidOperation(msg::SCannotShowModal);
+    if (HWND capture = wm::GetCapture()) wm::SendMessage(capture, wm::WM_CANCELMODE, 0, 0);
+    wm::ReleaseCapture();
+    const HWND activeBefore = wm::GetActiveWindow();
+    // The program's other windows take no input while the modal form runs.
+    std::vector<HWND> disabled;
+    if (Screen)
+        for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+            TCustomForm* f = Screen->CustomForms(i);
+            if (f == this || !f->HandleAllocated() || f->formStyle_ == fsMDIChild || f->Parent()) continue;
+            HWND h = f->Handle();
+            if (wm::IsWindowVisible(h) && wm::IsWindowEnabled(h)) {
+                wm::EnableWindow(h, false);
+                disabled.push_back(h);
+            }
+        }
+    auto enableAgain = [&] {
+        for (HWND h : disabled)
+            if (wm::IsWindow(h)) wm::EnableWindow(h, true);
+    };
+    modal_ = true;
+    try {
+        Show();
+        wm::SendMessage(Handle(), CM_ACTIVATE, 0, 0);
+        modalResult_ = mrNone;
+        do {
+            if (!Application) throw rtl::EInvalidOperation("A modal form needs the application's message loop");
+            Application->HandleMessage();
+            if (Application->Terminated())
+                modalResult_ = mrCancel;
+            else if (modalResult_ != mrNone)
+                CloseModal();
+        } while (modalResult_ == mrNone);
+        wm::SendMessage(Handle(), CM_DEACTIVATE, 0, 0);
+    } catch (...) {
+        modal_ = false;
+        enableAgain();
+        if (Visible()) Hide();
+        throw;
+    }
+    modal_ = false;
+    // The windows come back before the modal one goes, so that activation returns to them.
+    enableAgain();
+    Hide();
+    if (activeBefore && wm::IsWindow(activeBefore)) wm::SetActiveWindow(activeBefore);
+    return modalResult_;
+}
+
+// ---- MDI ---------------------------------------------------------------------------------------------------------
+
+int TCustomForm::MDIChildCount() {
+    if (formStyle_ != fsMDIForm || !clientHandle_ || !Screen) return 0;
+    int count = 0;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+        if (Screen->CustomForms(i)->formStyle_ == fsMDIChild) ++count;
+    return count;
+}
+
+TForm* TCustomForm::MDIChildren(int Index) {
+    if (formStyle_ == fsMDIForm && clientHandle_ && Screen && Index >= 0)
+        for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+            TCustomForm* f = Screen->CustomForms(i);
+            if (f->formStyle_ == fsMDIChild && Index-- == 0) return static_cast<TForm*>(f);
+        }
+    throw rtl::EListError(Format("List index out of bounds (%d)", Index));
+}
+
+TForm* TCustomForm::ActiveMDIChild() {
+    if (formStyle_ != fsMDIForm || !clientHandle_) return nullptr;
+    HWND active = reinterpret_cast<HWND>(wm::SendMessage(clientHandle_, wm::WM_MDIGETACTIVE, 0, 0));
+    return dynamic_cast<TForm*>(FindControl(active));
+}
+
+void TCustomForm::Next() {
+    if (clientHandle_) wm::SendMessage(clientHandle_, wm::WM_MDINEXT, 0, 0);
+}
+
+void TCustomForm::Previous() {
+    if (clientHandle_) wm::SendMessage(clientHandle_, wm::WM_MDINEXT, 0, 1);
+}
+
+void TCustomForm::Cascade() {
+    if (clientHandle_) wm::SendMessage(clientHandle_, wm::WM_MDICASCADE, 0, 0);
+}
+
+void TCustomForm::Tile() {
+    if (clientHandle_)
+        wm::SendMessage(clientHandle_, wm::WM_MDITILE,
+                        TileMode == tbHorizontal ? wm::MDITILE_HORIZONTAL : wm::MDITILE_VERTICAL, 0);
+}
+
+void TCustomForm::ArrangeIcons() {
+    if (clientHandle_) wm::SendMessage(clientHandle_, wm::WM_MDIICONARRANGE, 0, 0);
+}
+
+} // namespace vcl

@@ -1,0 +1,337 @@
+// The MDI client window class and the default procedures of MDI frames and children (Mdi.h).
+#include "platform/wm/Mdi.h"
+
+#include "platform/wm/Input.h"
+#include "platform/wm/Procedures.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+#include "platform/wm/WindowRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace wm {
+
+namespace {
+
+struct ClientState {
+    HWND active = nullptr;
+};
+
+std::unordered_map<HWND, ClientState>& Clients() {
+    static std::unordered_map<HWND, ClientState> clients;
+    return clients;
+}
+
+ClientState* StateOf(HWND client) {
+    auto it = Clients().find(client);
+    return it == Clients().end() || !IsWindow(client) ? nullptr : &it->second;
+}
+
+// The MDI client a child lives in, or null.
+HWND ClientOf(HWND child) {
+    HWND parent = GetParent(child);
+    return parent && StateOf(parent) ? parent : nullptr;
+}
+
+bool IsMdiChild(HWND client, HWND h) {
+    return h && IsWindow(h) && GetParent(h) == client &&
+           (static_cast<DWORD>(GetWindowLongPtr(h, GWL_EXSTYLE)) & WS_EX_MDICHILD) != 0;
+}
+
+// The children in z-order, the top (most recently active) first.
+std::vector<HWND> Children(HWND client, bool visibleOnly) {
+    std::vector<HWND> list;
+    for (HWND h = GetWindow(client, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsMdiChild(client, h) && (!visibleOnly || IsWindowVisible(h))) list.push_back(h);
+    return list;
+}
+
+HWND Active(HWND client) {
+    ClientState* s = StateOf(client);
+    if (!s) return nullptr;
+    if (s->active && !IsMdiChild(client, s->active)) s->active = nullptr;
+    return s->active;
+}
+
+bool FrameActive(HWND client) {
+    HWND frame = GetAncestor(client, GA_ROOT);
+    return frame && GetActiveWindow() == frame;
+}
+
+void Activate(HWND client, HWND child) {
+    ClientState* s = StateOf(client);
+    if (!s) return;
+    if (child && !IsMdiChild(client, child)) return;
+    const HWND old = Active(client);
+    if (old == child) return;
+    const bool wasMaximized = old && IsZoomed(old);
+    if (old) {
+        SendMessage(old, WM_NCACTIVATE, 0, 0);
+        SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+    }
+    if (!(s = StateOf(client))) return;
+    s->active = child;
+    if (!child || !IsWindow(child)) return;
+    if (wasMaximized && !IsZoomed(child)) {
+        if (IsWindow(old)) ShowWindow(old, SW_SHOWNOACTIVATE), ShowWindow(old, SW_RESTORE);
+        ShowWindow(child, SW_MAXIMIZE);
+    }
+    SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool frameActive = FrameActive(client);
+    SendMessage(child, WM_NCACTIVATE, frameActive ? 1 : 0, 0);
+    SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+    if (frameActive && IsWindow(child) && Active(client) == child) {
+        HWND focus = GetFocus();
+        if (focus != child && !IsChild(child, focus)) SetFocus(child);
+    }
+}
+
+// Activates the topmost visible child other than Leaving (none: no child is active).
+void ActivateNext(HWND client, HWND leaving) {
+    for (HWND h : Children(client, true))
+        if (h != leaving) {
+            Activate(client, h);
+            return;
+        }
+    if (ClientState* s = StateOf(client)) {
+        if (s->active == leaving && leaving && IsWindow(leaving)) {
+            SendMessage(leaving, WM_NCACTIVATE, 0, 0);
+            SendMessage(leaving, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(leaving), 0);
+        }
+        if ((s = StateOf(client))) s->active = nullptr;
+    }
+}
+
+// The cascade's step: a caption and a sizing frame.
+int CascadeStep() {
+    return gdi::GetSystemMetrics(gdi::SM_CYCAPTION) + gdi::GetSystemMetrics(gdi::SM_CYFRAME) - 1;
+}
+
+// How many steps a cascade takes before it starts again at the top-left corner.
+int CascadeSlots(const TRect& area) {
+    return std::max(area.Height() / (3 * CascadeStep()), 0) + 1;
+}
+
+TRect ClientArea(HWND client) {
+    TRect r;
+    GetClientRect(client, &r);
+    return r;
+}
+
+// The children an arrangement moves, top first: visible, not minimised; a maximised one restored first.
+std::vector<HWND> Arrangeable(HWND client, bool skipDisabled) {
+    std::vector<HWND> list;
+    for (HWND h : Children(client, true)) {
+        if (IsIconic(h) || (skipDisabled && !IsWindowEnabled(h))) continue;
+        if (IsZoomed(h)) ShowWindow(h, SW_RESTORE);
+        list.push_back(h);
+    }
+    return list;
+}
+
+void Cascade(HWND client, UINT how) {
+    std::vector<HWND> list = Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0);
+    if (list.empty()) return;
+    const TRect area = ClientArea(client);
+    const int step = CascadeStep(), slots = CascadeSlots(area);
+    const int width = std::max(area.Width() - step * (slots - 1), 1);
+    const int height = std::max(area.Height() - step * (slots - 1), 1);
+    // Bottom first, so the top child ends in front.
+    int k = 0;
+    for (auto it = list.rbegin(); it != list.rend(); ++it, ++k) {
+        const int offset = step * (k % slots);
+        SetWindowPos(*it, nullptr, offset, offset, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Tile(HWND client, UINT how) {
+    std::vector<HWND> list = Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0);
+    if (list.empty()) return;
+    const TRect area = ClientArea(client);
+    const int n = static_cast<int>(list.size());
+    int rows = std::max(1, static_cast<int>(std::floor(std::sqrt(static_cast<double>(n)))));
+    int columns = n / rows;
+    if (how & MDITILE_HORIZONTAL) std::swap(rows, columns);
+    size_t next = 0;
+    int placed = 0;
+    for (int c = 0; c < columns && next < list.size(); ++c) {
+        // The last column takes what is left.
+        const int inColumn = c == columns - 1 ? n - placed : rows;
+        const int x = area.Width() * c / columns, right = area.Width() * (c + 1) / columns;
+        for (int r = 0; r < inColumn && next < list.size(); ++r, ++next, ++placed) {
+            const int y = area.Height() * r / inColumn, bottom = area.Height() * (r + 1) / inColumn;
+            SetWindowPos(list[next], nullptr, x, y, right - x, bottom - y, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+}
+
+void Next(HWND client, HWND from, bool previous) {
+    std::vector<HWND> list = Children(client, true);
+    if (list.size() < 2) return;
+    if (!from || !IsMdiChild(client, from)) from = Active(client);
+    auto at = std::find(list.begin(), list.end(), from);
+    if (at == list.end()) at = list.begin();
+    if (previous) {
+        Activate(client, list.back());
+        return;
+    }
+    auto target = std::next(at) == list.end() ? list.begin() : std::next(at);
+    const HWND leaving = *at;
+    Activate(client, *target);
+    // The one left goes to the bottom, so that repeated steps visit every child.
+    if (IsWindow(leaving) && leaving != Active(client))
+        SetWindowPos(leaving, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+HWND Create(HWND client, const MDICREATESTRUCT* cs) {
+    if (!cs || !cs->szClass) return nullptr;
+    const TRect area = ClientArea(client);
+    const int count = static_cast<int>(Children(client, false).size());
+    int x = cs->x, y = cs->y, cx = cs->cx, cy = cs->cy;
+    const int step = CascadeStep(), slots = CascadeSlots(area);
+    if (x == CW_USEDEFAULT) x = y = step * (count % slots);
+    if (cx == CW_USEDEFAULT) {
+        cx = std::max(area.Width() - step * (slots - 1), 1);
+        cy = std::max(area.Height() - step * (slots - 1), 1);
+    }
+    const DWORD style = cs->style | WS_CHILD | WS_CLIPSIBLINGS;
+    const HWND previous = Active(client);
+    const bool maximizeIt = previous && IsZoomed(previous);
+    HWND child = CreateWindowEx(WS_EX_MDICHILD, cs->szClass, cs->szTitle ? cs->szTitle : "", style & ~WS_VISIBLE, x,
+                                y, cx, cy, client, nullptr, cs->hOwner, reinterpret_cast<void*>(cs->lParam));
+    if (!child) return nullptr;
+    if (style & WS_VISIBLE) {
+        if (maximizeIt || (style & WS_MAXIMIZE)) {
+            ShowWindow(child, SW_SHOWMAXIMIZED);
+        } else {
+            ShowWindow(child, (style & WS_MINIMIZE) ? SW_SHOWMINNOACTIVE : SW_SHOW);
+        }
+        if (IsWindow(child)) Activate(client, child);
+    }
+    return IsWindow(child) ? child : nullptr;
+}
+
+void Destroy(HWND client, HWND child) {
+    if (!IsMdiChild(client, child)) return;
+    if (Active(client) == child) ActivateNext(client, child);
+    DestroyWindow(child);
+}
+
+LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCCREATE: Clients()[hwnd] = ClientState{}; break;
+    case WM_NCDESTROY: Clients().erase(hwnd); break;
+    case WM_MDICREATE: return reinterpret_cast<LRESULT>(Create(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
+    case WM_MDIDESTROY: Destroy(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_MDIACTIVATE: Activate(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_MDINEXT: Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0); return 0;
+    case WM_MDIGETACTIVE: {
+        HWND active = Active(hwnd);
+        if (lParam) *reinterpret_cast<bool*>(lParam) = active && IsZoomed(active);
+        return reinterpret_cast<LRESULT>(active);
+    }
+    case WM_MDIMAXIMIZE: {
+        HWND child = reinterpret_cast<HWND>(wParam);
+        if (IsMdiChild(hwnd, child)) ShowWindow(child, SW_MAXIMIZE);
+        return 0;
+    }
+    case WM_MDIRESTORE: {
+        HWND child = reinterpret_cast<HWND>(wParam);
+        if (IsMdiChild(hwnd, child)) ShowWindow(child, SW_RESTORE);
+        return 0;
+    }
+    case WM_MDICASCADE: Cascade(hwnd, static_cast<UINT>(wParam)); return 1;
+    case WM_MDITILE: Tile(hwnd, static_cast<UINT>(wParam)); return 1;
+    case WM_MDIICONARRANGE: return 0;
+    case WM_SETFOCUS:
+        if (HWND active = Active(hwnd); active && IsWindowVisible(active) && !IsIconic(active)) SetFocus(active);
+        return 0;
+    default: break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+bool RegisterMdiClientClass() {
+    WNDCLASS wc;
+    if (GetClassInfo(nullptr, kMdiClientClass, &wc)) return true;
+    wc = WNDCLASS{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = MdiClientProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(gdi::COLOR_APPWORKSPACE + 1));
+    wc.lpszClassName = kMdiClientClass;
+    return RegisterClass(wc) != 0;
+}
+
+} // namespace
+
+namespace detail {
+void RegisterMdiClasses() { RegisterMdiClientClass(); }
+} // namespace detail
+
+LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (mdiClient && StateOf(mdiClient)) {
+        switch (msg) {
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) MoveWindow(mdiClient, 0, 0, LOWORD(lParam), HIWORD(lParam), true);
+            return 0;
+        case WM_SETFOCUS:
+            if (IsWindowVisible(mdiClient)) SetFocus(mdiClient);
+            return 0;
+        case WM_NCACTIVATE:
+            if (HWND active = Active(mdiClient)) SendMessage(active, WM_NCACTIVATE, wParam, 0);
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) {
+                SendMessage(mdiClient, WM_MDINEXT, 0, (wParam & 0xFFF0) == SC_PREVWINDOW ? 1 : 0);
+                return 0;
+            }
+            break;
+        default: break;
+        }
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const HWND client = ClientOf(hwnd);
+    if (!client) return DefWindowProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_MOUSEACTIVATE:
+    case WM_CHILDACTIVATE: {
+        Activate(client, hwnd);
+        if (msg == WM_CHILDACTIVATE || !IsWindow(hwnd)) return 0;
+        break;
+    }
+    case WM_SETFOCUS:
+        if (Active(client) != hwnd) Activate(client, hwnd);
+        break;
+    case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+            SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
+            return 0;
+        default: break;
+        }
+        break;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
+        if (wp && (wp->flags & SWP_SHOWWINDOW) && Active(client) != hwnd) Activate(client, hwnd);
+        else if (wp && (wp->flags & SWP_HIDEWINDOW) && Active(client) == hwnd) ActivateNext(client, hwnd);
+        return result;
+    }
+    case WM_DESTROY:
+        if (Active(client) == hwnd) ActivateNext(client, hwnd);
+        break;
+    default: break;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+} // namespace wm

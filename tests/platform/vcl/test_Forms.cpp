@@ -1,0 +1,350 @@
+// Forms: modal loops and ModalResult, closing (queries and actions), showing from a description during
+// construction, position, border styles, activation, the active control and keys the form sees first.
+#include "FormTestSupport.h"
+
+#include "platform/wm/Wm.h"
+
+namespace formtest {
+namespace {
+
+constexpr const char* kDialog = R"(object Dialog: TTestForm
+  Left = 100
+  Top = 80
+  Width = 300
+  Height = 200
+  BorderStyle = bsDialog
+  Caption = 'Question'
+  OnShow = FormShow
+  OnClose = FormClose
+  OnCloseQuery = FormCloseQuery
+  OnDestroy = FormDestroy
+  object OkButton: TTestButton
+    Left = 20
+    Top = 20
+    ModalResult = 1
+    OnClick = ButtonClick
+  end
+  object CancelButton: TTestButton
+    Left = 120
+    Top = 20
+    ModalResult = 2
+    OnClick = ButtonClick
+  end
+end
+)";
+
+TTestButton* ButtonOf(TForm* form, const char* name) {
+    return dynamic_cast<TTestButton*>(form->FindComponent(name));
+}
+
+// ---- modal loops -------------------------------------------------------------------------------------------------
+
+TEST_F(FormTest, ShowModalReturnsTheModalResultOfTheButtonClickedAndEnablesTheOtherFormsAgain) {
+    TTestForm* owner = TTestForm::Make(application, "object Owner: TTestForm\n  Width = 400\n  Height = 300\nend\n");
+    owner->Show();
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    bool ownerEnabledMeanwhile = true;
+    dialog->OnButton = [&](TObject*) { ownerEnabledMeanwhile = wm::IsWindowEnabled(owner->Handle()); };
+    // The user clicks while the modal loop waits for input.
+    int clicks = 0;
+    app.backend().SetIdleHandler([&] {
+        if (clicks++ > 0) return false;
+        queueClick(ButtonOf(dialog, "OkButton")->Handle(), {5, 5});
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(Log(), (Lines{"show Dialog", "click OkButton", "close-query Dialog", "close Dialog"}));
+    EXPECT_FALSE(ownerEnabledMeanwhile) << "the other forms take no input during the modal loop";
+    EXPECT_TRUE(wm::IsWindowEnabled(owner->Handle()));
+    EXPECT_FALSE(dialog->Visible());
+    EXPECT_FALSE(dialog->Modal());
+    EXPECT_EQ(wm::GetActiveWindow(), owner->Handle()) << "activation returns to the window active before";
+}
+
+TEST_F(FormTest, AModalFormWhoseCloseAnswersCaNoneStaysInItsLoop) {
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    dialog->CloseAction = caNone;
+    std::vector<const char*> clicks{"CancelButton", "OkButton"};
+    size_t next = 0;
+    app.backend().SetIdleHandler([&] {
+        if (next >= clicks.size()) return false;
+        // The second click comes after the first close was refused: then the form may go.
+        if (next == 1) dialog->CloseAction = caHide;
+        queueClick(ButtonOf(dialog, clicks[next++])->Handle(), {5, 5});
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(Log(), (Lines{"show Dialog", "click CancelButton", "close-query Dialog", "close Dialog",
+                            "click OkButton", "close-query Dialog", "close Dialog"}));
+}
+
+TEST_F(FormTest, CloseDuringShowModalEndsItWithCancel) {
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    app.backend().SetIdleHandler([&] {
+        dialog->Close();
+        wm::PostMessage(dialog->Handle(), wm::WM_NULL, 0, 0); // the loop wakes up
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    app.backend().SetIdleHandler(nullptr);
+}
+
+TEST_F(FormTest, ShowModalRefusesAVisibleForm) {
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    dialog->Show();
+    EXPECT_THROW(dialog->ShowModal(), rtl::EInvalidOperation);
+}
+
+// ---- closing -----------------------------------------------------------------------------------------------------
+
+TEST_F(FormTest, OnCloseQueryFalseKeepsTheFormOpenWhetherClosedByCodeOrByItsCloseButton) {
+    TTestForm* form = TTestForm::Make(application, kDialog);
+    form->Show();
+    form->CanClose = false;
+    form->Close();
+    wm::SendMessage(form->Handle(), wm::WM_SYSCOMMAND, wm::SC_CLOSE, 0);
+    app.pump();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(wm::IsWindowVisible(form->Handle()));
+    EXPECT_EQ(Log(), (Lines{"show Dialog", "close-query Dialog", "close-query Dialog"})) << "OnClose never ran";
+    form->CanClose = true;
+    form->Close();
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(FormTest, CloseActionsHideMinimiseFreeLaterOrKeepTheForm) {
+    struct Case {
+        TCloseAction action;
+        bool visible;
+        TWindowState state;
+    };
+    const Case cases[] = {
+        {caHide, false, wsNormal},
+        {caMinimize, true, wsMinimized},
+        {caNone, true, wsNormal},
+    };
+    for (const Case& c : cases) {
+        TTestForm* form = TTestForm::Make(application, kDialog);
+        form->SetBorderStyle(bsSizeable);
+        form->Show();
+        form->CloseAction = c.action;
+        form->Close();
+        app.pump();
+        EXPECT_EQ(form->Visible(), c.visible) << c.action;
+        EXPECT_EQ(form->WindowState(), c.state) << c.action;
+        Free(form);
+    }
+}
+
+TEST_F(FormTest, CaFreeFreesTheFormOnlyAfterTheHandlerThatClosedItReturned) {
+    TTestForm* form = TTestForm::Make(application, kDialog);
+    form->Show();
+    form->CloseAction = caFree;
+    const int formsBefore = Screen->FormCount();
+    form->OnButton = [&](TObject*) {
+        form->Close();
+        // Still whole: the handler may go on using its form.
+        Log().push_back("after close " + form->Name());
+    };
+    input.click(ButtonOf(form, "OkButton")->Handle(), {5, 5});
+    EXPECT_EQ(Log(), (Lines{"show Dialog", "click OkButton", "close-query Dialog", "close Dialog",
+                            "after close Dialog", "destroy Dialog"}));
+    EXPECT_EQ(Screen->FormCount(), formsBefore - 1);
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheProgram) {
+    TTestForm* main = nullptr;
+    application->CreateForm(main);
+    ASSERT_EQ(application->MainForm(), main);
+    main->Show();
+    main->Close();
+    app.pump();
+    EXPECT_EQ(app.quitCode(), 0);
+}
+
+// ---- showing -----------------------------------------------------------------------------------------------------
+
+TEST_F(FormTest, ADescriptionThatSaysVisibleShowsTheFormDuringItsConstruction) {
+    TTestForm* form = TTestForm::Make(application, R"(object Shown: TTestForm
+  Width = 300
+  Height = 200
+  Visible = True
+  OnCreate = FormCreate
+  OnShow = FormShow
+  OnActivate = FormActivate
+  object Pages: TPageControl
+    Align = alClient
+    ActivePage = Sheet2
+    object Sheet1: TTabSheet
+      Caption = 'One'
+      OnShow = SheetShow
+    end
+    object Sheet2: TTabSheet
+      Caption = 'Two'
+      OnShow = SheetShow
+    end
+  end
+end
+)");
+    // The page selected in the description shows first, then the form's own OnShow.
+    EXPECT_EQ(Log(), (Lines{"create Shown", "sheet-show Sheet2", "show Shown", "activate Shown"}));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(wm::IsWindowVisible(form->Handle()));
+}
+
+TEST_F(FormTest, AnExceptionInOnShowIsShownAndTheFormStillShows) {
+    TTestForm* form = TTestForm::Make(application, kDialog);
+    form->Throw = "show";
+    app.backend().ExpectMessageBox(wm::IDOK, "Show failed");
+    form->Show();
+    EXPECT_EQ(boxes(), (Lines{"Forms: Show failed."}));
+    EXPECT_EQ(app.backend().Shown()[0].Type, wm::MB_OK | wm::MB_ICONSTOP);
+    EXPECT_TRUE(wm::IsWindowVisible(form->Handle()));
+}
+
+TEST_F(FormTest, PositionCentresBeforeOnShowSoThatTheHandlersPlacementHolds) {
+    struct Case {
+        TPosition position;
+        TPoint expected;
+    };
+    // The screen is 1024 x 768; the main form 400 x 300 at (100, 50); the form 300 x 200 at (10, 20).
+    const Case cases[] = {
+        {poDesigned, {10, 20}},
+        {poScreenCenter, {362, 284}},
+        {poDesktopCenter, {362, 284}},
+        {poMainFormCenter, {150, 100}},
+    };
+    TTestForm* main = nullptr;
+    application->CreateForm(main);
+    main->SetBounds(100, 50, 400, 300);
+    main->Show();
+    for (const Case& c : cases) {
+        TTestForm* form = TTestForm::Make(application, "object F: TTestForm\nend\n");
+        form->SetBounds(10, 20, 300, 200);
+        form->SetPosition(c.position);
+        form->Show();
+        EXPECT_EQ((TPoint{form->Left(), form->Top()}), c.expected) << c.position;
+        Free(form);
+    }
+    // OnShow moving the form has the last word.
+    TTestForm* form = TTestForm::Make(application, "object G: TTestForm\n  Position = poScreenCenter\nend\n");
+    form->OnShow = [form](TObject*) { form->SetBounds(0, 0, form->Width(), form->Height()); };
+    form->Show();
+    EXPECT_EQ((TPoint{form->Left(), form->Top()}), (TPoint{0, 0}));
+}
+
+TEST_F(FormTest, BorderStyleAndIconsMakeTheWindowsStyles) {
+    struct Case {
+        TFormBorderStyle border;
+        TBorderIcons icons;
+        TFormStyle style;
+        wm::DWORD on, off, exOn;
+    };
+    using namespace wm;
+    const Case cases[] = {
+        {bsSizeable, {biSystemMenu, biMinimize, biMaximize}, fsNormal,
+         WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_POPUP | WS_CHILD, 0},
+        {bsSingle, {biSystemMenu}, fsNormal, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX, 0},
+        {bsDialog, {biSystemMenu, biMinimize, biMaximize}, fsNormal, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME, WS_EX_DLGMODALFRAME},
+        {bsDialog, {biSystemMenu, biHelp}, fsNormal, WS_CAPTION, 0, WS_EX_CONTEXTHELP},
+        {bsNone, {biSystemMenu}, fsNormal, WS_POPUP, WS_CAPTION | WS_SYSMENU, 0},
+        {bsToolWindow, {biSystemMenu}, fsStayOnTop, WS_CAPTION, WS_THICKFRAME, WS_EX_TOOLWINDOW | WS_EX_TOPMOST},
+        {bsSizeToolWin, {}, fsNormal, WS_THICKFRAME, WS_SYSMENU, WS_EX_TOOLWINDOW},
+    };
+    for (const Case& c : cases) {
+        TTestForm* form = TTestForm::Make(application, "object F: TTestForm\nend\n");
+        form->SetBorderStyle(c.border);
+        form->SetBorderIcons(c.icons);
+        form->SetFormStyle(c.style);
+        const auto style = static_cast<DWORD>(GetWindowLongPtr(form->Handle(), GWL_STYLE));
+        const auto ex = static_cast<DWORD>(GetWindowLongPtr(form->Handle(), GWL_EXSTYLE));
+        EXPECT_EQ(style & c.on, c.on) << c.border;
+        EXPECT_EQ(style & c.off, 0u) << c.border;
+        EXPECT_EQ(ex & c.exOn, c.exOn) << c.border;
+        Free(form);
+    }
+}
+
+TEST_F(FormTest, ClientSizeFromADescriptionSizesTheFormAroundIt) {
+    TTestForm* form = TTestForm::Make(application, R"(object F: TTestForm
+  BorderStyle = bsSingle
+  ClientWidth = 200
+  ClientHeight = 100
+end
+)");
+    EXPECT_EQ(form->ClientWidth(), 200);
+    EXPECT_EQ(form->ClientHeight(), 100);
+    EXPECT_GT(form->Height(), 100) << "the caption and the frame come on top";
+}
+
+// ---- activation, focus and keys ----------------------------------------------------------------------------------
+
+TEST_F(FormTest, ActivationMovesBetweenFormsWithOnActivateAndOnDeactivate) {
+    const char* description = R"(object %s: TTestForm
+  OnActivate = FormActivate
+  OnDeactivate = FormDeactivate
+end
+)";
+    TTestForm* a = TTestForm::Make(application, rtl::Format(description, "A"));
+    TTestForm* b = TTestForm::Make(application, rtl::Format(description, "B"));
+    a->Show();
+    b->Show();
+    wm::SetActiveWindow(a->Handle());
+    EXPECT_EQ(Log(), (Lines{"activate A", "deactivate A", "activate B", "deactivate B", "activate A"}));
+    EXPECT_TRUE(a->Active());
+    EXPECT_FALSE(b->Active());
+    EXPECT_EQ(Screen->ActiveForm(), a);
+    EXPECT_EQ(Screen->Forms(0), a) << "the form with the focus comes first";
+}
+
+constexpr const char* kKeys = R"(object Keys: TTestForm
+  Width = 300
+  Height = 200
+  KeyPreview = True
+  ActiveControl = Edit2
+  OnKeyDown = FormKeyDown
+  object Edit1: TTestEdit
+    Left = 10
+    Top = 10
+    OnKeyDown = FormKeyDown
+  end
+  object Edit2: TTestEdit
+    Left = 10
+    Top = 40
+    OnKeyDown = FormKeyDown
+  end
+end
+)";
+
+TEST_F(FormTest, TheActiveControlTakesTheFocusWhenTheFormShows) {
+    TTestForm* form = TTestForm::Make(application, kKeys);
+    auto* edit2 = dynamic_cast<TWinControl*>(form->FindComponent("Edit2"));
+    form->Show();
+    EXPECT_EQ(wm::GetFocus(), edit2->Handle());
+    EXPECT_EQ(Screen->ActiveControl(), edit2);
+    EXPECT_EQ(form->ActiveControl(), edit2);
+}
+
+TEST_F(FormTest, KeyPreviewLetsTheFormSeeKeysFirstAndKeepThoseItClears) {
+    TTestForm* form = TTestForm::Make(application, kKeys);
+    form->Show();
+    input.tap('A');
+    input.tap('Y'); // the form's handler clears it
+    EXPECT_EQ(Log(), (Lines{"key 65 Keys", "key 65 Edit2", "key 89 Keys"}));
+}
+
+TEST_F(FormTest, TabMovesTheFocusThroughTheFormsDialogKeys) {
+    TTestForm* form = TTestForm::Make(application, kKeys);
+    form->SetKeyPreview(false);
+    form->Show();
+    wm::keybd_event(wm::VK_TAB, 0, 0, 0);
+    wm::keybd_event(wm::VK_TAB, 0, wm::KEYEVENTF_KEYUP, 0);
+    application->ProcessMessages();
+    EXPECT_EQ(form->ActiveControl(), form->FindComponent("Edit1")) << "from the last control round to the first";
+}
+
+} // namespace
+} // namespace formtest
