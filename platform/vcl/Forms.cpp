@@ -434,7 +434,8 @@ void TCustomForm::WMSize(TMessage& Message) {
 void TCustomForm::SetActive(bool Value) {
     if (active_ == Value) return;
     active_ = Value;
-    Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+    // A form that is going away (its OnDestroy has run) hears no more of activation.
+    if (!ComponentState().Contains(csDestroying)) Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
 }
 
 void TCustomForm::WMActivate(TMessage& Message) {

@@ -310,6 +310,19 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Active(client) != hwnd) Activate(client, hwnd);
         break;
     case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
+    case WM_GETMINMAXINFO:
+        // Maximised, the client area fills the MDI client: the frame and the caption lie outside it.
+        if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+            TRect r;
+            GetClientRect(client, &r);
+            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)) & ~WS_MAXIMIZE, false,
+                               static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE)));
+            info->ptMaxPosition = {r.Left, r.Top};
+            info->ptMaxSize = {r.Width(), r.Height()};
+            info->ptMaxTrackSize.X = std::max(info->ptMaxTrackSize.X, r.Width());
+            info->ptMaxTrackSize.Y = std::max(info->ptMaxTrackSize.Y, r.Height());
+        }
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_NEXTWINDOW:

@@ -34,6 +34,10 @@ TTestForm::TTestForm(TComponent* AOwner) : TForm(AOwner) {
     }
 }
 
+void TTestForm::SetNextDescription(std::string_view Description) {
+    PendingDescription() = std::string(Description);
+}
+
 TTestForm* TTestForm::Make(TComponent* Owner, std::string_view Description) {
     PendingDescription() = std::string(Description);
     return New<TTestForm>(Owner);

@@ -30,6 +30,8 @@ public:
 
     // Makes a form of this class from Description (owned by Owner) the way the program makes forms.
     static TTestForm* Make(TComponent* Owner, std::string_view Description);
+    // The description the next form of this class loads (for Application->CreateForm).
+    static void SetNextDescription(std::string_view Description);
 
     TCloseAction CloseAction = caHide;
     bool CanClose = true;

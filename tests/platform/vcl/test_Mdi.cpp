@@ -1,0 +1,211 @@
+// The MDI frame and its children: activation order, the captions of the active and inactive child, children
+// closed during a command (freed afterwards), arranging, maximised children, and a picture of a frame.
+#include "FormTestSupport.h"
+
+#include "platform/gdi/testing/Png.h"
+#include "platform/wm/Wm.h"
+
+namespace formtest {
+namespace {
+
+class MdiTest : public FormTest {
+protected:
+    MdiTest() {
+        TTestForm::SetNextDescription(R"(object Frame: TTestForm
+  Left = 20
+  Top = 10
+  Width = 640
+  Height = 480
+  Caption = 'Frame'
+  FormStyle = fsMDIForm
+  Color = clAppWorkSpace
+end
+)");
+        application->CreateForm(frame);
+        frame->Show();
+        app.pump();
+    }
+
+    TTestForm* child(const std::string& name, int left, int top, int width = 240, int height = 160,
+                     const std::string& extra = {}) {
+        return TTestForm::Make(frame, rtl::Format(R"(object %s: TTestForm
+  Left = %d
+  Top = %d
+  Width = %d
+  Height = %d
+  Caption = '%s'
+  FormStyle = fsMDIChild
+  Position = poDesigned
+  Visible = True
+  OnActivate = FormActivate
+  OnDeactivate = FormDeactivate
+  OnClose = FormClose
+  OnCloseQuery = FormCloseQuery
+  OnDestroy = FormDestroy
+%s
+end
+)",
+                                                      name, left, top, width, height, name, extra));
+    }
+
+    // The frame's pixel at a point of a child's window (window coordinates).
+    gdi::COLORREF pixelOf(TForm* form, TPoint p) {
+        TRect frameRect, childRect;
+        wm::GetWindowRect(frame->Handle(), &frameRect);
+        wm::GetWindowRect(form->Handle(), &childRect);
+        return app.surface(frame->Handle())
+            ->GetPixel(childRect.Left - frameRect.Left + p.X, childRect.Top - frameRect.Top + p.Y);
+    }
+    // Where the caption's first column is, inside a child's frame.
+    TPoint captionStart(TForm* form) {
+        TRect window, client;
+        wm::GetWindowRect(form->Handle(), &window);
+        wm::GetClientRect(form->Handle(), &client);
+        const int border = (window.Width() - client.Width()) / 2;
+        TPoint origin{0, 0};
+        wm::ClientToScreen(form->Handle(), &origin);
+        return {border, origin.Y - window.Top - 4};
+    }
+
+    TTestForm* frame = nullptr;
+};
+
+TEST_F(MdiTest, ChildrenAreActivatedInOrderAndTheActiveOneIsOnTopAndFirst) {
+    TTestForm* one = child("One", 10, 10);
+    TTestForm* two = child("Two", 60, 40);
+    EXPECT_EQ(frame->MDIChildCount(), 2);
+    EXPECT_EQ(frame->ActiveMDIChild(), two);
+    EXPECT_EQ(frame->MDIChildren(0), two);
+    EXPECT_EQ(frame->MDIChildren(1), one);
+    EXPECT_EQ(wm::GetWindow(frame->ClientHandle(), wm::GW_CHILD), two->Handle()) << "the active child is on top";
+    EXPECT_EQ(Log(), (Lines{"activate One", "deactivate One", "activate Two"}));
+
+    Log().clear();
+    frame->Next();
+    EXPECT_EQ(frame->ActiveMDIChild(), one);
+    frame->Next();
+    EXPECT_EQ(frame->ActiveMDIChild(), two) << "Next goes round all the children";
+    // A click on the inactive child activates it.
+    input.click(one->Handle(), {20, 20});
+    EXPECT_EQ(frame->ActiveMDIChild(), one);
+    EXPECT_EQ(Log(), (Lines{"deactivate Two", "activate One", "deactivate One", "activate Two", "deactivate Two",
+                            "activate One"}));
+    EXPECT_TRUE(wm::IsChild(one->Handle(), wm::GetFocus()) || wm::GetFocus() == one->Handle());
+    EXPECT_THROW(frame->MDIChildren(2), rtl::EListError);
+}
+
+TEST_F(MdiTest, TheActiveChildsCaptionShowsTheActiveColoursAndTheOtherTheInactiveOnes) {
+    TTestForm* one = child("One", 10, 10);
+    TTestForm* two = child("Two", 300, 200);
+    app.pump();
+    const gdi::COLORREF active = gdi::GetSysColor(gdi::COLOR_ACTIVECAPTION);
+    const gdi::COLORREF inactive = gdi::GetSysColor(gdi::COLOR_INACTIVECAPTION);
+    ASSERT_NE(active, inactive);
+    EXPECT_EQ(pixelOf(two, captionStart(two)), active);
+    EXPECT_EQ(pixelOf(one, captionStart(one)), inactive);
+    gdi::testing::SaveTestPng(*app.surface(frame->Handle()), "MdiFrameTwoChildren");
+
+    frame->Next();
+    app.pump();
+    EXPECT_EQ(pixelOf(one, captionStart(one)), active);
+    EXPECT_EQ(pixelOf(two, captionStart(two)), inactive);
+}
+
+TEST_F(MdiTest, AChildClosedInItsOwnHandlerIsFreedAfterTheHandlerReturns) {
+    TTestForm* one = child("One", 10, 10, 240, 160, R"(  object CloseButton: TTestButton
+    Left = 10
+    Top = 10
+    OnClick = ButtonClick
+  end)");
+    one->CloseAction = caFree;
+    one->OnButton = [&](TObject*) {
+        one->Close();
+        Log().push_back("count " + std::to_string(frame->MDIChildCount()));
+    };
+    Log().clear();
+    input.click(dynamic_cast<TWinControl*>(one->FindComponent("CloseButton"))->Handle(), {5, 5});
+    EXPECT_EQ(Log(), (Lines{"click CloseButton", "close-query One", "close One", "count 1", "destroy One"}));
+    EXPECT_EQ(frame->MDIChildCount(), 0);
+    EXPECT_EQ(frame->ActiveMDIChild(), nullptr);
+}
+
+TEST_F(MdiTest, ClosingEveryChildInALoopReachesEachOneAndFreesThemAfterwards) {
+    for (const char* name : {"A", "B", "C"}) child(name, 10, 10)->CloseAction = caFree;
+    Log().clear();
+    // The program's CloseAllChildren: the count and the indices hold during the loop.
+    for (int i = 0; i < frame->MDIChildCount(); ++i) frame->MDIChildren(i)->Close();
+    EXPECT_EQ(Log(), (Lines{"close-query C", "close C", "close-query B", "close B", "close-query A", "close A"}));
+    EXPECT_EQ(frame->MDIChildCount(), 3);
+    app.pump();
+    EXPECT_EQ(frame->MDIChildCount(), 0);
+}
+
+TEST_F(MdiTest, AChildWithoutFreeIsMinimisedOnClose) {
+    TTestForm* one = child("One", 10, 10);
+    one->CloseAction = caMinimize;
+    one->Close();
+    EXPECT_EQ(one->WindowState(), wsMinimized);
+    EXPECT_TRUE(wm::IsIconic(one->Handle()));
+    EXPECT_THROW(one->Hide(), rtl::EInvalidOperation) << "an MDI child cannot be hidden";
+}
+
+TEST_F(MdiTest, ChildrenRefuseToExistWithoutAnMdiFrame) {
+    frame->SetFormStyle(fsNormal);
+    EXPECT_THROW(child("Lost", 0, 0), rtl::EInvalidOperation);
+}
+
+TEST_F(MdiTest, TheFrameAsksItsChildrenWhetherItMayClose) {
+    TTestForm* one = child("One", 10, 10);
+    one->CanClose = false;
+    EXPECT_FALSE(frame->CloseQuery());
+    one->CanClose = true;
+    EXPECT_TRUE(frame->CloseQuery());
+}
+
+TEST_F(MdiTest, AMaximisedChildFillsTheClientAndPassesTheStateToTheChildActivatedNext) {
+    TTestForm* one = child("One", 10, 10);
+    TTestForm* two = child("Two", 60, 40);
+    two->SetWindowState(wsMaximized);
+    TRect area, client;
+    wm::GetClientRect(frame->ClientHandle(), &area);
+    wm::GetClientRect(two->Handle(), &client);
+    EXPECT_EQ(client.Width(), area.Width());
+    EXPECT_EQ(client.Height(), area.Height());
+    frame->Next();
+    EXPECT_EQ(frame->ActiveMDIChild(), one);
+    EXPECT_EQ(one->WindowState(), wsMaximized);
+    EXPECT_EQ(two->WindowState(), wsNormal);
+}
+
+TEST_F(MdiTest, CascadeAndTilePlaceTheChildren) {
+    TTestForm* a = child("A", 0, 0);
+    TTestForm* b = child("B", 0, 0);
+    TTestForm* c = child("C", 0, 0);
+    TRect area;
+    wm::GetClientRect(frame->ClientHandle(), &area);
+    const int w = area.Width(), h = area.Height();
+    auto place = [](TForm* f) { return f->BoundsRect(); };
+
+    // Vertical tiling of three: one row of three columns, the active child (C) first.
+    frame->TileMode = tbVertical;
+    frame->Tile();
+    EXPECT_EQ(place(c), gdi::Bounds(0, 0, w / 3, h));
+    EXPECT_EQ(place(b), (TRect{w / 3, 0, 2 * w / 3, h}));
+    EXPECT_EQ(place(a), (TRect{2 * w / 3, 0, w, h}));
+    // Horizontal tiling: three rows.
+    frame->TileMode = tbHorizontal;
+    frame->Tile();
+    EXPECT_EQ(place(c), gdi::Bounds(0, 0, w, h / 3));
+    EXPECT_EQ(place(a), (TRect{0, 2 * h / 3, w, h}));
+    // Cascade: the bottom child first at the corner, the active one in front at the last step.
+    frame->Cascade();
+    const int step = gdi::GetSystemMetrics(gdi::SM_CYCAPTION) + gdi::GetSystemMetrics(gdi::SM_CYFRAME) - 1;
+    EXPECT_EQ(place(a).Left, 0);
+    EXPECT_EQ(place(b).Left, step);
+    EXPECT_EQ(place(c).Top, 2 * step);
+    EXPECT_EQ(place(a).Width(), place(c).Width());
+    EXPECT_EQ(frame->ActiveMDIChild(), c);
+}
+
+} // namespace
+} // namespace formtest
