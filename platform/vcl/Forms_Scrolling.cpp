@@ -126,11 +126,12 @@ void TControlScrollBar::Update() {
 void TControlScrollBar::ScrollMessage(TMessage& Message) {
     const int code = wm::LOWORD(Message.WParam);
     const int page = std::max(ClientExtent(), 1);
+    // The message carries 16 bits of the position; a longer range reads the drag position from the bar.
     auto trackPos = [&] {
         wm::SCROLLINFO info;
         info.fMask = wm::SIF_TRACKPOS;
         const int bar = kind_ == sbHorizontal ? wm::SB_HORZ : wm::SB_VERT;
-        if (wm::GetScrollInfo(control_->Handle(), bar, &info)) return info.nTrackPos;
+        if (range_ > 0xFFFF && wm::GetScrollInfo(control_->Handle(), bar, &info)) return info.nTrackPos;
         return static_cast<int>(wm::HIWORD(Message.WParam));
     };
     switch (code) {
