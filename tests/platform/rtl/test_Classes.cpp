@@ -88,6 +88,23 @@ TEST(TStringList, AFailedSaveLeavesTheFileAsItWas) {
     }
 }
 
+TEST(TStringList, GoesThroughStreamsFromTheirPositionAsCrLfText) {
+    TStringList lines{"one", "", "three"};
+    TMemoryStream stream;
+    stream.WriteString("head");
+    lines.SaveToStream(stream);
+    EXPECT_EQ(stream.Bytes(), "headone\r\n\r\nthree\r\n");
+
+    TStringStream mixed("skip|a\nb\rc\r\nd");
+    mixed.SetPosition(5);
+    TStringList read{"old"};
+    read.LoadFromStream(mixed);
+    EXPECT_EQ(read.ToVector(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(mixed.Position(), mixed.Size());
+    read.LoadFromStream(mixed); // nothing left: no lines
+    EXPECT_EQ(read.Count(), 0);
+}
+
 TEST(TStringList, EditsSortsAndSearches) {
     TStringList l;
     l.Add("b");

@@ -105,6 +105,16 @@ TEST(Format, WritesTheDirectivesTheProgramUses) {
     EXPECT_THROW(Format("%d", "text"), EConvertError);
 }
 
+TEST(Format, WritesPointersAsFixedWidthUpperCaseHex) {
+    const std::string digits(2 * sizeof(void*), '0');
+    EXPECT_EQ(Format("%s, Address: %p", "Boom", static_cast<const void*>(nullptr)), "Boom, Address: " + digits);
+    const auto* p = reinterpret_cast<const void*>(static_cast<uintptr_t>(0xBEEF12));
+    const std::string text = Format("%p", p);
+    EXPECT_EQ(text.size(), digits.size());
+    EXPECT_EQ(text.substr(text.size() - 6), "BEEF12");
+    EXPECT_THROW(Format("%p", "text"), EConvertError);
+}
+
 TEST(Strings, CountFromOneAndClipOutOfRangeParts) {
     EXPECT_EQ(Pos("b", "abc"), 2);
     EXPECT_EQ(Pos("x", "abc"), 0);

@@ -111,7 +111,7 @@ TTestButton::TTestButton(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TTestButton::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Caption", "Enabled", "Visible", "TabOrder", "TabStop", "OnClick", "OnEnter", "OnExit",
+    Publish(p, {"Caption", "Enabled", "ShowHint", "Visible", "TabOrder", "TabStop", "OnClick", "OnEnter", "OnExit",
                 "OnKeyDown"});
     p.Prop("ModalResult", &TTestButton::ModalResult).Default(0);
 }

@@ -1,0 +1,203 @@
+// The application object: the main form, the loop with exceptions shown through the backend's message boxes while
+// it goes on, idle time, hooks on its window, hints and the hint window; the screen; the framework's texts by number.
+#include "FormTestSupport.h"
+
+#include "platform/rtl/Resources.h"
+#include "platform/vcl/Consts.h"
+#include "platform/wm/Wm.h"
+
+namespace formtest {
+namespace {
+
+constexpr const char* kMain = R"(object Main: TTestForm
+  Left = 50
+  Top = 40
+  Width = 400
+  Height = 300
+  Caption = 'Main'
+  object Throwing: TTestButton
+    Left = 10
+    Top = 10
+    OnClick = ButtonClick
+  end
+  object Hinted: TTestButton
+    Left = 10
+    Top = 100
+    Width = 100
+    Height = 50
+    Hint = 'Short|The long hint'
+    ShowHint = True
+  end
+  object Plain: TTestPanel
+    Left = 200
+    Top = 100
+    Width = 100
+    Height = 50
+  end
+end
+)";
+
+class ApplicationTest : public FormTest {
+protected:
+    TTestForm* MakeMain() {
+        TTestForm::SetNextDescription(kMain);
+        application->CreateForm(main);
+        return main;
+    }
+    TWinControl* Control(const char* name) { return dynamic_cast<TWinControl*>(main->FindComponent(name)); }
+    TTestForm* main = nullptr;
+};
+
+TEST_F(ApplicationTest, TheFirstFormCreatedIsTheMainFormWithItsWindow) {
+    MakeMain();
+    TTestForm* second = nullptr;
+    TTestForm::SetNextDescription("object Second: TTestForm\nend\n");
+    application->CreateForm(second);
+    EXPECT_EQ(application->MainForm(), main);
+    EXPECT_TRUE(main->HandleAllocated());
+    EXPECT_FALSE(main->Visible()) << "creating shows nothing";
+    EXPECT_EQ(second->Owner(), application);
+    EXPECT_EQ(wm::GetWindow(second->Handle(), wm::GW_OWNER), main->Handle()) << "the main form owns the others";
+}
+
+TEST_F(ApplicationTest, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
+    MakeMain();
+    main->Throw = "click";
+    app.backend().ExpectMessageBox(wm::IDOK, "Click failed");
+    app.backend().ExpectMessageBox(wm::IDOK, "Click failed");
+    int step = 0;
+    app.backend().SetIdleHandler([&] {
+        if (step++ < 2) {
+            app.clock().Advance(1000); // two clicks, not a double click
+            queueClick(Control("Throwing")->Handle(), {5, 5});
+        } else {
+            application->Terminate();
+        }
+        return true;
+    });
+    application->Run();
+    app.backend().SetIdleHandler(nullptr);
+    std::erase_if(Log(), [](const std::string& line) { return line.rfind("paint", 0) == 0; });
+    EXPECT_EQ(Log(), (Lines{"click Throwing", "click Throwing"}));
+    EXPECT_EQ(boxes(), (Lines{"Forms: Click failed.", "Forms: Click failed."}));
+    EXPECT_TRUE(main->Visible()) << "Run showed the main form";
+    EXPECT_TRUE(application->Terminated());
+}
+
+TEST_F(ApplicationTest, HandleExceptionIsSilentForAbortAndLeavesTheDisplayToOnException) {
+    std::vector<std::string> seen;
+    auto raise = [&](auto exception) {
+        try {
+            throw exception;
+        } catch (...) {
+            application->HandleException(application);
+        }
+    };
+    raise(rtl::EAbort());
+    EXPECT_TRUE(boxes().empty());
+    app.backend().ExpectMessageBox(wm::IDOK);
+    raise(rtl::Exception("Ends with a full stop."));
+    app.backend().ExpectMessageBox(wm::IDOK);
+    raise(42);
+    EXPECT_EQ(boxes(), (Lines{"Forms: Ends with a full stop.", "Forms: "}));
+    application->OnException = [&](TObject*, const rtl::Exception& E) { seen.push_back(E.Message); };
+    raise(rtl::EConvertError("'x' is not a valid integer value"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"'x' is not a valid integer value"}));
+    EXPECT_EQ(boxes().size(), 2u);
+}
+
+TEST_F(ApplicationTest, HooksOnTheApplicationWindowSeeItsMessagesFirst) {
+    std::vector<wm::UINT> hooked;
+    application->HookMainWindow([&](TMessage& Message) {
+        if (Message.Msg < wm::WM_APP) return false;
+        hooked.push_back(Message.Msg);
+        Message.Result = 7;
+        return true;
+    });
+    EXPECT_EQ(wm::SendMessage(application->Handle(), wm::WM_APP + 1, 0, 0), 7);
+    wm::PostMessage(application->Handle(), wm::WM_APP + 2, 0, 0);
+    application->ProcessMessages();
+    EXPECT_EQ(hooked, (std::vector<wm::UINT>{wm::WM_APP + 1, wm::WM_APP + 2}));
+}
+
+TEST_F(ApplicationTest, OnIdleRunsWhenTheQueueIsEmptyAndDoneFalseAsksForMore) {
+    int calls = 0;
+    application->OnIdle = [&](TObject*, bool& Done) {
+        ++calls;
+        Done = calls >= 3; // the third call lets the loop wait
+        if (Done) application->Terminate();
+    };
+    application->ShowMainForm = false;
+    application->Run();
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePause) {
+    MakeMain();
+    main->Show();
+    app.pump();
+    std::vector<std::string> hints;
+    application->OnHint = [&](TObject*) { hints.push_back(application->Hint()); };
+    const int64_t start = app.clock().Now();
+    input.moveTo(Control("Hinted")->Handle(), {20, 20});
+    auto hintShows = [&] {
+        return application->HintWindow() && application->HintWindow()->HandleAllocated() &&
+               wm::IsWindowVisible(application->HintWindow()->Handle());
+    };
+    for (int guard = 0; guard < 20 && !hintShows(); ++guard) application->HandleMessage();
+    EXPECT_EQ(hints, (std::vector<std::string>{"The long hint"}));
+    ASSERT_TRUE(hintShows());
+    EXPECT_EQ(app.clock().Now() - start, application->HintPause);
+    EXPECT_EQ(application->HintWindow()->Caption(), "Short");
+    // It goes after the hide pause.
+    for (int guard = 0; guard < 20 && hintShows(); ++guard) application->HandleMessage();
+    EXPECT_EQ(app.clock().Now() - start, application->HintPause + application->HintHidePause);
+    // A control without a hint: the hint empties.
+    input.moveTo(Control("Plain")->Handle(), {20, 20});
+    application->ProcessMessages();
+    app.backend().SetIdleHandler([&] { return wm::PostMessage(application->Handle(), wm::WM_NULL, 0, 0); });
+    application->HandleMessage(); // idle time: the control under the pointer has no hint
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(hints, (std::vector<std::string>{"The long hint", ""}));
+    EXPECT_FALSE(hintShows());
+}
+
+TEST_F(ApplicationTest, MessageBoxesGoThroughTheBackendWithTheTitle) {
+    MakeMain();
+    application->SetTitle("Morvenna");
+    app.backend().ExpectMessageBox(wm::IDYES, "Delete");
+    EXPECT_EQ(application->MessageBox("Delete it?", "", wm::MB_YESNO | wm::MB_ICONQUESTION), wm::IDYES);
+    EXPECT_EQ(boxes(), (Lines{"Morvenna: Delete it?"}));
+}
+
+TEST_F(ApplicationTest, TheScreenReportsTheBackendsScreenAndShowsItsCursorEverywhere) {
+    EXPECT_EQ(Screen->Width(), 1024);
+    EXPECT_EQ(Screen->Height(), 768);
+    EXPECT_EQ(Screen->WorkAreaHeight(), 740);
+    MakeMain();
+    main->Show();
+    input.moveTo(Control("Plain")->Handle(), {5, 5});
+    EXPECT_EQ(app.backend().CursorShape(), 32512) << "the arrow";
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(app.backend().CursorShape(), 32514) << "the hourglass at once";
+    input.moveTo(Control("Hinted")->Handle(), {5, 5});
+    EXPECT_EQ(app.backend().CursorShape(), 32514) << "over every control";
+    Screen->SetCursor(crDefault);
+    input.moveTo(Control("Plain")->Handle(), {6, 6});
+    EXPECT_EQ(app.backend().CursorShape(), 32512);
+    // Cursors by number: the system's, or one registered under a program number.
+    EXPECT_EQ(Screen->Cursors(crHandPoint), wm::LoadCursor(nullptr, wm::IDC_HAND));
+    EXPECT_EQ(Screen->Cursors(1), wm::LoadCursor(nullptr, wm::IDC_ARROW));
+    Screen->SetCursors(1, wm::LoadCursor(nullptr, wm::IDC_CROSS));
+    EXPECT_EQ(Screen->Cursors(1), wm::LoadCursor(nullptr, wm::IDC_CROSS));
+    Screen->SetCursors(1, nullptr);
+}
+
+TEST(FrameworkTexts, AreFoundByTheirNumbers) {
+    EXPECT_EQ(rtl::LoadStr(SNoTimers), "Not enough timers available");
+    EXPECT_EQ(rtl::LoadStr(64995), "Bitmap image is not valid");
+    EXPECT_EQ(rtl::Format(rtl::LoadStr(65137), 4), "List index out of bounds (4)");
+}
+
+} // namespace
+} // namespace formtest
