@@ -297,6 +297,8 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void PaintWindow(HDC DC) override;
     void VisibleChanging() override;
+    // An MDI frame's client area belongs to its MDI client: it never scrolls.
+    bool AutoScrollEnabled() override { return formStyle_ != fsMDIForm; }
     virtual void DoCreate();
     virtual void DoDestroy();
     virtual void DoShow();
