@@ -255,8 +255,6 @@ std::string TApplication::ExeName() const {
 
 void TApplication::Run() {
     if (mainForm_ && ShowMainForm) {
-        if (mainForm_->WindowState() == wsMinimized)
-            mainForm_->SetWindowState(wsMinimized);
         try {
             mainForm_->SetVisible(true);
         } catch (...) {

@@ -2,6 +2,7 @@
 // it goes on, idle time, hooks on its window, hints and the hint window; the screen; the framework's texts by number.
 #include "FormTestSupport.h"
 
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Resources.h"
 #include "platform/vcl/Consts.h"
 #include "platform/wm/Wm.h"
@@ -149,6 +150,7 @@ TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePau
     ASSERT_TRUE(hintShows());
     EXPECT_EQ(app.clock().Now() - start, application->HintPause);
     EXPECT_EQ(application->HintWindow()->Caption(), "Short");
+    gdi::testing::SaveTestPng(*app.surface(application->HintWindow()->Handle()), "HintWindow");
     // It goes after the hide pause.
     for (int guard = 0; guard < 20 && hintShows(); ++guard) application->HandleMessage();
     EXPECT_EQ(app.clock().Now() - start, application->HintPause + application->HintHidePause);
@@ -160,6 +162,40 @@ TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePau
     app.backend().SetIdleHandler(nullptr);
     EXPECT_EQ(hints, (std::vector<std::string>{"The long hint", ""}));
     EXPECT_FALSE(hintShows());
+}
+
+TEST_F(ApplicationTest, TheFormsShortcutsAndDialogKeysComeBeforeItsControlsKeys) {
+    TTestForm* form = TTestForm::Make(application, R"(object Keys: TTestForm
+  Width = 300
+  Height = 200
+  ActiveControl = Edit1
+  object Edit1: TTestEdit
+    Left = 10
+    Top = 10
+    OnKeyDown = FormKeyDown
+  end
+  object Edit2: TTestEdit
+    Left = 10
+    Top = 40
+    OnKeyDown = FormKeyDown
+  end
+end
+)");
+    form->OnShortCut = [](TMessage& Msg, bool& Handled) {
+        Handled = Msg.WParam == 'S' && wm::GetKeyState(wm::VK_CONTROL) < 0;
+        if (Handled) Log().push_back("shortcut");
+    };
+    form->Show();
+    auto stroke = [](std::initializer_list<wm::BYTE> keys) {
+        for (wm::BYTE k : keys) wm::keybd_event(k, 0, 0, 0);
+        for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) wm::keybd_event(*it, 0, wm::KEYEVENTF_KEYUP, 0);
+    };
+    stroke({wm::VK_CONTROL, 'S'});
+    stroke({'A'});
+    stroke({wm::VK_TAB});
+    application->ProcessMessages();
+    EXPECT_EQ(Log(), (Lines{"key 17 Edit1", "shortcut", "key 65 Edit1"})) << "Tab went to the form, not the edit";
+    EXPECT_EQ(form->ActiveControl(), form->FindComponent("Edit2"));
 }
 
 TEST_F(ApplicationTest, MessageBoxesGoThroughTheBackendWithTheTitle) {

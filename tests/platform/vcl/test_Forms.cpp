@@ -273,11 +273,15 @@ TEST_F(FormTest, ClientSizeFromADescriptionSizesTheFormAroundIt) {
   BorderStyle = bsSingle
   ClientWidth = 200
   ClientHeight = 100
+  PixelsPerInch = 120
+  TextHeight = 16
 end
 )");
     EXPECT_EQ(form->ClientWidth(), 200);
     EXPECT_EQ(form->ClientHeight(), 100);
     EXPECT_GT(form->Height(), 100) << "the caption and the frame come on top";
+    EXPECT_EQ(form->PixelsPerInch(), 120) << "kept as read; nothing is scaled";
+    EXPECT_EQ(form->TextHeight(), 16);
 }
 
 // ---- activation, focus and keys ----------------------------------------------------------------------------------
