@@ -343,6 +343,9 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 void TCustomForm::Show() {
     SetVisible(true);
     BringToFront();
+    // An MDI child brought to the front is the active one.
+    if (formStyle_ == fsMDIChild && HandleAllocated() && ParentWindow())
+        wm::SendMessage(ParentWindow(), wm::WM_MDIACTIVATE, reinterpret_cast<WPARAM>(Handle()), 0);
 }
 
 void TCustomForm::VisibleChanging() {

@@ -92,6 +92,9 @@ TEST_F(MdiTest, ChildrenAreActivatedInOrderAndTheActiveOneIsOnTopAndFirst) {
                             "activate One"}));
     EXPECT_TRUE(wm::IsChild(one->Handle(), wm::GetFocus()) || wm::GetFocus() == one->Handle());
     EXPECT_THROW(frame->MDIChildren(2), rtl::EListError);
+    // Showing an existing child (as the program's openers do) brings it to the front as the active one.
+    two->Show();
+    EXPECT_EQ(frame->ActiveMDIChild(), two);
 }
 
 TEST_F(MdiTest, TheActiveChildsCaptionShowsTheActiveColoursAndTheOtherTheInactiveOnes) {
@@ -138,6 +141,18 @@ TEST_F(MdiTest, ClosingEveryChildInALoopReachesEachOneAndFreesThemAfterwards) {
     EXPECT_EQ(frame->MDIChildCount(), 3);
     app.pump();
     EXPECT_EQ(frame->MDIChildCount(), 0);
+}
+
+TEST_F(MdiTest, ACommandThatClosesEveryChildAndOpensANewOneEndsWithTheNewOneAlone) {
+    for (const char* name : {"A", "B"}) child(name, 10, 10)->CloseAction = caFree;
+    for (int i = 0; i < frame->MDIChildCount(); ++i) frame->MDIChildren(i)->Close();
+    TTestForm* editor = child("Editor", 30, 30);
+    editor->CloseAction = caFree;
+    EXPECT_EQ(frame->MDIChildCount(), 3) << "the closed ones go after the command";
+    app.pump();
+    EXPECT_EQ(frame->MDIChildCount(), 1);
+    EXPECT_EQ(frame->MDIChildren(0), editor);
+    EXPECT_EQ(frame->ActiveMDIChild(), editor);
 }
 
 TEST_F(MdiTest, AChildWithoutFreeIsMinimisedOnClose) {
