@@ -5,10 +5,10 @@
 
 namespace vcl {
 
-inline constexpr int SUnknown = 64900;          // "(Unknown)"
-inline constexpr int SNoTimers = 64962;         // "Not enough timers available"
-inline constexpr int SInvalidBitmap = 64995;    // "Bitmap image is not valid"
-inline constexpr int SListIndexError = 65137;   // "List index out of bounds (%d)"
+inline constexpr int SUnknown = 64900;              // "(Unknown)"
+inline constexpr int SNoTimers = 64962;             // "Not enough timers available"
+inline constexpr int SInvalidBitmap = 64995;        // "Bitmap image is not valid"
+inline constexpr int SListIndexError = 65137;       // "List index out of bounds (%d)"
 inline constexpr int SDeleteRecordQuestion = 65393; // "Delete record?"
 
 // Registers the table; calling it again changes nothing.

@@ -141,10 +141,17 @@ void TCustomForm::DescribeClass(TClassBuilder& p) {
 }
 
 void TForm::DescribeClass(TClassBuilder& p) {
-    TScrollingWinControl::Publish(p, {"Caption", "Color", "Constraints", "Ctl3D", "Enabled", "Font", "ParentFont",
-                                      "PopupMenu", "ShowHint", "AutoScroll", "HorzScrollBar", "VertScrollBar",
-                                      "OnClick", "OnDblClick", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                                      "OnMouseMove", "OnMouseUp", "OnMouseWheel", "OnMouseWheelDown",
+    TScrollingWinControl::Publish(p, {"Caption",        "Color",
+                                      "Constraints",    "Ctl3D",
+                                      "Enabled",        "Font",
+                                      "ParentFont",     "PopupMenu",
+                                      "ShowHint",       "AutoScroll",
+                                      "HorzScrollBar",  "VertScrollBar",
+                                      "OnClick",        "OnDblClick",
+                                      "OnKeyDown",      "OnKeyPress",
+                                      "OnKeyUp",        "OnMouseDown",
+                                      "OnMouseMove",    "OnMouseUp",
+                                      "OnMouseWheel",   "OnMouseWheelDown",
                                       "OnMouseWheelUp", "OnResize"});
     // A description may give the client size instead of the window's; the frame is added once the border is known.
     p.Prop<TCustomForm>(
@@ -217,9 +224,13 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         if (formStyle_ != fsMDIChild && !ParentWindow()) Params.Style |= wm::WS_POPUP;
         break;
     case bsSingle:
-    case bsToolWindow: Params.Style |= wm::WS_CAPTION | wm::WS_BORDER; break;
+    case bsToolWindow:
+        Params.Style |= wm::WS_CAPTION | wm::WS_BORDER;
+        break;
     case bsSizeable:
-    case bsSizeToolWin: Params.Style |= wm::WS_CAPTION | wm::WS_THICKFRAME; break;
+    case bsSizeToolWin:
+        Params.Style |= wm::WS_CAPTION | wm::WS_THICKFRAME;
+        break;
     case bsDialog:
         Params.Style |= wm::WS_POPUP | wm::WS_CAPTION;
         Params.ExStyle |= wm::WS_EX_DLGMODALFRAME | wm::WS_EX_WINDOWEDGE;
@@ -245,12 +256,13 @@ void TCustomForm::CreateWnd() {
     wm::GetClientRect(Handle(), &r);
     wm::CLIENTCREATESTRUCT ccs;
     clientHandle_ = wm::CreateWindowEx(wm::WS_EX_CLIENTEDGE, wm::kMdiClientClass, "",
-                                       wm::WS_CHILD | wm::WS_VISIBLE | wm::WS_CLIPCHILDREN | wm::WS_CLIPSIBLINGS, 0,
-                                       0, r.Width(), r.Height(), Handle(), nullptr, nullptr, &ccs);
+                                       wm::WS_CHILD | wm::WS_VISIBLE | wm::WS_CLIPCHILDREN | wm::WS_CLIPSIBLINGS, 0, 0,
+                                       r.Width(), r.Height(), Handle(), nullptr, nullptr, &ccs);
     if (!clientHandle_) throw rtl::EOSError("Cannot create the MDI client window");
-    if (!clientInstance_) clientInstance_ = wm::MakeObjectInstance([this](TMessage& Message) { ClientWndProc(Message); });
-    defClientProc_ = wm::WNDPROC(
-        wm::SetWindowLongPtr(clientHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(clientInstance_)));
+    if (!clientInstance_)
+        clientInstance_ = wm::MakeObjectInstance([this](TMessage& Message) { ClientWndProc(Message); });
+    defClientProc_ =
+        wm::WNDPROC(wm::SetWindowLongPtr(clientHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(clientInstance_)));
     Realign();
 }
 
@@ -373,7 +385,9 @@ void TCustomForm::SetPositionOnShow() {
     } else {
         switch (position_) {
         case poScreenCenter:
-        case poDesktopCenter: area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0}; break;
+        case poDesktopCenter:
+            area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0};
+            break;
         case poMainFormCenter:
         case poOwnerFormCenter: {
             TCustomForm* other = position_ == poMainFormCenter ? (Application ? Application->MainForm() : nullptr)
@@ -384,7 +398,8 @@ void TCustomForm::SetPositionOnShow() {
                 area = {0, 0, Screen ? Screen->Width() : 0, Screen ? Screen->Height() : 0};
             break;
         }
-        default: return;
+        default:
+            return;
         }
     }
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
@@ -424,9 +439,15 @@ void TCustomForm::CMShowingChanged(TMessage&) {
 void TCustomForm::WMSize(TMessage& Message) {
     if (Showing()) {
         switch (Message.WParam) {
-        case wm::SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
-        case wm::SIZE_MINIMIZED: windowState_ = wsMinimized; break;
-        default: windowState_ = wsNormal; break;
+        case wm::SIZE_MAXIMIZED:
+            windowState_ = wsMaximized;
+            break;
+        case wm::SIZE_MINIMIZED:
+            windowState_ = wsMinimized;
+            break;
+        default:
+            windowState_ = wsNormal;
+            break;
         }
     }
     DispatchFrom(ClassOf<inherited>(), Message);
@@ -455,8 +476,7 @@ void TCustomForm::WMActivate(TMessage& Message) {
 
 void TCustomForm::WMMDIActivate(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    if (formStyle_ == fsMDIChild && HandleAllocated())
-        SetActive(reinterpret_cast<HWND>(Message.LParam) == Handle());
+    if (formStyle_ == fsMDIChild && HandleAllocated()) SetActive(reinterpret_cast<HWND>(Message.LParam) == Handle());
 }
 
 void TCustomForm::CMActivate(TMessage&) {
@@ -561,9 +581,15 @@ void TCustomForm::Close() {
         return;
     }
     switch (action) {
-    case caHide: Hide(); break;
-    case caMinimize: SetWindowState(wsMinimized); break;
-    default: Release(); break;
+    case caHide:
+        Hide();
+        break;
+    case caMinimize:
+        SetWindowState(wsMinimized);
+        break;
+    default:
+        Release();
+        break;
     }
 }
 

@@ -539,7 +539,7 @@ private:
     THintWindow* hintWindow_ = nullptr;
     TControl* hintControl_ = nullptr;
     TPoint hintPos_;
-    bool hintActive_ = false;  // the hint window shows
+    bool hintActive_ = false; // the hint window shows
     bool hintTimerOn_ = false;
     bool ownsScreen_ = false;
     int64_t hintHiddenAt_ = -1000000;

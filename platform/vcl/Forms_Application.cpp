@@ -133,8 +133,7 @@ TRect TScreen::WorkAreaRect() const {
 }
 
 TCustomForm* TScreen::CustomForms(int Index) const {
-    if (Index < 0 || Index >= FormCount())
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", Index));
+    if (Index < 0 || Index >= FormCount()) throw rtl::EListError(rtl::Format("List index out of bounds (%d)", Index));
     return forms_[static_cast<size_t>(Index)];
 }
 
@@ -353,15 +352,22 @@ bool TApplication::IsKeyMsg(wm::MSG& Msg) {
     if (form->IsShortCut(key)) return true;
     LRESULT wants = 0;
     switch (Msg.wParam) {
-    case wm::VK_TAB: wants = wm::DLGC_WANTTAB; break;
+    case wm::VK_TAB:
+        wants = wm::DLGC_WANTTAB;
+        break;
     case wm::VK_LEFT:
     case wm::VK_RIGHT:
     case wm::VK_UP:
-    case wm::VK_DOWN: wants = wm::DLGC_WANTARROWS; break;
+    case wm::VK_DOWN:
+        wants = wm::DLGC_WANTARROWS;
+        break;
     case wm::VK_RETURN:
     case wm::VK_ESCAPE:
-    case wm::VK_CANCEL: wants = wm::DLGC_WANTALLKEYS; break;
-    default: return false;
+    case wm::VK_CANCEL:
+        wants = wm::DLGC_WANTALLKEYS;
+        break;
+    default:
+        return false;
     }
     if (control->Perform(wm::WM_GETDLGCODE, 0, 0) & (wants | wm::DLGC_WANTALLKEYS)) return false;
     return form->Perform(CM_DIALOGKEY, Msg.wParam, Msg.lParam) != 0;
@@ -517,8 +523,11 @@ void TApplication::IsHintMsg(wm::MSG& Msg) {
     case wm::WM_KEYDOWN:
     case wm::WM_SYSKEYDOWN:
     case wm::WM_ACTIVATE:
-    case wm::WM_MOUSEWHEEL: CancelHint(); break;
-    default: break;
+    case wm::WM_MOUSEWHEEL:
+        CancelHint();
+        break;
+    default:
+        break;
     }
 }
 

@@ -135,17 +135,32 @@ void TControlScrollBar::ScrollMessage(TMessage& Message) {
         return static_cast<int>(wm::HIWORD(Message.WParam));
     };
     switch (code) {
-    case wm::SB_LINEUP: SetPosition(position_ - increment_); break;
-    case wm::SB_LINEDOWN: SetPosition(position_ + increment_); break;
-    case wm::SB_PAGEUP: SetPosition(position_ - page); break;
-    case wm::SB_PAGEDOWN: SetPosition(position_ + page); break;
-    case wm::SB_THUMBPOSITION: SetPosition(trackPos()); break;
+    case wm::SB_LINEUP:
+        SetPosition(position_ - increment_);
+        break;
+    case wm::SB_LINEDOWN:
+        SetPosition(position_ + increment_);
+        break;
+    case wm::SB_PAGEUP:
+        SetPosition(position_ - page);
+        break;
+    case wm::SB_PAGEDOWN:
+        SetPosition(position_ + page);
+        break;
+    case wm::SB_THUMBPOSITION:
+        SetPosition(trackPos());
+        break;
     case wm::SB_THUMBTRACK:
         if (tracking_) SetPosition(trackPos());
         break;
-    case wm::SB_TOP: SetPosition(0); break;
-    case wm::SB_BOTTOM: SetPosition(range_ - page); break;
-    default: break;
+    case wm::SB_TOP:
+        SetPosition(0);
+        break;
+    case wm::SB_BOTTOM:
+        SetPosition(range_ - page);
+        break;
+    default:
+        break;
     }
 }
 
@@ -227,8 +242,11 @@ void TScrollingWinControl::CalcAutoRange() {
             if (c->Align() == alLeft || c->Anchors().Contains(akLeft) || !c->Anchors().Contains(akRight))
                 horzRange = std::max(horzRange, horz_->position_ + c->Left() + c->Width());
             break;
-        case alRight: horzFar += c->Width(); break;
-        default: break;
+        case alRight:
+            horzFar += c->Width();
+            break;
+        default:
+            break;
         }
         switch (c->Align()) {
         case alNone:
@@ -237,8 +255,11 @@ void TScrollingWinControl::CalcAutoRange() {
             if (c->Align() == alTop || c->Anchors().Contains(akTop) || !c->Anchors().Contains(akBottom))
                 vertRange = std::max(vertRange, vert_->position_ + c->Top() + c->Height());
             break;
-        case alBottom: vertFar += c->Height(); break;
-        default: break;
+        case alBottom:
+            vertFar += c->Height();
+            break;
+        default:
+            break;
         }
     }
     horz_->DoSetRange(horzRange + horzFar + (horzRange + horzFar > 0 ? horz_->margin_ : 0));
@@ -266,8 +287,7 @@ void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
     DisableAlign();
     for (int i = 0; i < ControlCount(); ++i) {
         TControl* c = Controls(i);
-        if (!dynamic_cast<TWinControl*>(c) || !HandleAllocated() ||
-            !static_cast<TWinControl*>(c)->HandleAllocated())
+        if (!dynamic_cast<TWinControl*>(c) || !HandleAllocated() || !static_cast<TWinControl*>(c)->HandleAllocated())
             c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
     }
     if (HandleAllocated()) {
@@ -341,11 +361,13 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 }
 
 void TScrollBox::DescribeClass(TClassBuilder& p) {
-    TScrollingWinControl::Publish(p, {"Align", "Anchors", "AutoScroll", "Color", "Constraints",
-                                      "Ctl3D", "Enabled", "Font", "HorzScrollBar", "VertScrollBar", "ParentColor",
-                                      "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-                                      "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick", "OnEnter", "OnExit",
-                                      "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseWheel", "OnMouseWheelDown",
+    TScrollingWinControl::Publish(p, {"Align",          "Anchors",        "AutoScroll",   "Color",
+                                      "Constraints",    "Ctl3D",          "Enabled",      "Font",
+                                      "HorzScrollBar",  "VertScrollBar",  "ParentColor",  "ParentCtl3D",
+                                      "ParentFont",     "ParentShowHint", "PopupMenu",    "ShowHint",
+                                      "TabOrder",       "TabStop",        "Visible",      "OnClick",
+                                      "OnDblClick",     "OnEnter",        "OnExit",       "OnMouseDown",
+                                      "OnMouseMove",    "OnMouseUp",      "OnMouseWheel", "OnMouseWheelDown",
                                       "OnMouseWheelUp", "OnResize"});
     p.Prop("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
     p.Message(CM_CTL3DCHANGED, &TScrollBox::CMCtl3DChanged);

@@ -157,8 +157,7 @@ void TPageControl::DescribeClass(TClassBuilder& p) {
 }
 
 TTabSheet* TPageControl::Pages(int Index) const {
-    if (Index < 0 || Index >= PageCount())
-        throw rtl::EListError(rtl::Format("List index out of bounds (%d)", Index));
+    if (Index < 0 || Index >= PageCount()) throw rtl::EListError(rtl::Format("List index out of bounds (%d)", Index));
     return pages_[static_cast<size_t>(Index)];
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace {
 
 struct ClientState {
     HWND active = nullptr;
+    // While a maximised child is active the frame's title reads "<frame title> - [<child title>]"; Title is then the
+    // frame's own.
+    bool composed = false;
+    std::string title;
 };
 
 std::unordered_map<HWND, ClientState>& Clients() {
@@ -56,6 +61,20 @@ HWND Active(HWND client) {
     return s->active;
 }
 
+// The frame's title follows whether the active child is maximised (and the child's title).
+void UpdateFrameTitle(HWND client) {
+    ClientState* s = StateOf(client);
+    HWND frame = GetParent(client);
+    if (!s || !frame) return;
+    HWND active = Active(client);
+    const bool compose = active && IsZoomed(active) && IsWindowVisible(active);
+    if (!compose && !s->composed) return;
+    if (compose && !s->composed) s->title = GetWindowText(frame);
+    s->composed = compose;
+    const std::string text = compose ? s->title + " - [" + GetWindowText(active) + "]" : s->title;
+    if (GetWindowText(frame) != text) DefWindowProc(frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 bool FrameActive(HWND client) {
     HWND frame = GetAncestor(client, GA_ROOT);
     return frame && GetActiveWindow() == frame;
@@ -87,6 +106,7 @@ void Activate(HWND client, HWND child) {
         HWND focus = GetFocus();
         if (focus != child && !IsChild(child, focus)) SetFocus(child);
     }
+    UpdateFrameTitle(client);
 }
 
 // Activates the topmost visible child other than Leaving (none: no child is active).
@@ -103,6 +123,7 @@ void ActivateNext(HWND client, HWND leaving) {
         }
         if ((s = StateOf(client))) s->active = nullptr;
     }
+    UpdateFrameTitle(client);
 }
 
 // The cascade's step: a caption and a sizing frame.
@@ -200,8 +221,8 @@ HWND Create(HWND client, const MDICREATESTRUCT* cs) {
     const DWORD style = cs->style | WS_CHILD | WS_CLIPSIBLINGS;
     const HWND previous = Active(client);
     const bool maximizeIt = previous && IsZoomed(previous);
-    HWND child = CreateWindowEx(WS_EX_MDICHILD, cs->szClass, cs->szTitle ? cs->szTitle : "", style & ~WS_VISIBLE, x,
-                                y, cx, cy, client, nullptr, cs->hOwner, reinterpret_cast<void*>(cs->lParam));
+    HWND child = CreateWindowEx(WS_EX_MDICHILD, cs->szClass, cs->szTitle ? cs->szTitle : "", style & ~WS_VISIBLE, x, y,
+                                cx, cy, client, nullptr, cs->hOwner, reinterpret_cast<void*>(cs->lParam));
     if (!child) return nullptr;
     if (style & WS_VISIBLE) {
         if (maximizeIt || (style & WS_MAXIMIZE)) {
@@ -222,12 +243,23 @@ void Destroy(HWND client, HWND child) {
 
 LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: Clients()[hwnd] = ClientState{}; break;
-    case WM_NCDESTROY: Clients().erase(hwnd); break;
-    case WM_MDICREATE: return reinterpret_cast<LRESULT>(Create(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
-    case WM_MDIDESTROY: Destroy(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MDIACTIVATE: Activate(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MDINEXT: Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0); return 0;
+    case WM_NCCREATE:
+        Clients()[hwnd] = ClientState{};
+        break;
+    case WM_NCDESTROY:
+        Clients().erase(hwnd);
+        break;
+    case WM_MDICREATE:
+        return reinterpret_cast<LRESULT>(Create(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
+    case WM_MDIDESTROY:
+        Destroy(hwnd, reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MDIACTIVATE:
+        Activate(hwnd, reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_MDINEXT:
+        Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0);
+        return 0;
     case WM_MDIGETACTIVE: {
         HWND active = Active(hwnd);
         if (lParam) *reinterpret_cast<bool*>(lParam) = active && IsZoomed(active);
@@ -243,13 +275,19 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (IsMdiChild(hwnd, child)) ShowWindow(child, SW_RESTORE);
         return 0;
     }
-    case WM_MDICASCADE: Cascade(hwnd, static_cast<UINT>(wParam)); return 1;
-    case WM_MDITILE: Tile(hwnd, static_cast<UINT>(wParam)); return 1;
-    case WM_MDIICONARRANGE: return 0;
+    case WM_MDICASCADE:
+        Cascade(hwnd, static_cast<UINT>(wParam));
+        return 1;
+    case WM_MDITILE:
+        Tile(hwnd, static_cast<UINT>(wParam));
+        return 1;
+    case WM_MDIICONARRANGE:
+        return 0;
     case WM_SETFOCUS:
         if (HWND active = Active(hwnd); active && IsWindowVisible(active) && !IsIconic(active)) SetFocus(active);
         return 0;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -269,7 +307,9 @@ bool RegisterMdiClientClass() {
 } // namespace
 
 namespace detail {
-void RegisterMdiClasses() { RegisterMdiClientClass(); }
+void RegisterMdiClasses() {
+    RegisterMdiClientClass();
+}
 } // namespace detail
 
 LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -284,13 +324,23 @@ LRESULT DefFrameProc(HWND hwnd, HWND mdiClient, UINT msg, WPARAM wParam, LPARAM 
         case WM_NCACTIVATE:
             if (HWND active = Active(mdiClient)) SendMessage(active, WM_NCACTIVATE, wParam, 0);
             break;
+        case WM_SETTEXT:
+            if (ClientState* s = StateOf(mdiClient); s && s->composed) {
+                s->title = lParam ? reinterpret_cast<const char*>(lParam) : "";
+                s->composed = false;
+                DefWindowProc(hwnd, msg, wParam, lParam);
+                UpdateFrameTitle(mdiClient);
+                return 1;
+            }
+            break;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) {
                 SendMessage(mdiClient, WM_MDINEXT, 0, (wParam & 0xFFF0) == SC_PREVWINDOW ? 1 : 0);
                 return 0;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -309,7 +359,9 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (Active(client) != hwnd) Activate(client, hwnd);
         break;
-    case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0); return 0;
+    case WM_CLOSE:
+        SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
+        return 0;
     case WM_GETMINMAXINFO:
         // Maximised, the client area fills the MDI client: the frame and the caption lie outside it.
         if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
@@ -329,20 +381,30 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_PREVWINDOW:
             SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(hwnd), (wParam & 0xFFF0) == SC_PREVWINDOW);
             return 0;
-        default: break;
+        default:
+            break;
         }
         break;
     case WM_WINDOWPOSCHANGED: {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
         const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (wp && (wp->flags & SWP_SHOWWINDOW) && Active(client) != hwnd) Activate(client, hwnd);
-        else if (wp && (wp->flags & SWP_HIDEWINDOW) && Active(client) == hwnd) ActivateNext(client, hwnd);
+        if (wp && (wp->flags & SWP_SHOWWINDOW) && Active(client) != hwnd)
+            Activate(client, hwnd);
+        else if (wp && (wp->flags & SWP_HIDEWINDOW) && Active(client) == hwnd)
+            ActivateNext(client, hwnd);
+        if (IsWindow(hwnd) && Active(client) == hwnd) UpdateFrameTitle(client);
+        return result;
+    }
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
+        if (Active(client) == hwnd) UpdateFrameTitle(client);
         return result;
     }
     case WM_DESTROY:
         if (Active(client) == hwnd) ActivateNext(client, hwnd);
         break;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -3,11 +3,12 @@
 // the classic frame and caption drawn by the layer, inside the frame's surface.
 //
 // The client keeps which child is active. The children's z-order is their activation order (the active one on top);
-// the active child's caption shows the active colours while the frame is active. Activating a child (a click on it,
-// the focus moving into it, WM_MDIACTIVATE, WM_MDINEXT) sends, in this order: to the child left WM_NCACTIVATE(FALSE)
-// and WM_MDIACTIVATE(left, new); the new child goes to the top; to it WM_NCACTIVATE(frame active) and
-// WM_MDIACTIVATE(left, new); and, when the frame is active, the focus goes into it. While a child is maximised, the
-// child activated next is maximised in its place (and the left one restored).
+// the active child's caption shows the active colours while the frame is active (while the active child is
+// maximised, its caption lies above the client and the frame's title reads "<frame title> - [<child title>]").
+// Activating a child (a click on it, the focus moving into it, WM_MDIACTIVATE, WM_MDINEXT) sends, in this order: to
+// the child left WM_NCACTIVATE(FALSE) and WM_MDIACTIVATE(left, new); the new child goes to the top; to it
+// WM_NCACTIVATE(frame active) and WM_MDIACTIVATE(left, new); and, when the frame is active, the focus goes into it.
+// While a child is maximised, the child activated next is maximised in its place (and the left one restored).
 //
 // The client's messages: WM_MDICREATE (LPARAM an MDICREATESTRUCT; returns the child), WM_MDIDESTROY, WM_MDIACTIVATE,
 // WM_MDINEXT (WPARAM the child to start from, null: the active one; LPARAM non-zero: the previous one),

@@ -76,8 +76,8 @@ TEST_F(FormTest, AModalFormWhoseCloseAnswersCaNoneStaysInItsLoop) {
     });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
     app.backend().SetIdleHandler(nullptr);
-    EXPECT_EQ(Log(), (Lines{"show Dialog", "click CancelButton", "close-query Dialog", "close Dialog",
-                            "click OkButton", "close-query Dialog", "close Dialog"}));
+    EXPECT_EQ(Log(), (Lines{"show Dialog", "click CancelButton", "close-query Dialog", "close Dialog", "click OkButton",
+                            "close-query Dialog", "close Dialog"}));
 }
 
 TEST_F(FormTest, CloseDuringShowModalEndsItWithCancel) {
@@ -149,8 +149,8 @@ TEST_F(FormTest, CaFreeFreesTheFormOnlyAfterTheHandlerThatClosedItReturned) {
         Log().push_back("after close " + form->Name());
     };
     input.click(ButtonOf(form, "OkButton")->Handle(), {5, 5});
-    EXPECT_EQ(Log(), (Lines{"show Dialog", "click OkButton", "close-query Dialog", "close Dialog",
-                            "after close Dialog", "destroy Dialog"}));
+    EXPECT_EQ(Log(), (Lines{"show Dialog", "click OkButton", "close-query Dialog", "close Dialog", "after close Dialog",
+                            "destroy Dialog"}));
     EXPECT_EQ(Screen->FormCount(), formsBefore - 1);
 }
 
@@ -244,11 +244,19 @@ TEST_F(FormTest, BorderStyleAndIconsMakeTheWindowsStyles) {
     };
     using namespace wm;
     const Case cases[] = {
-        {bsSizeable, {biSystemMenu, biMinimize, biMaximize}, fsNormal,
-         WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_POPUP | WS_CHILD, 0},
+        {bsSizeable,
+         {biSystemMenu, biMinimize, biMaximize},
+         fsNormal,
+         WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+         WS_POPUP | WS_CHILD,
+         0},
         {bsSingle, {biSystemMenu}, fsNormal, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MINIMIZEBOX, 0},
-        {bsDialog, {biSystemMenu, biMinimize, biMaximize}, fsNormal, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-         WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME, WS_EX_DLGMODALFRAME},
+        {bsDialog,
+         {biSystemMenu, biMinimize, biMaximize},
+         fsNormal,
+         WS_POPUP | WS_CAPTION | WS_SYSMENU,
+         WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME,
+         WS_EX_DLGMODALFRAME},
         {bsDialog, {biSystemMenu, biHelp}, fsNormal, WS_CAPTION, 0, WS_EX_CONTEXTHELP},
         {bsNone, {biSystemMenu}, fsNormal, WS_POPUP, WS_CAPTION | WS_SYSMENU, 0},
         {bsToolWindow, {biSystemMenu}, fsStayOnTop, WS_CAPTION, WS_THICKFRAME, WS_EX_TOOLWINDOW | WS_EX_TOPMOST},

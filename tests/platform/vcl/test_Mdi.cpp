@@ -45,7 +45,7 @@ end
 %s
 end
 )",
-                                                      name, left, top, width, height, name, extra));
+                                                  name, left, top, width, height, name, extra));
     }
 
     // The frame's pixel at a point of a child's window (window coordinates).
@@ -186,10 +186,16 @@ TEST_F(MdiTest, AMaximisedChildFillsTheClientAndPassesTheStateToTheChildActivate
     wm::GetClientRect(two->Handle(), &client);
     EXPECT_EQ(client.Width(), area.Width());
     EXPECT_EQ(client.Height(), area.Height());
+    EXPECT_EQ(frame->Caption(), "Frame - [Two]") << "the frame's title names the maximised child";
     frame->Next();
     EXPECT_EQ(frame->ActiveMDIChild(), one);
     EXPECT_EQ(one->WindowState(), wsMaximized);
     EXPECT_EQ(two->WindowState(), wsNormal);
+    EXPECT_EQ(frame->Caption(), "Frame - [One]");
+    frame->SetCaption("Renamed");
+    EXPECT_EQ(frame->Caption(), "Renamed - [One]");
+    one->SetWindowState(wsNormal);
+    EXPECT_EQ(frame->Caption(), "Renamed");
 }
 
 TEST_F(MdiTest, CascadeAndTilePlaceTheChildren) {

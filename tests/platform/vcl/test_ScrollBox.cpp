@@ -95,8 +95,9 @@ TEST_F(ScrollBoxTest, ScrollRequestsMoveByLinePageOrToTheEnds) {
         int code, expected;
     };
     const Case cases[] = {
-        {wm::SB_LINEDOWN, 8},  {wm::SB_LINEDOWN, 16},   {wm::SB_PAGEDOWN, 16 + page}, {wm::SB_LINEUP, 8 + page},
-        {wm::SB_BOTTOM, last}, {wm::SB_PAGEDOWN, last}, {wm::SB_TOP, 0},              {wm::SB_PAGEUP, 0},
+        {wm::SB_LINEDOWN, 8},      {wm::SB_LINEDOWN, 16}, {wm::SB_PAGEDOWN, 16 + page},
+        {wm::SB_LINEUP, 8 + page}, {wm::SB_BOTTOM, last}, {wm::SB_PAGEDOWN, last},
+        {wm::SB_TOP, 0},           {wm::SB_PAGEUP, 0},
     };
     for (const Case& c : cases) {
         wm::SendMessage(box->Handle(), wm::WM_VSCROLL, static_cast<wm::WPARAM>(c.code), 0);
@@ -111,8 +112,8 @@ TEST_F(ScrollBoxTest, ScrollRequestsMoveByLinePageOrToTheEnds) {
 }
 
 TEST_F(ScrollBoxTest, ScrollInViewBringsAChildIntoTheClientArea) {
-    TScrollBox* box = Box(Panel("Low", 10, 400, 50, 40) + Panel("Right", 500, 10, 60, 20) +
-                          Panel("Tall", 300, 600, 20, 500));
+    TScrollBox* box =
+        Box(Panel("Low", 10, 400, 50, 40) + Panel("Right", 500, 10, 60, 20) + Panel("Tall", 300, 600, 20, 500));
     const int w = box->ClientWidth(), h = box->ClientHeight();
     box->ScrollInView(Child("Low"));
     EXPECT_EQ(box->VertScrollBar()->Position(), 440 - h) << "its bottom edge at the bottom";
