@@ -91,6 +91,17 @@ TEST_F(FormTest, CloseDuringShowModalEndsItWithCancel) {
     app.backend().SetIdleHandler(nullptr);
 }
 
+TEST_F(FormTest, TheProgramEndingDuringShowModalEndsItWithCancel) {
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    app.backend().SetIdleHandler([&] {
+        application->Terminate();
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_TRUE(application->Terminated()) << "the outer loop ends too";
+}
+
 TEST_F(FormTest, ShowModalRefusesAVisibleForm) {
     TTestForm* dialog = TTestForm::Make(application, kDialog);
     dialog->Show();

@@ -198,6 +198,13 @@ TEST_F(MdiTest, AMaximisedChildFillsTheClientAndPassesTheStateToTheChildActivate
     EXPECT_EQ(frame->Caption(), "Renamed");
 }
 
+TEST_F(MdiTest, AChildWhoseDescriptionSaysMaximisedShowsMaximised) {
+    TTestForm* stats = child("Stats", 10, 10, 240, 160, "  WindowState = wsMaximized");
+    EXPECT_TRUE(wm::IsZoomed(stats->Handle()));
+    EXPECT_EQ(stats->WindowState(), wsMaximized);
+    EXPECT_EQ(frame->ActiveMDIChild(), stats);
+}
+
 TEST_F(MdiTest, CascadeAndTilePlaceTheChildren) {
     TTestForm* a = child("A", 0, 0);
     TTestForm* b = child("B", 0, 0);
