@@ -441,8 +441,9 @@ std::string GetHint(TControl* Control);
 using TExceptionEvent = TEvent<void(TObject* Sender, const rtl::Exception& E)>;
 using TIdleEvent = TEvent<void(TObject* Sender, bool& Done)>;
 using TMessageEvent = TEvent<void(wm::MSG& Msg, bool& Handled)>;
-// A hook on the application window's messages: true takes the message (the window's own handling is skipped).
-using TWindowHook = std::function<bool(TMessage& Message)>;
+// A hook on the application window's messages: true takes the message (the window's own handling is skipped). A hook
+// bound to an object's method (TWindowHook(this, &TFoo::Hook)) is unhooked by an equal one; a lambda cannot be.
+using TWindowHook = TEvent<bool(TMessage& Message)>;
 
 class TApplication : public TComponent {
     VCL_CLASS(TApplication, TComponent)
@@ -482,6 +483,7 @@ public:
     // A message box through the backend, owned by the active form; Caption empty: the title.
     int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags);
 
+    // Hooks run newest last; unhooking removes the first hook equal to the one given.
     void HookMainWindow(TWindowHook Hook);
     void UnhookMainWindow(const TWindowHook& Hook);
 

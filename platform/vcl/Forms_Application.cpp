@@ -419,9 +419,8 @@ void TApplication::HookMainWindow(TWindowHook Hook) {
 }
 
 void TApplication::UnhookMainWindow(const TWindowHook& Hook) {
-    // std::function has no equality: a hook is found by the target it wraps.
     for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
-        if ((*it)->target_type() == Hook.target_type()) {
+        if (**it == Hook) {
             hooks_.erase(it);
             return;
         }

@@ -121,6 +121,24 @@ TEST_F(ApplicationTest, HooksOnTheApplicationWindowSeeItsMessagesFirst) {
     EXPECT_EQ(hooked, (std::vector<wm::UINT>{wm::WM_APP + 1, wm::WM_APP + 2}));
 }
 
+TEST_F(ApplicationTest, AHookBoundToAMethodIsUnhookedByAnEqualOneOnly) {
+    struct Watcher {
+        int seen = 0;
+        bool Hook(TMessage& Message) {
+            if (Message.Msg == wm::WM_APP + 3) ++seen;
+            return false;
+        }
+    };
+    Watcher first, second;
+    application->HookMainWindow(TWindowHook(&first, &Watcher::Hook));
+    application->HookMainWindow(TWindowHook(&second, &Watcher::Hook));
+    application->UnhookMainWindow(TWindowHook(&first, &Watcher::Hook));
+    wm::SendMessage(application->Handle(), wm::WM_APP + 3, 0, 0);
+    EXPECT_EQ(first.seen, 0);
+    EXPECT_EQ(second.seen, 1) << "another object's hook of the same method stays";
+    application->UnhookMainWindow(TWindowHook(&second, &Watcher::Hook));
+}
+
 TEST_F(ApplicationTest, OnIdleRunsWhenTheQueueIsEmptyAndDoneFalseAsksForMore) {
     int calls = 0;
     application->OnIdle = [&](TObject*, bool& Done) {
