@@ -102,12 +102,15 @@ void TCustomForm::ApplyClientSize() {
 void TCustomForm::Loaded() {
     ApplyClientSize();
     TScrollingWinControl::Loaded();
-    if (formStyle_ == fsMDIChild) {
-        TForm* frame = Application ? Application->MainForm() : nullptr;
-        if (!frame || frame->FormStyle() != fsMDIForm || !frame->ClientHandle())
-            throw rtl::EInvalidOperation(msg::SNoMDIForm);
-        SetParentWindow(frame->ClientHandle());
-    }
+    if (formStyle_ == fsMDIChild) JoinMdiFrame();
+}
+
+// An MDI child lives in the main form's MDI client.
+void TCustomForm::JoinMdiFrame() {
+    TForm* frame = Application ? Application->MainForm() : nullptr;
+    if (!frame || frame->FormStyle() != fsMDIForm || !frame->ClientHandle())
+        throw rtl::EInvalidOperation(msg::SNoMDIForm);
+    SetParentWindow(frame->ClientHandle());
 }
 
 void TCustomForm::DoCreate() {
@@ -342,7 +345,7 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
     if (Value == fsMDIChild && position_ == poDesigned) position_ = poDefault;
     if (ComponentState().Contains(csLoading)) return; // Loaded joins the frame
     if (Value == fsMDIChild) {
-        Loaded();
+        JoinMdiFrame();
     } else if (old == fsMDIChild) {
         SetParentWindow(nullptr);
     } else if (HandleAllocated()) {

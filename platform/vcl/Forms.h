@@ -322,6 +322,7 @@ private:
     friend class TApplication;
     void SetPositionOnShow();
     void ApplyClientSize();
+    void JoinMdiFrame();
     void CloseModal();
     void ClientWndProc(TMessage& Message);
     void SetActive(bool Value);
