@@ -486,11 +486,10 @@ void TApplication::HideHint() {
     hintActive_ = false;
 }
 
+// The hint goes and stays away while the pointer stays on the same control (after a click or a key).
 void TApplication::CancelHint() {
     HideHint();
     StopHintTimer();
-    if (hintControl_) hintControl_->RemoveFreeNotification(this);
-    hintControl_ = nullptr;
 }
 
 // The control under the pointer: a new one changes Hint (its long hint) and starts the wait for the hint window

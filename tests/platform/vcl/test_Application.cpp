@@ -172,6 +172,14 @@ TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePau
     // It goes after the hide pause.
     for (int guard = 0; guard < 20 && hintShows(); ++guard) application->HandleMessage();
     EXPECT_EQ(app.clock().Now() - start, application->HintPause + application->HintHidePause);
+    // Resting on the same control brings it back no more.
+    auto idleTurns = [&](int turns) {
+        app.backend().SetIdleHandler([&] { return wm::PostMessage(application->Handle(), wm::WM_NULL, 0, 0); });
+        for (int i = 0; i < turns; ++i) application->HandleMessage();
+        app.backend().SetIdleHandler(nullptr);
+    };
+    idleTurns(5);
+    EXPECT_FALSE(hintShows());
     // A control without a hint: the hint empties.
     input.moveTo(Control("Plain")->Handle(), {20, 20});
     application->ProcessMessages();
@@ -179,6 +187,16 @@ TEST_F(ApplicationTest, TheHintFollowsThePointerAndTheHintWindowShowsAfterThePau
     application->HandleMessage(); // idle time: the control under the pointer has no hint
     app.backend().SetIdleHandler(nullptr);
     EXPECT_EQ(hints, (std::vector<std::string>{"The long hint", ""}));
+    EXPECT_FALSE(hintShows());
+    // Back on the hinted control the hint shows again; a click takes it away for as long as the pointer stays.
+    input.moveTo(Control("Hinted")->Handle(), {30, 20});
+    for (int guard = 0; guard < 20 && !hintShows(); ++guard) application->HandleMessage();
+    ASSERT_TRUE(hintShows());
+    queueClick(Control("Hinted")->Handle(), {30, 20});
+    application->ProcessMessages();
+    EXPECT_FALSE(hintShows());
+    app.clock().Advance(application->HintPause * 2);
+    idleTurns(5);
     EXPECT_FALSE(hintShows());
 }
 
