@@ -1,5 +1,5 @@
-// The library's application object (see LMDApplication.h). The timer pool and the previous-instance check belong
-// to the window layer's part of it.
+// The library's application object (see LMDApplication.h): construction with the instance lock, themes, patterns,
+// the stopwatch and the log file. Its timers are in LMDApplication_Timers.cpp.
 #include "controls/LMDApplication.h"
 
 #include "controls/LMDStrings.h"
@@ -8,6 +8,7 @@
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NamedLock.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <chrono>
@@ -75,6 +76,12 @@ void LMDApplicationInstance::Reset() {
 
 TLMDApplication::TLMDApplication(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {
     SetLogName("");
+    // Another instance holds the lock named after the program file while it runs.
+    if (!ComponentState().Contains(vcl::csDesigning)) {
+        instanceLock_ = std::make_unique<rtl::NamedLock>(rtl::ExtractFileName(rtl::UpperCase(Host().ExeName())));
+        isPrevRunning_ = instanceLock_->AlreadyExisted();
+    }
+    timerPool_ = new TLMDTimerPool(nullptr, 50);
     IniCtrl = new TLMDIniCtrl(nullptr);
     // One glyph of the system's check-box sheet (four columns, three rows).
     vcl::TBitmap checks;
@@ -83,7 +90,10 @@ TLMDApplication::TLMDApplication(vcl::TComponent* AOwner) : vcl::TComponent(AOwn
     CheckHeight = checks.Height() / 3;
 }
 
-TLMDApplication::~TLMDApplication() { vcl::Free(IniCtrl); }
+TLMDApplication::~TLMDApplication() {
+    vcl::Free(IniCtrl);
+    vcl::Free(timerPool_);
+}
 
 // ---- themes --------------------------------------------------------------------------------------------------------
 
@@ -282,6 +292,8 @@ void TLMDApplication::HandleException(vcl::TObject* Sender, const std::exception
     if (Options.Contains(aoLogException)) LogWrite(ExceptionText(Sender, E));
     Host().ShowException(E);
 }
+
+bool TLMDApplication::QuitWindows(TLMDExitCode) { return false; }
 
 // ---- registry path -------------------------------------------------------------------------------------------------
 

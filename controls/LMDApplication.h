@@ -1,7 +1,11 @@
 // TLMDApplication: what every control of the library shares, held by the one global LMDApplication: the switch for
 // the themed look, the application edit mode that all edits follow, the check-box glyph size, brush patterns, a
-// stopwatch, an optional log file with an exception logger, the default registry path and the application's
-// settings storage (IniCtrl).
+// stopwatch, an optional log file with an exception logger, the default registry path, the application's settings
+// storage (IniCtrl), whether another instance of the program runs (IsPrevRunning), and the pool of logical timers
+// the library's controls share (LMDTimerPool.h): up to 250 at once, addressed by identifiers 64769 to 65018.
+//
+// TLMDTimer is the timer object of the library's controls: on a platform timer of its own, or (Global) as a logical
+// timer of the application's pool, whose 50 ms rhythm it follows (its interval rounded up to a multiple of 50).
 //
 // The themed look is off on this platform: there is no visual-styles library (LMDXPStyles.h), so GetUseXPThemes is
 // false whatever UseXPThemes says. Code that decides on the themed look asks GetUseXPThemes, never UseXPThemes.
@@ -15,15 +19,21 @@
 
 #include "controls/LMDIniCtrl.h"
 #include "controls/LMDProcs.h"
+#include "controls/LMDTimerPool.h"
 #include "platform/rtl/Sets.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace rtl {
+class NamedLock;
+}
 
 VCL_ENUM(TLMDApplicationOption, aoAutoRealizePalette, aoMouseCtrlActive, aoLogAlwaysClear, aoLogException, aoLogHeader,
          aoLogNr, aoLogTime, aoLogDate)
@@ -130,6 +140,27 @@ public:
     // path when the title is empty).
     std::string GetDefaultRegPath() const;
 
+    // ---- the timer pool
+    TLMDTimerPool* TimerPool() const { return timerPool_; }
+    // The pool's item of that identifier, or nullptr.
+    TLMDTimerItem* GetTimer(uint16_t Ident) const;
+    // The first free entry of the identifier table (1 to 250), or 0 when all are taken.
+    int GetTimerIdent() const;
+    // Adds a logical timer to the pool; returns its identifier (64769 to 65018), or 0 when all 250 are taken. An
+    // interval the pool cannot serve raises as TLMDTimerPool::AddTimer does.
+    uint16_t AddTimer(int Interval, vcl::TNotifyEvent Handler);
+    uint16_t AddTimerExt(int Interval, int CallCount, bool Enabled, vcl::TNotifyEvent Handler);
+    // Frees the logical timer and its identifier. Identifiers this object never hands out are ignored.
+    void RemoveTimer(uint16_t Ident);
+
+    // ---- the program
+    // Another instance of the program held the instance lock (named after the program file) when this object was
+    // made. The lock lies in rtl::LockFolder().
+    bool IsPrevRunning() const { return isPrevRunning_; }
+    // Ending the user's session is not the library's to do on this platform: nothing happens, and the answer is
+    // false.
+    bool QuitWindows(TLMDExitCode ExitCode);
+
     std::string LogMask = "#tdl";
     std::string Company;
     std::string Version;
@@ -156,6 +187,52 @@ private:
     int64_t stopwatchStart_ = 0;
     bool xpLMDOnly_ = false;
     bool useXPThemes_ = true;
+    TLMDTimerPool* timerPool_ = nullptr; // owned
+    std::array<bool, 250> timerIdents_{}; // entry k - 1 is identifier 0xFD00 + k
+    std::unique_ptr<rtl::NamedLock> instanceLock_;
+    bool isPrevRunning_ = false;
+};
+
+// The first and last identifiers of the application's logical timers.
+inline constexpr uint16_t LMD_TIMERIDENT_FIRST = 0xFD01;
+inline constexpr uint16_t LMD_TIMERIDENT_LAST = 0xFD00 + 250;
+
+// A timer of the library's controls: OnTimer every Interval milliseconds while Enabled, with the timer as sender.
+// Global timers are logical timers of LMDApplication's pool; the others have a platform timer of their own.
+class TLMDTimer : public vcl::TObject {
+    VCL_CLASS(TLMDTimer, vcl::TObject)
+public:
+    // A global timer that finds the pool full raises gdi::EOutOfResources "Not enough timers available".
+    TLMDTimer(int AInterval, vcl::TNotifyEvent AOnTimer, bool AEnabled, bool AGlobal);
+    ~TLMDTimer() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool Value);
+    int Interval() const { return interval_; }
+    // A global timer's interval is rounded up to the pool's rhythm, as when the timer was made.
+    void SetInterval(int Value);
+    bool Global() const { return global_; }
+    // Moves the timer to the pool or to a platform timer of its own.
+    void SetGlobal(bool Value);
+    // The pool identifier of a global timer, 0 otherwise.
+    uint16_t Ident() const { return ident_; }
+
+    vcl::TNotifyEvent OnTimer;
+
+    // Fires OnTimer with this timer as sender.
+    void Timer(vcl::TObject* Sender);
+
+private:
+    void UpdateTimer();
+    void RemoveTimer();
+    void StartOwnTimer();
+    int PoolInterval() const;
+
+    int interval_;
+    bool enabled_;
+    bool global_;
+    uint16_t ident_ = 0;
+    wm::HWND ownWindow_ = nullptr;
 };
 
 // The global application object: made on first use.

@@ -10,22 +10,29 @@
 #include "tests/support/TestSupport.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace controls_test {
 
-// A temporary application folder for the life of the object; the application object is made afresh in it.
+// A temporary application folder for the life of the object; the application object is made afresh in it, with
+// its instance lock in the folder too (another test program running at the same time never counts as an instance).
 class TempAppDir {
 public:
     TempAppDir() : previous_(rtl::ApplicationDir()) {
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) previousRuntime_ = runtime;
+        setenv("XDG_RUNTIME_DIR", dir_.Path().c_str(), 1);
         rtl::SetApplicationDir(dir_.Path());
         LMDApplication.Reset();
     }
     ~TempAppDir() {
         LMDApplication.Reset();
         rtl::SetApplicationDir(previous_);
+        if (previousRuntime_) setenv("XDG_RUNTIME_DIR", previousRuntime_->c_str(), 1);
+        else unsetenv("XDG_RUNTIME_DIR");
     }
     const std::string& Path() const { return dir_.Path(); }
     std::string operator/(std::string_view name) const { return dir_ / name; }
@@ -33,6 +40,7 @@ public:
 private:
     testing_support::TempDir dir_;
     std::string previous_;
+    std::optional<std::string> previousRuntime_;
 };
 
 // Answers what the test sets; installed for the life of the object.

@@ -3,10 +3,13 @@
 #include "ControlsTestSupport.h"
 #include "controls/LMDApplication.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/NamedLock.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +135,55 @@ TEST(TLMDApplication, DefaultRegistryPath) {
     host.title.clear();
     a.Company.clear();
     EXPECT_EQ(a.GetDefaultRegPath(), "Software\\/opt/lotto/lotto\\1.2\\");
+}
+
+// Another process of the same program holds the instance lock while it runs; the lock lies in the test's folder.
+TEST(TLMDApplication, NoticesAnotherRunningInstance) {
+    TempAppDir app;
+    FakeHost host;
+    int report[2], release[2];
+    ASSERT_EQ(pipe(report), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other instance: starts, says whether it saw one before it, runs until told to end.
+        close(report[0]);
+        close(release[1]);
+        const char seen = LMDApplication->IsPrevRunning() ? 'y' : 'n';
+        char go = 0;
+        const bool ok = write(report[1], &seen, 1) == 1 && read(release[0], &go, 1) == 1;
+        _exit(ok ? 0 : 1);
+    }
+    // Only the child writes reports and reads releases: a child that dies unexpectedly ends the reads here.
+    close(report[1]);
+    close(release[0]);
+    char seen = 0;
+    ASSERT_EQ(read(report[0], &seen, 1), 1);
+    EXPECT_EQ(seen, 'n') << "the first instance sees none";
+    EXPECT_TRUE(LMDApplication->IsPrevRunning());
+    EXPECT_EQ(rtl::LockFolder(), app.Path());
+
+    host.exe = "/opt/other/other";
+    LMDApplication.Reset();
+    EXPECT_FALSE(LMDApplication->IsPrevRunning()) << "another program's instance does not count";
+
+    const char go = 'x';
+    ASSERT_EQ(write(release[1], &go, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(report[0]);
+    close(release[1]);
+
+    host.exe = "/opt/lotto/lotto";
+    LMDApplication.Reset();
+    EXPECT_FALSE(LMDApplication->IsPrevRunning()) << "the other instance has ended";
+}
+
+TEST(TLMDApplication, QuitWindowsDoesNothing) {
+    TempAppDir app;
+    for (TLMDExitCode code : {ecQuit, ecReboot, ecRestart}) EXPECT_FALSE(LMDApplication->QuitWindows(code));
 }
 
 struct LogFixture : ::testing::Test {

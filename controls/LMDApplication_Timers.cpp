@@ -1,0 +1,126 @@
+// The application object's logical timers and TLMDTimer (see LMDApplication.h).
+#include "controls/LMDApplication.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Procedures.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+namespace {
+
+constexpr uint16_t kIdentBase = 0xFD00;
+constexpr wm::UINT_PTR kOwnTimer = 1;
+
+} // namespace
+
+// ---- the application's identifiers ---------------------------------------------------------------------------------
+
+TLMDTimerItem* TLMDApplication::GetTimer(uint16_t Ident) const { return timerPool_->GetTimer(Ident); }
+
+int TLMDApplication::GetTimerIdent() const {
+    for (size_t k = 0; k < timerIdents_.size(); ++k)
+        if (!timerIdents_[k]) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+uint16_t TLMDApplication::AddTimer(int Interval, vcl::TNotifyEvent Handler) {
+    const int k = GetTimerIdent();
+    if (k == 0) return 0;
+    const auto ident = static_cast<uint16_t>(kIdentBase + k);
+    if (timerPool_->AddTimer(ident, Interval, std::move(Handler)) < 0) return 0;
+    timerIdents_[k - 1] = true;
+    return ident;
+}
+
+uint16_t TLMDApplication::AddTimerExt(int Interval, int CallCount, bool Enabled, vcl::TNotifyEvent Handler) {
+    const int k = GetTimerIdent();
+    if (k == 0) return 0;
+    const auto ident = static_cast<uint16_t>(kIdentBase + k);
+    if (timerPool_->AddTimerExt(ident, Interval, std::move(Handler), Enabled, CallCount) < 0) return 0;
+    timerIdents_[k - 1] = true;
+    return ident;
+}
+
+void TLMDApplication::RemoveTimer(uint16_t Ident) {
+    // Only identifiers of the table: others are not ours (and would lie outside it).
+    if (Ident < LMD_TIMERIDENT_FIRST || Ident > LMD_TIMERIDENT_LAST) return;
+    timerPool_->RemoveTimer(Ident);
+    timerIdents_[Ident - kIdentBase - 1] = false;
+}
+
+// ---- TLMDTimer -----------------------------------------------------------------------------------------------------
+
+TLMDTimer::TLMDTimer(int AInterval, vcl::TNotifyEvent AOnTimer, bool AEnabled, bool AGlobal)
+    : OnTimer(std::move(AOnTimer)), interval_(AInterval), enabled_(AEnabled), global_(AGlobal) {
+    UpdateTimer();
+}
+
+TLMDTimer::~TLMDTimer() { RemoveTimer(); }
+
+void TLMDTimer::Timer(vcl::TObject*) {
+    // A copy: the handler may free this timer.
+    if (vcl::TNotifyEvent handler = OnTimer) handler(this);
+}
+
+int TLMDTimer::PoolInterval() const {
+    const int step = LMDApplication->TimerPool()->MinInterval();
+    return interval_ % step == 0 ? interval_ : (interval_ / step + 1) * step;
+}
+
+void TLMDTimer::UpdateTimer() {
+    RemoveTimer();
+    if (global_) {
+        ident_ = LMDApplication->AddTimer(PoolInterval(), vcl::TNotifyEvent(this, &TLMDTimer::Timer));
+        if (ident_ == 0) throw gdi::EOutOfResources(lmd_msg::SOutOfTimers);
+        if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetEnabled(enabled_);
+    } else {
+        StartOwnTimer();
+    }
+}
+
+void TLMDTimer::RemoveTimer() {
+    if (global_) {
+        if (ident_ == 0) return;
+        if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) {
+            item->SetEnabled(false);
+            item->OnTimer = nullptr;
+        }
+        LMDApplication->RemoveTimer(ident_);
+        ident_ = 0;
+    } else if (ownWindow_) {
+        wm::DeallocateHWnd(ownWindow_);
+        ownWindow_ = nullptr;
+    }
+}
+
+void TLMDTimer::StartOwnTimer() {
+    if (!ownWindow_) ownWindow_ = wm::AllocateHWnd([this](wm::TMessage& m) {
+        if (m.Msg == wm::WM_TIMER) Timer(this);
+        else m.Result = wm::DefWindowProc(ownWindow_, m.Msg, m.WParam, m.LParam);
+    });
+    wm::KillTimer(ownWindow_, kOwnTimer);
+    if (enabled_ && interval_ > 0 && !wm::SetTimer(ownWindow_, kOwnTimer, static_cast<wm::UINT>(interval_)))
+        throw gdi::EOutOfResources(lmd_msg::SOutOfTimers);
+}
+
+void TLMDTimer::SetEnabled(bool Value) {
+    if (Value == enabled_) return;
+    enabled_ = Value;
+    if (!global_) StartOwnTimer();
+    else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetEnabled(Value);
+}
+
+void TLMDTimer::SetInterval(int Value) {
+    if (Value == interval_) return;
+    interval_ = Value;
+    if (!global_) StartOwnTimer();
+    else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetInterval(PoolInterval());
+}
+
+void TLMDTimer::SetGlobal(bool Value) {
+    if (Value == global_) return;
+    RemoveTimer();
+    global_ = Value;
+    UpdateTimer();
+}
