@@ -1,0 +1,84 @@
+// The background helpers (IntfLMDBackground.h).
+#include "controls/IntfLMDBackground.h"
+
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Graphics.h"
+
+namespace {
+
+// The form a control stands on directly, or nullptr.
+vcl::TCustomForm* ParentForm(vcl::TControl* Control) {
+    (void)Control;
+    return nullptr;
+}
+
+ILMDBackground* ParentBackground(vcl::TControl* Control) {
+    ILMDBackground* background = nullptr;
+    LMDSupports(Control->Parent(), background);
+    return background;
+}
+
+} // namespace
+
+ILMDBackground* LMDFormBackgroundProvider(vcl::TCustomForm* Form) {
+    (void)Form;
+    return nullptr;
+}
+
+vcl::TBitmap* LMDBackBitmap(vcl::TControl* Control) {
+    if (!Control) return nullptr;
+    if (vcl::TCustomForm* form = ParentForm(Control)) {
+        ILMDBackground* provider = LMDFormBackgroundProvider(form);
+        return provider ? provider->BackBitmap() : nullptr;
+    }
+    ILMDBackground* parent = ParentBackground(Control);
+    return parent ? parent->BackBitmap() : nullptr;
+}
+
+bool LMDBackBitmapCheck(vcl::TControl* Control) {
+    ILMDBackground* own = nullptr;
+    if (!LMDSupports(Control, own)) return false;
+    if (vcl::TCustomForm* form = ParentForm(Control)) {
+        ILMDBackground* provider = LMDFormBackgroundProvider(form);
+        return provider && provider->BackBitmapCheck();
+    }
+    ILMDBackground* parent = ParentBackground(Control);
+    return parent && own->isTransparentSet() && parent->BackBitmapCheck();
+}
+
+gdi::TPoint LMDBackMapPoint(vcl::TControl* Control, const gdi::TPoint& Point) {
+    if (!Control) return Point;
+    if (vcl::TCustomForm* form = ParentForm(Control)) {
+        if (!LMDFormBackgroundProvider(form)) return Point;
+        return {Point.X + Control->Left(), Point.Y + Control->Top()};
+    }
+    ILMDBackground* parent = ParentBackground(Control);
+    if (!parent) return Point;
+    const gdi::TPoint offset = parent->BackMapPoint({Control->Left(), Control->Top()});
+    return {Point.X + offset.X, Point.Y + offset.Y};
+}
+
+gdi::HPALETTE LMDBackBitmapPalette(vcl::TControl* Control) {
+    if (!LMDBackBitmapCheck(Control)) return nullptr;
+    vcl::TBitmap* bitmap = LMDBackBitmap(Control);
+    return bitmap ? bitmap->Palette() : nullptr;
+}
+
+bool LMDBackDrawArea(vcl::TControl*, vcl::TCanvas*, const gdi::TRect&, const gdi::TPoint&, uint16_t) {
+    return false;
+}
+
+void LMDBackUpdate(vcl::TComponent* Sender, vcl::TControl* Control) {
+    ILMDBackground* background = nullptr;
+    if (!LMDSupports(Control, background) && !LMDSupports(Sender, background)) return;
+    // The count is asked at every step: a child may change the list while it repaints.
+    for (int i = 0; i < background->BackControlCount(); ++i) {
+        vcl::TControl* child = background->BackControl(i);
+        ILMDBackground* childBackground = nullptr;
+        if (child != Sender && LMDSupports(child, childBackground)) childBackground->BackUpdate();
+    }
+}
+
+void LMDBackUpdate(vcl::TControl* Control) {
+    LMDBackUpdate(Control, Control);
+}

@@ -1,0 +1,33 @@
+// LMDSupports by identifier (IntfLMDBase.h).
+#include "controls/IntfLMDBase.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<vcl::TGUID, TLMDInterfaceQuery>>& Queries() {
+    static std::vector<std::pair<vcl::TGUID, TLMDInterfaceQuery>> queries;
+    return queries;
+}
+
+} // namespace
+
+bool LMDRegisterInterface(const vcl::TGUID& IID, TLMDInterfaceQuery Query) {
+    for (auto& [iid, query] : Queries())
+        if (iid == IID) {
+            query = Query;
+            return true;
+        }
+    Queries().emplace_back(IID, Query);
+    return true;
+}
+
+bool LMDSupports(vcl::TObject* Obj, const vcl::TGUID& IID, void** Intf) {
+    void* found = nullptr;
+    if (Obj)
+        for (const auto& [iid, query] : Queries())
+            if (iid == IID) found = query(Obj);
+    if (Intf) *Intf = found;
+    return found != nullptr;
+}

@@ -1,0 +1,127 @@
+// The window-procedure hook component (see LMDWndProcComponent.h).
+#include "controls/LMDWndProcComponent.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Controls.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Procedures.h"
+#include "platform/wm/Window.h"
+
+TLMDWndProcComponent::TLMDWndProcComponent(vcl::TComponent* AOwner) : TLMDCustomComponent(AOwner) {}
+
+TLMDWndProcComponent::~TLMDWndProcComponent() {
+    RestoreWndProc();
+}
+
+void TLMDWndProcComponent::SetEnabled(bool Value) {
+    if (Value == enabled_) return;
+    enabled_ = Value;
+    if (!ComponentState().Contains(vcl::csDesigning)) {
+        if (Value)
+            Init();
+        else
+            RestoreState();
+    }
+    EnabledChanged();
+}
+
+void TLMDWndProcComponent::SetDesignEnabled(bool Value) {
+    if (Value == designEnabled_) return;
+    designEnabled_ = Value;
+    if (ComponentState().Contains(vcl::csDesigning)) {
+        if (Value)
+            Init();
+        else
+            RestoreState();
+    }
+    DesignEnabledChanged();
+}
+
+void TLMDWndProcComponent::DesignEnabledChanged() {
+    if (ComponentState().Contains(vcl::csDesigning) && !designEnabled_) RestoreWndProc();
+}
+
+void TLMDWndProcComponent::SetHandleApp(bool Value) {
+    const vcl::TComponentState state = ComponentState();
+    if (state.Contains(vcl::csDesigning) || state.Contains(vcl::csLoading)) handleApp_ = Value;
+}
+
+wm::HWND TLMDWndProcComponent::GetOwnerHandle() {
+    auto* owner = dynamic_cast<vcl::TWinControl*>(Owner());
+    if (!owner) return nullptr;
+    try {
+        return owner->Handle();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool TLMDWndProcComponent::ValidOwner() const {
+    auto* owner = dynamic_cast<vcl::TWinControl*>(Owner());
+    const vcl::TComponentState state = ComponentState();
+    return owner && owner->HandleAllocated() && !state.Contains(vcl::csLoading) && !state.Contains(vcl::csDestroying);
+}
+
+void TLMDWndProcComponent::Init() {
+    if (enabled_ && !instance_) NewWndProc();
+}
+
+void TLMDWndProcComponent::RestoreState() {
+    RestoreWndProc();
+}
+
+void TLMDWndProcComponent::Loaded() {
+    TLMDCustomComponent::Loaded();
+    if (!ComponentState().Contains(vcl::csDesigning) || designEnabled_) Init();
+}
+
+bool TLMDWndProcComponent::NewWndProc() {
+    if (savedProc_ || (ComponentState().Contains(vcl::csDesigning) && !designEnabled_)) return false;
+    const wm::HWND window = GetOwnerHandle();
+    if (!window) return false;
+    try {
+        destroying_ = false;
+        instance_ = wm::MakeObjectInstance([this](wm::TMessage& m) { WndProc(m); });
+        hooked_ = window;
+        savedProc_ = wm::WNDPROC(wm::SetWindowLongPtr(window, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(instance_)));
+        return true;
+    } catch (const rtl::Exception&) {
+        RestoreWndProc();
+        return false;
+    }
+}
+
+bool TLMDWndProcComponent::RestoreWndProc() {
+    if (savedProc_ && wm::IsWindow(hooked_))
+        wm::SetWindowLongPtr(hooked_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(savedProc_));
+    savedProc_ = nullptr;
+    hooked_ = nullptr;
+    if (instance_) wm::FreeObjectInstance(instance_);
+    instance_ = nullptr;
+    appHooked_ = false;
+    silent_ = false;
+    destroying_ = false;
+    return true;
+}
+
+void TLMDWndProcComponent::SilentRemove() {
+    silent_ = true;
+    RestoreWndProc();
+    SetEnabled(false);
+}
+
+bool TLMDWndProcComponent::AppWndProc(wm::TMessage&) {
+    return true;
+}
+
+void TLMDWndProcComponent::WndProc(wm::TMessage& Message) {
+    if (destroying_) return;
+    if (Message.Msg == wm::WM_DESTROY) {
+        destroying_ = true;
+        if (mdiKind_ == 1) {
+            RestoreWndProc();
+            return;
+        }
+    }
+    Message.Result = wm::CallWindowProc(savedProc_, hooked_, Message.Msg, Message.WParam, Message.LParam);
+}

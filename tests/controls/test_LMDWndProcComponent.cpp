@@ -1,0 +1,200 @@
+// The window-procedure hook component: subclassing its owner's window, passing messages on, restoring the previous
+// procedure when disabled, removed or freed, and the theme manager that never hooks.
+#include "ControlsTestSupport.h"
+#include "controls/LMDWndProcComponent.h"
+#include "controls/LMDXPThemeManager.h"
+#include "platform/vcl/Controls.h"
+#include "platform/wm/Wm.h"
+#include "platform/wm/testing/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using wm::UINT;
+
+inline constexpr UINT WM_PROBE = wm::WM_APP + 7;
+
+// A top-level owner that answers WM_PROBE with 42.
+class TOwnerWindow : public vcl::TWinControl {
+    VCL_CLASS(TOwnerWindow, vcl::TWinControl)
+public:
+    using vcl::TWinControl::TWinControl;
+    int probes = 0;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override {
+        vcl::TWinControl::CreateParams(Params);
+        Params.Style = wm::WS_POPUP;
+    }
+    void WndProc(vcl::TMessage& Message) override {
+        if (Message.Msg == WM_PROBE) {
+            ++probes;
+            Message.Result = 42;
+            return;
+        }
+        vcl::TWinControl::WndProc(Message);
+    }
+};
+
+// A hook that notes the messages it sees and swallows WM_PROBE when told to.
+class THook : public TLMDWndProcComponent {
+    VCL_CLASS(THook, TLMDWndProcComponent)
+public:
+    using TLMDWndProcComponent::AppWndProc;
+    using TLMDWndProcComponent::TLMDWndProcComponent;
+    std::vector<UINT> seen;
+    bool swallow = false;
+
+protected:
+    void WndProc(wm::TMessage& Message) override {
+        seen.push_back(Message.Msg);
+        if (swallow && Message.Msg == WM_PROBE) {
+            Message.Result = 7;
+            return;
+        }
+        TLMDWndProcComponent::WndProc(Message);
+    }
+};
+
+struct HookTest : ::testing::Test {
+    HookTest() : owner(new TOwnerWindow(nullptr)) { window = owner->Handle(); }
+    ~HookTest() override { vcl::Free(owner); }
+    wm::WNDPROC Proc() const { return wm::WNDPROC(wm::GetWindowLongPtr(window, wm::GWL_WNDPROC)); }
+    THook* NewHook() {
+        auto* hook = new THook(owner);
+        hook->Loaded();
+        return hook;
+    }
+
+    wm::testing::HeadlessApp app;
+    TOwnerWindow* owner;
+    wm::HWND window = nullptr;
+};
+
+TEST_F(HookTest, SubclassesTheOwnersWindowAndPassesMessagesOn) {
+    const wm::WNDPROC original = Proc();
+    THook* hook = NewHook();
+    EXPECT_TRUE(hook->Hooked());
+    EXPECT_NE(Proc(), original);
+    EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42) << "the owner's answer comes back";
+    EXPECT_EQ(owner->probes, 1);
+    EXPECT_EQ(hook->seen, (std::vector<UINT>{WM_PROBE}));
+
+    hook->swallow = true;
+    EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 7);
+    EXPECT_EQ(owner->probes, 1) << "a message the hook keeps does not reach the owner";
+
+    vcl::Free(hook);
+    EXPECT_EQ(Proc(), original) << "freed: the previous procedure is back";
+    EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42);
+}
+
+TEST_F(HookTest, EnablingTwiceHooksOnceAndDisablingRestores) {
+    const wm::WNDPROC original = Proc();
+    THook* hook = NewHook();
+    const wm::WNDPROC hooked = Proc();
+    hook->SetEnabled(true);
+    EXPECT_EQ(Proc(), hooked);
+    hook->SetEnabled(false);
+    EXPECT_EQ(Proc(), original);
+    hook->SetEnabled(true);
+    hook->SetEnabled(true);
+    EXPECT_TRUE(hook->Hooked());
+    wm::SendMessage(window, WM_PROBE, 0, 0);
+    EXPECT_EQ(hook->seen.size(), 1u) << "one hook in the chain";
+    EXPECT_EQ(owner->probes, 1);
+
+    hook->SilentRemove();
+    EXPECT_FALSE(hook->Enabled());
+    EXPECT_EQ(Proc(), original);
+}
+
+TEST_F(HookTest, TwoHooksChainAndComeOffInAnyOrder) {
+    const wm::WNDPROC original = Proc();
+    THook* first = NewHook();
+    THook* second = NewHook();
+    EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42);
+    EXPECT_EQ(first->seen.size(), 1u);
+    EXPECT_EQ(second->seen.size(), 1u);
+    vcl::Free(second);
+    vcl::Free(first);
+    EXPECT_EQ(Proc(), original);
+}
+
+TEST_F(HookTest, AfterTheWindowsDestructionNothingIsPassedOn) {
+    THook* hook = NewHook();
+    owner->DestroyHandle();
+    EXPECT_FALSE(wm::IsWindow(window));
+    ASSERT_FALSE(hook->seen.empty());
+    EXPECT_EQ(hook->seen.front(), wm::WM_DESTROY);
+    EXPECT_EQ(hook->seen.back(), wm::WM_NCDESTROY) << "seen, and kept";
+
+    // The owner's new window works without the hook, which stays on the old one until it is freed.
+    const wm::HWND again = owner->Handle();
+    EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
+    EXPECT_TRUE(hook->Hooked());
+    vcl::Free(hook);
+    EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
+}
+
+TEST_F(HookTest, NothingIsHookedWithoutAnOwnerWindowOrAtDesignTime) {
+    THook orphan(nullptr);
+    orphan.Loaded();
+    orphan.SetEnabled(false);
+    orphan.SetEnabled(true);
+    EXPECT_FALSE(orphan.Hooked());
+    EXPECT_EQ(orphan.GetOwnerHandle(), nullptr);
+    EXPECT_FALSE(orphan.ValidOwner());
+
+    auto* designed = new THook(owner);
+    designed->SetDesigning(true);
+    designed->Loaded();
+    EXPECT_FALSE(designed->Hooked()) << "design time needs the design switch";
+    designed->SetDesignEnabled(true);
+    EXPECT_TRUE(designed->Hooked());
+    designed->SetDesignEnabled(false);
+    EXPECT_FALSE(designed->Hooked());
+    EXPECT_TRUE(designed->ValidOwner());
+}
+
+TEST_F(HookTest, TheApplicationSwitchIsSetOnlyByADescription) {
+    THook* hook = NewHook();
+    hook->SetHandleApp(true);
+    EXPECT_FALSE(hook->HandleApp()) << "ignored at run time";
+    hook->SetDesigning(true);
+    hook->SetHandleApp(true);
+    EXPECT_TRUE(hook->HandleApp());
+    wm::TMessage m;
+    EXPECT_TRUE(hook->AppWndProc(m)) << "the base handles every message";
+}
+
+// The theme manager's window procedure, which a test reaches directly.
+class TThemeManagerProbe : public TLMDXPThemeManager {
+    VCL_CLASS(TThemeManagerProbe, TLMDXPThemeManager)
+public:
+    using TLMDXPThemeManager::TLMDXPThemeManager;
+    using TLMDXPThemeManager::WndProc;
+};
+
+TEST(TLMDXPThemeManager, HasNoOwnerAndNeverHooks) {
+    controls_test::TempAppDir app;
+    TLMDXPThemeManager& manager = LMDXPThemeManager();
+    EXPECT_EQ(&manager, &LMDXPThemeManager());
+    EXPECT_EQ(manager.Owner(), nullptr);
+    manager.Loaded();
+    EXPECT_FALSE(manager.Hooked());
+
+    // Without theme support a new window takes the switch down, and a theme change changes nothing.
+    TThemeManagerProbe probe(nullptr);
+    wm::TMessage themeChanged{wm::WM_THEMECHANGED, 0, 0, 0};
+    probe.WndProc(themeChanged);
+    EXPECT_TRUE(LMDApplication->UseXPThemes());
+    wm::TMessage create{wm::WM_CREATE, 0, 0, 0};
+    probe.WndProc(create);
+    EXPECT_FALSE(LMDApplication->UseXPThemes());
+}
+
+} // namespace
