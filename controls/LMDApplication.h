@@ -44,9 +44,6 @@ VCL_ENUM(TLMDExitCode, ecQuit, ecReboot, ecRestart)
 VCL_ENUM(TLMDLogAction, laNone, laClearLog, laBackupLog)
 VCL_ENUM(TLMDTimerMode, tmNormal, tmGlobalTimer, tmHiTimer, tmThreaded)
 VCL_ENUM(TLMDCharCase, ccNormal, ccLowerCase, ccUpperCase)
-VCL_ENUM(TLMDDlgPosition, bpCustom, bpTopLeft, bpTopCenter, bpTopRight, bpCenterLeft, bpCenter, bpCenterRight,
-         bpBottomLeft, bpBottomCenter, bpBottomRight)
-VCL_ENUM(TLMDDlgPosRel, brScreen, brScreenWorkArea, brMainForm, brActiveWindow)
 using TLMDTimerInterval = int; // 1..65535 ms
 
 inline constexpr const char* IDS_DEFAULTDELIMITER = ",";

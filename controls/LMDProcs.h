@@ -25,6 +25,10 @@ struct TLMDAlignRect {
 VCL_ENUM(TLMDPathPrefix, ppWindows, ppSystem, ppProgram, ppFixed)
 VCL_ENUM(TLMDSysMenuEntry, smRestore, smMove, smSize, smMinimize, smMaximize, smClose, smSwitch)
 using TLMDSysMenuEntries = rtl::TSet<TLMDSysMenuEntry>;
+// Where a dialog goes, and relative to what (the window helpers of Lmdutils.h).
+VCL_ENUM(TLMDDlgPosition, bpCustom, bpTopLeft, bpTopCenter, bpTopRight, bpCenterLeft, bpCenter, bpCenterRight,
+         bpBottomLeft, bpBottomCenter, bpBottomRight)
+VCL_ENUM(TLMDDlgPosRel, brScreen, brScreenWorkArea, brMainForm, brActiveWindow)
 
 // ---- rectangles and points -----------------------------------------------------------------------------------------
 

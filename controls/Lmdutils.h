@@ -5,6 +5,8 @@
 //   Lmdutils_Bitmaps.cpp      bitmaps placed, tiled, stretched and made transparent, masks, grey and disabled images;
 //   Lmdutils_Gradient.cpp     gradient colour lists and the gradient painter;
 //   Lmdutils_Text.cpp         captions with their 3D effects, measuring, and the glyph-text-arrow layout.
+//   Lmdutils_Windows.cpp      centring and placing windows and forms, modal forms, system menus, the previous
+//                             instance, waiting, and the explode animations.
 // The drawing routines are stateless: each draws on the canvas it is given, and the frame routines shrink the
 // rectangle they get to what is left inside the frame, so that outer frame, ring, inner frame and content chain.
 // They never raise for odd input: a degenerate size or an unknown style draws nothing.
@@ -16,8 +18,10 @@
 
 #include "controls/LMDButtonBase.h"
 #include "controls/LMDGraph.h"
+#include "controls/LMDProcs.h"
 #include "platform/gdi/Types.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/wm/Types.h"
 
 #include <cstdint>
 #include <span>
@@ -30,6 +34,7 @@ class TCustomIniFile;
 class TStrings;
 } // namespace rtl
 namespace vcl {
+class TControl;
 class TWinControl;
 } // namespace vcl
 class TLMD3DCaption;
@@ -61,6 +66,23 @@ void LMDSaveCustomColorToIniFile(const std::string& FileName, const std::string&
 
 // The divisors of N in ascending order (12 gives 1, 2, 3, 4, 6, 12); as the routine always has, 0 and 1 give none.
 void LMDGetDivider(rtl::TStrings& List, int N);
+
+// ---- windows and forms ---------------------------------------------------------------------------------------------
+// Placing windows on the screen (whose size is the system metrics' SM_CXSCREEN x SM_CYSCREEN): moved without
+// activation, size or z-order change; halves are taken toward zero.
+
+// The ancestor is the control itself or one of its parents.
+bool LMDIsChild(vcl::TControl* Control, vcl::TControl* Ancestor);
+// The child window centred on the parent window, moved back onto the screen where it would pass its right or bottom
+// edge, and down to the screen's top when it would be above it. The flag does nothing.
+void LMDCenterChildWindow(wm::HWND Parent, wm::HWND Child, bool Flag);
+// The window centred on the screen (in its upper third with UpperThird), kept on it.
+void LMDCenterWindow(wm::HWND Window, bool UpperThird);
+// The window at one of nine places in R (bpCustom as bpTopLeft), moved back into R at R's right or bottom where it
+// would pass the screen's edge, and never above or left of the screen. The flag is not read.
+void LMDPositionWindow(wm::HWND Window, const gdi::TRect& R, TLMDDlgPosition Position, bool Flag);
+// The rectangle a dialog is placed in: the work area, the main form's or the active form's bounds, or the screen.
+gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation);
 
 // ---- frames and button faces ---------------------------------------------------------------------------------------
 
