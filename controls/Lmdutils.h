@@ -84,6 +84,17 @@ void LMDPositionWindow(wm::HWND Window, const gdi::TRect& R, TLMDDlgPosition Pos
 // The rectangle a dialog is placed in: the work area, the main form's or the active form's bounds, or the screen.
 gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation);
 
+// The rectangles of one pass of the explode animations, in screen coordinates. LMDExplodeFormExt: N steps from the
+// point (X, Y) to the window rectangle W, each corner moved by a floating step and cut to whole pixels.
+// LMDExplodeFormExt2: with Flight, N steps of a StartWidth x StartHeight rectangle flying from (X, Y) to half way
+// across, at the height of W's bottom; then N steps growing from there into W.
+std::vector<gdi::TRect> LMDExplodeSteps(const gdi::TRect& W, int X, int Y, int N);
+std::vector<gdi::TRect> LMDExplodeSteps2(const gdi::TRect& W, int X, int Y, int N, int StartWidth, int StartHeight,
+                                         bool Flight);
+// Draws the steps twice as focus rectangles on the screen, the second pass taking the first away, with a pause of
+// Delay x 10 microseconds before each step.
+void LMDExplodeDraw(const std::vector<gdi::TRect>& Steps, int Delay);
+
 // ---- frames and button faces ---------------------------------------------------------------------------------------
 
 // Face flags of the button-face routines (bits may be combined).

@@ -6,7 +6,13 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
+#include "platform/gdi/Draw.h"
+#include "platform/wm/Paint.h"
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace {
 
@@ -75,4 +81,56 @@ gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation) {
     }
     const gdi::TSize screen = ScreenSize();
     return {0, 0, screen.cx, screen.cy};
+}
+
+std::vector<gdi::TRect> LMDExplodeSteps(const gdi::TRect& W, int X, int Y, int N) {
+    std::vector<gdi::TRect> steps;
+    if (N <= 0) return steps;
+    const double dl = double(W.Left - X) / N, dt = double(W.Top - Y) / N;
+    const double dw = double(W.Right - W.Left) / N, dh = double(W.Bottom - W.Top) / N;
+    for (int i = 1; i <= N; ++i) {
+        gdi::TRect r;
+        r.Left = static_cast<int>(std::trunc(i * dl + X));
+        r.Top = static_cast<int>(std::trunc(i * dt + Y));
+        r.Right = static_cast<int>(std::trunc(i * dw + r.Left));
+        r.Bottom = static_cast<int>(std::trunc(i * dh + r.Top));
+        steps.push_back(r);
+    }
+    return steps;
+}
+
+std::vector<gdi::TRect> LMDExplodeSteps2(const gdi::TRect& W, int X, int Y, int N, int StartWidth, int StartHeight,
+                                         bool Flight) {
+    std::vector<gdi::TRect> steps;
+    if (N <= 0) return steps;
+    auto at = [](double x, double y, double w, double h) {
+        const int left = static_cast<int>(std::trunc(x)), top = static_cast<int>(std::trunc(y));
+        return gdi::TRect{left, top, left + static_cast<int>(std::trunc(w)), top + static_cast<int>(std::trunc(h))};
+    };
+    // The flight ends half way to the window's left, at its bottom, where the growth starts.
+    const int half = (W.Left - X) / 2;
+    const int xm = X + half;
+    if (Flight) {
+        const double dx = double(half) / N, dy = double(W.Bottom - Y) / N;
+        for (int i = 1; i <= N; ++i) steps.push_back(at(X + i * dx, Y + i * dy, StartWidth, StartHeight));
+    }
+    const double dx = double(W.Left - xm) / N, dy = double(W.Top - W.Bottom) / N;
+    const double dw = double(W.Width() - StartWidth) / N, dh = double(W.Height() - StartHeight) / N;
+    for (int i = 1; i <= N; ++i)
+        steps.push_back(at(xm + i * dx, W.Bottom + i * dy, StartWidth + i * dw, StartHeight + i * dh));
+    return steps;
+}
+
+void LMDExplodeDraw(const std::vector<gdi::TRect>& Steps, int Delay) {
+    // The platform's animation paused with an empty loop of Delay x 10000 turns before each step, about 10
+    // microseconds a unit on the machines it was made for; a pause of that length stands in for it.
+    const auto pause = std::chrono::microseconds(10 * std::max(Delay, 1));
+    gdi::HDC dc = wm::GetDC(nullptr);
+    if (!dc) return;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const gdi::TRect& r : Steps) {
+            std::this_thread::sleep_for(pause);
+            gdi::DrawFocusRect(dc, r);
+        }
+    wm::ReleaseDC(nullptr, dc);
 }

@@ -1,11 +1,14 @@
 // The window helpers on a screen of 800 x 600 with a work area of 800 x 560: centring, the nine places in a
 // rectangle, the reference rectangles, and the control tree.
 #include "controls/Lmdutils.h"
+#include "platform/gdi/Dc.h"
 #include "platform/vcl/Controls.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,42 @@ TEST_F(WindowHelperTest, TargetRectanglesOfTheScreen) {
     EXPECT_EQ(LMDDlgGetTargetRect(brScreenWorkArea), (TRect{0, 0, 800, 560}));
     EXPECT_EQ(LMDDlgGetTargetRect(brMainForm), (TRect{0, 0, 800, 600})) << "no main form";
     EXPECT_EQ(LMDDlgGetTargetRect(brActiveWindow), (TRect{0, 0, 800, 600})) << "no active form";
+}
+
+TEST(LMDExplodeSteps, CornersMoveByFloatingStepsCutTowardZero) {
+    using Steps = std::vector<TRect>;
+    EXPECT_EQ(LMDExplodeSteps({100, 50, 300, 150}, 0, 0, 4),
+              (Steps{{25, 12, 75, 37}, {50, 25, 150, 75}, {75, 37, 225, 112}, {100, 50, 300, 150}}));
+    EXPECT_EQ(LMDExplodeSteps({100, 50, 300, 150}, 301, 0, 4),
+              (Steps{{250, 12, 300, 37}, {200, 25, 300, 75}, {150, 37, 300, 112}, {100, 50, 300, 150}}));
+    // Right and bottom are measured from the left and top already cut to whole pixels; left of the screen the
+    // cut goes toward zero.
+    EXPECT_EQ(LMDExplodeSteps({-50, 10, 50, 30}, -101, 0, 4).front(), (TRect{-88, 2, -63, 7}));
+    EXPECT_TRUE(LMDExplodeSteps({0, 0, 10, 10}, 0, 0, 0).empty());
+}
+
+TEST(LMDExplodeSteps, TheSecondAnimationFliesHalfWayThenGrowsIntoTheWindow) {
+    using Steps = std::vector<TRect>;
+    EXPECT_EQ(LMDExplodeSteps2({100, 50, 300, 150}, 0, 0, 2, 20, 10, true),
+              (Steps{{25, 75, 45, 85}, {50, 150, 70, 160}, {75, 100, 185, 155}, {100, 50, 300, 150}}));
+    EXPECT_EQ(LMDExplodeSteps2({100, 50, 300, 150}, 0, 0, 2, 20, 10, false),
+              (Steps{{75, 100, 185, 155}, {100, 50, 300, 150}}));
+}
+
+TEST_F(WindowHelperTest, TheAnimationLeavesTheScreenAsItWas) {
+    wm::HWND w = Window({100, 100, 300, 200});
+    wm::ShowWindow(w, wm::SW_SHOW);
+    auto screen = [] {
+        gdi::HDC dc = wm::GetDC(nullptr);
+        std::vector<gdi::TColor> pixels;
+        for (int y = 0; y < 600; y += 7)
+            for (int x = 0; x < 800; x += 7) pixels.push_back(gdi::GetPixel(dc, x, y));
+        wm::ReleaseDC(nullptr, dc);
+        return pixels;
+    };
+    const auto before = screen();
+    LMDExplodeDraw(LMDExplodeSteps({100, 100, 300, 200}, 0, 0, 8), 1);
+    EXPECT_EQ(screen(), before);
 }
 
 TEST(LMDIsChild, TheControlItselfAndItsParentsAreAncestors) {
