@@ -2,14 +2,14 @@
 #include "controls/IntfLMDBackground.h"
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
 namespace {
 
 // The form a control stands on directly, or nullptr.
 vcl::TCustomForm* ParentForm(vcl::TControl* Control) {
-    (void)Control;
-    return nullptr;
+    return dynamic_cast<vcl::TCustomForm*>(Control->Parent());
 }
 
 ILMDBackground* ParentBackground(vcl::TControl* Control) {
@@ -21,7 +21,12 @@ ILMDBackground* ParentBackground(vcl::TControl* Control) {
 } // namespace
 
 ILMDBackground* LMDFormBackgroundProvider(vcl::TCustomForm* Form) {
-    (void)Form;
+    if (!Form) return nullptr;
+    for (int i = 0; i < Form->ComponentCount(); ++i) {
+        vcl::TComponent* component = Form->Components(i);
+        ILMDBackground* background = nullptr;
+        if (!dynamic_cast<vcl::TControl*>(component) && LMDSupports(component, background)) return background;
+    }
     return nullptr;
 }
 

@@ -2,7 +2,16 @@
 #include "controls/IntfLMDControlPosSize.h"
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/wm/Messages.h"
+
+void LMDSetCtlLocked(vcl::TCustomForm* Form, bool Value) {
+    if (!Form) return;
+    for (int i = 0; i < Form->ComponentCount(); ++i) {
+        ILMDControlPosSize* posSize = nullptr;
+        if (LMDSupports(Form->Components(i), posSize)) posSize->SetLocked(Value);
+    }
+}
 
 void LMDSetCtlLocked(vcl::TWinControl* Control, bool Value) {
     if (!Control) return;

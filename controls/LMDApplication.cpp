@@ -2,6 +2,7 @@
 // the stopwatch and the log file. Its timers are in LMDApplication_Timers.cpp.
 #include "controls/LMDApplication.h"
 
+#include "controls/LMDConst.h"
 #include "controls/LMDStrings.h"
 #include "controls/LMDXPStyles.h"
 #include "platform/gdi/Resources.h"
@@ -10,10 +11,14 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NamedLock.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 // ---- hosts ---------------------------------------------------------------------------------------------------------
 
@@ -22,11 +27,59 @@ void LogFileText::WriteLn(std::string_view Line) {
     text_ += "\r\n";
 }
 
-std::string LMDApplicationHost::Title() { return LMDExtractFileName(ExeName()); }
+std::string LMDApplicationHost::Title() {
+    return vcl::Application ? vcl::Application->Title() : LMDExtractFileName(ExeName());
+}
 
-std::string LMDApplicationHost::ExeName() { return rtl::ExecutablePath(); }
+std::string LMDApplicationHost::ExeName() {
+    return vcl::Application ? vcl::Application->ExeName() : rtl::ExecutablePath();
+}
 
-void LMDApplicationHost::ShowException(const std::exception& E) { std::fprintf(stderr, "%s\n", E.what()); }
+void LMDApplicationHost::ShowException(const std::exception& E) {
+    if (!vcl::Application) {
+        std::fprintf(stderr, "%s\n", E.what());
+    } else if (const auto* error = dynamic_cast<const rtl::Exception*>(&E)) {
+        vcl::Application->ShowException(*error);
+    } else {
+        vcl::Application->ShowException(rtl::Exception(E.what()));
+    }
+}
+
+void LMDApplicationHost::ProcessMessages() {
+    if (vcl::Application) vcl::Application->ProcessMessages();
+}
+
+void LMDApplicationHost::SendThemeChanged() {
+    if (vcl::Application) wm::SendMessage(vcl::Application->Handle(), wm::WM_THEMECHANGED, 0, 0);
+}
+
+namespace {
+
+// WM_THEMECHANGED to every windowed control inside Parent that has a window, each before its own children.
+void SendThemeChangedDown(vcl::TWinControl* Parent) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        auto* child = dynamic_cast<vcl::TWinControl*>(Parent->Controls(i));
+        if (!child) continue;
+        if (child->HandleAllocated()) wm::SendMessage(child->Handle(), wm::WM_THEMECHANGED, 0, 0);
+        SendThemeChangedDown(child);
+    }
+}
+
+} // namespace
+
+void LMDApplicationHost::BroadcastThemeChange(bool LMDOnly) {
+    if (!vcl::Screen) return;
+    // A copy: a form may go while it hears of the change.
+    std::vector<vcl::TCustomForm*> forms;
+    for (int i = 0; i < vcl::Screen->CustomFormCount(); ++i) forms.push_back(vcl::Screen->CustomForms(i));
+    for (vcl::TCustomForm* form : forms) {
+        if (!form->Visible()) continue;
+        vcl::TMessage message{CM_LMDTHEMECHANGED, 0, 0, 0};
+        form->Broadcast(message);
+        SendThemeChangedDown(form);
+        if (!LMDOnly && form->HandleAllocated()) wm::SendMessage(form->Handle(), wm::WM_THEMECHANGED, 0, 0);
+    }
+}
 
 namespace {
 

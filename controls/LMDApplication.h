@@ -12,9 +12,10 @@
 //
 // LMDApplication is made on first use and lives until the program ends (Reset frees it, and tests use it to start from
 // a fresh object; at the program's end it is left to the process, since the class information it needs to free
-// itself may already be gone). What it needs of the framework's application object and of the windows (the title, the exception
-// display, message processing, the theme broadcast to the forms) it asks an LMDApplicationHost; until the window
-// layer installs its own, a headless host answers.
+// itself may already be gone). What it needs of the framework's application object and of the windows (the title,
+// the exception display, message processing, the theme broadcast to the forms) it asks an LMDApplicationHost: by
+// default the framework's Application and Screen (or, where the program has made no application object, the program
+// file and standard error); a test may install another.
 #pragma once
 
 #include "controls/LMDIniCtrl.h"
@@ -33,6 +34,9 @@
 
 namespace rtl {
 class NamedLock;
+}
+namespace vcl {
+class TTimer;
 }
 
 VCL_ENUM(TLMDApplicationOption, aoAutoRealizePalette, aoMouseCtrlActive, aoLogAlwaysClear, aoLogException, aoLogHeader,
@@ -62,22 +66,23 @@ using TLMDExceptionEvent = vcl::TEvent<void(vcl::TObject* Sender, const std::exc
 using TLMDMaxLogSizeEvent = vcl::TEvent<void(vcl::TObject* Sender, const std::string& LogName, bool& Cancel)>;
 using TLMDOnHeaderWrite = vcl::TEvent<void(vcl::TObject* Sender, LogFileText& Target)>;
 
-// The framework's application object and the windows, as the library's application object sees them.
+// The framework's application object and the windows, as the library's application object sees them. Each answer
+// is the framework Application's (and Screen's); without an application object, the program file's.
 class LMDApplicationHost {
 public:
     virtual ~LMDApplicationHost() = default;
-    // The framework application's title; by default the program file's name without extension.
+    // The application's title; without one the program file's name without extension.
     virtual std::string Title();
     // The program file's full path.
     virtual std::string ExeName();
-    // The framework application's exception display; by default a line on standard error.
+    // The application's exception display; without one a line on standard error.
     virtual void ShowException(const std::exception& E);
-    virtual void ProcessMessages() {}
+    virtual void ProcessMessages();
     // WM_THEMECHANGED to the application's window.
-    virtual void SendThemeChanged() {}
+    virtual void SendThemeChanged();
     // For every visible form: CM_LMDTHEMECHANGED to its direct child controls, WM_THEMECHANGED to every windowed
     // descendant that has a window (each before its own children), and, unless LMDOnly, WM_THEMECHANGED to the form.
-    virtual void BroadcastThemeChange(bool /*LMDOnly*/) {}
+    virtual void BroadcastThemeChange(bool LMDOnly);
 };
 
 class TLMDApplication : public vcl::TComponent {
@@ -229,7 +234,7 @@ private:
     bool enabled_;
     bool global_;
     uint16_t ident_ = 0;
-    wm::HWND ownWindow_ = nullptr;
+    vcl::TObjectPtr<vcl::TTimer> ownTimer_; // the platform timer of a timer that is not global
 };
 
 // The global application object: made on first use.

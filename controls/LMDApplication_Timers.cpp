@@ -2,15 +2,15 @@
 #include "controls/LMDApplication.h"
 
 #include "platform/gdi/Bitmap.h"
-#include "platform/wm/Messages.h"
-#include "platform/wm/Procedures.h"
-#include "platform/wm/Queue.h"
-#include "platform/wm/Window.h"
+#include "platform/rtl/Resources.h"
+#include "platform/vcl/Consts.h"
+#include "platform/vcl/Timer.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr uint16_t kIdentBase = 0xFD00;
-constexpr wm::UINT_PTR kOwnTimer = 1;
 
 } // namespace
 
@@ -72,7 +72,7 @@ void TLMDTimer::UpdateTimer() {
     RemoveTimer();
     if (global_) {
         ident_ = LMDApplication->AddTimer(PoolInterval(), vcl::TNotifyEvent(this, &TLMDTimer::Timer));
-        if (ident_ == 0) throw gdi::EOutOfResources(lmd_msg::SOutOfTimers);
+        if (ident_ == 0) throw gdi::EOutOfResources(rtl::LoadStr(vcl::SNoTimers));
         if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetEnabled(enabled_);
     } else {
         StartOwnTimer();
@@ -88,34 +88,32 @@ void TLMDTimer::RemoveTimer() {
         }
         LMDApplication->RemoveTimer(ident_);
         ident_ = 0;
-    } else if (ownWindow_) {
-        wm::DeallocateHWnd(ownWindow_);
-        ownWindow_ = nullptr;
+    } else {
+        ownTimer_.reset();
     }
 }
 
 void TLMDTimer::StartOwnTimer() {
-    if (!ownWindow_) ownWindow_ = wm::AllocateHWnd([this](wm::TMessage& m) {
-        if (m.Msg == wm::WM_TIMER) Timer(this);
-        else m.Result = wm::DefWindowProc(ownWindow_, m.Msg, m.WParam, m.LParam);
-    });
-    wm::KillTimer(ownWindow_, kOwnTimer);
-    if (enabled_ && interval_ > 0 && !wm::SetTimer(ownWindow_, kOwnTimer, static_cast<wm::UINT>(interval_)))
-        throw gdi::EOutOfResources(lmd_msg::SOutOfTimers);
+    ownTimer_.reset(new vcl::TTimer(nullptr));
+    ownTimer_->SetEnabled(enabled_);
+    ownTimer_->SetInterval(static_cast<unsigned>(std::max(interval_, 0)));
+    ownTimer_->SetOnTimer(vcl::TNotifyEvent(this, &TLMDTimer::Timer));
 }
 
 void TLMDTimer::SetEnabled(bool Value) {
     if (Value == enabled_) return;
     enabled_ = Value;
-    if (!global_) StartOwnTimer();
-    else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetEnabled(Value);
+    if (!global_) {
+        if (ownTimer_) ownTimer_->SetEnabled(Value);
+    } else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetEnabled(Value);
 }
 
 void TLMDTimer::SetInterval(int Value) {
     if (Value == interval_) return;
     interval_ = Value;
-    if (!global_) StartOwnTimer();
-    else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetInterval(PoolInterval());
+    if (!global_) {
+        if (ownTimer_) ownTimer_->SetInterval(static_cast<unsigned>(std::max(Value, 0)));
+    } else if (TLMDTimerItem* item = LMDApplication->GetTimer(ident_)) item->SetInterval(PoolInterval());
 }
 
 void TLMDTimer::SetGlobal(bool Value) {

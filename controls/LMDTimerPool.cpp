@@ -5,6 +5,8 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Consts.h"
+#include "platform/vcl/Forms.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
@@ -113,7 +115,8 @@ TLMDTimerItem* TLMDTimerPool::GetTimer(uint16_t Ident) const {
 }
 
 int TLMDTimerPool::AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler) {
-    if (IndexOf(Ident) >= 0) throw rtl::Exception(rtl::Format(rtl::msg::SListIndexError, static_cast<int>(Ident)));
+    if (IndexOf(Ident) >= 0)
+        throw rtl::Exception(rtl::Format(rtl::LoadStr(vcl::SListIndexError), static_cast<int>(Ident)));
     if (Interval < minInterval_ || Interval % minInterval_ != 0)
         throw rtl::Exception(rtl::LoadStr(kSIntervalNotCompatible));
     auto* item = new TLMDTimerItem(this, &items_, Ident);
@@ -179,7 +182,7 @@ void TLMDTimerPool::UpdateMainTimer(bool Active) {
     if (Active && GetActiveTimers() > 0) {
         // Without a window there is no timer either: a null window would make a timer of the loop's own.
         if (!handle_ || !wm::SetTimer(handle_, kMainTimer, static_cast<wm::UINT>(minInterval_)))
-            throw gdi::EOutOfResources(lmd_msg::SOutOfTimers);
+            throw gdi::EOutOfResources(rtl::LoadStr(vcl::SNoTimers));
         pulse_ = 1;
         active_ = true;
     }
@@ -197,7 +200,13 @@ void TLMDTimerPool::WndProc(wm::TMessage& Message) {
         explicit Busy(bool& f) : flag(f) { flag = true; }
         ~Busy() { flag = false; }
     } busy(busy_);
-    HandleTimers();
+    try {
+        HandleTimers();
+    } catch (...) {
+        // A handler's error is the application's to show; the pool goes on.
+        if (!vcl::Application) throw;
+        vcl::Application->HandleException(this);
+    }
 }
 
 void TLMDTimerPool::FreeWindow() {

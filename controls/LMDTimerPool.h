@@ -103,8 +103,8 @@ public:
     // Stops the platform timer and, when Active and an item is enabled, starts it again (making the hidden window on
     // first need): the next tick is the first of a new count.
     void UpdateMainTimer(bool Active);
-    // The hidden window's procedure: WM_TIMER runs the handlers (unless they are running already), everything else
-    // goes to DefWindowProc.
+    // The hidden window's procedure: WM_TIMER runs the handlers (unless they are running already; an error of one
+    // goes to the application's exception display), everything else goes to DefWindowProc.
     void WndProc(wm::TMessage& Message);
 
     // The platform timer is running.
@@ -133,5 +133,4 @@ private:
 
 namespace lmd_msg {
 inline constexpr const char* SInvalidOwnerOrList = "%s: Invalid Owner or List";
-inline constexpr const char* SOutOfTimers = "Not enough timers available";
 } // namespace lmd_msg

@@ -3,11 +3,17 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Window.h"
 
-TLMDWndProcComponent::TLMDWndProcComponent(vcl::TComponent* AOwner) : TLMDCustomComponent(AOwner) {}
+TLMDWndProcComponent::TLMDWndProcComponent(vcl::TComponent* AOwner) : TLMDCustomComponent(AOwner) {
+    if (auto* form = dynamic_cast<vcl::TCustomForm*>(AOwner)) {
+        if (form->FormStyle() == vcl::fsMDIChild) mdiKind_ = 1;
+        else if (form->FormStyle() == vcl::fsMDIForm) mdiKind_ = 2;
+    }
+}
 
 TLMDWndProcComponent::~TLMDWndProcComponent() {
     RestoreWndProc();
@@ -50,7 +56,11 @@ wm::HWND TLMDWndProcComponent::GetOwnerHandle() {
     auto* owner = dynamic_cast<vcl::TWinControl*>(Owner());
     if (!owner) return nullptr;
     try {
-        return owner->Handle();
+        // An MDI frame's client window is made with the frame's.
+        const wm::HWND window = owner->Handle();
+        auto* form = dynamic_cast<vcl::TCustomForm*>(owner);
+        if (mdiKind_ == 2 && !mdiClient_ && form) return form->ClientHandle();
+        return window;
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -81,6 +91,10 @@ bool TLMDWndProcComponent::NewWndProc() {
     if (!window) return false;
     try {
         destroying_ = false;
+        if (handleApp_ && vcl::Application) {
+            vcl::Application->HookMainWindow(vcl::TWindowHook(this, &TLMDWndProcComponent::AppWndProc));
+            appHooked_ = true;
+        }
         instance_ = wm::MakeObjectInstance([this](wm::TMessage& m) { WndProc(m); });
         hooked_ = window;
         savedProc_ = wm::WNDPROC(wm::SetWindowLongPtr(window, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(instance_)));
@@ -98,6 +112,8 @@ bool TLMDWndProcComponent::RestoreWndProc() {
     hooked_ = nullptr;
     if (instance_) wm::FreeObjectInstance(instance_);
     instance_ = nullptr;
+    if (appHooked_ && vcl::Application)
+        vcl::Application->UnhookMainWindow(vcl::TWindowHook(this, &TLMDWndProcComponent::AppWndProc));
     appHooked_ = false;
     silent_ = false;
     destroying_ = false;

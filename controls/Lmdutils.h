@@ -34,7 +34,9 @@ class TCustomIniFile;
 class TStrings;
 } // namespace rtl
 namespace vcl {
+class TComponent;
 class TControl;
+class TCustomForm;
 class TWinControl;
 } // namespace vcl
 class TLMD3DCaption;
@@ -73,6 +75,17 @@ void LMDGetDivider(rtl::TStrings& List, int N);
 
 // The ancestor is the control itself or one of its parents.
 bool LMDIsChild(vcl::TControl* Control, vcl::TControl* Ancestor);
+// Brings the other running instance of the program forward, when the application object saw one at its start: its
+// application window is looked for by title among the top-level windows of class "TApplication". (The window layer
+// knows only this process's windows, so another process's instance is not found and nothing happens.)
+void LMDActivatePrevInstance();
+// Returns after the time, handling messages meanwhile (at once when the application is ending).
+void LMDWait(unsigned MilliSeconds);
+// The child form (its Position made poDefault) centred on the parent form, kept on the screen's right and bottom
+// and never above or left of it; shown modally when ShowModal is set. The modal result, or 0.
+int LMDCenterChild(vcl::TCustomForm* Parent, vcl::TCustomForm* Child, bool ShowModal);
+// The form centred on the screen.
+void LMDCenterForm(vcl::TCustomForm* Form);
 // The child window centred on the parent window, moved back onto the screen where it would pass its right or bottom
 // edge, and down to the screen's top when it would be above it. The flag does nothing.
 void LMDCenterChildWindow(wm::HWND Parent, wm::HWND Child, bool Flag);
@@ -83,6 +96,26 @@ void LMDCenterWindow(wm::HWND Window, bool UpperThird);
 void LMDPositionWindow(wm::HWND Window, const gdi::TRect& R, TLMDDlgPosition Position, bool Flag);
 // The rectangle a dialog is placed in: the work area, the main form's or the active form's bounds, or the screen.
 gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation);
+// Makes a form of the class owned by Owner, shows it modally, frees it and returns its modal result. A class that
+// is no form raises rtl::EInvalidOperation "Invalid class typecast" (and makes nothing).
+int LMDShowModal(vcl::TClass FormClass, vcl::TComponent* Owner);
+template <class T> int LMDShowModal(vcl::TComponent* Owner) {
+    return LMDShowModal(vcl::ClassOf<T>(), Owner);
+}
+// Trims the form's (or the application window's) system menu to the entries kept (LMDCheckSystemMenu); a missing
+// form is ignored.
+void LMDCheckFormSysMenu(vcl::TCustomForm* Form, TLMDSysMenuEntries Entries);
+void LMDCheckApplicationSysMenu(TLMDSysMenuEntries Entries);
+// The explode animation from the point (X, Y; the mouse pointer when X < 0) to the form's window rectangle: Steps
+// steps (40 when 3 or fewer), each after a pause of Delay units (at least 1). LMDExplodeForm: from the pointer, 40
+// steps, the application object's EffectDelay. Nothing happens without a form.
+void LMDExplodeFormExt(vcl::TCustomForm* Form, int X, int Y, int Steps, int Delay);
+void LMDExplodeForm(vcl::TCustomForm* Form);
+// The fly-and-grow animation, with the same rules; LMDExplodeForm2: from the pointer, 40 steps, a start size of
+// 20 x 10, the EffectDelay and the flight.
+void LMDExplodeFormExt2(vcl::TCustomForm* Form, int X, int Y, int Steps, int StartWidth, int StartHeight, int Delay,
+                        bool ShowFlight);
+void LMDExplodeForm2(vcl::TCustomForm* Form);
 
 // The rectangles of one pass of the explode animations, in screen coordinates. LMDExplodeFormExt: N steps from the
 // point (X, Y) to the window rectangle W, each corner moved by a floating step and cut to whole pixels.

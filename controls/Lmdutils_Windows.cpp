@@ -1,8 +1,15 @@
-// The window helpers of the library's routines (see Lmdutils.h): placing windows and forms.
+// The window helpers of the library's routines (see Lmdutils.h): placing windows and forms, modal forms, system
+// menus, the previous instance, waiting, and the explode animations.
 #include "controls/Lmdutils.h"
 
+#include "controls/LMDApplication.h"
 #include "platform/gdi/Types.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/SystemMenu.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
@@ -28,6 +35,33 @@ gdi::TRect WindowRect(wm::HWND Window) {
 
 void MoveWindowTo(wm::HWND Window, int X, int Y) {
     wm::SetWindowPos(Window, nullptr, X, Y, 0, 0, wm::SWP_NOACTIVATE | wm::SWP_NOSIZE | wm::SWP_NOZORDER);
+}
+
+// A system menu of the window layer, as LMDCheckSystemMenu trims it.
+class WindowSystemMenu : public ILMDSystemMenu {
+public:
+    explicit WindowSystemMenu(wm::HMENU menu) : menu_(menu) {}
+    void DeleteMenu(int Position) override {
+        wm::DeleteMenu(menu_, static_cast<wm::UINT>(Position), wm::MF_BYPOSITION);
+    }
+
+private:
+    wm::HMENU menu_;
+};
+
+void CheckSystemMenu(wm::HWND Window, TLMDSysMenuEntries Entries, bool AppMenu) {
+    wm::HMENU menu = wm::GetSystemMenu(Window, false);
+    if (!menu) return;
+    WindowSystemMenu systemMenu(menu);
+    LMDCheckSystemMenu(Entries, &systemMenu, AppMenu);
+}
+
+// The start point of the animations: the pointer when X is negative.
+gdi::TPoint StartPoint(int X, int Y) {
+    if (X >= 0) return {X, Y};
+    gdi::TPoint p;
+    wm::GetCursorPos(&p);
+    return p;
 }
 
 } // namespace
@@ -75,12 +109,128 @@ void LMDPositionWindow(wm::HWND Window, const gdi::TRect& R, TLMDDlgPosition Pos
 }
 
 gdi::TRect LMDDlgGetTargetRect(TLMDDlgPosRel Relation) {
-    if (Relation == brScreenWorkArea) {
-        gdi::TRect work;
-        if (wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &work, 0)) return work;
+    gdi::TRect r;
+    switch (Relation) {
+    case brScreenWorkArea:
+        if (wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &r, 0)) return r;
+        break;
+    case brMainForm:
+        if (vcl::Application && vcl::Application->MainForm()) return vcl::Application->MainForm()->BoundsRect();
+        break;
+    case brActiveWindow:
+        if (vcl::Screen && vcl::Screen->ActiveForm()) return vcl::Screen->ActiveForm()->BoundsRect();
+        break;
+    default:
+        break;
     }
     const gdi::TSize screen = ScreenSize();
     return {0, 0, screen.cx, screen.cy};
+}
+
+void LMDActivatePrevInstance() {
+    if (!LMDApplication->IsPrevRunning() || !vcl::Application) return;
+    const wm::HWND own = vcl::Application->Handle();
+    // This program's window must not be the one found: its title goes while the other is looked for.
+    const std::string title = wm::GetWindowText(own);
+    wm::SetWindowText(own, "");
+    const wm::HWND other = wm::FindWindow("TApplication", title.c_str());
+    if (!other) return;
+    if (wm::IsIconic(other)) wm::ShowWindow(other, wm::SW_RESTORE);
+    else wm::SetForegroundWindow(other);
+}
+
+void LMDWait(unsigned MilliSeconds) {
+    if (MilliSeconds == 0) return;
+    const wm::DWORD start = wm::GetTickCount();
+    // A timer of the loop's own wakes the wait at the end, so the loop sleeps until then or a message comes.
+    const wm::UINT_PTR wake = wm::SetTimer(nullptr, 0, MilliSeconds);
+    while (wm::GetTickCount() - start < MilliSeconds) {
+        if (vcl::Application) {
+            vcl::Application->ProcessMessages();
+            if (vcl::Application->Terminated()) break;
+        } else {
+            wm::MSG msg;
+            while (wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_REMOVE)) {
+                wm::TranslateMessage(&msg);
+                wm::DispatchMessage(&msg);
+            }
+        }
+        if (wm::GetTickCount() - start >= MilliSeconds) break;
+        wm::WaitMessage();
+    }
+    wm::KillTimer(nullptr, wake);
+}
+
+int LMDCenterChild(vcl::TCustomForm* Parent, vcl::TCustomForm* Child, bool ShowModal) {
+    if (!Parent || !Child) return 0;
+    Child->SetPosition(vcl::poDefault);
+    const gdi::TSize screen = ScreenSize();
+    const int w = Child->Width(), h = Child->Height();
+    int x = Parent->Left() + (Parent->Width() - w) / 2;
+    int y = Parent->Top() + (Parent->Height() - h) / 2;
+    if (x + w > screen.cx) x = screen.cx - w;
+    if (y + h > screen.cy) y = screen.cy - h;
+    Child->SetBounds(std::max(x, 0), std::max(y, 0), w, h);
+    return ShowModal ? Child->ShowModal() : 0;
+}
+
+void LMDCenterForm(vcl::TCustomForm* Form) {
+    if (!Form) return;
+    const gdi::TSize screen = ScreenSize();
+    Form->SetBounds((screen.cx - Form->Width()) / 2, (screen.cy - Form->Height()) / 2, Form->Width(), Form->Height());
+}
+
+int LMDShowModal(vcl::TClass FormClass, vcl::TComponent* Owner) {
+    if (!FormClass || !FormClass->InheritsFrom(vcl::ClassOf<vcl::TCustomForm>()))
+        throw rtl::EInvalidOperation("Invalid class typecast");
+    vcl::TComponent* made = FormClass->CreateComponent(Owner);
+    try {
+        made->AfterConstruction();
+    } catch (...) {
+        vcl::Free(made);
+        throw;
+    }
+    auto* form = static_cast<vcl::TCustomForm*>(made);
+    int result = 0;
+    try {
+        result = form->ShowModal();
+    } catch (...) {
+        vcl::Free(form);
+        throw;
+    }
+    vcl::Free(form);
+    return result;
+}
+
+void LMDCheckFormSysMenu(vcl::TCustomForm* Form, TLMDSysMenuEntries Entries) {
+    if (Form) CheckSystemMenu(Form->Handle(), Entries, false);
+}
+
+void LMDCheckApplicationSysMenu(TLMDSysMenuEntries Entries) {
+    if (vcl::Application) CheckSystemMenu(vcl::Application->Handle(), Entries, true);
+}
+
+void LMDExplodeFormExt(vcl::TCustomForm* Form, int X, int Y, int Steps, int Delay) {
+    if (!Form) return;
+    const gdi::TPoint start = StartPoint(X, Y);
+    LMDExplodeDraw(LMDExplodeSteps(WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps), Delay);
+}
+
+void LMDExplodeForm(vcl::TCustomForm* Form) {
+    LMDExplodeFormExt(Form, -1, -1, 40, LMDApplication->EffectDelay);
+}
+
+void LMDExplodeFormExt2(vcl::TCustomForm* Form, int X, int Y, int Steps, int StartWidth, int StartHeight, int Delay,
+                        bool ShowFlight) {
+    if (!Form) return;
+    const gdi::TPoint start = StartPoint(X, Y);
+    LMDExplodeDraw(LMDExplodeSteps2(WindowRect(Form->Handle()), start.X, start.Y, Steps <= 3 ? 40 : Steps,
+                                    StartWidth, StartHeight, ShowFlight),
+                   Delay);
+}
+
+void LMDExplodeForm2(vcl::TCustomForm* Form) {
+    LMDExplodeFormExt2(Form, -1, -1, 40, 20, 10, LMDApplication->EffectDelay, true);
 }
 
 std::vector<gdi::TRect> LMDExplodeSteps(const gdi::TRect& W, int X, int Y, int N) {

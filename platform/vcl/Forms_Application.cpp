@@ -12,6 +12,7 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/SystemMenu.h"
 #include "platform/wm/Window.h"
 
 #include <algorithm>
@@ -225,7 +226,14 @@ TApplication::~TApplication() {
 }
 
 HWND TApplication::Handle() {
-    if (!handle_) handle_ = wm::AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+    if (!handle_) {
+        handle_ = wm::AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+        // The application window's system menu offers what the program's button on the task bar does: restore,
+        // minimise and close.
+        const wm::HMENU menu = wm::GetSystemMenu(handle_, false);
+        for (wm::WPARAM command : {wm::SC_MAXIMIZE, wm::SC_SIZE, wm::SC_MOVE})
+            wm::DeleteMenu(menu, static_cast<wm::UINT>(command), wm::MF_BYCOMMAND);
+    }
     return handle_;
 }
 

@@ -7,6 +7,8 @@
 #include "controls/LMDObject.h"
 #include "controls/LMDSysInfo.h"
 #include "platform/rtl/AppPaths.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/testing/HeadlessApp.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdint>
@@ -125,6 +127,22 @@ struct Notices {
         o.OnChange = [this](vcl::TObject*) { ++count; };
     }
     int count = 0;
+};
+
+// The headless window layer with the framework's application object (which makes the screen) titled "Lotto", for
+// tests of what the library does with windows and forms. Declare it before what the test makes on it.
+class FrameworkApp {
+public:
+    explicit FrameworkApp(backend::NullBackend::Options options = {})
+        : wm(options), application(new vcl::TApplication(nullptr)) {
+        application->SetTitle("Lotto");
+    }
+    ~FrameworkApp() { vcl::Free(application); }
+    FrameworkApp(const FrameworkApp&) = delete;
+    FrameworkApp& operator=(const FrameworkApp&) = delete;
+
+    wm::testing::HeadlessApp wm;
+    vcl::TApplication* application;
 };
 
 } // namespace controls_test

@@ -1,5 +1,6 @@
 // Interfaces by class and by identifier, and the background helpers: which background a control stands on, where
 // its points lie in it, and who hears that it changed.
+#include "ControlsTestSupport.h"
 #include "controls/IntfLMDBackground.h"
 #include "controls/IntfLMDControlPosSize.h"
 #include "controls/IntfLMDFaceController.h"
@@ -179,6 +180,62 @@ TEST_F(BackgroundTest, AnUpdateReachesEveryChildButTheSender) {
     LMDBackUpdate(&plain, &plain);
     LMDBackUpdate(nullptr, nullptr);
     EXPECT_TRUE(Updates().empty());
+}
+
+// A component that gives its form a background (no control itself).
+class TFormBackground : public vcl::TComponent, public ILMDBackground {
+    VCL_CLASS(TFormBackground, vcl::TComponent)
+public:
+    using vcl::TComponent::TComponent;
+    vcl::TBitmap picture{64, 64};
+    bool usable = true;
+
+    vcl::TBitmap* BackBitmap() override { return &picture; }
+    bool BackBitmapCheck() override { return usable; }
+    bool BackDrawArea(vcl::TCanvas*, const gdi::TRect&, const TPoint&, uint16_t) override { return false; }
+    bool isTransparentSet() override { return false; }
+    TPoint BackMapPoint(const TPoint& p) override { return {p.X + 1000, p.Y + 1000}; }
+    gdi::HPALETTE BackBitmapPalette() override { return nullptr; }
+    void BackUpdate() override {}
+    vcl::TControl* BackControl(int) override { return nullptr; }
+    int BackControlCount() override { return 0; }
+};
+
+struct FormBackgroundTest : ::testing::Test {
+    FormBackgroundTest() {
+        Updates().clear();
+        framework.application->CreateForm(form);
+    }
+    controls_test::FrameworkApp framework;
+    vcl::TForm* form = nullptr;
+};
+
+TEST_F(FormBackgroundTest, WithoutAProviderAControlOnAFormHasNoBackground) {
+    // A control of the form that offers a background is no provider: providers are not controls.
+    auto* panel = Make<TBackPanel>(form, "panel");
+    panel->picture = std::make_unique<vcl::TBitmap>(8, 8);
+    auto* label = Make<TBackLabel>(form, "label", 30, 12);
+    EXPECT_EQ(LMDFormBackgroundProvider(form), nullptr);
+    EXPECT_EQ(LMDBackBitmap(label), nullptr);
+    EXPECT_FALSE(LMDBackBitmapCheck(label));
+    EXPECT_EQ(LMDBackMapPoint(label, {1, 2}), (TPoint{1, 2}));
+}
+
+TEST_F(FormBackgroundTest, TheFormsFirstProviderComponentGivesTheBackground) {
+    auto* label = Make<TBackLabel>(form, "label", 30, 12);
+    auto* first = new TFormBackground(form);
+    auto* second = new TFormBackground(form);
+    EXPECT_EQ(LMDFormBackgroundProvider(form), static_cast<ILMDBackground*>(first));
+    EXPECT_EQ(LMDBackBitmap(label), &first->picture);
+    EXPECT_NE(LMDBackBitmap(label), &second->picture);
+    EXPECT_EQ(LMDBackMapPoint(label, {1, 2}), (TPoint{31, 14})) << "moved by the control's place, not the provider";
+    EXPECT_TRUE(LMDBackBitmapCheck(label));
+    label->transparent = false;
+    EXPECT_TRUE(LMDBackBitmapCheck(label)) << "on a form the provider alone decides";
+    first->usable = false;
+    EXPECT_FALSE(LMDBackBitmapCheck(label));
+    auto* foreign = Make<vcl::TGraphicControl>(form, "foreign");
+    EXPECT_FALSE(LMDBackBitmapCheck(foreign)) << "the control must offer the interface itself";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The sizing zones of a rectangle, and locking the movable controls of a parent.
+#include "ControlsTestSupport.h"
 #include "controls/IntfLMDControlPosSize.h"
 #include "platform/vcl/Controls.h"
 #include "platform/wm/Messages.h"
@@ -66,6 +67,21 @@ TEST(LMDSetCtlLocked, ReachesTheDirectChildrenOfAControl) {
     EXPECT_FALSE(grandchild->locked);
     LMDSetCtlLocked(static_cast<vcl::TWinControl*>(nullptr), false);
     EXPECT_TRUE(child->locked);
+}
+
+TEST(LMDSetCtlLocked, ReachesEveryControlTheFormOwns) {
+    controls_test::FrameworkApp framework;
+    vcl::TForm* form = nullptr;
+    framework.application->CreateForm(form);
+    auto* panel = new TMovable(form);
+    panel->SetParent(form);
+    auto* inside = new TMovable(form);
+    inside->SetParent(panel);
+    LMDSetCtlLocked(form, true);
+    EXPECT_TRUE(panel->locked);
+    EXPECT_TRUE(inside->locked);
+    LMDSetCtlLocked(static_cast<vcl::TCustomForm*>(nullptr), false);
+    EXPECT_TRUE(inside->locked);
 }
 
 } // namespace

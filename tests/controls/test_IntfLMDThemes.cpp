@@ -1,4 +1,5 @@
 // Switching the themed look of the controls of a parent at once.
+#include "ControlsTestSupport.h"
 #include "controls/IntfLMDThemes.h"
 #include "platform/vcl/Controls.h"
 
@@ -31,6 +32,23 @@ TEST(LMDSetCtlXP, ReachesTheDirectChildrenOfAControl) {
     EXPECT_TRUE(grandchild->ctlXP) << "only direct children";
     LMDSetCtlXP(static_cast<vcl::TWinControl*>(nullptr), true);
     EXPECT_FALSE(child->ctlXP);
+}
+
+TEST(LMDSetCtlXP, ReachesEveryControlTheFormOwnsInsidePanelsToo) {
+    controls_test::FrameworkApp framework;
+    vcl::TForm* form = nullptr;
+    framework.application->CreateForm(form);
+    auto* panel = new TThemed(form);
+    panel->SetParent(form);
+    auto* inside = new TThemed(form);
+    inside->SetParent(panel);
+    auto* plain = new vcl::TWinControl(form);
+    plain->SetParent(form);
+    LMDSetCtlXP(form, false);
+    EXPECT_FALSE(panel->ctlXP);
+    EXPECT_FALSE(inside->ctlXP);
+    LMDSetCtlXP(static_cast<vcl::TCustomForm*>(nullptr), true);
+    EXPECT_FALSE(inside->ctlXP);
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // exception logging and the default registry path.
 #include "ControlsTestSupport.h"
 #include "controls/LMDApplication.h"
+#include "controls/LMDConst.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NamedLock.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Wm.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,77 @@ TEST(TLMDApplication, NoticesAnotherRunningInstance) {
 TEST(TLMDApplication, QuitWindowsDoesNothing) {
     TempAppDir app;
     for (TLMDExitCode code : {ecQuit, ecReboot, ecRestart}) EXPECT_FALSE(LMDApplication->QuitWindows(code));
+}
+
+// A windowed control that notes the theme messages it gets as "<message> <name>".
+class TThemeListener : public vcl::TCustomControl {
+    VCL_CLASS(TThemeListener, vcl::TCustomControl)
+public:
+    TThemeListener(vcl::TWinControl* parent, const std::string& name, std::vector<std::string>& log)
+        : vcl::TCustomControl(parent), log_(log) {
+        SetName(name);
+        SetParent(parent);
+    }
+
+protected:
+    void WndProc(vcl::TMessage& Message) override {
+        if (Message.Msg == CM_LMDTHEMECHANGED) log_.push_back("cm " + Name());
+        if (Message.Msg == wm::WM_THEMECHANGED) log_.push_back("wm " + Name());
+        vcl::TCustomControl::WndProc(Message);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// A form that notes WM_THEMECHANGED too.
+class TThemeForm : public vcl::TForm {
+    VCL_CLASS(TThemeForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+    std::vector<std::string>* log = nullptr;
+
+protected:
+    void WndProc(vcl::TMessage& Message) override {
+        if (Message.Msg == wm::WM_THEMECHANGED && log) log->push_back("wm " + Name());
+        vcl::TForm::WndProc(Message);
+    }
+};
+
+TEST(TLMDApplication, ThemeChangesReachTheVisibleFormsAndTheirControls) {
+    controls_test::FrameworkApp framework;
+    TempAppDir app;
+    std::vector<std::string> log;
+    auto* form = vcl::New<TThemeForm>(framework.application);
+    form->SetName("form");
+    form->log = &log;
+    auto* panel = new TThemeListener(form, "panel", log);
+    new TThemeListener(panel, "inner", log);
+    new TThemeListener(form, "second", log);
+    auto* hidden = vcl::New<TThemeForm>(framework.application);
+    hidden->SetName("hidden");
+    hidden->log = &log;
+    new TThemeListener(hidden, "unseen", log);
+    form->Show();
+    framework.wm.pump();
+
+    LMDApplication->DoThemeChange();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"cm panel", "cm second", "wm panel", "wm inner", "wm second", "wm form"}));
+    log.clear();
+    LMDApplication->SetXPThemeSupport(false);
+    LMDApplication->SetXPLMDOnly(true); // the library's controls only: the form itself is not told
+    EXPECT_EQ(log, (std::vector<std::string>{"cm panel", "cm second", "wm panel", "wm inner", "wm second"}));
+}
+
+TEST(TLMDApplication, TheFrameworksApplicationAnswersForTheProgram) {
+    controls_test::FrameworkApp framework;
+    TempAppDir app;
+    EXPECT_EQ(LMDApplication->GetDefaultRegPath(), "Software\\Lotto\\") << "the application's title";
+    framework.wm.backend().ExpectMessageBox(wm::IDOK, "Boom");
+    LMDApplication->HandleException(nullptr, rtl::Exception("Boom"));
+    ASSERT_EQ(framework.wm.backend().Shown().size(), 1u);
+    EXPECT_EQ(framework.wm.backend().Shown()[0].Caption, "Lotto");
 }
 
 struct LogFixture : ::testing::Test {

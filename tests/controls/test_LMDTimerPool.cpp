@@ -184,9 +184,24 @@ TEST_F(TimerPoolTest, AnExceptionFromAHandlerLeavesThePoolWorking) {
     LMDApplication->AddTimer(50, [&](vcl::TObject*) {
         if (++calls == 1) throw rtl::Exception("handler failed");
     });
+    // Without the framework's application object the error goes on to the loop.
     EXPECT_THROW(idle(50), rtl::Exception);
     idle(50);
     EXPECT_EQ(calls, 2) << "not left busy";
+}
+
+TEST(TimerPool, AnExceptionFromAHandlerIsShownByTheApplication) {
+    controls_test::FrameworkApp framework;
+    TempAppDir app;
+    int calls = 0;
+    LMDApplication->AddTimer(50, [&](vcl::TObject*) {
+        if (++calls == 1) throw rtl::Exception("Handler failed");
+    });
+    framework.wm.backend().ExpectMessageBox(wm::IDOK, "Handler failed");
+    framework.wm.advance(100);
+    EXPECT_EQ(calls, 2) << "the pool goes on";
+    ASSERT_EQ(framework.wm.backend().Shown().size(), 1u);
+    EXPECT_EQ(framework.wm.backend().Shown()[0].Caption, "Lotto");
 }
 
 TEST_F(TimerPoolTest, TheLastItemGoingStopsThePlatformTimerAndANewOneRestartsTheCount) {

@@ -198,3 +198,105 @@ TEST(TLMDXPThemeManager, HasNoOwnerAndNeverHooks) {
 }
 
 } // namespace
+
+namespace {
+
+using controls_test::FrameworkApp;
+
+struct FormHookTest : ::testing::Test {
+    static wm::WNDPROC ProcOf(wm::HWND h) { return wm::WNDPROC(wm::GetWindowLongPtr(h, wm::GWL_WNDPROC)); }
+    THook* Hook(vcl::TComponent* owner) {
+        auto* hook = new THook(owner);
+        hook->Loaded();
+        return hook;
+    }
+    // The main form, made an MDI frame with its window (and so its client window).
+    vcl::TForm* MdiFrame() {
+        vcl::TForm* frame = nullptr;
+        framework.application->CreateForm(frame);
+        frame->SetFormStyle(vcl::fsMDIForm);
+        frame->HandleNeeded();
+        return frame;
+    }
+    FrameworkApp framework;
+};
+
+TEST_F(FormHookTest, SubclassesItsFormAndRestoresItOnDisableAndDestroy) {
+    vcl::TForm* form = nullptr;
+    framework.application->CreateForm(form);
+    const wm::HWND window = form->Handle();
+    const wm::WNDPROC original = ProcOf(window);
+    THook* hook = Hook(form);
+    EXPECT_EQ(hook->GetOwnerForm(), form);
+    EXPECT_EQ(hook->GetOwnerHandle(), window);
+    EXPECT_NE(ProcOf(window), original);
+    wm::SendMessage(window, wm::WM_SETTEXT, 0, reinterpret_cast<wm::LPARAM>("Draws"));
+    EXPECT_EQ(hook->seen, (std::vector<UINT>{wm::WM_SETTEXT})) << "the form's messages pass the hook";
+    EXPECT_EQ(form->Caption(), "Draws") << "and reach the form";
+    hook->SetEnabled(false);
+    EXPECT_EQ(ProcOf(window), original);
+    hook->SetEnabled(true);
+    EXPECT_NE(ProcOf(window), original);
+    vcl::Free(hook);
+    EXPECT_EQ(ProcOf(window), original);
+}
+
+TEST_F(FormHookTest, OnAnMdiFrameTheHookSitsOnTheClientWindow) {
+    vcl::TForm* frame = MdiFrame();
+    const wm::HWND client = frame->ClientHandle();
+    ASSERT_NE(client, nullptr);
+    const wm::WNDPROC frameProc = ProcOf(frame->Handle());
+    const wm::WNDPROC clientProc = ProcOf(client);
+    THook* hook = Hook(frame);
+    EXPECT_EQ(hook->GetOwnerHandle(), client);
+    EXPECT_EQ(ProcOf(frame->Handle()), frameProc);
+    EXPECT_NE(ProcOf(client), clientProc);
+    vcl::Free(hook);
+    EXPECT_EQ(ProcOf(client), clientProc);
+}
+
+TEST_F(FormHookTest, AnMdiChildsHookComesOffWhenItsWindowIsDestroyed) {
+    vcl::TForm* frame = MdiFrame();
+    auto* child = vcl::New<vcl::TForm>(frame);
+    child->SetFormStyle(vcl::fsMDIChild);
+    const wm::HWND window = child->Handle();
+    THook* hook = Hook(child);
+    ASSERT_TRUE(hook->Hooked());
+    child->DestroyHandle();
+    EXPECT_FALSE(hook->Hooked()) << "taken off at WM_DESTROY";
+    ASSERT_FALSE(hook->seen.empty());
+    EXPECT_EQ(hook->seen.back(), wm::WM_DESTROY) << "and nothing after it reaches the hook";
+    EXPECT_FALSE(wm::IsWindow(window));
+}
+
+// A hook of the application's window as well, which notes what it sees there and lets it through.
+class TAppHook : public THook {
+    VCL_CLASS(TAppHook, THook)
+public:
+    using THook::THook;
+    std::vector<UINT> app;
+
+protected:
+    bool AppWndProc(wm::TMessage& Message) override {
+        app.push_back(Message.Msg);
+        return false;
+    }
+};
+
+TEST_F(FormHookTest, TheApplicationWindowIsHookedWhenADescriptionAsksForIt) {
+    vcl::TForm* form = nullptr;
+    framework.application->CreateForm(form);
+    auto* hook = new TAppHook(form);
+    hook->SetDesigning(true);
+    hook->SetHandleApp(true); // as a description sets it
+    hook->SetDesigning(false);
+    hook->Loaded();
+    const wm::HWND appWindow = framework.application->Handle();
+    wm::SendMessage(appWindow, WM_PROBE, 0, 0);
+    EXPECT_EQ(hook->app, (std::vector<UINT>{WM_PROBE}));
+    hook->SetEnabled(false);
+    wm::SendMessage(appWindow, WM_PROBE, 0, 0);
+    EXPECT_EQ(hook->app.size(), 1u) << "unhooked with the form's window";
+}
+
+} // namespace

@@ -1,7 +1,12 @@
 // The window helpers on a screen of 800 x 600 with a work area of 800 x 560: centring, the nine places in a
 // rectangle, the reference rectangles, and the control tree.
+#include "ControlsTestSupport.h"
 #include "controls/Lmdutils.h"
 #include "platform/gdi/Dc.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/NamedLock.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Controls.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/HeadlessApp.h"
@@ -19,6 +24,24 @@ backend::NullBackend::Options SmallScreen() {
     options.Screen = {0, 0, 800, 600};
     options.WorkArea = {0, 0, 800, 560};
     return options;
+}
+
+// A child of W x H centred on a parent, and where it ends up.
+struct CenteringCase {
+    const char* name;
+    TRect parent;
+    int w, h;
+    TRect expected;
+};
+
+// Every fifth pixel of the 800 x 600 screen, as a screen DC shows it.
+std::vector<gdi::TColor> ScreenPixels() {
+    gdi::HDC dc = wm::GetDC(nullptr);
+    std::vector<gdi::TColor> pixels;
+    for (int y = 0; y < 600; y += 5)
+        for (int x = 0; x < 800; x += 5) pixels.push_back(gdi::GetPixel(dc, x, y));
+    wm::ReleaseDC(nullptr, dc);
+    return pixels;
 }
 
 struct WindowHelperTest : ::testing::Test {
@@ -59,19 +82,13 @@ TEST_F(WindowHelperTest, CenterWindowKeepsTheWindowOnTheScreen) {
 }
 
 TEST_F(WindowHelperTest, CenterChildWindowCentresOnTheParentWithinTheScreensRightAndBottom) {
-    struct Case {
-        const char* name;
-        TRect parent;
-        int w, h;
-        TRect expected;
-    };
-    const Case cases[] = {
+    const CenteringCase cases[] = {
         {"inside", {100, 100, 500, 400}, 200, 100, {200, 200, 400, 300}},
         {"past the bottom right", {700, 500, 900, 650}, 200, 200, {600, 400, 800, 600}},
         {"above the top", {0, -100, 200, 0}, 100, 300, {50, 0, 150, 300}},
         {"left of the screen stays there", {-100, 0, 0, 100}, 200, 50, {-150, 25, 50, 75}},
     };
-    for (const Case& c : cases) {
+    for (const CenteringCase& c : cases) {
         wm::HWND parent = Window(c.parent);
         wm::HWND child = Window({0, 0, c.w, c.h});
         LMDCenterChildWindow(parent, child, true);
@@ -136,17 +153,9 @@ TEST(LMDExplodeSteps, TheSecondAnimationFliesHalfWayThenGrowsIntoTheWindow) {
 TEST_F(WindowHelperTest, TheAnimationLeavesTheScreenAsItWas) {
     wm::HWND w = Window({100, 100, 300, 200});
     wm::ShowWindow(w, wm::SW_SHOW);
-    auto screen = [] {
-        gdi::HDC dc = wm::GetDC(nullptr);
-        std::vector<gdi::TColor> pixels;
-        for (int y = 0; y < 600; y += 7)
-            for (int x = 0; x < 800; x += 7) pixels.push_back(gdi::GetPixel(dc, x, y));
-        wm::ReleaseDC(nullptr, dc);
-        return pixels;
-    };
-    const auto before = screen();
+    const auto before = ScreenPixels();
     LMDExplodeDraw(LMDExplodeSteps({100, 100, 300, 200}, 0, 0, 8), 1);
-    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(ScreenPixels(), before);
 }
 
 TEST(LMDIsChild, TheControlItselfAndItsParentsAreAncestors) {
@@ -162,6 +171,156 @@ TEST(LMDIsChild, TheControlItselfAndItsParentsAreAncestors) {
     EXPECT_FALSE(LMDIsChild(panel, leaf));
     EXPECT_FALSE(LMDIsChild(leaf, &stranger));
     EXPECT_FALSE(LMDIsChild(nullptr, &root));
+}
+
+// ---- forms ---------------------------------------------------------------------------------------------------------
+
+inline constexpr wm::UINT WM_FINISH = wm::WM_APP + 9;
+
+// A form that ends its modal run with mrOk as soon as its loop runs, and counts how many of its kind were freed.
+class TQuickForm : public vcl::TForm {
+    VCL_CLASS(TQuickForm, vcl::TForm)
+public:
+    explicit TQuickForm(vcl::TComponent* AOwner) : vcl::TForm(AOwner) { SetBounds(0, 0, 200, 100); }
+    ~TQuickForm() override { ++freed; }
+    static inline int freed = 0;
+
+protected:
+    void DoShow() override {
+        vcl::TForm::DoShow();
+        wm::PostMessage(Handle(), WM_FINISH, 0, 0);
+    }
+    void WndProc(vcl::TMessage& Message) override {
+        if (Message.Msg == WM_FINISH) SetModalResult(vcl::mrOk);
+        else vcl::TForm::WndProc(Message);
+    }
+};
+
+struct FormHelperTest : ::testing::Test {
+    vcl::TForm* NewForm(const TRect& bounds) {
+        auto* form = vcl::New<vcl::TForm>(framework.application);
+        form->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return form;
+    }
+    static std::vector<wm::UINT> Menu(wm::HWND window) {
+        std::vector<wm::UINT> ids;
+        wm::HMENU menu = wm::GetSystemMenu(window, false);
+        for (int i = 0; i < wm::GetMenuItemCount(menu); ++i) ids.push_back(wm::GetMenuItemID(menu, i));
+        return ids;
+    }
+    controls_test::FrameworkApp framework{SmallScreen()};
+    controls_test::TempAppDir app;
+};
+
+TEST_F(FormHelperTest, CenterChildCentresOnTheParentAndKeepsTheChildOnTheScreen) {
+    const CenteringCase cases[] = {
+        {"inside", {100, 100, 500, 400}, 200, 100, {200, 200, 400, 300}},
+        {"past the bottom right", {700, 500, 900, 650}, 200, 200, {600, 400, 800, 600}},
+        {"above and left of the screen", {-300, -300, -100, -100}, 100, 50, {0, 0, 100, 50}},
+    };
+    for (const CenteringCase& c : cases) {
+        vcl::TForm* parent = NewForm(c.parent);
+        vcl::TForm* child = NewForm({0, 0, c.w, c.h});
+        EXPECT_EQ(LMDCenterChild(parent, child, false), 0);
+        EXPECT_EQ(child->BoundsRect(), c.expected) << c.name;
+        EXPECT_EQ(child->Position(), vcl::poDefault);
+    }
+    auto* modal = vcl::New<TQuickForm>(framework.application);
+    EXPECT_EQ(LMDCenterChild(NewForm({100, 100, 500, 400}), modal, true), vcl::mrOk);
+    EXPECT_EQ(modal->BoundsRect(), (TRect{200, 200, 400, 300})) << "placed before it was shown";
+}
+
+TEST_F(FormHelperTest, CenterFormCentresOnTheScreen) {
+    vcl::TForm* form = NewForm({5, 5, 205, 105});
+    LMDCenterForm(form);
+    EXPECT_EQ(form->BoundsRect(), (TRect{300, 250, 500, 350}));
+    LMDCenterForm(nullptr);
+}
+
+TEST_F(FormHelperTest, ShowModalMakesRunsAndFreesTheForm) {
+    TQuickForm::freed = 0;
+    const int before = framework.application->ComponentCount();
+    EXPECT_EQ(LMDShowModal<TQuickForm>(framework.application), vcl::mrOk);
+    EXPECT_EQ(TQuickForm::freed, 1);
+    EXPECT_EQ(framework.application->ComponentCount(), before);
+    EXPECT_THROW(LMDShowModal(vcl::ClassOf<vcl::TWinControl>(), nullptr), rtl::EInvalidOperation);
+}
+
+TEST_F(FormHelperTest, SystemMenusOfAFormAndOfTheApplicationAreTrimmed) {
+    vcl::TForm* form = NewForm({0, 0, 100, 100});
+    LMDCheckFormSysMenu(form, {smClose});
+    EXPECT_EQ(Menu(form->Handle()), (std::vector<wm::UINT>{wm::SC_CLOSE}));
+    vcl::TForm* other = NewForm({0, 0, 100, 100});
+    LMDCheckFormSysMenu(other, {smRestore, smMove, smSize, smMinimize, smClose});
+    EXPECT_EQ(Menu(other->Handle()),
+              (std::vector<wm::UINT>{wm::SC_RESTORE, wm::SC_MOVE, wm::SC_SIZE, wm::SC_MINIMIZE, 0, wm::SC_CLOSE}));
+    LMDCheckFormSysMenu(nullptr, {});
+
+    const wm::HWND application = framework.application->Handle();
+    EXPECT_EQ(Menu(application), (std::vector<wm::UINT>{wm::SC_RESTORE, wm::SC_MINIMIZE, 0, wm::SC_CLOSE}));
+    LMDCheckApplicationSysMenu({smRestore, smClose});
+    EXPECT_EQ(Menu(application), (std::vector<wm::UINT>{wm::SC_RESTORE, 0, wm::SC_CLOSE}));
+}
+
+TEST_F(FormHelperTest, TargetRectanglesOfTheMainAndTheActiveForm) {
+    vcl::TForm* main = nullptr;
+    framework.application->CreateForm(main);
+    main->SetBounds(10, 20, 310, 220);
+    EXPECT_EQ(LMDDlgGetTargetRect(brMainForm), (TRect{10, 20, 320, 240}));
+    vcl::TForm* active = NewForm({50, 60, 150, 160});
+    active->Show();
+    framework.wm.pump();
+    ASSERT_EQ(vcl::Screen->ActiveForm(), active);
+    EXPECT_EQ(LMDDlgGetTargetRect(brActiveWindow), (TRect{50, 60, 150, 160}));
+}
+
+TEST_F(FormHelperTest, TheExplodeAnimationsLeaveTheScreenAsItWas) {
+    vcl::TForm* form = NewForm({100, 100, 300, 200});
+    form->Show();
+    framework.wm.pump();
+    const auto before = ScreenPixels();
+    LMDExplodeForm(form);
+    LMDExplodeForm2(form);
+    LMDExplodeFormExt(form, 700, 500, 2, 0);
+    LMDExplodeFormExt2(form, 0, 0, 5, 10, 10, 1, false);
+    LMDExplodeForm(nullptr);
+    LMDExplodeForm2(nullptr);
+    EXPECT_EQ(ScreenPixels(), before);
+}
+
+TEST_F(FormHelperTest, WaitHandlesMessagesUntilTheTimeHasPassed) {
+    int handled = 0;
+    const wm::HWND window = wm::AllocateHWnd([&](wm::TMessage& m) {
+        if (m.Msg == WM_FINISH) ++handled;
+    });
+    wm::PostMessage(window, WM_FINISH, 0, 0);
+    const int64_t start = framework.wm.clock().Now();
+    LMDWait(250);
+    EXPECT_EQ(handled, 1);
+    EXPECT_GE(framework.wm.clock().Now() - start, 250);
+    EXPECT_LT(framework.wm.clock().Now() - start, 260) << "no longer than asked";
+
+    // An ending application does not wait.
+    framework.application->Terminate();
+    const int64_t ending = framework.wm.clock().Now();
+    LMDWait(1000);
+    EXPECT_EQ(framework.wm.clock().Now(), ending);
+    wm::DeallocateHWnd(window);
+}
+
+TEST(LMDActivatePrevInstance, LooksForTheOtherInstanceOnlyWhenOneRuns) {
+    controls_test::FrameworkApp framework;
+    controls_test::TempAppDir app;
+    const wm::HWND window = framework.application->Handle();
+    wm::SetWindowText(window, "Lotto");
+    LMDActivatePrevInstance();
+    EXPECT_EQ(wm::GetWindowText(window), "Lotto") << "no other instance";
+
+    LMDApplication.Reset();
+    rtl::NamedLock other(rtl::ExtractFileName(rtl::UpperCase(rtl::ExecutablePath())));
+    ASSERT_TRUE(LMDApplication->IsPrevRunning());
+    LMDActivatePrevInstance();
+    EXPECT_EQ(wm::GetWindowText(window), "") << "this instance's title goes while the other one is looked for";
 }
 
 } // namespace
