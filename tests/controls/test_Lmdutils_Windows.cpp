@@ -1,8 +1,10 @@
 // The window helpers on a screen of 800 x 600 with a work area of 800 x 560: centring, the nine places in a
 // rectangle, the reference rectangles, and the control tree.
 #include "ControlsTestSupport.h"
+#include "LibraryDrawing.h"
 #include "controls/Lmdutils.h"
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/NamedLock.h"
 #include "platform/rtl/SysUtils.h"
@@ -148,6 +150,20 @@ TEST(LMDExplodeSteps, TheSecondAnimationFliesHalfWayThenGrowsIntoTheWindow) {
               (Steps{{25, 75, 45, 85}, {50, 150, 70, 160}, {75, 100, 185, 155}, {100, 50, 300, 150}}));
     EXPECT_EQ(LMDExplodeSteps2({100, 50, 300, 150}, 0, 0, 2, 20, 10, false),
               (Steps{{75, 100, 185, 155}, {100, 50, 300, 150}}));
+}
+
+TEST(LMDExplodeSteps, PictureOfBothAnimations) {
+    // One pass of each, drawn as plain rectangles for a person to look at: from the top-left corner into a window
+    // on the left, and flying from there into a window on the right.
+    controls_test::Paper sheet(420, 220, gdi::clWhite);
+    sheet.c()->Brush()->SetStyle(vcl::bsClear);
+    sheet.c()->Pen()->SetColor(gdi::clNavy);
+    for (const TRect& r : LMDExplodeSteps({60, 80, 180, 200}, 5, 5, 8)) sheet.c()->Rectangle(r);
+    sheet.c()->Pen()->SetColor(gdi::clMaroon);
+    for (const TRect& r : LMDExplodeSteps2({260, 60, 400, 170}, 200, 5, 8, 20, 10, true)) sheet.c()->Rectangle(r);
+    gdi::testing::SaveTestPng(sheet.pixels(), "explode_steps");
+    EXPECT_EQ(sheet.at(60, 80), gdi::clNavy) << "the last step is the window";
+    EXPECT_EQ(sheet.at(399, 169), gdi::clMaroon);
 }
 
 TEST_F(WindowHelperTest, TheAnimationLeavesTheScreenAsItWas) {
