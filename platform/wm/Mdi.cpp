@@ -102,9 +102,15 @@ void Activate(HWND client, HWND child) {
     const bool frameActive = FrameActive(client);
     SendMessage(child, WM_NCACTIVATE, frameActive ? 1 : 0, 0);
     SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
-    if (frameActive && IsWindow(child) && Active(client) == child) {
-        HWND focus = GetFocus();
-        if (focus != child && !IsChild(child, focus)) SetFocus(child);
+    if (IsWindow(child) && Active(client) == child) {
+        if (frameActive) {
+            HWND focus = GetFocus();
+            if (focus != child && !IsChild(child, focus)) SetFocus(child);
+        } else if (detail::Window* frame = detail::Lookup(GetAncestor(client, GA_ROOT))) {
+            // The focus goes into the child once the frame is activated (a click into a child of an inactive frame
+            // activates the child first), not back to the child that had it before.
+            if (frame->lastFocus != child && !IsChild(child, frame->lastFocus)) frame->lastFocus = child;
+        }
     }
     UpdateFrameTitle(client);
 }

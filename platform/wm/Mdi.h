@@ -7,7 +7,8 @@
 // maximised, its caption lies above the client and the frame's title reads "<frame title> - [<child title>]").
 // Activating a child (a click on it, the focus moving into it, WM_MDIACTIVATE, WM_MDINEXT) sends, in this order: to
 // the child left WM_NCACTIVATE(FALSE) and WM_MDIACTIVATE(left, new); the new child goes to the top; to it
-// WM_NCACTIVATE(frame active) and WM_MDIACTIVATE(left, new); and, when the frame is active, the focus goes into it.
+// WM_NCACTIVATE(frame active) and WM_MDIACTIVATE(left, new); and the focus goes into it, at once when the frame is
+// active, else once the frame is activated.
 // While a child is maximised, the child activated next is maximised in its place (and the left one restored).
 //
 // The client's messages: WM_MDICREATE (LPARAM an MDICREATESTRUCT; returns the child), WM_MDIDESTROY, WM_MDIACTIVATE,

@@ -69,6 +69,29 @@ TEST_F(MdiTest, ActivatingAChildTellsTheOneLeftFirstThenTheNewOne) {
     EXPECT_EQ(Active(), one);
 }
 
+// A child activated while the frame is inactive (a click into it activates it before its frame) is where the focus
+// goes when the frame is activated: the child that had the focus before stays inactive.
+TEST_F(MdiTest, AChildActivatedWhileTheFrameIsInactiveTakesTheFocusWhenTheFrameIsActivated) {
+    HWND one = Doc("one");
+    HWND two = Doc("two", 40, 40);
+    ASSERT_EQ(GetFocus(), two);
+    HWND other = Make("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {300, 300, 500, 400});
+    SetActiveWindow(other);
+    ASSERT_EQ(GetActiveWindow(), other);
+    SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+    EXPECT_EQ(GetActiveWindow(), other) << "the frame stays inactive";
+    SetActiveWindow(frame);
+    EXPECT_EQ(Active(), one);
+    EXPECT_EQ(GetFocus(), one);
+    // A frame activated again with its active child unchanged gives the focus back where it was inside that child.
+    HWND inner = Make("inner", WS_CHILD | WS_VISIBLE, one, {5, 5, 50, 30});
+    SetFocus(inner);
+    SetActiveWindow(other);
+    SetActiveWindow(frame);
+    EXPECT_EQ(GetFocus(), inner);
+    EXPECT_EQ(Active(), one);
+}
+
 TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughTheClient) {
     HWND one = Doc("one");
     HWND two = Doc("two");
