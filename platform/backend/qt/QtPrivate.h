@@ -58,7 +58,9 @@ public:
     void ReadLockKeys();
 
     // ---- pointer -----------------------------------------------------------------------------------------------------
-    SurfaceWidget* WidgetAtLayerPoint(wm::TPoint p) const;
+    // The shown widget at a point of the layer's screen, the top one first; with FramedOnly only framed ones, and
+    // never Skip.
+    SurfaceWidget* WidgetAtLayerPoint(wm::TPoint p, bool framedOnly = false, const SurfaceWidget* skip = nullptr) const;
     SurfaceWidget* lastMouse = nullptr; // the widget that had the last mouse event
     SurfaceWidget* grabber = nullptr;
     bool grabbed = false;
@@ -94,8 +96,8 @@ public:
     bool Framed() const { return framed_; }
     // A popup (drop-down list, hint, menu): placed exactly, never decorated or activated by the desktop.
     bool IsPopup() const;
-    // Where the desktop shows a popup relative to where the layer put it (its owner's frame differs from the
-    // classic one).
+    // Where the desktop shows a popup relative to where the layer put it: as far as the desktop's frame puts the
+    // client area the popup belongs to away from where the classic frame has it.
     QPoint PopupShift() const;
     // Waits (a moment at most) until the desktop shows the window; true when it does.
     bool WaitExposed();
@@ -123,6 +125,9 @@ private:
     // The desktop moved or sized the window: the layer's window follows.
     void GeometryFromDesktop();
     Qt::WindowFlags FlagsFor(const wm::NativeWindowState& s) const;
+    // The framed window whose client area a popup belongs to: its owner's, else the one under its top-left corner,
+    // else the one the pointer was last in. Null when none is framed.
+    const SurfaceWidget* PopupReference() const;
     void AttachToOwner();
 
     QtBackend::Impl& backend_;

@@ -69,9 +69,9 @@ Qt::WindowFlags SurfaceWidget::FlagsFor(const wm::NativeWindowState& s) const {
         if (s.Style & wm::WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (s.Style & wm::WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
         if (s.Style & wm::WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
-    } else if (s.Owner || (s.ExStyle & (wm::WS_EX_TOOLWINDOW | wm::WS_EX_NOACTIVATE))) {
+    } else if (s.ExStyle & (wm::WS_EX_TOOLWINDOW | wm::WS_EX_NOACTIVATE)) {
         // Drop-down lists, hints, menus: placed exactly where the layer says, never decorated or activated by the
-        // desktop.
+        // desktop. A borderless window that is merely owned (a form without a border) is a window like any other.
         flags = Qt::ToolTip | Qt::FramelessWindowHint;
     } else {
         flags = Qt::Window | Qt::FramelessWindowHint;
@@ -161,14 +161,26 @@ void SurfaceWidget::AttachToOwner() {
 
 bool SurfaceWidget::IsPopup() const { return (flags_ & Qt::ToolTip) == Qt::ToolTip; }
 
+const SurfaceWidget* SurfaceWidget::PopupReference() const {
+    auto usable = [this](const SurfaceWidget* w) { return w && w != this && w->Framed() && w->isVisible(); };
+    if (state_.Owner) {
+        auto* owner = dynamic_cast<const SurfaceWidget*>(backend_.DialogOwner(state_.Owner));
+        return usable(owner) ? owner : nullptr;
+    }
+    // A popup of nobody's (the hint window): the client area it is shown over, or the one the pointer is in.
+    if (const SurfaceWidget* under = backend_.WidgetAtLayerPoint({state_.Bounds.Left, state_.Bounds.Top}, true, this))
+        return under;
+    return usable(backend_.lastMouse) ? backend_.lastMouse : nullptr;
+}
+
 QPoint SurfaceWidget::PopupShift() const {
-    // The layer places a popup from its owner's client area as the classic frame has it; the desktop's frame puts
-    // that client area elsewhere by as much.
+    // The layer places a popup by a client area's point as the classic frame has it; the desktop's frame puts that
+    // client area elsewhere by as much.
     if (!IsPopup()) return {};
-    auto* owner = dynamic_cast<SurfaceWidget*>(backend_.DialogOwner(state_.Owner));
-    if (!owner || !owner->Framed() || !owner->isVisible()) return {};
-    const wm::TPoint layer = owner->LayerOrigin();
-    return owner->mapToGlobal(QPoint(0, 0)) - QPoint(layer.X, layer.Y);
+    const SurfaceWidget* reference = PopupReference();
+    if (!reference) return {};
+    const wm::TPoint layer = reference->LayerOrigin();
+    return reference->mapToGlobal(QPoint(0, 0)) - QPoint(layer.X, layer.Y);
 }
 
 bool SurfaceWidget::WaitExposed() {

@@ -114,6 +114,17 @@ void TTestButton::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Caption", "Enabled", "ShowHint", "Visible", "TabOrder", "TabStop", "OnClick", "OnEnter", "OnExit",
                 "OnKeyDown"});
     p.Prop("ModalResult", &TTestButton::ModalResult).Default(0);
+    p.Prop("Cancel", &TTestButton::Cancel).Default(false);
+    p.Message(CM_DIALOGKEY, &TTestButton::CMDialogKey);
+}
+
+void TTestButton::CMDialogKey(TMessage& Message) {
+    if (Cancel && Message.WParam == wm::VK_ESCAPE && Enabled() && Visible()) {
+        Click();
+        Message.Result = 1;
+        return;
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TTestButton::Click() {
@@ -125,13 +136,22 @@ void TTestButton::Paint() {
     TRect r = ClientRect();
     gdi::FillRect(Canvas()->Handle(), r, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
     gdi::DrawEdge(Canvas()->Handle(), &r, gdi::EDGE_RAISED, gdi::BF_RECT);
+    if (const std::string caption = Caption(); !caption.empty()) {
+        Canvas()->SetFont(Font());
+        gdi::SetBkMode(Canvas()->Handle(), gdi::TRANSPARENT);
+        gdi::DrawText(Canvas()->Handle(), caption, &r, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
+    }
 }
 
 // ---- the fixture -------------------------------------------------------------------------------------------------
 
-FormTest::FormTest() {
+void RegisterTestClasses() {
     RegisterClasses<TTestForm, TTestButton, ctltest::TTestPanel, ctltest::TTestEdit, ctltest::TTestShape, TScrollBox,
                     TPageControl, TTabSheet, TTimer>();
+}
+
+FormTest::FormTest() {
+    RegisterTestClasses();
     Log().clear();
     application = new TApplication(nullptr);
     application->SetTitle("Forms");

@@ -58,18 +58,25 @@ public:
     bool AllowPageChange = true;
 };
 
-// A push button: a click sets the form's ModalResult to its own and runs OnClick.
+// A push button: a click sets the form's ModalResult to its own and runs OnClick; a Cancel button is clicked by
+// Escape among the form's dialog keys.
 class TTestButton : public TCustomControl {
     VCL_CLASS(TTestButton, TCustomControl)
 public:
     explicit TTestButton(TComponent* AOwner);
     static void DescribeClass(TClassBuilder& p);
     TModalResult ModalResult = mrNone;
+    bool Cancel = false;
     void Click() override;
 
 protected:
     void Paint() override;
+    void CMDialogKey(TMessage& Message);
 };
+
+// Registers the classes the tests' descriptions name (the test form and button, the test controls, the scroll box,
+// the page control and its sheets, the timer).
+void RegisterTestClasses();
 
 class FormTest : public ::testing::Test {
 protected:

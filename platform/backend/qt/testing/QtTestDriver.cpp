@@ -97,18 +97,16 @@ wm::TRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width
 
 int pendingAnswers = 0;
 
-// Looks for the next modal dialog every 10 ms for 5 s; Act returns true once it has dealt with it.
-void WhenModalUp(std::function<bool(QWidget*)> act) {
+// Calls Try every 10 ms from Qt's loop until it returns true, or for 5 s; then Late runs.
+void Poll(std::function<bool()> attempt, std::function<void()> late) {
     ++pendingAnswers;
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, act = std::move(act)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool late = elapsed->elapsed() > 5000;
-        // Too late: whatever is up is closed rather than left waiting for a user who never comes.
-        if (late && modal) modal->close();
-        if ((modal && !late && act(modal)) || late) {
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, attempt = std::move(attempt), late = std::move(late)] {
+        const bool tooLate = elapsed->elapsed() > 5000;
+        if (tooLate && late) late();
+        if (tooLate || attempt()) {
             --pendingAnswers;
             timer->stop();
             timer->deleteLater();
@@ -116,6 +114,19 @@ void WhenModalUp(std::function<bool(QWidget*)> act) {
         }
     });
     timer->start(10);
+}
+
+// Looks for the next modal dialog of Qt; Act returns true once it has dealt with it. Too late, whatever is up is
+// closed rather than left waiting for a user who never comes.
+void WhenModalUp(std::function<bool(QWidget*)> act) {
+    Poll(
+        [act = std::move(act)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal && act(modal);
+        },
+        [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
 }
 
 } // namespace
@@ -193,6 +204,19 @@ int Pump() {
     return handled;
 }
 
+void Pump(const std::function<void()>& handleQueue) {
+    QtBackend::Impl& b = Backend();
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool deferred = b.RunDeferred();
+        wm::MSG msg;
+        const bool waiting = wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_NOREMOVE);
+        if (waiting && msg.message == wm::WM_QUIT) break;
+        if (waiting) handleQueue();
+        if (!deferred && !waiting && b.deferred.empty()) break;
+    }
+}
+
 void RunFor(int ms) {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -204,6 +228,16 @@ void RunFor(int ms) {
         backend->WaitForEvents(due ? std::min(*due, end) : end);
     }
     Pump();
+}
+
+void When(std::function<bool()> ready, std::function<void()> act) {
+    Poll(
+        [ready = std::move(ready), act = std::move(act)] {
+            if (!ready()) return false;
+            act();
+            return true;
+        },
+        {});
 }
 
 bool IsShown(wm::HWND topLevel) {
@@ -267,6 +301,8 @@ void ActivateFromDesktop(wm::HWND topLevel) {
     while (!w->isActiveWindow() && elapsed.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+bool ActiveOnDesktop(wm::HWND topLevel) { return WidgetOf(topLevel)->isActiveWindow(); }
+
 int WaitCount() { return Backend().waitCount; }
 
 gdi::Bitmap GrabScreen(const wm::TRect& r) {
@@ -308,6 +344,8 @@ Geometry DesktopGeometry(wm::HWND topLevel) {
 bool HasDesktopFrame(wm::HWND topLevel) {
     return !(WidgetOf(topLevel)->windowFlags() & (Qt::FramelessWindowHint));
 }
+
+std::string DesktopTitle(wm::HWND topLevel) { return WidgetOf(topLevel)->windowTitle().toStdString(); }
 
 std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path) {
     QImage image(QString::fromStdString(path));

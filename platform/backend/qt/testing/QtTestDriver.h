@@ -36,8 +36,16 @@ bool WaitForWindowManager(int ms);
 // Runs Qt's pending events and the layer's queue (as the program's loop would, without waiting) until neither has
 // anything left; returns how many of the layer's messages were handled. A WM_QUIT met on the way is put back.
 int Pump();
+// The same with the layer's queue handled by HandleQueue (e.g. the application object's ProcessMessages, which takes
+// keys through the forms' shortcuts and dialog keys first), called while messages wait.
+void Pump(const std::function<void()>& handleQueue);
 // Runs Qt's loop and the layer's for Ms milliseconds of real time (the layer's timers fire on the way).
 void RunFor(int ms);
+// Runs Act from Qt's loop once Ready holds (looked at every 10 ms, for 5 s at most; then Act is dropped): what a
+// user does while a loop of the program runs (a modal form's, a dialog's).
+void When(std::function<bool()> ready, std::function<void()> act);
+// Whether something given to When (or an answer below) still waits.
+bool AnswerPending();
 
 // Whether the desktop shows the window now; WaitShown waits a moment for it.
 bool IsShown(wm::HWND topLevel);
@@ -67,6 +75,8 @@ void CloseFromDesktop(wm::HWND topLevel);
 void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame);
 void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight);
 void ActivateFromDesktop(wm::HWND topLevel);
+// Whether the window's Qt window is the desktop's active window.
+bool ActiveOnDesktop(wm::HWND topLevel);
 
 // How many times the backend has waited for events so far.
 int WaitCount();
@@ -85,6 +95,8 @@ struct Geometry {
 Geometry DesktopGeometry(wm::HWND topLevel);
 // The window's Qt window flags say it has the desktop's frame.
 bool HasDesktopFrame(wm::HWND topLevel);
+// The title the desktop shows on the window's frame.
+std::string DesktopTitle(wm::HWND topLevel);
 
 // A picture file read by Qt's own readers, as a 32-bit bitmap; null when Qt cannot read it.
 std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path);
@@ -101,8 +113,6 @@ void AnswerNextMessageBox(int answer, std::function<bool()> when = {});
 void AnswerNextFileDialog(const std::string& file);
 // The print dialog: accepted as it stands, or cancelled.
 void AnswerNextPrintDialog(bool accept);
-// Whether an answer set above is still waiting for its dialog.
-bool AnswerPending();
 
 // An application-wide Qt shortcut (e.g. "Ctrl+S") on a window of its own, counting how often Qt triggers it.
 class ShortcutProbe {
