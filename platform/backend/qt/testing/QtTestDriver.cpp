@@ -209,9 +209,7 @@ void Pump(const std::function<void()>& handleQueue) {
     for (int round = 0; round < 100; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const bool deferred = b.RunDeferred();
-        wm::MSG msg;
-        const bool waiting = wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_NOREMOVE);
-        if (waiting && msg.message == wm::WM_QUIT) break;
+        const bool waiting = wm::PeekMessage(nullptr, nullptr, 0, 0, wm::PM_NOREMOVE);
         if (waiting) handleQueue();
         if (!deferred && !waiting && b.deferred.empty()) break;
     }

@@ -37,7 +37,7 @@ bool WaitForWindowManager(int ms);
 // anything left; returns how many of the layer's messages were handled. A WM_QUIT met on the way is put back.
 int Pump();
 // The same with the layer's queue handled by HandleQueue (e.g. the application object's ProcessMessages, which takes
-// keys through the forms' shortcuts and dialog keys first), called while messages wait.
+// keys through the forms' shortcuts and dialog keys first), called while messages wait (WM_QUIT too).
 void Pump(const std::function<void()>& handleQueue);
 // Runs Qt's loop and the layer's for Ms milliseconds of real time (the layer's timers fire on the way).
 void RunFor(int ms);

@@ -89,6 +89,7 @@ constexpr const char* kChild = R"(object %s: TTestForm
   Visible = True
   OnActivate = FormActivate
   OnDeactivate = FormDeactivate
+  OnCloseQuery = FormCloseQuery
   object %sNote: TTestPanel
     Left = 8
     Top = 8

@@ -49,6 +49,14 @@ TEST_F(QtFormTest, AClickThroughQtActivatesTheMdiChildTheLayersHitTestFindsAndRe
     EXPECT_EQ(frame->ActiveMDIChild(), two);
     EXPECT_EQ(Events(), (Lines{"deactivate One", "activate Two"}));
 
+    // The keys that go round the children, through Qt (which would take Ctrl+Tab for its own focus chain).
+    qt::KeyClick(frame->Handle(), "Tab", qt::Control);
+    pump();
+    EXPECT_EQ(frame->ActiveMDIChild(), one) << "Ctrl+Tab";
+    qt::KeyClick(frame->Handle(), "F6", qt::Control);
+    pump();
+    EXPECT_EQ(frame->ActiveMDIChild(), two) << "Ctrl+F6";
+
     // The display shows what the surface has: the client area of the frame, both captions in their colours.
     const TPoint origin = ScreenPoint(frame->Handle(), {0, 0});
     const TRect window = WindowRectOf(frame->Handle()), client = ClientRectOf(frame->Handle());
@@ -106,6 +114,32 @@ TEST_F(QtFormTest, AMaximisedChildNamesItselfInTheFramesTitleOnTheDesktop) {
     two->SetWindowState(wsNormal);
     pump();
     EXPECT_EQ(qt::DesktopTitle(frame->Handle()), "Morvenna");
+
+    // A double click on a child's caption maximises it, as the user does it.
+    const TRect outer = WindowRectOf(one->Handle());
+    const TPoint caption = CaptionPoint(one);
+    qt::DoubleClick({outer.Left + caption.X + 40, outer.Top + caption.Y});
+    pump();
+    EXPECT_EQ(frame->ActiveMDIChild(), one);
+    EXPECT_EQ(one->WindowState(), wsMaximized);
+    EXPECT_EQ(qt::DesktopTitle(frame->Handle()), "Morvenna - [Draws]");
+}
+
+// The desktop's close button of the main form asks its children first; once they agree, the program's loop ends.
+TEST_F(QtFormTest, TheDesktopsCloseButtonOfTheMainFormAsksItsChildrenAndEndsTheProgramsLoop) {
+    makeMdiForm();
+    one->CanClose = false;
+    qt::CloseFromDesktop(frame->Handle());
+    pump();
+    EXPECT_EQ(Events(), (Lines{"close-query Two", "close-query One"}));
+    EXPECT_FALSE(application->Terminated());
+    EXPECT_TRUE(qt::IsShown(frame->Handle()));
+
+    one->CanClose = true;
+    Log().clear();
+    qt::CloseFromDesktop(frame->Handle());
+    EXPECT_TRUE(runUntil([&] { return application->Terminated(); }));
+    EXPECT_EQ(Events(), (Lines{"close-query Two", "close-query One"}));
 }
 
 // The modal form's loop waits in Qt's: the user's click or key comes through Qt while the handler that opened the
@@ -150,8 +184,11 @@ end
          },
          mrOk, "click Ok"},
         {"Escape", [&] { qt::KeyClick(dialog->Handle(), "Escape"); }, mrCancel, "click Cancel"},
+        {"the desktop's close button", [&] { qt::CloseFromDesktop(dialog->Handle()); }, mrCancel, nullptr},
     };
     for (const Case& c : cases) {
+        // Each case's clicks elsewhere on the button than the last case's, which would make a double click of them.
+        const TPoint onOpen{8 + 16 * static_cast<int>(&c - cases), 10};
         int result = -1;
         bool mainEnabled = true, modalWhenUp = false;
         frame->OnButton = [&](TObject* sender) {
@@ -162,17 +199,19 @@ end
                      modalWhenUp = dialog->Modal();
                      mainEnabled = IsWindowEnabled(frame->Handle());
                      // A click on the main form meanwhile goes nowhere.
-                     qt::Click(ScreenPointOf(open, {10, 10}));
+                     qt::Click(ScreenPointOf(open, onOpen));
                      c.act();
                  });
         endModalAfter(dialog);
         Log().clear();
-        qt::Click(ScreenPointOf(open, {10, 10}));
+        qt::Click(ScreenPointOf(open, onOpen));
         EXPECT_TRUE(runUntil([&] { return result != -1; })) << c.how;
         EXPECT_EQ(result, c.expected) << c.how;
         EXPECT_TRUE(modalWhenUp) << c.how << ": the user acted while ShowModal ran";
         EXPECT_FALSE(mainEnabled) << c.how;
-        EXPECT_EQ(Events(), (Lines{"click Open", c.clicked})) << c.how;
+        Lines clicks{"click Open"};
+        if (c.clicked) clicks.push_back(c.clicked);
+        EXPECT_EQ(Events(), clicks) << c.how;
         EXPECT_FALSE(dialog->Visible()) << c.how;
         EXPECT_TRUE(IsWindowEnabled(frame->Handle())) << c.how;
         EXPECT_FALSE(qt::IsShown(dialog->Handle())) << c.how;
