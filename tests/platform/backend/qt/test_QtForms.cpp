@@ -5,8 +5,7 @@
 #include "QtFormSupport.h"
 
 #include "app/CommandLine.h"
-
-#include <filesystem>
+#include "tests/support/TestSupport.h"
 
 namespace qt_test {
 namespace {
@@ -278,12 +277,12 @@ TEST_F(QtFormTest, KeysAreResolvedByTheFormsOwnKeyPathAndNeverByQt) {
 
 TEST_F(QtFormTest, ThePngOfAFormEqualsItsSurfacePixelForPixel) {
     makeMdiForm();
-    const std::string dir = ::testing::TempDir();
+    const testing_support::TempDir dir;
     gdi::Bitmap* surface = qt::Surface(frame->Handle());
     ASSERT_NE(surface, nullptr);
     const TRect outer = WindowRectOf(frame->Handle());
     // The frame as the program's --png switch saves it (by its caption), and a child.
-    const std::string framePng = dir + "/qt_mdi_frame.png", childPng = dir + "/qt_mdi_child.png";
+    const std::string framePng = dir / "frame.png", childPng = dir / "child.png";
     std::string error;
     ASSERT_TRUE(app::SaveWindowPicture("Morvenna", framePng, &error)) << error;
     ASSERT_TRUE(SaveWindowPng(one->Handle(), childPng));
@@ -297,7 +296,6 @@ TEST_F(QtFormTest, ThePngOfAFormEqualsItsSurfacePixelForPixel) {
         TRect r = WindowRectOf(shot.hwnd);
         gdi::OffsetRect(r, -outer.Left, -outer.Top);
         EXPECT_EQ(FirstDifference(*read, Crop(*surface, r)), "") << shot.path;
-        std::filesystem::remove(shot.path);
     }
 }
 
