@@ -172,12 +172,11 @@ void QtBackend::Impl::ReadLockKeys() {
     std::free(keyboard);
 }
 
-SurfaceWidget* QtBackend::Impl::WidgetAtLayerPoint(wm::TPoint p, bool framedOnly, const SurfaceWidget* skip) const {
+SurfaceWidget* QtBackend::Impl::WidgetAtLayerPoint(wm::TPoint p, bool noPopups) const {
     // Top-level windows in the layer's z-order, the top first.
     for (wm::HWND h = wm::GetTopWindow(nullptr); h; h = wm::GetWindow(h, wm::GW_HWNDNEXT)) {
         auto it = widgets.find(h);
-        if (it == widgets.end() || it->second == skip || !it->second->isVisible()) continue;
-        if (framedOnly && !it->second->Framed()) continue;
+        if (it == widgets.end() || !it->second->isVisible() || (noPopups && it->second->IsPopup())) continue;
         const wm::TPoint o = it->second->LayerOrigin();
         if (p.X >= o.X && p.Y >= o.Y && p.X < o.X + it->second->width() && p.Y < o.Y + it->second->height())
             return it->second;

@@ -58,9 +58,9 @@ public:
     void ReadLockKeys();
 
     // ---- pointer -----------------------------------------------------------------------------------------------------
-    // The shown widget at a point of the layer's screen, the top one first; with FramedOnly only framed ones, and
-    // never Skip.
-    SurfaceWidget* WidgetAtLayerPoint(wm::TPoint p, bool framedOnly = false, const SurfaceWidget* skip = nullptr) const;
+    // The shown widget at a point of the layer's screen, the top one first; with NoPopups only windows that are no
+    // popups.
+    SurfaceWidget* WidgetAtLayerPoint(wm::TPoint p, bool noPopups = false) const;
     SurfaceWidget* lastMouse = nullptr; // the widget that had the last mouse event
     SurfaceWidget* grabber = nullptr;
     bool grabbed = false;
@@ -125,8 +125,8 @@ private:
     // The desktop moved or sized the window: the layer's window follows.
     void GeometryFromDesktop();
     Qt::WindowFlags FlagsFor(const wm::NativeWindowState& s) const;
-    // The framed window whose client area a popup belongs to: its owner's, else the one under its top-left corner,
-    // else the one the pointer was last in. Null when none is framed.
+    // The framed window whose client area a popup belongs to: its owner, else the window under its top-left corner,
+    // else the one the pointer was last in. Null when that one has no desktop frame.
     const SurfaceWidget* PopupReference() const;
     void AttachToOwner();
 

@@ -167,9 +167,9 @@ const SurfaceWidget* SurfaceWidget::PopupReference() const {
         auto* owner = dynamic_cast<const SurfaceWidget*>(backend_.DialogOwner(state_.Owner));
         return usable(owner) ? owner : nullptr;
     }
-    // A popup of nobody's (the hint window): the client area it is shown over, or the one the pointer is in.
-    if (const SurfaceWidget* under = backend_.WidgetAtLayerPoint({state_.Bounds.Left, state_.Bounds.Top}, true, this))
-        return under;
+    // A popup of nobody's (the hint window): the window it is shown over, or the one the pointer is in.
+    if (const SurfaceWidget* under = backend_.WidgetAtLayerPoint({state_.Bounds.Left, state_.Bounds.Top}, true))
+        return usable(under) ? under : nullptr;
     return usable(backend_.lastMouse) ? backend_.lastMouse : nullptr;
 }
 
