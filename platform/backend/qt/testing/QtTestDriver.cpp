@@ -97,7 +97,7 @@ wm::TRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width
 
 int pendingAnswers = 0;
 
-// Calls Try every 10 ms from Qt's loop until it returns true, or for 5 s; then Late runs.
+// Calls Attempt every 10 ms from Qt's loop until it returns true, or for 5 s; then Late runs.
 void Poll(std::function<bool()> attempt, std::function<void()> late) {
     ++pendingAnswers;
     auto* timer = new QTimer;
