@@ -148,3 +148,10 @@ bool LMDIsSingleItemImageList(TLMDCustomImageList* ImageList) {
     return ImageList && (ImageList->InheritsFrom(vcl::ClassOf<TLMDBitmapList>()) ||
                          ImageList->InheritsFrom(vcl::ClassOf<TLMDGraphicList>()));
 }
+
+bool LMDIsCollectionImageList(TLMDCustomImageList* ImageList) {
+    // Asked by class name, so that this unit needs nothing of the connector's.
+    for (vcl::TClass c = ImageList ? ImageList->ClassType() : nullptr; c; c = c->Parent())
+        if (c->Name() == "TLMDImageListConnector") return true;
+    return false;
+}

@@ -1,0 +1,218 @@
+// The fixture of the control-base tests (ControlBasesTestSupport.h).
+#include "ControlBasesTestSupport.h"
+
+#include "platform/vcl/Streaming.h"
+#include "platform/wm/Window.h"
+
+namespace bases_test {
+
+Lines& Log() {
+    static Lines log;
+    return log;
+}
+
+namespace {
+
+std::string& PendingDescription() {
+    static std::string text;
+    return text;
+}
+
+void Note(const std::string& what, TObject* o) {
+    auto* c = dynamic_cast<TComponent*>(o);
+    Log().push_back(what + " " + (c ? c->Name() : std::string("?")));
+}
+
+} // namespace
+
+// ---- the form ----------------------------------------------------------------------------------------------------
+
+TBasesForm::TBasesForm(TComponent* AOwner) : TForm(AOwner) {
+    const std::string text = PendingDescription();
+    PendingDescription().clear();
+    if (!text.empty()) ReadComponentDescription(this, text, "test form");
+}
+
+TBasesForm* TBasesForm::Make(std::string_view Description) {
+    PendingDescription() = std::string(Description);
+    return New<TBasesForm>(Application);
+}
+
+void TBasesForm::DescribeClass(TClassBuilder& p) {
+    VCL_METHODS(p, TBasesForm, SheetShow, SheetHide, Entered, Exited, AfterEnter, AfterExit, Moved, Scrolled, Painted);
+}
+
+void TBasesForm::SheetShow(TObject* Sender) {
+    Note("sheet-show", Sender);
+}
+void TBasesForm::SheetHide(TObject* Sender) {
+    Note("sheet-hide", Sender);
+}
+void TBasesForm::Entered(TObject* Sender) {
+    Note("mouse-enter", Sender);
+}
+void TBasesForm::Exited(TObject* Sender) {
+    Note("mouse-exit", Sender);
+}
+void TBasesForm::AfterEnter(TObject* Sender) {
+    Note("after-enter", Sender);
+}
+void TBasesForm::AfterExit(TObject* Sender) {
+    Note("after-exit", Sender);
+}
+void TBasesForm::Moved(TObject* Sender) {
+    Note("move", Sender);
+}
+void TBasesForm::Scrolled(TObject* Sender) {
+    Note("scroll", Sender);
+}
+void TBasesForm::Painted(TObject* Sender) {
+    Note("paint", Sender);
+}
+
+// ---- published panel bases ---------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kPanelProps[] = {
+    "Align",       "Bevel",          "Caption",       "Color",       "Ctl3D",        "CtlXP",        "Enabled",
+    "Flat",        "Font",           "ParentColor",   "ParentCtl3D", "ParentFont",   "TabOrder",     "TabStop",
+    "Transparent", "Visible",        "BackFX",        "FaceController", "ImageList", "ImageIndex",   "ListIndex",
+    "AllowMoving", "AllowSizing",    "ControlLocked", "SizeGrip",    "OnMouseEnter", "OnMouseExit",  "OnAfterEnter",
+    "OnAfterExit", "OnMove"};
+
+} // namespace
+
+void TTestBevelPanel::DescribeClass(TClassBuilder& p) {
+    for (std::string_view name : kPanelProps) Publish(p, {name});
+}
+
+void TTestParentPanel::DescribeClass(TClassBuilder& p) {
+    for (std::string_view name : kPanelProps) Publish(p, {name});
+    Publish(p, {"FDSupport"});
+}
+
+void TTestFillPanel::DescribeClass(TClassBuilder& p) {
+    for (std::string_view name : kPanelProps) Publish(p, {name});
+    Publish(p, {"Alignment", "CaptionFx", "FillObject", "TransparentBorder"});
+}
+
+void TTestGraphic::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Align", "Bevel", "Color", "Enabled", "Transparent", "Visible", "OnMouseEnter", "OnMouseExit",
+                "ImageList", "ImageIndex", "ListIndex"});
+}
+
+void TTestGraphic::Paint() {
+    TLMDGraphicControl::Paint();
+    Note("paint", this);
+}
+
+// ---- the theme library -------------------------------------------------------------------------------------------
+
+std::vector<wm::HWND>& FakeThemes::ParentBackgroundCalls() {
+    static std::vector<wm::HWND> calls;
+    return calls;
+}
+
+int32_t& FakeThemes::Result() {
+    static int32_t result = 0;
+    return result;
+}
+
+FakeThemes::FakeThemes()
+    : available_(XPThemesAvailable), active_(IsThemeActive), parentBackground_(DrawThemeParentBackground) {
+    ParentBackgroundCalls().clear();
+    Result() = 0;
+    XPThemesAvailable = true;
+    IsThemeActive = [] { return true; };
+    DrawThemeParentBackground = [](wm::HWND hwnd, gdi::HDC, const gdi::TRect*) -> int32_t {
+        ParentBackgroundCalls().push_back(hwnd);
+        return Result();
+    };
+}
+
+FakeThemes::~FakeThemes() {
+    XPThemesAvailable = available_;
+    IsThemeActive = active_;
+    DrawThemeParentBackground = parentBackground_;
+}
+
+// ---- image lists -------------------------------------------------------------------------------------------------
+
+TLMDImageList* MakeCheckerList(TComponent* Owner) {
+    auto* list = new TLMDImageList(Owner);
+    list->SetName("Images");
+    auto* item = new TLMDImageListItem(2, 2);
+    TBitmap picture(2, 2, pf24bit);
+    picture.Handle()->SetPixel(0, 0, gdi::ColorToRGB(gdi::clRed));
+    picture.Handle()->SetPixel(1, 0, gdi::ColorToRGB(gdi::clLime));
+    picture.Handle()->SetPixel(0, 1, gdi::ColorToRGB(gdi::clBlue));
+    picture.Handle()->SetPixel(1, 1, gdi::ColorToRGB(gdi::clYellow));
+    item->Add(&picture, nullptr);
+    list->Add(item);
+    return list;
+}
+
+// ---- the fixture -------------------------------------------------------------------------------------------------
+
+BasesTest::BasesTest() {
+    RegisterClasses<TBasesForm, TTestBevelPanel, TTestParentPanel, TTestFillPanel, TTestGraphic, TFakeFaceController,
+                    TLMDScrollBox, TLMDPageControl, TLMDTabSheet, TLMDImageList>();
+    Log().clear();
+    application = new TApplication(nullptr);
+    application->SetTitle("Bases");
+}
+
+BasesTest::~BasesTest() {
+    Free(form_);
+    Free(application);
+}
+
+TBasesForm* BasesTest::Show(std::string_view Description) {
+    Free(form_);
+    form_ = TBasesForm::Make(Description);
+    form_->Show();
+    app.pump();
+    return form_;
+}
+
+gdi::Bitmap& BasesTest::surface() {
+    gdi::Bitmap* s = app.surface(form_->Handle());
+    EXPECT_NE(s, nullptr);
+    return *s;
+}
+
+gdi::TRect BasesTest::InSurface(TWinControl* Control) {
+    gdi::TRect window, top;
+    wm::GetWindowRect(Control->Handle(), &window);
+    wm::GetWindowRect(form_->Handle(), &top);
+    gdi::OffsetRect(window, -top.Left, -top.Top);
+    return window;
+}
+
+gdi::TRect BasesTest::InSurface(TControl* Control) {
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) return InSurface(w);
+    gdi::TRect r = InSurface(Control->Parent());
+    wm::TPoint origin{0, 0};
+    wm::ClientToScreen(Control->Parent()->Handle(), &origin);
+    gdi::TRect parentWindow;
+    wm::GetWindowRect(Control->Parent()->Handle(), &parentWindow);
+    const int dx = r.Left + origin.X - parentWindow.Left, dy = r.Top + origin.Y - parentWindow.Top;
+    return gdi::Bounds(dx + Control->Left(), dy + Control->Top(), Control->Width(), Control->Height());
+}
+
+std::string BasesTest::Grid(TWinControl* Control, const gdi::testing::Legend& Legend, const gdi::TRect* Rect) {
+    gdi::TRect r = InSurface(Control);
+    if (Rect) {
+        gdi::TRect part = *Rect;
+        gdi::OffsetRect(part, r.Left, r.Top);
+        r = part;
+    }
+    return gdi::testing::RenderGrid(surface(), r, Legend);
+}
+
+wm::TPoint BasesTest::ScreenOf(TControl* Control, wm::TPoint Client) {
+    return Control->ClientToScreen(Client);
+}
+
+} // namespace bases_test

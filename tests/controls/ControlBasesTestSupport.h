@@ -1,0 +1,158 @@
+// What the tests of the library's control bases, panels, scroll box and page control share: a headless window layer
+// with the framework's application object, a form that loads a description given to it and logs its handlers
+// ("<what> <name>" into Log()), test classes that publish the library's panel bases (which publish nothing
+// themselves), a graphic control that logs its paints, a face controller that answers with settings objects a test
+// sets, and a theme library a test can pretend is there.
+#pragma once
+
+#include "controls/LMDBevel.h"
+#include "controls/LMDCustomBevelPanel.h"
+#include "controls/LMDCustomPanelFill.h"
+#include "controls/LMDCustomParentPanel.h"
+#include "controls/LMDFaceController.h"
+#include "controls/LMDGraphicControl.h"
+#include "controls/LMDImageList.h"
+#include "controls/LMDPageControl.h"
+#include "controls/LMDScrollBox.h"
+#include "controls/LMDXPStyles.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/wm/testing/InputInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bases_test {
+
+using namespace vcl;
+using Lines = std::vector<std::string>;
+
+Lines& Log();
+
+// A form made from a description; its published handlers log what they hear.
+class TBasesForm : public TForm {
+    VCL_CLASS(TBasesForm, TForm)
+public:
+    explicit TBasesForm(TComponent* AOwner);
+    static void DescribeClass(TClassBuilder& p);
+    static TBasesForm* Make(std::string_view Description);
+
+    void SheetShow(TObject* Sender);
+    void SheetHide(TObject* Sender);
+    void Entered(TObject* Sender);
+    void Exited(TObject* Sender);
+    void AfterEnter(TObject* Sender);
+    void AfterExit(TObject* Sender);
+    void Moved(TObject* Sender);
+    void Scrolled(TObject* Sender);
+    void Painted(TObject* Sender);
+};
+
+// The panel bases, published for descriptions as the library's concrete panels publish them.
+class TTestBevelPanel : public TLMDCustomBevelPanel {
+    VCL_CLASS(TTestBevelPanel, TLMDCustomBevelPanel)
+public:
+    using TLMDCustomBevelPanel::TLMDCustomBevelPanel;
+    static void DescribeClass(TClassBuilder& p);
+};
+class TTestParentPanel : public TLMDCustomParentPanel {
+    VCL_CLASS(TTestParentPanel, TLMDCustomParentPanel)
+public:
+    using TLMDCustomParentPanel::TLMDCustomParentPanel;
+    static void DescribeClass(TClassBuilder& p);
+};
+class TTestFillPanel : public TLMDCustomPanelFill {
+    VCL_CLASS(TTestFillPanel, TLMDCustomPanelFill)
+public:
+    using TLMDCustomPanelFill::TLMDCustomPanelFill;
+    static void DescribeClass(TClassBuilder& p);
+    using TLMDCustomPanelFill::Canvas;
+};
+
+// A graphic control with a bevel that logs "paint <name>" each time it paints (after the bevel).
+class TTestGraphic : public TLMDGraphicControl {
+    VCL_CLASS(TTestGraphic, TLMDGraphicControl)
+public:
+    using TLMDGraphicControl::TLMDGraphicControl;
+    static void DescribeClass(TClassBuilder& p);
+    // Not empty: it has something of its own to paint.
+    bool Content = false;
+    bool GetEmpty() override { return !Content; }
+
+protected:
+    void Paint() override;
+};
+
+// Answers with the settings objects the test gives it (nullptr: none), and with the control's own values otherwise.
+class TFakeFaceController : public TLMDFaceController {
+    VCL_CLASS(TFakeFaceController, TLMDFaceController)
+public:
+    using TLMDFaceController::TLMDFaceController;
+    TLMDBevel* Bevel = nullptr;
+    TFont* Font = nullptr;
+    TLMDFillObject* Fill = nullptr;
+    TLMD3DCaption* Font3D = nullptr;
+    TLMDBitmapEffectObject* BackFX = nullptr;
+    TLMDBevel* GetBevel(TControl*) override { return Bevel; }
+    TFont* GetFont(TControl*) override { return Font; }
+    TLMDFillObject* GetFillObject(TControl*) override { return Fill; }
+    TLMD3DCaption* GetFont3D(TControl*) override { return Font3D; }
+    TLMDBitmapEffectObject* GetBackFX(TControl*) override { return BackFX; }
+};
+
+// Pretends, while it lives, that the theme library is there and a theme active; the parent-background routine
+// records the windows it was asked to draw for and answers Result.
+class FakeThemes {
+public:
+    FakeThemes();
+    ~FakeThemes();
+    FakeThemes(const FakeThemes&) = delete;
+    FakeThemes& operator=(const FakeThemes&) = delete;
+    static std::vector<wm::HWND>& ParentBackgroundCalls();
+    static int32_t& Result();
+
+private:
+    bool available_;
+    bool (*active_)();
+    int32_t (*parentBackground_)(wm::HWND, gdi::HDC, const gdi::TRect*);
+};
+
+// A 2 x 2 image list picture: red, lime / blue, yellow, as the image list's first image.
+TLMDImageList* MakeCheckerList(TComponent* Owner);
+
+class BasesTest : public ::testing::Test {
+protected:
+    BasesTest();
+    ~BasesTest() override;
+
+    // Makes the form from the description, shows it and lets it paint.
+    TBasesForm* Show(std::string_view Description);
+    template <class T> T* Find(const std::string& name) {
+        auto* c = dynamic_cast<T*>(form_->FindComponent(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TBasesForm* form() const { return form_; }
+    // The form's surface; a control's window rectangle in it.
+    gdi::Bitmap& surface();
+    gdi::TRect InSurface(TWinControl* Control);
+    gdi::TRect InSurface(TControl* Control);
+    // The pixels of a rectangle of a control (its window rectangle when Rect is null) as letters.
+    std::string Grid(TWinControl* Control, const gdi::testing::Legend& Legend, const gdi::TRect* Rect = nullptr);
+    // A client point of a control on the screen.
+    wm::TPoint ScreenOf(TControl* Control, wm::TPoint Client);
+
+    wm::testing::HeadlessApp app;
+    wm::testing::InputInjector input{app};
+    TApplication* application = nullptr;
+
+private:
+    TBasesForm* form_ = nullptr;
+};
+
+} // namespace bases_test

@@ -1,0 +1,213 @@
+// The library's page control and tab sheets: the active page index and each sheet's OnShow, the sheet's erase with
+// and without a theme library, and a form of three sheets, each a scroll box holding panels, as a description that
+// loads, shows and paints the picture it should.
+#include "ControlBasesTestSupport.h"
+
+#include "controls/LMDApplication.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Window.h"
+
+namespace bases_test {
+namespace {
+
+using gdi::testing::Legend;
+
+// Three sheets as the program's windows lay them out: a scroll box with the standard bevel fills each sheet and
+// holds the page's contents.
+constexpr const char* kStatistics = R"(object F: TBasesForm
+  Left = 40
+  Top = 30
+  Width = 440
+  Height = 320
+  Caption = 'Statistics'
+  object Pages: TLMDPageControl
+    Align = alClient
+    ActivePage = Trend
+    object Trend: TLMDTabSheet
+      Caption = 'Trend'
+      OnShow = SheetShow
+      OnHide = SheetHide
+      object TrendBox: TLMDScrollBox
+        Align = alClient
+        CtlXP = False
+        Bevel.Mode = bmStandard
+        object Title: TTestFillPanel
+          Align = alTop
+          Height = 26
+          Caption = 'Trend of the last 20 draws'
+          Font.Color = clWhite
+          FillObject.Style = sfGradient
+          FillObject.Gradient.Color = clNavy
+          FillObject.Gradient.EndColor = clTeal
+          FillObject.Gradient.Style = gstHorizontal
+        end
+        object Numbers: TTestBevelPanel
+          Left = 10
+          Top = 36
+          Width = 180
+          Height = 90
+          Color = clWindow
+          Bevel.Mode = bmWindows
+        end
+        object Summary: TTestBevelPanel
+          Left = 200
+          Top = 36
+          Width = 180
+          Height = 90
+          Bevel.StyleOuter = bvRaised
+          Bevel.StyleInner = bvLowered
+          Bevel.BorderWidth = 3
+        end
+        object Far: TTestBevelPanel
+          Left = 10
+          Top = 300
+          Width = 180
+          Height = 60
+          Bevel.Mode = bmStandard
+          Bevel.StandardStyle = lsRaised
+        end
+      end
+    end
+    object Base: TLMDTabSheet
+      Caption = 'Base analysis'
+      OnShow = SheetShow
+      OnHide = SheetHide
+      object BaseBox: TLMDScrollBox
+        Align = alClient
+        CtlXP = False
+        Bevel.Mode = bmStandard
+        object Frame: TTestBevelPanel
+          Left = 8
+          Top = 8
+          Width = 220
+          Height = 120
+          Bevel.Mode = bmEdge
+          Bevel.EdgeStyle = etEtched
+          object Inner: TTestFillPanel
+            Align = alClient
+            Caption = 'Hatched'
+            FillObject.Style = sfBrush
+            FillObject.Brush.Color = clGray
+            FillObject.Brush.Style = bsDiagCross
+          end
+        end
+      end
+    end
+    object Sums: TLMDTabSheet
+      Caption = 'Sums'
+      OnShow = SheetShow
+      OnHide = SheetHide
+      object SumsBox: TLMDScrollBox
+        Align = alClient
+        CtlXP = False
+        Bevel.Mode = bmStandard
+        object Wide: TTestBevelPanel
+          Left = 8
+          Top = 8
+          Width = 600
+          Height = 60
+          Bevel.Mode = bmStandard
+          Bevel.StandardStyle = lsLowered
+        end
+      end
+    end
+  end
+end
+)";
+
+class PageControlTest : public BasesTest {
+protected:
+    TLMDPageControl* pages() { return Find<TLMDPageControl>("Pages"); }
+    TLMDTabSheet* sheet(const char* name) { return Find<TLMDTabSheet>(name); }
+};
+
+TEST_F(PageControlTest, TheActivePageIndexSelectsAPageOrNoneAndEachSheetHearsWhenItShows) {
+    Show(kStatistics);
+    EXPECT_EQ(Log(), (Lines{"sheet-show Trend"})) << "the page active in the description shows with the form";
+    struct Case {
+        int set;
+        int index;
+        const char* showing;
+        Lines log;
+    };
+    const Case cases[] = {
+        {2, 2, "Sums", {"sheet-show Sums", "sheet-hide Trend"}},
+        {2, 2, "Sums", {}},
+        {3, -1, nullptr, {"sheet-hide Sums"}},
+        {1, 1, "Base", {"sheet-show Base"}},
+        {-1, -1, nullptr, {"sheet-hide Base"}},
+        {0, 0, "Trend", {"sheet-show Trend"}},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        pages()->SetActivePageIndex(c.set);
+        EXPECT_EQ(pages()->ActivePageIndex(), c.index) << c.set;
+        EXPECT_EQ(Log(), c.log) << c.set;
+        for (const char* name : {"Trend", "Base", "Sums"})
+            EXPECT_EQ(sheet(name)->Showing(), c.showing && std::string(name) == c.showing) << c.set << " " << name;
+    }
+}
+
+TEST_F(PageControlTest, ASheetErasesInItsColourWithoutThemesAndThroughTheThemeOnlyWhenThemesAreOn) {
+    Show(kStatistics);
+    TLMDTabSheet* trend = sheet("Trend");
+    // A sheet without contents shows what its erase leaves.
+    Free(Find<TLMDScrollBox>("TrendBox"));
+    trend->SetColor(gdi::clMaroon);
+    app.pump();
+    const Legend legend{{gdi::clMaroon, 'm'}};
+    const gdi::TRect corner{0, 0, 3, 2};
+    ASSERT_FALSE(LMDApplication->GetUseXPThemes()) << "no theme library here, whatever the application's switch says";
+    ASSERT_TRUE(LMDApplication->UseXPThemes());
+    EXPECT_EQ(Grid(trend, legend, &corner), "mmm\nmmm\n");
+
+    FakeThemes themes;
+    trend->SetColor(gdi::clOlive);
+    app.pump();
+    EXPECT_EQ(FakeThemes::ParentBackgroundCalls(), (std::vector<wm::HWND>{trend->Handle()}));
+    EXPECT_EQ(Grid(trend, legend, &corner), "mmm\nmmm\n") << "the theme drew (here: nothing), the sheet did not erase";
+}
+
+TEST_F(PageControlTest, AFormOfThreeSheetsWithScrollBoxesAndPanelsShowsAsDescribed) {
+    Show(kStatistics);
+    gdi::testing::SaveTestPng(surface(), "lmd_page_control_trend");
+    auto* box = Find<TLMDScrollBox>("TrendBox");
+    // The standard bevel (a single lowered line) is the box's whole frame; the vertical scroll bar sits inside it.
+    gdi::TRect window, client;
+    wm::GetWindowRect(box->Handle(), &window);
+    wm::GetClientRect(box->Handle(), &client);
+    EXPECT_EQ(box->BorderStyle(), bsNone);
+    EXPECT_EQ(window.Width() - client.Width(), 1 + 1 + gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
+    EXPECT_EQ(window.Height() - client.Height(), 2) << "the far panel needs no horizontal bar";
+    EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+    const Legend frame{{gdi::clBtnShadow, 's'}, {gdi::clBtnHighlight, 'h'}, {gdi::clNavy, 'n'}};
+    const gdi::TRect topLeft{0, 0, 3, 3};
+    EXPECT_EQ(Grid(box, frame, &topLeft), "sss\nsnn\nsnn\n") << "the title's gradient starts in navy";
+
+    // The panels: a Windows-look panel with its client edge, a custom bevel of two frames and a ring.
+    // (Highlight and window colour are both white.)
+    const Legend edge{{gdi::clBtnShadow, 's'}, {gdi::cl3DDkShadow, 'd'}, {gdi::clWhite, 'w'}, {gdi::clBtnFace, '.'}};
+    EXPECT_EQ(Grid(Find<TTestBevelPanel>("Numbers"), edge, &topLeft), "sss\nsdd\nsdw\n");
+    EXPECT_EQ(Grid(Find<TTestBevelPanel>("Summary"), edge, &topLeft), "www\nw..\nw..\n");
+    const gdi::TRect ringCorner{4, 4, 7, 7};
+    EXPECT_EQ(Grid(Find<TTestBevelPanel>("Summary"), edge, &ringCorner), "sss\ns..\ns..\n")
+        << "raised, a ring of 3 in the face colour, lowered";
+
+    pages()->SetActivePageIndex(1);
+    app.pump();
+    gdi::testing::SaveTestPng(surface(), "lmd_page_control_base");
+    EXPECT_EQ(Log(), (Lines{"sheet-show Trend", "sheet-show Base", "sheet-hide Trend"}));
+    EXPECT_FALSE(Find<TLMDScrollBox>("BaseBox")->VertScrollBar()->IsScrollBarVisible());
+
+    pages()->SetActivePageIndex(2);
+    app.pump();
+    gdi::testing::SaveTestPng(surface(), "lmd_page_control_sums");
+    auto* sums = Find<TLMDScrollBox>("SumsBox");
+    EXPECT_TRUE(sums->HorzScrollBar()->IsScrollBarVisible());
+    EXPECT_FALSE(sums->VertScrollBar()->IsScrollBarVisible());
+}
+
+} // namespace
+} // namespace bases_test
