@@ -123,7 +123,9 @@ void TLMDCustomControl::WMEraseBkgnd(TMessage& Message) {
 }
 
 void TLMDCustomControl::FillControl() {
-    if (themedErase_ || (XPSupportsTransparency() && IsXPPartiallyTransparent())) return;
+    // After the theme painted the parent's background the fill stays away. When the theme was asked and failed,
+    // the control fills as it would without themes, rather than leave whatever the window showed before.
+    if (themedErase_) return;
     TCanvas* c = Canvas();
     if (BackDrawArea(c, ClientRect(), {0, 0}, 0)) return;
     c->Brush()->SetStyle(bsSolid);

@@ -107,6 +107,14 @@ void TTestGraphic::Paint() {
     Note("paint", this);
 }
 
+void TTestGraphic::BoundsChange(TLMDBoundsChangeStates State) {
+    TLMDGraphicControl::BoundsChange(State);
+    std::string what = "bounds " + Name();
+    if (State.Contains(bcPos)) what += " pos";
+    if (State.Contains(bcSize)) what += " size";
+    Log().push_back(what);
+}
+
 // ---- the theme library -------------------------------------------------------------------------------------------
 
 std::vector<wm::HWND>& FakeThemes::ParentBackgroundCalls() {

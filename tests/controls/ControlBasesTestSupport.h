@@ -74,7 +74,8 @@ public:
     using TLMDCustomPanelFill::Canvas;
 };
 
-// A graphic control with a bevel that logs "paint <name>" each time it paints (after the bevel).
+// A graphic control with a bevel that logs "paint <name>" each time it paints (after the bevel), and its bounds
+// changes as "bounds <name> pos", "bounds <name> size" or "bounds <name> pos size".
 class TTestGraphic : public TLMDGraphicControl {
     VCL_CLASS(TTestGraphic, TLMDGraphicControl)
 public:
@@ -83,9 +84,11 @@ public:
     // Not empty: it has something of its own to paint.
     bool Content = false;
     bool GetEmpty() override { return !Content; }
+    using TLMDGraphicControl::CheckOptimized;
 
 protected:
     void Paint() override;
+    void BoundsChange(TLMDBoundsChangeStates State) override;
 };
 
 // Answers with the settings objects the test gives it (nullptr: none), and with the control's own values otherwise.

@@ -1,0 +1,209 @@
+// The graphic control bases: bounds changes, the update counter, the repaint rule of transparent and opaque graphic
+// controls, mouse enter and exit, the image-list link with its indexes, removal and "Internal" identifier, and
+// giving up a windowed control's window.
+#include "ControlBasesTestSupport.h"
+
+#include "controls/LMDContainer.h"
+#include "platform/vcl/Streaming.h"
+#include "platform/wm/Window.h"
+
+namespace bases_test {
+namespace {
+
+using gdi::testing::Legend;
+
+constexpr const char* kGraphics = R"(object F: TBasesForm
+  Left = 100
+  Top = 100
+  Width = 300
+  Height = 200
+  Color = clWhite
+  object G: TTestGraphic
+    Left = 10
+    Top = 10
+    Width = 40
+    Height = 20
+    Transparent = False
+    OnMouseEnter = Entered
+    OnMouseExit = Exited
+  end
+  object T: TTestGraphic
+    Left = 100
+    Top = 10
+    Width = 40
+    Height = 20
+  end
+end
+)";
+
+class GraphicBaseTest : public BasesTest {
+protected:
+    TTestGraphic* g() { return Find<TTestGraphic>("G"); }
+    TTestGraphic* t() { return Find<TTestGraphic>("T"); }
+};
+
+TEST_F(GraphicBaseTest, ABoundsChangeReportsWhatChangedAndNothingWhileLoading) {
+    Show(kGraphics);
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("bounds"), std::string::npos) << line;
+    struct Case {
+        int left, top, width, height;
+        Lines log;
+    };
+    const Case cases[] = {
+        {20, 10, 40, 20, {"bounds G pos"}},
+        {20, 10, 50, 20, {"bounds G size"}},
+        {25, 15, 60, 30, {"bounds G pos size"}},
+        {25, 15, 60, 30, {}},
+    };
+    for (const Case& c : cases) {
+        Log().clear();
+        g()->SetBounds(c.left, c.top, c.width, c.height);
+        EXPECT_EQ(Log(), c.log) << c.left << "," << c.top << " " << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(GraphicBaseTest, TheUpdateCounterHoldsRepaintsBackUntilItsLastEndAndNeverGoesBelowNothing) {
+    Show(kGraphics);
+    TTestGraphic* c = g(); // opaque: a change paints it at once
+    Log().clear();
+    c->BeginUpdate();
+    c->BeginUpdate();
+    c->Bevel()->SetBevelStyleOuter(bvRaised);
+    c->EndUpdate(true);
+    EXPECT_EQ(Log(), Lines{}) << "still one update open";
+    c->EndUpdate(true);
+    EXPECT_EQ(Log(), (Lines{"paint G"}));
+
+    // An EndUpdate without its BeginUpdate repaints once and leaves the counter at 0 ...
+    Log().clear();
+    c->EndUpdate(true);
+    EXPECT_EQ(Log(), (Lines{"paint G"}));
+    EXPECT_FALSE(c->IsUpdating());
+    // ... so that the next update still holds its changes back.
+    Log().clear();
+    c->BeginUpdate();
+    EXPECT_TRUE(c->IsUpdating());
+    c->Bevel()->SetBevelWidthOuter(2);
+    EXPECT_EQ(Log(), Lines{});
+    c->EndUpdate(false);
+    EXPECT_EQ(Log(), Lines{}) << "ended without a repaint";
+}
+
+TEST_F(GraphicBaseTest, AnOpaqueControlChangedThroughItsBevelPaintsAtOnceATransparentOneIsInvalidated) {
+    Show(kGraphics);
+    Log().clear();
+    const Legend legend{{gdi::clBtnHighlight, 'h'}, {gdi::clBtnShadow, 's'}};
+    const gdi::TRect corner{0, 0, 2, 2};
+    auto at = [&](TControl* c) {
+        gdi::TRect r = InSurface(static_cast<TControl*>(c));
+        gdi::TRect part = corner;
+        gdi::OffsetRect(part, r.Left, r.Top);
+        return gdi::testing::RenderGrid(surface(), part, legend);
+    };
+    g()->Bevel()->SetBevelStyleOuter(bvRaised);
+    EXPECT_EQ(Log(), (Lines{"paint G"})) << "painted before any message ran";
+    // The inside shows the form's white, which is the highlight colour.
+    EXPECT_EQ(at(g()), "hh\nhh\n");
+
+    t()->Bevel()->SetBevelStyleOuter(bvLowered);
+    EXPECT_EQ(Log(), (Lines{"paint G"}));
+    app.pump();
+    EXPECT_EQ(Log(), (Lines{"paint G", "paint T"})) << "painted by the next paint of its parent";
+    EXPECT_EQ(at(t()), "ss\nsh\n");
+}
+
+TEST_F(GraphicBaseTest, SwitchingTransparencyChangesTheOpaqueFlagAndRepaints) {
+    Show(kGraphics);
+    EXPECT_FALSE(t()->ControlStyle().Contains(csOpaque));
+    EXPECT_TRUE(g()->ControlStyle().Contains(csOpaque));
+    Log().clear();
+    t()->SetTransparent(false);
+    EXPECT_TRUE(t()->ControlStyle().Contains(csOpaque));
+    EXPECT_EQ(Log(), (Lines{"paint T"})) << "now opaque: painted at once";
+    t()->DisableTransMode();
+    EXPECT_EQ(Log(), (Lines{"paint T"})) << "no message, no repaint";
+}
+
+TEST_F(GraphicBaseTest, MouseEnterAndExitFireOnlyWhileTheGraphicControlIsEnabled) {
+    Show(kGraphics);
+    const wm::TPoint inside = ScreenOf(g(), {5, 5}), outside = ScreenOf(g(), {200, 100});
+    Log().clear();
+    input.moveTo(inside);
+    input.moveTo(outside);
+    EXPECT_EQ(Log(), (Lines{"mouse-enter G", "mouse-exit G"}));
+    Log().clear();
+    g()->SetEnabled(false);
+    app.pump();
+    Log().clear();
+    input.moveTo(inside);
+    input.moveTo(outside);
+    EXPECT_EQ(Log(), Lines{});
+}
+
+TEST_F(GraphicBaseTest, IndexesIgnoreNegativesAndRepaintOnlyWithALinkedList) {
+    Show(kGraphics);
+    TTestGraphic* c = g();
+    c->Content = true;
+    Log().clear();
+    c->SetIndex(0, -1);
+    c->SetIndex(1, -5);
+    EXPECT_EQ(c->ImageIndex(), 0);
+    EXPECT_EQ(c->ListIndex(), 0);
+    c->SetIndex(0, 3);
+    EXPECT_EQ(c->ImageIndex(), 3);
+    EXPECT_EQ(Log(), Lines{}) << "no list: stored without a repaint";
+
+    TLMDImageList* list = MakeCheckerList(form());
+    c->SetImageList(list);
+    EXPECT_EQ(Log(), (Lines{"paint G"})) << "linking a list repaints";
+    EXPECT_TRUE(c->IMLEmpty()) << "image 3 of a one-image list";
+    c->SetIndex(0, 0);
+    EXPECT_FALSE(c->IMLEmpty());
+    EXPECT_EQ(Log(), (Lines{"paint G", "paint G"}));
+    list->Change();
+    EXPECT_EQ(Log(), (Lines{"paint G", "paint G", "paint G"})) << "the list's changes repaint";
+
+    Free(list);
+    EXPECT_EQ(c->ImageList(), nullptr) << "a list that goes is unlinked first";
+    EXPECT_TRUE(c->IMLEmpty());
+}
+
+TEST_F(GraphicBaseTest, ALinkToAGlobalListIsStoredAsItsIdentifierUnderInternal) {
+    Show(kGraphics);
+    g()->SetImageList(LMDContainer->ImageList());
+    const std::string text = WriteComponentDescription(form());
+    EXPECT_NE(text.find("Internal = 'LMDIML30'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ImageList ="), std::string::npos) << text;
+
+    TLMDImageList* own = MakeCheckerList(form());
+    g()->SetImageList(own);
+    const std::string second = WriteComponentDescription(form());
+    EXPECT_EQ(second.find("Internal"), std::string::npos) << second;
+    EXPECT_NE(second.find("ImageList = Images"), std::string::npos) << second;
+
+    // Read back, the identifier links the global list.
+    Show(R"(object F: TBasesForm
+  object G: TTestGraphic
+    Internal = 'LMDBML30'
+  end
+end
+)");
+    EXPECT_EQ(g()->ImageList(), LMDContainer->BitmapList());
+}
+
+TEST_F(GraphicBaseTest, AWindowGivenUpComesBackWhenNeeded) {
+    Show(R"(object F: TBasesForm
+  object P: TTestBevelPanel
+  end
+end
+)");
+    auto* panel = Find<TTestBevelPanel>("P");
+    ASSERT_TRUE(panel->HandleAllocated());
+    LMDFreeResources(panel);
+    EXPECT_FALSE(panel->HandleAllocated());
+    LMDFreeResources(nullptr);
+    EXPECT_NE(panel->Handle(), nullptr);
+}
+
+} // namespace
+} // namespace bases_test
