@@ -102,9 +102,10 @@ void TLMDCustomPanelFill::GetChange(TObject* Sender) {
     if (Sender == captionFx_.get()) {
         TCanvas* c = Canvas();
         c->SetFont(Font());
-        // A turned caption needs a font that can be turned. Asked of the font itself, which answers as the canvas
-        // would, without making a window for the canvas to measure on.
-        if (captionFx_->Angle() != 0 && !LMDIsTrueTypeFont(c->Font())) c->Font()->SetName(LMD_DEFAULTFONT);
+        // A turned caption needs a font that can be turned: the panel's font becomes one (the canvas takes it from
+        // there at every paint). Asked of the font itself, which answers as the canvas would, without making a
+        // window for the canvas to measure on.
+        if (captionFx_->Angle() != 0 && !LMDIsTrueTypeFont(c->Font())) Font()->SetName(LMD_DEFAULTFONT);
         BackUpdate();
         return;
     }

@@ -283,6 +283,8 @@ TEST_F(CustomControlTest, AControlMovesByItsCaptionHitAndSizesByItsGrip) {
     const gdi::TRect was = bar->BoundsRect();
     input.drag(ScreenOf(bar, {50, 20}), ScreenOf(bar, {80, 10}), 2);
     EXPECT_EQ(bar->BoundsRect(), was);
+    const wm::TPoint top = ScreenOf(bar, {50, 1});
+    EXPECT_EQ(wm::SendMessage(bar->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(top.X, top.Y)), wm::HTTOP);
     gdi::testing::SaveTestPng(surface(), "lmd_moved_and_sized");
 }
 

@@ -1,0 +1,309 @@
+// The library's scroll box: its border by bevel mode, the bevel in the non-client area (size and pixels, also after
+// scrolling and colour changes), BorderStyle, the refresh step, the throttled refresh of a transparent background
+// while scrolling with OnScroll, erasing with few and many children, and windows only for the children in view.
+#include "ControlBasesTestSupport.h"
+#include "ControlsTestSupport.h"
+
+#include "controls/LMDConst.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Streaming.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/ScrollBar.h"
+#include "platform/wm/Window.h"
+
+namespace bases_test {
+namespace {
+
+using gdi::testing::Legend;
+
+constexpr const char* kBoxes = R"(object F: TBasesForm
+  Left = 20
+  Top = 20
+  Width = 420
+  Height = 300
+  object Box: TLMDScrollBox
+    Left = 10
+    Top = 10
+    Width = 200
+    Height = 120
+    CtlXP = False
+    Color = clWhite
+    Bevel.Mode = bmStandard
+    OnScroll = Scrolled
+    object Low: TTestBevelPanel
+      Left = 10
+      Top = 200
+      Width = 60
+      Height = 40
+      Color = clTeal
+    end
+  end
+end
+)";
+
+class ScrollBoxTest : public BasesTest {
+protected:
+    TLMDScrollBox* box() { return Find<TLMDScrollBox>("Box"); }
+    static wm::DWORD Style(wm::HWND h) { return static_cast<wm::DWORD>(wm::GetWindowLongPtr(h, wm::GWL_STYLE)); }
+    static wm::DWORD ExStyle(wm::HWND h) {
+        return static_cast<wm::DWORD>(wm::GetWindowLongPtr(h, wm::GWL_EXSTYLE));
+    }
+    wm::LRESULT Scroll(UINT msg, int code) { return wm::SendMessage(box()->Handle(), msg, code, 0); }
+};
+
+TEST_F(ScrollBoxTest, TheStandardBevelIsTheWholeFrameAndIsPaintedInTheNonClientArea) {
+    Show(kBoxes);
+    gdi::testing::SaveTestPng(surface(), "lmd_scroll_box_standard");
+    const wm::HWND h = box()->Handle();
+    EXPECT_EQ(Style(h) & wm::WS_BORDER, 0u);
+    EXPECT_EQ(ExStyle(h) & wm::WS_EX_CLIENTEDGE, 0u);
+    EXPECT_NE(Style(h) & wm::WS_CLIPCHILDREN, 0u);
+    EXPECT_EQ(wm::GetClassLongPtr(h, wm::GCL_STYLE) & (wm::CS_HREDRAW | wm::CS_VREDRAW), 0);
+    EXPECT_EQ(box()->BorderStyle(), bsNone);
+    // One pixel of bevel on every side; the vertical bar inside it.
+    gdi::TRect client;
+    wm::GetClientRect(h, &client);
+    const int bar = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    EXPECT_EQ(client, (gdi::TRect{0, 0, 200 - 2 - bar, 118}));
+    const Legend legend{{gdi::clBtnShadow, 's'}, {gdi::clBtnHighlight, 'w'}, {gdi::clBtnFace, '.'}};
+    const gdi::TRect topLeft{0, 0, 3, 3}, bottomRow{0, 119, 200, 120}, rightColumn{199, 0, 200, 120};
+    EXPECT_EQ(Grid(box(), legend, &topLeft), "sss\nsww\nsww\n") << "shadow frame round the white client area";
+    EXPECT_EQ(Grid(box(), legend, &bottomRow), std::string(200, 'w') + "\n") << "beyond the scroll bar";
+    std::string column;
+    for (int y = 0; y < 120; ++y) column += "w\n";
+    EXPECT_EQ(Grid(box(), legend, &rightColumn), column);
+
+    // Neither a colour change nor scrolling loses the frame.
+    const gdi::TRect r = InSurface(static_cast<TWinControl*>(box()));
+    surface().SetPixel(r.Left, r.Top + 50, gdi::ColorToRGB(gdi::clRed));
+    box()->SetColor(gdi::clYellow);
+    app.pump();
+    EXPECT_EQ(surface().GetPixel(r.Left, r.Top + 50), gdi::ColorToRGB(gdi::clRed))
+        << "one bar only: the colour change leaves the frame alone";
+    Scroll(wm::WM_VSCROLL, wm::SB_PAGEDOWN);
+    app.pump();
+    EXPECT_EQ(Grid(box(), legend, &topLeft).substr(0, 4), "sss\n");
+    const std::string text = WriteComponentDescription(form());
+    EXPECT_EQ(text.find("BorderStyle"), std::string::npos) << "never written";
+    EXPECT_NE(text.find("Mode = bmStandard"), std::string::npos) << text;
+}
+
+TEST_F(ScrollBoxTest, AColourChangeRepaintsTheFrameWhenBothBarsShow) {
+    Show(kBoxes);
+    auto* wide = new TTestBevelPanel(form());
+    wide->SetParent(box());
+    wide->SetBounds(300, 10, 40, 20);
+    app.pump();
+    ASSERT_TRUE(box()->ScrollBarsVisible());
+    const gdi::TRect r = InSurface(static_cast<TWinControl*>(box()));
+    surface().SetPixel(r.Left, r.Top + 50, gdi::ColorToRGB(gdi::clRed));
+    box()->SetColor(gdi::clYellow);
+    EXPECT_EQ(surface().GetPixel(r.Left, r.Top + 50), gdi::ColorToRGB(gdi::clBtnShadow));
+}
+
+TEST_F(ScrollBoxTest, TheWindowsBevelLeavesTheBorderToTheWindow) {
+    struct Case {
+        bool ctl3D, newStyle;
+        wm::DWORD style, exStyle;
+    };
+    const Case cases[] = {
+        {true, true, 0, wm::WS_EX_CLIENTEDGE},
+        {false, true, wm::WS_BORDER, 0},
+        {true, false, wm::WS_BORDER, 0},
+    };
+    for (const Case& c : cases) {
+        controls_test::FakeSystemInfo system;
+        system.NewStyle = c.newStyle;
+        Show(std::string(R"(object F: TBasesForm
+  object Box: TLMDScrollBox
+    CtlXP = False
+    Ctl3D = )") + (c.ctl3D ? "True" : "False") + R"(
+  end
+end
+)");
+        const wm::HWND h = box()->Handle();
+        EXPECT_EQ(box()->Bevel()->Mode(), bmWindows) << "the default";
+        EXPECT_EQ(box()->Bevel()->ExtentLeftTop, 0);
+        EXPECT_EQ(Style(h) & wm::WS_BORDER, c.style);
+        EXPECT_EQ(ExStyle(h) & wm::WS_EX_CLIENTEDGE, c.exStyle);
+    }
+}
+
+TEST_F(ScrollBoxTest, ABevelChangeReCreatesTheWindowWithTheNewFrame) {
+    Show(kBoxes);
+    const wm::HWND before = box()->Handle();
+    box()->Bevel()->SetStyle(lsRaised);
+    EXPECT_NE(box()->Handle(), before);
+    gdi::TRect window, client;
+    wm::GetWindowRect(box()->Handle(), &window);
+    wm::GetClientRect(box()->Handle(), &client);
+    EXPECT_EQ(window.Height() - client.Height(), 4) << "two pixels each side";
+    TLMDScrollBoxBevel windows;
+    windows.HostDrawsWindowsBorder = false;
+    box()->SetBevel(&windows);
+    EXPECT_TRUE(box()->Bevel()->HostDrawsWindowsBorder) << "set again after the copy";
+    EXPECT_NE(ExStyle(box()->Handle()) & wm::WS_EX_CLIENTEDGE, 0u);
+}
+
+TEST_F(ScrollBoxTest, TheRefreshStepIgnoresNothingAndItselfAndANewStepStartsTheCountAgain) {
+    Show(kBoxes);
+    TLMDScrollBox* b = box();
+    EXPECT_EQ(b->Delta(), 1);
+    b->SetDelta(0);
+    EXPECT_EQ(b->Delta(), 1);
+    b->SetDelta(4);
+    EXPECT_EQ(b->Delta(), 4);
+}
+
+TEST_F(ScrollBoxTest, WithoutABackgroundPictureATransparentBoxScrollsAsAnOpaqueOne) {
+    Show(kBoxes);
+    box()->SetTransparent(true);
+    box()->SetDelta(3);
+    EXPECT_FALSE(box()->CheckOptimized());
+    Log().clear();
+    Scroll(wm::WM_VSCROLL, wm::SB_LINEDOWN);
+    Scroll(wm::WM_VSCROLL, wm::SB_ENDSCROLL);
+    Scroll(wm::WM_VSCROLL, wm::SB_LINEDOWN);
+    EXPECT_EQ(Log(), (Lines{"scroll Box", "scroll Box"})) << "each message that moved the bar";
+    EXPECT_EQ(box()->ScrollCounter(), 0);
+}
+
+constexpr const char* kOverPicture = R"(object F: TBasesForm
+  Left = 20
+  Top = 20
+  Width = 420
+  Height = 300
+  object Back: TTestParentPanel
+    Left = 5
+    Top = 5
+    Width = 300
+    Height = 200
+    object Box: TLMDScrollBox
+      Left = 10
+      Top = 10
+      Width = 200
+      Height = 120
+      CtlXP = False
+      Bevel.Mode = bmStandard
+      Transparent = True
+      OnScroll = Scrolled
+      OnPaint = Painted
+      object One: TTestBevelPanel
+        Left = 10
+        Top = 300
+        Width = 400
+        Height = 40
+      end
+    end
+  end
+end
+)";
+
+TEST_F(ScrollBoxTest, ATransparentBoxOverAPictureRefreshesEveryStepAndVerticallyAtTheEndOfAScroll) {
+    Show(kOverPicture);
+    Find<TTestParentPanel>("Back")->SetImageList(MakeCheckerList(form()));
+    app.pump();
+    ASSERT_TRUE(box()->CheckOptimized());
+    box()->SetDelta(3);
+    struct Step {
+        UINT msg;
+        int code;
+        bool refresh;
+    };
+    const Step steps[] = {
+        {wm::WM_VSCROLL, wm::SB_LINEDOWN, false}, {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+        {wm::WM_VSCROLL, wm::SB_LINEDOWN, true},  {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+        {wm::WM_VSCROLL, wm::SB_ENDSCROLL, true}, {wm::WM_HSCROLL, wm::SB_LINEDOWN, false},
+        {wm::WM_HSCROLL, wm::SB_ENDSCROLL, false}, {wm::WM_HSCROLL, wm::SB_LINEDOWN, true},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        app.pump();
+        Log().clear();
+        Scroll(s.msg, s.code);
+        gdi::TRect update;
+        const bool invalid = wm::GetUpdateRect(box()->Handle(), &update, false) && update == box()->ClientRect();
+        EXPECT_EQ(invalid, s.refresh) << "step " << i;
+        // OnScroll is served only with a refresh (and only when the bar moved).
+        const bool moved = s.code != wm::SB_ENDSCROLL;
+        EXPECT_EQ(Log(), s.refresh && moved ? Lines{"scroll Box"} : Lines{}) << "step " << i;
+        ++i;
+    }
+    gdi::testing::SaveTestPng(surface(), "lmd_scroll_box_transparent");
+}
+
+TEST_F(ScrollBoxTest, ATransparentBoxPaintsItsBackgroundDuringTheEraseOnlyWithFewChildren) {
+    Show(kOverPicture);
+    Find<TTestParentPanel>("Back")->SetImageList(MakeCheckerList(form()));
+    app.pump();
+    auto erase = [&] {
+        Log().clear();
+        wm::HDC dc = wm::GetDC(box()->Handle());
+        const wm::LRESULT result = wm::SendMessage(box()->Handle(), wm::WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        wm::ReleaseDC(box()->Handle(), dc);
+        return result;
+    };
+    EXPECT_EQ(erase(), 1);
+    EXPECT_EQ(Log(), (Lines{"paint Box"})) << "one child: painted at once";
+    // The picture shows through the box, moved by its frame.
+    const gdi::TRect part{0, 0, 4, 2};
+    const Legend checker{{gdi::clRed, 'r'}, {gdi::clLime, 'g'}, {gdi::clBlue, 'b'}, {gdi::clYellow, 'y'}};
+    gdi::TRect client = InSurface(static_cast<TWinControl*>(box()));
+    EXPECT_EQ(gdi::testing::RenderGrid(surface(), gdi::Bounds(client.Left + 1, client.Top + 1, 4, 2), checker),
+              "yb" "yb\n" "gr" "gr\n")
+        << "the picture at (11, 11) of the panel";
+    (void)part;
+
+    auto* second = new TTestBevelPanel(form());
+    second->SetParent(box());
+    EXPECT_EQ(erase(), 1);
+    EXPECT_EQ(Log(), Lines{}) << "two children: the paint brings the background";
+}
+
+TEST_F(ScrollBoxTest, SavingResourcesKeepsWindowsOnlyForTheChildrenInView) {
+    Show(kBoxes);
+    auto* low = Find<TTestBevelPanel>("Low");
+    ASSERT_TRUE(low->HandleAllocated());
+    box()->SetSaveResources(true);
+    EXPECT_FALSE(low->HandleAllocated()) << "below the visible area";
+    const int horz = box()->HorzScrollBar()->Position();
+    for (int i = 0; i < 10 && !low->HandleAllocated(); ++i) Scroll(wm::WM_VSCROLL, wm::SB_PAGEDOWN);
+    EXPECT_TRUE(low->HandleAllocated()) << "scrolled into view";
+    EXPECT_TRUE(low->Showing());
+    EXPECT_EQ(box()->HorzScrollBar()->Position(), horz);
+    const int vert = box()->VertScrollBar()->Position();
+    Scroll(wm::WM_VSCROLL, wm::SB_TOP);
+    EXPECT_FALSE(low->HandleAllocated()) << "out of view again";
+    Scroll(wm::WM_VSCROLL, wm::SB_THUMBPOSITION | (vert << 16));
+    EXPECT_EQ(box()->VertScrollBar()->Position(), vert);
+    app.pump();
+    gdi::testing::SaveTestPng(surface(), "lmd_scroll_box_save_resources");
+    const Legend legend{{gdi::clTeal, 't'}};
+    const gdi::TRect corner{0, 0, 2, 1};
+    EXPECT_EQ(Grid(low, legend, &corner), "tt\n") << "its window shows again";
+}
+
+TEST_F(ScrollBoxTest, ABoxThatSavesResourcesFromItsDescriptionDropsTheWindowsAtItsFirstPaint) {
+    Show(R"(object F: TBasesForm
+  object Box: TLMDScrollBox
+    Width = 200
+    Height = 100
+    SaveResources = True
+    object Low: TTestBevelPanel
+      Top = 300
+    end
+    object High: TTestBevelPanel
+      Top = 10
+    end
+  end
+end
+)");
+    EXPECT_TRUE(box()->FirstPaintDone());
+    EXPECT_FALSE(Find<TTestBevelPanel>("Low")->HandleAllocated());
+    EXPECT_TRUE(Find<TTestBevelPanel>("High")->HandleAllocated());
+}
+
+} // namespace
+} // namespace bases_test
