@@ -129,8 +129,7 @@ gdi::TPoint TLMDControl::BackMapPoint(const gdi::TPoint& Point) {
 
 // ---- TLMDBaseControl ---------------------------------------------------------------------------------------------
 
-TLMDBaseControl::TLMDBaseControl(TComponent* AOwner)
-    : TLMDControl(AOwner), backFX_(new TLMDBitmapEffectObject) {
+TLMDBaseControl::TLMDBaseControl(TComponent* AOwner) : TLMDControl(AOwner), backFX_(new TLMDBitmapEffectObject) {
     imageLink_.OnChange = [this](TObject* Sender) { GetIMLChange(Sender); };
     backFX_->OnChange = [this](TObject* Sender) { GetChange(Sender); };
 }
@@ -196,6 +195,15 @@ void TLMDBaseControl::BackUpdate() {
 }
 
 // ---- helpers -----------------------------------------------------------------------------------------------------
+
+void SetOpaqueStyle(TControl* Control, bool Opaque) {
+    TControlStyle style = Control->ControlStyle();
+    if (Opaque)
+        style.Include(csOpaque);
+    else
+        style.Exclude(csOpaque);
+    Control->SetControlStyle(style);
+}
 
 void DrawDesignOutline(TCanvas* Canvas, int Width, int Height) {
     Canvas->Pen()->SetColor(gdi::clBlack);

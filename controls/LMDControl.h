@@ -150,6 +150,10 @@ public:
     void FreeResources() { DestroyHandle(); }
 };
 
+// Adds the opaque flag to the control's style (Opaque) or removes it: a transparent control's parent paints what lies
+// behind it.
+void SetOpaqueStyle(vcl::TControl* Control, bool Opaque);
+
 // The outline a control shows while it is designed: a dashed black rectangle from (0, 0) to (Width, Height), hollow.
 void DrawDesignOutline(vcl::TCanvas* Canvas, int Width, int Height);
 

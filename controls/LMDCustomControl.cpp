@@ -7,6 +7,7 @@
 #include "controls/IntfLMDBackground.h"
 #include "controls/LMDBitmapEffectObject.h"
 #include "controls/LMDConst.h"
+#include "controls/LMDControl.h"
 #include "controls/LMDCustomImageList.h"
 #include "controls/LMDFaceController.h"
 #include "platform/vcl/Streaming.h"
@@ -20,8 +21,7 @@ using namespace vcl;
 
 // ---- life --------------------------------------------------------------------------------------------------------
 
-TLMDCustomControl::TLMDCustomControl(TComponent* AOwner)
-    : TCustomControl(AOwner), backFX_(new TLMDBitmapEffectObject) {
+TLMDCustomControl::TLMDCustomControl(TComponent* AOwner) : TCustomControl(AOwner), backFX_(new TLMDBitmapEffectObject) {
     imageLink_.OnChange = [this](TObject* Sender) { GetIMLChange(Sender); };
     backFX_->OnChange = [this](TObject* Sender) { GetChange(Sender); };
     SetBounds(Left(), Top(), 100, 40);
@@ -109,12 +109,7 @@ void TLMDCustomControl::SendToChildren(UINT Msg) {
 void TLMDCustomControl::SetTransparent(bool Value) {
     if (transparent_ == Value) return;
     transparent_ = Value;
-    TControlStyle style = ControlStyle();
-    if (Value)
-        style.Exclude(csOpaque);
-    else
-        style.Include(csOpaque);
-    SetControlStyle(style);
+    SetOpaqueStyle(this, !Value);
     Perform(CM_TRANSPARENTCHANGED, 0, 0);
 }
 

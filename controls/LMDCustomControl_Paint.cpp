@@ -153,40 +153,44 @@ void TLMDCustomControl::RepBack(const gdi::TRect& Rect) {
 
 // ---- the flat look -----------------------------------------------------------------------------------------------
 
-void TLMDCustomControl::RestoreBorderFront() {
-    if (!HandleAllocated()) return;
-    WindowCanvas window(Handle());
+namespace {
+
+// Draws a border through the window's DC: the themed one with UseXP, else Classic with the window's rectangle at
+// (0, 0). Nothing without a window.
+template <class F> void DrawWindowBorder(TLMDCustomControl& Control, F Classic) {
+    if (!Control.HandleAllocated()) return;
+    WindowCanvas window(Control.Handle());
     TCanvas* c = window.get();
     if (!c) return;
-    if (UseXP()) {
-        BevelXP(c, ClientRect());
+    if (Control.UseXP()) {
+        Control.BevelXP(c, Control.ClientRect());
         return;
     }
     gdi::TRect r;
-    wm::GetWindowRect(Handle(), &r);
+    wm::GetWindowRect(Control.Handle(), &r);
     gdi::OffsetRect(r, -r.Left, -r.Top);
-    if (Ctl3D()) {
+    Classic(c, r);
+}
+
+} // namespace
+
+void TLMDCustomControl::RestoreBorderFront() {
+    DrawWindowBorder(*this, [this](TCanvas* c, gdi::TRect r) {
+        if (!Ctl3D()) {
+            Frame(c, r, gdi::clWindowFrame);
+            return;
+        }
         // The client edge: a dark line inside a sunken outer edge, the face colour at the inner bottom and right.
         Frame(c, {r.Left + 1, r.Top + 1, r.Right, r.Bottom}, gdi::clWindowFrame);
         Frame(c, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
         gdi::DrawEdge(c->Handle(), &r, gdi::BDR_SUNKENOUTER, gdi::BF_RECT);
-    } else {
-        Frame(c, r, gdi::clWindowFrame);
-    }
+    });
 }
 
 void TLMDCustomControl::RestoreBorderBack() {
-    if (Focused() || !flat_ || mouseAbove_ || !HandleAllocated()) return;
-    WindowCanvas window(Handle());
-    TCanvas* c = window.get();
-    if (!c) return;
-    if (UseXP()) {
-        BevelXP(c, ClientRect());
-        return;
-    }
-    gdi::TRect r;
-    wm::GetWindowRect(Handle(), &r);
-    gdi::OffsetRect(r, -r.Left, -r.Top);
-    Frame(c, r, gdi::clBtnFace);
-    if (GetBorderCtl3D()) Frame(c, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
+    if (Focused() || !flat_ || mouseAbove_) return;
+    DrawWindowBorder(*this, [this](TCanvas* c, gdi::TRect r) {
+        Frame(c, r, gdi::clBtnFace);
+        if (GetBorderCtl3D()) Frame(c, {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, gdi::clBtnFace);
+    });
 }

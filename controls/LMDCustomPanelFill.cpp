@@ -177,8 +177,7 @@ void TLMDCustomPanelFill::Paint() {
         return;
     }
     gdi::TRect text = ClientRect();
-    if (!Flat() || Entered() || FaceBevel())
-        text = GetBevel()->PaintBevel(Canvas(), ClientRect(), transparentBorder_);
+    if (!Flat() || Entered() || FaceBevel()) text = GetBevel()->PaintBevel(Canvas(), ClientRect(), transparentBorder_);
     DrawCaption(text, alignment_);
 }
 

@@ -23,8 +23,7 @@ void TLMDCustomParentPanel::DescribeClass(TClassBuilder& p) {
 void TLMDCustomParentPanel::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
     for (std::string_view name : Names) {
         if (name == "FDSupport")
-            p.Prop("FDSupport", &TLMDCustomParentPanel::FDSupport, &TLMDCustomParentPanel::SetFDSupport)
-                .Default(false);
+            p.Prop("FDSupport", &TLMDCustomParentPanel::FDSupport, &TLMDCustomParentPanel::SetFDSupport).Default(false);
         else
             TLMDCustomBevelPanel::Publish(p, {name});
     }

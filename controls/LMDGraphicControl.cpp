@@ -32,12 +32,7 @@ void TLMDBaseGraphicControl::Publish(TClassBuilder& p, std::initializer_list<std
 
 void TLMDBaseGraphicControl::SetTransparent(bool Value) {
     if (transparent_ == Value) return;
-    TControlStyle style = ControlStyle();
-    if (Value)
-        style.Exclude(csOpaque);
-    else
-        style.Include(csOpaque);
-    SetControlStyle(style);
+    SetOpaqueStyle(this, !Value);
     transparent_ = Value;
     Perform(CM_TRANSPARENTCHANGED, 0, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "controls/LMDApplication.h"
 #include "controls/LMDConst.h"
+#include "controls/LMDControl.h"
 #include "controls/LMDSysInfo.h"
 #include "controls/LMDXPStyles.h"
 #include "platform/gdi/Region.h"
@@ -131,12 +132,7 @@ void TLMDCustomScrollBox::SetDelta(uint8_t Value) {
 void TLMDCustomScrollBox::SetTransparent(bool Value) {
     if (transparent_ == Value) return;
     transparent_ = Value;
-    TControlStyle style = ControlStyle();
-    if (Value)
-        style.Exclude(csOpaque);
-    else
-        style.Include(csOpaque);
-    SetControlStyle(style);
+    SetOpaqueStyle(this, !Value);
     RecreateWnd();
     Perform(CM_TRANSPARENTCHANGED, 0, 0);
 }
@@ -288,8 +284,7 @@ void TLMDCustomScrollBox::BevelXP(TCanvas* Canvas, gdi::TRect& Rect) {
 
 void TLMDCustomScrollBox::WMNCHitTest(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    if (ComponentState().Contains(csDesigning) &&
-        (Message.Result == wm::HTNOWHERE || Message.Result == wm::HTGROWBOX))
+    if (ComponentState().Contains(csDesigning) && (Message.Result == wm::HTNOWHERE || Message.Result == wm::HTGROWBOX))
         Message.Result = wm::HTCLIENT;
 }
 
@@ -322,15 +317,15 @@ void TLMDCustomScrollBox::WMEraseBkgnd(TMessage& Message) {
 }
 
 void TLMDCustomScrollBox::WMPaint(TMessage& Message) {
-    // The box paints itself (PaintWindow) also without children.
-    SetControlState(ControlState() + csCustomPaint);
-    try {
+    {
+        // The box paints itself (PaintWindow) also without children.
+        struct CustomPaint {
+            TControl& box;
+            explicit CustomPaint(TControl& c) : box(c) { box.SetControlState(box.ControlState() + csCustomPaint); }
+            ~CustomPaint() { box.SetControlState(box.ControlState() - csCustomPaint); }
+        } customPaint(*this);
         DispatchFrom(ClassOf<inherited>(), Message);
-    } catch (...) {
-        SetControlState(ControlState() - csCustomPaint);
-        throw;
     }
-    SetControlState(ControlState() - csCustomPaint);
     if (firstPaint_) return;
     firstPaint_ = true;
     if (saveResources_) DestroyHandleForInvisibleControls();

@@ -75,11 +75,11 @@ void TBasesForm::Painted(TObject* Sender) {
 namespace {
 
 constexpr std::string_view kPanelProps[] = {
-    "Align",       "Bevel",          "Caption",       "Color",       "Ctl3D",        "CtlXP",        "Enabled",
-    "Flat",        "Font",           "ParentColor",   "ParentCtl3D", "ParentFont",   "TabOrder",     "TabStop",
-    "Transparent", "Visible",        "BackFX",        "FaceController", "ImageList", "ImageIndex",   "ListIndex",
-    "AllowMoving", "AllowSizing",    "ControlLocked", "SizeGrip",    "OnMouseEnter", "OnMouseExit",  "OnAfterEnter",
-    "OnAfterExit", "OnMove"};
+    "Align",     "Bevel",        "Caption",     "Color",        "Ctl3D",       "CtlXP",
+    "Enabled",   "Flat",         "Font",        "ParentColor",  "ParentCtl3D", "ParentFont",
+    "TabOrder",  "TabStop",      "Transparent", "Visible",      "BackFX",      "FaceController",
+    "ImageList", "ImageIndex",   "ListIndex",   "AllowMoving",  "AllowSizing", "ControlLocked",
+    "SizeGrip",  "OnMouseEnter", "OnMouseExit", "OnAfterEnter", "OnAfterExit", "OnMove"};
 
 } // namespace
 
@@ -163,9 +163,13 @@ TLMDImageList* MakeCheckerList(TComponent* Owner) {
 
 // ---- the fixture -------------------------------------------------------------------------------------------------
 
-BasesTest::BasesTest() {
+void RegisterTestClasses() {
     RegisterClasses<TBasesForm, TTestBevelPanel, TTestParentPanel, TTestFillPanel, TTestGraphic, TFakeFaceController,
                     TLMDScrollBox, TLMDPageControl, TLMDTabSheet, TLMDImageList>();
+}
+
+BasesTest::BasesTest() {
+    RegisterTestClasses();
     Log().clear();
     application = new TApplication(nullptr);
     application->SetTitle("Bases");

@@ -125,6 +125,9 @@ private:
     int32_t (*parentBackground_)(wm::HWND, gdi::HDC, const gdi::TRect*);
 };
 
+// Registers the classes the tests' descriptions name.
+void RegisterTestClasses();
+
 // A 2 x 2 image list picture: red, lime / blue, yellow, as the image list's first image.
 TLMDImageList* MakeCheckerList(TComponent* Owner);
 

@@ -17,8 +17,8 @@ using gdi::testing::Legend;
 
 // The checker list's colours as letters.
 const Legend& Checker() {
-    static const Legend legend{{gdi::clRed, 'r'}, {gdi::clLime, 'g'}, {gdi::clBlue, 'b'}, {gdi::clYellow, 'y'},
-                               {gdi::clBtnFace, '.'}, {gdi::clTeal, 't'}};
+    static const Legend legend{{gdi::clRed, 'r'},    {gdi::clLime, 'g'},    {gdi::clBlue, 'b'},
+                               {gdi::clYellow, 'y'}, {gdi::clBtnFace, '.'}, {gdi::clTeal, 't'}};
     return legend;
 }
 
@@ -86,8 +86,8 @@ TEST_F(CustomControlTest, ATransparentControlShowsItsParentsBackgroundPicture) {
     EXPECT_EQ(Grid(back, Checker(), &part), TiledChecker(0, 0, 6, 4)) << "the parent paints its picture";
     EXPECT_EQ(Grid(Find<TTestBevelPanel>("See"), Checker(), &part), TiledChecker(13, 7, 6, 4))
         << "the transparent child shows the picture where it stands";
-    EXPECT_EQ(Grid(Find<TTestBevelPanel>("Solid"), Checker(), &part), std::string(4, 't') + "tt\n" + "tttttt\n" +
-                                                                          "tttttt\n" + "tttttt\n");
+    EXPECT_EQ(Grid(Find<TTestBevelPanel>("Solid"), Checker(), &part),
+              std::string(4, 't') + "tt\n" + "tttttt\n" + "tttttt\n" + "tttttt\n");
     const gdi::TRect glass = InSurface(static_cast<TControl*>(Find<TTestGraphic>("Glass")));
     EXPECT_EQ(gdi::testing::RenderGrid(surface(), gdi::Bounds(glass.Left, glass.Top, 6, 4), Checker()),
               TiledChecker(140, 9, 6, 4))
@@ -159,8 +159,7 @@ std::string Corners(const gdi::Bitmap& s, const gdi::TRect& r, const Legend& leg
 
 TEST_F(CustomControlTest, TheFlatLookShowsTheFullBorderOnlyUnderTheMouseOrWithTheFocus) {
     Show(kFlat);
-    const Legend legend{{gdi::clBtnShadow, 's'}, {gdi::clWindowFrame, 'k'}, {gdi::clBtnFace, '.'},
-                        {gdi::clWhite, 'w'}};
+    const Legend legend{{gdi::clBtnShadow, 's'}, {gdi::clWindowFrame, 'k'}, {gdi::clBtnFace, '.'}, {gdi::clWhite, 'w'}};
     auto* edge = Find<TTestBevelPanel>("Edge");
     auto* framed = Find<TTestBevelPanel>("Framed");
     auto look = [&](TWinControl* c) { return Corners(surface(), InSurface(c), legend); };
@@ -299,9 +298,8 @@ TEST_F(CustomControlTest, TheSizingZoneAnswersTheEdgesAndCornersOfTheClientArea)
         wm::LRESULT hit;
     };
     const Case cases[] = {
-        {{97, 25}, wm::HTRIGHT},   {{97, 48}, wm::HTBOTTOMRIGHT}, {{96, 46}, wm::HTCLIENT},
-        {{2, 25}, wm::HTLEFT},     {{50, 1}, wm::HTTOP},          {{1, 1}, wm::HTTOPLEFT},
-        {{50, 47}, wm::HTBOTTOM},  {{50, 25}, wm::HTCLIENT},
+        {{97, 25}, wm::HTRIGHT}, {{97, 48}, wm::HTBOTTOMRIGHT}, {{96, 46}, wm::HTCLIENT}, {{2, 25}, wm::HTLEFT},
+        {{50, 1}, wm::HTTOP},    {{1, 1}, wm::HTTOPLEFT},       {{50, 47}, wm::HTBOTTOM}, {{50, 25}, wm::HTCLIENT},
     };
     for (const Case& c : cases) {
         const wm::TPoint screen = ScreenOf(bar, c.at);

@@ -2,6 +2,7 @@
 // and without a theme library, and a form of three sheets, each a scroll box holding panels, as a description that
 // loads, shows and paints the picture it should.
 #include "ControlBasesTestSupport.h"
+#include "Statistics.form.h"
 
 #include "controls/LMDApplication.h"
 #include "platform/gdi/testing/Png.h"
@@ -15,107 +16,8 @@ namespace {
 using gdi::testing::Legend;
 
 // Three sheets as the program's windows lay them out: a scroll box with the standard bevel fills each sheet and
-// holds the page's contents.
-constexpr const char* kStatistics = R"(object F: TBasesForm
-  Left = 40
-  Top = 30
-  Width = 440
-  Height = 320
-  Caption = 'Statistics'
-  object Pages: TLMDPageControl
-    Align = alClient
-    ActivePage = Trend
-    object Trend: TLMDTabSheet
-      Caption = 'Trend'
-      OnShow = SheetShow
-      OnHide = SheetHide
-      object TrendBox: TLMDScrollBox
-        Align = alClient
-        CtlXP = False
-        Bevel.Mode = bmStandard
-        object Title: TTestFillPanel
-          Align = alTop
-          Height = 26
-          Caption = 'Trend of the last 20 draws'
-          Font.Color = clWhite
-          FillObject.Style = sfGradient
-          FillObject.Gradient.Color = clNavy
-          FillObject.Gradient.EndColor = clTeal
-          FillObject.Gradient.Style = gstHorizontal
-        end
-        object Numbers: TTestBevelPanel
-          Left = 10
-          Top = 36
-          Width = 180
-          Height = 90
-          Color = clWindow
-          Bevel.Mode = bmWindows
-        end
-        object Summary: TTestBevelPanel
-          Left = 200
-          Top = 36
-          Width = 180
-          Height = 90
-          Bevel.StyleOuter = bvRaised
-          Bevel.StyleInner = bvLowered
-          Bevel.BorderWidth = 3
-        end
-        object Far: TTestBevelPanel
-          Left = 10
-          Top = 300
-          Width = 180
-          Height = 60
-          Bevel.Mode = bmStandard
-          Bevel.StandardStyle = lsRaised
-        end
-      end
-    end
-    object Base: TLMDTabSheet
-      Caption = 'Base analysis'
-      OnShow = SheetShow
-      OnHide = SheetHide
-      object BaseBox: TLMDScrollBox
-        Align = alClient
-        CtlXP = False
-        Bevel.Mode = bmStandard
-        object Frame: TTestBevelPanel
-          Left = 8
-          Top = 8
-          Width = 220
-          Height = 120
-          Bevel.Mode = bmEdge
-          Bevel.EdgeStyle = etEtched
-          object Inner: TTestFillPanel
-            Align = alClient
-            Caption = 'Hatched'
-            FillObject.Style = sfBrush
-            FillObject.Brush.Color = clGray
-            FillObject.Brush.Style = bsDiagCross
-          end
-        end
-      end
-    end
-    object Sums: TLMDTabSheet
-      Caption = 'Sums'
-      OnShow = SheetShow
-      OnHide = SheetHide
-      object SumsBox: TLMDScrollBox
-        Align = alClient
-        CtlXP = False
-        Bevel.Mode = bmStandard
-        object Wide: TTestBevelPanel
-          Left = 8
-          Top = 8
-          Width = 600
-          Height = 60
-          Bevel.Mode = bmStandard
-          Bevel.StandardStyle = lsLowered
-        end
-      end
-    end
-  end
-end
-)";
+// holds the page's contents (tests/data/controls/Statistics.form).
+constexpr std::string_view kStatistics = Statistics_form;
 
 class PageControlTest : public BasesTest {
 protected:

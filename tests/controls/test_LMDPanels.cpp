@@ -35,12 +35,12 @@ TEST_F(PanelTest, ABevelPanelsBorderAndClientAreaFollowItsBevelMode) {
         {"Windows look without Ctl3D", "Bevel.Mode = bmWindows", false, true, wm::WS_BORDER, 0, 1, 0, false},
         {"Windows look on old-style controls", "Bevel.Mode = bmWindows", true, false, wm::WS_BORDER, 0, 1, 0, false},
         {"standard single frame", "Bevel.Mode = bmStandard", true, true, 0, 0, 0, 1, false},
-        {"standard raised frame", "Bevel.Mode = bmStandard\n    Bevel.StandardStyle = lsRaised", true, true, 0, 0,
-         0, 2, false},
+        {"standard raised frame", "Bevel.Mode = bmStandard\n    Bevel.StandardStyle = lsRaised", true, true, 0, 0, 0, 2,
+         false},
         {"edge", "Bevel.Mode = bmEdge", true, true, 0, 0, 0, 2, false},
         {"two custom frames and a ring",
-         "Bevel.StyleOuter = bvRaised\n    Bevel.StyleInner = bvLowered\n    Bevel.BorderWidth = 2", true, true, 0,
-         0, 0, 4, false},
+         "Bevel.StyleOuter = bvRaised\n    Bevel.StyleInner = bvLowered\n    Bevel.BorderWidth = 2", true, true, 0, 0,
+         0, 4, false},
         {"no bevel", "Bevel.Mode = bmCustom", true, true, 0, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST_F(PanelTest, ABevelPanelsBorderAndClientAreaFollowItsBevelMode) {
     Width = 100
     Height = 60
     ParentCtl3D = False
-    Ctl3D = )") + (c.ctl3D ? "True" : "False") + "\n    " + c.bevel + R"(
+    Ctl3D = )") +
+             (c.ctl3D ? "True" : "False") + "\n    " + c.bevel + R"(
     object Child: TTestBevelPanel
       Align = alClient
     end
@@ -68,8 +69,8 @@ end
         EXPECT_EQ(exStyle & wm::WS_EX_CLIENTEDGE, c.exStyle);
         EXPECT_EQ(panel->ClientRect(), (gdi::TRect{0, 0, 100 - 2 * c.frame, 60 - 2 * c.frame}));
         const int inner = c.frame + c.bevelExtent;
-        EXPECT_EQ(panel->BeveledRect(), (gdi::TRect{c.bevelExtent, c.bevelExtent, 100 - c.frame - inner,
-                                                    60 - c.frame - inner}));
+        EXPECT_EQ(panel->BeveledRect(),
+                  (gdi::TRect{c.bevelExtent, c.bevelExtent, 100 - c.frame - inner, 60 - c.frame - inner}));
         EXPECT_EQ(Find<TTestBevelPanel>("Child")->BoundsRect(), panel->BeveledRect()) << "children align inside";
         EXPECT_EQ(panel->GetEmpty(), c.empty);
     }

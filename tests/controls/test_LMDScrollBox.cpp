@@ -4,6 +4,7 @@
 #include "ControlBasesTestSupport.h"
 #include "ControlsTestSupport.h"
 
+#include "controls/LMDApplication.h"
 #include "controls/LMDConst.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Streaming.h"
@@ -47,9 +48,7 @@ class ScrollBoxTest : public BasesTest {
 protected:
     TLMDScrollBox* box() { return Find<TLMDScrollBox>("Box"); }
     static wm::DWORD Style(wm::HWND h) { return static_cast<wm::DWORD>(wm::GetWindowLongPtr(h, wm::GWL_STYLE)); }
-    static wm::DWORD ExStyle(wm::HWND h) {
-        return static_cast<wm::DWORD>(wm::GetWindowLongPtr(h, wm::GWL_EXSTYLE));
-    }
+    static wm::DWORD ExStyle(wm::HWND h) { return static_cast<wm::DWORD>(wm::GetWindowLongPtr(h, wm::GWL_EXSTYLE)); }
     wm::LRESULT Scroll(UINT msg, int code) { return wm::SendMessage(box()->Handle(), msg, code, 0); }
 };
 
@@ -119,7 +118,8 @@ TEST_F(ScrollBoxTest, TheWindowsBevelLeavesTheBorderToTheWindow) {
         Show(std::string(R"(object F: TBasesForm
   object Box: TLMDScrollBox
     CtlXP = False
-    Ctl3D = )") + (c.ctl3D ? "True" : "False") + R"(
+    Ctl3D = )") +
+             (c.ctl3D ? "True" : "False") + R"(
   end
 end
 )");
@@ -129,6 +129,30 @@ end
         EXPECT_EQ(Style(h) & wm::WS_BORDER, c.style);
         EXPECT_EQ(ExStyle(h) & wm::WS_EX_CLIENTEDGE, c.exStyle);
     }
+}
+
+TEST_F(ScrollBoxTest, TheThemedFrameNeedsAThemeLibraryNotOnlyTheApplicationsSwitch) {
+    constexpr const char* kWindows = R"(object F: TBasesForm
+  object Box: TLMDScrollBox
+    Width = 100
+    Height = 60
+  end
+end
+)";
+    auto frame = [&] {
+        gdi::TRect window, client;
+        wm::GetWindowRect(box()->Handle(), &window);
+        wm::GetClientRect(box()->Handle(), &client);
+        return (window.Width() - client.Width()) / 2;
+    };
+    Show(kWindows);
+    EXPECT_TRUE(LMDApplication->UseXPThemes());
+    EXPECT_FALSE(box()->UseXP());
+    EXPECT_EQ(frame(), 2) << "the client edge";
+    FakeThemes themes;
+    Show(kWindows);
+    EXPECT_TRUE(box()->UseXP());
+    EXPECT_EQ(frame(), 1) << "the themed frame is one pixel";
 }
 
 TEST_F(ScrollBoxTest, ABevelChangeReCreatesTheWindowWithTheNewFrame) {
@@ -213,9 +237,9 @@ TEST_F(ScrollBoxTest, ATransparentBoxOverAPictureRefreshesEveryStepAndVertically
         bool refresh;
     };
     const Step steps[] = {
-        {wm::WM_VSCROLL, wm::SB_LINEDOWN, false}, {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
-        {wm::WM_VSCROLL, wm::SB_LINEDOWN, true},  {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
-        {wm::WM_VSCROLL, wm::SB_ENDSCROLL, true}, {wm::WM_HSCROLL, wm::SB_LINEDOWN, false},
+        {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},  {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+        {wm::WM_VSCROLL, wm::SB_LINEDOWN, true},   {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+        {wm::WM_VSCROLL, wm::SB_ENDSCROLL, true},  {wm::WM_HSCROLL, wm::SB_LINEDOWN, false},
         {wm::WM_HSCROLL, wm::SB_ENDSCROLL, false}, {wm::WM_HSCROLL, wm::SB_LINEDOWN, true},
     };
     int i = 0;
@@ -251,8 +275,10 @@ TEST_F(ScrollBoxTest, ATransparentBoxPaintsItsBackgroundDuringTheEraseOnlyWithFe
     const gdi::TRect part{0, 0, 4, 2};
     const Legend checker{{gdi::clRed, 'r'}, {gdi::clLime, 'g'}, {gdi::clBlue, 'b'}, {gdi::clYellow, 'y'}};
     gdi::TRect client = InSurface(static_cast<TWinControl*>(box()));
-    EXPECT_EQ(gdi::testing::RenderGrid(surface(), gdi::Bounds(client.Left + 1, client.Top + 1, 4, 2), checker),
-              "yb" "yb\n" "gr" "gr\n")
+    EXPECT_EQ(gdi::testing::RenderGrid(surface(), gdi::Bounds(client.Left + 1, client.Top + 1, 4, 2), checker), "yb"
+                                                                                                                "yb\n"
+                                                                                                                "gr"
+                                                                                                                "gr\n")
         << "the picture at (11, 11) of the panel";
     (void)part;
 
