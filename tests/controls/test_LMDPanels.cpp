@@ -101,6 +101,9 @@ end
     const wm::HWND before = panel->Handle();
     panel->SetColor(gdi::clRed);
     EXPECT_EQ(panel->Handle(), before) << "other changes only repaint";
+    panel->SetCtl3D(false);
+    EXPECT_NE(panel->Handle(), before) << "Ctl3D changes the Windows look's border";
+    EXPECT_NE(wm::GetWindowLongPtr(panel->Handle(), wm::GWL_STYLE) & wm::WS_BORDER, 0);
 }
 
 constexpr const char* kParent = R"(object F: TBasesForm

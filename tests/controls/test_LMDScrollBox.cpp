@@ -226,34 +226,54 @@ end
 )";
 
 TEST_F(ScrollBoxTest, ATransparentBoxOverAPictureRefreshesEveryStepAndVerticallyAtTheEndOfAScroll) {
-    Show(kOverPicture);
-    Find<TTestParentPanel>("Back")->SetImageList(MakeCheckerList(form()));
-    app.pump();
-    ASSERT_TRUE(box()->CheckOptimized());
-    box()->SetDelta(3);
     struct Step {
         UINT msg;
         int code;
         bool refresh;
     };
-    const Step steps[] = {
-        {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},  {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
-        {wm::WM_VSCROLL, wm::SB_LINEDOWN, true},   {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
-        {wm::WM_VSCROLL, wm::SB_ENDSCROLL, true},  {wm::WM_HSCROLL, wm::SB_LINEDOWN, false},
-        {wm::WM_HSCROLL, wm::SB_ENDSCROLL, false}, {wm::WM_HSCROLL, wm::SB_LINEDOWN, true},
+    struct Run {
+        bool instant;
+        std::vector<Step> steps;
     };
-    int i = 0;
-    for (const Step& s : steps) {
+    const Run runs[] = {
+        {true,
+         {{wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_VSCROLL, wm::SB_LINEDOWN, true},
+          {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_VSCROLL, wm::SB_ENDSCROLL, true},
+          {wm::WM_HSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_HSCROLL, wm::SB_ENDSCROLL, false},
+          {wm::WM_HSCROLL, wm::SB_LINEDOWN, true}}},
+        {false,
+         {{wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_VSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_VSCROLL, wm::SB_ENDSCROLL, true},
+          {wm::WM_HSCROLL, wm::SB_LINEDOWN, false},
+          {wm::WM_HSCROLL, wm::SB_ENDSCROLL, true}}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.instant ? "InstantUpdate" : "at the end only");
+        Show(kOverPicture);
+        Find<TTestParentPanel>("Back")->SetImageList(MakeCheckerList(form()));
         app.pump();
-        Log().clear();
-        Scroll(s.msg, s.code);
-        gdi::TRect update;
-        const bool invalid = wm::GetUpdateRect(box()->Handle(), &update, false) && update == box()->ClientRect();
-        EXPECT_EQ(invalid, s.refresh) << "step " << i;
-        // OnScroll is served only with a refresh (and only when the bar moved).
-        const bool moved = s.code != wm::SB_ENDSCROLL;
-        EXPECT_EQ(Log(), s.refresh && moved ? Lines{"scroll Box"} : Lines{}) << "step " << i;
-        ++i;
+        ASSERT_TRUE(box()->CheckOptimized());
+        box()->SetDelta(3);
+        box()->InstantUpdate = run.instant;
+        int i = 0;
+        for (const Step& s : run.steps) {
+            app.pump();
+            Log().clear();
+            Scroll(s.msg, s.code);
+            gdi::TRect update;
+            const bool invalid = wm::GetUpdateRect(box()->Handle(), &update, false) && update == box()->ClientRect();
+            EXPECT_EQ(invalid, s.refresh) << "step " << i;
+            // OnScroll is served only with a refresh (and only when the bar moved).
+            const bool moved = s.code != wm::SB_ENDSCROLL;
+            EXPECT_EQ(Log(), s.refresh && moved ? Lines{"scroll Box"} : Lines{}) << "step " << i;
+            ++i;
+        }
     }
     gdi::testing::SaveTestPng(surface(), "lmd_scroll_box_transparent");
 }
