@@ -99,6 +99,50 @@ TEST_F(CustomControlTest, ATransparentControlShowsItsParentsBackgroundPicture) {
     EXPECT_EQ(Grid(Find<TTestBevelPanel>("See"), Checker(), &part), TiledChecker(14, 7, 6, 4));
 }
 
+// A component that gives its form a background: a picture whose pixel (x, y) has red 3x and green 3y.
+class TFakeProvider : public TComponent, public ILMDBackground {
+    VCL_CLASS(TFakeProvider, TComponent)
+public:
+    explicit TFakeProvider(TComponent* AOwner) : TComponent(AOwner), picture_(80, 80, pf24bit) {
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) picture_.Handle()->SetPixel(x, y, gdi::RGB(3 * x, 3 * y, 0));
+    }
+    TBitmap* BackBitmap() override { return &picture_; }
+    bool BackBitmapCheck() override { return true; }
+    bool BackDrawArea(TCanvas*, const gdi::TRect&, const gdi::TPoint&, uint16_t) override { return false; }
+    bool isTransparentSet() override { return false; }
+    gdi::TPoint BackMapPoint(const gdi::TPoint& Point) override { return Point; }
+    gdi::HPALETTE BackBitmapPalette() override { return nullptr; }
+    void BackUpdate() override {}
+    TControl* BackControl(int) override { return nullptr; }
+    int BackControlCount() override { return 0; }
+
+private:
+    TBitmap picture_;
+};
+
+TEST_F(CustomControlTest, APanelOnAFormTakesTheFormsBackgroundInsideItsBorder) {
+    Show(R"(object F: TBasesForm
+  object Edged: TTestBevelPanel
+    Left = 7
+    Top = 11
+    Width = 30
+    Height = 20
+    Transparent = True
+    Bevel.Mode = bmWindows
+  end
+end
+)");
+    new TFakeProvider(form());
+    auto* edged = Find<TTestBevelPanel>("Edged");
+    edged->Invalidate();
+    app.pump();
+    // The client area starts 2 pixels in (the client edge), and so does the picture it shows.
+    const gdi::TRect r = InSurface(static_cast<TWinControl*>(edged));
+    EXPECT_EQ(surface().GetPixel(r.Left + 2, r.Top + 2), gdi::RGB(3 * 9, 3 * 13, 0));
+    EXPECT_EQ(surface().GetPixel(r.Left + 12, r.Top + 7), gdi::RGB(3 * 19, 3 * 18, 0));
+}
+
 TEST_F(CustomControlTest, SwitchingTransparencyReCreatesTheWindowOfAVisibleControlOnly) {
     Show(kBackground);
     auto* see = Find<TTestBevelPanel>("See");
