@@ -127,12 +127,12 @@ int32_t& FakeThemes::Result() {
     return result;
 }
 
-FakeThemes::FakeThemes()
+FakeThemes::FakeThemes(bool Active)
     : available_(XPThemesAvailable), active_(IsThemeActive), parentBackground_(DrawThemeParentBackground) {
     ParentBackgroundCalls().clear();
     Result() = 0;
     XPThemesAvailable = true;
-    IsThemeActive = [] { return true; };
+    IsThemeActive = Active ? +[] { return true; } : +[] { return false; };
     DrawThemeParentBackground = [](wm::HWND hwnd, gdi::HDC, const gdi::TRect*) -> int32_t {
         ParentBackgroundCalls().push_back(hwnd);
         return Result();

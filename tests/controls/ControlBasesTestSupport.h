@@ -108,11 +108,11 @@ public:
     TLMDBitmapEffectObject* GetBackFX(TControl*) override { return BackFX; }
 };
 
-// Pretends, while it lives, that the theme library is there and a theme active; the parent-background routine
-// records the windows it was asked to draw for and answers Result.
+// Pretends, while it lives, that the theme library is there and (with Active) a theme is active; the
+// parent-background routine records the windows it was asked to draw for and answers Result.
 class FakeThemes {
 public:
-    FakeThemes();
+    explicit FakeThemes(bool Active = true);
     ~FakeThemes();
     FakeThemes(const FakeThemes&) = delete;
     FakeThemes& operator=(const FakeThemes&) = delete;

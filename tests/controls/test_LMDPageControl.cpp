@@ -65,11 +65,19 @@ TEST_F(PageControlTest, ASheetErasesInItsColourWithoutThemesAndThroughTheThemeOn
     ASSERT_TRUE(LMDApplication->UseXPThemes());
     EXPECT_EQ(Grid(trend, legend, &corner), "mmm\nmmm\n");
 
+    {
+        FakeThemes inactive(false);
+        trend->SetColor(gdi::clNavy);
+        app.pump();
+        EXPECT_EQ(FakeThemes::ParentBackgroundCalls(), std::vector<wm::HWND>{}) << "a library without a theme";
+        EXPECT_EQ(Grid(trend, Legend{{gdi::clNavy, 'n'}}, &corner), "nnn\nnnn\n");
+    }
     FakeThemes themes;
     trend->SetColor(gdi::clOlive);
     app.pump();
     EXPECT_EQ(FakeThemes::ParentBackgroundCalls(), (std::vector<wm::HWND>{trend->Handle()}));
-    EXPECT_EQ(Grid(trend, legend, &corner), "mmm\nmmm\n") << "the theme drew (here: nothing), the sheet did not erase";
+    EXPECT_EQ(Grid(trend, Legend{{gdi::clNavy, 'n'}}, &corner), "nnn\nnnn\n")
+        << "the theme drew (here: nothing), the sheet did not erase";
 }
 
 TEST_F(PageControlTest, AFormOfThreeSheetsWithScrollBoxesAndPanelsShowsAsDescribed) {
