@@ -1,6 +1,8 @@
 // The default window procedure: what a window does with a message its own procedure passes on.
 #include "platform/wm/Procedures.h"
 
+#include "platform/gdi/Dc.h"
+
 #include "platform/wm/InputRecord.h"
 #include "platform/wm/PaintInternals.h"
 #include "platform/wm/Queue.h"
@@ -63,6 +65,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: DefNcPaint(hwnd); return 0;
     case WM_NCACTIVATE: return DefNcActivate(hwnd, wParam != 0);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        // The system colours: fields and lists on the window colour, everything else on the button face.
+        const bool field = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+        const int back = field ? gdi::COLOR_WINDOW : gdi::COLOR_3DFACE;
+        auto dc = reinterpret_cast<HDC>(wParam);
+        gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
+        gdi::SetBkColor(dc, gdi::GetSysColor(back));
+        return reinterpret_cast<LRESULT>(gdi::GetSysColorBrush(back));
+    }
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;

@@ -3,6 +3,7 @@
 #include "platform/wm/InputRecord.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/SlotTable.h"
+#include "platform/wm/StdControlsPrivate.h"
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
 
@@ -119,6 +120,10 @@ void Initialize(Backend& backend) {
     l.messageRoot = MakeRoot("Message", TRect{}, WS_POPUP);
     RegisterScrollBarClass();
     RegisterMdiClasses();
+    RegisterButtonClass();
+    RegisterEditClass();
+    RegisterListBoxClasses();
+    RegisterComboBoxClass();
 
     savedMetrics = {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN),
                     gdi::GetSystemMetrics(gdi::SM_CXFULLSCREEN), gdi::GetSystemMetrics(gdi::SM_CYFULLSCREEN)};

@@ -20,6 +20,11 @@ namespace wm::detail {
 
 struct ScrollBars; // the standard scroll bars' state (ScrollBar.cpp)
 
+// What a standard control class (StdControls.h) keeps for one of its windows.
+struct ControlData {
+    virtual ~ControlData() = default;
+};
+
 struct WindowClass {
     std::string name;
     ATOM atom = 0;
@@ -77,6 +82,8 @@ struct Window {
     // first use).
     HWND lastFocus = nullptr;
     std::shared_ptr<ScrollBars> scrollBars;
+    // The state of a standard control class's window (Button.cpp, Edit.cpp, ...), made at WM_NCCREATE.
+    std::shared_ptr<ControlData> controlData;
 
     // Top-level windows (children of the desktop) only.
     std::unique_ptr<gdi::Bitmap> surface;

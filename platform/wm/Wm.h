@@ -15,6 +15,7 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/ScrollBar.h"
 #include "platform/wm/Snapshot.h"
+#include "platform/wm/StdControls.h"
 #include "platform/wm/SystemMenu.h"
 #include "platform/wm/Types.h"
 #include "platform/wm/Window.h"

@@ -1,0 +1,374 @@
+// The "BUTTON" class: push buttons (plain, default and owner-drawn), check boxes (two and three states) and radio
+// buttons, in the classic look.
+//
+// A button is pressed by the left mouse button (it holds the mouse and shows itself pushed while the pointer stays
+// on it; releasing it there clicks) or by the space bar (down pushes, up clicks). A click of an automatic check box
+// or radio button changes its check first; every click ends with BN_CLICKED to the parent. A radio button that gets
+// the focus by the keyboard (not with the left mouse button down) reports a click too, so that moving through a
+// group with the arrow keys checks the button reached.
+//
+// Colours: push buttons draw in the system's button colours; check boxes and radio buttons ask their parent with
+// WM_CTLCOLORSTATIC. An owner-drawn button asks its parent to draw all of it (WM_DRAWITEM, ODT_BUTTON) with
+// ODS_SELECTED while pushed, ODS_FOCUS while focused, ODS_DISABLED while disabled.
+#include "platform/wm/StdControlsPrivate.h"
+
+#include "platform/gdi/Draw.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Paint.h"
+
+namespace wm::detail {
+
+namespace {
+
+struct ButtonData : ControlData {
+    LRESULT check = BST_UNCHECKED;
+    bool pushed = false;   // shown pushed in
+    bool tracking = false; // the left mouse button went down on it and it holds the mouse
+    bool spaceDown = false;
+    bool focused = false;
+    gdi::HFONT font = nullptr;
+};
+
+constexpr int kCheckSize = 13;
+constexpr int kCheckGap = 4;
+
+DWORD TypeOf(DWORD style) {
+    return style & BS_TYPEMASK;
+}
+
+bool IsPush(DWORD type) {
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool IsRadio(DWORD type) {
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+bool IsCheck(DWORD type) {
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+void Redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, false);
+}
+
+// An automatic radio button that is checked unchecks the automatic radio buttons beside it.
+void UncheckSiblings(HWND hwnd) {
+    HWND parent = GetParent(hwnd);
+    if (!parent) return;
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == hwnd || TypeOf(StyleOf(h)) != BS_AUTORADIOBUTTON) continue;
+        if (auto data = DataOf<ButtonData>(h); data && data->check != BST_UNCHECKED) {
+            data->check = BST_UNCHECKED;
+            Redraw(h);
+        }
+    }
+}
+
+void Click(HWND hwnd, ButtonData& data) {
+    switch (TypeOf(StyleOf(hwnd))) {
+    case BS_AUTOCHECKBOX: data.check = data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
+    case BS_AUTO3STATE: data.check = (data.check + 1) % 3; break;
+    case BS_AUTORADIOBUTTON:
+        data.check = BST_CHECKED;
+        UncheckSiblings(hwnd);
+        break;
+    default: break;
+    }
+    Redraw(hwnd);
+    NotifyParent(hwnd, BN_CLICKED);
+}
+
+void SetPushed(HWND hwnd, ButtonData& data, bool pushed) {
+    if (data.pushed == pushed) return;
+    data.pushed = pushed;
+    Redraw(hwnd);
+}
+
+UINT TextFormat(DWORD style, bool push) {
+    UINT format = (style & BS_MULTILINE) ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE;
+    switch (style & BS_CENTER) {
+    case BS_LEFT: format |= gdi::DT_LEFT; break;
+    case BS_RIGHT: format |= gdi::DT_RIGHT; break;
+    case BS_CENTER: format |= gdi::DT_CENTER; break;
+    default: format |= push ? gdi::DT_CENTER : gdi::DT_LEFT; break;
+    }
+    if (!(style & BS_MULTILINE)) {
+        switch (style & BS_VCENTER) {
+        case BS_TOP: break;
+        case BS_BOTTOM: format |= gdi::DT_BOTTOM; break;
+        default: format |= gdi::DT_VCENTER; break;
+        }
+    }
+    return format;
+}
+
+// The text drawn into Rect; a multi-line text is centred vertically as a block.
+void DrawCaption(HDC dc, const std::string& text, TRect rect, UINT format, bool enabled) {
+    if (format & gdi::DT_WORDBREAK) {
+        TRect measure = rect;
+        gdi::DrawText(dc, text, &measure, format | gdi::DT_CALCRECT);
+        const int offset = std::max(0, (rect.Height() - measure.Height()) / 2);
+        rect.Top += offset;
+    }
+    if (enabled) {
+        const int mode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+        gdi::DrawText(dc, text, &rect, format);
+        gdi::SetBkMode(dc, mode);
+    } else {
+        DrawDisabledText(dc, text, rect, format);
+    }
+}
+
+void PaintPush(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
+    TRect r;
+    GetClientRect(hwnd, &r);
+    ControlColors(GetParent(hwnd), hwnd, WM_CTLCOLORBTN, dc);
+    const bool isDefault = TypeOf(style) == BS_DEFPUSHBUTTON;
+    if (isDefault) {
+        gdi::FrameRect(dc, r, gdi::GetSysColorBrush(gdi::COLOR_WINDOWFRAME));
+        gdi::InflateRect(r, -1, -1);
+    }
+    if (data.pushed) {
+        gdi::FrameRect(dc, r, gdi::GetSysColorBrush(gdi::COLOR_3DSHADOW));
+        TRect face = r;
+        gdi::InflateRect(face, -1, -1);
+        gdi::FillRect(dc, face, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
+    } else {
+        TRect face = r;
+        gdi::DrawFrameControl(dc, &face, gdi::DFC_BUTTON, gdi::DFCS_BUTTONPUSH);
+    }
+    TRect text = r;
+    gdi::InflateRect(text, -3, -3);
+    if (data.pushed) gdi::OffsetRect(text, 1, 1);
+    gdi::SelectObject(dc, data.font ? data.font : DefaultControlFont());
+    gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_BTNTEXT));
+    DrawCaption(dc, GetWindowText(hwnd), text, TextFormat(style, true), !(style & WS_DISABLED));
+    if (data.focused) {
+        TRect focus = r;
+        gdi::InflateRect(focus, -3, -3);
+        gdi::DrawFocusRect(dc, focus);
+    }
+}
+
+void PaintCheck(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
+    TRect client;
+    GetClientRect(hwnd, &client);
+    gdi::HBRUSH brush = ControlColors(GetParent(hwnd), hwnd, WM_CTLCOLORSTATIC, dc);
+    gdi::FillRect(dc, client, brush);
+    const DWORD type = TypeOf(style);
+    const bool leftText = style & BS_LEFTTEXT;
+    const int top = client.Top + (client.Height() - kCheckSize) / 2;
+    const int left = leftText ? client.Right - kCheckSize : client.Left;
+    TRect box{left, top, left + kCheckSize, top + kCheckSize};
+    UINT state = IsRadio(type) ? gdi::DFCS_BUTTONRADIO : gdi::DFCS_BUTTONCHECK;
+    if (data.check == BST_CHECKED) state |= gdi::DFCS_CHECKED;
+    if (data.check == BST_INDETERMINATE) state |= gdi::DFCS_CHECKED | gdi::DFCS_BUTTON3STATE;
+    if (data.pushed) state |= gdi::DFCS_PUSHED;
+    if (style & WS_DISABLED) state |= gdi::DFCS_INACTIVE;
+    if (style & BS_FLAT) state |= gdi::DFCS_FLAT;
+    gdi::DrawFrameControl(dc, &box, gdi::DFC_BUTTON, state);
+
+    TRect text = client;
+    if (leftText)
+        text.Right = box.Left - kCheckGap;
+    else
+        text.Left = box.Right + kCheckGap;
+    gdi::SelectObject(dc, data.font ? data.font : DefaultControlFont());
+    const std::string caption = GetWindowText(hwnd);
+    const UINT format = TextFormat(style, false);
+    DrawCaption(dc, caption, text, format, !(style & WS_DISABLED));
+    if (data.focused && !caption.empty()) {
+        // The focus rectangle hugs the text.
+        TRect extent = text;
+        gdi::DrawText(dc, caption, &extent, (format & ~(gdi::DT_VCENTER | gdi::DT_BOTTOM)) | gdi::DT_CALCRECT);
+        const int height = extent.Height();
+        extent.Top = (format & gdi::DT_WORDBREAK) ? text.Top + std::max(0, (text.Height() - height) / 2)
+                                                   : text.Top + (text.Height() - height) / 2;
+        extent.Bottom = extent.Top + height;
+        if (format & gdi::DT_RIGHT) gdi::OffsetRect(extent, text.Right - extent.Right, 0);
+        gdi::InflateRect(extent, 1, 0);
+        gdi::IntersectRect(extent, extent, client);
+        gdi::DrawFocusRect(dc, extent);
+    }
+}
+
+void PaintOwnerDraw(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
+    DRAWITEMSTRUCT dis;
+    dis.CtlType = ODT_BUTTON;
+    dis.CtlID = static_cast<UINT>(ControlId(hwnd));
+    dis.itemAction = ODA_DRAWENTIRE;
+    if (data.pushed) dis.itemState |= ODS_SELECTED;
+    if (data.focused) dis.itemState |= ODS_FOCUS;
+    if (style & WS_DISABLED) dis.itemState |= ODS_DISABLED;
+    dis.hwndItem = hwnd;
+    dis.hDC = dc;
+    GetClientRect(hwnd, &dis.rcItem);
+    if (HWND parent = GetParent(hwnd))
+        SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+}
+
+void Paint(HWND hwnd, HDC dc, const ButtonData& data) {
+    const DWORD style = StyleOf(hwnd);
+    const int saved = gdi::SaveDC(dc);
+    const DWORD type = TypeOf(style);
+    if (type == BS_OWNERDRAW)
+        PaintOwnerDraw(hwnd, dc, data, style);
+    else if (IsPush(type))
+        PaintPush(hwnd, dc, data, style);
+    else if (IsCheck(type) || IsRadio(type))
+        PaintCheck(hwnd, dc, data, style);
+    gdi::RestoreDC(dc, saved);
+}
+
+LRESULT DialogCode(DWORD type) {
+    switch (type) {
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_PUSHBUTTON:
+    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    default: return DLGC_BUTTON;
+    }
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        AttachData<ButtonData>(hwnd);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    auto data = DataOf<ButtonData>(hwnd);
+    if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_GETDLGCODE: return DialogCode(TypeOf(StyleOf(hwnd)));
+    case WM_SETFONT:
+        data->font = reinterpret_cast<gdi::HFONT>(wParam);
+        if (lParam) Redraw(hwnd);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(data->font);
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
+        Redraw(hwnd);
+        return result;
+    }
+    case WM_ENABLE: Redraw(hwnd); return 0;
+    case WM_ERASEBKGND: return 1; // the paint covers everything
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) Paint(hwnd, dc, *data);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        if (wParam) Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
+        return 0;
+    case WM_SETFOCUS: {
+        data->focused = true;
+        Redraw(hwnd);
+        const DWORD style = StyleOf(hwnd);
+        if (style & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
+        if (IsRadio(TypeOf(style)) && GetKeyState(VK_LBUTTON) >= 0 && data->check != BST_CHECKED) Click(hwnd, *data);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        data->focused = false;
+        data->spaceDown = false;
+        if (data->tracking) ReleaseCapture();
+        SetPushed(hwnd, *data, false);
+        Redraw(hwnd);
+        if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        const DWORD type = TypeOf(StyleOf(hwnd));
+        if (IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY))
+            NotifyParent(hwnd, BN_DOUBLECLICKED);
+        [[fallthrough]];
+    }
+    case WM_LBUTTONDOWN:
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if (!(data = DataOf<ButtonData>(hwnd))) return 0;
+        SetCapture(hwnd);
+        data->tracking = true;
+        SetPushed(hwnd, *data, true);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (data->tracking) {
+            TRect client;
+            GetClientRect(hwnd, &client);
+            SetPushed(hwnd, *data, gdi::PtInRect(client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!data->tracking) return 0;
+        const bool click = data->pushed;
+        ReleaseCapture();
+        data->tracking = false;
+        SetPushed(hwnd, *data, false);
+        if (click) Click(hwnd, *data);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (data->tracking && reinterpret_cast<HWND>(lParam) != hwnd) {
+            data->tracking = false;
+            SetPushed(hwnd, *data, false);
+        }
+        return 0;
+    case WM_CANCELMODE:
+        if (data->tracking) ReleaseCapture();
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && !(lParam & 0x40000000) && !data->tracking) {
+            data->spaceDown = true;
+            SetPushed(hwnd, *data, true);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && data->spaceDown) {
+            data->spaceDown = false;
+            SetPushed(hwnd, *data, false);
+            Click(hwnd, *data);
+        }
+        return 0;
+    case WM_CHAR: return 0;
+    case BM_GETCHECK: return data->check;
+    case BM_SETCHECK: {
+        const DWORD type = TypeOf(StyleOf(hwnd));
+        LRESULT value = static_cast<LRESULT>(wParam);
+        if (value == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) value = BST_CHECKED;
+        if (value != BST_UNCHECKED && value != BST_CHECKED && value != BST_INDETERMINATE) return 0;
+        if (data->check != value) {
+            data->check = value;
+            Redraw(hwnd);
+        }
+        return 0;
+    }
+    case BM_GETSTATE:
+        return data->check | (data->pushed ? BST_PUSHED : 0) | (data->focused ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPushed(hwnd, *data, wParam != 0); return 0;
+    case BM_SETSTYLE: {
+        const DWORD style = StyleOf(hwnd);
+        const DWORD changed = (style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
+        if (changed != style) SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
+        if (lParam) Redraw(hwnd);
+        return 0;
+    }
+    case BM_CLICK:
+        if (!(StyleOf(hwnd) & WS_DISABLED)) Click(hwnd, *data);
+        return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+void RegisterButtonClass() {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ButtonProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kButtonClass;
+    RegisterClass(wc);
+}
+
+} // namespace wm::detail

@@ -1,0 +1,774 @@
+// The "COMBOBOX" class: a selection field with a list. CBS_DROPDOWN has an edit part ("EDIT" child) and a
+// drop-down list; CBS_DROPDOWNLIST shows the selected item in the field and drops the list down; CBS_SIMPLE has an
+// edit part over a list that always shows. The list is a "ComboLBox" (the list box procedure with the combo box's
+// own handling of the mouse while dropped down).
+//
+// The user:
+//   - drops the list down with a click on the button (anywhere on a drop-down list's field), F4, or Alt+Down/Up;
+//     while it is down the pointer highlights the item under it, a click (or a release after pressing on the combo
+//     box and dragging into the list) chooses it, and a click anywhere else closes the list without a choice;
+//   - changes the selection with Up, Down, Page Up, Page Down (and Home, End, or a typed first letter in a
+//     drop-down list), closed or dropped down: each change is a choice at once;
+//   - closes the list with Enter (keeping the choice), Escape (closing without one) or Tab, or by moving the focus.
+// The field follows the selection (an edit part gets the item's text, all of it selected).
+//
+// Notifications to the parent: CBN_DROPDOWN before the list shows; CBN_SELENDOK (a choice) or CBN_SELENDCANCEL,
+// then CBN_CLOSEUP when it closes; CBN_SELCHANGE for every choice that changed the selection (after CBN_CLOSEUP for
+// a choice made with the mouse, so that the list is closed by then); CBN_EDITUPDATE and CBN_EDITCHANGE when the user
+// changed the edit part's text; CBN_DBLCLK (a simple combo box's list); CBN_SETFOCUS and CBN_KILLFOCUS as the focus
+// enters or leaves the combo box and its edit part. Messages (CB_SETCURSEL, WM_SETTEXT ...) report nothing.
+//
+// The list asks the combo box for its colours (WM_CTLCOLORLISTBOX), and the combo box passes its children's
+// WM_CTLCOLOR requests on to its own parent. A drop-down combo box keeps the height of its field whatever height it
+// is given; the list's height shows CB_SETMINVISIBLE items (30 unless set).
+#include "platform/wm/StdControlsPrivate.h"
+
+#include "platform/gdi/Draw.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/InputRecord.h"
+#include "platform/wm/Paint.h"
+
+#include <algorithm>
+
+namespace wm::detail {
+
+namespace {
+
+struct ComboData : ControlData {
+    HWND edit = nullptr;
+    HWND list = nullptr;
+    int sel = -1;         // the selection; while dropped down the list highlights what the pointer is over
+    bool dropped = false;
+    bool focused = false;
+    bool buttonPushed = false;
+    bool pressOpened = false;   // the left button that dropped the list down is still down
+    bool scrollingList = false; // the list's scroll bar holds the mouse
+    bool settingText = false;   // the edit part's text changes from the combo box, not from the user
+    int fieldHeight = 13;
+    int droppedWidth = 0;
+    int minVisible = 30;
+    gdi::HFONT font = nullptr;
+};
+
+using Data = std::shared_ptr<ComboData>;
+
+constexpr int kEdge = 2;
+
+DWORD Kind(HWND hwnd) {
+    return StyleOf(hwnd) & 0x3;
+}
+
+bool HasEdit(HWND hwnd) {
+    return Kind(hwnd) == CBS_DROPDOWN || Kind(hwnd) == CBS_SIMPLE;
+}
+
+// The combo box a drop-down list belongs to (kept in the list's extra bytes).
+HWND ComboOfList(HWND list) {
+    return reinterpret_cast<HWND>(GetWindowLongPtr(list, 0));
+}
+
+LRESULT ToList(const ComboData& d, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return d.list ? SendMessage(d.list, msg, wParam, lParam) : 0;
+}
+
+int ItemCount(const ComboData& d) {
+    return static_cast<int>(ToList(d, LB_GETCOUNT));
+}
+
+std::string ItemText(const ComboData& d, int i) {
+    const LRESULT n = ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(i));
+    if (n < 0) return {};
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    ToList(d, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+int FullHeight(const ComboData& d) {
+    return d.fieldHeight + 2 * kEdge + 4;
+}
+
+TRect ButtonRect(HWND hwnd) {
+    TRect r;
+    GetClientRect(hwnd, &r);
+    gdi::InflateRect(r, -kEdge, -kEdge);
+    if (Kind(hwnd) == CBS_SIMPLE) return {};
+    return {std::max(r.Left, r.Right - gdi::GetSystemMetrics(gdi::SM_CXVSCROLL)), r.Top, r.Right, r.Bottom};
+}
+
+// The selection field (a drop-down list's text, an edit part's place).
+TRect FieldRect(HWND hwnd, const ComboData& d) {
+    TRect r;
+    GetClientRect(hwnd, &r);
+    if (Kind(hwnd) == CBS_SIMPLE) r.Bottom = std::min(r.Bottom, FullHeight(d));
+    gdi::InflateRect(r, -kEdge - 1, -kEdge - 1);
+    const TRect button = ButtonRect(hwnd);
+    if (!gdi::IsRectEmpty(button)) r.Right = std::max(r.Left, button.Left - 1);
+    return r;
+}
+
+void Redraw(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, false);
+}
+
+// Places the edit part (and a simple combo box's list).
+void LayoutChildren(HWND hwnd, const ComboData& d) {
+    if (d.edit) {
+        const TRect field = FieldRect(hwnd, d);
+        const int top = field.Top + std::max(0, (field.Height() - d.fieldHeight) / 2);
+        SetWindowPos(d.edit, nullptr, field.Left, top, field.Width(), d.fieldHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (d.list && Kind(hwnd) == CBS_SIMPLE) {
+        TRect r;
+        GetClientRect(hwnd, &r);
+        SetWindowPos(d.list, nullptr, 0, FullHeight(d), r.Width(), std::max(0, r.Height() - FullHeight(d)),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void SetEditText(ComboData& d, const std::string& text) {
+    if (!d.edit) return;
+    d.settingText = true;
+    SetWindowText(d.edit, text.c_str());
+    d.settingText = false;
+    SendMessage(d.edit, EM_SETSEL, 0, -1);
+}
+
+// Makes item I the selection (-1: none) and shows it in the field.
+void Select(HWND hwnd, ComboData& d, int i) {
+    d.sel = i >= 0 && i < ItemCount(d) ? i : -1;
+    ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
+    if (d.edit)
+        SetEditText(d, d.sel >= 0 ? ItemText(d, d.sel) : std::string());
+    Redraw(hwnd);
+}
+
+void Notify(HWND hwnd, WORD code) {
+    NotifyParent(hwnd, code);
+}
+
+// ---- dropping down and closing -------------------------------------------------------------------------------------
+
+TRect DroppedRect(HWND hwnd, const ComboData& d) {
+    TRect combo;
+    GetWindowRect(hwnd, &combo);
+    const int count = ItemCount(d);
+    const int shown = std::clamp(count, 1, std::max(1, d.minVisible));
+    int height = 0;
+    for (int i = 0; i < shown; ++i) height += static_cast<int>(ToList(d, LB_GETITEMHEIGHT, static_cast<WPARAM>(i)));
+    height += 2; // the list's border
+    const int width = std::max(d.droppedWidth, combo.Width());
+    const TRect work = B().WorkArea();
+    int top = combo.Bottom;
+    if (top + height > work.Bottom && combo.Top - height >= work.Top) top = combo.Top - height;
+    return {combo.Left, top, combo.Left + width, top + height};
+}
+
+void DropDown(HWND hwnd, const Data& data) {
+    ComboData& d = *data;
+    if (d.dropped || !d.list || Kind(hwnd) == CBS_SIMPLE) return;
+    Notify(hwnd, CBN_DROPDOWN);
+    if (!DataOf<ComboData>(hwnd) || d.dropped) return;
+    const TRect r = DroppedRect(hwnd, d);
+    ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
+    if (d.sel >= 0) ToList(d, LB_SETTOPINDEX, static_cast<WPARAM>(d.sel));
+    d.dropped = true;
+    SetWindowPos(d.list, HWND_TOPMOST, r.Left, r.Top, r.Width(), r.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    if (d.sel >= 0) ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel)); // in sight now that the list has its size
+    SetCapture(d.list);
+    Redraw(hwnd);
+}
+
+// Closes the list: Accept takes the highlighted item as the choice.
+void CloseUp(HWND hwnd, const Data& data, bool accept) {
+    ComboData& d = *data;
+    if (!d.dropped) return;
+    d.dropped = false;
+    d.pressOpened = false;
+    d.buttonPushed = false;
+    d.scrollingList = false;
+    const int chosen = static_cast<int>(ToList(d, LB_GETCURSEL));
+    if (GetCapture() == d.list) ReleaseCapture();
+    ShowWindow(d.list, SW_HIDE);
+    Redraw(hwnd);
+    Notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    if (!DataOf<ComboData>(hwnd)) return;
+    Notify(hwnd, CBN_CLOSEUP);
+    if (!DataOf<ComboData>(hwnd)) return;
+    if (accept && chosen >= 0 && chosen != d.sel) {
+        Select(hwnd, d, chosen);
+        Notify(hwnd, CBN_SELCHANGE);
+    } else {
+        ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
+        if (accept && d.edit && chosen >= 0) SendMessage(d.edit, EM_SETSEL, 0, -1);
+    }
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------------------
+
+// Handles a key of the combo box or its edit part; false leaves it to the window that got it.
+bool ComboKey(HWND hwnd, const Data& data, WPARAM key, bool alt) {
+    ComboData& d = *data;
+    if ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP))) {
+        if (d.dropped)
+            CloseUp(hwnd, data, true);
+        else
+            DropDown(hwnd, data);
+        return true;
+    }
+    if (alt) return false;
+    if (d.dropped) {
+        if (key == VK_RETURN || key == VK_ESCAPE) {
+            CloseUp(hwnd, data, key == VK_RETURN);
+            return true;
+        }
+        if (key == VK_TAB) {
+            CloseUp(hwnd, data, true);
+            return false;
+        }
+    }
+    const int count = ItemCount(d);
+    const int from = d.dropped ? static_cast<int>(ToList(d, LB_GETCURSEL)) : d.sel;
+    const int page = std::max(1, (d.dropped ? std::min(count, d.minVisible) : d.minVisible) - 1);
+    int target = from;
+    switch (key) {
+    case VK_UP: target = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: target = from + 1; break;
+    case VK_PRIOR: target = from - page; break;
+    case VK_NEXT: target = from + page; break;
+    case VK_HOME:
+        if (HasEdit(hwnd)) return false;
+        target = 0;
+        break;
+    case VK_END:
+        if (HasEdit(hwnd)) return false;
+        target = count - 1;
+        break;
+    default: return false;
+    }
+    if (count == 0) return true;
+    target = std::clamp(target, 0, count - 1);
+    if (target != d.sel) {
+        Select(hwnd, d, target);
+        Notify(hwnd, CBN_SELCHANGE);
+    } else if (d.dropped) {
+        ToList(d, LB_SETCURSEL, static_cast<WPARAM>(target));
+    }
+    return true;
+}
+
+// A typed letter in a drop-down list's field selects the next item starting with it.
+void ComboChar(HWND hwnd, const Data& data, char32_t ch) {
+    ComboData& d = *data;
+    if (ch < 0x20 || ch >= 0x80 || HasEdit(hwnd) || ItemCount(d) == 0) return;
+    const std::string prefix(1, static_cast<char>(ch));
+    const int from = d.dropped ? static_cast<int>(ToList(d, LB_GETCURSEL)) : d.sel;
+    const auto found = static_cast<int>(ToList(d, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(prefix.c_str())));
+    if (found >= 0 && found != d.sel) {
+        Select(hwnd, d, found);
+        Notify(hwnd, CBN_SELCHANGE);
+    }
+}
+
+// ---- painting ------------------------------------------------------------------------------------------------------
+
+void PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
+    const DWORD style = StyleOf(hwnd);
+    const bool enabled = !(style & WS_DISABLED);
+    const TRect field = FieldRect(hwnd, d);
+    if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_COMBOBOX;
+        dis.CtlID = static_cast<UINT>(ControlId(hwnd));
+        dis.itemID = static_cast<UINT>(d.sel);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = ODS_COMBOBOXEDIT | (enabled ? 0 : ODS_DISABLED) |
+                        (d.focused && !d.dropped ? ODS_SELECTED | ODS_FOCUS : 0);
+        dis.hwndItem = hwnd;
+        dis.hDC = dc;
+        dis.rcItem = field;
+        dis.itemData = d.sel >= 0 ? static_cast<ULONG_PTR>(ToList(d, LB_GETITEMDATA, static_cast<WPARAM>(d.sel))) : 0;
+        const int saved = gdi::SaveDC(dc);
+        if (HWND parent = GetParent(hwnd))
+            SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        gdi::RestoreDC(dc, saved);
+        return;
+    }
+    const bool highlight = d.focused && !d.dropped && enabled;
+    gdi::FillRect(dc, field, highlight ? gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT) : brush);
+    if (d.sel >= 0) {
+        gdi::SelectObject(dc, d.font ? d.font : DefaultControlFont());
+        gdi::SetBkMode(dc, gdi::TRANSPARENT);
+        if (highlight) gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
+        if (!enabled) gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_GRAYTEXT));
+        TRect text = field;
+        text.Left += 2;
+        gdi::DrawText(dc, ItemText(d, d.sel), &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+    }
+    if (highlight) gdi::DrawFocusRect(dc, field);
+}
+
+void Paint(HWND hwnd, HDC dc, const ComboData& d) {
+    const DWORD style = StyleOf(hwnd);
+    TRect client;
+    GetClientRect(hwnd, &client);
+    gdi::HBRUSH brush = ControlColors(GetParent(hwnd), hwnd, (style & WS_DISABLED) || Kind(hwnd) == CBS_DROPDOWNLIST
+                                                                 ? WM_CTLCOLORLISTBOX
+                                                                 : WM_CTLCOLOREDIT,
+                                      dc);
+    if (!Lookup(hwnd)) return;
+    if (Kind(hwnd) == CBS_SIMPLE) {
+        gdi::FillRect(dc, client, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
+        client.Bottom = std::min(client.Bottom, FullHeight(d));
+    }
+    TRect inside = client;
+    gdi::DrawEdge(dc, &inside, gdi::EDGE_SUNKEN, gdi::BF_RECT | gdi::BF_ADJUST);
+    gdi::FillRect(dc, inside, brush);
+    const TRect button = ButtonRect(hwnd);
+    if (!gdi::IsRectEmpty(button)) {
+        TRect b = button;
+        UINT state = gdi::DFCS_SCROLLCOMBOBOX;
+        if (d.buttonPushed) state |= gdi::DFCS_PUSHED | gdi::DFCS_FLAT;
+        if (style & WS_DISABLED) state |= gdi::DFCS_INACTIVE;
+        gdi::DrawFrameControl(dc, &b, gdi::DFC_SCROLL, state);
+    }
+    if (!HasEdit(hwnd)) PaintField(hwnd, dc, d, brush);
+}
+
+// ---- the edit part -------------------------------------------------------------------------------------------------
+
+// The combo box's own subclass of its edit part: the keys that work the list.
+LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND combo = GetParent(hwnd);
+    Data data = DataOf<ComboData>(combo);
+    if (data) {
+        switch (msg) {
+        case WM_KEYDOWN:
+            if (ComboKey(combo, data, wParam, false)) return 0;
+            break;
+        case WM_SYSKEYDOWN:
+            if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(combo, data, wParam, true)) return 0;
+            break;
+        case WM_CHAR:
+            if (wParam == '\r' || wParam == 0x1B) return 0;
+            break;
+        case WM_GETDLGCODE: {
+            LRESULT code = EditProc(hwnd, msg, wParam, lParam);
+            return data->dropped ? code | DLGC_WANTALLKEYS : code;
+        }
+        default: break;
+        }
+    }
+    return EditProc(hwnd, msg, wParam, lParam);
+}
+
+// ---- the drop-down list --------------------------------------------------------------------------------------------
+
+LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const bool popup = !(StyleOf(hwnd) & WS_CHILD);
+    HWND combo = ComboOfList(hwnd);
+    Data data = popup ? DataOf<ComboData>(combo) : nullptr;
+    if (!data || msg == WM_NCCREATE) return ListBoxProc(hwnd, msg, wParam, lParam);
+    ComboData& d = *data;
+    const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    TRect client;
+    GetClientRect(hwnd, &client);
+    switch (msg) {
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_MOUSEMOVE:
+        if (d.dropped && !d.scrollingList) {
+            const LRESULT at = SendMessage(hwnd, LB_ITEMFROMPOINT, 0, lParam);
+            const bool inside = gdi::PtInRect(client, p);
+            // Over the list the highlight follows; above or below it, with the button down, the list scrolls.
+            if (inside || (wParam & MK_LBUTTON)) {
+                if (inside || p.Y < 0 || p.Y >= client.Bottom)
+                    SendMessage(hwnd, LB_SETCURSEL, LOWORD(static_cast<uintptr_t>(at)), 0);
+            }
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (!d.dropped) return 0;
+        if (gdi::PtInRect(client, p)) {
+            SendMessage(hwnd, LB_SETCURSEL, LOWORD(static_cast<uintptr_t>(SendMessage(hwnd, LB_ITEMFROMPOINT, 0, lParam))), 0);
+            return 0;
+        }
+        TPoint screen = p;
+        ClientToScreen(hwnd, &screen);
+        const LRESULT hit = SendMessage(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.X, screen.Y));
+        if (hit == HTVSCROLL) {
+            d.scrollingList = true;
+            StartScrollTracking(hwnd, SB_VERT, screen);
+            return 0;
+        }
+        CloseUp(combo, data, false);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (!d.dropped) return 0;
+        if (gdi::PtInRect(client, p) && !d.scrollingList) {
+            CloseUp(combo, data, true);
+        } else if (d.pressOpened) {
+            // The release of the press that dropped the list down keeps it down.
+            d.pressOpened = false;
+            d.buttonPushed = false;
+            Redraw(combo);
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (d.dropped && !d.scrollingList && reinterpret_cast<HWND>(lParam) != hwnd) CloseUp(combo, data, false);
+        return 0;
+    case WM_VSCROLL: {
+        const LRESULT result = ListBoxProc(hwnd, msg, wParam, lParam);
+        if (LOWORD(wParam) == SB_ENDSCROLL && d.scrollingList) {
+            d.scrollingList = false;
+            if (d.dropped) SetCapture(hwnd);
+        }
+        return result;
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR: return 0; // keys go to the combo box, which keeps the focus
+    default: return ListBoxProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+// ---- the combo box -------------------------------------------------------------------------------------------------
+
+DWORD ListStyle(DWORD combo) {
+    DWORD style = LBS_COMBOBOX | LBS_NOTIFY | WS_VSCROLL;
+    if (combo & CBS_OWNERDRAWFIXED) style |= LBS_OWNERDRAWFIXED;
+    if (combo & CBS_OWNERDRAWVARIABLE) style |= LBS_OWNERDRAWVARIABLE;
+    if (combo & CBS_HASSTRINGS) style |= LBS_HASSTRINGS;
+    if (combo & CBS_SORT) style |= LBS_SORT;
+    if (combo & CBS_DISABLENOSCROLL) style |= LBS_DISABLENOSCROLL;
+    return style;
+}
+
+void SetFieldHeight(HWND hwnd, ComboData& d, int height);
+
+void Create(HWND hwnd, const Data& data) {
+    ComboData& d = *data;
+    const DWORD style = StyleOf(hwnd);
+    d.fieldHeight = FontLineHeight(nullptr);
+    if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+        MEASUREITEMSTRUCT mis;
+        mis.CtlType = ODT_COMBOBOX;
+        mis.CtlID = static_cast<UINT>(ControlId(hwnd));
+        mis.itemID = static_cast<UINT>(-1);
+        mis.itemHeight = static_cast<UINT>(d.fieldHeight);
+        if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+        d.fieldHeight = std::max(1, static_cast<int>(mis.itemHeight));
+    }
+    const bool simple = Kind(hwnd) == CBS_SIMPLE;
+    d.list = CreateWindowEx(simple ? WS_EX_CLIENTEDGE : WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+                            kComboListClass, "", ListStyle(style) | (simple ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_BORDER),
+                            0, 0, 0, 0, hwnd, simple ? reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboListId)) : nullptr,
+                            nullptr, nullptr);
+    if (d.list) SetWindowLongPtr(d.list, 0, reinterpret_cast<LONG_PTR>(hwnd));
+    if (HasEdit(hwnd)) {
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+        if (style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
+        if (style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
+        if (style & WS_DISABLED) editStyle |= WS_DISABLED;
+        d.edit = CreateWindowEx(0, kEditClass, GetWindowText(hwnd).c_str(), editStyle, 0, 0, 0, 0, hwnd,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboEditId)), nullptr, nullptr);
+        if (d.edit) {
+            SetWindowLongPtr(d.edit, GWL_WNDPROC, static_cast<LONG_PTR>(WNDPROC(ComboEditProc)));
+            SendMessage(d.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
+        }
+    }
+    SetFieldHeight(hwnd, d, d.fieldHeight);
+}
+
+void SetFieldHeight(HWND hwnd, ComboData& d, int height) {
+    d.fieldHeight = std::max(1, height);
+    if (Kind(hwnd) != CBS_SIMPLE) {
+        TRect r;
+        GetWindowRect(hwnd, &r);
+        SetWindowPos(hwnd, nullptr, 0, 0, r.Width(), FullHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    LayoutChildren(hwnd, d);
+    Redraw(hwnd);
+}
+
+void FocusChanged(HWND hwnd, const Data& data, bool focused) {
+    ComboData& d = *data;
+    if (d.focused == focused) return;
+    d.focused = focused;
+    if (!focused) CloseUp(hwnd, data, false);
+    Redraw(hwnd);
+    Notify(hwnd, focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
+}
+
+LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
+    ComboData& d = *data;
+    switch (msg) {
+    case CB_ADDSTRING: return ToList(d, LB_ADDSTRING, 0, lParam);
+    case CB_INSERTSTRING: {
+        const LRESULT at = ToList(d, LB_INSERTSTRING, wParam, lParam);
+        if (at >= 0 && d.sel >= at) ++d.sel;
+        return at;
+    }
+    case CB_DELETESTRING: {
+        const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
+        const LRESULT left = ToList(d, LB_DELETESTRING, wParam);
+        if (left < 0) return CB_ERR;
+        if (i == d.sel) Select(hwnd, d, -1);
+        else if (i < d.sel) --d.sel;
+        return left;
+    }
+    case CB_RESETCONTENT:
+        ToList(d, LB_RESETCONTENT);
+        Select(hwnd, d, -1);
+        return CB_OKAY;
+    case CB_GETCOUNT: return ItemCount(d);
+    case CB_GETLBTEXT: return ToList(d, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN: return ToList(d, LB_GETTEXTLEN, wParam);
+    case CB_FINDSTRING: return ToList(d, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT: return ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_SELECTSTRING: {
+        const LRESULT found = ToList(d, LB_FINDSTRING, wParam, lParam);
+        if (found >= 0) Select(hwnd, d, static_cast<int>(found));
+        return found;
+    }
+    case CB_GETITEMDATA: return ToList(d, LB_GETITEMDATA, wParam);
+    case CB_SETITEMDATA: return ToList(d, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETTOPINDEX: return ToList(d, LB_GETTOPINDEX);
+    case CB_SETTOPINDEX: return ToList(d, LB_SETTOPINDEX, wParam);
+    case CB_SETCURSEL: {
+        const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
+        Select(hwnd, d, i);
+        return d.sel >= 0 ? d.sel : CB_ERR;
+    }
+    case CB_GETCURSEL: return d.sel;
+    case CB_SHOWDROPDOWN:
+        if (wParam)
+            DropDown(hwnd, data);
+        else
+            CloseUp(hwnd, data, false);
+        return 1;
+    case CB_GETDROPPEDSTATE: return d.dropped ? 1 : 0;
+    case CB_GETDROPPEDCONTROLRECT:
+        if (lParam) *reinterpret_cast<TRect*>(lParam) = DroppedRect(hwnd, d);
+        return 1;
+    case CB_SETDROPPEDWIDTH: d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam))); return d.droppedWidth;
+    case CB_GETDROPPEDWIDTH: {
+        TRect r;
+        GetWindowRect(hwnd, &r);
+        return std::max(d.droppedWidth, r.Width());
+    }
+    case CB_SETITEMHEIGHT: {
+        const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
+        const int height = LOWORD(static_cast<uintptr_t>(lParam));
+        if (height <= 0) return CB_ERR;
+        if (i < 0)
+            SetFieldHeight(hwnd, d, height);
+        else
+            ToList(d, LB_SETITEMHEIGHT, wParam, lParam);
+        return 0;
+    }
+    case CB_GETITEMHEIGHT:
+        return static_cast<intptr_t>(wParam) < 0 ? d.fieldHeight : ToList(d, LB_GETITEMHEIGHT, wParam);
+    case CB_GETEDITSEL:
+        return d.edit ? SendMessage(d.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+    case CB_SETEDITSEL: {
+        if (!d.edit) return CB_ERR;
+        const auto from = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+        const auto to = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
+        SendMessage(d.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<intptr_t>(from)), to);
+        return 1;
+    }
+    case CB_LIMITTEXT:
+        if (!d.edit) return CB_ERR;
+        SendMessage(d.edit, EM_LIMITTEXT, wParam, 0);
+        return 1;
+    case CB_SETMINVISIBLE:
+        if (static_cast<intptr_t>(wParam) <= 0) return 0;
+        d.minVisible = static_cast<int>(wParam);
+        return 1;
+    case CB_GETMINVISIBLE: return d.minVisible;
+    case CB_GETCOMBOBOXINFO:
+        return GetComboBoxInfo(hwnd, reinterpret_cast<COMBOBOXINFO*>(lParam)) ? 1 : 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        AttachData<ComboData>(hwnd);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    Data data = DataOf<ComboData>(hwnd);
+    if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
+    ComboData& d = *data;
+    switch (msg) {
+    case WM_CREATE: Create(hwnd, data); return 0;
+    case WM_DESTROY:
+        if (d.list && !(StyleOf(d.list) & WS_CHILD)) DestroyWindow(d.list);
+        d.list = nullptr;
+        return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (wp && !(wp->flags & SWP_NOSIZE) && Kind(hwnd) != CBS_SIMPLE) wp->cy = FullHeight(d);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    case WM_SIZE:
+        LayoutChildren(hwnd, d);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFONT:
+        d.font = reinterpret_cast<gdi::HFONT>(wParam);
+        if (d.edit) SendMessage(d.edit, WM_SETFONT, wParam, lParam);
+        ToList(d, WM_SETFONT, wParam, lParam);
+        if (!(StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) SetFieldHeight(hwnd, d, FontLineHeight(d.font));
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_SETTEXT: {
+        if (d.edit) {
+            d.settingText = true;
+            SetWindowText(d.edit, lParam ? reinterpret_cast<const char*>(lParam) : "");
+            d.settingText = false;
+            return 1;
+        }
+        const LRESULT found = ToList(d, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
+        if (found < 0) return CB_ERR;
+        Select(hwnd, d, static_cast<int>(found));
+        return 1;
+    }
+    case WM_GETTEXT: {
+        if (d.edit) return SendMessage(d.edit, msg, wParam, lParam);
+        return CopyWindowText(d.sel >= 0 ? ItemText(d, d.sel) : std::string(), reinterpret_cast<char*>(lParam), wParam);
+    }
+    case WM_GETTEXTLENGTH:
+        if (d.edit) return SendMessage(d.edit, msg, wParam, lParam);
+        return d.sel >= 0 ? static_cast<LRESULT>(ItemText(d, d.sel).size()) : 0;
+    case WM_ENABLE:
+        if (d.edit) EnableWindow(d.edit, wParam != 0);
+        if (!wParam) CloseUp(hwnd, data, false);
+        Redraw(hwnd);
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) {
+            const int saved = gdi::SaveDC(dc);
+            Paint(hwnd, dc, d);
+            gdi::RestoreDC(dc, saved);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        if (wParam) Paint(hwnd, reinterpret_cast<HDC>(wParam), d);
+        return 0;
+    case WM_SETFOCUS:
+        if (d.edit) {
+            SetFocus(d.edit);
+            return 0;
+        }
+        FocusChanged(hwnd, data, true);
+        return 0;
+    case WM_KILLFOCUS:
+        if (!d.edit || reinterpret_cast<HWND>(wParam) != d.edit) FocusChanged(hwnd, data, false);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        HWND take = d.edit ? d.edit : hwnd;
+        if (GetFocus() != take) SetFocus(take);
+        if (!(data = DataOf<ComboData>(hwnd))) return 0;
+        const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (d.dropped) {
+            CloseUp(hwnd, data, false);
+        } else if (Kind(hwnd) == CBS_DROPDOWNLIST || gdi::PtInRect(ButtonRect(hwnd), p)) {
+            d.pressOpened = true;
+            d.buttonPushed = true;
+            DropDown(hwnd, data);
+            if (!d.dropped) d.pressOpened = d.buttonPushed = false;
+        }
+        return 0;
+    }
+    case WM_KEYDOWN: ComboKey(hwnd, data, wParam, false); return 0;
+    case WM_SYSKEYDOWN:
+        if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(hwnd, data, wParam, true)) return 0;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_CHAR: ComboChar(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_CANCELMODE: CloseUp(hwnd, data, false); return 0;
+    case WM_COMMAND: {
+        const auto from = reinterpret_cast<HWND>(lParam);
+        const WORD code = HIWORD(wParam);
+        if (from && from == d.edit) {
+            switch (code) {
+            case EN_SETFOCUS: FocusChanged(hwnd, data, true); break;
+            case EN_KILLFOCUS: FocusChanged(hwnd, data, false); break;
+            case EN_UPDATE:
+                if (!d.settingText) Notify(hwnd, CBN_EDITUPDATE);
+                break;
+            case EN_CHANGE:
+                if (!d.settingText) Notify(hwnd, CBN_EDITCHANGE);
+                break;
+            default: break;
+            }
+        } else if (from && from == d.list) {
+            if (code == LBN_SELCHANGE && Kind(hwnd) == CBS_SIMPLE) {
+                const auto i = static_cast<int>(ToList(d, LB_GETCURSEL));
+                if (i != d.sel) {
+                    Select(hwnd, d, i);
+                    Notify(hwnd, CBN_SELCHANGE);
+                }
+            } else if (code == LBN_DBLCLK) {
+                Notify(hwnd, CBN_DBLCLK);
+            }
+        }
+        return 0;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        // The parts' colours are the combo box's parent's to give.
+        if (HWND parent = GetParent(hwnd)) return SendMessage(parent, msg, wParam, lParam);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return ComboMessage(hwnd, msg, wParam, lParam, data);
+    }
+}
+
+} // namespace
+
+void RegisterComboBoxClass() {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ComboBoxProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kComboBoxClass;
+    RegisterClass(wc);
+    WNDCLASS list;
+    list.style = CS_SAVEBITS;
+    list.lpfnWndProc = ComboListProc;
+    list.cbWndExtra = sizeof(HWND);
+    list.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    list.lpszClassName = kComboListClass;
+    RegisterClass(list);
+}
+
+} // namespace wm::detail
+
+namespace wm {
+
+bool GetComboBoxInfo(HWND combo, COMBOBOXINFO* info) {
+    auto data = detail::DataOf<detail::ComboData>(combo);
+    if (!data || !info) return false;
+    info->hwndCombo = combo;
+    info->hwndItem = data->edit ? data->edit : combo;
+    info->hwndList = data->list;
+    info->rcItem = detail::FieldRect(combo, *data);
+    info->rcButton = detail::ButtonRect(combo);
+    const bool simple = detail::Kind(combo) == CBS_SIMPLE;
+    info->stateButton = simple ? STATE_SYSTEM_INVISIBLE : (data->buttonPushed ? STATE_SYSTEM_PRESSED : 0);
+    return true;
+}
+
+} // namespace wm

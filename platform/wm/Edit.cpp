@@ -1,0 +1,1028 @@
+// The "EDIT" class: single-line and multi-line edit fields with a caret, a selection made with the mouse or the
+// keys, the clipboard, one level of undo, scrolling (and the standard scroll bars of a multi-line field), word wrap,
+// a length limit, read-only, password, digits-only and case-converting fields, and the EM_ messages.
+//
+// The text is held by the field (WM_GETTEXT answers from it). A multi-line field breaks lines at CR LF (and at a
+// lone LF or CR) and, unless ES_AUTOHSCROLL is set, wraps words at its right edge; Enter types CR LF there. Tabs
+// stop every eight average character widths. A single-line field shows its one line, scrolling sideways to keep
+// the caret in sight; pasting into it keeps the first line of the clipboard's text.
+//
+// Notifications to the parent: EN_SETFOCUS, EN_KILLFOCUS; EN_UPDATE then EN_CHANGE after every change of the text
+// by the user or by EM_REPLACESEL, and after WM_SETTEXT in a single-line field (a multi-line field reports no change
+// for WM_SETTEXT); EN_MAXTEXT when input was cut at the limit; EN_HSCROLL / EN_VSCROLL when the user scrolls with a
+// scroll bar. A read-only or disabled field asks its colours with WM_CTLCOLORSTATIC, an editable one with
+// WM_CTLCOLOREDIT.
+#include "platform/wm/StdControlsPrivate.h"
+
+#include "platform/gdi/Draw.h"
+#include "platform/wm/Caret.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/ScrollBar.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace wm::detail {
+
+namespace {
+
+constexpr size_t kMaxLimit = 0x7FFFFFFE;
+
+struct Line {
+    size_t start = 0; // the line's first byte
+    size_t end = 0;   // after its last shown byte (a wrapped line's trailing blanks included, its break excluded)
+};
+
+struct EditData : ControlData {
+    ~EditData() override {
+        if (measure) gdi::DeleteDC(measure);
+    }
+    std::string text;
+    size_t anchor = 0; // the selection runs from the anchor to the caret
+    size_t caret = 0;
+    bool focused = false;
+    bool modified = false;
+    bool selecting = false; // the left mouse button is down and moves the caret
+    bool redraw = true;
+    size_t limit = kMaxLimit;
+    std::string passwordChar = "*";
+    gdi::HFONT font = nullptr;
+    int lineHeight = 13;
+    int tabWidth = 48;
+    int leftMargin = 1, rightMargin = 1;
+    HDC measure = nullptr; // a memory DC holding the font, for measuring
+
+    std::vector<Line> lines;
+    bool layoutValid = false;
+    int widest = 0;
+    int firstLine = 0; // the first line shown (multi-line)
+    int xOffset = 0;   // pixels scrolled to the left
+    int desiredX = -1; // where Up and Down try to keep the caret
+
+    // One level of undo: the text and selection before the last change. Typing on extends the change.
+    bool canUndo = false;
+    std::string undoText;
+    size_t undoAnchor = 0, undoCaret = 0;
+    bool typing = false;
+};
+
+using Data = std::shared_ptr<EditData>;
+
+bool IsMultiLine(HWND hwnd) {
+    return StyleOf(hwnd) & ES_MULTILINE;
+}
+
+size_t SelMin(const EditData& d) {
+    return std::min(d.anchor, d.caret);
+}
+size_t SelMax(const EditData& d) {
+    return std::max(d.anchor, d.caret);
+}
+
+// ---- measuring ---------------------------------------------------------------------------------------------------
+
+HDC MeasureDC(EditData& d) {
+    if (!d.measure) {
+        d.measure = gdi::CreateCompatibleDC(nullptr);
+        gdi::SelectObject(d.measure, d.font ? d.font : DefaultControlFont());
+    }
+    return d.measure;
+}
+
+void SetFont(EditData& d, gdi::HFONT font) {
+    d.font = font;
+    HDC dc = MeasureDC(d);
+    gdi::SelectObject(dc, font ? font : DefaultControlFont());
+    gdi::TEXTMETRIC tm;
+    gdi::GetTextMetrics(dc, &tm);
+    d.lineHeight = std::max(1, tm.tmHeight);
+    d.tabWidth = std::max(1, tm.tmAveCharWidth) * 8;
+    d.layoutValid = false;
+}
+
+// The x position (from the start of the run) of every character boundary of Text[From, To): Stops[i] belongs to
+// byte From + Offsets[i]. Password fields measure the password character instead of each character.
+struct Stops {
+    std::vector<size_t> bytes; // absolute byte positions, From first and To last
+    std::vector<int> x;
+};
+
+Stops Measure(HWND hwnd, EditData& d, size_t from, size_t to) {
+    Stops s;
+    const bool password = StyleOf(hwnd) & ES_PASSWORD;
+    std::string shown;
+    std::vector<size_t> starts;
+    for (size_t p = from; p < to;) {
+        starts.push_back(p);
+        const size_t n = std::max<size_t>(1, CharLength(d.text, p));
+        if (password)
+            shown += d.passwordChar;
+        else if (d.text[p] == '\t')
+            shown += ' ';
+        else
+            shown.append(d.text, p, n);
+        p = std::min(to, p + n);
+    }
+    std::vector<int> partial;
+    if (!shown.empty()) gdi::GetTextExtentExPoint(MeasureDC(d), shown, -1, nullptr, &partial, nullptr);
+    s.bytes.push_back(from);
+    s.x.push_back(0);
+    int x = 0, previous = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const int advance = (i < partial.size() ? partial[i] : previous) - previous;
+        previous = i < partial.size() ? partial[i] : previous;
+        if (!password && d.text[starts[i]] == '\t')
+            x = (x / d.tabWidth + 1) * d.tabWidth;
+        else
+            x += advance;
+        s.bytes.push_back(i + 1 < starts.size() ? starts[i + 1] : to);
+        s.x.push_back(x);
+    }
+    return s;
+}
+
+int XOf(const Stops& s, size_t pos) {
+    for (size_t i = 0; i < s.bytes.size(); ++i)
+        if (s.bytes[i] >= pos) return s.x[i];
+    return s.x.back();
+}
+
+// The character boundary nearest to X.
+size_t PosOfX(const Stops& s, int x) {
+    for (size_t i = 1; i < s.bytes.size(); ++i)
+        if (x < (s.x[i - 1] + s.x[i] + 1) / 2) return s.bytes[i - 1];
+    return s.bytes.back();
+}
+
+// ---- layout ------------------------------------------------------------------------------------------------------
+
+TRect FormatRect(HWND hwnd, const EditData& d) {
+    TRect r;
+    GetClientRect(hwnd, &r);
+    r.Left += d.leftMargin;
+    r.Right = std::max(r.Left, r.Right - d.rightMargin);
+    if (!IsMultiLine(hwnd)) {
+        // A single line sits one pixel below the top when there is room for it.
+        const int spare = r.Height() - d.lineHeight;
+        r.Top += std::clamp(spare / 2, 0, 1);
+        r.Bottom = r.Top + d.lineHeight;
+    }
+    return r;
+}
+
+// The end of the line break at Pos (Pos itself when there is none).
+size_t BreakEnd(const std::string& text, size_t pos) {
+    if (pos < text.size() && text[pos] == '\r') return pos + 1 < text.size() && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
+    if (pos < text.size() && text[pos] == '\n') return pos + 1;
+    return pos;
+}
+
+void WrapParagraph(HWND hwnd, EditData& d, size_t start, size_t end, int width, std::vector<Line>& out) {
+    if (start == end) {
+        out.push_back({start, end});
+        return;
+    }
+    const Stops s = Measure(hwnd, d, start, end);
+    d.widest = std::max(d.widest, s.x.back());
+    if (width <= 0 || (StyleOf(hwnd) & ES_AUTOHSCROLL)) {
+        out.push_back({start, end});
+        return;
+    }
+    size_t i = 0; // index into the stops of the current line's start
+    while (i + 1 < s.bytes.size()) {
+        const int base = s.x[i];
+        size_t fit = i + 1; // at least one character per line
+        while (fit + 1 < s.bytes.size() && s.x[fit + 1] - base <= width) ++fit;
+        if (fit + 1 < s.bytes.size()) {
+            // Break after the last blank that fits; blanks after it hang at the line's end.
+            size_t brk = fit;
+            while (brk > i && d.text[s.bytes[brk - 1]] != ' ' && d.text[s.bytes[brk - 1]] != '\t') --brk;
+            if (brk > i) fit = brk;
+            while (fit + 1 < s.bytes.size() && (d.text[s.bytes[fit]] == ' ')) ++fit;
+        }
+        out.push_back({s.bytes[i], s.bytes[fit]});
+        i = fit;
+    }
+}
+
+void Layout(HWND hwnd, EditData& d) {
+    if (d.layoutValid) return;
+    d.lines.clear();
+    d.widest = 0;
+    if (!IsMultiLine(hwnd)) {
+        d.lines.push_back({0, d.text.size()});
+        d.widest = Measure(hwnd, d, 0, d.text.size()).x.back();
+    } else {
+        const int width = FormatRect(hwnd, d).Width();
+        size_t start = 0;
+        for (;;) {
+            size_t end = start;
+            while (end < d.text.size() && d.text[end] != '\r' && d.text[end] != '\n') ++end;
+            WrapParagraph(hwnd, d, start, end, width, d.lines);
+            if (end >= d.text.size()) break;
+            start = BreakEnd(d.text, end);
+        }
+    }
+    d.layoutValid = true;
+}
+
+// The line that holds Pos: a position at a wrap point belongs to the next line.
+int LineOf(HWND hwnd, EditData& d, size_t pos) {
+    Layout(hwnd, d);
+    for (size_t i = 0; i + 1 < d.lines.size(); ++i)
+        if (pos < d.lines[i + 1].start) return static_cast<int>(i);
+    return static_cast<int>(d.lines.size()) - 1;
+}
+
+int VisibleLines(HWND hwnd, const EditData& d) {
+    return std::max(1, FormatRect(hwnd, d).Height() / d.lineHeight);
+}
+
+// Where a line's text starts, in client coordinates, with the field's alignment.
+int LineLeft(HWND hwnd, EditData& d, const TRect& format, int lineWidth) {
+    const DWORD align = StyleOf(hwnd) & (ES_CENTER | ES_RIGHT);
+    int left = format.Left - d.xOffset;
+    if (align == ES_RIGHT) left += std::max(0, format.Width() - lineWidth);
+    if (align == ES_CENTER) left += std::max(0, (format.Width() - lineWidth) / 2);
+    return left;
+}
+
+TPoint PosToPoint(HWND hwnd, EditData& d, size_t pos) {
+    const int line = LineOf(hwnd, d, pos);
+    const Line& l = d.lines[static_cast<size_t>(line)];
+    const TRect format = FormatRect(hwnd, d);
+    const Stops s = Measure(hwnd, d, l.start, l.end);
+    return {LineLeft(hwnd, d, format, s.x.back()) + XOf(s, std::min(pos, l.end)),
+            format.Top + (line - d.firstLine) * d.lineHeight};
+}
+
+size_t PointToPos(HWND hwnd, EditData& d, TPoint p) {
+    Layout(hwnd, d);
+    const TRect format = FormatRect(hwnd, d);
+    int line = d.firstLine;
+    if (IsMultiLine(hwnd)) {
+        const int dy = p.Y - format.Top;
+        line = d.firstLine + (dy < 0 ? -((-dy + d.lineHeight - 1) / d.lineHeight) : dy / d.lineHeight);
+    }
+    line = std::clamp(line, 0, static_cast<int>(d.lines.size()) - 1);
+    const Line& l = d.lines[static_cast<size_t>(line)];
+    const Stops s = Measure(hwnd, d, l.start, l.end);
+    return PosOfX(s, p.X - LineLeft(hwnd, d, format, s.x.back()));
+}
+
+// ---- scrolling ---------------------------------------------------------------------------------------------------
+
+void Invalidate(HWND hwnd, const EditData& d) {
+    if (d.redraw) InvalidateRect(hwnd, nullptr, false);
+}
+
+void UpdateScrollBars(HWND hwnd, EditData& d) {
+    const DWORD style = StyleOf(hwnd);
+    if (!(style & ES_MULTILINE)) return;
+    Layout(hwnd, d);
+    if (style & WS_VSCROLL) {
+        SCROLLINFO info;
+        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = static_cast<int>(d.lines.size()) - 1;
+        info.nPage = static_cast<UINT>(VisibleLines(hwnd, d));
+        info.nPos = d.firstLine;
+        SetScrollInfo(hwnd, SB_VERT, &info, true);
+    }
+    if (style & WS_HSCROLL) {
+        SCROLLINFO info;
+        info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = std::max(0, d.widest + d.leftMargin + d.rightMargin - 1);
+        info.nPage = static_cast<UINT>(std::max(1, FormatRect(hwnd, d).Width()));
+        info.nPos = d.xOffset;
+        SetScrollInfo(hwnd, SB_HORZ, &info, true);
+    }
+}
+
+void ClampScroll(HWND hwnd, EditData& d) {
+    Layout(hwnd, d);
+    const int maxFirst = std::max(0, static_cast<int>(d.lines.size()) - VisibleLines(hwnd, d));
+    d.firstLine = std::clamp(d.firstLine, 0, maxFirst);
+    d.xOffset = std::clamp(d.xOffset, 0, std::max(0, d.widest));
+}
+
+void MoveCaretMark(HWND hwnd, EditData& d) {
+    if (!d.focused) return;
+    const TPoint p = PosToPoint(hwnd, d, d.caret);
+    SetCaretPos(p.X, p.Y);
+}
+
+// Scrolls so that the caret shows; a horizontal jump goes a third of the width past it.
+void ScrollToCaret(HWND hwnd, EditData& d) {
+    Layout(hwnd, d);
+    const TRect format = FormatRect(hwnd, d);
+    const int line = LineOf(hwnd, d, d.caret);
+    bool moved = false;
+    if (IsMultiLine(hwnd)) {
+        const int visible = VisibleLines(hwnd, d);
+        if (line < d.firstLine) d.firstLine = line, moved = true;
+        if (line >= d.firstLine + visible) d.firstLine = line - visible + 1, moved = true;
+    }
+    const Line& l = d.lines[static_cast<size_t>(line)];
+    const Stops s = Measure(hwnd, d, l.start, l.end);
+    const int lineWidth = s.x.back();
+    const int x = XOf(s, d.caret);
+    const int width = format.Width();
+    const int jump = std::max(1, width / 3);
+    if (lineWidth <= width && (StyleOf(hwnd) & (ES_CENTER | ES_RIGHT))) {
+        if (d.xOffset != 0) d.xOffset = 0, moved = true;
+    } else if (x - d.xOffset >= width) {
+        d.xOffset = std::min(x - width + jump, std::max(0, lineWidth - width + 1));
+        moved = true;
+    } else if (x < d.xOffset) {
+        d.xOffset = std::max(0, x - jump);
+        moved = true;
+    }
+    ClampScroll(hwnd, d);
+    if (moved) {
+        UpdateScrollBars(hwnd, d);
+        Invalidate(hwnd, d);
+    }
+}
+
+void Relayout(HWND hwnd, EditData& d) {
+    d.layoutValid = false;
+    ClampScroll(hwnd, d);
+    ScrollToCaret(hwnd, d);
+    UpdateScrollBars(hwnd, d);
+    MoveCaretMark(hwnd, d);
+    Invalidate(hwnd, d);
+}
+
+// Scrolls by lines (multi-line) and pixels; returns whether anything moved.
+bool ScrollBy(HWND hwnd, EditData& d, int lines, int pixels) {
+    const int firstLine = d.firstLine, xOffset = d.xOffset;
+    d.firstLine += lines;
+    d.xOffset += pixels;
+    ClampScroll(hwnd, d);
+    if (firstLine == d.firstLine && xOffset == d.xOffset) return false;
+    UpdateScrollBars(hwnd, d);
+    MoveCaretMark(hwnd, d);
+    Invalidate(hwnd, d);
+    return true;
+}
+
+// ---- changing the text -------------------------------------------------------------------------------------------
+
+void Notify(HWND hwnd, WORD code) {
+    NotifyParent(hwnd, code);
+}
+
+void SaveUndo(EditData& d) {
+    d.undoText = d.text;
+    d.undoAnchor = d.anchor;
+    d.undoCaret = d.caret;
+    d.canUndo = true;
+}
+
+std::string Filter(HWND hwnd, std::string s) {
+    const DWORD style = StyleOf(hwnd);
+    if (style & ES_UPPERCASE)
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (style & ES_LOWERCASE)
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!(style & ES_MULTILINE)) {
+        const size_t brk = s.find_first_of("\r\n");
+        if (brk != std::string::npos) s.resize(brk);
+    }
+    return s;
+}
+
+// Replaces the selection with Text; the caret goes after it. Typing (Typed) joins the previous undo step while the
+// caret stays where typing left it. Returns false when nothing could change.
+bool ReplaceSelection(HWND hwnd, const Data& data, std::string text, bool typed) {
+    EditData& d = *data;
+    text = Filter(hwnd, std::move(text));
+    const size_t from = SelMin(d), to = SelMax(d);
+    const size_t kept = d.text.size() - (to - from);
+    bool cut = false;
+    if (kept + text.size() > d.limit) {
+        size_t room = d.limit > kept ? d.limit - kept : 0;
+        while (room > 0 && room < text.size() && (static_cast<unsigned char>(text[room]) & 0xC0) == 0x80) --room;
+        text.resize(room);
+        cut = true;
+    }
+    if (text.empty() && from == to) {
+        if (cut) Notify(hwnd, EN_MAXTEXT);
+        return false;
+    }
+    if (!(typed && d.typing)) SaveUndo(d);
+    d.typing = typed;
+    d.text.replace(from, to - from, text);
+    d.anchor = d.caret = from + text.size();
+    d.modified = true;
+    d.desiredX = -1;
+    Relayout(hwnd, d);
+    Notify(hwnd, EN_UPDATE);
+    Notify(hwnd, EN_CHANGE);
+    if (cut) Notify(hwnd, EN_MAXTEXT);
+    return true;
+}
+
+void SetSelection(HWND hwnd, EditData& d, size_t anchor, size_t caret) {
+    anchor = std::min(anchor, d.text.size());
+    caret = std::min(caret, d.text.size());
+    // Never inside a character or between CR and LF.
+    auto snap = [&](size_t p) {
+        while (p > 0 && p < d.text.size() && (static_cast<unsigned char>(d.text[p]) & 0xC0) == 0x80) --p;
+        if (p > 0 && p < d.text.size() && d.text[p - 1] == '\r' && d.text[p] == '\n') --p;
+        return p;
+    };
+    anchor = snap(anchor);
+    caret = snap(caret);
+    const bool changed = anchor != d.anchor || caret != d.caret;
+    d.anchor = anchor;
+    d.caret = caret;
+    d.typing = false;
+    ScrollToCaret(hwnd, d);
+    MoveCaretMark(hwnd, d);
+    if (changed) Invalidate(hwnd, d);
+}
+
+void MoveCaret(HWND hwnd, EditData& d, size_t pos, bool extend) {
+    SetSelection(hwnd, d, extend ? d.anchor : pos, pos);
+}
+
+void Copy(const EditData& d, HWND hwnd) {
+    if (SelMin(d) == SelMax(d) || (StyleOf(hwnd) & ES_PASSWORD)) return;
+    SetClipboardText(hwnd, d.text.substr(SelMin(d), SelMax(d) - SelMin(d)));
+}
+
+bool Editable(HWND hwnd) {
+    return !(StyleOf(hwnd) & (ES_READONLY | WS_DISABLED));
+}
+
+void Cut(HWND hwnd, const Data& d) {
+    if (!Editable(hwnd) || SelMin(*d) == SelMax(*d) || (StyleOf(hwnd) & ES_PASSWORD)) return;
+    Copy(*d, hwnd);
+    ReplaceSelection(hwnd, d, {}, false);
+}
+
+void Paste(HWND hwnd, const Data& d) {
+    if (!Editable(hwnd)) return;
+    std::optional<std::string> text = ClipboardText(hwnd);
+    if (text) ReplaceSelection(hwnd, d, *text, false);
+}
+
+void Undo(HWND hwnd, const Data& data) {
+    EditData& d = *data;
+    if (!d.canUndo) return;
+    // Undoing again redoes.
+    std::swap(d.text, d.undoText);
+    std::swap(d.anchor, d.undoAnchor);
+    std::swap(d.caret, d.undoCaret);
+    d.typing = false;
+    d.modified = true;
+    Relayout(hwnd, d);
+    Notify(hwnd, EN_UPDATE);
+    Notify(hwnd, EN_CHANGE);
+}
+
+void SetText(HWND hwnd, const Data& data, const char* text) {
+    EditData& d = *data;
+    d.text = text ? text : "";
+    d.anchor = d.caret = 0;
+    d.firstLine = 0;
+    d.xOffset = 0;
+    d.canUndo = false;
+    d.typing = false;
+    d.modified = false;
+    Relayout(hwnd, d);
+    if (!IsMultiLine(hwnd)) {
+        Notify(hwnd, EN_UPDATE);
+        Notify(hwnd, EN_CHANGE);
+    }
+}
+
+// ---- keys --------------------------------------------------------------------------------------------------------
+
+bool IsWordChar(const std::string& t, size_t p) {
+    const auto c = static_cast<unsigned char>(t[p]);
+    return c >= 0x80 || std::isalnum(c) || c == '_';
+}
+
+size_t NextPos(const std::string& t, size_t p) {
+    if (p >= t.size()) return t.size();
+    const size_t brk = BreakEnd(t, p);
+    return brk != p ? brk : p + CharLength(t, p);
+}
+
+size_t PrevPos(const std::string& t, size_t p) {
+    if (p == 0) return 0;
+    if (p >= 2 && t[p - 2] == '\r' && t[p - 1] == '\n') return p - 2;
+    return PrevCharStart(t, p);
+}
+
+size_t NextWord(const std::string& t, size_t p) {
+    while (p < t.size() && IsWordChar(t, p)) p = NextPos(t, p);
+    while (p < t.size() && !IsWordChar(t, p)) p = NextPos(t, p);
+    return p;
+}
+
+size_t PrevWord(const std::string& t, size_t p) {
+    while (p > 0 && !IsWordChar(t, PrevPos(t, p))) p = PrevPos(t, p);
+    while (p > 0 && IsWordChar(t, PrevPos(t, p))) p = PrevPos(t, p);
+    return p;
+}
+
+// The position on another line at the remembered x.
+size_t VerticalMove(HWND hwnd, EditData& d, int lines) {
+    const int line = LineOf(hwnd, d, d.caret);
+    const TPoint here = PosToPoint(hwnd, d, d.caret);
+    if (d.desiredX < 0) d.desiredX = here.X + d.xOffset;
+    const int target = std::clamp(line + lines, 0, static_cast<int>(d.lines.size()) - 1);
+    const TRect format = FormatRect(hwnd, d);
+    const Line& l = d.lines[static_cast<size_t>(target)];
+    const Stops s = Measure(hwnd, d, l.start, l.end);
+    const size_t pos = PosOfX(s, d.desiredX - d.xOffset - LineLeft(hwnd, d, format, s.x.back()));
+    return pos;
+}
+
+void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
+    EditData& d = *data;
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool multi = IsMultiLine(hwnd);
+    Layout(hwnd, d);
+    const int keepX = d.desiredX;
+    switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+        if (key == VK_UP && multi) {
+            MoveCaret(hwnd, d, VerticalMove(hwnd, d, -1), shift);
+            d.desiredX = keepX < 0 ? d.desiredX : keepX;
+            return;
+        }
+        if (!shift && SelMin(d) != SelMax(d) && !ctrl)
+            MoveCaret(hwnd, d, SelMin(d), false);
+        else
+            MoveCaret(hwnd, d, ctrl ? PrevWord(d.text, d.caret) : PrevPos(d.text, d.caret), shift);
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (key == VK_DOWN && multi) {
+            MoveCaret(hwnd, d, VerticalMove(hwnd, d, 1), shift);
+            d.desiredX = keepX < 0 ? d.desiredX : keepX;
+            return;
+        }
+        if (!shift && SelMin(d) != SelMax(d) && !ctrl)
+            MoveCaret(hwnd, d, SelMax(d), false);
+        else
+            MoveCaret(hwnd, d, ctrl ? NextWord(d.text, d.caret) : NextPos(d.text, d.caret), shift);
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (!multi) return;
+        MoveCaret(hwnd, d, VerticalMove(hwnd, d, (key == VK_PRIOR ? -1 : 1) * VisibleLines(hwnd, d)), shift);
+        d.desiredX = keepX < 0 ? d.desiredX : keepX;
+        return;
+    case VK_HOME:
+        MoveCaret(hwnd, d, ctrl ? 0 : d.lines[static_cast<size_t>(LineOf(hwnd, d, d.caret))].start, shift);
+        break;
+    case VK_END: {
+        size_t end = d.text.size();
+        if (!ctrl) {
+            const Line& l = d.lines[static_cast<size_t>(LineOf(hwnd, d, d.caret))];
+            end = l.end;
+            // At a wrap point the caret stays before the hanging blanks' end on that line.
+            if (end > l.start && end < d.text.size() && BreakEnd(d.text, end) == end && d.text[end - 1] == ' ') --end;
+        }
+        MoveCaret(hwnd, d, end, shift);
+        break;
+    }
+    case VK_DELETE:
+        if (!Editable(hwnd)) return;
+        if (shift) {
+            Cut(hwnd, data);
+        } else {
+            if (SelMin(d) == SelMax(d)) d.anchor = NextPos(d.text, d.caret);
+            d.typing = false;
+            ReplaceSelection(hwnd, data, {}, false);
+        }
+        break;
+    case VK_INSERT:
+        if (shift) Paste(hwnd, data);
+        else if (ctrl) Copy(d, hwnd);
+        break;
+    default: return;
+    }
+    d.desiredX = -1;
+}
+
+void Char(HWND hwnd, const Data& data, char32_t ch) {
+    EditData& d = *data;
+    const bool multi = IsMultiLine(hwnd);
+    switch (ch) {
+    case 0x03: Copy(d, hwnd); return;   // Ctrl+C
+    case 0x16: Paste(hwnd, data); return; // Ctrl+V
+    case 0x18: Cut(hwnd, data); return;   // Ctrl+X
+    case 0x1A: Undo(hwnd, data); return;  // Ctrl+Z
+    default: break;
+    }
+    if (!Editable(hwnd)) return;
+    if (ch == 0x08) {
+        if (SelMin(d) == SelMax(d)) {
+            if (d.caret == 0) return;
+            d.anchor = PrevPos(d.text, d.caret);
+        }
+        ReplaceSelection(hwnd, data, {}, false);
+        d.typing = false;
+        return;
+    }
+    if (ch == '\r' || ch == '\n') {
+        if (multi) ReplaceSelection(hwnd, data, "\r\n", true);
+        return;
+    }
+    if (ch == '\t') {
+        if (multi) ReplaceSelection(hwnd, data, "\t", true);
+        return;
+    }
+    if (ch < 0x20 || ch == 0x7F) return;
+    if ((StyleOf(hwnd) & ES_NUMBER) && (ch < '0' || ch > '9')) return;
+    std::string utf8;
+    if (ch < 0x80) {
+        utf8 += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (ch >> 6));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (ch >> 12));
+        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (ch >> 18));
+        utf8 += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    ReplaceSelection(hwnd, data, utf8, true);
+}
+
+// ---- painting ----------------------------------------------------------------------------------------------------
+
+// Draws Text[From, To) of a line whose stops are S, tabs as gaps.
+void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, size_t from, size_t to) {
+    const bool password = StyleOf(hwnd) & ES_PASSWORD;
+    size_t runStart = from;
+    auto flush = [&](size_t end) {
+        if (end <= runStart) return;
+        std::string shown;
+        if (password) {
+            for (size_t p = runStart; p < end; p += std::max<size_t>(1, CharLength(d.text, p))) shown += d.passwordChar;
+        } else {
+            shown = d.text.substr(runStart, end - runStart);
+        }
+        gdi::TextOut(dc, left + XOf(s, runStart), top, shown);
+    };
+    for (size_t p = from; p < to; p += std::max<size_t>(1, CharLength(d.text, p))) {
+        if (!password && d.text[p] == '\t') {
+            flush(p);
+            runStart = p + 1;
+        }
+    }
+    flush(to);
+}
+
+void Paint(HWND hwnd, HDC dc, const Data& data) {
+    EditData& d = *data;
+    Layout(hwnd, d);
+    const DWORD style = StyleOf(hwnd);
+    const bool enabled = !(style & WS_DISABLED);
+    const UINT colorMsg = (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    gdi::HBRUSH brush = ControlColors(GetParent(hwnd), hwnd, colorMsg, dc);
+    if (!Lookup(hwnd)) return;
+    TRect client;
+    GetClientRect(hwnd, &client);
+    gdi::FillRect(dc, client, brush);
+    gdi::SelectObject(dc, d.font ? d.font : DefaultControlFont());
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    if (!enabled) gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_GRAYTEXT));
+    const COLORREF textColor = gdi::GetTextColor(dc);
+    const TRect format = FormatRect(hwnd, d);
+    gdi::IntersectClipRect(dc, client.Left, format.Top, client.Right, IsMultiLine(hwnd) ? client.Bottom : format.Bottom);
+    const bool showSelection = d.focused || (style & ES_NOHIDESEL);
+    const size_t selFrom = SelMin(d), selTo = SelMax(d);
+    const int visible = VisibleLines(hwnd, d) + 1;
+    for (int i = d.firstLine; i < static_cast<int>(d.lines.size()) && i < d.firstLine + visible; ++i) {
+        const Line& l = d.lines[static_cast<size_t>(i)];
+        const Stops s = Measure(hwnd, d, l.start, l.end);
+        const int left = LineLeft(hwnd, d, format, s.x.back());
+        const int top = format.Top + (i - d.firstLine) * d.lineHeight;
+        const size_t a = std::clamp(selFrom, l.start, l.end), b = std::clamp(selTo, l.start, l.end);
+        if (!showSelection || a == b) {
+            DrawRun(hwnd, dc, d, s, left, top, l.start, l.end);
+            continue;
+        }
+        DrawRun(hwnd, dc, d, s, left, top, l.start, a);
+        DrawRun(hwnd, dc, d, s, left, top, b, l.end);
+        const TRect band{left + XOf(s, a), top, left + XOf(s, b), top + d.lineHeight};
+        gdi::FillRect(dc, band, gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT));
+        gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
+        DrawRun(hwnd, dc, d, s, left, top, a, b);
+        gdi::SetTextColor(dc, textColor);
+    }
+}
+
+// ---- focus and mouse ---------------------------------------------------------------------------------------------
+
+void GotFocus(HWND hwnd, EditData& d) {
+    d.focused = true;
+    CreateCaret(hwnd, nullptr, 1, d.lineHeight);
+    MoveCaretMark(hwnd, d);
+    ShowCaret(hwnd);
+    Invalidate(hwnd, d);
+}
+
+void LostFocus(HWND hwnd, EditData& d) {
+    d.focused = false;
+    d.typing = false;
+    DestroyCaret();
+    Invalidate(hwnd, d);
+}
+
+size_t LineNumberArg(HWND hwnd, EditData& d, WPARAM wParam) {
+    const auto line = static_cast<intptr_t>(wParam);
+    return line < 0 ? static_cast<size_t>(LineOf(hwnd, d, d.caret)) : static_cast<size_t>(line);
+}
+
+LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
+    EditData& d = *data;
+    switch (msg) {
+    case EM_GETSEL:
+        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
+        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
+        return SelMax(d) > 0xFFFF ? -1 : MAKELRESULT(static_cast<int>(SelMin(d)), static_cast<int>(SelMax(d)));
+    case EM_SETSEL: {
+        const auto start = static_cast<intptr_t>(wParam), end = static_cast<intptr_t>(lParam);
+        if (start < 0) {
+            SetSelection(hwnd, d, d.caret, d.caret);
+            return 0;
+        }
+        const size_t to = end < 0 ? d.text.size() : static_cast<size_t>(end);
+        SetSelection(hwnd, d, static_cast<size_t>(start), to);
+        return 0;
+    }
+    case EM_REPLACESEL:
+        ReplaceSelection(hwnd, data, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+        if (!wParam) d.canUndo = false;
+        return 0;
+    case EM_GETMODIFY: return d.modified ? 1 : 0;
+    case EM_SETMODIFY: d.modified = wParam != 0; return 0;
+    case EM_GETLINECOUNT: Layout(hwnd, d); return static_cast<LRESULT>(d.lines.size());
+    case EM_LINEINDEX: {
+        Layout(hwnd, d);
+        const size_t line = LineNumberArg(hwnd, d, wParam);
+        return line < d.lines.size() ? static_cast<LRESULT>(d.lines[line].start) : -1;
+    }
+    case EM_LINELENGTH: {
+        const auto pos = static_cast<intptr_t>(wParam);
+        const int line = LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
+        const Line& l = d.lines[static_cast<size_t>(line)];
+        return static_cast<LRESULT>(l.end - l.start);
+    }
+    case EM_LINEFROMCHAR: {
+        const auto pos = static_cast<intptr_t>(wParam);
+        return LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
+    }
+    case EM_GETLINE: {
+        Layout(hwnd, d);
+        const auto line = static_cast<size_t>(wParam);
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        if (!buffer || line >= d.lines.size()) return 0;
+        const size_t room = static_cast<unsigned char>(buffer[0]) | (static_cast<size_t>(static_cast<unsigned char>(buffer[1])) << 8);
+        const Line& l = d.lines[line];
+        const size_t n = std::min(room, l.end - l.start);
+        d.text.copy(buffer, n, l.start);
+        return static_cast<LRESULT>(n);
+    }
+    case EM_LIMITTEXT: d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit); return 0;
+    case EM_GETLIMITTEXT: return static_cast<LRESULT>(d.limit);
+    case EM_CANUNDO: return d.canUndo ? 1 : 0;
+    case EM_UNDO:
+    case WM_UNDO: Undo(hwnd, data); return d.canUndo ? 1 : 0;
+    case EM_EMPTYUNDOBUFFER: d.canUndo = false; d.typing = false; return 0;
+    case EM_SETREADONLY: {
+        const DWORD style = StyleOf(hwnd);
+        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+        Invalidate(hwnd, d);
+        return 1;
+    }
+    case EM_SETPASSWORDCHAR: {
+        const DWORD style = StyleOf(hwnd);
+        if (wParam) {
+            d.passwordChar.assign(1, static_cast<char>(wParam & 0x7F));
+            SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style | ES_PASSWORD));
+        } else {
+            SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~ES_PASSWORD));
+        }
+        Relayout(hwnd, d);
+        return 0;
+    }
+    case EM_GETPASSWORDCHAR:
+        return (StyleOf(hwnd) & ES_PASSWORD) ? static_cast<unsigned char>(d.passwordChar[0]) : 0;
+    case EM_GETFIRSTVISIBLELINE:
+        if (IsMultiLine(hwnd)) return d.firstLine;
+        return static_cast<LRESULT>(PointToPos(hwnd, d, {FormatRect(hwnd, d).Left, 0}));
+    case EM_LINESCROLL: {
+        HDC dc = MeasureDC(d);
+        gdi::TEXTMETRIC tm;
+        gdi::GetTextMetrics(dc, &tm);
+        ScrollBy(hwnd, d, IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0, static_cast<int>(wParam) * tm.tmAveCharWidth);
+        return IsMultiLine(hwnd) ? 1 : 0;
+    }
+    case EM_SCROLL: {
+        if (!IsMultiLine(hwnd)) return 0;
+        const int page = VisibleLines(hwnd, d);
+        const int lines = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page
+                                                                                : wParam == SB_PAGEDOWN ? page : 0;
+        const int before = d.firstLine;
+        const bool moved = ScrollBy(hwnd, d, lines, 0);
+        return MAKELRESULT(d.firstLine - before, moved ? 1 : 0);
+    }
+    case EM_SCROLLCARET: ScrollToCaret(hwnd, d); MoveCaretMark(hwnd, d); return 1;
+    case EM_GETRECT:
+        if (lParam) *reinterpret_cast<TRect*>(lParam) = FormatRect(hwnd, d);
+        return 0;
+    case EM_SETMARGINS: {
+        const int left = LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
+        const int right = HIWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : HIWORD(static_cast<uintptr_t>(lParam));
+        if (wParam & EC_LEFTMARGIN) d.leftMargin = left;
+        if (wParam & EC_RIGHTMARGIN) d.rightMargin = right;
+        Relayout(hwnd, d);
+        return 0;
+    }
+    case EM_GETMARGINS: return MAKELRESULT(d.leftMargin, d.rightMargin);
+    case EM_POSFROMCHAR: {
+        if (wParam > d.text.size()) return -1;
+        const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam));
+        return MAKELRESULT(p.X, p.Y);
+    }
+    case EM_CHARFROMPOS: {
+        const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return MAKELRESULT(static_cast<int>(pos), LineOf(hwnd, d, pos));
+    }
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+void Scrolled(HWND hwnd, EditData& d, int bar, WPARAM wParam) {
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, bar, &info);
+    const bool vertical = bar == SB_VERT;
+    const int current = vertical ? d.firstLine : d.xOffset;
+    const int line = vertical ? 1 : std::max(1, d.lineHeight);
+    const int page = std::max(1, static_cast<int>(info.nPage));
+    int target = current;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: target -= line; break;
+    case SB_LINEDOWN: target += line; break;
+    case SB_PAGEUP: target -= page; break;
+    case SB_PAGEDOWN: target += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: target = info.nTrackPos; break;
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = info.nMax; break;
+    default: return;
+    }
+    if (ScrollBy(hwnd, d, vertical ? target - current : 0, vertical ? 0 : target - current))
+        Notify(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
+}
+
+} // namespace
+
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        Data data = AttachData<EditData>(hwnd);
+        SetFont(*data, nullptr);
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (cs && cs->lpszName) data->text = cs->lpszName;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+    Data data = DataOf<EditData>(hwnd);
+    if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
+    EditData& d = *data;
+    switch (msg) {
+    case WM_CREATE: Relayout(hwnd, d); return 0;
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if (IsMultiLine(hwnd)) code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETFONT:
+        SetFont(d, reinterpret_cast<gdi::HFONT>(wParam));
+        if (d.focused) {
+            CreateCaret(hwnd, nullptr, 1, d.lineHeight);
+            ShowCaret(hwnd);
+        }
+        Relayout(hwnd, d);
+        if (!lParam) ValidateRect(hwnd, nullptr);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_SETTEXT: SetText(hwnd, data, reinterpret_cast<const char*>(lParam)); return 1;
+    case WM_GETTEXT: return CopyWindowText(d.text, reinterpret_cast<char*>(lParam), wParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d.text.size());
+    case WM_SIZE:
+    case WM_STYLECHANGED: Relayout(hwnd, d); return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENABLE: Invalidate(hwnd, d); return 0;
+    case WM_SETREDRAW:
+        d.redraw = wParam != 0;
+        if (d.redraw) InvalidateRect(hwnd, nullptr, true);
+        return 0;
+    case WM_ERASEBKGND: return 1; // the paint fills the whole client area
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (dc) {
+            const int saved = gdi::SaveDC(dc);
+            Paint(hwnd, dc, data);
+            gdi::RestoreDC(dc, saved);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        if (wParam) {
+            auto dc = reinterpret_cast<HDC>(wParam);
+            const int saved = gdi::SaveDC(dc);
+            Paint(hwnd, dc, data);
+            gdi::RestoreDC(dc, saved);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        GotFocus(hwnd, d);
+        Notify(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        LostFocus(hwnd, d);
+        Notify(hwnd, EN_KILLFOCUS);
+        return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, data, wParam); return 0;
+    case WM_CHAR: Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_LBUTTONDOWN: {
+        if (GetFocus() != hwnd) SetFocus(hwnd);
+        if (!DataOf<EditData>(hwnd) || GetFocus() != hwnd) return 0;
+        const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        d.desiredX = -1;
+        MoveCaret(hwnd, d, pos, (wParam & MK_SHIFT) != 0);
+        d.selecting = true;
+        SetCapture(hwnd);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        size_t from = pos, to = pos;
+        if (pos < d.text.size() && IsWordChar(d.text, pos)) {
+            while (from > 0 && IsWordChar(d.text, PrevPos(d.text, from))) from = PrevPos(d.text, from);
+            while (to < d.text.size() && IsWordChar(d.text, to)) to = NextPos(d.text, to);
+        }
+        while (to < d.text.size() && d.text[to] == ' ') ++to;
+        SetSelection(hwnd, d, from, to);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (d.selecting) MoveCaret(hwnd, d, PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+        return 0;
+    case WM_LBUTTONUP:
+        if (d.selecting) {
+            d.selecting = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != hwnd) d.selecting = false;
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (IsMultiLine(hwnd)) {
+            ScrollBy(hwnd, d, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3, 0);
+            return 0;
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_VSCROLL: Scrolled(hwnd, d, SB_VERT, wParam); return 0;
+    case WM_HSCROLL: Scrolled(hwnd, d, SB_HORZ, wParam); return 0;
+    case WM_CUT: Cut(hwnd, data); return 0;
+    case WM_COPY: Copy(d, hwnd); return 0;
+    case WM_PASTE: Paste(hwnd, data); return 0;
+    case WM_CLEAR:
+        if (Editable(hwnd) && SelMin(d) != SelMax(d)) ReplaceSelection(hwnd, data, {}, false);
+        return 0;
+    default: return EditMessage(hwnd, msg, wParam, lParam, data);
+    }
+}
+
+void RegisterEditClass() {
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS | CS_PARENTDC;
+    wc.lpfnWndProc = EditProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+    wc.lpszClassName = kEditClass;
+    RegisterClass(wc);
+}
+
+} // namespace wm::detail

@@ -1,0 +1,424 @@
+// The standard control classes: what the user does with edit fields, buttons, list boxes and combo boxes (through
+// the real input path), what their parent hears, and the messages the framework classes rely on.
+#include "WmTestSupport.h"
+
+#include "platform/gdi/Dc.h"
+#include "platform/wm/Clipboard.h"
+#include "platform/wm/testing/InputInjector.h"
+
+#include <map>
+
+namespace wm_test {
+namespace {
+
+using wm::testing::InputInjector;
+
+// The clipboard's text, as another program would read and write it.
+std::optional<std::string> ClipText() {
+    OpenClipboard(nullptr);
+    std::optional<std::string> text = GetClipboardData(CF_TEXT);
+    CloseClipboard();
+    if (text) text->resize(std::string_view(text->c_str()).size());
+    return text;
+}
+
+void PutClipText(const std::string& text) {
+    OpenClipboard(nullptr);
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, text + '\0');
+    CloseClipboard();
+}
+
+const std::map<WORD, const char*>& EditCodes() {
+    static const std::map<WORD, const char*> m{{EN_SETFOCUS, "setfocus"}, {EN_KILLFOCUS, "killfocus"},
+                                               {EN_CHANGE, "change"},     {EN_UPDATE, "update"},
+                                               {EN_MAXTEXT, "maxtext"},   {EN_VSCROLL, "vscroll"}};
+    return m;
+}
+
+const std::map<WORD, const char*>& ComboCodes() {
+    static const std::map<WORD, const char*> m{
+        {CBN_SELCHANGE, "selchange"}, {CBN_DBLCLK, "dblclk"},         {CBN_SETFOCUS, "setfocus"},
+        {CBN_KILLFOCUS, "killfocus"}, {CBN_EDITCHANGE, "editchange"}, {CBN_EDITUPDATE, "editupdate"},
+        {CBN_DROPDOWN, "dropdown"},   {CBN_CLOSEUP, "closeup"},       {CBN_SELENDOK, "selendok"},
+        {CBN_SELENDCANCEL, "selendcancel"}};
+    return m;
+}
+
+// A parent that writes down the notifications of its children as "<id> <code>", and draws nothing of its own.
+class StdControlTest : public WmTest {
+protected:
+    StdControlTest() {
+        gdi::LOGFONT lf;
+        lf.lfFaceName = gdi::kTestFontName;
+        lf.lfHeight = 13;
+        font_ = gdi::CreateFontIndirect(lf);
+        parent = MakeHandled(
+            "parent",
+            [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                if (m == WM_COMMAND) {
+                    const WORD code = HIWORD(wp);
+                    const int id = LOWORD(wp);
+                    const auto& names = id >= 300 ? ComboCodes() : EditCodes();
+                    auto named = names.find(code);
+                    std::string what = id >= 200 && id < 300 ? std::to_string(code)
+                                       : named != names.end() ? named->second
+                                                               : std::to_string(code);
+                    notes.push_back(std::to_string(id) + " " + what);
+                    if (onCommand) onCommand(id, code);
+                    return 0;
+                }
+                return DefWindowProc(h, m, wp, lp);
+            },
+            WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 240});
+        SetActiveWindow(parent);
+    }
+    ~StdControlTest() override { gdi::DeleteObject(font_); }
+
+    HWND Child(const char* cls, const char* text, DWORD style, TRect r, int id) {
+        HWND h = CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.Left, r.Top, r.Width(), r.Height(),
+                                parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+        EXPECT_NE(h, nullptr);
+        SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), 1);
+        return h;
+    }
+
+    static std::string Text(HWND h) { return GetWindowText(h); }
+
+    HWND parent = nullptr;
+    Lines notes;
+    std::function<void(int, WORD)> onCommand;
+    InputInjector input{app};
+
+private:
+    gdi::HFONT font_ = nullptr;
+};
+
+// ---- edit fields ---------------------------------------------------------------------------------------------------
+
+TEST_F(StdControlTest, TypingIntoAnEditFieldReportsEachChange) {
+    HWND edit = Child(kEditClass, "", ES_AUTOHSCROLL, {10, 10, 110, 30}, 1);
+    input.click(edit, {5, 5});
+    input.type("ab");
+    EXPECT_EQ(Text(edit), "ab");
+    EXPECT_EQ(notes, (Lines{"1 setfocus", "1 update", "1 change", "1 update", "1 change"}));
+}
+
+TEST_F(StdControlTest, SettingTheTextReportsAChangeOnlyInASingleLineField) {
+    struct Case {
+        DWORD style;
+        Lines expected;
+    };
+    const Case cases[] = {{ES_AUTOHSCROLL, {"1 update", "1 change"}}, {ES_MULTILINE, {}}};
+    for (const Case& c : cases) {
+        HWND edit = Child(kEditClass, "", c.style, {10, 10, 110, 50}, 1);
+        notes.clear();
+        SetWindowText(edit, "new");
+        EXPECT_EQ(Text(edit), "new");
+        EXPECT_EQ(notes, c.expected) << c.style;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(StdControlTest, SelectionCopyPasteAndUndoWorkWithTheKeys) {
+    HWND edit = Child(kEditClass, "", ES_AUTOHSCROLL, {10, 10, 210, 30}, 1);
+    input.click(edit, {5, 5});
+    input.type("hello world");
+    input.tap(VK_HOME);
+    input.chord({VK_SHIFT, VK_CONTROL, VK_RIGHT});
+    DWORD from = 0, to = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 6u);
+    input.chord({VK_CONTROL, 'C'});
+    EXPECT_EQ(ClipText(), std::optional<std::string>("hello "));
+    input.tap(VK_END);
+    input.chord({VK_CONTROL, 'V'});
+    EXPECT_EQ(Text(edit), "hello worldhello ");
+    input.chord({VK_CONTROL, 'Z'});
+    EXPECT_EQ(Text(edit), "hello world");
+    input.chord({VK_SHIFT, VK_LEFT});
+    input.chord({VK_CONTROL, 'X'});
+    EXPECT_EQ(Text(edit), "hello worl");
+    EXPECT_EQ(ClipText(), std::optional<std::string>("d"));
+}
+
+TEST_F(StdControlTest, PastingIntoASingleLineFieldKeepsTheFirstLine) {
+    HWND edit = Child(kEditClass, "", ES_AUTOHSCROLL, {10, 10, 210, 30}, 1);
+    PutClipText("first\r\nsecond");
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(edit), "first");
+}
+
+TEST_F(StdControlTest, InputStopsAtTheLimit) {
+    HWND edit = Child(kEditClass, "", ES_AUTOHSCROLL, {10, 10, 110, 30}, 1);
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    input.click(edit, {5, 5});
+    notes.clear();
+    input.type("abcd");
+    EXPECT_EQ(Text(edit), "abc");
+    EXPECT_EQ(notes.back(), "1 maxtext");
+    // A paste is cut at the limit too, never inside a character.
+    SetWindowText(edit, "");
+    PutClipText("x\xc3\xa9\xc3\xa9");
+    SendMessage(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(edit), "x\xc3\xa9");
+}
+
+TEST_F(StdControlTest, FieldStylesFilterWhatIsTyped) {
+    struct Case {
+        DWORD style;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ES_READONLY, "ab", ""},   {ES_NUMBER, "a1b2", "12"},   {ES_UPPERCASE, "aB", "AB"},
+        {ES_LOWERCASE, "aB", "ab"}, {ES_PASSWORD, "pw", "pw"},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Child(kEditClass, "", ES_AUTOHSCROLL | c.style, {10, 10, 110, 30}, 1);
+        input.click(edit, {5, 5});
+        input.type(c.typed);
+        EXPECT_EQ(Text(edit), c.expected) << c.style;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(StdControlTest, PasswordFieldsGiveNothingToTheClipboard) {
+    HWND edit = Child(kEditClass, "secret", ES_AUTOHSCROLL | ES_PASSWORD, {10, 10, 110, 30}, 1);
+    PutClipText("before");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    SendMessage(edit, WM_COPY, 0, 0);
+    SendMessage(edit, WM_CUT, 0, 0);
+    EXPECT_EQ(ClipText(), std::optional<std::string>("before"));
+    EXPECT_EQ(Text(edit), "secret");
+}
+
+TEST_F(StdControlTest, AMultiLineFieldWrapsWordsAndBreaksLines) {
+    // The test font is 6 pixels a character: 10 characters fit between the margins. The blank after "bbb" hangs at
+    // the end of the first line.
+    HWND edit = Child(kEditClass, "aaa bbb ccc ddd", ES_MULTILINE, {10, 10, 72, 110}, 1);
+    EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 1, 0), 8);
+    input.click(edit, {1 + 6 * 2, 1});
+    input.tap(VK_DOWN); // the same column on the next line
+    EXPECT_EQ(SendMessage(edit, EM_GETSEL, 0, 0), MAKELRESULT(10, 10));
+    SendMessage(edit, EM_SETSEL, 8, 8);
+    input.type("\n");
+    EXPECT_EQ(Text(edit), "aaa bbb \r\nccc ddd");
+    EXPECT_EQ(SendMessage(edit, EM_LINEFROMCHAR, 10, 0), 1);
+    // Backspace takes the whole line break.
+    input.tap(VK_BACK);
+    EXPECT_EQ(Text(edit), "aaa bbb ccc ddd");
+}
+
+TEST_F(StdControlTest, ReplacingTheSelectionCanBeUndoneOnlyWhenAsked) {
+    HWND edit = Child(kEditClass, "abc", ES_AUTOHSCROLL, {10, 10, 110, 30}, 1);
+    SendMessage(edit, EM_SETSEL, 1, 2);
+    SendMessage(edit, EM_REPLACESEL, 1, reinterpret_cast<LPARAM>("XY"));
+    EXPECT_EQ(Text(edit), "aXYc");
+    EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), 1);
+    SendMessage(edit, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(edit), "abc");
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Z"));
+    EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETMODIFY, 0, 0), 1);
+}
+
+// ---- buttons -------------------------------------------------------------------------------------------------------
+
+TEST_F(StdControlTest, AButtonClicksWhenReleasedOverItOrWithTheSpaceBar) {
+    HWND button = Child(kButtonClass, "OK", BS_PUSHBUTTON, {10, 10, 85, 35}, 200);
+    input.click(button, {10, 10});
+    EXPECT_EQ(notes, (Lines{"200 0"}));
+    // Pressed, dragged away and released elsewhere: no click.
+    input.moveTo(button, {10, 10});
+    input.press();
+    EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
+    input.moveTo(button, {200, 10});
+    EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+    input.release();
+    input.tap(VK_SPACE);
+    EXPECT_EQ(notes, (Lines{"200 0", "200 0"}));
+}
+
+TEST_F(StdControlTest, AutomaticButtonsChangeTheirCheckWhenClicked) {
+    struct Case {
+        DWORD style;
+        std::vector<LRESULT> checks; // after each of three clicks
+    };
+    const Case cases[] = {{BS_AUTOCHECKBOX, {1, 0, 1}}, {BS_AUTO3STATE, {1, 2, 0}}, {BS_CHECKBOX, {0, 0, 0}},
+                          {BS_AUTORADIOBUTTON, {1, 1, 1}}};
+    for (const Case& c : cases) {
+        HWND button = Child(kButtonClass, "Box", c.style, {10, 10, 110, 27}, 201);
+        std::vector<LRESULT> seen;
+        for (int i = 0; i < 3; ++i) {
+            input.click(button, {5, 5});
+            seen.push_back(SendMessage(button, BM_GETCHECK, 0, 0));
+        }
+        EXPECT_EQ(seen, c.checks) << c.style;
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(StdControlTest, RadioButtonsCheckOneAnotherAndReportAClickOnKeyboardFocus) {
+    HWND a = Child(kButtonClass, "A", BS_AUTORADIOBUTTON, {10, 10, 110, 27}, 202);
+    HWND b = Child(kButtonClass, "B", BS_AUTORADIOBUTTON, {10, 30, 110, 47}, 203);
+    input.click(a, {5, 5});
+    notes.clear();
+    SetFocus(b); // as the arrow keys move it
+    EXPECT_EQ(notes, (Lines{"203 0"}));
+    EXPECT_EQ(SendMessage(a, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessage(b, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// ---- list boxes ----------------------------------------------------------------------------------------------------
+
+TEST_F(StdControlTest, AListBoxReportsOnlyWhatTheUserSelects) {
+    HWND list = Child(kListBoxClass, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL, {10, 10, 110, 49}, 2);
+    for (const char* s : {"pear", "Apple", "fig", "banana"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    std::vector<std::string> items;
+    for (int i = 0; i < 4; ++i) {
+        char buffer[16];
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+        items.push_back(buffer);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Apple", "banana", "fig", "pear"}));
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    EXPECT_TRUE(notes.empty());
+    // Items are 13 high: the third row is item 2.
+    input.click(list, {5, 30});
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    input.tap(VK_DOWN);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+    input.type("b");
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(notes, (Lines{"2 4", "2 1", "2 1", "2 1"})); // LBN_SETFOCUS, then three selection changes
+    // The fourth item needed scrolling: the list shows three.
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+}
+
+TEST_F(StdControlTest, AnExtendedSelectionGrowsWithShiftAndCtrl) {
+    HWND list = Child(kListBoxClass, "", LBS_NOTIFY | LBS_EXTENDEDSEL, {10, 10, 110, 90}, 2);
+    for (const char* s : {"a", "b", "c", "d", "e"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    input.click(list, {5, 5});
+    input.keyDown(VK_SHIFT);
+    input.click(list, {5, 44});
+    input.keyUp(VK_SHIFT);
+    input.keyDown(VK_CONTROL);
+    input.click(list, {5, 57});
+    input.keyUp(VK_CONTROL);
+    int selected[5] = {};
+    const auto n = SendMessage(list, LB_GETSELITEMS, 5, reinterpret_cast<LPARAM>(selected));
+    EXPECT_EQ(std::vector<int>(selected, selected + n), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// ---- combo boxes ---------------------------------------------------------------------------------------------------
+
+class ComboTest : public StdControlTest {
+protected:
+    HWND MakeCombo(DWORD kind) {
+        HWND combo = Child(kComboBoxClass, "", kind | CBS_HASSTRINGS, {10, 10, 130, 200}, 300);
+        for (const char* s : {"one", "two", "three", "four"})
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        COMBOBOXINFO info;
+        GetComboBoxInfo(combo, &info);
+        list = info.hwndList;
+        edit = info.hwndItem;
+        return combo;
+    }
+    HWND list = nullptr;
+    HWND edit = nullptr;
+};
+
+TEST_F(ComboTest, ADropDownComboBoxKeepsTheHeightOfItsField) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    EXPECT_EQ(WindowRect(combo).Height(), 13 + 8);
+}
+
+TEST_F(ComboTest, TheListDropsDownBelowAndAClickChoosesAnItem) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    input.click(combo, {20, 5});
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), 1);
+    EXPECT_TRUE(IsWindowVisible(list));
+    const TRect below = WindowRect(list);
+    EXPECT_EQ(below.Top, WindowRect(combo).Bottom);
+    EXPECT_EQ(below.Height(), 4 * 13 + 2);
+    // The list takes no activation and no focus.
+    EXPECT_EQ(GetActiveWindow(), parent);
+    EXPECT_EQ(GetFocus(), combo);
+    // Hovering highlights; a click on the third item chooses it.
+    input.moveTo(list, {10, 2 * 13 + 3});
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), -1);
+    input.click(list, {10, 2 * 13 + 3});
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Text(combo), "three");
+    EXPECT_EQ(notes, (Lines{"300 setfocus", "300 dropdown", "300 selendok", "300 closeup", "300 selchange"}));
+}
+
+TEST_F(ComboTest, AClickOutsideTheListClosesItWithoutAChoice) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    SendMessage(combo, CB_SETCURSEL, 1, 0);
+    input.click(combo, {20, 5});
+    input.moveTo(list, {10, 3});
+    input.click(parent, {250, 200});
+    EXPECT_FALSE(IsWindowVisible(list));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(notes, (Lines{"300 setfocus", "300 dropdown", "300 selendcancel", "300 closeup"}));
+}
+
+TEST_F(ComboTest, KeysChooseClosedAndDroppedDown) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    SetFocus(combo);
+    notes.clear();
+    input.tap(VK_DOWN); // closed: a choice at once
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    input.tap(VK_F4);
+    input.tap(VK_DOWN);
+    input.tap(VK_DOWN);
+    input.tap(VK_RETURN);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    input.type("f"); // the first item from "f"
+    EXPECT_EQ(Text(combo), "four");
+    input.chord({VK_MENU, VK_DOWN});
+    input.tap(VK_ESCAPE);
+    EXPECT_EQ(notes, (Lines{"300 selchange", "300 dropdown", "300 selchange", "300 selchange", "300 selendok",
+                            "300 closeup", "300 selchange", "300 dropdown", "300 selendcancel", "300 closeup"}));
+}
+
+TEST_F(ComboTest, TheEditPartReportsTypingAndTakesTheChosenText) {
+    HWND combo = MakeCombo(CBS_DROPDOWN);
+    ASSERT_NE(edit, combo);
+    input.click(edit, {3, 3});
+    notes.clear();
+    input.type("x");
+    EXPECT_EQ(notes, (Lines{"300 editupdate", "300 editchange"}));
+    input.tap(VK_DOWN);
+    EXPECT_EQ(Text(combo), "one");
+    EXPECT_EQ(SendMessage(combo, CB_GETEDITSEL, 0, 0), MAKELRESULT(0, 3));
+    // Setting the text from code reports nothing.
+    notes.clear();
+    SetWindowText(combo, "typed");
+    EXPECT_EQ(Text(edit), "typed");
+    EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(ComboTest, TheListGoesAboveWhenTheScreenHasNoRoomBelow) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    SetWindowPos(parent, nullptr, 0, 700, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+    EXPECT_EQ(WindowRect(list).Bottom, WindowRect(combo).Top);
+    SendMessage(combo, CB_SHOWDROPDOWN, 0, 0);
+}
+
+TEST_F(ComboTest, DestroyingADroppedDownComboBoxTakesItsListAlong) {
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+    DestroyWindow(combo);
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+} // namespace
+} // namespace wm_test
