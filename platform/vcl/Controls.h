@@ -61,6 +61,16 @@ VCL_ENUM(TControlStateFlag, csLButtonDown, csClicked, csPalette, csReadingState,
          csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csRecreating)
 using TControlState = rtl::TSet<TControlStateFlag>;
 VCL_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
+// The border styles of forms; controls with a border take the first two (TBorderStyle).
+VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
+using TBorderStyle = TFormBorderStyle;
+VCL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
+using TLeftRight = TAlignment;
+
+// What closes a modal form: the button chosen (the message box answers' numbers).
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+                              mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 VCL_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = rtl::TSet<TShiftStateFlag>;
 
@@ -85,6 +95,8 @@ inline constexpr const char* SWindowDCError = "Error creating window device cont
 
 // The shift state of a mouse message's key flags (MK_*).
 TShiftState KeysToShiftState(WPARAM Keys);
+// The shift state of a key message's key data (Shift and Ctrl as the message found them, Alt from bit 29).
+TShiftState KeyDataToShiftState(LPARAM KeyData);
 
 // ---- size constraints --------------------------------------------------------------------------------------------
 
@@ -587,6 +599,23 @@ protected:
     void CMExit(TMessage& Message);
     void CMRecreateWnd(TMessage& Message);
     void CMInvalidate(TMessage& Message);
+    // Notifications of child windows go back to their controls (CN_ messages).
+    void WMCommand(TMessage& Message);
+    void WMDrawItem(TMessage& Message);
+    void WMMeasureItem(TMessage& Message);
+    void WMCtlColor(TMessage& Message);
+    void WMScroll(TMessage& Message);
+    // A control's colours for the window class's painting: the font's colour on the control's colour.
+    void CNCtlColor(TMessage& Message);
+    // Keys before dispatch: Tab, the arrows, Enter and Escape that the window does not want go to the form as
+    // CM_DIALOGKEY; characters it does not want, and Alt with a character, as CM_DIALOGCHAR.
+    void CNKeyDown(TMessage& Message);
+    void CNChar(TMessage& Message);
+    void CNSysChar(TMessage& Message);
+    // Dialog keys and characters, and focus changes, go on to every child.
+    void CMDialogKey(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
 
 private:
     friend class TControl;
@@ -626,6 +655,13 @@ private:
 
 // The control a window belongs to, or nullptr.
 TWinControl* FindControl(HWND Handle);
+// The topmost windowed control above a control (itself for a root): the form that hears its dialog keys.
+TWinControl* GetParentRoot(TControl* Control);
+// What the application's message loop does with a key message it took from the queue, before translating and
+// dispatching it: the control of the focused window (a window inside a control, such as a combo box's edit part, counts
+// as its control) hears it first as CN_KEYDOWN, CN_CHAR ... True when the control (or its form) handled it there; the
+// message is then not dispatched.
+bool IsKeyMsg(wm::MSG& Msg);
 // The control whose window is at a screen point (the nearest with a control, going up from the window there).
 TWinControl* FindVCLWindow(TPoint Pos);
 // The control at a screen point: the windowed one there or its graphic child at that point.

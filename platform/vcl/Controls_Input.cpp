@@ -51,8 +51,6 @@ TShiftState KeysToShiftState(WPARAM Keys) {
     return s;
 }
 
-namespace {
-
 // The shift state of a key message's key data (bit 29: Alt was down).
 TShiftState KeyDataToShiftState(LPARAM KeyData) {
     TShiftState s;
@@ -61,8 +59,6 @@ TShiftState KeyDataToShiftState(LPARAM KeyData) {
     if (KeyData & 0x20000000) s.Include(ssAlt);
     return s;
 }
-
-} // namespace
 
 namespace detail {
 
@@ -440,6 +436,73 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
     KeyPress(key);
     Message.WParam = key;
     return key == 0;
+}
+
+// ---- keys before dispatch -----------------------------------------------------------------------------------------
+
+TWinControl* GetParentRoot(TControl* Control) {
+    if (!Control) return nullptr;
+    while (Control->Parent()) Control = Control->Parent();
+    return dynamic_cast<TWinControl*>(Control);
+}
+
+bool IsKeyMsg(wm::MSG& Msg) {
+    if (Msg.message < wm::WM_KEYFIRST || Msg.message > wm::WM_KEYLAST) return false;
+    // A window inside a control (a combo box's edit part) lets the control hear its keys.
+    TWinControl* control = FindControl(Msg.hwnd);
+    for (HWND h = Msg.hwnd; !control && h && (wm::GetWindowLongPtr(h, wm::GWL_STYLE) & wm::WS_CHILD);) {
+        h = wm::GetParent(h);
+        control = FindControl(h);
+    }
+    if (!control) return false;
+    return control->Perform(Msg.message + CN_BASE, Msg.wParam, Msg.lParam) != 0;
+}
+
+void TWinControl::CNKeyDown(TMessage& Message) {
+    Message.Result = 1;
+    if (!ComponentState().Contains(csDesigning)) {
+        const auto key = static_cast<uint16_t>(Message.WParam);
+        if (Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(this)) != 0) return;
+        LRESULT mask = 0;
+        switch (key) {
+        case wm::VK_TAB: mask = wm::DLGC_WANTTAB; break;
+        case wm::VK_LEFT:
+        case wm::VK_RIGHT:
+        case wm::VK_UP:
+        case wm::VK_DOWN: mask = wm::DLGC_WANTARROWS; break;
+        case wm::VK_RETURN:
+        case wm::VK_ESCAPE:
+        case wm::VK_CANCEL: mask = wm::DLGC_WANTALLKEYS; break;
+        default: break;
+        }
+        if (mask != 0 && Perform(CM_WANTSPECIALKEY, key, 0) == 0 && (Perform(wm::WM_GETDLGCODE, 0, 0) & mask) == 0)
+            if (TWinControl* root = GetParentRoot(this); root && root->Perform(CM_DIALOGKEY, key, Message.LParam) != 0)
+                return;
+    }
+    Message.Result = 0;
+}
+
+void TWinControl::CNChar(TMessage& Message) {
+    Message.Result = 1;
+    if (!ComponentState().Contains(csDesigning) && (Perform(wm::WM_GETDLGCODE, 0, 0) & wm::DLGC_WANTCHARS) == 0)
+        if (TWinControl* root = GetParentRoot(this); root && root->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
+            return;
+    Message.Result = 0;
+}
+
+void TWinControl::CNSysChar(TMessage& Message) {
+    Message.Result = 0;
+    if (ComponentState().Contains(csDesigning) || Message.WParam == wm::VK_SPACE) return;
+    if (TWinControl* root = GetParentRoot(this))
+        Message.Result = root->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+}
+
+void TWinControl::CMDialogKey(TMessage& Message) {
+    Broadcast(Message);
+}
+
+void TWinControl::CMDialogChar(TMessage& Message) {
+    Broadcast(Message);
 }
 
 void TWinControl::WMKeyDown(TMessage& Message) {

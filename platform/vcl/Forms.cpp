@@ -27,15 +27,6 @@ void HandleHandlerException(TObject* Sender) {
     Application->HandleException(Sender);
 }
 
-// CM_DIALOGKEY to every control inside Parent, depth first, until one takes it.
-void BroadcastDialogKey(TWinControl* Parent, TMessage& Message) {
-    for (int i = 0; i < Parent->ControlCount() && Message.Result == 0; ++i) {
-        TControl* c = Parent->Controls(i);
-        c->WindowProc(Message);
-        if (auto* w = dynamic_cast<TWinControl*>(c); w && Message.Result == 0) BroadcastDialogKey(w, Message);
-    }
-}
-
 } // namespace
 
 TCustomForm* GetParentForm(TControl* Control) {
@@ -551,7 +542,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
             return;
         }
     }
-    BroadcastDialogKey(this, Message);
+    DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 // ---- closing -----------------------------------------------------------------------------------------------------

@@ -143,10 +143,6 @@ private:
     bool updatingScrollBars_ = false;
 };
 
-VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
-// The border of a control: bsNone or bsSingle.
-using TBorderStyle = TFormBorderStyle;
-
 // A scrolling container with a border (bsSingle: a sunken client edge with Ctl3D, a line without).
 class TScrollBox : public TScrollingWinControl {
     VCL_CLASS(TScrollBox, TScrollingWinControl)
@@ -175,19 +171,6 @@ VCL_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
 VCL_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop)
 VCL_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
 VCL_ENUM(TTileMode, tbHorizontal, tbVertical)
-
-using TModalResult = int;
-inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;
-inline constexpr TModalResult mrCancel = 2;
-inline constexpr TModalResult mrAbort = 3;
-inline constexpr TModalResult mrRetry = 4;
-inline constexpr TModalResult mrIgnore = 5;
-inline constexpr TModalResult mrYes = 6;
-inline constexpr TModalResult mrNo = 7;
-inline constexpr TModalResult mrAll = 8;
-inline constexpr TModalResult mrNoToAll = 9;
-inline constexpr TModalResult mrYesToAll = 10;
 
 using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = TEvent<void(TObject* Sender, bool& CanClose)>;

@@ -347,38 +347,18 @@ bool TApplication::IsMDIMsg(wm::MSG& Msg) {
     return false;
 }
 
-// A key goes to the form's shortcuts first, then (Tab, arrows, Enter, Escape that the focused control does not want)
-// to the form's dialog keys.
+// A key goes to the form's shortcuts first, then to its control before dispatch (vcl::IsKeyMsg: Tab, arrows, Enter,
+// Escape and characters that the focused control does not want become the form's dialog keys and characters).
 bool TApplication::IsKeyMsg(wm::MSG& Msg) {
-    if (Msg.message != wm::WM_KEYDOWN && Msg.message != wm::WM_SYSKEYDOWN) return false;
-    TWinControl* control = nullptr;
-    for (HWND h = Msg.hwnd; h && !control; h = wm::GetParent(h)) control = FindControl(h);
-    if (!control) return false;
-    TCustomForm* form = GetParentForm(control);
-    if (!form) return false;
-    TMessage key{Msg.message, Msg.wParam, Msg.lParam, 0};
-    if (form->IsShortCut(key)) return true;
-    LRESULT wants = 0;
-    switch (Msg.wParam) {
-    case wm::VK_TAB:
-        wants = wm::DLGC_WANTTAB;
-        break;
-    case wm::VK_LEFT:
-    case wm::VK_RIGHT:
-    case wm::VK_UP:
-    case wm::VK_DOWN:
-        wants = wm::DLGC_WANTARROWS;
-        break;
-    case wm::VK_RETURN:
-    case wm::VK_ESCAPE:
-    case wm::VK_CANCEL:
-        wants = wm::DLGC_WANTALLKEYS;
-        break;
-    default:
-        return false;
+    if (Msg.message == wm::WM_KEYDOWN || Msg.message == wm::WM_SYSKEYDOWN) {
+        TWinControl* control = nullptr;
+        for (HWND h = Msg.hwnd; h && !control; h = wm::GetParent(h)) control = FindControl(h);
+        if (TCustomForm* form = control ? GetParentForm(control) : nullptr) {
+            TMessage key{Msg.message, Msg.wParam, Msg.lParam, 0};
+            if (form->IsShortCut(key)) return true;
+        }
     }
-    if (control->Perform(wm::WM_GETDLGCODE, 0, 0) & (wants | wm::DLGC_WANTALLKEYS)) return false;
-    return form->Perform(CM_DIALOGKEY, Msg.wParam, Msg.lParam) != 0;
+    return vcl::IsKeyMsg(Msg);
 }
 
 // ---- exceptions and message boxes --------------------------------------------------------------------------------

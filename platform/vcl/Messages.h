@@ -2,11 +2,16 @@
 // The record is the window layer's (wm::TMessage), the one a method bound with MakeObjectInstance receives, so a
 // control's window procedure hands a message to Dispatch as it came.
 //
+// Notifications a parent window hands back to the child control they came from (WM_COMMAND, WM_DRAWITEM, the
+// WM_CTLCOLOR family ...) arrive there as CN_BASE + the message; key messages reach the focused control as CN_KEYDOWN
+// and its kin before they are dispatched, so that a control can pass dialog keys on to its form.
+//
 // Component messages are numbered from CM_BASE (0xB000 = 45056) in the framework's order, so that numbers quoted as
 // plain integers (45074 text changed, 45080 button pressed) name the same messages here. A library numbers its own
 // messages above the framework's. Window messages (WM_*) are the window layer's.
 #pragma once
 
+#include "platform/wm/Messages.h"
 #include "platform/wm/Types.h"
 
 #include <cstdint>
@@ -84,5 +89,30 @@ inline constexpr uint32_t CM_ACTIONEXECUTE = CM_BASE + 64;
 inline constexpr uint32_t CM_HINTSHOWPAUSE = CM_BASE + 65;
 inline constexpr uint32_t CM_DOCKNOTIFICATION = CM_BASE + 66;
 inline constexpr uint32_t CM_MOUSEWHEEL = CM_BASE + 67;
+
+inline constexpr uint32_t CN_BASE = 0xBC00;
+inline constexpr uint32_t CN_CHARTOITEM = CN_BASE + wm::WM_CHARTOITEM;
+inline constexpr uint32_t CN_COMMAND = CN_BASE + wm::WM_COMMAND;
+inline constexpr uint32_t CN_COMPAREITEM = CN_BASE + wm::WM_COMPAREITEM;
+inline constexpr uint32_t CN_CTLCOLORBTN = CN_BASE + wm::WM_CTLCOLORBTN;
+inline constexpr uint32_t CN_CTLCOLORDLG = CN_BASE + wm::WM_CTLCOLORDLG;
+inline constexpr uint32_t CN_CTLCOLOREDIT = CN_BASE + wm::WM_CTLCOLOREDIT;
+inline constexpr uint32_t CN_CTLCOLORLISTBOX = CN_BASE + wm::WM_CTLCOLORLISTBOX;
+inline constexpr uint32_t CN_CTLCOLORMSGBOX = CN_BASE + wm::WM_CTLCOLORMSGBOX;
+inline constexpr uint32_t CN_CTLCOLORSCROLLBAR = CN_BASE + wm::WM_CTLCOLORSCROLLBAR;
+inline constexpr uint32_t CN_CTLCOLORSTATIC = CN_BASE + wm::WM_CTLCOLORSTATIC;
+inline constexpr uint32_t CN_DELETEITEM = CN_BASE + wm::WM_DELETEITEM;
+inline constexpr uint32_t CN_DRAWITEM = CN_BASE + wm::WM_DRAWITEM;
+inline constexpr uint32_t CN_HSCROLL = CN_BASE + wm::WM_HSCROLL;
+inline constexpr uint32_t CN_MEASUREITEM = CN_BASE + wm::WM_MEASUREITEM;
+inline constexpr uint32_t CN_PARENTNOTIFY = CN_BASE + wm::WM_PARENTNOTIFY;
+inline constexpr uint32_t CN_VKEYTOITEM = CN_BASE + wm::WM_VKEYTOITEM;
+inline constexpr uint32_t CN_VSCROLL = CN_BASE + wm::WM_VSCROLL;
+inline constexpr uint32_t CN_KEYDOWN = CN_BASE + wm::WM_KEYDOWN;
+inline constexpr uint32_t CN_KEYUP = CN_BASE + wm::WM_KEYUP;
+inline constexpr uint32_t CN_CHAR = CN_BASE + wm::WM_CHAR;
+inline constexpr uint32_t CN_SYSKEYDOWN = CN_BASE + wm::WM_SYSKEYDOWN;
+inline constexpr uint32_t CN_SYSCHAR = CN_BASE + wm::WM_SYSCHAR;
+inline constexpr uint32_t CN_NOTIFY = CN_BASE + wm::WM_NOTIFY;
 
 } // namespace vcl

@@ -251,6 +251,9 @@ TPropInfo& TClassBuilder::AddProperty(std::string_view name) {
 }
 
 TPropInfo& TClassBuilder::RedeclareProperty(std::string_view name) {
+    // One this class declared already (through a shared publishing helper) is changed in place.
+    for (TPropInfo& own : info_.ownProps_)
+        if (rtl::SameText(own.Name, name)) return own;
     const TPropInfo* inheritedProp = info_.parent_ ? info_.parent_->FindProperty(name) : nullptr;
     if (!inheritedProp) throw EPropertyError(Format(msg::SUnknownProperty, name));
     TPropInfo& p = info_.ownProps_.emplace_back(*inheritedProp);

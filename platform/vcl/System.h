@@ -596,7 +596,8 @@ public:
     // p.Prop("ActiveColor", &TFoo::GetColor, &TFoo::SetColor, 0) with GetColor(int) const, SetColor(int, value).
     template <class C, class V, class P>
     auto Prop(std::string_view name, V (C::*getter)(int) const, void (C::*setter)(int, P), int index);
-    // An ancestor's property declared again, to change its default or stored predicate.
+    // An ancestor's property declared again (or one this class declared earlier), to change its default or stored
+    // predicate.
     template <class C, class V> TPropDecl<C, V> Redeclare(std::string_view name);
 
     template <class C, class T> void Field(std::string_view name, T* C::*field);

@@ -18,6 +18,7 @@
 #include "platform/wm/Mdi.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
 
 #include <algorithm>
@@ -279,6 +280,11 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+    // Child windows get identifiers of their own, so that a parent finds the child a WM_MEASUREITEM speaks of (the
+    // one notification that names no window). They fit the low word of WM_COMMAND.
+    static int lastId = 0;
+    lastId = lastId % 0xFFFE + 1;
+    const auto id = (Params.Style & wm::WS_CHILD) ? reinterpret_cast<wm::HMENU>(static_cast<intptr_t>(lastId)) : nullptr;
     creationControl = this;
     try {
         HWND made = nullptr;
@@ -299,7 +305,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
         } else {
             made = wm::CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
                                       Params.Style, Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
-                                      nullptr, Params.WindowClass.hInstance, Params.Param);
+                                      id, Params.WindowClass.hInstance, Params.Param);
         }
         creationControl = nullptr;
         if (!made && handle_) {
@@ -380,8 +386,10 @@ void TWinControl::UpdateRecreatingFlag(bool Recreating) {
 void TWinControl::HoldPostedMessages() {
     if (!heldMessages_)
         heldMessages_ = wm::AllocateHWnd([this](TMessage& Message) {
-            // Reached only when the control got no new window: the control takes the message itself.
-            Message.Result = Perform(Message.Msg, Message.WParam, Message.LParam);
+            // Reached only when the control got no new window: the control takes the posted message itself. What
+            // the holding window is sent (its own destruction) is not the control's.
+            if (wm::CurrentDelivery() == wm::Delivery::Posted)
+                Message.Result = Perform(Message.Msg, Message.WParam, Message.LParam);
         });
     wm::RedirectPostedMessages(handle_, heldMessages_);
 }
@@ -609,6 +617,60 @@ void TWinControl::CMParentCtl3DChanged(TMessage& Message) {
     parentCtl3D_ = true;
 }
 
+// ---- notifications of child windows -------------------------------------------------------------------------------
+
+namespace {
+
+// Hands a notification to the control whose window sent it (as CN_BASE + the message); false when the window is
+// no control's.
+bool DoControlMsg(HWND ControlHandle, TMessage& Message) {
+    TWinControl* control = FindControl(ControlHandle);
+    if (!control) return false;
+    Message.Result = control->Perform(Message.Msg + CN_BASE, Message.WParam, Message.LParam);
+    return true;
+}
+
+} // namespace
+
+void TWinControl::WMCommand(TMessage& Message) {
+    if (!DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::WMDrawItem(TMessage& Message) {
+    const auto* dis = reinterpret_cast<const wm::DRAWITEMSTRUCT*>(Message.LParam);
+    if (!dis || !DoControlMsg(dis->hwndItem, Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::WMMeasureItem(TMessage& Message) {
+    const auto* mis = reinterpret_cast<const wm::MEASUREITEMSTRUCT*>(Message.LParam);
+    if (mis)
+        for (TWinControl* child : winControls_)
+            if (child->handle_ && wm::GetWindowLongPtr(child->handle_, wm::GWL_ID) == static_cast<wm::LONG_PTR>(mis->CtlID) &&
+                DoControlMsg(child->handle_, Message))
+                return;
+    DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::WMCtlColor(TMessage& Message) {
+    if (!DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::WMScroll(TMessage& Message) {
+    if (Message.LParam == 0 || !DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message))
+        DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TWinControl::CNCtlColor(TMessage& Message) {
+    auto dc = reinterpret_cast<HDC>(Message.WParam);
+    gdi::SetTextColor(dc, gdi::ColorToRGB(Font()->Color()));
+    gdi::SetBkColor(dc, gdi::ColorToRGB(brush_->Color()));
+    Message.Result = reinterpret_cast<LRESULT>(brush_->Handle());
+}
+
+void TWinControl::CMFocusChanged(TMessage& Message) {
+    Broadcast(Message);
+}
+
 void TWinControl::CMShowHintChanged(TMessage&) {
     NotifyControls(CM_PARENTSHOWHINTCHANGED);
 }
@@ -830,6 +892,22 @@ void TWinControl::DescribeClass(TClassBuilder& p) {
     p.Message(CM_EXIT, &TWinControl::CMExit);
     p.Message(CM_RECREATEWND, &TWinControl::CMRecreateWnd);
     p.Message(CM_INVALIDATE, &TWinControl::CMInvalidate);
+    p.Message(wm::WM_COMMAND, &TWinControl::WMCommand);
+    p.Message(wm::WM_DRAWITEM, &TWinControl::WMDrawItem);
+    p.Message(wm::WM_MEASUREITEM, &TWinControl::WMMeasureItem);
+    p.Message(wm::WM_HSCROLL, &TWinControl::WMScroll);
+    p.Message(wm::WM_VSCROLL, &TWinControl::WMScroll);
+    for (UINT msg = wm::WM_CTLCOLORMSGBOX; msg <= wm::WM_CTLCOLORSTATIC; ++msg) {
+        p.Message(msg, &TWinControl::WMCtlColor);
+        p.Message(msg + CN_BASE, &TWinControl::CNCtlColor);
+    }
+    p.Message(CN_KEYDOWN, &TWinControl::CNKeyDown);
+    p.Message(CN_SYSKEYDOWN, &TWinControl::CNKeyDown);
+    p.Message(CN_CHAR, &TWinControl::CNChar);
+    p.Message(CN_SYSCHAR, &TWinControl::CNSysChar);
+    p.Message(CM_DIALOGKEY, &TWinControl::CMDialogKey);
+    p.Message(CM_DIALOGCHAR, &TWinControl::CMDialogChar);
+    p.Message(CM_FOCUSCHANGED, &TWinControl::CMFocusChanged);
 }
 
 void TWinControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {

@@ -470,7 +470,9 @@ void Create(HWND hwnd, const Data& data) {
         if (style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
         if (style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
         if (style & WS_DISABLED) editStyle |= WS_DISABLED;
-        d.edit = CreateWindowEx(0, kEditClass, GetWindowText(hwnd).c_str(), editStyle, 0, 0, 0, 0, hwnd,
+        // The text given at creation (the combo box's own WM_GETTEXT asks the edit part, which is not there yet).
+        const std::string text = Lookup(hwnd)->text;
+        d.edit = CreateWindowEx(0, kEditClass, text.c_str(), editStyle, 0, 0, 0, 0, hwnd,
                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboEditId)), nullptr, nullptr);
         if (d.edit) {
             SetWindowLongPtr(d.edit, GWL_WNDPROC, static_cast<LONG_PTR>(WNDPROC(ComboEditProc)));

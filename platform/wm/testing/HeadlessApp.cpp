@@ -39,6 +39,7 @@ int HeadlessApp::pump() {
             quit_ = static_cast<int>(msg.wParam);
             continue;
         }
+        if (filter_ && filter_(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -14,6 +14,7 @@
 #include "platform/backend/null/NullBackend.h"
 #include "platform/wm/Types.h"
 
+#include <functional>
 #include <optional>
 
 namespace gdi {
@@ -44,10 +45,14 @@ public:
     gdi::Bitmap* surface(HWND topLevel) const;
     // The exit code of the WM_QUIT that pump() met, if any.
     std::optional<int> quitCode() const { return quit_; }
+    // Sees every message pump() takes before it is translated and dispatched, as an application's own loop does
+    // (the framework's key handling); true consumes the message.
+    void setMessageFilter(std::function<bool(MSG&)> filter) { filter_ = std::move(filter); }
 
 private:
     backend::NullBackend backend_;
     std::optional<int> quit_;
+    std::function<bool(MSG&)> filter_;
 };
 
 } // namespace wm::testing

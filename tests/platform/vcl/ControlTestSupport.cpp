@@ -29,7 +29,35 @@ void TTestRoot::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Caption", "Color", "Font", "Visible", "OnClick", "OnResize"});
     p.Prop("Framed", &TTestRoot::Framed).Default(false);
     p.Prop("Lines", &TTestRoot::Lines).Default(false);
-    VCL_METHODS(p, TTestRoot, Changed, Clicked, Entered, Exited, Resized);
+    VCL_METHODS(p, TTestRoot, Changed, Clicked, DblClicked, Dropped, Entered, Exited, Resized);
+    p.Message(CM_DIALOGKEY, &TTestRoot::CMDialogKey);
+}
+
+void TTestRoot::CMDialogKey(TMessage& Message) {
+    if (wm::GetKeyState(wm::VK_MENU) >= 0) {
+        TWinControl* active = FocusedControl();
+        switch (Message.WParam) {
+        case wm::VK_TAB:
+            if (wm::GetKeyState(wm::VK_CONTROL) >= 0) {
+                SelectNext(active, wm::GetKeyState(wm::VK_SHIFT) >= 0, true);
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case wm::VK_LEFT:
+        case wm::VK_RIGHT:
+        case wm::VK_UP:
+        case wm::VK_DOWN:
+            if (active && active != this && active->Parent()) {
+                active->Parent()->SelectNext(active, Message.WParam == wm::VK_RIGHT || Message.WParam == wm::VK_DOWN,
+                                             false);
+                Message.Result = 1;
+            }
+            return;
+        default: break;
+        }
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TTestRoot::CreateParams(TCreateParams& Params) {
@@ -56,6 +84,12 @@ void TTestRoot::Changed(TObject* Sender) {
 }
 void TTestRoot::Clicked(TObject* Sender) {
     Note("click", static_cast<TComponent*>(Sender));
+}
+void TTestRoot::DblClicked(TObject* Sender) {
+    Note("dblclick", static_cast<TComponent*>(Sender));
+}
+void TTestRoot::Dropped(TObject* Sender) {
+    Note("dropdown", static_cast<TComponent*>(Sender));
 }
 void TTestRoot::Entered(TObject* Sender) {
     Note("enter", static_cast<TComponent*>(Sender));

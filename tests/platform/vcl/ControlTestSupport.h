@@ -38,6 +38,8 @@ public:
 
     void Changed(TObject* Sender);
     void Clicked(TObject* Sender);
+    void DblClicked(TObject* Sender);
+    void Dropped(TObject* Sender);
     void Entered(TObject* Sender);
     void Exited(TObject* Sender);
     void Resized(TObject* Sender);
@@ -45,6 +47,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    // As a form: Tab and Shift+Tab move the focus in tab order, the arrows among the focused control's siblings.
+    void CMDialogKey(TMessage& Message);
 };
 
 // A container: erased with its colour, framed in its font colour when Framed is set, its caption written at its
