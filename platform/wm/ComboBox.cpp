@@ -598,6 +598,8 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Da
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         AttachData<ComboData>(hwnd);
+        // Scroll-bar styles are the list's (it always has its vertical bar), not the field's.
+        if (Window* w = Lookup(hwnd)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     Data data = DataOf<ComboData>(hwnd);

@@ -44,6 +44,7 @@ struct ListData : ControlData {
     bool redraw = true;
     gdi::HFONT font = nullptr;
     HWND combo = nullptr; // the combo box of a combo box's list
+    bool vscroll = false; // made with WS_VSCROLL: the bar shows whenever there is something to scroll
 };
 
 using Data = std::shared_ptr<ListData>;
@@ -162,7 +163,7 @@ void Redraw(HWND hwnd, const ListData& d) {
 
 void UpdateScrollBar(HWND hwnd, ListData& d) {
     const DWORD style = StyleOf(hwnd);
-    if (!(style & WS_VSCROLL) || !d.redraw) return;
+    if (!d.vscroll || !d.redraw) return;
     SCROLLINFO info;
     info.fMask = SIF_ALL | ((style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
     info.nMin = 0;
@@ -535,6 +536,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Data data = AttachData<ListData>(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
         if (cs && (static_cast<DWORD>(cs->style) & LBS_COMBOBOX)) data->combo = cs->hwndParent;
+        data->vscroll = cs && (static_cast<DWORD>(cs->style) & WS_VSCROLL);
         data->itemHeight = FontLineHeight(nullptr);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
