@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/StdCtrlsPrivate.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
@@ -47,8 +48,7 @@ public:
         Images();
         const TSize glyph = images_ ? TSize{images_->Width(), images_->Height()} : TSize{0, 0};
         TRect text{0, 0, Client.Width(), 0};
-        if (!Caption.empty())
-            gdi::DrawText(Canvas->Handle(), Caption, &text, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+        if (!Caption.empty()) detail::CanvasDrawText(Canvas, Caption, text, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
         const TSize textSize{Caption.empty() ? 0 : text.Width(), Caption.empty() ? 0 : text.Height()};
         const bool horizontal = Layout == blGlyphLeft || Layout == blGlyphRight;
         const int along = horizontal ? Client.Width() : Client.Height();
@@ -114,9 +114,14 @@ private:
             else
                 enabled = false;
             break;
-        case TButtonState::bsDown: index = count > 2 ? 2 : 0; break;
-        case TButtonState::bsExclusive: index = count > 3 ? 3 : 0; break;
-        case TButtonState::bsUp: break;
+        case TButtonState::bsDown:
+            index = count > 2 ? 2 : 0;
+            break;
+        case TButtonState::bsExclusive:
+            index = count > 3 ? 3 : 0;
+            break;
+        case TButtonState::bsUp:
+            break;
         }
         images_->Draw(Canvas, At.X, At.Y, index, enabled);
     }
@@ -127,11 +132,11 @@ private:
         if (disabled) {
             gdi::OffsetRect(r, 1, 1);
             Canvas->Font()->SetColor(gdi::clBtnHighlight);
-            gdi::DrawText(Canvas->Handle(), Caption, &r, kFlags);
+            detail::CanvasDrawText(Canvas, Caption, r, kFlags);
             gdi::OffsetRect(r, -1, -1);
             Canvas->Font()->SetColor(gdi::clBtnShadow);
         }
-        gdi::DrawText(Canvas->Handle(), Caption, &r, kFlags);
+        detail::CanvasDrawText(Canvas, Caption, r, kFlags);
     }
 
     std::unique_ptr<TBitmap> glyph_;
@@ -381,17 +386,28 @@ struct KindDefaults {
 
 KindDefaults DefaultsOf(TBitBtnKind kind) {
     switch (kind) {
-    case bkOK: return {"OK", mrOk};
-    case bkCancel: return {"Cancel", mrCancel};
-    case bkHelp: return {"&Help", mrNone};
-    case bkYes: return {"&Yes", mrYes};
-    case bkNo: return {"&No", mrNo};
-    case bkClose: return {"&Close", mrNone};
-    case bkAbort: return {"Abort", mrAbort};
-    case bkRetry: return {"&Retry", mrRetry};
-    case bkIgnore: return {"&Ignore", mrIgnore};
-    case bkAll: return {"&All", mrAll};
-    case bkCustom: break;
+    case bkOK:
+        return {"OK", mrOk};
+    case bkCancel:
+        return {"Cancel", mrCancel};
+    case bkHelp:
+        return {"&Help", mrNone};
+    case bkYes:
+        return {"&Yes", mrYes};
+    case bkNo:
+        return {"&No", mrNo};
+    case bkClose:
+        return {"&Close", mrNone};
+    case bkAbort:
+        return {"Abort", mrAbort};
+    case bkRetry:
+        return {"&Retry", mrRetry};
+    case bkIgnore:
+        return {"&Ignore", mrIgnore};
+    case bkAll:
+        return {"&All", mrAll};
+    case bkCustom:
+        break;
     }
     return {"", mrNone};
 }

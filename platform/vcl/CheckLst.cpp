@@ -130,9 +130,15 @@ void TCheckListBox::InvalidateCheck(int Index) {
 void TCheckListBox::ToggleClickCheck(int Index) {
     if (Index < 0 || Index >= Items()->Count() || !ItemEnabled(Index)) return;
     switch (State(Index)) {
-    case cbUnchecked: SetState(Index, allowGrayed_ ? cbGrayed : cbChecked); break;
-    case cbChecked: SetState(Index, cbUnchecked); break;
-    case cbGrayed: SetState(Index, cbChecked); break;
+    case cbUnchecked:
+        SetState(Index, allowGrayed_ ? cbGrayed : cbChecked);
+        break;
+    case cbChecked:
+        SetState(Index, cbUnchecked);
+        break;
+    case cbGrayed:
+        SetState(Index, cbChecked);
+        break;
     }
     ClickCheck();
 }

@@ -2,6 +2,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/StdCtrlsPrivate.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Paint.h"
 #include "platform/wm/Window.h"
@@ -31,8 +32,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
 // ---- TCustomPanel ------------------------------------------------------------------------------------------------
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
-                     csReplicatable});
+    SetControlStyle(
+        {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks, csReplicatable});
     SetBounds(Left(), Top(), 185, 41);
     SetColor(gdi::clBtnFace);
 }
@@ -94,7 +95,7 @@ void TCustomPanel::Paint() {
                            : alignment_ == taRightJustify ? unsigned{gdi::DT_RIGHT}
                                                           : unsigned{gdi::DT_CENTER};
     if (!Enabled()) c->Font()->SetColor(gdi::clGrayText);
-    gdi::DrawText(c->Handle(), caption, &r, gdi::DT_EXPANDTABS | gdi::DT_VCENTER | gdi::DT_SINGLELINE | align);
+    detail::CanvasDrawText(c, caption, r, gdi::DT_EXPANDTABS | gdi::DT_VCENTER | gdi::DT_SINGLELINE | align);
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) {
@@ -231,7 +232,9 @@ void TBevel::Paint() {
         c->Polyline(b);
     };
     switch (shape_) {
-    case bsBox: ring(first, second, {0, 0, w - 1, h - 1}); break;
+    case bsBox:
+        ring(first, second, {0, 0, w - 1, h - 1});
+        break;
     case bsFrame:
         ring(second, second, {1, 1, w - 1, h - 1});
         ring(first, first, {0, 0, w - 2, h - 2});
@@ -252,7 +255,8 @@ void TBevel::Paint() {
         line(first, w - 2, 0, w - 2, h);
         line(second, w - 1, 0, w - 1, h);
         break;
-    case bsSpacer: break;
+    case bsSpacer:
+        break;
     }
 }
 
@@ -315,11 +319,20 @@ TControl* TSplitter::FindSizedControl() {
     if (!parent) return nullptr;
     TPoint p{Left(), Top()};
     switch (Align()) {
-    case alLeft: --p.X; break;
-    case alRight: p.X += Width(); break;
-    case alTop: --p.Y; break;
-    case alBottom: p.Y += Height(); break;
-    default: return nullptr;
+    case alLeft:
+        --p.X;
+        break;
+    case alRight:
+        p.X += Width();
+        break;
+    case alTop:
+        --p.Y;
+        break;
+    case alBottom:
+        p.Y += Height();
+        break;
+    default:
+        return nullptr;
     }
     for (int i = 0; i < parent->ControlCount(); ++i) {
         TControl* c = parent->Controls(i);
@@ -400,11 +413,20 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
     if (lineVisible_) DrawLine();
     newSize_ = size;
     switch (Align()) {
-    case alLeft: lineAt_ = control_->Left() + size; break;
-    case alTop: lineAt_ = control_->Top() + size; break;
-    case alRight: lineAt_ = control_->Left() + control_->Width() - size - Width(); break;
-    case alBottom: lineAt_ = control_->Top() + control_->Height() - size - Height(); break;
-    default: break;
+    case alLeft:
+        lineAt_ = control_->Left() + size;
+        break;
+    case alTop:
+        lineAt_ = control_->Top() + size;
+        break;
+    case alRight:
+        lineAt_ = control_->Left() + control_->Width() - size - Width();
+        break;
+    case alBottom:
+        lineAt_ = control_->Top() + control_->Height() - size - Height();
+        break;
+    default:
+        break;
     }
     if (resizeStyle_ == rsUpdate)
         ApplySize(control_, size);
@@ -427,8 +449,12 @@ void TSplitter::ApplySize(TControl* c, int Size) {
     TWinControl* parent = Parent();
     if (!c || !parent) return;
     switch (Align()) {
-    case alLeft: c->SetWidth(Size); break;
-    case alTop: c->SetHeight(Size); break;
+    case alLeft:
+        c->SetWidth(Size);
+        break;
+    case alTop:
+        c->SetHeight(Size);
+        break;
     case alRight:
         parent->DisableAlign();
         c->SetBounds(c->Left() + c->Width() - Size, c->Top(), Size, c->Height());
@@ -439,7 +465,8 @@ void TSplitter::ApplySize(TControl* c, int Size) {
         c->SetBounds(c->Left(), c->Top() + c->Height() - Size, c->Width(), Size);
         parent->EnableAlign();
         break;
-    default: break;
+    default:
+        break;
     }
     parent->Update();
 }

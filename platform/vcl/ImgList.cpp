@@ -99,8 +99,9 @@ std::vector<TCustomImageList::Image> TCustomImageList::Split(TBitmap* Source, TB
                 const gdi::COLORREF c = src.GetPixel(sx, y);
                 image.pixels->SetPixel(x, y, c);
                 if (!image.mask) continue;
-                bool transparent = fromColor ? c == key
-                                             : sx < mask->Width() && y < mask->Height() && mask->GetPixel(sx, y) == 0xFFFFFF;
+                bool transparent = fromColor
+                                       ? c == key
+                                       : sx < mask->Width() && y < mask->Height() && mask->GetPixel(sx, y) == 0xFFFFFF;
                 image.mask->SetRawPixel(x, y, transparent ? 1 : 0);
             }
         }
@@ -211,8 +212,7 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, TDrawingSt
     DoDraw(Index, Canvas, X, Y, ADrawingStyle, AImageType, Enabled);
 }
 
-void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawingStyle, TImageType Type,
-                              bool Enabled) {
+void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawingStyle, TImageType Type, bool Enabled) {
     const Image& image = images_[static_cast<size_t>(Index)];
     gdi::HDC dc = Canvas->Handle();
     const int saved = gdi::SaveDC(dc);
@@ -338,7 +338,9 @@ void TCustomImageList::WriteData(rtl::TStream& Stream) const {
 
 void TImageList::DescribeClass(TClassBuilder& p) {
     p.Prop("AllocBy", &TImageList::AllocBy, &TImageList::SetAllocBy).Default(4);
-    p.Prop("BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor).Default(gdi::clNone).Idents(ColorIdents());
+    p.Prop("BlendColor", &TImageList::BlendColor, &TImageList::SetBlendColor)
+        .Default(gdi::clNone)
+        .Idents(ColorIdents());
     p.Prop("BkColor", &TImageList::BkColor, &TImageList::SetBkColor).Default(gdi::clNone).Idents(ColorIdents());
     p.Prop("DrawingStyle", &TImageList::DrawingStyle, &TImageList::SetDrawingStyle).Default(dsNormal);
     p.Prop("Height", &TImageList::Height, &TImageList::SetHeight).Default(16);

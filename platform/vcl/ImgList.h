@@ -104,8 +104,7 @@ public:
 protected:
     virtual void Change();
     // The drawing of one image; DoDraw of a descendant may add to it.
-    virtual void DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawingStyle Style, TImageType Type,
-                        bool Enabled);
+    virtual void DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawingStyle Style, TImageType Type, bool Enabled);
     void DefineProperties(TFiler& Filer) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/StdCtrlsPrivate.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
@@ -26,6 +27,20 @@ bool IsAccel(char32_t VK, std::string_view Str) {
     }
     return false;
 }
+
+namespace detail {
+
+int CanvasDrawText(TCanvas* Canvas, std::string_view Text, TRect& Rect, unsigned Flags) {
+    HDC dc = Canvas->Handle();
+    gdi::SelectObject(dc, Canvas->Font()->Handle());
+    gdi::SetTextColor(dc, gdi::ColorToRGB(Canvas->Font()->Color()));
+    TBrush* brush = Canvas->Brush();
+    gdi::SetBkColor(dc, gdi::ColorToRGB(brush->Color()));
+    gdi::SetBkMode(dc, brush->Style() == bsSolid ? gdi::OPAQUE : gdi::TRANSPARENT);
+    return gdi::DrawText(dc, Text, &Rect, Flags);
+}
+
+} // namespace detail
 
 namespace {
 
@@ -82,12 +97,12 @@ void TCustomGroupBox::Paint() {
     const std::string text = GetText();
     if (text.empty()) return;
     TRect t{8, 0, 0, h};
-    gdi::DrawText(c->Handle(), text, &t, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
+    detail::CanvasDrawText(c, text, t, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
     c->Brush()->SetColor(Color());
     if (!Enabled()) c->Font()->SetColor(gdi::clGrayText);
     c->FillRect(t);
     c->Brush()->SetStyle(bsClear);
-    gdi::DrawText(c->Handle(), text, &t, gdi::DT_LEFT | gdi::DT_SINGLELINE);
+    detail::CanvasDrawText(c, text, t, gdi::DT_LEFT | gdi::DT_SINGLELINE);
 }
 
 void TCustomGroupBox::CMDialogChar(TMessage& Message) {
@@ -124,10 +139,10 @@ void TCustomGroupBox::DescribeClass(TClassBuilder& p) {
 }
 
 void TGroupBox::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",   "Anchors",    "Caption",       "Color",      "Constraints", "Ctl3D",   "Enabled",
-                "Font",    "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-                "TabOrder", "TabStop",   "Visible",       "OnClick",    "OnDblClick",  "OnEnter", "OnExit",
-                "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"Align",      "Anchors",  "Caption",     "Color",       "Constraints", "Ctl3D",
+                "Enabled",    "Font",     "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint",
+                "PopupMenu",  "ShowHint", "TabOrder",    "TabStop",     "Visible",     "OnClick",
+                "OnDblClick", "OnEnter",  "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 // ---- TCustomLabel ------------------------------------------------------------------------------------------------
@@ -151,12 +166,12 @@ void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags) {
     if (!Enabled()) {
         gdi::OffsetRect(Rect, 1, 1);
         c->Font()->SetColor(gdi::clBtnHighlight);
-        gdi::DrawText(c->Handle(), text, &Rect, Flags);
+        detail::CanvasDrawText(c, text, Rect, Flags);
         gdi::OffsetRect(Rect, -1, -1);
         c->Font()->SetColor(gdi::clBtnShadow);
-        gdi::DrawText(c->Handle(), text, &Rect, Flags);
+        detail::CanvasDrawText(c, text, Rect, Flags);
     } else {
-        gdi::DrawText(c->Handle(), text, &Rect, Flags);
+        detail::CanvasDrawText(c, text, Rect, Flags);
     }
 }
 
@@ -177,7 +192,8 @@ void TCustomLabel::Paint() {
     }
     c->Brush()->SetStyle(bsClear);
     TRect r = ClientRect();
-    const unsigned style = gdi::DT_EXPANDTABS | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u) | AlignmentFlags(alignment_);
+    const unsigned style =
+        gdi::DT_EXPANDTABS | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u) | AlignmentFlags(alignment_);
     if (layout_ != tlTop) {
         TRect calc = r;
         DoDrawText(calc, style | gdi::DT_CALCRECT);
@@ -315,7 +331,8 @@ void TButtonControl::WndProc(TMessage& Message) {
     case CN_COMMAND:
         if (clicksDisabled_) return;
         break;
-    default: break;
+    default:
+        break;
     }
     TWinControl::WndProc(Message);
 }
@@ -409,8 +426,7 @@ void TButton::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Enabled", "Font"});
     p.Prop("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(mrNone);
     Publish(p, {"ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
-                "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp"});
+                "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
     p.Redeclare<TButton, bool>("TabStop").Default(true);
 }
 
@@ -449,9 +465,15 @@ void TCustomCheckBox::SetState(TCheckBoxState Value) {
 
 void TCustomCheckBox::Toggle() {
     switch (state_) {
-    case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
-    case cbChecked: SetState(cbUnchecked); break;
-    case cbGrayed: SetState(cbChecked); break;
+    case cbUnchecked:
+        SetState(allowGrayed_ ? cbGrayed : cbChecked);
+        break;
+    case cbChecked:
+        SetState(cbUnchecked);
+        break;
+    case cbGrayed:
+        SetState(cbChecked);
+        break;
     }
 }
 
@@ -531,9 +553,14 @@ void TRadioButton::SetChecked(bool Value) {
 
 void TRadioButton::CNCommand(TMessage& Message) {
     switch (wm::HIWORD(Message.WParam)) {
-    case wm::BN_CLICKED: SetChecked(true); break;
-    case wm::BN_DOUBLECLICKED: DblClick(); break;
-    default: break;
+    case wm::BN_CLICKED:
+        SetChecked(true);
+        break;
+    case wm::BN_DOUBLECLICKED:
+        DblClick();
+        break;
+    default:
+        break;
     }
 }
 
@@ -553,13 +580,12 @@ void TRadioButton::DescribeClass(TClassBuilder& p) {
     p.Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify);
     Publish(p, {"Anchors", "Caption"});
     p.Prop<TRadioButton>(
-         "Checked", [](const TRadioButton& c) { return c.Checked(); },
-         [](TRadioButton& c, bool v) { c.SetChecked(v); })
+         "Checked", [](const TRadioButton& c) { return c.Checked(); }, [](TRadioButton& c, bool v) { c.SetChecked(v); })
         .Default(false);
-    Publish(p, {"Color", "Constraints", "Ctl3D", "Enabled", "Font", "ParentColor", "ParentCtl3D", "ParentFont",
-                "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick",
-                "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"Color",       "Constraints", "Ctl3D",          "Enabled",     "Font",        "ParentColor",
+                "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu",   "ShowHint",    "TabOrder",
+                "TabStop",     "Visible",     "OnClick",        "OnDblClick",  "OnEnter",     "OnExit",
+                "OnKeyDown",   "OnKeyPress",  "OnKeyUp",        "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 } // namespace vcl

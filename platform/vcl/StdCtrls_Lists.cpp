@@ -114,8 +114,10 @@ public:
 
     void Insert(int index, const std::string& s) override {
         if (!list_->HandleAllocated()) {
-            if (list_->saveItems_->Sorted()) list_->saveItems_->Add(s);
-            else list_->saveItems_->Insert(index, s);
+            if (list_->saveItems_->Sorted())
+                list_->saveItems_->Add(s);
+            else
+                list_->saveItems_->Insert(index, s);
             return;
         }
         if (index < 0 || index > Count()) ListError(index);
@@ -132,8 +134,8 @@ public:
     int IndexOf(std::string_view s) const override {
         if (!list_->HandleAllocated()) return list_->saveItems_->IndexOf(s);
         const std::string text(s);
-        return static_cast<int>(
-            wm::SendMessage(list_->Handle(), wm::LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+        return static_cast<int>(wm::SendMessage(list_->Handle(), wm::LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                reinterpret_cast<LPARAM>(text.c_str())));
     }
 
     void BeginUpdate() override {
@@ -190,7 +192,8 @@ void TCustomListBox::CreateWnd() {
             const LRESULT at = wm::SendMessage(h, sorted_ ? wm::LB_ADDSTRING : wm::LB_INSERTSTRING,
                                                static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
             if (at < 0) continue;
-            wm::SendMessage(h, wm::LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(saved->GetObject(i)));
+            wm::SendMessage(h, wm::LB_SETITEMDATA, static_cast<WPARAM>(at),
+                            reinterpret_cast<LPARAM>(saved->GetObject(i)));
             if (multiSelect_ && static_cast<size_t>(i) < saveSelected_.size() && saveSelected_[static_cast<size_t>(i)])
                 wm::SendMessage(h, wm::LB_SETSEL, 1, at);
         }
@@ -209,8 +212,11 @@ void TCustomListBox::DestroyWnd() {
         const int count = items_->Count();
         saveSelected_.assign(static_cast<size_t>(count), false);
         for (int i = 0; i < count; ++i) {
-            saved->AddObject(items_->Get(i), reinterpret_cast<void*>(wm::SendMessage(h, wm::LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-            if (multiSelect_) saveSelected_[static_cast<size_t>(i)] = wm::SendMessage(h, wm::LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+            saved->AddObject(items_->Get(i), reinterpret_cast<void*>(
+                                                 wm::SendMessage(h, wm::LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+            if (multiSelect_)
+                saveSelected_[static_cast<size_t>(i)] =
+                    wm::SendMessage(h, wm::LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
         }
         saveIndex_ = ItemIndex();
         saveTop_ = TopIndex();
@@ -411,9 +417,14 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 
 void TCustomListBox::CNCommand(TMessage& Message) {
     switch (wm::HIWORD(Message.WParam)) {
-    case wm::LBN_SELCHANGE: Click(); break;
-    case wm::LBN_DBLCLK: DblClick(); break;
-    default: break;
+    case wm::LBN_SELCHANGE:
+        Click();
+        break;
+    case wm::LBN_DBLCLK:
+        DblClick();
+        break;
+    default:
+        break;
     }
 }
 
@@ -500,8 +511,10 @@ public:
 
     void Insert(int index, const std::string& s) override {
         if (!combo_->HandleAllocated()) {
-            if (combo_->saveItems_->Sorted()) combo_->saveItems_->Add(s);
-            else combo_->saveItems_->Insert(index, s);
+            if (combo_->saveItems_->Sorted())
+                combo_->saveItems_->Add(s);
+            else
+                combo_->saveItems_->Insert(index, s);
             return;
         }
         if (index < 0 || index > Count()) ListError(index);
@@ -584,11 +597,21 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
     CreateSubClass(Params, wm::kComboBoxClass);
     Params.Style |= wm::WS_VSCROLL | wm::CBS_HASSTRINGS | wm::CBS_AUTOHSCROLL;
     switch (style_) {
-    case csDropDown: Params.Style |= wm::CBS_DROPDOWN; break;
-    case csSimple: Params.Style |= wm::CBS_SIMPLE; break;
-    case csDropDownList: Params.Style |= wm::CBS_DROPDOWNLIST; break;
-    case csOwnerDrawFixed: Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWFIXED; break;
-    case csOwnerDrawVariable: Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWVARIABLE; break;
+    case csDropDown:
+        Params.Style |= wm::CBS_DROPDOWN;
+        break;
+    case csSimple:
+        Params.Style |= wm::CBS_SIMPLE;
+        break;
+    case csDropDownList:
+        Params.Style |= wm::CBS_DROPDOWNLIST;
+        break;
+    case csOwnerDrawFixed:
+        Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWFIXED;
+        break;
+    case csOwnerDrawVariable:
+        Params.Style |= wm::CBS_DROPDOWNLIST | wm::CBS_OWNERDRAWVARIABLE;
+        break;
     }
     if (sorted_) Params.Style |= wm::CBS_SORT;
 }
@@ -605,9 +628,11 @@ void TCustomComboBox::CreateWnd() {
     editHandle_ = info.hwndItem != h ? info.hwndItem : nullptr;
     listHandle_ = info.hwndList;
     if (editHandle_)
-        defEditProc_ = wm::WNDPROC(wm::SetWindowLongPtr(editHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(editInstance_)));
+        defEditProc_ =
+            wm::WNDPROC(wm::SetWindowLongPtr(editHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(editInstance_)));
     if (listHandle_)
-        defListProc_ = wm::WNDPROC(wm::SetWindowLongPtr(listHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(listInstance_)));
+        defListProc_ =
+            wm::WNDPROC(wm::SetWindowLongPtr(listHandle_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(listInstance_)));
     if (saveItems_) {
         std::unique_ptr<rtl::TStringList> saved = std::move(saveItems_);
         for (int i = 0; i < saved->Count(); ++i) {
@@ -615,7 +640,8 @@ void TCustomComboBox::CreateWnd() {
             const LRESULT at = wm::SendMessage(h, sorted_ ? wm::CB_ADDSTRING : wm::CB_INSERTSTRING,
                                                static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
             if (at >= 0)
-                wm::SendMessage(h, wm::CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(saved->GetObject(i)));
+                wm::SendMessage(h, wm::CB_SETITEMDATA, static_cast<WPARAM>(at),
+                                reinterpret_cast<LPARAM>(saved->GetObject(i)));
         }
     }
     if (saveIndex_ >= 0)
@@ -665,13 +691,26 @@ bool TCustomComboBox::ComboMouse(TMessage& Message, HWND ComboWnd) {
     p = ScreenToClient(p);
     const TShiftState shift = KeysToShiftState(Message.WParam);
     switch (Message.Msg) {
-    case wm::WM_MOUSEMOVE: MouseMove(shift, p.X, p.Y); return true;
-    case wm::WM_LBUTTONDOWN: MouseDown(mbLeft, shift, p.X, p.Y); return true;
-    case wm::WM_LBUTTONDBLCLK: MouseDown(mbLeft, shift + ssDouble, p.X, p.Y); return true;
-    case wm::WM_LBUTTONUP: MouseUp(mbLeft, shift, p.X, p.Y); return true;
-    case wm::WM_RBUTTONDOWN: MouseDown(mbRight, shift, p.X, p.Y); return true;
-    case wm::WM_RBUTTONUP: MouseUp(mbRight, shift, p.X, p.Y); return true;
-    default: return false;
+    case wm::WM_MOUSEMOVE:
+        MouseMove(shift, p.X, p.Y);
+        return true;
+    case wm::WM_LBUTTONDOWN:
+        MouseDown(mbLeft, shift, p.X, p.Y);
+        return true;
+    case wm::WM_LBUTTONDBLCLK:
+        MouseDown(mbLeft, shift + ssDouble, p.X, p.Y);
+        return true;
+    case wm::WM_LBUTTONUP:
+        MouseUp(mbLeft, shift, p.X, p.Y);
+        return true;
+    case wm::WM_RBUTTONDOWN:
+        MouseDown(mbRight, shift, p.X, p.Y);
+        return true;
+    case wm::WM_RBUTTONUP:
+        MouseUp(mbRight, shift, p.X, p.Y);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -734,9 +773,15 @@ void TCustomComboBox::MeasureItem(int Index, int& Height) {
 
 void TCustomComboBox::CNCommand(TMessage& Message) {
     switch (wm::HIWORD(Message.WParam)) {
-    case wm::CBN_DBLCLK: DblClick(); break;
-    case wm::CBN_EDITCHANGE: Change(); break;
-    case wm::CBN_DROPDOWN: DropDown(); break;
+    case wm::CBN_DBLCLK:
+        DblClick();
+        break;
+    case wm::CBN_EDITCHANGE:
+        Change();
+        break;
+    case wm::CBN_DROPDOWN:
+        DropDown();
+        break;
     case wm::CBN_SELCHANGE: {
         const int index = ItemIndex();
         if (index >= 0) SetText(items_->Get(index));
@@ -744,7 +789,8 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
         Change();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

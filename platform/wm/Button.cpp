@@ -67,13 +67,18 @@ void UncheckSiblings(HWND hwnd) {
 
 void Click(HWND hwnd, ButtonData& data) {
     switch (TypeOf(StyleOf(hwnd))) {
-    case BS_AUTOCHECKBOX: data.check = data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED; break;
-    case BS_AUTO3STATE: data.check = (data.check + 1) % 3; break;
+    case BS_AUTOCHECKBOX:
+        data.check = data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        break;
+    case BS_AUTO3STATE:
+        data.check = (data.check + 1) % 3;
+        break;
     case BS_AUTORADIOBUTTON:
         data.check = BST_CHECKED;
         UncheckSiblings(hwnd);
         break;
-    default: break;
+    default:
+        break;
     }
     Redraw(hwnd);
     NotifyParent(hwnd, BN_CLICKED);
@@ -88,16 +93,29 @@ void SetPushed(HWND hwnd, ButtonData& data, bool pushed) {
 UINT TextFormat(DWORD style, bool push) {
     UINT format = (style & BS_MULTILINE) ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE;
     switch (style & BS_CENTER) {
-    case BS_LEFT: format |= gdi::DT_LEFT; break;
-    case BS_RIGHT: format |= gdi::DT_RIGHT; break;
-    case BS_CENTER: format |= gdi::DT_CENTER; break;
-    default: format |= push ? gdi::DT_CENTER : gdi::DT_LEFT; break;
+    case BS_LEFT:
+        format |= gdi::DT_LEFT;
+        break;
+    case BS_RIGHT:
+        format |= gdi::DT_RIGHT;
+        break;
+    case BS_CENTER:
+        format |= gdi::DT_CENTER;
+        break;
+    default:
+        format |= push ? gdi::DT_CENTER : gdi::DT_LEFT;
+        break;
     }
     if (!(style & BS_MULTILINE)) {
         switch (style & BS_VCENTER) {
-        case BS_TOP: break;
-        case BS_BOTTOM: format |= gdi::DT_BOTTOM; break;
-        default: format |= gdi::DT_VCENTER; break;
+        case BS_TOP:
+            break;
+        case BS_BOTTOM:
+            format |= gdi::DT_BOTTOM;
+            break;
+        default:
+            format |= gdi::DT_VCENTER;
+            break;
         }
     }
     return format;
@@ -184,7 +202,7 @@ void PaintCheck(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
         gdi::DrawText(dc, caption, &extent, (format & ~(gdi::DT_VCENTER | gdi::DT_BOTTOM)) | gdi::DT_CALCRECT);
         const int height = extent.Height();
         extent.Top = (format & gdi::DT_WORDBREAK) ? text.Top + std::max(0, (text.Height() - height) / 2)
-                                                   : text.Top + (text.Height() - height) / 2;
+                                                  : text.Top + (text.Height() - height) / 2;
         extent.Bottom = extent.Top + height;
         if (format & gdi::DT_RIGHT) gdi::OffsetRect(extent, text.Right - extent.Right, 0);
         gdi::InflateRect(extent, 1, 0);
@@ -223,12 +241,16 @@ void Paint(HWND hwnd, HDC dc, const ButtonData& data) {
 
 LRESULT DialogCode(DWORD type) {
     switch (type) {
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_OWNERDRAW:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    default: return DLGC_BUTTON;
+    case BS_AUTORADIOBUTTON:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    default:
+        return DLGC_BUTTON;
     }
 }
 
@@ -240,19 +262,24 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto data = DataOf<ButtonData>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_GETDLGCODE: return DialogCode(TypeOf(StyleOf(hwnd)));
+    case WM_GETDLGCODE:
+        return DialogCode(TypeOf(StyleOf(hwnd)));
     case WM_SETFONT:
         data->font = reinterpret_cast<gdi::HFONT>(wParam);
         if (lParam) Redraw(hwnd);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(data->font);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(data->font);
     case WM_SETTEXT: {
         LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
         Redraw(hwnd);
         return result;
     }
-    case WM_ENABLE: Redraw(hwnd); return 0;
-    case WM_ERASEBKGND: return 1; // the paint covers everything
+    case WM_ENABLE:
+        Redraw(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the paint covers everything
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -281,8 +308,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDBLCLK: {
         const DWORD type = TypeOf(StyleOf(hwnd));
-        if (IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY))
-            NotifyParent(hwnd, BN_DOUBLECLICKED);
+        if (IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) NotifyParent(hwnd, BN_DOUBLECLICKED);
         [[fallthrough]];
     }
     case WM_LBUTTONDOWN:
@@ -330,8 +356,10 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Click(hwnd, *data);
         }
         return 0;
-    case WM_CHAR: return 0;
-    case BM_GETCHECK: return data->check;
+    case WM_CHAR:
+        return 0;
+    case BM_GETCHECK:
+        return data->check;
     case BM_SETCHECK: {
         const DWORD type = TypeOf(StyleOf(hwnd));
         LRESULT value = static_cast<LRESULT>(wParam);
@@ -345,7 +373,9 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case BM_GETSTATE:
         return data->check | (data->pushed ? BST_PUSHED : 0) | (data->focused ? BST_FOCUS : 0);
-    case BM_SETSTATE: SetPushed(hwnd, *data, wParam != 0); return 0;
+    case BM_SETSTATE:
+        SetPushed(hwnd, *data, wParam != 0);
+        return 0;
     case BM_SETSTYLE: {
         const DWORD style = StyleOf(hwnd);
         const DWORD changed = (style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
@@ -356,7 +386,8 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
         if (!(StyleOf(hwnd) & WS_DISABLED)) Click(hwnd, *data);
         return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -37,7 +37,7 @@ namespace {
 struct ComboData : ControlData {
     HWND edit = nullptr;
     HWND list = nullptr;
-    int sel = -1;         // the selection; while dropped down the list highlights what the pointer is over
+    int sel = -1; // the selection; while dropped down the list highlights what the pointer is over
     bool dropped = false;
     bool focused = false;
     bool buttonPushed = false;
@@ -138,8 +138,7 @@ void SetEditText(ComboData& d, const std::string& text) {
 void Select(HWND hwnd, ComboData& d, int i) {
     d.sel = i >= 0 && i < ItemCount(d) ? i : -1;
     ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
-    if (d.edit)
-        SetEditText(d, d.sel >= 0 ? ItemText(d, d.sel) : std::string());
+    if (d.edit) SetEditText(d, d.sel >= 0 ? ItemText(d, d.sel) : std::string());
     Redraw(hwnd);
 }
 
@@ -232,10 +231,18 @@ bool ComboKey(HWND hwnd, const Data& data, WPARAM key, bool alt) {
     const int page = std::max(1, (d.dropped ? std::min(count, d.minVisible) : d.minVisible) - 1);
     int target = from;
     switch (key) {
-    case VK_UP: target = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN: target = from + 1; break;
-    case VK_PRIOR: target = from - page; break;
-    case VK_NEXT: target = from + page; break;
+    case VK_UP:
+        target = from < 0 ? 0 : from - 1;
+        break;
+    case VK_DOWN:
+        target = from + 1;
+        break;
+    case VK_PRIOR:
+        target = from - page;
+        break;
+    case VK_NEXT:
+        target = from + page;
+        break;
     case VK_HOME:
         if (HasEdit(hwnd)) return false;
         target = 0;
@@ -244,7 +251,8 @@ bool ComboKey(HWND hwnd, const Data& data, WPARAM key, bool alt) {
         if (HasEdit(hwnd)) return false;
         target = count - 1;
         break;
-    default: return false;
+    default:
+        return false;
     }
     if (count == 0) return true;
     target = std::clamp(target, 0, count - 1);
@@ -263,7 +271,8 @@ void ComboChar(HWND hwnd, const Data& data, char32_t ch) {
     if (ch < 0x20 || ch >= 0x80 || HasEdit(hwnd) || ItemCount(d) == 0) return;
     const std::string prefix(1, static_cast<char>(ch));
     const int from = d.dropped ? static_cast<int>(ToList(d, LB_GETCURSEL)) : d.sel;
-    const auto found = static_cast<int>(ToList(d, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(prefix.c_str())));
+    const auto found =
+        static_cast<int>(ToList(d, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(prefix.c_str())));
     if (found >= 0 && found != d.sel) {
         Select(hwnd, d, found);
         Notify(hwnd, CBN_SELCHANGE);
@@ -282,15 +291,14 @@ void PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
         dis.CtlID = static_cast<UINT>(ControlId(hwnd));
         dis.itemID = static_cast<UINT>(d.sel);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = ODS_COMBOBOXEDIT | (enabled ? 0 : ODS_DISABLED) |
-                        (d.focused && !d.dropped ? ODS_SELECTED | ODS_FOCUS : 0);
+        dis.itemState =
+            ODS_COMBOBOXEDIT | (enabled ? 0 : ODS_DISABLED) | (d.focused && !d.dropped ? ODS_SELECTED | ODS_FOCUS : 0);
         dis.hwndItem = hwnd;
         dis.hDC = dc;
         dis.rcItem = field;
         dis.itemData = d.sel >= 0 ? static_cast<ULONG_PTR>(ToList(d, LB_GETITEMDATA, static_cast<WPARAM>(d.sel))) : 0;
         const int saved = gdi::SaveDC(dc);
-        if (HWND parent = GetParent(hwnd))
-            SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         gdi::RestoreDC(dc, saved);
         return;
     }
@@ -312,10 +320,9 @@ void Paint(HWND hwnd, HDC dc, const ComboData& d) {
     const DWORD style = StyleOf(hwnd);
     TRect client;
     GetClientRect(hwnd, &client);
-    gdi::HBRUSH brush = ControlColors(GetParent(hwnd), hwnd, (style & WS_DISABLED) || Kind(hwnd) == CBS_DROPDOWNLIST
-                                                                 ? WM_CTLCOLORLISTBOX
-                                                                 : WM_CTLCOLOREDIT,
-                                      dc);
+    gdi::HBRUSH brush = ControlColors(
+        GetParent(hwnd), hwnd,
+        (style & WS_DISABLED) || Kind(hwnd) == CBS_DROPDOWNLIST ? WM_CTLCOLORLISTBOX : WM_CTLCOLOREDIT, dc);
     if (!Lookup(hwnd)) return;
     if (Kind(hwnd) == CBS_SIMPLE) {
         gdi::FillRect(dc, client, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
@@ -356,7 +363,8 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             LRESULT code = EditProc(hwnd, msg, wParam, lParam);
             return data->dropped ? code | DLGC_WANTALLKEYS : code;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return EditProc(hwnd, msg, wParam, lParam);
@@ -374,7 +382,8 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TRect client;
     GetClientRect(hwnd, &client);
     switch (msg) {
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
         if (d.dropped && !d.scrollingList) {
             const LRESULT at = SendMessage(hwnd, LB_ITEMFROMPOINT, 0, lParam);
@@ -390,7 +399,8 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         if (!d.dropped) return 0;
         if (gdi::PtInRect(client, p)) {
-            SendMessage(hwnd, LB_SETCURSEL, LOWORD(static_cast<uintptr_t>(SendMessage(hwnd, LB_ITEMFROMPOINT, 0, lParam))), 0);
+            SendMessage(hwnd, LB_SETCURSEL,
+                        LOWORD(static_cast<uintptr_t>(SendMessage(hwnd, LB_ITEMFROMPOINT, 0, lParam))), 0);
             return 0;
         }
         TPoint screen = p;
@@ -427,8 +437,10 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_KEYDOWN:
-    case WM_CHAR: return 0; // keys go to the combo box, which keeps the focus
-    default: return ListBoxProc(hwnd, msg, wParam, lParam);
+    case WM_CHAR:
+        return 0; // keys go to the combo box, which keeps the focus
+    default:
+        return ListBoxProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -456,14 +468,15 @@ void Create(HWND hwnd, const Data& data) {
         mis.CtlID = static_cast<UINT>(ControlId(hwnd));
         mis.itemID = static_cast<UINT>(-1);
         mis.itemHeight = static_cast<UINT>(d.fieldHeight);
-        if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+        if (HWND parent = GetParent(hwnd))
+            SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
         d.fieldHeight = std::max(1, static_cast<int>(mis.itemHeight));
     }
     const bool simple = Kind(hwnd) == CBS_SIMPLE;
-    d.list = CreateWindowEx(simple ? WS_EX_CLIENTEDGE : WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
-                            kComboListClass, "", ListStyle(style) | (simple ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_BORDER),
-                            0, 0, 0, 0, hwnd, simple ? reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboListId)) : nullptr,
-                            nullptr, nullptr);
+    d.list = CreateWindowEx(
+        simple ? WS_EX_CLIENTEDGE : WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kComboListClass, "",
+        ListStyle(style) | (simple ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_BORDER), 0, 0, 0, 0, hwnd,
+        simple ? reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboListId)) : nullptr, nullptr, nullptr);
     if (d.list) SetWindowLongPtr(d.list, 0, reinterpret_cast<LONG_PTR>(hwnd));
     if (HasEdit(hwnd)) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -505,7 +518,8 @@ void FocusChanged(HWND hwnd, const Data& data, bool focused) {
 LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
     ComboData& d = *data;
     switch (msg) {
-    case CB_ADDSTRING: return ToList(d, LB_ADDSTRING, 0, lParam);
+    case CB_ADDSTRING:
+        return ToList(d, LB_ADDSTRING, 0, lParam);
     case CB_INSERTSTRING: {
         const LRESULT at = ToList(d, LB_INSERTSTRING, wParam, lParam);
         if (at >= 0 && d.sel >= at) ++d.sel;
@@ -515,45 +529,60 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Da
         const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
         const LRESULT left = ToList(d, LB_DELETESTRING, wParam);
         if (left < 0) return CB_ERR;
-        if (i == d.sel) Select(hwnd, d, -1);
-        else if (i < d.sel) --d.sel;
+        if (i == d.sel)
+            Select(hwnd, d, -1);
+        else if (i < d.sel)
+            --d.sel;
         return left;
     }
     case CB_RESETCONTENT:
         ToList(d, LB_RESETCONTENT);
         Select(hwnd, d, -1);
         return CB_OKAY;
-    case CB_GETCOUNT: return ItemCount(d);
-    case CB_GETLBTEXT: return ToList(d, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return ToList(d, LB_GETTEXTLEN, wParam);
-    case CB_FINDSTRING: return ToList(d, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_GETCOUNT:
+        return ItemCount(d);
+    case CB_GETLBTEXT:
+        return ToList(d, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return ToList(d, LB_GETTEXTLEN, wParam);
+    case CB_FINDSTRING:
+        return ToList(d, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT:
+        return ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_SELECTSTRING: {
         const LRESULT found = ToList(d, LB_FINDSTRING, wParam, lParam);
         if (found >= 0) Select(hwnd, d, static_cast<int>(found));
         return found;
     }
-    case CB_GETITEMDATA: return ToList(d, LB_GETITEMDATA, wParam);
-    case CB_SETITEMDATA: return ToList(d, LB_SETITEMDATA, wParam, lParam);
-    case CB_GETTOPINDEX: return ToList(d, LB_GETTOPINDEX);
-    case CB_SETTOPINDEX: return ToList(d, LB_SETTOPINDEX, wParam);
+    case CB_GETITEMDATA:
+        return ToList(d, LB_GETITEMDATA, wParam);
+    case CB_SETITEMDATA:
+        return ToList(d, LB_SETITEMDATA, wParam, lParam);
+    case CB_GETTOPINDEX:
+        return ToList(d, LB_GETTOPINDEX);
+    case CB_SETTOPINDEX:
+        return ToList(d, LB_SETTOPINDEX, wParam);
     case CB_SETCURSEL: {
         const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
         Select(hwnd, d, i);
         return d.sel >= 0 ? d.sel : CB_ERR;
     }
-    case CB_GETCURSEL: return d.sel;
+    case CB_GETCURSEL:
+        return d.sel;
     case CB_SHOWDROPDOWN:
         if (wParam)
             DropDown(hwnd, data);
         else
             CloseUp(hwnd, data, false);
         return 1;
-    case CB_GETDROPPEDSTATE: return d.dropped ? 1 : 0;
+    case CB_GETDROPPEDSTATE:
+        return d.dropped ? 1 : 0;
     case CB_GETDROPPEDCONTROLRECT:
         if (lParam) *reinterpret_cast<TRect*>(lParam) = DroppedRect(hwnd, d);
         return 1;
-    case CB_SETDROPPEDWIDTH: d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam))); return d.droppedWidth;
+    case CB_SETDROPPEDWIDTH:
+        d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
+        return d.droppedWidth;
     case CB_GETDROPPEDWIDTH: {
         TRect r;
         GetWindowRect(hwnd, &r);
@@ -588,10 +617,12 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Da
         if (static_cast<intptr_t>(wParam) <= 0) return 0;
         d.minVisible = static_cast<int>(wParam);
         return 1;
-    case CB_GETMINVISIBLE: return d.minVisible;
+    case CB_GETMINVISIBLE:
+        return d.minVisible;
     case CB_GETCOMBOBOXINFO:
         return GetComboBoxInfo(hwnd, reinterpret_cast<COMBOBOXINFO*>(lParam)) ? 1 : 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -606,7 +637,9 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     ComboData& d = *data;
     switch (msg) {
-    case WM_CREATE: Create(hwnd, data); return 0;
+    case WM_CREATE:
+        Create(hwnd, data);
+        return 0;
     case WM_DESTROY:
         if (d.list && !(StyleOf(d.list) & WS_CHILD)) DestroyWindow(d.list);
         d.list = nullptr;
@@ -619,14 +652,17 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         LayoutChildren(hwnd, d);
         return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
         d.font = reinterpret_cast<gdi::HFONT>(wParam);
         if (d.edit) SendMessage(d.edit, WM_SETFONT, wParam, lParam);
         ToList(d, WM_SETFONT, wParam, lParam);
-        if (!(StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) SetFieldHeight(hwnd, d, FontLineHeight(d.font));
+        if (!(StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
+            SetFieldHeight(hwnd, d, FontLineHeight(d.font));
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(d.font);
     case WM_SETTEXT: {
         if (d.edit) {
             d.settingText = true;
@@ -651,7 +687,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!wParam) CloseUp(hwnd, data, false);
         Redraw(hwnd);
         return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -692,26 +729,37 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
-    case WM_KEYDOWN: ComboKey(hwnd, data, wParam, false); return 0;
+    case WM_KEYDOWN:
+        ComboKey(hwnd, data, wParam, false);
+        return 0;
     case WM_SYSKEYDOWN:
         if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(hwnd, data, wParam, true)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_CHAR: ComboChar(hwnd, data, static_cast<char32_t>(wParam)); return 0;
-    case WM_CANCELMODE: CloseUp(hwnd, data, false); return 0;
+    case WM_CHAR:
+        ComboChar(hwnd, data, static_cast<char32_t>(wParam));
+        return 0;
+    case WM_CANCELMODE:
+        CloseUp(hwnd, data, false);
+        return 0;
     case WM_COMMAND: {
         const auto from = reinterpret_cast<HWND>(lParam);
         const WORD code = HIWORD(wParam);
         if (from && from == d.edit) {
             switch (code) {
-            case EN_SETFOCUS: FocusChanged(hwnd, data, true); break;
-            case EN_KILLFOCUS: FocusChanged(hwnd, data, false); break;
+            case EN_SETFOCUS:
+                FocusChanged(hwnd, data, true);
+                break;
+            case EN_KILLFOCUS:
+                FocusChanged(hwnd, data, false);
+                break;
             case EN_UPDATE:
                 if (!d.settingText) Notify(hwnd, CBN_EDITUPDATE);
                 break;
             case EN_CHANGE:
                 if (!d.settingText) Notify(hwnd, CBN_EDITCHANGE);
                 break;
-            default: break;
+            default:
+                break;
             }
         } else if (from && from == d.list) {
             if (code == LBN_SELCHANGE && Kind(hwnd) == CBS_SIMPLE) {
@@ -736,7 +784,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         // The parts' colours are the combo box's parent's to give.
         if (HWND parent = GetParent(hwnd)) return SendMessage(parent, msg, wParam, lParam);
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    default: return ComboMessage(hwnd, msg, wParam, lParam, data);
+    default:
+        return ComboMessage(hwnd, msg, wParam, lParam, data);
     }
 }
 

@@ -173,7 +173,8 @@ TRect FormatRect(HWND hwnd, const EditData& d) {
 
 // The end of the line break at Pos (Pos itself when there is none).
 size_t BreakEnd(const std::string& text, size_t pos) {
-    if (pos < text.size() && text[pos] == '\r') return pos + 1 < text.size() && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
+    if (pos < text.size() && text[pos] == '\r')
+        return pos + 1 < text.size() && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
     if (pos < text.size() && text[pos] == '\n') return pos + 1;
     return pos;
 }
@@ -607,10 +608,13 @@ void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
         }
         break;
     case VK_INSERT:
-        if (shift) Paste(hwnd, data);
-        else if (ctrl) Copy(d, hwnd);
+        if (shift)
+            Paste(hwnd, data);
+        else if (ctrl)
+            Copy(d, hwnd);
         break;
-    default: return;
+    default:
+        return;
     }
     d.desiredX = -1;
 }
@@ -619,11 +623,20 @@ void Char(HWND hwnd, const Data& data, char32_t ch) {
     EditData& d = *data;
     const bool multi = IsMultiLine(hwnd);
     switch (ch) {
-    case 0x03: Copy(d, hwnd); return;   // Ctrl+C
-    case 0x16: Paste(hwnd, data); return; // Ctrl+V
-    case 0x18: Cut(hwnd, data); return;   // Ctrl+X
-    case 0x1A: Undo(hwnd, data); return;  // Ctrl+Z
-    default: break;
+    case 0x03:
+        Copy(d, hwnd);
+        return; // Ctrl+C
+    case 0x16:
+        Paste(hwnd, data);
+        return; // Ctrl+V
+    case 0x18:
+        Cut(hwnd, data);
+        return; // Ctrl+X
+    case 0x1A:
+        Undo(hwnd, data);
+        return; // Ctrl+Z
+    default:
+        break;
     }
     if (!Editable(hwnd)) return;
     if (ch == 0x08) {
@@ -705,7 +718,8 @@ void Paint(HWND hwnd, HDC dc, const Data& data) {
     if (!enabled) gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_GRAYTEXT));
     const COLORREF textColor = gdi::GetTextColor(dc);
     const TRect format = FormatRect(hwnd, d);
-    gdi::IntersectClipRect(dc, client.Left, format.Top, client.Right, IsMultiLine(hwnd) ? client.Bottom : format.Bottom);
+    gdi::IntersectClipRect(dc, client.Left, format.Top, client.Right,
+                           IsMultiLine(hwnd) ? client.Bottom : format.Bottom);
     const bool showSelection = d.focused || (style & ES_NOHIDESEL);
     const size_t selFrom = SelMin(d), selTo = SelMax(d);
     const int visible = VisibleLines(hwnd, d) + 1;
@@ -772,9 +786,14 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         ReplaceSelection(hwnd, data, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
         if (!wParam) d.canUndo = false;
         return 0;
-    case EM_GETMODIFY: return d.modified ? 1 : 0;
-    case EM_SETMODIFY: d.modified = wParam != 0; return 0;
-    case EM_GETLINECOUNT: Layout(hwnd, d); return static_cast<LRESULT>(d.lines.size());
+    case EM_GETMODIFY:
+        return d.modified ? 1 : 0;
+    case EM_SETMODIFY:
+        d.modified = wParam != 0;
+        return 0;
+    case EM_GETLINECOUNT:
+        Layout(hwnd, d);
+        return static_cast<LRESULT>(d.lines.size());
     case EM_LINEINDEX: {
         Layout(hwnd, d);
         const size_t line = LineNumberArg(hwnd, d, wParam);
@@ -795,18 +814,28 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         const auto line = static_cast<size_t>(wParam);
         auto* buffer = reinterpret_cast<char*>(lParam);
         if (!buffer || line >= d.lines.size()) return 0;
-        const size_t room = static_cast<unsigned char>(buffer[0]) | (static_cast<size_t>(static_cast<unsigned char>(buffer[1])) << 8);
+        const size_t room =
+            static_cast<unsigned char>(buffer[0]) | (static_cast<size_t>(static_cast<unsigned char>(buffer[1])) << 8);
         const Line& l = d.lines[line];
         const size_t n = std::min(room, l.end - l.start);
         d.text.copy(buffer, n, l.start);
         return static_cast<LRESULT>(n);
     }
-    case EM_LIMITTEXT: d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit); return 0;
-    case EM_GETLIMITTEXT: return static_cast<LRESULT>(d.limit);
-    case EM_CANUNDO: return d.canUndo ? 1 : 0;
+    case EM_LIMITTEXT:
+        d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(d.limit);
+    case EM_CANUNDO:
+        return d.canUndo ? 1 : 0;
     case EM_UNDO:
-    case WM_UNDO: Undo(hwnd, data); return d.canUndo ? 1 : 0;
-    case EM_EMPTYUNDOBUFFER: d.canUndo = false; d.typing = false; return 0;
+    case WM_UNDO:
+        Undo(hwnd, data);
+        return d.canUndo ? 1 : 0;
+    case EM_EMPTYUNDOBUFFER:
+        d.canUndo = false;
+        d.typing = false;
+        return 0;
     case EM_SETREADONLY: {
         const DWORD style = StyleOf(hwnd);
         SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
@@ -833,31 +862,41 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         HDC dc = MeasureDC(d);
         gdi::TEXTMETRIC tm;
         gdi::GetTextMetrics(dc, &tm);
-        ScrollBy(hwnd, d, IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0, static_cast<int>(wParam) * tm.tmAveCharWidth);
+        ScrollBy(hwnd, d, IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0,
+                 static_cast<int>(wParam) * tm.tmAveCharWidth);
         return IsMultiLine(hwnd) ? 1 : 0;
     }
     case EM_SCROLL: {
         if (!IsMultiLine(hwnd)) return 0;
         const int page = VisibleLines(hwnd, d);
-        const int lines = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page
-                                                                                : wParam == SB_PAGEDOWN ? page : 0;
+        const int lines = wParam == SB_LINEUP     ? -1
+                          : wParam == SB_LINEDOWN ? 1
+                          : wParam == SB_PAGEUP   ? -page
+                          : wParam == SB_PAGEDOWN ? page
+                                                  : 0;
         const int before = d.firstLine;
         const bool moved = ScrollBy(hwnd, d, lines, 0);
         return MAKELRESULT(d.firstLine - before, moved ? 1 : 0);
     }
-    case EM_SCROLLCARET: ScrollToCaret(hwnd, d); MoveCaretMark(hwnd, d); return 1;
+    case EM_SCROLLCARET:
+        ScrollToCaret(hwnd, d);
+        MoveCaretMark(hwnd, d);
+        return 1;
     case EM_GETRECT:
         if (lParam) *reinterpret_cast<TRect*>(lParam) = FormatRect(hwnd, d);
         return 0;
     case EM_SETMARGINS: {
-        const int left = LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
-        const int right = HIWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : HIWORD(static_cast<uintptr_t>(lParam));
+        const int left =
+            LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
+        const int right =
+            HIWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : HIWORD(static_cast<uintptr_t>(lParam));
         if (wParam & EC_LEFTMARGIN) d.leftMargin = left;
         if (wParam & EC_RIGHTMARGIN) d.rightMargin = right;
         Relayout(hwnd, d);
         return 0;
     }
-    case EM_GETMARGINS: return MAKELRESULT(d.leftMargin, d.rightMargin);
+    case EM_GETMARGINS:
+        return MAKELRESULT(d.leftMargin, d.rightMargin);
     case EM_POSFROMCHAR: {
         if (wParam > d.text.size()) return -1;
         const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam));
@@ -867,7 +906,8 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return MAKELRESULT(static_cast<int>(pos), LineOf(hwnd, d, pos));
     }
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -881,15 +921,30 @@ void Scrolled(HWND hwnd, EditData& d, int bar, WPARAM wParam) {
     const int page = std::max(1, static_cast<int>(info.nPage));
     int target = current;
     switch (LOWORD(wParam)) {
-    case SB_LINEUP: target -= line; break;
-    case SB_LINEDOWN: target += line; break;
-    case SB_PAGEUP: target -= page; break;
-    case SB_PAGEDOWN: target += page; break;
+    case SB_LINEUP:
+        target -= line;
+        break;
+    case SB_LINEDOWN:
+        target += line;
+        break;
+    case SB_PAGEUP:
+        target -= page;
+        break;
+    case SB_PAGEDOWN:
+        target += page;
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: target = info.nTrackPos; break;
-    case SB_TOP: target = 0; break;
-    case SB_BOTTOM: target = info.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        target = info.nTrackPos;
+        break;
+    case SB_TOP:
+        target = 0;
+        break;
+    case SB_BOTTOM:
+        target = info.nMax;
+        break;
+    default:
+        return;
     }
     if (ScrollBy(hwnd, d, vertical ? target - current : 0, vertical ? 0 : target - current))
         Notify(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
@@ -909,7 +964,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     EditData& d = *data;
     switch (msg) {
-    case WM_CREATE: Relayout(hwnd, d); return 0;
+    case WM_CREATE:
+        Relayout(hwnd, d);
+        return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         if (IsMultiLine(hwnd)) code |= DLGC_WANTALLKEYS;
@@ -924,18 +981,28 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Relayout(hwnd, d);
         if (!lParam) ValidateRect(hwnd, nullptr);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
-    case WM_SETTEXT: SetText(hwnd, data, reinterpret_cast<const char*>(lParam)); return 1;
-    case WM_GETTEXT: return CopyWindowText(d.text, reinterpret_cast<char*>(lParam), wParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(d.text.size());
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(d.font);
+    case WM_SETTEXT:
+        SetText(hwnd, data, reinterpret_cast<const char*>(lParam));
+        return 1;
+    case WM_GETTEXT:
+        return CopyWindowText(d.text, reinterpret_cast<char*>(lParam), wParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(d.text.size());
     case WM_SIZE:
-    case WM_STYLECHANGED: Relayout(hwnd, d); return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_ENABLE: Invalidate(hwnd, d); return 0;
+    case WM_STYLECHANGED:
+        Relayout(hwnd, d);
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENABLE:
+        Invalidate(hwnd, d);
+        return 0;
     case WM_SETREDRAW:
         d.redraw = wParam != 0;
         if (d.redraw) InvalidateRect(hwnd, nullptr, true);
         return 0;
-    case WM_ERASEBKGND: return 1; // the paint fills the whole client area
+    case WM_ERASEBKGND:
+        return 1; // the paint fills the whole client area
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -963,8 +1030,12 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         LostFocus(hwnd, d);
         Notify(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_KEYDOWN: KeyDown(hwnd, data, wParam); return 0;
-    case WM_CHAR: Char(hwnd, data, static_cast<char32_t>(wParam)); return 0;
+    case WM_KEYDOWN:
+        KeyDown(hwnd, data, wParam);
+        return 0;
+    case WM_CHAR:
+        Char(hwnd, data, static_cast<char32_t>(wParam));
+        return 0;
     case WM_LBUTTONDOWN: {
         if (GetFocus() != hwnd) SetFocus(hwnd);
         if (!DataOf<EditData>(hwnd) || GetFocus() != hwnd) return 0;
@@ -1004,15 +1075,26 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_VSCROLL: Scrolled(hwnd, d, SB_VERT, wParam); return 0;
-    case WM_HSCROLL: Scrolled(hwnd, d, SB_HORZ, wParam); return 0;
-    case WM_CUT: Cut(hwnd, data); return 0;
-    case WM_COPY: Copy(d, hwnd); return 0;
-    case WM_PASTE: Paste(hwnd, data); return 0;
+    case WM_VSCROLL:
+        Scrolled(hwnd, d, SB_VERT, wParam);
+        return 0;
+    case WM_HSCROLL:
+        Scrolled(hwnd, d, SB_HORZ, wParam);
+        return 0;
+    case WM_CUT:
+        Cut(hwnd, data);
+        return 0;
+    case WM_COPY:
+        Copy(d, hwnd);
+        return 0;
+    case WM_PASTE:
+        Paste(hwnd, data);
+        return 0;
     case WM_CLEAR:
         if (Editable(hwnd) && SelMin(d) != SelMax(d)) ReplaceSelection(hwnd, data, {}, false);
         return 0;
-    default: return EditMessage(hwnd, msg, wParam, lParam, data);
+    default:
+        return EditMessage(hwnd, msg, wParam, lParam, data);
     }
 }
 

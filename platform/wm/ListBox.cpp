@@ -89,7 +89,7 @@ void NotifyOwner(HWND hwnd, const ListData& d, WORD code) {
 
 int ItemHeight(const ListData& d, int i) {
     return Valid(d, i) && d.items[static_cast<size_t>(i)].height > 0 ? d.items[static_cast<size_t>(i)].height
-                                                                      : d.itemHeight;
+                                                                     : d.itemHeight;
 }
 
 int MeasureItem(HWND hwnd, const ListData& d, int index, ULONG_PTR data) {
@@ -258,8 +258,7 @@ int InsertItem(HWND hwnd, ListData& d, int index, LPARAM value, bool sorted) {
     }
     if (sorted && HasStrings(style)) {
         index = 0;
-        while (index < Count(d) && rtl::CompareText(d.items[static_cast<size_t>(index)].text, item.text) <= 0)
-            ++index;
+        while (index < Count(d) && rtl::CompareText(d.items[static_cast<size_t>(index)].text, item.text) <= 0) ++index;
     } else if (index < 0 || index > Count(d)) {
         if (index >= 0) return LB_ERR;
         index = Count(d);
@@ -269,7 +268,8 @@ int InsertItem(HWND hwnd, ListData& d, int index, LPARAM value, bool sorted) {
     if (d.caret >= index && Count(d) > 1) ++d.caret;
     if (d.anchor >= index && Count(d) > 1) ++d.anchor;
     if (style & LBS_OWNERDRAWVARIABLE)
-        d.items[static_cast<size_t>(index)].height = MeasureItem(hwnd, d, index, d.items[static_cast<size_t>(index)].data);
+        d.items[static_cast<size_t>(index)].height =
+            MeasureItem(hwnd, d, index, d.items[static_cast<size_t>(index)].data);
     UpdateScrollBar(hwnd, d);
     Redraw(hwnd, d);
     return index;
@@ -278,8 +278,10 @@ int InsertItem(HWND hwnd, ListData& d, int index, LPARAM value, bool sorted) {
 LRESULT DeleteItem(HWND hwnd, ListData& d, int index) {
     if (!Valid(d, index)) return LB_ERR;
     d.items.erase(d.items.begin() + index);
-    if (d.cur == index) d.cur = -1;
-    else if (d.cur > index) --d.cur;
+    if (d.cur == index)
+        d.cur = -1;
+    else if (d.cur > index)
+        --d.cur;
     if (d.caret > index || d.caret >= Count(d)) d.caret = std::max(0, d.caret - 1);
     if (d.anchor > index || d.anchor >= Count(d)) d.anchor = std::max(0, d.anchor - 1);
     d.top = std::clamp(d.top, 0, MaxTop(hwnd, d));
@@ -356,18 +358,31 @@ void KeyDown(HWND hwnd, ListData& d, WPARAM key) {
     int target = d.caret;
     const bool nothing = !IsMulti(StyleOf(hwnd)) && d.cur < 0;
     switch (key) {
-    case VK_UP: target = nothing ? 0 : d.caret - 1; break;
-    case VK_DOWN: target = nothing ? 0 : d.caret + 1; break;
-    case VK_PRIOR: target = d.caret - std::max(1, page - 1); break;
-    case VK_NEXT: target = d.caret + std::max(1, page - 1); break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = Count(d) - 1; break;
+    case VK_UP:
+        target = nothing ? 0 : d.caret - 1;
+        break;
+    case VK_DOWN:
+        target = nothing ? 0 : d.caret + 1;
+        break;
+    case VK_PRIOR:
+        target = d.caret - std::max(1, page - 1);
+        break;
+    case VK_NEXT:
+        target = d.caret + std::max(1, page - 1);
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = Count(d) - 1;
+        break;
     case VK_SPACE:
         if (IsMulti(StyleOf(hwnd))) {
             if (UserSelect(hwnd, d, d.caret, false, true, true)) NotifyOwner(hwnd, d, LBN_SELCHANGE);
         }
         return;
-    default: return;
+    default:
+        return;
     }
     target = std::clamp(target, 0, Count(d) - 1);
     // In a multiple-selection list the keys move only the focus rectangle.
@@ -422,9 +437,12 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
     const DWORD style = StyleOf(hwnd);
     const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
     switch (msg) {
-    case LB_ADDSTRING: return InsertItem(hwnd, d, -1, lParam, style & LBS_SORT);
-    case LB_INSERTSTRING: return InsertItem(hwnd, d, index, lParam, false);
-    case LB_DELETESTRING: return DeleteItem(hwnd, d, index);
+    case LB_ADDSTRING:
+        return InsertItem(hwnd, d, -1, lParam, style & LBS_SORT);
+    case LB_INSERTSTRING:
+        return InsertItem(hwnd, d, index, lParam, false);
+    case LB_DELETESTRING:
+        return DeleteItem(hwnd, d, index);
     case LB_RESETCONTENT:
         d.items.clear();
         d.cur = -1;
@@ -432,10 +450,14 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         UpdateScrollBar(hwnd, d);
         Redraw(hwnd, d);
         return 0;
-    case LB_GETCOUNT: return Count(d);
-    case LB_GETTEXT: return CopyText(d, index, reinterpret_cast<char*>(lParam));
-    case LB_GETTEXTLEN: return Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
-    case LB_GETITEMDATA: return Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].data) : LB_ERR;
+    case LB_GETCOUNT:
+        return Count(d);
+    case LB_GETTEXT:
+        return CopyText(d, index, reinterpret_cast<char*>(lParam));
+    case LB_GETTEXTLEN:
+        return Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
+    case LB_GETITEMDATA:
+        return Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].data) : LB_ERR;
     case LB_SETITEMDATA:
         if (!Valid(d, index)) return LB_ERR;
         d.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
@@ -449,7 +471,8 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         }
         Redraw(hwnd, d);
         return d.cur < 0 ? LB_ERR : d.cur;
-    case LB_GETCURSEL: return IsMulti(style) ? (d.items.empty() ? LB_ERR : d.caret) : d.cur;
+    case LB_GETCURSEL:
+        return IsMulti(style) ? (d.items.empty() ? LB_ERR : d.caret) : d.cur;
     case LB_SETSEL:
         if (!IsMulti(style)) return LB_ERR;
         if (static_cast<intptr_t>(lParam) == -1) {
@@ -461,7 +484,8 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         }
         Redraw(hwnd, d);
         return 0;
-    case LB_GETSEL: return Valid(d, index) ? (IsSelected(hwnd, d, index) ? 1 : 0) : LB_ERR;
+    case LB_GETSEL:
+        return Valid(d, index) ? (IsSelected(hwnd, d, index) ? 1 : 0) : LB_ERR;
     case LB_GETSELCOUNT:
         if (!IsMulti(style)) return LB_ERR;
         return std::count_if(d.items.begin(), d.items.end(), [](const Item& i) { return i.selected; });
@@ -487,7 +511,8 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         }
         return found;
     }
-    case LB_GETTOPINDEX: return d.top;
+    case LB_GETTOPINDEX:
+        return d.top;
     case LB_SETTOPINDEX:
         if (!Valid(d, index) && index != 0) return LB_ERR;
         SetTop(hwnd, d, index);
@@ -502,12 +527,14 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         ShowItem(hwnd, d, index);
         Redraw(hwnd, d);
         return 0;
-    case LB_GETCARETINDEX: return d.caret;
+    case LB_GETCARETINDEX:
+        return d.caret;
     case LB_SETANCHORINDEX:
         if (!Valid(d, index)) return LB_ERR;
         d.anchor = index;
         return 0;
-    case LB_GETANCHORINDEX: return d.anchor;
+    case LB_GETANCHORINDEX:
+        return d.anchor;
     case LB_SETITEMHEIGHT: {
         const int height = LOWORD(static_cast<uintptr_t>(lParam));
         if (height <= 0 || height > 255) return LB_ERR;
@@ -519,13 +546,15 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         Redraw(hwnd, d);
         return 0;
     }
-    case LB_GETITEMHEIGHT: return ItemHeight(d, index);
+    case LB_GETITEMHEIGHT:
+        return ItemHeight(d, index);
     case LB_ITEMFROMPOINT: {
         bool outside = true;
         const int i = ItemAt(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &outside);
         return MAKELRESULT(std::max(0, i), outside ? 1 : 0);
     }
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -548,14 +577,16 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) d.itemHeight = MeasureItem(hwnd, d, 0, 0);
         UpdateScrollBar(hwnd, d);
         return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFONT:
         d.font = reinterpret_cast<gdi::HFONT>(wParam);
         if (!IsOwnerDraw(StyleOf(hwnd))) d.itemHeight = FontLineHeight(d.font);
         UpdateScrollBar(hwnd, d);
         if (lParam) Redraw(hwnd, d);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(d.font);
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(d.font);
     case WM_SETREDRAW:
         d.redraw = wParam != 0;
         if (d.redraw) {
@@ -567,8 +598,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         d.top = std::clamp(d.top, 0, MaxTop(hwnd, d));
         UpdateScrollBar(hwnd, d);
         return 0;
-    case WM_ENABLE: Redraw(hwnd, d); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ENABLE:
+        Redraw(hwnd, d);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(hwnd, &ps);
@@ -594,14 +628,22 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Redraw(hwnd, d);
         NotifyOwner(hwnd, d, LBN_KILLFOCUS);
         return 0;
-    case WM_KEYDOWN: KeyDown(hwnd, d, wParam); return 0;
-    case WM_CHAR: Char(hwnd, d, static_cast<char32_t>(wParam)); return 0;
-    case WM_LBUTTONDOWN: MouseDown(hwnd, data, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam); return 0;
+    case WM_KEYDOWN:
+        KeyDown(hwnd, d, wParam);
+        return 0;
+    case WM_CHAR:
+        Char(hwnd, d, static_cast<char32_t>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+        MouseDown(hwnd, data, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam);
+        return 0;
     case WM_LBUTTONDBLCLK:
         MouseDown(hwnd, data, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam);
         if (DataOf<ListData>(hwnd)) NotifyOwner(hwnd, d, LBN_DBLCLK);
         return 0;
-    case WM_MOUSEMOVE: MouseMove(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_MOUSEMOVE:
+        MouseMove(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
     case WM_LBUTTONUP:
         if (d.tracking) {
             d.tracking = false;
@@ -620,19 +662,35 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         GetScrollInfo(hwnd, SB_VERT, &info);
         const int page = std::max(1, static_cast<int>(info.nPage) - 1);
         switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(hwnd, d, d.top - 1); break;
-        case SB_LINEDOWN: SetTop(hwnd, d, d.top + 1); break;
-        case SB_PAGEUP: SetTop(hwnd, d, d.top - page); break;
-        case SB_PAGEDOWN: SetTop(hwnd, d, d.top + page); break;
+        case SB_LINEUP:
+            SetTop(hwnd, d, d.top - 1);
+            break;
+        case SB_LINEDOWN:
+            SetTop(hwnd, d, d.top + 1);
+            break;
+        case SB_PAGEUP:
+            SetTop(hwnd, d, d.top - page);
+            break;
+        case SB_PAGEDOWN:
+            SetTop(hwnd, d, d.top + page);
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(hwnd, d, info.nTrackPos); break;
-        case SB_TOP: SetTop(hwnd, d, 0); break;
-        case SB_BOTTOM: SetTop(hwnd, d, Count(d)); break;
-        default: break;
+        case SB_THUMBPOSITION:
+            SetTop(hwnd, d, info.nTrackPos);
+            break;
+        case SB_TOP:
+            SetTop(hwnd, d, 0);
+            break;
+        case SB_BOTTOM:
+            SetTop(hwnd, d, Count(d));
+            break;
+        default:
+            break;
         }
         return 0;
     }
-    default: return ListMessage(hwnd, msg, wParam, lParam, data);
+    default:
+        return ListMessage(hwnd, msg, wParam, lParam, data);
     }
 }
 

@@ -40,7 +40,9 @@ int ControlId(HWND hwnd);
 
 // WM_COMMAND with the control's identifier and the code, sent to the window the control reports to (its parent).
 void Notify(HWND to, HWND control, int id, WORD code);
-inline void NotifyParent(HWND control, WORD code) { Notify(GetParent(control), control, ControlId(control), code); }
+inline void NotifyParent(HWND control, WORD code) {
+    Notify(GetParent(control), control, ControlId(control), code);
+}
 
 // Sends WM_CTLCOLOR<kind> to Parent for the control, which sets the DC's colours; the brush to fill with (the
 // system's when the answer is none).

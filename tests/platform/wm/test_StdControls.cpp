@@ -37,11 +37,11 @@ const std::map<WORD, const char*>& EditCodes() {
 }
 
 const std::map<WORD, const char*>& ComboCodes() {
-    static const std::map<WORD, const char*> m{
-        {CBN_SELCHANGE, "selchange"}, {CBN_DBLCLK, "dblclk"},         {CBN_SETFOCUS, "setfocus"},
-        {CBN_KILLFOCUS, "killfocus"}, {CBN_EDITCHANGE, "editchange"}, {CBN_EDITUPDATE, "editupdate"},
-        {CBN_DROPDOWN, "dropdown"},   {CBN_CLOSEUP, "closeup"},       {CBN_SELENDOK, "selendok"},
-        {CBN_SELENDCANCEL, "selendcancel"}};
+    static const std::map<WORD, const char*> m{{CBN_SELCHANGE, "selchange"},   {CBN_DBLCLK, "dblclk"},
+                                               {CBN_SETFOCUS, "setfocus"},     {CBN_KILLFOCUS, "killfocus"},
+                                               {CBN_EDITCHANGE, "editchange"}, {CBN_EDITUPDATE, "editupdate"},
+                                               {CBN_DROPDOWN, "dropdown"},     {CBN_CLOSEUP, "closeup"},
+                                               {CBN_SELENDOK, "selendok"},     {CBN_SELENDCANCEL, "selendcancel"}};
     return m;
 }
 
@@ -53,24 +53,23 @@ protected:
         lf.lfFaceName = gdi::kTestFontName;
         lf.lfHeight = 13;
         font_ = gdi::CreateFontIndirect(lf);
-        parent = MakeHandled(
-            "parent",
-            [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-                if (m == WM_COMMAND) {
-                    const WORD code = HIWORD(wp);
-                    const int id = LOWORD(wp);
-                    const auto& names = id >= 300 ? ComboCodes() : EditCodes();
-                    auto named = names.find(code);
-                    std::string what = id >= 200 && id < 300 ? std::to_string(code)
-                                       : named != names.end() ? named->second
-                                                               : std::to_string(code);
-                    notes.push_back(std::to_string(id) + " " + what);
-                    if (onCommand) onCommand(id, code);
-                    return 0;
-                }
-                return DefWindowProc(h, m, wp, lp);
-            },
-            WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 240});
+        parent = MakeHandled("parent",
+                             [this](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                                 if (m == WM_COMMAND) {
+                                     const WORD code = HIWORD(wp);
+                                     const int id = LOWORD(wp);
+                                     const auto& names = id >= 300 ? ComboCodes() : EditCodes();
+                                     auto named = names.find(code);
+                                     std::string what = id >= 200 && id < 300  ? std::to_string(code)
+                                                        : named != names.end() ? named->second
+                                                                               : std::to_string(code);
+                                     notes.push_back(std::to_string(id) + " " + what);
+                                     if (onCommand) onCommand(id, code);
+                                     return 0;
+                                 }
+                                 return DefWindowProc(h, m, wp, lp);
+                             },
+                             WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 240});
         SetActiveWindow(parent);
     }
     ~StdControlTest() override { gdi::DeleteObject(font_); }
@@ -172,7 +171,7 @@ TEST_F(StdControlTest, FieldStylesFilterWhatIsTyped) {
         const char* expected;
     };
     const Case cases[] = {
-        {ES_READONLY, "ab", ""},   {ES_NUMBER, "a1b2", "12"},   {ES_UPPERCASE, "aB", "AB"},
+        {ES_READONLY, "ab", ""},    {ES_NUMBER, "a1b2", "12"}, {ES_UPPERCASE, "aB", "AB"},
         {ES_LOWERCASE, "aB", "ab"}, {ES_PASSWORD, "pw", "pw"},
     };
     for (const Case& c : cases) {
@@ -247,7 +246,9 @@ TEST_F(StdControlTest, AutomaticButtonsChangeTheirCheckWhenClicked) {
         DWORD style;
         std::vector<LRESULT> checks; // after each of three clicks
     };
-    const Case cases[] = {{BS_AUTOCHECKBOX, {1, 0, 1}}, {BS_AUTO3STATE, {1, 2, 0}}, {BS_CHECKBOX, {0, 0, 0}},
+    const Case cases[] = {{BS_AUTOCHECKBOX, {1, 0, 1}},
+                          {BS_AUTO3STATE, {1, 2, 0}},
+                          {BS_CHECKBOX, {0, 0, 0}},
                           {BS_AUTORADIOBUTTON, {1, 1, 1}}};
     for (const Case& c : cases) {
         HWND button = Child(kButtonClass, "Box", c.style, {10, 10, 110, 27}, 201);
@@ -276,7 +277,8 @@ TEST_F(StdControlTest, RadioButtonsCheckOneAnotherAndReportAClickOnKeyboardFocus
 
 TEST_F(StdControlTest, AListBoxReportsOnlyWhatTheUserSelects) {
     HWND list = Child(kListBoxClass, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL, {10, 10, 110, 49}, 2);
-    for (const char* s : {"pear", "Apple", "fig", "banana"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"pear", "Apple", "fig", "banana"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     std::vector<std::string> items;
     for (int i = 0; i < 4; ++i) {
         char buffer[16];

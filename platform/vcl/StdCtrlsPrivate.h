@@ -1,0 +1,14 @@
+// Private to the standard controls (StdCtrls, ExtCtrls, Buttons, CheckLst): what their source files share.
+#pragma once
+
+#include "platform/vcl/Graphics.h"
+
+#include <string_view>
+
+namespace vcl::detail {
+
+// DrawText on a canvas in the canvas's font, font colour and brush (a call on the canvas's DC alone would find what
+// the canvas selected for its last drawing call, not what it holds now).
+int CanvasDrawText(TCanvas* Canvas, std::string_view Text, TRect& Rect, unsigned Flags);
+
+} // namespace vcl::detail
