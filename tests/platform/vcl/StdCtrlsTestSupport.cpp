@@ -3,6 +3,13 @@
 
 namespace ctltest {
 
+Lines Events() {
+    Lines events;
+    for (const std::string& line : Log())
+        if (line.rfind("paint ", 0) != 0) events.push_back(line);
+    return events;
+}
+
 StdCtrlsTest::StdCtrlsTest() {
     RegisterClasses<TEdit, TMemo, TComboBox, TButton, TCheckBox, TRadioButton, TListBox, TGroupBox, TLabel>();
     app.setMessageFilter([](wm::MSG& msg) { return IsKeyMsg(msg); });

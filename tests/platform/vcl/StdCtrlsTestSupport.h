@@ -9,6 +9,9 @@
 
 namespace ctltest {
 
+// The log without the paints.
+Lines Events();
+
 class StdCtrlsTest : public ControlTest {
 protected:
     StdCtrlsTest();

@@ -104,14 +104,6 @@ constexpr std::string_view kForm = R"(object Root: TTestRoot
 end
 )";
 
-// The log without the root's paints.
-Lines Events() {
-    Lines events;
-    for (const std::string& line : Log())
-        if (line.rfind("paint ", 0) != 0) events.push_back(line);
-    return events;
-}
-
 TEST_F(StdCtrlsTest, LoadingAndShowingADescriptionFireNothing) {
     Load(kForm);
     EXPECT_TRUE(Log().empty());
