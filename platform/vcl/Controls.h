@@ -446,6 +446,8 @@ public:
     void DefaultHandler(TMessage& Message) override;
     // The window procedure the control's own handling passes messages on to.
     wm::WNDPROC DefWndProc() const { return defWndProc_; }
+    // The window the control's topmost parent control lives in (its ParentWindow), else that control's own window.
+    HWND GetTopParentHandle();
 
     // ---- children ----
     // The graphic children first (in their z-order, bottom first), then the windowed ones (likewise).

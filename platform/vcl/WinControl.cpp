@@ -401,6 +401,12 @@ void TWinControl::ReleaseHeldMessages() {
     heldMessages_ = nullptr;
 }
 
+HWND TWinControl::GetTopParentHandle() {
+    TWinControl* top = this;
+    while (top->Parent()) top = top->Parent();
+    return top->parentWindow_ ? top->parentWindow_ : top->Handle();
+}
+
 void TWinControl::SetParentWindow(HWND Value) {
     if (Parent() || parentWindow_ == Value) return;
     if (handle_ && parentWindow_ && Value) {
