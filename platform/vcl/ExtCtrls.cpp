@@ -40,12 +40,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TCustomPanel::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle) {
-        if (Ctl3D())
-            Params.ExStyle |= wm::WS_EX_CLIENTEDGE;
-        else
-            Params.Style |= wm::WS_BORDER;
-    }
+    detail::AddBorderStyle(Params, borderStyle_, Ctl3D());
     Params.WindowClass.style &= ~(wm::CS_HREDRAW | wm::CS_VREDRAW);
 }
 

@@ -40,6 +40,14 @@ int CanvasDrawText(TCanvas* Canvas, std::string_view Text, TRect& Rect, unsigned
     return gdi::DrawText(dc, Text, &Rect, Flags);
 }
 
+void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D) {
+    if (Style == bsNone) return;
+    if (Ctl3D)
+        Params.ExStyle |= wm::WS_EX_CLIENTEDGE;
+    else
+        Params.Style |= wm::WS_BORDER;
+}
+
 } // namespace detail
 
 namespace {

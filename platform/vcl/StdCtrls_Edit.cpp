@@ -5,6 +5,7 @@
 // very end of the text starts no further line. Changing a line selects it in the field and replaces it, so every
 // change of Lines is a change of the text (OnChange fires for each, as it does when the user types).
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StdCtrlsPrivate.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/wm/Messages.h"
@@ -37,12 +38,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
     if (charCase_ == ecLowerCase) Params.Style |= wm::ES_LOWERCASE;
     if (!hideSelection_) Params.Style |= wm::ES_NOHIDESEL;
     if (oemConvert_) Params.Style |= wm::ES_OEMCONVERT;
-    if (borderStyle_ == bsSingle) {
-        if (Ctl3D())
-            Params.ExStyle |= wm::WS_EX_CLIENTEDGE;
-        else
-            Params.Style |= wm::WS_BORDER;
-    }
+    detail::AddBorderStyle(Params, borderStyle_, Ctl3D());
 }
 
 void TCustomEdit::CreateWnd() {

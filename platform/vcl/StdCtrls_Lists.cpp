@@ -1,6 +1,7 @@
 // TCustomListBox and TCustomComboBox: their Items (the window's list while there is a window, a list of their own
 // before and between windows), selections, owner drawing and the combo box's subclassed edit part and list.
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/StdCtrlsPrivate.h"
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
@@ -78,23 +79,88 @@ void DrawOwnerItem(TWinControl& control, TCanvas& canvas, const wm::DRAWITEMSTRU
 
 } // namespace
 
-// ---- TListBoxStrings ---------------------------------------------------------------------------------------------
+// ---- the items of list and combo boxes ---------------------------------------------------------------------------
 
-class TListBoxStrings : public rtl::TStrings {
+namespace {
+
+// The messages that reach a window's items.
+struct ItemMessages {
+    UINT count, textLen, text, add, insert, findExact;
+};
+constexpr ItemMessages kListMessages{wm::LB_GETCOUNT,  wm::LB_GETTEXTLEN,   wm::LB_GETTEXT,
+                                     wm::LB_ADDSTRING, wm::LB_INSERTSTRING, wm::LB_FINDSTRINGEXACT};
+constexpr ItemMessages kComboMessages{wm::CB_GETCOUNT,  wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT,
+                                      wm::CB_ADDSTRING, wm::CB_INSERTSTRING, wm::CB_FINDSTRINGEXACT};
+
+} // namespace
+
+// The items of a list or combo box: the window's list while there is a window, the control's saved list before and
+// between windows.
+class TWindowItems : public rtl::TStrings {
 public:
-    explicit TListBoxStrings(TCustomListBox* list) : list_(list) {}
-
     int Count() const override {
-        if (!list_->HandleAllocated()) return list_->saveItems_->Count();
-        return static_cast<int>(wm::SendMessage(list_->Handle(), wm::LB_GETCOUNT, 0, 0));
+        if (!Windowed()) return saved_->Count();
+        return static_cast<int>(wm::SendMessage(Window(), m_.count, 0, 0));
     }
 
     std::string Get(int index) const override {
-        if (!list_->HandleAllocated()) return list_->saveItems_->Get(index);
-        HWND h = list_->Handle();
-        if (wm::SendMessage(h, wm::LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) < 0) ListError(index);
-        return WindowItemText(h, wm::LB_GETTEXTLEN, wm::LB_GETTEXT, index);
+        if (!Windowed()) return saved_->Get(index);
+        if (wm::SendMessage(Window(), m_.textLen, static_cast<WPARAM>(index), 0) < 0) ListError(index);
+        return WindowItemText(Window(), m_.textLen, m_.text, index);
     }
+
+    int Add(const std::string& s) override {
+        if (!Windowed()) return saved_->Add(s);
+        const LRESULT at = wm::SendMessage(Window(), m_.add, 0, reinterpret_cast<LPARAM>(s.c_str()));
+        if (at < 0) throw gdi::EOutOfResources(kInsertLineError);
+        return static_cast<int>(at);
+    }
+
+    void Insert(int index, const std::string& s) override {
+        if (!Windowed()) {
+            if (saved_->Sorted())
+                saved_->Add(s);
+            else
+                saved_->Insert(index, s);
+            return;
+        }
+        if (index < 0 || index > Count()) ListError(index);
+        if (wm::SendMessage(Window(), m_.insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(s.c_str())) < 0)
+            throw gdi::EOutOfResources(kInsertLineError);
+    }
+
+    int IndexOf(std::string_view s) const override {
+        if (!Windowed()) return saved_->IndexOf(s);
+        const std::string text(s);
+        return static_cast<int>(
+            wm::SendMessage(Window(), m_.findExact, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
+    }
+
+    void BeginUpdate() override {
+        if (updateCount_++ == 0 && Windowed()) wm::SendMessage(Window(), wm::WM_SETREDRAW, 0, 0);
+    }
+    void EndUpdate() override {
+        if (--updateCount_ == 0 && Windowed()) wm::SendMessage(Window(), wm::WM_SETREDRAW, 1, 0);
+    }
+
+protected:
+    TWindowItems(TWinControl* control, const ItemMessages& messages, std::unique_ptr<rtl::TStringList>& saved)
+        : control_(control), m_(messages), saved_(saved) {}
+    bool Windowed() const { return control_->HandleAllocated(); }
+    HWND Window() const { return control_->Handle(); }
+    rtl::TStringList& Saved() const { return *saved_; }
+
+private:
+    TWinControl* control_;
+    const ItemMessages& m_;
+    std::unique_ptr<rtl::TStringList>& saved_;
+};
+
+// ---- TListBoxStrings ---------------------------------------------------------------------------------------------
+
+class TListBoxStrings : public TWindowItems {
+public:
+    explicit TListBoxStrings(TCustomListBox* list) : TWindowItems(list, kListMessages, list->saveItems_), list_(list) {}
 
     void Put(int index, const std::string& s) override {
         const int selected = list_->ItemIndex();
@@ -105,45 +171,10 @@ public:
         list_->SetItemIndex(selected);
     }
 
-    int Add(const std::string& s) override {
-        if (!list_->HandleAllocated()) return list_->saveItems_->Add(s);
-        const LRESULT at = wm::SendMessage(list_->Handle(), wm::LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
-        if (at < 0) throw gdi::EOutOfResources(kInsertLineError);
-        return static_cast<int>(at);
-    }
-
-    void Insert(int index, const std::string& s) override {
-        if (!list_->HandleAllocated()) {
-            if (list_->saveItems_->Sorted())
-                list_->saveItems_->Add(s);
-            else
-                list_->saveItems_->Insert(index, s);
-            return;
-        }
-        if (index < 0 || index > Count()) ListError(index);
-        if (wm::SendMessage(list_->Handle(), wm::LB_INSERTSTRING, static_cast<WPARAM>(index),
-                            reinterpret_cast<LPARAM>(s.c_str())) < 0)
-            throw gdi::EOutOfResources(kInsertLineError);
-    }
-
     void Delete(int index) override { list_->DeleteString(index); }
     void Clear() override { list_->ResetContent(); }
     void* GetObject(int index) const override { return reinterpret_cast<void*>(list_->GetItemData(index)); }
     void PutObject(int index, void* object) override { list_->SetItemData(index, reinterpret_cast<LRESULT>(object)); }
-
-    int IndexOf(std::string_view s) const override {
-        if (!list_->HandleAllocated()) return list_->saveItems_->IndexOf(s);
-        const std::string text(s);
-        return static_cast<int>(wm::SendMessage(list_->Handle(), wm::LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                reinterpret_cast<LPARAM>(text.c_str())));
-    }
-
-    void BeginUpdate() override {
-        if (updateCount_++ == 0 && list_->HandleAllocated()) wm::SendMessage(list_->Handle(), wm::WM_SETREDRAW, 0, 0);
-    }
-    void EndUpdate() override {
-        if (--updateCount_ == 0 && list_->HandleAllocated()) wm::SendMessage(list_->Handle(), wm::WM_SETREDRAW, 1, 0);
-    }
 
 private:
     TCustomListBox* list_;
@@ -174,12 +205,7 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
     if (sorted_) Params.Style |= wm::LBS_SORT;
     if (multiSelect_) Params.Style |= extendedSelect_ ? wm::LBS_EXTENDEDSEL : wm::LBS_MULTIPLESEL;
     if (!integralHeight_) Params.Style |= wm::LBS_NOINTEGRALHEIGHT;
-    if (borderStyle_ == bsSingle) {
-        if (Ctl3D())
-            Params.ExStyle |= wm::WS_EX_CLIENTEDGE;
-        else
-            Params.Style |= wm::WS_BORDER;
-    }
+    detail::AddBorderStyle(Params, borderStyle_, Ctl3D());
 }
 
 void TCustomListBox::CreateWnd() {
@@ -477,21 +503,10 @@ void TListBox::DescribeClass(TClassBuilder& p) {
 
 // ---- TComboBoxStrings --------------------------------------------------------------------------------------------
 
-class TComboBoxStrings : public rtl::TStrings {
+class TComboBoxStrings : public TWindowItems {
 public:
-    explicit TComboBoxStrings(TCustomComboBox* combo) : combo_(combo) {}
-
-    int Count() const override {
-        if (!combo_->HandleAllocated()) return combo_->saveItems_->Count();
-        return static_cast<int>(wm::SendMessage(combo_->Handle(), wm::CB_GETCOUNT, 0, 0));
-    }
-
-    std::string Get(int index) const override {
-        if (!combo_->HandleAllocated()) return combo_->saveItems_->Get(index);
-        HWND h = combo_->Handle();
-        if (wm::SendMessage(h, wm::CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) < 0) ListError(index);
-        return WindowItemText(h, wm::CB_GETLBTEXTLEN, wm::CB_GETLBTEXT, index);
-    }
+    explicit TComboBoxStrings(TCustomComboBox* combo)
+        : TWindowItems(combo, kComboMessages, combo->saveItems_), combo_(combo) {}
 
     void Put(int index, const std::string& s) override {
         const int selected = combo_->ItemIndex();
@@ -502,69 +517,41 @@ public:
         combo_->SetItemIndex(selected);
     }
 
-    int Add(const std::string& s) override {
-        if (!combo_->HandleAllocated()) return combo_->saveItems_->Add(s);
-        const LRESULT at = wm::SendMessage(combo_->Handle(), wm::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
-        if (at < 0) throw gdi::EOutOfResources(kInsertLineError);
-        return static_cast<int>(at);
-    }
-
-    void Insert(int index, const std::string& s) override {
-        if (!combo_->HandleAllocated()) {
-            if (combo_->saveItems_->Sorted())
-                combo_->saveItems_->Add(s);
-            else
-                combo_->saveItems_->Insert(index, s);
-            return;
-        }
-        if (index < 0 || index > Count()) ListError(index);
-        if (wm::SendMessage(combo_->Handle(), wm::CB_INSERTSTRING, static_cast<WPARAM>(index),
-                            reinterpret_cast<LPARAM>(s.c_str())) < 0)
-            throw gdi::EOutOfResources(kInsertLineError);
-    }
-
     void Delete(int index) override {
-        if (!combo_->HandleAllocated()) {
-            combo_->saveItems_->Delete(index);
+        if (!Windowed()) {
+            Saved().Delete(index);
             return;
         }
-        if (wm::SendMessage(combo_->Handle(), wm::CB_DELETESTRING, static_cast<WPARAM>(index), 0) < 0) ListError(index);
+        if (wm::SendMessage(Window(), wm::CB_DELETESTRING, static_cast<WPARAM>(index), 0) < 0) ListError(index);
     }
 
     void Clear() override {
-        if (!combo_->HandleAllocated()) {
-            combo_->saveItems_->Clear();
+        if (!Windowed()) {
+            Saved().Clear();
             combo_->saveIndex_ = -1;
             return;
         }
         // The text typed into an edit part stays.
         const std::string text = combo_->GetText();
-        wm::SendMessage(combo_->Handle(), wm::CB_RESETCONTENT, 0, 0);
+        wm::SendMessage(Window(), wm::CB_RESETCONTENT, 0, 0);
         if (combo_->EditHandle()) combo_->SetText(text);
     }
 
     void* GetObject(int index) const override {
-        if (!combo_->HandleAllocated()) return combo_->saveItems_->GetObject(index);
-        const LRESULT data = wm::SendMessage(combo_->Handle(), wm::CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+        if (!Windowed()) return Saved().GetObject(index);
+        const LRESULT data = wm::SendMessage(Window(), wm::CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
         if (data == wm::CB_ERR && (index < 0 || index >= Count())) ListError(index);
         return reinterpret_cast<void*>(data);
     }
 
     void PutObject(int index, void* object) override {
-        if (!combo_->HandleAllocated()) {
-            combo_->saveItems_->PutObject(index, object);
+        if (!Windowed()) {
+            Saved().PutObject(index, object);
             return;
         }
-        if (wm::SendMessage(combo_->Handle(), wm::CB_SETITEMDATA, static_cast<WPARAM>(index),
+        if (wm::SendMessage(Window(), wm::CB_SETITEMDATA, static_cast<WPARAM>(index),
                             reinterpret_cast<LPARAM>(object)) == wm::CB_ERR)
             ListError(index);
-    }
-
-    int IndexOf(std::string_view s) const override {
-        if (!combo_->HandleAllocated()) return combo_->saveItems_->IndexOf(s);
-        const std::string text(s);
-        return static_cast<int>(wm::SendMessage(combo_->Handle(), wm::CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                reinterpret_cast<LPARAM>(text.c_str())));
     }
 
 private:

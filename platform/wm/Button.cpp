@@ -228,7 +228,6 @@ void PaintOwnerDraw(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
 
 void Paint(HWND hwnd, HDC dc, const ButtonData& data) {
     const DWORD style = StyleOf(hwnd);
-    const int saved = gdi::SaveDC(dc);
     const DWORD type = TypeOf(style);
     if (type == BS_OWNERDRAW)
         PaintOwnerDraw(hwnd, dc, data, style);
@@ -236,7 +235,6 @@ void Paint(HWND hwnd, HDC dc, const ButtonData& data) {
         PaintPush(hwnd, dc, data, style);
     else if (IsCheck(type) || IsRadio(type))
         PaintCheck(hwnd, dc, data, style);
-    gdi::RestoreDC(dc, saved);
 }
 
 LRESULT DialogCode(DWORD type) {
@@ -280,16 +278,9 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) Paint(hwnd, dc, *data);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (wParam) Paint(hwnd, reinterpret_cast<HDC>(wParam), *data);
-        return 0;
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, *data); });
     case WM_SETFOCUS: {
         data->focused = true;
         Redraw(hwnd);

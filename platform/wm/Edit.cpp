@@ -1003,25 +1003,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint fills the whole client area
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) {
-            const int saved = gdi::SaveDC(dc);
-            Paint(hwnd, dc, data);
-            gdi::RestoreDC(dc, saved);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (wParam) {
-            auto dc = reinterpret_cast<HDC>(wParam);
-            const int saved = gdi::SaveDC(dc);
-            Paint(hwnd, dc, data);
-            gdi::RestoreDC(dc, saved);
-        }
-        return 0;
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, data); });
     case WM_SETFOCUS:
         GotFocus(hwnd, d);
         Notify(hwnd, EN_SETFOCUS);

@@ -603,20 +603,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) {
-            const int saved = gdi::SaveDC(dc);
-            Paint(hwnd, dc, d);
-            gdi::RestoreDC(dc, saved);
-        }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (wParam) Paint(hwnd, reinterpret_cast<HDC>(wParam), d);
-        return 0;
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, d); });
     case WM_SETFOCUS:
         d.focused = true;
         Redraw(hwnd, d);

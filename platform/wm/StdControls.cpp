@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Draw.h"
 #include "platform/wm/Clipboard.h"
+#include "platform/wm/Paint.h"
 
 namespace wm::detail {
 
@@ -37,6 +38,18 @@ int FontLineHeight(gdi::HFONT font) {
     gdi::GetTextMetrics(dc, &tm);
     gdi::DeleteDC(dc);
     return tm.tmHeight;
+}
+
+LRESULT PaintMessage(HWND hwnd, UINT msg, WPARAM wParam, const std::function<void(HDC)>& paint) {
+    PAINTSTRUCT ps;
+    HDC dc = msg == WM_PAINT ? BeginPaint(hwnd, &ps) : reinterpret_cast<HDC>(wParam);
+    if (dc) {
+        const int saved = gdi::SaveDC(dc);
+        paint(dc);
+        gdi::RestoreDC(dc, saved);
+    }
+    if (msg == WM_PAINT) EndPaint(hwnd, &ps);
+    return 0;
 }
 
 void DrawDisabledText(HDC dc, std::string_view text, TRect rect, UINT format) {

@@ -9,6 +9,7 @@
 #include "platform/wm/Window.h"
 #include "platform/wm/WindowRecord.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ gdi::HBRUSH ControlColors(HWND parent, HWND control, UINT msg, HDC dc);
 // The font a control draws with until WM_SETFONT gives it one, and the height of a font's lines.
 gdi::HFONT DefaultControlFont();
 int FontLineHeight(gdi::HFONT font);
+
+// WM_PAINT (into BeginPaint's DC) and WM_PRINTCLIENT (into the DC it brings) through one painter, with the DC's
+// state put back afterwards.
+LRESULT PaintMessage(HWND hwnd, UINT msg, WPARAM wParam, const std::function<void(HDC)>& paint);
 
 // Text of a disabled control in the classic look: the highlight colour one pixel down and right, the shadow colour
 // over it.
