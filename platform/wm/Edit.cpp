@@ -348,8 +348,11 @@ void ScrollToCaret(HWND hwnd, EditData& d) {
     }
 }
 
+// Lays the text out again and follows the caret; while redrawing is off (a batch of changes) only the layout is
+// marked stale, and WM_SETREDRAW does the rest once.
 void Relayout(HWND hwnd, EditData& d) {
     d.layoutValid = false;
+    if (!d.redraw) return;
     ClampScroll(hwnd, d);
     ScrollToCaret(hwnd, d);
     UpdateScrollBars(hwnd, d);
@@ -442,6 +445,7 @@ void SetSelection(HWND hwnd, EditData& d, size_t anchor, size_t caret) {
     d.anchor = anchor;
     d.caret = caret;
     d.typing = false;
+    if (!d.redraw) return;
     ScrollToCaret(hwnd, d);
     MoveCaretMark(hwnd, d);
     if (changed) Invalidate(hwnd, d);
@@ -999,7 +1003,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETREDRAW:
         d.redraw = wParam != 0;
-        if (d.redraw) InvalidateRect(hwnd, nullptr, true);
+        if (d.redraw) Relayout(hwnd, d);
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint fills the whole client area

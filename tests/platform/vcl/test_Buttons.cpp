@@ -129,7 +129,7 @@ end
     glyph.Canvas()->FillRect({1, 1, 5, 5});
     bit->SetGlyph(&glyph);
     app.pump();
-    EXPECT_PIXELS(*surface(), TRect(2, 2, 22, 18),
+    EXPECT_PIXELS(*surface(), gdi::Rect(2, 2, 22, 18),
                   ({{gdi::clBtnFace, '.'},
                     {gdi::clWhite, 'W'},
                     {gdi::clRed, 'R'},

@@ -31,7 +31,7 @@ TEST_F(ExtCtrlsTest, APanelsChildrenShareTheRoomInsideItsBevelsAndBorder) {
 end
 )");
     // Two bevels of 2 and a border of 3 on every side.
-    EXPECT_EQ(Find<TPanel>("Inner")->BoundsRect(), TRect(7, 7, 93, 53));
+    EXPECT_EQ(Find<TPanel>("Inner")->BoundsRect(), gdi::Rect(7, 7, 93, 53));
 }
 
 constexpr std::string_view kSplit = R"(object Root: TTestRoot
@@ -141,12 +141,12 @@ end
     auto* image = Find<TImage>("Img");
     TBitmap bitmap(10, 6);
     image->Picture()->SetGraphic(&bitmap);
-    EXPECT_EQ(image->DestRect(), TRect(0, 0, 10, 6));
+    EXPECT_EQ(image->DestRect(), gdi::Rect(0, 0, 10, 6));
     EXPECT_FALSE(image->ControlStyle().Contains(csOpaque));
     image->SetCenter(true);
-    EXPECT_EQ(image->DestRect(), TRect(15, 12, 25, 18));
+    EXPECT_EQ(image->DestRect(), gdi::Rect(15, 12, 25, 18));
     image->SetStretch(true);
-    EXPECT_EQ(image->DestRect(), TRect(0, 0, 40, 30));
+    EXPECT_EQ(image->DestRect(), gdi::Rect(0, 0, 40, 30));
     EXPECT_TRUE(image->ControlStyle().Contains(csOpaque));
     image->SetAutoSize(true);
     EXPECT_EQ(image->Width(), 10);

@@ -157,7 +157,7 @@ TEST(ImageList, TransparentPixelsLeaveWhatIsBeneath) {
     auto canvas = Green(7, 3);
     list->Draw(canvas->Canvas(), 0, 0, 0);
     list->Draw(canvas->Canvas(), 4, 0, 1);
-    EXPECT_PIXELS(*canvas->Handle(), TRect(0, 0, 7, 3), LEGEND,
+    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 7, 3), LEGEND,
                   "GRGGGBG\n"
                   "RRRGBBB\n"
                   "GRGGGBG\n");
@@ -170,7 +170,7 @@ TEST(ImageList, ADisabledImageIsEmbossedFromItsDarkVisiblePixels) {
     list->AddMasked(picture.get(), gdi::clFuchsia);
     auto canvas = Green(5, 5);
     list->Draw(canvas->Canvas(), 1, 1, 0, false);
-    EXPECT_PIXELS(*canvas->Handle(), TRect(0, 0, 5, 5), LEGEND,
+    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 5, 5), LEGEND,
                   "GGGGG\n"
                   "GSSGG\n"
                   "GGWWG\n"
@@ -186,7 +186,7 @@ TEST(ImageList, GetBitmapGivesAnImageOfTheListsSize) {
     list->GetBitmap(1, &bmp);
     EXPECT_EQ(bmp.Width(), 2);
     EXPECT_EQ(bmp.Height(), 1);
-    EXPECT_PIXELS(*bmp.Handle(), TRect(0, 0, 2, 1), LEGEND, "YK\n");
+    EXPECT_PIXELS(*bmp.Handle(), gdi::Rect(0, 0, 2, 1), LEGEND, "YK\n");
 }
 
 TEST(ImageList, ChangeLinksHearEveryChangeAndComeLooseWhenEitherSideGoes) {
@@ -247,7 +247,7 @@ TEST(ImageList, ImagesAndMasksSurviveWritingAndReading) {
     ASSERT_EQ(copy->Count(), 1);
     auto canvas = Green(3, 3);
     copy->Draw(canvas->Canvas(), 0, 0, 0);
-    EXPECT_PIXELS(*canvas->Handle(), TRect(0, 0, 3, 3), LEGEND,
+    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 3, 3), LEGEND,
                   "GRG\n"
                   "RBR\n"
                   "GRG\n");
