@@ -2,6 +2,7 @@
 #include "platform/vcl/Buttons.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrlsPrivate.h"
 #include "platform/wm/Messages.h"
@@ -437,6 +438,16 @@ TNumGlyphs TBitBtn::NumGlyphs() const {
 
 void TBitBtn::SetNumGlyphs(TNumGlyphs Value) {
     glyph_->SetNumGlyphs(Value);
+}
+
+void TBitBtn::Click() {
+    if (kind_ == bkClose) {
+        if (TCustomForm* form = GetParentForm(this)) {
+            form->Close();
+            return;
+        }
+    }
+    TButton::Click();
 }
 
 void TBitBtn::SetKind(TBitBtnKind Value) {

@@ -114,6 +114,8 @@ public:
     void SetSpacing(int Value);
     TButtonStyle Style() const { return style_; }
     void SetStyle(TButtonStyle Value);
+    // A Close button closes its form (its OnClick runs only without one); the others click as buttons do.
+    void Click() override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;

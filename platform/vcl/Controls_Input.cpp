@@ -324,7 +324,6 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
 
 // ---- cursors -----------------------------------------------------------------------------------------------------
 
-
 // Over the client area the cursor is the one of the graphic child under the pointer, else the control's own;
 // crDefault leaves it to the window class (and the parents).
 void TWinControl::WMSetCursor(TMessage& Message) {
@@ -465,15 +464,22 @@ void TWinControl::CNKeyDown(TMessage& Message) {
         if (Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(this)) != 0) return;
         LRESULT mask = 0;
         switch (key) {
-        case wm::VK_TAB: mask = wm::DLGC_WANTTAB; break;
+        case wm::VK_TAB:
+            mask = wm::DLGC_WANTTAB;
+            break;
         case wm::VK_LEFT:
         case wm::VK_RIGHT:
         case wm::VK_UP:
-        case wm::VK_DOWN: mask = wm::DLGC_WANTARROWS; break;
+        case wm::VK_DOWN:
+            mask = wm::DLGC_WANTARROWS;
+            break;
         case wm::VK_RETURN:
         case wm::VK_ESCAPE:
-        case wm::VK_CANCEL: mask = wm::DLGC_WANTALLKEYS; break;
-        default: break;
+        case wm::VK_CANCEL:
+            mask = wm::DLGC_WANTALLKEYS;
+            break;
+        default:
+            break;
         }
         if (mask != 0 && Perform(CM_WANTSPECIALKEY, key, 0) == 0 && (Perform(wm::WM_GETDLGCODE, 0, 0) & mask) == 0)
             if (TWinControl* root = GetParentRoot(this); root && root->Perform(CM_DIALOGKEY, key, Message.LParam) != 0)
@@ -485,7 +491,8 @@ void TWinControl::CNKeyDown(TMessage& Message) {
 void TWinControl::CNChar(TMessage& Message) {
     Message.Result = 1;
     if (!ComponentState().Contains(csDesigning) && (Perform(wm::WM_GETDLGCODE, 0, 0) & wm::DLGC_WANTCHARS) == 0)
-        if (TWinControl* root = GetParentRoot(this); root && root->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
+        if (TWinControl* root = GetParentRoot(this);
+            root && root->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
             return;
     Message.Result = 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrlsPrivate.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
@@ -385,6 +386,11 @@ void TButton::SetDefault(bool Value) {
         active_ = Value;
         SetButtonStyle(Value);
     }
+}
+
+void TButton::Click() {
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(modalResult_);
+    TButtonControl::Click();
 }
 
 void TButton::CNCommand(TMessage& Message) {

@@ -382,6 +382,8 @@ public:
     void SetDefault(bool Value);
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+    // Gives the form the button's ModalResult (which ends a modal form's loop unless mrNone), then runs OnClick.
+    void Click() override;
 
 protected:
     // The button takes Enter for the form while Active (it is the default or has the focus): a plain button shows

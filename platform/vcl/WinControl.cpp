@@ -284,7 +284,8 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     // one notification that names no window). They fit the low word of WM_COMMAND.
     static int lastId = 0;
     lastId = lastId % 0xFFFE + 1;
-    const auto id = (Params.Style & wm::WS_CHILD) ? reinterpret_cast<wm::HMENU>(static_cast<intptr_t>(lastId)) : nullptr;
+    const auto id =
+        (Params.Style & wm::WS_CHILD) ? reinterpret_cast<wm::HMENU>(static_cast<intptr_t>(lastId)) : nullptr;
     creationControl = this;
     try {
         HWND made = nullptr;
@@ -303,9 +304,9 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
             made = reinterpret_cast<HWND>(
                 wm::SendMessage(Params.WndParent, wm::WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mdi)));
         } else {
-            made = wm::CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(),
-                                      Params.Style, Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
-                                      id, Params.WindowClass.hInstance, Params.Param);
+            made = wm::CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
+                                      Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, id,
+                                      Params.WindowClass.hInstance, Params.Param);
         }
         creationControl = nullptr;
         if (!made && handle_) {
@@ -651,7 +652,8 @@ void TWinControl::WMMeasureItem(TMessage& Message) {
     const auto* mis = reinterpret_cast<const wm::MEASUREITEMSTRUCT*>(Message.LParam);
     if (mis)
         for (TWinControl* child : winControls_)
-            if (child->handle_ && wm::GetWindowLongPtr(child->handle_, wm::GWL_ID) == static_cast<wm::LONG_PTR>(mis->CtlID) &&
+            if (child->handle_ &&
+                wm::GetWindowLongPtr(child->handle_, wm::GWL_ID) == static_cast<wm::LONG_PTR>(mis->CtlID) &&
                 DoControlMsg(child->handle_, Message))
                 return;
     DispatchFrom(ClassOf<inherited>(), Message);

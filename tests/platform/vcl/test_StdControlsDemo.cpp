@@ -7,6 +7,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 
 namespace ctltest {
@@ -15,11 +16,20 @@ namespace {
 class DemoTest : public StdCtrlsTest {
 protected:
     DemoTest() {
-        RegisterClasses<TPanel, TBevel, TSplitter, TImage, TSpeedButton, TBitBtn, TCheckListBox, TImageList>();
+        RegisterClasses<TForm, TPanel, TBevel, TSplitter, TImage, TSpeedButton, TBitBtn, TCheckListBox, TImageList>();
     }
 
+    template <class T> T* Find(const std::string& name) {
+        auto* c = dynamic_cast<T*>(form_->FindComponent(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TForm* form() const { return form_.get(); }
+    gdi::Bitmap* surface() { return app.surface(form_->Handle()); }
+
     void Prepare() {
-        Load(StdControlsDemo_form);
+        form_.reset(New<TForm>(nullptr));
+        ReadComponentDescription(form_.get(), StdControlsDemo_form, "StdControlsDemo.form");
         auto* images = Find<TImageList>("Images");
         // Glyphs cut from the list on a fuchsia background, the colour the buttons take as transparent.
         auto glyph = [images](int index, auto* button) {
@@ -46,13 +56,15 @@ protected:
         checks->SetItemEnabled(3, false);
         Find<TListBox>("List")->SetItemIndex(1);
     }
+
+    TObjectPtr<TForm> form_;
 };
 
 TEST_F(DemoTest, EveryControlOnOneForm) {
     Prepare();
     auto* images = Find<TImageList>("Images");
     EXPECT_EQ(images->Count(), 14);
-    root()->Show();
+    form()->Show();
     app.pump();
     Find<TEdit>("NameEdit")->SetFocus();
     app.pump();
@@ -67,12 +79,12 @@ TEST_F(DemoTest, EveryControlOnOneForm) {
     ASSERT_TRUE(combo->DroppedDown());
     // The screen as it shows the form with the list over it.
     HDC screen = wm::GetDC(nullptr);
-    wm::TRect form;
-    wm::GetWindowRect(root()->Handle(), &form);
-    gdi::Bitmap picture(form.Width(), form.Height(), 32);
+    wm::TRect window;
+    wm::GetWindowRect(form()->Handle(), &window);
+    gdi::Bitmap picture(window.Width(), window.Height(), 32);
     HDC dc = gdi::CreateCompatibleDC(nullptr);
     gdi::SelectObject(dc, &picture);
-    gdi::BitBlt(dc, 0, 0, form.Width(), form.Height(), screen, form.Left, form.Top, gdi::SRCCOPY);
+    gdi::BitBlt(dc, 0, 0, window.Width(), window.Height(), screen, window.Left, window.Top, gdi::SRCCOPY);
     gdi::DeleteDC(dc);
     wm::ReleaseDC(nullptr, screen);
     gdi::testing::SaveTestPng(picture, "stdctrls_demo_dropdown");

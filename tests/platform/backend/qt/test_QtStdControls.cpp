@@ -2,14 +2,15 @@
 // layer drew, worked with Qt's own mouse and keys, its combo box's list a popup of its own.
 #include "QtTestSupport.h"
 
-#include "../../vcl/ControlTestSupport.h"
 #include "StdControlsDemo.form.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
 
 namespace qt_test {
 namespace {
@@ -19,15 +20,14 @@ using namespace vcl;
 class QtStdControls : public QtTest {
 protected:
     QtStdControls() {
-        RegisterClasses<ctltest::TTestRoot, TEdit, TMemo, TComboBox, TButton, TCheckBox, TRadioButton, TListBox,
-                        TGroupBox, TLabel, TPanel, TBevel, TSplitter, TImage, TSpeedButton, TBitBtn, TCheckListBox,
-                        TImageList>();
-        form_.reset(New<ctltest::TTestRoot>(nullptr));
+        RegisterClasses<TForm, TEdit, TMemo, TComboBox, TButton, TCheckBox, TRadioButton, TListBox, TGroupBox, TLabel,
+                        TPanel, TBevel, TSplitter, TImage, TSpeedButton, TBitBtn, TCheckListBox, TImageList>();
+        form_.reset(New<TForm>(nullptr));
         ReadComponentDescription(form_.get(), StdControlsDemo_form, "StdControlsDemo.form");
     }
     template <class T> T* Find(const char* name) { return dynamic_cast<T*>(form_->FindComponent(name)); }
 
-    TObjectPtr<ctltest::TTestRoot> form_;
+    TObjectPtr<TForm> form_;
 };
 
 TEST_F(QtStdControls, TheDemonstrationFormShowsAndWorksThroughQt) {
