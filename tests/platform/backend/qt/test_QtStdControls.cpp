@@ -1,6 +1,6 @@
 // The demonstration form of the standard controls through the Qt backend: shown in a Qt window with the pixels the
 // layer drew, worked with Qt's own mouse and keys, its combo box's list a popup of its own.
-#include "QtTestSupport.h"
+#include "QtFormSupport.h"
 
 #include "StdControlsDemo.form.h"
 #include "platform/gdi/testing/Png.h"
@@ -17,23 +17,23 @@ namespace {
 
 using namespace vcl;
 
-class QtStdControls : public QtTest {
+class QtStdControls : public QtFormTest {
 protected:
     QtStdControls() {
         RegisterClasses<TForm, TEdit, TMemo, TComboBox, TButton, TCheckBox, TRadioButton, TListBox, TGroupBox, TLabel,
                         TPanel, TBevel, TSplitter, TImage, TSpeedButton, TBitBtn, TCheckListBox, TImageList>();
-        form_.reset(New<TForm>(nullptr));
-        ReadComponentDescription(form_.get(), StdControlsDemo_form, "StdControlsDemo.form");
+        form_ = New<TForm>(application);
+        ReadComponentDescription(form_, StdControlsDemo_form, "StdControlsDemo.form");
     }
     template <class T> T* Find(const char* name) { return dynamic_cast<T*>(form_->FindComponent(name)); }
 
-    TObjectPtr<TForm> form_;
+    TForm* form_ = nullptr;
 };
 
 TEST_F(QtStdControls, TheDemonstrationFormShowsAndWorksThroughQt) {
     form_->Show();
     ASSERT_TRUE(qt::WaitShown(form_->Handle()));
-    qt::Pump();
+    pump();
     const gdi::Bitmap shown = qt::GrabWindow(form_->Handle());
     gdi::testing::SaveTestPng(shown, "stdctrls_demo_qt");
     // The display shows what the layer drew in the client area.
@@ -50,13 +50,13 @@ TEST_F(QtStdControls, TheDemonstrationFormShowsAndWorksThroughQt) {
 
     // Qt's mouse and keys: into the edit field, then the combo box's list dropped down and an item chosen.
     qt::Click(edit->ClientToScreen({80, 5}));
-    qt::Pump();
+    pump();
     qt::KeyClick(form_->Handle(), "X");
-    qt::Pump();
+    pump();
     EXPECT_EQ(edit->Text(), "Edit fieldx");
     auto* combo = Find<TComboBox>("Combo2");
     qt::Click(combo->ClientToScreen({10, 5}));
-    qt::Pump();
+    pump();
     ASSERT_TRUE(combo->DroppedDown());
     ASSERT_TRUE(qt::WaitShown(combo->ListHandle()));
     gdi::testing::SaveTestPng(qt::GrabWindow(combo->ListHandle()), "stdctrls_demo_qt_dropdown");
@@ -64,7 +64,7 @@ TEST_F(QtStdControls, TheDemonstrationFormShowsAndWorksThroughQt) {
     GetWindowRect(combo->ListHandle(), &list);
     const int itemHeight = static_cast<int>(SendMessage(combo->ListHandle(), LB_GETITEMHEIGHT, 0, 0));
     qt::Click({list.Left + 10, list.Top + 1 + 4 * itemHeight + 3});
-    qt::Pump();
+    pump();
     EXPECT_FALSE(combo->DroppedDown());
     EXPECT_EQ(combo->Text(), "May");
 }
