@@ -161,6 +161,27 @@ TLMDImageList* MakeCheckerList(TComponent* Owner) {
     return list;
 }
 
+// ---- pixels of windows -------------------------------------------------------------------------------------------
+
+gdi::TRect WindowInSurface(TWinControl* Control) {
+    gdi::TRect window, top;
+    wm::GetWindowRect(Control->Handle(), &window);
+    wm::GetWindowRect(wm::GetAncestor(Control->Handle(), wm::GA_ROOT), &top);
+    gdi::OffsetRect(window, -top.Left, -top.Top);
+    return window;
+}
+
+std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
+                       const gdi::TRect* Rect) {
+    gdi::TRect r = WindowInSurface(Control);
+    if (Rect) {
+        gdi::TRect part = *Rect;
+        gdi::OffsetRect(part, r.Left, r.Top);
+        r = part;
+    }
+    return gdi::testing::RenderGrid(Surface, r, Legend);
+}
+
 // ---- the fixture -------------------------------------------------------------------------------------------------
 
 void RegisterTestClasses() {
@@ -195,11 +216,7 @@ gdi::Bitmap& BasesTest::surface() {
 }
 
 gdi::TRect BasesTest::InSurface(TWinControl* Control) {
-    gdi::TRect window, top;
-    wm::GetWindowRect(Control->Handle(), &window);
-    wm::GetWindowRect(form_->Handle(), &top);
-    gdi::OffsetRect(window, -top.Left, -top.Top);
-    return window;
+    return WindowInSurface(Control);
 }
 
 gdi::TRect BasesTest::InSurface(TControl* Control) {
@@ -214,13 +231,7 @@ gdi::TRect BasesTest::InSurface(TControl* Control) {
 }
 
 std::string BasesTest::Grid(TWinControl* Control, const gdi::testing::Legend& Legend, const gdi::TRect* Rect) {
-    gdi::TRect r = InSurface(Control);
-    if (Rect) {
-        gdi::TRect part = *Rect;
-        gdi::OffsetRect(part, r.Left, r.Top);
-        r = part;
-    }
-    return gdi::testing::RenderGrid(surface(), r, Legend);
+    return WindowGrid(surface(), Control, Legend, Rect);
 }
 
 wm::TPoint BasesTest::ScreenOf(TControl* Control, wm::TPoint Client) {

@@ -128,6 +128,12 @@ private:
 // Registers the classes the tests' descriptions name.
 void RegisterTestClasses();
 
+// A control's window rectangle in the surface of its top-level window, and the pixels of a part of it (all of it when
+// Rect is null) there as letters.
+gdi::TRect WindowInSurface(TWinControl* Control);
+std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
+                       const gdi::TRect* Rect = nullptr);
+
 // A 2 x 2 image list picture: red, lime / blue, yellow, as the image list's first image.
 TLMDImageList* MakeCheckerList(TComponent* Owner);
 
