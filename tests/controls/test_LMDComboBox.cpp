@@ -328,6 +328,32 @@ TEST_F(ComboBoxTest, AChoiceHandsTheFocusToFocusControlButBrowsingKeepsIt) {
              t.input.type("c");
          },
          "From", 2},
+        // The control on another form gets the real focus, its form activated, not a message that only says so.
+        {"FocusControl on another form",
+         [](ComboBoxTest& t) {
+             TChoiceForm* far = TChoiceForm::Make(R"(object G: TChoiceForm
+  Left = 320
+  Width = 200
+  Height = 100
+  object Far: TLMDCheckBox
+    Left = 8
+    Top = 8
+    Caption = 'Far'
+  end
+end
+)");
+             far->Show();
+             t.app.pump();
+             t.box->SetFocusControl(dynamic_cast<TWinControl*>(far->FindComponent("Far")));
+             wm::SetActiveWindow(t.form()->Handle());
+             t.box->SetFocus();
+             t.app.pump();
+             t.input.type("c");
+             t.app.pump();
+             EXPECT_EQ(wm::GetActiveWindow(), far->Handle());
+             EXPECT_FALSE(t.box->EditFocused());
+         },
+         "Far", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
