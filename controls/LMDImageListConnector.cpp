@@ -53,7 +53,8 @@ void TLMDBorImageListItem::SetImageList(TCustomImageList* Value) {
         Value->RegisterChanges(link_.get());
         if (connector) Value->FreeNotification(connector);
     }
-    if (connector) connector->Change();
+    // A connector that is going (with its form, say) tells its controls nothing more.
+    if (connector && !connector->ComponentState().Contains(vcl::csDestroying)) connector->Change();
 }
 
 std::string TLMDBorImageListItem::GetDisplayName() const {

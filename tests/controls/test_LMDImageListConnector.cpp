@@ -335,6 +335,7 @@ TEST(LMDImageListConnector, DescriptionsHoldTheEntriesWithNameListAndIndex) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_LT(text.find("object Connector"), text.find("object Icons")) << "forward references";
 
+    int notices = 0;
     std::unique_ptr<vcl::TComponent> back(vcl::ReadComponentDescription(nullptr, text, "test"));
     auto* connector = dynamic_cast<TLMDImageListConnector*>(back->FindComponent("Connector"));
     auto* icons = dynamic_cast<vcl::TImageList*>(back->FindComponent("Icons"));
@@ -352,12 +353,17 @@ TEST(LMDImageListConnector, DescriptionsHoldTheEntriesWithNameListAndIndex) {
     EXPECT_EQ(LettersOf(paper), ".....\n.myo.\n.....\n.....\n");
 
     // The entries read are linked: the lists' changes and removal reach the connector.
-    int notices = 0;
     connector->OnChange = [&](vcl::TObject*) { ++notices; };
     strip->Clear();
     EXPECT_EQ(notices, 1);
     vcl::Free(icons);
     EXPECT_EQ(connector->ImageLists()->GetItem(0)->ImageList(), nullptr);
+    EXPECT_EQ(notices, 2);
+
+    // Going with its form, the connector leaves the lists that go with it without telling anybody.
+    notices = 0;
+    back.reset();
+    EXPECT_EQ(notices, 0);
 }
 
 } // namespace
