@@ -55,7 +55,7 @@ void BM_ImageListDrawMasked(benchmark::State& state) {
     item.AddMasked(&glyph, gdi::clFuchsia);
     item.SetBkColor(gdi::clYellow);
     item.SetBlendColor(gdi::clNavy);
-    item.SetDrawingStyle(state.range(0) == 0 ? dsTransparent : dsSelected);
+    item.SetDrawingStyle(state.range(0) == 0 ? vcl::dsTransparent : vcl::dsSelected);
     vcl::TBitmap target(64, 64, vcl::pf32bit);
     for (auto _ : state) item.Draw(target.Canvas(), 8, 8, 0);
 }

@@ -2,6 +2,7 @@
 #include "controls/LMDContainer.h"
 
 #include "controls/LMDGraphicList.h"
+#include "controls/LMDImageListConnector.h"
 #include "platform/vcl/Streaming.h"
 
 // ---- TLMDContainer -------------------------------------------------------------------------------------------------
@@ -150,8 +151,5 @@ bool LMDIsSingleItemImageList(TLMDCustomImageList* ImageList) {
 }
 
 bool LMDIsCollectionImageList(TLMDCustomImageList* ImageList) {
-    // Asked by class name, so that this unit needs nothing of the connector's.
-    for (vcl::TClass c = ImageList ? ImageList->ClassType() : nullptr; c; c = c->Parent())
-        if (c->Name() == "TLMDImageListConnector") return true;
-    return false;
+    return ImageList && ImageList->InheritsFrom(vcl::ClassOf<TLMDImageListConnector>());
 }

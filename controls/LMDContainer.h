@@ -97,6 +97,6 @@ TLMDCustomImageList* LMDReadGlobalIdent(vcl::TReader& Reader);
 bool LMDIsGlobalIdent(TLMDCustomImageList* ImageList);
 // The list holds one picture per item: a bitmap list or a graphic list.
 bool LMDIsSingleItemImageList(TLMDCustomImageList* ImageList);
-// The list is an image list over the framework's own image lists (class TLMDImageListConnector), whose pictures a
+// The list is an image list over the framework's own image lists (a TLMDImageListConnector), whose pictures a
 // control takes again once its form has loaded.
 bool LMDIsCollectionImageList(TLMDCustomImageList* ImageList);

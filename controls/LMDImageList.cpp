@@ -393,18 +393,18 @@ void TLMDImageListItem::Draw(TCanvas* Canvas, int X, int Y, int Index) {
         BitBlt(dest, X, Y, width_, height_, DcOf(image_), e, 0, SRCCOPY);
         return;
     }
-    if (imageType_ == itMask) {
+    if (imageType_ == vcl::itMask) {
         LMDColorScope colors(dest, RGB(0, 0, 0), RGB(255, 255, 255));
         BitBlt(dest, X, Y, width_, height_, DcOf(mask_), e, 0, SRCCOPY);
         return;
     }
-    const bool pattern = drawingStyle_ == dsFocus || drawingStyle_ == dsSelected;
-    if (pattern || (drawingStyle_ == dsNormal && bkColor_ != clNone)) {
+    const bool pattern = drawingStyle_ == vcl::dsFocus || drawingStyle_ == vcl::dsSelected;
+    if (pattern || (drawingStyle_ == vcl::dsNormal && bkColor_ != clNone)) {
         // Drawn on the background colour first, with the blend pattern over it in the focused and selected styles.
         TBitmap work;
         LMDBmpCreateFromRect(&work, {0, 0, width_, height_}, bkColor_);
         DrawMasked(DcOf(&work), 0, 0, e);
-        if (pattern) CreatePattern(&work, drawingStyle_ == dsSelected);
+        if (pattern) CreatePattern(&work, drawingStyle_ == vcl::dsSelected);
         BitBlt(dest, X, Y, width_, height_, DcOf(&work), 0, 0, SRCCOPY);
         return;
     }

@@ -17,13 +17,11 @@
 #pragma once
 
 #include "controls/LMDCustomImageList.h"
+#include "platform/vcl/ImgList.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-VCL_ENUM(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent)
-VCL_ENUM(TImageType, itImage, itMask)
 
 // The most pixels an image strip may be wide.
 inline constexpr int kLMDMaxStripWidth = 32768;
@@ -60,10 +58,10 @@ public:
     void SetBkColor(gdi::TColor Value) { bkColor_ = Value; }
     gdi::TColor BlendColor() const { return blendColor_; }
     void SetBlendColor(gdi::TColor Value) { blendColor_ = Value; }
-    TDrawingStyle DrawingStyle() const { return drawingStyle_; }
-    void SetDrawingStyle(TDrawingStyle Value) { drawingStyle_ = Value; }
-    TImageType ImageType() const { return imageType_; }
-    void SetImageType(TImageType Value) { imageType_ = Value; }
+    vcl::TDrawingStyle DrawingStyle() const { return drawingStyle_; }
+    void SetDrawingStyle(vcl::TDrawingStyle Value) { drawingStyle_ = Value; }
+    vcl::TImageType ImageType() const { return imageType_; }
+    void SetImageType(vcl::TImageType Value) { imageType_ = Value; }
     bool ShareImages() const { return share_; }
     void SetShareImages(bool Value) { share_ = Value; }
     // Pixels of the strip in use (Count * Width).
@@ -151,8 +149,8 @@ private:
     TLMDSavePixelFormat pixelFormat_ = spfDefault;
     gdi::TColor bkColor_ = gdi::clNone;
     gdi::TColor blendColor_ = gdi::clNone;
-    TDrawingStyle drawingStyle_ = dsNormal;
-    TImageType imageType_ = itImage;
+    vcl::TDrawingStyle drawingStyle_ = vcl::dsNormal;
+    vcl::TImageType imageType_ = vcl::itImage;
     bool share_ = false;
     vcl::TObjectPtr<vcl::TBitmap> image_{new vcl::TBitmap};
     vcl::TObjectPtr<vcl::TBitmap> mask_{new vcl::TBitmap};

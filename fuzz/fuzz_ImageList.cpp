@@ -53,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Drawing and editing stay inside the strips.
     vcl::TBitmap canvas(16, 16, vcl::pf24bit);
-    const TDrawingStyle styles[] = {dsFocus, dsSelected, dsNormal, dsTransparent};
+    const vcl::TDrawingStyle styles[] = {vcl::dsFocus, vcl::dsSelected, vcl::dsNormal, vcl::dsTransparent};
     for (int i = 0; i < item.Count() && i < 4; ++i) {
         item.SetDrawingStyle(styles[i % 4]);
-        item.SetImageType(i % 2 ? itMask : itImage);
+        item.SetImageType(i % 2 ? vcl::itMask : vcl::itImage);
         item.SetBlendColor(gdi::clBlue);
         item.SetBkColor(i % 3 ? gdi::clNone : gdi::clYellow);
         item.Draw(canvas.Canvas(), -1, -1, i);

@@ -5,6 +5,7 @@
 #include "controls/LMDAlphaObject.h"
 #include "controls/LMDContainer.h"
 #include "controls/LMDGraphicList.h"
+#include "controls/LMDImageListConnector.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Streaming.h"
 
@@ -70,22 +71,25 @@ TEST_F(GlobalLists, TheGlobalContainerOwnsOneListOfEachKind) {
     TLMDBitmapList bitmaps(nullptr);
     TLMDGraphicList graphics(nullptr);
     TLMDImageList images(nullptr);
+    TLMDImageListConnector connector(nullptr);
     struct Case {
         const char* name;
         TLMDCustomImageList* list;
-        bool global, single;
+        bool global, single, collection;
     } cases[] = {
-        {"the global bitmap list", global.BitmapList(), true, true},
-        {"the global image list", global.ImageList(), true, false},
-        {"another bitmap list", &bitmaps, false, true},
-        {"a graphic list", &graphics, false, true},
-        {"another image list", &images, false, false},
-        {"none", nullptr, false, false},
+        {"the global bitmap list", global.BitmapList(), true, true, false},
+        {"the global image list", global.ImageList(), true, false, false},
+        {"another bitmap list", &bitmaps, false, true, false},
+        {"a graphic list", &graphics, false, true, false},
+        {"another image list", &images, false, false, false},
+        {"a connector of framework lists", &connector, false, false, true},
+        {"none", nullptr, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LMDIsGlobalIdent(c.list), c.global);
         EXPECT_EQ(LMDIsSingleItemImageList(c.list), c.single);
+        EXPECT_EQ(LMDIsCollectionImageList(c.list), c.collection);
     }
 
     // A change of one of its lists is a change of the container.

@@ -4,6 +4,8 @@
 #include "ControlBasesTestSupport.h"
 
 #include "controls/LMDContainer.h"
+#include "controls/LMDImageListConnector.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Window.h"
 
@@ -189,6 +191,65 @@ TEST_F(GraphicBaseTest, ALinkToAGlobalListIsStoredAsItsIdentifierUnderInternal) 
 end
 )");
     EXPECT_EQ(g()->ImageList(), LMDContainer->BitmapList());
+}
+
+// Logs "iml <name>" each time its image list tells it of a change, with " loading" while its form loads, and
+// whether the list then holds the picture the control names (" shows") or not (" empty").
+class TImageGraphic : public TTestGraphic {
+    VCL_CLASS(TImageGraphic, TTestGraphic)
+public:
+    using TTestGraphic::TTestGraphic;
+
+protected:
+    void GetIMLChange(TObject* Sender) override {
+        std::string line = "iml " + Name();
+        if (ComponentState().Contains(csLoading)) line += " loading";
+        line += IMLEmpty() ? " empty" : " shows";
+        Log().push_back(line);
+        TTestGraphic::GetIMLChange(Sender);
+    }
+};
+
+TEST_F(GraphicBaseTest, AControlLinkedToAConnectorTakesItsPictureAgainOnceItsFormHasLoaded) {
+    RegisterClasses<TImageGraphic, TImageList, TLMDImageListConnector>();
+    // A framework list of one image, written as a description of its own.
+    Show(R"(object F: TBasesForm
+end
+)");
+    TObjectPtr<TImageList> icons(new TImageList(nullptr));
+    icons->SetName("Icons");
+    icons->SetWidth(2);
+    icons->SetHeight(2);
+    icons->Add(MakeCheckerList(form())->GetArrayItem(0)->GetImageBitmap(), nullptr);
+    // The control comes first, so that its link to the connector is made before the connector's entry gets its
+    // framework list (the connector tells nobody of changes while it loads).
+    const std::string text = R"(object F: TBasesForm
+  object I: TImageGraphic
+    Width = 10
+    Height = 10
+    ImageList = Connector
+  end
+  object Connector: TLMDImageListConnector
+    ImageLists = <
+      item
+        ImageList = Icons
+        Index = 0
+      end>
+  end
+)" + WriteComponentDescription(icons.get()) +
+                             "end\n";
+
+    Log().clear();
+    Show(text);
+    Lines heard;
+    for (const std::string& line : Log())
+        if (line.rfind("iml", 0) == 0) heard.push_back(line);
+    EXPECT_EQ(heard, (Lines{"iml I loading empty", "iml I shows"})) << "Loaded takes the picture again";
+
+    Log().clear();
+    Find<TImageList>("Icons")->Clear();
+    app.pump();
+    EXPECT_EQ(Log(), (Lines{"iml I empty", "paint I"})) << "the framework list's changes reach the control";
 }
 
 TEST_F(GraphicBaseTest, AWindowGivenUpComesBackWhenNeeded) {

@@ -22,6 +22,8 @@ using namespace gdi;
 using controls_test::Paper;
 using controls_test::Picture;
 using vcl::TBitmap;
+using vcl::TDrawingStyle, vcl::dsFocus, vcl::dsSelected, vcl::dsNormal, vcl::dsTransparent;
+using vcl::TImageType, vcl::itImage, vcl::itMask;
 
 namespace {
 
