@@ -174,7 +174,10 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
     for (size_t i = 0; i < chars.size(); ++i) {
         int px = static_cast<int>(std::lround(ox + ux * pos)), py = static_cast<int>(std::lround(oy + uy * pos));
         const Glyph& g = face.GetDrawnGlyph(chars[i]);
-        if (d.recordingPath) RecordGlyph(d, g, px - d.Origin().X, py - d.Origin().Y);
+        // A path holds logical points, as the lines recorded into it do.
+        if (d.recordingPath)
+            RecordGlyph(d, g, px - d.Origin().X - d.st.viewportOrg.X + d.st.windowOrg.X,
+                        py - d.Origin().Y - d.st.viewportOrg.Y + d.st.windowOrg.Y);
         else DrawGlyph(d, g, px, py, textRaw, textColor, clipped ? &clipRect : nullptr);
         pos += adv[i];
     }

@@ -36,6 +36,27 @@ TRect InkBox(const Bitmap& b, COLORREF ink = 0) {
     return r;
 }
 
+// The outline text effect strokes the path of its text: the outline lies where the text would be painted, whatever
+// the origins (a windowless control paints through its parent's DC with the window origin moved to it).
+TEST(TextPath, StrokesTheOutlineWhereTheTextWouldBe) {
+    const TPoint origins[] = {{0, 0}, {-10, -5}, {7, 3}};
+    for (TPoint org : origins) {
+        SCOPED_TRACE(org.X);
+        TextSurface painted(40, 30), stroked(40, 30);
+        for (HDC dc : {painted.dc(), stroked.dc()}) {
+            SetWindowOrgEx(dc, org.X, org.Y, nullptr);
+            SetViewportOrgEx(dc, 2, 1, nullptr);
+        }
+        TextOut(painted, 5, 4, "i");
+        BeginPath(stroked);
+        TextOut(stroked, 5, 4, "i");
+        EndPath(stroked);
+        StrokePath(stroked);
+        EXPECT_EQ(InkBox(stroked.bmp()), InkBox(painted.bmp()));
+        EXPECT_EQ(InkBox(painted.bmp()), Rect(8 - org.X, 7 - org.Y, 12 - org.X, 15 - org.Y));
+    }
+}
+
 TEST(TestFont, HasFixedMetricsAndBoxGlyphs) {
     TextSurface s(20, 13);
     TEXTMETRIC tm;
