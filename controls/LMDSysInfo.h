@@ -93,8 +93,9 @@ public:
 // restores the Linux one) computes the start-up flags again from it. Returns the previous source.
 SystemInfoSource* SetSystemInfoSource(SystemInfoSource* source);
 SystemInfoSource& CurrentSystemInfoSource();
-// The key state the Linux source reports for the lock keys, as the window layer keeps it; until the window layer
-// sets it every key reads as off.
+// The key state the Linux source reports for the lock keys: the window layer's (wm::GetKeyState, the lock keys'
+// toggles as the backend reports them and the keys the loop has taken), unless another source is set here
+// (nullptr goes back to the window layer's).
 void SetSystemKeyStateSource(int (*keyState)(int virtualKey));
 
 // ---- start-up flags ------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/wm/Input.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -172,7 +173,7 @@ public:
 
     void Sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-    int KeyState(int key) override { return keyStateSource ? keyStateSource(key) : 0; }
+    int KeyState(int key) override { return keyStateSource ? keyStateSource(key) : wm::GetKeyState(key); }
 
     std::vector<std::string> Environment() override {
         std::vector<std::string> entries;

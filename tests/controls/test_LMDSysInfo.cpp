@@ -233,7 +233,7 @@ TEST(LinuxSystemInfo, AnswersInTheFormsTheQueriesGive) {
     EXPECT_EQ(LMDGetLocalInfo(18), "dddd, MMMM d, yyyy");
     EXPECT_EQ(LMDGetLocalInfo(27), "h:mm:ss tt");
     EXPECT_EQ(LMDSISystemDefaultLanguageID(), 0x0409);
-    EXPECT_FALSE(LMDSINumLock()) << "until the window layer reports the key state";
+    EXPECT_FALSE(LMDSINumLock()) << "the window layer has seen no Num Lock";
     SetSystemKeyStateSource([](int key) { return key == 0x90 ? 1 : 0; });
     EXPECT_TRUE(LMDSINumLock());
     SetSystemKeyStateSource(nullptr);
