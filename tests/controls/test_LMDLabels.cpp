@@ -1,0 +1,564 @@
+// The labels: the pictures of a caption in each 3D style and alignment on the test font (every character a 4 x 8
+// box in a 6 x 13 cell), the sizes AutoSize gives, the twinkle's phases on the fake clock, the accelerator, the
+// turned caption's font, font smoothing and the simple label's jumps.
+#include "ControlsTestSupport.h"
+#include "LibraryControlsTestSupport.h"
+
+#include "controls/LMD3DCaption.h"
+#include "controls/LMDBevel.h"
+#include "controls/LMDFXCaption.h"
+#include "platform/gdi/Font.h"
+#include "platform/vcl/Streaming.h"
+
+namespace bases_test {
+namespace {
+
+using gdi::testing::Legend;
+
+const Legend kLegend{{gdi::clBtnFace, '.'}, {gdi::clBlack, '#'},
+                     {gdi::clWhite, 'w'},   {gdi::clGray, 's'},
+                     {gdi::clRed, 'r'},     {static_cast<gdi::TColor>(0x7F7FFF), 'p'}}; // half way from red to white
+
+// A form holding one label described by Lines (its properties, one per line).
+std::string LabelForm(const std::string& Class, const std::string& Lines) {
+    return "object F: TBasesForm\n  Width = 300\n  Height = 200\n  object L: " + Class +
+           "\n    Left = 10\n    Top = 10\n    ParentFont = False\n    Font.Name = 'Test Box'\n    Font.Color = "
+           "clBlack\n" +
+           Lines + "\n  end\nend\n";
+}
+
+class LabelTest : public LibraryControlsTest {
+protected:
+    TLMDLabel* ShowLabel(const std::string& Lines) {
+        Show(LabelForm("TLMDLabel", Lines));
+        return Find<TLMDLabel>("L");
+    }
+};
+
+TEST_F(LabelTest, EachTextEffectDrawsItsPictureOfTheCaption) {
+    struct Case {
+        const char* style;
+        const char* picture;
+    };
+    // The caption "I" (one box) in a label sized to it: the face at the text's place, the effect's copies offset
+    // by its depth (light 'w', shadow 's').
+    const Case cases[] = {
+        {"tdNone", "........\n"
+                   "........\n"
+                   ".####...\n"
+                   ".####...\n"
+                   ".####...\n"
+                   ".####...\n"
+                   ".####...\n"
+                   ".####...\n"
+                   ".####...\n"
+                   ".####...\n"
+                   "........\n"
+                   "........\n"
+                   "........\n"
+                   "........\n"
+                   "........\n"},
+        {"tdSunken", ".........\n"
+                     ".........\n"
+                     ".####....\n"
+                     ".####w...\n"
+                     ".####w...\n"
+                     ".####w...\n"
+                     ".####w...\n"
+                     ".####w...\n"
+                     ".####w...\n"
+                     ".####w...\n"
+                     "..wwww...\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"},
+        {"tdRaised", ".........\n"
+                     ".........\n"
+                     ".wwww....\n"
+                     ".w####...\n"
+                     ".w####...\n"
+                     ".w####...\n"
+                     ".w####...\n"
+                     ".w####...\n"
+                     ".w####...\n"
+                     ".w####...\n"
+                     "..####...\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"},
+        {"tdSunkenShadow", "..........\n"
+                           "..........\n"
+                           ".ssss.....\n"
+                           ".s####....\n"
+                           ".s####w...\n"
+                           ".s####w...\n"
+                           ".s####w...\n"
+                           ".s####w...\n"
+                           ".s####w...\n"
+                           ".s####w...\n"
+                           "..####w...\n"
+                           "...wwww...\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"},
+        {"tdRaisedShadow", "..........\n"
+                           "..........\n"
+                           ".wwww.....\n"
+                           ".w####....\n"
+                           ".w####s...\n"
+                           ".w####s...\n"
+                           ".w####s...\n"
+                           ".w####s...\n"
+                           ".w####s...\n"
+                           ".w####s...\n"
+                           "..####s...\n"
+                           "...ssss...\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"},
+        {"tdPColorSunken", "..........\n"
+                           "..........\n"
+                           ".ssss.....\n"
+                           ".s........\n"
+                           ".s....w...\n"
+                           ".s....w...\n"
+                           ".s....w...\n"
+                           ".s....w...\n"
+                           ".s....w...\n"
+                           ".s....w...\n"
+                           "......w...\n"
+                           "...wwww...\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"},
+        {"tdPColorRaised", "..........\n"
+                           "..........\n"
+                           ".wwww.....\n"
+                           ".w........\n"
+                           ".w....s...\n"
+                           ".w....s...\n"
+                           ".w....s...\n"
+                           ".w....s...\n"
+                           ".w....s...\n"
+                           ".w....s...\n"
+                           "......s...\n"
+                           "...ssss...\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"
+                           "..........\n"},
+        {"tdOutline", ".........\n"
+                      ".........\n"
+                      ".####....\n"
+                      ".#..#....\n"
+                      ".#..#....\n"
+                      ".#..#....\n"
+                      ".#..#....\n"
+                      ".#..#....\n"
+                      ".#..#....\n"
+                      ".####....\n"
+                      ".........\n"
+                      ".........\n"
+                      ".........\n"
+                      ".........\n"
+                      ".........\n"
+                      ".........\n"},
+        {"tdExtrude\n    FontFX.ShadowDepth = 2\n    FontFX.ShadowColor = clRed", "..........\n"
+                                                                                  "..........\n"
+                                                                                  "..........\n"
+                                                                                  "..rrrr....\n"
+                                                                                  "..r####...\n"
+                                                                                  "..r####...\n"
+                                                                                  "..r####...\n"
+                                                                                  "..r####...\n"
+                                                                                  "..r####...\n"
+                                                                                  "..r####...\n"
+                                                                                  "..r####...\n"
+                                                                                  "...####...\n"
+                                                                                  "..........\n"
+                                                                                  "..........\n"
+                                                                                  "..........\n"
+                                                                                  "..........\n"
+                                                                                  "..........\n"},
+        {"tdExtrudeEnh\n    FontFX.ShadowDepth = 2\n    FontFX.ShadowColor = clRed", "..........\n"
+                                                                                     "..........\n"
+                                                                                     "..........\n"
+                                                                                     "..pppp....\n"
+                                                                                     "..p####...\n"
+                                                                                     "..p####...\n"
+                                                                                     "..p####...\n"
+                                                                                     "..p####...\n"
+                                                                                     "..p####...\n"
+                                                                                     "..p####...\n"
+                                                                                     "..p####...\n"
+                                                                                     "...####...\n"
+                                                                                     "..........\n"
+                                                                                     "..........\n"
+                                                                                     "..........\n"
+                                                                                     "..........\n"
+                                                                                     "..........\n"},
+        {"tdShadow", ".........\n"
+                     ".........\n"
+                     ".####....\n"
+                     ".####s...\n"
+                     ".####s...\n"
+                     ".####s...\n"
+                     ".####s...\n"
+                     ".####s...\n"
+                     ".####s...\n"
+                     ".####s...\n"
+                     "..ssss...\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"
+                     ".........\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TLMDLabel* label = ShowLabel(std::string("    Caption = 'I'\n    FontFX.Style = ") + c.style);
+        EXPECT_EQ(Picture(label, kLegend), c.picture);
+    }
+}
+
+TEST_F(LabelTest, TheNineAlignmentsPlaceASingleLineInTheLabel) {
+    struct Case {
+        TLMDAlignment alignment;
+        gdi::TRect box; // the caption's box in a 20 x 20 label
+    };
+    // Left, centre and right: the cell at 0, 7, 14 (its box one column in); top, middle, bottom: 0, 3, 7 (two rows
+    // down).
+    const Case cases[] = {
+        {agTopLeft, {1, 2, 5, 10}},    {agTopCenter, {8, 2, 12, 10}},    {agTopRight, {15, 2, 19, 10}},
+        {agCenterLeft, {1, 5, 5, 13}}, {agCenter, {8, 5, 12, 13}},       {agCenterRight, {15, 5, 19, 13}},
+        {agBottomLeft, {1, 9, 5, 17}}, {agBottomCenter, {8, 9, 12, 17}}, {agBottomRight, {15, 9, 19, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EnumTypeInfo(static_cast<TLMDAlignment*>(nullptr)).NameOf(c.alignment));
+        TLMDLabel* label = ShowLabel("    AutoSize = False\n    Width = 20\n    Height = 20\n    Caption = 'I'\n"
+                                     "    Alignment = " +
+                                     EnumTypeInfo(static_cast<TLMDAlignment*>(nullptr)).NameOf(c.alignment));
+        EXPECT_EQ(BoxOf(label, gdi::clBlack), c.box);
+    }
+}
+
+TEST_F(LabelTest, AMultiLineLabelPlacesItsTextBlockByTheAlignment) {
+    TLMDLabel* label = ShowLabel("    AutoSize = False\n    MultiLine = True\n    Width = 40\n    Height = 40\n"
+                                 "    Alignment = agBottomRight\n    Caption = 'AB'#10'C'");
+    EXPECT_EQ(Picture(label, kLegend), "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       ".............................####..####.\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "...................................####.\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n"
+                                       "........................................\n");
+}
+
+TEST_F(LabelTest, AutoSizeFitsTheLabelToItsText) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        int width, height;
+    };
+    // Text 6 pixels a character and 13 a line, one pixel of room on each side, the effect's depth, the bevel.
+    const Case cases[] = {
+        {"two characters", "Caption = 'AB'", 14, 15},
+        {"an empty caption measures a blank", "Caption = ''", 8, 15},
+        {"the accelerator's ampersand takes no room", "Caption = '&AB'", 14, 15},
+        {"without ShowAccelChar it is a character", "Caption = '&AB'\n    ShowAccelChar = False", 20, 15},
+        {"a sunken effect adds its depth", "Caption = 'AB'\n    FontFX.Style = tdSunken", 15, 16},
+        {"a deeper raised effect", "Caption = 'AB'\n    FontFX.Style = tdRaised\n    FontFX.LightDepth = 3", 17, 18},
+        {"a single frame", "Caption = 'AB'\n    Bevel.Mode = bmStandard\n    Bevel.StandardStyle = lsSingle", 16, 17},
+        {"a raised frame of two pixels",
+         "Caption = 'AB'\n    Bevel.Mode = bmStandard\n    Bevel.StandardStyle = lsRaised", 18, 19},
+        {"two lines", "Caption = 'AB'#10'CDE'\n    MultiLine = True\n    Width = 100", 20, 28},
+        {"a tab stops at eight average characters", "Caption = 'A'#9'B'", 56, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLMDLabel* label = ShowLabel(std::string("    ") + c.lines);
+        EXPECT_EQ(label->BoundsRect(), gdi::Bounds(10, 10, c.width, c.height));
+    }
+}
+
+TEST_F(LabelTest, AnAutoSizeLabelGrowsAndShrinksWithItsCaptionAndKeepsItsPlace) {
+    TLMDLabel* label = ShowLabel("    Caption = 'AB'");
+    label->SetCaption("ABCDE");
+    EXPECT_EQ(label->BoundsRect(), gdi::Bounds(10, 10, 32, 15));
+    label->SetCaption("A");
+    EXPECT_EQ(label->BoundsRect(), gdi::Bounds(10, 10, 8, 15));
+    label->SetBool(0, false);
+    label->SetCaption("ABCDEFGH");
+    EXPECT_EQ(label->Width(), 8) << "without AutoSize the size stays";
+    app.pump();
+    EXPECT_EQ(BoxOf(label, gdi::clBlack), (gdi::TRect{1, 2, 8, 10})) << "one line, cut at the label's edge";
+}
+
+TEST_F(LabelTest, TheTwinklePhasesFollowTheirIntervalsOnTheClock) {
+    TLMDLabel* label = ShowLabel("    Caption = 'AB'\n    TwinkleVisible = 700\n    TwinkleInVisible = 300");
+    label->SetBool(3, true);
+    struct Step {
+        int ms; // time since switching on
+        bool on;
+    };
+    // The first on phase lasts TwinkleVisible, every off phase TwinkleVisible, later on phases TwinkleInVisible.
+    const Step steps[] = {{0, true},    {699, true},   {700, false},  {1399, false}, {1400, true},
+                          {1699, true}, {1700, false}, {2399, false}, {2400, true}};
+    int now = 0;
+    for (const Step& s : steps) {
+        app.advance(s.ms - now);
+        now = s.ms;
+        EXPECT_EQ(label->TwinkleOn(), s.on) << "at " << s.ms << " ms";
+        EXPECT_EQ(BoxOf(label, gdi::clBlack).Width() > 0, s.on) << "the text shows, at " << s.ms << " ms";
+    }
+    label->SetTwinkleColor(gdi::clRed);
+    app.advance(700);
+    EXPECT_FALSE(label->TwinkleOn());
+    EXPECT_EQ(BoxOf(label, gdi::clRed), (gdi::TRect{1, 2, 11, 10})) << "the off phase in TwinkleColor";
+    label->SetBool(3, false);
+    app.pump();
+    EXPECT_TRUE(label->TwinkleOn()) << "switching off ends in the on phase";
+    EXPECT_EQ(BoxOf(label, gdi::clBlack), (gdi::TRect{1, 2, 11, 10}));
+    app.advance(5000);
+    EXPECT_TRUE(label->TwinkleOn()) << "and no timer is left";
+}
+
+TEST_F(LabelTest, TheAcceleratorFocusesTheFocusControl) {
+    Show(R"(object F: TBasesForm
+  Width = 300
+  Height = 200
+  object Target: TTestBevelPanel
+    Left = 100
+    Top = 10
+    TabStop = True
+  end
+  object Other: TTestBevelPanel
+    Left = 100
+    Top = 80
+    TabStop = True
+  end
+  object L: TLMDLabel
+    Left = 10
+    Top = 10
+    Caption = '&Draws'
+    FocusControl = Target
+  end
+end
+)");
+    auto* label = Find<TLMDLabel>("L");
+    auto* target = Find<TTestBevelPanel>("Target");
+    Find<TTestBevelPanel>("Other")->SetFocus();
+    EXPECT_EQ(label->Perform(CM_DIALOGCHAR, 'x', 0), 0) << "not its letter";
+    EXPECT_EQ(label->Perform(CM_DIALOGCHAR, 'd', 0), 1) << "its letter, without regard to case";
+    EXPECT_TRUE(target->Focused());
+
+    Find<TTestBevelPanel>("Other")->SetFocus();
+    label->SetBool(2, false);
+    EXPECT_EQ(label->Perform(CM_DIALOGCHAR, 'd', 0), 0) << "without ShowAccelChar the ampersand is a character";
+    label->SetBool(2, true);
+    label->SetEnabled(false);
+    EXPECT_EQ(label->Perform(CM_DIALOGCHAR, 'd', 0), 0) << "a disabled label";
+    label->SetEnabled(true);
+    Free(target);
+    EXPECT_EQ(label->GetControl(), nullptr) << "a focus control that goes is forgotten";
+    EXPECT_EQ(label->Perform(CM_DIALOGCHAR, 'd', 0), 0);
+}
+
+TEST_F(LabelTest, AccelCharsAreFoundAsTheAmpersandMarksThem) {
+    struct Case {
+        const char* caption;
+        char32_t key;
+        bool accel;
+    };
+    const Case cases[] = {{"&Open", 'o', true},    {"&Open", 'p', false},
+                          {"Save &as", 'A', true}, {"A && B", 'B', false},
+                          {"A && &B", 'b', true},  {"End&", 'd', false},
+                          {"", 'a', false},        {"&\xC3\xA9t\xC3\xA9", U'\u00E9', true}};
+    for (const Case& c : cases) EXPECT_EQ(LMDIsAccelChar(c.key, c.caption), c.accel) << c.caption;
+}
+
+TEST_F(LabelTest, ATurnedCaptionNeedsATrueTypeFont) {
+    TLMDLabel* label = ShowLabel("    Caption = 'AB'\n    FontFX.Angle = 90");
+    EXPECT_EQ(label->FontFX()->Angle(), 90) << "the test font counts as TrueType";
+    EXPECT_EQ(label->BoundsRect(), gdi::Bounds(10, 10, 14, 14)) << "the turned text's box";
+
+    label->Font()->SetName("MS Sans Serif"); // not a TrueType font
+    EXPECT_EQ(label->FontFX()->Angle(), 0) << "a change of the font turns the text back";
+    EXPECT_EQ(label->Font()->Name(), "MS Sans Serif");
+
+    label->FontFX()->SetAngle(45);
+    EXPECT_EQ(label->Font()->Name(), LMD_DEFAULTFONT) << "a change of the effect takes the default TrueType font";
+    EXPECT_EQ(label->FontFX()->Angle(), 45);
+}
+
+TEST_F(LabelTest, FontSmoothingGivesTheFontTheAntiAliasedQualityOnce) {
+    Show(LabelForm("TLMDSimpleLabel", "    Caption = 'AB'"));
+    auto* label = Find<TLMDSimpleLabel>("L");
+    EXPECT_EQ(label->Font()->Quality(), fqDefault);
+    label->SetAntialised(true);
+    EXPECT_EQ(label->Font()->Quality(), fqAntialiased);
+    const gdi::HFONT handle = label->Font()->Handle();
+    EXPECT_FALSE(label->CheckAntiAliasedState()) << "already in line";
+    label->SetAntialised(true);
+    EXPECT_EQ(label->Font()->Handle(), handle) << "no other font handle";
+
+    TFont plain;
+    plain.SetName(gdi::kTestFontName);
+    plain.SetColor(gdi::clRed);
+    label->SetFont(&plain);
+    EXPECT_EQ(label->Font()->Quality(), fqAntialiased) << "a new font keeps the smoothing";
+    EXPECT_EQ(label->Font()->Color(), gdi::clRed);
+    label->SetAntialised(false);
+    EXPECT_EQ(label->Font()->Quality(), fqDefault);
+}
+
+// ---- the simple label ------------------------------------------------------------------------------------------
+
+class SimpleLabelTest : public LibraryControlsTest {
+protected:
+    TLMDSimpleLabel* ShowLabel(const std::string& Lines) {
+        Show(LabelForm("TLMDSimpleLabel", Lines));
+        return Find<TLMDSimpleLabel>("L");
+    }
+    RecordingDesktop desktop;
+};
+
+TEST_F(SimpleLabelTest, AnInternetJumpOpensTheAddressOrTheMailAddressOfItsCaption) {
+    struct Case {
+        const char* caption;
+        const char* jump;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"ann@example.org", "", "mailto:ann@example.org"},
+        {"www.example.org", "", "www.example.org"},
+        {"Our pages", "https://example.org/lotto", "https://example.org/lotto"},
+        {"ann@example.org", "   ", "mailto:ann@example.org"}, // a blank jump counts as none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        desktop.Opened.clear();
+        TLMDSimpleLabel* label = ShowLabel(std::string("    Caption = '") + c.caption + "'\n    Jump = '" + c.jump +
+                                           "'\n    JumpMode = jmInternet\n    OnClick = Painted");
+        Log().clear();
+        input.click(form()->Handle(), {12, 12});
+        EXPECT_EQ(desktop.Opened, (std::vector<std::string>{c.opened}));
+        EXPECT_EQ(Log(), Lines{}) << "a jump is not a click of the program's";
+        EXPECT_EQ(label->GetCounter(), 1);
+        EXPECT_EQ(label->Font()->Color(), gdi::clPurple) << "ActiveColor after the press";
+    }
+}
+
+TEST_F(SimpleLabelTest, AFailedInternetJumpDisablesTheLabelAndEndsItsJumpMode) {
+    TLMDSimpleLabel* label = ShowLabel("    Caption = 'ann@example.org'\n    JumpMode = jmInternet");
+    desktop.Result = false;
+    label->Execute();
+    EXPECT_EQ(label->JumpMode(), jmNone);
+    EXPECT_FALSE(label->Enabled());
+    EXPECT_EQ(label->Cursor(), crHandPoint) << "the mode is stored directly, without its other changes";
+
+    label = ShowLabel("    Caption = 'lotto.exe'\n    JumpMode = jmApplication");
+    label->Execute();
+    EXPECT_EQ(desktop.Opened.back(), "lotto.exe");
+    EXPECT_EQ(label->JumpMode(), jmApplication) << "an application jump ignores failures";
+    EXPECT_TRUE(label->Enabled());
+}
+
+TEST_F(SimpleLabelTest, TheJumpModeSetsCursorColourAndUnderline) {
+    TLMDSimpleLabel* label = ShowLabel("    Caption = 'Link'");
+    EXPECT_EQ(label->Cursor(), crDefault);
+    label->SetJumpMode(jmCustom);
+    EXPECT_EQ(label->Cursor(), crHandPoint);
+    EXPECT_EQ(label->Font()->Color(), gdi::clBlue);
+    EXPECT_TRUE(label->Font()->Style().Contains(fsUnderline));
+    label->Execute();
+    label->Execute();
+    EXPECT_EQ(label->GetCounter(), 2);
+    EXPECT_EQ(label->Font()->Color(), gdi::clPurple);
+    EXPECT_TRUE(desktop.Opened.empty()) << "a custom jump opens nothing";
+    label->SetJumpMode(jmNone);
+    EXPECT_EQ(label->Cursor(), crDefault);
+    EXPECT_EQ(label->Font()->Color(), gdi::clBlack);
+    EXPECT_FALSE(label->Font()->Style().Contains(fsUnderline));
+    label->Execute();
+    EXPECT_EQ(label->GetCounter(), 2) << "no jump mode, no count";
+}
+
+TEST_F(SimpleLabelTest, AnOlderDescriptionsUseAsJumpMakesAnInternetLink) {
+    TLMDSimpleLabel* label = ShowLabel("    Caption = 'Link'\n    UseAsJump = True");
+    EXPECT_EQ(label->JumpMode(), jmInternet);
+    label->SetColor(1, gdi::clGreen);
+    EXPECT_EQ(label->Font()->Color(), gdi::clGreen) << "the old link's colour follows at once";
+    label->SetJumpUnderLine(false);
+    EXPECT_FALSE(label->Font()->Style().Contains(fsUnderline));
+    EXPECT_EQ(WriteComponentDescription(label).find("UseAsJump"), std::string::npos) << "read, never written";
+}
+
+TEST_F(SimpleLabelTest, ASimpleLabelCentresAndDrawsDisabledTextIn3D) {
+    TLMDSimpleLabel* label =
+        ShowLabel("    AutoSize = False\n    Width = 30\n    Height = 15\n    Alignment = agCenter\n"
+                  "    Transparent = False\n    Color = clBtnFace\n    Caption = 'I'\n"
+                  "    Font3D.DisabledStyle = ds3d\n    Enabled = False");
+    EXPECT_EQ(Picture(label, kLegend), "..............................\n"
+                                       "..............................\n"
+                                       "..............................\n"
+                                       "............ssss..............\n"
+                                       "............ssssw.............\n"
+                                       "............ssssw.............\n"
+                                       "............ssssw.............\n"
+                                       "............ssssw.............\n"
+                                       "............ssssw.............\n"
+                                       "............ssssw.............\n"
+                                       "............ssssw.............\n"
+                                       ".............wwww.............\n"
+                                       "..............................\n"
+                                       "..............................\n"
+                                       "..............................\n");
+}
+
+} // namespace
+} // namespace bases_test
