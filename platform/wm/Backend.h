@@ -28,6 +28,9 @@ namespace wm {
 struct NativeWindowState {
     TRect Bounds; // the window rectangle in screen coordinates (frame included)
     TRect Client; // the client rectangle relative to the window's top-left corner
+    // The menu bar relative to the window's top-left corner (empty without one): a desktop frame that stands for the
+    // classic frame and caption shows the menu bar with the client area.
+    TRect MenuBar;
     DWORD Style = 0;
     DWORD ExStyle = 0;
     bool Visible = false; // the window's own WS_VISIBLE

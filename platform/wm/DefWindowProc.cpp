@@ -30,7 +30,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
         if (!lParam) return 0;
         TRect* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<TRect*>(lParam);
-        *r = DefaultClientRect(*r, w->style, w->exStyle);
+        *r = DefaultClientRect(*r, w->style, w->exStyle, HasMenuBar(w));
         return 0;
     }
     case WM_GETTEXT: return CopyWindowText(w->text, reinterpret_cast<char*>(lParam), wParam);
@@ -38,7 +38,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         SyncNative(w);
-        if ((w->style & WS_CAPTION) == WS_CAPTION) DefNcPaint(hwnd); // the caption shows the new text at once
+        if ((w->style & WS_CAPTION) == WS_CAPTION) DefNcPaint(hwnd, false); // the caption shows the new text at once
         return 1;
     case WM_WINDOWPOSCHANGING: ClampToTrackSize(hwnd, reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED: {
@@ -62,7 +62,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND: return DefEraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
-    case WM_NCPAINT: DefNcPaint(hwnd); return 0;
+    case WM_NCPAINT: DefNcPaint(hwnd, true); return 0;
     case WM_NCACTIVATE: return DefNcActivate(hwnd, wParam != 0);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_CTLCOLORMSGBOX:

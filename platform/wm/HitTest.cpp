@@ -135,6 +135,7 @@ LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
             return HTCAPTION;
         }
     }
+    if (HasMenuBar(w) && Contains(LayoutNonClient(w).menuBar, p)) return HTMENU;
     if (Contains(ScrollCornerRect(w), p)) return HTSIZE;
     if (Contains(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
     if (Contains(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;

@@ -48,6 +48,11 @@ void SetKeyToggle(BYTE vk, bool on);
 void NativeActivated(HWND hwnd);
 // Input waiting in the input queue.
 int PendingInput();
+// Input events are numbered from 1 in the order they arrive, from the backend and from keybd_event alike. The number
+// the next one will get, and the number of the one whose message the loop took last (0 before any): the input a
+// handler injects (keybd_event) is numbered from what NextInputSerial said before it ran to what it says after.
+uint64_t NextInputSerial();
+uint64_t GetMessageInputSerial();
 
 // ---- hit testing ---------------------------------------------------------------------------------------------------
 

@@ -288,7 +288,10 @@ WPARAM MouseKeyFlags() { return KeyFlags(In().syncKeys); }
 void ResetInput() {
     InputState& s = In();
     ResetCaret();
+    // Serials go on counting, so that none given before a shutdown comes back after it.
+    const uint64_t next = s.nextEventId;
     s = InputState{};
+    s.nextEventId = next;
 }
 
 bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
@@ -333,6 +336,7 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
             ApplyEvent(s.syncKeys, e);
             if (!e.mouse && e.down) s.keyText[e.vk] = e.text;
             L().cursorPos = e.msg.pt;
+            s.lastTakenId = e.id;
             s.queue.pop_front();
         }
         return true;
@@ -429,6 +433,10 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
 }
 
 int PendingInput() { return static_cast<int>(In().queue.size()); }
+
+uint64_t NextInputSerial() { return In().nextEventId; }
+
+uint64_t GetMessageInputSerial() { return In().lastTakenId; }
 
 // ---- capture -------------------------------------------------------------------------------------------------------
 

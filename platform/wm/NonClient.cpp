@@ -4,7 +4,8 @@
 //
 // From the outside in: the frame (a raised window edge, or a static edge, or a plain border line; a sizing frame adds
 // a ring in the border colour; a dialog frame a ring in the face colour), the caption bar with its buttons and the
-// face-coloured line below it, the sunken client edge (WS_EX_CLIENTEDGE), then the scroll bars beside and below the
+// face-coloured line below it, the menu bar of a window with a menu (its background only: the items are drawn by the
+// menu's owner after WM_NCPAINT), the sunken client edge (WS_EX_CLIENTEDGE), then the scroll bars beside and below the
 // client area (drawn by the scroll-bar code). Top-level windows of a real desktop get the desktop's frame instead, around the same client area; the
 // headless backend shows this one, so it is what tests see.
 #include "platform/gdi/Draw.h"
@@ -92,7 +93,7 @@ void CaptionButton(HDC dc, TRect r, UINT kind, bool enabled) {
     gdi::DrawFrameControl(dc, &r, gdi::DFC_CAPTION, kind | (enabled ? 0u : static_cast<UINT>(gdi::DFCS_INACTIVE)));
 }
 
-void PaintNonClient(const Window* w, HDC dc) {
+void PaintNonClient(const Window* w, HDC dc, bool menuBar) {
     const NonClientLayout l = LayoutNonClient(w);
     const DWORD style = w->style, ex = w->exStyle;
     const bool active = w->ncActive;
@@ -131,6 +132,7 @@ void PaintNonClient(const Window* w, HDC dc) {
         CaptionButton(dc, l.helpButton, gdi::DFCS_CAPTIONHELP, true);
     }
 
+    if (menuBar) FillColor(dc, l.menuBar, GetSysColor(gdi::COLOR_MENU));
     if (!gdi::IsRectEmpty(l.clientEdge)) {
         TRect e = l.clientEdge;
         gdi::DrawEdge(dc, &e, gdi::EDGE_SUNKEN, gdi::BF_RECT);
@@ -170,6 +172,11 @@ NonClientLayout LayoutNonClient(const Window* w) {
             }
         }
     }
+    if (HasMenuBar(w) && !(style & WS_MINIMIZE)) {
+        const int height = std::min(GetSystemMetrics(gdi::SM_CYMENU), std::max(0, inside.Height()));
+        l.menuBar = {inside.Left, inside.Top, inside.Right, inside.Top + height};
+        inside.Top += height;
+    }
     if (ex & WS_EX_CLIENTEDGE) {
         l.clientEdge = inside;
         inside = Deflated(inside, GetSystemMetrics(gdi::SM_CXEDGE), GetSystemMetrics(gdi::SM_CYEDGE));
@@ -181,7 +188,7 @@ NonClientLayout LayoutNonClient(const Window* w) {
     return l;
 }
 
-void DefNcPaint(HWND hwnd) {
+void DefNcPaint(HWND hwnd, bool menuBar) {
     Window* w = Lookup(hwnd);
     if (!w || !Shown(w)) return;
     const TRect whole{0, 0, w->rect.Width(), w->rect.Height()};
@@ -190,7 +197,11 @@ void DefNcPaint(HWND hwnd) {
     if (!dc) return;
     // The frame never paints over the client area.
     gdi::ExcludeClipRect(dc, w->client.Left, w->client.Top, w->client.Right, w->client.Bottom);
-    PaintNonClient(w, dc);
+    if (!menuBar && HasMenuBar(w)) {
+        const TRect bar = LayoutNonClient(w).menuBar;
+        gdi::ExcludeClipRect(dc, bar.Left, bar.Top, bar.Right, bar.Bottom);
+    }
+    PaintNonClient(w, dc, menuBar);
     ReleaseDC(hwnd, dc);
 }
 
@@ -199,7 +210,7 @@ LRESULT DefNcActivate(HWND hwnd, bool active) {
     if (!w) return 0;
     if (w->ncActive != active) {
         w->ncActive = active;
-        if (HasCaption(w) || (w->style & WS_THICKFRAME)) DefNcPaint(hwnd);
+        if (HasCaption(w) || (w->style & WS_THICKFRAME)) DefNcPaint(hwnd, false);
     }
     return 1;
 }

@@ -37,9 +37,10 @@ DWORD StyleClipFlags(const Window* w);
 gdi::DC* OpenPaintDC(Window* w, const gdi::Region& update);
 bool ClosePaintDC(gdi::DC* dc);
 
-// DefWindowProc's WM_NCPAINT (the classic frame, caption, client edge and scroll-bar room), WM_NCACTIVATE (the
-// caption in the new colours, at once) and WM_ERASEBKGND (the class brush over the DC's clip box; 0 without one).
-void DefNcPaint(HWND hwnd);
+// DefWindowProc's WM_NCPAINT (the classic frame, caption, menu bar background, client edge and scroll-bar room),
+// WM_NCACTIVATE (the caption in the new colours, at once) and WM_ERASEBKGND (the class brush over the DC's clip box;
+// 0 without one). MenuBar false leaves the menu bar alone: its items are its owner's, drawn after WM_NCPAINT only.
+void DefNcPaint(HWND hwnd, bool menuBar);
 LRESULT DefNcActivate(HWND hwnd, bool active);
 LRESULT DefEraseBackground(HWND hwnd, gdi::DC* dc);
 

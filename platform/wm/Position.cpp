@@ -268,9 +268,9 @@ void LinkWindow(Window* w, Window* parent, HWND insertAfter) {
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(pos), w);
 }
 
-TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle) {
+TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, bool menu) {
     if (style & WS_MINIMIZE) return {r.Left, r.Top, r.Left, r.Top};
-    Insets i = FrameInsets(style, exStyle, false);
+    Insets i = FrameInsets(style, exStyle, menu);
     TRect c{r.Left + i.left, r.Top + i.top, r.Right - i.right, r.Bottom - i.bottom};
     const int vscroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), hscroll = gdi::GetSystemMetrics(gdi::SM_CYHSCROLL);
     if ((style & WS_VSCROLL) && c.Width() >= vscroll) {
@@ -321,6 +321,7 @@ void SyncNative(Window* w) {
     NativeWindowState s;
     s.Bounds = w->rect;
     s.Client = w->client;
+    if (HasMenuBar(w)) s.MenuBar = LayoutNonClient(w).menuBar;
     s.Style = w->style;
     s.ExStyle = w->exStyle;
     s.Visible = w->Visible();

@@ -781,4 +781,39 @@ bool SetWindowText(HWND hwnd, const char* text) {
     return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
 }
 
+// ---- the menu bar ----------------------------------------------------------------------------------------------------
+
+bool SetMenu(HWND hwnd, HMENU menu) {
+    Window* w = Live(hwnd);
+    if (!w) return false;
+    if (w->IsChildStyle()) {
+        SetLastError(ERROR_CHILD_WINDOW_MENU);
+        return false;
+    }
+    if (w->menu == menu) return true;
+    const bool hadBar = HasMenuBar(w);
+    w->menu = menu;
+    // The client area moves below the bar (or up into its room); the frame is painted again.
+    if (hadBar != HasMenuBar(w))
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        DrawMenuBar(hwnd);
+    return true;
+}
+
+HMENU GetMenu(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    return w && !w->IsChildStyle() ? w->menu : nullptr;
+}
+
+bool DrawMenuBar(HWND hwnd) {
+    Window* w = Live(hwnd);
+    if (!w || !HasMenuBar(w)) return false;
+    // Only the frame: WM_NCPAINT paints the bar's background and its owner the items.
+    gdi::Region none;
+    RedrawWindow(hwnd, nullptr, &none, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+    return true;
+}
+
 } // namespace wm

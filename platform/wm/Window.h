@@ -138,6 +138,19 @@ bool SetWindowText(HWND hwnd, const char* text);
 // cutting a UTF-8 character; returns the bytes copied.
 LRESULT CopyWindowText(const std::string& text, char* buffer, size_t size);
 
+// ---- the menu bar ------------------------------------------------------------------------------------------------
+
+// A top-level window with a menu shows a menu bar of one row (SM_CYMENU) between its caption and its client area:
+// the bar takes room from the client area, answers HTMENU to hit testing, and DefWindowProc's WM_NCPAINT paints its
+// background. The menu itself is its owner's (the framework's menu classes): HMENU is only the owner's token here,
+// and the owner draws the items after the default WM_NCPAINT and runs the menu when the bar is clicked. Setting or
+// removing a menu recomputes the client area (WM_NCCALCSIZE); a child window cannot have one
+// (ERROR_CHILD_WINDOW_MENU).
+bool SetMenu(HWND hwnd, HMENU menu);
+HMENU GetMenu(HWND hwnd);
+// The bar's items changed: the frame is painted again (WM_NCPAINT).
+bool DrawMenuBar(HWND hwnd);
+
 // ---- the screen ----------------------------------------------------------------------------------------------------
 
 // SPI_GETWORKAREA (Param points to a TRect); other actions answer false.

@@ -63,6 +63,9 @@ struct Window {
     std::string text;
 
     bool destroying = false; // DestroyWindow has begun; no new children, no new parent
+    // The menu a top-level window shows in its menu bar (SetMenu): the layer only keeps room for the bar below the
+    // caption and paints its background; the menu's owner draws the items.
+    HMENU menu = nullptr;
     TRect normalRect;        // the restored rectangle while minimised or maximised
     bool hasNormalRect = false;
     bool restoreMaximized = false; // minimised from the maximised state: restoring maximises again
@@ -188,6 +191,7 @@ struct NonClientLayout {
     TRect border;      // inside the frame (border, edges, sizing frame)
     TRect caption;     // the caption bar, without the line below it
     TRect closeButton, maxButton, minButton, helpButton;
+    TRect menuBar;     // the menu bar below the caption (a window with a menu)
     TRect clientEdge;  // the outside of the client edge
     TRect vScroll, hScroll, sizeBox;
 };
@@ -213,8 +217,11 @@ inline constexpr int kMaxWindowExtent = 1 << 20;
 TRect PlaceRect(int x, int y, int width, int height);
 // The client rectangle a WM_NCCALCSIZE answer gives, held inside the window rectangle (same coordinates).
 TRect ClampClient(const TRect& answer, const TRect& window);
-// The client rectangle DefWindowProc gives a window rectangle of this style (in the same coordinates).
-TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle);
+// The client rectangle DefWindowProc gives a window rectangle of this style (in the same coordinates), with room for
+// a menu bar when Menu is set.
+TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle, bool menu = false);
+// Whether the window shows a menu bar: a top-level (not child) window with a menu.
+inline bool HasMenuBar(const Window* w) { return w->menu && !(w->style & WS_CHILD); }
 // What the frame, caption, menu bar and client edge of a style take from each side of the window (the classic
 // look's metrics; scroll bars are not counted).
 struct Insets {

@@ -89,8 +89,12 @@ public:
     void Apply(const wm::NativeWindowState& state);
     // Shows these rectangles of the surface (window coordinates) on the display before returning.
     void PresentNow(const std::vector<wm::TRect>& rects);
-    // The layer's screen point of the widget's top-left pixel (the client area's for a framed window).
+    // The layer's screen point of the widget's top-left pixel (the client area's, or the menu bar's above it, for a
+    // framed window).
     wm::TPoint LayerOrigin() const;
+    // What of the surface a framed window's widget shows (window coordinates): the client area with the menu bar
+    // above it.
+    static wm::TRect FramedContent(const wm::NativeWindowState& state);
     // The surface's point shown at the widget's top-left pixel.
     QPoint SurfaceOffset() const;
     bool Framed() const { return framed_; }

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace backend {
 
 namespace {
@@ -52,8 +54,21 @@ SurfaceWidget::SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd) : QWidget(
 
 SurfaceWidget::~SurfaceWidget() { backend_.Forget(this); }
 
+wm::TRect SurfaceWidget::FramedContent(const wm::NativeWindowState& s) {
+    wm::TRect r = s.Client;
+    if (s.MenuBar.Right > s.MenuBar.Left && s.MenuBar.Bottom > s.MenuBar.Top) {
+        r.Left = std::min(r.Left, s.MenuBar.Left);
+        r.Top = std::min(r.Top, s.MenuBar.Top);
+        r.Right = std::max(r.Right, s.MenuBar.Right);
+        r.Bottom = std::max(r.Bottom, s.MenuBar.Bottom);
+    }
+    return r;
+}
+
 QPoint SurfaceWidget::SurfaceOffset() const {
-    return framed_ ? QPoint(state_.Client.Left, state_.Client.Top) : QPoint(0, 0);
+    if (!framed_) return QPoint(0, 0);
+    const wm::TRect content = FramedContent(state_);
+    return QPoint(content.Left, content.Top);
 }
 
 wm::TPoint SurfaceWidget::LayerOrigin() const {
@@ -113,7 +128,8 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
 
     // The place: a framed window's frame at the window's place with the client area's size inside; a frameless
     // window exactly at its rectangle.
-    const QRect content = framed_ ? QRect(0, 0, s.Client.Width(), s.Client.Height()) : ToQRect(s.Bounds);
+    const wm::TRect shown = FramedContent(s);
+    const QRect content = framed_ ? QRect(0, 0, shown.Width(), shown.Height()) : ToQRect(s.Bounds);
     const QPoint place(s.Bounds.Left, s.Bounds.Top);
     if (framed_) {
         if (s.Style & wm::WS_THICKFRAME) {
@@ -347,8 +363,9 @@ void SurfaceWidget::GeometryFromDesktop() {
         wm::GetWindowRect(hwnd, &now);
         // The layer's rectangle that the desktop's geometry stands for.
         const QPoint place = self->framed_ ? self->pos() : self->geometry().topLeft();
-        const int width = self->width() + (self->framed_ ? s.Bounds.Width() - s.Client.Width() : 0);
-        const int height = self->height() + (self->framed_ ? s.Bounds.Height() - s.Client.Height() : 0);
+        const wm::TRect shown = FramedContent(s);
+        const int width = self->width() + (self->framed_ ? s.Bounds.Width() - shown.Width() : 0);
+        const int height = self->height() + (self->framed_ ? s.Bounds.Height() - shown.Height() : 0);
         if (now.Left == place.x() && now.Top == place.y() && now.Width() == width && now.Height() == height) return;
         wm::SetWindowPos(hwnd, nullptr, place.x(), place.y(), width, height,
                          wm::SWP_NOZORDER | wm::SWP_NOACTIVATE);

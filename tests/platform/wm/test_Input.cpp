@@ -348,6 +348,39 @@ TEST_F(InputTest, SynthesizedKeysCarryTheKeyStateOfTheirTurn) {
     EXPECT_EQ(PendingInput(), 0);
 }
 
+// Serials tell the keys a handler injected from those that came before or after it: the handler of the first
+// Ctrl+C injects another Ctrl+C, whose messages carry serials between what NextInputSerial said before and after.
+TEST_F(InputTest, InjectedKeysAreNumberedBetweenTheirHandlersBounds) {
+    uint64_t from = 0, to = 0;
+    std::vector<std::pair<WPARAM, uint64_t>> seen; // key, its serial
+    HWND w = MakeHandled("w", [&](HWND h, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_KEYDOWN) {
+            seen.emplace_back(wp, GetMessageInputSerial());
+            if (wp == 'C' && !from) {
+                from = NextInputSerial();
+                keybd_event(VK_CONTROL, 0, 0, 0);
+                keybd_event('C', 0, 0, 0);
+                keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+                keybd_event('C', 0, KEYEVENTF_KEYUP, 0);
+                to = NextInputSerial();
+            }
+        }
+        return DefWindowProc(h, m, wp, lp);
+    });
+    SetFocus(w);
+    EXPECT_EQ(GetMessageInputSerial(), 0u);
+    input.chord({VK_CONTROL, 'C'});
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(to - from, 4u);
+    EXPECT_LT(seen[1].second, from) << "the user's C came before";
+    for (size_t i : {2u, 3u}) {
+        EXPECT_GE(seen[i].second, from) << i;
+        EXPECT_LT(seen[i].second, to) << i;
+    }
+    input.tap('X');
+    EXPECT_GE(GetMessageInputSerial(), to) << "later input comes after";
+}
+
 // ---- tracking and cursors ------------------------------------------------------------------------------------------
 
 TEST_F(InputTest, TrackMouseEventPostsLeaveAndHover) {

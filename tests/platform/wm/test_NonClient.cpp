@@ -198,6 +198,54 @@ TEST_F(PaintTest, ScrollBarsHaveTheirRoomOutsideTheClientArea) {
     EXPECT_EQ(ClientRect(box).Width(), 10);
 }
 
+// A menu bar: SetMenu takes a row of SM_CYMENU from the client area below the caption, hit testing answers HTMENU
+// there, WM_NCPAINT fills it with the menu colour (the owner draws the items after it), while a repaint of the
+// caption alone (WM_NCACTIVATE, a new title) leaves the owner's items in place. The backend learns where the bar is.
+TEST_F(PaintTest, MenuBarRoomBelowTheCaption) {
+    HWND w = MakePainted("Morvenna", kParent, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 260, 100});
+    app.pump();
+    const TRect before = ClientRect(w);
+    auto* token = reinterpret_cast<HMENU>(static_cast<intptr_t>(1));
+    ASSERT_TRUE(SetMenu(w, token));
+    EXPECT_EQ(GetMenu(w), token);
+    app.pump();
+    const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    EXPECT_EQ(ClientRect(w).Height(), before.Height() - bar);
+    TPoint origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin, (TPoint{4, 23 + bar}));
+    const detail::NonClientLayout l = detail::LayoutNonClient(detail::Lookup(w));
+    EXPECT_EQ(l.menuBar, (TRect{4, 23, 256, 23 + bar}));
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(10, 30)), HTMENU);
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(10, 23 + bar)), HTCLIENT);
+    EXPECT_EQ(app.backend().WindowState(w)->MenuBar, l.menuBar);
+
+    gdi::Bitmap& s = Surface(w);
+    const COLORREF menu = GetSysColor(gdi::COLOR_MENU);
+    EXPECT_EQ(s.GetPixel(4, 23), menu);
+    EXPECT_EQ(s.GetPixel(255, 23 + bar - 1), menu);
+    EXPECT_EQ(s.GetPixel(4, 23 + bar), kParent);
+
+    // The owner's items survive a caption repaint; DrawMenuBar asks for WM_NCPAINT, which paints the bar again.
+    s.SetPixel(10, 30, kRed);
+    SendMessage(w, WM_NCACTIVATE, 0, 0);
+    SetWindowText(w, "Morvenna - 6/49");
+    EXPECT_EQ(s.GetPixel(10, 30), kRed);
+    EXPECT_TRUE(DrawMenuBar(w));
+    app.pump();
+    EXPECT_EQ(s.GetPixel(10, 30), menu);
+
+    // Without the menu the client area has the room again; a child window takes no menu.
+    ASSERT_TRUE(SetMenu(w, nullptr));
+    EXPECT_EQ(ClientRect(w), before);
+    EXPECT_FALSE(DrawMenuBar(w));
+    EXPECT_TRUE(gdi::IsRectEmpty(app.backend().WindowState(w)->MenuBar));
+    HWND child = MakePainted("child", kRed, WS_CHILD | WS_VISIBLE, w, {0, 0, 20, 20});
+    EXPECT_FALSE(SetMenu(child, token));
+    EXPECT_EQ(GetLastError(), ERROR_CHILD_WINDOW_MENU);
+    EXPECT_EQ(GetMenu(child), nullptr);
+}
+
 // A picture to look at: a main window with a child window with its own caption, edit-like children with client
 // edges, a bordered panel, a static edge, a dialog frame, a scrolling box and a tool window's caption.
 TEST_F(PaintTest, WindowTreePicture) {

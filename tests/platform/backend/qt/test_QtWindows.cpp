@@ -136,6 +136,32 @@ TEST_F(QtTest, AFramedWindowShowsItsClientAreaOnly) {
     EXPECT_EQ(shown.GetPixel(0, 0), kBlue);
 }
 
+// A window with a menu: the desktop's frame stands for the caption, so the widget shows the menu bar above the client
+// area, and a click there reaches the layer as a click on the bar.
+TEST_F(QtTest, AFramedWindowWithAMenuShowsItsMenuBarAboveTheClientArea) {
+    HWND w = MakePainted("framed", kBlue, WS_OVERLAPPEDWINDOW, nullptr, {50, 60, 350, 260});
+    ASSERT_TRUE(SetMenu(w, reinterpret_cast<HMENU>(static_cast<intptr_t>(1))));
+    ShowWindow(w, SW_SHOW);
+    ASSERT_TRUE(qt::WaitShown(w));
+    qt::Pump();
+    const TRect client = ClientRectOf(w);
+    const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    const gdi::Bitmap shown = qt::GrabWindow(w);
+    ASSERT_EQ(shown.Height(), client.Height() + bar);
+    EXPECT_EQ(shown.GetPixel(5, 2), gdi::GetSysColor(gdi::COLOR_MENU));
+    EXPECT_EQ(shown.GetPixel(5, bar + 2), kBlue);
+    // The layer's screen point of the widget's top-left pixel is the bar's.
+    const TPoint origin = ScreenPoint(w, {0, 0});
+    EXPECT_EQ(WindowFromPoint({origin.X + 5, origin.Y - bar + 2}), w);
+    spy.clear();
+    qt::Click({origin.X + 5, origin.Y - bar + 2});
+    qt::Pump();
+    bool onBar = false;
+    for (const auto& m : spy.entries())
+        if (m.message == WM_NCLBUTTONDOWN && m.wParam == static_cast<WPARAM>(HTMENU)) onBar = true;
+    EXPECT_TRUE(onBar);
+}
+
 TEST_F(QtTest, ThePngOfAWindowEqualsItsPixelsOnTheSurface) {
     HWND w = Make("framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 60, 250, 200});
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, w, {20, 10, 90, 60});
