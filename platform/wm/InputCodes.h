@@ -97,6 +97,9 @@ inline constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
 
 inline constexpr WPARAM SC_VSCROLL = 0xF070;
 inline constexpr WPARAM SC_HSCROLL = 0xF080;
+// A press on the menu bar (lParam: the screen point); SC_KEYMENU (Messages.h) is the keyboard's way into the menu
+// bar: Alt released alone or F10 (lParam 0), or Alt with a character (lParam: the character).
+inline constexpr WPARAM SC_MOUSEMENU = 0xF090;
 inline constexpr WPARAM SC_CONTEXTHELP = 0xF180;
 
 // ---- keys --------------------------------------------------------------------------------------------------------

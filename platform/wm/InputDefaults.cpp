@@ -115,6 +115,7 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         else if (hit == HTVSCROLL) Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam);
         else if (hit == HTHSCROLL) Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam);
         else if (hit == HTCLOSE || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTHELP) StartCaptionButton(hwnd, hit);
+        else if (hit == HTMENU && msg == WM_NCLBUTTONDOWN) Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam);
         return true;
     }
 
@@ -127,9 +128,24 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         default: return false;
         }
 
+    // The keyboard's way into the menu bar goes to the top-level window as SC_KEYMENU: F10 (without Shift, which asks
+    // for the context menu), Alt released with no other key or click since it went down, Alt with a character.
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
             if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 && !(lParam & KF_REPEAT_BIT)) {
+            if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return true;
+    case WM_SYSKEYUP:
+        if (wParam == VK_MENU && In().altAlone) {
+            In().altAlone = false;
+            if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return true;
+    case WM_SYSCHAR:
+        if (lParam & KF_ALTDOWN_BIT) {
+            if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         }
         return true;
 

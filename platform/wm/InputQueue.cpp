@@ -169,6 +169,7 @@ void UpdateTracking(HWND hwnd, bool inClient, TPoint screen) {
 bool CookMouse(InputEvent& e) {
     InputState& s = In();
     const UINT clientMsg = ClientMessage(e.action);
+    if (IsPress(e.action)) s.altAlone = false;
     if (s.mode) {
         auto mode = s.mode;
         mode->Mouse(e.action, e.pt);
@@ -259,6 +260,8 @@ bool CookKey(InputEvent& e) {
     if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
     if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
+    if (e.down)
+        s.altAlone = vk == VK_MENU && !Down(s.syncKeys, VK_CONTROL) && (s.altAlone || !Down(s.syncKeys, VK_MENU));
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
     ApplyEvent(after, e);

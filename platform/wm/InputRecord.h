@@ -51,6 +51,7 @@ struct InputState {
     std::deque<InputEvent> queue;
     uint64_t nextEventId = 1;
     uint64_t lastTakenId = 0; // the event whose message the loop took last
+    bool altAlone = false;    // Alt went down and nothing else since: releasing it enters the menu bar
     BYTE syncKeys[256]{};  // as of the input the loop has taken
     BYTE asyncKeys[256]{}; // as of the input that has arrived
     std::string keyText[256]; // what the key last pressed typed, when the backend said

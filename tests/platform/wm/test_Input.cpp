@@ -4,6 +4,7 @@
 
 #include "platform/wm/testing/InputInjector.h"
 
+#include <functional>
 #include <vector>
 
 namespace wm_test {
@@ -325,6 +326,49 @@ TEST_F(InputTest, AltMakesSystemKeysAndAltF4Closes) {
     EXPECT_EQ(Only(WM_SYSCHAR)[0].wParam, WPARAM{'x'});
     input.chord({VK_MENU, VK_F4});
     EXPECT_FALSE(IsWindow(main)) << "Alt+F4 closes the window";
+}
+
+// The ways into the menu bar reach the top-level window as system commands, wherever the focus is.
+TEST_F(InputTest, MenuKeysAndMenuBarPressesBecomeSystemCommands) {
+    HWND main = Make("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+    SetMenu(main, reinterpret_cast<HMENU>(static_cast<intptr_t>(1)));
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, main, {10, 10, 110, 110});
+    SetFocus(child);
+    auto commands = [&] {
+        std::vector<std::pair<WPARAM, LPARAM>> out;
+        for (const auto& e : spy.entries())
+            if (e.message == WM_SYSCOMMAND && e.hwnd == main) out.emplace_back(e.wParam, e.lParam);
+        spy.clear();
+        return out;
+    };
+    using Commands = std::vector<std::pair<WPARAM, LPARAM>>;
+    struct Case {
+        const char* what;
+        std::function<void()> keys;
+        Commands expected;
+    } cases[] = {
+        {"Alt alone", [&] { input.tap(VK_MENU); }, {{SC_KEYMENU, 0}}},
+        {"Alt with a letter", [&] { input.chord({VK_MENU, 'E'}); }, {{SC_KEYMENU, 'e'}}},
+        {"F10", [&] { input.tap(VK_F10); }, {{SC_KEYMENU, 0}}},
+        {"Shift+F10 asks for the context menu instead", [&] { input.chord({VK_SHIFT, VK_F10}); }, {}},
+        {"Ctrl+Alt+E is a shortcut", [&] { input.chord({VK_CONTROL, VK_MENU, 'E'}); }, {}},
+        {"Alt with a click between", [&] {
+             input.keyDown(VK_MENU);
+             input.click(child, {5, 5});
+             input.keyUp(VK_MENU);
+         }, {}},
+    };
+    spy.clear();
+    for (const Case& c : cases) {
+        c.keys();
+        EXPECT_EQ(commands(), c.expected) << c.what;
+    }
+    // A press on the bar: SC_MOUSEMENU with the screen point.
+    TRect wr = WindowRect(main);
+    input.moveTo({wr.Left + 20, wr.Top + 30});
+    input.press();
+    input.release();
+    EXPECT_EQ(commands(), (Commands{{SC_MOUSEMENU + HTMENU, MAKELPARAM(wr.Left + 20, wr.Top + 30)}}));
 }
 
 // A window that reads the key state while it handles a key.
