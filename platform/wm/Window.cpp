@@ -807,6 +807,13 @@ HMENU GetMenu(HWND hwnd) {
     return w && !w->IsChildStyle() ? w->menu : nullptr;
 }
 
+bool GetMenuBarRect(HWND hwnd, TRect* rect) {
+    Window* w = Lookup(hwnd);
+    if (!w || !HasMenuBar(w) || !rect) return false;
+    *rect = LayoutNonClient(w).menuBar;
+    return !gdi::IsRectEmpty(*rect);
+}
+
 bool DrawMenuBar(HWND hwnd) {
     Window* w = Live(hwnd);
     if (!w || !HasMenuBar(w)) return false;

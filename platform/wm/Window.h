@@ -150,6 +150,9 @@ bool SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
 // The bar's items changed: the frame is painted again (WM_NCPAINT).
 bool DrawMenuBar(HWND hwnd);
+// Where the bar lies, relative to the window's top-left corner (window coordinates, as GetWindowDC draws); false
+// without a bar.
+bool GetMenuBarRect(HWND hwnd, TRect* rect);
 
 // ---- the screen ----------------------------------------------------------------------------------------------------
 

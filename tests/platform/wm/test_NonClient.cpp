@@ -216,6 +216,9 @@ TEST_F(PaintTest, MenuBarRoomBelowTheCaption) {
     EXPECT_EQ(origin, (TPoint{4, 23 + bar}));
     const detail::NonClientLayout l = detail::LayoutNonClient(detail::Lookup(w));
     EXPECT_EQ(l.menuBar, (TRect{4, 23, 256, 23 + bar}));
+    TRect asked;
+    ASSERT_TRUE(GetMenuBarRect(w, &asked));
+    EXPECT_EQ(asked, l.menuBar);
     EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(10, 30)), HTMENU);
     EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(10, 23 + bar)), HTCLIENT);
     EXPECT_EQ(app.backend().WindowState(w)->MenuBar, l.menuBar);
@@ -239,6 +242,7 @@ TEST_F(PaintTest, MenuBarRoomBelowTheCaption) {
     ASSERT_TRUE(SetMenu(w, nullptr));
     EXPECT_EQ(ClientRect(w), before);
     EXPECT_FALSE(DrawMenuBar(w));
+    EXPECT_FALSE(GetMenuBarRect(w, &asked));
     EXPECT_TRUE(gdi::IsRectEmpty(app.backend().WindowState(w)->MenuBar));
     HWND child = MakePainted("child", kRed, WS_CHILD | WS_VISIBLE, w, {0, 0, 20, 20});
     EXPECT_FALSE(SetMenu(child, token));

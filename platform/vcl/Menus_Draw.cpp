@@ -1,0 +1,243 @@
+// Menus drawn in the classic look (MenusPrivate.h): where the items of the bar and of a drop-down menu lie, the bar's
+// items on the window's menu bar, and the rows of drop-down menus. Check marks and sub-menu arrows are the frame
+// control's menu pictures, laid on in the row's text colour.
+#include "platform/gdi/Draw.h"
+#include "platform/vcl/MenusPrivate.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+TFont* MenuFont() {
+    static TFont* font = [] {
+        auto* f = new TFont(); // lives as long as the program
+        f->SetName("MS Sans Serif");
+        f->SetHeight(-11);
+        return f;
+    }();
+    return font;
+}
+
+namespace detail {
+
+namespace {
+
+using gdi::COLORREF;
+using gdi::GetSysColor;
+
+// Selects the menu font into a DC for as long as it lives.
+class MenuFontScope {
+public:
+    explicit MenuFontScope(gdi::HDC dc) : dc_(dc), old_(gdi::SelectObject(dc, MenuFont()->Handle())) {}
+    ~MenuFontScope() { gdi::SelectObject(dc_, old_); }
+    MenuFontScope(const MenuFontScope&) = delete;
+    MenuFontScope& operator=(const MenuFontScope&) = delete;
+
+private:
+    gdi::HDC dc_;
+    gdi::HGDIOBJ old_;
+};
+
+// A DC to measure text with (the screen's).
+class MeasureDC {
+public:
+    MeasureDC() : dc_(gdi::CreateCompatibleDC(nullptr)), font_(dc_) {}
+    ~MeasureDC() { gdi::DeleteDC(dc_); }
+    MeasureDC(const MeasureDC&) = delete;
+    MeasureDC& operator=(const MeasureDC&) = delete;
+    int Width(std::string_view text) {
+        TRect r{0, 0, 0, 0};
+        gdi::DrawText(dc_, text, &r, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+        return r.Width();
+    }
+    int Height() {
+        gdi::TEXTMETRIC tm;
+        gdi::GetTextMetrics(dc_, &tm);
+        return tm.tmHeight;
+    }
+
+private:
+    gdi::HDC dc_;
+    MenuFontScope font_;
+};
+
+void Fill(gdi::HDC dc, const TRect& r, COLORREF color) {
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
+    gdi::FillRect(dc, r, brush);
+    gdi::DeleteObject(brush);
+}
+
+// A caption in one colour, or (Embossed) the disabled look: a light copy one pixel right and down under the grey.
+void Caption(gdi::HDC dc, std::string_view text, TRect r, UINT format, COLORREF color, bool embossed) {
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    if (embossed) {
+        TRect light = r;
+        gdi::OffsetRect(light, 1, 1);
+        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNHIGHLIGHT));
+        gdi::DrawText(dc, text, &light, format);
+    }
+    gdi::SetTextColor(dc, color);
+    gdi::DrawText(dc, text, &r, format);
+}
+
+// A menu picture (check mark, bullet, arrow: black on white) laid on in a colour: where the picture is black the
+// colour shows, elsewhere the row stays as it is.
+void MenuGlyph(gdi::HDC dc, const TRect& r, UINT kind, COLORREF color, bool embossed) {
+    const int w = r.Width(), h = r.Height();
+    if (w <= 0 || h <= 0) return;
+    gdi::HDC mask = gdi::CreateCompatibleDC(nullptr);
+    gdi::HBITMAP bits = gdi::CreateBitmap(w, h, 1, 1, nullptr);
+    gdi::HGDIOBJ oldBits = gdi::SelectObject(mask, bits);
+    TRect box{0, 0, w, h};
+    gdi::DrawFrameControl(mask, &box, gdi::DFC_MENU, kind);
+    auto lay = [&](int dx, int dy, COLORREF c) {
+        // Dest where the mask is white (1), the brush where it is black (0).
+        constexpr gdi::DWORD kPSDPxax = 0x00B8074A;
+        gdi::HBRUSH brush = gdi::CreateSolidBrush(c);
+        gdi::HGDIOBJ oldBrush = gdi::SelectObject(dc, brush);
+        const COLORREF oldText = gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));
+        const COLORREF oldBk = gdi::SetBkColor(dc, gdi::RGB(255, 255, 255));
+        gdi::BitBlt(dc, r.Left + dx, r.Top + dy, w, h, mask, 0, 0, kPSDPxax);
+        gdi::SetTextColor(dc, oldText);
+        gdi::SetBkColor(dc, oldBk);
+        gdi::SelectObject(dc, oldBrush);
+        gdi::DeleteObject(brush);
+    };
+    if (embossed) lay(1, 1, GetSysColor(gdi::COLOR_BTNHIGHLIGHT));
+    lay(0, 0, color);
+    gdi::SelectObject(mask, oldBits);
+    gdi::DeleteObject(bits);
+    gdi::DeleteDC(mask);
+}
+
+bool IsSubMenu(const TMenuItem* item) {
+    for (int i = 0; i < item->Count(); ++i)
+        if (item->Items(i)->Visible()) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<MenuSlot> LayoutBar(TMenuItem* root, const TRect& bar) {
+    std::vector<MenuSlot> slots;
+    MeasureDC measure;
+    int x = bar.Left;
+    for (int i = 0; i < root->Count(); ++i) {
+        TMenuItem* item = root->Items(i);
+        if (!item->Visible()) continue;
+        const int width = measure.Width(StripHotkey(item->Caption())) + 2 * kBarItemMargin;
+        slots.push_back({item, {x, bar.Top, x + width, bar.Bottom}});
+        x += width;
+    }
+    return slots;
+}
+
+PopupLayout LayoutPopup(TMenuItem* parent) {
+    PopupLayout l;
+    MeasureDC measure;
+    l.ItemHeight = std::max(measure.Height() + 4, kMinItemHeight);
+    l.CheckColumn = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) + 6;
+    int captions = 0, shortcuts = 0;
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible() || item->IsLine()) continue;
+        captions = std::max(captions, measure.Width(StripHotkey(item->Caption())));
+        if (item->GetShortCut() != scNone) shortcuts = std::max(shortcuts, measure.Width(ShortCutToText(item->GetShortCut())));
+    }
+    const int width = kPopupFrame + l.CheckColumn + captions + (shortcuts ? kShortCutGap + shortcuts : 0) + kArrowColumn +
+                      kPopupFrame;
+    l.ShortCutRight = width - kPopupFrame - kArrowColumn;
+    int y = kPopupFrame;
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible()) continue;
+        const int h = item->IsLine() ? kSeparatorHeight : l.ItemHeight;
+        l.Slots.push_back({item, {kPopupFrame, y, width - kPopupFrame, y + h}});
+        y += h;
+    }
+    l.Size = {width, y + kPopupFrame};
+    return l;
+}
+
+void DrawBarItem(gdi::HDC dc, const MenuSlot& slot, BarItemState state) {
+    MenuFontScope font(dc);
+    TRect r = slot.Rect;
+    Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
+    TRect text = r;
+    if (state == BarItemState::Hot) gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+    if (state == BarItemState::Pushed) {
+        gdi::DrawEdge(dc, &r, gdi::BDR_SUNKENOUTER, gdi::BF_RECT);
+        gdi::OffsetRect(text, 1, 1);
+    }
+    const bool enabled = slot.Item->Enabled();
+    Caption(dc, slot.Item->Caption(), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
+            GetSysColor(enabled ? gdi::COLOR_MENUTEXT : gdi::COLOR_GRAYTEXT), !enabled);
+}
+
+void DrawPopupFrame(gdi::HDC dc, const TSize& size) {
+    TRect r{0, 0, size.cx, size.cy};
+    gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT | gdi::BF_ADJUST);
+    TRect inner = r;
+    gdi::InflateRect(inner, -1, -1);
+    // The ring of face colour between the edge and the rows.
+    const COLORREF face = GetSysColor(gdi::COLOR_MENU);
+    Fill(dc, {r.Left, r.Top, r.Right, inner.Top}, face);
+    Fill(dc, {r.Left, inner.Bottom, r.Right, r.Bottom}, face);
+    Fill(dc, {r.Left, inner.Top, inner.Left, inner.Bottom}, face);
+    Fill(dc, {inner.Right, inner.Top, r.Right, inner.Bottom}, face);
+}
+
+void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot, bool selected) {
+    MenuFontScope font(dc);
+    const TMenuItem* item = slot.Item;
+    const TRect r = slot.Rect;
+    if (item->IsLine()) {
+        Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
+        TRect line{r.Left + 1, r.Top + r.Height() / 2 - 1, r.Right - 1, r.Top + r.Height() / 2 + 1};
+        gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_TOP);
+        return;
+    }
+    const bool enabled = item->Enabled();
+    Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
+    const COLORREF ink = GetSysColor(!enabled ? gdi::COLOR_GRAYTEXT : selected ? gdi::COLOR_HIGHLIGHTTEXT : gdi::COLOR_MENUTEXT);
+    const bool embossed = !enabled && !selected;
+
+    if (item->Checked()) {
+        const int size = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK);
+        const int left = r.Left + (layout.CheckColumn - size) / 2, top = r.Top + (r.Height() - size) / 2;
+        MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUCHECK, ink, embossed);
+    }
+    const UINT single = gdi::DT_VCENTER | gdi::DT_SINGLELINE;
+    TRect caption{r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom};
+    Caption(dc, item->Caption(), caption, gdi::DT_LEFT | single, ink, embossed);
+    if (item->GetShortCut() != scNone) {
+        TRect shortcut{caption.Left, r.Top, layout.ShortCutRight, r.Bottom};
+        Caption(dc, ShortCutToText(item->GetShortCut()), shortcut, gdi::DT_RIGHT | gdi::DT_NOPREFIX | single, ink,
+                embossed);
+    }
+    if (IsSubMenu(item)) {
+        const int size = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK);
+        const int left = r.Right - kArrowColumn + (kArrowColumn - size) / 2, top = r.Top + (r.Height() - size) / 2;
+        MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUARROW, ink, embossed);
+    }
+}
+
+} // namespace detail
+
+// ---- the bar -------------------------------------------------------------------------------------------------------
+
+void TMainMenu::PaintMenuBar() {
+    HWND hwnd = WindowHandle();
+    TRect bar;
+    if (!hwnd || !wm::GetMenuBarRect(hwnd, &bar)) return;
+    gdi::HDC dc = wm::GetWindowDC(hwnd);
+    if (!dc) return;
+    gdi::IntersectClipRect(dc, bar.Left, bar.Top, bar.Right, bar.Bottom);
+    for (const detail::MenuSlot& slot : detail::LayoutBar(Items(), bar))
+        detail::DrawBarItem(dc, slot, detail::TrackedBarState(this, slot.Item));
+    wm::ReleaseDC(hwnd, dc);
+}
+
+} // namespace vcl

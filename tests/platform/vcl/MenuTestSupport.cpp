@@ -1,0 +1,138 @@
+// The menu tests' host window and input script (MenuTestSupport.h).
+#include "MenuTestSupport.h"
+
+#include "platform/vcl/MenusPrivate.h"
+
+#include <algorithm>
+
+namespace ctltest {
+
+TMenuForm::TMenuForm(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(ControlStyle() + csAcceptsControls);
+    SetVisible(false);
+    SetColor(gdi::clBtnFace);
+    SetBounds(100, 100, 300, 200);
+}
+
+void TMenuForm::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Caption", "Color", "Font", "Visible"});
+    p.Prop("Menu", &TMenuForm::Menu, &TMenuForm::SetMenu);
+    VCL_METHODS(p, TMenuForm, ItemClick);
+}
+
+void TMenuForm::SetMenu(TMainMenu* Value) {
+    if (menu_ == Value) return;
+    if (menu_) menu_->SetWindowHandle(nullptr);
+    menu_ = Value;
+    if (menu_) {
+        menu_->FreeNotification(this);
+        if (HandleAllocated()) menu_->SetWindowHandle(Handle());
+    }
+}
+
+void TMenuForm::ItemClick(TObject* Sender) {
+    Log().push_back("click " + static_cast<TComponent*>(Sender)->Name());
+}
+
+void TMenuForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (!Components(i)->HasParent()) Proc(Components(i));
+    TCustomControl::GetChildren(Proc, Root);
+}
+
+void TMenuForm::CreateParams(TCreateParams& Params) {
+    TCustomControl::CreateParams(Params);
+    Params.Style &= ~wm::WS_CHILD;
+    Params.Style |= wm::WS_OVERLAPPEDWINDOW;
+    Params.WndParent = nullptr;
+}
+
+void TMenuForm::CreateWnd() {
+    TCustomControl::CreateWnd();
+    if (menu_) menu_->SetWindowHandle(Handle());
+}
+
+void TMenuForm::WndProc(TMessage& Message) {
+    if (menu_) {
+        if (Message.Msg == wm::WM_SYSCOMMAND && menu_->HandleWindowMessage(Message)) return;
+        if ((Message.Msg == wm::WM_KEYDOWN || Message.Msg == wm::WM_SYSKEYDOWN) && menu_->IsShortCut(Message)) return;
+    }
+    if (Message.Msg == wm::WM_KEYDOWN)
+        Log().push_back("key " + std::to_string(Message.WParam) + (wm::GetKeyState(wm::VK_CONTROL) < 0 ? "+ctrl" : ""));
+    TCustomControl::WndProc(Message);
+    if (menu_ && Message.Msg == wm::WM_NCPAINT) menu_->HandleWindowMessage(Message);
+}
+
+void TMenuForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == menu_) menu_ = nullptr;
+}
+
+// ---- the script ----------------------------------------------------------------------------------------------------
+
+LoopScript::LoopScript(wm::testing::HeadlessApp& app) : app_(app) {
+    app_.backend().SetIdleHandler([this] {
+        if (next_ >= steps_.size()) return false;
+        steps_[next_++]();
+        return true;
+    });
+}
+
+LoopScript::~LoopScript() {
+    app_.backend().SetIdleHandler(nullptr);
+}
+
+LoopScript& LoopScript::then(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+void QueueKey(wm::BYTE vk) {
+    wm::KeyInput(vk, true);
+    wm::KeyInput(vk, false);
+}
+
+void QueueChord(std::initializer_list<wm::BYTE> keys) {
+    for (wm::BYTE k : keys) wm::KeyInput(k, true);
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) wm::KeyInput(*it, false);
+}
+
+void QueueMove(TPoint screen) {
+    wm::MouseInput(wm::MouseAction::Move, screen);
+}
+
+void QueueClick(TPoint screen, bool right) {
+    QueueMove(screen);
+    wm::MouseInput(right ? wm::MouseAction::RightDown : wm::MouseAction::LeftDown, screen);
+    wm::MouseInput(right ? wm::MouseAction::RightUp : wm::MouseAction::LeftUp, screen);
+}
+
+TPoint BarItemPoint(TMainMenu* menu, TMenuItem* item) {
+    TRect bar, window;
+    wm::GetMenuBarRect(menu->WindowHandle(), &bar);
+    wm::GetWindowRect(menu->WindowHandle(), &window);
+    for (const detail::MenuSlot& s : detail::LayoutBar(menu->Items(), bar))
+        if (s.Item == item) return {window.Left + (s.Rect.Left + s.Rect.Right) / 2, window.Top + (s.Rect.Top + s.Rect.Bottom) / 2};
+    ADD_FAILURE() << item->Name() << " is not on the bar";
+    return {};
+}
+
+std::vector<HWND> DropDownWindows() {
+    std::vector<HWND> out;
+    for (HWND h = wm::FindWindow("MenuDropDown", nullptr); h; h = wm::FindWindowEx(nullptr, h, "MenuDropDown", nullptr))
+        if (wm::IsWindowVisible(h)) out.push_back(h);
+    // Newer drop-down menus stand above older ones: the outermost is the lowest.
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+TPoint RowPoint(HWND dropDown, TMenuItem* item) {
+    TRect window;
+    wm::GetWindowRect(dropDown, &window);
+    for (const detail::MenuSlot& s : detail::LayoutPopup(item->Parent()).Slots)
+        if (s.Item == item) return {window.Left + (s.Rect.Left + s.Rect.Right) / 2, window.Top + (s.Rect.Top + s.Rect.Bottom) / 2};
+    ADD_FAILURE() << item->Name() << " has no row";
+    return {};
+}
+
+} // namespace ctltest
