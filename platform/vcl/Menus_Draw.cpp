@@ -43,8 +43,11 @@ private:
 // A DC to measure text with (the screen's).
 class MeasureDC {
 public:
-    MeasureDC() : dc_(gdi::CreateCompatibleDC(nullptr)), font_(dc_) {}
-    ~MeasureDC() { gdi::DeleteDC(dc_); }
+    MeasureDC() : dc_(gdi::CreateCompatibleDC(nullptr)), old_(gdi::SelectObject(dc_, MenuFont()->Handle())) {}
+    ~MeasureDC() {
+        gdi::SelectObject(dc_, old_);
+        gdi::DeleteDC(dc_);
+    }
     MeasureDC(const MeasureDC&) = delete;
     MeasureDC& operator=(const MeasureDC&) = delete;
     int Width(std::string_view text) {
@@ -60,7 +63,7 @@ public:
 
 private:
     gdi::HDC dc_;
-    MenuFontScope font_;
+    gdi::HGDIOBJ old_;
 };
 
 void Fill(gdi::HDC dc, const TRect& r, COLORREF color) {

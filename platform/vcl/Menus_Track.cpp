@@ -5,7 +5,7 @@
 // The keys, as the classic menus have them: Up and Down move within a drop-down menu (disabled items can be selected
 // but not chosen), Right opens a sub-menu or moves to the next menu of the bar, Left closes a sub-menu or moves to
 // the previous menu of the bar, Enter chooses (or opens), Escape closes the innermost menu (the bar stays selected
-// until a second Escape), Alt or F10 leave the menu, and a character chooses the item whose access key it is (when
+// until a second Escape), Alt (pressed and released) or F10 leave the menu, and a character chooses the item whose access key it is (when
 // several items share it, it moves among them). The mouse: moving selects (and opens sub-menus), releasing on an item
 // chooses it, a press outside every menu cancels.
 //
@@ -477,8 +477,15 @@ private:
         const size_t deepest = levels_.size() - 1;
         const Level& d = levels_[deepest];
         switch (msg.message) {
+        case wm::WM_KEYUP:
+        case wm::WM_SYSKEYUP:
+            // Alt pressed and released inside the menu leaves it (released only: its release must not reach the
+            // window, which would take it for a way into the bar).
+            if (msg.wParam == wm::VK_MENU && altInside_) done_ = true;
+            return;
         case wm::WM_KEYDOWN:
         case wm::WM_SYSKEYDOWN:
+            altInside_ = msg.wParam == wm::VK_MENU;
             switch (msg.wParam) {
             case wm::VK_ESCAPE:
                 if (levels_.size() > 1) {
@@ -489,7 +496,7 @@ private:
                     done_ = true;
                 }
                 return;
-            case wm::VK_MENU:
+            case wm::VK_MENU: return;
             case wm::VK_F10: done_ = true; return;
             case wm::VK_UP:
             case wm::VK_DOWN:
@@ -596,6 +603,7 @@ private:
     bool done_ = false;
     bool rebuild_ = false;
     bool menuGone_ = false;
+    bool altInside_ = false; // Alt went down inside the menu, nothing else since
     bool quit_ = false;
     int quitCode_ = 0;
 };

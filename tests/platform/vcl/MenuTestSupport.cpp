@@ -135,4 +135,28 @@ TPoint RowPoint(HWND dropDown, TMenuItem* item) {
     return {};
 }
 
+gdi::Bitmap ScreenPicture(wm::testing::HeadlessApp& app, const std::vector<HWND>& windows, const TRect& area) {
+    gdi::Bitmap out(area.Width(), area.Height(), 32);
+    out.Fill(0xFFFFFF);
+    for (HWND h : windows) {
+        const gdi::Bitmap* s = app.surface(h);
+        if (!s) continue;
+        TRect r;
+        wm::GetWindowRect(h, &r);
+        for (int y = 0; y < s->Height(); ++y)
+            for (int x = 0; x < s->Width(); ++x) {
+                const int px = r.Left + x - area.Left, py = r.Top + y - area.Top;
+                if (px >= 0 && py >= 0 && px < out.Width() && py < out.Height()) out.SetPixel(px, py, s->GetPixel(x, y));
+            }
+    }
+    return out;
+}
+
+gdi::Bitmap Enlarged(const gdi::Bitmap& from, int scale) {
+    gdi::Bitmap big(from.Width() * scale, from.Height() * scale, 32);
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < big.Width(); ++x) big.SetPixel(x, y, from.GetPixel(x / scale, y / scale));
+    return big;
+}
+
 } // namespace ctltest

@@ -64,4 +64,9 @@ TPoint BarItemPoint(TMainMenu* menu, TMenuItem* item);
 std::vector<HWND> DropDownWindows();
 TPoint RowPoint(HWND dropDown, TMenuItem* item);
 
+// What the screen shows of these top-level windows (the lowest first) within Area, on a white background.
+gdi::Bitmap ScreenPicture(wm::testing::HeadlessApp& app, const std::vector<HWND>& windows, const TRect& area);
+// Each pixel made Scale x Scale, for pictures a person looks at.
+gdi::Bitmap Enlarged(const gdi::Bitmap& from, int scale);
+
 } // namespace ctltest
