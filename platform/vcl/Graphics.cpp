@@ -289,10 +289,10 @@ void TFont::SetHeight(int Value) {
 }
 
 int TFont::Size() const {
-    return -MulDiv(Height(), 72, kPixelsPerInch);
+    return -MulDiv(Height(), 72, pixelsPerInch_);
 }
 void TFont::SetSize(int Value) {
-    SetHeight(-MulDiv(Value, kPixelsPerInch, 72));
+    SetHeight(-MulDiv(Value, pixelsPerInch_, 72));
 }
 
 void TFont::SetColor(TColor Value) {

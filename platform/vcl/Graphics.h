@@ -133,7 +133,8 @@ public:
 
     const std::string& Name() const;
     void SetName(const std::string& Value); // an empty name changes nothing
-    // Height < 0: the character height in pixels; Size is in points at 96 pixels per inch (Size 8 = Height -11).
+    // Height < 0: the character height in pixels; Size is in points at PixelsPerInch (96 unless a printer canvas says
+    // otherwise: Size 8 = Height -11).
     int Height() const;
     void SetHeight(int Value);
     int Size() const;
@@ -151,7 +152,11 @@ public:
     void SetOrientation(int Value);
     TFontQuality Quality() const;
     void SetQuality(TFontQuality Value);
-    int PixelsPerInch() const { return gdi::kPixelsPerInch; }
+    // The resolution Size counts with (a printer's canvas sets its printer's); changing it keeps Height.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int Value) {
+        if (Value > 0) pixelsPerInch_ = Value;
+    }
 
     const TFontData& Data() const;
     // The logical font of these values.
@@ -165,6 +170,7 @@ private:
     void ChangeData(const TFontData& data);
     detail::TFontResource* resource_;
     TColor color_ = gdi::clWindowText;
+    int pixelsPerInch_ = gdi::kPixelsPerInch;
 };
 
 class TPen : public TGraphicsObject {

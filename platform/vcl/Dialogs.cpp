@@ -1,0 +1,107 @@
+// The file dialogs as components (Dialogs.h).
+#include "platform/vcl/Dialogs.h"
+
+#include "platform/wm/Dialogs.h"
+#include "platform/wm/Input.h"
+
+namespace vcl {
+
+namespace {
+
+// The dialog flags of the options the window layer's dialogs know.
+wm::DWORD FlagsOf(TOpenOptions options) {
+    struct Pair {
+        TOpenOption option;
+        wm::DWORD flag;
+    };
+    static constexpr Pair kFlags[] = {
+        {ofReadOnly, wm::OFN_READONLY},
+        {ofOverwritePrompt, wm::OFN_OVERWRITEPROMPT},
+        {ofHideReadOnly, wm::OFN_HIDEREADONLY},
+        {ofNoChangeDir, wm::OFN_NOCHANGEDIR},
+        {ofAllowMultiSelect, wm::OFN_ALLOWMULTISELECT},
+        {ofPathMustExist, wm::OFN_PATHMUSTEXIST},
+        {ofFileMustExist, wm::OFN_FILEMUSTEXIST},
+        {ofCreatePrompt, wm::OFN_CREATEPROMPT},
+        {ofNoReadOnlyReturn, wm::OFN_NOREADONLYRETURN},
+        {ofNoTestFileCreate, wm::OFN_NOTESTFILECREATE},
+        {ofEnableSizing, wm::OFN_ENABLESIZING},
+    };
+    wm::DWORD flags = 0;
+    for (const Pair& p : kFlags)
+        if (options.Contains(p.option)) flags |= p.flag;
+    return flags;
+}
+
+} // namespace
+
+void TCommonDialog::DescribeClass(TClassBuilder& p) {
+    p.Prop("Ctl3D", &TCommonDialog::Ctl3D).Default(true);
+    p.Prop("HelpContext", &TCommonDialog::HelpContext).Default(0);
+    p.Prop("OnClose", &TCommonDialog::OnClose);
+    p.Prop("OnShow", &TCommonDialog::OnShow);
+}
+
+// ---- TOpenDialog -----------------------------------------------------------------------------------------------------
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), files_(std::make_unique<rtl::TStringList>()) {}
+
+TOpenDialog::~TOpenDialog() = default;
+
+void TOpenDialog::DescribeClass(TClassBuilder& p) {
+    p.Prop("DefaultExt", &TOpenDialog::DefaultExt);
+    p.Prop("FileName", &TOpenDialog::FileName);
+    p.Prop("Filter", &TOpenDialog::Filter);
+    p.Prop("FilterIndex", &TOpenDialog::FilterIndex).Default(1);
+    p.Prop("InitialDir", &TOpenDialog::InitialDir);
+    p.Prop("Options", &TOpenDialog::Options).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+    p.Prop("Title", &TOpenDialog::Title);
+}
+
+bool TOpenDialog::Execute() {
+    return DoExecute(false, false);
+}
+
+bool TOpenDialog::DoExecute(bool save, bool picture) {
+    wm::FileDialog d;
+    d.Owner = wm::GetActiveWindow();
+    d.Title = Title;
+    d.Filter = Filter;
+    d.FilterIndex = FilterIndex;
+    d.InitialDir = InitialDir;
+    d.DefaultExt = DefaultExt;
+    d.Flags = FlagsOf(Options);
+    d.FileName = FileName;
+    d.Picture = picture;
+    DoShow();
+    const bool accepted = save ? wm::GetSaveFileName(d) : wm::GetOpenFileName(d);
+    DoClose();
+    if (!accepted) return false;
+    FileName = d.FileName;
+    FilterIndex = d.FilterIndex;
+    files_->Clear();
+    for (const std::string& f : d.Files) files_->Add(f);
+    if (d.Files.empty() && !d.FileName.empty()) files_->Add(d.FileName);
+    return true;
+}
+
+bool TSaveDialog::Execute() {
+    return DoExecute(true, false);
+}
+
+// ---- picture dialogs ---------------------------------------------------------------------------------------------------
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
+    Filter = "All (*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico|Bitmaps (*.bmp)|*.bmp|"
+             "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Icons (*.ico)|*.ico";
+}
+
+bool TOpenPictureDialog::Execute() {
+    return DoExecute(false, true);
+}
+
+bool TSavePictureDialog::Execute() {
+    return DoExecute(true, true);
+}
+
+} // namespace vcl
