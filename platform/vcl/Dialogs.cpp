@@ -1,6 +1,7 @@
 // The file dialogs as components (Dialogs.h).
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/vcl/Forms.h"
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
 
@@ -102,6 +103,16 @@ bool TOpenPictureDialog::Execute() {
 
 bool TSavePictureDialog::Execute() {
     return DoExecute(true, true);
+}
+
+// ---- messages ----------------------------------------------------------------------------------------------------------
+
+void ShowMessage(const std::string& Msg) {
+    if (Application) {
+        Application->MessageBox(Msg, "", wm::MB_OK);
+        return;
+    }
+    wm::MessageBox(wm::GetActiveWindow(), Msg.c_str(), "", wm::MB_OK);
 }
 
 } // namespace vcl

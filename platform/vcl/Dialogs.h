@@ -1,6 +1,7 @@
 // The file dialogs as components (TOpenDialog, TSaveDialog and their picture variants): what a form describes
 // (title, filter, initial folder, file name, default extension, options) and Execute, which shows the window layer's
-// dialog (platform/wm/Dialogs.h) owned by the active window and, when the user accepts, takes what was chosen.
+// dialog (platform/wm/Dialogs.h) owned by the active window and, when the user accepts, takes what was chosen; and
+// ShowMessage, the plain message.
 #pragma once
 
 #include "platform/rtl/Classes.h"
@@ -89,5 +90,8 @@ public:
     explicit TSavePictureDialog(TComponent* AOwner) : TOpenPictureDialog(AOwner) {}
     bool Execute() override;
 };
+
+// A message box with one OK button and no icon, titled with the application's title, owned by the active form.
+void ShowMessage(const std::string& Msg);
 
 } // namespace vcl

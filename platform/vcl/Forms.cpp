@@ -5,6 +5,7 @@
 // Not here: scrolling (Forms_Scrolling.cpp), the application, the screen and hints (Forms_Application.cpp).
 #include "platform/vcl/Forms.h"
 
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Mdi.h"
@@ -132,6 +133,9 @@ void TCustomForm::DescribeClass(TClassBuilder& p) {
     p.Message(CM_DEACTIVATE, &TCustomForm::CMDeactivate);
     p.Message(CM_RELEASE, &TCustomForm::CMRelease);
     p.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
+    p.Message(wm::WM_NCPAINT, &TCustomForm::WMNCPaint);
+    p.Message(wm::WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
+    p.Message(wm::WM_MENUSELECT, &TCustomForm::WMMenuSelect);
 }
 
 void TForm::DescribeClass(TClassBuilder& p) {
@@ -162,6 +166,7 @@ void TForm::DescribeClass(TClassBuilder& p) {
     p.Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
     p.Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
     p.Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+    p.Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
     p.Prop("PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
     p.Prop("Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
     p.Prop("TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
@@ -243,6 +248,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
     TScrollingWinControl::CreateWnd();
+    if (menu_ && formStyle_ != fsMDIChild) menu_->SetWindowHandle(Handle());
     if (formStyle_ != fsMDIForm || clientHandle_) return;
     // The MDI client fills what the frame's aligned controls leave (AlignControls); it is subclassed so that the
     // frame (and hooks on it) see its messages.
@@ -265,8 +271,65 @@ void TCustomForm::ClientWndProc(TMessage& Message) {
 }
 
 void TCustomForm::DestroyWindowHandle() {
+    // The menu forgets the window without touching it: the window goes with its bar.
+    if (menu_ && menu_->WindowHandle() == Handle()) menu_->TMenu::SetWindowHandle(nullptr);
     TScrollingWinControl::DestroyWindowHandle();
     clientHandle_ = nullptr;
+}
+
+// ---- the menu bar ------------------------------------------------------------------------------------------------
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (menu_ == Value) return;
+    if (menu_) {
+        if (menu_->WindowHandle() && menu_->WindowHandle() == (HandleAllocated() ? Handle() : nullptr))
+            menu_->SetWindowHandle(nullptr);
+        menu_->RemoveFreeNotification(this);
+    }
+    menu_ = Value;
+    if (!menu_) return;
+    menu_->FreeNotification(this);
+    // An MDI child's menu keeps its shortcuts but shows no bar of its own.
+    if (HandleAllocated() && formStyle_ != fsMDIChild) menu_->SetWindowHandle(Handle());
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TScrollingWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == menu_) menu_ = nullptr;
+}
+
+TPoint TCustomForm::AnchorClientSize() {
+    TPoint size = TScrollingWinControl::AnchorClientSize();
+    if (!HandleAllocated() && menu_ && formStyle_ != fsMDIChild)
+        size.Y = std::max(0, size.Y - gdi::GetSystemMetrics(gdi::SM_CYMENU));
+    return size;
+}
+
+void TCustomForm::WMNCPaint(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (menu_ && menu_->WindowHandle() == Handle()) menu_->PaintMenuBar();
+}
+
+void TCustomForm::WMSysCommand(TMessage& Message) {
+    const wm::WPARAM command = Message.WParam & 0xFFF0;
+    if ((command == wm::SC_KEYMENU || command == wm::SC_MOUSEMENU) && menu_ && menu_->WindowHandle() == Handle()) {
+        menu_->TrackMenuBar(command, Message.LParam);
+        Message.Result = 0;
+        return;
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+// The item selected in a running menu (of the bar or a context menu): its long hint is the application's hint; none
+// once the menu closes.
+void TCustomForm::WMMenuSelect(TMessage& Message) {
+    if (Application) {
+        const auto flags = wm::HIWORD(Message.WParam);
+        TMenu* menu = TMenu::FromHandle(reinterpret_cast<wm::HMENU>(Message.LParam));
+        TMenuItem* item = menu && flags != 0xFFFF ? menu->FindItem(wm::LOWORD(Message.WParam), fkCommand) : nullptr;
+        Application->SetHint(item ? GetLongHint(item->Hint()) : std::string());
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TCustomForm::DefaultHandler(TMessage& Message) {
@@ -521,6 +584,7 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
 bool TCustomForm::IsShortCut(TMessage& Message) {
     bool handled = false;
     OnShortCut(Message, handled);
+    if (!handled && menu_) handled = menu_->IsShortCut(Message);
     return handled;
 }
 

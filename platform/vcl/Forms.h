@@ -25,8 +25,12 @@
 // Application->HandleException, which shows them in a message box through the backend (OnException replaces that);
 // the loop goes on. EAbort is silent.
 //
-// Not here: menus and the standard controls, dialogs (their own headers), the page control (PageControl.h), the
-// timer (Timer.h).
+// A form's Menu is its menu bar: the form's window shows it (the window layer keeps its room), paints it after its
+// frame, enters it on a click or the menu keys, hears which item is selected (the item's long hint becomes the
+// application's Hint), and asks it for the shortcut keys that reach the form.
+//
+// Not here: the menus themselves and the standard controls, dialogs (their own headers), the page control
+// (PageControl.h), the timer (Timer.h).
 #pragma once
 
 #include "platform/vcl/Controls.h"
@@ -40,6 +44,7 @@ namespace vcl {
 
 class TCustomForm;
 class TForm;
+class TMainMenu;
 class TApplication;
 class TScreen;
 class TScrollingWinControl;
@@ -236,8 +241,12 @@ public:
     void SetActiveControl(TWinControl* Control);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool Value) { keyPreview_ = Value; }
-    // Shortcut keys the form takes before its controls (OnShortCut; a menu's shortcuts come with the menus).
+    // Shortcut keys the form takes before its controls: OnShortCut, then the shortcuts of its menu.
     virtual bool IsShortCut(TMessage& Message);
+
+    // ---- the menu bar ----
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* Value);
     void FocusControl(TWinControl* Control) override;
     bool SetFocusedControl(TWinControl* Control) override;
     void DefocusControl(TWinControl* Control, bool Removing) override;
@@ -261,6 +270,7 @@ public:
     void AfterConstruction() override;
     void BeforeDestruction() override;
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TNotifyEvent OnActivate;
     TNotifyEvent OnCreate;
@@ -280,6 +290,8 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void PaintWindow(HDC DC) override;
     void VisibleChanging() override;
+    // Without a window, the room of the menu bar counts as frame.
+    TPoint AnchorClientSize() override;
     // An MDI frame's client area belongs to its MDI client: it never scrolls.
     bool AutoScrollEnabled() override { return formStyle_ != fsMDIForm; }
     virtual void DoCreate();
@@ -300,6 +312,9 @@ protected:
     void CMDeactivate(TMessage& Message);
     void CMRelease(TMessage& Message);
     void CMDialogKey(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMSysCommand(TMessage& Message);
+    void WMMenuSelect(TMessage& Message);
 
 private:
     friend class TApplication;
@@ -328,6 +343,7 @@ private:
     bool destroyFired_ = false;
     int pendingClientWidth_ = -1, pendingClientHeight_ = -1;
     HWND clientHandle_ = nullptr;
+    TMainMenu* menu_ = nullptr;
     wm::WNDPROC clientInstance_;
     wm::WNDPROC defClientProc_;
     std::unique_ptr<TControlCanvas> canvas_;

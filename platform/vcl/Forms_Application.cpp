@@ -5,6 +5,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/vcl/Consts.h"
+#include "platform/vcl/Menus.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
@@ -347,15 +348,22 @@ bool TApplication::IsMDIMsg(wm::MSG& Msg) {
     return false;
 }
 
-// A key goes to the form's shortcuts first, then to its control before dispatch (vcl::IsKeyMsg: Tab, arrows, Enter,
-// Escape and characters that the focused control does not want become the form's dialog keys and characters).
+// A key goes to the shortcuts first: the context menus of the focused control and its parents, the form's (its
+// OnShortCut and its menu), then the main form's while it is enabled (an MDI child's keys reach the frame's menu);
+// then to its control before dispatch (vcl::IsKeyMsg: Tab, arrows, Enter, Escape and characters that the focused
+// control does not want become the form's dialog keys and characters).
 bool TApplication::IsKeyMsg(wm::MSG& Msg) {
     if (Msg.message == wm::WM_KEYDOWN || Msg.message == wm::WM_SYSKEYDOWN) {
         TWinControl* control = nullptr;
         for (HWND h = Msg.hwnd; h && !control; h = wm::GetParent(h)) control = FindControl(h);
         if (TCustomForm* form = control ? GetParentForm(control) : nullptr) {
             TMessage key{Msg.message, Msg.wParam, Msg.lParam, 0};
+            for (TControl* c = control; c; c = c->Parent())
+                if (TPopupMenu* popup = c->PopupMenu(); popup && popup->IsShortCut(key)) return true;
             if (form->IsShortCut(key)) return true;
+            if (mainForm_ && mainForm_ != form && mainForm_->HandleAllocated() &&
+                wm::IsWindowEnabled(mainForm_->Handle()) && mainForm_->IsShortCut(key))
+                return true;
         }
     }
     return vcl::IsKeyMsg(Msg);

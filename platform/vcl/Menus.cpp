@@ -141,6 +141,11 @@ private:
     TComponent* watched_;
 };
 
+std::vector<TMenu*>& LiveMenus() {
+    static std::vector<TMenu*> menus;
+    return menus;
+}
+
 TMenuItem* FindIn(const TMenuItem* parent, int value, TFindItemKind kind) {
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -402,9 +407,12 @@ void TMenuItem::ReadState(TReader& Reader) {
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
     items_ = new TMenuItem(this);
     items_->menu_ = this;
+    LiveMenus().push_back(this);
 }
 
 TMenu::~TMenu() {
+    auto& live = LiveMenus();
+    live.erase(std::find(live.begin(), live.end(), this));
     detail::TrackedMenuChanged(this, true);
     if (windowHandle_ && wm::IsWindow(windowHandle_) && wm::GetMenu(windowHandle_) == Handle())
         wm::SetMenu(windowHandle_, nullptr);
@@ -421,6 +429,12 @@ void TMenu::DescribeClass(TClassBuilder& p) {
 
 wm::HMENU TMenu::Handle() const {
     return reinterpret_cast<wm::HMENU>(const_cast<TMenu*>(this));
+}
+
+TMenu* TMenu::FromHandle(wm::HMENU Handle) {
+    const auto& live = LiveMenus();
+    auto it = std::find(live.begin(), live.end(), reinterpret_cast<TMenu*>(Handle));
+    return it == live.end() ? nullptr : *it;
 }
 
 void TMenu::SetWindowHandle(HWND Value) {

@@ -166,8 +166,10 @@ public:
     // The window that shows this menu (a form's window for its menu bar), or nullptr.
     HWND WindowHandle() const { return windowHandle_; }
     virtual void SetWindowHandle(HWND Value);
-    // The token the window layer keeps for this menu (SetMenu).
+    // The token the window layer keeps for this menu (SetMenu), and the menu of a token (nullptr for anything that is
+    // no live menu's).
     wm::HMENU Handle() const;
+    static TMenu* FromHandle(wm::HMENU Handle);
 
     // The first item (menu order, hidden ones included) with that command or shortcut, or nullptr.
     TMenuItem* FindItem(int Value, TFindItemKind Kind) const;
