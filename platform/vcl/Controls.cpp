@@ -111,6 +111,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
     detail::ControlDestroyed(this);
+    detail::DragControlDestroyed(this);
     if (parent_) parent_->RemoveControl(this);
 }
 
@@ -424,6 +425,20 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
                 .Idents(ColorIdents());
         } else if (name == "Constraints") {
             p.Prop("Constraints", &TControl::Constraints, &TControl::SetConstraints);
+        } else if (name == "DragCursor") {
+            p.Prop("DragCursor", &TControl::DragCursor).Default(crDrag).Idents(CursorIdents());
+        } else if (name == "DragKind") {
+            p.Prop("DragKind", &TControl::DragKind).Default(dkDrag);
+        } else if (name == "DragMode") {
+            p.Prop("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
+        } else if (name == "OnDragDrop") {
+            p.Prop("OnDragDrop", &TControl::OnDragDrop);
+        } else if (name == "OnDragOver") {
+            p.Prop("OnDragOver", &TControl::OnDragOver);
+        } else if (name == "OnEndDrag") {
+            p.Prop("OnEndDrag", &TControl::OnEndDrag);
+        } else if (name == "OnStartDrag") {
+            p.Prop("OnStartDrag", &TControl::OnStartDrag);
         } else if (name == "Enabled") {
             p.Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
         } else if (name == "Font") {

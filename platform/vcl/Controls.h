@@ -77,6 +77,48 @@ using TShiftState = rtl::TSet<TShiftStateFlag>;
 // The anchors an alignment implies (setting Align sets them).
 TAnchors AnchorAlign(TAlign Align);
 
+// ---- drag and drop -----------------------------------------------------------------------------------------------
+
+VCL_ENUM(TDragMode, dmManual, dmAutomatic)
+VCL_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
+VCL_ENUM(TDragKind, dkDrag, dkDock)
+
+// What is being dragged. A control's OnStartDrag may make one of its own (the drag frees it when it ends); without
+// one the drag makes a TDragControlObject for the control. Targets hear the drag's source as the object's control
+// when it has one, else as the object.
+class TDragObject : public TObject {
+    VCL_CLASS(TDragObject, TObject)
+public:
+    // The cursor shown over a target that accepts (or refuses) the drag.
+    virtual TCursor GetDragCursor(bool Accepted, int X, int Y);
+    // The drag ended: dropped on Target when Accepted.
+    virtual void Finished(TObject* /*Target*/, int /*X*/, int /*Y*/, bool /*Accepted*/) {}
+    // The screen point the drag is at, and the control under it.
+    TPoint DragPos;
+    TControl* DragTarget = nullptr;
+};
+
+class TBaseDragControlObject : public TDragObject {
+    VCL_CLASS(TBaseDragControlObject, TDragObject)
+public:
+    explicit TBaseDragControlObject(TControl* AControl) : Control(AControl) {}
+    TControl* Control;
+};
+
+// Dragging a control: its DragCursor over a target that accepts, crNoDrop elsewhere.
+class TDragControlObject : public TBaseDragControlObject {
+    VCL_CLASS(TDragControlObject, TBaseDragControlObject)
+public:
+    using TBaseDragControlObject::TBaseDragControlObject;
+    TCursor GetDragCursor(bool Accepted, int X, int Y) override;
+};
+
+using TDragOverEvent =
+    TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
+using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent =
@@ -281,6 +323,33 @@ public:
     virtual void Click();
     virtual void DblClick();
 
+    // ---- drag and drop ----
+    // Starts dragging this control: at once, or (not Immediate) once the pointer has moved Threshold pixels (-1:
+    // the system's drag distance) with the button held. OnStartDrag runs now; the drag follows the pointer over the
+    // controls beneath it (each asked DragOver), and ends when the button is released (dropped on a target that
+    // accepts, with DragDrop, else cancelled), with Escape or EndDrag (cancelled); OnEndDrag then runs with the
+    // target dropped on (nullptr when none). Only one drag runs at a time.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    // Ends the running drag of this control: dropped where it is (when the target there accepts) or cancelled.
+    void EndDrag(bool Drop);
+    bool Dragging() const;
+    TDragMode DragMode() const { return dragMode_; }
+    virtual void SetDragMode(TDragMode Value) { dragMode_ = Value; }
+    TCursor DragCursor = crDrag;
+    TDragKind DragKind = dkDrag;
+    // As a target: whether the drag of Source may be dropped at (X, Y) (client coordinates). The base accepts when
+    // OnDragOver is assigned and leaves Accept to it.
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    // As a target: Source was dropped at (X, Y).
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    // As the source: OnStartDrag, and OnEndDrag with the target (nullptr: cancelled).
+    virtual void DoStartDrag(TDragObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+
     // ---- loading ----
     void Loaded() override;
     void ReadState(TReader& Reader) override;
@@ -299,10 +368,10 @@ public:
     // Named properties for a descendant's published section, as the framework's "property Align;" redeclarations:
     // TControl::Publish(p, {"Align", "Color", "Font", "ParentColor", "ParentFont", "OnClick"}). Left, Top, Width,
     // Height, Cursor and Hint are published by TControl itself. Properties are declared in the order given (give
-    // Align before Anchors: setting Align sets the anchors). Names: Align Anchors Caption Color Constraints Enabled
-    // Font ParentColor ParentFont ParentShowHint PopupMenu ShowHint Text Visible OnClick OnDblClick OnMouseDown
-    // OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown OnMouseWheelUp OnResize. An unknown name raises
-    // EPropertyError.
+    // Align before Anchors: setting Align sets the anchors). Names: Align Anchors Caption Color Constraints
+    // DragCursor DragKind DragMode Enabled Font ParentColor ParentFont ParentShowHint PopupMenu ShowHint Text Visible
+    // OnClick OnDblClick OnDragDrop OnDragOver OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnMouseWheel
+    // OnMouseWheelDown OnMouseWheelUp OnResize OnStartDrag. An unknown name raises EPropertyError.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
@@ -401,6 +470,7 @@ private:
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     int wheelAccumulator_ = 0;
+    TDragMode dragMode_ = dmManual;
 };
 
 // ---- TWinControl -------------------------------------------------------------------------------------------------

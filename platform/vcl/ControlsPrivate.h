@@ -15,4 +15,9 @@ TControl* CaptureControl();
 // (CM_MOUSELEAVE) and the one it entered (CM_MOUSEENTER).
 void MouseMessageHandled(TWinControl* Receiver, const TMessage& Message);
 
+// A key while a drag runs: Escape cancels it; every key is the drag's (true) while it runs.
+bool DragKeyDown(const TMessage& Message);
+// A control goes away: a drag it is the target of forgets it, a drag it is the source of ends.
+void DragControlDestroyed(TControl* Control);
+
 } // namespace vcl::detail

@@ -139,8 +139,14 @@ void TControl::WndProc(TMessage& Message) {
             (Message.Msg == wm::WM_LBUTTONDBLCLK || Message.Msg == wm::WM_RBUTTONDBLCLK ||
              Message.Msg == wm::WM_MBUTTONDBLCLK))
             Message.Msg -= wm::WM_LBUTTONDBLCLK - wm::WM_LBUTTONDOWN;
-        if (Message.Msg == wm::WM_LBUTTONDOWN || Message.Msg == wm::WM_LBUTTONDBLCLK)
+        if (Message.Msg == wm::WM_LBUTTONDOWN || Message.Msg == wm::WM_LBUTTONDBLCLK) {
+            // A control dragged automatically starts its drag instead of taking the press.
+            if (dragMode_ == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+                BeginDrag(true);
+                return;
+            }
             controlState_.Include(csLButtonDown);
+        }
         else if (Message.Msg == wm::WM_LBUTTONUP)
             controlState_.Exclude(csLButtonDown);
     }

@@ -5,6 +5,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/vcl/Consts.h"
+#include "platform/vcl/ControlsPrivate.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Dialogs.h"
@@ -354,6 +355,8 @@ bool TApplication::IsMDIMsg(wm::MSG& Msg) {
 // control does not want become the form's dialog keys and characters).
 bool TApplication::IsKeyMsg(wm::MSG& Msg) {
     if (Msg.message == wm::WM_KEYDOWN || Msg.message == wm::WM_SYSKEYDOWN) {
+        // While a drag runs the keys are its own (Escape cancels it).
+        if (detail::DragKeyDown(TMessage{Msg.message, Msg.wParam, Msg.lParam, 0})) return true;
         TWinControl* control = nullptr;
         for (HWND h = Msg.hwnd; h && !control; h = wm::GetParent(h)) control = FindControl(h);
         if (TCustomForm* form = control ? GetParentForm(control) : nullptr) {

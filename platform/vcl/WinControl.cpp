@@ -154,6 +154,10 @@ void TWinControl::WndProc(TMessage& Message) {
         TControl::WndProc(Message);
         detail::MouseMessageHandled(this, Message);
         return;
+    case wm::WM_KEYDOWN:
+    case wm::WM_SYSKEYDOWN:
+        if (detail::DragKeyDown(Message)) return;
+        break;
     default:
         if (Message.Msg >= wm::WM_MOUSEFIRST && Message.Msg <= wm::WM_MOUSELAST) {
             const HWND hwnd = handle_;
