@@ -1,6 +1,7 @@
 // The component model: persistence, ownership, names, removal notices, collections, modules.
 #include "platform/vcl/Classes.h"
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Streaming.h"
 
 #include <algorithm>
@@ -232,6 +233,18 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
         --i;
         if (i >= ComponentCount()) i = ComponentCount() - 1;
     }
+}
+
+bool TComponent::ExecuteAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->ExecuteTarget(this);
+    return true;
+}
+
+bool TComponent::UpdateAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->UpdateTarget(this);
+    return true;
 }
 
 void TComponent::GetChildren(const TGetChildProc&, TComponent*) {}

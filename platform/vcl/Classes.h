@@ -42,6 +42,7 @@ class TReader;
 class TWriter;
 class TPersistent;
 class TComponent;
+class TBasicAction;
 
 // ---- TPersistent -------------------------------------------------------------------------------------------------
 
@@ -178,6 +179,11 @@ public:
     // Hears of components inserted into and removed from this one and of linked components going. The base
     // drops the free-notification link of a removed component and passes the notice on to every owned component.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
+
+    // An action offered to this component (the standard actions reach the focused control so, ActnList.h): true
+    // when it was carried out (updated). The base asks the action whether it acts on this component.
+    virtual bool ExecuteAction(TBasicAction* Action);
+    virtual bool UpdateAction(TBasicAction* Action);
 
 protected:
     // Descendants set their own style (a component that is never written into a description drops csInheritable).

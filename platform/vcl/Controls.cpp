@@ -110,6 +110,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
+    actionLink_.reset();
     detail::ControlDestroyed(this);
     detail::DragControlDestroyed(this);
     if (parent_) parent_->RemoveControl(this);
@@ -337,6 +338,73 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
 }
 
+// ---- the action ------------------------------------------------------------------------------------------------
+
+TBasicAction* TControl::Action() const {
+    return actionLink_ ? actionLink_->Action() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        actionLink_.reset();
+        return;
+    }
+    if (!actionLink_) actionLink_.reset(GetActionLinkClass()(this));
+    actionLink_->SetAction(Value);
+    ActionChange(Value, Value->ComponentState().Contains(csLoading));
+}
+
+TControlActionLinkClass TControl::GetActionLinkClass() {
+    return ActionLinkClassOf<TControlActionLink>();
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || GetText().empty()) SetText(action->Caption());
+    if (!CheckDefaults || enabled_) SetEnabled(action->Enabled());
+    if (!CheckDefaults || hint_.empty()) SetHint(action->Hint());
+    if (!CheckDefaults || visible_) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick.Assigned()) OnClick = action->OnExecute;
+}
+
+// ---- TControlActionLink ------------------------------------------------------------------------------------------
+
+void TControlActionLink::AssignClient(TObject* AClient) {
+    Client = dynamic_cast<TControl*>(AClient);
+}
+
+bool TControlActionLink::IsCaptionLinked() {
+    return TActionLink::IsCaptionLinked() && Client && Client->GetText() == CustomAction()->Caption();
+}
+bool TControlActionLink::IsEnabledLinked() {
+    return TActionLink::IsEnabledLinked() && Client && Client->Enabled() == CustomAction()->Enabled();
+}
+bool TControlActionLink::IsHintLinked() {
+    return TActionLink::IsHintLinked() && Client && Client->Hint() == CustomAction()->Hint();
+}
+bool TControlActionLink::IsVisibleLinked() {
+    return TActionLink::IsVisibleLinked() && Client && Client->Visible() == CustomAction()->Visible();
+}
+bool TControlActionLink::IsOnExecuteLinked() {
+    return TActionLink::IsOnExecuteLinked() && Client && Client->OnClick == Action()->OnExecute;
+}
+void TControlActionLink::SetCaption(const std::string& Value) {
+    if (IsCaptionLinked()) Client->SetText(Value);
+}
+void TControlActionLink::SetEnabled(bool Value) {
+    if (IsEnabledLinked()) Client->SetEnabled(Value);
+}
+void TControlActionLink::SetHint(const std::string& Value) {
+    if (IsHintLinked()) Client->SetHint(Value);
+}
+void TControlActionLink::SetVisible(bool Value) {
+    if (IsVisibleLinked()) Client->SetVisible(Value);
+}
+void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
+    if (IsOnExecuteLinked()) Client->OnClick = Value;
+}
+
 // ---- z-order among graphic siblings ------------------------------------------------------------------------------
 
 void TControl::SetZOrder(bool TopMost) {
@@ -425,6 +493,8 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
                 .Idents(ColorIdents());
         } else if (name == "Constraints") {
             p.Prop("Constraints", &TControl::Constraints, &TControl::SetConstraints);
+        } else if (name == "Action") {
+            p.Prop("Action", &TControl::Action, &TControl::SetAction);
         } else if (name == "DragCursor") {
             p.Prop("DragCursor", &TControl::DragCursor).Default(crDrag).Idents(CursorIdents());
         } else if (name == "DragKind") {

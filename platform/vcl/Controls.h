@@ -24,6 +24,7 @@
 // Not here: forms, the application and the screen (their own classes), the standard controls.
 #pragma once
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/wm/Procedures.h"
@@ -49,6 +50,9 @@ using wm::WPARAM;
 class TControl;
 class TWinControl;
 class TPopupMenu;
+class TControlActionLink;
+// How a control makes the link to its action (a descendant's link class: ActionLinkClassOf<TFooActionLink>()).
+using TControlActionLinkClass = TControlActionLink* (*)(TControl* Client);
 
 VCL_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
 VCL_ENUM(TAnchorKind, akLeft, akTop, akRight, akBottom)
@@ -323,6 +327,13 @@ public:
     virtual void Click();
     virtual void DblClick();
 
+    // ---- the action ----
+    // The action the control shows and executes when clicked (its caption, enabled state, hint, visibility and
+    // OnClick come from it while they are linked).
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return actionLink_.get(); }
+
     // ---- drag and drop ----
     // Starts dragging this control: at once, or (not Immediate) once the pointer has moved Threshold pixels (-1:
     // the system's drag distance) with the button held. OnStartDrag runs now; the drag follows the pointer over the
@@ -345,6 +356,10 @@ public:
     // As the source: OnStartDrag, and OnEndDrag with the target (nullptr: cancelled).
     virtual void DoStartDrag(TDragObject*& DragObject);
     virtual void DoEndDrag(TObject* Target, int X, int Y);
+
+    // The action's values taken into the control (CheckDefaults: only where the control has its default value, as
+    // while a description loads).
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
@@ -368,7 +383,7 @@ public:
     // Named properties for a descendant's published section, as the framework's "property Align;" redeclarations:
     // TControl::Publish(p, {"Align", "Color", "Font", "ParentColor", "ParentFont", "OnClick"}). Left, Top, Width,
     // Height, Cursor and Hint are published by TControl itself. Properties are declared in the order given (give
-    // Align before Anchors: setting Align sets the anchors). Names: Align Anchors Caption Color Constraints
+    // Align before Anchors: setting Align sets the anchors). Names: Action Align Anchors Caption Color Constraints
     // DragCursor DragKind DragMode Enabled Font ParentColor ParentFont ParentShowHint PopupMenu ShowHint Text Visible
     // OnClick OnDblClick OnDragDrop OnDragOver OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnMouseWheel
     // OnMouseWheelDown OnMouseWheelUp OnResize OnStartDrag. An unknown name raises EPropertyError.
@@ -409,6 +424,8 @@ protected:
     virtual HDC GetDeviceContext(HWND& WindowHandle);
     // The menu the control pops up (a control without one passes the request to its parent).
     virtual TPopupMenu* GetPopupMenu();
+    // The kind of link the control makes to an action.
+    virtual TControlActionLinkClass GetActionLinkClass();
     // Tells the root that a control is about to take the mouse (the focused control hears CM_CANCELMODE).
     void SendCancelMode(TControl* Sender);
 
@@ -471,7 +488,43 @@ private:
     TPopupMenu* popupMenu_ = nullptr;
     int wheelAccumulator_ = 0;
     TDragMode dragMode_ = dmManual;
+    std::unique_ptr<TControlActionLink> actionLink_;
 };
+
+// ---- action links of controls ------------------------------------------------------------------------------------
+
+// A control's link to its action: a value is linked while the control's equals the action's; the link sets the
+// control's caption, enabled state, hint, visibility and OnClick as the action's change.
+class TControlActionLink : public TActionLink {
+    VCL_CLASS(TControlActionLink, TActionLink)
+public:
+    explicit TControlActionLink(TObject* AClient) : TActionLink(AClient) { AssignClient(AClient); }
+    bool IsCaptionLinked() override;
+    bool IsEnabledLinked() override;
+    bool IsHintLinked() override;
+    bool IsVisibleLinked() override;
+    bool IsOnExecuteLinked() override;
+    void SetCaption(const std::string& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHint(const std::string& Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+
+protected:
+    // A descendant that keeps its client as a more derived class assigns it in its own constructor too.
+    virtual void AssignClient(TObject* AClient);
+    TControl* Client = nullptr;
+};
+
+class TWinControlActionLink : public TControlActionLink {
+    VCL_CLASS(TWinControlActionLink, TControlActionLink)
+public:
+    using TControlActionLink::TControlActionLink;
+};
+
+template <class T> TControlActionLinkClass ActionLinkClassOf() {
+    return [](TControl* Client) -> TControlActionLink* { return new T(Client); };
+}
 
 // ---- TWinControl -------------------------------------------------------------------------------------------------
 

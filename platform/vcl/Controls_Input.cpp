@@ -178,7 +178,14 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TControl::Click() {
-    OnClick(this);
+    // OnClick unless it is the action's own handler: then the action runs (through its list and its updates).
+    TBasicAction* action = Action();
+    if (OnClick.Assigned() && action && !(OnClick == action->OnExecute))
+        OnClick(this);
+    else if (actionLink_ && action && !ComponentState().Contains(csDesigning))
+        actionLink_->Execute(this);
+    else
+        OnClick(this);
 }
 
 void TControl::DblClick() {

@@ -136,6 +136,8 @@ void TCustomForm::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_NCPAINT, &TCustomForm::WMNCPaint);
     p.Message(wm::WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
     p.Message(wm::WM_MENUSELECT, &TCustomForm::WMMenuSelect);
+    p.Message(CM_ACTIONEXECUTE, &TCustomForm::CMActionExecute);
+    p.Message(CM_ACTIONUPDATE, &TCustomForm::CMActionUpdate);
 }
 
 void TForm::DescribeClass(TClassBuilder& p) {
@@ -318,6 +320,20 @@ void TCustomForm::WMSysCommand(TMessage& Message) {
         return;
     }
     DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TCustomForm::CMActionExecute(TMessage& Message) {
+    auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
+    TForm* child = formStyle_ == fsMDIForm ? ActiveMDIChild() : nullptr;
+    Message.Result = (activeControl_ && activeControl_->ExecuteAction(action)) || ExecuteAction(action) ||
+                     (child && child->Perform(CM_ACTIONEXECUTE, 0, Message.LParam) == 1);
+}
+
+void TCustomForm::CMActionUpdate(TMessage& Message) {
+    auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
+    TForm* child = formStyle_ == fsMDIForm ? ActiveMDIChild() : nullptr;
+    Message.Result = (activeControl_ && activeControl_->UpdateAction(action)) || UpdateAction(action) ||
+                     (child && child->Perform(CM_ACTIONUPDATE, 0, Message.LParam) == 1);
 }
 
 // The item selected in a running menu (of the bar or a context menu): its long hint is the application's hint; none

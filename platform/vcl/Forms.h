@@ -315,6 +315,10 @@ protected:
     void WMNCPaint(TMessage& Message);
     void WMSysCommand(TMessage& Message);
     void WMMenuSelect(TMessage& Message);
+    // An action without a handler of its own (LParam): offered to the active control, then to the form, and by an
+    // MDI frame to its active child; Result 1 when taken.
+    void CMActionExecute(TMessage& Message);
+    void CMActionUpdate(TMessage& Message);
 
 private:
     friend class TApplication;

@@ -238,6 +238,7 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(Allocate
 
 TMenuItem::~TMenuItem() {
     Destroying();
+    actionLink_.reset();
     // Sub-items go with their parent; the last first.
     while (!items_.empty()) Free(items_.back());
     if (parent_) parent_->Remove(this);
@@ -245,6 +246,7 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::DescribeClass(TClassBuilder& p) {
+    p.Prop("Action", &TMenuItem::Action, &TMenuItem::SetAction);
     p.Prop("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
     p.Prop("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
     p.Prop("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
@@ -366,7 +368,92 @@ void TMenuItem::SetImageIndex(int Value) {
 }
 
 void TMenuItem::Click() {
-    if (enabled_) OnClick(this);
+    if (!enabled_) return;
+    TBasicAction* action = Action();
+    if (OnClick.Assigned() && action && !(OnClick == action->OnExecute))
+        OnClick(this);
+    else if (actionLink_ && action)
+        actionLink_->Execute(this);
+    else
+        OnClick(this);
+}
+
+TBasicAction* TMenuItem::Action() const {
+    return actionLink_ ? actionLink_->Action() : nullptr;
+}
+
+void TMenuItem::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        actionLink_.reset();
+        return;
+    }
+    if (!actionLink_) actionLink_ = std::make_unique<TMenuActionLink>(this);
+    actionLink_->SetAction(Value);
+    ActionChange(Value, Value->ComponentState().Contains(csLoading));
+}
+
+void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || caption_.empty()) SetCaption(action->Caption());
+    if (!CheckDefaults || !checked_) SetChecked(action->Checked());
+    if (!CheckDefaults || enabled_) SetEnabled(action->Enabled());
+    if (!CheckDefaults || hint_.empty()) SetHint(action->Hint());
+    if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(action->ImageIndex());
+    if (!CheckDefaults || shortCut_ == scNone) SetShortCut(action->ShortCut());
+    if (!CheckDefaults || visible_) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick.Assigned()) OnClick = action->OnExecute;
+}
+
+// ---- TMenuActionLink ---------------------------------------------------------------------------------------------------
+
+bool TMenuActionLink::IsCaptionLinked() {
+    return TActionLink::IsCaptionLinked() && Client && Client->Caption() == CustomAction()->Caption();
+}
+bool TMenuActionLink::IsCheckedLinked() {
+    return TActionLink::IsCheckedLinked() && Client && Client->Checked() == CustomAction()->Checked();
+}
+bool TMenuActionLink::IsEnabledLinked() {
+    return TActionLink::IsEnabledLinked() && Client && Client->Enabled() == CustomAction()->Enabled();
+}
+bool TMenuActionLink::IsHintLinked() {
+    return TActionLink::IsHintLinked() && Client && Client->Hint() == CustomAction()->Hint();
+}
+bool TMenuActionLink::IsImageIndexLinked() {
+    return TActionLink::IsImageIndexLinked() && Client && Client->ImageIndex() == CustomAction()->ImageIndex();
+}
+bool TMenuActionLink::IsShortCutLinked() {
+    return TActionLink::IsShortCutLinked() && Client && Client->GetShortCut() == CustomAction()->ShortCut();
+}
+bool TMenuActionLink::IsVisibleLinked() {
+    return TActionLink::IsVisibleLinked() && Client && Client->Visible() == CustomAction()->Visible();
+}
+bool TMenuActionLink::IsOnExecuteLinked() {
+    return TActionLink::IsOnExecuteLinked() && Client && Client->OnClick == Action()->OnExecute;
+}
+void TMenuActionLink::SetCaption(const std::string& Value) {
+    if (IsCaptionLinked()) Client->SetCaption(Value);
+}
+void TMenuActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) Client->SetChecked(Value);
+}
+void TMenuActionLink::SetEnabled(bool Value) {
+    if (IsEnabledLinked()) Client->SetEnabled(Value);
+}
+void TMenuActionLink::SetHint(const std::string& Value) {
+    if (IsHintLinked()) Client->SetHint(Value);
+}
+void TMenuActionLink::SetImageIndex(int Value) {
+    if (IsImageIndexLinked()) Client->SetImageIndex(Value);
+}
+void TMenuActionLink::SetShortCut(uint16_t Value) {
+    if (IsShortCutLinked()) Client->SetShortCut(Value);
+}
+void TMenuActionLink::SetVisible(bool Value) {
+    if (IsVisibleLinked()) Client->SetVisible(Value);
+}
+void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
+    if (IsOnExecuteLinked()) Client->OnClick = Value;
 }
 
 void TMenuItem::MenuChanged(bool Rebuild) {

@@ -23,6 +23,7 @@
 #include "platform/wm/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ namespace vcl {
 
 class TMenu;
 class TMenuItem;
+class TMenuActionLink;
 
 // ---- shortcuts -----------------------------------------------------------------------------------------------------
 
@@ -107,9 +109,16 @@ public:
     // The number WM_COMMAND carries for this item (unique while the item lives).
     uint16_t Command() const { return command_; }
 
-    // Runs OnClick when the item is enabled. An item with sub-items is clicked when its menu opens.
+    // Runs OnClick when the item is enabled (its action when OnClick is the action's handler). An item with sub-items
+    // is clicked when its menu opens.
     virtual void Click();
     TNotifyEvent OnClick;
+
+    // The action whose caption, states, hint, image, shortcut and handler the item shows while they are linked.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TMenuActionLink* ActionLink() const { return actionLink_.get(); }
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
 
     // ---- streaming: items nest inside their menu's (or parent item's) block ----
     bool HasParent() const override { return true; }
@@ -138,6 +147,33 @@ private:
     TShortCut shortCut_ = scNone;
     int imageIndex_ = -1;
     uint16_t command_ = 0;
+    std::unique_ptr<TMenuActionLink> actionLink_;
+};
+
+// A menu item's link to its action.
+class TMenuActionLink : public TActionLink {
+    VCL_CLASS(TMenuActionLink, TActionLink)
+public:
+    explicit TMenuActionLink(TObject* AClient) : TActionLink(AClient), Client(dynamic_cast<TMenuItem*>(AClient)) {}
+    bool IsCaptionLinked() override;
+    bool IsCheckedLinked() override;
+    bool IsEnabledLinked() override;
+    bool IsHintLinked() override;
+    bool IsImageIndexLinked() override;
+    bool IsShortCutLinked() override;
+    bool IsVisibleLinked() override;
+    bool IsOnExecuteLinked() override;
+    void SetCaption(const std::string& Value) override;
+    void SetChecked(bool Value) override;
+    void SetEnabled(bool Value) override;
+    void SetHint(const std::string& Value) override;
+    void SetImageIndex(int Value) override;
+    void SetShortCut(uint16_t Value) override;
+    void SetVisible(bool Value) override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+
+protected:
+    TMenuItem* Client;
 };
 
 class EMenuError : public rtl::Exception {

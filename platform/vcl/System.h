@@ -653,9 +653,10 @@ template <class T, class Base>
 TClassInfo::TClassInfo(TClassTag<T, Base>, const char* name) : TClassInfo(name, &Base::ClassInfo(), typeid(T)) {
     static_assert(std::is_base_of_v<Base, T>);
     if constexpr (!std::is_abstract_v<T>) {
-        if constexpr (std::is_constructible_v<T, TComponent*>) {
+        // Only components are made from an owner (other objects may take any object in their constructor).
+        if constexpr (std::is_constructible_v<T, TComponent*> && std::is_base_of_v<TComponent, T>) {
             createComponent_ = [](TComponent* owner) -> TComponent* { return new T(owner); };
-        } else if constexpr (std::is_constructible_v<T, TCollection*>) {
+        } else if constexpr (std::is_constructible_v<T, TCollection*> && std::is_base_of_v<TCollectionItem, T>) {
             createItem_ = [](TCollection* c) -> TCollectionItem* { return new T(c); };
         }
     }
