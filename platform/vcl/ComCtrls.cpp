@@ -1,4 +1,4 @@
-// The status bar (ComCtrls.h).
+// The status bar, the tool bar with its buttons and the cool bar (ComCtrls.h), drawn in the classic look.
 #include "platform/vcl/ComCtrls.h"
 
 #include "platform/gdi/Draw.h"
@@ -7,6 +7,7 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
+#include "platform/wm/Wm.h"
 
 #include <algorithm>
 
@@ -24,6 +25,69 @@ constexpr int kTextIndent = 2;
 
 int GripSize() {
     return gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+}
+
+
+using gdi::COLORREF;
+using gdi::GetSysColor;
+
+// The edge flags of an edge style pair, and what they take from each side they are on.
+UINT EdgeOf(TEdgeStyle inner, TEdgeStyle outer) {
+    UINT e = 0;
+    if (outer == esRaised) e |= gdi::BDR_RAISEDOUTER;
+    if (outer == esLowered) e |= gdi::BDR_SUNKENOUTER;
+    if (inner == esRaised) e |= gdi::BDR_RAISEDINNER;
+    if (inner == esLowered) e |= gdi::BDR_SUNKENINNER;
+    return e;
+}
+
+int EdgeWidth(TEdgeStyle inner, TEdgeStyle outer) {
+    return (inner != esNone ? 1 : 0) + (outer != esNone ? 1 : 0);
+}
+
+UINT SidesOf(TEdgeBorders b) {
+    UINT f = 0;
+    if (b.Contains(ebLeft)) f |= gdi::BF_LEFT;
+    if (b.Contains(ebTop)) f |= gdi::BF_TOP;
+    if (b.Contains(ebRight)) f |= gdi::BF_RIGHT;
+    if (b.Contains(ebBottom)) f |= gdi::BF_BOTTOM;
+    return f;
+}
+
+TRect Inside(TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
+    const int w = EdgeWidth(inner, outer);
+    if (b.Contains(ebLeft)) r.Left += w;
+    if (b.Contains(ebTop)) r.Top += w;
+    if (b.Contains(ebRight)) r.Right -= w;
+    if (b.Contains(ebBottom)) r.Bottom -= w;
+    return r;
+}
+
+void DrawEdges(gdi::HDC dc, TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
+    const UINT edge = EdgeOf(inner, outer), sides = SidesOf(b);
+    if (edge && sides) gdi::DrawEdge(dc, &r, edge, sides);
+}
+
+// A caption in one colour, or (Disabled) grey over a light copy one pixel right and down.
+void DrawCaption(gdi::HDC dc, std::string_view text, TRect r, UINT format, bool disabled) {
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    if (disabled) {
+        TRect light = r;
+        gdi::OffsetRect(light, 1, 1);
+        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNHIGHLIGHT));
+        gdi::DrawText(dc, text, &light, format);
+        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNSHADOW));
+    } else {
+        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNTEXT));
+    }
+    gdi::DrawText(dc, text, &r, format);
+}
+
+// The checked look of a tool button: face and highlight pixels in a checkerboard.
+void Dither(gdi::HDC dc, const TRect& r) {
+    const COLORREF face = GetSysColor(gdi::COLOR_BTNFACE), light = GetSysColor(gdi::COLOR_BTNHIGHLIGHT);
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) gdi::SetPixel(dc, x, y, ((x + y) & 1) ? face : light);
 }
 
 } // namespace
@@ -242,6 +306,565 @@ void TStatusBar::WMNCLButtonDown(TMessage& Message) {
         return;
     }
     DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+// ---- tool buttons ----------------------------------------------------------------------------------------------------
+
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+    SetControlStyle({csCaptureMouse, csClickEvents, csDoubleClicks, csSetCaption});
+    SetBounds(0, 0, 23, 22);
+}
+
+void TToolButton::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Action", "Caption", "DragCursor", "DragKind", "DragMode", "Enabled", "ParentShowHint", "PopupMenu",
+                "ShowHint", "Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown",
+                "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+    p.Prop("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp).Default(false);
+    p.Prop("Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
+    p.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
+    p.Prop("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).Default(-1);
+    p.Prop("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
+    p.Message(CM_MOUSEENTER, &TToolButton::CMMouseEnter);
+    p.Message(CM_MOUSELEAVE, &TToolButton::CMMouseLeave);
+    p.Message(CM_TEXTCHANGED, &TToolButton::CMTextChanged);
+    p.Message(CM_VISIBLECHANGED, &TToolButton::CMVisibleChanged);
+}
+
+TToolBar* TToolButton::ToolBar() const {
+    return dynamic_cast<TToolBar*>(Parent());
+}
+
+void TToolButton::Changed() {
+    if (TToolBar* bar = ToolBar()) bar->ArrangeButtons();
+    Invalidate();
+}
+
+void TToolButton::SetStyle(TToolButtonStyle Value) {
+    if (style_ == Value) return;
+    style_ = Value;
+    Changed();
+}
+
+void TToolButton::SetImageIndex(int Value) {
+    if (imageIndex_ == Value) return;
+    imageIndex_ = Value;
+    Invalidate();
+}
+
+void TToolButton::SetDown(bool Value) {
+    if (down_ == Value) return;
+    if (!Value && down_ && grouped_ && style_ == tbsCheck && !allowAllUp_) {
+        // The one down button of a group stays down unless the group allows all up.
+        bool other = false;
+        if (TToolBar* bar = ToolBar())
+            for (int i = 0; i < bar->ButtonCount(); ++i)
+                other |= bar->Buttons(i) != this && bar->Buttons(i)->grouped_ && bar->Buttons(i)->down_;
+        if (!other) return;
+    }
+    down_ = Value;
+    if (down_ && grouped_ && style_ == tbsCheck)
+        if (TToolBar* bar = ToolBar()) {
+            // The others of the group (the adjacent grouped check buttons) go up.
+            const int me = [&] {
+                for (int i = 0; i < bar->ButtonCount(); ++i)
+                    if (bar->Buttons(i) == this) return i;
+                return -1;
+            }();
+            auto release = [&](int step) {
+                for (int i = me + step; i >= 0 && i < bar->ButtonCount(); i += step) {
+                    TToolButton* b = bar->Buttons(i);
+                    if (!b->grouped_ || b->style_ != tbsCheck) break;
+                    if (b->down_) {
+                        b->down_ = false;
+                        b->Invalidate();
+                    }
+                }
+            };
+            release(-1);
+            release(1);
+        }
+    Invalidate();
+}
+
+void TToolButton::Click() {
+    if (style_ == tbsCheck) SetDown(!down_);
+    TGraphicControl::Click();
+}
+
+void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && Enabled() && style_ != tbsSeparator && style_ != tbsDivider) {
+        pressed_ = true;
+        mouseIn_ = true;
+        Repaint();
+    }
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TToolButton::MouseMove(TShiftState Shift, int X, int Y) {
+    if (pressed_) {
+        const bool in = gdi::PtInRect(ClientRect(), TPoint{X, Y});
+        if (in != mouseIn_) {
+            mouseIn_ = in;
+            Repaint();
+        }
+    }
+    TGraphicControl::MouseMove(Shift, X, Y);
+}
+
+// The click itself comes from the control's click events (a release inside after a press inside).
+void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && pressed_) {
+        pressed_ = false;
+        mouseIn_ = false;
+        Repaint();
+    }
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TToolButton::CMMouseEnter(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (Message.LParam != 0 && reinterpret_cast<TControl*>(Message.LParam) != this) return;
+    hot_ = true;
+    if (ToolBar() && ToolBar()->Flat() && Enabled()) Repaint();
+}
+
+void TToolButton::CMMouseLeave(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (Message.LParam != 0 && reinterpret_cast<TControl*>(Message.LParam) != this) return;
+    hot_ = false;
+    if (ToolBar() && ToolBar()->Flat()) Repaint();
+}
+
+void TToolButton::CMTextChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    Invalidate();
+}
+
+void TToolButton::CMVisibleChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (TToolBar* bar = ToolBar()) bar->ArrangeButtons();
+}
+
+void TToolButton::Paint() {
+    TToolBar* bar = ToolBar();
+    const bool flat = bar && bar->Flat();
+    TCanvas* c = Canvas();
+    const TRect r = ClientRect();
+    gdi::HDC dc = c->Handle();
+    if (style_ == tbsSeparator || style_ == tbsDivider) {
+        // A flat bar shows its separators as etched lines.
+        if (flat || style_ == tbsDivider) {
+            TRect line{r.Left + r.Width() / 2 - 1, r.Top, r.Left + r.Width() / 2 + 1, r.Bottom};
+            gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_LEFT);
+        }
+        return;
+    }
+    const bool pushed = pressed_ && mouseIn_;
+    const bool checked = down_ && !pushed;
+    const bool enabled = Enabled();
+    TRect face = r;
+    if (pushed || down_) {
+        gdi::DrawEdge(dc, &face, flat ? gdi::BDR_SUNKENOUTER : gdi::EDGE_SUNKEN, gdi::BF_RECT | gdi::BF_ADJUST);
+        if (checked && !hot_) Dither(dc, face);
+    } else if (!flat) {
+        gdi::DrawEdge(dc, &face, gdi::EDGE_RAISED, gdi::BF_RECT | gdi::BF_ADJUST);
+    } else if (hot_ && enabled) {
+        gdi::DrawEdge(dc, &face, gdi::BDR_RAISEDINNER, gdi::BF_RECT | gdi::BF_ADJUST);
+    }
+    if (!bar || !bar->ShowCaptions()) return;
+    const int shift = pushed || down_ ? 1 : 0;
+    gdi::SelectObject(dc, bar->Font()->Handle());
+    TRect text = r;
+    gdi::OffsetRect(text, shift, shift);
+    if (bar->List()) {
+        text.Left += 4;
+        text.Right -= 3;
+        DrawCaption(dc, Caption(), text, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS,
+                    !enabled);
+    } else {
+        DrawCaption(dc, Caption(), text, gdi::DT_CENTER | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS,
+                    !enabled);
+    }
+}
+
+// ---- the tool bar ----------------------------------------------------------------------------------------------------
+
+TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csSetCaption});
+    SetColor(gdi::clBtnFace);
+    SetBounds(0, 0, 150, 29);
+    SetAlign(alTop);
+}
+
+void TToolBar::DescribeClass(TClassBuilder& p) {
+    TWinControl::Publish(p, {"Anchors", "Caption", "Constraints", "DragCursor", "DragKind",
+                             "DragMode", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
+                             "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick",
+                             "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                             "OnResize", "OnStartDrag"});
+    p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
+    p.Prop("Color", &TControl::Color, &TControl::SetColor)
+        .Default(gdi::clBtnFace)
+        .Stored(&TControl::IsColorStored)
+        .Idents(ColorIdents());
+    p.Prop("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
+    p.Prop("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
+    p.Prop("EdgeBorders", &TToolBar::EdgeBorders, &TToolBar::SetEdgeBorders).Default(TEdgeBorders{ebTop});
+    p.Prop("EdgeInner", &TToolBar::EdgeInner, &TToolBar::SetEdgeInner).Default(esRaised);
+    p.Prop("EdgeOuter", &TToolBar::EdgeOuter, &TToolBar::SetEdgeOuter).Default(esLowered);
+    p.Prop("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
+    p.Prop("Indent", &TToolBar::Indent, &TToolBar::SetIndent).Default(0);
+    p.Prop("List", &TToolBar::List, &TToolBar::SetList).Default(false);
+    p.Prop("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
+}
+
+#define VCL_BAR_SETTER(Name, Type, Member)                                                                             \
+    void TToolBar::Set##Name(Type Value) {                                                                             \
+        if (Member == Value) return;                                                                                   \
+        Member = Value;                                                                                                \
+        ArrangeButtons();                                                                                              \
+        Invalidate();                                                                                                  \
+    }
+VCL_BAR_SETTER(ButtonWidth, int, buttonWidth_)
+VCL_BAR_SETTER(ButtonHeight, int, buttonHeight_)
+VCL_BAR_SETTER(Flat, bool, flat_)
+VCL_BAR_SETTER(List, bool, list_)
+VCL_BAR_SETTER(ShowCaptions, bool, showCaptions_)
+VCL_BAR_SETTER(Indent, int, indent_)
+#undef VCL_BAR_SETTER
+
+void TToolBar::SetEdgeBorders(TEdgeBorders Value) {
+    if (edgeBorders_ == Value) return;
+    edgeBorders_ = Value;
+    Realign();
+    Invalidate();
+}
+
+void TToolBar::SetEdgeInner(TEdgeStyle Value) {
+    if (edgeInner_ == Value) return;
+    edgeInner_ = Value;
+    Realign();
+    Invalidate();
+}
+
+void TToolBar::SetEdgeOuter(TEdgeStyle Value) {
+    if (edgeOuter_ == Value) return;
+    edgeOuter_ = Value;
+    Realign();
+    Invalidate();
+}
+
+int TToolBar::ButtonCount() const {
+    int n = 0;
+    for (int i = 0; i < ControlCount(); ++i) n += dynamic_cast<TToolButton*>(Controls(i)) != nullptr;
+    return n;
+}
+
+TToolButton* TToolBar::Buttons(int Index) const {
+    int n = 0;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TToolButton*>(Controls(i)); b && n++ == Index) return b;
+    throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, Index));
+}
+
+void TToolBar::AdjustClientRect(TRect& Rect) {
+    Rect = Inside(Rect, edgeBorders_, edgeInner_, edgeOuter_);
+}
+
+void TToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+    ArrangeButtons();
+}
+
+void TToolBar::ArrangeButtons() {
+    if (arranging_ || ComponentState().Contains(csLoading)) return;
+    arranging_ = true;
+    TRect area = Inside(ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
+    int x = area.Left + indent_;
+    for (int i = 0; i < ButtonCount(); ++i) {
+        TToolButton* b = Buttons(i);
+        if (!b->Visible()) continue;
+        const bool separator = b->Style() == tbsSeparator || b->Style() == tbsDivider;
+        const int w = separator ? b->Width() : buttonWidth_;
+        b->SetBounds(x, area.Top, w, buttonHeight_);
+        x += w;
+    }
+    arranging_ = false;
+}
+
+void TToolBar::Paint() {
+    TCanvas* c = Canvas();
+    c->Brush()->SetColor(Color());
+    c->FillRect(ClientRect());
+    DrawEdges(c->Handle(), ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
+}
+
+// ---- the cool bar ----------------------------------------------------------------------------------------------------
+
+namespace {
+constexpr int kGripWidth = 9;   // a band's gripper and the room around it
+constexpr int kBandMargin = 2;  // between a band's edge and its control
+} // namespace
+
+TCoolBand::~TCoolBand() {
+    if (control_ && CoolBar()) control_->RemoveFreeNotification(CoolBar());
+}
+
+void TCoolBand::DescribeClass(TClassBuilder& p) {
+    p.Prop("Break", &TCoolBand::Break, &TCoolBand::SetBreak).Default(true);
+    p.Prop("Control", &TCoolBand::Control, &TCoolBand::SetControl);
+    p.Prop("FixedSize", &TCoolBand::FixedSize, &TCoolBand::SetFixedSize).Default(false);
+    p.Prop("MinHeight", &TCoolBand::MinHeight, &TCoolBand::SetMinHeight).Default(25);
+    p.Prop("MinWidth", &TCoolBand::MinWidth, &TCoolBand::SetMinWidth).Default(0);
+    p.Prop("Text", &TCoolBand::Text, &TCoolBand::SetText);
+    p.Prop("Visible", &TCoolBand::Visible, &TCoolBand::SetVisible).Default(true);
+    p.Prop("Width", &TCoolBand::Width, &TCoolBand::SetWidth).Default(0);
+}
+
+TCoolBar* TCoolBand::CoolBar() const {
+    auto* bands = dynamic_cast<TCoolBands*>(Collection());
+    return bands ? bands->CoolBar() : nullptr;
+}
+
+void TCoolBand::SetControl(TWinControl* Value) {
+    if (control_ == Value) return;
+    TCoolBar* bar = CoolBar();
+    if (bar && Value) {
+        // A control belongs to one band.
+        if (TCoolBand* other = bar->Bands()->FindBand(Value)) other->control_ = nullptr;
+    }
+    if (control_ && bar) control_->RemoveFreeNotification(bar);
+    control_ = Value;
+    if (control_ && bar) {
+        control_->FreeNotification(bar);
+        // The band places its control: no alignment of its own.
+        control_->SetAlign(alNone);
+        if (control_->Parent() != bar) control_->SetParent(bar);
+    }
+    Changed(false);
+}
+
+#define VCL_BAND_SETTER(Name, Type, Member)                                                                            \
+    void TCoolBand::Set##Name(Type Value) {                                                                            \
+        if (Member == Value) return;                                                                                   \
+        Member = Value;                                                                                                \
+        Changed(false);                                                                                                \
+    }
+VCL_BAND_SETTER(Break, bool, break_)
+VCL_BAND_SETTER(FixedSize, bool, fixedSize_)
+VCL_BAND_SETTER(MinHeight, int, minHeight_)
+VCL_BAND_SETTER(MinWidth, int, minWidth_)
+VCL_BAND_SETTER(Text, const std::string&, text_)
+VCL_BAND_SETTER(Visible, bool, visible_)
+VCL_BAND_SETTER(Width, int, width_)
+#undef VCL_BAND_SETTER
+
+TCoolBands::TCoolBands(TCoolBar* CoolBar) : TCollection(ClassOf<TCoolBand>()), coolBar_(CoolBar) {}
+
+TPersistent* TCoolBands::GetOwner() const {
+    return coolBar_;
+}
+
+TCoolBand* TCoolBands::FindBand(const TControl* Control) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->Control() == Control) return Items(i);
+    return nullptr;
+}
+
+void TCoolBands::Update(TCollectionItem*) {
+    coolBar_->BandsChanged();
+}
+
+TCoolBar::TCoolBar(TComponent* AOwner) : TCustomControl(AOwner), bands_(std::make_unique<TCoolBands>(this)) {
+    SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque});
+    SetColor(gdi::clBtnFace);
+    SetBounds(0, 0, 150, 75);
+    SetAlign(alTop);
+}
+
+TCoolBar::~TCoolBar() {
+    // The bands forget their controls before the collection goes.
+    for (int i = 0; i < bands_->Count(); ++i) bands_->Items(i)->ControlGone();
+}
+
+void TCoolBar::DescribeClass(TClassBuilder& p) {
+    TWinControl::Publish(p, {"Anchors", "Constraints", "DragCursor", "DragKind", "DragMode",
+                             "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+                             "ShowHint", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
+                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
+    p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
+    p.Prop("Color", &TControl::Color, &TControl::SetColor)
+        .Default(gdi::clBtnFace)
+        .Stored(&TControl::IsColorStored)
+        .Idents(ColorIdents());
+    p.Prop("AutoSize", &TCoolBar::AutoSize, &TCoolBar::SetAutoSize).Default(false);
+    p.Prop("BandBorderStyle", &TCoolBar::BandBorderStyle, &TCoolBar::SetBandBorderStyle).Default(bsSingle);
+    p.Prop("Bands", &TCoolBar::Bands, &TCoolBar::SetBands);
+    p.Prop("EdgeBorders", &TCoolBar::EdgeBorders, &TCoolBar::SetEdgeBorders)
+        .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});
+    p.Prop("EdgeInner", &TCoolBar::EdgeInner, &TCoolBar::SetEdgeInner).Default(esRaised);
+    p.Prop("EdgeOuter", &TCoolBar::EdgeOuter, &TCoolBar::SetEdgeOuter).Default(esLowered);
+    p.Prop("FixedOrder", &TCoolBar::FixedOrder).Default(false);
+    p.Prop("ShowText", &TCoolBar::ShowText).Default(true);
+}
+
+void TCoolBar::SetAutoSize(bool Value) {
+    if (autoSize_ == Value) return;
+    autoSize_ = Value;
+    BandsChanged();
+}
+
+void TCoolBar::SetBandBorderStyle(TBorderStyle Value) {
+    if (bandBorderStyle_ == Value) return;
+    bandBorderStyle_ = Value;
+    BandsChanged();
+}
+
+void TCoolBar::SetEdgeBorders(TEdgeBorders Value) {
+    if (edgeBorders_ == Value) return;
+    edgeBorders_ = Value;
+    BandsChanged();
+}
+
+void TCoolBar::SetEdgeInner(TEdgeStyle Value) {
+    if (edgeInner_ == Value) return;
+    edgeInner_ = Value;
+    BandsChanged();
+}
+
+void TCoolBar::SetEdgeOuter(TEdgeStyle Value) {
+    if (edgeOuter_ == Value) return;
+    edgeOuter_ = Value;
+    BandsChanged();
+}
+
+void TCoolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove || !bands_) return;
+    for (int i = 0; i < bands_->Count(); ++i)
+        if (bands_->Items(i)->Control() == AComponent) bands_->Items(i)->ControlGone();
+}
+
+void TCoolBar::Loaded() {
+    TCustomControl::Loaded();
+    BandsChanged();
+}
+
+void TCoolBar::BandsChanged() {
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    Realign();
+    Invalidate();
+}
+
+TRect TCoolBar::EdgeRect() {
+    return Inside({0, 0, Width(), Height()}, edgeBorders_, edgeInner_, edgeOuter_);
+}
+
+TCoolBar::Layout TCoolBar::ComputeLayout() {
+    Layout l;
+    const TRect area = EdgeRect();
+    const int separator = bandBorderStyle_ == bsSingle ? 2 : 0;
+    l.bands.assign(static_cast<size_t>(bands_->Count()), TRect{});
+    // Rows: a band that breaks (or the first shown) begins one.
+    std::vector<std::vector<int>> rows;
+    for (int i = 0; i < bands_->Count(); ++i) {
+        TCoolBand* b = bands_->Items(i);
+        if (!b->Visible()) continue;
+        if (rows.empty() || b->Break()) rows.emplace_back();
+        rows.back().push_back(i);
+    }
+    int y = area.Top;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r > 0) y += separator;
+        int height = 0;
+        for (int i : rows[r]) {
+            TCoolBand* b = bands_->Items(i);
+            const int control = b->Control() ? b->Control()->Height() + 2 * kBandMargin : 0;
+            height = std::max({height, b->MinHeight(), control});
+        }
+        int x = area.Left;
+        for (size_t k = 0; k < rows[r].size(); ++k) {
+            const int i = rows[r][k];
+            TCoolBand* b = bands_->Items(i);
+            const bool last = k + 1 == rows[r].size();
+            const int width = last ? area.Right - x : std::max(b->Width(), b->MinWidth());
+            l.bands[static_cast<size_t>(i)] = {x, y, x + width, y + height};
+            x += width + separator;
+        }
+        y += height;
+    }
+    l.height = y + (Height() - area.Bottom);
+    return l;
+}
+
+TRect TCoolBar::BandRect(int Index) {
+    const Layout l = ComputeLayout();
+    return Index >= 0 && Index < static_cast<int>(l.bands.size()) ? l.bands[static_cast<size_t>(Index)] : TRect{};
+}
+
+void TCoolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    if (arranging_) return;
+    arranging_ = true;
+    const Layout l = ComputeLayout();
+    if (autoSize_ && l.height != Height() && !ComponentState().Contains(csLoading)) SetHeight(l.height);
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    for (int i = 0; i < bands_->Count(); ++i) {
+        TCoolBand* b = bands_->Items(i);
+        TWinControl* control = b->Control();
+        if (!control) continue;
+        const TRect band = l.bands[static_cast<size_t>(i)];
+        if (gdi::IsRectEmpty(band)) {
+            control->SetVisible(false);
+            continue;
+        }
+        int left = band.Left + (b->FixedSize() ? kBandMargin : kGripWidth);
+        if (ShowText && !b->Text().empty()) left += c->TextWidth(b->Text()) + 4;
+        const int top = band.Top + std::max(0, (band.Height() - control->Height()) / 2);
+        control->SetBounds(left, top, std::max(0, band.Right - kBandMargin - left), control->Height());
+    }
+    arranging_ = false;
+    TCustomControl::AlignControls(AControl, Rect);
+}
+
+void TCoolBar::Paint() {
+    TCanvas* c = Canvas();
+    c->Brush()->SetColor(Color());
+    c->FillRect(ClientRect());
+    gdi::HDC dc = c->Handle();
+    DrawEdges(dc, {0, 0, Width(), Height()}, edgeBorders_, edgeInner_, edgeOuter_);
+    const Layout l = ComputeLayout();
+    const TRect area = EdgeRect();
+    c->SetFont(Font());
+    gdi::SelectObject(dc, Font()->Handle());
+    for (int i = 0; i < bands_->Count(); ++i) {
+        const TRect band = l.bands[static_cast<size_t>(i)];
+        if (gdi::IsRectEmpty(band)) continue;
+        TCoolBand* b = bands_->Items(i);
+        if (bandBorderStyle_ == bsSingle) {
+            // Etched lines: below a row that has another beneath it, right of a band that has another beside it.
+            if (band.Bottom < l.height - (Height() - area.Bottom)) {
+                TRect line{area.Left, band.Bottom, area.Right, band.Bottom + 2};
+                gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_TOP);
+            }
+            if (band.Right < area.Right) {
+                TRect line{band.Right, band.Top, band.Right + 2, band.Bottom};
+                gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_LEFT);
+            }
+        }
+        int x = band.Left;
+        if (!b->FixedSize()) {
+            TRect grip{band.Left + 2, band.Top + 2, band.Left + 5, band.Bottom - 2};
+            gdi::DrawEdge(dc, &grip, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+            x += kGripWidth;
+        } else {
+            x += kBandMargin;
+        }
+        if (ShowText && !b->Text().empty()) {
+            TRect text{x, band.Top, band.Right, band.Bottom};
+            DrawCaption(dc, b->Text(), text, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_VCENTER, false);
+        }
+    }
 }
 
 } // namespace vcl

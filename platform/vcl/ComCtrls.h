@@ -1,20 +1,34 @@
-// The framework's status bar: a row of panels along the bottom of a form, drawn in the classic look.
+// The bars of a main window, drawn by us in the classic look: the status bar (panels or one simple text, a size
+// grip), the tool bar with its buttons (flat or raised, captions below or right of the glyphs, separators, check
+// buttons) and the cool bar whose bands hold tool bars and other controls.
 //
 // TStatusBar shows its Panels side by side, each Width pixels wide and two pixels after the one before it; the last
 // one reaches the bar's right end (less the size grip). Each panel is framed as its Bevel says and shows its Text,
 // or what OnDrawPanel draws (psOwnerDraw). SimplePanel shows SimpleText across the whole bar instead. The size grip
 // (SizeGrip) shows at the bottom-right corner when the bar sits on a form the user can size and the form is not
 // maximised; a press on it sizes that form by its bottom-right corner.
-//
 // Unlike panels, the bar does not take child controls (csAcceptsControls is not in its style).
+//
+// Tool buttons are graphic controls of their tool bar, which places them in one row in their order, each as wide as
+// the bar's ButtonWidth (separators keep their own width) and as high as its ButtonHeight. A button shows its
+// caption when the bar's ShowCaptions is set, right of its glyph when the bar's List is set. A flat bar's buttons
+// show no border until the pointer is over them (raised) or they are pressed or down (sunken).
+//
+// Not here: the page control (PageControl.h).
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 
-#include <memory>
 #include <string>
 
 namespace vcl {
+
+VCL_ENUM(TEdgeBorder, ebLeft, ebTop, ebRight, ebBottom)
+using TEdgeBorders = rtl::TSet<TEdgeBorder>;
+VCL_ENUM(TEdgeStyle, esNone, esRaised, esLowered)
+
+// ---- the status bar --------------------------------------------------------------------------------------------------
 
 VCL_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
 VCL_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
@@ -106,6 +120,230 @@ private:
     bool simplePanel_ = false;
     std::string simpleText_;
     bool sizeGrip_ = true;
+};
+
+// ---- the tool bar ----------------------------------------------------------------------------------------------------
+
+class TToolBar;
+
+VCL_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider)
+
+class TToolButton : public TGraphicControl {
+    VCL_CLASS(TToolButton, TGraphicControl)
+public:
+    explicit TToolButton(TComponent* AOwner);
+    static void DescribeClass(TClassBuilder& p);
+
+    TToolButtonStyle Style() const { return style_; }
+    void SetStyle(TToolButtonStyle Value);
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int Value);
+    // A check button that is down (or a button held down from code).
+    bool Down() const { return down_; }
+    void SetDown(bool Value);
+    // Check buttons of a group (adjacent grouped buttons) are down one at a time; AllowAllUp lets the last go up.
+    bool Grouped() const { return grouped_; }
+    void SetGrouped(bool Value) { grouped_ = Value; }
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool Value) { allowAllUp_ = Value; }
+    // The tool bar the button is on, or nullptr.
+    TToolBar* ToolBar() const;
+    // Whether the pointer is over it (a flat bar raises such a button) and whether it is pressed now.
+    bool Hot() const { return hot_; }
+    bool Pressed() const { return pressed_; }
+
+    // A check button toggles, then OnClick (from code too, whether or not the button is enabled).
+    void Click() override;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+
+private:
+    void Changed();
+    TToolButtonStyle style_ = tbsButton;
+    int imageIndex_ = -1;
+    bool down_ = false;
+    bool grouped_ = false;
+    bool allowAllUp_ = false;
+    bool hot_ = false;
+    bool pressed_ = false;   // the left button went down on it and is held
+    bool mouseIn_ = false;   // the pointer is inside while the button is held
+};
+
+class TToolBar : public TCustomControl {
+    VCL_CLASS(TToolBar, TCustomControl)
+public:
+    explicit TToolBar(TComponent* AOwner);
+    static void DescribeClass(TClassBuilder& p);
+
+    int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int Value);
+    int ButtonHeight() const { return buttonHeight_; }
+    void SetButtonHeight(int Value);
+    bool Flat() const { return flat_; }
+    void SetFlat(bool Value);
+    bool List() const { return list_; }
+    void SetList(bool Value);
+    bool ShowCaptions() const { return showCaptions_; }
+    void SetShowCaptions(bool Value);
+    int Indent() const { return indent_; }
+    void SetIndent(int Value);
+    TEdgeBorders EdgeBorders() const { return edgeBorders_; }
+    void SetEdgeBorders(TEdgeBorders Value);
+    TEdgeStyle EdgeInner() const { return edgeInner_; }
+    void SetEdgeInner(TEdgeStyle Value);
+    TEdgeStyle EdgeOuter() const { return edgeOuter_; }
+    void SetEdgeOuter(TEdgeStyle Value);
+
+    // The tool buttons in their order.
+    int ButtonCount() const;
+    TToolButton* Buttons(int Index) const;
+
+    // Places the buttons (the bar calls it when anything that sizes them changes).
+    void ArrangeButtons();
+
+protected:
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void AdjustClientRect(TRect& Rect) override;
+    void Paint() override;
+
+private:
+    friend class TToolButton;
+    int buttonWidth_ = 23;
+    int buttonHeight_ = 22;
+    bool flat_ = false;
+    bool list_ = false;
+    bool showCaptions_ = false;
+    int indent_ = 0;
+    TEdgeBorders edgeBorders_{ebTop};
+    TEdgeStyle edgeInner_ = esRaised;
+    TEdgeStyle edgeOuter_ = esLowered;
+    bool arranging_ = false;
+};
+
+// ---- the cool bar ----------------------------------------------------------------------------------------------------
+
+class TCoolBar;
+
+class TCoolBand : public TCollectionItem {
+    VCL_CLASS(TCoolBand, TCollectionItem)
+public:
+    explicit TCoolBand(TCollection* Collection) : TCollectionItem(Collection) {}
+    ~TCoolBand() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    // The control the band holds (a tool bar); the band keeps it placed inside itself.
+    TWinControl* Control() const { return control_; }
+    void SetControl(TWinControl* Value);
+    // The band begins a new row.
+    bool Break() const { return break_; }
+    void SetBreak(bool Value);
+    // No gripper: the user cannot move or size the band.
+    bool FixedSize() const { return fixedSize_; }
+    void SetFixedSize(bool Value);
+    int MinHeight() const { return minHeight_; }
+    void SetMinHeight(int Value);
+    int MinWidth() const { return minWidth_; }
+    void SetMinWidth(int Value);
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& Value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+    // The band's width; the last band of a row reaches to the bar's right end.
+    int Width() const { return width_; }
+    void SetWidth(int Value);
+
+    TCoolBar* CoolBar() const;
+    void ControlGone() { control_ = nullptr; }
+
+private:
+    TWinControl* control_ = nullptr;
+    bool break_ = true;
+    bool fixedSize_ = false;
+    int minHeight_ = 25;
+    int minWidth_ = 0;
+    std::string text_;
+    bool visible_ = true;
+    int width_ = 0;
+};
+
+class TCoolBands : public TCollection {
+    VCL_CLASS(TCoolBands, TCollection)
+public:
+    explicit TCoolBands(TCoolBar* CoolBar);
+    TCoolBand* Add() { return static_cast<TCoolBand*>(TCollection::Add()); }
+    TCoolBand* Items(int Index) const { return Item<TCoolBand>(Index); }
+    // The band that holds Control, or nullptr.
+    TCoolBand* FindBand(const TControl* Control) const;
+    TPersistent* GetOwner() const override;
+    TCoolBar* CoolBar() const { return coolBar_; }
+
+protected:
+    void Update(TCollectionItem* Item) override;
+
+private:
+    TCoolBar* coolBar_;
+};
+
+class TCoolBar : public TCustomControl {
+    VCL_CLASS(TCoolBar, TCustomControl)
+public:
+    explicit TCoolBar(TComponent* AOwner);
+    ~TCoolBar() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    TCoolBands* Bands() const { return bands_.get(); }
+    void SetBands(TCoolBands* Value) { bands_->Assign(Value); }
+    // The bar's height follows its rows.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    // Etched lines between the bands.
+    TBorderStyle BandBorderStyle() const { return bandBorderStyle_; }
+    void SetBandBorderStyle(TBorderStyle Value);
+    TEdgeBorders EdgeBorders() const { return edgeBorders_; }
+    void SetEdgeBorders(TEdgeBorders Value);
+    TEdgeStyle EdgeInner() const { return edgeInner_; }
+    void SetEdgeInner(TEdgeStyle Value);
+    TEdgeStyle EdgeOuter() const { return edgeOuter_; }
+    void SetEdgeOuter(TEdgeStyle Value);
+    bool FixedOrder = false;
+    bool ShowText = true;
+
+    // Where a band lies (client coordinates; empty for a hidden band).
+    TRect BandRect(int Index);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void Paint() override;
+    void Loaded() override;
+
+private:
+    friend class TCoolBand;
+    friend class TCoolBands;
+    struct Layout {
+        std::vector<TRect> bands; // per band (empty when hidden)
+        int height = 0;           // of everything, edges included
+    };
+    Layout ComputeLayout();
+    void BandsChanged();
+    // What the edges take from each side.
+    TRect EdgeRect();
+
+    std::unique_ptr<TCoolBands> bands_;
+    bool autoSize_ = false;
+    TBorderStyle bandBorderStyle_ = bsSingle;
+    TEdgeBorders edgeBorders_{ebLeft, ebTop, ebRight, ebBottom};
+    TEdgeStyle edgeInner_ = esRaised;
+    TEdgeStyle edgeOuter_ = esLowered;
+    bool arranging_ = false;
 };
 
 } // namespace vcl

@@ -1,0 +1,375 @@
+// The bars of a main window: the tool bar of the program's main window in its cool bar band (buttons in one row,
+// hidden ones taking no room, separators their own width), tool buttons clicked, held, checked and grouped, their
+// hints in the application's hint and not in a hint window, pixel tables of a flat button in each state, the status
+// bar's panels, simple text and size grip, and pictures of both bars.
+#include "FormTestSupport.h"
+#include "MenuTestSupport.h"
+
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/ComCtrls.h"
+
+namespace formtest {
+namespace {
+
+constexpr std::string_view kMain = R"(object Main: TTestForm
+  Left = 40
+  Top = 30
+  Width = 640
+  Height = 300
+  Caption = 'Morvenna'
+  ShowHint = True
+  object CoolBar1: TCoolBar
+    AutoSize = True
+    Bands = <
+      item
+        Control = ToolBar1
+        FixedSize = True
+        MinHeight = 30
+      end>
+    object ToolBar1: TToolBar
+      Height = 26
+      ButtonHeight = 24
+      ButtonWidth = 100
+      EdgeBorders = []
+      Flat = True
+      List = True
+      ShowCaptions = True
+      ShowHint = False
+      object ToolButton14: TToolButton
+        Caption = 'Lottery'
+        Hint = 'Select a Lottey'
+        OnClick = ButtonClick
+      end
+      object ToolButton3: TToolButton
+        Width = 8
+        Style = tbsSeparator
+      end
+      object ToolButton5: TToolButton
+        Caption = 'Buy Tickets '
+        Visible = False
+        OnClick = ButtonClick
+      end
+      object ToolButton8: TToolButton
+        Caption = 'Drawings'
+        Hint = 'Edit Drawings'
+        OnClick = ButtonClick
+      end
+      object ToolButton9: TToolButton
+        Width = 8
+        Style = tbsSeparator
+      end
+      object ToolButton2: TToolButton
+        Caption = 'Statistics'
+        Hint = 'Analyze Dawings'
+        OnClick = ButtonClick
+      end
+      object ToolButton11: TToolButton
+        Caption = 'Exit'
+        Hint = 'Quit'
+        Enabled = False
+        OnClick = ButtonClick
+      end
+    end
+  end
+  object StatusBar1: TStatusBar
+    Panels = <
+      item
+        Text = 'Morvenna'
+        Width = 200
+        Alignment = taCenter
+      end
+      item
+        Text = '3/7/2024'
+        Width = 80
+      end
+      item
+        Text = 'Num'
+        Bevel = pbRaised
+      end>
+  end
+end
+)";
+
+class BarTest : public FormTest {
+protected:
+    BarTest() {
+        RegisterClasses<TCoolBar, TToolBar, TToolButton, TStatusBar>();
+        TTestForm::SetNextDescription(kMain);
+        application->CreateForm(main);
+        main->Show();
+        app.pump();
+        Log().clear();
+    }
+    template <class T> T* Get(const std::string& name) { return dynamic_cast<T*>(main->FindComponent(name)); }
+    TToolButton* Button(const std::string& name) { return Get<TToolButton>(name); }
+    // The screen point of a point in a control (a graphic one's place in its parent's window).
+    TPoint At(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
+    TTestForm* main = nullptr;
+};
+
+TEST_F(BarTest, TheToolBarLaysItsButtonsOutInOneRowInItsBand) {
+    auto* bar = Get<TToolBar>("ToolBar1");
+    auto* cool = Get<TCoolBar>("CoolBar1");
+    EXPECT_EQ(bar->Parent(), cool);
+    EXPECT_EQ(bar->ButtonCount(), 7);
+    struct Case {
+        const char* name;
+        int left, width;
+    } cases[] = {{"ToolButton14", 0, 100}, {"ToolButton3", 100, 8}, {"ToolButton8", 108, 100},
+                 {"ToolButton9", 208, 8},  {"ToolButton2", 216, 100}, {"ToolButton11", 316, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Button(c.name)->Left(), c.left) << c.name;
+        EXPECT_EQ(Button(c.name)->Width(), c.width) << c.name;
+        EXPECT_EQ(Button(c.name)->Height(), 24) << c.name;
+    }
+    // The band holds the bar inside the cool bar's edges; the cool bar is as high as its one row.
+    const TRect band = cool->BandRect(0);
+    EXPECT_EQ(band.Top, 2);
+    EXPECT_EQ(band.Height(), 30);
+    EXPECT_EQ(cool->Height(), 2 + 30 + 2);
+    EXPECT_EQ(bar->Top(), 2 + (30 - 26) / 2);
+    EXPECT_EQ(bar->Left(), 2 + 2) << "a fixed band has no gripper";
+    EXPECT_EQ(bar->Width(), cool->Width() - 2 - 2 - 2 - 2);
+
+    // Showing the hidden button makes room for it where it stands.
+    Button("ToolButton5")->Show();
+    EXPECT_EQ(Button("ToolButton5")->Left(), 108);
+    EXPECT_EQ(Button("ToolButton8")->Left(), 208);
+}
+
+TEST_F(BarTest, AButtonClicksOnAReleaseOverItAndNotWhenDisabledOrLeftWhileHeld) {
+    input.click(main->Handle(), main->ScreenToClient(At(Button("ToolButton8"), 10, 10)));
+    EXPECT_EQ(Log(), (Lines{"click ToolButton8"}));
+    Log().clear();
+    input.moveTo(At(Button("ToolButton8"), 10, 10));
+    input.press();
+    EXPECT_TRUE(Button("ToolButton8")->Pressed());
+    input.moveTo(At(Button("ToolButton2"), 10, 10));
+    input.release();
+    EXPECT_FALSE(Button("ToolButton8")->Pressed());
+    input.moveTo(At(Button("ToolButton11"), 10, 10));
+    input.press();
+    input.release();
+    EXPECT_TRUE(Log().empty()) << "moved off while held, and a disabled button";
+    // From code the handler runs all the same (the program clicks its buttons so).
+    Button("ToolButton11")->Click();
+    EXPECT_EQ(Log(), (Lines{"click ToolButton11"}));
+}
+
+TEST_F(BarTest, CheckButtonsStayDownAndAGroupKeepsOneDown) {
+    auto* bar = Get<TToolBar>("ToolBar1");
+    auto make = [&](const char* name) {
+        auto* b = new TToolButton(main);
+        b->SetName(name);
+        b->SetStyle(tbsCheck);
+        b->SetGrouped(true);
+        b->SetParent(bar);
+        return b;
+    };
+    TToolButton* a = make("A");
+    TToolButton* b = make("B");
+    EXPECT_EQ(b->Left(), a->Left() + 100) << "added at the end of the row";
+    a->Click();
+    EXPECT_TRUE(a->Down());
+    b->Click();
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down()) << "one of the group down";
+    b->Click();
+    EXPECT_TRUE(b->Down()) << "the group's last down button stays down without AllowAllUp";
+    b->SetAllowAllUp(true);
+    b->Click();
+    EXPECT_FALSE(b->Down());
+}
+
+TEST_F(BarTest, AButtonsHintReachesTheApplicationButNoHintWindowShows) {
+    Lines hints;
+    application->OnHint = [&](TObject*) { hints.push_back(application->Hint()); };
+    // What the loop's idle time does with the pointer resting on the button.
+    const TPoint p = At(Button("ToolButton14"), 10, 10);
+    input.moveTo(p);
+    application->HintMouseMessage(FindDragTarget(p, true), p);
+    app.advance(1000);
+    application->HintMouseMessage(FindDragTarget(p, true), p);
+    EXPECT_EQ(hints, (Lines{"Select a Lottey"}));
+    EXPECT_FALSE(application->HintWindow() && application->HintWindow()->Showing()) << "the bar shows no tool tips";
+}
+
+TEST_F(BarTest, TheStatusBarsPanelsSimpleTextAndGrip) {
+    auto* status = Get<TStatusBar>("StatusBar1");
+    EXPECT_EQ(status->Align(), alBottom);
+    const TRect client = status->ClientRect();
+    // Each panel its width, two pixels after the one before.
+    EXPECT_EQ(status->PanelRect(0), (TRect{0, 2, 200, client.Bottom}));
+    EXPECT_EQ(status->PanelRect(1), (TRect{202, 2, 282, client.Bottom}));
+    const TRect grip = status->GripRect();
+    ASSERT_FALSE(gdi::IsRectEmpty(grip)) << "the form can be sized";
+    EXPECT_EQ(status->PanelRect(2), (TRect{284, 2, grip.Left, client.Bottom})) << "the last reaches to the grip";
+    // The grip sizes the form.
+    const TRect before = [&] {
+        TRect r;
+        wm::GetWindowRect(main->Handle(), &r);
+        return r;
+    }();
+    const TPoint from = status->ClientToScreen({grip.Left + 8, grip.Top + 8});
+    EXPECT_EQ(wm::SendMessage(status->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(from.X, from.Y)), wm::HTBOTTOMRIGHT);
+    input.drag(from, {from.X + 30, from.Y + 20}, 3);
+    app.pump();
+    TRect after;
+    wm::GetWindowRect(main->Handle(), &after);
+    EXPECT_EQ(after.Width(), before.Width() + 30);
+    EXPECT_EQ(after.Height(), before.Height() + 20);
+    EXPECT_EQ(status->Top() + status->Height(), main->ClientHeight()) << "still at the bottom";
+    // Maximised, or on a form that cannot be sized, there is no grip.
+    main->SetBorderStyle(bsSingle);
+    app.pump();
+    EXPECT_TRUE(gdi::IsRectEmpty(status->GripRect()));
+    EXPECT_EQ(status->PanelRect(2).Right, status->ClientRect().Right);
+}
+
+// ---- what the bars look like -------------------------------------------------------------------------------------------
+
+// A flat bar's button in each state, with the fixed-metric test font: the border (none, raised when hot, sunken when
+// pressed or down), the caption a pixel further while pressed, a down button's dithered face, grey embossed text when
+// disabled.
+TEST_F(BarTest, AFlatButtonInEachState) {
+    auto* bar = Get<TToolBar>("ToolBar1");
+    bar->Font()->SetName(gdi::kTestFontName);
+    bar->Font()->SetHeight(13);
+    bar->SetButtonWidth(14);
+    bar->SetButtonHeight(17);
+    TToolButton* b = Button("ToolButton14");
+    b->SetCaption("A");
+    const gdi::testing::Legend legend{{gdi::clBtnFace, '.'},  {gdi::clBtnHighlight, 'W'}, {gdi::clBtnShadow, 'g'},
+                                      {gdi::clBtnText, 'K'}};
+    struct Case {
+        const char* state;
+        std::function<void()> set;
+        const char* pixels;
+    } cases[] = {
+        {"normal", [] {},
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         ".....KKKK.....\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"},
+        {"hot", [&] { input.moveTo(At(b, 3, 3)); },
+         "WWWWWWWWWWWWWg\n"
+         "W............g\n"
+         "W............g\n"
+         "W............g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W....KKKK....g\n"
+         "W............g\n"
+         "W............g\n"
+         "W............g\n"
+         "W............g\n"
+         "gggggggggggggg\n"},
+        {"pressed", [&] { input.press(); },
+         "gggggggggggggW\n"
+         "g............W\n"
+         "g............W\n"
+         "g............W\n"
+         "g............W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g.....KKKK...W\n"
+         "g............W\n"
+         "g............W\n"
+         "g............W\n"
+         "WWWWWWWWWWWWWW\n"},
+        {"disabled", [&] {
+             input.release();
+             input.moveTo(At(Button("ToolButton2"), 3, 3));
+             b->SetEnabled(false);
+         },
+
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         ".....gggg.....\n"
+         ".....ggggW....\n"
+         ".....ggggW....\n"
+         ".....ggggW....\n"
+         ".....ggggW....\n"
+         ".....ggggW....\n"
+         ".....ggggW....\n"
+         ".....ggggW....\n"
+         "......WWWW....\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"
+         "..............\n"},
+        {"down", [&] {
+             b->SetEnabled(true);
+             b->SetStyle(tbsCheck);
+             b->SetDown(true);
+         },
+
+         "gggggggggggggW\n"
+         "gW.W.W.W.W.W.W\n"
+         "g.W.W.W.W.W.WW\n"
+         "gW.W.W.W.W.W.W\n"
+         "g.W.W.W.W.W.WW\n"
+         "gW.W.WKKKK.W.W\n"
+         "g.W.W.KKKKW.WW\n"
+         "gW.W.WKKKK.W.W\n"
+         "g.W.W.KKKKW.WW\n"
+         "gW.W.WKKKK.W.W\n"
+         "g.W.W.KKKKW.WW\n"
+         "gW.W.WKKKK.W.W\n"
+         "g.W.W.KKKKW.WW\n"
+         "gW.W.W.W.W.W.W\n"
+         "g.W.W.W.W.W.WW\n"
+         "gW.W.W.W.W.W.W\n"
+         "WWWWWWWWWWWWWW\n"},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        app.pump();
+        b->Repaint();
+        const TPoint o = main->ScreenToClient(At(b, 0, 0));
+        TPoint surfaceOrigin{o.X, o.Y};
+        wm::ClientToScreen(main->Handle(), &surfaceOrigin);
+        TRect window;
+        wm::GetWindowRect(main->Handle(), &window);
+        const TRect rect = gdi::Bounds(surfaceOrigin.X - window.Left, surfaceOrigin.Y - window.Top, 14, 17);
+        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), rect, legend, c.pixels)) << c.state;
+    }
+}
+
+// A picture for a person: the flat tool bar with its captions in the cool bar's band, the Statistics button hot and
+// the Exit button disabled, and the status bar with its panels and grip.
+TEST_F(BarTest, PictureOfTheMainWindowsBars) {
+    input.moveTo(At(Button("ToolButton2"), 10, 10));
+    app.pump();
+    gdi::testing::SaveTestPng(ctltest::Enlarged(*app.surface(main->Handle()), 2), "main_window_tool_and_status_bars");
+    EXPECT_TRUE(Button("ToolButton2")->Hot());
+}
+
+} // namespace
+} // namespace formtest
