@@ -3,6 +3,8 @@
 // point. The pictures are saved for a person to look at.
 #include "QtTestSupport.h"
 
+#include "tests/platform/vcl/MenuTestSupport.h"
+
 #include "platform/gdi/testing/Png.h"
 
 #include <chrono>
@@ -99,6 +101,55 @@ TEST_F(XvfbTest, TheScrollLockLightOfTheDisplayIsTheLayersScrollLockState) {
         EXPECT_EQ((GetKeyState(VK_SCROLL) & 1) != 0, on);
     }
     qt::SetKeyboardLight(3, false);
+}
+
+// A framed window's menu on a real X server: the bar below the desktop's title, the drop-down menu a popup of its own
+// where the server shows it under the bar item (the desktop's frame differs from the classic one), taking the click
+// on its row while the window holds the pointer.
+TEST_F(XvfbTest, AMenuDropsDownUnderItsBarItemAndTakesAClickOnARow) {
+    auto* form = vcl::New<ctltest::TMenuForm>(nullptr);
+    form->SetBounds(60, 60, 360, 220);
+    form->SetCaption("Menus on X");
+    auto* menu = new vcl::TMainMenu(form);
+    std::vector<std::string> clicks;
+    auto add = [&](vcl::TMenuItem* parent, const char* name, const char* caption) {
+        auto* item = new vcl::TMenuItem(form);
+        item->SetName(name);
+        item->SetCaption(caption);
+        item->OnClick = [&clicks, name](vcl::TObject*) { clicks.push_back(name); };
+        parent->Add(item);
+        return item;
+    };
+    vcl::TMenuItem* file = add(menu->Items(), "File1", "&File");
+    add(file, "Open1", "&Open...");
+    vcl::TMenuItem* exit = add(file, "Exit1", "E&xit");
+    form->SetMenu(menu);
+    form->Show();
+    ASSERT_TRUE(qt::WaitShown(form->Handle()));
+    qt::Pump();
+
+    const qt::Geometry g = qt::DesktopGeometry(form->Handle());
+    const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    bool placed = false;
+    qt::When([] { return !ctltest::DropDownWindows().empty(); }, [&] {
+        const std::vector<HWND> downs = ctltest::DropDownWindows();
+        if (downs.size() != 1 || !qt::WaitShown(downs[0])) return;
+        qt::RunFor(100);
+        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
+        gdi::testing::SaveTestPng(screen, "xvfb_menu_dropped_down");
+        // The drop-down's top-left pixel (its frame's light edge) right under the bar item on the screen.
+        const qt::Geometry d = qt::DesktopGeometry(downs[0]);
+        placed = d.Frame.Top == g.Client.Top + bar && d.Frame.Left == g.Client.Left;
+        if (!placed)
+            ADD_FAILURE() << "drop-down at " << d.Frame.Left << "," << d.Frame.Top << "; window's client area at "
+                          << g.Client.Left << "," << g.Client.Top;
+        qt::Click(ctltest::RowPoint(downs[0], exit));
+    });
+    qt::Click(ctltest::BarItemPoint(menu, file));
+    qt::RunFor(600);
+    EXPECT_TRUE(placed) << "at the bar item's lower left corner, below the bar at the top of what the window shows";
+    EXPECT_EQ(clicks, (std::vector<std::string>{"File1", "Exit1"}));
+    vcl::Free(form);
 }
 
 } // namespace
