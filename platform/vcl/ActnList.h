@@ -190,8 +190,8 @@ public:
     // "List index out of bounds (%d)" for a bad index.
     TContainedAction* Actions(int Index) const;
     // OnExecute (OnUpdate) of the list: true when it handled the action.
-    virtual bool ExecuteAction(TBasicAction* Action);
-    virtual bool UpdateAction(TBasicAction* Action);
+    bool ExecuteAction(TBasicAction* Action) override;
+    bool UpdateAction(TBasicAction* Action) override;
 
     TActionEvent OnExecute;
     TActionEvent OnUpdate;

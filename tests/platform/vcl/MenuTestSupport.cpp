@@ -135,6 +135,17 @@ TPoint RowPoint(HWND dropDown, TMenuItem* item) {
     return {};
 }
 
+MenuGuard::MenuGuard(unsigned ms)
+    : timer_(wm::SetTimer(nullptr, 0, ms, [](HWND, UINT, wm::UINT_PTR id, wm::DWORD) {
+          wm::KillTimer(nullptr, id);
+          ADD_FAILURE() << "a menu still ran: given up";
+          wm::ReleaseCapture();
+      })) {}
+
+MenuGuard::~MenuGuard() {
+    wm::KillTimer(nullptr, timer_);
+}
+
 gdi::Bitmap ScreenPicture(wm::testing::HeadlessApp& app, const std::vector<HWND>& windows, const TRect& area) {
     gdi::Bitmap out(area.Width(), area.Height(), 32);
     out.Fill(0xFFFFFF);

@@ -64,6 +64,19 @@ TPoint BarItemPoint(TMainMenu* menu, TMenuItem* item);
 std::vector<HWND> DropDownWindows();
 TPoint RowPoint(HWND dropDown, TMenuItem* item);
 
+// A running menu given up after Ms milliseconds (its window loses the mouse) while the object lives: a test on real
+// windows whose menu went wrong fails instead of waiting for a user.
+class MenuGuard {
+public:
+    explicit MenuGuard(unsigned ms = 4000);
+    ~MenuGuard();
+    MenuGuard(const MenuGuard&) = delete;
+    MenuGuard& operator=(const MenuGuard&) = delete;
+
+private:
+    wm::UINT_PTR timer_;
+};
+
 // What the screen shows of these top-level windows (the lowest first) within Area, on a white background.
 gdi::Bitmap ScreenPicture(wm::testing::HeadlessApp& app, const std::vector<HWND>& windows, const TRect& area);
 // Each pixel made Scale x Scale, for pictures a person looks at.

@@ -65,6 +65,7 @@ TEST_F(QtMenuTest, AClickOnTheBarDropsTheMenuDownWhereTheBarItemIsAndARowChooses
         rowPixel = qt::Surface(downs[0])->GetPixel(r.Width() / 2, 1);
         qt::Click(ctltest::RowPoint(downs[0], Item("Exit1")));
     });
+    ctltest::MenuGuard guard;
     qt::Click(ctltest::BarItemPoint(menu, Item("File1")));
     qt::Pump();
     EXPECT_TRUE(dropped);
@@ -75,6 +76,7 @@ TEST_F(QtMenuTest, AClickOnTheBarDropsTheMenuDownWhereTheBarItemIsAndARowChooses
 
 TEST_F(QtMenuTest, AltWithAnAccessKeyOpensItsMenuAndAKeyChoosesARow) {
     qt::When([] { return !ctltest::DropDownWindows().empty(); }, [&] { qt::KeyClick(form->Handle(), "C"); });
+    ctltest::MenuGuard guard;
     qt::KeyClick(form->Handle(), "E", qt::Alt);
     qt::Pump();
     EXPECT_EQ(clicks, (std::vector<std::string>{"Edit1", "Copy1"}));

@@ -132,19 +132,20 @@ TEST_F(XvfbTest, AMenuDropsDownUnderItsBarItemAndTakesAClickOnARow) {
     const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
     bool placed = false;
     qt::When([] { return !ctltest::DropDownWindows().empty(); }, [&] {
+        // Whatever the server shows by now, the row is clicked: the menu must end.
         const std::vector<HWND> downs = ctltest::DropDownWindows();
-        if (downs.size() != 1 || !qt::WaitShown(downs[0])) return;
-        qt::RunFor(100);
-        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
-        gdi::testing::SaveTestPng(screen, "xvfb_menu_dropped_down");
-        // The drop-down's top-left pixel (its frame's light edge) right under the bar item on the screen.
         const qt::Geometry d = qt::DesktopGeometry(downs[0]);
         placed = d.Frame.Top == g.Client.Top + bar && d.Frame.Left == g.Client.Left;
         if (!placed)
             ADD_FAILURE() << "drop-down at " << d.Frame.Left << "," << d.Frame.Top << "; window's client area at "
                           << g.Client.Left << "," << g.Client.Top;
+        if (qt::WaitShown(downs[0])) {
+            qt::RunFor(100);
+            gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "xvfb_menu_dropped_down");
+        }
         qt::Click(ctltest::RowPoint(downs[0], exit));
     });
+    ctltest::MenuGuard guard;
     qt::Click(ctltest::BarItemPoint(menu, file));
     qt::RunFor(600);
     EXPECT_TRUE(placed) << "at the bar item's lower left corner, below the bar at the top of what the window shows";
