@@ -92,6 +92,14 @@ void Dither(gdi::HDC dc, const TRect& r) {
 
 } // namespace
 
+// A setter that stores a changed value and then tells (Then: a statement).
+#define VCL_CHANGING_SETTER(Class, Name, Type, Member, Then)                                                           \
+    void Class::Set##Name(Type Value) {                                                                                \
+        if (Member == Value) return;                                                                                   \
+        Member = Value;                                                                                                \
+        Then;                                                                                                          \
+    }
+
 // ---- TStatusPanel ------------------------------------------------------------------------------------------------
 
 void TStatusPanel::DescribeClass(TClassBuilder& p) {
@@ -518,41 +526,15 @@ void TToolBar::DescribeClass(TClassBuilder& p) {
     p.Prop("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
 }
 
-#define VCL_BAR_SETTER(Name, Type, Member)                                                                             \
-    void TToolBar::Set##Name(Type Value) {                                                                             \
-        if (Member == Value) return;                                                                                   \
-        Member = Value;                                                                                                \
-        ArrangeButtons();                                                                                              \
-        Invalidate();                                                                                                  \
-    }
-VCL_BAR_SETTER(ButtonWidth, int, buttonWidth_)
-VCL_BAR_SETTER(ButtonHeight, int, buttonHeight_)
-VCL_BAR_SETTER(Flat, bool, flat_)
-VCL_BAR_SETTER(List, bool, list_)
-VCL_BAR_SETTER(ShowCaptions, bool, showCaptions_)
-VCL_BAR_SETTER(Indent, int, indent_)
-#undef VCL_BAR_SETTER
-
-void TToolBar::SetEdgeBorders(TEdgeBorders Value) {
-    if (edgeBorders_ == Value) return;
-    edgeBorders_ = Value;
-    Realign();
-    Invalidate();
-}
-
-void TToolBar::SetEdgeInner(TEdgeStyle Value) {
-    if (edgeInner_ == Value) return;
-    edgeInner_ = Value;
-    Realign();
-    Invalidate();
-}
-
-void TToolBar::SetEdgeOuter(TEdgeStyle Value) {
-    if (edgeOuter_ == Value) return;
-    edgeOuter_ = Value;
-    Realign();
-    Invalidate();
-}
+VCL_CHANGING_SETTER(TToolBar, ButtonWidth, int, buttonWidth_, ArrangeButtons(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, ButtonHeight, int, buttonHeight_, ArrangeButtons(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, Flat, bool, flat_, ArrangeButtons(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, List, bool, list_, ArrangeButtons(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, ShowCaptions, bool, showCaptions_, ArrangeButtons(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, Indent, int, indent_, ArrangeButtons(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, EdgeBorders, TEdgeBorders, edgeBorders_, Realign(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, EdgeInner, TEdgeStyle, edgeInner_, Realign(); Invalidate())
+VCL_CHANGING_SETTER(TToolBar, EdgeOuter, TEdgeStyle, edgeOuter_, Realign(); Invalidate())
 
 int TToolBar::ButtonCount() const {
     int n = 0;
@@ -644,20 +626,13 @@ void TCoolBand::SetControl(TWinControl* Value) {
     Changed(false);
 }
 
-#define VCL_BAND_SETTER(Name, Type, Member)                                                                            \
-    void TCoolBand::Set##Name(Type Value) {                                                                            \
-        if (Member == Value) return;                                                                                   \
-        Member = Value;                                                                                                \
-        Changed(false);                                                                                                \
-    }
-VCL_BAND_SETTER(Break, bool, break_)
-VCL_BAND_SETTER(FixedSize, bool, fixedSize_)
-VCL_BAND_SETTER(MinHeight, int, minHeight_)
-VCL_BAND_SETTER(MinWidth, int, minWidth_)
-VCL_BAND_SETTER(Text, const std::string&, text_)
-VCL_BAND_SETTER(Visible, bool, visible_)
-VCL_BAND_SETTER(Width, int, width_)
-#undef VCL_BAND_SETTER
+VCL_CHANGING_SETTER(TCoolBand, Break, bool, break_, Changed(false))
+VCL_CHANGING_SETTER(TCoolBand, FixedSize, bool, fixedSize_, Changed(false))
+VCL_CHANGING_SETTER(TCoolBand, MinHeight, int, minHeight_, Changed(false))
+VCL_CHANGING_SETTER(TCoolBand, MinWidth, int, minWidth_, Changed(false))
+VCL_CHANGING_SETTER(TCoolBand, Text, const std::string&, text_, Changed(false))
+VCL_CHANGING_SETTER(TCoolBand, Visible, bool, visible_, Changed(false))
+VCL_CHANGING_SETTER(TCoolBand, Width, int, width_, Changed(false))
 
 TCoolBands::TCoolBands(TCoolBar* CoolBar) : TCollection(ClassOf<TCoolBand>()), coolBar_(CoolBar) {}
 
@@ -708,35 +683,11 @@ void TCoolBar::DescribeClass(TClassBuilder& p) {
     p.Prop("ShowText", &TCoolBar::ShowText).Default(true);
 }
 
-void TCoolBar::SetAutoSize(bool Value) {
-    if (autoSize_ == Value) return;
-    autoSize_ = Value;
-    BandsChanged();
-}
-
-void TCoolBar::SetBandBorderStyle(TBorderStyle Value) {
-    if (bandBorderStyle_ == Value) return;
-    bandBorderStyle_ = Value;
-    BandsChanged();
-}
-
-void TCoolBar::SetEdgeBorders(TEdgeBorders Value) {
-    if (edgeBorders_ == Value) return;
-    edgeBorders_ = Value;
-    BandsChanged();
-}
-
-void TCoolBar::SetEdgeInner(TEdgeStyle Value) {
-    if (edgeInner_ == Value) return;
-    edgeInner_ = Value;
-    BandsChanged();
-}
-
-void TCoolBar::SetEdgeOuter(TEdgeStyle Value) {
-    if (edgeOuter_ == Value) return;
-    edgeOuter_ = Value;
-    BandsChanged();
-}
+VCL_CHANGING_SETTER(TCoolBar, AutoSize, bool, autoSize_, BandsChanged())
+VCL_CHANGING_SETTER(TCoolBar, BandBorderStyle, TBorderStyle, bandBorderStyle_, BandsChanged())
+VCL_CHANGING_SETTER(TCoolBar, EdgeBorders, TEdgeBorders, edgeBorders_, BandsChanged())
+VCL_CHANGING_SETTER(TCoolBar, EdgeInner, TEdgeStyle, edgeInner_, BandsChanged())
+VCL_CHANGING_SETTER(TCoolBar, EdgeOuter, TEdgeStyle, edgeOuter_, BandsChanged())
 
 void TCoolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
@@ -868,3 +819,5 @@ void TCoolBar::Paint() {
 }
 
 } // namespace vcl
+
+#undef VCL_CHANGING_SETTER
