@@ -61,10 +61,13 @@ public:
         previous_ = active_;
         active_ = this;
     }
+    // Also when a handler's exception ends the menu: its windows and the mouse go, the bar shows no selection.
     ~MenuTracker() {
+        const bool repaint = bar_ && !levels_.empty() && !menuGone_;
         CloseFrom(0);
         if (captureWindow_ && wm::GetCapture() == captureWindow_) wm::ReleaseCapture();
         active_ = previous_;
+        if (repaint) PaintBar();
     }
     MenuTracker(const MenuTracker&) = delete;
     MenuTracker& operator=(const MenuTracker&) = delete;
@@ -109,7 +112,6 @@ public:
         if (bar_) captureWindow_ = owner_;
         if (owner_) wm::SendMessage(owner_, wm::WM_ENTERMENULOOP, bar_ ? 0 : 1, 0);
         wm::SetCapture(captureWindow_);
-        running_ = true;
         while (!done_) {
             wm::MSG msg;
             const int got = wm::GetMessage(&msg, nullptr, 0, 0);
@@ -130,7 +132,6 @@ public:
             // A dialog, a hidden or a destroyed window took the mouse away: the menu gives up.
             if (!done_ && wm::GetCapture() != captureWindow_) done_ = true;
         }
-        running_ = false;
         TMenuItem* chosen = done_ && !menuGone_ ? chosen_ : nullptr;
         if (chosen && !Reachable(menu_->Items(), chosen)) chosen = nullptr;
         CloseFrom(bar_ ? 1 : 0);
@@ -599,7 +600,6 @@ private:
     HWND captureWindow_ = nullptr;
     std::vector<Level> levels_;
     TMenuItem* chosen_ = nullptr;
-    bool running_ = false;
     bool done_ = false;
     bool rebuild_ = false;
     bool menuGone_ = false;

@@ -279,6 +279,24 @@ TEST_F(MenuTrackingTest, HiddenRowsAreNotShownAndAHandlerChangesWhatItsMenuShows
     EXPECT_EQ(rows, (std::vector<TMenuItem*>{Item("Open1"), Item("Others1"), Item("N1"), Item("Exit1")}));
 }
 
+// An opening handler that raises ends the menu: the error goes on, and no drop-down window, capture or selected bar
+// item stays behind.
+TEST_F(MenuTrackingTest, AHandlerThatRaisesEndsTheMenuCleanly) {
+    Item("Edit1")->OnClick = [](TObject*) { throw rtl::Exception("no document"); };
+    QueueChord({wm::VK_MENU, 'E'});
+    EXPECT_THROW(app.pump(), rtl::Exception);
+    app.pump();
+    EXPECT_TRUE(DropDownWindows().empty());
+    EXPECT_EQ(wm::GetCapture(), nullptr);
+    EXPECT_EQ(detail::TrackedBarState(menu, Item("Edit1")), detail::BarItemState::Normal);
+    // The next menu runs as usual.
+    LoopScript script(app);
+    script.then([] { QueueKey(wm::VK_RETURN); });
+    QueueChord({wm::VK_MENU, 'F'});
+    app.pump();
+    EXPECT_EQ(Log(), (Lines{"click File1", "click Open1"}));
+}
+
 // The window hears which item is selected (a form shows its hint) and, when the menu closes, that none is.
 TEST_F(MenuTrackingTest, TheWindowHearsWhichItemIsSelected) {
     std::vector<std::pair<int, int>> selects; // command, flags
