@@ -479,25 +479,45 @@ void TToolButton::Paint() {
     } else if (hot_ && enabled) {
         gdi::DrawEdge(dc, &face, gdi::BDR_RAISEDINNER, gdi::BF_RECT | gdi::BF_ADJUST);
     }
-    if (!bar || !bar->ShowCaptions()) return;
+    if (!bar) return;
     const int shift = pushed || down_ ? 1 : 0;
+    TCustomImageList* images = bar->Images();
+    const bool glyph = images && imageIndex_ >= 0 && imageIndex_ < images->Count();
+    const bool captions = bar->ShowCaptions() && !Caption().empty();
     gdi::SelectObject(dc, bar->Font()->Handle());
     TRect text = r;
-    gdi::OffsetRect(text, shift, shift);
+    UINT format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS;
     if (bar->List()) {
         text.Left += 4;
         text.Right -= 3;
-        DrawCaption(dc, Caption(), text, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS,
-                    !enabled);
+        format |= gdi::DT_LEFT;
     } else {
-        DrawCaption(dc, Caption(), text, gdi::DT_CENTER | gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS,
-                    !enabled);
+        format |= gdi::DT_CENTER;
     }
+    if (glyph) {
+        int x = r.Left + (r.Width() - images->Width()) / 2, y = r.Top + (r.Height() - images->Height()) / 2;
+        if (captions && bar->List()) {
+            x = r.Left + 3;
+            text.Left = x + images->Width() + 4;
+        } else if (captions) {
+            // The glyph above the caption, the two centred together.
+            gdi::TEXTMETRIC tm;
+            gdi::GetTextMetrics(dc, &tm);
+            y = r.Top + (r.Height() - images->Height() - 1 - tm.tmHeight) / 2;
+            text.Top = y + images->Height() + 1;
+            text.Bottom = text.Top + tm.tmHeight;
+        }
+        images->Draw(c, x + shift, y + shift, imageIndex_, enabled);
+    }
+    if (!captions) return;
+    gdi::OffsetRect(text, shift, shift);
+    DrawCaption(dc, Caption(), text, format, !enabled);
 }
 
 // ---- the tool bar ----------------------------------------------------------------------------------------------------
 
 TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+    imageLink_->OnChange = TNotifyEvent(this, &TToolBar::ImageListChange);
     SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csSetCaption});
     SetColor(gdi::clBtnFace);
     SetBounds(0, 0, 150, 29);
@@ -522,6 +542,7 @@ void TToolBar::DescribeClass(TClassBuilder& p) {
     p.Prop("EdgeOuter", &TToolBar::EdgeOuter, &TToolBar::SetEdgeOuter).Default(esLowered);
     p.Prop("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
     p.Prop("Indent", &TToolBar::Indent, &TToolBar::SetIndent).Default(0);
+    p.Prop("Images", &TToolBar::Images, &TToolBar::SetImages);
     p.Prop("List", &TToolBar::List, &TToolBar::SetList).Default(false);
     p.Prop("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
 }
@@ -535,6 +556,37 @@ VCL_CHANGING_SETTER(TToolBar, Indent, int, indent_, ArrangeButtons(); Invalidate
 VCL_CHANGING_SETTER(TToolBar, EdgeBorders, TEdgeBorders, edgeBorders_, Realign(); Invalidate())
 VCL_CHANGING_SETTER(TToolBar, EdgeInner, TEdgeStyle, edgeInner_, Realign(); Invalidate())
 VCL_CHANGING_SETTER(TToolBar, EdgeOuter, TEdgeStyle, edgeOuter_, Realign(); Invalidate())
+
+void TToolBar::SetImages(TCustomImageList* Value) {
+    if (images_ == Value) return;
+    if (images_) {
+        images_->UnRegisterChanges(imageLink_.get());
+        images_->RemoveFreeNotification(this);
+    }
+    images_ = Value;
+    if (images_) {
+        images_->RegisterChanges(imageLink_.get());
+        images_->FreeNotification(this);
+    }
+    InvalidateButtons();
+}
+
+void TToolBar::ImageListChange(TObject*) {
+    InvalidateButtons();
+}
+
+void TToolBar::InvalidateButtons() {
+    for (int i = 0; i < ButtonCount(); ++i) Buttons(i)->Invalidate();
+}
+
+void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove || AComponent != images_) return;
+    // A list deleted outright has already let the link go (and is no longer whole).
+    if (imageLink_->Sender) images_->UnRegisterChanges(imageLink_.get());
+    images_ = nullptr;
+    if (!ComponentState().Contains(csDestroying)) InvalidateButtons();
+}
 
 int TToolBar::ButtonCount() const {
     int n = 0;

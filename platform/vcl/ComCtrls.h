@@ -12,13 +12,16 @@
 // Tool buttons are graphic controls of their tool bar, which places them in one row in their order, each as wide as
 // the bar's ButtonWidth (separators keep their own width) and as high as its ButtonHeight. A button shows its
 // caption when the bar's ShowCaptions is set, right of its glyph when the bar's List is set. A flat bar's buttons
-// show no border until the pointer is over them (raised) or they are pressed or down (sunken).
+// show no border until the pointer is over them (raised) or they are pressed or down (sunken). A button's glyph is the
+// picture at its ImageIndex in the bar's Images (drawn embossed while the button is disabled): left of the caption in
+// a List bar, above it otherwise.
 //
 // Not here: the page control (PageControl.h).
 #pragma once
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 
 #include <string>
 
@@ -201,6 +204,10 @@ public:
     void SetEdgeInner(TEdgeStyle Value);
     TEdgeStyle EdgeOuter() const { return edgeOuter_; }
     void SetEdgeOuter(TEdgeStyle Value);
+    // The buttons' glyphs; the buttons redraw when the list changes, and the bar forgets a list that goes.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* Value);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // The tool buttons in their order.
     int ButtonCount() const;
@@ -216,6 +223,11 @@ protected:
 
 private:
     friend class TToolButton;
+    void ImageListChange(TObject* Sender);
+    void InvalidateButtons();
+
+    TCustomImageList* images_ = nullptr;
+    TObjectPtr<TChangeLink> imageLink_{new TChangeLink};
     int buttonWidth_ = 23;
     int buttonHeight_ = 22;
     bool flat_ = false;

@@ -492,6 +492,7 @@ void TMenuItem::ReadState(TReader& Reader) {
 // ---- TMenu -------------------------------------------------------------------------------------------------------------
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
+    imageLink_->OnChange = TNotifyEvent(this, &TMenu::ImageListChange);
     items_ = new TMenuItem(this);
     items_->menu_ = this;
     LiveMenus().push_back(this);
@@ -511,7 +512,35 @@ TMenu::~TMenu() {
 }
 
 void TMenu::DescribeClass(TClassBuilder& p) {
+    p.Prop("Images", &TMenu::Images, &TMenu::SetImages);
     p.Prop("OnChange", &TMenu::OnChange);
+}
+
+void TMenu::SetImages(TCustomImageList* Value) {
+    if (images_ == Value) return;
+    if (images_) {
+        images_->UnRegisterChanges(imageLink_.get());
+        images_->RemoveFreeNotification(this);
+    }
+    images_ = Value;
+    if (images_) {
+        images_->RegisterChanges(imageLink_.get());
+        images_->FreeNotification(this);
+    }
+    MenuChanged(this, nullptr, false);
+}
+
+void TMenu::ImageListChange(TObject*) {
+    MenuChanged(this, nullptr, false);
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove || AComponent != images_) return;
+    // A list deleted outright has already let the link go (and is no longer whole).
+    if (imageLink_->Sender) images_->UnRegisterChanges(imageLink_.get());
+    images_ = nullptr;
+    if (!ComponentState().Contains(csDestroying)) MenuChanged(this, nullptr, false);
 }
 
 wm::HMENU TMenu::Handle() const {

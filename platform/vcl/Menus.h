@@ -15,11 +15,15 @@
 // Drawing and running the menus (the bar in the window's non-client area, drop-down menus as popup windows of the
 // window layer, the mouse and the keyboard inside them) are in Menus_Draw.cpp and Menus_Track.cpp.
 //
-// Not here: actions (ActnList.h), the image lists the menus take their glyphs from.
+// An item shows the picture at its ImageIndex in its menu's Images in the column left of its caption (where the check
+// mark shows for items without one); the bar's items show captions only.
+//
+// Not here: actions (ActnList.h).
 #pragma once
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/wm/Types.h"
 
 #include <cstdint>
@@ -199,6 +203,11 @@ public:
 
     // The root item: the menu's items are its sub-items.
     TMenuItem* Items() const { return items_; }
+    // The pictures of the items (ImageIndex); the menu redraws when the list changes and forgets a list that goes.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* Value);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
     // The window that shows this menu (a form's window for its menu bar), or nullptr.
     HWND WindowHandle() const { return windowHandle_; }
     virtual void SetWindowHandle(HWND Value);
@@ -227,8 +236,12 @@ protected:
     virtual void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
 
 private:
+    void ImageListChange(TObject* Sender);
+
     TMenuItem* items_ = nullptr;
     HWND windowHandle_ = nullptr;
+    TCustomImageList* images_ = nullptr;
+    TObjectPtr<TChangeLink> imageLink_{new TChangeLink};
 };
 
 // The menu bar of a form. The form's window shows it (the window layer keeps the room: wm::SetMenu) and hands it

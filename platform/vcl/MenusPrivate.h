@@ -4,7 +4,8 @@
 // The bar: one row of the visible top-level items, each its caption's width plus a margin on both sides. A drop-down
 // menu: a raised frame, then the visible items top to bottom (separators lower than the others); each row has a
 // column for the check mark or glyph, the caption, the shortcut's name right-aligned in a column of its own, and
-// room for the arrow of a sub-menu.
+// room for the arrow of a sub-menu. A row with a picture keeps its picture out of the highlight: the picture shows on
+// the menu's face, raised while the row is selected and sunken while the item is checked.
 #pragma once
 
 #include "platform/vcl/Menus.h"
@@ -35,7 +36,8 @@ std::vector<MenuSlot> LayoutBar(TMenuItem* root, const TRect& bar);
 struct PopupLayout {
     std::vector<MenuSlot> Slots;
     TSize Size;
-    int CheckColumn = 0; // the width of the column left of the captions
+    int CheckColumn = 0; // the width of the column left of the captions (check marks and pictures)
+    TCustomImageList* Images = nullptr; // the menu's pictures
     int ShortCutRight = 0; // where the shortcut names end (right-aligned there)
     int ItemHeight = 0;
 };

@@ -142,6 +142,11 @@ PopupLayout LayoutPopup(TMenuItem* parent) {
     MeasureDC measure;
     l.ItemHeight = std::max(measure.Height() + 4, kMinItemHeight);
     l.CheckColumn = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) + 6;
+    if (TMenu* menu = parent->GetParentMenu(); menu && menu->Images()) {
+        l.Images = menu->Images();
+        l.CheckColumn = std::max(l.CheckColumn, l.Images->Width() + 6);
+        l.ItemHeight = std::max(l.ItemHeight, l.Images->Height() + 4);
+    }
     int captions = 0, shortcuts = 0;
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -203,11 +208,30 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
         return;
     }
     const bool enabled = item->Enabled();
-    Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
+    TCustomImageList* images = layout.Images;
+    const bool picture = images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count();
+    if (picture) {
+        Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
+        if (selected) Fill(dc, {r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom}, GetSysColor(gdi::COLOR_HIGHLIGHT));
+    } else {
+        Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
+    }
     const COLORREF ink = GetSysColor(!enabled ? gdi::COLOR_GRAYTEXT : selected ? gdi::COLOR_HIGHLIGHTTEXT : gdi::COLOR_MENUTEXT);
     const bool embossed = !enabled && !selected;
 
-    if (item->Checked()) {
+    if (picture) {
+        TRect box{r.Left + 1, r.Top, r.Left + layout.CheckColumn - 1, r.Bottom};
+        if (item->Checked())
+            gdi::DrawEdge(dc, &box, gdi::BDR_SUNKENOUTER, gdi::BF_RECT);
+        else if (selected && enabled)
+            gdi::DrawEdge(dc, &box, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+        const int shift = item->Checked() ? 1 : 0;
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        images->Draw(&canvas, box.Left + (box.Width() - images->Width()) / 2 + shift,
+                     box.Top + (box.Height() - images->Height()) / 2 + shift, item->ImageIndex(), enabled);
+        canvas.SetHandle(nullptr);
+    } else if (item->Checked()) {
         const int size = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK);
         const int left = r.Left + (layout.CheckColumn - size) / 2, top = r.Top + (r.Height() - size) / 2;
         MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUCHECK, ink, embossed);

@@ -170,4 +170,20 @@ gdi::Bitmap Enlarged(const gdi::Bitmap& from, int scale) {
     return big;
 }
 
+TObjectPtr<TImageList> SquareGlyphs(int size, const std::vector<gdi::TColor>& colours) {
+    TObjectPtr<TImageList> list(New<TImageList>(nullptr));
+    list->SetWidth(size);
+    list->SetHeight(size);
+    TBitmap strip(size * static_cast<int>(colours.size()), size);
+    strip.Canvas()->Brush()->SetColor(gdi::clFuchsia);
+    strip.Canvas()->FillRect({0, 0, strip.Width(), size});
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const int left = static_cast<int>(i) * size;
+        strip.Canvas()->Brush()->SetColor(colours[i]);
+        strip.Canvas()->FillRect({left + 1, 1, left + size - 1, size - 1});
+    }
+    list->AddMasked(&strip, gdi::clFuchsia);
+    return list;
+}
+
 } // namespace ctltest

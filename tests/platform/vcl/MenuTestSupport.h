@@ -4,6 +4,7 @@
 
 #include "ControlTestSupport.h"
 
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
 
@@ -81,5 +82,9 @@ private:
 gdi::Bitmap ScreenPicture(wm::testing::HeadlessApp& app, const std::vector<HWND>& windows, const TRect& area);
 // Each pixel made Scale x Scale, for pictures a person looks at.
 gdi::Bitmap Enlarged(const gdi::Bitmap& from, int scale);
+
+// An image list of Size x Size pictures, one per colour: a square of the colour inside a transparent ring one pixel
+// wide (the list is masked).
+TObjectPtr<TImageList> SquareGlyphs(int size, const std::vector<gdi::TColor>& colours);
 
 } // namespace ctltest

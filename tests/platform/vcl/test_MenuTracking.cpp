@@ -496,6 +496,125 @@ TEST_F(MenuLookTest, RowsInEachState) {
     }
 }
 
+// A row with a picture from the menu's Images: the picture in the check column on the menu's face, that column out of
+// the highlight, raised around the picture while selected, sunken (the picture a pixel further) while checked,
+// embossed while disabled; a menu without its image list shows the check mark again.
+TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
+    TPopupMenu menu(nullptr);
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption("&Ab");
+    item->SetImageIndex(1);
+    menu.Items()->Add(item);
+    TObjectPtr<TImageList> images = SquareGlyphs(8, {gdi::clBlue, gdi::clRed});
+    menu.SetImages(images.get());
+    const gdi::testing::Legend legend{{gdi::clMenu, '.'},     {gdi::clHighlight, '#'}, {gdi::clWhite, 'W'},
+                                      {gdi::clGrayText, 'g'}, {gdi::clBlack, 'K'},     {gdi::clRed, 'R'}};
+    struct Case {
+        const char* state;
+        bool enabled, checked, selected;
+        const char* pixels;
+    } cases[] = {
+        {"normal", true, false, false, 
+         "........................\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"
+         "....................KKKK\n"
+         "......RRRRRR........KKKK\n"
+         "......RRRRRR........KKKK\n"
+         "......RRRRRR........KKKK\n"
+         "......RRRRRR........KKKK\n"
+         "......RRRRRR........KKKK\n"
+         "......RRRRRR........KKKK\n"
+         "....................KKKK\n"
+         "........................\n"
+         "...................KKKKK\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"},
+        {"selected", true, false, true, 
+         ".WWWWWWWWWWWWWWWWg.#####\n"
+         ".W...............g.#####\n"
+         ".W...............g.#####\n"
+         ".W...............g.#####\n"
+         ".W...............g.#WWWW\n"
+         ".W....RRRRRR.....g.#WWWW\n"
+         ".W....RRRRRR.....g.#WWWW\n"
+         ".W....RRRRRR.....g.#WWWW\n"
+         ".W....RRRRRR.....g.#WWWW\n"
+         ".W....RRRRRR.....g.#WWWW\n"
+         ".W....RRRRRR.....g.#WWWW\n"
+         ".W...............g.#WWWW\n"
+         ".W...............g.#####\n"
+         ".W...............g.WWWWW\n"
+         ".W...............g.#####\n"
+         ".W...............g.#####\n"
+         ".ggggggggggggggggg.#####\n"},
+        {"checked", true, true, false, 
+         ".ggggggggggggggggW......\n"
+         ".g...............W......\n"
+         ".g...............W......\n"
+         ".g...............W......\n"
+         ".g...............W..KKKK\n"
+         ".g...............W..KKKK\n"
+         ".g.....RRRRRR....W..KKKK\n"
+         ".g.....RRRRRR....W..KKKK\n"
+         ".g.....RRRRRR....W..KKKK\n"
+         ".g.....RRRRRR....W..KKKK\n"
+         ".g.....RRRRRR....W..KKKK\n"
+         ".g.....RRRRRR....W..KKKK\n"
+         ".g...............W......\n"
+         ".g...............W.KKKKK\n"
+         ".g...............W......\n"
+         ".g...............W......\n"
+         ".WWWWWWWWWWWWWWWWW......\n"},
+        {"disabled", false, false, false, 
+         "........................\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"
+         "....................gggg\n"
+         "......gggggg........gggg\n"
+         "......ggggggW.......gggg\n"
+         "......ggggggW.......gggg\n"
+         "......ggggggW.......gggg\n"
+         "......ggggggW.......gggg\n"
+         "......ggggggW.......gggg\n"
+         ".......WWWWWW.......gggg\n"
+         ".....................WWW\n"
+         "...................ggggg\n"
+         "....................WWWW\n"
+         "........................\n"
+         "........................\n"},
+    };
+    for (const Case& c : cases) {
+        item->SetEnabled(c.enabled);
+        item->SetChecked(c.checked);
+        const detail::PopupLayout layout = detail::LayoutPopup(menu.Items());
+        const TRect row = layout.Slots[0].Rect;
+        gdi::Bitmap bmp(layout.Size.cx, layout.Size.cy, 32);
+        auto dc = gdi::DC::ForWindow(&bmp, {0, 0}, std::nullopt);
+        detail::DrawPopupItem(dc.get(), layout, layout.Slots[0], c.selected);
+        EXPECT_TRUE(gdi::testing::PixelsMatch(bmp, {row.Left, row.Top, row.Left + 24, row.Bottom}, legend, c.pixels))
+            << c.state;
+    }
+    images.reset();
+    EXPECT_EQ(menu.Images(), nullptr);
+    item->SetEnabled(true);
+    item->SetChecked(true);
+    const detail::PopupLayout layout = detail::LayoutPopup(menu.Items());
+    gdi::Bitmap bmp(layout.Size.cx, layout.Size.cy, 32);
+    auto dc = gdi::DC::ForWindow(&bmp, {0, 0}, std::nullopt);
+    detail::DrawPopupItem(dc.get(), layout, layout.Slots[0], false);
+    const TRect row = layout.Slots[0].Rect;
+    EXPECT_TRUE(gdi::testing::PixelsMatch(bmp, {row.Left + 5, row.Top + 5, row.Left + 13, row.Top + 9}, legend,
+                                          ".......K\n"
+                                          "......KK\n"
+                                          ".K...KKK\n"
+                                          ".KK.KKK.\n"))
+        << "the check mark without the image list";
+}
+
 // A bar item: flat, raised when the keyboard selected it, sunken (its caption a pixel further) while its menu is open.
 TEST_F(MenuLookTest, BarItemsInEachState) {
     TMainMenu menu(nullptr);
