@@ -105,6 +105,13 @@ protected:
     TToolButton* Button(const std::string& name) { return Get<TToolButton>(name); }
     // The screen point of a point in a control (a graphic one's place in its parent's window).
     TPoint At(TControl* c, int x, int y) { return c->ClientToScreen({x, y}); }
+    // Where a control lies in its form's window surface.
+    TRect OnSurface(TControl* c) {
+        TRect window;
+        wm::GetWindowRect(main->Handle(), &window);
+        const TPoint o = At(c, 0, 0);
+        return gdi::Bounds(o.X - window.Left, o.Y - window.Top, c->Width(), c->Height());
+    }
     TTestForm* main = nullptr;
 };
 
@@ -352,19 +359,106 @@ TEST_F(BarTest, AFlatButtonInEachState) {
         c.set();
         app.pump();
         b->Repaint();
-        const TPoint o = main->ScreenToClient(At(b, 0, 0));
-        TPoint surfaceOrigin{o.X, o.Y};
-        wm::ClientToScreen(main->Handle(), &surfaceOrigin);
-        TRect window;
-        wm::GetWindowRect(main->Handle(), &window);
-        const TRect rect = gdi::Bounds(surfaceOrigin.X - window.Left, surfaceOrigin.Y - window.Top, 14, 17);
-        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), rect, legend, c.pixels)) << c.state;
+        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels))
+            << c.state;
     }
 }
 
-// A picture for a person: the flat tool bar with its captions in the cool bar's band, the Statistics button hot and
-// the Exit button disabled, and the status bar with its panels and grip.
+// A button's glyph from the bar's image list: left of the caption in a list bar, embossed while the button is
+// disabled, centred without captions; the buttons redraw when the list changes, and a list freed takes the glyphs
+// with it.
+TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
+    auto* bar = Get<TToolBar>("ToolBar1");
+    bar->Font()->SetName(gdi::kTestFontName);
+    bar->Font()->SetHeight(13);
+    bar->SetButtonWidth(24);
+    bar->SetButtonHeight(14);
+    TObjectPtr<TImageList> images = ctltest::SquareGlyphs(8, {gdi::clRed, gdi::clBlue});
+    bar->SetImages(images.get());
+    TToolButton* b = Button("ToolButton14");
+    b->SetCaption("A");
+    b->SetImageIndex(0);
+    const gdi::testing::Legend legend{{gdi::clBtnFace, '.'}, {gdi::clBtnHighlight, 'W'}, {gdi::clBtnShadow, 'g'},
+                                      {gdi::clBtnText, 'K'}, {gdi::clRed, 'R'},          {gdi::clBlue, 'B'}};
+    struct Case {
+        const char* state;
+        std::function<void()> set;
+        const char* pixels;
+    } cases[] = {
+        {"list", [] {},
+         "........................\n"
+         "........................\n"
+         "................KKKK....\n"
+         "................KKKK....\n"
+         "....RRRRRR......KKKK....\n"
+         "....RRRRRR......KKKK....\n"
+         "....RRRRRR......KKKK....\n"
+         "....RRRRRR......KKKK....\n"
+         "....RRRRRR......KKKK....\n"
+         "....RRRRRR......KKKK....\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"},
+        {"disabled", [&] { b->SetEnabled(false); },
+         "........................\n"
+         "........................\n"
+         "................gggg....\n"
+         "................ggggW...\n"
+         "....gggggg......ggggW...\n"
+         "....ggggggW.....ggggW...\n"
+         "....ggggggW.....ggggW...\n"
+         "....ggggggW.....ggggW...\n"
+         "....ggggggW.....ggggW...\n"
+         "....ggggggW.....ggggW...\n"
+         ".....WWWWWW......WWWW...\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"},
+        {"another image in the list's place", [&] {
+             b->SetEnabled(true);
+             bar->SetShowCaptions(false);
+             TBitmap blue(8, 8);
+             images->GetBitmap(1, &blue);
+             images->Replace(0, &blue, nullptr);
+         },
+         "........................\n"
+         "........................\n"
+         "........................\n"
+         "........WWWWWWWW........\n"
+         "........WBBBBBBW........\n"
+         "........WBBBBBBW........\n"
+         "........WBBBBBBW........\n"
+         "........WBBBBBBW........\n"
+         "........WBBBBBBW........\n"
+         "........WBBBBBBW........\n"
+         "........WWWWWWWW........\n"
+         "........................\n"
+         "........................\n"
+         "........................\n"},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        app.pump();
+        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels))
+            << c.state;
+    }
+    images.reset();
+    EXPECT_EQ(bar->Images(), nullptr);
+    app.pump();
+    std::string blank;
+    for (int y = 0; y < 14; ++y) blank += std::string(24, '.') + "\n";
+    EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, blank))
+        << "no glyph once the list is gone";
+}
+
+// A picture for a person: the flat tool bar with its captions right of its glyphs in the cool bar's band, the
+// Statistics button hot and the Exit button disabled, and the status bar with its panels and grip.
 TEST_F(BarTest, PictureOfTheMainWindowsBars) {
+    TObjectPtr<TImageList> images = ctltest::SquareGlyphs(16, {gdi::clNavy, gdi::clGreen, gdi::clMaroon, gdi::clRed});
+    Get<TToolBar>("ToolBar1")->SetImages(images.get());
+    const char* names[] = {"ToolButton14", "ToolButton8", "ToolButton2", "ToolButton11"};
+    for (int i = 0; i < 4; ++i) Button(names[i])->SetImageIndex(i);
     input.moveTo(At(Button("ToolButton2"), 10, 10));
     app.pump();
     gdi::testing::SaveTestPng(ctltest::Enlarged(*app.surface(main->Handle()), 2), "main_window_tool_and_status_bars");

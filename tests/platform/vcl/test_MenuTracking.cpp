@@ -514,7 +514,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
         bool enabled, checked, selected;
         const char* pixels;
     } cases[] = {
-        {"normal", true, false, false, 
+        {"normal", true, false, false,
          "........................\n"
          "........................\n"
          "........................\n"
@@ -532,7 +532,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
          "........................\n"
          "........................\n"
          "........................\n"},
-        {"selected", true, false, true, 
+        {"selected", true, false, true,
          ".WWWWWWWWWWWWWWWWg.#####\n"
          ".W...............g.#####\n"
          ".W...............g.#####\n"
@@ -550,7 +550,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
          ".W...............g.#####\n"
          ".W...............g.#####\n"
          ".ggggggggggggggggg.#####\n"},
-        {"checked", true, true, false, 
+        {"checked", true, true, false,
          ".ggggggggggggggggW......\n"
          ".g...............W......\n"
          ".g...............W......\n"
@@ -568,7 +568,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
          ".g...............W......\n"
          ".g...............W......\n"
          ".WWWWWWWWWWWWWWWWW......\n"},
-        {"disabled", false, false, false, 
+        {"disabled", false, false, false,
          "........................\n"
          "........................\n"
          "........................\n"
