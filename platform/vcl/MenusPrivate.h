@@ -37,6 +37,7 @@ struct PopupLayout {
     std::vector<MenuSlot> Slots;
     TSize Size;
     int CheckColumn = 0; // the width of the column left of the captions (check marks and pictures)
+    int CaptionLeft = 0; // where the captions begin (a menu with pictures leaves a gap after the highlight's edge)
     TCustomImageList* Images = nullptr; // the menu's pictures
     int ShortCutRight = 0; // where the shortcut names end (right-aligned there)
     int ItemHeight = 0;

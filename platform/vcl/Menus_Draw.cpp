@@ -147,6 +147,7 @@ PopupLayout LayoutPopup(TMenuItem* parent) {
         l.CheckColumn = std::max(l.CheckColumn, l.Images->Width() + 6);
         l.ItemHeight = std::max(l.ItemHeight, l.Images->Height() + 4);
     }
+    l.CaptionLeft = l.CheckColumn + (l.Images ? 2 : 0);
     int captions = 0, shortcuts = 0;
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
@@ -154,7 +155,7 @@ PopupLayout LayoutPopup(TMenuItem* parent) {
         captions = std::max(captions, measure.Width(StripHotkey(item->Caption())));
         if (item->GetShortCut() != scNone) shortcuts = std::max(shortcuts, measure.Width(ShortCutToText(item->GetShortCut())));
     }
-    const int width = kPopupFrame + l.CheckColumn + captions + (shortcuts ? kShortCutGap + shortcuts : 0) + kArrowColumn +
+    const int width = kPopupFrame + l.CaptionLeft + captions + (shortcuts ? kShortCutGap + shortcuts : 0) + kArrowColumn +
                       kPopupFrame;
     l.ShortCutRight = width - kPopupFrame - kArrowColumn;
     int y = kPopupFrame;
@@ -212,7 +213,8 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
     const bool picture = images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count();
     if (picture) {
         Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
-        if (selected) Fill(dc, {r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom}, GetSysColor(gdi::COLOR_HIGHLIGHT));
+        if (selected)
+            Fill(dc, {r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom}, GetSysColor(gdi::COLOR_HIGHLIGHT));
     } else {
         Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
     }
@@ -237,7 +239,7 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
         MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUCHECK, ink, embossed);
     }
     const UINT single = gdi::DT_VCENTER | gdi::DT_SINGLELINE;
-    TRect caption{r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom};
+    TRect caption{r.Left + layout.CaptionLeft, r.Top, r.Right, r.Bottom};
     Caption(dc, item->Caption(), caption, gdi::DT_LEFT | single, ink, embossed);
     if (item->GetShortCut() != scNone) {
         TRect shortcut{caption.Left, r.Top, layout.ShortCutRight, r.Bottom};

@@ -515,77 +515,77 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
         const char* pixels;
     } cases[] = {
         {"normal", true, false, false,
-         "........................\n"
-         "........................\n"
-         "........................\n"
-         "........................\n"
-         "....................KKKK\n"
-         "......RRRRRR........KKKK\n"
-         "......RRRRRR........KKKK\n"
-         "......RRRRRR........KKKK\n"
-         "......RRRRRR........KKKK\n"
-         "......RRRRRR........KKKK\n"
-         "......RRRRRR........KKKK\n"
-         "....................KKKK\n"
-         "........................\n"
-         "...................KKKKK\n"
-         "........................\n"
-         "........................\n"
-         "........................\n"},
+         "..........................\n"
+         "..........................\n"
+         "..........................\n"
+         "..........................\n"
+         "......................KKKK\n"
+         "......RRRRRR..........KKKK\n"
+         "......RRRRRR..........KKKK\n"
+         "......RRRRRR..........KKKK\n"
+         "......RRRRRR..........KKKK\n"
+         "......RRRRRR..........KKKK\n"
+         "......RRRRRR..........KKKK\n"
+         "......................KKKK\n"
+         "..........................\n"
+         ".....................KKKKK\n"
+         "..........................\n"
+         "..........................\n"
+         "..........................\n"},
         {"selected", true, false, true,
-         ".WWWWWWWWWWWWWWWWg.#####\n"
-         ".W...............g.#####\n"
-         ".W...............g.#####\n"
-         ".W...............g.#####\n"
-         ".W...............g.#WWWW\n"
-         ".W....RRRRRR.....g.#WWWW\n"
-         ".W....RRRRRR.....g.#WWWW\n"
-         ".W....RRRRRR.....g.#WWWW\n"
-         ".W....RRRRRR.....g.#WWWW\n"
-         ".W....RRRRRR.....g.#WWWW\n"
-         ".W....RRRRRR.....g.#WWWW\n"
-         ".W...............g.#WWWW\n"
-         ".W...............g.#####\n"
-         ".W...............g.WWWWW\n"
-         ".W...............g.#####\n"
-         ".W...............g.#####\n"
-         ".ggggggggggggggggg.#####\n"},
+         ".WWWWWWWWWWWWWWWWg.#######\n"
+         ".W...............g.#######\n"
+         ".W...............g.#######\n"
+         ".W...............g.#######\n"
+         ".W...............g.###WWWW\n"
+         ".W....RRRRRR.....g.###WWWW\n"
+         ".W....RRRRRR.....g.###WWWW\n"
+         ".W....RRRRRR.....g.###WWWW\n"
+         ".W....RRRRRR.....g.###WWWW\n"
+         ".W....RRRRRR.....g.###WWWW\n"
+         ".W....RRRRRR.....g.###WWWW\n"
+         ".W...............g.###WWWW\n"
+         ".W...............g.#######\n"
+         ".W...............g.##WWWWW\n"
+         ".W...............g.#######\n"
+         ".W...............g.#######\n"
+         ".ggggggggggggggggg.#######\n"},
         {"checked", true, true, false,
-         ".ggggggggggggggggW......\n"
-         ".g...............W......\n"
-         ".g...............W......\n"
-         ".g...............W......\n"
-         ".g...............W..KKKK\n"
-         ".g...............W..KKKK\n"
-         ".g.....RRRRRR....W..KKKK\n"
-         ".g.....RRRRRR....W..KKKK\n"
-         ".g.....RRRRRR....W..KKKK\n"
-         ".g.....RRRRRR....W..KKKK\n"
-         ".g.....RRRRRR....W..KKKK\n"
-         ".g.....RRRRRR....W..KKKK\n"
-         ".g...............W......\n"
-         ".g...............W.KKKKK\n"
-         ".g...............W......\n"
-         ".g...............W......\n"
-         ".WWWWWWWWWWWWWWWWW......\n"},
+         ".ggggggggggggggggW........\n"
+         ".g...............W........\n"
+         ".g...............W........\n"
+         ".g...............W........\n"
+         ".g...............W....KKKK\n"
+         ".g...............W....KKKK\n"
+         ".g.....RRRRRR....W....KKKK\n"
+         ".g.....RRRRRR....W....KKKK\n"
+         ".g.....RRRRRR....W....KKKK\n"
+         ".g.....RRRRRR....W....KKKK\n"
+         ".g.....RRRRRR....W....KKKK\n"
+         ".g.....RRRRRR....W....KKKK\n"
+         ".g...............W........\n"
+         ".g...............W...KKKKK\n"
+         ".g...............W........\n"
+         ".g...............W........\n"
+         ".WWWWWWWWWWWWWWWWW........\n"},
         {"disabled", false, false, false,
-         "........................\n"
-         "........................\n"
-         "........................\n"
-         "........................\n"
-         "....................gggg\n"
-         "......gggggg........gggg\n"
-         "......ggggggW.......gggg\n"
-         "......ggggggW.......gggg\n"
-         "......ggggggW.......gggg\n"
-         "......ggggggW.......gggg\n"
-         "......ggggggW.......gggg\n"
-         ".......WWWWWW.......gggg\n"
-         ".....................WWW\n"
-         "...................ggggg\n"
-         "....................WWWW\n"
-         "........................\n"
-         "........................\n"},
+         "..........................\n"
+         "..........................\n"
+         "..........................\n"
+         "..........................\n"
+         "......................gggg\n"
+         "......gggggg..........gggg\n"
+         "......ggggggW.........gggg\n"
+         "......ggggggW.........gggg\n"
+         "......ggggggW.........gggg\n"
+         "......ggggggW.........gggg\n"
+         "......ggggggW.........gggg\n"
+         ".......WWWWWW.........gggg\n"
+         ".......................WWW\n"
+         ".....................ggggg\n"
+         "......................WWWW\n"
+         "..........................\n"
+         "..........................\n"},
     };
     for (const Case& c : cases) {
         item->SetEnabled(c.enabled);
@@ -595,7 +595,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
         gdi::Bitmap bmp(layout.Size.cx, layout.Size.cy, 32);
         auto dc = gdi::DC::ForWindow(&bmp, {0, 0}, std::nullopt);
         detail::DrawPopupItem(dc.get(), layout, layout.Slots[0], c.selected);
-        EXPECT_TRUE(gdi::testing::PixelsMatch(bmp, {row.Left, row.Top, row.Left + 24, row.Bottom}, legend, c.pixels))
+        EXPECT_TRUE(gdi::testing::PixelsMatch(bmp, {row.Left, row.Top, row.Left + 26, row.Bottom}, legend, c.pixels))
             << c.state;
     }
     images.reset();
@@ -719,8 +719,8 @@ TEST_F(MenuLookTest, BarItemsInEachState) {
     }
 }
 
-// Pictures for a person: the bar with a drop-down menu (shortcuts, a separator, the selected row) and with a sub-menu
-// open beside its row (a check mark, the sub-menu arrow).
+// Pictures for a person: the bar with a drop-down menu (shortcuts, a separator, the selected row, pictures, a checked
+// row with a picture) and with a sub-menu open beside its row (a check mark, the sub-menu arrow).
 TEST_F(MenuTrackingTest, PicturesOfTheBarWithItsMenusOpen) {
     form->SetBounds(100, 100, 420, 230);
     app.pump();
@@ -733,6 +733,12 @@ TEST_F(MenuTrackingTest, PicturesOfTheBarWithItsMenusOpen) {
         return ScreenPicture(app, windows, area);
     };
     std::unique_ptr<gdi::Bitmap> file, toolbars;
+    TObjectPtr<TImageList> images = SquareGlyphs(16, {gdi::clNavy, gdi::clMaroon});
+    menu->SetImages(images.get());
+    Item("Open1")->SetImageIndex(0);
+    Item("Exit1")->SetImageIndex(1);
+    Item("Options1")->SetImageIndex(0);
+    Item("Options1")->SetChecked(true);
     LoopScript script(app);
     script.then([&] { QueueKey(wm::VK_DOWN); })
         .then([&] {
