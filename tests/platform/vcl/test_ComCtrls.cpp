@@ -34,6 +34,7 @@ constexpr std::string_view kMain = R"(object Main: TTestForm
       EdgeBorders = []
       Flat = True
       List = True
+      Images = ImageList1
       ShowCaptions = True
       ShowHint = False
       object ToolButton14: TToolButton
@@ -72,6 +73,8 @@ constexpr std::string_view kMain = R"(object Main: TTestForm
       end
     end
   end
+  object ImageList1: TImageList
+  end
   object StatusBar1: TStatusBar
     Panels = <
       item
@@ -94,7 +97,7 @@ end
 class BarTest : public FormTest {
 protected:
     BarTest() {
-        RegisterClasses<TCoolBar, TToolBar, TToolButton, TStatusBar>();
+        RegisterClasses<TCoolBar, TToolBar, TToolButton, TStatusBar, TImageList>();
         TTestForm::SetNextDescription(kMain);
         application->CreateForm(main);
         main->Show();
@@ -373,8 +376,9 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
     bar->Font()->SetHeight(13);
     bar->SetButtonWidth(24);
     bar->SetButtonHeight(14);
-    TObjectPtr<TImageList> images = ctltest::SquareGlyphs(8, {gdi::clRed, gdi::clBlue});
-    bar->SetImages(images.get());
+    auto* images = Get<TImageList>("ImageList1");
+    EXPECT_EQ(bar->Images(), images) << "the list the description names";
+    images->Assign(ctltest::SquareGlyphs(8, {gdi::clRed, gdi::clBlue}).get());
     TToolButton* b = Button("ToolButton14");
     b->SetCaption("A");
     b->SetImageIndex(0);
@@ -443,7 +447,7 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
         EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels))
             << c.state;
     }
-    images.reset();
+    Free(images);
     EXPECT_EQ(bar->Images(), nullptr);
     app.pump();
     std::string blank;
@@ -455,8 +459,8 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
 // A picture for a person: the flat tool bar with its captions right of its glyphs in the cool bar's band, the
 // Statistics button hot and the Exit button disabled, and the status bar with its panels and grip.
 TEST_F(BarTest, PictureOfTheMainWindowsBars) {
-    TObjectPtr<TImageList> images = ctltest::SquareGlyphs(16, {gdi::clNavy, gdi::clGreen, gdi::clMaroon, gdi::clRed});
-    Get<TToolBar>("ToolBar1")->SetImages(images.get());
+    Get<TImageList>("ImageList1")->Assign(
+        ctltest::SquareGlyphs(16, {gdi::clNavy, gdi::clGreen, gdi::clMaroon, gdi::clRed}).get());
     const char* names[] = {"ToolButton14", "ToolButton8", "ToolButton2", "ToolButton11"};
     for (int i = 0; i < 4; ++i) Button(names[i])->SetImageIndex(i);
     input.moveTo(At(Button("ToolButton2"), 10, 10));
