@@ -558,17 +558,7 @@ VCL_CHANGING_SETTER(TToolBar, EdgeInner, TEdgeStyle, edgeInner_, Realign(); Inva
 VCL_CHANGING_SETTER(TToolBar, EdgeOuter, TEdgeStyle, edgeOuter_, Realign(); Invalidate())
 
 void TToolBar::SetImages(TCustomImageList* Value) {
-    if (images_ == Value) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageLink_.get());
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = Value;
-    if (images_) {
-        images_->RegisterChanges(imageLink_.get());
-        images_->FreeNotification(this);
-    }
-    InvalidateButtons();
+    if (SetImageList(this, images_, imageLink_.get(), Value)) InvalidateButtons();
 }
 
 void TToolBar::ImageListChange(TObject*) {
@@ -581,11 +571,9 @@ void TToolBar::InvalidateButtons() {
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
-    if (Operation != opRemove || AComponent != images_) return;
-    // A list deleted outright has already let the link go (and is no longer whole).
-    if (imageLink_->Sender) images_->UnRegisterChanges(imageLink_.get());
-    images_ = nullptr;
-    if (!ComponentState().Contains(csDestroying)) InvalidateButtons();
+    if (ImageListRemoved(images_, imageLink_.get(), AComponent, Operation) &&
+        !ComponentState().Contains(csDestroying))
+        InvalidateButtons();
 }
 
 int TToolBar::ButtonCount() const {

@@ -351,4 +351,28 @@ void TImageList::DescribeClass(TClassBuilder& p) {
     p.Prop("OnChange", &TImageList::OnChange);
 }
 
+// ---- references to image lists --------------------------------------------------------------------------------------
+
+bool SetImageList(TComponent* Client, TCustomImageList*& Images, TChangeLink* Link, TCustomImageList* Value) {
+    if (Images == Value) return false;
+    if (Images) {
+        Images->UnRegisterChanges(Link);
+        Images->RemoveFreeNotification(Client);
+    }
+    Images = Value;
+    if (Images) {
+        Images->RegisterChanges(Link);
+        Images->FreeNotification(Client);
+    }
+    return true;
+}
+
+bool ImageListRemoved(TCustomImageList*& Images, TChangeLink* Link, TComponent* AComponent, TOperation Operation) {
+    if (Operation != opRemove || !Images || AComponent != Images) return false;
+    // A list deleted outright has already let the link go (and is no longer whole).
+    if (Link->Sender) Images->UnRegisterChanges(Link);
+    Images = nullptr;
+    return true;
+}
+
 } // namespace vcl

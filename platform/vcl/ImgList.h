@@ -141,4 +141,10 @@ public:
     static void DescribeClass(TClassBuilder& p);
 };
 
+// A component's reference to an image list it draws from, with its change link: SetImageList points it at Value
+// (the link and the free notice move along; false when it already was), ImageListRemoved takes the reference's part
+// of a removal notice (true when the list that goes was the one referred to; it is forgotten).
+bool SetImageList(TComponent* Client, TCustomImageList*& Images, TChangeLink* Link, TCustomImageList* Value);
+bool ImageListRemoved(TCustomImageList*& Images, TChangeLink* Link, TComponent* AComponent, TOperation Operation);
+
 } // namespace vcl

@@ -517,17 +517,7 @@ void TMenu::DescribeClass(TClassBuilder& p) {
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
-    if (images_ == Value) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageLink_.get());
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = Value;
-    if (images_) {
-        images_->RegisterChanges(imageLink_.get());
-        images_->FreeNotification(this);
-    }
-    MenuChanged(this, nullptr, false);
+    if (SetImageList(this, images_, imageLink_.get(), Value)) MenuChanged(this, nullptr, false);
 }
 
 void TMenu::ImageListChange(TObject*) {
@@ -536,11 +526,9 @@ void TMenu::ImageListChange(TObject*) {
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove || AComponent != images_) return;
-    // A list deleted outright has already let the link go (and is no longer whole).
-    if (imageLink_->Sender) images_->UnRegisterChanges(imageLink_.get());
-    images_ = nullptr;
-    if (!ComponentState().Contains(csDestroying)) MenuChanged(this, nullptr, false);
+    if (ImageListRemoved(images_, imageLink_.get(), AComponent, Operation) &&
+        !ComponentState().Contains(csDestroying))
+        MenuChanged(this, nullptr, false);
 }
 
 wm::HMENU TMenu::Handle() const {
