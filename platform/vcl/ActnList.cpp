@@ -18,7 +18,7 @@ bool OfferToActiveForm(uint32_t Msg, TBasicAction* Action) {
 
 } // namespace
 
-// ---- links -------------------------------------------------------------------------------------------------------------
+// ---- links ----------------------------------------------------------------------------------------------------------
 
 TBasicActionLink::~TBasicActionLink() {
     if (action_) action_->UnRegisterChanges(this);
@@ -57,17 +57,35 @@ TCustomAction* TActionLink::CustomAction() const {
     return dynamic_cast<TCustomAction*>(Action());
 }
 
-bool TActionLink::IsCaptionLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsCheckedLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsEnabledLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsHelpContextLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsHintLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsImageIndexLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsShortCutLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsVisibleLinked() { return CustomAction() != nullptr; }
-bool TActionLink::IsOnExecuteLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsCaptionLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsCheckedLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsEnabledLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsHelpContextLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsHintLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsImageIndexLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsShortCutLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsVisibleLinked() {
+    return CustomAction() != nullptr;
+}
+bool TActionLink::IsOnExecuteLinked() {
+    return CustomAction() != nullptr;
+}
 
-// ---- TBasicAction ------------------------------------------------------------------------------------------------------
+// ---- TBasicAction ---------------------------------------------------------------------------------------------------
 
 TBasicAction::~TBasicAction() {
     // The links forget the action before it goes (their clients keep their values).
@@ -106,7 +124,7 @@ void TBasicAction::Change() {
         if (std::find(clients_.begin(), clients_.end(), link) != clients_.end()) link->Change();
 }
 
-// ---- TContainedAction --------------------------------------------------------------------------------------------------
+// ---- TContainedAction -----------------------------------------------------------------------------------------------
 
 TContainedAction::~TContainedAction() {
     SetActionList(nullptr);
@@ -157,14 +175,14 @@ void TContainedAction::ReadState(TReader& Reader) {
     TBasicAction::ReadState(Reader);
 }
 
-// ---- TCustomAction -----------------------------------------------------------------------------------------------------
+// ---- TCustomAction --------------------------------------------------------------------------------------------------
 
 // Each setter tells the linked clients first (a link compares the client's value with the action's old one), then
 // takes the value and announces the change.
 #define VCL_ACTION_SETTER(Name, Type, Member)                                                                          \
     void TCustomAction::Set##Name(Type Value) {                                                                        \
         if (Member == Value) return;                                                                                   \
-        for (TBasicActionLink* link : std::vector<TBasicActionLink*>(Clients()))                                       \
+        for (TBasicActionLink * link : std::vector<TBasicActionLink*>(Clients()))                                      \
             if (auto* l = dynamic_cast<TActionLink*>(link)) l->Set##Name(Value);                                       \
         Member = Value;                                                                                                \
         Change();                                                                                                      \
@@ -196,7 +214,7 @@ void TAction::DescribeClass(TClassBuilder& p) {
     p.Prop("Visible", &TCustomAction::Visible, &TCustomAction::SetVisible).Default(true);
 }
 
-// ---- TCustomActionList -------------------------------------------------------------------------------------------------
+// ---- TCustomActionList ----------------------------------------------------------------------------------------------
 
 TCustomActionList::~TCustomActionList() {
     while (!actions_.empty()) actions_.back()->SetActionList(nullptr);

@@ -27,7 +27,6 @@ int GripSize() {
     return gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
 }
 
-
 using gdi::COLORREF;
 using gdi::GetSysColor;
 
@@ -316,7 +315,7 @@ void TStatusBar::WMNCLButtonDown(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
-// ---- tool buttons ----------------------------------------------------------------------------------------------------
+// ---- tool buttons ---------------------------------------------------------------------------------------------------
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetControlStyle({csCaptureMouse, csClickEvents, csDoubleClicks, csSetCaption});
@@ -325,8 +324,8 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 void TToolButton::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Action", "Caption", "DragCursor", "DragKind", "DragMode", "Enabled", "ParentShowHint", "PopupMenu",
-                "ShowHint", "Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown",
-                "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+                "ShowHint", "Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove",
+                "OnMouseUp", "OnStartDrag"});
     p.Prop("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp).Default(false);
     p.Prop("Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
     p.Prop("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
@@ -514,7 +513,7 @@ void TToolButton::Paint() {
     DrawCaption(dc, Caption(), text, format, !enabled);
 }
 
-// ---- the tool bar ----------------------------------------------------------------------------------------------------
+// ---- the tool bar ---------------------------------------------------------------------------------------------------
 
 TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
     imageLink_->OnChange = TNotifyEvent(this, &TToolBar::ImageListChange);
@@ -525,11 +524,11 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TToolBar::DescribeClass(TClassBuilder& p) {
-    TWinControl::Publish(p, {"Anchors", "Caption", "Constraints", "DragCursor", "DragKind",
-                             "DragMode", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
-                             "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick",
-                             "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                             "OnResize", "OnStartDrag"});
+    TWinControl::Publish(p, {"Anchors",    "Caption",    "Constraints", "DragCursor",  "DragKind",       "DragMode",
+                             "Enabled",    "Font",       "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",
+                             "ShowHint",   "TabOrder",   "TabStop",     "Visible",     "OnClick",        "OnDblClick",
+                             "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnMouseDown", "OnMouseMove",    "OnMouseUp",
+                             "OnResize",   "OnStartDrag"});
     p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
     p.Prop("Color", &TControl::Color, &TControl::SetColor)
         .Default(gdi::clBtnFace)
@@ -571,8 +570,7 @@ void TToolBar::InvalidateButtons() {
 
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
-    if (ImageListRemoved(images_, imageLink_.get(), AComponent, Operation) &&
-        !ComponentState().Contains(csDestroying))
+    if (ImageListRemoved(images_, imageLink_.get(), AComponent, Operation) && !ComponentState().Contains(csDestroying))
         InvalidateButtons();
 }
 
@@ -621,11 +619,11 @@ void TToolBar::Paint() {
     DrawEdges(c->Handle(), ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
 }
 
-// ---- the cool bar ----------------------------------------------------------------------------------------------------
+// ---- the cool bar ---------------------------------------------------------------------------------------------------
 
 namespace {
-constexpr int kGripWidth = 9;   // a band's gripper and the room around it
-constexpr int kBandMargin = 2;  // between a band's edge and its control
+constexpr int kGripWidth = 9;  // a band's gripper and the room around it
+constexpr int kBandMargin = 2; // between a band's edge and its control
 } // namespace
 
 TCoolBand::~TCoolBand() {
@@ -703,10 +701,10 @@ TCoolBar::~TCoolBar() {
 }
 
 void TCoolBar::DescribeClass(TClassBuilder& p) {
-    TWinControl::Publish(p, {"Anchors", "Constraints", "DragCursor", "DragKind", "DragMode",
-                             "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
-                             "ShowHint", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
-                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
+    TWinControl::Publish(p, {"Anchors",     "Constraints", "DragCursor", "DragKind",       "DragMode",   "Enabled",
+                             "Font",        "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",  "ShowHint",
+                             "Visible",     "OnClick",     "OnDblClick", "OnDragDrop",     "OnDragOver", "OnEndDrag",
+                             "OnMouseDown", "OnMouseMove", "OnMouseUp",  "OnResize",       "OnStartDrag"});
     p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
     p.Prop("Color", &TControl::Color, &TControl::SetColor)
         .Default(gdi::clBtnFace)

@@ -31,7 +31,7 @@ VCL_ENUM(TEdgeBorder, ebLeft, ebTop, ebRight, ebBottom)
 using TEdgeBorders = rtl::TSet<TEdgeBorder>;
 VCL_ENUM(TEdgeStyle, esNone, esRaised, esLowered)
 
-// ---- the status bar --------------------------------------------------------------------------------------------------
+// ---- the status bar -------------------------------------------------------------------------------------------------
 
 VCL_ENUM(TStatusPanelStyle, psText, psOwnerDraw)
 VCL_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised)
@@ -125,7 +125,7 @@ private:
     bool sizeGrip_ = true;
 };
 
-// ---- the tool bar ----------------------------------------------------------------------------------------------------
+// ---- the tool bar ---------------------------------------------------------------------------------------------------
 
 class TToolBar;
 
@@ -176,8 +176,8 @@ private:
     bool grouped_ = false;
     bool allowAllUp_ = false;
     bool hot_ = false;
-    bool pressed_ = false;   // the left button went down on it and is held
-    bool mouseIn_ = false;   // the pointer is inside while the button is held
+    bool pressed_ = false; // the left button went down on it and is held
+    bool mouseIn_ = false; // the pointer is inside while the button is held
 };
 
 class TToolBar : public TCustomControl {
@@ -240,7 +240,7 @@ private:
     bool arranging_ = false;
 };
 
-// ---- the cool bar ----------------------------------------------------------------------------------------------------
+// ---- the cool bar ---------------------------------------------------------------------------------------------------
 
 class TCoolBar;
 

@@ -123,11 +123,14 @@ wm::LRESULT DragWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
         return 0;
     }
     case wm::WM_LBUTTONUP:
-    case wm::WM_RBUTTONUP: DragDone(true); return 0;
+    case wm::WM_RBUTTONUP:
+        DragDone(true);
+        return 0;
     case wm::WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(l) != h) DragDone(false);
         return 0;
-    default: return wm::DefWindowProc(h, msg, w, l);
+    default:
+        return wm::DefWindowProc(h, msg, w, l);
     }
 }
 
@@ -172,7 +175,7 @@ void DragControlDestroyed(TControl* Control) {
 
 } // namespace detail
 
-// ---- drag objects ------------------------------------------------------------------------------------------------------
+// ---- drag objects ---------------------------------------------------------------------------------------------------
 
 TCursor TDragObject::GetDragCursor(bool Accepted, int, int) {
     return Accepted ? crDrag : crNoDrop;
@@ -182,7 +185,7 @@ TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) {
     return Accepted ? Control->DragCursor : crNoDrop;
 }
 
-// ---- TControl --------------------------------------------------------------------------------------------------------
+// ---- TControl -------------------------------------------------------------------------------------------------------
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
     if (drag || ComponentState().Contains(csDesigning)) return;

@@ -43,7 +43,7 @@ void TCommonDialog::DescribeClass(TClassBuilder& p) {
     p.Prop("OnShow", &TCommonDialog::OnShow);
 }
 
-// ---- TOpenDialog -----------------------------------------------------------------------------------------------------
+// ---- TOpenDialog ----------------------------------------------------------------------------------------------------
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), files_(std::make_unique<rtl::TStringList>()) {}
 
@@ -90,7 +90,7 @@ bool TSaveDialog::Execute() {
     return DoExecute(true, false);
 }
 
-// ---- picture dialogs ---------------------------------------------------------------------------------------------------
+// ---- picture dialogs ------------------------------------------------------------------------------------------------
 
 TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TOpenDialog(AOwner) {
     Filter = "All (*.bmp;*.jpg;*.jpeg;*.ico)|*.bmp;*.jpg;*.jpeg;*.ico|Bitmaps (*.bmp)|*.bmp|"
@@ -105,7 +105,7 @@ bool TSavePictureDialog::Execute() {
     return DoExecute(true, true);
 }
 
-// ---- messages ----------------------------------------------------------------------------------------------------------
+// ---- messages -------------------------------------------------------------------------------------------------------
 
 void ShowMessage(const std::string& Msg) {
     if (Application) {

@@ -19,17 +19,17 @@ using rtl::Format;
 
 namespace {
 
-// ---- shortcut names ------------------------------------------------------------------------------------------------
+// ---- shortcut names -------------------------------------------------------------------------------------------------
 
 struct KeyName {
     uint16_t Key;
     const char* Name;
 };
 constexpr KeyName kKeyNames[] = {
-    {wm::VK_BACK, "BkSp"}, {wm::VK_TAB, "Tab"},    {wm::VK_ESCAPE, "Esc"},   {wm::VK_RETURN, "Enter"},
-    {wm::VK_SPACE, "Space"}, {wm::VK_PRIOR, "PgUp"}, {wm::VK_NEXT, "PgDn"}, {wm::VK_END, "End"},
-    {wm::VK_HOME, "Home"}, {wm::VK_LEFT, "Left"},  {wm::VK_UP, "Up"},        {wm::VK_RIGHT, "Right"},
-    {wm::VK_DOWN, "Down"}, {wm::VK_INSERT, "Ins"}, {wm::VK_DELETE, "Del"},
+    {wm::VK_BACK, "BkSp"},   {wm::VK_TAB, "Tab"},    {wm::VK_ESCAPE, "Esc"}, {wm::VK_RETURN, "Enter"},
+    {wm::VK_SPACE, "Space"}, {wm::VK_PRIOR, "PgUp"}, {wm::VK_NEXT, "PgDn"},  {wm::VK_END, "End"},
+    {wm::VK_HOME, "Home"},   {wm::VK_LEFT, "Left"},  {wm::VK_UP, "Up"},      {wm::VK_RIGHT, "Right"},
+    {wm::VK_DOWN, "Down"},   {wm::VK_INSERT, "Ins"}, {wm::VK_DELETE, "Del"},
 };
 constexpr std::array<std::pair<TShortCut, const char*>, 3> kModifierNames{
     {{scShift, "Shift+"}, {scCtrl, "Ctrl+"}, {scAlt, "Alt+"}}};
@@ -52,8 +52,10 @@ bool IsModifierKey(uint16_t vk) {
     case wm::VK_LCONTROL:
     case wm::VK_RCONTROL:
     case wm::VK_LMENU:
-    case wm::VK_RMENU: return true;
-    default: return false;
+    case wm::VK_RMENU:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -68,7 +70,7 @@ TShortCut ShortCutOfMessage(const TMessage& Message) {
     return s;
 }
 
-// ---- command numbers -----------------------------------------------------------------------------------------------
+// ---- command numbers ------------------------------------------------------------------------------------------------
 
 // Below the system commands (0xF000 and up), never 0.
 constexpr uint16_t kLastCommand = 0xEFFF;
@@ -96,7 +98,7 @@ void ReleaseCommand(uint16_t c) {
     if (c) UsedCommands()[c] = false;
 }
 
-// ---- shortcuts that ran ----------------------------------------------------------------------------------------------
+// ---- shortcuts that ran ---------------------------------------------------------------------------------------------
 
 // A shortcut whose item ran (or runs): the input that arrived from From up to To (open while it runs) is what its
 // handlers injected. Such input is not matched against that shortcut again.
@@ -157,7 +159,7 @@ TMenuItem* FindIn(const TMenuItem* parent, int value, TFindItemKind kind) {
 
 } // namespace
 
-// ---- shortcuts ---------------------------------------------------------------------------------------------------------
+// ---- shortcuts ------------------------------------------------------------------------------------------------------
 
 TShortCut ShortCut(uint16_t Key, TShiftState Shift) {
     if (Key & 0xFF00) return scNone;
@@ -232,7 +234,7 @@ char32_t GetHotkey(std::string_view Text) {
     return 0;
 }
 
-// ---- TMenuItem ---------------------------------------------------------------------------------------------------------
+// ---- TMenuItem ------------------------------------------------------------------------------------------------------
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(AllocateCommand()) {}
 
@@ -405,7 +407,7 @@ void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
     if (!CheckDefaults || !OnClick.Assigned()) OnClick = action->OnExecute;
 }
 
-// ---- TMenuActionLink ---------------------------------------------------------------------------------------------------
+// ---- TMenuActionLink ------------------------------------------------------------------------------------------------
 
 bool TMenuActionLink::IsCaptionLinked() {
     return TActionLink::IsCaptionLinked() && Client && Client->Caption() == CustomAction()->Caption();
@@ -489,7 +491,7 @@ void TMenuItem::ReadState(TReader& Reader) {
     TComponent::ReadState(Reader);
 }
 
-// ---- TMenu -------------------------------------------------------------------------------------------------------------
+// ---- TMenu ----------------------------------------------------------------------------------------------------------
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
     imageLink_->OnChange = TNotifyEvent(this, &TMenu::ImageListChange);
@@ -526,8 +528,7 @@ void TMenu::ImageListChange(TObject*) {
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (ImageListRemoved(images_, imageLink_.get(), AComponent, Operation) &&
-        !ComponentState().Contains(csDestroying))
+    if (ImageListRemoved(images_, imageLink_.get(), AComponent, Operation) && !ComponentState().Contains(csDestroying))
         MenuChanged(this, nullptr, false);
 }
 
@@ -607,7 +608,7 @@ void TMenu::MenuChanged(TObject*, TMenuItem*, bool Rebuild) {
     OnChange(this);
 }
 
-// ---- TMainMenu -----------------------------------------------------------------------------------------------------------
+// ---- TMainMenu ------------------------------------------------------------------------------------------------------
 
 void TMainMenu::DescribeClass(TClassBuilder&) {}
 
@@ -626,7 +627,9 @@ void TMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
 
 bool TMainMenu::HandleWindowMessage(TMessage& Message) {
     switch (Message.Msg) {
-    case wm::WM_NCPAINT: PaintMenuBar(); return true;
+    case wm::WM_NCPAINT:
+        PaintMenuBar();
+        return true;
     case wm::WM_SYSCOMMAND: {
         const wm::WPARAM command = Message.WParam & 0xFFF0;
         if (command != wm::SC_KEYMENU && command != wm::SC_MOUSEMENU) return false;
@@ -634,11 +637,12 @@ bool TMainMenu::HandleWindowMessage(TMessage& Message) {
         Message.Result = 0;
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
-// ---- TPopupMenu ----------------------------------------------------------------------------------------------------------
+// ---- TPopupMenu -----------------------------------------------------------------------------------------------------
 
 void TPopupMenu::DescribeClass(TClassBuilder& p) {
     p.Prop("AutoPopup", &TPopupMenu::AutoPopup).Default(true);

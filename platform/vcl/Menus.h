@@ -38,7 +38,7 @@ class TMenu;
 class TMenuItem;
 class TMenuActionLink;
 
-// ---- shortcuts -----------------------------------------------------------------------------------------------------
+// ---- shortcuts ------------------------------------------------------------------------------------------------------
 
 using TShortCut = uint16_t;
 inline constexpr TShortCut scShift = 0x2000;
@@ -61,7 +61,7 @@ std::string StripHotkey(std::string_view Text);
 // The access key of a caption in upper case, 0 when it has none.
 char32_t GetHotkey(std::string_view Text);
 
-// ---- TMenuItem -----------------------------------------------------------------------------------------------------
+// ---- TMenuItem ------------------------------------------------------------------------------------------------------
 
 enum TMenuItemKind { miNormal, miLine };
 
@@ -72,7 +72,7 @@ public:
     ~TMenuItem() override;
     static void DescribeClass(TClassBuilder& p);
 
-    // ---- the tree ----
+    // ---- the tree ---------------------------------------------------------------------------------------------------
     int Count() const { return static_cast<int>(items_.size()); }
     // "List index out of bounds (%d)" for a bad index.
     TMenuItem* Items(int Index) const;
@@ -94,7 +94,7 @@ public:
     int MenuIndex() const;
     void SetMenuIndex(int Value);
 
-    // ---- properties ----
+    // ---- properties -------------------------------------------------------------------------------------------------
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& Value);
     bool IsLine() const { return caption_ == cLineCaption; }
@@ -124,7 +124,7 @@ public:
     TMenuActionLink* ActionLink() const { return actionLink_.get(); }
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
 
-    // ---- streaming: items nest inside their menu's (or parent item's) block ----
+    // ---- streaming: items nest inside their menu's (or parent item's) block -----------------------------------------
     bool HasParent() const override { return true; }
     TComponent* GetParentComponent() const override;
     void SetParentComponent(TComponent* Value) override;
@@ -190,7 +190,7 @@ inline constexpr const char* SMenuReinserted = "Menu inserted twice";
 inline constexpr const char* SMenuNotFound = "Sub-menu is not in menu";
 } // namespace msg
 
-// ---- TMenu ---------------------------------------------------------------------------------------------------------
+// ---- TMenu ----------------------------------------------------------------------------------------------------------
 
 enum TFindItemKind { fkCommand, fkShortCut };
 
@@ -290,7 +290,7 @@ protected:
     virtual void DoPopup(TObject* Sender) { OnPopup(Sender); }
 };
 
-// ---- drawing ---------------------------------------------------------------------------------------------------------
+// ---- drawing --------------------------------------------------------------------------------------------------------
 
 // The font menus are drawn with (the screen's menu font); programs and tests may change it.
 TFont* MenuFont();

@@ -15,11 +15,11 @@
 namespace vcl::detail {
 
 // The metrics of the classic look.
-inline constexpr int kBarItemMargin = 7;    // left and right of a bar item's caption
-inline constexpr int kPopupFrame = 3;       // the frame of a drop-down menu (raised edge and one pixel of face)
-inline constexpr int kSeparatorHeight = 8;  // a separator row, its etched line in the middle
-inline constexpr int kArrowColumn = 16;     // the right end of every row (a sub-menu's arrow)
-inline constexpr int kShortCutGap = 16;     // between the caption and the shortcut's column
+inline constexpr int kBarItemMargin = 7;   // left and right of a bar item's caption
+inline constexpr int kPopupFrame = 3;      // the frame of a drop-down menu (raised edge and one pixel of face)
+inline constexpr int kSeparatorHeight = 8; // a separator row, its etched line in the middle
+inline constexpr int kArrowColumn = 16;    // the right end of every row (a sub-menu's arrow)
+inline constexpr int kShortCutGap = 16;    // between the caption and the shortcut's column
 inline constexpr int kMinItemHeight = 17;
 
 // One visible item and its rectangle (a bar item: window coordinates; a drop-down row: the popup's client
@@ -39,7 +39,7 @@ struct PopupLayout {
     int CheckColumn = 0; // the width of the column left of the captions (check marks and pictures)
     int CaptionLeft = 0; // where the captions begin (a menu with pictures leaves a gap after the highlight's edge)
     TCustomImageList* Images = nullptr; // the menu's pictures
-    int ShortCutRight = 0; // where the shortcut names end (right-aligned there)
+    int ShortCutRight = 0;              // where the shortcut names end (right-aligned there)
     int ItemHeight = 0;
 };
 PopupLayout LayoutPopup(TMenuItem* parent);

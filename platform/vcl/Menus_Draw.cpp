@@ -153,10 +153,11 @@ PopupLayout LayoutPopup(TMenuItem* parent) {
         TMenuItem* item = parent->Items(i);
         if (!item->Visible() || item->IsLine()) continue;
         captions = std::max(captions, measure.Width(StripHotkey(item->Caption())));
-        if (item->GetShortCut() != scNone) shortcuts = std::max(shortcuts, measure.Width(ShortCutToText(item->GetShortCut())));
+        if (item->GetShortCut() != scNone)
+            shortcuts = std::max(shortcuts, measure.Width(ShortCutToText(item->GetShortCut())));
     }
-    const int width = kPopupFrame + l.CaptionLeft + captions + (shortcuts ? kShortCutGap + shortcuts : 0) + kArrowColumn +
-                      kPopupFrame;
+    const int width = kPopupFrame + l.CaptionLeft + captions + (shortcuts ? kShortCutGap + shortcuts : 0) +
+                      kArrowColumn + kPopupFrame;
     l.ShortCutRight = width - kPopupFrame - kArrowColumn;
     int y = kPopupFrame;
     for (int i = 0; i < parent->Count(); ++i) {
@@ -218,7 +219,9 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
     } else {
         Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
     }
-    const COLORREF ink = GetSysColor(!enabled ? gdi::COLOR_GRAYTEXT : selected ? gdi::COLOR_HIGHLIGHTTEXT : gdi::COLOR_MENUTEXT);
+    const COLORREF ink = GetSysColor(!enabled   ? gdi::COLOR_GRAYTEXT
+                                     : selected ? gdi::COLOR_HIGHLIGHTTEXT
+                                                : gdi::COLOR_MENUTEXT);
     const bool embossed = !enabled && !selected;
 
     if (picture) {
@@ -255,7 +258,7 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
 
 } // namespace detail
 
-// ---- the bar -------------------------------------------------------------------------------------------------------
+// ---- the bar --------------------------------------------------------------------------------------------------------
 
 void TMainMenu::PaintMenuBar() {
     HWND hwnd = WindowHandle();

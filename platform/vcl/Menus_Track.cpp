@@ -5,9 +5,9 @@
 // The keys, as the classic menus have them: Up and Down move within a drop-down menu (disabled items can be selected
 // but not chosen), Right opens a sub-menu or moves to the next menu of the bar, Left closes a sub-menu or moves to
 // the previous menu of the bar, Enter chooses (or opens), Escape closes the innermost menu (the bar stays selected
-// until a second Escape), Alt (pressed and released) or F10 leave the menu, and a character chooses the item whose access key it is (when
-// several items share it, it moves among them). The mouse: moving selects (and opens sub-menus), releasing on an item
-// chooses it, a press outside every menu cancels.
+// until a second Escape), Alt (pressed and released) or F10 leave the menu, and a character chooses the item whose
+// access key it is (when several items share it, it moves among them). The mouse: moving selects (and opens sub-menus),
+// releasing on an item chooses it, a press outside every menu cancels.
 //
 // A menu that opens runs its item's OnClick first, so that the item's handler can set the states of what it shows.
 // The item chosen is clicked after the menu has closed and its windows are gone.
@@ -27,8 +27,8 @@ constexpr const char* kDropDownClass = "MenuDropDown";
 constexpr UINT MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_POPUP = 0x0010, MF_HILITE = 0x0080;
 
 bool IsMouseMessage(UINT m) {
-    return (m >= wm::WM_MOUSEMOVE && m <= wm::WM_MBUTTONDBLCLK) || (m >= wm::WM_NCMOUSEMOVE && m <= wm::WM_NCMBUTTONDBLCLK) ||
-           m == wm::WM_MOUSEWHEEL;
+    return (m >= wm::WM_MOUSEMOVE && m <= wm::WM_MBUTTONDBLCLK) ||
+           (m >= wm::WM_NCMOUSEMOVE && m <= wm::WM_NCMBUTTONDBLCLK) || m == wm::WM_MOUSEWHEEL;
 }
 
 bool IsKeyMessage(UINT m) {
@@ -75,7 +75,7 @@ public:
     static MenuTracker* Active() { return active_; }
     const TMenu* Menu() const { return menu_; }
 
-    // ---- starting ----
+    // ---- starting ---------------------------------------------------------------------------------------------------
     bool StartBarWithMouse(TPoint screen) {
         if (!AddBarLevel()) return false;
         const int s = SlotAt(0, screen);
@@ -121,8 +121,10 @@ public:
                 break;
             }
             if (got < 0) break;
-            if (IsMouseMessage(msg.message)) Mouse(msg);
-            else if (IsKeyMessage(msg.message)) Key(msg);
+            if (IsMouseMessage(msg.message))
+                Mouse(msg);
+            else if (IsKeyMessage(msg.message))
+                Key(msg);
             else {
                 wm::TranslateMessage(&msg);
                 wm::DispatchMessage(&msg);
@@ -149,7 +151,7 @@ public:
         return chosen;
     }
 
-    // ---- what the menu and the windows ask ----
+    // ---- what the menu and the windows ask --------------------------------------------------------------------------
     BarItemState BarState(const TMenuItem* item) const {
         if (!bar_ || levels_.empty() || levels_[0].selected < 0) return BarItemState::Normal;
         if (levels_[0].slots[static_cast<size_t>(levels_[0].selected)].Item != item) return BarItemState::Normal;
@@ -172,14 +174,14 @@ public:
 private:
     struct Level {
         TMenuItem* parent = nullptr;
-        HWND window = nullptr;     // a drop-down menu's window; null for the bar
-        TRect screen;              // where it lies on the screen
+        HWND window = nullptr;       // a drop-down menu's window; null for the bar
+        TRect screen;                // where it lies on the screen
         std::vector<MenuSlot> slots; // the bar: window coordinates; a drop-down menu: its client coordinates
         PopupLayout layout;
         int selected = -1;
     };
 
-    // ---- levels ----
+    // ---- levels -----------------------------------------------------------------------------------------------------
     bool AddBarLevel() {
         TRect bar;
         if (!owner_ || !wm::GetMenuBarRect(owner_, &bar)) return false;
@@ -310,7 +312,7 @@ private:
         if (bar_) PaintBar();
     }
 
-    // ---- selection ----
+    // ---- selection --------------------------------------------------------------------------------------------------
     void Select(size_t level, int index) {
         if (level >= levels_.size()) return;
         Level& l = levels_[level];
@@ -326,7 +328,8 @@ private:
         }
         if (owner_ && index >= 0) {
             const TMenuItem* item = l.slots[static_cast<size_t>(index)].Item;
-            UINT flags = MF_HILITE | (HasSubMenu(item) ? MF_POPUP : 0) | (item->Enabled() ? 0 : MF_GRAYED | MF_DISABLED);
+            UINT flags =
+                MF_HILITE | (HasSubMenu(item) ? MF_POPUP : 0) | (item->Enabled() ? 0 : MF_GRAYED | MF_DISABLED);
             wm::SendMessage(owner_, wm::WM_MENUSELECT, wm::MAKEWPARAM(item->Command(), static_cast<int>(flags)),
                             reinterpret_cast<wm::LPARAM>(menu_->Handle()));
         }
@@ -353,7 +356,7 @@ private:
         return out;
     }
 
-    // ---- painting ----
+    // ---- painting ---------------------------------------------------------------------------------------------------
     void PaintBarItem(int index) {
         if (index < 0 || !owner_ || levels_.empty()) return;
         TRect bar;
@@ -377,7 +380,7 @@ private:
         wm::ReleaseDC(l.window, dc);
     }
 
-    // ---- the mouse ----
+    // ---- the mouse --------------------------------------------------------------------------------------------------
     int SlotAt(size_t level, TPoint screen) const {
         const Level& l = levels_[level];
         TPoint p = screen;
@@ -453,7 +456,8 @@ private:
             if (level < 0 || slot < 0 || !levels_[L].window) return;
             Activate(L, slot);
             return;
-        default: return;
+        default:
+            return;
         }
     }
 
@@ -473,7 +477,7 @@ private:
         done_ = true;
     }
 
-    // ---- the keys ----
+    // ---- the keys ---------------------------------------------------------------------------------------------------
     void Key(wm::MSG& msg) {
         const size_t deepest = levels_.size() - 1;
         const Level& d = levels_[deepest];
@@ -497,8 +501,11 @@ private:
                     done_ = true;
                 }
                 return;
-            case wm::VK_MENU: return;
-            case wm::VK_F10: done_ = true; return;
+            case wm::VK_MENU:
+                return;
+            case wm::VK_F10:
+                done_ = true;
+                return;
             case wm::VK_UP:
             case wm::VK_DOWN:
                 if (!d.window) {
@@ -525,8 +532,10 @@ private:
                 MoveOnBar(-1);
                 return;
             case wm::VK_RETURN:
-                if (!d.window) OpenSubMenu(0, true);
-                else Activate(deepest, d.selected, true);
+                if (!d.window)
+                    OpenSubMenu(0, true);
+                else
+                    Activate(deepest, d.selected, true);
                 return;
             default:
                 // Characters: the access keys.
@@ -552,7 +561,8 @@ private:
             Select(deepest, next == matches.end() ? matches.front() : *next);
             return;
         }
-        default: return;
+        default:
+            return;
         }
     }
 
@@ -567,7 +577,7 @@ private:
         if (open) OpenSubMenu(0, true);
     }
 
-    // ---- the drop-down windows ----
+    // ---- the drop-down windows --------------------------------------------------------------------------------------
     static wm::LRESULT DropDownProc(HWND h, UINT m, wm::WPARAM w, wm::LPARAM l) {
         switch (m) {
         case wm::WM_PAINT: {
@@ -577,9 +587,12 @@ private:
             wm::EndPaint(h, &ps);
             return 0;
         }
-        case wm::WM_ERASEBKGND: return 1;
-        case wm::WM_MOUSEACTIVATE: return wm::MA_NOACTIVATE;
-        default: return wm::DefWindowProc(h, m, w, l);
+        case wm::WM_ERASEBKGND:
+            return 1;
+        case wm::WM_MOUSEACTIVATE:
+            return wm::MA_NOACTIVATE;
+        default:
+            return wm::DefWindowProc(h, m, w, l);
         }
     }
     static void RegisterDropDownClass() {
@@ -616,8 +629,10 @@ BarItemState TrackedBarState(const TMenu* menu, const TMenuItem* item) {
 void TrackedMenuChanged(const TMenu* menu, bool gone) {
     MenuTracker* t = MenuTracker::Active();
     if (!t || t->Menu() != menu) return;
-    if (gone) t->MenuGone();
-    else t->MenuChanged();
+    if (gone)
+        t->MenuGone();
+    else
+        t->MenuChanged();
 }
 
 bool MenuRunning() {

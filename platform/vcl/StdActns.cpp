@@ -37,11 +37,23 @@ void TEditAction::Send(TObject* Target, UINT Msg, WPARAM WParam, LPARAM LParam) 
     if (auto* c = dynamic_cast<TWinControl*>(Target)) c->Perform(Msg, WParam, LParam);
 }
 
-void TEditCut::ExecuteTarget(TObject* Target) { Send(Target, wm::WM_CUT); }
-void TEditCopy::ExecuteTarget(TObject* Target) { Send(Target, wm::WM_COPY); }
-void TEditPaste::ExecuteTarget(TObject* Target) { Send(Target, wm::WM_PASTE); }
-void TEditSelectAll::ExecuteTarget(TObject* Target) { Send(Target, EM_SETSEL, 0, -1); }
-void TEditUndo::ExecuteTarget(TObject* Target) { Send(Target, wm::WM_UNDO); }
-void TEditDelete::ExecuteTarget(TObject* Target) { Send(Target, wm::WM_CLEAR); }
+void TEditCut::ExecuteTarget(TObject* Target) {
+    Send(Target, wm::WM_CUT);
+}
+void TEditCopy::ExecuteTarget(TObject* Target) {
+    Send(Target, wm::WM_COPY);
+}
+void TEditPaste::ExecuteTarget(TObject* Target) {
+    Send(Target, wm::WM_PASTE);
+}
+void TEditSelectAll::ExecuteTarget(TObject* Target) {
+    Send(Target, EM_SETSEL, 0, -1);
+}
+void TEditUndo::ExecuteTarget(TObject* Target) {
+    Send(Target, wm::WM_UNDO);
+}
+void TEditDelete::ExecuteTarget(TObject* Target) {
+    Send(Target, wm::WM_CLEAR);
+}
 
 } // namespace vcl

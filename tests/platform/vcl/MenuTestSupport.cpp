@@ -68,7 +68,7 @@ void TMenuForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == menu_) menu_ = nullptr;
 }
 
-// ---- the script ----------------------------------------------------------------------------------------------------
+// ---- the script -----------------------------------------------------------------------------------------------------
 
 LoopScript::LoopScript(wm::testing::HeadlessApp& app) : app_(app) {
     app_.backend().SetIdleHandler([this] {
@@ -112,7 +112,8 @@ TPoint BarItemPoint(TMainMenu* menu, TMenuItem* item) {
     wm::GetMenuBarRect(menu->WindowHandle(), &bar);
     wm::GetWindowRect(menu->WindowHandle(), &window);
     for (const detail::MenuSlot& s : detail::LayoutBar(menu->Items(), bar))
-        if (s.Item == item) return {window.Left + (s.Rect.Left + s.Rect.Right) / 2, window.Top + (s.Rect.Top + s.Rect.Bottom) / 2};
+        if (s.Item == item)
+            return {window.Left + (s.Rect.Left + s.Rect.Right) / 2, window.Top + (s.Rect.Top + s.Rect.Bottom) / 2};
     ADD_FAILURE() << item->Name() << " is not on the bar";
     return {};
 }
@@ -130,7 +131,8 @@ TPoint RowPoint(HWND dropDown, TMenuItem* item) {
     TRect window;
     wm::GetWindowRect(dropDown, &window);
     for (const detail::MenuSlot& s : detail::LayoutPopup(item->Parent()).Slots)
-        if (s.Item == item) return {window.Left + (s.Rect.Left + s.Rect.Right) / 2, window.Top + (s.Rect.Top + s.Rect.Bottom) / 2};
+        if (s.Item == item)
+            return {window.Left + (s.Rect.Left + s.Rect.Right) / 2, window.Top + (s.Rect.Top + s.Rect.Bottom) / 2};
     ADD_FAILURE() << item->Name() << " has no row";
     return {};
 }
@@ -157,7 +159,8 @@ gdi::Bitmap ScreenPicture(wm::testing::HeadlessApp& app, const std::vector<HWND>
         for (int y = 0; y < s->Height(); ++y)
             for (int x = 0; x < s->Width(); ++x) {
                 const int px = r.Left + x - area.Left, py = r.Top + y - area.Top;
-                if (px >= 0 && py >= 0 && px < out.Width() && py < out.Height()) out.SetPixel(px, py, s->GetPixel(x, y));
+                if (px >= 0 && py >= 0 && px < out.Width() && py < out.Height())
+                    out.SetPixel(px, py, s->GetPixel(x, y));
             }
     }
     return out;

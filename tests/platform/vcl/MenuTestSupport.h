@@ -53,7 +53,7 @@ private:
     size_t next_ = 0;
 };
 
-void QueueKey(wm::BYTE vk);                          // down and up
+void QueueKey(wm::BYTE vk);                            // down and up
 void QueueChord(std::initializer_list<wm::BYTE> keys); // down in order, up in reverse
 void QueueMove(TPoint screen);
 void QueueClick(TPoint screen, bool right = false); // moves there, then presses and releases

@@ -77,7 +77,9 @@ protected:
         Log().clear();
     }
     ~ActionTest() override { Free(form); }
-    template <class T = TMenuItem> T* Get(const std::string& name) { return dynamic_cast<T*>(form->FindComponent(name)); }
+    template <class T = TMenuItem> T* Get(const std::string& name) {
+        return dynamic_cast<T*>(form->FindComponent(name));
+    }
     TTestForm* form = nullptr;
 };
 

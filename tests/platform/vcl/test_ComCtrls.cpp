@@ -126,7 +126,7 @@ TEST_F(BarTest, TheToolBarLaysItsButtonsOutInOneRowInItsBand) {
     struct Case {
         const char* name;
         int left, width;
-    } cases[] = {{"ToolButton14", 0, 100}, {"ToolButton3", 100, 8}, {"ToolButton8", 108, 100},
+    } cases[] = {{"ToolButton14", 0, 100}, {"ToolButton3", 100, 8},   {"ToolButton8", 108, 100},
                  {"ToolButton9", 208, 8},  {"ToolButton2", 216, 100}, {"ToolButton11", 316, 100}};
     for (const Case& c : cases) {
         EXPECT_EQ(Button(c.name)->Left(), c.left) << c.name;
@@ -222,7 +222,8 @@ TEST_F(BarTest, TheStatusBarsPanelsSimpleTextAndGrip) {
         return r;
     }();
     const TPoint from = status->ClientToScreen({grip.Left + 8, grip.Top + 8});
-    EXPECT_EQ(wm::SendMessage(status->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(from.X, from.Y)), wm::HTBOTTOMRIGHT);
+    EXPECT_EQ(wm::SendMessage(status->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(from.X, from.Y)),
+              wm::HTBOTTOMRIGHT);
     input.drag(from, {from.X + 30, from.Y + 20}, 3);
     app.pump();
     TRect after;
@@ -237,7 +238,7 @@ TEST_F(BarTest, TheStatusBarsPanelsSimpleTextAndGrip) {
     EXPECT_EQ(status->PanelRect(2).Right, status->ClientRect().Right);
 }
 
-// ---- what the bars look like -------------------------------------------------------------------------------------------
+// ---- what the bars look like ----------------------------------------------------------------------------------------
 
 // A flat bar's button in each state, with the fixed-metric test font: the border (none, raised when hot, sunken when
 // pressed or down), the caption a pixel further while pressed, a down button's dithered face, grey embossed text when
@@ -250,8 +251,8 @@ TEST_F(BarTest, AFlatButtonInEachState) {
     bar->SetButtonHeight(17);
     TToolButton* b = Button("ToolButton14");
     b->SetCaption("A");
-    const gdi::testing::Legend legend{{gdi::clBtnFace, '.'},  {gdi::clBtnHighlight, 'W'}, {gdi::clBtnShadow, 'g'},
-                                      {gdi::clBtnText, 'K'}};
+    const gdi::testing::Legend legend{
+        {gdi::clBtnFace, '.'}, {gdi::clBtnHighlight, 'W'}, {gdi::clBtnShadow, 'g'}, {gdi::clBtnText, 'K'}};
     struct Case {
         const char* state;
         std::function<void()> set;
@@ -311,7 +312,8 @@ TEST_F(BarTest, AFlatButtonInEachState) {
          "g............W\n"
          "g............W\n"
          "WWWWWWWWWWWWWW\n"},
-        {"disabled", [&] {
+        {"disabled",
+         [&] {
              input.release();
              input.moveTo(At(Button("ToolButton2"), 3, 3));
              b->SetEnabled(false);
@@ -334,7 +336,8 @@ TEST_F(BarTest, AFlatButtonInEachState) {
          "..............\n"
          "..............\n"
          "..............\n"},
-        {"down", [&] {
+        {"down",
+         [&] {
              b->SetEnabled(true);
              b->SetStyle(tbsCheck);
              b->SetDown(true);
@@ -362,8 +365,7 @@ TEST_F(BarTest, AFlatButtonInEachState) {
         c.set();
         app.pump();
         b->Repaint();
-        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels))
-            << c.state;
+        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels)) << c.state;
     }
 }
 
@@ -419,7 +421,8 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
          "........................\n"
          "........................\n"
          "........................\n"},
-        {"another image in the list's place", [&] {
+        {"another image in the list's place",
+         [&] {
              b->SetEnabled(true);
              bar->SetShowCaptions(false);
              TBitmap blue(8, 8);
@@ -444,8 +447,7 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
     for (const Case& c : cases) {
         c.set();
         app.pump();
-        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels))
-            << c.state;
+        EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, c.pixels)) << c.state;
     }
     Free(images);
     EXPECT_EQ(bar->Images(), nullptr);
@@ -459,8 +461,8 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
 // A picture for a person: the flat tool bar with its captions right of its glyphs in the cool bar's band, the
 // Statistics button hot and the Exit button disabled, and the status bar with its panels and grip.
 TEST_F(BarTest, PictureOfTheMainWindowsBars) {
-    Get<TImageList>("ImageList1")->Assign(
-        ctltest::SquareGlyphs(16, {gdi::clNavy, gdi::clGreen, gdi::clMaroon, gdi::clRed}).get());
+    Get<TImageList>("ImageList1")
+        ->Assign(ctltest::SquareGlyphs(16, {gdi::clNavy, gdi::clGreen, gdi::clMaroon, gdi::clRed}).get());
     const char* names[] = {"ToolButton14", "ToolButton8", "ToolButton2", "ToolButton11"};
     for (int i = 0; i < 4; ++i) Button(names[i])->SetImageIndex(i);
     input.moveTo(At(Button("ToolButton2"), 10, 10));

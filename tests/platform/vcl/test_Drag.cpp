@@ -48,7 +48,7 @@ protected:
             auto* target = Find<TTestPanel>(name);
             const bool accepts = std::string(name) == "Accepts";
             target->OnDragOver = [this, name, accepts](TObject* s, TObject* from, int x, int y, TDragState state,
-                                                        bool& accept) {
+                                                       bool& accept) {
                 static const char* states[] = {"enter", "leave", "move"};
                 Log().push_back(std::string(states[state]) + " " + name + " " + std::to_string(x) + "," +
                                 std::to_string(y) + (from == source && s ? "" : " ?"));
@@ -97,7 +97,7 @@ TEST_F(DragTest, AnAutomaticDragAsksTheTargetsOnItsWayAndDropsOnTheOneThatAccept
     input.release();
     EXPECT_FALSE(source->Dragging());
     EXPECT_EQ(DragLog(), (Lines{"start", "enter Refuses 10,10", "leave Refuses 110,20", "enter Accepts 10,20",
-                            "move Accepts 15,25", "drop Accepts 15,25 from Source", "end Accepts 15,25"}))
+                                "move Accepts 15,25", "drop Accepts 15,25 from Source", "end Accepts 15,25"}))
         << "the press became the drag, not a mouse-down";
     EXPECT_EQ(wm::GetCapture(), nullptr);
 }
@@ -109,33 +109,38 @@ TEST_F(DragTest, EveryOtherEndingCancelsAndTellsTheSourceOfNoTarget) {
         std::function<void(DragTest&)> act;
         Lines log;
     } cases[] = {
-        {"released over a target that refuses", true,
+        {"released over a target that refuses",
+         true,
          [](DragTest& t) {
              t.input.moveTo(t.At(70, 20));
              t.input.release();
          },
          {"down", "start", "enter Refuses 10,10", "leave Refuses 10,10", "end nothing 170,120"}},
-        {"released before it moved the threshold", false,
+        {"released before it moved the threshold",
+         false,
          [](DragTest& t) {
              t.input.moveTo(t.At(17, 17));
              t.input.release();
          },
          {"down", "start", "end nothing 117,117"}},
-        {"Escape", true,
+        {"Escape",
+         true,
          [](DragTest& t) {
              t.input.moveTo(t.At(170, 20));
              t.input.tap(wm::VK_ESCAPE);
              t.input.release();
          },
          {"down", "start", "enter Accepts 10,10", "leave Accepts 10,10", "end nothing 270,120"}},
-        {"EndDrag without a drop", true,
+        {"EndDrag without a drop",
+         true,
          [](DragTest& t) {
              t.input.moveTo(t.At(170, 20));
              t.source->EndDrag(false);
              t.input.release();
          },
          {"down", "start", "enter Accepts 10,10", "leave Accepts 10,10", "end nothing 270,120"}},
-        {"EndDrag with a drop", true,
+        {"EndDrag with a drop",
+         true,
          [](DragTest& t) {
              t.input.moveTo(t.At(170, 20));
              t.source->EndDrag(true);

@@ -184,9 +184,9 @@ TEST_F(FormMenuTest, TheBarRunsFromTheKeyboardAndItsItemsHintsBecomeTheApplicati
     Lines hints;
     application->OnHint = [&](TObject*) { hints.push_back(application->Hint()); };
     ctltest::LoopScript script(app);
-    script.then([] { ctltest::QueueKey(wm::VK_DOWN); })
-        .then([] { ctltest::QueueKey(wm::VK_DOWN); })
-        .then([] { ctltest::QueueKey(wm::VK_RETURN); });
+    script.then([] { ctltest::QueueKey(wm::VK_DOWN); }).then([] { ctltest::QueueKey(wm::VK_DOWN); }).then([] {
+        ctltest::QueueKey(wm::VK_RETURN);
+    });
     Stroke({wm::VK_MENU});
     application->ProcessMessages();
     EXPECT_EQ(script.left(), 0u);

@@ -175,13 +175,12 @@ TEST_F(MenuTrackingTest, MovingAlongTheBarWithAMenuOpenOpensTheOthers) {
 
 TEST_F(MenuTrackingTest, NothingRunsForDisabledRowsSeparatorsAndClicksOutside) {
     LoopScript script(app);
-    script.then([&] { QueueClick(Row("Paste1")); })
-        .then([&] {
-            EXPECT_EQ(DropDownWindows().size(), 1u) << "still open";
-            TRect window;
-            wm::GetWindowRect(form->Handle(), &window);
-            QueueClick({window.Right - 20, window.Bottom - 20});
-        });
+    script.then([&] { QueueClick(Row("Paste1")); }).then([&] {
+        EXPECT_EQ(DropDownWindows().size(), 1u) << "still open";
+        TRect window;
+        wm::GetWindowRect(form->Handle(), &window);
+        QueueClick({window.Right - 20, window.Bottom - 20});
+    });
     QueueClick(Bar("Edit1"));
     app.pump();
     EXPECT_EQ(script.left(), 0u);
@@ -202,35 +201,78 @@ TEST_F(MenuTrackingTest, NothingRunsForDisabledRowsSeparatorsAndClicksOutside) {
 TEST_F(MenuTrackingTest, TheKeysOfARunningMenu) {
     struct Case {
         const char* what;
-        std::function<void()> enter;             // queued before the loop runs
-        std::vector<std::vector<BYTE>> steps;    // each step: keys tapped (VK_MENU chords: {VK_MENU, key})
+        std::function<void()> enter;          // queued before the loop runs
+        std::vector<std::vector<BYTE>> steps; // each step: keys tapped (VK_MENU chords: {VK_MENU, key})
         Lines log;
     } cases[] = {
-        {"Alt, Right, Down, Enter", [] { QueueKey(wm::VK_MENU); },
-         {{wm::VK_RIGHT}, {wm::VK_DOWN}, {wm::VK_RETURN}}, {"click Edit1", "click Copy1"}},
-        {"F10, Down opens the first menu, Up goes round to its last row", [] { QueueKey(wm::VK_F10); },
-         {{wm::VK_DOWN}, {wm::VK_UP}, {wm::VK_RETURN}}, {"click File1", "click Exit1"}},
-        {"Alt+E opens Edit with its first row, C chooses Copy", [] { QueueChord({wm::VK_MENU, 'E'}); },
-         {{'C'}}, {"click Edit1", "click Copy1"}},
-        {"a disabled row is selected by its key but not chosen", [] { QueueChord({wm::VK_MENU, 'E'}); },
-         {{'P'}, {wm::VK_ESCAPE}, {wm::VK_ESCAPE}}, {"click Edit1"}},
-        {"two rows share O: it moves between them, Enter chooses", [] { QueueChord({wm::VK_MENU, 'F'}); },
-         {{'O'}, {'O'}, {'O'}, {wm::VK_RETURN}}, {"click File1", "click Others1"}},
-        {"the separator is stepped over", [] { QueueChord({wm::VK_MENU, 'F'}); },
-         {{wm::VK_UP}, {wm::VK_UP}, {wm::VK_RETURN}}, {"click File1", "click Others1"}},
-        {"Right opens a sub-menu, Left closes it", [] { QueueChord({wm::VK_MENU, 'V'}); },
+        {"Alt, Right, Down, Enter",
+         [] { QueueKey(wm::VK_MENU); },
+         {{wm::VK_RIGHT}, {wm::VK_DOWN}, {wm::VK_RETURN}},
+         {"click Edit1", "click Copy1"}},
+        {"F10, Down opens the first menu, Up goes round to its last row",
+         [] { QueueKey(wm::VK_F10); },
+         {{wm::VK_DOWN}, {wm::VK_UP}, {wm::VK_RETURN}},
+         {"click File1", "click Exit1"}},
+        {"Alt+E opens Edit with its first row, C chooses Copy",
+         [] {
+             QueueChord({wm::VK_MENU, 'E'});
+         },
+         {{'C'}},
+         {"click Edit1", "click Copy1"}},
+        {"a disabled row is selected by its key but not chosen",
+         [] {
+             QueueChord({wm::VK_MENU, 'E'});
+         },
+         {{'P'}, {wm::VK_ESCAPE}, {wm::VK_ESCAPE}},
+         {"click Edit1"}},
+        {"two rows share O: it moves between them, Enter chooses",
+         [] {
+             QueueChord({wm::VK_MENU, 'F'});
+         },
+         {{'O'}, {'O'}, {'O'}, {wm::VK_RETURN}},
+         {"click File1", "click Others1"}},
+        {"the separator is stepped over",
+         [] {
+             QueueChord({wm::VK_MENU, 'F'});
+         },
+         {{wm::VK_UP}, {wm::VK_UP}, {wm::VK_RETURN}},
+         {"click File1", "click Others1"}},
+        {"Right opens a sub-menu, Left closes it",
+         [] {
+             QueueChord({wm::VK_MENU, 'V'});
+         },
          {{wm::VK_RIGHT}, {wm::VK_LEFT}, {wm::VK_DOWN}, {wm::VK_RETURN}},
          {"click View1", "click Toolbars1", "click Status1"}},
-        {"Right on a row without sub-menu moves to the next menu", [] { QueueChord({wm::VK_MENU, 'E'}); },
+        {"Right on a row without sub-menu moves to the next menu",
+         [] {
+             QueueChord({wm::VK_MENU, 'E'});
+         },
          {{wm::VK_RIGHT}, {wm::VK_RIGHT}, {wm::VK_DOWN}, {wm::VK_RETURN}},
          {"click Edit1", "click View1", "click Toolbars1", "click Formatting1"}},
-        {"Left from the first menu goes round to the last", [] { QueueChord({wm::VK_MENU, 'F'}); },
-         {{wm::VK_LEFT}, {wm::VK_DOWN}, {wm::VK_RETURN}}, {"click File1", "click View1", "click Status1"}},
-        {"Escape closes the menu, a second one leaves the bar", [] { QueueChord({wm::VK_MENU, 'F'}); },
-         {{wm::VK_ESCAPE}, {wm::VK_ESCAPE}}, {"click File1"}},
-        {"Alt leaves at once", [] { QueueChord({wm::VK_MENU, 'F'}); }, {{wm::VK_MENU}}, {"click File1"}},
-        {"an unknown access key does nothing", [] { QueueChord({wm::VK_MENU, 'F'}); },
-         {{'Q'}, {wm::VK_ESCAPE}, {wm::VK_ESCAPE}}, {"click File1"}},
+        {"Left from the first menu goes round to the last",
+         [] {
+             QueueChord({wm::VK_MENU, 'F'});
+         },
+         {{wm::VK_LEFT}, {wm::VK_DOWN}, {wm::VK_RETURN}},
+         {"click File1", "click View1", "click Status1"}},
+        {"Escape closes the menu, a second one leaves the bar",
+         [] {
+             QueueChord({wm::VK_MENU, 'F'});
+         },
+         {{wm::VK_ESCAPE}, {wm::VK_ESCAPE}},
+         {"click File1"}},
+        {"Alt leaves at once",
+         [] {
+             QueueChord({wm::VK_MENU, 'F'});
+         },
+         {{wm::VK_MENU}},
+         {"click File1"}},
+        {"an unknown access key does nothing",
+         [] {
+             QueueChord({wm::VK_MENU, 'F'});
+         },
+         {{'Q'}, {wm::VK_ESCAPE}, {wm::VK_ESCAPE}},
+         {"click File1"}},
     };
     for (const Case& c : cases) {
         Log().clear();
@@ -306,7 +348,10 @@ TEST_F(MenuTrackingTest, TheWindowHearsWhichItemIsSelected) {
         hook(m);
     };
     LoopScript script(app);
-    script.then([] { QueueKey(wm::VK_DOWN); }).then([] { QueueKey(wm::VK_ESCAPE); QueueKey(wm::VK_ESCAPE); });
+    script.then([] { QueueKey(wm::VK_DOWN); }).then([] {
+        QueueKey(wm::VK_ESCAPE);
+        QueueKey(wm::VK_ESCAPE);
+    });
     QueueChord({wm::VK_MENU, 'E'});
     app.pump();
     form->WindowProc = hook;
@@ -317,7 +362,7 @@ TEST_F(MenuTrackingTest, TheWindowHearsWhichItemIsSelected) {
     EXPECT_EQ(selects[3], (std::pair<int, int>{0, 0xFFFF})) << "closed";
 }
 
-// ---- context menus -----------------------------------------------------------------------------------------------
+// ---- context menus --------------------------------------------------------------------------------------------------
 
 TEST_F(MenuTrackingTest, APopupMenuRunsAtItsPointAndStaysOnTheScreen) {
     auto* popup = dynamic_cast<TPopupMenu*>(form->FindComponent("Popup1"));
@@ -375,7 +420,7 @@ TEST_F(MenuTrackingTest, ARightClickPopsUpTheControlsMenuAndAClickOutsideCancels
     EXPECT_TRUE(DropDownWindows().empty());
 }
 
-// ---- what the menus look like ------------------------------------------------------------------------------------------
+// ---- what the menus look like ---------------------------------------------------------------------------------------
 
 // The rows and bar items in each state, drawn with the fixed-metric test font: a row's check column, its caption
 // (the access key underlined), and the states' colours.
@@ -388,8 +433,8 @@ protected:
     }
     ~MenuLookTest() override { MenuFont()->Assign(&saved_); }
 
-    const gdi::testing::Legend legend{{gdi::clMenu, '.'},      {gdi::clHighlight, '#'}, {gdi::clWhite, 'W'},
-                                      {gdi::clGrayText, 'g'}, {gdi::clBlack, 'K'},      {gdi::cl3DDkShadow, 'D'}};
+    const gdi::testing::Legend legend{{gdi::clMenu, '.'},     {gdi::clHighlight, '#'}, {gdi::clWhite, 'W'},
+                                      {gdi::clGrayText, 'g'}, {gdi::clBlack, 'K'},     {gdi::cl3DDkShadow, 'D'}};
 
 private:
     TFont saved_;
@@ -490,8 +535,8 @@ TEST_F(MenuLookTest, RowsInEachState) {
         gdi::Bitmap bmp(layout.Size.cx, layout.Size.cy, 32);
         auto dc = gdi::DC::ForWindow(&bmp, {0, 0}, std::nullopt);
         detail::DrawPopupItem(dc.get(), layout, layout.Slots[0], c.selected);
-        EXPECT_TRUE(gdi::testing::PixelsMatch(bmp, {row.Left + 5, row.Top + 3, row.Left + 31, row.Top + 14}, legend,
-                                              c.pixels))
+        EXPECT_TRUE(
+            gdi::testing::PixelsMatch(bmp, {row.Left + 5, row.Top + 3, row.Left + 31, row.Top + 14}, legend, c.pixels))
             << c.state;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 using wm::BYTE;
 
-// ---- names -----------------------------------------------------------------------------------------------------------
+// ---- names ----------------------------------------------------------------------------------------------------------
 
 TEST(ShortCutNames, TextAndBackForTheKeysMenusShow) {
     struct Case {
@@ -62,7 +62,7 @@ TEST(ShortCutNames, AccessKeysOfCaptions) {
     }
 }
 
-// ---- the tree ----------------------------------------------------------------------------------------------------------
+// ---- the tree -------------------------------------------------------------------------------------------------------
 
 class MenuTest : public ControlTest {
 protected:
@@ -224,7 +224,7 @@ TEST_F(MenuTest, TheTreeChangesAndFreesWithItsItems) {
     EXPECT_EQ(form->Menu(), nullptr);
 }
 
-// ---- shortcuts ---------------------------------------------------------------------------------------------------------
+// ---- shortcuts ------------------------------------------------------------------------------------------------------
 
 // A key message as the loop hands it over, with the modifiers held.
 bool PressShortCut(TMenu* menu, wm::testing::InputInjector& input, std::initializer_list<BYTE> modifiers, BYTE key) {
@@ -253,9 +253,15 @@ TEST_F(MenuTest, ShortCutsRunTheFirstItemInMenuOrderAfterItsParents) {
     } cases[] = {
         {"F5: an item of the hidden Tickets menu", {}, wm::VK_F5, true, {"click BuildTicketT1", "click FullWheel1"}},
         {"F1: a hidden item", {}, wm::VK_F1, true, {"click Helph1", "click Help1"}},
-        {"Ctrl+G: Show Graph comes before Smart", {wm::VK_CONTROL}, 'G', true,
+        {"Ctrl+G: Show Graph comes before Smart",
+         {wm::VK_CONTROL},
+         'G',
+         true,
          {"click StatisticsA1", "click ShowAnalyzeChart1"}},
-        {"Ctrl+Alt+E: Edit Drawings comes before Cancel Filtersing", {wm::VK_CONTROL, wm::VK_MENU}, 'E', true,
+        {"Ctrl+Alt+E: Edit Drawings comes before Cancel Filtersing",
+         {wm::VK_CONTROL, wm::VK_MENU},
+         'E',
+         true,
          {"click N1", "click DrawsN"}},
         {"Ctrl+Q", {wm::VK_CONTROL}, 'Q', true, {"click N1", "click N2"}},
         {"Q alone is no shortcut", {}, 'Q', false, {}},

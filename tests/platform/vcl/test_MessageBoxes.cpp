@@ -29,7 +29,8 @@ TEST_F(FormTest, TheProgramsMessageBoxesReachTheBackendAsAskedAndAnswer) {
          wm::IDNO, "Replace?", "The file has exist, replace? ", wm::MB_YESNO | wm::MB_ICONWARNING},
         {"grid export, no owner, full-width colon and question mark",
          [] {
-             return wm::MessageBox(nullptr, "File：/tmp/a.txtExists Replace ？", "Tip!", wm::MB_YESNO | wm::MB_ICONWARNING);
+             return wm::MessageBox(nullptr, "File：/tmp/a.txtExists Replace ？", "Tip!",
+                                   wm::MB_YESNO | wm::MB_ICONWARNING);
          },
          wm::IDYES, "Tip!", "File：/tmp/a.txtExists Replace ？", wm::MB_YESNO | wm::MB_ICONWARNING},
         {"the application's, information icon",

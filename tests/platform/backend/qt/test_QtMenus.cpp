@@ -52,19 +52,20 @@ TEST_F(QtMenuTest, AClickOnTheBarDropsTheMenuDownWhereTheBarItemIsAndARowChooses
 
     bool dropped = false;
     gdi::COLORREF rowPixel = 0, dropDownPixel = 0;
-    qt::When([] { return !ctltest::DropDownWindows().empty(); }, [&] {
-        const std::vector<HWND> downs = ctltest::DropDownWindows();
-        dropped = downs.size() == 1;
-        if (!dropped) return;
-        ASSERT_TRUE(qt::WaitShown(downs[0]));
-        // The drop-down menu lies below the bar item, and the display shows its pixels there.
-        TRect r;
-        GetWindowRect(downs[0], &r);
-        const gdi::Bitmap screen = qt::GrabWindow(downs[0]);
-        dropDownPixel = screen.GetPixel(r.Width() / 2, 1);
-        rowPixel = qt::Surface(downs[0])->GetPixel(r.Width() / 2, 1);
-        qt::Click(ctltest::RowPoint(downs[0], Item("Exit1")));
-    });
+    qt::When([] { return !ctltest::DropDownWindows().empty(); },
+             [&] {
+                 const std::vector<HWND> downs = ctltest::DropDownWindows();
+                 dropped = downs.size() == 1;
+                 if (!dropped) return;
+                 ASSERT_TRUE(qt::WaitShown(downs[0]));
+                 // The drop-down menu lies below the bar item, and the display shows its pixels there.
+                 TRect r;
+                 GetWindowRect(downs[0], &r);
+                 const gdi::Bitmap screen = qt::GrabWindow(downs[0]);
+                 dropDownPixel = screen.GetPixel(r.Width() / 2, 1);
+                 rowPixel = qt::Surface(downs[0])->GetPixel(r.Width() / 2, 1);
+                 qt::Click(ctltest::RowPoint(downs[0], Item("Exit1")));
+             });
     ctltest::MenuGuard guard;
     qt::Click(ctltest::BarItemPoint(menu, Item("File1")));
     qt::Pump();
