@@ -11,7 +11,7 @@ void TLMDComboBox::DescribeClass(TClassBuilder& p) {
     p.Prop("DropDownWidth", &C::GetInteger, &C::SetInteger, 0).Default(0);
     Publish(p, {"Enabled"});
     p.Prop("Flat", &C::GetBoolean, &C::SetBoolean, 0).Default(false);
-    p.Prop("FocusControl", &C::FocusControl, &C::SetFocusControl);
+    p.Prop("FocusControl", static_cast<vcl::TWinControl* (C::*)() const>(&C::FocusControl), &C::SetFocusControl);
     Publish(p, {"Font"});
     p.Prop("Interval", &C::Interval, &C::SetInterval).Default(1500);
     p.Prop<C>(
