@@ -4,57 +4,24 @@
 // look at.
 #include "ChoiceControlsTestSupport.h"
 #include "Choices.form.h"
+#include "XvfbTestSupport.h"
 
 #include "controls/LMDComboBox.h"
-#include "platform/backend/qt/QtBackend.h"
-#include "platform/backend/qt/testing/QtTestDriver.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/wm/Backend.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
-#include "platform/wm/Window.h"
 
 namespace choice_test {
 namespace {
 
-namespace qt = backend::qttest;
+using namespace xvfb_test;
 
-// The client area of a form as the layer's surface holds it.
-gdi::Bitmap Drawn(TForm* form) {
-    const gdi::Bitmap& surface = *qt::Surface(form->Handle());
-    gdi::TRect window;
-    wm::GetWindowRect(form->Handle(), &window);
-    const wm::TPoint origin = form->ClientToScreen({0, 0});
-    gdi::Bitmap out(form->ClientWidth(), form->ClientHeight(), 32);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.SetPixel(x, y, surface.GetPixel(origin.X - window.Left + x, origin.Y - window.Top + y));
-    return out;
-}
-
-int Differences(const gdi::Bitmap& a, const gdi::Bitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
-    return n;
-}
-
-class XvfbChoicesTest : public ::testing::Test {
+class XvfbChoicesTest : public XvfbTest<TChoiceForm> {
 protected:
     XvfbChoicesTest() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "this test needs the X server Xvfb gives it";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        wm::Initialize(backend);
         RegisterClasses<TChoiceForm, TGroupBox, TLMDCheckBox, TLMDRadioButton, TLMDComboBox>();
         Log().clear();
-        application = new TApplication(nullptr);
-    }
-    ~XvfbChoicesTest() override {
-        Free(form);
-        Free(application);
-        wm::Shutdown();
     }
     template <class T> T* Find(const char* name) {
         auto* c = dynamic_cast<T*>(form->FindComponent(name));
@@ -65,10 +32,6 @@ protected:
         qt::Click(Control->ClientToScreen(Client));
         qt::Pump();
     }
-
-    backend::QtBackend backend;
-    TApplication* application = nullptr;
-    TChoiceForm* form = nullptr;
 };
 
 TEST_F(XvfbChoicesTest, TheFormOfCheckBoxesRadioButtonsAndComboBoxesShowsAndWorksThroughQt) {

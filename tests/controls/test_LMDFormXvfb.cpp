@@ -3,66 +3,27 @@
 // and after a click on a tab; the pictures are saved for a person to look at.
 #include "ControlBasesTestSupport.h"
 #include "Statistics.form.h"
+#include "XvfbTestSupport.h"
 
-#include "platform/backend/qt/QtBackend.h"
-#include "platform/backend/qt/testing/QtTestDriver.h"
 #include "platform/gdi/testing/Png.h"
-#include "platform/wm/Backend.h"
-#include "platform/wm/Window.h"
 
 namespace bases_test {
 namespace {
 
-namespace qt = backend::qttest;
+using namespace xvfb_test;
 
-// The part of a bitmap in a rectangle.
-gdi::Bitmap Crop(const gdi::Bitmap& from, const gdi::TRect& r) {
-    gdi::Bitmap out(r.Width(), r.Height(), 32);
-    for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) out.SetPixel(x, y, from.GetPixel(r.Left + x, r.Top + y));
-    return out;
-}
-
-// How many pixels of two bitmaps of one size differ.
-int Differences(const gdi::Bitmap& a, const gdi::Bitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
-    return n;
-}
-
-class XvfbFormTest : public ::testing::Test {
+class XvfbFormTest : public XvfbTest<TBasesForm> {
 protected:
     XvfbFormTest() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "this test needs the X server Xvfb gives it";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        wm::Initialize(backend);
         RegisterTestClasses();
         Log().clear();
-        application = new TApplication(nullptr);
-    }
-    ~XvfbFormTest() override {
-        Free(form);
-        Free(application);
-        wm::Shutdown();
     }
 
     // The client area of the form as the display shows it, and as the layer's surface holds it.
     std::pair<gdi::Bitmap, gdi::Bitmap> Shown() {
         qt::Pump();
-        const gdi::Bitmap display = qt::GrabWindow(form->Handle());
-        gdi::TRect window;
-        wm::GetWindowRect(form->Handle(), &window);
-        const wm::TPoint origin = form->ClientToScreen({0, 0});
-        const gdi::TRect client =
-            gdi::Bounds(origin.X - window.Left, origin.Y - window.Top, form->ClientWidth(), form->ClientHeight());
-        return {display, Crop(*qt::Surface(form->Handle()), client)};
+        return {qt::GrabWindow(form->Handle()), Drawn(form)};
     }
-
-    backend::QtBackend backend;
-    TApplication* application = nullptr;
-    TBasesForm* form = nullptr;
 };
 
 TEST_F(XvfbFormTest, TheFormOfThreeSheetsShowsInARealWindowAndTurnsItsPagesByClick) {
