@@ -26,6 +26,21 @@ template <class Steps, class Finally> void TryFinally(Steps steps, Finally last)
     last();
 }
 
+// A form of the class, owned by Owner and constructed to the end (freed again when that raises); an error for a
+// class that is no form.
+TCustomForm* MakeForm(TClass FormClass, TComponent* Owner) {
+    if (!FormClass || !FormClass->InheritsFrom(ClassOf<TCustomForm>()))
+        throw rtl::EInvalidOperation("Invalid class typecast");
+    TComponent* made = FormClass->CreateComponent(Owner);
+    try {
+        made->AfterConstruction();
+    } catch (...) {
+        Free(made);
+        throw;
+    }
+    return static_cast<TCustomForm*>(made);
+}
+
 } // namespace
 
 TLMDFormDisplay::TLMDFormDisplay(TComponent* AOwner) : TLMDCustomBevelPanel(AOwner) {
@@ -103,16 +118,7 @@ bool TLMDFormDisplay::Execute(TCustomForm* Form) {
 }
 
 TCustomForm* TLMDFormDisplay::ExecuteEnh(TClass FormClass) {
-    if (!FormClass || !FormClass->InheritsFrom(ClassOf<TCustomForm>()))
-        throw rtl::EInvalidOperation("Invalid class typecast");
-    TComponent* made = FormClass->CreateComponent(this);
-    try {
-        made->AfterConstruction();
-    } catch (...) {
-        Free(made);
-        throw;
-    }
-    return Execute(static_cast<TCustomForm*>(made)) ? displayed_ : nullptr;
+    return Execute(MakeForm(FormClass, this)) ? displayed_ : nullptr;
 }
 
 void TLMDFormDisplay::SetFormName(const std::string& Value) {
@@ -183,16 +189,7 @@ int TLMDFormDisplay::AddFormExt(TCustomForm* Form, bool Activate) {
 }
 
 int TLMDFormDisplay::AddFormClass(TClass FormClass, bool Activate) {
-    if (!FormClass || !FormClass->InheritsFrom(ClassOf<TCustomForm>()))
-        throw rtl::EInvalidOperation("Invalid class typecast");
-    TComponent* made = FormClass->CreateComponent(this);
-    try {
-        made->AfterConstruction();
-    } catch (...) {
-        Free(made);
-        throw;
-    }
-    return AddFormExt(static_cast<TCustomForm*>(made), Activate);
+    return AddFormExt(MakeForm(FormClass, this), Activate);
 }
 
 TCustomForm* TLMDFormDisplay::GetForms(int Index) const {
