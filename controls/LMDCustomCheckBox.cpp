@@ -57,17 +57,7 @@ void TLMDCustomCheckBox::SetChecked(bool Value) {
 }
 
 void TLMDCustomCheckBox::Toggle() {
-    switch (state_) {
-    case cbUnchecked:
-        SetState(allowGrayed_ ? cbGrayed : cbChecked);
-        break;
-    case cbChecked:
-        SetState(cbUnchecked);
-        break;
-    case cbGrayed:
-        SetState(cbChecked);
-        break;
-    }
+    SetState(ToggledState(state_, allowGrayed_));
 }
 
 void TLMDCustomCheckBox::Click() {

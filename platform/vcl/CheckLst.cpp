@@ -129,17 +129,7 @@ void TCheckListBox::InvalidateCheck(int Index) {
 
 void TCheckListBox::ToggleClickCheck(int Index) {
     if (Index < 0 || Index >= Items()->Count() || !ItemEnabled(Index)) return;
-    switch (State(Index)) {
-    case cbUnchecked:
-        SetState(Index, allowGrayed_ ? cbGrayed : cbChecked);
-        break;
-    case cbChecked:
-        SetState(Index, cbUnchecked);
-        break;
-    case cbGrayed:
-        SetState(Index, cbChecked);
-        break;
-    }
+    SetState(Index, ToggledState(State(Index), allowGrayed_));
     ClickCheck();
 }
 

@@ -464,6 +464,18 @@ void TCustomCheckBox::CreateWnd() {
     wm::SendMessage(Handle(), wm::BM_SETCHECK, static_cast<WPARAM>(state_), 0);
 }
 
+TCheckBoxState ToggledState(TCheckBoxState State, bool AllowGrayed) {
+    switch (State) {
+    case cbUnchecked:
+        return AllowGrayed ? cbGrayed : cbChecked;
+    case cbChecked:
+        return cbUnchecked;
+    case cbGrayed:
+        return cbChecked;
+    }
+    return State;
+}
+
 void TCustomCheckBox::SetAlignment(TLeftRight Value) {
     if (alignment_ == Value) return;
     alignment_ = Value;
@@ -478,17 +490,7 @@ void TCustomCheckBox::SetState(TCheckBoxState Value) {
 }
 
 void TCustomCheckBox::Toggle() {
-    switch (state_) {
-    case cbUnchecked:
-        SetState(allowGrayed_ ? cbGrayed : cbChecked);
-        break;
-    case cbChecked:
-        SetState(cbUnchecked);
-        break;
-    case cbGrayed:
-        SetState(cbChecked);
-        break;
-    }
+    SetState(ToggledState(state_, allowGrayed_));
 }
 
 void TCustomCheckBox::CNCommand(TMessage& Message) {

@@ -38,6 +38,9 @@ VCL_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 VCL_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable)
 VCL_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable)
 VCL_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
+// The state a click gives a check box in State: unchecked, then grayed where AllowGrayed (else checked), then
+// checked, then unchecked again.
+TCheckBoxState ToggledState(TCheckBoxState State, bool AllowGrayed);
 // Member i is the window layer's ODS_ bit i.
 VCL_ENUM(TOwnerDrawStateFlag, odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive,
          odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit)
