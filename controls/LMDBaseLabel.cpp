@@ -4,6 +4,7 @@
 #include "controls/LMDApplication.h"
 #include "controls/LMDStatusBar.h"
 #include "controls/LMDSysInfo.h"
+#include "controls/LabelDrawing.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Graphics.h"
 
@@ -270,4 +271,20 @@ void TLMDBaseLabel::Loaded() {
 int TLMDBaseLabel::StatusBarGap() const {
     auto* bar = dynamic_cast<TLMDCustomStatusBar*>(Parent());
     return bar ? bar->GetControlGap() : 0;
+}
+
+gdi::TSize TLMDBaseLabel::FittedSize(std::string_view Text, TLMD3DCaption* Effect, int Border) {
+    const int gap = StatusBarGap();
+    const gdi::TRect r =
+        LMDLabelTextSize(Text, Effect, Font(), Border, MultiLine(), ShowAccelChar(), GetOptionsFlag(), Width() - gap);
+    return {r.Width() + gap, r.Height()};
+}
+
+bool TLMDBaseLabel::SetTextColors(TCanvas* Canvas) {
+    Canvas->Brush()->SetColor(Color());
+    Canvas->Font()->SetColor(Font()->Color());
+    if (onPhase_) return true;
+    if (twinkleColor_ == gdi::clNone) return false;
+    Canvas->Font()->SetColor(twinkleColor_);
+    return true;
 }

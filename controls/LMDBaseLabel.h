@@ -19,7 +19,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+class TLMD3DCaption;
 class TLMDTimer;
 
 VCL_ENUM(TLMDLabelOption, loPathEllipsis, loEndEllipsis, loEditControl)
@@ -94,6 +96,12 @@ public:
 protected:
     // The control gap of the status bar the label stands on; 0 elsewhere.
     int StatusBarGap() const;
+    // The size AutoSize gives the label for Text in Effect with a frame of Border pixels: the text's size with the
+    // status bar's control gap added to its width (and taken from the width a multi-line text wraps at).
+    gdi::TSize FittedSize(std::string_view Text, TLMD3DCaption* Effect, int Border);
+    // The canvas's colours for the text: the brush in the label's colour, the text in its font's colour, or in
+    // TwinkleColor in the twinkle's off phase; false when that phase hides the text (TwinkleColor clNone).
+    bool SetTextColors(vcl::TCanvas* Canvas);
     // The timer's tick: the other phase, the next phase's interval, a repaint.
     void OnTwinkleTimer(vcl::TObject* Sender);
     // The flags of the text a label paints: the reading order, the options, the alignment, expanded tabs and word

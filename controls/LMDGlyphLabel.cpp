@@ -58,12 +58,10 @@ void TLMDCustomGlyphLabel::CorrectBounds() {
     if (!AutoSize() || ComponentState().Contains(csLoading)) return;
     std::string text;
     GetLabelText(text);
-    const int gap = StatusBarGap();
-    gdi::TRect r = LMDLabelTextSize(text, font3D_.get(), Font(), bevel_->GetBevelExtend(), MultiLine(), ShowAccelChar(),
-                                    GetOptionsFlag(), Width() - gap);
+    const gdi::TSize size = FittedSize(text, font3D_.get(), bevel_->GetBevelExtend());
     gdi::TRect g = GlyphRect();
     gdi::OffsetRect(g, -g.Left, -g.Top);
-    int width = r.Width() + gap, height = r.Height();
+    int width = size.cx, height = size.cy;
     switch (layout_->AlignText2Glyph()) {
     case taLeft:
     case taLeftTop:

@@ -211,10 +211,8 @@ void TLMDInformationLabel::CorrectBounds() {
     if (!AutoSize() || ComponentState().Contains(csReading)) return;
     std::string text;
     ReturnCaption(text);
-    const int gap = StatusBarGap();
-    const gdi::TRect r = LMDLabelTextSize(text, font3D_.get(), Font(), bevel_->GetBevelExtend(), MultiLine(),
-                                          ShowAccelChar(), GetOptionsFlag(), Width() - gap);
-    SetBounds(Left(), Top(), r.Width() + gap, r.Height());
+    const gdi::TSize size = FittedSize(text, font3D_.get(), bevel_->GetBevelExtend());
+    SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
 void TLMDInformationLabel::Paint() {

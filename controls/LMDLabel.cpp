@@ -77,11 +77,9 @@ void TLMDCustomLabel::CorrectBounds() {
     correcting_ = true;
     std::string text;
     GetLabelText(text);
-    const int gap = StatusBarGap();
-    gdi::TRect r = LMDLabelTextSize(text, fontFX_.get(), Font(), GetBevelExtend(), MultiLine(), ShowAccelChar(),
-                                    GetOptionsFlag(), Width() - gap);
+    const gdi::TSize size = FittedSize(text, fontFX_.get(), GetBevelExtend());
     correcting_ = false;
-    SetBounds(Left(), Top(), r.Width() + gap, r.Height());
+    SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
 void TLMDCustomLabel::Paint() {
@@ -121,12 +119,7 @@ void TLMDCustomLabel::Paint() {
     }
     flags |= PaintFlags();
 
-    canvas->Brush()->SetColor(Color());
-    canvas->Font()->SetColor(Font()->Color());
-    if (!TwinkleOn()) {
-        if (TwinkleColor() == gdi::clNone) return;
-        canvas->Font()->SetColor(TwinkleColor());
-    }
+    if (!SetTextColors(canvas)) return;
     LMDDrawTextExt(canvas, text, fontFX_.get(), r, flags, styles, styles.Contains(dtClip) ? &clip : nullptr);
 }
 

@@ -154,10 +154,8 @@ void TLMDCustomSimpleLabel::CorrectBounds() {
     if (!AutoSize() || ComponentState().Contains(csLoading)) return;
     std::string text;
     GetLabelText(text);
-    const int gap = StatusBarGap();
-    const gdi::TRect r =
-        LMDLabelTextSize(text, font3D_.get(), Font(), 0, MultiLine(), ShowAccelChar(), GetOptionsFlag(), Width() - gap);
-    SetBounds(Left(), Top(), r.Width() + gap, r.Height());
+    const gdi::TSize size = FittedSize(text, font3D_.get(), 0);
+    SetBounds(Left(), Top(), size.cx, size.cy);
 }
 
 void TLMDCustomSimpleLabel::Paint() {
@@ -185,12 +183,7 @@ void TLMDCustomSimpleLabel::Paint() {
     }
     flags |= PaintFlags();
 
-    canvas->Brush()->SetColor(TControl::Color());
-    canvas->Font()->SetColor(Font()->Color());
-    if (!TwinkleOn()) {
-        if (TwinkleColor() == gdi::clNone) return;
-        canvas->Font()->SetColor(TwinkleColor());
-    }
+    if (!SetTextColors(canvas)) return;
     LMDDrawTextExt(canvas, text, font3D_.get(), r, flags, styles, nullptr);
 }
 
