@@ -171,15 +171,19 @@ gdi::TRect WindowInSurface(TWinControl* Control) {
     return window;
 }
 
-std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
-                       const gdi::TRect* Rect) {
-    gdi::TRect r = WindowInSurface(Control);
+std::string AreaGrid(const gdi::Bitmap& Surface, const gdi::TRect& Area, const gdi::testing::Legend& Legend,
+                     const gdi::TRect* Rect) {
+    gdi::TRect r = Area;
     if (Rect) {
-        gdi::TRect part = *Rect;
-        gdi::OffsetRect(part, r.Left, r.Top);
-        r = part;
+        r = *Rect;
+        gdi::OffsetRect(r, Area.Left, Area.Top);
     }
     return gdi::testing::RenderGrid(Surface, r, Legend);
+}
+
+std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
+                       const gdi::TRect* Rect) {
+    return AreaGrid(Surface, WindowInSurface(Control), Legend, Rect);
 }
 
 // ---- the fixture -------------------------------------------------------------------------------------------------

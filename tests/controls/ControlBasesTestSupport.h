@@ -131,6 +131,9 @@ void RegisterTestClasses();
 // A control's window rectangle in the surface of its top-level window, and the pixels of a part of it (all of it when
 // Rect is null) there as letters.
 gdi::TRect WindowInSurface(TWinControl* Control);
+// The pixels of an area of a surface, or of a part of it (Rect, in the area's own coordinates), as letters.
+std::string AreaGrid(const gdi::Bitmap& Surface, const gdi::TRect& Area, const gdi::testing::Legend& Legend,
+                     const gdi::TRect* Rect = nullptr);
 std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
                        const gdi::TRect* Rect = nullptr);
 

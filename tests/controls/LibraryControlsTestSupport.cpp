@@ -2,6 +2,8 @@
 #include "LibraryControlsTestSupport.h"
 
 #include "platform/gdi/testing/PixelGrid.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
 
 namespace bases_test {
 
@@ -13,13 +15,7 @@ void RegisterLibraryControls() {
 
 std::string LibraryControlsTest::Picture(TControl* Control, const gdi::testing::Legend& Legend,
                                          const gdi::TRect* Rect) {
-    gdi::TRect r = InSurface(Control);
-    if (Rect) {
-        gdi::TRect part = *Rect;
-        gdi::OffsetRect(part, r.Left, r.Top);
-        r = part;
-    }
-    return gdi::testing::RenderGrid(surface(), r, Legend);
+    return AreaGrid(surface(), InSurface(Control), Legend, Rect);
 }
 
 gdi::TRect LibraryControlsTest::BoxOf(TControl* Control, gdi::TColor Color) {
@@ -37,6 +33,20 @@ gdi::TRect LibraryControlsTest::BoxOf(TControl* Control, gdi::TColor Color) {
             any = true;
         }
     return box;
+}
+
+wm::LRESULT LibraryControlsTest::HitAt(TWinControl* Control, int X, int Y) {
+    const wm::TPoint p = Control->ClientToScreen({X, Y});
+    return wm::SendMessage(Control->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(p.X, p.Y));
+}
+
+void LibraryControlsTest::ExpectTheGripSizesTheForm(TWinControl* Bar) {
+    EXPECT_EQ(HitAt(Bar, 392, 12), wm::HTBOTTOMRIGHT);
+    EXPECT_EQ(HitAt(Bar, 300, 12), wm::HTCLIENT);
+    const int width = form()->Width();
+    input.drag(Bar->ClientToScreen({392, 12}), Bar->ClientToScreen({432, 12}), 4);
+    EXPECT_EQ(form()->Width(), width + 40);
+    EXPECT_EQ(Bar->Width(), 440) << "the bar follows its form";
 }
 
 } // namespace bases_test

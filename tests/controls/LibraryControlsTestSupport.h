@@ -30,6 +30,12 @@ protected:
     // The smallest rectangle (in the control's client coordinates) holding every pixel of the colour in it; empty
     // when there is none.
     gdi::TRect BoxOf(TControl* Control, gdi::TColor Color);
+    // What the window layer's hit test answers at a client point of a control.
+    static wm::LRESULT HitAt(TWinControl* Control, int X, int Y);
+    // Checks the size grip of a 400-pixel bar along the bottom of the form: the hit test answers the bottom-right
+    // corner at (392, 12) and the client left of the grip, and a drag from there 40 pixels to the right widens the
+    // form, the bar following it.
+    void ExpectTheGripSizesTheForm(TWinControl* Bar);
 };
 
 // Answers Open with Result and keeps the targets.

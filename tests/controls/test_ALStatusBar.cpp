@@ -179,16 +179,7 @@ TEST_F(FrameworkStatusBarTest, PanelsAreFramedAsTheirBevelAndOwnerDrawnOnesGetTh
 TEST_F(FrameworkStatusBarTest, TheGripSizesTheFormNotTheBar) {
     Show(kPanels);
     auto* bar = Find<TStatusBar>("Bar");
-    auto hit = [&](int x, int y) {
-        const wm::TPoint p = bar->ClientToScreen({x, y});
-        return wm::SendMessage(bar->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(p.X, p.Y));
-    };
-    EXPECT_EQ(hit(392, 12), wm::HTBOTTOMRIGHT);
-    EXPECT_EQ(hit(300, 12), wm::HTCLIENT);
-    const int width = form()->Width();
-    input.drag(bar->ClientToScreen({392, 12}), bar->ClientToScreen({432, 12}), 4);
-    EXPECT_EQ(form()->Width(), width + 40);
-    EXPECT_EQ(bar->Width(), 440) << "the bar follows its form";
+    ExpectTheGripSizesTheForm(bar);
     EXPECT_EQ(bar->PanelRect(2), (gdi::TRect{184, 2, 424, 19})) << "and its last panel the bar";
 }
 

@@ -96,12 +96,7 @@ TEST_F(GraphicBaseTest, AnOpaqueControlChangedThroughItsBevelPaintsAtOnceATransp
     Log().clear();
     const Legend legend{{gdi::clBtnHighlight, 'h'}, {gdi::clBtnShadow, 's'}};
     const gdi::TRect corner{0, 0, 2, 2};
-    auto at = [&](TControl* c) {
-        gdi::TRect r = InSurface(static_cast<TControl*>(c));
-        gdi::TRect part = corner;
-        gdi::OffsetRect(part, r.Left, r.Top);
-        return gdi::testing::RenderGrid(surface(), part, legend);
-    };
+    auto at = [&](TControl* c) { return AreaGrid(surface(), InSurface(c), legend, &corner); };
     g()->Bevel()->SetBevelStyleOuter(bvRaised);
     EXPECT_EQ(Log(), (Lines{"paint G"})) << "painted before any message ran";
     // The inside shows the form's white, which is the highlight colour.

@@ -128,19 +128,10 @@ TEST_F(StatusBarTest, TheGripIsDrawnInTheBarsCornerUnlessItsFormIsMaximised) {
 
 TEST_F(StatusBarTest, APressOnTheGripSizesTheForm) {
     TLMDStatusBar* bar = ShowBar(kThreePanels);
-    auto hit = [&](int x, int y) {
-        const wm::TPoint p = bar->ClientToScreen({x, y});
-        return wm::SendMessage(bar->Handle(), wm::WM_NCHITTEST, 0, wm::MAKELPARAM(p.X, p.Y));
-    };
-    EXPECT_EQ(hit(392, 12), wm::HTBOTTOMRIGHT);
-    EXPECT_EQ(hit(300, 12), wm::HTCLIENT);
-    const int width = form()->Width();
-    input.drag(bar->ClientToScreen({392, 12}), bar->ClientToScreen({432, 12}), 4);
-    EXPECT_EQ(form()->Width(), width + 40);
-    EXPECT_EQ(bar->Width(), 440) << "the bar follows its form";
+    ExpectTheGripSizesTheForm(bar);
 
     bar->SetBoolean(1, false);
-    EXPECT_EQ(hit(432, 12), wm::HTCLIENT) << "without a grip";
+    EXPECT_EQ(HitAt(bar, 432, 12), wm::HTCLIENT) << "without a grip";
 }
 
 TEST_F(StatusBarTest, AClickReportsThePanelPaintedThere) {
