@@ -280,6 +280,14 @@ gdi::TSize TLMDBaseLabel::FittedSize(std::string_view Text, TLMD3DCaption* Effec
     return {r.Width() + gap, r.Height()};
 }
 
+gdi::TRect TLMDBaseLabel::StartTextPaint(TCanvas* Canvas) {
+    Canvas->SetFont(Font());
+    if (!Transparent()) FillControl();
+    gdi::TRect r = ClientRect();
+    r.Left += StatusBarGap();
+    return r;
+}
+
 bool TLMDBaseLabel::SetTextColors(TCanvas* Canvas) {
     Canvas->Brush()->SetColor(Color());
     Canvas->Font()->SetColor(Font()->Color());

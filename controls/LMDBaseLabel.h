@@ -99,6 +99,9 @@ protected:
     // The size AutoSize gives the label for Text in Effect with a frame of Border pixels: the text's size with the
     // status bar's control gap added to its width (and taken from the width a multi-line text wraps at).
     gdi::TSize FittedSize(std::string_view Text, TLMD3DCaption* Effect, int Border);
+    // Begins painting the text: the canvas takes the label's font, an opaque label fills its background; returns
+    // where the text goes (the client area right of the status bar's gap).
+    gdi::TRect StartTextPaint(vcl::TCanvas* Canvas);
     // The canvas's colours for the text: the brush in the label's colour, the text in its font's colour, or in
     // TwinkleColor in the twinkle's off phase; false when that phase hides the text (TwinkleColor clNone).
     bool SetTextColors(vcl::TCanvas* Canvas);

@@ -221,11 +221,7 @@ void TLMDInformationLabel::Paint() {
     if (!ReturnCaption(text)) return;
     LMDDrawingScope drawing(Drawing);
     TCanvas* canvas = Canvas();
-    canvas->SetFont(Font());
-    if (!Transparent()) FillControl();
-    gdi::TRect r = ClientRect();
-    r.Left += StatusBarGap();
-    r = bevel_->PaintBevel(canvas, r, Transparent());
+    gdi::TRect r = bevel_->PaintBevel(canvas, StartTextPaint(canvas), Transparent());
 
     unsigned flags = 0;
     if (!MultiLine())

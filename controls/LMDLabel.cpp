@@ -92,11 +92,7 @@ void TLMDCustomLabel::Paint() {
     std::string text;
     GetLabelText(text);
     TCanvas* canvas = Canvas();
-    canvas->SetFont(Font());
-    if (!Transparent()) FillControl();
-
-    gdi::TRect r = ClientRect();
-    r.Left += StatusBarGap();
+    gdi::TRect r = StartTextPaint(canvas);
     TLMDDrawTextStyles styles{Enabled() ? dtEnabled : dtDisabled};
     gdi::TRect clip;
     if (GetBevelExtend() > 0) {

@@ -168,11 +168,7 @@ void TLMDCustomSimpleLabel::Paint() {
     std::string text;
     GetLabelText(text);
     TCanvas* canvas = Canvas();
-    canvas->SetFont(Font());
-    if (!Transparent()) FillControl();
-
-    gdi::TRect r = ClientRect();
-    r.Left += StatusBarGap();
+    gdi::TRect r = StartTextPaint(canvas);
     const TLMDDrawTextStyles styles{Enabled() ? dtEnabled : dtDisabled};
     unsigned flags = 0;
     if (!AutoSize()) {
