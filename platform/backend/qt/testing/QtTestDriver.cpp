@@ -428,6 +428,12 @@ struct ShortcutProbe::Impl {
 ShortcutProbe::ShortcutProbe(const std::string& sequence) : impl_(std::make_unique<Impl>()) {
     impl_->shortcut = new QShortcut(QKeySequence(QString::fromStdString(sequence)), &impl_->window);
     impl_->shortcut->setContext(Qt::ApplicationShortcut);
+    // Qt takes no shortcut of a hidden widget, whatever its context: the window is shown, one pixel in a corner of
+    // the screen, without taking the activation from the window the keys are sent to.
+    impl_->window.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    impl_->window.setAttribute(Qt::WA_ShowWithoutActivating);
+    impl_->window.setGeometry(0, 0, 1, 1);
+    impl_->window.show();
     QObject::connect(impl_->shortcut, &QShortcut::activated, [impl = impl_.get()] { ++impl->activations; });
 }
 
