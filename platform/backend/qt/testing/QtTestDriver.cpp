@@ -7,6 +7,7 @@
 #include "platform/wm/Window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -418,6 +419,22 @@ void AnswerNextPrintDialog(bool accept) {
 }
 
 bool AnswerPending() { return pendingAnswers > 0; }
+
+std::vector<std::string> QtKeyBindings(wm::HWND topLevel) {
+    SurfaceWidget* w = WidgetOf(topLevel);
+    std::vector<std::string> out;
+    auto keys = [](const QKeySequence& k) { return k.toString(QKeySequence::PortableText).toStdString(); };
+    QList<QObject*> roots{w};
+    if (QWindow* window = w->windowHandle()) roots.append(window);
+    QList<QAction*> actions = w->actions();
+    for (QObject* root : roots) {
+        for (QShortcut* s : root->findChildren<QShortcut*>()) out.push_back("QShortcut " + keys(s->key()));
+        for (QAction* a : root->findChildren<QAction*>())
+            if (!actions.contains(a)) actions.append(a);
+    }
+    for (QAction* a : actions) out.push_back("QAction " + keys(a->shortcut()));
+    return out;
+}
 
 struct ShortcutProbe::Impl {
     QWidget window;

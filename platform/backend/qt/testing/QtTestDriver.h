@@ -114,6 +114,10 @@ void AnswerNextFileDialog(const std::string& file);
 // The print dialog: accepted as it stands, or cancelled.
 void AnswerNextPrintDialog(bool accept);
 
+// Qt's own key bindings on the top-level window's Qt window: QShortcut and QAction objects on its widget or its
+// QWindow and the actions added to the widget, each as its kind and keys ("QShortcut Ctrl+O", "QAction Alt+F").
+std::vector<std::string> QtKeyBindings(wm::HWND topLevel);
+
 // An application-wide Qt shortcut (e.g. "Ctrl+S") on a window of its own, counting how often Qt triggers it.
 class ShortcutProbe {
 public:

@@ -1,9 +1,14 @@
 // Menus through Qt (offscreen): the bar of a framed window shown above its client area, a click on it dropping its
 // menu down as a popup window of its own at the bar item, and a click on a row choosing the item after the menu has
-// closed; the keyboard's way in (Alt with an access key) from Qt's keys.
+// closed; the keyboard's way in (Alt with an access key) from Qt's keys; a form's main menu taking Alt+letter,
+// Escape and its shortcuts (a hidden menu's too) by the layer's own key path, with nothing registered with Qt.
+#include "QtFormSupport.h"
 #include "QtTestSupport.h"
 
+#include "platform/gdi/testing/Png.h"
 #include "tests/platform/vcl/MenuTestSupport.h"
+
+#include <algorithm>
 
 namespace qt_test {
 namespace {
@@ -81,6 +86,133 @@ TEST_F(QtMenuTest, AltWithAnAccessKeyOpensItsMenuAndAKeyChoosesARow) {
     qt::KeyClick(form->Handle(), "E", qt::Alt);
     qt::Pump();
     EXPECT_EQ(clicks, (std::vector<std::string>{"Edit1", "Copy1"}));
+}
+
+// What the display shows of a top-level window and the popups over it, each where the desktop has it, on white.
+gdi::Bitmap DisplayPicture(const std::vector<HWND>& windows) {
+    TRect area = qt::DesktopGeometry(windows.front()).Client;
+    for (HWND h : windows) gdi::UnionRect(area, area, qt::DesktopGeometry(h).Client);
+    gdi::Bitmap out(area.Width(), area.Height(), 32);
+    out.Fill(0xFFFFFF);
+    for (HWND h : windows) {
+        const TRect at = qt::DesktopGeometry(h).Client;
+        const gdi::Bitmap shown = qt::GrabWindow(h);
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                out.SetPixel(at.Left - area.Left + x, at.Top - area.Top + y, shown.GetPixel(x, y));
+    }
+    return out;
+}
+
+// A form's main menu from its description, with the focus in an edit field: Alt+F drops the File menu down (its
+// item clicked as it opens), Escape closes it with the bar still held, a second Escape leaves the menu; Ctrl+O runs
+// Open and F5 the item of a hidden menu, each once and without reaching the edit field. Qt has no shortcut or
+// action on the windows, and shortcuts registered with Qt elsewhere in the program never fire.
+TEST_F(QtFormTest, AltLetterAndMenuShortcutsAreResolvedByTheFormsOwnKeyPathAndNeverByQt) {
+    RegisterClasses<TMainMenu, TMenuItem>();
+    TTestForm* form = showForm("Editor", 100, 80, 320, 160, "bsSizeable", R"(  Menu = MainMenu1
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      OnClick = ButtonClick
+      object Open1: TMenuItem
+        Caption = '&Open...'
+        ShortCut = 16463
+        OnClick = ButtonClick
+      end
+      object Exit1: TMenuItem
+        Caption = 'E&xit'
+        OnClick = ButtonClick
+      end
+    end
+    object Tools1: TMenuItem
+      Caption = '&Tools'
+      Visible = False
+      OnClick = ButtonClick
+      object Refresh1: TMenuItem
+        Caption = '&Refresh'
+        ShortCut = 116
+        OnClick = ButtonClick
+      end
+    end
+  end
+  object Notes: TTestEdit
+    Left = 10
+    Top = 10
+    OnKeyDown = FormKeyDown
+  end)");
+    find<ctltest::TTestEdit>(form, "Notes")->SetFocus();
+    pump();
+    qt::ShortcutProbe altF("Alt+F"), ctrlO("Ctrl+O"), f5("F5"), escape("Escape");
+    // What the handlers logged, without the modifiers' own presses reaching the edit field.
+    auto events = [] {
+        Lines out;
+        for (const std::string& line : ctltest::Log())
+            if (line.rfind("paint ", 0) != 0 && line != "key 16 Notes" && line != "key 17 Notes" &&
+                line != "key 18 Notes")
+                out.push_back(line);
+        return out;
+    };
+
+    // Alt+F runs the menu's own loop; these steps run inside it, from Qt's loop.
+    size_t dropDowns = 0;
+    bool dropDownShown = false, closedWithTheBarHeld = false;
+    std::string dropDownDifference = "not looked at";
+    Lines dropDownBindings{"not looked at"};
+    qt::When([] { return !ctltest::DropDownWindows().empty(); },
+             [&] {
+                 const std::vector<HWND> downs = ctltest::DropDownWindows();
+                 dropDowns = downs.size();
+                 dropDownShown = qt::WaitShown(downs.front());
+                 dropDownDifference = FirstDifference(qt::GrabWindow(downs.front()), *qt::Surface(downs.front()));
+                 dropDownBindings = qt::QtKeyBindings(downs.front());
+                 gdi::testing::SaveTestPng(DisplayPicture({form->Handle(), downs.front()}),
+                                           "qt_form_menu_file_dropped_down");
+                 qt::KeyClick(form->Handle(), "Escape");
+                 qt::When([] { return ctltest::DropDownWindows().empty(); },
+                          [&] {
+                              closedWithTheBarHeld = GetCapture() == form->Handle();
+                              qt::KeyClick(form->Handle(), "Escape");
+                          });
+             });
+    ctltest::Log().clear();
+    {
+        ctltest::MenuGuard guard;
+        qt::KeyClick(form->Handle(), "F", qt::Alt);
+        pump();
+    }
+    EXPECT_EQ(dropDowns, 1u);
+    EXPECT_TRUE(dropDownShown);
+    EXPECT_EQ(dropDownDifference, "") << "the display shows the drop-down menu as the layer drew it";
+    EXPECT_EQ(dropDownBindings, Lines{});
+    EXPECT_TRUE(closedWithTheBarHeld) << "the first Escape closes the drop-down menu only";
+    // The edit field hears the system key (as every focused control does) before its character enters the bar.
+    EXPECT_EQ(events(), (Lines{"key 70 Notes", "click File1"})) << "the File menu opened, nothing was chosen";
+    EXPECT_TRUE(ctltest::DropDownWindows().empty());
+    EXPECT_EQ(GetCapture(), nullptr) << "the second Escape left the menu";
+    EXPECT_TRUE(runUntil([] { return !qt::AnswerPending(); }));
+
+    struct Case {
+        const char* key;
+        int modifiers;
+        Lines log;
+    };
+    const Case cases[] = {
+        {"O", qt::Control, {"click File1", "click Open1"}},
+        {"F5", qt::None, {"click Tools1", "click Refresh1"}},
+        {"A", qt::None, {"key 65 Notes"}},
+    };
+    for (const Case& c : cases) {
+        ctltest::Log().clear();
+        qt::KeyClick(form->Handle(), c.key, c.modifiers);
+        pump();
+        EXPECT_EQ(events(), c.log) << c.key;
+    }
+
+    EXPECT_EQ(qt::QtKeyBindings(form->Handle()), Lines{});
+    EXPECT_EQ(altF.Activations() + ctrlO.Activations() + f5.Activations() + escape.Activations(), 0);
+    EXPECT_FALSE(GetKeyState(VK_MENU) < 0) << "no modifier is left down";
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) < 0);
 }
 
 } // namespace
