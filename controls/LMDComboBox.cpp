@@ -6,7 +6,7 @@ using namespace vcl;
 void TLMDComboBox::DescribeClass(TClassBuilder& p) {
     using C = TLMDComboBox;
     p.Prop("Style", &C::Style, &C::SetStyle).Default(csDropDown);
-    Publish(p, {"Anchors", "Color", "Constraints", "Ctl3D"});
+    Publish(p, {"Anchors", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
     p.Prop("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8);
     p.Prop("DropDownWidth", &C::GetInteger, &C::SetInteger, 0).Default(0);
     Publish(p, {"Enabled"});
@@ -30,14 +30,16 @@ void TLMDComboBox::DescribeClass(TClassBuilder& p) {
     p.Prop("UseGlobalTimer", &C::UseGlobalTimer, &C::SetUseGlobalTimer).Default(false);
     Publish(p, {"Visible"});
     p.Prop("OnChange", &C::OnChange);
-    Publish(p, {"OnClick", "OnDblClick"});
+    Publish(p, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver"});
     p.Prop("OnDrawItem", &C::OnDrawItem);
     p.Prop("OnDropDown", &C::OnDropDown);
     p.Prop("OnEditClick", &C::OnEditClick);
+    Publish(p, {"OnEndDrag"});
     Publish(p, {"OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
     p.Prop("OnMeasureItem", &C::OnMeasureItem);
     Publish(p, {"OnMouseDown", "OnMouseMove", "OnMouseUp"});
     p.Prop("OnSelect", &C::OnSelect);
+    Publish(p, {"OnStartDrag"});
     p.Redeclare<C, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<C, bool>("ParentColor").Default(false);
     p.Redeclare<C, bool>("TabStop").Default(true);

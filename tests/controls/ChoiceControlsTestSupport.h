@@ -25,7 +25,9 @@ using Lines = std::vector<std::string>;
 Lines& Log();
 
 // A form made from a description; its published handlers log: Clicked "click", Changed "change", Selected
-// "select", EditClicked "edit-click", DroppedDown "drop-down", Entered "enter", Exited "exit".
+// "select", EditClicked "edit-click", DroppedDown "drop-down", Entered "enter", Exited "exit"; and for a drag
+// DraggedOver "drag-enter" / "drag-move" / "drag-leave" (it accepts), DroppedOn "drop", DragStarted "start-drag",
+// DragEnded "end-drag", followed by the point and the other control ("drop From 10,5 from Other").
 class TChoiceForm : public TForm {
     VCL_CLASS(TChoiceForm, TForm)
 public:
@@ -40,6 +42,10 @@ public:
     void DroppedDown(TObject* Sender);
     void Entered(TObject* Sender);
     void Exited(TObject* Sender);
+    void DraggedOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void DroppedOn(TObject* Sender, TObject* Source, int X, int Y);
+    void DragStarted(TObject* Sender, TDragObject*& DragObject);
+    void DragEnded(TObject* Sender, TObject* Target, int X, int Y);
 };
 
 // Public throughout, so that the cases of a table can be lambdas taking the fixture.

@@ -1,11 +1,13 @@
 // The library's combo box: the framework's events on the user's choices (click, change, then select) and none from
 // code, the list dropping down with twenty rows of bold items, the MRU section, the hand-over of the focus after a
-// choice, the incremental search, the edit part's clicks, the border and the drop-down width.
+// choice, the incremental search, the edit part's clicks, the border, the drop-down width, and the drag properties
+// and events (through a description, and a control dragged onto the box).
 #include "ChoiceControlsTestSupport.h"
 
 #include "controls/LMDApplication.h"
 #include "controls/LMDComboBox.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
@@ -443,6 +445,65 @@ TEST_F(ComboBoxTest, TheBorderIsSunkenUnlessFlatAndIdle) {
         EXPECT_EQ(Grid(box, colours, &corner), c.corner);
     }
     SavePng(box, "lmd_combo_flat", 3);
+}
+
+// The drag properties and events go into a description and come back from it (the events as the form's handlers);
+// left at their defaults, none of them is written.
+TEST_F(ComboBoxTest, TheDragPropertiesAndEventsTravelThroughADescription) {
+    const Lines drag = {"DragCursor = crHandPoint", "DragKind = dkDock",        "DragMode = dmAutomatic",
+                        "OnDragDrop = DroppedOn",   "OnDragOver = DraggedOver", "OnEndDrag = DragEnded",
+                        "OnStartDrag = DragStarted"};
+    std::string settings;
+    for (const std::string& line : drag) settings += "    " + line + "\n";
+    ShowBox(SmallBox("csDropDown", settings));
+    EXPECT_EQ(box->DragCursor, crHandPoint);
+    EXPECT_EQ(box->DragKind, dkDock);
+    EXPECT_EQ(box->DragMode(), dmAutomatic);
+    const std::string written = WriteComponentDescription(form());
+    for (const std::string& line : drag) EXPECT_NE(written.find(line + "\n"), std::string::npos) << line;
+
+    ShowBox(written);
+    EXPECT_EQ(WriteComponentDescription(form()), written);
+    // The events read back are the form's handlers: the box dragged onto itself runs all four.
+    input.moveTo(box->Handle(), {10, 5});
+    box->BeginDrag(true);
+    box->EndDrag(true);
+    EXPECT_EQ(Log(), (Lines{"start-drag From", "drag-enter From 10,5 from From", "drop From 10,5 from From",
+                            "end-drag From 10,5 on From"}));
+
+    ShowBox(SmallBox("csDropDown", ""));
+    const std::string plain = WriteComponentDescription(form());
+    for (const char* name :
+         {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag"})
+        EXPECT_EQ(plain.find(name), std::string::npos) << name;
+}
+
+// Another control dragged onto the box: over the edit part as over the button, the target is the box, asked in its
+// own client coordinates, and it takes the drop.
+TEST_F(ComboBoxTest, AControlDraggedOntoTheBoxIsOfferedToItAndDroppedThere) {
+    ShowBox(SmallBox("csDropDown", "    OnDragDrop = DroppedOn\n    OnDragOver = DraggedOver\n"));
+    ASSERT_NE(box->EditHandle(), nullptr);
+    auto* other = Find<TLMDCheckBox>("Other");
+    other->OnEndDrag = [f = form()](TObject* Sender, TObject* Target, int X, int Y) {
+        f->DragEnded(Sender, Target, X, Y);
+    };
+    // A point of the edit part in the box's client coordinates.
+    TPoint inEdit{3, 3};
+    wm::ClientToScreen(box->EditHandle(), &inEdit);
+    wm::ScreenToClient(box->Handle(), &inEdit);
+    const std::string edit = std::to_string(inEdit.X) + "," + std::to_string(inEdit.Y);
+    const std::string button = std::to_string(box->Width() - 8) + ",5";
+
+    input.moveTo(other->Handle(), {5, 5});
+    input.press();
+    other->BeginDrag(true);
+    input.moveTo(box->EditHandle(), {3, 3});
+    input.moveTo(box->Handle(), {box->Width() - 8, 5});
+    input.release();
+    EXPECT_EQ(Log(), (Lines{"drag-enter From " + edit + " from Other", "drag-move From " + button + " from Other",
+                            "drop From " + button + " from Other", "end-drag Other " + button + " on From"}));
+    EXPECT_FALSE(other->Dragging());
+    EXPECT_EQ(wm::GetCapture(), nullptr);
 }
 
 } // namespace
