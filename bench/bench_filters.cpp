@@ -11,6 +11,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tests/support/TestSupport.h"
@@ -37,13 +39,14 @@ const char* const kPositionSums = "1 2=3-40;2 3=10-60;3 4=20-75;4 5=30-85;5 6=45
 // the panel filled as described above and the file of all combinations as the Filters page's tickets.
 struct FilterGame {
     FilterGame() {
-        frmMain = &main;
+        main.reset(vcl::New<TfrmMain>(nullptr));
+        frmMain = main.get();
         data.reset(vcl::New<TDaModule>(nullptr));
         DaModule = data.get();
-        main.FormShow();
-        const int draws = main.qhfrComboBox.Items.Count();
-        main.qhfrComboBox.ItemIndex = draws > 500 ? draws - 500 : 0;
-        main.qhfrComboBoxChange();
+        main->FormShow();
+        const int draws = main->qhfrComboBox->Items()->Count();
+        main->qhfrComboBox->SetItemIndex(draws > 500 ? draws - 500 : 0);
+        main->qhfrComboBoxChange();
         data->ConnectTicketsDatabase(true, LotteryDir);
 
         CheckedPositions = {1, 2, 3, 4, 5, 6};
@@ -71,7 +74,7 @@ struct FilterGame {
     ~FilterGame() {
         data.reset();
         DaModule = nullptr;
-        frmMain = nullptr;
+        main.reset();
     }
 
     // The Filters page holds every combination again, in its file and its table.
@@ -80,9 +83,10 @@ struct FilterGame {
         ImportTicketFile(nullptr, LotteryDir + FiltersTicketsFile, *data->filterTable, FiltersTicketsTable, 6);
     }
 
+    wm::testing::HeadlessApp app;
     testing_support::TempInstallation install;
     rtl::ScriptedMessages messages;
-    TfrmMain main;
+    vcl::TObjectPtr<TfrmMain> main;
     vcl::TObjectPtr<TDaModule> data;
     FilterRunRequest request;
 };

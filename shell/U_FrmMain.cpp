@@ -10,6 +10,13 @@
 #include "shell/Generalunit.h"
 #include "shell/LotteryGame.h"
 #include "shell/U_DaModal.h"
+#include "shell/U_about.h"
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
+
+#include "U_FrmMain.form.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +37,9 @@ bool TicketsOpen = false;
 bool DrawEditOpen = false;
 
 TfrmMain* frmMain = nullptr;
+TChildWindow StatisticsWindow{&StatisticsOpen};
+TChildWindow TicketWindow{&TicketsOpen};
+TChildWindow DrawingsEditor{&DrawEditOpen};
 
 namespace {
 
@@ -56,13 +66,41 @@ bool TRangeComboBox::SelectText(const std::string& text) {
     return ItemIndex >= 0;
 }
 
-TfrmMain::TfrmMain() {
+TfrmMain::TfrmMain(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    vcl::ReadComponentDescription(this, U_FrmMain_form, "U_FrmMain.form");
+    if (vcl::Application) vcl::Application->OnHint = vcl::TNotifyEvent(this, &TfrmMain::ShowHint);
     AppDir = GetAppPath();
     // The database engine needs no pointing at a folder of its own: the data module's aliases name the folders.
-    workingLabel.Caption.clear();
+    workingLabel->SetCaption("");
+    // The boxes keep their items and choice in their windows, which exist from the start (the draw-range bar is
+    // hidden at first, so they would not be made with the form's).
+    qhfrComboBox->HandleNeeded();
+    qhtoComboBox->HandleNeeded();
+    CloseMainWindow = [this] { Close(); };
+    TerminateApplication = [] {
+        if (vcl::Application) vcl::Application->Terminate();
+    };
 }
 
-void TfrmMain::FormShow() {
+TfrmMain::~TfrmMain() {
+    if (vcl::Application && vcl::Application->OnHint == vcl::TNotifyEvent(this, &TfrmMain::ShowHint))
+        vcl::Application->OnHint = nullptr;
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmMain, fwStatusBar, DrawLabel, Label1, qhfrComboBox, Label2, qhtoComboBox, workingLabel, ABLabel,
+               StatusBar, LMDSimpleLabel1);
+    VCL_METHODS(p, TfrmMain, FormCreate, FormShow, FormClose, ShowHint, qhfrComboBoxChange, ToolButton8Click,
+                ToolButton2Click, ToolButton1Click, ToolButton7Click, CloseWindows1Click, CloseAllWindows1Click,
+                NextWindows1Click, N2Click, ToolButton11Click, Help1Click, OnlineHelp1Click,
+                Softwareonlineupdate1Click, BrasketWebSite1Click, Fernhollow1Click, ToolButton5Click, About1Click,
+                Letterydrawingsonlineupdate1Click);
+}
+
+void TfrmMain::FormCreate(vcl::TObject*) {}
+
+void TfrmMain::FormShow(vcl::TObject*) {
     DaModule->ReconnectDrawsDatabase(true);
     try {
         if (!DaModule->txtSession->IsAlias("a_txtData")) {
@@ -73,9 +111,30 @@ void TfrmMain::FormShow() {
         // The ticket window registers the alias again on the game folder before it opens a ticket table.
     }
     LoadLottery();
+    // On a small screen the window starts at the top-left corner; elsewhere it stays centred.
+    if (GetScreenResolution() == "800*600") SetBounds(0, 0, Width(), Height());
     qhfrComboBoxChange();
     WriteUpdateFile();
+    ToolButton8Click();
     WriteMainSetWhenMissing();
+}
+
+void TfrmMain::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+    try {
+        CloseAllChildren();
+    } catch (...) {
+        // Closing the program never stops at a child that failed to close.
+    }
+}
+
+void TfrmMain::ShowHint(vcl::TObject*) {
+    if (vcl::Application) LMDSimpleLabel1->SetCaption(vcl::Application->Hint());
+}
+
+void TfrmMain::CloseAllChildren() {
+    // A child asked to close is freed after the running command, so the count and the indices hold during the loop.
+    for (int i = 0; i < MDIChildCount(); ++i) MDIChildren(i)->Close();
+    if (CloseGraphWindow) CloseGraphWindow();
 }
 
 void TfrmMain::LoadLottery() {
@@ -109,36 +168,35 @@ void TfrmMain::LoadLottery() {
     BonusCount = set.BonusCount;
     GameTitle = set.Title;
     int count = q.RecordCount();
-    DrawLabel.Caption = "Total Drawings:" + rtl::IntToStr(count);
+    DrawLabel->SetCaption("Total Drawings:" + rtl::IntToStr(count));
 
     // 3.
-    Hint = RegionName + ": " + GameTitle;
+    SetHint(RegionName + ": " + GameTitle);
 
     // 4. The draw dates in the order the table holds them. A draw without a date lies in no date range: were its
     // empty text an item, choosing it would keep the range of the game loaded before.
-    qhfrComboBox.Items.Clear();
-    qhtoComboBox.Items.Clear();
-    qhfrComboBox.ItemIndex = qhtoComboBox.ItemIndex = -1;
+    qhfrComboBox->Items()->Clear();
+    qhtoComboBox->Items()->Clear();
     q.First();
     for (int i = 0; i < count; ++i) {
         std::string date = q.Fields(0)->AsString();
         if (!date.empty()) {
-            qhfrComboBox.Items.Add(date);
-            qhtoComboBox.Items.Add(date);
+            qhfrComboBox->Items()->Add(date);
+            qhtoComboBox->Items()->Add(date);
         }
         q.Next();
     }
 
     // 5. The default range.
-    int n = qhfrComboBox.Items.Count();
+    int n = qhfrComboBox->Items()->Count();
     if (n < DefaultRangeDraws) {
-        qhfrComboBox.ItemIndex = n > 0 ? 0 : -1;
-        ABLabel.Caption = "Analyse Range: " + rtl::IntToStr(n);
+        qhfrComboBox->SetItemIndex(n > 0 ? 0 : -1);
+        ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(n));
     } else {
-        qhfrComboBox.ItemIndex = n - DefaultRangeDraws;
-        ABLabel.Caption = "Analyse Range: " + rtl::IntToStr(DefaultRangeDraws);
+        qhfrComboBox->SetItemIndex(n - DefaultRangeDraws);
+        ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(DefaultRangeDraws));
     }
-    qhtoComboBox.ItemIndex = n - 1;
+    qhtoComboBox->SetItemIndex(n - 1);
 
     // 6.
     UpdateRangeDates();
@@ -163,8 +221,8 @@ void TfrmMain::LoadLottery() {
 }
 
 void TfrmMain::UpdateRangeDates() {
-    std::string from = qhfrComboBox.Text();
-    std::string to = qhtoComboBox.Text();
+    std::string from = qhfrComboBox->Text();
+    std::string to = qhtoComboBox->Text();
     if (from.empty() || to.empty()) return;
     std::string rangeFrom = RangeText(from);
     std::string rangeTo = RangeText(to);
@@ -172,9 +230,9 @@ void TfrmMain::UpdateRangeDates() {
     RangeTo = rangeTo;
 }
 
-void TfrmMain::qhfrComboBoxChange() {
-    Caption = "Morvenna";
-    if (qhfrComboBox.Text().empty()) return;
+void TfrmMain::qhfrComboBoxChange(vcl::TObject*) {
+    SetCaption("Morvenna");
+    if (qhfrComboBox->Text().empty()) return;
     if (CloseGraphWindow) CloseGraphWindow();
     UpdateRangeDates();
     if (DrawTable.empty()) return;
@@ -185,7 +243,7 @@ void TfrmMain::qhfrComboBoxChange() {
     q.SQL().SetText("select * from " + DrawTable + " where Dates >= '" + RangeFrom + "' and Dates <= '" + RangeTo +
                     "'");
     q.Open();
-    ABLabel.Caption = "Stat. Range: " + rtl::IntToStr(q.RecordCount());
+    ABLabel->SetCaption("Stat. Range: " + rtl::IntToStr(q.RecordCount()));
 
     if (TicketsOpen && RefreshTicketRange) {
         try {
@@ -194,7 +252,7 @@ void TfrmMain::qhfrComboBoxChange() {
             // The ticket page's refresh never stops a range change.
         }
     }
-    if (StatisticsOpen && RebuildStatisticsPage) RebuildStatisticsPage(qhfrComboBox.Text(), qhtoComboBox.Text());
+    if (StatisticsOpen && RebuildStatisticsPage) RebuildStatisticsPage(qhfrComboBox->Text(), qhtoComboBox->Text());
 
     // The caption: the numbers of the range's last draw, bonus numbers included, and its date.
     std::string last = "Last Drawn:";
@@ -206,7 +264,7 @@ void TfrmMain::qhfrComboBoxChange() {
     } else {
         for (int i = 1; i < q.FieldCount(); ++i) last += " ";
     }
-    Caption = "Morvenna  " + last + " (" + date + ")";
+    SetCaption("Morvenna  " + last + " (" + date + ")");
 }
 
 std::string WebAddress(const std::string& name) {
@@ -244,29 +302,90 @@ void OpenWebAddress(const char* name) {
 
 } // namespace
 
-void TfrmMain::Help1Click() {
+void TfrmMain::Help1Click(vcl::TObject*) {
     rtl::Desktop().Open(AppDir + HelpFile);
 }
-void TfrmMain::OnlineHelp1Click() {
+void TfrmMain::OnlineHelp1Click(vcl::TObject*) {
     OpenWebAddress(MakerWebSite);
 }
-void TfrmMain::Softwareonlineupdate1Click() {
+void TfrmMain::Softwareonlineupdate1Click(vcl::TObject*) {
     OpenWebAddress(MakerDownloadPage);
 }
-void TfrmMain::BrasketWebSite1Click() {
+void TfrmMain::BrasketWebSite1Click(vcl::TObject*) {
     OpenWebAddress(MakerWebSite);
 }
-void TfrmMain::Fernhollow1Click() {
+void TfrmMain::Fernhollow1Click(vcl::TObject*) {
     OpenWebAddress(SiblingWebSite);
 }
-void TfrmMain::ToolButton5Click() {
+void TfrmMain::ToolButton5Click(vcl::TObject*) {
     OpenWebAddress(TicketShopPage);
 }
 
-void TfrmMain::Letterydrawingsonlineupdate1Click() {
+void TfrmMain::Letterydrawingsonlineupdate1Click(vcl::TObject*) {
     if (CloseMainWindow) CloseMainWindow();
     LaunchUpdateProgram();
     if (TerminateApplication) TerminateApplication();
+}
+
+// ---- child windows ----------------------------------------------------------------------------------------------
+
+void TfrmMain::OpenChildWindow(TChildWindow& child, int page) {
+    if (DrawEditOpen && DrawingsEditor.Window) DrawingsEditor.Window->Close();
+    if (!*child.Open) {
+        if (!child.Create) return; // the window is not there yet
+        fwStatusBar->SetVisible(true);
+        *child.Open = true;
+        child.Window = child.Create(this);
+    }
+    if (page >= 0 && child.SelectPage) child.SelectPage(child.Window, page);
+    child.Window->Show();
+    child.Window->BringToFront();
+}
+
+void TfrmMain::ToolButton8Click(vcl::TObject*) {
+    CloseAllChildren();
+    if (DrawEditOpen || !DrawingsEditor.Create) return;
+    DrawingsEditor.Window = DrawingsEditor.Create(this);
+    DrawingsEditor.Window->Show();
+    DrawEditOpen = true;
+}
+
+void TfrmMain::ToolButton2Click(vcl::TObject*) {
+    if (qhfrComboBox->Text().empty()) return;
+    OpenChildWindow(StatisticsWindow, -1);
+}
+
+void TfrmMain::ToolButton1Click(vcl::TObject*) {
+    OpenChildWindow(TicketWindow, -1);
+}
+
+void TfrmMain::ToolButton7Click(vcl::TObject*) {
+    if (MDIChildCount() > 0)
+        if (vcl::TForm* active = ActiveMDIChild()) active->Close();
+}
+
+void TfrmMain::CloseWindows1Click(vcl::TObject* Sender) {
+    ToolButton7Click(Sender);
+}
+
+void TfrmMain::CloseAllWindows1Click(vcl::TObject*) {
+    CloseAllChildren();
+}
+
+void TfrmMain::NextWindows1Click(vcl::TObject*) {
+    Next();
+}
+
+void TfrmMain::N2Click(vcl::TObject*) {
+    Close();
+}
+
+void TfrmMain::ToolButton11Click(vcl::TObject* Sender) {
+    N2Click(Sender);
+}
+
+void TfrmMain::About1Click(vcl::TObject*) {
+    if (frmAbout) frmAbout->ShowModal();
 }
 
 void LaunchUpdateProgram() {

@@ -1,18 +1,18 @@
 // The main window's unit: the program's globals (the application folder, the current game, the draw range, the
-// window-open flags) and the main window's logic. The main window itself (menus, tool bar, the draw-range bar's
-// controls) comes with the window layer; until then TfrmMain holds only its logic and the state of the controls that
-// logic writes: the From and To boxes are plain item lists, the labels and the caption plain texts.
+// window-open flags) and the main window TfrmMain, the MDI frame of the program (its description: U_FrmMain.form).
 //
-// What is here: the start-up steps that open no window (the alias set-up, loading the current game, the files
-// written at start), LoadLottery, UpdateRangeDates and the range change, the help, web and update commands (through
-// the desktop's opener, rtl::Desktop) and "mainset.ini". The game settings file and the name rule are in
-// LotteryGame, the databases and queries in U_DaModal.
+// What is here: the main window's start-up steps (the alias set-up, loading the current game, the placement on a
+// small screen, the files written at start, the drawings editor), LoadLottery, UpdateRangeDates and the range
+// change, the commands that open and close child windows, the help, web and update commands (through the desktop's
+// opener, rtl::Desktop) and "mainset.ini". The game settings file and the name rule are in LotteryGame, the
+// databases and queries in U_DaModal, the start-up of the program in Morvenna.
 //
 // Every other part of the program includes this header for the current game and reads the globals; only LoadLottery
 // and the range change write them (and the Check Winning page writes RangeFrom).
 #pragma once
 
 #include "platform/rtl/Classes.h"
+#include "platform/vcl/Forms.h"
 
 #include <functional>
 #include <optional>
@@ -59,8 +59,9 @@ std::string WebAddressIn(const std::string& fileName, const std::string& name);
 inline constexpr const char* HelpFile = "help.chm";
 inline constexpr const char* UpdateProgram = "data update.exe";
 
-// A drop-down list without typing, as the range logic sees it: the items and the chosen one. Choosing an item from
-// code runs no change handler.
+// Stand-ins of controls for the dialogs whose windows are still to come (U_SeLotto, U_editlotto): a drop-down list
+// without typing as their logic sees it (the items and the chosen one; choosing from code runs no change handler),
+// and a label's caption.
 struct TRangeComboBox {
     rtl::TStringList Items;
     int ItemIndex = -1;
@@ -74,21 +75,67 @@ struct TCaptionText {
     std::string Caption;
 };
 
-struct TVisibleState {
-    bool Visible = false;
+namespace vcl {
+class TComboBox;
+class TLabel;
+class TPanel;
+} // namespace vcl
+
+// A child window of the main window: the statistics window, the ticket window or the drawings editor. Its flag says
+// whether it exists; Window is its form variable, set when it is made and never cleared (look at the flag first).
+// The window's unit fills Create (and SelectPage) before the program starts; while a window's unit is not there yet
+// Create stays empty, and the commands that would open it do nothing.
+struct TChildWindow {
+    bool* Open;
+    vcl::TForm* Window = nullptr;
+    // Makes the window with the main window as owner.
+    std::function<vcl::TForm*(vcl::TComponent* Owner)> Create;
+    // Shows page Page of the window (the statistics and ticket windows).
+    std::function<void(vcl::TForm* Window, int Page)> SelectPage;
 };
 
-class TfrmMain {
-public:
-    // Records AppDir. Runs before the data module exists and must not use it.
-    TfrmMain();
-    TfrmMain(const TfrmMain&) = delete;
-    TfrmMain& operator=(const TfrmMain&) = delete;
+extern TChildWindow StatisticsWindow; // flag StatisticsOpen
+extern TChildWindow TicketWindow;     // flag TicketsOpen
+extern TChildWindow DrawingsEditor;   // flag DrawEditOpen
 
-    // The start-up once the main window is first shown, less what needs windows: connects the draws database,
-    // registers the tickets alias when missing, loads the current game, applies the range, writes "update" and, when
-    // missing, the game folder's "mainset.ini". An exception leaves it at the failing step.
-    void FormShow();
+// The main window: the MDI frame with the menu bar, the tool bar, the draw-range bar and the status bar
+// (U_FrmMain.form). Its constructor runs before the data module exists; its first show completes the start-up.
+class TfrmMain : public vcl::TForm {
+    VCL_CLASS(TfrmMain, vcl::TForm)
+public:
+    // Loads the description, makes ShowHint the application's hint handler, records AppDir and empties
+    // workingLabel. Uses nothing of the data module.
+    explicit TfrmMain(vcl::TComponent* AOwner);
+    ~TfrmMain() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    // ---- components ----
+    vcl::TPanel* fwStatusBar = nullptr; // the draw-range bar: shown while the statistics or the ticket window exists
+    vcl::TLabel* DrawLabel = nullptr;   // "Total Drawings:" and the game's draw count
+    vcl::TLabel* Label1 = nullptr;      // "From:"
+    vcl::TComboBox* qhfrComboBox = nullptr; // From
+    vcl::TLabel* Label2 = nullptr;          // "To:"
+    vcl::TComboBox* qhtoComboBox = nullptr; // To
+    vcl::TLabel* workingLabel = nullptr;    // status text of long ticket commands, hidden
+    vcl::TLabel* ABLabel = nullptr;         // the draw count of the range
+    vcl::TPanel* StatusBar = nullptr;
+    vcl::TLabel* LMDSimpleLabel1 = nullptr; // the hint of the control under the mouse
+
+    // ---- start-up and closing ----
+    void FormCreate(vcl::TObject* Sender);
+    // The start-up once the main window is first shown: connects the draws database, registers the tickets alias
+    // when missing, loads the current game, places the window on an 800 x 600 screen, applies the range again,
+    // writes "update", opens the drawings editor and writes the game folder's "mainset.ini" when missing. An
+    // exception leaves it at the failing step (the application shows it; the window stays).
+    void FormShow(vcl::TObject* Sender = nullptr);
+    // Closes the children (errors swallowed); the close goes on and the program ends.
+    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+    // The application's hint handler: the status label shows the application's hint.
+    void ShowHint(vcl::TObject* Sender);
+    // Asks every MDI child and the graph window to close.
+    void CloseAllChildren();
+
+    // ---- the current game and the draw range ----
     // Loads the current game from "lottoset.ini", lists its draw dates in the From and To boxes, chooses the last 50
     // draws (or all when fewer), creates the game folder when missing, clears it of scratch files that killed runs
     // left behind and applies the range. The game's draw table is opened and checked (it must have the settings'
@@ -98,17 +145,7 @@ public:
     // RangeFrom and RangeTo from the texts of the two boxes; nothing changes when either is empty.
     void UpdateRangeDates();
     // The range change: the change handler of both boxes, also run directly with no sender.
-    void qhfrComboBoxChange();
-
-    // The state of the window's controls that the logic writes.
-    std::string Caption = "Morvenna";
-    std::string Hint;
-    TRangeComboBox qhfrComboBox; // From
-    TRangeComboBox qhtoComboBox; // To
-    TCaptionText DrawLabel;      // "Total Drawings:" and the game's draw count
-    TCaptionText ABLabel;        // the draw count of the range
-    TCaptionText workingLabel;   // status text of long ticket commands
-    TVisibleState fwStatusBar;   // the draw-range bar: shown while the statistics or the ticket window exists
+    void qhfrComboBoxChange(vcl::TObject* Sender = nullptr);
 
     // What a range change refreshes besides the range query. The windows that show range results are built on this
     // unit, so they hook themselves in here when they open: CloseGraphWindow closes the graph window when it is
@@ -119,20 +156,43 @@ public:
     std::function<void()> RefreshTicketRange;
     std::function<void(const std::string& from, const std::string& to)> RebuildStatisticsPage;
 
+    // ---- the child windows ----
+    // Opens the statistics or the ticket window: closes the drawings editor, makes the window when it does not exist
+    // (the draw-range bar shown, its flag set), selects Page (none when negative) and shows it in front.
+    void OpenChildWindow(TChildWindow& child, int page);
+
+    // ---- commands ----
+    // "Drawings" and "Drawings Edit": every child closes, then a new drawings editor opens as the only child.
+    void ToolButton8Click(vcl::TObject* Sender = nullptr);
+    // "Statistics": the statistics window on the page it keeps; nothing when the From box is empty.
+    void ToolButton2Click(vcl::TObject* Sender = nullptr);
+    // "Tickets": the ticket window on the page it keeps.
+    void ToolButton1Click(vcl::TObject* Sender = nullptr);
+    // "Close" and "Close Windows": the active child closes (when there is one).
+    void ToolButton7Click(vcl::TObject* Sender = nullptr);
+    void CloseWindows1Click(vcl::TObject* Sender = nullptr);
+    void CloseAllWindows1Click(vcl::TObject* Sender = nullptr);
+    void NextWindows1Click(vcl::TObject* Sender = nullptr);
+    // "Exit(&E)": the main window closes and the program ends; the "Exit" button clicks it.
+    void N2Click(vcl::TObject* Sender = nullptr);
+    void ToolButton11Click(vcl::TObject* Sender = nullptr);
+
     // The help and web commands: each opens its target through the desktop's opener and expects nothing back; a
     // target that cannot be opened, or a web address that "web.ini" does not give, shows nothing (a line goes to
     // standard error).
-    void Help1Click();                 // "Help" (F1): AppDir + "help.chm"
-    void OnlineHelp1Click();           // "Online Help": the maker's web site
-    void Softwareonlineupdate1Click(); // "Software Update": the maker's download page
-    void BrasketWebSite1Click();       // "Morvenna Website"
-    void Fernhollow1Click();           // "Fernhollow ": the sibling product's web site
-    void ToolButton5Click();           // "Buy Tickets ": the online ticket shop
+    void Help1Click(vcl::TObject* Sender = nullptr);                 // "Help" (F1): AppDir + "help.chm"
+    void OnlineHelp1Click(vcl::TObject* Sender = nullptr);           // "Online Help": the maker's web site
+    void Softwareonlineupdate1Click(vcl::TObject* Sender = nullptr); // "Software Update": the maker's download page
+    void BrasketWebSite1Click(vcl::TObject* Sender = nullptr);       // "Morvenna Website"
+    void Fernhollow1Click(vcl::TObject* Sender = nullptr);           // "Fernhollow ": the sibling product's web site
+    void ToolButton5Click(vcl::TObject* Sender = nullptr);           // "Buy Tickets ": the online ticket shop
+    // "About Ashcombe": the about box, modally.
+    void About1Click(vcl::TObject* Sender = nullptr);
     // "Drawings online update": closes the main window (CloseMainWindow: the children close, the message loop is
     // told to end), starts AppDir + "data update.exe" and ends the program (TerminateApplication), the last also
     // when the update program cannot be started.
-    void Letterydrawingsonlineupdate1Click();
-    // What the window layer does for the update command: close the main window; end the application.
+    void Letterydrawingsonlineupdate1Click(vcl::TObject* Sender = nullptr);
+    // What the update command does to end the program: close the main window; end the application's loop.
     std::function<void()> CloseMainWindow;
     std::function<void()> TerminateApplication;
 };

@@ -5,6 +5,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "statistics/StatisticsFrame.h"
 
 int StatOptionNumber(const std::string& comboText) {
@@ -94,7 +95,7 @@ bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std:
 
 TfrmSta::TfrmSta(TfrmMain& main) : main_(main) {
     StatisticsOpen = true;
-    main_.fwStatusBar.Visible = true;
+    main_.fwStatusBar->SetVisible(true);
     main_.RebuildStatisticsPage = [this](const std::string&, const std::string&) {
         if (ActivePage >= 0 && ActivePage < StatisticsPageCount) Rebuild(ActivePage);
     };
@@ -167,7 +168,7 @@ void TfrmSta::OptionChange(int page) {
 
 void TfrmSta::FormClose() {
     StatisticsOpen = false;
-    if (!TicketsOpen) main_.fwStatusBar.Visible = false;
+    if (!TicketsOpen) main_.fwStatusBar->SetVisible(false);
     main_.RebuildStatisticsPage = nullptr;
     closed_ = true;
     try {

@@ -24,6 +24,11 @@ void ResetGlobals() {
     frmMain = nullptr;
     FrmSelect = nullptr;
     DaModule = nullptr;
+    for (TChildWindow* child : {&StatisticsWindow, &TicketWindow, &DrawingsEditor}) {
+        child->Window = nullptr;
+        child->Create = nullptr;
+        child->SelectPage = nullptr;
+    }
 }
 
 } // namespace
@@ -46,7 +51,7 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::StartProgram() {
-    main = std::make_unique<TfrmMain>();
+    main.reset(vcl::New<TfrmMain>(nullptr));
     frmMain = main.get();
     select = std::make_unique<TFrmSelect>();
     FrmSelect = select.get();

@@ -1,4 +1,4 @@
-// What the tests of the shell share: a temporary copy of the installation with the demonstration game current and no
+// What the tests of the shell share: a headless window layer, a temporary copy of the installation with the demonstration game current and no
 // alias configuration (a first start), the main window's logic, the selection dialog's and the data module, and small
 // games made on the spot.
 #pragma once
@@ -6,6 +6,9 @@
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "shell/U_SeLotto.h"
@@ -45,9 +48,11 @@ protected:
     // Every row of a table of "lottery data" as text, one line per row, fields joined by "|".
     std::vector<std::string> Rows(const std::string& table);
 
+    // The window layer first: the main window is a form.
+    wm::testing::HeadlessApp app;
     testing_support::TempInstallation install;
     rtl::ScriptedMessages messages;
-    std::unique_ptr<TfrmMain> main;
+    vcl::TObjectPtr<TfrmMain> main;
     std::unique_ptr<TFrmSelect> select;
     vcl::TObjectPtr<TDaModule> data;
 };

@@ -17,10 +17,10 @@ protected:
     }
     // Chooses From and To by their dates and applies the range.
     void ChooseRange(const std::string& from, const std::string& to) {
-        main->qhfrComboBox.ItemIndex = main->qhfrComboBox.Items.IndexOf(from);
-        main->qhtoComboBox.ItemIndex = main->qhtoComboBox.Items.IndexOf(to);
-        ASSERT_GE(main->qhfrComboBox.ItemIndex, 0) << from;
-        ASSERT_GE(main->qhtoComboBox.ItemIndex, 0) << to;
+        main->qhfrComboBox->SetItemIndex(main->qhfrComboBox->Items()->IndexOf(from));
+        main->qhtoComboBox->SetItemIndex(main->qhtoComboBox->Items()->IndexOf(to));
+        ASSERT_GE(main->qhfrComboBox->ItemIndex(), 0) << from;
+        ASSERT_GE(main->qhtoComboBox->ItemIndex(), 0) << to;
         main->qhfrComboBoxChange();
     }
 };
@@ -43,26 +43,26 @@ TEST_F(CurrentGame, LoadLotteryOnTheDemonstrationGame) {
     EXPECT_EQ(BonusCount, 1);
     EXPECT_EQ(GameTitle, "Demo Random Draws");
     EXPECT_EQ(LotteryDir, install / "DemoRandomDraws649/");
-    EXPECT_EQ(main->Hint, "Demonstration: Demo Random Draws");
+    EXPECT_EQ(main->Hint(), "Demonstration: Demo Random Draws");
 
     // Every draw date in table order in both boxes; the last 50 chosen.
     auto draws = Rows("DemoRandomDraws649");
     ASSERT_EQ(draws.size(), 1000u);
-    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:1000");
-    ASSERT_EQ(main->qhfrComboBox.Items.Count(), 1000);
-    EXPECT_EQ(main->qhtoComboBox.Items.ToVector(), main->qhfrComboBox.Items.ToVector());
-    EXPECT_EQ(main->qhfrComboBox.Items[0], "1/3/2015");
-    EXPECT_EQ(main->qhfrComboBox.ItemIndex, 950);
-    EXPECT_EQ(main->qhtoComboBox.ItemIndex, 999);
-    EXPECT_EQ(RangeFrom, main->qhfrComboBox.Items[950]);
-    EXPECT_EQ(RangeTo, main->qhfrComboBox.Items[999]);
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:1000");
+    ASSERT_EQ(main->qhfrComboBox->Items()->Count(), 1000);
+    EXPECT_EQ(main->qhtoComboBox->Items()->ToVector(), main->qhfrComboBox->Items()->ToVector());
+    EXPECT_EQ(main->qhfrComboBox->Items()->Strings(0), "1/3/2015");
+    EXPECT_EQ(main->qhfrComboBox->ItemIndex(), 950);
+    EXPECT_EQ(main->qhtoComboBox->ItemIndex(), 999);
+    EXPECT_EQ(RangeFrom, main->qhfrComboBox->Items()->Strings(950));
+    EXPECT_EQ(RangeTo, main->qhfrComboBox->Items()->Strings(999));
 
     // The range query holds those 50 draws; the caption shows the newest one with its bonus number.
     EXPECT_EQ(data->nuEditQuery->RecordCount(), 50);
-    EXPECT_EQ(main->ABLabel.Caption, "Stat. Range: 50");
+    EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: 50");
     std::string last = draws.back();
     std::string numbers = last.substr(last.find('|') + 1);
-    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:" + rtl::StringReplace(numbers, "|", " ", rtl::rfReplaceAll) +
+    EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:" + rtl::StringReplace(numbers, "|", " ", rtl::rfReplaceAll) +
                                  "  (" + RangeTo + ")");
     EXPECT_FALSE(data->loeditQuery->Active());
     EXPECT_TRUE(data->nuEditQuery->Active());
@@ -85,11 +85,11 @@ TEST_F(CurrentGame, DefaultRangeIsTheLastFiftyDrawsOrAll) {
         std::string table = "Range" + rtl::IntToStr(c.draws) + "649";
         MakeGame(table, Days(EncodeDate(2020, 1, 1), c.draws));
         main->LoadLottery();
-        EXPECT_EQ(main->qhfrComboBox.ItemIndex, c.fromIndex) << c.draws;
-        EXPECT_EQ(main->qhtoComboBox.ItemIndex, c.draws - 1) << c.draws;
-        EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:" + rtl::IntToStr(c.draws));
+        EXPECT_EQ(main->qhfrComboBox->ItemIndex(), c.fromIndex) << c.draws;
+        EXPECT_EQ(main->qhtoComboBox->ItemIndex(), c.draws - 1) << c.draws;
+        EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:" + rtl::IntToStr(c.draws));
         // LoadLottery's own text, then the range change's.
-        EXPECT_EQ(main->ABLabel.Caption, "Stat. Range: " + rtl::IntToStr(c.draws - c.fromIndex)) << c.draws;
+        EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: " + rtl::IntToStr(c.draws - c.fromIndex)) << c.draws;
         EXPECT_EQ(data->nuEditQuery->RecordCount(), c.draws - c.fromIndex) << c.draws;
     }
 }
@@ -102,11 +102,11 @@ TEST_F(CurrentGame, AGameWithoutDrawsHasAnEmptyRangeAndKeepsTheTexts) {
     RangeFrom = "1/1/2001";
     RangeTo = "2/2/2002";
     main->LoadLottery();
-    EXPECT_EQ(main->qhfrComboBox.Items.Count(), 0);
-    EXPECT_EQ(main->qhfrComboBox.Text(), "");
-    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:0");
-    EXPECT_EQ(main->ABLabel.Caption, "Analyse Range: 0");
-    EXPECT_EQ(main->Caption, "Morvenna");
+    EXPECT_EQ(main->qhfrComboBox->Items()->Count(), 0);
+    EXPECT_EQ(main->qhfrComboBox->Text(), "");
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:0");
+    EXPECT_EQ(main->ABLabel->Caption(), "Analyse Range: 0");
+    EXPECT_EQ(main->Caption(), "Morvenna");
     EXPECT_EQ(RangeFrom, "1/1/2001"); // kept
     EXPECT_EQ(RangeTo, "2/2/2002");
     EXPECT_EQ(DrawTable, "Empty649");
@@ -138,12 +138,12 @@ TEST_F(CurrentGame, RangeQueryComparesDatesAcrossMonthsAndYears) {
         EXPECT_EQ(RangeFrom, c.from);
         EXPECT_EQ(RangeTo, c.to);
         EXPECT_EQ(data->nuEditQuery->RecordCount(), c.count) << c.from << " - " << c.to;
-        EXPECT_EQ(main->ABLabel.Caption, "Stat. Range: " + rtl::IntToStr(c.count));
+        EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: " + rtl::IntToStr(c.count));
     }
     // An empty range: one blank per number field and empty parentheses.
-    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:" + std::string(6, ' ') + " ()");
+    EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:" + std::string(6, ' ') + " ()");
     ChooseRange("9/30/2015", "10/2/2015");
-    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:01 02 03 04 05 06  (10/2/2015)");
+    EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:01 02 03 04 05 06  (10/2/2015)");
 }
 
 TEST_F(CurrentGame, RangeChangeRefreshesOnlyTheOpenWindows) {
@@ -166,13 +166,13 @@ TEST_F(CurrentGame, RangeChangeRefreshesOnlyTheOpenWindows) {
     TicketsOpen = StatisticsOpen = true;
     EXPECT_NO_THROW(main->qhfrComboBoxChange()); // the ticket page's error is swallowed
     EXPECT_EQ(ticketRuns, 1);
-    EXPECT_EQ(rebuilt, std::vector<std::string>{main->qhfrComboBox.Text() + "-" + main->qhtoComboBox.Text()});
-    EXPECT_NE(main->Caption, "Morvenna");
+    EXPECT_EQ(rebuilt, std::vector<std::string>{main->qhfrComboBox->Text() + "-" + main->qhtoComboBox->Text()});
+    EXPECT_NE(main->Caption(), "Morvenna");
 }
 
 TEST_F(CurrentGame, MissingOrShortLottoSetChangesNothing) {
     main->LoadLottery();
-    auto before = main->qhfrComboBox.Items.ToVector();
+    auto before = main->qhfrComboBox->Items()->ToVector();
     struct Case {
         const char* content; // nullptr: no file
     } cases[] = {
@@ -185,28 +185,28 @@ TEST_F(CurrentGame, MissingOrShortLottoSetChangesNothing) {
         EXPECT_THROW(main->LoadLottery(), rtl::Exception);
         EXPECT_EQ(DrawTable, "DemoRandomDraws649");
         EXPECT_EQ(MaxNumber, 49);
-        EXPECT_EQ(main->qhfrComboBox.Items.ToVector(), before);
+        EXPECT_EQ(main->qhfrComboBox->Items()->ToVector(), before);
     }
 }
 
 TEST_F(CurrentGame, UpdateRangeDatesWritesMonthDayYearWithoutLeadingZeros) {
-    main->qhfrComboBox.Items.SetText("1/5/2004\n01/05/2004\n12/31/1999");
-    main->qhtoComboBox.Items.SetText("12/31/1999\n01/05/2004");
+    main->qhfrComboBox->Items()->SetText("1/5/2004\n01/05/2004\n12/31/1999");
+    main->qhtoComboBox->Items()->SetText("12/31/1999\n01/05/2004");
     struct Case {
         int from, to;
         const char* rangeFrom;
         const char* rangeTo;
     } cases[] = {{0, 0, "1/5/2004", "12/31/1999"}, {1, 1, "1/5/2004", "1/5/2004"}, {2, 0, "12/31/1999", "12/31/1999"}};
     for (const auto& c : cases) {
-        main->qhfrComboBox.ItemIndex = c.from;
-        main->qhtoComboBox.ItemIndex = c.to;
+        main->qhfrComboBox->SetItemIndex(c.from);
+        main->qhtoComboBox->SetItemIndex(c.to);
         main->UpdateRangeDates();
         EXPECT_EQ(RangeFrom, c.rangeFrom);
         EXPECT_EQ(RangeTo, c.rangeTo);
     }
     // Either box empty: both stay.
-    main->qhtoComboBox.ItemIndex = -1;
-    main->qhfrComboBox.ItemIndex = 0;
+    main->qhtoComboBox->SetItemIndex(-1);
+    main->qhfrComboBox->SetItemIndex(0);
     main->UpdateRangeDates();
     EXPECT_EQ(RangeFrom, "12/31/1999");
 }
@@ -255,7 +255,7 @@ TEST_F(ShellTest, StartUpStopsAtABadGameAndWritesNothingAfter) {
 
 TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
     main->LoadLottery();
-    const auto dates = main->qhfrComboBox.Items.ToVector();
+    const auto dates = main->qhfrComboBox->Items()->ToVector();
     const std::string rangeFrom = RangeFrom, rangeTo = RangeTo;
     MakeGame("Broken649", Days(EncodeDate(2020, 1, 1), 300));
     const std::string broken = install / "lottery data/Broken649.db";
@@ -287,7 +287,7 @@ TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
         EXPECT_EQ(BonusCount, 1);
         EXPECT_EQ(MaxNumber, 49);
         EXPECT_EQ(LotteryDir, install / "DemoRandomDraws649/");
-        EXPECT_EQ(main->qhfrComboBox.Items.ToVector(), dates);
+        EXPECT_EQ(main->qhfrComboBox->Items()->ToVector(), dates);
         EXPECT_EQ(RangeFrom, rangeFrom);
         EXPECT_EQ(RangeTo, rangeTo);
         EXPECT_EQ(data->nuEditQuery->FieldCount(), 8);
@@ -314,12 +314,12 @@ TEST_F(CurrentGame, ADrawWithoutADateTakesNoPlaceInTheRange) {
         q.Post();
     }
     main->LoadLottery();
-    EXPECT_EQ(main->qhfrComboBox.Items.ToVector(), (std::vector<std::string>{"3/1/2021", "3/2/2021", "3/3/2021"}));
-    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:4");
+    EXPECT_EQ(main->qhfrComboBox->Items()->ToVector(), (std::vector<std::string>{"3/1/2021", "3/2/2021", "3/3/2021"}));
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:4");
     EXPECT_EQ(RangeFrom, "3/1/2021"); // this game's range, not the one of the game before
     EXPECT_EQ(RangeTo, "3/3/2021");
     EXPECT_EQ(data->nuEditQuery->RecordCount(), 3);
-    EXPECT_EQ(main->Caption, "Morvenna  Last Drawn:01 02 03 04 05 06  (3/3/2021)");
+    EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:01 02 03 04 05 06  (3/3/2021)");
 }
 
 TEST_F(CurrentGame, OpeningTheGameFolderRemovesWhatKilledRunsLeftThere) {

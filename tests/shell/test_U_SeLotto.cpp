@@ -60,7 +60,7 @@ TEST_F(GameSelection, SelectWritesTheSettingsAndLoadsTheGame) {
     EXPECT_EQ(LotteryGroup, "1");
     EXPECT_EQ(LotteryDir, install / "LottoTexas654/");
     EXPECT_TRUE(rtl::DirectoryExists(LotteryDir));
-    EXPECT_EQ(main->DrawLabel.Caption, "Total Drawings:0"); // shipped empty
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:0"); // shipped empty
     EXPECT_FALSE(data->selottoQuery->Active());
     // The next showing follows the new group.
     select->FormShow();

@@ -27,7 +27,7 @@ protected:
 TEST_F(DrawingsEditor, ShowsEveryDrawWithTheNewestCurrent) {
     EXPECT_EQ(Draws().RecordCount(), 1000);
     EXPECT_EQ(Draws().RecNo(), 1000);
-    EXPECT_EQ(Draws().Fields(0)->AsString(), main->qhtoComboBox.Items[999]);
+    EXPECT_EQ(Draws().Fields(0)->AsString(), main->qhtoComboBox->Items()->Strings(999));
 }
 
 TEST_F(DrawingsEditor, SavedDrawsLoadBackTheSameInTheSameOrder) {

@@ -4,6 +4,7 @@
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tests/support/TestSupport.h"
+#include "platform/wm/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 class ProgramStatistics : public ::testing::Test {
 protected:
     void SetUp() override {
-        main = std::make_unique<TfrmMain>();
+        main.reset(vcl::New<TfrmMain>(nullptr));
         frmMain = main.get();
         data.reset(vcl::New<TDaModule>(nullptr));
         DaModule = data.get();
@@ -33,8 +34,9 @@ protected:
         MaxNumber = PickCount = BonusCount = 0;
     }
 
+    wm::testing::HeadlessApp app;
     testing_support::TempInstallation install;
-    std::unique_ptr<TfrmMain> main;
+    vcl::TObjectPtr<TfrmMain> main;
     vcl::TObjectPtr<TDaModule> data;
 };
 

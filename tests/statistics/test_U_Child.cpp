@@ -108,7 +108,7 @@ protected:
 
 TEST_F(StatisticsWindowOnTheGame, OpensOnTheTrendPageThenOnTheKeptPage) {
     EXPECT_TRUE(StatisticsOpen);
-    EXPECT_TRUE(main->fwStatusBar.Visible);
+    EXPECT_TRUE(main->fwStatusBar->Visible());
     WriteFile(MainSetFile(), MainSet("4"));
     Open();
     EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{0, "Numberdistribute"}, {4, "Unitsorder"}}));
@@ -207,7 +207,7 @@ TEST_F(StatisticsWindowOnTheGame, ClosingKeepsThePageInLineOneOfMainSet) {
     TicketsOpen = true;
     window->FormClose();
     EXPECT_FALSE(StatisticsOpen);
-    EXPECT_TRUE(main->fwStatusBar.Visible); // the ticket window still shows the range
+    EXPECT_TRUE(main->fwStatusBar->Visible()); // the ticket window still shows the range
     EXPECT_EQ(ReadFile(MainSetFile()), MainSet("9"));
 
     // No file: none is made. A file that cannot be written: said, and the close goes on.
@@ -222,7 +222,7 @@ TEST_F(StatisticsWindowOnTheGame, ClosingKeepsThePageInLineOneOfMainSet) {
             again.FormClose();
         }
         EXPECT_FALSE(StatisticsOpen);
-        EXPECT_FALSE(main->fwStatusBar.Visible);
+        EXPECT_FALSE(main->fwStatusBar->Visible());
         if (!present) {
             EXPECT_FALSE(rtl::FileExists(MainSetFile()));
             EXPECT_TRUE(messages.Shown.empty());

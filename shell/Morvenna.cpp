@@ -1,0 +1,77 @@
+#include "shell/Morvenna.h"
+
+#include "platform/vcl/Forms.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_SeLotto.h"
+#include "shell/U_about.h"
+#include "shell/U_cd.h"
+#include "shell/U_flash.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The first idle time of the loop after the main window has shown runs Running once.
+class TRunningHook {
+public:
+    explicit TRunningHook(std::function<void()> running) : running_(std::move(running)) {}
+    void Idle(vcl::TObject*, bool& Done) {
+        Done = true;
+        if (!running_) return;
+        if (!vcl::Application->MainForm() || !vcl::Application->MainForm()->Visible()) return;
+        auto running = std::move(running_);
+        running_ = nullptr;
+        running();
+    }
+
+private:
+    std::function<void()> running_;
+};
+
+} // namespace
+
+int WinMain(const TStartUp& How) {
+    auto application = std::make_unique<vcl::TApplication>(nullptr);
+    std::unique_ptr<TFrmSelect> select;
+    TRunningHook hook(How.Running);
+    try {
+        application->Initialize();
+        application->SetTitle("Morvenna");
+
+        frmflash = vcl::New<Tfrmflash>(application.get());
+        frmflash->Show();
+        frmflash->Update();
+        if (How.Pause)
+            How.Pause(SplashMilliseconds);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(SplashMilliseconds));
+
+        application->CreateForm(frmMain);
+        select = std::make_unique<TFrmSelect>();
+        FrmSelect = select.get();
+        application->CreateForm(DaModule);
+        application->CreateForm(frmAbout);
+        application->CreateForm(cdForm);
+
+        if (frmflash) frmflash->Close();
+
+        if (How.Running) application->OnIdle = vcl::TIdleEvent(&hook, &TRunningHook::Idle);
+        application->Run();
+    } catch (...) {
+        application->HandleException(nullptr);
+    }
+    application->OnIdle = nullptr;
+    // The forms go with the application that owns them.
+    application.reset();
+    FrmSelect = nullptr;
+    select.reset();
+    frmflash = nullptr;
+    frmMain = nullptr;
+    DaModule = nullptr;
+    frmAbout = nullptr;
+    cdForm = nullptr;
+    return 0;
+}
