@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Desktop.h"
 #include "platform/vcl/Streaming.h"
+#include "shell/Generalunit.h"
 #include "shell/U_FrmMain.h"
 
 #include "U_flash.form.h"
@@ -22,7 +23,8 @@ void Tfrmflash::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void Tfrmflash::Image2Click(vcl::TObject*) {
-    const std::string site = WebAddress(MakerWebSite);
+    // The splash shows before the main window has set AppDir.
+    const std::string site = WebAddressIn(GetAppPath() + WebFile, MakerWebSite);
     if (!site.empty()) rtl::Desktop().Open(site);
 }
 

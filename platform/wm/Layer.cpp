@@ -1,5 +1,6 @@
 // The layer's state and its life: the handle table, Initialize/Shutdown with the two root windows, the last error,
 // the screen, and the modal dialogs handed to the backend.
+#include "platform/rtl/Desktop.h"
 #include "platform/wm/InputRecord.h"
 #include "platform/wm/Procedures.h"
 #include "platform/wm/SlotTable.h"
@@ -131,6 +132,10 @@ void Initialize(Backend& backend) {
     gdi::SetSystemMetric(gdi::SM_CYSCREEN, screen.Height());
     gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, work.Width());
     gdi::SetSystemMetric(gdi::SM_CYFULLSCREEN, work.Height() - gdi::GetSystemMetrics(gdi::SM_CYCAPTION));
+    // What the program asks of the screen's size (rtl::PrimaryScreenSize) is the layer's screen.
+    rtl::SetPrimaryScreenSizeSource([] {
+        return rtl::TScreenSize{gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN)};
+    });
 }
 
 void Shutdown() {
@@ -160,6 +165,7 @@ void Shutdown() {
     gdi::SetSystemMetric(gdi::SM_CYSCREEN, savedMetrics.cyScreen);
     gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, savedMetrics.cxFull);
     gdi::SetSystemMetric(gdi::SM_CYFULLSCREEN, savedMetrics.cyFull);
+    rtl::SetPrimaryScreenSizeSource(nullptr);
     l.backend = nullptr;
 }
 

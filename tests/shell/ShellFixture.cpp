@@ -8,9 +8,7 @@
 
 using testing_support::WriteFile;
 
-namespace {
-
-void ResetGlobals() {
+void ResetShellGlobals() {
     AppDir.clear();
     LotteryDir.clear();
     LotteryGroup.clear();
@@ -31,23 +29,25 @@ void ResetGlobals() {
     }
 }
 
-} // namespace
-
-void ShellTest::SetUp() {
-    ResetGlobals();
+void PrepareFirstStart(const testing_support::TempInstallation& install) {
     // The template may have been used to run the program: start from the shipped game and no aliases.
-    WriteFile(install / "lottoset.ini", DemoLottoSet);
+    WriteFile(install / "lottoset.ini", ShellTest::DemoLottoSet);
     // What a start writes goes too, so that each test sees a first start.
     rtl::DeleteFile(install / "aliases.ini");
     rtl::DeleteFile(install / "update");
     std::filesystem::remove_all(install / "DemoRandomDraws649");
 }
 
+void ShellTest::SetUp() {
+    ResetShellGlobals();
+    PrepareFirstStart(install);
+}
+
 void ShellTest::TearDown() {
     data.reset();
     select.reset();
     main.reset();
-    ResetGlobals();
+    ResetShellGlobals();
 }
 
 void ShellTest::StartProgram() {

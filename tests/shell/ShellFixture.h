@@ -26,11 +26,18 @@ struct DrawRow {
     std::vector<std::string> Fields;
 };
 
+// The program's globals as before a start: empty texts, zeros, no windows, no child-window makers.
+void ResetShellGlobals();
+// The installation as at a first start: the shipped game current, no aliases, no files a start writes.
+void PrepareFirstStart(const testing_support::TempInstallation& install);
+
 class ShellTest : public ::testing::Test {
-protected:
+public:
     // The shipped "lottoset.ini": the demonstration game.
     static constexpr const char* DemoLottoSet =
         "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n";
+
+protected:
 
     void SetUp() override;
     void TearDown() override;

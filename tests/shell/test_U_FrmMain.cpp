@@ -1,5 +1,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/wm/Wm.h"
+#include "platform/wm/testing/InputInjector.h"
 #include "tests/shell/ShellFixture.h"
 
 using rtl::EncodeDate;
@@ -144,6 +146,37 @@ TEST_F(CurrentGame, RangeQueryComparesDatesAcrossMonthsAndYears) {
     EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:" + std::string(6, ' ') + " ()");
     ChooseRange("9/30/2015", "10/2/2015");
     EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:01 02 03 04 05 06  (10/2/2015)");
+}
+
+TEST_F(CurrentGame, ChoosingADateInTheFromOrToBoxAppliesTheRangeAndTheCaption) {
+    main->Show(); // the first show loads the game: the last 50 of 1000 draws
+    app.pump();
+    main->fwStatusBar->SetVisible(true); // as the statistics window shows it
+    app.pump();
+    const auto dates = main->qhfrComboBox->Items()->ToVector();
+    auto draws = Rows("DemoRandomDraws649");
+    auto numbersOf = [&](int row) {
+        std::string line = draws[static_cast<size_t>(row)];
+        return rtl::StringReplace(line.substr(line.find('|') + 1), "|", " ", rtl::rfReplaceAll);
+    };
+    wm::testing::InputInjector input(app);
+    struct Case {
+        vcl::TComboBox* box;
+        uint8_t key;
+        int from, to;
+    } cases[] = {{main->qhtoComboBox, wm::VK_UP, 950, 998},
+                 {main->qhfrComboBox, wm::VK_DOWN, 951, 998},
+                 {main->qhfrComboBox, wm::VK_HOME, 0, 998}};
+    for (const Case& c : cases) {
+        c.box->SetFocus();
+        input.tap(c.key); // a closed list chooses at once
+        EXPECT_EQ(main->qhfrComboBox->ItemIndex(), c.from);
+        EXPECT_EQ(main->qhtoComboBox->ItemIndex(), c.to);
+        EXPECT_EQ(RangeFrom, dates[static_cast<size_t>(c.from)]);
+        EXPECT_EQ(RangeTo, dates[static_cast<size_t>(c.to)]);
+        EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: " + rtl::IntToStr(c.to - c.from + 1));
+        EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:" + numbersOf(c.to) + "  (" + RangeTo + ")");
+    }
 }
 
 TEST_F(CurrentGame, RangeChangeRefreshesOnlyTheOpenWindows) {
