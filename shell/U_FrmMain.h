@@ -86,6 +86,7 @@ class TPanel;
 // The window's unit fills Create (and SelectPage) before the program starts; while a window's unit is not there yet
 // Create stays empty, and the commands that would open it do nothing.
 struct TChildWindow {
+    explicit TChildWindow(bool* open) : Open(open) {}
     bool* Open;
     vcl::TForm* Window = nullptr;
     // Makes the window with the main window as owner.

@@ -162,8 +162,10 @@ TEST_F(StartUp, TheMainWindowGoesToTheTopLeftCornerOnlyOnAnEightHundredBySixHund
                 EXPECT_EQ(frmMain->Width(), width);
                 EXPECT_EQ(frmMain->Left(), c.corner ? 0 : (c.width - width) / 2);
                 EXPECT_EQ(frmMain->Top(), c.corner ? 0 : (c.height - height) / 2);
-                if (c.width == 1024) EXPECT_EQ(frmMain->Width(), 833);
-                if (c.width == 1024) EXPECT_EQ(frmMain->Height(), 578);
+                if (c.width == 1024) {
+                    EXPECT_EQ(frmMain->Width(), 833);
+                    EXPECT_EQ(frmMain->Height(), 578);
+                }
             },
             c.width, c.height);
         app.reset();
