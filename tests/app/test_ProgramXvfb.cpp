@@ -1,0 +1,121 @@
+// The program in a real window: its start-up on an X server of its own (Xvfb, with a window manager), on the
+// demonstration game of a fresh installation, as a person sees it. The screenshots of the main window and the about
+// box are kept for a person to look at.
+#include "platform/backend/qt/QtBackend.h"
+#include "platform/backend/qt/testing/QtTestDriver.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/Backend.h"
+#include "platform/wm/Wm.h"
+#include "shell/Morvenna.h"
+#include "shell/U_about.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_flash.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace qt = backend::qttest;
+using wm::TPoint;
+using wm::TRect;
+
+// The screen point of a point in a control's client area, and of a window's.
+TPoint ScreenPointOf(vcl::TControl* control, TPoint client) {
+    return control->ClientToScreen(client);
+}
+TPoint ScreenPoint(wm::HWND window, TPoint client) {
+    wm::ClientToScreen(window, &client);
+    return client;
+}
+
+class ProgramOnTheDesktop : public ::testing::Test {
+protected:
+    ProgramOnTheDesktop() {
+        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
+        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+        ResetShellGlobals();
+        PrepareFirstStart(install);
+        wm::Initialize(backend);
+    }
+    ~ProgramOnTheDesktop() override {
+        wm::Shutdown();
+        ResetShellGlobals();
+    }
+    // The display's pixel at a point of the layer's screen inside the main window's client area.
+    gdi::COLORREF Shown(const gdi::Bitmap& screen, TPoint layer) {
+        const qt::Geometry g = qt::DesktopGeometry(frmMain->Handle());
+        const TPoint origin = ScreenPoint(frmMain->Handle(), {0, 0});
+        return screen.GetPixel(g.Client.Left + layer.X - origin.X, g.Client.Top + layer.Y - origin.Y);
+    }
+
+    testing_support::TempInstallation install;
+    backend::QtBackend backend;
+};
+
+TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsAPersonSeesIt) {
+    bool ran = false;
+    TStartUp how;
+    // The splash, painted at once in the middle of the screen, shows during the pause.
+    how.Pause = [](int ms) {
+        EXPECT_EQ(ms, 1000);
+        ASSERT_TRUE(qt::WaitShown(frmflash->Handle()));
+        qt::Pump();
+        const qt::Geometry g = qt::DesktopGeometry(frmflash->Handle());
+        EXPECT_EQ(g.Client.Width(), 302);
+        EXPECT_EQ(g.Client.Height(), 287);
+        EXPECT_EQ(g.Client.Left, (1024 - 302) / 2);
+        gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_splash");
+    };
+    how.Running = [&] {
+        ran = true;
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        qt::Pump();
+        // The caption: the title, two blanks and the last draw of the range with its date.
+        EXPECT_EQ(frmMain->Caption().rfind("Morvenna  Last Drawn:", 0), 0u) << frmMain->Caption();
+        EXPECT_NE(frmMain->Caption().find(" (" + RangeTo + ")"), std::string::npos) << frmMain->Caption();
+        EXPECT_EQ(qt::DesktopTitle(frmMain->Handle()), frmMain->Caption());
+        EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+
+        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
+        gdi::testing::SaveTestPng(screen, "program_main_window");
+        // The MDI client's workspace.
+        TRect client;
+        wm::GetClientRect(frmMain->ClientHandle(), &client);
+        EXPECT_EQ(Shown(screen, ScreenPoint(frmMain->ClientHandle(), {client.Right / 2, client.Bottom / 2})),
+                  gdi::GetSysColor(gdi::COLOR_APPWORKSPACE));
+        // The status label: "Morvenna" in the middle until a hint comes; the draw-range bar hidden.
+        EXPECT_EQ(frmMain->LMDSimpleLabel1->Caption(), "Morvenna");
+        EXPECT_FALSE(frmMain->fwStatusBar->Visible());
+
+        // The about box, as the Help menu shows it; a click on its button closes it.
+        qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
+                 [] {
+                     qt::Pump();
+                     gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_about_box");
+                     gdi::testing::SaveTestPng(qt::GrabWindow(frmAbout->Handle()), "program_about_box_window");
+                     qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10}));
+                 });
+        frmMain->About1Click(nullptr);
+        EXPECT_FALSE(frmAbout->Visible());
+        EXPECT_FALSE(qt::AnswerPending());
+
+        // "Exit(&E)" ends the program.
+        frmMain->N2Click(nullptr);
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(frmMain, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    backend::QtApplication qt(argc, argv);
+    return RUN_ALL_TESTS();
+}
