@@ -7,6 +7,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/wm/Input.h"
 #include "shell/Generalunit.h"
 #include "shell/LotteryGame.h"
 #include "shell/U_DaModal.h"
@@ -40,6 +41,10 @@ TfrmMain* frmMain = nullptr;
 TChildWindow StatisticsWindow{&StatisticsOpen};
 TChildWindow TicketWindow{&TicketsOpen};
 TChildWindow DrawingsEditor{&DrawEditOpen};
+std::function<void()> ShowGameSelection;
+std::function<void(int Height)> SizeGraphWindow;
+std::function<void(vcl::TWinControl* Grid, bool Whole, int Kind)> GridExport;
+std::function<void(vcl::TWinControl* Grid)> GridCopy;
 
 namespace {
 
@@ -95,7 +100,15 @@ void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
                 ToolButton2Click, ToolButton1Click, ToolButton7Click, CloseWindows1Click, CloseAllWindows1Click,
                 NextWindows1Click, N2Click, ToolButton11Click, Help1Click, OnlineHelp1Click,
                 Softwareonlineupdate1Click, BrasketWebSite1Click, Fernhollow1Click, ToolButton5Click, About1Click,
-                Letterydrawingsonlineupdate1Click);
+                Letterydrawingsonlineupdate1Click, LotteryNClick, ToolButton14Click, DrawsNClick, EditE1Click,
+                Copy1Click, CopySelected1Click, SaveTicketsToHTML1Click, SaveGridToHtmlH1Click, SaveTicketsToTxt1Click,
+                SaveSelectedGridToTxtT1Click, SaveTicketsToExcelE1Click, SaveSelectedGridToExcelE1Click,
+                Numberdistribute1Click, BaseAnalyze1Click, ACAnalyze1Click, NumberSumAnalyze1Click,
+                UnitsOrderAnalyze1Click, TheZoneAnalyze1Click, PastDrawsAnalyze1Click, HotColdAnalyze1Click,
+                PrimeAnalyze1Click, DivisorAnalyze1Click, MultipeAnalyze1Click, ShowAnalyzeChart1Click,
+                BuildTicketT1Click, FullWheel1Click, RotateMatrix1Click, HotColdPrior1Click, Filters1Click,
+                CheckforWinningTickets1Click, Smart1Click, Builder1Click, AddToFilters1Click, SaveAs1Click,
+                Prints1Click, BeginFilters1Click, CancelFilters1Click, AddBonusNumbers1Click);
 }
 
 void TfrmMain::FormCreate(vcl::TObject*) {}
@@ -330,9 +343,9 @@ void TfrmMain::Letterydrawingsonlineupdate1Click(vcl::TObject*) {
 // ---- child windows ----------------------------------------------------------------------------------------------
 
 void TfrmMain::OpenChildWindow(TChildWindow& child, int page) {
+    if (!*child.Open && !child.Create) return; // the window is not there yet: nothing changes
     if (DrawEditOpen && DrawingsEditor.Window) DrawingsEditor.Window->Close();
     if (!*child.Open) {
-        if (!child.Create) return; // the window is not there yet
         fwStatusBar->SetVisible(true);
         *child.Open = true;
         child.Window = child.Create(this);
@@ -382,6 +395,245 @@ void TfrmMain::N2Click(vcl::TObject*) {
 
 void TfrmMain::ToolButton11Click(vcl::TObject* Sender) {
     N2Click(Sender);
+}
+
+// ---- game selection and the drawings editor ----------------------------------------------------------------------
+
+void TfrmMain::ToolButton14Click(vcl::TObject*) {
+    CloseAllChildren();
+    if (ShowGameSelection) ShowGameSelection();
+    // Chosen or not, the range is applied again (through the To box's handler).
+    qhfrComboBoxChange();
+}
+
+void TfrmMain::LotteryNClick(vcl::TObject* Sender) {
+    ToolButton14Click(Sender);
+}
+
+void TfrmMain::DrawsNClick(vcl::TObject* Sender) {
+    ToolButton8Click(Sender);
+}
+
+// ---- the grid commands ---------------------------------------------------------------------------------------------
+
+vcl::TWinControl* FindCommandGrid() {
+    vcl::TWinControl* candidate = nullptr;
+    for (const TChildWindow* child : {&StatisticsWindow, &TicketWindow, &DrawingsEditor}) {
+        if (!*child->Open || !child->Window) continue;
+        for (int i = 0; i < child->Window->ComponentCount(); ++i) {
+            auto* grid = dynamic_cast<vcl::TWinControl*>(child->Window->Components(i));
+            if (!grid || grid->ClassName() != "TDBGridEh") continue;
+            candidate = grid;
+            if (grid->Focused()) return grid;
+        }
+    }
+    return candidate;
+}
+
+namespace {
+
+void ExportGrid(bool whole, int kind) {
+    vcl::TWinControl* grid = FindCommandGrid();
+    if (grid && GridExport) GridExport(grid, whole, kind);
+}
+
+} // namespace
+
+void TfrmMain::SetItemEnabled(const char* name, bool on) {
+    vcl::TComponent* item = FindComponent(name);
+    if (const vcl::TPropInfo* enabled = item ? vcl::GetPropInfo(*item, "Enabled") : nullptr)
+        vcl::SetOrdProp(*item, *enabled, on ? 1 : 0);
+}
+
+void TfrmMain::EditE1Click(vcl::TObject*) {
+    const bool on = StatisticsOpen || TicketsOpen || DrawEditOpen;
+    for (const char* name : {"Copy1", "CopySelected1", "SaveTicketsToHTML1", "SaveGridToHtmlH1", "SaveTicketsToTxt1",
+                             "SaveSelectedGridToTxtT1", "SaveTicketsToExcelE1", "SaveSelectedGridToExcelE1"})
+        SetItemEnabled(name, on);
+}
+
+void TfrmMain::Copy1Click(vcl::TObject*) {
+    wm::keybd_event(wm::VK_CONTROL, 0, 0, 0);
+    wm::keybd_event('C', 0, 0, 0);
+    wm::keybd_event(wm::VK_CONTROL, 0, wm::KEYEVENTF_KEYUP, 0);
+    wm::keybd_event('C', 0, wm::KEYEVENTF_KEYUP, 0);
+}
+
+void TfrmMain::CopySelected1Click(vcl::TObject*) {
+    vcl::TWinControl* grid = FindCommandGrid();
+    if (grid && GridCopy) GridCopy(grid);
+}
+
+void TfrmMain::SaveTicketsToHTML1Click(vcl::TObject*) {
+    ExportGrid(true, GridExportHtml);
+}
+void TfrmMain::SaveGridToHtmlH1Click(vcl::TObject*) {
+    ExportGrid(false, GridExportHtml);
+}
+void TfrmMain::SaveTicketsToTxt1Click(vcl::TObject*) {
+    ExportGrid(true, GridExportText);
+}
+void TfrmMain::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
+    ExportGrid(false, GridExportText);
+}
+void TfrmMain::SaveTicketsToExcelE1Click(vcl::TObject*) {
+    ExportGrid(true, GridExportSpreadsheet);
+}
+void TfrmMain::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
+    ExportGrid(false, GridExportSpreadsheet);
+}
+
+// ---- the statistics window ---------------------------------------------------------------------------------------
+
+void TfrmMain::Numberdistribute1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 0);
+}
+void TfrmMain::BaseAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 1);
+}
+void TfrmMain::ACAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 2);
+}
+void TfrmMain::NumberSumAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 3);
+}
+void TfrmMain::UnitsOrderAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 4);
+}
+void TfrmMain::TheZoneAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 5);
+}
+void TfrmMain::PastDrawsAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 6);
+}
+void TfrmMain::HotColdAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 7);
+}
+void TfrmMain::PrimeAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 8);
+}
+void TfrmMain::DivisorAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 9);
+}
+void TfrmMain::MultipeAnalyze1Click(vcl::TObject*) {
+    OpenChildWindow(StatisticsWindow, 10);
+}
+
+const char* StatisticsGraphGrid(int page) {
+    static const char* const grids[] = {"bsDBGridEh", "ACDBGridEh", "anDBGridEh", "uoDBGridEh", "zoDBGridEh",
+                                        "pdDBGridEh", "chDBGridEh", "pDBGridEh",  "divDBGridEh", "mDBGridEh"};
+    return page >= 1 && page <= 10 ? grids[page - 1] : nullptr;
+}
+
+void TfrmMain::ShowAnalyzeChart1Click(vcl::TObject*) {
+    if (SizeGraphWindow && vcl::Screen) SizeGraphWindow(vcl::Screen->Height() / 2);
+    if (!StatisticsOpen || !StatisticsWindow.Window || !StatisticsWindow.PageIndex) return;
+    const char* name = StatisticsGraphGrid(StatisticsWindow.PageIndex(StatisticsWindow.Window));
+    if (auto* grid = name ? dynamic_cast<vcl::TControl*>(StatisticsWindow.Window->FindComponent(name)) : nullptr)
+        grid->OnDblClick(nullptr);
+}
+
+// ---- the ticket window -------------------------------------------------------------------------------------------
+
+TTicketsMenuStates TicketsMenuStates(bool ticketsOpen, int page, bool cancelEnabled) {
+    if (!ticketsOpen || page == 4) return {false, false, false, false};
+    if (page >= 0 && page <= 2) return {true, true, std::nullopt, std::nullopt};
+    if (page == 3) return {true, std::nullopt, true, cancelEnabled};
+    return {};
+}
+
+const char* TicketCommandButton(TTicketCommand command, int page) {
+    struct Row {
+        TTicketCommand command;
+        const char* pages[4];
+    };
+    static const Row rows[] = {
+        {TTicketCommand::Smart, {"LMDTextButton1", "LMDTextButton6", "LMDTextButton11", nullptr}},
+        {TTicketCommand::Builder, {"LMDTextButton2", "LMDTextButton4", "LMDTextButton9", nullptr}},
+        {TTicketCommand::AddToFilters, {"LMDTextButton3", "LMDTextButton5", "LMDTextButton10", nullptr}},
+        {TTicketCommand::SaveAs, {"LMDTextButton13", "LMDTextButton14", "LMDTextButton15", nullptr}},
+        {TTicketCommand::Prints, {"LMDTextButton22", "LMDTextButton24", "LMDTextButton26", nullptr}},
+        {TTicketCommand::BeginFilters, {nullptr, nullptr, nullptr, "LMDTextButton17"}},
+        {TTicketCommand::CancelFilters, {nullptr, nullptr, nullptr, "LMDTextButton18"}},
+    };
+    if (page < 0 || page > 3) return nullptr;
+    for (const Row& row : rows)
+        if (row.command == command) return row.pages[page];
+    return nullptr;
+}
+
+namespace {
+
+int TicketPage() {
+    return TicketWindow.Window && TicketWindow.PageIndex ? TicketWindow.PageIndex(TicketWindow.Window) : -1;
+}
+
+// Clicks the ticket window's component of that name (a button runs its click handler, enabled or not).
+void ClickTicketComponent(const char* name) {
+    if (!name || !TicketWindow.Window) return;
+    vcl::TComponent* component = TicketWindow.Window->FindComponent(name);
+    if (auto* control = dynamic_cast<vcl::TControl*>(component)) control->Click();
+}
+
+void RunTicketCommand(TTicketCommand command) {
+    ClickTicketComponent(TicketCommandButton(command, TicketPage()));
+}
+
+} // namespace
+
+void TfrmMain::BuildTicketT1Click(vcl::TObject*) {
+    bool cancelEnabled = false;
+    if (TicketsOpen && TicketWindow.Window)
+        if (auto* cancel = dynamic_cast<vcl::TControl*>(TicketWindow.Window->FindComponent("LMDTextButton18")))
+            cancelEnabled = cancel->Enabled();
+    const TTicketsMenuStates states = TicketsMenuStates(TicketsOpen, TicketsOpen ? TicketPage() : -1, cancelEnabled);
+    if (states.AddBonusNumbers) SetItemEnabled("AddBonusNumbers1", *states.AddBonusNumbers);
+    if (states.Commands)
+        for (const char* name : {"Smart1", "Builder1", "AddToFilters1", "SaveAs1", "Prints1"})
+            SetItemEnabled(name, *states.Commands);
+    if (states.BeginFilters) SetItemEnabled("BeginFilters1", *states.BeginFilters);
+    if (states.CancelFilters) SetItemEnabled("CancelFilters1", *states.CancelFilters);
+}
+
+void TfrmMain::FullWheel1Click(vcl::TObject*) {
+    OpenChildWindow(TicketWindow, 0);
+}
+void TfrmMain::RotateMatrix1Click(vcl::TObject*) {
+    OpenChildWindow(TicketWindow, 1);
+}
+void TfrmMain::HotColdPrior1Click(vcl::TObject*) {
+    OpenChildWindow(TicketWindow, 2);
+}
+void TfrmMain::Filters1Click(vcl::TObject*) {
+    OpenChildWindow(TicketWindow, 3);
+}
+void TfrmMain::CheckforWinningTickets1Click(vcl::TObject*) {
+    OpenChildWindow(TicketWindow, 4);
+}
+
+void TfrmMain::Smart1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::Smart);
+}
+void TfrmMain::Builder1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::Builder);
+}
+void TfrmMain::AddToFilters1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::AddToFilters);
+}
+void TfrmMain::SaveAs1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::SaveAs);
+}
+void TfrmMain::Prints1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::Prints);
+}
+void TfrmMain::BeginFilters1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::BeginFilters);
+}
+void TfrmMain::CancelFilters1Click(vcl::TObject*) {
+    RunTicketCommand(TTicketCommand::CancelFilters);
+}
+void TfrmMain::AddBonusNumbers1Click(vcl::TObject*) {
+    ClickTicketComponent("AddSpecialNumber1");
 }
 
 void TfrmMain::About1Click(vcl::TObject*) {

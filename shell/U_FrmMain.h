@@ -91,13 +91,47 @@ struct TChildWindow {
     vcl::TForm* Window = nullptr;
     // Makes the window with the main window as owner.
     std::function<vcl::TForm*(vcl::TComponent* Owner)> Create;
-    // Shows page Page of the window (the statistics and ticket windows).
+    // Shows page Page of the window (the statistics and ticket windows), and tells the page showing (-1: none).
     std::function<void(vcl::TForm* Window, int Page)> SelectPage;
+    std::function<int(vcl::TForm* Window)> PageIndex;
 };
 
 extern TChildWindow StatisticsWindow; // flag StatisticsOpen
 extern TChildWindow TicketWindow;     // flag TicketsOpen
 extern TChildWindow DrawingsEditor;   // flag DrawEditOpen
+
+// What the main window's commands start of windows and grids whose units are still to come; each stays empty until
+// its unit fills it, and its commands do nothing until then. ShowGameSelection shows the game-selection dialog
+// modally; SizeGraphWindow gives the graph window a height; GridExport writes a grid to a file the user names (all
+// rows or the selected ones; kind 1 text, 2 spreadsheet, 3 HTML); GridCopy puts a grid's selected rows on the
+// clipboard.
+extern std::function<void()> ShowGameSelection;
+extern std::function<void(int Height)> SizeGraphWindow;
+extern std::function<void(vcl::TWinControl* Grid, bool Whole, int Kind)> GridExport;
+extern std::function<void(vcl::TWinControl* Grid)> GridCopy;
+
+// The grid the grid commands work on: of the open windows, in the order statistics window, ticket window, drawings
+// editor, the first grid (a component of exactly the class "TDBGridEh") that has the focus; when none has it, the
+// last grid of the last open window in that order; nullptr when there is no grid.
+vcl::TWinControl* FindCommandGrid();
+
+// The enabled states the Tickets menu's opening gives its items; nothing: the item keeps its state.
+struct TTicketsMenuStates {
+    std::optional<bool> AddBonusNumbers; // "Add Bonus Numbers..."
+    std::optional<bool> Commands;        // "Smart...", "Generate...", "Add To Filters", "Save As...", "Prints..."
+    std::optional<bool> BeginFilters;    // "Filtering Now..."
+    std::optional<bool> CancelFilters;   // "Cancel Filtersing"
+};
+// With the ticket window open or not, the page it shows and whether its "Cancel" button is enabled: all off when it
+// is closed or shows page 4; the bonus item and the commands on for pages 0 to 2; on page 3 the bonus item and
+// "Filtering Now..." on and "Cancel Filtersing" as the button.
+TTicketsMenuStates TicketsMenuStates(bool ticketsOpen, int page, bool cancelEnabled);
+
+enum class TTicketCommand { Smart, Builder, AddToFilters, SaveAs, Prints, BeginFilters, CancelFilters };
+// The ticket window's button a Tickets command clicks on the page showing; nullptr where that page has none.
+const char* TicketCommandButton(TTicketCommand command, int page);
+// The statistics grid of page 1 to 10 whose double-click shows its graph; nullptr for another page.
+const char* StatisticsGraphGrid(int page);
 
 // The main window: the MDI frame with the menu bar, the tool bar, the draw-range bar and the status bar
 // (U_FrmMain.form). Its constructor runs before the data module exists; its first show completes the start-up.
@@ -163,6 +197,54 @@ public:
     void OpenChildWindow(TChildWindow& child, int page);
 
     // ---- commands ----
+    // "Select Lottery(&L) " and "Lottery": every child closes, the game-selection dialog shows, and the range is
+    // applied again whatever was chosen.
+    void LotteryNClick(vcl::TObject* Sender = nullptr);
+    void ToolButton14Click(vcl::TObject* Sender = nullptr);
+    // "Edit Drawings(&D)": clicks "Drawings".
+    void DrawsNClick(vcl::TObject* Sender = nullptr);
+    // The Edit menu opened (or one of its shortcuts): its items are enabled while a child window exists.
+    void EditE1Click(vcl::TObject* Sender = nullptr);
+    // "Copy(C)": Ctrl+C for the focused control (keys injected; the menu does not take them again).
+    void Copy1Click(vcl::TObject* Sender = nullptr);
+    void CopySelected1Click(vcl::TObject* Sender = nullptr);
+    void SaveTicketsToHTML1Click(vcl::TObject* Sender = nullptr);
+    void SaveGridToHtmlH1Click(vcl::TObject* Sender = nullptr);
+    void SaveTicketsToTxt1Click(vcl::TObject* Sender = nullptr);
+    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender = nullptr);
+    void SaveTicketsToExcelE1Click(vcl::TObject* Sender = nullptr);
+    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender = nullptr);
+    // The statistics window on a page.
+    void Numberdistribute1Click(vcl::TObject* Sender = nullptr);
+    void BaseAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void ACAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void NumberSumAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void UnitsOrderAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void TheZoneAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void PastDrawsAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void HotColdAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void PrimeAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void DivisorAnalyze1Click(vcl::TObject* Sender = nullptr);
+    void MultipeAnalyze1Click(vcl::TObject* Sender = nullptr);
+    // "Show Graph...": the graph window half the screen high, then the graph of the statistics grid showing.
+    void ShowAnalyzeChart1Click(vcl::TObject* Sender = nullptr);
+    // The Tickets menu opened (or one of its shortcuts): the enabled states of TicketsMenuStates.
+    void BuildTicketT1Click(vcl::TObject* Sender = nullptr);
+    // The ticket window on a page (F5 to F9).
+    void FullWheel1Click(vcl::TObject* Sender = nullptr);
+    void RotateMatrix1Click(vcl::TObject* Sender = nullptr);
+    void HotColdPrior1Click(vcl::TObject* Sender = nullptr);
+    void Filters1Click(vcl::TObject* Sender = nullptr);
+    void CheckforWinningTickets1Click(vcl::TObject* Sender = nullptr);
+    // The ticket window's buttons of the page showing, and its "Add Bonus Numbers..." pop-up item.
+    void Smart1Click(vcl::TObject* Sender = nullptr);
+    void Builder1Click(vcl::TObject* Sender = nullptr);
+    void AddToFilters1Click(vcl::TObject* Sender = nullptr);
+    void SaveAs1Click(vcl::TObject* Sender = nullptr);
+    void Prints1Click(vcl::TObject* Sender = nullptr);
+    void BeginFilters1Click(vcl::TObject* Sender = nullptr);
+    void CancelFilters1Click(vcl::TObject* Sender = nullptr);
+    void AddBonusNumbers1Click(vcl::TObject* Sender = nullptr);
     // "Drawings" and "Drawings Edit": every child closes, then a new drawings editor opens as the only child.
     void ToolButton8Click(vcl::TObject* Sender = nullptr);
     // "Statistics": the statistics window on the page it keeps; nothing when the From box is empty.
@@ -196,6 +278,10 @@ public:
     // What the update command does to end the program: close the main window; end the application's loop.
     std::function<void()> CloseMainWindow;
     std::function<void()> TerminateApplication;
+
+private:
+    // Enables or disables the window's menu item of that name.
+    void SetItemEnabled(const char* name, bool on);
 };
 
 extern TfrmMain* frmMain;

@@ -26,7 +26,12 @@ void ResetShellGlobals() {
         child->Window = nullptr;
         child->Create = nullptr;
         child->SelectPage = nullptr;
+        child->PageIndex = nullptr;
     }
+    ShowGameSelection = nullptr;
+    SizeGraphWindow = nullptr;
+    GridExport = nullptr;
+    GridCopy = nullptr;
 }
 
 void PrepareFirstStart(const testing_support::TempInstallation& install) {
