@@ -7,6 +7,7 @@
 #include "filters/FilterRun.h"
 #include "filters/FilterSet.h"
 #include "filters/TestTicket.h"
+#include "controls/LMDComboBox.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"

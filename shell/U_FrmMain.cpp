@@ -1,6 +1,7 @@
 // The main window's logic: start-up steps, the current game and the draw range (see U_FrmMain.h).
 #include "shell/U_FrmMain.h"
 
+#include "controls/LMDComboBox.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Desktop.h"

@@ -76,10 +76,10 @@ struct TCaptionText {
 };
 
 namespace vcl {
-class TComboBox;
 class TLabel;
 class TPanel;
 } // namespace vcl
+class TLMDComboBox;
 
 // A child window of the main window: the statistics window, the ticket window or the drawings editor. Its flag says
 // whether it exists; Window is its form variable, set when it is made and never cleared (look at the flag first).
@@ -148,9 +148,9 @@ public:
     vcl::TPanel* fwStatusBar = nullptr; // the draw-range bar: shown while the statistics or the ticket window exists
     vcl::TLabel* DrawLabel = nullptr;   // "Total Drawings:" and the game's draw count
     vcl::TLabel* Label1 = nullptr;      // "From:"
-    vcl::TComboBox* qhfrComboBox = nullptr; // From
+    TLMDComboBox* qhfrComboBox = nullptr; // From
     vcl::TLabel* Label2 = nullptr;          // "To:"
-    vcl::TComboBox* qhtoComboBox = nullptr; // To
+    TLMDComboBox* qhtoComboBox = nullptr; // To
     vcl::TLabel* workingLabel = nullptr;    // status text of long ticket commands, hidden
     vcl::TLabel* ABLabel = nullptr;         // the draw count of the range
     vcl::TPanel* StatusBar = nullptr;

@@ -3,6 +3,7 @@
 // games made on the spot.
 #pragma once
 
+#include "controls/LMDComboBox.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/UserMessage.h"

@@ -1,3 +1,4 @@
+#include "controls/LMDComboBox.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/wm/Wm.h"
@@ -161,7 +162,7 @@ TEST_F(CurrentGame, ChoosingADateInTheFromOrToBoxAppliesTheRangeAndTheCaption) {
     };
     wm::testing::InputInjector input(app);
     struct Case {
-        vcl::TComboBox* box;
+        TLMDComboBox* box;
         uint8_t key;
         int from, to;
     } cases[] = {{main->qhtoComboBox, wm::VK_UP, 950, 998},
