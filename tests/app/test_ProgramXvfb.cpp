@@ -92,6 +92,15 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(frmMain->LMDSimpleLabel1->Caption(), "Morvenna");
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
 
+        // The draw-range bar as the statistics and ticket windows show it: the game's draws, the two dates, the range.
+        frmMain->fwStatusBar->SetVisible(true);
+        qt::Pump();
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_main_window_range_bar");
+        EXPECT_EQ(frmMain->DrawLabel->Caption(), "Total Drawings:1000");
+        EXPECT_EQ(frmMain->ABLabel->Caption(), "Stat. Range: 50");
+        frmMain->fwStatusBar->SetVisible(false);
+        qt::Pump();
+
         // The about box, as the Help menu shows it; a click on its button closes it.
         qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
                  [] {
