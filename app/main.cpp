@@ -5,6 +5,12 @@
 //
 // "--png <window> <file.png>" saves a window as a picture once the main window is up, and ends (CommandLine.h).
 #include "app/CommandLine.h"
+#include "controls/ALStatusBar.h"
+#include "controls/LMDComboBox.h"
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDSimpleLabel.h"
+#include "controls/LMDStatusBar.h"
 #include "platform/backend/null/NullBackend.h"
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/rtl/AppPaths.h"

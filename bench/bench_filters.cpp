@@ -2,12 +2,17 @@
 // 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
 // rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
 // tickets); BM_FilterRunWhole_49_6 the whole command (checked copies, the test, the copy back and the re-import).
+#include "controls/ALStatusBar.h"
+#include "controls/LMDComboBox.h"
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDSimpleLabel.h"
+#include "controls/LMDStatusBar.h"
 #include "filters/DefaultRange.h"
 #include "filters/FilterFiles.h"
 #include "filters/FilterRun.h"
 #include "filters/FilterSet.h"
 #include "filters/TestTicket.h"
-#include "controls/LMDComboBox.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
@@ -131,9 +136,8 @@ static void BM_FilterRun_49_6(benchmark::State& state) {
     }
     state.counters["tickets"] = static_cast<double>(tickets);
     state.counters["kept"] = static_cast<double>(kept);
-    state.counters["ns_per_ticket"] =
-        benchmark::Counter(static_cast<double>(tickets),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_ticket"] = benchmark::Counter(
+        static_cast<double>(tickets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FilterRun_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
 

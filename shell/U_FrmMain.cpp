@@ -1,7 +1,12 @@
 // The main window's logic: start-up steps, the current game and the draw range (see U_FrmMain.h).
 #include "shell/U_FrmMain.h"
 
+#include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDSimpleLabel.h"
+#include "controls/LMDStatusBar.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Desktop.h"
@@ -14,8 +19,6 @@
 #include "shell/U_DaModal.h"
 #include "shell/U_about.h"
 
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streaming.h"
 
 #include "U_FrmMain.form.h"
@@ -96,11 +99,12 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TfrmMain, fwStatusBar, DrawLabel, Label1, qhfrComboBox, Label2, qhtoComboBox, workingLabel, ABLabel,
-               StatusBar, LMDSimpleLabel1);
+               StatusBar, LMDSimpleLabel1, LMDInformationLabel1, LMDInformationLabel2, LMDInformationLabel3,
+               LMDInformationLabel4);
     VCL_METHODS(p, TfrmMain, FormCreate, FormShow, FormClose, ShowHint, qhfrComboBoxChange, ToolButton8Click,
                 ToolButton2Click, ToolButton1Click, ToolButton7Click, CloseWindows1Click, CloseAllWindows1Click,
-                NextWindows1Click, N2Click, ToolButton11Click, Help1Click, OnlineHelp1Click,
-                Softwareonlineupdate1Click, BrasketWebSite1Click, Fernhollow1Click, ToolButton5Click, About1Click,
+                NextWindows1Click, N2Click, ToolButton11Click, Help1Click, OnlineHelp1Click, Softwareonlineupdate1Click,
+                BrasketWebSite1Click, Fernhollow1Click, ToolButton5Click, About1Click,
                 Letterydrawingsonlineupdate1Click, LotteryNClick, ToolButton14Click, DrawsNClick, EditE1Click,
                 Copy1Click, CopySelected1Click, SaveTicketsToHTML1Click, SaveGridToHtmlH1Click, SaveTicketsToTxt1Click,
                 SaveSelectedGridToTxtT1Click, SaveTicketsToExcelE1Click, SaveSelectedGridToExcelE1Click,
@@ -521,7 +525,7 @@ void TfrmMain::MultipeAnalyze1Click(vcl::TObject*) {
 }
 
 const char* StatisticsGraphGrid(int page) {
-    static const char* const grids[] = {"bsDBGridEh", "ACDBGridEh", "anDBGridEh", "uoDBGridEh", "zoDBGridEh",
+    static const char* const grids[] = {"bsDBGridEh", "ACDBGridEh", "anDBGridEh", "uoDBGridEh",  "zoDBGridEh",
                                         "pdDBGridEh", "chDBGridEh", "pDBGridEh",  "divDBGridEh", "mDBGridEh"};
     return page >= 1 && page <= 10 ? grids[page - 1] : nullptr;
 }

@@ -75,11 +75,12 @@ struct TCaptionText {
     std::string Caption;
 };
 
-namespace vcl {
-class TLabel;
-class TPanel;
-} // namespace vcl
+class TALStatusBar;
 class TLMDComboBox;
+class TLMDInformationLabel;
+class TLMDLabel;
+class TLMDSimpleLabel;
+class TLMDStatusBar;
 
 // A child window of the main window: the statistics window, the ticket window or the drawings editor. Its flag says
 // whether it exists; Window is its form variable, set when it is made and never cleared (look at the flag first).
@@ -145,16 +146,20 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 
     // ---- components ----
-    vcl::TPanel* fwStatusBar = nullptr; // the draw-range bar: shown while the statistics or the ticket window exists
-    vcl::TLabel* DrawLabel = nullptr;   // "Total Drawings:" and the game's draw count
-    vcl::TLabel* Label1 = nullptr;      // "From:"
+    TALStatusBar* fwStatusBar = nullptr;  // the draw-range bar: shown while the statistics or the ticket window exists
+    TLMDLabel* DrawLabel = nullptr;       // "Total Drawings:" and the game's draw count
+    TLMDLabel* Label1 = nullptr;          // "From:"
     TLMDComboBox* qhfrComboBox = nullptr; // From
-    vcl::TLabel* Label2 = nullptr;          // "To:"
+    TLMDLabel* Label2 = nullptr;          // "To:"
     TLMDComboBox* qhtoComboBox = nullptr; // To
-    vcl::TLabel* workingLabel = nullptr;    // status text of long ticket commands, hidden
-    vcl::TLabel* ABLabel = nullptr;         // the draw count of the range
-    vcl::TPanel* StatusBar = nullptr;
-    vcl::TLabel* LMDSimpleLabel1 = nullptr; // the hint of the control under the mouse
+    TLMDLabel* workingLabel = nullptr;    // status text of long ticket commands, hidden
+    TLMDLabel* ABLabel = nullptr;         // the draw count of the range
+    TLMDStatusBar* StatusBar = nullptr;
+    TLMDSimpleLabel* LMDSimpleLabel1 = nullptr;           // the hint of the control under the mouse
+    TLMDInformationLabel* LMDInformationLabel1 = nullptr; // the date
+    TLMDInformationLabel* LMDInformationLabel2 = nullptr; // "Num:"
+    TLMDInformationLabel* LMDInformationLabel3 = nullptr; // "Scroll:"
+    TLMDInformationLabel* LMDInformationLabel4 = nullptr; // "Caps:"
 
     // ---- start-up and closing ----
     void FormCreate(vcl::TObject* Sender);

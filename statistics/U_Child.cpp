@@ -1,11 +1,11 @@
 // The statistics window's logic (see U_Child.h).
 #include "statistics/U_Child.h"
 
+#include "controls/ALStatusBar.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
-#include "platform/vcl/ExtCtrls.h"
 #include "statistics/StatisticsFrame.h"
 
 int StatOptionNumber(const std::string& comboText) {

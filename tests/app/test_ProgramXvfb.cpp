@@ -1,6 +1,12 @@
 // The program in a real window: its start-up on an X server of its own (Xvfb, with a window manager), on the
 // demonstration game of a fresh installation, as a person sees it. The screenshots of the main window and the about
 // box are kept for a person to look at.
+#include "controls/ALStatusBar.h"
+#include "controls/LMDComboBox.h"
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDSimpleLabel.h"
+#include "controls/LMDStatusBar.h"
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/backend/qt/testing/QtTestDriver.h"
 #include "platform/gdi/testing/Png.h"
@@ -11,8 +17,8 @@
 #include "platform/wm/Backend.h"
 #include "platform/wm/Wm.h"
 #include "shell/Morvenna.h"
-#include "shell/U_about.h"
 #include "shell/U_FrmMain.h"
+#include "shell/U_about.h"
 #include "shell/U_flash.h"
 #include "tests/shell/ShellFixture.h"
 

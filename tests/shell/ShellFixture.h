@@ -1,9 +1,14 @@
-// What the tests of the shell share: a headless window layer, a temporary copy of the installation with the demonstration game current and no
-// alias configuration (a first start), the main window's logic, the selection dialog's and the data module, and small
-// games made on the spot.
+// What the tests of the shell share: a headless window layer, a temporary copy of the installation with the
+// demonstration game current and no alias configuration (a first start), the main window's logic, the selection
+// dialog's and the data module, and small games made on the spot.
 #pragma once
 
+#include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDSimpleLabel.h"
+#include "controls/LMDStatusBar.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/UserMessage.h"
@@ -39,7 +44,6 @@ public:
         "2\r\nDemonstration\r\nDemoRandomDraws649\r\n49\r\n6\r\n1\r\nDemo Random Draws\r\n";
 
 protected:
-
     void SetUp() override;
     void TearDown() override;
 

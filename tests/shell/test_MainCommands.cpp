@@ -3,7 +3,13 @@
 // the Close and Next commands and the game selection.
 #include "tests/shell/ShellFixture.h"
 
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDSimpleLabel.h"
+#include "controls/LMDStatusBar.h"
 #include "platform/wm/Wm.h"
+#include "platform/wm/testing/InputInjector.h"
+
+#include <regex>
 
 namespace {
 
@@ -309,6 +315,47 @@ TEST_F(MainCommands, TheGameSelectionClosesTheChildrenAndAppliesTheRangeAgainCho
     EXPECT_EQ(main->Caption().rfind("Morvenna  Last Drawn:", 0), 0u);
     EXPECT_EQ(TakeLog(), Lines{"close Statistics"});
     ShowGameSelection = nullptr;
+}
+
+// ---- the status bar ------------------------------------------------------------------------------------------------
+
+TEST_F(MainCommands, TheStatusBarShowsTheHintInTheMiddleAndTheDateAndTheLockKeysAtTheRight) {
+    EXPECT_EQ(main->LMDSimpleLabel1->Caption(), "Morvenna");
+    EXPECT_EQ(main->LMDSimpleLabel1->Alignment(), agCenter);
+    vcl::Application->SetHint("Edit Drawings");
+    EXPECT_EQ(main->LMDSimpleLabel1->Caption(), "Edit Drawings");
+
+    // From the right edge inwards: the date, Num, Scroll, Caps; the hint label takes the rest.
+    TLMDInformationLabel* labels[] = {main->LMDInformationLabel1, main->LMDInformationLabel2,
+                                      main->LMDInformationLabel3, main->LMDInformationLabel4};
+    for (int i = 1; i < 4; ++i) EXPECT_LE(labels[i]->Left() + labels[i]->Width(), labels[i - 1]->Left()) << i;
+    EXPECT_GT(labels[0]->Left() + labels[0]->Width(), main->StatusBar->ClientWidth() - 30);
+    EXPECT_LE(main->LMDSimpleLabel1->Left() + main->LMDSimpleLabel1->Width(), labels[3]->Left());
+
+    auto text = [](TLMDInformationLabel* label) {
+        std::string t;
+        label->ReturnCaption(t);
+        return t;
+    };
+    const std::string date = text(labels[0]);
+    EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d\d/\d\d/\d\d\d\d)"))) << date;
+
+    // The lock keys as the user switches them, each label current within its refresh time.
+    wm::testing::InputInjector input(app);
+    struct Case {
+        wm::BYTE key;
+        TLMDInformationLabel* label;
+        const char* prefix;
+    } cases[] = {{wm::VK_NUMLOCK, labels[1], "Num:"},
+                 {wm::VK_SCROLL, labels[2], "Scroll:"},
+                 {wm::VK_CAPITAL, labels[3], "Caps:"}};
+    for (const Case& c : cases) {
+        const bool on = (wm::GetKeyState(c.key) & 1) != 0;
+        EXPECT_EQ(text(c.label), std::string(c.prefix) + (on ? " On" : " Off"));
+        input.tap(c.key);
+        app.advance(300);
+        EXPECT_EQ(text(c.label), std::string(c.prefix) + (on ? " Off" : " On"));
+    }
 }
 
 } // namespace
