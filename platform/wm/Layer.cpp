@@ -23,7 +23,9 @@ SlotTable<Window>& Handles() {
     return table;
 }
 
-uint64_t ValueOf(HWND hwnd) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd)); }
+uint64_t ValueOf(HWND hwnd) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd));
+}
 
 // The screen metrics Initialize replaced, put back by Shutdown.
 struct SavedMetrics {
@@ -67,7 +69,9 @@ Backend& B() {
     return *L().backend;
 }
 
-Window* Lookup(HWND hwnd) { return Handles().Find(ValueOf(hwnd)); }
+Window* Lookup(HWND hwnd) {
+    return Handles().Find(ValueOf(hwnd));
+}
 
 HWND AddWindow(std::unique_ptr<Window> window) {
     Window* raw = window.get();
@@ -169,12 +173,18 @@ void Shutdown() {
     l.backend = nullptr;
 }
 
-Backend* CurrentBackend() { return L().backend; }
+Backend* CurrentBackend() {
+    return L().backend;
+}
 
 // ---- errors, screen ----------------------------------------------------------------------------------------------
 
-DWORD GetLastError() { return L().lastError; }
-void SetLastError(DWORD error) { L().lastError = error; }
+DWORD GetLastError() {
+    return L().lastError;
+}
+void SetLastError(DWORD error) {
+    L().lastError = error;
+}
 
 bool SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
     if (action == SPI_GETWORKAREA && pvParam && L().backend) {
@@ -194,8 +204,10 @@ class ModalOwner {
 public:
     explicit ModalOwner(HWND owner) {
         if (owner && IsWindow(owner)) top_ = GetAncestor(owner, GA_ROOT);
-        if (top_ && IsWindowEnabled(top_)) EnableWindow(top_, false);
-        else top_ = nullptr;
+        if (top_ && IsWindowEnabled(top_))
+            EnableWindow(top_, false);
+        else
+            top_ = nullptr;
     }
     ~ModalOwner() {
         if (top_ && IsWindow(top_)) EnableWindow(top_, true);
@@ -227,8 +239,12 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return backend.MessageBox(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
-bool GetOpenFileName(FileDialog& dialog) { return RunFileDialog(dialog, FileDialogKind::Open); }
-bool GetSaveFileName(FileDialog& dialog) { return RunFileDialog(dialog, FileDialogKind::Save); }
+bool GetOpenFileName(FileDialog& dialog) {
+    return RunFileDialog(dialog, FileDialogKind::Open);
+}
+bool GetSaveFileName(FileDialog& dialog) {
+    return RunFileDialog(dialog, FileDialogKind::Save);
+}
 
 bool PrintDlg(PrintDialog& dialog) {
     Backend& backend = B();

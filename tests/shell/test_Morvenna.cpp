@@ -259,8 +259,8 @@ TEST_F(StartUp, CtrlYOnTheAboutBoxShowsTheContactBoxWhateverHasTheFocus) {
         EXPECT_FALSE(frmAbout->Visible());
         EXPECT_NE(frmAbout, nullptr) << "kept for the next time";
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"about shown", "contact hidden", "contact shown", "modal",
-                                              "contact hidden"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"about shown", "contact hidden", "contact shown", "modal", "contact hidden"}));
     EXPECT_EQ(desktop.Opened,
               (std::vector<std::string>{"https://morvenna.example.org/", "mailto:morvenna@example.org"}));
 }

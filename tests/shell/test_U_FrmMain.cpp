@@ -66,7 +66,7 @@ TEST_F(CurrentGame, LoadLotteryOnTheDemonstrationGame) {
     std::string last = draws.back();
     std::string numbers = last.substr(last.find('|') + 1);
     EXPECT_EQ(main->Caption(), "Morvenna  Last Drawn:" + rtl::StringReplace(numbers, "|", " ", rtl::rfReplaceAll) +
-                                 "  (" + RangeTo + ")");
+                                   "  (" + RangeTo + ")");
     EXPECT_FALSE(data->loeditQuery->Active());
     EXPECT_TRUE(data->nuEditQuery->Active());
 

@@ -1,10 +1,10 @@
 #include "statistics/StatisticsBuilders.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/wm/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tests/support/TestSupport.h"
-#include "platform/wm/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
