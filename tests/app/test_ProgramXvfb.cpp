@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace {
 
 namespace qt = backend::qttest;
@@ -94,9 +96,32 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         wm::GetClientRect(frmMain->ClientHandle(), &client);
         EXPECT_EQ(Shown(screen, ScreenPoint(frmMain->ClientHandle(), {client.Right / 2, client.Bottom / 2})),
                   gdi::GetSysColor(gdi::COLOR_APPWORKSPACE));
-        // The status label: "Morvenna" in the middle until a hint comes; the draw-range bar hidden.
+        // The status label: "Morvenna" in the middle of its room until a hint comes; the draw-range bar hidden.
         EXPECT_EQ(frmMain->LMDSimpleLabel1->Caption(), "Morvenna");
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
+        {
+            TLMDSimpleLabel* label = frmMain->LMDSimpleLabel1;
+            const TPoint topLeft = ScreenPointOf(label, {0, 0});
+            int left = label->Width(), right = -1;
+            for (int y = 0; y < label->Height(); ++y)
+                for (int x = 0; x < label->Width(); ++x)
+                    if (Shown(screen, {topLeft.X + x, topLeft.Y + y}) == gdi::GetSysColor(gdi::COLOR_BTNTEXT)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, left) << "the text shows";
+            EXPECT_NEAR((left + right) / 2, label->Width() / 2, 3);
+        }
+        // At the right: the date as mm/dd/yyyy, then the lock keys.
+        auto text = [](TLMDInformationLabel* label) {
+            std::string t;
+            label->ReturnCaption(t);
+            return t;
+        };
+        EXPECT_TRUE(std::regex_match(text(frmMain->LMDInformationLabel1), std::regex(R"(\d\d/\d\d/\d{4})")));
+        EXPECT_EQ(text(frmMain->LMDInformationLabel2).rfind("Num: O", 0), 0u);
+        EXPECT_EQ(text(frmMain->LMDInformationLabel3).rfind("Scroll: O", 0), 0u);
+        EXPECT_EQ(text(frmMain->LMDInformationLabel4).rfind("Caps: O", 0), 0u);
 
         // The draw-range bar as the statistics and ticket windows show it: the game's draws, the two dates, the range.
         frmMain->fwStatusBar->SetVisible(true);
