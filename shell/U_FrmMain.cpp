@@ -13,6 +13,9 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
 #include "shell/Generalunit.h"
 #include "shell/LotteryGame.h"
@@ -98,6 +101,18 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmMain, MainMenu1, N1, LotteryN, DrawsN, N3, N2, EditE1, Copy1, CopySelected1, N4,
+               SaveTicketsToHTML1, SaveGridToHtmlH1, SaveTicketsToTxt1, SaveSelectedGridToTxtT1, SaveTicketsToExcelE1,
+               SaveSelectedGridToExcelE1, StatisticsA1, Numberdistribute1, BaseAnalyze1, ACAnalyze1, NumberSumAnalyze1,
+               UnitsOrderAnalyze1, TheZoneAnalyze1, PastDrawsAnalyze1, HotColdAnalyze1, PrimeAnalyze1, DivisorAnalyze1,
+               MultipeAnalyze1, N5, ShowAnalyzeChart1, BuildTicketT1, BuyTickets1, N6, FullWheel1, RotateMatrix1,
+               HotColdPrior1, Filters1, CheckforWinningTickets1, AddBonusNumbers1, N7, Smart1, Builder1, AddToFilters1,
+               SaveAs1, Prints1, BeginFilters1, CancelFilters1, WinNumbers1, Drawings1, Drawingsonlineupdate1,
+               Winnings1, NextWindows1, CloseWindows1, CloseAllWindows1, Helph1, Help1, OnlineHelp1,
+               Softwareonlineupdate1, Letterydrawingsonlineupdate1, BrasketWebSite1, Fernhollow1, N8, About1,
+               common_glyfx16, CoolBar1, ToolBar1, ToolButton14, ToolButton3, ToolButton5, ToolButton6, ToolButton8,
+               ToolButton4, ToolButton2, ToolButton9, ToolButton1, ToolButton10, ToolButton7, ToolButton12,
+               ToolButton11);
     VCL_FIELDS(p, TfrmMain, fwStatusBar, DrawLabel, Label1, qhfrComboBox, Label2, qhtoComboBox, workingLabel, ABLabel,
                StatusBar, LMDSimpleLabel1, LMDInformationLabel1, LMDInformationLabel2, LMDInformationLabel3,
                LMDInformationLabel4);
@@ -133,7 +148,7 @@ void TfrmMain::FormShow(vcl::TObject*) {
     if (GetScreenResolution() == "800*600") SetBounds(0, 0, Width(), Height());
     qhfrComboBoxChange();
     WriteUpdateFile();
-    ToolButton8Click();
+    ToolButton8->Click();
     WriteMainSetWhenMissing();
 }
 
@@ -398,8 +413,8 @@ void TfrmMain::N2Click(vcl::TObject*) {
     Close();
 }
 
-void TfrmMain::ToolButton11Click(vcl::TObject* Sender) {
-    N2Click(Sender);
+void TfrmMain::ToolButton11Click(vcl::TObject*) {
+    N2->Click();
 }
 
 // ---- game selection and the drawings editor ----------------------------------------------------------------------
@@ -411,12 +426,12 @@ void TfrmMain::ToolButton14Click(vcl::TObject*) {
     qhfrComboBoxChange();
 }
 
-void TfrmMain::LotteryNClick(vcl::TObject* Sender) {
-    ToolButton14Click(Sender);
+void TfrmMain::LotteryNClick(vcl::TObject*) {
+    ToolButton14->Click();
 }
 
-void TfrmMain::DrawsNClick(vcl::TObject* Sender) {
-    ToolButton8Click(Sender);
+void TfrmMain::DrawsNClick(vcl::TObject*) {
+    ToolButton8->Click();
 }
 
 // ---- the grid commands ---------------------------------------------------------------------------------------------
@@ -445,9 +460,7 @@ void ExportGrid(bool whole, int kind) {
 } // namespace
 
 void TfrmMain::SetItemEnabled(const char* name, bool on) {
-    vcl::TComponent* item = FindComponent(name);
-    if (const vcl::TPropInfo* enabled = item ? vcl::GetPropInfo(*item, "Enabled") : nullptr)
-        vcl::SetOrdProp(*item, *enabled, on ? 1 : 0);
+    if (auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(name))) item->SetEnabled(on);
 }
 
 void TfrmMain::EditE1Click(vcl::TObject*) {

@@ -75,6 +75,14 @@ struct TCaptionText {
     std::string Caption;
 };
 
+namespace vcl {
+class TCoolBar;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TToolBar;
+class TToolButton;
+} // namespace vcl
 class TALStatusBar;
 class TLMDComboBox;
 class TLMDInformationLabel;
@@ -146,6 +154,35 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
 
     // ---- components ----
+    // The menu bar (the Tickets menu hidden, its shortcuts live) and its items; separators N3 to N8.
+    vcl::TMainMenu* MainMenu1 = nullptr;
+    vcl::TMenuItem *N1 = nullptr, *LotteryN = nullptr, *DrawsN = nullptr, *N3 = nullptr, *N2 = nullptr,
+                   *EditE1 = nullptr, *Copy1 = nullptr, *CopySelected1 = nullptr, *N4 = nullptr,
+                   *SaveTicketsToHTML1 = nullptr, *SaveGridToHtmlH1 = nullptr, *SaveTicketsToTxt1 = nullptr,
+                   *SaveSelectedGridToTxtT1 = nullptr, *SaveTicketsToExcelE1 = nullptr,
+                   *SaveSelectedGridToExcelE1 = nullptr, *StatisticsA1 = nullptr, *Numberdistribute1 = nullptr,
+                   *BaseAnalyze1 = nullptr, *ACAnalyze1 = nullptr, *NumberSumAnalyze1 = nullptr,
+                   *UnitsOrderAnalyze1 = nullptr, *TheZoneAnalyze1 = nullptr, *PastDrawsAnalyze1 = nullptr,
+                   *HotColdAnalyze1 = nullptr, *PrimeAnalyze1 = nullptr, *DivisorAnalyze1 = nullptr,
+                   *MultipeAnalyze1 = nullptr, *N5 = nullptr, *ShowAnalyzeChart1 = nullptr, *BuildTicketT1 = nullptr,
+                   *BuyTickets1 = nullptr, *N6 = nullptr, *FullWheel1 = nullptr, *RotateMatrix1 = nullptr,
+                   *HotColdPrior1 = nullptr, *Filters1 = nullptr, *CheckforWinningTickets1 = nullptr,
+                   *AddBonusNumbers1 = nullptr, *N7 = nullptr, *Smart1 = nullptr, *Builder1 = nullptr,
+                   *AddToFilters1 = nullptr, *SaveAs1 = nullptr, *Prints1 = nullptr, *BeginFilters1 = nullptr,
+                   *CancelFilters1 = nullptr, *WinNumbers1 = nullptr, *Drawings1 = nullptr,
+                   *Drawingsonlineupdate1 = nullptr, *Winnings1 = nullptr, *NextWindows1 = nullptr,
+                   *CloseWindows1 = nullptr, *CloseAllWindows1 = nullptr, *Helph1 = nullptr, *Help1 = nullptr,
+                   *OnlineHelp1 = nullptr, *Softwareonlineupdate1 = nullptr, *Letterydrawingsonlineupdate1 = nullptr,
+                   *BrasketWebSite1 = nullptr, *Fernhollow1 = nullptr, *N8 = nullptr, *About1 = nullptr;
+    // The glyphs of the menus and the tool bar.
+    vcl::TImageList* common_glyfx16 = nullptr;
+    // The tool band with the flat tool bar; ToolButton3, 6, 4, 9, 10 and 12 are the separators.
+    vcl::TCoolBar* CoolBar1 = nullptr;
+    vcl::TToolBar* ToolBar1 = nullptr;
+    vcl::TToolButton *ToolButton14 = nullptr, *ToolButton3 = nullptr, *ToolButton5 = nullptr, *ToolButton6 = nullptr,
+                     *ToolButton8 = nullptr, *ToolButton4 = nullptr, *ToolButton2 = nullptr, *ToolButton9 = nullptr,
+                     *ToolButton1 = nullptr, *ToolButton10 = nullptr, *ToolButton7 = nullptr, *ToolButton12 = nullptr,
+                     *ToolButton11 = nullptr;
     TALStatusBar* fwStatusBar = nullptr;  // the draw-range bar: shown while the statistics or the ticket window exists
     TLMDLabel* DrawLabel = nullptr;       // "Total Drawings:" and the game's draw count
     TLMDLabel* Label1 = nullptr;          // "From:"

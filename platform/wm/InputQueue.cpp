@@ -270,7 +270,8 @@ bool CookKey(InputEvent& e) {
     UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM l = 1 | (static_cast<LPARAM>(e.scan) << 16);
     if (e.extended || e.vk == VK_RCONTROL || e.vk == VK_RMENU) l |= KF_EXTENDED_BIT;
-    if (alt && !ctrl) l |= KF_ALTDOWN_BIT;
+    // The context bit says Alt is held, also with Ctrl (a Ctrl+Alt key comes as WM_KEYDOWN, not as a system key).
+    if (alt) l |= KF_ALTDOWN_BIT;
     if (Down(s.syncKeys, e.vk)) l |= KF_REPEAT_BIT;
     if (!e.down) l |= KF_UP_BIT;
     e.msg = MSG{target, msg, vk, l, e.time, L().cursorPos};

@@ -11,6 +11,7 @@
 #include "platform/backend/qt/testing/QtTestDriver.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -54,11 +55,13 @@ protected:
         wm::Shutdown();
         ResetShellGlobals();
     }
-    // The display's pixel at a point of the layer's screen inside the main window's client area.
+    // The display's pixel at a point of the layer's screen inside the main window's client area (the desktop shows
+    // the menu bar at the top of what it has as the window's client area).
     gdi::COLORREF Shown(const gdi::Bitmap& screen, TPoint layer) {
         const qt::Geometry g = qt::DesktopGeometry(frmMain->Handle());
         const TPoint origin = ScreenPoint(frmMain->Handle(), {0, 0});
-        return screen.GetPixel(g.Client.Left + layer.X - origin.X, g.Client.Top + layer.Y - origin.Y);
+        const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+        return screen.GetPixel(g.Client.Left + layer.X - origin.X, g.Client.Top + bar + layer.Y - origin.Y);
     }
 
     testing_support::TempInstallation install;
@@ -79,8 +82,8 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(g.Client.Left, (1024 - 302) / 2);
         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_splash");
     };
-    how.Running = [&] {
-        ran = true;
+    // What a person looks at once the main window is up; the program ends after it, also when a check failed.
+    auto look = [&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::Pump();
         // The caption: the title, two blanks and the last draw of the range with its date.
@@ -144,8 +147,20 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_FALSE(frmAbout->Visible());
         EXPECT_FALSE(qt::AnswerPending());
 
-        // "Exit(&E)" ends the program.
-        frmMain->N2Click(nullptr);
+    };
+    how.Running = [&] {
+        ran = true;
+        look();
+        // A click on "Exit" ends the program.
+        const TPoint exit = ScreenPointOf(frmMain->ToolButton11, {50, 10});
+        qt::MoveTo(exit);
+        qt::Pump();
+        qt::Click(exit);
+        qt::Pump();
+        wm::MSG msg;
+        const bool quit = wm::PeekMessage(&msg, nullptr, wm::WM_QUIT, wm::WM_QUIT, wm::PM_NOREMOVE);
+        EXPECT_TRUE(quit) << "the Exit button ended the program";
+        if (!quit) frmMain->Close();
     };
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);

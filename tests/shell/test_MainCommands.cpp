@@ -6,6 +6,9 @@
 #include "controls/LMDInformationLabel.h"
 #include "controls/LMDSimpleLabel.h"
 #include "controls/LMDStatusBar.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/InputInjector.h"
 
@@ -356,6 +359,165 @@ TEST_F(MainCommands, TheStatusBarShowsTheHintInTheMiddleAndTheDateAndTheLockKeys
         app.advance(300);
         EXPECT_EQ(text(c.label), std::string(c.prefix) + (on ? " Off" : " On"));
     }
+}
+
+
+// ---- the menu bar and the tool bar ------------------------------------------------------------------------------
+
+// Every item of the menu bar in menu order, separators left out: "menu > caption [shortcut] (hidden) (off)".
+Lines MenuTree(vcl::TMainMenu* menu) {
+    Lines tree;
+    for (int m = 0; m < menu->Items()->Count(); ++m) {
+        vcl::TMenuItem* top = menu->Items()->Items(m);
+        tree.push_back(top->Caption() + (top->Visible() ? "" : " (hidden)"));
+        for (int i = 0; i < top->Count(); ++i) {
+            vcl::TMenuItem* item = top->Items(i);
+            if (item->IsLine()) continue;
+            std::string line = "  " + item->Caption();
+            if (item->GetShortCut() != vcl::scNone) line += " [" + vcl::ShortCutToText(item->GetShortCut()) + "]";
+            if (!item->Visible()) line += " (hidden)";
+            if (!item->Enabled()) line += " (off)";
+            tree.push_back(line);
+        }
+    }
+    return tree;
+}
+
+TEST_F(MainCommands, TheMenuBarHasTheProgramsMenusItemsShortcutsAndHiddenItems) {
+    ASSERT_EQ(main->Menu(), main->MainMenu1);
+    EXPECT_EQ(MenuTree(main->MainMenu1),
+              (Lines{"System",
+                     "  Select Lottery(&L)  [Ctrl+L]",
+                     "  Edit Drawings(&D) [Ctrl+Alt+E]",
+                     "  Exit(&E) [Ctrl+Q]",
+                     "Edit",
+                     "  Copy(C) [Ctrl+C]",
+                     "  Copy Selected(&S) [Ctrl+Alt+C]",
+                     "  Save Grid To Html(&H)",
+                     "  Save Selected Grid To Html(&H)",
+                     "  Save Grid To Txt(&T)",
+                     "  Save Selected Grid To Txt(&T)",
+                     "  Save Grid To Excel(&E)",
+                     "  Save Selected Grid To Excel(&E)",
+                     "Statistics",
+                     "  Drawings Trend",
+                     "  Base Analysis...",
+                     "  AC Analysis...",
+                     "  Number Sum Analysis",
+                     "  Single-Digit Analysis",
+                     "  Number Groups",
+                     "  Past Drawings Analysis",
+                     "  Hot-Cold Analysis...",
+                     "  Prime Analysis...",
+                     "  Division Remainder",
+                     "  Multipe Analysis...",
+                     "  Show Graph... [Ctrl+G]",
+                     "Tickets (hidden)",
+                     "  Buy Tickets",
+                     "  Tickets Generater [F5]",
+                     "  Wheels... [F6]",
+                     "  Hot-Cold-Prior [F7]",
+                     "  Filters Panel [F8]",
+                     "  Check Winning... [F9]",
+                     "  Add Bonus Numbers...",
+                     "  Smart... [Ctrl+G] (off)",
+                     "  Generate... [Ctrl+B] (off)",
+                     "  Add To Filters [Ctrl+F] (off)",
+                     "  Save As... [Ctrl+S] (off)",
+                     "  Prints... [Ctrl+P] (off)",
+                     "  Filtering Now... [Ctrl+Alt+B] (off)",
+                     "  Cancel Filtersing [Ctrl+Alt+E] (off)",
+                     "Drawings",
+                     "  Drawings Edit",
+                     "  Update Now...",
+                     "Windows",
+                     "  Next Windows [Ctrl+N]",
+                     "  Close Windows",
+                     "  Close All Windows",
+                     "Help",
+                     "  Help [F1] (hidden)",
+                     "  Online Help (hidden)",
+                     "  Software Update (hidden)",
+                     "  Drawings online update",
+                     "  Morvenna Website",
+                     "  Fernhollow ",
+                     "  About Ashcombe"}));
+    EXPECT_EQ(main->MainMenu1->Images(), main->common_glyfx16);
+    EXPECT_EQ(main->common_glyfx16->Count(), 14);
+    EXPECT_EQ(main->common_glyfx16->Width(), 16);
+    EXPECT_EQ(main->common_glyfx16->Height(), 16);
+}
+
+TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
+    testing_support::FakeDesktop desktop;
+    std::vector<int> graphs;
+    SizeGraphWindow = [&](int height) { graphs.push_back(height); };
+    GridCopy = [&](vcl::TWinControl* grid) { Log().push_back("copy " + grid->Name()); };
+    main->SetFocus();
+    app.pump();
+    // Keys as the desktop delivers them, taken by the application's loop (the forms' shortcuts first).
+    auto chord = [](std::initializer_list<wm::BYTE> keys) {
+        for (wm::BYTE k : keys) wm::KeyInput(k, true);
+        for (auto it = keys.end(); it != keys.begin();) wm::KeyInput(*--it, false);
+        vcl::Application->ProcessMessages();
+    };
+    struct Case {
+        const char* what;
+        std::initializer_list<wm::BYTE> keys;
+        Lines log;
+    } cases[] = {
+        // The Tickets menu is hidden; F5 and F9 open the ticket window on their pages.
+        {"F5", {wm::VK_F5}, {"create Tickets", "page Tickets 0"}},
+        {"F9", {wm::VK_F9}, {"page Tickets 4"}},
+        // Page 4: the Tickets commands are off; Ctrl+B does nothing.
+        {"Ctrl+B on page 4", {wm::VK_CONTROL, 'B'}, {}},
+        {"F8", {wm::VK_F8}, {"page Tickets 3"}},
+        // Page 3: "Filtering Now..." on, "Cancel Filtersing" follows the disabled Cancel button.
+        {"Ctrl+Alt+B on page 3", {wm::VK_CONTROL, wm::VK_MENU, 'B'}, {"click LMDTextButton17"}},
+        // Ctrl+Alt+E is "Edit Drawings(&D)" (before "Cancel Filtersing"): the editor replaces every child.
+        {"Ctrl+Alt+E", {wm::VK_CONTROL, wm::VK_MENU, 'E'}, {"close Tickets", "create Drawings"}},
+        // The Edit menu's items are on while a child is open: the editor has no grid to copy.
+        {"Ctrl+Alt+C", {wm::VK_CONTROL, wm::VK_MENU, 'C'}, {}},
+    };
+    for (const Case& c : cases) {
+        chord(c.keys);
+        EXPECT_EQ(TakeLog(), c.log) << c.what;
+    }
+    // Ctrl+G is "Show Graph..." (before "Smart..."), F1 the hidden "Help".
+    chord({wm::VK_CONTROL, 'G'});
+    chord({wm::VK_F1});
+    EXPECT_EQ(graphs, std::vector<int>{768 / 2});
+    EXPECT_EQ(desktop.Opened, std::vector<std::string>{install / "help.chm"});
+
+    // With no child window the Edit items are off: Ctrl+Alt+C copies nothing even with a grid hooked.
+    main->CloseAllWindows1Click();
+    TakeLog();
+    chord({wm::VK_CONTROL, wm::VK_MENU, 'C'});
+    EXPECT_FALSE(main->CopySelected1->Enabled());
+    EXPECT_EQ(TakeLog(), Lines{});
+}
+
+TEST_F(MainCommands, TheFlatToolBarShowsFiveButtonsAHundredPixelsWideWithTheirCaptionsRightOfTheGlyphs) {
+    vcl::TToolBar* bar = main->ToolBar1;
+    EXPECT_TRUE(bar->Flat());
+    EXPECT_TRUE(bar->List());
+    EXPECT_TRUE(bar->ShowCaptions());
+    EXPECT_EQ(bar->Images(), main->common_glyfx16);
+    Lines shown, hidden;
+    for (int i = 0; i < bar->ButtonCount(); ++i) {
+        vcl::TToolButton* b = bar->Buttons(i);
+        if (b->Style() == vcl::tbsSeparator) continue;
+        (b->Visible() ? shown : hidden).push_back(b->Caption());
+        EXPECT_FALSE(b->ShowHint()) << b->Caption() << ": its hint goes to the status bar only";
+        if (b->Visible()) EXPECT_EQ(b->Width(), 100) << b->Caption();
+    }
+    EXPECT_EQ(shown, (Lines{"Lottery", "Drawings", "Statistics", "Close", "Exit"}));
+    EXPECT_EQ(hidden, (Lines{"Buy Tickets ", "Tickets"}));
+    // Left to right.
+    EXPECT_LT(main->ToolButton14->Left(), main->ToolButton8->Left());
+    EXPECT_LT(main->ToolButton8->Left(), main->ToolButton2->Left());
+    EXPECT_LT(main->ToolButton2->Left(), main->ToolButton7->Left());
+    EXPECT_LT(main->ToolButton7->Left(), main->ToolButton11->Left());
 }
 
 } // namespace

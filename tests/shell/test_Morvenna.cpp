@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/InputInjector.h"
 #include "shell/Morvenna.h"
@@ -210,6 +211,20 @@ TEST_F(StartUp, ClosingTheMainWindowEndsTheProgramAlsoWhenAChildFailsToClose) {
               0);
     EXPECT_TRUE(closed);
     EXPECT_EQ(frmMain, nullptr);
+}
+
+TEST_F(StartUp, AClickOnTheExitButtonEndsTheProgram) {
+    bool ended = false;
+    EXPECT_EQ(Run([&] {
+                  frmMain->OnDestroy = [&](vcl::TObject*) { ended = true; };
+                  vcl::TToolButton* exit = frmMain->ToolButton11;
+                  // The injector's pump meets the loop's end (and takes it: the program then closes the window).
+                  wm::testing::InputInjector(*app).click(frmMain->ToolBar1->Handle(),
+                                                         {exit->Left() + 50, exit->Top() + 10});
+                  EXPECT_EQ(app->quitCode(), 0);
+              }),
+              0);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(StartUp, TheDrawingsUpdateClosesTheMainWindowStartsTheUpdateProgramAndEnds) {
