@@ -324,6 +324,14 @@ TEST_F(InputTest, AltMakesSystemKeysAndAltF4Closes) {
     auto down = Only(WM_SYSKEYDOWN);
     EXPECT_TRUE(down[1].lParam & KF_ALTDOWN_BIT);
     EXPECT_EQ(Only(WM_SYSCHAR)[0].wParam, WPARAM{'x'});
+    // With Ctrl as well the keys are plain ones, still marked as pressed with Alt.
+    spy.clear();
+    input.chord({VK_CONTROL, VK_MENU, 'E'});
+    ASSERT_EQ(Only(WM_SYSKEYDOWN).size(), 0u);
+    down = Only(WM_KEYDOWN);
+    ASSERT_EQ(down.size(), 3u);
+    EXPECT_EQ(down[2].wParam, WPARAM{'E'});
+    EXPECT_TRUE(down[2].lParam & KF_ALTDOWN_BIT);
     input.chord({VK_MENU, VK_F4});
     EXPECT_FALSE(IsWindow(main)) << "Alt+F4 closes the window";
 }
