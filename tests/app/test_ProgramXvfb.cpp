@@ -99,6 +99,27 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         wm::GetClientRect(frmMain->ClientHandle(), &client);
         EXPECT_EQ(Shown(screen, ScreenPoint(frmMain->ClientHandle(), {client.Right / 2, client.Bottom / 2})),
                   gdi::GetSysColor(gdi::COLOR_APPWORKSPACE));
+        // The tool buttons as the display shows them: each one's glyph at its left, its caption right of it.
+        for (vcl::TToolButton* b : {frmMain->ToolButton14, frmMain->ToolButton8, frmMain->ToolButton2,
+                                    frmMain->ToolButton7, frmMain->ToolButton11}) {
+            const TPoint at = ScreenPointOf(b, {0, 0});
+            int glyphRight = -1, textLeft = b->Width(), textRight = -1;
+            for (int y = 2; y < b->Height() - 2; ++y)
+                for (int x = 2; x < b->Width() - 2; ++x) {
+                    const gdi::COLORREF c = Shown(screen, {at.X + x, at.Y + y});
+                    if (c == gdi::GetSysColor(gdi::COLOR_BTNFACE)) continue;
+                    if (x < 24) {
+                        glyphRight = std::max(glyphRight, x);
+                    } else {
+                        textLeft = std::min(textLeft, x);
+                        textRight = std::max(textRight, x);
+                    }
+                }
+            EXPECT_GE(glyphRight, 8) << b->Caption() << ": the glyph";
+            EXPECT_GT(textLeft, glyphRight) << b->Caption() << ": the caption right of the glyph";
+            EXPECT_GT(textRight, textLeft + 10) << b->Caption();
+        }
+
         // The status label: "Morvenna" in the middle of its room until a hint comes; the draw-range bar hidden.
         EXPECT_EQ(frmMain->LMDSimpleLabel1->Caption(), "Morvenna");
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());

@@ -509,7 +509,9 @@ TEST_F(MainCommands, TheFlatToolBarShowsFiveButtonsAHundredPixelsWideWithTheirCa
         if (b->Style() == vcl::tbsSeparator) continue;
         (b->Visible() ? shown : hidden).push_back(b->Caption());
         EXPECT_FALSE(b->ShowHint()) << b->Caption() << ": its hint goes to the status bar only";
-        if (b->Visible()) EXPECT_EQ(b->Width(), 100) << b->Caption();
+        if (b->Visible()) {
+            EXPECT_EQ(b->Width(), 100) << b->Caption();
+        }
     }
     EXPECT_EQ(shown, (Lines{"Lottery", "Drawings", "Statistics", "Close", "Exit"}));
     EXPECT_EQ(hidden, (Lines{"Buy Tickets ", "Tickets"}));
