@@ -21,14 +21,22 @@ constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
 UINT ClientMessage(MouseAction a) {
     switch (a) {
-    case MouseAction::Move: return WM_MOUSEMOVE;
-    case MouseAction::LeftDown: return WM_LBUTTONDOWN;
-    case MouseAction::LeftUp: return WM_LBUTTONUP;
-    case MouseAction::RightDown: return WM_RBUTTONDOWN;
-    case MouseAction::RightUp: return WM_RBUTTONUP;
-    case MouseAction::MiddleDown: return WM_MBUTTONDOWN;
-    case MouseAction::MiddleUp: return WM_MBUTTONUP;
-    case MouseAction::Wheel: return WM_MOUSEWHEEL;
+    case MouseAction::Move:
+        return WM_MOUSEMOVE;
+    case MouseAction::LeftDown:
+        return WM_LBUTTONDOWN;
+    case MouseAction::LeftUp:
+        return WM_LBUTTONUP;
+    case MouseAction::RightDown:
+        return WM_RBUTTONDOWN;
+    case MouseAction::RightUp:
+        return WM_RBUTTONUP;
+    case MouseAction::MiddleDown:
+        return WM_MBUTTONDOWN;
+    case MouseAction::MiddleUp:
+        return WM_MBUTTONUP;
+    case MouseAction::Wheel:
+        return WM_MOUSEWHEEL;
     }
     return WM_MOUSEMOVE;
 }
@@ -42,16 +50,22 @@ BYTE ButtonOf(MouseAction a, bool* down) {
     *down = IsPress(a);
     switch (a) {
     case MouseAction::LeftDown:
-    case MouseAction::LeftUp: return VK_LBUTTON;
+    case MouseAction::LeftUp:
+        return VK_LBUTTON;
     case MouseAction::RightDown:
-    case MouseAction::RightUp: return VK_RBUTTON;
+    case MouseAction::RightUp:
+        return VK_RBUTTON;
     case MouseAction::MiddleDown:
-    case MouseAction::MiddleUp: return VK_MBUTTON;
-    default: return 0;
+    case MouseAction::MiddleUp:
+        return VK_MBUTTON;
+    default:
+        return 0;
     }
 }
 
-bool Down(const BYTE* keys, int vk) { return (keys[vk] & 0x80) != 0; }
+bool Down(const BYTE* keys, int vk) {
+    return (keys[vk] & 0x80) != 0;
+}
 
 // A key or button going down or up in a key-state table; lock keys toggle on each press.
 void ApplyKey(BYTE* keys, BYTE vk, bool down) {
@@ -182,8 +196,9 @@ bool CookMouse(InputEvent& e) {
     if (e.action == MouseAction::Wheel) {
         HWND target = s.focus ? s.focus : s.active;
         if (!Lookup(target)) return false;
-        e.msg = MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(KeyFlags(after)), e.wheel),
-                    MAKELPARAM(e.pt.X, e.pt.Y), e.time, e.pt};
+        e.msg = MSG{
+            target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(KeyFlags(after)), e.wheel), MAKELPARAM(e.pt.X, e.pt.Y),
+            e.time, e.pt};
         return true;
     }
 
@@ -203,7 +218,8 @@ bool CookMouse(InputEvent& e) {
     }
     if (hit == HTERROR) {
         if (Window* w = Lookup(target))
-            Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(HTERROR), static_cast<int>(clientMsg)));
+            Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                 MAKELPARAM(static_cast<int>(HTERROR), static_cast<int>(clientMsg)));
         return false;
     }
     if (!captured && IsPress(e.action)) {
@@ -219,7 +235,8 @@ bool CookMouse(InputEvent& e) {
     Window* w = Lookup(target);
     if (!w) return false;
     if (!captured) {
-        Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
+        Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+             MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
         if (!(w = Lookup(target))) return false;
     }
 
@@ -227,7 +244,8 @@ bool CookMouse(InputEvent& e) {
     UINT msg = client ? clientMsg : clientMsg - kNonClientOffset;
     if (IsPress(e.action)) {
         const bool wantsDouble = !client || (w->cls->style & CS_DBLCLKS);
-        const int dx = gdi::GetSystemMetrics(gdi::SM_CXDOUBLECLK) / 2, dy = gdi::GetSystemMetrics(gdi::SM_CYDOUBLECLK) / 2;
+        const int dx = gdi::GetSystemMetrics(gdi::SM_CXDOUBLECLK) / 2,
+                  dy = gdi::GetSystemMetrics(gdi::SM_CYDOUBLECLK) / 2;
         if (wantsDouble && s.clickValid && s.clickWindow == target && s.clickMessage == msg &&
             e.time - s.clickTime <= s.doubleClickTime && std::abs(e.pt.X - s.clickPoint.X) <= dx &&
             std::abs(e.pt.Y - s.clickPoint.Y) <= dy) {
@@ -287,7 +305,9 @@ InputState& In() {
     return state;
 }
 
-WPARAM MouseKeyFlags() { return KeyFlags(In().syncKeys); }
+WPARAM MouseKeyFlags() {
+    return KeyFlags(In().syncKeys);
+}
 
 void ResetInput() {
     InputState& s = In();
@@ -387,7 +407,8 @@ void InputWindowGone(Window* w) {
 
 } // namespace detail
 
-// ---- input from the backend ------------------------------------------------------------------------------------------
+// ---- input from the backend
+// ------------------------------------------------------------------------------------------
 
 void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
     InputState& s = In();
@@ -436,11 +457,17 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
     Push(std::move(e));
 }
 
-int PendingInput() { return static_cast<int>(In().queue.size()); }
+int PendingInput() {
+    return static_cast<int>(In().queue.size());
+}
 
-uint64_t NextInputSerial() { return In().nextEventId; }
+uint64_t NextInputSerial() {
+    return In().nextEventId;
+}
 
-uint64_t GetMessageInputSerial() { return In().lastTakenId; }
+uint64_t GetMessageInputSerial() {
+    return In().lastTakenId;
+}
 
 // ---- capture -------------------------------------------------------------------------------------------------------
 
@@ -483,7 +510,9 @@ bool ReleaseCapture() {
     return true;
 }
 
-HWND GetCapture() { return In().capture; }
+HWND GetCapture() {
+    return In().capture;
+}
 
 // ---- tracking -------------------------------------------------------------------------------------------------------
 
@@ -519,7 +548,8 @@ bool TrackMouseEvent(TRACKMOUSEEVENT* track) {
     const bool over = WindowUnder(pos, &inClient) == track->hwndTrack && (nonClient || inClient);
     if (!over) {
         // The pointer is not there: the leave comes at once.
-        if (track->dwFlags & TME_LEAVE) PostMessage(track->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+        if (track->dwFlags & TME_LEAVE)
+            PostMessage(track->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
         return true;
     }
     if (s.trackWindow != track->hwndTrack) {

@@ -167,7 +167,6 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         frmMain->About1Click(nullptr);
         EXPECT_FALSE(frmAbout->Visible());
         EXPECT_FALSE(qt::AnswerPending());
-
     };
     how.Running = [&] {
         ran = true;

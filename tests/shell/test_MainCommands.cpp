@@ -6,6 +6,7 @@
 #include "controls/LMDInformationLabel.h"
 #include "controls/LMDSimpleLabel.h"
 #include "controls/LMDStatusBar.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
@@ -361,7 +362,6 @@ TEST_F(MainCommands, TheStatusBarShowsTheHintInTheMiddleAndTheDateAndTheLockKeys
     }
 }
 
-
 // ---- the menu bar and the tool bar ------------------------------------------------------------------------------
 
 // Every item of the menu bar in menu order, separators left out: "menu > caption [shortcut] (hidden) (off)".
@@ -385,63 +385,62 @@ Lines MenuTree(vcl::TMainMenu* menu) {
 
 TEST_F(MainCommands, TheMenuBarHasTheProgramsMenusItemsShortcutsAndHiddenItems) {
     ASSERT_EQ(main->Menu(), main->MainMenu1);
-    EXPECT_EQ(MenuTree(main->MainMenu1),
-              (Lines{"System",
-                     "  Select Lottery(&L)  [Ctrl+L]",
-                     "  Edit Drawings(&D) [Ctrl+Alt+E]",
-                     "  Exit(&E) [Ctrl+Q]",
-                     "Edit",
-                     "  Copy(C) [Ctrl+C]",
-                     "  Copy Selected(&S) [Ctrl+Alt+C]",
-                     "  Save Grid To Html(&H)",
-                     "  Save Selected Grid To Html(&H)",
-                     "  Save Grid To Txt(&T)",
-                     "  Save Selected Grid To Txt(&T)",
-                     "  Save Grid To Excel(&E)",
-                     "  Save Selected Grid To Excel(&E)",
-                     "Statistics",
-                     "  Drawings Trend",
-                     "  Base Analysis...",
-                     "  AC Analysis...",
-                     "  Number Sum Analysis",
-                     "  Single-Digit Analysis",
-                     "  Number Groups",
-                     "  Past Drawings Analysis",
-                     "  Hot-Cold Analysis...",
-                     "  Prime Analysis...",
-                     "  Division Remainder",
-                     "  Multipe Analysis...",
-                     "  Show Graph... [Ctrl+G]",
-                     "Tickets (hidden)",
-                     "  Buy Tickets",
-                     "  Tickets Generater [F5]",
-                     "  Wheels... [F6]",
-                     "  Hot-Cold-Prior [F7]",
-                     "  Filters Panel [F8]",
-                     "  Check Winning... [F9]",
-                     "  Add Bonus Numbers...",
-                     "  Smart... [Ctrl+G] (off)",
-                     "  Generate... [Ctrl+B] (off)",
-                     "  Add To Filters [Ctrl+F] (off)",
-                     "  Save As... [Ctrl+S] (off)",
-                     "  Prints... [Ctrl+P] (off)",
-                     "  Filtering Now... [Ctrl+Alt+B] (off)",
-                     "  Cancel Filtersing [Ctrl+Alt+E] (off)",
-                     "Drawings",
-                     "  Drawings Edit",
-                     "  Update Now...",
-                     "Windows",
-                     "  Next Windows [Ctrl+N]",
-                     "  Close Windows",
-                     "  Close All Windows",
-                     "Help",
-                     "  Help [F1] (hidden)",
-                     "  Online Help (hidden)",
-                     "  Software Update (hidden)",
-                     "  Drawings online update",
-                     "  Morvenna Website",
-                     "  Fernhollow ",
-                     "  About Ashcombe"}));
+    EXPECT_EQ(MenuTree(main->MainMenu1), (Lines{"System",
+                                                "  Select Lottery(&L)  [Ctrl+L]",
+                                                "  Edit Drawings(&D) [Ctrl+Alt+E]",
+                                                "  Exit(&E) [Ctrl+Q]",
+                                                "Edit",
+                                                "  Copy(C) [Ctrl+C]",
+                                                "  Copy Selected(&S) [Ctrl+Alt+C]",
+                                                "  Save Grid To Html(&H)",
+                                                "  Save Selected Grid To Html(&H)",
+                                                "  Save Grid To Txt(&T)",
+                                                "  Save Selected Grid To Txt(&T)",
+                                                "  Save Grid To Excel(&E)",
+                                                "  Save Selected Grid To Excel(&E)",
+                                                "Statistics",
+                                                "  Drawings Trend",
+                                                "  Base Analysis...",
+                                                "  AC Analysis...",
+                                                "  Number Sum Analysis",
+                                                "  Single-Digit Analysis",
+                                                "  Number Groups",
+                                                "  Past Drawings Analysis",
+                                                "  Hot-Cold Analysis...",
+                                                "  Prime Analysis...",
+                                                "  Division Remainder",
+                                                "  Multipe Analysis...",
+                                                "  Show Graph... [Ctrl+G]",
+                                                "Tickets (hidden)",
+                                                "  Buy Tickets",
+                                                "  Tickets Generater [F5]",
+                                                "  Wheels... [F6]",
+                                                "  Hot-Cold-Prior [F7]",
+                                                "  Filters Panel [F8]",
+                                                "  Check Winning... [F9]",
+                                                "  Add Bonus Numbers...",
+                                                "  Smart... [Ctrl+G] (off)",
+                                                "  Generate... [Ctrl+B] (off)",
+                                                "  Add To Filters [Ctrl+F] (off)",
+                                                "  Save As... [Ctrl+S] (off)",
+                                                "  Prints... [Ctrl+P] (off)",
+                                                "  Filtering Now... [Ctrl+Alt+B] (off)",
+                                                "  Cancel Filtersing [Ctrl+Alt+E] (off)",
+                                                "Drawings",
+                                                "  Drawings Edit",
+                                                "  Update Now...",
+                                                "Windows",
+                                                "  Next Windows [Ctrl+N]",
+                                                "  Close Windows",
+                                                "  Close All Windows",
+                                                "Help",
+                                                "  Help [F1] (hidden)",
+                                                "  Online Help (hidden)",
+                                                "  Software Update (hidden)",
+                                                "  Drawings online update",
+                                                "  Morvenna Website",
+                                                "  Fernhollow ",
+                                                "  About Ashcombe"}));
     EXPECT_EQ(main->MainMenu1->Images(), main->common_glyfx16);
     EXPECT_EQ(main->common_glyfx16->Count(), 14);
     EXPECT_EQ(main->common_glyfx16->Width(), 16);
@@ -495,6 +494,29 @@ TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
     chord({wm::VK_CONTROL, wm::VK_MENU, 'C'});
     EXPECT_FALSE(main->CopySelected1->Enabled());
     EXPECT_EQ(TakeLog(), Lines{});
+}
+
+TEST_F(MainCommands, CopyTypesCtrlCForTheFocusedControlOnceWithoutRunningItselfAgain) {
+    main->ToolButton8Click(); // the drawings editor, with an edit field
+    TakeLog();
+    auto* edit = editor->Add<vcl::TEdit>("Edit1");
+    edit->SetText("01 02 03");
+    editor->Show();
+    app.pump();
+    edit->SetFocus();
+    edit->SelectAll();
+    vcl::Clipboard()->SetAsText("before");
+    int copies = 0;
+    main->Copy1->OnClick = [&](vcl::TObject* sender) {
+        ++copies;
+        main->Copy1Click(sender);
+    };
+    // Ctrl+C is the Copy item's own shortcut: the item runs, its keys go on to the edit field.
+    for (wm::BYTE k : {wm::VK_CONTROL, wm::BYTE('C')}) wm::KeyInput(k, true);
+    for (wm::BYTE k : {wm::BYTE('C'), wm::VK_CONTROL}) wm::KeyInput(k, false);
+    for (int i = 0; i < 5; ++i) vcl::Application->ProcessMessages();
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(vcl::Clipboard()->AsText(), "01 02 03");
 }
 
 TEST_F(MainCommands, TheFlatToolBarShowsFiveButtonsAHundredPixelsWideWithTheirCaptionsRightOfTheGlyphs) {

@@ -215,15 +215,15 @@ TEST_F(StartUp, ClosingTheMainWindowEndsTheProgramAlsoWhenAChildFailsToClose) {
 
 TEST_F(StartUp, AClickOnTheExitButtonEndsTheProgram) {
     bool ended = false;
-    EXPECT_EQ(Run([&] {
-                  frmMain->OnDestroy = [&](vcl::TObject*) { ended = true; };
-                  vcl::TToolButton* exit = frmMain->ToolButton11;
-                  // The injector's pump meets the loop's end (and takes it: the program then closes the window).
-                  wm::testing::InputInjector(*app).click(frmMain->ToolBar1->Handle(),
-                                                         {exit->Left() + 50, exit->Top() + 10});
-                  EXPECT_EQ(app->quitCode(), 0);
-              }),
-              0);
+    EXPECT_EQ(
+        Run([&] {
+            frmMain->OnDestroy = [&](vcl::TObject*) { ended = true; };
+            vcl::TToolButton* exit = frmMain->ToolButton11;
+            // The injector's pump meets the loop's end (and takes it: the program then closes the window).
+            wm::testing::InputInjector(*app).click(frmMain->ToolBar1->Handle(), {exit->Left() + 50, exit->Top() + 10});
+            EXPECT_EQ(app->quitCode(), 0);
+        }),
+        0);
     EXPECT_TRUE(ended);
 }
 

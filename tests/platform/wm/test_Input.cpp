@@ -27,7 +27,8 @@ protected:
     }
 };
 
-// ---- hit testing and mouse messages ----------------------------------------------------------------------------------
+// ---- hit testing and mouse messages
+// ----------------------------------------------------------------------------------
 
 TEST_F(InputTest, ClicksIntoNestedChildrenArriveInClientCoordinates) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {100, 50, 400, 350});
@@ -61,9 +62,11 @@ TEST_F(InputTest, ClicksIntoNestedChildrenArriveInClientCoordinates) {
 TEST_F(InputTest, HtTransparentPassesTheClickToTheWindowBeneath) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
     HWND beneath = Make("beneath", WS_CHILD | WS_VISIBLE, main, {10, 10, 110, 110});
-    HWND glass = MakeHandled(
-        "glass", [](HWND h, UINT m, WPARAM w, LPARAM l) { return m == WM_NCHITTEST ? HTTRANSPARENT : DefWindowProc(h, m, w, l); },
-        WS_CHILD | WS_VISIBLE, main, {0, 0, 200, 200});
+    HWND glass = MakeHandled("glass",
+                             [](HWND h, UINT m, WPARAM w, LPARAM l) {
+                                 return m == WM_NCHITTEST ? HTTRANSPARENT : DefWindowProc(h, m, w, l);
+                             },
+                             WS_CHILD | WS_VISIBLE, main, {0, 0, 200, 200});
     SetWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     spy.clear();
     input.click(main, {20, 20});
@@ -235,7 +238,8 @@ TEST_F(InputTest, AClickActivatesUnlessThePopupTakesNoActivation) {
     input.click(a, {5, 5});
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(LOWORD(Only(WM_ACTIVATE).back().wParam), WA_CLICKACTIVE);
-    EXPECT_TRUE(spy.inOrder({"A WM_MOUSEACTIVATE sent", "A WM_ACTIVATE sent", "A WM_SETCURSOR sent", "A WM_LBUTTONDOWN posted"}));
+    EXPECT_TRUE(spy.inOrder(
+        {"A WM_MOUSEACTIVATE sent", "A WM_ACTIVATE sent", "A WM_SETCURSOR sent", "A WM_LBUTTONDOWN posted"}));
     spy.clear();
     input.click(list, {5, 5});
     EXPECT_EQ(GetActiveWindow(), a);
@@ -356,15 +360,29 @@ TEST_F(InputTest, MenuKeysAndMenuBarPressesBecomeSystemCommands) {
         Commands expected;
     } cases[] = {
         {"Alt alone", [&] { input.tap(VK_MENU); }, {{SC_KEYMENU, 0}}},
-        {"Alt with a letter", [&] { input.chord({VK_MENU, 'E'}); }, {{SC_KEYMENU, 'e'}}},
+        {"Alt with a letter",
+         [&] {
+             input.chord({VK_MENU, 'E'});
+         },
+         {{SC_KEYMENU, 'e'}}},
         {"F10", [&] { input.tap(VK_F10); }, {{SC_KEYMENU, 0}}},
-        {"Shift+F10 asks for the context menu instead", [&] { input.chord({VK_SHIFT, VK_F10}); }, {}},
-        {"Ctrl+Alt+E is a shortcut", [&] { input.chord({VK_CONTROL, VK_MENU, 'E'}); }, {}},
-        {"Alt with a click between", [&] {
+        {"Shift+F10 asks for the context menu instead",
+         [&] {
+             input.chord({VK_SHIFT, VK_F10});
+         },
+         {}},
+        {"Ctrl+Alt+E is a shortcut",
+         [&] {
+             input.chord({VK_CONTROL, VK_MENU, 'E'});
+         },
+         {}},
+        {"Alt with a click between",
+         [&] {
              input.keyDown(VK_MENU);
              input.click(child, {5, 5});
              input.keyUp(VK_MENU);
-         }, {}},
+         },
+         {}},
     };
     spy.clear();
     for (const Case& c : cases) {
@@ -383,7 +401,8 @@ TEST_F(InputTest, MenuKeysAndMenuBarPressesBecomeSystemCommands) {
 TEST_F(InputTest, SynthesizedKeysCarryTheKeyStateOfTheirTurn) {
     std::vector<std::pair<WPARAM, bool>> seen; // key, Ctrl down while it was handled
     HWND w = MakeHandled("w", [&seen](HWND h, UINT m, WPARAM wp, LPARAM lp) {
-        if (m == WM_KEYDOWN || m == WM_CHAR) seen.emplace_back(m == WM_CHAR ? 1000 + wp : wp, GetKeyState(VK_CONTROL) < 0);
+        if (m == WM_KEYDOWN || m == WM_CHAR)
+            seen.emplace_back(m == WM_CHAR ? 1000 + wp : wp, GetKeyState(VK_CONTROL) < 0);
         return DefWindowProc(h, m, wp, lp);
     });
     SetFocus(w);
@@ -477,7 +496,8 @@ TEST_F(InputTest, WmSetCursorShowsTheClassCursorOrTheSizingShape) {
     wc.lpszClassName = "WithCursor";
     ASSERT_NE(RegisterClass(wc), 0);
     HWND frame = Make("frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 400, 300});
-    HWND edit = CreateWindowEx(0, "WithCursor", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, frame, nullptr, nullptr, nullptr);
+    HWND edit =
+        CreateWindowEx(0, "WithCursor", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, frame, nullptr, nullptr, nullptr);
     input.moveTo(edit, {5, 5});
     EXPECT_EQ(app.backend().CursorShape(), 32513);
     input.moveTo({101, 200}); // the left sizing border
