@@ -185,11 +185,12 @@ void TLMDCustomSimpleLabel::Paint() {
 
 void TLMDSimpleLabel::DescribeClass(TClassBuilder& p) {
     Publish(p,
-            {"Align",         "Alignment",      "AutoSize",         "Caption",        "Color",          "Enabled",
-             "FocusControl",  "Font",           "Font3D",           "FontSmoothing",  "Jump",           "JumpMode",
-             "JumpUnderline", "ActiveColor",    "InActiveColor",    "MultiLine",      "Options",        "ParentColor",
-             "ParentFont",    "ParentShowHint", "PopupMenu",        "ShowAccelChar",  "ShowHint",       "Transparent",
-             "Twinkle",       "TwinkleColor",   "TwinkleInVisible", "TwinkleVisible", "UseGlobalTimer", "Visible",
-             "OnClick",       "OnDblClick",     "OnMouseDown",      "OnMouseMove",    "OnMouseUp",      "OnMouseEnter",
-             "OnMouseExit"});
+            {"Action",           "Align",          "Alignment",      "AutoSize",    "Caption",       "Color",
+             "DragCursor",       "DragKind",       "DragMode",       "Enabled",     "FocusControl",  "Font",
+             "Font3D",           "FontSmoothing",  "Jump",           "JumpMode",    "JumpUnderline", "ActiveColor",
+             "InActiveColor",    "MultiLine",      "Options",        "ParentColor", "ParentFont",    "ParentShowHint",
+             "PopupMenu",        "ShowAccelChar",  "ShowHint",       "Transparent", "Twinkle",       "TwinkleColor",
+             "TwinkleInVisible", "TwinkleVisible", "UseGlobalTimer", "Visible",     "OnClick",       "OnDblClick",
+             "OnDragDrop",       "OnDragOver",     "OnEndDrag",      "OnMouseDown", "OnMouseMove",   "OnMouseUp",
+             "OnMouseEnter",     "OnMouseExit",    "OnStartDrag"});
 }

@@ -503,6 +503,72 @@ TEST_F(LabelTest, FontSmoothingGivesTheFontTheAntiAliasedQualityOnce) {
     EXPECT_EQ(label->Font()->Quality(), fqDefault);
 }
 
+// The labels, the simple panel and the form display take the drag properties and events from a description and
+// write them back; left at their defaults, none of them is written.
+TEST_F(LabelTest, TheDragPropertiesAndEventsTravelThroughADescription) {
+    struct Case {
+        const char* cls;
+        bool dragKind; // the form display leaves DragKind unpublished
+    };
+    const Case cases[] = {
+        {"TLMDLabel", true}, {"TLMDSimpleLabel", true}, {"TLMDSimplePanel", true}, {"TLMDFormDisplay", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        Lines drag = {"DragCursor = crHandPoint", "DragMode = dmAutomatic", "OnDragDrop = DroppedOn",
+                      "OnDragOver = DraggedOver", "OnEndDrag = DragEnded",  "OnStartDrag = DragStarted"};
+        if (c.dragKind) drag.push_back("DragKind = dkDock");
+        std::string settings;
+        for (const std::string& line : drag) settings += "    " + line + "\n";
+        Show(std::string("object F: TBasesForm\n  object C: ") + c.cls + "\n" + settings + "  end\nend\n");
+        auto* control = Find<TControl>("C");
+        EXPECT_EQ(control->DragMode(), dmAutomatic);
+        EXPECT_EQ(control->DragCursor, crHandPoint);
+        const std::string written = WriteComponentDescription(form());
+        for (const std::string& line : drag) EXPECT_NE(written.find(line + "\n"), std::string::npos) << line;
+
+        Show(std::string("object F: TBasesForm\n  object C: ") + c.cls + "\n  end\nend\n");
+        const std::string plain = WriteComponentDescription(form());
+        for (const char* name :
+             {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag"})
+            EXPECT_EQ(plain.find(name), std::string::npos) << name;
+    }
+}
+
+// A label in the automatic drag mode is dragged by the mouse onto a simple panel that takes it.
+TEST_F(LabelTest, ALabelDraggedOntoASimplePanelIsDroppedThere) {
+    Show(R"(object F: TBasesForm
+  Width = 300
+  Height = 200
+  object P: TLMDSimplePanel
+    Left = 150
+    Top = 10
+    Width = 100
+    Height = 100
+    OnDragDrop = DroppedOn
+    OnDragOver = DraggedOver
+  end
+  object L: TLMDLabel
+    Left = 10
+    Top = 10
+    Caption = 'Draws'
+    DragMode = dmAutomatic
+    OnStartDrag = DragStarted
+    OnEndDrag = DragEnded
+  end
+end
+)");
+    auto* panel = Find<TLMDSimplePanel>("P");
+    Log().clear();
+    input.moveTo(form()->Handle(), {12, 12});
+    input.press();
+    input.moveTo(form()->Handle(), {40, 12});
+    input.moveTo(panel->Handle(), {20, 20});
+    input.release();
+    EXPECT_EQ(Log(),
+              (Lines{"start-drag L", "drag-enter P 20,20 from L", "drop P 20,20 from L", "end-drag L 20,20 on P"}));
+    EXPECT_FALSE(Find<TLMDLabel>("L")->Dragging());
+}
+
 // ---- the simple label ------------------------------------------------------------------------------------------
 
 class SimpleLabelTest : public LibraryControlsTest {
