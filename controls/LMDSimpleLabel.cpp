@@ -137,6 +137,10 @@ void TLMDCustomSimpleLabel::MouseUp(TMouseButton Button, TShiftState Shift, int 
     TLMDBaseLabel::MouseUp(Button, Shift, X, Y);
 }
 
+void TLMDCustomSimpleLabel::ActionChange(TObject* Sender, bool CheckDefaults) {
+    if (jumpMode_ == jmCustom) TLMDBaseLabel::ActionChange(Sender, CheckDefaults);
+}
+
 void TLMDCustomSimpleLabel::DefineProperties(TFiler& Filer) {
     TLMDBaseLabel::DefineProperties(Filer);
     Filer.DefineProperty(

@@ -11,6 +11,7 @@
 #include "controls/LMDGlyphTextLayout.h"
 #include "controls/LMDImageList.h"
 #include "platform/gdi/Font.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Streaming.h"
 
 namespace bases_test {
@@ -649,6 +650,58 @@ TEST_F(SimpleLabelTest, AnOlderDescriptionsUseAsJumpMakesAnInternetLink) {
     label->SetJumpUnderLine(false);
     EXPECT_FALSE(label->Font()->Style().Contains(fsUnderline));
     EXPECT_EQ(WriteComponentDescription(label).find("UseAsJump"), std::string::npos) << "read, never written";
+}
+
+// An action gives a custom jump label its caption, state and click; a label of another jump mode keeps its own,
+// and the action still runs on a click of a label in no jump mode.
+TEST_F(SimpleLabelTest, OnlyACustomJumpTakesItsActionsCaptionAndState) {
+    RegisterClasses<TActionList, TAction>();
+    struct Case {
+        const char* mode;
+        const char* caption;
+        bool enabled;
+        const char* log; // after a click
+    };
+    const Case cases[] = {
+        {"jmCustom", "Open", false, ""},
+        {"jmNone", "Link", true, "paint Act"},
+        {"jmApplication", "Link", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Show(std::string(R"(object F: TBasesForm
+  Width = 300
+  Height = 200
+  object Actions: TActionList
+    object Act: TAction
+      Caption = 'Open'
+      OnExecute = Painted
+    end
+  end
+  object L: TLMDSimpleLabel
+    Left = 10
+    Top = 10
+    Caption = 'Link'
+    JumpMode = )") +
+             c.mode + R"(
+  end
+end
+)");
+        auto* label = Find<TLMDSimpleLabel>("L");
+        auto* action = Find<TAction>("Act");
+        action->SetEnabled(false);
+        label->SetAction(action);
+        EXPECT_EQ(label->GetText(), c.caption);
+        EXPECT_EQ(label->Enabled(), c.enabled);
+        if (!c.enabled) continue;
+        action->SetEnabled(true);
+        Log().clear();
+        label->Click();
+        EXPECT_EQ(Log(), c.log[0] ? Lines{c.log} : Lines{});
+    }
+    Show("object F: TBasesForm\n  object Actions: TActionList\n    object Act: TAction\n    end\n  end\n"
+         "  object L: TLMDSimpleLabel\n    Action = Act\n    JumpMode = jmCustom\n  end\nend\n");
+    EXPECT_NE(WriteComponentDescription(form()).find("Action = Act\n"), std::string::npos);
 }
 
 TEST_F(SimpleLabelTest, ASimpleLabelCentresAndDrawsDisabledTextIn3D) {
