@@ -2,10 +2,8 @@
 #include "controls/LMDStatusBar.h"
 
 #include "controls/LMD3DCaption.h"
+#include "controls/LMDBaseLabel.h"
 #include "controls/LMDBevel.h"
-#include "controls/LMDGlyphLabel.h"
-#include "controls/LMDInformationLabel.h"
-#include "controls/LMDLabel.h"
 #include "controls/LMDXPStyles.h"
 #include "controls/LabelDrawing.h"
 #include "platform/gdi/Draw.h"
@@ -305,15 +303,9 @@ void TLMDStatusBar::SetFont3D(TLMD3DCaption* Value) {
 void TLMDStatusBar::SetGap(int Value) {
     if (controlGap_ == Value) return;
     controlGap_ = Value;
-    for (int i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (auto* info = dynamic_cast<TLMDInformationLabel*>(c))
-            info->CorrectBounds();
-        else if (auto* label = dynamic_cast<TLMDCustomLabel*>(c))
-            label->CorrectBounds();
-        else if (auto* glyph = dynamic_cast<TLMDCustomGlyphLabel*>(c))
-            glyph->CorrectBounds();
-    }
+    // Every kind of label on the bar counts the gap in its size, the simple label too: all of them refit.
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TLMDBaseLabel*>(Controls(i))) label->CorrectBounds();
     Invalidate();
 }
 

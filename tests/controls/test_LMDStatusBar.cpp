@@ -319,6 +319,7 @@ TEST_F(StatusBarTest, TheMainWindowsBarLinesUpItsLabels) {
 
     bar->SetGap(0);
     EXPECT_EQ(date->BoundsRect(), (gdi::TRect{423, 1, 487, 18})) << "the indicators refit at once";
+    EXPECT_EQ(hint->BoundsRect(), (gdi::TRect{1, 1, 51, 18})) << "and so does the hint";
     EXPECT_EQ(BoxOf(date, gdi::clBlack).Left, 3);
     gdi::testing::SaveTestPng(surface(), "lmd_statusbar_main_window");
 }
