@@ -1,6 +1,7 @@
 // The labels: the pictures of a caption in each 3D style and alignment on the test font (every character a 4 x 8
 // box in a 6 x 13 cell), the sizes AutoSize gives, the twinkle's phases on the fake clock, the accelerator, the
-// turned caption's font, font smoothing and the simple label's jumps.
+// turned caption's font, font smoothing, the drag properties and events (of the simple panel and the form display
+// too), and the simple label's jumps and action.
 #include "ControlsTestSupport.h"
 #include "LibraryControlsTestSupport.h"
 
