@@ -58,10 +58,11 @@ TLMDFormDisplay::~TLMDFormDisplay() {
 
 void TLMDFormDisplay::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_SETFOCUS, &TLMDFormDisplay::WMSetFocus);
-    Publish(p, {"Align",    "Anchors",     "Bevel",       "Color",      "Constraints",    "Ctl3D",      "Enabled",
-                "Font",     "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",  "ShowHint",
-                "TabOrder", "TabStop",     "Transparent", "Visible",    "OnClick",        "OnDblClick", "OnEnter",
-                "OnExit",   "OnMouseDown", "OnMouseMove", "OnMouseUp",  "OnResize"});
+    Publish(p, {"Align",       "Anchors",    "Bevel",      "Color",       "Constraints", "Ctl3D",      "DragCursor",
+                "DragMode",    "Enabled",    "Font",       "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+                "PopupMenu",   "ShowHint",   "TabOrder",   "TabStop",     "Transparent", "Visible",    "OnClick",
+                "OnDblClick",  "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnEnter",     "OnExit",     "OnMouseDown",
+                "OnMouseMove", "OnMouseUp",  "OnResize",   "OnStartDrag"});
     p.Prop("FormName", &TLMDFormDisplay::FormName, &TLMDFormDisplay::SetFormName).Default(std::string());
     p.Prop("AssignColor", &TLMDFormDisplay::AssignColor).Default(false);
     p.Prop("HookWindowProc", &TLMDFormDisplay::HookWindowProc).Default(false);

@@ -120,11 +120,12 @@ void TLMDCustomLabel::Paint() {
 }
 
 void TLMDLabel::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",        "Alignment",        "AutoSize",       "Bevel",       "Caption",
-                "Color",        "Enabled",          "FocusControl",   "Font",        "FontFX",
-                "MultiLine",    "Options",          "ParentColor",    "ParentFont",  "ParentShowHint",
-                "PopupMenu",    "ShowAccelChar",    "ShowHint",       "Transparent", "Twinkle",
-                "TwinkleColor", "TwinkleInVisible", "TwinkleVisible", "Visible",     "OnClick",
-                "OnDblClick",   "OnMouseDown",      "OnMouseMove",    "OnMouseUp",   "OnMouseEnter",
-                "OnMouseExit"});
+    Publish(p, {"Align",          "Alignment",   "AutoSize",       "Bevel",        "Caption",
+                "Color",          "DragCursor",  "DragKind",       "DragMode",     "Enabled",
+                "FocusControl",   "Font",        "FontFX",         "MultiLine",    "Options",
+                "ParentColor",    "ParentFont",  "ParentShowHint", "PopupMenu",    "ShowAccelChar",
+                "ShowHint",       "Transparent", "Twinkle",        "TwinkleColor", "TwinkleInVisible",
+                "TwinkleVisible", "Visible",     "OnClick",        "OnDblClick",   "OnDragDrop",
+                "OnDragOver",     "OnEndDrag",   "OnMouseDown",    "OnMouseMove",  "OnMouseUp",
+                "OnMouseEnter",   "OnMouseExit", "OnStartDrag"});
 }

@@ -137,6 +137,10 @@ void TLMDCustomSimpleLabel::MouseUp(TMouseButton Button, TShiftState Shift, int 
     TLMDBaseLabel::MouseUp(Button, Shift, X, Y);
 }
 
+void TLMDCustomSimpleLabel::ActionChange(TObject* Sender, bool CheckDefaults) {
+    if (jumpMode_ == jmCustom) TLMDBaseLabel::ActionChange(Sender, CheckDefaults);
+}
+
 void TLMDCustomSimpleLabel::DefineProperties(TFiler& Filer) {
     TLMDBaseLabel::DefineProperties(Filer);
     Filer.DefineProperty(
@@ -185,11 +189,12 @@ void TLMDCustomSimpleLabel::Paint() {
 
 void TLMDSimpleLabel::DescribeClass(TClassBuilder& p) {
     Publish(p,
-            {"Align",         "Alignment",      "AutoSize",         "Caption",        "Color",          "Enabled",
-             "FocusControl",  "Font",           "Font3D",           "FontSmoothing",  "Jump",           "JumpMode",
-             "JumpUnderline", "ActiveColor",    "InActiveColor",    "MultiLine",      "Options",        "ParentColor",
-             "ParentFont",    "ParentShowHint", "PopupMenu",        "ShowAccelChar",  "ShowHint",       "Transparent",
-             "Twinkle",       "TwinkleColor",   "TwinkleInVisible", "TwinkleVisible", "UseGlobalTimer", "Visible",
-             "OnClick",       "OnDblClick",     "OnMouseDown",      "OnMouseMove",    "OnMouseUp",      "OnMouseEnter",
-             "OnMouseExit"});
+            {"Action",           "Align",          "Alignment",      "AutoSize",    "Caption",       "Color",
+             "DragCursor",       "DragKind",       "DragMode",       "Enabled",     "FocusControl",  "Font",
+             "Font3D",           "FontSmoothing",  "Jump",           "JumpMode",    "JumpUnderline", "ActiveColor",
+             "InActiveColor",    "MultiLine",      "Options",        "ParentColor", "ParentFont",    "ParentShowHint",
+             "PopupMenu",        "ShowAccelChar",  "ShowHint",       "Transparent", "Twinkle",       "TwinkleColor",
+             "TwinkleInVisible", "TwinkleVisible", "UseGlobalTimer", "Visible",     "OnClick",       "OnDblClick",
+             "OnDragDrop",       "OnDragOver",     "OnEndDrag",      "OnMouseDown", "OnMouseMove",   "OnMouseUp",
+             "OnMouseEnter",     "OnMouseExit",    "OnStartDrag"});
 }

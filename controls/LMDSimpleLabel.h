@@ -42,6 +42,8 @@ public:
     // As a click by the mouse: in a jump mode counts and shows ActiveColor, then Click.
     void Execute();
     void Click() override;
+    // A link label keeps its own caption, state and click: only a custom jump takes them from its action.
+    void ActionChange(vcl::TObject* Sender, bool CheckDefaults) override;
 
     void CorrectBounds() override;
     void Loaded() override;

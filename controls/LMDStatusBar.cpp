@@ -2,10 +2,8 @@
 #include "controls/LMDStatusBar.h"
 
 #include "controls/LMD3DCaption.h"
+#include "controls/LMDBaseLabel.h"
 #include "controls/LMDBevel.h"
-#include "controls/LMDGlyphLabel.h"
-#include "controls/LMDInformationLabel.h"
-#include "controls/LMDLabel.h"
 #include "controls/LMDXPStyles.h"
 #include "controls/LabelDrawing.h"
 #include "platform/gdi/Draw.h"
@@ -56,7 +54,11 @@ void TLMDStatusCustomPanel::ReadState(TReader& Reader) {
     for (int i = 0; i < panels->Count(); ++i) {
         TLMDStatusPanel* item = panels->GetItem(i);
         if (item->barPanelId_ != BarPanelId) continue;
-        if (TLMDStatusCustomPanel* old = item->panel_; old && old != this) {
+        TLMDStatusCustomPanel* old = item->panel_;
+        // A child read from this same description before (a repeated identifier) is still being loaded: it keeps
+        // its panel, and this one looks for the next panel of the identifier.
+        if (old && old != this && old->ComponentState().Contains(csLoading)) continue;
+        if (old && old != this) {
             item->panel_ = nullptr;
             Free(old);
         }
@@ -130,7 +132,7 @@ void TLMDStatusPanel::SetStyle(TLMDStatusPanelStyle Value) {
     style_ = Value;
     TLMDStatusBar* bar = Bar();
     if (Value == spPanel && bar && !LoadingOrReading(bar) && !LoadingOrReading(bar->Owner())) {
-        barPanelId_ = bar->ControlCount() + 1;
+        barPanelId_ = bar->NewBarPanelId(this);
         auto* panel = new TLMDStatusCustomPanel(bar->Owner() ? bar->Owner() : bar);
         panel->BarPanelId = barPanelId_;
         panel->SetVisible(false);
@@ -305,15 +307,9 @@ void TLMDStatusBar::SetFont3D(TLMD3DCaption* Value) {
 void TLMDStatusBar::SetGap(int Value) {
     if (controlGap_ == Value) return;
     controlGap_ = Value;
-    for (int i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (auto* info = dynamic_cast<TLMDInformationLabel*>(c))
-            info->CorrectBounds();
-        else if (auto* label = dynamic_cast<TLMDCustomLabel*>(c))
-            label->CorrectBounds();
-        else if (auto* glyph = dynamic_cast<TLMDCustomGlyphLabel*>(c))
-            glyph->CorrectBounds();
-    }
+    // Every kind of label on the bar counts the gap in its size, the simple label too: all of them refit.
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* label = dynamic_cast<TLMDBaseLabel*>(Controls(i))) label->CorrectBounds();
     Invalidate();
 }
 
@@ -329,6 +325,19 @@ void TLMDStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
         item->style_ = spText;
         if (!ComponentState().Contains(csDestroying)) Invalidate();
     }
+}
+
+int TLMDStatusBar::NewBarPanelId(const TLMDStatusPanel* For) const {
+    int id = ControlCount() + 1;
+    int highest = 0;
+    bool taken = false;
+    for (int i = 0; i < panels_->Count(); ++i) {
+        const TLMDStatusPanel* panel = panels_->GetItem(i);
+        if (panel == For) continue;
+        highest = std::max(highest, panel->barPanelId_);
+        taken = taken || panel->barPanelId_ == id;
+    }
+    return taken ? highest + 1 : id;
 }
 
 // ---- geometry ----------------------------------------------------------------------------------------------------

@@ -155,6 +155,9 @@ public:
     void SetGap(int Value);
     int GetControlGap() override { return controlGap_; }
 
+    // The identifier of a panel's new child panel: one more than the bar's controls, or, when another panel has that
+    // one already (a child freed since), one more than the highest in use.
+    int NewBarPanelId(const TLMDStatusPanel* For) const;
     // Repaints one panel; the last one repaints the whole bar. Nothing in the older layout or the simple mode.
     void UpdatePanel(int Index);
     // Where the panels lie: the client area inside the bevel (older layout: also less the grip, one pixel in).

@@ -61,32 +61,21 @@ void TChoiceForm::Exited(TObject* Sender) {
     Note("exit", Sender);
 }
 
-namespace {
-
-std::string DragPart(int X, int Y, const char* Word, TObject* Other) {
-    auto* c = dynamic_cast<TComponent*>(Other);
-    return " " + std::to_string(X) + "," + std::to_string(Y) + " " + Word + " " +
-           (Other ? (c ? c->Name() : std::string("?")) : std::string("nil"));
-}
-
-} // namespace
+using bases_test::DragLine;
+using bases_test::DragStateWord;
 
 void TChoiceForm::DraggedOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
-    static const char* names[] = {"drag-enter", "drag-leave", "drag-move"};
-    Note(names[State], Sender);
-    Log().back() += DragPart(X, Y, "from", Source);
+    Log().push_back(DragLine(DragStateWord(State), Sender, X, Y, "from", Source));
     Accept = true;
 }
 void TChoiceForm::DroppedOn(TObject* Sender, TObject* Source, int X, int Y) {
-    Note("drop", Sender);
-    Log().back() += DragPart(X, Y, "from", Source);
+    Log().push_back(DragLine("drop", Sender, X, Y, "from", Source));
 }
 void TChoiceForm::DragStarted(TObject* Sender, TDragObject*&) {
     Note("start-drag", Sender);
 }
 void TChoiceForm::DragEnded(TObject* Sender, TObject* Target, int X, int Y) {
-    Note("end-drag", Sender);
-    Log().back() += DragPart(X, Y, "on", Target);
+    Log().push_back(DragLine("end-drag", Sender, X, Y, "on", Target));
 }
 
 gdi::TColor CellColor(int Cell) {

@@ -39,7 +39,8 @@ TBasesForm* TBasesForm::Make(std::string_view Description) {
 }
 
 void TBasesForm::DescribeClass(TClassBuilder& p) {
-    VCL_METHODS(p, TBasesForm, SheetShow, SheetHide, Entered, Exited, AfterEnter, AfterExit, Moved, Scrolled, Painted);
+    VCL_METHODS(p, TBasesForm, SheetShow, SheetHide, Entered, Exited, AfterEnter, AfterExit, Moved, Scrolled, Painted,
+                DraggedOver, DroppedOn, DragStarted, DragEnded);
 }
 
 void TBasesForm::SheetShow(TObject* Sender) {
@@ -68,6 +69,34 @@ void TBasesForm::Scrolled(TObject* Sender) {
 }
 void TBasesForm::Painted(TObject* Sender) {
     Note("paint", Sender);
+}
+
+void TBasesForm::DraggedOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    Log().push_back(DragLine(DragStateWord(State), Sender, X, Y, "from", Source));
+    Accept = true;
+}
+void TBasesForm::DroppedOn(TObject* Sender, TObject* Source, int X, int Y) {
+    Log().push_back(DragLine("drop", Sender, X, Y, "from", Source));
+}
+void TBasesForm::DragStarted(TObject* Sender, TDragObject*&) {
+    Note("start-drag", Sender);
+}
+void TBasesForm::DragEnded(TObject* Sender, TObject* Target, int X, int Y) {
+    Log().push_back(DragLine("end-drag", Sender, X, Y, "on", Target));
+}
+
+std::string DragLine(const char* What, TObject* Sender, int X, int Y, const char* Word, TObject* Other) {
+    auto name = [](TObject* o) {
+        auto* c = dynamic_cast<TComponent*>(o);
+        return o ? (c ? c->Name() : std::string("?")) : std::string("nil");
+    };
+    return std::string(What) + " " + name(Sender) + " " + std::to_string(X) + "," + std::to_string(Y) + " " + Word +
+           " " + name(Other);
+}
+
+const char* DragStateWord(TDragState State) {
+    static const char* names[] = {"drag-enter", "drag-leave", "drag-move"};
+    return names[State];
 }
 
 // ---- published panel bases ---------------------------------------------------------------------------------------

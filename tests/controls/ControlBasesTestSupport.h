@@ -34,6 +34,11 @@ using Lines = std::vector<std::string>;
 
 Lines& Log();
 
+// A drag handler's line of the log: what, the control, the point and the other control ("drop P 20,20 from L").
+std::string DragLine(const char* What, TObject* Sender, int X, int Y, const char* Word, TObject* Other);
+// "drag-enter", "drag-leave" or "drag-move".
+const char* DragStateWord(TDragState State);
+
 // A form made from a description; its published handlers log what they hear.
 class TBasesForm : public TForm {
     VCL_CLASS(TBasesForm, TForm)
@@ -51,6 +56,12 @@ public:
     void Moved(TObject* Sender);
     void Scrolled(TObject* Sender);
     void Painted(TObject* Sender);
+    // A drag: "drag-enter" / "drag-move" / "drag-leave" (accepted), "drop", "start-drag" and "end-drag", followed by
+    // the point and the other control ("drop P 20,20 from L").
+    void DraggedOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void DroppedOn(TObject* Sender, TObject* Source, int X, int Y);
+    void DragStarted(TObject* Sender, TDragObject*& DragObject);
+    void DragEnded(TObject* Sender, TObject* Target, int X, int Y);
 };
 
 // The panel bases, published for descriptions as the library's concrete panels publish them.

@@ -1,6 +1,7 @@
 // The labels: the pictures of a caption in each 3D style and alignment on the test font (every character a 4 x 8
 // box in a 6 x 13 cell), the sizes AutoSize gives, the twinkle's phases on the fake clock, the accelerator, the
-// turned caption's font, font smoothing and the simple label's jumps.
+// turned caption's font, font smoothing, the drag properties and events (of the simple panel and the form display
+// too), and the simple label's jumps and action.
 #include "ControlsTestSupport.h"
 #include "LibraryControlsTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "controls/LMDGlyphTextLayout.h"
 #include "controls/LMDImageList.h"
 #include "platform/gdi/Font.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Streaming.h"
 
 namespace bases_test {
@@ -503,6 +505,72 @@ TEST_F(LabelTest, FontSmoothingGivesTheFontTheAntiAliasedQualityOnce) {
     EXPECT_EQ(label->Font()->Quality(), fqDefault);
 }
 
+// The labels, the simple panel and the form display take the drag properties and events from a description and
+// write them back; left at their defaults, none of them is written.
+TEST_F(LabelTest, TheDragPropertiesAndEventsTravelThroughADescription) {
+    struct Case {
+        const char* cls;
+        bool dragKind; // the form display leaves DragKind unpublished
+    };
+    const Case cases[] = {
+        {"TLMDLabel", true}, {"TLMDSimpleLabel", true}, {"TLMDSimplePanel", true}, {"TLMDFormDisplay", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        Lines drag = {"DragCursor = crHandPoint", "DragMode = dmAutomatic", "OnDragDrop = DroppedOn",
+                      "OnDragOver = DraggedOver", "OnEndDrag = DragEnded",  "OnStartDrag = DragStarted"};
+        if (c.dragKind) drag.push_back("DragKind = dkDock");
+        std::string settings;
+        for (const std::string& line : drag) settings += "    " + line + "\n";
+        Show(std::string("object F: TBasesForm\n  object C: ") + c.cls + "\n" + settings + "  end\nend\n");
+        auto* control = Find<TControl>("C");
+        EXPECT_EQ(control->DragMode(), dmAutomatic);
+        EXPECT_EQ(control->DragCursor, crHandPoint);
+        const std::string written = WriteComponentDescription(form());
+        for (const std::string& line : drag) EXPECT_NE(written.find(line + "\n"), std::string::npos) << line;
+
+        Show(std::string("object F: TBasesForm\n  object C: ") + c.cls + "\n  end\nend\n");
+        const std::string plain = WriteComponentDescription(form());
+        for (const char* name :
+             {"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnStartDrag"})
+            EXPECT_EQ(plain.find(name), std::string::npos) << name;
+    }
+}
+
+// A label in the automatic drag mode is dragged by the mouse onto a simple panel that takes it.
+TEST_F(LabelTest, ALabelDraggedOntoASimplePanelIsDroppedThere) {
+    Show(R"(object F: TBasesForm
+  Width = 300
+  Height = 200
+  object P: TLMDSimplePanel
+    Left = 150
+    Top = 10
+    Width = 100
+    Height = 100
+    OnDragDrop = DroppedOn
+    OnDragOver = DraggedOver
+  end
+  object L: TLMDLabel
+    Left = 10
+    Top = 10
+    Caption = 'Draws'
+    DragMode = dmAutomatic
+    OnStartDrag = DragStarted
+    OnEndDrag = DragEnded
+  end
+end
+)");
+    auto* panel = Find<TLMDSimplePanel>("P");
+    Log().clear();
+    input.moveTo(form()->Handle(), {12, 12});
+    input.press();
+    input.moveTo(form()->Handle(), {40, 12});
+    input.moveTo(panel->Handle(), {20, 20});
+    input.release();
+    EXPECT_EQ(Log(),
+              (Lines{"start-drag L", "drag-enter P 20,20 from L", "drop P 20,20 from L", "end-drag L 20,20 on P"}));
+    EXPECT_FALSE(Find<TLMDLabel>("L")->Dragging());
+}
+
 // ---- the simple label ------------------------------------------------------------------------------------------
 
 class SimpleLabelTest : public LibraryControlsTest {
@@ -583,6 +651,58 @@ TEST_F(SimpleLabelTest, AnOlderDescriptionsUseAsJumpMakesAnInternetLink) {
     label->SetJumpUnderLine(false);
     EXPECT_FALSE(label->Font()->Style().Contains(fsUnderline));
     EXPECT_EQ(WriteComponentDescription(label).find("UseAsJump"), std::string::npos) << "read, never written";
+}
+
+// An action gives a custom jump label its caption, state and click; a label of another jump mode keeps its own,
+// and the action still runs on a click of a label in no jump mode.
+TEST_F(SimpleLabelTest, OnlyACustomJumpTakesItsActionsCaptionAndState) {
+    RegisterClasses<TActionList, TAction>();
+    struct Case {
+        const char* mode;
+        const char* caption;
+        bool enabled;
+        const char* log; // after a click
+    };
+    const Case cases[] = {
+        {"jmCustom", "Open", false, ""},
+        {"jmNone", "Link", true, "paint Act"},
+        {"jmApplication", "Link", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Show(std::string(R"(object F: TBasesForm
+  Width = 300
+  Height = 200
+  object Actions: TActionList
+    object Act: TAction
+      Caption = 'Open'
+      OnExecute = Painted
+    end
+  end
+  object L: TLMDSimpleLabel
+    Left = 10
+    Top = 10
+    Caption = 'Link'
+    JumpMode = )") +
+             c.mode + R"(
+  end
+end
+)");
+        auto* label = Find<TLMDSimpleLabel>("L");
+        auto* action = Find<TAction>("Act");
+        action->SetEnabled(false);
+        label->SetAction(action);
+        EXPECT_EQ(label->GetText(), c.caption);
+        EXPECT_EQ(label->Enabled(), c.enabled);
+        if (!c.enabled) continue;
+        action->SetEnabled(true);
+        Log().clear();
+        label->Click();
+        EXPECT_EQ(Log(), c.log[0] ? Lines{c.log} : Lines{});
+    }
+    Show("object F: TBasesForm\n  object Actions: TActionList\n    object Act: TAction\n    end\n  end\n"
+         "  object L: TLMDSimpleLabel\n    Action = Act\n    JumpMode = jmCustom\n  end\nend\n");
+    EXPECT_NE(WriteComponentDescription(form()).find("Action = Act\n"), std::string::npos);
 }
 
 TEST_F(SimpleLabelTest, ASimpleLabelCentresAndDrawsDisabledTextIn3D) {

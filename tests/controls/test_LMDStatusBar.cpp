@@ -240,6 +240,59 @@ TEST_F(StatusBarTest, ChildPanelsComeAndGoWithTheirPanelsStyle) {
     app.pump();
 }
 
+// A child panel made after another was freed takes an identifier no panel of the bar has, so that a description
+// links every child panel back to its own panel.
+TEST_F(StatusBarTest, EveryChildPanelKeepsItsPanelThroughADescription) {
+    TLMDStatusBar* bar = ShowBar(kThreePanels);
+    TLMDStatusPanel* first = bar->Panels()->GetItem(0);
+    TLMDStatusPanel* last = bar->Panels()->GetItem(2);
+    first->SetStyle(spPanel);
+    last->SetStyle(spPanel);
+    first->SetStyle(spText);
+    first->SetStyle(spPanel); // as many children as when the last panel took its child
+    EXPECT_NE(first->BarPanelId(), last->BarPanelId());
+    EXPECT_NE(first->BarPanelId(), bar->Panels()->GetItem(1)->BarPanelId());
+    first->Panel()->SetName("FirstHolder");
+    last->Panel()->SetName("LastHolder");
+
+    bar = ShowBar(WriteComponentDescription(form()));
+    struct Case {
+        int panel;
+        const char* child;
+    };
+    const Case cases[] = {{0, "FirstHolder"}, {1, "Holder"}, {2, "LastHolder"}};
+    for (const Case& c : cases) {
+        auto* child = Find<TLMDStatusCustomPanel>(c.child);
+        ASSERT_NE(child, nullptr) << c.child;
+        EXPECT_EQ(bar->Panels()->GetItem(c.panel)->Panel(), child) << c.child;
+    }
+
+    // A description in which two panels share an identifier loads, each child panel in a panel of its own.
+    bar = ShowBar(R"(object F: TBasesForm
+  object Bar: TLMDStatusBar
+    OldStyle = False
+    Panels = <
+      item
+        Style = spPanel
+        BarPanelId = 1
+      end
+      item
+        Style = spPanel
+        BarPanelId = 1
+      end>
+    object One: TLMDStatusCustomPanel
+      BarPanelId = 1
+    end
+    object Two: TLMDStatusCustomPanel
+      BarPanelId = 1
+    end
+  end
+end
+)");
+    EXPECT_EQ(bar->Panels()->GetItem(0)->Panel(), Find<TLMDStatusCustomPanel>("One"));
+    EXPECT_EQ(bar->Panels()->GetItem(1)->Panel(), Find<TLMDStatusCustomPanel>("Two"));
+}
+
 TEST_F(StatusBarTest, ADescriptionKeepsThePanelsTheirChildPanelsAndTheGap) {
     TLMDStatusBar* bar = ShowBar(kThreePanels);
     bar->SetGap(0);
@@ -319,6 +372,7 @@ TEST_F(StatusBarTest, TheMainWindowsBarLinesUpItsLabels) {
 
     bar->SetGap(0);
     EXPECT_EQ(date->BoundsRect(), (gdi::TRect{423, 1, 487, 18})) << "the indicators refit at once";
+    EXPECT_EQ(hint->BoundsRect(), (gdi::TRect{1, 1, 51, 18})) << "and so does the hint";
     EXPECT_EQ(BoxOf(date, gdi::clBlack).Left, 3);
     gdi::testing::SaveTestPng(surface(), "lmd_statusbar_main_window");
 }
