@@ -6,6 +6,7 @@
 #include "controls/LMDCustomImageList.h"
 #include "controls/LMDGlyphTextLayout.h"
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
@@ -375,6 +376,52 @@ void TLMDButtonControl::CorrectBounds() {
     alignment_->SetAlignment(alignment);
     alignment_->OnChange = notice;
     SetBounds(Left(), Top(), block.Right, block.Bottom);
+}
+
+// ---- the action --------------------------------------------------------------------------------------------------
+
+TControlActionLinkClass TLMDButtonControl::GetActionLinkClass() {
+    return ActionLinkClassOf<TLMDButtonActionLink>();
+}
+
+void TLMDButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TLMDCustomPanel::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action || (CheckDefaults && GetChecked())) return;
+    // Linking an action does not execute it: a radio button's SetChecked would otherwise click, and the click is
+    // the action's.
+    SetCheckedUnclicked(action->Checked());
+}
+
+bool TLMDButtonControl::IsCheckedStored() const {
+    TControlActionLink* link = ActionLink();
+    return !link || !link->IsCheckedLinked();
+}
+
+void TLMDButtonControl::SetCheckedUnclicked(bool Value) {
+    const bool guarded = clickFocusGuard_;
+    clickFocusGuard_ = true;
+    try {
+        SetChecked(Value);
+    } catch (...) {
+        clickFocusGuard_ = guarded;
+        throw;
+    }
+    clickFocusGuard_ = guarded;
+}
+
+void TLMDButtonActionLink::AssignClient(TObject* AClient) {
+    TWinControlActionLink::AssignClient(AClient);
+    ButtonClient = dynamic_cast<TLMDButtonControl*>(AClient);
+}
+
+bool TLMDButtonActionLink::IsCheckedLinked() {
+    return TWinControlActionLink::IsCheckedLinked() && ButtonClient &&
+           ButtonClient->GetChecked() == CustomAction()->Checked();
+}
+
+void TLMDButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) ButtonClient->SetCheckedUnclicked(Value);
 }
 
 // ---- focus, mouse ------------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 // makes it again and frees it at its end. The layout rectangles of the last paint (LayoutRects) tell where glyph and
 // text are, for redrawing the glyph alone and for the focus mark.
 //
+// An action linked to the control gives it its Checked as well as the framework's values (TLMDButtonActionLink).
+//
 // This platform has no theme library: the themed look is never used, so the glyph always comes from a strip.
 //
 // Not here: the check logic (LMDCustomCheckBox.h) and the exclusive checking of radio buttons (LMDRadioButton.h).
@@ -27,6 +29,7 @@
 
 class TLMD3DCaption;
 class TLMDGlyphTextLayout;
+class TLMDButtonActionLink;
 
 class TLMDButtonControl : public TLMDCustomPanel,
                           public ILMDFaceControllerPressable,
@@ -110,6 +113,13 @@ public:
     // Published by the check box.
     vcl::TNotifyEvent OnChange;
 
+    // ---- the action
+    // The framework's values of a custom action, then its Checked (with CheckDefaults not when the control is
+    // checked already). Taking the action's state is no click: a radio button checked by it runs no OnClick.
+    void ActionChange(vcl::TObject* Sender, bool CheckDefaults) override;
+    // Checked goes into a description only while no action carries it.
+    bool IsCheckedStored() const;
+
     // ---- painting
     // PaintToControl with no state override, when the window exists.
     void Paint() override;
@@ -162,6 +172,8 @@ protected:
     void GetIMLChange(vcl::TObject* Sender) override;
     // CM_CHANGED with the control, as the framework's controls tell of a changed value.
     void Changed();
+    // A TLMDButtonActionLink.
+    vcl::TControlActionLinkClass GetActionLinkClass() override;
     // Set while the control takes the focus because of a click, and while it is checked for an action.
     bool ClickFocusGuard() const { return clickFocusGuard_; }
     void SetClickFocusGuard(bool Value) { clickFocusGuard_ = Value; }
@@ -184,6 +196,10 @@ protected:
     void CMTextChanged(vcl::TMessage& Message);
 
 private:
+    friend class TLMDButtonActionLink;
+    // SetChecked with the click-focus guard set, so that the change is not taken for the user's click.
+    void SetCheckedUnclicked(bool Value);
+
     vcl::TObjectPtr<TLMDGlyphTextLayout> alignment_;
     bool downGlyph_ = false;
     bool pressed_ = false;
@@ -204,4 +220,20 @@ private:
     bool paintSuppressed_ = false;
     bool glyphTransparent_ = false;
     TLMDGlyphTextRects rects_;
+};
+
+// The link of a check box or radio button to its action: the action's Checked reaches the control while the control
+// shows the action's value, set as ActionChange sets it (no click).
+class TLMDButtonActionLink : public vcl::TWinControlActionLink {
+    VCL_CLASS(TLMDButtonActionLink, vcl::TWinControlActionLink)
+public:
+    explicit TLMDButtonActionLink(vcl::TObject* AClient) : vcl::TWinControlActionLink(AClient) {
+        AssignClient(AClient);
+    }
+    bool IsCheckedLinked() override;
+    void SetChecked(bool Value) override;
+
+protected:
+    void AssignClient(vcl::TObject* AClient) override;
+    TLMDButtonControl* ButtonClient = nullptr;
 };

@@ -2,7 +2,8 @@
 #include "controls/LMDCheckBox.h"
 
 void TLMDCheckBox::DescribeClass(vcl::TClassBuilder& p) {
-    Publish(p, {"Alignment",
+    Publish(p, {"Action",
+                "Alignment",
                 "AllowGrayed",
                 "Anchors",
                 "AutoSize",

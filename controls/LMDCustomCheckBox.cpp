@@ -27,7 +27,8 @@ void TLMDCustomCheckBox::Publish(TClassBuilder& p, std::initializer_list<std::st
         else if (name == "Checked")
             p.Prop<C>(
                  "Checked", [](const C& c) { return c.State() == cbChecked; }, [](C& c, bool v) { c.SetChecked(v); })
-                .Default(false);
+                .Default(false)
+                .Stored(&C::IsCheckedStored);
         else if (name == "GlyphNumber")
             p.Prop("GlyphNumber", &C::GlyphNumber, &C::SetNumGlyphs).Default(3);
         else if (name == "OnChange")

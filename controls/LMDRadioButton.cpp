@@ -18,16 +18,17 @@ TLMDRadioButton::TLMDRadioButton(TComponent* AOwner) : TLMDButtonControl(AOwner)
 void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_DIALOGCHAR, &TLMDRadioButton::CMDialogChar);
     using C = TLMDRadioButton;
-    Publish(p,
-            {"Alignment", "Anchors", "AutoSize", "BackFX", "Caption", "Color", "Constraints", "Ctl3D", "CtlXP",
-             "DownGlyph", "Enabled", "Flat", "FocusColor", "FocusStyle", "Font", "Font3D", "GlyphFlat", "GlyphSize"});
+    Publish(p, {"Action", "Alignment", "Anchors", "AutoSize", "BackFX", "Caption", "Color", "Constraints", "Ctl3D",
+                "CtlXP", "DownGlyph", "Enabled", "Flat", "FocusColor", "FocusStyle", "Font", "Font3D", "GlyphFlat",
+                "GlyphSize"});
     p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, 1).Default(true);
     Publish(p, {"GlyphTransparentColor", "ImageList", "ImageIndex", "ListIndex", "ParentColor", "ParentCtl3D",
                 "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop",
                 "Transparent", "UseBitmap", "UseFocusColor", "Visible"});
     p.Prop<C>(
          "Checked", [](const C& c) { return c.Checked(); }, [](C& c, bool v) { c.SetChecked(v); })
-        .Default(false);
+        .Default(false)
+        .Stored(&C::IsCheckedStored);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                 "OnMouseEnter", "OnMouseExit", "OnMouseMove", "OnMouseUp"});
 }

@@ -5,6 +5,8 @@
 #include "controls/LMDGlyphTextLayout.h"
 #include "controls/LMDImageList.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 
 #include <functional>
@@ -223,6 +225,48 @@ end
     EXPECT_EQ(other->ClassName(), "TOtherCheckBox");
     form()->Changed(nullptr);
     EXPECT_EQ(Log(), (Lines{"change nil"})) << "the program's handlers take a call without a sender";
+}
+
+// A box linked to a checked action whose handler logs "click <action>".
+constexpr std::string_view kActionBox = R"(object F: TChoiceForm
+  Font.Name = 'Test Box'
+  object Actions: TActionList
+    object Filter: TAction
+      Caption = 'Filter'
+      Checked = True
+      OnExecute = Clicked
+    end
+  end
+  object C: TLMDCheckBox
+    Left = 8
+    Top = 8
+    Action = Filter
+    OnChange = Changed
+  end
+end
+)";
+
+TEST_F(CheckBoxTest, ALinkedActionGivesItsCheckedStateWhichIsNotStoredWithTheBox) {
+    RegisterClasses<TActionList, TAction>();
+    Show(kActionBox);
+    box = Find<TLMDCheckBox>("C");
+    auto* action = Find<TAction>("Filter");
+    EXPECT_EQ(box->Caption(), "Filter");
+    EXPECT_TRUE(box->Checked()) << "the action's Checked";
+    EXPECT_EQ(WriteComponentDescription(form()).find("    Checked"), std::string::npos)
+        << "the action carries it, so the box's own is not written";
+
+    action->SetChecked(false);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(Log(), (Lines{"change C"})) << "a change, not a click";
+
+    Log().clear();
+    ClickAt(box, {4, 8});
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(Log(), (Lines{"change C", "click Filter"})) << "the click executes the action";
+    EXPECT_FALSE(action->Checked());
+    EXPECT_NE(WriteComponentDescription(form()).find("    Checked = True\n"), std::string::npos)
+        << "the box no longer shows the action's value: its own is written";
 }
 
 TEST_F(CheckBoxTest, EachStateShowsItsCellOfAnImageListStrip) {

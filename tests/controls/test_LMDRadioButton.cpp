@@ -2,6 +2,7 @@
 // the user (click, Tab, arrow keys, the accelerator), and the cell of its glyph strip for each state.
 #include "ChoiceControlsTestSupport.h"
 
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/wm/Input.h"
 
@@ -175,6 +176,28 @@ TEST_F(RadioButtonTest, CheckingOneUnchecksItsSiblingsOnly) {
         TWinControl* focus = form()->ActiveControl();
         EXPECT_EQ(focus ? focus->Name() : std::string(), c.focused);
     }
+}
+
+// The action's Checked reaches the button as a change of state, never as a click: neither the button's OnClick nor
+// the action (whose handler the button's click runs) hears it, also when the action is first linked.
+TEST_F(RadioButtonTest, ALinkedActionChecksTheButtonWithoutAClick) {
+    Show(kRadios);
+    auto* action = new TAction(form());
+    action->SetName("Pick");
+    action->SetCaption("Pick");
+    action->SetChecked(true);
+    action->OnExecute = TNotifyEvent(form(), &TChoiceForm::Clicked);
+    R(2)->SetAction(action);
+    app.pump();
+    EXPECT_EQ(R(2)->Caption(), "Pick");
+    EXPECT_EQ(CheckedOnes(), (Lines{"R2", "R4"})) << "linked";
+    action->SetChecked(false);
+    EXPECT_EQ(CheckedOnes(), (Lines{"R4"})) << "the action unchecked";
+    action->SetChecked(true);
+    EXPECT_EQ(CheckedOnes(), (Lines{"R2", "R4"})) << "the action checked";
+    EXPECT_EQ(Log(), Lines{});
+    ClickAt(R(2), {4, 8});
+    EXPECT_EQ(Log(), (Lines{"click Pick"})) << "the user's click executes the action";
 }
 
 TEST_F(RadioButtonTest, EachStateShowsItsCellOfAnImageListStrip) {
