@@ -15,6 +15,9 @@ void TLMDCheckBox::DescribeClass(vcl::TClassBuilder& p) {
                 "Ctl3D",
                 "CtlXP",
                 "DownGlyph",
+                "DragCursor",
+                "DragKind",
+                "DragMode",
                 "Enabled",
                 "Flat",
                 "FocusColor",
@@ -45,6 +48,9 @@ void TLMDCheckBox::DescribeClass(vcl::TClassBuilder& p) {
                 "Visible",
                 "OnChange",
                 "OnClick",
+                "OnDragDrop",
+                "OnDragOver",
+                "OnEndDrag",
                 "OnEnter",
                 "OnExit",
                 "OnKeyDown",
@@ -54,5 +60,6 @@ void TLMDCheckBox::DescribeClass(vcl::TClassBuilder& p) {
                 "OnMouseEnter",
                 "OnMouseExit",
                 "OnMouseMove",
-                "OnMouseUp"});
+                "OnMouseUp",
+                "OnStartDrag"});
 }

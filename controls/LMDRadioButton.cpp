@@ -18,9 +18,10 @@ TLMDRadioButton::TLMDRadioButton(TComponent* AOwner) : TLMDButtonControl(AOwner)
 void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_DIALOGCHAR, &TLMDRadioButton::CMDialogChar);
     using C = TLMDRadioButton;
-    Publish(p, {"Action", "Alignment", "Anchors", "AutoSize", "BackFX", "Caption", "Color", "Constraints", "Ctl3D",
-                "CtlXP", "DownGlyph", "Enabled", "Flat", "FocusColor", "FocusStyle", "Font", "Font3D", "GlyphFlat",
-                "GlyphSize"});
+    Publish(p,
+            {"Action",     "Alignment",  "Anchors",   "AutoSize",   "BackFX",    "Caption",  "Color",   "Constraints",
+             "Ctl3D",      "CtlXP",      "DownGlyph", "DragCursor", "DragKind",  "DragMode", "Enabled", "Flat",
+             "FocusColor", "FocusStyle", "Font",      "Font3D",     "GlyphFlat", "GlyphSize"});
     p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, 1).Default(true);
     Publish(p, {"GlyphTransparentColor", "ImageList", "ImageIndex", "ListIndex", "ParentColor", "ParentCtl3D",
                 "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop",
@@ -29,8 +30,9 @@ void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
          "Checked", [](const C& c) { return c.Checked(); }, [](C& c, bool v) { c.SetChecked(v); })
         .Default(false)
         .Stored(&C::IsCheckedStored);
-    Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                "OnMouseEnter", "OnMouseExit", "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
+                "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseExit", "OnMouseMove", "OnMouseUp",
+                "OnStartDrag"});
 }
 
 // ---- checking ----------------------------------------------------------------------------------------------------

@@ -269,6 +269,50 @@ TEST_F(CheckBoxTest, ALinkedActionGivesItsCheckedStateWhichIsNotStoredWithTheBox
         << "the box no longer shows the action's value: its own is written";
 }
 
+// A box dragged automatically onto a radio button that takes it; both have their drag settings and events from the
+// description, and write them back.
+constexpr std::string_view kDrag = R"(object F: TChoiceForm
+  Width = 300
+  Height = 200
+  Font.Name = 'Test Box'
+  object C: TLMDCheckBox
+    Left = 8
+    Top = 8
+    DragCursor = crHandPoint
+    DragMode = dmAutomatic
+    OnChange = Changed
+    OnEndDrag = DragEnded
+    OnStartDrag = DragStarted
+  end
+  object R: TLMDRadioButton
+    Left = 8
+    Top = 40
+    DragKind = dkDock
+    OnDragDrop = DroppedOn
+    OnDragOver = DraggedOver
+  end
+end
+)";
+
+TEST_F(CheckBoxTest, ABoxDraggedOntoARadioButtonIsDroppedThereWithoutAClick) {
+    Show(kDrag);
+    const std::string written = WriteComponentDescription(form());
+    for (const char* line :
+         {"    DragCursor = crHandPoint\n", "    DragMode = dmAutomatic\n", "    OnEndDrag = DragEnded\n",
+          "    OnStartDrag = DragStarted\n", "    DragKind = dkDock\n", "    OnDragDrop = DroppedOn\n",
+          "    OnDragOver = DraggedOver\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    box = Find<TLMDCheckBox>("C");
+    auto* radio = Find<TLMDRadioButton>("R");
+    input.moveTo(box->Handle(), {4, 8});
+    input.press();
+    input.moveTo(radio->Handle(), {20, 6});
+    input.release();
+    EXPECT_EQ(Log(), (Lines{"start-drag C", "drag-enter R 20,6 from C", "drop R 20,6 from C", "end-drag C 20,6 on R"}));
+    EXPECT_EQ(box->State(), cbUnchecked) << "the press began a drag, not a click";
+    EXPECT_FALSE(radio->Checked());
+}
+
 TEST_F(CheckBoxTest, EachStateShowsItsCellOfAnImageListStrip) {
     struct Case {
         const char* name;
