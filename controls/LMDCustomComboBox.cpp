@@ -69,7 +69,8 @@ void TLMDCustomComboBox::SetInteger(int Index, int Value) {
 void TLMDCustomComboBox::SetSearch(bool Value) {
     if (search_ == Value) return;
     search_ = Value;
-    if (!Sorted()) SetSorted(true);
+    // The search completes from a sorted list; switching it off leaves the order as it is.
+    if (Value && !Sorted()) SetSorted(true);
 }
 
 void TLMDCustomComboBox::SetFocusControl(TWinControl* Value) {

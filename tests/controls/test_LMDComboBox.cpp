@@ -305,6 +305,22 @@ TEST_F(ComboBoxTest, TheSearchCompletesTheTypedTextAfterAPause) {
     }
 }
 
+// Switching the search on sorts the items it completes from; switching it off leaves their order alone.
+TEST_F(ComboBoxTest, SwitchingTheSearchOnSortsTheItemsAndSwitchingItOffKeepsTheirOrder) {
+    ShowBox(SmallBox("csDropDown", ""));
+    box->Items()->Clear();
+    box->Items()->Add("b");
+    box->Items()->Add("a");
+    box->SetSearch(true);
+    EXPECT_TRUE(box->Sorted());
+    EXPECT_EQ(Items(), (Lines{"a", "b"}));
+    box->SetSorted(false);
+    box->Items()->Add("0");
+    box->SetSearch(false);
+    EXPECT_FALSE(box->Sorted());
+    EXPECT_EQ(Items(), (Lines{"a", "b", "0"}));
+}
+
 TEST_F(ComboBoxTest, AChoiceHandsTheFocusToFocusControlButBrowsingKeepsIt) {
     struct Case {
         const char* name;
