@@ -178,6 +178,26 @@ TEST_F(RadioButtonTest, CheckingOneUnchecksItsSiblingsOnly) {
     }
 }
 
+// A button stored checked is checked as its form loads, and unchecks the one before it, without a click: its handler
+// would run on a form not yet made, whichever order the description lists the two in.
+TEST_F(RadioButtonTest, ALoadedButtonIsCheckedWithoutAClick) {
+    TChoiceForm* loaded = TChoiceForm::Make(R"(object G: TChoiceForm
+  object A: TLMDRadioButton
+    Checked = True
+    OnClick = Clicked
+  end
+  object B: TLMDRadioButton
+    OnClick = Clicked
+    Checked = True
+  end
+end
+)");
+    EXPECT_FALSE(dynamic_cast<TLMDRadioButton*>(loaded->FindComponent("A"))->Checked());
+    EXPECT_TRUE(dynamic_cast<TLMDRadioButton*>(loaded->FindComponent("B"))->Checked());
+    EXPECT_EQ(Log(), Lines{});
+    Free(loaded);
+}
+
 // The action's Checked reaches the button as a change of state, never as a click: neither the button's OnClick nor
 // the action (whose handler the button's click runs) hears it, also when the action is first linked.
 TEST_F(RadioButtonTest, ALinkedActionChecksTheButtonWithoutAClick) {
