@@ -39,10 +39,10 @@ std::string ErrorOf(const std::string& dataDir, const std::string& installDir) {
 } // namespace
 
 TEST(DemoDraws, AreRepeatableDistinctInRangeAndOnTheDrawDays) {
-    TDemoSpec spec = ReadDemoSpec(DataDir + "demo.txt");
-    auto draws = GenerateDemoDraws(spec, 49, 6, 1);
-    ASSERT_EQ(static_cast<int>(draws.size()), spec.Draws);
-    EXPECT_EQ(draws, GenerateDemoDraws(spec, 49, 6, 1));
+    TDemoSettings demo = ReadDemoSettings(DataDir + "demo.txt");
+    auto draws = GenerateDemoDraws(demo, 49, 6, 1);
+    ASSERT_EQ(static_cast<int>(draws.size()), demo.Draws);
+    EXPECT_EQ(draws, GenerateDemoDraws(demo, 49, 6, 1));
     rtl::TDateTime previous = 0;
     for (const auto& d : draws) {
         ASSERT_EQ(d.Numbers.size(), 7u);
@@ -55,8 +55,8 @@ TEST(DemoDraws, AreRepeatableDistinctInRangeAndOnTheDrawDays) {
         EXPECT_GT(d.Date, previous);
         previous = d.Date;
     }
-    spec.Seed += 1;
-    EXPECT_NE(draws, GenerateDemoDraws(spec, 49, 6, 1));
+    demo.Seed += 1;
+    EXPECT_NE(draws, GenerateDemoDraws(demo, 49, 6, 1));
 }
 
 TEST(LayOutInstallation, CreatesOnlyWhatIsMissing) {

@@ -58,17 +58,17 @@ std::vector<TCatalogueRow> ReadCatalogueText(const std::string& fileName) {
     return rows;
 }
 
-TDemoSpec ReadDemoSpec(const std::string& fileName) {
+TDemoSettings ReadDemoSettings(const std::string& fileName) {
     rtl::TStringList lines;
     lines.LoadFromFile(fileName);
     for (int i = lines.Count() - 1; i >= 0; --i)
         if (rtl::Trim(lines[i]).empty() || rtl::Trim(lines[i])[0] == '#') lines.Delete(i);
-    TDemoSpec spec;
-    spec.Table = rtl::Trim(lines.Values("table"));
+    TDemoSettings demo;
+    demo.Table = rtl::Trim(lines.Values("table"));
     try {
-        spec.Seed = static_cast<uint64_t>(rtl::StrToInt64(lines.Values("seed")));
-        spec.Draws = rtl::StrToInt(lines.Values("draws"));
-        spec.First = rtl::StrToDate(lines.Values("first"));
+        demo.Seed = static_cast<uint64_t>(rtl::StrToInt64(lines.Values("seed")));
+        demo.Draws = rtl::StrToInt(lines.Values("draws"));
+        demo.First = rtl::StrToDate(lines.Values("first"));
     } catch (const rtl::EConvertError& e) {
         throw rtl::Exception(fileName + ": " + e.Message);
     }
@@ -79,22 +79,22 @@ TDemoSpec ReadDemoSpec(const std::string& fileName) {
         auto it =
             std::find_if(names.begin(), names.end(), [&](const std::string& n) { return rtl::SameText(n, days[i]); });
         if (it == names.end()) throw rtl::Exception(fileName + ": '" + days[i] + "' is no weekday");
-        spec.Weekdays.push_back(static_cast<int>(it - names.begin()) + 1);
+        demo.Weekdays.push_back(static_cast<int>(it - names.begin()) + 1);
     }
-    if (!IsGameTableName(spec.Table) || spec.Draws <= 0 || spec.Weekdays.empty())
+    if (!IsGameTableName(demo.Table) || demo.Draws <= 0 || demo.Weekdays.empty())
         throw rtl::Exception(fileName + ": the demonstration game needs a table, a count of draws and weekdays");
-    return spec;
+    return demo;
 }
 
-std::vector<TDrawLine> GenerateDemoDraws(const TDemoSpec& spec, int maxNumber, int pickCount, int bonusCount) {
-    std::mt19937_64 engine(spec.Seed);
+std::vector<TDrawLine> GenerateDemoDraws(const TDemoSettings& demo, int maxNumber, int pickCount, int bonusCount) {
+    std::mt19937_64 engine(demo.Seed);
     std::vector<TDrawLine> draws;
-    rtl::TDateTime date = spec.First;
+    rtl::TDateTime date = demo.First;
     auto isDrawDay = [&](rtl::TDateTime d) {
-        return std::find(spec.Weekdays.begin(), spec.Weekdays.end(), rtl::DayOfWeek(d)) != spec.Weekdays.end();
+        return std::find(demo.Weekdays.begin(), demo.Weekdays.end(), rtl::DayOfWeek(d)) != demo.Weekdays.end();
     };
     std::vector<int> pool(static_cast<size_t>(maxNumber));
-    for (int i = 0; i < spec.Draws; ++i) {
+    for (int i = 0; i < demo.Draws; ++i) {
         while (!isDrawDay(date)) date += 1;
         for (int n = 0; n < maxNumber; ++n) pool[static_cast<size_t>(n)] = n + 1;
         // A partial shuffle: the first PickCount + BonusCount places are the balls drawn, in order.
@@ -307,7 +307,7 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
     std::string data = rtl::IncludeTrailingPathDelimiter(dataDir);
     std::string install = rtl::IncludeTrailingPathDelimiter(installDir);
     TCatalogue catalogue = ReadCatalogues(data);
-    TDemoSpec demo = ReadDemoSpec(data + "demo.txt");
+    TDemoSettings demo = ReadDemoSettings(data + "demo.txt");
 
     // "lottoset.ini" must name a catalogued game, since the program opens on it, and the generated draws must belong
     // to one.

@@ -18,18 +18,18 @@ std::vector<TCatalogueRow> ReadCatalogueText(const std::string& fileName);
 
 // How the demonstration game's draws are made: a draw on each of the weekdays from the first date on, numbers
 // drawn without repeats by a generator started from the seed.
-struct TDemoSpec {
+struct TDemoSettings {
     std::string Table;
     uint64_t Seed = 0;
     int Draws = 0;
     rtl::TDateTime First = 0;
     std::vector<int> Weekdays; // 1 = Sunday .. 7 = Saturday
 };
-TDemoSpec ReadDemoSpec(const std::string& fileName);
+TDemoSettings ReadDemoSettings(const std::string& fileName);
 
-// The draws of the demonstration game: the same spec gives the same draws on every machine. The drawn numbers are in
+// The draws of the demonstration game: the same demo gives the same draws on every machine. The drawn numbers are in
 // ascending order, the bonus numbers follow in the order drawn, all distinct.
-std::vector<TDrawLine> GenerateDemoDraws(const TDemoSpec& spec, int maxNumber, int pickCount, int bonusCount);
+std::vector<TDrawLine> GenerateDemoDraws(const TDemoSettings& demo, int maxNumber, int pickCount, int bonusCount);
 
 // Lays the installation out in InstallDir from the text data in DataDir, creating only what is missing: an existing
 // table, setting or folder is never touched. Raises an Exception when the data is inconsistent (a bad row, two games
