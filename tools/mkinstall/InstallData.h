@@ -27,7 +27,7 @@ struct TDemoSettings {
 };
 TDemoSettings ReadDemoSettings(const std::string& fileName);
 
-// The draws of the demonstration game: the same demo gives the same draws on every machine. The drawn numbers are in
+// The draws of the demonstration game: the same settings give the same draws on every machine. The drawn numbers are in
 // ascending order, the bonus numbers follow in the order drawn, all distinct.
 std::vector<TDrawLine> GenerateDemoDraws(const TDemoSettings& demo, int maxNumber, int pickCount, int bonusCount);
 
