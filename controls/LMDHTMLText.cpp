@@ -236,12 +236,15 @@ private:
                 lineHeight_ = 0;
             } else if (code == -level) {
                 break;
+            } else if (code < 0) {
+                // A closing tag that closes nothing here, or an unknown tag, opens no level: a level of its own
+                // would swallow the closing tag meant for the level around it, or end at the next opening tag and
+                // take that tag's look away.
             } else {
                 cut = Render(code);
                 Restore(beforeTag);
             }
             if (x_ > right_ || y_ > bottom_) cut = true; // nothing more fits
-
         }
         if (!cut) cut = Flush();
         Restore(entry);

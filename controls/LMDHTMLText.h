@@ -1,8 +1,8 @@
 // A small renderer for captions written in a subset of HTML, meant for owner-drawn list items: character entities,
 // <B> <I> <S> <U> and their closing tags, <FONT COLOR=RRGGBB SIZE=n FACE=name BACKGROUND=colour> ... </FONT>,
 // <BR> and <P> line breaks, word wrapping at blanks, and "..." where a word does not fit. Entities are decoded
-// before tags are found (so an encoded tag is a tag) and repeatedly ("&amp;lt;" ends as "<"). Unknown tags change
-// nothing visible.
+// before tags are found (so an encoded tag is a tag) and repeatedly ("&amp;lt;" ends as "<"). Unknown tags, and
+// closing tags that close no level where they stand, change nothing.
 #pragma once
 
 #include "platform/gdi/Types.h"

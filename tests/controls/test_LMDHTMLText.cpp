@@ -222,3 +222,24 @@ TEST(LMDHTMLDrawText, UnknownAndStrayTagsChangeNothingVisible) {
     LMDHTMLDrawText(p.c(), "a<X>b</B>c</FONT>d<FONT COLOR=zz>e", p.all(), 0, false);
     EXPECT_EQ(p.Row(3), Cells("xxxxx", 40));
 }
+
+TEST(LMDHTMLDrawText, UnknownAndStrayTagsLeaveTheTagsAroundThemWorking) {
+    struct Case {
+        const char* text;
+        const char* cells;
+    };
+    const Case cases[] = {
+        // A stray closing tag does not take the look of the next opening tag away.
+        {"a</FONT>b<FONT COLOR=FF0000>c</FONT>d", "xxrx"},
+        // Inside a level, an unknown or a stray closing tag does not keep the level from closing.
+        {"<FONT COLOR=FF0000>a<X>b</FONT>c", "rrx"},
+        {"<FONT COLOR=FF0000>a</B>b</FONT>c", "rrx"},
+        {"<FONT COLOR=FF0000>a</FONT>b</FONT>c<FONT COLOR=FF0000>d</FONT>e", "rxxrx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Page p(40, 15);
+        LMDHTMLDrawText(p.c(), c.text, p.all(), 0, false);
+        EXPECT_EQ(p.Row(3), Cells(c.cells, 40));
+    }
+}
