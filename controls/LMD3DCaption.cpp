@@ -38,7 +38,8 @@ void TLMD3DCaption::Assign(vcl::TPersistent* Source) {
 }
 
 std::string TLMD3DCaption::GetSetStr() const {
-    // tdPColorRaised reads as its counterpart of the sunken side.
+    // tdPColorRaised has no name of its own in the list the summaries have always used; it is named after what it
+    // draws, like its sunken counterpart.
     static const char* const names[] = {"Disabled",      "sunken",        "raised", "sunken shadow",
                                         "raised shadow", "PColor sunken", "PColor raised", "shadow",
                                         "outline",       "extrude",       "extrude enh"};
