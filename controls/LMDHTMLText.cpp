@@ -184,10 +184,11 @@ private:
         // Sizes are kept to what a caption can sensibly show, so that a stray value cannot ask for giant glyphs.
         if (auto v = HexValue(tag, "SIZE")) font->SetSize(static_cast<int>(std::clamp<int64_t>(5 * *v + 5, 1, 1000)));
         if (size_t at = ValueStart(tag, "FACE"); at != std::string::npos) {
-            // The name as written (the tag's positions are the token's less its "<").
+            // The name as written (the tag's positions are the token's less its "<"); a quote ends it as the blank
+            // does, so that a quoted name is not taken with its closing quote.
             const std::string original = token.substr(1);
             size_t end = at;
-            while (end < original.size() && std::string_view(" ,.<>").find(original[end]) == std::string_view::npos)
+            while (end < original.size() && std::string_view(" ,.<>\"'").find(original[end]) == std::string_view::npos)
                 ++end;
             if (end > at) font->SetName(original.substr(at, end - at));
         }

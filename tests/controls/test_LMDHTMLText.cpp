@@ -189,11 +189,16 @@ TEST(LMDHTMLDrawText, FontColourSizeAndFace) {
     EXPECT_GT(fifteen, plain);
     EXPECT_GT(large, 4 * fifteen);
 
-    // FACE: the fixed-pitch face takes more room for narrow letters.
-    Page arial(100, 20, "Arial"), courier(100, 20, "Arial");
+    // FACE: the fixed-pitch face takes more room for narrow letters; a quoted name is the name without its quotes.
+    Page arial(100, 20, "Arial");
     LMDHTMLDrawText(arial.c(), "iiii", arial.all(), 0, false);
-    LMDHTMLDrawText(courier.c(), "<FONT FACE=Courier>iiii</FONT>", courier.all(), 0, false);
-    EXPECT_GT(LastInk(courier), LastInk(arial) + 4);
+    for (const char* text : {"<FONT FACE=Courier>iiii</FONT>", "<FONT FACE=\"Courier\">iiii</FONT>",
+                             "<FONT FACE='Courier' COLOR=000000>iiii</FONT>"}) {
+        SCOPED_TRACE(text);
+        Page courier(100, 20, "Arial");
+        LMDHTMLDrawText(courier.c(), text, courier.all(), 0, false);
+        EXPECT_GT(LastInk(courier), LastInk(arial) + 4);
+    }
 }
 
 TEST(LMDHTMLDrawText, BackgroundDependsOnTheItemState) {
