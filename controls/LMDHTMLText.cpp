@@ -146,8 +146,14 @@ private:
         if (x_ + w > right_ || w > right_) {
             bool cut = false;
             if (bottom_ < y_ + 2 * c_->TextHeight(word) + 2 || w > right_) {
+                // Cut between characters only, never inside one (a UTF-8 sequence is one character).
                 size_t n = word.size();
-                while (n > 0 && x_ + Width(word.substr(0, n) + "...") > right_) --n;
+                auto shorter = [&] {
+                    do {
+                        --n;
+                    } while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80);
+                };
+                while (n > 0 && x_ + Width(word.substr(0, n) + "...") > right_) shorter();
                 Draw(x_, y_ + 1, word.substr(0, n) + "...");
                 cut = true;
             }

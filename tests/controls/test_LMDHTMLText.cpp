@@ -248,3 +248,18 @@ TEST(LMDHTMLDrawText, UnknownAndStrayTagsLeaveTheTagsAroundThemWorking) {
         EXPECT_EQ(p.Row(3), Cells(c.cells, 40));
     }
 }
+
+TEST(LMDHTMLDrawText, ACutWordKeepsWholeCharacters) {
+    Unsmoothed unsmoothed;
+    // Em dashes (three bytes each) cut at every width: what is drawn is always whole dashes and "...".
+    for (int width = 20; width <= 80; ++width) {
+        SCOPED_TRACE(width);
+        Page p(width, 20, "Arial");
+        LMDHTMLDrawText(p.c(), "\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014 x", p.all(), 0, false);
+        Page expected(width, 20, "Arial");
+        std::string shown; // the most whole dashes that fit with "..."
+        while (expected.c()->TextWidth(shown + "\u2014...") <= width) shown += "\u2014";
+        expected.c()->TextOut(0, 1, shown + "...");
+        for (int y = 0; y < 20; ++y) ASSERT_EQ(p.Row(y), expected.Row(y)) << y;
+    }
+}
