@@ -351,5 +351,47 @@ end
     EXPECT_TRUE(Find<TTestBevelPanel>("High")->HandleAllocated());
 }
 
+// One box dragged onto another that takes it: both have their drag settings and events from the description, and
+// write them back.
+TEST_F(ScrollBoxTest, ABoxDraggedOntoAnotherIsDroppedThere) {
+    Show(R"(object F: TBasesForm
+  Width = 420
+  Height = 300
+  object Box: TLMDScrollBox
+    Left = 8
+    Top = 8
+    Width = 100
+    Height = 60
+    DragCursor = crHandPoint
+    DragMode = dmAutomatic
+    OnEndDrag = DragEnded
+    OnStartDrag = DragStarted
+  end
+  object Target: TLMDScrollBox
+    Left = 8
+    Top = 100
+    Width = 100
+    Height = 60
+    DragKind = dkDock
+    OnDragDrop = DroppedOn
+    OnDragOver = DraggedOver
+  end
+end
+)");
+    const std::string written = WriteComponentDescription(form());
+    for (const char* line :
+         {"    DragCursor = crHandPoint\n", "    DragMode = dmAutomatic\n", "    OnEndDrag = DragEnded\n",
+          "    OnStartDrag = DragStarted\n", "    DragKind = dkDock\n", "    OnDragDrop = DroppedOn\n",
+          "    OnDragOver = DraggedOver\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    auto* target = Find<TLMDScrollBox>("Target");
+    input.moveTo(box()->Handle(), {20, 20});
+    input.press();
+    input.moveTo(target->Handle(), {30, 20});
+    input.release();
+    EXPECT_EQ(Log(), (Lines{"start-drag Box", "drag-enter Target 30,20 from Box", "drop Target 30,20 from Box",
+                            "end-drag Box 30,20 on Target"}));
+}
+
 } // namespace
 } // namespace bases_test
