@@ -125,7 +125,14 @@ int TLMDTimerPool::AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Hand
     const int index = static_cast<int>(items_.size()) - 1;
     item->SetInterval(Interval);
     item->OnTimer = std::move(Handler);
-    UpdateMainTimer(true);
+    try {
+        UpdateMainTimer(true);
+    } catch (...) {
+        // The caller hears of the failure and keeps no identifier: an item left behind would hold its handler
+        // (perhaps of an object never finished) and its identifier, and fire once the pool runs again.
+        delete item;
+        throw;
+    }
     return index;
 }
 

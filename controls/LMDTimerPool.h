@@ -88,7 +88,7 @@ public:
     // Adds an enabled item and starts the platform timer; returns the item's position. An identifier in the list
     // already raises rtl::Exception (the list-index error); an interval below MinInterval or not a multiple of it
     // raises rtl::Exception "Interval not compatible with MinInterval property!"; a platform timer that cannot be
-    // had raises gdi::EOutOfResources "Not enough timers available".
+    // had raises gdi::EOutOfResources "Not enough timers available" (and the item is not added).
     int AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler);
     // AddTimer, then the item's CallCount and Enabled.
     int AddTimerExt(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler, bool Enabled, int CallCount);
