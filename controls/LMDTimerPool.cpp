@@ -54,7 +54,8 @@ void TLMDTimerItem::SetEnabled(bool Value) {
 
 void TLMDTimerItem::SetInterval(int Value) {
     const int minInterval = pool_->MinInterval();
-    if (Value == interval_ || Value % minInterval != 0) return;
+    // Intervals are 16-bit and unsigned: a negative one is no multiple of the step there.
+    if (Value == interval_ || Value < 0 || Value % minInterval != 0) return;
     if (Value == 0) Value = minInterval;
     interval_ = Value;
     ticks_ = interval_ / minInterval;

@@ -42,7 +42,8 @@ public:
     void SetEnabled(bool Value);
     uint16_t Ident() const { return ident_; }
     int Interval() const { return interval_; }
-    // Ignored unless a multiple of the pool's MinInterval (0 means MinInterval); restarts the count of firings.
+    // Ignored unless a multiple of the pool's MinInterval (0 means MinInterval; negative values are ignored);
+    // restarts the count of firings.
     void SetInterval(int Value);
     // How often the item fired since it was last enabled or given an interval.
     int Counter() const { return counter_; }

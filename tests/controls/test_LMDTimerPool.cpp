@@ -297,8 +297,10 @@ TEST_F(TimerPoolTest, AddingRefusesTakenIdentifiersAndIntervalsOffTheRhythm) {
 TEST_F(TimerPoolTest, AnItemIgnoresIntervalsOffTheRhythm) {
     const uint16_t ident = LMDApplication->AddTimer(100, counter("item"));
     TLMDTimerItem* item = LMDApplication->GetTimer(ident);
-    item->SetInterval(120);
-    EXPECT_EQ(item->Interval(), 100);
+    for (int offTheRhythm : {120, -50, -100}) {
+        item->SetInterval(offTheRhythm);
+        EXPECT_EQ(item->Interval(), 100) << offTheRhythm;
+    }
     item->SetInterval(0);
     EXPECT_EQ(item->Interval(), 50) << "0 means the pool's step";
     idle(100);
