@@ -131,7 +131,9 @@ bool TLMDWndProcComponent::AppWndProc(wm::TMessage&) {
 }
 
 void TLMDWndProcComponent::WndProc(wm::TMessage& Message) {
-    if (destroying_) return;
+    // A window being destroyed hears nothing more through the hook but its last message, with which its own
+    // procedure lets go of it (a control forgets its window there, whoever destroyed it).
+    if (destroying_ && Message.Msg != wm::WM_NCDESTROY) return;
     if (Message.Msg == wm::WM_DESTROY) {
         destroying_ = true;
         if (mdiKind_ == 1) {

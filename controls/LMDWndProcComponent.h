@@ -6,7 +6,8 @@
 //
 // Hooked by Loaded, or by Enabled becoming true, once the owner has a window; unhooked (the previous procedure put
 // back) when disabled, by SilentRemove and when freed. Once the hooked window gets WM_DESTROY the component passes
-// nothing more on (the window is going); an MDI child's hook is taken off at once instead.
+// nothing more on but the window's last message, WM_NCDESTROY (the window is going); an MDI child's hook is taken
+// off at once instead.
 #pragma once
 
 #include "controls/LMDCustomComponent.h"
@@ -50,8 +51,8 @@ protected:
     // Hooks when enabled and not hooked yet.
     virtual void Init();
     virtual void RestoreState();
-    // The hooked window's messages: dropped once the window is being destroyed, else passed on to the previous
-    // procedure (whose answer becomes the message's).
+    // The hooked window's messages: dropped once the window is being destroyed (but for WM_NCDESTROY), else passed
+    // on to the previous procedure (whose answer becomes the message's).
     virtual void WndProc(wm::TMessage& Message);
     virtual void DesignEnabledChanged();
     virtual void EnabledChanged() {}

@@ -47,6 +47,7 @@ public:
     using TLMDWndProcComponent::TLMDWndProcComponent;
     std::vector<UINT> seen;
     bool swallow = false;
+    wm::HWND probeOnDestroy = nullptr; // sent WM_PROBE once its WM_DESTROY has passed
 
 protected:
     void WndProc(wm::TMessage& Message) override {
@@ -56,6 +57,7 @@ protected:
             return;
         }
         TLMDWndProcComponent::WndProc(Message);
+        if (Message.Msg == wm::WM_DESTROY && probeOnDestroy) wm::SendMessage(probeOnDestroy, WM_PROBE, 0, 0);
     }
 };
 
@@ -124,20 +126,29 @@ TEST_F(HookTest, TwoHooksChainAndComeOffInAnyOrder) {
     EXPECT_EQ(Proc(), original);
 }
 
-TEST_F(HookTest, AfterTheWindowsDestructionNothingIsPassedOn) {
-    THook* hook = NewHook();
-    owner->DestroyHandle();
-    EXPECT_FALSE(wm::IsWindow(window));
-    ASSERT_FALSE(hook->seen.empty());
-    EXPECT_EQ(hook->seen.front(), wm::WM_DESTROY);
-    EXPECT_EQ(hook->seen.back(), wm::WM_NCDESTROY) << "seen, and kept";
+TEST_F(HookTest, AfterTheWindowsDestructionOnlyItsLastMessageIsPassedOn) {
+    // The window goes by its control's doing, or by the window layer's alone (as when a window it belongs to goes).
+    for (bool byTheLayer : {false, true}) {
+        const wm::HWND old = owner->Handle();
+        THook* hook = NewHook();
+        hook->probeOnDestroy = old;
+        if (byTheLayer) wm::DestroyWindow(old);
+        else owner->DestroyHandle();
+        EXPECT_FALSE(wm::IsWindow(old));
+        ASSERT_FALSE(hook->seen.empty());
+        EXPECT_EQ(hook->seen.front(), wm::WM_DESTROY);
+        EXPECT_EQ(owner->probes, 0) << "a message to the dying window stops at the hook";
+        EXPECT_EQ(hook->seen.back(), wm::WM_NCDESTROY);
+        EXPECT_FALSE(owner->HandleAllocated()) << "the last message reached the control, which forgot its window";
 
-    // The owner's new window works without the hook, which stays on the old one until it is freed.
-    const wm::HWND again = owner->Handle();
-    EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
-    EXPECT_TRUE(hook->Hooked());
-    vcl::Free(hook);
-    EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
+        // The owner's new window works without the hook, which stays on the old one until it is freed.
+        const wm::HWND again = owner->Handle();
+        EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42) << (byTheLayer ? "by the layer" : "by the control");
+        EXPECT_TRUE(hook->Hooked());
+        vcl::Free(hook);
+        EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
+        owner->probes = 0;
+    }
 }
 
 TEST_F(HookTest, NothingIsHookedWithoutAnOwnerWindowOrAtDesignTime) {
