@@ -115,15 +115,30 @@ TEST_F(HookTest, EnablingTwiceHooksOnceAndDisablingRestores) {
 }
 
 TEST_F(HookTest, TwoHooksChainAndComeOffInAnyOrder) {
+    // Taken off last first, the chain is gone entirely.
     const wm::WNDPROC original = Proc();
-    THook* first = NewHook();
-    THook* second = NewHook();
-    EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42);
-    EXPECT_EQ(first->seen.size(), 1u);
-    EXPECT_EQ(second->seen.size(), 1u);
-    vcl::Free(second);
-    vcl::Free(first);
+    THook* earlier = NewHook();
+    THook* later = NewHook();
+    vcl::Free(later);
+    vcl::Free(earlier);
     EXPECT_EQ(Proc(), original);
+
+    for (bool lastFirst : {true, false}) {
+        THook* first = NewHook();
+        THook* second = NewHook();
+        EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42);
+        EXPECT_EQ(first->seen.size(), 1u);
+        EXPECT_EQ(second->seen.size(), 1u);
+        THook* going = lastFirst ? second : first;
+        THook* staying = lastFirst ? first : second;
+        vcl::Free(going);
+        EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42) << (lastFirst ? "last first" : "first first");
+        EXPECT_EQ(staying->seen.size(), 2u) << "the other hook stays in the chain";
+        vcl::Free(staying);
+        EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42) << "the owner still answers";
+        EXPECT_EQ(owner->probes, 3);
+        owner->probes = 0;
+    }
 }
 
 TEST_F(HookTest, AfterTheWindowsDestructionOnlyItsLastMessageIsPassedOn) {
