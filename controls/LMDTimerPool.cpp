@@ -54,7 +54,8 @@ void TLMDTimerItem::SetEnabled(bool Value) {
 
 void TLMDTimerItem::SetInterval(int Value) {
     const int minInterval = pool_->MinInterval();
-    if (Value == interval_ || Value % minInterval != 0) return;
+    // Intervals are 16-bit and unsigned: a negative one is no multiple of the step there.
+    if (Value == interval_ || Value < 0 || Value % minInterval != 0) return;
     if (Value == 0) Value = minInterval;
     interval_ = Value;
     ticks_ = interval_ / minInterval;
@@ -125,7 +126,14 @@ int TLMDTimerPool::AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Hand
     const int index = static_cast<int>(items_.size()) - 1;
     item->SetInterval(Interval);
     item->OnTimer = std::move(Handler);
-    UpdateMainTimer(true);
+    try {
+        UpdateMainTimer(true);
+    } catch (...) {
+        // The caller hears of the failure and keeps no identifier: an item left behind would hold its handler
+        // (perhaps of an object never finished) and its identifier, and fire once the pool runs again.
+        delete item;
+        throw;
+    }
     return index;
 }
 

@@ -42,7 +42,8 @@ public:
     void SetEnabled(bool Value);
     uint16_t Ident() const { return ident_; }
     int Interval() const { return interval_; }
-    // Ignored unless a multiple of the pool's MinInterval (0 means MinInterval); restarts the count of firings.
+    // Ignored unless a multiple of the pool's MinInterval (0 means MinInterval; negative values are ignored);
+    // restarts the count of firings.
     void SetInterval(int Value);
     // How often the item fired since it was last enabled or given an interval.
     int Counter() const { return counter_; }
@@ -88,7 +89,7 @@ public:
     // Adds an enabled item and starts the platform timer; returns the item's position. An identifier in the list
     // already raises rtl::Exception (the list-index error); an interval below MinInterval or not a multiple of it
     // raises rtl::Exception "Interval not compatible with MinInterval property!"; a platform timer that cannot be
-    // had raises gdi::EOutOfResources "Not enough timers available".
+    // had raises gdi::EOutOfResources "Not enough timers available" (and the item is not added).
     int AddTimer(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler);
     // AddTimer, then the item's CallCount and Enabled.
     int AddTimerExt(uint16_t Ident, int Interval, vcl::TNotifyEvent Handler, bool Enabled, int CallCount);

@@ -8,6 +8,14 @@
 #include "platform/wm/Procedures.h"
 #include "platform/wm/Window.h"
 
+// The component while it is hooked; afterwards the procedure it replaced, for a procedure that had to stay in the
+// window's chain.
+struct TLMDWndProcComponent::Link {
+    TLMDWndProcComponent* component;
+    wm::HWND window;
+    wm::WNDPROC saved;
+};
+
 TLMDWndProcComponent::TLMDWndProcComponent(vcl::TComponent* AOwner) : TLMDCustomComponent(AOwner) {
     if (auto* form = dynamic_cast<vcl::TCustomForm*>(AOwner)) {
         if (form->FormStyle() == vcl::fsMDIChild) mdiKind_ = 1;
@@ -95,9 +103,14 @@ bool TLMDWndProcComponent::NewWndProc() {
             vcl::Application->HookMainWindow(vcl::TWindowHook(this, &TLMDWndProcComponent::AppWndProc));
             appHooked_ = true;
         }
-        instance_ = wm::MakeObjectInstance([this](wm::TMessage& m) { WndProc(m); });
+        link_ = std::make_shared<Link>(Link{this, window, nullptr});
+        instance_ = wm::MakeObjectInstance([link = link_](wm::TMessage& m) {
+            if (link->component) link->component->WndProc(m);
+            else m.Result = wm::CallWindowProc(link->saved, link->window, m.Msg, m.WParam, m.LParam);
+        });
         hooked_ = window;
         savedProc_ = wm::WNDPROC(wm::SetWindowLongPtr(window, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(instance_)));
+        link_->saved = savedProc_;
         return true;
     } catch (const rtl::Exception&) {
         RestoreWndProc();
@@ -106,8 +119,17 @@ bool TLMDWndProcComponent::NewWndProc() {
 }
 
 bool TLMDWndProcComponent::RestoreWndProc() {
-    if (savedProc_ && wm::IsWindow(hooked_))
-        wm::SetWindowLongPtr(hooked_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(savedProc_));
+    if (savedProc_ && wm::IsWindow(hooked_)) {
+        if (wm::WNDPROC(wm::GetWindowLongPtr(hooked_, wm::GWL_WNDPROC)) == instance_) {
+            wm::SetWindowLongPtr(hooked_, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(savedProc_));
+        } else {
+            // Another procedure went on the window after this one and calls it: this one stays (not freed) and
+            // passes everything on.
+            instance_ = nullptr;
+        }
+    }
+    if (link_) link_->component = nullptr;
+    link_.reset();
     savedProc_ = nullptr;
     hooked_ = nullptr;
     if (instance_) wm::FreeObjectInstance(instance_);
@@ -131,7 +153,9 @@ bool TLMDWndProcComponent::AppWndProc(wm::TMessage&) {
 }
 
 void TLMDWndProcComponent::WndProc(wm::TMessage& Message) {
-    if (destroying_) return;
+    // A window being destroyed hears nothing more through the hook but its last message, with which its own
+    // procedure lets go of it (a control forgets its window there, whoever destroyed it).
+    if (destroying_ && Message.Msg != wm::WM_NCDESTROY) return;
     if (Message.Msg == wm::WM_DESTROY) {
         destroying_ = true;
         if (mdiKind_ == 1) {

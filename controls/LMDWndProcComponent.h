@@ -6,13 +6,19 @@
 //
 // Hooked by Loaded, or by Enabled becoming true, once the owner has a window; unhooked (the previous procedure put
 // back) when disabled, by SilentRemove and when freed. Once the hooked window gets WM_DESTROY the component passes
-// nothing more on (the window is going); an MDI child's hook is taken off at once instead.
+// nothing more on but the window's last message, WM_NCDESTROY (the window is going); an MDI child's hook is taken
+// off at once instead.
+//
+// Hooks chain: each passes messages on to the procedure it replaced. A hook that comes off while another one was put
+// on the window after it cannot leave the chain without cutting that one out, so its procedure stays in the window's
+// chain and passes every message straight on.
 #pragma once
 
 #include "controls/LMDCustomComponent.h"
 #include "platform/wm/Types.h"
 
 #include <cstdint>
+#include <memory>
 
 class TLMDWndProcComponent : public TLMDCustomComponent {
     VCL_CLASS(TLMDWndProcComponent, TLMDCustomComponent)
@@ -50,8 +56,8 @@ protected:
     // Hooks when enabled and not hooked yet.
     virtual void Init();
     virtual void RestoreState();
-    // The hooked window's messages: dropped once the window is being destroyed, else passed on to the previous
-    // procedure (whose answer becomes the message's).
+    // The hooked window's messages: dropped once the window is being destroyed (but for WM_NCDESTROY), else passed
+    // on to the previous procedure (whose answer becomes the message's).
     virtual void WndProc(wm::TMessage& Message);
     virtual void DesignEnabledChanged();
     virtual void EnabledChanged() {}
@@ -72,6 +78,8 @@ private:
     bool appHooked_ = false;
     bool silent_ = false;
     uint8_t mdiKind_ = 0;
+    struct Link; // what the window's procedure made for this component calls
+    std::shared_ptr<Link> link_;
     wm::WNDPROC instance_;
     wm::WNDPROC savedProc_;
     wm::HWND hooked_ = nullptr; // the window the saved procedure belongs to

@@ -297,8 +297,10 @@ TEST_F(TimerPoolTest, AddingRefusesTakenIdentifiersAndIntervalsOffTheRhythm) {
 TEST_F(TimerPoolTest, AnItemIgnoresIntervalsOffTheRhythm) {
     const uint16_t ident = LMDApplication->AddTimer(100, counter("item"));
     TLMDTimerItem* item = LMDApplication->GetTimer(ident);
-    item->SetInterval(120);
-    EXPECT_EQ(item->Interval(), 100);
+    for (int offTheRhythm : {120, -50, -100}) {
+        item->SetInterval(offTheRhythm);
+        EXPECT_EQ(item->Interval(), 100) << offTheRhythm;
+    }
     item->SetInterval(0);
     EXPECT_EQ(item->Interval(), 50) << "0 means the pool's step";
     idle(100);
@@ -346,6 +348,34 @@ TEST_F(TimerPoolTest, ThePoolSurvivesTheWindowLayerTakingItsWindow) {
     idle(50);
     EXPECT_EQ(fired["a"], 1);
     EXPECT_EQ(fired["b"], 1);
+}
+
+// The window layer refuses hidden windows of the kind the pool makes its own from.
+wm::LRESULT RefuseCreation(wm::HWND window, wm::UINT msg, wm::WPARAM wParam, wm::LPARAM lParam) {
+    return msg == wm::WM_NCCREATE ? 0 : wm::DefWindowProc(window, msg, wParam, lParam);
+}
+
+TEST_F(TimerPoolTest, ATimerThePlatformRefusesLeavesNothingInThePool) {
+    wm::WNDCLASS refusing;
+    refusing.lpfnWndProc = RefuseCreation;
+    refusing.lpszClassName = "TPUtilWindow";
+    ASSERT_TRUE(wm::RegisterClass(refusing));
+    int failedCalls = 0;
+    try {
+        TLMDTimer failed(50, [&](vcl::TObject*) { ++failedCalls; }, true, true);
+        ADD_FAILURE() << "the pool had no window for its timer";
+    } catch (const gdi::EOutOfResources& e) {
+        EXPECT_STREQ(e.what(), "Not enough timers available");
+    }
+    EXPECT_EQ(pool().GetCount(), 0) << "the item went with the failure";
+    EXPECT_EQ(LMDApplication->GetTimerIdent(), 1);
+
+    // With the window layer willing again, the same identifier is handed out and only the new handler runs.
+    ASSERT_TRUE(wm::UnregisterClass("TPUtilWindow", nullptr));
+    EXPECT_EQ(LMDApplication->AddTimer(50, counter("after")), LMD_TIMERIDENT_FIRST);
+    idle(100);
+    EXPECT_EQ(fired["after"], 2);
+    EXPECT_EQ(failedCalls, 0);
 }
 
 } // namespace

@@ -47,6 +47,7 @@ public:
     using TLMDWndProcComponent::TLMDWndProcComponent;
     std::vector<UINT> seen;
     bool swallow = false;
+    wm::HWND probeOnDestroy = nullptr; // sent WM_PROBE once its WM_DESTROY has passed
 
 protected:
     void WndProc(wm::TMessage& Message) override {
@@ -56,6 +57,7 @@ protected:
             return;
         }
         TLMDWndProcComponent::WndProc(Message);
+        if (Message.Msg == wm::WM_DESTROY && probeOnDestroy) wm::SendMessage(probeOnDestroy, WM_PROBE, 0, 0);
     }
 };
 
@@ -113,31 +115,55 @@ TEST_F(HookTest, EnablingTwiceHooksOnceAndDisablingRestores) {
 }
 
 TEST_F(HookTest, TwoHooksChainAndComeOffInAnyOrder) {
+    // Taken off last first, the chain is gone entirely.
     const wm::WNDPROC original = Proc();
-    THook* first = NewHook();
-    THook* second = NewHook();
-    EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42);
-    EXPECT_EQ(first->seen.size(), 1u);
-    EXPECT_EQ(second->seen.size(), 1u);
-    vcl::Free(second);
-    vcl::Free(first);
+    THook* earlier = NewHook();
+    THook* later = NewHook();
+    vcl::Free(later);
+    vcl::Free(earlier);
     EXPECT_EQ(Proc(), original);
+
+    for (bool lastFirst : {true, false}) {
+        THook* first = NewHook();
+        THook* second = NewHook();
+        EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42);
+        EXPECT_EQ(first->seen.size(), 1u);
+        EXPECT_EQ(second->seen.size(), 1u);
+        THook* going = lastFirst ? second : first;
+        THook* staying = lastFirst ? first : second;
+        vcl::Free(going);
+        EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42) << (lastFirst ? "last first" : "first first");
+        EXPECT_EQ(staying->seen.size(), 2u) << "the other hook stays in the chain";
+        vcl::Free(staying);
+        EXPECT_EQ(wm::SendMessage(window, WM_PROBE, 0, 0), 42) << "the owner still answers";
+        EXPECT_EQ(owner->probes, 3);
+        owner->probes = 0;
+    }
 }
 
-TEST_F(HookTest, AfterTheWindowsDestructionNothingIsPassedOn) {
-    THook* hook = NewHook();
-    owner->DestroyHandle();
-    EXPECT_FALSE(wm::IsWindow(window));
-    ASSERT_FALSE(hook->seen.empty());
-    EXPECT_EQ(hook->seen.front(), wm::WM_DESTROY);
-    EXPECT_EQ(hook->seen.back(), wm::WM_NCDESTROY) << "seen, and kept";
+TEST_F(HookTest, AfterTheWindowsDestructionOnlyItsLastMessageIsPassedOn) {
+    // The window goes by its control's doing, or by the window layer's alone (as when a window it belongs to goes).
+    for (bool byTheLayer : {false, true}) {
+        const wm::HWND old = owner->Handle();
+        THook* hook = NewHook();
+        hook->probeOnDestroy = old;
+        if (byTheLayer) wm::DestroyWindow(old);
+        else owner->DestroyHandle();
+        EXPECT_FALSE(wm::IsWindow(old));
+        ASSERT_FALSE(hook->seen.empty());
+        EXPECT_EQ(hook->seen.front(), wm::WM_DESTROY);
+        EXPECT_EQ(owner->probes, 0) << "a message to the dying window stops at the hook";
+        EXPECT_EQ(hook->seen.back(), wm::WM_NCDESTROY);
+        EXPECT_FALSE(owner->HandleAllocated()) << "the last message reached the control, which forgot its window";
 
-    // The owner's new window works without the hook, which stays on the old one until it is freed.
-    const wm::HWND again = owner->Handle();
-    EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
-    EXPECT_TRUE(hook->Hooked());
-    vcl::Free(hook);
-    EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
+        // The owner's new window works without the hook, which stays on the old one until it is freed.
+        const wm::HWND again = owner->Handle();
+        EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42) << (byTheLayer ? "by the layer" : "by the control");
+        EXPECT_TRUE(hook->Hooked());
+        vcl::Free(hook);
+        EXPECT_EQ(wm::SendMessage(again, WM_PROBE, 0, 0), 42);
+        owner->probes = 0;
+    }
 }
 
 TEST_F(HookTest, NothingIsHookedWithoutAnOwnerWindowOrAtDesignTime) {

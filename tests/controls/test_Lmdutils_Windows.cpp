@@ -339,4 +339,31 @@ TEST(LMDActivatePrevInstance, LooksForTheOtherInstanceOnlyWhenOneRuns) {
     EXPECT_EQ(wm::GetWindowText(window), "") << "this instance's title goes while the other one is looked for";
 }
 
+TEST(LMDActivatePrevInstance, TheOtherInstancesWindowIsRestoredOrBroughtForward) {
+    controls_test::FrameworkApp framework;
+    controls_test::TempAppDir app;
+    rtl::NamedLock other(rtl::ExtractFileName(rtl::UpperCase(rtl::ExecutablePath())));
+    ASSERT_TRUE(LMDApplication->IsPrevRunning());
+    // The other instance's application window, as the search sees it.
+    wm::WNDCLASS wc;
+    wc.lpfnWndProc = wm::DefWindowProc;
+    wc.lpszClassName = "TApplication";
+    wm::RegisterClass(wc);
+    const wm::HWND elsewhere = wm::CreateWindowEx(0, "TApplication", "Lotto", wm::WS_POPUP | wm::WS_VISIBLE, 0, 0, 50,
+                                                  20, nullptr, nullptr, nullptr, nullptr);
+    const wm::HWND focusThief = wm::CreateWindowEx(0, "TApplication", "Draws", wm::WS_POPUP | wm::WS_VISIBLE, 0, 0,
+                                                   50, 20, nullptr, nullptr, nullptr, nullptr);
+    for (bool minimized : {true, false}) {
+        if (minimized) wm::ShowWindow(elsewhere, wm::SW_MINIMIZE);
+        wm::SetForegroundWindow(focusThief);
+        wm::SetWindowText(framework.application->Handle(), "Lotto");
+        LMDActivatePrevInstance();
+        if (minimized) {
+            EXPECT_FALSE(wm::IsIconic(elsewhere)) << "a minimized instance is restored";
+        } else {
+            EXPECT_EQ(wm::GetForegroundWindow(), elsewhere) << "another is brought forward";
+        }
+    }
+}
+
 } // namespace
