@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace gdi {
@@ -211,6 +212,77 @@ TEST(Polygon, PenOutlineRunsThroughTheVerticesWhileANullPenFillsLikeARegion) {
                   ".XXX..\n"
                   "......\n"
                   "......\n");
+}
+
+// A rectangle cut in two along a slanted edge from (a, bottom) to (b, top): the left part and the right part share
+// that edge, and each runs along it the other way round.
+struct CutRectangle {
+    int width, height, a, b;
+    std::array<TPoint, 4> Left() const { return {{{0, 0}, {b, 0}, {a, height}, {0, height}}}; }
+    std::array<TPoint, 4> Right() const { return {{{b, 0}, {width, 0}, {width, height}, {a, height}}}; }
+};
+
+TEST(Polygon, TwoPolygonsSharingASlantedEdgeTileWithoutGapOrOverlap) {
+    // With a null pen and an inverting fill, a pixel painted once turns black, one painted twice (overlap) or never
+    // (gap) stays white. The cut runs at every slope and both parts are drawn in either order.
+    const CutRectangle cuts[] = {{8, 6, 0, 6}, {8, 6, 2, 5}, {8, 6, 1, 7}, {8, 6, 3, 4}, {8, 6, 7, 0}, {8, 6, 6, 1},
+                                 {8, 6, 4, 4}, {8, 3, 0, 8}, {3, 8, 0, 3}, {7, 7, 0, 7}};
+    for (const CutRectangle& c : cuts) {
+        for (bool leftFirst : {true, false}) {
+            Surface s(c.width, c.height);
+            SelectObject(s, GetStockObject(NULL_PEN));
+            SelectObject(s, GetStockObject(BLACK_BRUSH));
+            SetROP2(s, R2_NOT);
+            auto first = leftFirst ? c.Left() : c.Right(), second = leftFirst ? c.Right() : c.Left();
+            Polygon(s, first.data(), 4);
+            Polygon(s, second.data(), 4);
+            std::string all;
+            for (int y = 0; y < c.height; ++y) all += std::string(c.width, 'X') + "\n";
+            EXPECT_PIXELS(s.bmp(), Rect(0, 0, c.width, c.height), (kInk), all)
+                << "cut " << c.a << "," << c.height << " to " << c.b << ",0 on " << c.width << " x " << c.height
+                << (leftFirst ? ", left part first" : ", right part first");
+        }
+    }
+}
+
+TEST(Polygon, SharedSlantedEdgeWithAndWithoutAPen) {
+    // The cut from (2,6) to (7,1) at 45 degrees, the left part red, the right part blue. The fills alone split the
+    // pixels between the parts by where their centres lie; the centres right on the cut go to the right part, for
+    // which the cut is a left edge. With a pen each part also draws its outline through the vertex pixels, so the
+    // right part, drawn second, draws the cut over the left part's fill.
+    const CutRectangle cut{7, 5, 1, 6};
+    auto draw = [&](Surface& s) {
+        auto left = cut.Left(), right = cut.Right();
+        for (auto* part : {&left, &right})
+            for (auto& p : *part) p = {p.X + 1, p.Y + 1};
+        Selected red(s, CreateSolidBrush(RGB(255, 0, 0)));
+        Polygon(s, left.data(), 4);
+        Selected blue(s, CreateSolidBrush(RGB(0, 0, 255)));
+        Polygon(s, right.data(), 4);
+    };
+    Surface fill(10, 8);
+    SelectObject(fill, GetStockObject(NULL_PEN));
+    draw(fill);
+    EXPECT_PIXELS(fill.bmp(), Rect(0, 0, 10, 8), (kInk),
+                  "..........\n"
+                  ".rrrrrbb..\n"
+                  ".rrrrbbb..\n"
+                  ".rrrbbbb..\n"
+                  ".rrbbbbb..\n"
+                  ".rbbbbbb..\n"
+                  "..........\n"
+                  "..........\n");
+    Surface pen(10, 8);
+    draw(pen);
+    EXPECT_PIXELS(pen.bmp(), Rect(0, 0, 10, 8), (kInk),
+                  "..........\n"
+                  ".XXXXXbXX.\n"
+                  ".XrrrbXbX.\n"
+                  ".XrrbXbbX.\n"
+                  ".XrbXbbbX.\n"
+                  ".XbXbbbbX.\n"
+                  ".XXXXXXXX.\n"
+                  "..........\n");
 }
 
 TEST(Arc, DrawsCounterClockwiseFromTheStartRadialToTheEndRadial) {
