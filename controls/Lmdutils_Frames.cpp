@@ -94,17 +94,19 @@ bool LMDDrawFrame3D(TCanvas* Canvas, TRect& R, TLMDBevelStyle Style, TColor Ligh
         Line(Canvas, {{L, B - 1}, {L, T}, {Rt - 1, T}}, topLeft);
         Line(Canvas, {{Rt - 1, T}, {Rt - 1, B - 1}, {L, B - 1}}, bottomRight);
     } else {
+        // Two polygons filled without a pen, the bottom-right one first. They run through the same diagonal points,
+        // from the outer corners (L,B) and (R,T) to the inner ones, so that together they cover the ring of the
+        // frame exactly: no pixel left out along the diagonals and none painted inside.
         Canvas->Pen()->SetStyle(vcl::psClear);
         Canvas->Brush()->SetStyle(vcl::bsSolid);
-        const int Bp = B - 1;
-        const TRect I{L + w, T + w, Rt - w, Bp - w};
+        const TRect I{L + w, T + w, Rt - w, B - w};
         Canvas->Brush()->SetColor(bottomRight);
         const std::array<TPoint, 6> lowerRight{
-            {{L, Bp + 1}, {I.Left, I.Bottom}, {I.Right, I.Bottom}, {I.Right, I.Top}, {Rt, T}, {Rt, Bp + 1}}};
+            {{L, B}, {I.Left, I.Bottom}, {I.Right, I.Bottom}, {I.Right, I.Top}, {Rt, T}, {Rt, B}}};
         Canvas->Polygon(lowerRight);
         Canvas->Brush()->SetColor(topLeft);
         const std::array<TPoint, 6> upperLeft{
-            {{L, Bp}, {I.Left, I.Bottom}, {I.Left, I.Top}, {I.Right - 1, I.Top}, {Rt - 1, T}, {L, T}}};
+            {{L, B}, {I.Left, I.Bottom}, {I.Left, I.Top}, {I.Right, I.Top}, {Rt, T}, {L, T}}};
         Canvas->Polygon(upperLeft);
     }
     R = {L + w, T + w, Rt - w, B - w};

@@ -81,6 +81,21 @@ void Frames(const std::string& dir) {
     s.Save(dir + "/frames.png");
 }
 
+// Wide 3-D frames large enough to count their pixels, on red paper so that any pixel the frame leaves out shows.
+void WideFrames(const std::string& dir) {
+    const TLMDBevelStyle styles[] = {bvLowered, bvRaised, bvNormal};
+    const int widths[] = {2, 3, 4, 6};
+    Sheet s(10 + 4 * 40, 10 + 3 * 36);
+    s.c()->Brush()->SetColor(clRed);
+    s.c()->FillRect({0, 0, 10 + 4 * 40, 10 + 3 * 36});
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) {
+            TRect r = Bounds(10 + j * 40, 10 + i * 36, 30, 26);
+            LMDDrawFrame3D(s.c(), r, styles[i], clBtnHighlight, clBtnShadow, widths[j]);
+        }
+    WritePng(*s.bmp.Handle(), dir + "/frames3d.png", 6);
+}
+
 void Faces(const std::string& dir) {
     const char* styles[] = {"Win31",    "Win40",       "Delphi",  "DelphiFlat", "Flat",        "FlatUnColored", "Navigator",
                             "Explorer", "ExplorerCol", "Integr.", "Combo",      "Office",      "OfficeTransp",  "Win40Ext"};
@@ -246,6 +261,7 @@ void Layouts(const std::string& dir) {
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : ".";
     Frames(dir);
+    WideFrames(dir);
     Faces(dir);
     Bevels(dir);
     Gradients(dir);

@@ -174,13 +174,22 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
          "b......y\n"
          "byyyyyyy\n"},
         {bvRaised, 2, {2, 2, 6, 5},
-         "yyyyyy.b\n"
-         "yyyyy.bb\n"
+         "yyyyyyyb\n"
+         "yyyyyybb\n"
          "yy....bb\n"
          "yy....bb\n"
-         "y.bbbbbb\n"
-         ".bbbbbbb\n"
+         "yy....bb\n"
+         "ybbbbbbb\n"
          "bbbbbbbb\n"},
+        // The sides meet on the diagonals; the steps along them belong to the bottom and right sides.
+        {bvLowered, 3, {3, 3, 5, 4},
+         "bbbbbbby\n"
+         "bbbbbbyy\n"
+         "bbbbbyyy\n"
+         "bbb..yyy\n"
+         "bbyyyyyy\n"
+         "byyyyyyy\n"
+         "yyyyyyyy\n"},
         {bvFrameLowered, 1, {2, 2, 6, 5},
          "bbbbbbb.\n"
          "byyyyyby\n"
@@ -205,6 +214,48 @@ TEST(LMDDrawFrame3D, ColoursAndWidthsOfEachStyle) {
         EXPECT_TRUE(LMDDrawFrame3D(p.c(), r, c.style, clYellow, clBlue, c.width));
         EXPECT_EQ(r, c.inside);
         EXPECT_PIXELS(p.pixels(), p.all(), CLASSIC_LEGEND, c.pixels);
+    }
+}
+
+TEST(LMDDrawFrame3D, WideFramesCoverTheirRingExactly) {
+    // On red paper with a red margin: every pixel between the outer rectangle and the one returned is painted, the
+    // middle of each side in its own colour, the width of each side is the frame width, and nothing inside the
+    // returned rectangle or outside the outer one is touched. Small, wide and narrow rectangles, up to frames whose
+    // diagonals meet in the middle.
+    struct Case {
+        TLMDBevelStyle style;
+        int width, height, w;
+    };
+    const Case cases[] = {{bvLowered, 8, 7, 2}, {bvRaised, 12, 9, 3}, {bvNormal, 20, 16, 6}, {bvLowered, 9, 30, 4},
+                          {bvRaised, 30, 9, 4},  {bvLowered, 6, 6, 3}, {bvRaised, 7, 8, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", width " << c.w);
+        Paper p(c.width + 2, c.height + 2, clRed);
+        const TRect outer{1, 1, c.width + 1, c.height + 1};
+        TRect r = outer;
+        ASSERT_TRUE(LMDDrawFrame3D(p.c(), r, c.style, clYellow, clBlue, c.w));
+        ASSERT_EQ(r, (TRect{outer.Left + c.w, outer.Top + c.w, outer.Right - c.w, outer.Bottom - c.w}));
+        const COLORREF light = RGB(255, 255, 0), shadow = RGB(0, 0, 255);
+        COLORREF topLeft = c.style == bvRaised ? light : shadow, bottomRight = c.style == bvRaised ? shadow : light;
+        if (c.style == bvNormal) topLeft = bottomRight = RGB(0, 0, 0);
+        std::string left, painted;
+        for (int y = 0; y < c.height + 2; ++y)
+            for (int x = 0; x < c.width + 2; ++x) {
+                const bool inRing = PtInRect(outer, {x, y}) && !PtInRect(r, {x, y});
+                const COLORREF at = p.at(x, y);
+                const std::string where = " " + std::to_string(x) + "," + std::to_string(y);
+                if (inRing && at != topLeft && at != bottomRight) left += where;
+                if (!inRing && at != RGB(255, 0, 0)) painted += where;
+            }
+        EXPECT_EQ(left, "") << "ring pixels left out";
+        EXPECT_EQ(painted, "") << "pixels painted off the ring";
+        const int midX = (outer.Left + outer.Right) / 2, midY = (outer.Top + outer.Bottom) / 2;
+        for (int i = 0; i < c.w && r.Right > r.Left && r.Bottom > r.Top; ++i) {
+            EXPECT_EQ(p.at(midX, outer.Top + i), topLeft) << "top side, row " << i;
+            EXPECT_EQ(p.at(outer.Left + i, midY), topLeft) << "left side, column " << i;
+            EXPECT_EQ(p.at(midX, outer.Bottom - 1 - i), bottomRight) << "bottom side, row " << i;
+            EXPECT_EQ(p.at(outer.Right - 1 - i, midY), bottomRight) << "right side, column " << i;
+        }
     }
 }
 
