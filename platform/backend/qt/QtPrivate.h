@@ -103,8 +103,11 @@ public:
     // Where the desktop shows a popup relative to where the layer put it: as far as the desktop's frame puts the
     // client area the popup belongs to away from where the classic frame has it.
     QPoint PopupShift() const;
-    // Waits (a moment at most) until the desktop shows the window; true when it does.
+    // Waits (a moment at most, once a showing) until the desktop shows the window; true when it does.
     bool WaitExposed();
+    // Waits up to ms until the desktop shows the window, whether or not a wait for this showing has run out before.
+    bool WaitExposedFor(int ms);
+    bool Exposed() const;
 
 protected:
     bool event(QEvent* e) override;

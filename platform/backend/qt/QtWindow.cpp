@@ -200,17 +200,23 @@ QPoint SurfaceWidget::PopupShift() const {
 }
 
 bool SurfaceWidget::WaitExposed() {
-    if (!isVisible() || isMinimized()) return false;
-    QWindow* window = windowHandle();
-    if (!window) return false;
-    if (window->isExposed() && testAttribute(Qt::WA_Mapped)) return true;
+    if (Exposed()) return true;
     if (shownOnce_) return false; // waited for this showing already: the desktop keeps it hidden
     shownOnce_ = true;
+    return WaitExposedFor(kExposeWaitMs);
+}
+
+bool SurfaceWidget::Exposed() const {
+    const QWindow* window = windowHandle();
+    return window && window->isExposed() && testAttribute(Qt::WA_Mapped);
+}
+
+bool SurfaceWidget::WaitExposedFor(int ms) {
+    if (!isVisible() || isMinimized() || !windowHandle()) return false;
+    if (Exposed()) return true;
     ++backend_.exposeWaits;
     QPointer<SurfaceWidget> self(this);
-    const bool exposed = backend_.WaitUntil(
-        [&] { return !self || !self->isVisible() || (window->isExposed() && self->testAttribute(Qt::WA_Mapped)); },
-        kExposeWaitMs);
+    const bool exposed = backend_.WaitUntil([&] { return !self || !self->isVisible() || self->Exposed(); }, ms);
     --backend_.exposeWaits;
     return exposed && self && self->isVisible();
 }

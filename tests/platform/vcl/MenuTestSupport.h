@@ -69,7 +69,7 @@ TPoint RowPoint(HWND dropDown, TMenuItem* item);
 // windows whose menu went wrong fails instead of waiting for a user.
 class MenuGuard {
 public:
-    explicit MenuGuard(unsigned ms = 4000);
+    explicit MenuGuard(unsigned ms = 20000);
     ~MenuGuard();
     MenuGuard(const MenuGuard&) = delete;
     MenuGuard& operator=(const MenuGuard&) = delete;

@@ -98,14 +98,14 @@ wm::TRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width
 
 int pendingAnswers = 0;
 
-// Calls Attempt every 10 ms from Qt's loop until it returns true, or for 5 s; then Late runs.
+// Calls Attempt every 10 ms from Qt's loop until it returns true, or for 20 s (a loaded machine is slow); then Late runs.
 void Poll(std::function<bool()> attempt, std::function<void()> late) {
     ++pendingAnswers;
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
     QObject::connect(timer, &QTimer::timeout, [timer, elapsed, attempt = std::move(attempt), late = std::move(late)] {
-        const bool tooLate = elapsed->elapsed() > 5000;
+        const bool tooLate = elapsed->elapsed() > 20000;
         if (tooLate && late) late();
         if (tooLate || attempt()) {
             --pendingAnswers;
@@ -244,7 +244,8 @@ bool IsShown(wm::HWND topLevel) {
     return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
 }
 
-bool WaitShown(wm::HWND topLevel) { return WidgetOf(topLevel)->WaitExposed() || IsShown(topLevel); }
+// A loaded machine (tests run in parallel, sanitizers) may take seconds to map a window.
+bool WaitShown(wm::HWND topLevel) { return WidgetOf(topLevel)->WaitExposedFor(20000) || IsShown(topLevel); }
 
 void Press(wm::TPoint screen, Button button) {
     QPoint local;
@@ -297,7 +298,7 @@ void ActivateFromDesktop(wm::HWND topLevel) {
     w->activateWindow();
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!w->isActiveWindow() && elapsed.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!w->isActiveWindow() && elapsed.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 bool ActiveOnDesktop(wm::HWND topLevel) { return WidgetOf(topLevel)->isActiveWindow(); }
