@@ -76,11 +76,24 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(ms, 1000);
         ASSERT_TRUE(qt::WaitShown(frmflash->Handle()));
         qt::Pump();
+        // Its pictures' room inside a one-pixel line, the window in the middle of the desktop with no frame of the
+        // desktop's around it.
+        EXPECT_EQ(frmflash->ClientWidth(), 302);
+        EXPECT_EQ(frmflash->ClientHeight(), 287);
         const qt::Geometry g = qt::DesktopGeometry(frmflash->Handle());
-        EXPECT_EQ(g.Client.Width(), 302);
-        EXPECT_EQ(g.Client.Height(), 287);
-        EXPECT_EQ(g.Client.Left, (1024 - 302) / 2);
-        gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_splash");
+        EXPECT_EQ(g.Client.Width(), 304);
+        EXPECT_EQ(g.Client.Height(), 289);
+        EXPECT_EQ(g.Client.Left, (1024 - 304) / 2);
+        EXPECT_EQ(g.Client.Top, (768 - 289) / 2);
+        EXPECT_EQ(g.Frame.Top, g.Client.Top) << "no title bar above it";
+        EXPECT_EQ(g.Frame.Left, g.Client.Left);
+        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
+        gdi::testing::SaveTestPng(screen, "program_splash");
+        const gdi::COLORREF black = gdi::RGB(0, 0, 0);
+        EXPECT_EQ(screen.GetPixel(g.Client.Left + 150, g.Client.Top - 4), black) << "the desktop above it";
+        EXPECT_EQ(screen.GetPixel(g.Client.Left, g.Client.Top + 140), black) << "the line";
+        EXPECT_EQ(screen.GetPixel(g.Client.Left + 150, g.Client.Top + 288), black) << "the line";
+        EXPECT_NE(screen.GetPixel(g.Client.Left + 151, g.Client.Top + 140), black) << "the picture";
     };
     // What a person looks at once the main window is up; the program ends after it, also when a check failed.
     auto look = [&] {
