@@ -21,6 +21,7 @@
 #include "shell/U_FrmMain.h"
 #include "shell/U_about.h"
 #include "shell/U_flash.h"
+#include "tests/platform/vcl/MenuTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,34 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(frmMain->ABLabel->Caption(), "Stat. Range: 50");
         frmMain->fwStatusBar->SetVisible(false);
         qt::Pump();
+
+        // The menus as a person drops them down, each put away again by a click beside it: Edit's items greyed while
+        // no child window is open (its opening handler ran), Help without its hidden items.
+        TRect workspace;
+        wm::GetClientRect(frmMain->ClientHandle(), &workspace);
+        const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {workspace.Right - 20, workspace.Bottom - 20});
+        frmMain->Copy1->SetEnabled(true);
+        for (vcl::TMenuItem* menu : {frmMain->EditE1, frmMain->Winnings1, frmMain->Helph1}) {
+            bool shown = false;
+            qt::When([] { return !ctltest::DropDownWindows().empty(); },
+                     [&] {
+                         const wm::HWND down = ctltest::DropDownWindows()[0];
+                         // The server may take its time (a loaded machine, a sanitizer build).
+                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                         shown = qt::IsShown(down);
+                         qt::RunFor(100);
+                         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
+                                                   "program_menu_" + menu->Name());
+                         qt::Click(beside);
+                     });
+            ctltest::MenuGuard guard;
+            qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, menu));
+            qt::RunFor(300);
+            EXPECT_TRUE(shown) << menu->Name();
+            EXPECT_TRUE(ctltest::DropDownWindows().empty()) << menu->Name();
+        }
+        EXPECT_FALSE(frmMain->Copy1->Enabled());
+        EXPECT_FALSE(frmMain->SaveSelectedGridToExcelE1->Enabled());
 
         // The about box, as the Help menu shows it; a click on its button closes it.
         qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
