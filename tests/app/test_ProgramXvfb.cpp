@@ -20,6 +20,7 @@
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
 #include "shell/U_about.h"
+#include "shell/U_cd.h"
 #include "shell/U_flash.h"
 #include "tests/platform/vcl/MenuTestSupport.h"
 #include "tests/shell/ShellFixture.h"
@@ -204,7 +205,19 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
                      qt::Pump();
                      gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_about_box");
                      gdi::testing::SaveTestPng(qt::GrabWindow(frmAbout->Handle()), "program_about_box_window");
-                     qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10}));
+                     // Ctrl+Y typed on it: the contact box over it, in the middle of the desktop, until its button
+                     // is clicked.
+                     qt::When([] { return cdForm->Visible() && qt::IsShown(cdForm->Handle()); },
+                              [] {
+                                  qt::Pump();
+                                  gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_contact_box");
+                                  const qt::Geometry g = qt::DesktopGeometry(cdForm->Handle());
+                                  EXPECT_NEAR(g.Frame.Left + g.Frame.Width() / 2, 512, 2);
+                                  qt::When([] { return !cdForm->Visible(); },
+                                           [] { qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10})); });
+                                  qt::Click(ScreenPointOf(cdForm->BitBtn1, {20, 10}));
+                              });
+                     qt::KeyClick(frmAbout->Handle(), "Y", qt::Control);
                  });
         frmMain->About1Click(nullptr);
         EXPECT_FALSE(frmAbout->Visible());
