@@ -9,6 +9,7 @@
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Mdi.h"
+#include "platform/wm/Paint.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
@@ -134,6 +135,7 @@ void TCustomForm::DescribeClass(TClassBuilder& p) {
     p.Message(CM_RELEASE, &TCustomForm::CMRelease);
     p.Message(CM_DIALOGKEY, &TCustomForm::CMDialogKey);
     p.Message(wm::WM_NCPAINT, &TCustomForm::WMNCPaint);
+    p.Message(wm::WM_NCCALCSIZE, &TCustomForm::WMNCCalcSize);
     p.Message(wm::WM_SYSCOMMAND, &TCustomForm::WMSysCommand);
     p.Message(wm::WM_MENUSELECT, &TCustomForm::WMMenuSelect);
     p.Message(CM_ACTIONEXECUTE, &TCustomForm::CMActionExecute);
@@ -166,6 +168,7 @@ void TForm::DescribeClass(TClassBuilder& p) {
     p.Prop("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
         .Default({biSystemMenu, biMinimize, biMaximize});
     p.Prop("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+    p.Prop("BorderWidth", &TCustomForm::BorderWidth, &TCustomForm::SetBorderWidth).Default(0);
     p.Prop("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
     p.Prop("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
     p.Prop("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
@@ -304,12 +307,47 @@ TPoint TCustomForm::AnchorClientSize() {
     TPoint size = TScrollingWinControl::AnchorClientSize();
     if (!HandleAllocated() && menu_ && formStyle_ != fsMDIChild)
         size.Y = std::max(0, size.Y - gdi::GetSystemMetrics(gdi::SM_CYMENU));
+    if (!HandleAllocated()) {
+        size.X = std::max(0, size.X - 2 * borderWidth_);
+        size.Y = std::max(0, size.Y - 2 * borderWidth_);
+    }
     return size;
+}
+
+void TCustomForm::WMNCCalcSize(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (borderWidth_ <= 0 || !Message.LParam) return;
+    TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                              : reinterpret_cast<TRect*>(Message.LParam);
+    r->Left += borderWidth_;
+    r->Top += borderWidth_;
+    r->Right = std::max(r->Left, r->Right - borderWidth_);
+    r->Bottom = std::max(r->Top, r->Bottom - borderWidth_);
 }
 
 void TCustomForm::WMNCPaint(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (menu_ && menu_->WindowHandle() == Handle()) menu_->PaintMenuBar();
+    if (borderWidth_ <= 0) return;
+    // The strip around the client area, in window coordinates.
+    TRect window, client;
+    wm::GetWindowRect(Handle(), &window);
+    wm::GetClientRect(Handle(), &client);
+    TPoint origin{0, 0};
+    wm::ClientToScreen(Handle(), &origin);
+    client.Left = origin.X - window.Left;
+    client.Top = origin.Y - window.Top;
+    client.Right += client.Left;
+    client.Bottom += client.Top;
+    gdi::HDC dc = wm::GetWindowDC(Handle());
+    if (!dc) return;
+    gdi::ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
+    const TRect strip{client.Left - borderWidth_, client.Top - borderWidth_, client.Right + borderWidth_,
+                      client.Bottom + borderWidth_};
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::ColorToRGB(Color()));
+    gdi::FillRect(dc, strip, brush);
+    gdi::DeleteObject(brush);
+    wm::ReleaseDC(Handle(), dc);
 }
 
 void TCustomForm::WMSysCommand(TMessage& Message) {
@@ -391,6 +429,16 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
     if (borderStyle_ == Value) return;
     borderStyle_ = Value;
     if (!ComponentState().Contains(csLoading)) RecreateWnd();
+}
+
+void TCustomForm::SetBorderWidth(int Value) {
+    Value = std::max(Value, 0);
+    if (borderWidth_ == Value) return;
+    borderWidth_ = Value;
+    if (HandleAllocated())
+        wm::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                         wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER | wm::SWP_NOACTIVATE |
+                             wm::SWP_FRAMECHANGED);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {

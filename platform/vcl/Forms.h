@@ -218,6 +218,10 @@ public:
     void SetBorderStyle(TFormBorderStyle Value);
     TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetBorderIcons(TBorderIcons Value);
+    // A strip of that many pixels in the form's colour between the window's edge (or its frame) and its client
+    // area, which the client size leaves out (the line around a frameless splash). Never below 0.
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int Value);
     TPosition Position() const { return position_; }
     void SetPosition(TPosition Value) { position_ = Value; }
     TWindowState WindowState() const { return windowState_; }
@@ -313,6 +317,7 @@ protected:
     void CMRelease(TMessage& Message);
     void CMDialogKey(TMessage& Message);
     void WMNCPaint(TMessage& Message);
+    void WMNCCalcSize(TMessage& Message);
     void WMSysCommand(TMessage& Message);
     void WMMenuSelect(TMessage& Message);
     // An action without a handler of its own (LParam): offered to the active control, then to the form, and by an
@@ -332,6 +337,7 @@ private:
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+    int borderWidth_ = 0;
     TPosition position_ = poDesigned;
     TWindowState windowState_ = wsNormal;
     TFormStyle formStyle_ = fsNormal;

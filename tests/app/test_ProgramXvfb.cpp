@@ -20,7 +20,9 @@
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
 #include "shell/U_about.h"
+#include "shell/U_cd.h"
 #include "shell/U_flash.h"
+#include "tests/platform/vcl/MenuTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -76,11 +78,24 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_EQ(ms, 1000);
         ASSERT_TRUE(qt::WaitShown(frmflash->Handle()));
         qt::Pump();
+        // Its pictures' room inside a one-pixel line, the window in the middle of the desktop with no frame of the
+        // desktop's around it.
+        EXPECT_EQ(frmflash->ClientWidth(), 302);
+        EXPECT_EQ(frmflash->ClientHeight(), 287);
         const qt::Geometry g = qt::DesktopGeometry(frmflash->Handle());
-        EXPECT_EQ(g.Client.Width(), 302);
-        EXPECT_EQ(g.Client.Height(), 287);
-        EXPECT_EQ(g.Client.Left, (1024 - 302) / 2);
-        gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_splash");
+        EXPECT_EQ(g.Client.Width(), 304);
+        EXPECT_EQ(g.Client.Height(), 289);
+        EXPECT_EQ(g.Client.Left, (1024 - 304) / 2);
+        EXPECT_EQ(g.Client.Top, (768 - 289) / 2);
+        EXPECT_EQ(g.Frame.Top, g.Client.Top) << "no title bar above it";
+        EXPECT_EQ(g.Frame.Left, g.Client.Left);
+        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
+        gdi::testing::SaveTestPng(screen, "program_splash");
+        const gdi::COLORREF black = gdi::RGB(0, 0, 0);
+        EXPECT_EQ(screen.GetPixel(g.Client.Left + 150, g.Client.Top - 4), black) << "the desktop above it";
+        EXPECT_EQ(screen.GetPixel(g.Client.Left, g.Client.Top + 140), black) << "the line";
+        EXPECT_EQ(screen.GetPixel(g.Client.Left + 150, g.Client.Top + 288), black) << "the line";
+        EXPECT_NE(screen.GetPixel(g.Client.Left + 151, g.Client.Top + 140), black) << "the picture";
     };
     // What a person looks at once the main window is up; the program ends after it, also when a check failed.
     auto look = [&] {
@@ -156,13 +171,53 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         frmMain->fwStatusBar->SetVisible(false);
         qt::Pump();
 
+        // The menus as a person drops them down, each put away again by a click beside it: Edit's items greyed while
+        // no child window is open (its opening handler ran), Help without its hidden items.
+        TRect workspace;
+        wm::GetClientRect(frmMain->ClientHandle(), &workspace);
+        const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {workspace.Right - 20, workspace.Bottom - 20});
+        frmMain->Copy1->SetEnabled(true);
+        for (vcl::TMenuItem* menu : {frmMain->EditE1, frmMain->Winnings1, frmMain->Helph1}) {
+            bool shown = false;
+            qt::When([] { return !ctltest::DropDownWindows().empty(); },
+                     [&] {
+                         const wm::HWND down = ctltest::DropDownWindows()[0];
+                         // The server may take its time (a loaded machine, a sanitizer build).
+                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                         shown = qt::IsShown(down);
+                         qt::RunFor(100);
+                         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
+                                                   "program_menu_" + menu->Name());
+                         qt::Click(beside);
+                     });
+            ctltest::MenuGuard guard;
+            qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, menu));
+            qt::RunFor(300);
+            EXPECT_TRUE(shown) << menu->Name();
+            EXPECT_TRUE(ctltest::DropDownWindows().empty()) << menu->Name();
+        }
+        EXPECT_FALSE(frmMain->Copy1->Enabled());
+        EXPECT_FALSE(frmMain->SaveSelectedGridToExcelE1->Enabled());
+
         // The about box, as the Help menu shows it; a click on its button closes it.
         qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
                  [] {
                      qt::Pump();
                      gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_about_box");
                      gdi::testing::SaveTestPng(qt::GrabWindow(frmAbout->Handle()), "program_about_box_window");
-                     qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10}));
+                     // Ctrl+Y typed on it: the contact box over it, in the middle of the desktop, until its button
+                     // is clicked.
+                     qt::When([] { return cdForm->Visible() && qt::IsShown(cdForm->Handle()); },
+                              [] {
+                                  qt::Pump();
+                                  gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_contact_box");
+                                  const qt::Geometry g = qt::DesktopGeometry(cdForm->Handle());
+                                  EXPECT_NEAR(g.Frame.Left + g.Frame.Width() / 2, 512, 2);
+                                  qt::When([] { return !cdForm->Visible(); },
+                                           [] { qt::Click(ScreenPointOf(frmAbout->BitBtn1, {20, 10})); });
+                                  qt::Click(ScreenPointOf(cdForm->BitBtn1, {20, 10}));
+                              });
+                     qt::KeyClick(frmAbout->Handle(), "Y", qt::Control);
                  });
         frmMain->About1Click(nullptr);
         EXPECT_FALSE(frmAbout->Visible());

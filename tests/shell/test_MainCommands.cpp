@@ -362,6 +362,26 @@ TEST_F(MainCommands, TheStatusBarShowsTheHintInTheMiddleAndTheDateAndTheLockKeys
     }
 }
 
+// The hint of what lies under the mouse goes to the status label; the tool buttons show no tooltip of their own.
+TEST_F(MainCommands, TheHintOfAToolButtonUnderTheMouseGoesToTheStatusLabelWithoutATooltip) {
+    wm::testing::InputInjector input(app);
+    struct Case {
+        vcl::TToolButton* button;
+        const char* hint;
+    } cases[] = {{main->ToolButton14, "Select a Lottey"},
+                 {main->ToolButton2, "Analyze Dawings\r\n"},
+                 {main->ToolButton11, "Quit"}};
+    for (const Case& c : cases) {
+        input.moveTo(main->ToolBar1->Handle(), {c.button->Left() + 50, c.button->Top() + 10});
+        for (int turn = 0; turn < 20 && main->LMDSimpleLabel1->Caption() != c.hint; ++turn)
+            application->HandleMessage();
+        EXPECT_EQ(main->LMDSimpleLabel1->Caption(), c.hint);
+        app.advance(1500); // past the pause after which a tooltip would show
+        vcl::THintWindow* tip = vcl::Application->HintWindow();
+        EXPECT_FALSE(tip && tip->HandleAllocated() && wm::IsWindowVisible(tip->Handle())) << c.hint;
+    }
+}
+
 // ---- the menu bar and the tool bar ------------------------------------------------------------------------------
 
 // Every item of the menu bar in menu order, separators left out: "menu > caption [shortcut] (hidden) (off)".

@@ -86,10 +86,12 @@ Qt::WindowFlags SurfaceWidget::FlagsFor(const wm::NativeWindowState& s) const {
         if (s.Style & wm::WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     } else if (s.ExStyle & (wm::WS_EX_TOOLWINDOW | wm::WS_EX_NOACTIVATE)) {
         // Drop-down lists, hints, menus: placed exactly where the layer says, never decorated or activated by the
-        // desktop. A borderless window that is merely owned (a form without a border) is a window like any other.
+        // desktop. A borderless window that is merely owned (a form without a border) is activated like any other.
         flags = Qt::ToolTip | Qt::FramelessWindowHint;
     } else {
-        flags = Qt::Window | Qt::FramelessWindowHint;
+        // A window without a border (a splash): the desktop places it exactly and gives it no frame. Window managers
+        // that read no hint asking for none (twm) frame a window they manage, so the desktop does not manage it.
+        flags = Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint;
     }
     if (s.ExStyle & wm::WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
     return flags;

@@ -303,6 +303,60 @@ end
     EXPECT_EQ(form->TextHeight(), 16);
 }
 
+// A frameless form (a splash) with a border width: the client size from its description inside the strip, the strip
+// painted in the form's colour around the button that fills its client area; a framed form keeps its frame outside the strip.
+TEST_F(FormTest, BorderWidthLeavesAStripOfTheFormsColourAroundTheClientArea) {
+    struct Case {
+        const char* border;
+        int width;
+    };
+    for (const Case c : {Case{"bsNone", 1}, Case{"bsNone", 3}, Case{"bsSingle", 2}}) {
+        TTestForm* form = TTestForm::Make(application, rtl::Format(R"(object F: TTestForm
+  Left = 40
+  Top = 30
+  BorderStyle = %s
+  BorderWidth = %d
+  ClientWidth = 60
+  ClientHeight = 40
+  Color = clBlack
+  object B: TTestButton
+    Left = 0
+    Top = 0
+    Width = 60
+    Height = 40
+  end
+end
+)",
+                                                                   c.border, c.width));
+        form->Show();
+        wm::UpdateWindow(form->Handle());
+        EXPECT_EQ(form->ClientWidth(), 60) << c.border << c.width;
+        EXPECT_EQ(form->ClientHeight(), 40) << c.border << c.width;
+        TRect window;
+        wm::GetWindowRect(form->Handle(), &window);
+        TPoint origin{0, 0};
+        wm::ClientToScreen(form->Handle(), &origin);
+        const TPoint client{origin.X - window.Left, origin.Y - window.Top};
+        if (std::string(c.border) == "bsNone") {
+            EXPECT_EQ(form->Width(), 60 + 2 * c.width);
+            EXPECT_EQ(client.X, c.width);
+            EXPECT_EQ(client.Y, c.width);
+        }
+        const gdi::Bitmap* shown = app.surface(form->Handle());
+        ASSERT_NE(shown, nullptr);
+        for (int i = 1; i <= c.width; ++i) {
+            EXPECT_EQ(shown->GetPixel(client.X - i, client.Y + 20), gdi::RGB(0, 0, 0)) << c.border << c.width;
+            EXPECT_EQ(shown->GetPixel(client.X + 60 - 1 + i, client.Y + 20), gdi::RGB(0, 0, 0)) << c.border;
+            EXPECT_EQ(shown->GetPixel(client.X + 30, client.Y + 40 - 1 + i), gdi::RGB(0, 0, 0)) << c.border;
+        }
+        // The button fills the client area up to its edge.
+        EXPECT_NE(shown->GetPixel(client.X, client.Y + 20), gdi::RGB(0, 0, 0)) << c.border << c.width;
+        EXPECT_NE(shown->GetPixel(client.X + 30, client.Y), gdi::RGB(0, 0, 0)) << c.border << c.width;
+        EXPECT_EQ(shown->GetPixel(client.X + 30, client.Y + 20), gdi::GetSysColor(gdi::COLOR_3DFACE));
+        Free(form);
+    }
+}
+
 // ---- activation, focus and keys ----------------------------------------------------------------------------------
 
 TEST_F(FormTest, ActivationMovesBetweenFormsWithOnActivateAndOnDeactivate) {

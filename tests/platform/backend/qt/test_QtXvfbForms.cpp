@@ -102,11 +102,13 @@ TEST_F(XvfbFormTest, EveryBorderStyleGetsItsClientSizeInsideTheDesktopsFrameAtTh
         EXPECT_EQ(g.Client.Width(), 320) << style;
         EXPECT_EQ(g.Client.Height(), 180) << style;
         if (std::string(style) == "bsNone") {
-            // Asked for without a frame, the window itself is at the form's place (this window manager frames it
-            // all the same: it does not read the hint that asks for none).
+            // Asked for without a frame, the window itself is at the form's place, and the desktop puts no frame
+            // around it (this window manager reads no hint that asks for none).
             EXPECT_FALSE(qt::HasDesktopFrame(form->Handle())) << style;
             EXPECT_EQ(g.Client.Left, 300) << style;
             EXPECT_EQ(g.Client.Top, 200) << style;
+            EXPECT_EQ(g.Frame.Left, 300) << style;
+            EXPECT_EQ(g.Frame.Top, 200) << style;
         } else {
             EXPECT_EQ(g.Frame.Left, 300) << style;
             EXPECT_EQ(g.Frame.Top, 200) << style;
