@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace wm {
@@ -19,6 +20,9 @@ namespace {
 
 struct ClientState {
     HWND active = nullptr;
+    // The child being told it is no longer active, while it is: destroyed in its own handler of that news, it leaves
+    // the activation under way to go on.
+    HWND leaving = nullptr;
     // While a maximised child is active the frame's title reads "<frame title> - [<child title>]"; Title is then the
     // frame's own.
     bool composed = false;
@@ -46,11 +50,20 @@ bool IsMdiChild(HWND client, HWND h) {
            (static_cast<DWORD>(GetWindowLongPtr(h, GWL_EXSTYLE)) & WS_EX_MDICHILD) != 0;
 }
 
-// The children in z-order, the top (most recently active) first.
+// Whether DestroyWindow has begun on the window: it takes no part in activation any more.
+bool Going(HWND h) {
+    const detail::Window* w = detail::Lookup(h);
+    return !w || w->destroying;
+}
+
+// The children in z-order, the top (most recently active) first; those being destroyed are left out. Visible: shown
+// themselves, whether or not the frame is.
 std::vector<HWND> Children(HWND client, bool visibleOnly) {
     std::vector<HWND> list;
     for (HWND h = GetWindow(client, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-        if (IsMdiChild(client, h) && (!visibleOnly || IsWindowVisible(h))) list.push_back(h);
+        if (IsMdiChild(client, h) && !Going(h) &&
+            (!visibleOnly || (static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)) & WS_VISIBLE)))
+            list.push_back(h);
     return list;
 }
 
@@ -80,18 +93,27 @@ bool FrameActive(HWND client) {
     return frame && GetActiveWindow() == frame;
 }
 
+void ActivateNext(HWND client, HWND leaving);
+
 void Activate(HWND client, HWND child) {
     ClientState* s = StateOf(client);
     if (!s) return;
-    if (child && !IsMdiChild(client, child)) return;
+    if (child && (!IsMdiChild(client, child) || Going(child))) return;
     const HWND old = Active(client);
     if (old == child) return;
     const bool wasMaximized = old && IsZoomed(old);
     if (old) {
+        const HWND wasLeaving = std::exchange(s->leaving, old);
         SendMessage(old, WM_NCACTIVATE, 0, 0);
         SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+        if ((s = StateOf(client))) s->leaving = wasLeaving;
     }
     if (!(s = StateOf(client))) return;
+    // A handler of the news may have destroyed the child to come: the top one of those left takes its place.
+    if (child && Going(child)) {
+        s->active = nullptr;
+        return ActivateNext(client, nullptr);
+    }
     s->active = child;
     if (!child || !IsWindow(child)) return;
     if (wasMaximized && !IsZoomed(child)) {
@@ -124,12 +146,21 @@ void ActivateNext(HWND client, HWND leaving) {
         }
     if (ClientState* s = StateOf(client)) {
         if (s->active == leaving && leaving && IsWindow(leaving)) {
+            const HWND wasLeaving = std::exchange(s->leaving, leaving);
             SendMessage(leaving, WM_NCACTIVATE, 0, 0);
             SendMessage(leaving, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(leaving), 0);
+            if ((s = StateOf(client))) s->leaving = wasLeaving;
         }
         if ((s = StateOf(client))) s->active = nullptr;
     }
     UpdateFrameTitle(client);
+}
+
+// The child goes (hidden or destroyed): if it is the active one, the next one takes over, unless the child is being
+// told it is left already (an activation is under way).
+void ChildLeaves(HWND client, HWND child) {
+    ClientState* s = StateOf(client);
+    if (s && s->active == child && s->leaving != child) ActivateNext(client, child);
 }
 
 // The cascade's step: a caption and a sizing frame.
@@ -241,10 +272,9 @@ HWND Create(HWND client, const MDICREATESTRUCT* cs) {
     return IsWindow(child) ? child : nullptr;
 }
 
+// The next child is activated by DestroyWindow (MdiChildDestroying).
 void Destroy(HWND client, HWND child) {
-    if (!IsMdiChild(client, child)) return;
-    if (Active(client) == child) ActivateNext(client, child);
-    DestroyWindow(child);
+    if (IsMdiChild(client, child)) DestroyWindow(child);
 }
 
 LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -315,6 +345,14 @@ bool RegisterMdiClientClass() {
 namespace detail {
 void RegisterMdiClasses() {
     RegisterMdiClientClass();
+}
+
+// Whatever the child's own procedure does with its last messages (a hook may keep them from DefMDIChildProc), the
+// active child that goes hands the activation on to the next one in the z-order, before it is hidden, as
+// WM_MDIDESTROY does. A client that goes itself activates nothing.
+void MdiChildDestroying(HWND hwnd) {
+    const HWND client = ClientOf(hwnd);
+    if (client && !Going(client)) ChildLeaves(client, hwnd);
 }
 } // namespace detail
 
@@ -396,8 +434,8 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
         if (wp && (wp->flags & SWP_SHOWWINDOW) && Active(client) != hwnd)
             Activate(client, hwnd);
-        else if (wp && (wp->flags & SWP_HIDEWINDOW) && Active(client) == hwnd)
-            ActivateNext(client, hwnd);
+        else if (wp && (wp->flags & SWP_HIDEWINDOW))
+            ChildLeaves(client, hwnd);
         if (IsWindow(hwnd) && Active(client) == hwnd) UpdateFrameTitle(client);
         return result;
     }
@@ -406,9 +444,6 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Active(client) == hwnd) UpdateFrameTitle(client);
         return result;
     }
-    case WM_DESTROY:
-        if (Active(client) == hwnd) ActivateNext(client, hwnd);
-        break;
     default:
         break;
     }

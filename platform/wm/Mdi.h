@@ -10,6 +10,8 @@
 // WM_NCACTIVATE(frame active) and WM_MDIACTIVATE(left, new); and the focus goes into it, at once when the frame is
 // active, else once the frame is activated.
 // While a child is maximised, the child activated next is maximised in its place (and the left one restored).
+// When the active child goes (WM_MDIDESTROY, DestroyWindow on it, whatever its own procedure does, or hidden), the
+// next visible child in the z-order is activated before it is hidden; with none left, no child is active.
 //
 // The client's messages: WM_MDICREATE (LPARAM an MDICREATESTRUCT; returns the child), WM_MDIDESTROY, WM_MDIACTIVATE,
 // WM_MDINEXT (WPARAM the child to start from, null: the active one; LPARAM non-zero: the previous one),

@@ -437,6 +437,7 @@ bool DestroyWindow(HWND hwnd) {
     };
 
     if (child) guarded([&] { NotifyParent(hwnd, static_cast<WORD>(WM_DESTROY)); });
+    if (child && (w = Lookup(hwnd)) && (w->exStyle & WS_EX_MDICHILD)) guarded([&] { MdiChildDestroying(hwnd); });
     if ((w = Lookup(hwnd)) && w->Visible()) {
         guarded([&] {
             if (child) ShowWindow(hwnd, SW_HIDE);

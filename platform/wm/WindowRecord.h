@@ -230,6 +230,8 @@ struct Insets {
 Insets FrameInsets(DWORD style, DWORD exStyle, bool menu);
 // The MDI client's window class (Mdi.cpp), registered by Initialize.
 void RegisterMdiClasses();
+// DestroyWindow on an MDI child, before it is hidden: the client activates the next child if it was the active one.
+void MdiChildDestroying(HWND hwnd);
 // Timers and queued messages of a window that goes away.
 void ForgetWindowMessages(HWND hwnd);
 void ClearQueue();

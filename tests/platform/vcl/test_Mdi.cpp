@@ -1,9 +1,12 @@
-// The MDI frame and its children: activation order, the captions of the active and inactive child, children
-// closed during a command (freed afterwards), arranging, maximised children, and a picture of a frame.
+// The MDI frame and its children: activation order, the captions of the active and inactive child, the next child
+// active once the active one is freed, children closed during a command (freed afterwards), arranging, maximised
+// children, and a picture of a frame.
 #include "FormTestSupport.h"
 
 #include "platform/gdi/testing/Png.h"
 #include "platform/wm/Wm.h"
+
+#include <tuple>
 
 namespace formtest {
 namespace {
@@ -132,6 +135,46 @@ TEST_F(MdiTest, AChildClosedInItsOwnHandlerIsFreedAfterTheHandlerReturns) {
     EXPECT_EQ(frame->ActiveMDIChild(), nullptr);
 }
 
+// However the active child form goes, the next one in the z-order becomes the active child (told so, with the
+// focus), the count drops at once, and with the last one gone there is no active child.
+TEST_F(MdiTest, TheActiveChildGoneTheNextOneIsTheActiveMDIChild) {
+    enum How { ByFree, ByDelete, ByCloseWithFree };
+    for (How how : {ByFree, ByDelete, ByCloseWithFree}) {
+        SCOPED_TRACE(::testing::Message() << "how " << how);
+        TTestForm* one = child("One", 10, 10);
+        TTestForm* three = child("Three", 110, 70);
+        TTestForm* two = child("Two", 60, 40);
+        // The z-order is Two, Three, One: Three comes next, not One.
+        three->Show();
+        two->Show();
+        auto goAway = [&](TTestForm* form) {
+            switch (how) {
+            case ByFree: Free(form); break;
+            case ByDelete: delete form; break;
+            case ByCloseWithFree:
+                form->CloseAction = caFree;
+                form->Close();
+                app.pump();
+                break;
+            }
+        };
+        for (auto [gone, next, left] : {std::tuple<TTestForm*, TTestForm*, int>{two, three, 2}, {three, one, 1},
+                                         {one, nullptr, 0}}) {
+            ASSERT_EQ(frame->ActiveMDIChild(), gone);
+            const std::string goneName = gone->Name();
+            Log().clear();
+            goAway(gone);
+            EXPECT_EQ(frame->MDIChildCount(), left);
+            EXPECT_EQ(frame->ActiveMDIChild(), next) << "after " << goneName;
+            if (!next) continue;
+            EXPECT_EQ(frame->MDIChildren(0), next);
+            ASSERT_FALSE(Log().empty());
+            EXPECT_EQ(Log().back(), "activate " + next->Name());
+            EXPECT_TRUE(wm::GetFocus() == next->Handle() || wm::IsChild(next->Handle(), wm::GetFocus()));
+        }
+    }
+}
+
 TEST_F(MdiTest, ClosingEveryChildInALoopReachesEachOneAndFreesThemAfterwards) {
     for (const char* name : {"A", "B", "C"}) child(name, 10, 10)->CloseAction = caFree;
     Log().clear();
@@ -141,6 +184,7 @@ TEST_F(MdiTest, ClosingEveryChildInALoopReachesEachOneAndFreesThemAfterwards) {
     EXPECT_EQ(frame->MDIChildCount(), 3);
     app.pump();
     EXPECT_EQ(frame->MDIChildCount(), 0);
+    EXPECT_EQ(frame->ActiveMDIChild(), nullptr);
 }
 
 TEST_F(MdiTest, ACommandThatClosesEveryChildAndOpensANewOneEndsWithTheNewOneAlone) {

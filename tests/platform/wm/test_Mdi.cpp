@@ -1,6 +1,10 @@
 // The MDI client window and the default frame and child procedures: the order of activation messages, the active
-// child with its maximised state, closing a child, the client filling the frame, and default placement.
+// child with its maximised state, closing and destroying a child (the next one in the z-order takes over), the client
+// filling the frame, and default placement.
 #include "WmTestSupport.h"
+
+#include <functional>
+#include <map>
 
 namespace wm_test {
 namespace {
@@ -8,7 +12,16 @@ namespace {
 class MdiTest : public WmTest {
 protected:
     MdiTest() {
-        spy.registerClass("Doc", DefMDIChildProc);
+        // The children's procedure: OnMessage sees each message first; with KeepLastMessages, the hiding and
+        // WM_DESTROY never reach DefMDIChildProc (as when a hook on the window takes them).
+        docProc_ = MakeWndProc([this](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (onMessage) onMessage(h, msg, wParam, lParam);
+            if (!IsWindow(h)) return 0;
+            if (keepLastMessages && (msg == WM_WINDOWPOSCHANGED || msg == WM_DESTROY))
+                return DefWindowProc(h, msg, wParam, lParam);
+            return DefMDIChildProc(h, msg, wParam, lParam);
+        });
+        spy.registerClass("Doc", docProc_);
         frame = MakeHandled(
             "frame",
             [this](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -21,6 +34,7 @@ protected:
         spy.watch(client, "client");
         SendMessage(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(ClientRect(frame).Width(), ClientRect(frame).Height()));
     }
+    ~MdiTest() override { FreeObjectInstance(docProc_); }
 
     HWND Doc(const char* title, int x = 10, int y = 10, DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
         MDICREATESTRUCT mcs;
@@ -38,9 +52,20 @@ protected:
     HWND Active(bool* maximized = nullptr) {
         return reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(maximized)));
     }
+    // The spy's lines without the indentation of nesting.
+    Lines Flat(std::vector<UINT> only) const {
+        Lines lines = spy.lines(std::move(only));
+        for (std::string& line : lines) line.erase(0, line.find_first_not_of(' '));
+        return lines;
+    }
 
     HWND frame = nullptr;
     HWND client = nullptr;
+    std::function<void(HWND, UINT, WPARAM, LPARAM)> onMessage;
+    bool keepLastMessages = false;
+
+private:
+    WNDPROC docProc_ = nullptr;
 };
 
 TEST_F(MdiTest, TheClientFillsTheFramesClientArea) {
@@ -100,6 +125,165 @@ TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughThe
     EXPECT_EQ(Active(), one);
     SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(one), 0);
     EXPECT_EQ(Active(), nullptr);
+}
+
+// However the active child goes, the client activates the next one in the z-order before the child is hidden (the
+// focus goes straight to the next one), and with none left no child is active.
+TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
+    enum How { ByDestroyWindow, ByMdiDestroy, ByDestroyWindowUnderAHook };
+    struct Case {
+        How how;
+        int othersLeft;
+        bool maximized;
+    };
+    const Case cases[] = {
+        {ByDestroyWindow, 0, false},           {ByDestroyWindow, 1, false},   {ByDestroyWindow, 2, false},
+        {ByMdiDestroy, 0, false},              {ByMdiDestroy, 1, false},      {ByMdiDestroy, 2, false},
+        {ByDestroyWindowUnderAHook, 0, false}, {ByDestroyWindowUnderAHook, 1, false},
+        {ByDestroyWindowUnderAHook, 2, false}, {ByDestroyWindowUnderAHook, 1, true},
+        {ByDestroyWindow, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "how " << c.how << ", others left " << c.othersLeft
+                                          << (c.maximized ? ", maximised" : ""));
+        SetFocus(frame);
+        ASSERT_EQ(Active(), nullptr);
+        // With two others, A, B and C are made and B activated again: the z-order is B, C, A, so C is next (not A,
+        // made just before B).
+        std::vector<HWND> docs;
+        for (const char* name : {"A", "B", "C"})
+            if (docs.size() <= static_cast<size_t>(c.othersLeft)) docs.push_back(Doc(name));
+        const HWND gone = c.othersLeft == 2 ? docs[1] : docs.back();
+        const HWND next = c.othersLeft == 2 ? docs[2] : c.othersLeft == 1 ? docs[0] : nullptr;
+        SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(gone), 0);
+        if (c.maximized) SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(gone), 0);
+        const std::string g = GetWindowText(gone) + " ", n = next ? GetWindowText(next) + " " : "";
+        keepLastMessages = c.how == ByDestroyWindowUnderAHook;
+        spy.clear();
+        if (c.how == ByMdiDestroy) SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(gone), 0);
+        else DestroyWindow(gone);
+        keepLastMessages = false;
+
+        const Lines expected =
+            next ? Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", n + "WM_NCACTIVATE sent",
+                         n + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent", n + "WM_SETFOCUS sent",
+                         g + "WM_DESTROY sent"}
+                 : Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent",
+                         "client WM_SETFOCUS sent", g + "WM_DESTROY sent"};
+        EXPECT_EQ(Flat({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY}), expected);
+        for (const auto& e : spy.entries()) {
+            if (e.message == WM_MDIACTIVATE) {
+                EXPECT_EQ(e.wParam, reinterpret_cast<WPARAM>(gone));
+                EXPECT_EQ(e.lParam, reinterpret_cast<LPARAM>(next));
+            }
+            if (e.message == WM_NCACTIVATE) {
+                EXPECT_EQ(e.wParam, e.hwnd == next ? 1u : 0u);
+            }
+        }
+        bool maximized = false;
+        EXPECT_EQ(Active(&maximized), next);
+        EXPECT_EQ(maximized, next && c.maximized) << "the next child is maximised in the place of the one gone";
+        EXPECT_EQ(GetWindowText(frame), next && c.maximized ? "frame - [" + GetWindowText(next) + "]" : "frame");
+        if (next) {
+            EXPECT_EQ(GetWindow(client, GW_CHILD), next);
+        }
+        for (HWND h : docs) DestroyWindow(h);
+    }
+}
+
+TEST_F(MdiTest, DestroyingAnInactiveChildLeavesTheActiveOneAlone) {
+    HWND one = Doc("one");
+    HWND two = Doc("two");
+    spy.clear();
+    DestroyWindow(one);
+    EXPECT_EQ(Active(), two);
+    EXPECT_EQ(GetFocus(), two);
+    EXPECT_EQ(Flat({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}), Lines{});
+}
+
+// A hidden frame (the program going away, say) still has visible children: the next one takes over, and has the
+// focus when the frame comes back.
+TEST_F(MdiTest, WithTheFrameHiddenTheNextChildStillTakesOver) {
+    HWND one = Doc("one");
+    HWND two = Doc("two");
+    ShowWindow(frame, SW_HIDE);
+    DestroyWindow(two);
+    EXPECT_EQ(Active(), one);
+    ShowWindow(frame, SW_SHOW);
+    SetActiveWindow(frame);
+    EXPECT_EQ(GetFocus(), one);
+}
+
+// A child destroyed by a handler of the activation under way (its own or another child's), or in a handler of its
+// own: one child ends active, told so once and last, with the focus; none of those gone is activated again.
+TEST_F(MdiTest, AChildDestroyedDuringAnActivationHandlerLeavesOneActiveChild) {
+    enum Action { ActivateA, DestroyC, CommandToC };
+    enum Moment { OnActivation, OnDeactivation, OnCommand };
+    struct Case {
+        const char* what;
+        Action action;
+        const char* hearer; // the child whose handler destroys
+        Moment moment;
+        const char* victim;
+        const char* expectedActive;
+    };
+    const Case cases[] = {
+        {"the child activated destroys itself", ActivateA, "A", OnActivation, "A", "C"},
+        {"the child left destroys itself", ActivateA, "C", OnDeactivation, "C", "A"},
+        {"the child left destroys the one to come", ActivateA, "C", OnDeactivation, "A", "C"},
+        {"the next child destroys itself as the active one goes", DestroyC, "B", OnActivation, "B", "A"},
+        {"the child going destroys itself again", DestroyC, "C", OnDeactivation, "C", "B"},
+        {"the active child destroys itself in its own handler", CommandToC, "C", OnCommand, "C", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, HWND> docs;
+        for (const char* name : {"A", "B", "C"}) docs[name] = Doc(name); // the z-order: C, B, A
+        ASSERT_EQ(Active(), docs["C"]);
+        const HWND hearer = docs[c.hearer], victim = docs[c.victim], expected = docs[c.expectedActive];
+        bool done = false;
+        onMessage = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+            if (done || h != hearer) return;
+            const bool now = c.moment == OnCommand ? msg == WM_COMMAND
+                             : msg == WM_MDIACTIVATE && c.moment == OnActivation
+                                 ? lParam == reinterpret_cast<LPARAM>(h)
+                                 : msg == WM_MDIACTIVATE && wParam == reinterpret_cast<WPARAM>(h) &&
+                                       lParam != reinterpret_cast<LPARAM>(h);
+            if (!now) return;
+            done = true;
+            DestroyWindow(victim);
+        };
+        spy.clear();
+        switch (c.action) {
+        case ActivateA: SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(docs["A"]), 0); break;
+        case DestroyC: DestroyWindow(docs["C"]); break;
+        case CommandToC: SendMessage(docs["C"], WM_COMMAND, 0, 0); break;
+        }
+        onMessage = nullptr;
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(IsWindow(victim));
+        EXPECT_EQ(Active(), expected);
+        EXPECT_EQ(GetFocus(), expected);
+        EXPECT_EQ(GetWindow(client, GW_CHILD), expected);
+        // What each child that is left heard last: the active one that it is active, the others that they are not.
+        for (auto& [name, h] : docs) {
+            if (!IsWindow(h)) continue;
+            int ncActive = -1;
+            LPARAM activated = -1;
+            for (const auto& e : spy.entries()) {
+                if (e.hwnd == h && e.message == WM_NCACTIVATE) ncActive = static_cast<int>(e.wParam);
+                if (e.hwnd == h && e.message == WM_MDIACTIVATE) activated = e.lParam;
+            }
+            if (h == expected) {
+                EXPECT_EQ(ncActive, 1) << name;
+                EXPECT_EQ(activated, reinterpret_cast<LPARAM>(h)) << name;
+            } else {
+                EXPECT_NE(ncActive, 1) << name;
+                EXPECT_NE(activated, reinterpret_cast<LPARAM>(h)) << name;
+            }
+        }
+        for (auto& [name, h] : docs) DestroyWindow(h);
+    }
 }
 
 TEST_F(MdiTest, MaximisedTheClientAreaFillsTheClientAndTheStatePassesOn) {
