@@ -274,14 +274,15 @@ void TLMDApplication::LogWrite(const std::string& Text) {
         if (LogAction == laClearLog) {
             fresh = true;
         } else if (LogAction == laBackupLog) {
+            // A name held by a folder is not free either. When the move fails the old log stays and the
+            // entry is appended: starting a new file over it would lose it.
             std::string backup;
             for (int n = 0;; ++n) {
                 backup = rtl::ChangeFileExt(logName_, ".l" + rtl::IntToStr(n));
-                if (!rtl::FileExists(backup)) break;
+                if (!rtl::FileExists(backup) && !rtl::DirectoryExists(backup)) break;
             }
-            rtl::RenameFile(logName_, backup);
+            fresh = rtl::RenameFile(logName_, backup);
             Host().ProcessMessages();
-            fresh = true;
         }
     }
     // 2. A new file, or the end of the old one.

@@ -366,6 +366,20 @@ TEST_F(LogFixture, AnOversizedLogIsClearedOrMovedAside) {
     EXPECT_TRUE(rtl::FileExists(app / "lotto.l1"));
 }
 
+TEST_F(LogFixture, ABackupNameHeldByAFolderIsPassedOverAndTheOldLogKept) {
+    const std::string big(150, 'x');
+    ASSERT_TRUE(rtl::CreateDir(app / "lotto.l0"));
+    rtl::WriteWholeFile(app / "lotto.l0/inside", "folder");
+    a.Options = {aoLogNr};
+    a.LogMaxSize = 120;
+    a.LogAction = laBackupLog;
+    rtl::WriteWholeFile(a.LogName(), big);
+    a.LogWrite("next");
+    EXPECT_EQ(rtl::ReadWholeFile(app / "lotto.l1"), big);
+    EXPECT_EQ(Plain(), Header() + "00001: next\r\n");
+    EXPECT_EQ(rtl::ReadWholeFile(app / "lotto.l0/inside"), "folder");
+}
+
 TEST_F(LogFixture, AnUnwritableLogLosesTheEntryWithoutAnError) {
     a.SetLogPrefix(ppFixed);
     a.SetLogName(app / "missing/folder/lotto.LOG");
