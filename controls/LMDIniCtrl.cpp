@@ -12,6 +12,10 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 rtl::HKEY LMDGetRootKey(TLMDRegRootKey Root) {
     switch (Root) {
     case rpClassesRoot: return rtl::HKEY::HKEY_CLASSES_ROOT;
@@ -91,7 +95,7 @@ std::string TLMDIniCtrl::GetSectionName(const std::string& Section) {
 
 void TLMDIniCtrl::SetSection() { GetSectionName(lastSection_); }
 
-std::string TLMDIniCtrl::GetCounterIdent(uint8_t N) const {
+std::string TLMDIniCtrl::GetCounterIdent(int N) const {
     return alphaCounter_ ? std::string(1, static_cast<char>(65 + N)) : rtl::IntToStr(N);
 }
 
@@ -232,11 +236,23 @@ void TLMDIniCtrl::WriteStrings(const std::string& Section, const std::string& Pr
     WriteStringsExt(Section, Prefix, maxEntries_, List);
 }
 
+namespace {
+
+constexpr int kLetters = 26;
+
+// What an INI file line cannot hold (see rtl::TIniFile).
+bool FitsIniLine(const std::string& ident, const std::string& value) {
+    return ident.find_first_of("\r\n=") == std::string::npos && value.find_first_of("\r\n") == std::string::npos;
+}
+
+} // namespace
+
 void TLMDIniCtrl::ReadStringsExt(const std::string& Section, const std::string& Prefix, int Count,
                                  rtl::TStrings& List) {
     List.Clear();
+    if (alphaCounter_) Count = std::min(Count, kLetters);
     for (int i = 0; i < Count; ++i) {
-        std::string value = ReadString(Section, Prefix + GetCounterIdent(static_cast<uint8_t>(i)), "");
+        std::string value = ReadString(Section, Prefix + GetCounterIdent(i), "");
         if (value.empty()) break;
         List.Add(value);
     }
@@ -244,9 +260,21 @@ void TLMDIniCtrl::ReadStringsExt(const std::string& Section, const std::string& 
 
 void TLMDIniCtrl::WriteStringsExt(const std::string& Section, const std::string& Prefix, int Count,
                                   const rtl::TStrings& List) {
-    EraseSection(Section);
+    // Every entry is made and checked before the old list is erased: a list the file cannot hold whole is
+    // refused and the stored one kept. There are no letters beyond Z.
+    if (alphaCounter_) Count = std::min(Count, kLetters);
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int i = 0; i < std::min(List.Count(), Count); ++i)
-        WriteString(Section, Prefix + GetCounterIdent(static_cast<uint8_t>(i)), List[i]);
+        entries.emplace_back(Prefix + GetCounterIdent(i), Encoded ? DoEncode(List[i]) : List[i]);
+    if (UseIniFile())
+        for (const auto& [ident, value] : entries)
+            if (!FitsIniLine(ident, value))
+                throw rtl::EInvalidArgument(
+                    rtl::Format("Entry '%s' cannot be stored in an INI file; the list was not written", ident));
+    const std::string section = GetSectionName(Section);
+    auto storage = Storage();
+    storage->EraseSection(section);
+    for (const auto& [ident, value] : entries) storage->WriteString(section, ident, value);
 }
 
 void TLMDIniCtrl::ReadColorList(const std::string& Section, rtl::TStrings& List) {

@@ -74,7 +74,9 @@ public:
     void WriteRect(const std::string& Section, const std::string& Ident, const gdi::TRect& Value);
 
     // Numbered lists: Prefix + GetCounterIdent(i). Writing erases the section first and stores at most Count
-    // entries; reading stops at the first empty value (so a list with an empty line comes back cut there).
+    // entries (26 with AlphaCounter); reading stops at the first empty value (so a list with an empty line comes
+    // back cut there). An INI file refuses a list with an entry it cannot hold (rtl::EInvalidArgument) before
+    // anything is erased.
     void ReadStrings(const std::string& Section, const std::string& Prefix, rtl::TStrings& List);
     void WriteStrings(const std::string& Section, const std::string& Prefix, const rtl::TStrings& List);
     void ReadStringsExt(const std::string& Section, const std::string& Prefix, int Count, rtl::TStrings& List);
@@ -95,8 +97,8 @@ public:
     std::string GetIniName() const;
     std::string GetRegPath() const;
     std::string GetSectionName(const std::string& Section);
-    // With AlphaCounter the letter of code 65 + N, else N in decimal.
-    std::string GetCounterIdent(uint8_t N) const;
+    // With AlphaCounter the letter of code 65 + N (N below 26), else N in decimal.
+    std::string GetCounterIdent(int N) const;
     // Resolves the remembered section again.
     void SetSection();
 

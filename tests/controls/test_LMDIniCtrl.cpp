@@ -240,6 +240,68 @@ TEST_F(IniFixture, NumberedListsEraseTheSectionAndStopAtTheFirstEmptyEntry) {
     EXPECT_EQ(idents.ToVector(), (std::vector<std::string>{"LA", "LB"}));
 }
 
+TEST_F(IniFixture, NumberedListsNeverOverwriteTheirOwnEntriesNorLoseTheStoredList) {
+    UseIniFile();
+    auto lines = [](int n) {
+        rtl::TStringList list;
+        for (int i = 0; i < n; ++i) list.Add("line " + std::to_string(i));
+        return list;
+    };
+    rtl::TStringList back;
+
+    // Numbers go on past 255 instead of starting again at 0.
+    ini.WriteStringsExt("Long", "N", 300, lines(300));
+    ini.ReadStringsExt("Long", "N", 300, back);
+    ASSERT_EQ(back.Count(), 300);
+    EXPECT_EQ(back[0], "line 0");
+    EXPECT_EQ(back[299], "line 299");
+
+    // Letters end at Z: a longer count stores 26 entries, and "a" is not taken for "A".
+    ini.SetAlphaCounter(true);
+    ini.WriteStringsExt("Letters", "L", 40, lines(40));
+    ini.ReadStringsExt("Letters", "L", 40, back);
+    ASSERT_EQ(back.Count(), 26);
+    EXPECT_EQ(back[0], "line 0");
+    EXPECT_EQ(back[25], "line 25");
+    ini.SetAlphaCounter(false);
+
+    // A list the file cannot hold is refused whole and the stored list stays.
+    ini.WriteStrings("Recent", "File", lines(3));
+    const std::string before = FileText();
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::string prefix;
+        rtl::TStringList list;
+    } cases[] = {
+        {"a line break in a value", [] {}, "File", rtl::TStringList{"ok", "two\nlines"}},
+        {"an equals sign in the name", [] {}, "File=", rtl::TStringList{"ok"}},
+        {"a scrambled value with a line break",
+         [this] {
+             ini.Encoded = true;
+             ini.CryptMode = icmKey;
+         },
+         "File", rtl::TStringList{}},
+    };
+    for (int i = 0; i < 2000; ++i) { // a value whose scrambled form holds a line break
+        std::string value = "value " + std::to_string(i);
+        if (LMDEncode(value, ini.EncKey).find_first_of("\r\n") != std::string::npos) {
+            cases[2].list.Add("plain");
+            cases[2].list.Add(value);
+            break;
+        }
+    }
+    ASSERT_EQ(cases[2].list.Count(), 2);
+    for (Case& c : cases) {
+        c.setUp();
+        EXPECT_THROW(ini.WriteStringsExt("Recent", c.prefix, 16, c.list), rtl::EInvalidArgument) << c.name;
+        EXPECT_EQ(FileText(), before) << c.name;
+        ini.Encoded = false;
+    }
+    ini.ReadStrings("Recent", "File", back);
+    EXPECT_EQ(back.ToVector(), (std::vector<std::string>{"line 0", "line 1", "line 2"}));
+}
+
 TEST_F(IniFixture, ColourListsUseTheSectionAsGiven) {
     UseIniFile();
     ini.Common = false;
