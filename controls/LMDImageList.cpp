@@ -504,14 +504,25 @@ void TLMDImageListItem::WriteStream(rtl::TStream& Stream) {
 }
 
 void TLMDImageListItem::ReadData(rtl::TStream& Stream) {
-    const uint8_t flags = ReadStd(Stream);
-    pixelFormat_ = LMDSavePixelFormatOf(flags);
-    const int h = stReadInteger(Stream);
-    const int w = stReadInteger(Stream);
-    const int allocBy = stReadInteger(Stream);
-    const bool masked = stReadByte(Stream) != 0;
-    ReadStrips(Stream, w, h, masked);
-    allocBy_ = allocBy;
+    // A refused block leaves the description, identifier and flags as they were, as it leaves the images.
+    const std::string description = Description();
+    const uint16_t ident = Ident();
+    const bool compressed = Compressed();
+    try {
+        const uint8_t flags = ReadStd(Stream);
+        const int h = stReadInteger(Stream);
+        const int w = stReadInteger(Stream);
+        const int allocBy = stReadInteger(Stream);
+        const bool masked = stReadByte(Stream) != 0;
+        ReadStrips(Stream, w, h, masked);
+        pixelFormat_ = LMDSavePixelFormatOf(flags);
+        allocBy_ = allocBy;
+    } catch (...) {
+        SetDescription(description);
+        SetIdent(ident);
+        SetCompressed(compressed);
+        throw;
+    }
 }
 
 void TLMDImageListItem::ReadStream(rtl::TStream& Stream) {
@@ -586,9 +597,10 @@ void TLMDImageList::DescribeClass(vcl::TClassBuilder& p) {
         .Default(spfDefault);
 }
 
-void TLMDImageList::Assign(vcl::TPersistent* Source) {
-    TLMDCustomImageList::Assign(Source);
-    if (dynamic_cast<TLMDImageList*>(Source)) SetIndexValue(0);
+void TLMDImageList::AssignSettings(TLMDCustomContainer* Source) {
+    TLMDCustomImageList::AssignSettings(Source);
+    // Inside the update: the items' notices and the one at its end find an index the new items have.
+    SetIndexValue(0);
 }
 
 TLMDImageListItem* TLMDImageList::GetArrayItem(int Index) const {

@@ -105,7 +105,7 @@ public:
     // The image's bottom-left pixel.
     gdi::TColor TransparentColor(int Index);
     gdi::TColor GetColorAtPoint(const gdi::TPoint& P, int Index);
-    // Lays the blend pattern of the focused (checkerboard) or selected (three of four pixels) drawing style over
+    // Lays the blend pattern of the selected (checkerboard) or focused (three of four pixels) drawing style over
     // the bitmap in the blend colour; nothing without a bitmap, for an empty one or without a blend colour.
     void CreatePattern(vcl::TBitmap* Bitmap, bool Selected) const;
 
@@ -164,9 +164,6 @@ public:
     explicit TLMDImageList(vcl::TComponent* AOwner);
     static void DescribeClass(vcl::TClassBuilder& p);
 
-    // From an image list: copies of its items, DefaultCompressed and DefaultPixelFormat; the index goes back to 0.
-    void Assign(vcl::TPersistent* Source) override;
-
     TLMDImageListItem* GetArrayItem(int Index) const;
     TLMDImageListItem* GetArrayNameItem(std::string_view Text) const;
     // The item at the current index.
@@ -187,6 +184,11 @@ public:
     gdi::TRect DrawExt(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, int L, int I) override;
     void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,
                   int L, int I) override;
+
+protected:
+    // Assign from an image list copies its items, DefaultCompressed and DefaultPixelFormat, and the index goes back
+    // to 0 before anyone hears of the change.
+    void AssignSettings(TLMDCustomContainer* Source) override;
 };
 
 // Reads item Index of an image-list container file.

@@ -541,6 +541,9 @@ TEST(LMDImageListItemData, HostileStripsAreRefusedAndTheItemKeepsItsImages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto item = Rgb();
+        item->SetDescription("kept");
+        item->SetIdent(7);
+        item->SetPixelFormat(spf8bit);
         rtl::TStringStream stream(c.bytes);
         try {
             item->ReadData(stream);
@@ -550,6 +553,9 @@ TEST(LMDImageListItemData, HostileStripsAreRefusedAndTheItemKeepsItsImages) {
         }
         EXPECT_EQ(StripOf(*item), "rrggbb\n");
         EXPECT_EQ(item->Width(), 2);
+        EXPECT_EQ(item->Description(), "kept");
+        EXPECT_EQ(item->Ident(), 7);
+        EXPECT_EQ(item->PixelFormat(), spf8bit);
         // Whatever it holds, drawing stays inside the strip.
         Paper p(2, 1);
         item->Draw(p.c(), 0, 0, 2);
@@ -622,6 +628,19 @@ TEST(LMDImageList, TheCurrentIndexStaysBelowTheCount) {
     EXPECT_EQ(copy.Index(), 0);
     EXPECT_EQ(copy.DefaultPixelFormat(), spf4bit);
     EXPECT_EQ(copy.GetArrayNameItem("first"), copy.GetArrayItem(0));
+
+    // A control that hears of the copy finds the current index among the new items.
+    TLMDImageList one(nullptr);
+    one.Add();
+    list.SetIndex(1);
+    TLMDChangeLink link;
+    TLMDImageListItem* current = nullptr;
+    link.OnChange = [&](vcl::TObject*) { current = list.GetList(); };
+    list.RegisterChanges(&link);
+    list.Assign(&one);
+    EXPECT_EQ(list.Index(), 0);
+    EXPECT_EQ(current, list.GetArrayItem(0));
+    list.UnRegisterChanges(&link);
 }
 
 TEST(LMDImageList, TheBaseOnlyDeclaresTheOperations) {
