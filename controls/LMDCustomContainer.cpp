@@ -293,30 +293,28 @@ void TLMDCustomContainer::WriteData(rtl::TStream& Stream, bool Indexed) {
 
 void TLMDCustomContainer::ReadData(rtl::TStream& Stream, bool Indexed) {
     BeginUpdate();
+    // The items are read aside and take the place of the old ones only once all of them were read: a damaged stream
+    // leaves the list as it was.
+    std::vector<TLMDListItem*> read;
     try {
-        Clear();
         const int32_t count = stReadInteger(Stream);
         // Every item takes at least its flags byte, and the table four bytes an item.
         const int64_t least = int64_t{count} * (Indexed ? 5 : 1);
         if (count < 0 || least > Remaining(Stream)) ReadError();
         if (count > 0 && !itemClass_) ReadError();
         if (Indexed && count > 0) Stream.Seek(4 * int64_t{count}, rtl::TSeekOrigin::soCurrent);
+        read.reserve(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i) {
-            TLMDListItem* item = NewItem();
-            Append(item, static_cast<int>(items_.size()));
-            try {
-                item->LoadFromStream(Stream);
-            } catch (...) {
-                // An item that could not be read is not kept half read; the items before it stay.
-                items_.pop_back();
-                vcl::Free(item);
-                throw;
-            }
+            read.push_back(NewItem());
+            read.back()->LoadFromStream(Stream);
         }
     } catch (...) {
+        for (auto it = read.rbegin(); it != read.rend(); ++it) vcl::Free(*it);
         EndUpdate(true);
         throw;
     }
+    Clear();
+    items_ = std::move(read);
     EndUpdate(true);
 }
 

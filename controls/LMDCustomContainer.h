@@ -16,7 +16,7 @@
 //
 // Reading is checked: a count or offset that the rest of the stream cannot hold is a read error raised before
 // anything is allocated for it, so that a damaged or hostile file never makes the program allocate or loop without
-// end.
+// end; and a stream that cannot be read whole leaves the container with the items it had.
 #pragma once
 
 #include "controls/LMDBaseController.h"
@@ -140,7 +140,8 @@ public:
     virtual bool GetEmpty() const;
     // rtl::EListError "List index out of bounds (%d)" for a bad index.
     virtual TLMDListItem* GetItem(int Index) const;
-    // The container stream (see the top of this file) in its plain or indexed form.
+    // The container stream (see the top of this file) in its plain or indexed form. Reading replaces the items, with
+    // one notice, only when every item was read; otherwise the error leaves the items as they were.
     virtual void ReadData(rtl::TStream& Stream, bool Indexed);
     virtual void WriteData(rtl::TStream& Stream, bool Indexed);
 

@@ -359,22 +359,26 @@ TEST(LMDContainerStream, DamagedOrHostileStreamsGiveTheReadErrorWithoutAllocatin
         const char* name;
         Bytes bytes;
         bool indexed;
-        size_t itemsLeft;
     } cases[] = {
-        {"no count", "\x01\x00", false, 0},
-        {"a huge count", Le32(0x7FFFFFFF) + "\x00\x00", false, 0},
-        {"a negative count", Le32(-1), false, 0},
-        {"a table longer than the stream", Le32(1000) + std::string(40, '\0'), true, 0},
-        {"the second item cut", plain.substr(0, plain.size() - 2), false, 1},
-        {"a huge line count in an item", Le32(1) + "\x08" + Le32(0x7FFFFFF0) + "abc", false, 0},
-        {"a description cut", Le32(1) + "\x02\x10" + "abc", false, 0},
+        {"no count", "\x01\x00", false},
+        {"a huge count", Le32(0x7FFFFFFF) + "\x00\x00", false},
+        {"a negative count", Le32(-1), false},
+        {"a table longer than the stream", Le32(1000) + std::string(40, '\0'), true},
+        {"the second item cut", plain.substr(0, plain.size() - 2), false},
+        {"a huge line count in an item", Le32(1) + "\x08" + Le32(0x7FFFFFF0) + "abc", false},
+        {"a description cut", Le32(1) + "\x02\x10" + "abc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rtl::TStringStream stream(c.bytes);
-        auto list = ListOf({{"old"}});
+        auto list = ListOf({{"old", "lines"}});
+        int notices = 0;
+        list->OnChange = [&](vcl::TObject*) { ++notices; };
         EXPECT_THROW(list->ReadData(stream, c.indexed), rtl::EReadError);
-        EXPECT_EQ(static_cast<size_t>(list->Count()), c.itemsLeft) << "the items before the damage stay";
+        EXPECT_EQ(LinesOf(*list), (std::vector<std::vector<std::string>>{{"old", "lines"}}))
+            << "a stream that cannot be read whole loses none of the items the list had";
+        EXPECT_EQ(list->ComponentCount(), 1) << "no item read before the damage is left behind";
+        EXPECT_EQ(notices, 1);
     }
 }
 
