@@ -98,9 +98,12 @@ uint8_t TLMDBitmapListItem::WriteFlag() const {
 }
 
 void TLMDBitmapListItem::ReadData(rtl::TStream& Stream) {
-    const uint8_t flags = ReadStd(Stream);
-    pixelFormat_ = LMDSavePixelFormatOf(flags);
-    if (flags & LMD_LIF_DATA) stReadBitmap(Stream, *bitmap_, Compressed());
+    // A block whose picture cannot be read changes nothing of the item.
+    KeepStdOnFailure([&] {
+        const uint8_t flags = ReadStd(Stream);
+        if (flags & LMD_LIF_DATA) stReadBitmap(Stream, *bitmap_, Compressed());
+        pixelFormat_ = LMDSavePixelFormatOf(flags);
+    });
 }
 
 void TLMDBitmapListItem::WriteData(rtl::TStream& Stream) {

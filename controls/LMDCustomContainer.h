@@ -117,6 +117,21 @@ public:
 protected:
     // The binary property "Internal" of the item classes: the item's data block, always written.
     void DefineInternal(vcl::TFiler& Filer);
+    // Runs Read (an item class's ReadData); when it fails, the description, identifier and compressed flag that
+    // ReadStd took are put back, so that a refused block changes nothing of the item.
+    template <class Read> void KeepStdOnFailure(Read&& read) {
+        const std::string description = description_;
+        const uint16_t ident = ident_;
+        const bool compressed = compressed_;
+        try {
+            read();
+        } catch (...) {
+            description_ = description;
+            ident_ = ident;
+            compressed_ = compressed;
+            throw;
+        }
+    }
 
 private:
     std::string description_;

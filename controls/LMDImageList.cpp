@@ -504,11 +504,8 @@ void TLMDImageListItem::WriteStream(rtl::TStream& Stream) {
 }
 
 void TLMDImageListItem::ReadData(rtl::TStream& Stream) {
-    // A refused block leaves the description, identifier and flags as they were, as it leaves the images.
-    const std::string description = Description();
-    const uint16_t ident = Ident();
-    const bool compressed = Compressed();
-    try {
+    // A refused block leaves the header values as they were, as it leaves the images.
+    KeepStdOnFailure([&] {
         const uint8_t flags = ReadStd(Stream);
         const int h = stReadInteger(Stream);
         const int w = stReadInteger(Stream);
@@ -517,12 +514,7 @@ void TLMDImageListItem::ReadData(rtl::TStream& Stream) {
         ReadStrips(Stream, w, h, masked);
         pixelFormat_ = LMDSavePixelFormatOf(flags);
         allocBy_ = allocBy;
-    } catch (...) {
-        SetDescription(description);
-        SetIdent(ident);
-        SetCompressed(compressed);
-        throw;
-    }
+    });
 }
 
 void TLMDImageListItem::ReadStream(rtl::TStream& Stream) {

@@ -36,10 +36,12 @@ uint8_t TLMDStringListItem::WriteFlag() const {
 }
 
 void TLMDStringListItem::ReadData(rtl::TStream& Stream) {
-    if (ReadStd(Stream) & LMD_LIF_DATA)
-        stReadStringList(Stream, *strings_, Compressed());
-    else
-        strings_->Clear();
+    KeepStdOnFailure([&] {
+        if (ReadStd(Stream) & LMD_LIF_DATA)
+            stReadStringList(Stream, *strings_, Compressed());
+        else
+            strings_->Clear();
+    });
 }
 
 void TLMDStringListItem::WriteData(rtl::TStream& Stream) {

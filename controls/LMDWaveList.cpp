@@ -30,10 +30,12 @@ uint8_t TLMDWaveListItem::WriteFlag() const {
 }
 
 void TLMDWaveListItem::ReadData(rtl::TStream& Stream) {
-    if (ReadStd(Stream) & LMD_LIF_DATA)
-        stReadWave(Stream, *wave_, Compressed());
-    else
-        wave_->FreeWave();
+    KeepStdOnFailure([&] {
+        if (ReadStd(Stream) & LMD_LIF_DATA)
+            stReadWave(Stream, *wave_, Compressed());
+        else
+            wave_->FreeWave();
+    });
 }
 
 void TLMDWaveListItem::WriteData(rtl::TStream& Stream) {

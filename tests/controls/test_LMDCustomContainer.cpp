@@ -2,9 +2,12 @@
 // both forms, container files, single-item reads, and damaged or hostile streams and files. The string list serves as
 // the concrete container: its items are the simplest.
 #include "ControlsTestSupport.h"
+#include "LibraryDrawing.h"
+#include "controls/LMDBitmapList.h"
 #include "controls/LMDCustomContainer.h"
 #include "controls/LMDStreamUtils.h"
 #include "controls/LMDStringList.h"
+#include "controls/LMDWaveList.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Streaming.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +297,54 @@ TEST(LMDContainerStream, TheItemHeaderCarriesOnlyWhatIsSet) {
         EXPECT_EQ(back.Description(), c.description);
         EXPECT_EQ(back.Ident(), c.ident);
         EXPECT_EQ(back.Compressed(), c.compressed);
+    }
+}
+
+TEST(LMDContainerStream, AnItemBlockThatCannotBeReadChangesNothingOfTheItem) {
+    // A header naming a new description, identifier 5, compression and data, and then data that cannot be read.
+    const Bytes header = "\x0F\x03new" + Le32(5);
+    struct Case {
+        const char* name;
+        std::unique_ptr<TLMDListItem> item;
+        Bytes data;
+        std::function<std::string(TLMDListItem&)> content;
+    };
+    std::vector<Case> cases;
+    {
+        auto item = std::make_unique<TLMDStringListItem>(nullptr);
+        rtl::TStringList lines;
+        lines.SetVector({"kept"});
+        item->SetList(&lines);
+        cases.push_back({"string list", std::move(item), Le32(100) + "ab",
+                         [](TLMDListItem& i) { return static_cast<TLMDStringListItem&>(i).GetList()->Text(); }});
+    }
+    {
+        auto item = std::make_unique<TLMDBitmapListItem>(nullptr);
+        item->SetBitmap(controls_test::Picture({"rg"}).get());
+        item->SetPixelFormat(spf8bit);
+        cases.push_back({"bitmap list", std::move(item), Le32(20) + std::string(20, 'X'), [](TLMDListItem& i) {
+                             auto& b = static_cast<TLMDBitmapListItem&>(i);
+                             return std::to_string(b.GetBitmap()->Width()) + " " +
+                                    std::to_string(static_cast<int>(b.PixelFormat()));
+                         }});
+    }
+    {
+        auto item = std::make_unique<TLMDWaveListItem>(nullptr);
+        cases.push_back({"wave list", std::move(item), Le32(50) + "RIFF", [](TLMDListItem& i) {
+                             return std::to_string(static_cast<TLMDWaveListItem&>(i).Wave()->GetSize());
+                         }});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.item->SetDescription("old");
+        c.item->SetIdent(9);
+        const std::string before = c.content(*c.item);
+        rtl::TStringStream stream(header + c.data);
+        EXPECT_THROW(c.item->LoadFromStream(stream), rtl::Exception);
+        EXPECT_EQ(c.item->Description(), "old");
+        EXPECT_EQ(c.item->Ident(), 9);
+        EXPECT_FALSE(c.item->Compressed());
+        EXPECT_EQ(c.content(*c.item), before);
     }
 }
 
