@@ -51,6 +51,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 }
 
 TCustomForm::~TCustomForm() {
+    if (modalGone_) *modalGone_ = true;
     if (Screen) Screen->RemoveForm(this);
     if (Application && Application->mainForm_ == this) Application->mainForm_ = nullptr;
     UnregisterModule(this);
@@ -768,26 +769,46 @@ int TCustomForm::ShowModal() {
         for (HWND h : disabled)
             if (wm::IsWindow(h)) wm::EnableWindow(h, true);
     };
+    // The form may go while its loop runs (released by one of its handlers, or with its owner): the loop then ends
+    // with mrCancel and touches nothing of the form.
+    bool gone = false;
+    modalGone_ = &gone;
     modal_ = true;
     try {
         Show();
-        wm::SendMessage(Handle(), CM_ACTIVATE, 0, 0);
-        modalResult_ = mrNone;
-        do {
+        if (!gone) wm::SendMessage(Handle(), CM_ACTIVATE, 0, 0);
+        if (!gone) modalResult_ = mrNone;
+        while (!gone && modalResult_ == mrNone) {
             if (!Application) throw rtl::EInvalidOperation("A modal form needs the application's message loop");
-            Application->HandleMessage();
+            // An exception out of what the loop runs itself (shortcuts, OnMessage) is shown as Run shows it; the
+            // modal form stays.
+            try {
+                Application->HandleMessage();
+            } catch (...) {
+                Application->HandleException(gone ? nullptr : this);
+            }
+            if (gone) break;
             if (Application->Terminated())
                 modalResult_ = mrCancel;
             else if (modalResult_ != mrNone)
                 CloseModal();
-        } while (modalResult_ == mrNone);
-        wm::SendMessage(Handle(), CM_DEACTIVATE, 0, 0);
+        }
+        if (!gone) wm::SendMessage(Handle(), CM_DEACTIVATE, 0, 0);
     } catch (...) {
-        modal_ = false;
         enableAgain();
-        if (Visible()) Hide();
+        if (!gone) {
+            modalGone_ = nullptr;
+            modal_ = false;
+            if (Visible()) Hide();
+        }
         throw;
     }
+    if (gone) {
+        enableAgain();
+        if (activeBefore && wm::IsWindow(activeBefore)) wm::SetActiveWindow(activeBefore);
+        return mrCancel;
+    }
+    modalGone_ = nullptr;
     modal_ = false;
     // The windows come back before the modal one goes, so that activation returns to them.
     enableAgain();

@@ -347,6 +347,7 @@ private:
     int textHeight_ = 13;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
+    bool* modalGone_ = nullptr; // set when the form goes during its ShowModal loop
     bool active_ = false;
     bool showingHandlers_ = false; // OnShow or OnHide is running
     bool released_ = false;

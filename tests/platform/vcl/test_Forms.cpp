@@ -102,6 +102,68 @@ TEST_F(FormTest, TheProgramEndingDuringShowModalEndsItWithCancel) {
     EXPECT_TRUE(application->Terminated()) << "the outer loop ends too";
 }
 
+
+// A modal form that goes while its loop runs (released by its own handler, or freed with the form that owns it) ends
+// the loop with mrCancel; the forms it disabled take input again.
+TEST_F(FormTest, AModalFormFreedDuringItsLoopEndsItWithCancel) {
+    enum How { ReleasedByItsButton, FreedWithItsOwner };
+    for (How how : {ReleasedByItsButton, FreedWithItsOwner}) {
+        SCOPED_TRACE(::testing::Message() << "how " << how);
+        Log().clear();
+        TTestForm* main = TTestForm::Make(application, "object Main: TTestForm\n  Width = 400\n  Height = 300\nend\n");
+        main->Show();
+        TTestForm* owner = TTestForm::Make(application, "object Owner: TTestForm\nend\n");
+        TTestForm* dialog = TTestForm::Make(owner, kDialog);
+        dialog->OnButton = [&](TObject*) {
+            if (how == ReleasedByItsButton)
+                dialog->Release();
+            else
+                owner->Release();
+        };
+        int clicks = 0;
+        app.backend().SetIdleHandler([&] {
+            if (clicks++ > 0) return false;
+            queueClick(ButtonOf(dialog, "OkButton")->Handle(), {5, 5});
+            return true;
+        });
+        ButtonOf(dialog, "OkButton")->ModalResult = mrNone;
+        EXPECT_EQ(dialog->ShowModal(), mrCancel);
+        app.backend().SetIdleHandler(nullptr);
+        EXPECT_EQ(Log(), (Lines{"show Dialog", "click OkButton", "destroy Dialog"}));
+        EXPECT_TRUE(wm::IsWindowEnabled(main->Handle()));
+        if (how == ReleasedByItsButton) Free(owner);
+        Free(main);
+    }
+}
+
+// An exception out of a handler the loop runs itself (a shortcut) is shown like any other; the modal form stays.
+TEST_F(FormTest, AnExceptionOutOfAShortcutDuringShowModalIsShownAndTheLoopGoesOn) {
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    dialog->OnShortCut = [](TMessage& Msg, bool&) {
+        if (Msg.WParam == wm::VK_F5) throw rtl::Exception("Shortcut failed");
+    };
+    app.backend().ExpectMessageBox(wm::IDOK, "Shortcut failed");
+    int step = 0;
+    bool visibleAfterTheBox = false;
+    app.backend().SetIdleHandler([&] {
+        switch (step++) {
+        case 0:
+            wm::KeyInput(wm::VK_F5, true);
+            wm::KeyInput(wm::VK_F5, false);
+            return true;
+        case 1:
+            visibleAfterTheBox = dialog->Visible() && dialog->Modal();
+            queueClick(ButtonOf(dialog, "OkButton")->Handle(), {5, 5});
+            return true;
+        default:
+            return false;
+        }
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(boxes(), (Lines{"Forms: Shortcut failed."}));
+    EXPECT_TRUE(visibleAfterTheBox);
+}
 TEST_F(FormTest, ShowModalRefusesAVisibleForm) {
     TTestForm* dialog = TTestForm::Make(application, kDialog);
     dialog->Show();
