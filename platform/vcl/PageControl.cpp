@@ -199,19 +199,29 @@ void TPageControl::SetActivePage(TTabSheet* Page) {
     ChangeActivePage(Page);
 }
 
-// The new page shows before the old one hides; the focus moves along when it was on the old page.
+// The new page shows before the old one hides; the focus moves along when it was on the old page and the new
+// page's OnShow did not place it.
 void TPageControl::ChangeActivePage(TTabSheet* Page) {
     if (activePage_ == Page) return;
     TCustomForm* form = GetParentForm(this);
     TTabSheet* old = activePage_;
-    const bool focusOnOld = form && old && old->ContainsControl(form->ActiveControl());
+    TWinControl* focused = form ? form->ActiveControl() : nullptr;
+    const bool focusOnOld = old && old->ContainsControl(focused);
+    const unsigned change = ++changes_;
     if (Page) {
         Page->BringToFront();
         Page->SetVisible(true);
     }
+    if (changes_ != change) {
+        // The new page's OnShow selected a page itself: that selection stands, and neither this page nor the one
+        // before stays showing beside it.
+        if (Page && Page != activePage_ && Page->pageControl_ == this) Page->SetVisible(false);
+        if (old && old != activePage_ && old->pageControl_ == this) old->SetVisible(false);
+        return;
+    }
     activePage_ = Page;
     if (old && old->pageControl_ == this) {
-        if (focusOnOld && form) {
+        if (focusOnOld && form->ActiveControl() == focused) {
             if (Page && Page->CanFocus())
                 form->SetActiveControl(Page);
             else if (CanFocus())

@@ -3,8 +3,9 @@
 //
 // Selection:
 // - ActivePageIndex is -1 while no page is selected; setting it (or ActivePage) to a page shows that page and hides
-//   the one before (the new page shows first); an index outside 0 .. PageCount - 1 selects no page. Selecting from
-//   code fires neither OnChanging nor OnChange.
+//   the one before (the new page shows first, and during its OnShow ActivePage still names the page before); an
+//   index outside 0 .. PageCount - 1 selects no page. Selecting from code fires neither OnChanging nor OnChange. A
+//   page selected inside the new page's OnShow wins: it alone shows.
 // - A user's choice (a click on a tab, Ctrl+Tab, the arrow keys on the focused tabs, SelectNextPage) asks
 //   OnChanging first (AllowChange false keeps the page) and fires OnChange after the page changed.
 // - A sheet's OnShow runs each time the sheet becomes the showing page (a selection while the control shows, or the
@@ -126,6 +127,7 @@ private:
 
     std::vector<TTabSheet*> pages_;
     TTabSheet* activePage_ = nullptr;
+    unsigned changes_ = 0; // selections begun, so that one made inside another's OnShow is noticed
     bool multiLine_ = false;
     int tabWidth_ = 0;
     int tabHeight_ = 0;

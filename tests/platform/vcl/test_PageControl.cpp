@@ -117,6 +117,70 @@ TEST_F(PageControlTest, AnExceptionInASheetsOnShowIsShownAndTheSheetStillShows) 
     EXPECT_FALSE(Sheet("Sheet1")->Showing());
 }
 
+// A sheet's OnShow that selects another page: that selection stands, and only its page shows.
+TEST_F(PageControlTest, ASelectionMadeInASheetsOnShowStandsWithItsPageAloneShowing) {
+    TPageControl* pages = Shown();
+    Sheet("Sheet2")->OnShow = [&](TObject* Sender) {
+        form->SheetShow(Sender);
+        pages->SetActivePageIndex(2);
+    };
+    pages->SetActivePageIndex(1);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    for (const char* name : {"Sheet1", "Sheet2", "Sheet3"})
+        EXPECT_EQ(Sheet(name)->Showing(), std::string(name) == "Sheet3") << name;
+    EXPECT_EQ(Log(), (Lines{"sheet-show Sheet2", "sheet-show Sheet3", "sheet-hide Sheet1", "sheet-hide Sheet2"}));
+}
+
+// With the focus on the page that goes, the focus moves to the new page, unless the new page's OnShow put it
+// somewhere itself: then it stays there.
+TEST_F(PageControlTest, TheFocusFollowsTheSelectionUnlessTheNewPagesOnShowPlacedIt) {
+    form = TTestForm::Make(application, R"(object F: TTestForm
+  Width = 420
+  Height = 300
+  object Pages: TPageControl
+    Align = alClient
+    ActivePage = Sheet1
+    object Sheet1: TTabSheet
+      Caption = 'One'
+      object Edit1: TTestEdit
+        Left = 10
+        Top = 10
+      end
+    end
+    object Sheet2: TTabSheet
+      Caption = 'Two'
+      object Edit2: TTestEdit
+        Left = 10
+        Top = 10
+      end
+      object Edit3: TTestEdit
+        Left = 10
+        Top = 50
+      end
+    end
+  end
+end
+)");
+    form->Show();
+    auto* pages = dynamic_cast<TPageControl*>(form->FindComponent("Pages"));
+    auto edit = [&](const char* name) { return dynamic_cast<TWinControl*>(form->FindComponent(name)); };
+    struct Case {
+        const char* focusedInShow; // what the new page's OnShow focuses, or nullptr
+        const char* focused;
+    };
+    const Case cases[] = {{nullptr, "Sheet2"}, {"Edit3", "Edit3"}};
+    for (const Case& c : cases) {
+        pages->SetActivePageIndex(0);
+        edit("Edit1")->SetFocus();
+        Sheet("Sheet2")->OnShow = [&](TObject*) {
+            if (c.focusedInShow) edit(c.focusedInShow)->SetFocus();
+        };
+        pages->SetActivePageIndex(1);
+        ASSERT_NE(form->ActiveControl(), nullptr);
+        EXPECT_EQ(form->ActiveControl()->Name(), c.focused) << (c.focusedInShow ? c.focusedInShow : "none");
+    }
+}
+
 TEST_F(PageControlTest, AClickOnATabAsksOnChangingAndAnnouncesOnChange) {
     TPageControl* pages = Shown();
     std::vector<TRect> tabs = pages->TabRects();
