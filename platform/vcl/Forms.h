@@ -14,7 +14,8 @@
 //   children) is freed only after that handler or command has returned. Closing the main form ends the program.
 // - ShowModal disables the program's other top-level windows, shows the form and runs a nested message loop until
 //   ModalResult is set (a button, or Close, which sets mrCancel); the modal form is then closed (CloseQuery, OnClose:
-//   caNone keeps the loop going, caFree releases it) and hidden, and the windows come back enabled.
+//   caNone keeps the loop going, caFree releases it) and hidden, and the windows come back enabled. A modal form
+//   freed while its loop runs ends it with mrCancel; an exception out of the loop is shown and the loop goes on.
 // - An MDI frame (FormStyle fsMDIForm) owns the MDI client window of the window layer; its MDI children
 //   (fsMDIChild) are child windows of that client with frames and captions drawn by the layer, always visible.
 // - OnShow runs before the window appears (a handler that moves the form decides where it shows); an exception
