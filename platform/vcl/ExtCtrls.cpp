@@ -86,11 +86,9 @@ void TCustomPanel::Paint() {
     const int h = c->TextHeight("W");
     r.Top = (r.Bottom + r.Top - h) / 2;
     r.Bottom = r.Top + h;
-    const unsigned align = alignment_ == taLeftJustify    ? unsigned{gdi::DT_LEFT}
-                           : alignment_ == taRightJustify ? unsigned{gdi::DT_RIGHT}
-                                                          : unsigned{gdi::DT_CENTER};
     if (!Enabled()) c->Font()->SetColor(gdi::clGrayText);
-    detail::CanvasDrawText(c, caption, r, gdi::DT_EXPANDTABS | gdi::DT_VCENTER | gdi::DT_SINGLELINE | align);
+    detail::CanvasDrawText(
+        c, caption, r, gdi::DT_EXPANDTABS | gdi::DT_VCENTER | gdi::DT_SINGLELINE | detail::AlignmentFlags(alignment_));
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) {

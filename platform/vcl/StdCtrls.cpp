@@ -41,6 +41,10 @@ int CanvasDrawText(TCanvas* Canvas, std::string_view Text, TRect& Rect, unsigned
     return gdi::DrawText(dc, Text, &Rect, Flags);
 }
 
+unsigned AlignmentFlags(TAlignment Alignment) {
+    return Alignment == taRightJustify ? gdi::DT_RIGHT : Alignment == taCenter ? gdi::DT_CENTER : gdi::DT_LEFT;
+}
+
 void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D) {
     if (Style == bsNone) return;
     if (Ctl3D)
@@ -184,14 +188,6 @@ void TCustomLabel::DoDrawText(TRect& Rect, unsigned Flags) {
     }
 }
 
-namespace {
-
-unsigned AlignmentFlags(TAlignment a) {
-    return a == taRightJustify ? gdi::DT_RIGHT : a == taCenter ? gdi::DT_CENTER : gdi::DT_LEFT;
-}
-
-} // namespace
-
 void TCustomLabel::Paint() {
     TCanvas* c = Canvas();
     if (!Transparent()) {
@@ -202,7 +198,7 @@ void TCustomLabel::Paint() {
     c->Brush()->SetStyle(bsClear);
     TRect r = ClientRect();
     const unsigned style =
-        gdi::DT_EXPANDTABS | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u) | AlignmentFlags(alignment_);
+        gdi::DT_EXPANDTABS | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u) | detail::AlignmentFlags(alignment_);
     if (layout_ != tlTop) {
         TRect calc = r;
         DoDrawText(calc, style | gdi::DT_CALCRECT);

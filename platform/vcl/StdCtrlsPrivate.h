@@ -12,6 +12,9 @@ namespace vcl::detail {
 // the canvas selected for its last drawing call, not what it holds now).
 int CanvasDrawText(TCanvas* Canvas, std::string_view Text, TRect& Rect, unsigned Flags);
 
+// The DrawText flag that places a line of text as Alignment says.
+unsigned AlignmentFlags(TAlignment Alignment);
+
 // A single border: the sunken client edge with Ctl3D, a plain line without.
 void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D);
 
