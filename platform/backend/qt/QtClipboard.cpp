@@ -102,8 +102,8 @@ std::vector<wm::ClipboardItem> QtBackend::ClipboardFormats() {
         else if (type == kCsv) add(wm::RegisterClipboardFormat("Csv"), "Csv");
         else if (type == kRtf || type == kRtfOther) add(wm::RegisterClipboardFormat("Rich Text Format"), "Rich Text Format");
         else if (type.startsWith(kPrivatePrefix)) {
-            const std::string name = type.mid(kPrivatePrefix.size()).toStdString();
-            add(wm::RegisterClipboardFormat(name.c_str()), wm::GetClipboardFormatName(wm::RegisterClipboardFormat(name.c_str())));
+            const wm::UINT format = wm::RegisterClipboardFormat(type.mid(kPrivatePrefix.size()).toStdString().c_str());
+            add(format, wm::GetClipboardFormatName(format));
         }
     }
     return formats;
