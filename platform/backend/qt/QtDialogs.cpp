@@ -18,19 +18,6 @@ namespace backend {
 
 namespace {
 
-// A dialog's loop, with the layer's queue handled meanwhile; the owner's window is the dialog's transient parent.
-int RunModal(QtBackend::Impl& backend, QDialog& dialog, wm::HWND owner) {
-    dialog.setWindowModality(Qt::ApplicationModal);
-    if (QWidget* parent = backend.DialogOwner(owner)) {
-        dialog.winId();
-        if (dialog.windowHandle() && parent->windowHandle()) dialog.windowHandle()->setTransientParent(parent->windowHandle());
-    }
-    ++backend.modalDepth;
-    const int result = dialog.exec();
-    --backend.modalDepth;
-    return result;
-}
-
 struct ButtonSet {
     QMessageBox::StandardButtons buttons;
     std::vector<QMessageBox::StandardButton> order; // MB_DEFBUTTONn counts in this order
@@ -114,6 +101,18 @@ void AddPreview(QFileDialog& dialog) {
 
 } // namespace
 
+int QtBackend::Impl::RunModal(QDialog& dialog, wm::HWND owner) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (QWidget* parent = DialogOwner(owner)) {
+        dialog.winId();
+        if (dialog.windowHandle() && parent->windowHandle()) dialog.windowHandle()->setTransientParent(parent->windowHandle());
+    }
+    ++modalDepth;
+    const int result = dialog.exec();
+    --modalDepth;
+    return result;
+}
+
 int QtBackend::MessageBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT type) {
     const ButtonSet set = ButtonsOf(type);
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), set.buttons);
@@ -121,7 +120,7 @@ int QtBackend::MessageBox(wm::HWND owner, const std::string& text, const std::st
     const size_t defaultIndex = (type & wm::MB_DEFMASK) >> 8;
     box.setDefaultButton(set.order[defaultIndex < set.order.size() ? defaultIndex : 0]);
     if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
-    RunModal(*impl_, box, owner);
+    impl_->RunModal(box, owner);
     // A box without an escape button cannot be closed otherwise: it answers its first button then.
     QAbstractButton* clicked = box.clickedButton();
     return clicked ? AnswerOf(box.standardButton(clicked)) : AnswerOf(set.order.front());
@@ -148,7 +147,7 @@ bool QtBackend::ShowFileDialog(wm::FileDialog& d) {
     if (!d.InitialDir.empty()) dialog.setDirectory(QString::fromStdString(d.InitialDir));
     if (!d.FileName.empty()) dialog.selectFile(QString::fromStdString(d.FileName));
     if (d.Picture) AddPreview(dialog);
-    if (RunModal(*impl_, dialog, d.Owner) != QDialog::Accepted) return false;
+    if (impl_->RunModal(dialog, d.Owner) != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;
     d.Files.clear();
@@ -183,7 +182,7 @@ bool QtBackend::ShowPrintDialog(wm::PrintDialog& d) {
     } else if (d.Flags & wm::PD_SELECTION) {
         dialog.setPrintRange(QAbstractPrintDialog::Selection);
     }
-    if (RunModal(*impl_, dialog, d.Owner) != QDialog::Accepted) return false;
+    if (impl_->RunModal(dialog, d.Owner) != QDialog::Accepted) return false;
 
     wm::DWORD flags = d.Flags & ~(wm::PD_PAGENUMS | wm::PD_SELECTION | wm::PD_COLLATE | wm::PD_PRINTTOFILE);
     switch (dialog.printRange()) {

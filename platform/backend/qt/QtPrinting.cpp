@@ -115,11 +115,7 @@ std::unique_ptr<wm::PrintJob> QtBackend::StartPrintJob(const std::string& printe
         dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
         dialog.setDefaultSuffix(QStringLiteral("pdf"));
         dialog.selectFile(QString::fromStdString(info.DocName.empty() ? "document" : info.DocName));
-        dialog.setWindowModality(Qt::ApplicationModal);
-        ++impl_->modalDepth;
-        const int result = dialog.exec();
-        --impl_->modalDepth;
-        if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
+        if (impl_->RunModal(dialog, nullptr) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
         output = dialog.selectedFiles().front().toStdString();
     }
     auto job = std::make_unique<QtPrintJob>(printer, output, info.DocName);

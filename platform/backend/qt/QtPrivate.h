@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 
+class QDialog;
 class QKeyEvent;
 struct xcb_connection_t;
 
@@ -70,6 +71,9 @@ public:
 
     // The Qt widget to own a dialog for a layer window (its top-level window's widget), or nullptr.
     QWidget* DialogOwner(wm::HWND owner) const;
+    // A dialog's loop, with the layer's queue handled meanwhile; the owner's window (if any) is the dialog's
+    // transient parent. The dialog's result.
+    int RunModal(QDialog& dialog, wm::HWND owner);
 };
 
 // The X server's connection, when Qt runs on X11.
