@@ -69,17 +69,8 @@ void DrawEdges(gdi::HDC dc, TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyl
 
 // A caption in one colour, or (Disabled) grey over a light copy one pixel right and down.
 void DrawCaption(gdi::HDC dc, std::string_view text, TRect r, UINT format, bool disabled) {
-    gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    if (disabled) {
-        TRect light = r;
-        gdi::OffsetRect(light, 1, 1);
-        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNHIGHLIGHT));
-        gdi::DrawText(dc, text, &light, format);
-        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNSHADOW));
-    } else {
-        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNTEXT));
-    }
-    gdi::DrawText(dc, text, &r, format);
+    detail::DrawCaptionText(dc, text, r, format, GetSysColor(disabled ? gdi::COLOR_BTNSHADOW : gdi::COLOR_BTNTEXT),
+                            disabled);
 }
 
 // The checked look of a tool button: face and highlight pixels in a checkerboard.

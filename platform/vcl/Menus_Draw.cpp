@@ -3,6 +3,7 @@
 // control's menu pictures, laid on in the row's text colour.
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/MenusPrivate.h"
+#include "platform/vcl/StdCtrlsPrivate.h"
 #include "platform/wm/Paint.h"
 #include "platform/wm/Window.h"
 
@@ -70,19 +71,6 @@ void Fill(gdi::HDC dc, const TRect& r, COLORREF color) {
     gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
     gdi::FillRect(dc, r, brush);
     gdi::DeleteObject(brush);
-}
-
-// A caption in one colour, or (Embossed) the disabled look: a light copy one pixel right and down under the grey.
-void Caption(gdi::HDC dc, std::string_view text, TRect r, UINT format, COLORREF color, bool embossed) {
-    gdi::SetBkMode(dc, gdi::TRANSPARENT);
-    if (embossed) {
-        TRect light = r;
-        gdi::OffsetRect(light, 1, 1);
-        gdi::SetTextColor(dc, GetSysColor(gdi::COLOR_BTNHIGHLIGHT));
-        gdi::DrawText(dc, text, &light, format);
-    }
-    gdi::SetTextColor(dc, color);
-    gdi::DrawText(dc, text, &r, format);
 }
 
 // A menu picture (check mark, bullet, arrow: black on white) laid on in a colour: where the picture is black the
@@ -182,8 +170,8 @@ void DrawBarItem(gdi::HDC dc, const MenuSlot& slot, BarItemState state) {
         gdi::OffsetRect(text, 1, 1);
     }
     const bool enabled = slot.Item->Enabled();
-    Caption(dc, slot.Item->Caption(), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
-            GetSysColor(enabled ? gdi::COLOR_MENUTEXT : gdi::COLOR_GRAYTEXT), !enabled);
+    DrawCaptionText(dc, slot.Item->Caption(), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
+                    GetSysColor(enabled ? gdi::COLOR_MENUTEXT : gdi::COLOR_GRAYTEXT), !enabled);
 }
 
 void DrawPopupFrame(gdi::HDC dc, const TSize& size) {
@@ -243,11 +231,11 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
     }
     const UINT single = gdi::DT_VCENTER | gdi::DT_SINGLELINE;
     TRect caption{r.Left + layout.CaptionLeft, r.Top, r.Right, r.Bottom};
-    Caption(dc, item->Caption(), caption, gdi::DT_LEFT | single, ink, embossed);
+    DrawCaptionText(dc, item->Caption(), caption, gdi::DT_LEFT | single, ink, embossed);
     if (item->GetShortCut() != scNone) {
         TRect shortcut{caption.Left, r.Top, layout.ShortCutRight, r.Bottom};
-        Caption(dc, ShortCutToText(item->GetShortCut()), shortcut, gdi::DT_RIGHT | gdi::DT_NOPREFIX | single, ink,
-                embossed);
+        DrawCaptionText(dc, ShortCutToText(item->GetShortCut()), shortcut, gdi::DT_RIGHT | gdi::DT_NOPREFIX | single,
+                        ink, embossed);
     }
     if (IsSubMenu(item)) {
         const int size = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK);

@@ -41,6 +41,19 @@ int CanvasDrawText(TCanvas* Canvas, std::string_view Text, TRect& Rect, unsigned
     return gdi::DrawText(dc, Text, &Rect, Flags);
 }
 
+void DrawCaptionText(gdi::HDC Dc, std::string_view Text, TRect Rect, unsigned Flags, gdi::COLORREF Color,
+                     bool Embossed) {
+    gdi::SetBkMode(Dc, gdi::TRANSPARENT);
+    if (Embossed) {
+        TRect light = Rect;
+        gdi::OffsetRect(light, 1, 1);
+        gdi::SetTextColor(Dc, gdi::GetSysColor(gdi::COLOR_BTNHIGHLIGHT));
+        gdi::DrawText(Dc, Text, &light, Flags);
+    }
+    gdi::SetTextColor(Dc, Color);
+    gdi::DrawText(Dc, Text, &Rect, Flags);
+}
+
 unsigned AlignmentFlags(TAlignment Alignment) {
     return Alignment == taRightJustify ? gdi::DT_RIGHT : Alignment == taCenter ? gdi::DT_CENTER : gdi::DT_LEFT;
 }
