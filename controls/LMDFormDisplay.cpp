@@ -246,15 +246,8 @@ void TLMDFormDisplay::SetActiveFormIndex(int Index) {
 
 TCustomForm* TLMDFormDisplay::FindNextForm(TCustomForm* Form, bool GoForward) const {
     const int index = GetFormIndex(Form);
-    if (index < 0) return nullptr;
-    if (GoForward) {
-        for (int i = index + 1; i < GetCount(); ++i)
-            if (forms_[static_cast<size_t>(i)]) return forms_[static_cast<size_t>(i)];
-    } else {
-        for (int i = index - 1; i >= 0; --i)
-            if (forms_[static_cast<size_t>(i)]) return forms_[static_cast<size_t>(i)];
-    }
-    return nullptr;
+    // The list holds no empty entries: the neighbour is the next form, or none past either end.
+    return index < 0 ? nullptr : GetForms(index + (GoForward ? 1 : -1));
 }
 
 void TLMDFormDisplay::SelectNextForm(bool GoForward) {
