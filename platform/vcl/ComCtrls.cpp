@@ -249,14 +249,11 @@ void TStatusBar::DrawCell(const TRect& Cell, TStatusPanelBevel Bevel, const std:
     if (Text.empty()) return;
     TRect text = inner;
     gdi::InflateRect(text, -kTextIndent, 0);
-    const unsigned align = Alignment == taLeftJustify    ? unsigned{gdi::DT_LEFT}
-                           : Alignment == taRightJustify ? unsigned{gdi::DT_RIGHT}
-                                                         : unsigned{gdi::DT_CENTER};
     c->Brush()->SetStyle(bsClear);
     c->Font()->SetColor(Enabled() ? Font()->Color() : gdi::clGrayText);
     detail::CanvasDrawText(c, Text, text,
                            gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_EXPANDTABS | gdi::DT_NOPREFIX |
-                               gdi::DT_END_ELLIPSIS | align);
+                               gdi::DT_END_ELLIPSIS | detail::AlignmentFlags(Alignment));
     c->Brush()->SetStyle(bsSolid);
 }
 
