@@ -3,7 +3,7 @@
 
 #include "platform/gdi/Png.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "tests/shell/ShellFixture.h"
 
 using rtl::EncodeDate;

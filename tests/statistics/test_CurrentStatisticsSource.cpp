@@ -1,7 +1,7 @@
 #include "statistics/StatisticsBuilders.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tests/support/TestSupport.h"
