@@ -34,8 +34,6 @@ std::vector<rtl::TDateTime> Days(rtl::TDateTime first, int count) {
     return days;
 }
 
-} // namespace
-
 TEST_F(CurrentGame, LoadLotteryOnTheDemonstrationGame) {
     main->LoadLottery();
     EXPECT_EQ(LotteryGroup, "2");
@@ -457,3 +455,5 @@ TEST(MainSet, LinesAreReadAsNumbersAndWrittenKeepingTheOthers) {
             EXPECT_FALSE(rtl::FileExists(dir / "mainset.ini"));
     }
 }
+
+} // namespace

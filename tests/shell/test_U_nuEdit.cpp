@@ -22,8 +22,6 @@ protected:
     db::TQuery& Draws() { return *data->priQuery; }
 };
 
-} // namespace
-
 TEST_F(DrawingsEditor, ShowsEveryDrawWithTheNewestCurrent) {
     EXPECT_EQ(Draws().RecordCount(), 1000);
     EXPECT_EQ(Draws().RecNo(), 1000);
@@ -282,3 +280,5 @@ TEST_F(DrawingsEditor, UpdateStartsTheUpdateProgramAndEndsTheProgram) {
     EXPECT_TRUE(ended);
     EXPECT_TRUE(messages.Shown.empty());
 }
+
+} // namespace

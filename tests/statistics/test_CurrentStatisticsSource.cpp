@@ -40,8 +40,6 @@ protected:
     vcl::TObjectPtr<TDaModule> data;
 };
 
-} // namespace
-
 TEST_F(ProgramStatistics, BuildsFromTheRangeQueryIntoTheStatisticsQuery) {
     TStatisticsSource s = CurrentStatisticsSource();
     EXPECT_EQ(s.Draws, DaModule->nuEditQuery);
@@ -80,3 +78,5 @@ TEST(CurrentStatisticsSource, NeedsTheDataModule) {
     ASSERT_EQ(DaModule, nullptr);
     EXPECT_THROW(CurrentStatisticsSource(), rtl::Exception);
 }
+
+} // namespace
