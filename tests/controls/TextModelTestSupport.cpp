@@ -36,3 +36,21 @@ std::string TextPage::Row(int y, int x0, int x1) {
 }
 
 } // namespace controls_test
+
+namespace controls_test {
+
+TLMDParagraph* AddParagraph(TLMDParsedTextList* parent, const std::string& text, const char* align) {
+    auto* p = static_cast<TLMDParagraph*>(parent->AddSubitem(new TLMDParagraph(parent, align)));
+    std::string word;
+    for (char c : text) {
+        word += c;
+        if (c == ' ') {
+            p->AddSubitem(new TLMDText(word, p));
+            word.clear();
+        }
+    }
+    if (!word.empty()) p->AddSubitem(new TLMDText(word, p));
+    return p;
+}
+
+} // namespace controls_test

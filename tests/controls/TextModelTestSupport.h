@@ -35,7 +35,7 @@ public:
     }
     void WriteCloseTableData() override { Calls.push_back("CloseTableData"); }
     void WriteImage(const std::string& src, int w, int h) override {
-        Calls.push_back("Image(" + src + Args("", {w, h}).substr(1));
+        Calls.push_back("Image(" + src + "," + Args("", {w, h}).substr(1));
     }
     void WriteHLine() override { Calls.push_back("HLine"); }
     void WriteLineBreak() override { Calls.push_back("LineBreak"); }
@@ -60,7 +60,7 @@ public:
     void WriterOpenTreeItem() override { Calls.push_back("OpenTreeItem"); }
     void WriterCloseTreeItem() override { Calls.push_back("CloseTreeItem"); }
     void WriteEmbdControl(const std::string& c, const std::string& n, int w, int h) override {
-        Calls.push_back("EmbdControl(" + c + "," + n + Args("", {w, h}).substr(1));
+        Calls.push_back("EmbdControl(" + c + "," + n + "," + Args("", {w, h}).substr(1));
     }
 
 private:
@@ -100,5 +100,13 @@ public:
     std::string Row(int y, int x0 = 0, int x1 = -1);
     vcl::TFont font;
 };
+
+} // namespace controls_test
+
+namespace controls_test {
+
+// A paragraph under the parent holding the words of the text as the plain-text lexer cuts them ("ab cd" gives
+// 'ab ' and 'cd').
+TLMDParagraph* AddParagraph(TLMDParsedTextList* parent, const std::string& text, const char* align = "");
 
 } // namespace controls_test
