@@ -247,13 +247,6 @@ void TLMDTableRow::CopyFrom(const TLMDBaseText& Source) {
 
 // ---- TLMDTable: the grid -------------------------------------------------------------------------------------------
 
-TLMDTable::~TLMDTable() {
-    // The cells' group lists point at one another: undo them before the rows go.
-    for (int r = 0; r < GetRowCount(); ++r)
-        if (TLMDTableRow* row = GetRow(r))
-            for (int c = 0; c < row->GetCellCount(); ++c) row->GetCell(c)->UnGroup();
-}
-
 int TLMDTable::GetRowCount() const {
     int n = 0;
     for (TLMDBaseText* child : Items()) n += dynamic_cast<TLMDTableRow*>(child) != nullptr;
@@ -346,10 +339,13 @@ void TLMDTable::Prepare() {
 }
 
 void TLMDTable::Group(int Top, int Left, int Bottom, int Right) {
-    const int rows = GetRowCount(), cols = GetColumnCount();
+    const int rows = std::min(GetRowCount(), static_cast<int>(rows_.size())), cols = GetColumnCount();
     if (Top < 0 || Left < 0 || Top >= rows || Bottom >= rows || Left >= cols || Right >= cols) return;
     if (Bottom < Top || Right < Left || (Top == Bottom && Left == Right)) return;
     TLMDCell* owner = Cell(Top, Left);
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c = Left; c <= Right; ++c)
+            if (!Cell(r, c)) return; // a grid with holes: nothing to group
     owner->ColSpan = Right - Left + 1;
     owner->RowSpan = Bottom - Top + 1;
     for (int r = Top; r <= Bottom; ++r)
@@ -366,7 +362,7 @@ void TLMDTable::Group(int Top, int Left, int Bottom, int Right) {
 // ---- TLMDTable: sizes ----------------------------------------------------------------------------------------------
 
 void TLMDTable::CalcColumnsMinWidth(vcl::TCanvas* Canvas, vcl::TFont* Font) {
-    const int rows = GetRowCount(), cols = GetColumnCount();
+    const int rows = std::min(GetRowCount(), static_cast<int>(rows_.size())), cols = GetColumnCount();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (TLMDCell* cell = Cell(r, c)) cell->CalcMinWidth(Canvas, Font);
@@ -388,12 +384,13 @@ void TLMDTable::CalcColumnsMinWidth(vcl::TCanvas* Canvas, vcl::TFont* Font) {
 }
 
 void TLMDTable::CalcAdvisedWidths(int W) {
-    const int rows = GetRowCount(), cols = GetColumnCount();
+    const int rows = std::min(GetRowCount(), static_cast<int>(rows_.size())), cols = GetColumnCount();
     // Per row: pixel requests first, then percentages of what is left, then the rest by weight.
     for (int r = 0; r < rows; ++r) {
         int room = W;
         for (int c = 0; c < cols; ++c) {
             TLMDCell* cell = Cell(r, c);
+            if (!cell) continue;
             cell->AdvWidth = 0;
             if (cell->WidthSpec > 0) {
                 cell->AdvWidth = std::min(cell->WidthSpec, room);
@@ -403,13 +400,14 @@ void TLMDTable::CalcAdvisedWidths(int W) {
         int used = 0;
         for (int c = 0; c < cols; ++c) {
             TLMDCell* cell = Cell(r, c);
-            if (cell->WidthSpec >= -100 && cell->WidthSpec < 0) {
+            if (cell && cell->WidthSpec >= -100 && cell->WidthSpec < 0) {
                 cell->AdvWidth = LMDTextRound(room * -cell->WidthSpec / 100.0);
                 used += cell->AdvWidth;
             }
         }
         const int q = std::max(room - used, 0);
         auto weightOf = [](const TLMDCell* cell) {
+            if (!cell) return 0;
             if (cell->GroupOwner()) return 1; // covered
             if (cell->WidthSpec == 0) return cell->Group().empty() ? 1 : cell->ColSpan;
             if (cell->WidthSpec < -100) return 100 - cell->WidthSpec;
@@ -421,6 +419,7 @@ void TLMDTable::CalcAdvisedWidths(int W) {
         for (int c = 0; c < cols; ++c) {
             TLMDCell* cell = Cell(r, c);
             const int weight = weightOf(cell);
+            if (!cell) continue;
             if (weight > 0 && !cell->GroupOwner()) cell->AdvWidth = LMDTextRound(double(q) * weight / total);
         }
     }
@@ -431,20 +430,21 @@ void TLMDTable::CalcAdvisedWidths(int W) {
         int greatest = 0;
         for (int r = 0; r < rows; ++r) {
             TLMDCell* cell = Cell(r, c);
+            if (!cell) continue;
             if (cell->InGroup() || cell->WidthSpec != 0) allAuto[static_cast<size_t>(c)] = false;
             greatest = std::max(greatest, cell->AdvWidth);
         }
         col->AdvWidth = allAuto[static_cast<size_t>(c)] ? greatest : 0;
         for (int r = 0; r < rows; ++r) {
             TLMDCell* cell = Cell(r, c);
-            if (!cell->InGroup() && cell->WidthSpec != 0) col->AdvWidth = std::max(col->AdvWidth, cell->AdvWidth);
+            if (cell && !cell->InGroup() && cell->WidthSpec != 0) col->AdvWidth = std::max(col->AdvWidth, cell->AdvWidth);
         }
     }
     // Group owners share what their columns lack.
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TLMDCell* owner = Cell(r, c);
-            if (owner->Group().empty()) continue;
+            if (!owner || owner->Group().empty()) continue;
             const int last = std::min(c + owner->ColSpan, cols);
             int sum = 0, zeros = 0;
             for (int k = c; k < last; ++k) {
@@ -499,7 +499,7 @@ void TLMDTable::RecalcColumnsWidth(int W) {
 }
 
 void TLMDTable::CalcRowsHeight(vcl::TCanvas* Canvas, vcl::TFont* Font) {
-    const int rows = GetRowCount(), cols = GetColumnCount();
+    const int rows = std::min(GetRowCount(), static_cast<int>(rows_.size())), cols = GetColumnCount();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             if (TLMDCell* cell = Cell(r, c)) cell->CalcMinHeight(Canvas, Font);
@@ -508,9 +508,11 @@ void TLMDTable::CalcRowsHeight(vcl::TCanvas* Canvas, vcl::TFont* Font) {
     for (int r = rows - 1; r >= 0; --r) {
         TLMDRowParam* row = rows_[static_cast<size_t>(r)].get();
         row->Height = 0;
-        for (int c = 0; c < cols; ++c) row->Height = std::max(row->Height, Cell(r, c)->HeightSpec);
+        for (int c = 0; c < cols; ++c)
+            if (TLMDCell* cell = Cell(r, c)) row->Height = std::max(row->Height, cell->HeightSpec);
         for (int c = 0; c < cols; ++c) {
             TLMDCell* cell = Cell(r, c);
+            if (!cell) continue;
             int together = 0;
             for (int l = r; l < r + cell->RowSpan && l < rows; ++l) together += rows_[static_cast<size_t>(l)]->Height;
             if (cell->MinHeight > together) row->Height += cell->MinHeight - together;
@@ -535,7 +537,7 @@ void TLMDTable::UpdateTableSize(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vc
 }
 
 void TLMDTable::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool, bool) {
-    if (GetColumnCount() == 0 || GetRowCount() == 0) {
+    if (GetColumnCount() == 0 || GetRowCount() == 0 || rows_.empty()) {
         Width = Height = 0;
         return;
     }
@@ -558,11 +560,12 @@ gdi::TPoint TLMDTable::PlacementInList(const gdi::TRect& Rect, const gdi::TPoint
 
 void TLMDTable::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
                        gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) {
-    const int rows = GetRowCount(), cols = GetColumnCount();
+    const int rows = std::min(GetRowCount(), static_cast<int>(rows_.size())), cols = GetColumnCount();
     if (rows == 0 || cols == 0) return;
     GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) Cell(r, c)->GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
+        for (int c = 0; c < cols; ++c)
+            if (TLMDCell* cell = Cell(r, c)) cell->GetClientRect(Canvas, Rect, Font, SingleLine, WordWrap);
     // The horizontal placement is the parent's (PlacementInList): shifting here as well would move a centred
     // table by three quarters of the free room, and its position would no longer match what hit tests see.
     const int dx = 0;
@@ -572,6 +575,7 @@ void TLMDTable::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::
         int x = 0;
         for (int c = 0; c < cols;) {
             TLMDCell* cell = Cell(r, c);
+            if (!cell) break; // a row with holes ends where they begin
             if (cell->GroupOwner()) {
                 x += cell->Width + CellSpacing; // covered: drawn by its owner
                 ++c;

@@ -43,6 +43,8 @@ class TLMDCell : public TLMDParsedTextList {
     LMD_TEXT_NODE(TLMDCell)
 public:
     explicit TLMDCell(TLMDParsedTextList* AParent) : TLMDParsedTextList(AParent) {}
+    // Leaves its group: a cell freed on its own leaves no pointer to it behind.
+    ~TLMDCell() override { UnGroup(); }
     TLMDCell(TLMDParsedTextList* AParent, int AWidthSpec, int AHeightSpec, int ARowSpan, int AColSpan,
              TLMDParaAlign AHAlign, TLMDVAlign AVAlign, gdi::TColor ABgColor);
 
@@ -114,7 +116,6 @@ class TLMDTable : public TLMDParsedTextList {
     LMD_TEXT_NODE(TLMDTable)
 public:
     explicit TLMDTable(TLMDParsedTextList* AParent) : TLMDParsedTextList(AParent) {}
-    ~TLMDTable() override;
 
     bool NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bool, bool) override { return true; }
     void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,

@@ -341,3 +341,19 @@ TEST(LMDTable, APictureForAPerson) {
     const TLMDBaseText* text = hot->GetSubItem(0);
     EXPECT_LE(text->Top + text->Height, hot->Height - 4);
 }
+
+TEST(LMDTable, ACellFreedOnItsOwnLeavesItsGroupAndTheTableStillDraws) {
+    TitledTable doc;
+    doc.table->Cell(0, 1)->Chop();
+    EXPECT_TRUE(doc.title->Group().empty());
+    EXPECT_EQ(doc.table->Cell(0, 1), nullptr);
+    TextPage page(60, 60);
+    doc.root.Render(page.c(), {0, 0, 60, 60}, {0, 0}, &page.font, gdi::clWhite, false, true, false);
+    doc.table->Group(0, 0, 0, 1); // over the hole: nothing
+    EXPECT_TRUE(doc.title->Group().empty());
+    doc.b->Chop();
+    doc.table->Group(0, 0, 1, 0);
+    EXPECT_EQ(doc.c->GroupOwner(), doc.title);
+    doc.title->Chop(); // an owner freed sets its covered cells free
+    EXPECT_EQ(doc.c->GroupOwner(), nullptr);
+}
