@@ -6,6 +6,7 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace wm {
@@ -36,11 +37,17 @@ bool CanActivate(const Window* w) {
     return w && IsTopLevel(w) && w->Visible() && !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
 }
 
-// The window that becomes active when Leaving is hidden or goes: its owner when it can be, else the topmost
-// top-level window that can.
+// The window that becomes active when Leaving is hidden or goes: its owner when it can be, else the next window
+// below it in the z-order that can (activation brings a window to the top, so that is the one active before it),
+// else the topmost one that can.
 Window* NextActive(const Window* leaving) {
     if (leaving && CanActivate(leaving->owner)) return leaving->owner;
-    for (Window* w : L().desktop->children)
+    const auto& tops = L().desktop->children;
+    auto below = std::find(tops.begin(), tops.end(), leaving);
+    if (below != tops.end())
+        for (auto it = std::next(below); it != tops.end(); ++it)
+            if (CanActivate(*it)) return *it;
+    for (Window* w : tops)
         if (w != leaving && CanActivate(w)) return w;
     return nullptr;
 }
@@ -63,6 +70,11 @@ void ActivateWindow(HWND hwnd, WORD how, bool tellBackend) {
             Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
     }
     if (s.active != hwnd) return; // a handler activated another window
+    // The window comes to the top of the z-order (its owned windows above it), before it hears of its activation.
+    if (Window* w = Lookup(hwnd); w && IsTopLevel(w)) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (s.active != hwnd) return;
+    }
     // The program as a whole became active or inactive.
     if (!previous != !hwnd) {
         std::vector<HWND> tops;

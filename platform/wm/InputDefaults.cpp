@@ -28,14 +28,6 @@ const char* CursorFor(LRESULT hit) {
     }
 }
 
-bool FocusableIn(HWND top, HWND candidate) {
-    Window* c = Lookup(candidate);
-    if (!c || !IsChild(top, candidate) || !IsWindowVisible(candidate)) return false;
-    for (Window* p = c; p && !IsRoot(p); p = p->parent)
-        if (p->style & WS_DISABLED) return false;
-    return true;
-}
-
 } // namespace
 
 bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -71,9 +63,9 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         return true;
 
     case WM_ACTIVATE:
-        // The window gets the focus back where it was last inside it, or takes it itself.
-        if (LOWORD(wParam) != WA_INACTIVE && IsTopLevel(w) && !(w->style & WS_MINIMIZE))
-            SetFocus(FocusableIn(hwnd, w->lastFocus) ? w->lastFocus : hwnd);
+        // The window activated takes the focus itself; a window that keeps a control to give it back to does so in
+        // its own handling (of this message or of WM_SETFOCUS).
+        if (LOWORD(wParam) != WA_INACTIVE && IsTopLevel(w) && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
         return true;
 
     case WM_CANCELMODE:

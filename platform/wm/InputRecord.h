@@ -89,7 +89,8 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove);
 // DefWindowProc's handling of input, focus, cursor, scroll-bar and moving messages; false for other messages.
 bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // SetWindowPos changed a window (Flags as WM_WINDOWPOSCHANGED reports them): a shown top-level window is activated,
-// a hidden one passes activation and focus on. Called before WM_WINDOWPOSCHANGED.
+// a hidden one passes activation and focus on. Called before WM_WINDOWPOSCHANGED for a window shown or moved,
+// after it for a window hidden.
 void InputAfterWindowPos(HWND hwnd, UINT flags);
 // A window was disabled: it gives up the focus.
 void InputWindowDisabled(HWND hwnd);

@@ -213,13 +213,13 @@ TEST_F(InputTest, FocusMovesWithTheActivationInThePlatformsOrder) {
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), edit);
 
-    // Each top-level window keeps its focus: back to A, the edit has it again.
+    // DefWindowProc gives the focus to the window activated itself (a window that keeps a control to give the
+    // focus back to does so in its own handling).
     SetActiveWindow(b);
     EXPECT_EQ(GetFocus(), b);
     SetActiveWindow(a);
-    EXPECT_EQ(GetFocus(), edit);
-    EXPECT_EQ(SetFocus(a), edit) << "SetFocus answers the window that had the focus";
-    SetFocus(edit);
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_EQ(SetFocus(edit), a) << "SetFocus answers the window that had the focus";
 
     // A disabled window cannot take the focus; disabling the focus takes it away.
     HWND off = Make("off", WS_CHILD | WS_VISIBLE | WS_DISABLED, a, {10, 40, 60, 60});

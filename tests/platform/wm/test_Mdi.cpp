@@ -108,13 +108,16 @@ TEST_F(MdiTest, AChildActivatedWhileTheFrameIsInactiveTakesTheFocusWhenTheFrameI
     SetActiveWindow(frame);
     EXPECT_EQ(Active(), one);
     EXPECT_EQ(GetFocus(), one);
-    // A frame activated again with its active child unchanged gives the focus back where it was inside that child.
+    // A frame activated again hands the focus through the client to its active child (a child that keeps a control
+    // to give the focus back to does so in its own WM_SETFOCUS handling).
     HWND inner = Make("inner", WS_CHILD | WS_VISIBLE, one, {5, 5, 50, 30});
     SetFocus(inner);
     SetActiveWindow(other);
+    spy.clear();
     SetActiveWindow(frame);
-    EXPECT_EQ(GetFocus(), inner);
+    EXPECT_EQ(GetFocus(), one);
     EXPECT_EQ(Active(), one);
+    EXPECT_EQ(Flat({WM_SETFOCUS}), (Lines{"frame WM_SETFOCUS sent", "client WM_SETFOCUS sent", "one WM_SETFOCUS sent"}));
 }
 
 TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughTheClient) {
