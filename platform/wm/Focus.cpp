@@ -23,8 +23,6 @@ HWND SetFocusWindow(HWND hwnd) {
     const HWND previous = s.focus;
     if (previous == hwnd) return previous;
     s.focus = hwnd;
-    if (Window* w = Lookup(hwnd))
-        if (Window* top = TopLevelOf(w)) top->lastFocus = hwnd;
     if (Window* old = Lookup(previous)) {
         Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
         if (s.focus != hwnd) return previous; // the handler moved the focus elsewhere
@@ -112,11 +110,18 @@ void InputAfterWindowPos(HWND hwnd, UINT flags) {
         }
         return;
     }
-    if (!(flags & SWP_NOACTIVATE) && CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true);
+    if (flags & SWP_NOACTIVATE) return;
+    // A visible child placed without SWP_NOACTIVATE hears WM_CHILDACTIVATE (an MDI child becomes the active one).
+    if (w->IsChildStyle()) {
+        if (w->Visible()) Send(w, WM_CHILDACTIVATE, 0, 0);
+        return;
+    }
+    if (CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true);
 }
 
 void InputWindowDisabled(HWND hwnd) {
-    if (Inside(hwnd, In().focus)) SetFocus(nullptr);
+    // Only the window itself gives the focus up; a focused window inside it keeps it.
+    if (In().focus == hwnd) SetFocus(nullptr);
 }
 
 void InputWindowDestroying(HWND hwnd) {

@@ -63,6 +63,8 @@ struct Window {
     std::string text;
 
     bool destroying = false; // DestroyWindow has begun; no new children, no new parent
+    // An overlapped window hears WM_SIZE and WM_MOVE on its first showing, not at its creation.
+    bool needsSizeMessages = false;
     // The menu a top-level window shows in its menu bar (SetMenu): the layer only keeps room for the bar below the
     // caption and paints its background; the menu's owner draws the items.
     HMENU menu = nullptr;
@@ -81,9 +83,7 @@ struct Window {
     bool ncActive = false;
     std::unique_ptr<gdi::Region> shape;
 
-    // Input: the window in this top-level window that last had the focus, and the standard scroll bars (made on
-    // first use).
-    HWND lastFocus = nullptr;
+    // The standard scroll bars (made on first use).
     std::shared_ptr<ScrollBars> scrollBars;
     // The state of a standard control class's window (Button.cpp, Edit.cpp, ...), made at WM_NCCREATE.
     std::shared_ptr<ControlData> controlData;

@@ -148,8 +148,8 @@ TEST_F(InputTest, DoubleClicksNeedTheTimeThePlaceAndTheClassStyle) {
     };
     const Case cases[] = {
         {"quick, same place", 100, 0, true, WM_LBUTTONDBLCLK},
-        {"at the double-click time", 500, 0, true, WM_LBUTTONDBLCLK},
-        {"too slow", 501, 0, true, WM_LBUTTONDOWN},
+        {"just within the double-click time", 499, 0, true, WM_LBUTTONDBLCLK},
+        {"exactly at the double-click time", 500, 0, true, WM_LBUTTONDOWN},
         {"within the rectangle", 100, 2, true, WM_LBUTTONDBLCLK},
         {"outside the rectangle", 100, 3, true, WM_LBUTTONDOWN},
         {"class without CS_DBLCLKS", 100, 0, false, WM_LBUTTONDOWN},
@@ -324,7 +324,7 @@ TEST_F(InputTest, AltMakesSystemKeysAndAltF4Closes) {
     input.chord({VK_MENU, 'X'});
     EXPECT_EQ(spy.lines({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_CHAR}),
               (Lines{"main WM_SYSKEYDOWN posted", "main WM_SYSKEYDOWN posted", "main WM_SYSCHAR posted",
-                     "main WM_SYSKEYUP posted", "main WM_SYSKEYUP posted"}));
+                     "main WM_SYSKEYUP posted", "main WM_KEYUP posted"}));
     auto down = Only(WM_SYSKEYDOWN);
     EXPECT_TRUE(down[1].lParam & KF_ALTDOWN_BIT);
     EXPECT_EQ(Only(WM_SYSCHAR)[0].wParam, WPARAM{'x'});
