@@ -178,7 +178,7 @@ TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughThe
 }
 
 // However the active child goes, the client activates the next one in the z-order before the child is hidden (the
-// focus goes straight to the next one), and with none left no child is active.
+// focus goes through the client to the next one), and with none left no child is active.
 TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
     enum How { ByDestroyWindow, ByMdiDestroy, ByDestroyWindowUnderAHook };
     struct Case {
@@ -216,8 +216,8 @@ TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
 
         const Lines expected =
             next ? Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", n + "WM_NCACTIVATE sent",
-                         n + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent", n + "WM_SETFOCUS sent",
-                         g + "WM_DESTROY sent"}
+                         g + "WM_KILLFOCUS sent", "client WM_SETFOCUS sent", "client WM_KILLFOCUS sent",
+                         n + "WM_SETFOCUS sent", n + "WM_MDIACTIVATE sent", g + "WM_DESTROY sent"}
                  : Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent",
                          "client WM_SETFOCUS sent", g + "WM_DESTROY sent"};
         EXPECT_EQ(Flat({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY}), expected);
