@@ -337,6 +337,9 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         layout_.ClearRecord(record.data());
         int col = 2;
+        // A stored date that is no real date ("2024-02-30", written by another program) reads as an empty date, and
+        // an empty date lies in no range: the text comparison of the where clause must not count such a row.
+        bool inRange = true;
         for (const FieldDesc& f : layout_.Fields()) {
             int c = col++;
             if (sqlite3_column_type(st, c) == SQLITE_NULL) continue;
@@ -351,11 +354,13 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
                 rtl::TDateTime d;
                 if (rtl::TryISOToDate(std::string_view(text, static_cast<size_t>(n)), d))
                     WriteInt32(p, static_cast<int32_t>(d));
+                else if (std::find(whereFields.begin(), whereFields.end(), &f) != whereFields.end())
+                    inRange = false;
             } else {
                 std::memcpy(p, text, static_cast<size_t>(std::min(n, f.Width)));
             }
         }
-        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
+        if (inRange) rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("cannot read the rows");
