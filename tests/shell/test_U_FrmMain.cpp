@@ -303,6 +303,9 @@ TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
     } cases[] = {
         // 15 numbers, 3 drawn and no bonus over the demonstration game's 6 drawn and 1 bonus fields.
         {"sizes", "2\r\nDemonstration\r\nDemoRandomDraws649\r\n15\r\n3\r\n0\r\nDemo\r\n", "does not fit the game"},
+        // The right fields, but drawings with numbers above the highest number of 30.
+        {"highest number", "2\r\nDemonstration\r\nDemoRandomDraws649\r\n30\r\n6\r\n1\r\nDemo\r\n",
+         "the game's numbers go from 1 to 30"},
         {"missing table", "1\r\nNowhere\r\nGhost649\r\n49\r\n6\r\n0\r\nGhost\r\n", "Ghost649"},
         {"damaged table", "1\r\nTestland\r\nBroken649\r\n49\r\n6\r\n0\r\nBroken\r\n", "Broken649"},
         {"no game folder", "1\r\nTestland\r\nBlocked649\r\n49\r\n6\r\n0\r\nBlocked\r\n", "Blocked649/"},
