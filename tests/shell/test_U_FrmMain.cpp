@@ -245,12 +245,13 @@ TEST_F(CurrentGame, UpdateRangeDatesWritesMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(RangeFrom, "12/31/1999");
 }
 
-TEST_F(CurrentGame, AGameFolderIsCreatedOnceAndLeftAlone) {
+TEST_F(CurrentGame, AGameFolderIsCreatedWithItsTicketFilesAndOnlyMissingOnesComeBack) {
     ASSERT_TRUE(rtl::ForceDirectories(install / "DemoRandomDraws649"));
     WriteFile(install / "DemoRandomDraws649/Custom_Tickets.Txt", "01 02 03 04 05 06   \r\n");
     main->LoadLottery();
     EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/Custom_Tickets.Txt"), "01 02 03 04 05 06   \r\n");
-    EXPECT_FALSE(rtl::FileExists(install / "DemoRandomDraws649/Wheels_Tickets.Txt")); // the folder existed
+    EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/Wheels_Tickets.Txt"), ""); // lost from the folder: back, empty
+    EXPECT_EQ(rtl::ListFiles(install / "DemoRandomDraws649/", "*").size(), 6u);
 
     MakeGame("Fresh649", {EncodeDate(2020, 1, 1)});
     main->LoadLottery();
@@ -368,7 +369,10 @@ TEST_F(CurrentGame, OpeningTheGameFolderRemovesWhatKilledRunsLeftThere) {
     for (const auto& name : left) WriteFile(folder + name, std::string(1000, 'x'));
     WriteFile(folder + "Filters_Tickets.Txt", "01 02 03 04 05 06   \r\n");
     main->LoadLottery();
-    EXPECT_EQ(rtl::ListFiles(folder, "*"), std::vector<std::string>{"Filters_Tickets.Txt"});
+    EXPECT_EQ(rtl::ListFiles(folder, "*"),
+              (std::vector<std::string>{"Check_Winnings.Txt", "Custom_Tickets.Txt", "Filters_Tickets.Txt",
+                                        "Random_Tickets.Txt", "Wheels_Tickets.Txt", "Winnings_Tickets.Txt"}));
+    EXPECT_EQ(ReadFile(folder + "Filters_Tickets.Txt"), "01 02 03 04 05 06   \r\n");
 }
 
 // ---- help, web and update commands ------------------------------------------------------------------------------
