@@ -119,6 +119,9 @@ void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
 void TfrmMain::FormCreate(vcl::TObject*) {}
 
 void TfrmMain::FormShow(vcl::TObject*) {
+    // Scratch files of a save that was killed half-way (settings, alias configuration, draw tables) go first.
+    rtl::RemoveStaleScratchFiles(AppDir);
+    rtl::RemoveStaleScratchFiles(AppDir + "lottery data/");
     DaModule->ReconnectDrawsDatabase(true);
     try {
         if (!DaModule->txtSession->IsAlias("a_txtData")) {
@@ -165,7 +168,8 @@ void TfrmMain::LoadLottery() {
     q.Close();
     q.SQL().SetText("select * from " + set.DrawTable);
     q.Open();
-    if (std::string fault = DrawTableFault(q, set.DrawTable, set.PickCount, set.BonusCount); !fault.empty()) {
+    if (std::string fault = DrawTableFault(q, set.DrawTable, set.PickCount, set.BonusCount, set.MaxNumber);
+        !fault.empty()) {
         q.Close();
         throw rtl::EUserMessage(rtl::UserMessage{"Error!", fault, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
     }
