@@ -322,6 +322,7 @@ void TDataSet::BindFields() {
     // Data fields take their columns; calculated and lookup values get a record of their own.
     std::vector<FieldDesc> calcDescs;
     std::vector<TField*> calcFields;
+    int dataColumn = 0;
     for (TField* f : fields_) {
         if (f->FieldKind() != fkData) {
             if (f->FieldKind() == fkLookup &&
@@ -335,7 +336,9 @@ void TDataSet::BindFields() {
             calcFields.push_back(f);
             continue;
         }
-        int column = layout.IndexOf(f->FieldName());
+        // A default field was made from the column at its own position; binding it by name would pick the first
+        // of two columns a damaged file names alike.
+        int column = defaultFields_ ? dataColumn++ : layout.IndexOf(f->FieldName());
         if (column < 0) Error(rtl::Format("Field '%s' not found", f->FieldName()));
         const FieldDesc& desc = layout.Fields()[static_cast<size_t>(column)];
         if (desc.DataType != f->DataType())
