@@ -505,6 +505,39 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
     EXPECT_TRUE(ran);
 }
 
+// On an 800 x 600 screen the main window starts at the top-left corner and fits on the screen with the desktop's
+// frame around it: the frame's buttons and the status bar's size grip show.
+using SmallScreen = ProgramOnTheDesktop;
+TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(qt::WaitShown(main));
+        qt::RunFor(300);
+        EXPECT_EQ(gdi::GetSystemMetrics(gdi::SM_CXSCREEN), 800) << "the test runs on an 800 x 600 screen";
+        const qt::Geometry g = qt::DesktopGeometry(main);
+        EXPECT_GE(g.Frame.Left, 0);
+        EXPECT_GE(g.Frame.Top, 0);
+        EXPECT_LE(g.Frame.Right, 800);
+        EXPECT_LE(g.Frame.Bottom, 600);
+        EXPECT_LT(g.Frame.Left, 10) << "at the left edge";
+        EXPECT_LE(g.Client.Right, 800);
+        EXPECT_LE(g.Client.Bottom, 600);
+        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 800, 600});
+        gdi::testing::SaveTestPng(screen, "program_main_window_800x600");
+        // The size grip's corner of the status bar lies on the screen.
+        const TRect status = InWindowPicture(frmMain->StatusBar);
+        EXPECT_LE(g.Client.Left + status.Right, 800);
+        EXPECT_LE(g.Client.Top + status.Bottom, 600);
+        frmMain->Close();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
