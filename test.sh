@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs (only when something is missing), builds, and runs every test.
 #   ./test.sh                 the normal build in build/
-#   ./test.sh --no-tests      install and build only (run.sh uses this)
+#   ./test.sh --no-tests      install and build everything, run no test
+#   ./test.sh --program       install and build only the program and its installation (run.sh uses this)
 #   BUILD_DIR=... CMAKE_ARGS="..." ./test.sh   another build (CI uses this for the sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -32,6 +33,11 @@ build=${BUILD_DIR:-build}
 jobs=$(nproc)
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -G Ninja ${CMAKE_ARGS:-}
+if [ "${1:-}" = "--program" ]; then
+    # The program's own build: no test, benchmark or fuzz target is compiled for a start.
+    cmake --build "$build" -j "$jobs" --target morvenna
+    exit 0
+fi
 cmake --build "$build" -j "$jobs"
 [ "${1:-}" = "--no-tests" ] && exit 0
 ctest --test-dir "$build" -j "$jobs" --output-on-failure

@@ -26,6 +26,7 @@
 
 #include "U_FrmMain.form.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -132,8 +133,12 @@ void TfrmMain::FormShow(vcl::TObject*) {
         // The ticket window registers the alias again on the game folder before it opens a ticket table.
     }
     LoadLottery();
-    // On a small screen the window starts at the top-left corner; elsewhere it stays centred.
-    if (GetScreenResolution() == "800*600") SetBounds(0, 0, Width(), Height());
+    // On a small screen the window starts at the top-left corner, no larger than the work area, so that its frame,
+    // the frame's buttons and the status bar's size grip show; elsewhere it stays centred.
+    if (GetScreenResolution() == "800*600") {
+        const vcl::TRect work = vcl::Screen ? vcl::Screen->WorkAreaRect() : vcl::TRect{0, 0, 800, 600};
+        SetBounds(0, 0, std::min(Width(), work.Right), std::min(Height(), work.Bottom));
+    }
     qhfrComboBoxChange();
     WriteUpdateFile();
     ToolButton8->Click();
@@ -322,8 +327,9 @@ void TfrmMain::ToolButton5Click(vcl::TObject*) {
 }
 
 void TfrmMain::Letterydrawingsonlineupdate1Click(vcl::TObject*) {
+    // Started before the window closes: an update program that is not there must not end the program.
+    if (!LaunchUpdateProgram()) return;
     if (CloseMainWindow) CloseMainWindow();
-    LaunchUpdateProgram();
     if (TerminateApplication) TerminateApplication();
 }
 
@@ -625,8 +631,21 @@ void TfrmMain::About1Click(vcl::TObject*) {
     if (frmAbout) frmAbout->ShowModal();
 }
 
-void LaunchUpdateProgram() {
-    rtl::Desktop().Open(AppDir + UpdateProgram);
+bool LaunchUpdateProgram() {
+    const std::string program = AppDir + UpdateProgram;
+    if (!rtl::FileExists(program)) {
+        rtl::ShowUserMessage("Error!",
+                             "The update program \"" + std::string(UpdateProgram) + "\" is not installed in " + AppDir +
+                                 ", so the drawings cannot be updated online.",
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
+        return false;
+    }
+    if (!rtl::Desktop().Open(program)) {
+        rtl::ShowUserMessage("Error!", "The update program " + program + " could not be started.",
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 void WriteUpdateFile() {

@@ -272,9 +272,10 @@ public:
     void ToolButton5Click(vcl::TObject* Sender = nullptr);           // "Buy Tickets ": the online ticket shop
     // "About Ashcombe": the about box, modally.
     void About1Click(vcl::TObject* Sender = nullptr);
-    // "Drawings online update": closes the main window (CloseMainWindow: the children close, the message loop is
-    // told to end), starts AppDir + "data update.exe" and ends the program (TerminateApplication), the last also
-    // when the update program cannot be started.
+    // "Drawings online update" and "Update Now...": starts AppDir + "data update.exe", then closes the main window
+    // (CloseMainWindow: the children close, the message loop is told to end) and ends the program
+    // (TerminateApplication). An update program that is missing or cannot be started is named in a message and the
+    // program goes on.
     void Letterydrawingsonlineupdate1Click(vcl::TObject* Sender = nullptr);
     // What the update command does to end the program: close the main window; end the application's loop.
     std::function<void()> CloseMainWindow;
@@ -289,5 +290,6 @@ extern TfrmMain* frmMain;
 
 // The file "update" in AppDir: the line "10001", written at every start for the update program.
 void WriteUpdateFile();
-// Starts AppDir + "data update.exe" through the desktop's opener; nothing comes back.
-void LaunchUpdateProgram();
+// Starts AppDir + "data update.exe" through the desktop's opener; nothing comes back once it runs. False, after a
+// message ("Error!") that says so, when the program is not installed or cannot be started.
+bool LaunchUpdateProgram();

@@ -190,6 +190,6 @@ bool LoadFromTxt(const std::string& fileName) {
 }
 
 void UpdateDrawsAndEnd() {
-    LaunchUpdateProgram();
+    if (!LaunchUpdateProgram()) return;
     if (frmMain && frmMain->TerminateApplication) frmMain->TerminateApplication();
 }

@@ -57,5 +57,6 @@ void SaveDrawsToText(const std::string& fileName);
 bool LoadFromTxt(const std::string& fileName);
 
 // "Update": starts the update program (AppDir + "data update.exe") and ends the program (the main window's
-// TerminateApplication), also when the update program cannot be started.
+// TerminateApplication). An update program that is missing or cannot be started is named in a message instead, and
+// the program goes on.
 void UpdateDrawsAndEnd();

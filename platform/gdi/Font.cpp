@@ -181,11 +181,14 @@ public:
         box_.Height = 8;
         box_.Coverage.assign(static_cast<size_t>(box_.Width) * box_.Height, 255);
     }
-    const Glyph& GetGlyph(char32_t c) override { return c == U' ' || c == 0xA0 ? blank_ : box_; }
+    const Glyph& GetGlyph(char32_t c) override {
+        if (detail::IsInvisibleControl(c)) return control_;
+        return c == U' ' || c == 0xA0 ? blank_ : box_;
+    }
 
 private:
     bool bold_ = false;
-    Glyph box_, blank_;
+    Glyph box_, blank_, control_;
 };
 
 std::string CacheKey(const LOGFONT& lf, bool smooth) {

@@ -147,6 +147,7 @@ public:
 private:
     Glyph Render(char32_t c) {
         Glyph g;
+        if (IsInvisibleControl(c)) return g;
         FT_Int32 flags = FT_LOAD_DEFAULT | (smooth_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
         if (FT_Load_Char(face_, c, flags) != 0) return g;
         FT_GlyphSlot slot = face_->glyph;

@@ -791,7 +791,9 @@ void TCoolBar::AlignControls(TControl* AControl, TRect& Rect) {
         TWinControl* control = b->Control();
         if (!control) continue;
         const TRect band = l.bands[static_cast<size_t>(i)];
-        if (gdi::IsRectEmpty(band)) {
+        // A hidden band hides its control. A band that merely has no room now (the window is minimised, or sized
+        // smaller than the bar) keeps its control as it was: it gets its room back with the window's size.
+        if (!b->Visible()) {
             control->SetVisible(false);
             continue;
         }

@@ -264,7 +264,9 @@ void TWinControl::WMWindowPosChanged(TMessage& Message) {
 void TWinControl::WMSize(TMessage& Message) {
     UpdateBounds();
     DispatchFrom(ClassOf<inherited>(), Message);
-    Realign();
+    // A minimised window has no client area for a while: its controls keep their places for the restored window
+    // instead of being squeezed to nothing and laid out again.
+    if (Message.WParam != wm::SIZE_MINIMIZED) Realign();
     if (!ComponentState().Contains(csLoading)) Resize();
 }
 

@@ -487,6 +487,10 @@ public:
     void HandleMessage();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // The main form minimised (the desktop shows its icon), and brought back at its place and size with what it
+    // showed; as the desktop's own minimise button and the system menu do.
+    void Minimize();
+    void Restore();
 
     // The exception now being handled (call inside a catch): OnException, else ShowException. EAbort is ignored.
     void HandleException(TObject* Sender);

@@ -298,6 +298,16 @@ void TApplication::Terminate() {
     wm::PostQuitMessage(0);
 }
 
+void TApplication::Minimize() {
+    if (mainForm_ && mainForm_->HandleAllocated() && !wm::IsIconic(mainForm_->Handle()))
+        wm::SendMessage(mainForm_->Handle(), wm::WM_SYSCOMMAND, wm::SC_MINIMIZE, 0);
+}
+
+void TApplication::Restore() {
+    if (mainForm_ && mainForm_->HandleAllocated() && wm::IsIconic(mainForm_->Handle()))
+        wm::SendMessage(mainForm_->Handle(), wm::WM_SYSCOMMAND, wm::SC_RESTORE, 0);
+}
+
 bool TApplication::ProcessMessage(wm::MSG& Msg) {
     if (!wm::PeekMessage(&Msg, nullptr, 0, 0, wm::PM_REMOVE)) return false;
     if (Msg.message == wm::WM_QUIT) {

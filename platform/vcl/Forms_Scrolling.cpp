@@ -334,7 +334,8 @@ void TScrollingWinControl::ScrollInView(TControl* AControl) {
 
 void TScrollingWinControl::WMSize(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    UpdateScrollBars();
+    // Minimised, nothing is scrolled: the bars stay as the restored window needs them.
+    if (Message.WParam != wm::SIZE_MINIMIZED) UpdateScrollBars();
 }
 
 void TScrollingWinControl::WMHScroll(TMessage& Message) {

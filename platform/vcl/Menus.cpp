@@ -612,11 +612,22 @@ void TMenu::MenuChanged(TObject*, TMenuItem*, bool Rebuild) {
 
 void TMainMenu::DescribeClass(TClassBuilder&) {}
 
+namespace {
+
+// The window layer's question how tall a main menu's bar is at a width.
+int MainMenu_BarHeight(wm::HMENU handle, int width) {
+    TMenu* menu = TMenu::FromHandle(handle);
+    return menu ? detail::BarHeight(menu->Items(), width) : 0;
+}
+
+} // namespace
+
 void TMainMenu::SetWindowHandle(HWND Value) {
     if (Value == WindowHandle()) return;
     HWND old = WindowHandle();
     if (old && wm::IsWindow(old) && wm::GetMenu(old) == Handle()) wm::SetMenu(old, nullptr);
     TMenu::SetWindowHandle(Value);
+    wm::SetMenuBarMeasure(&MainMenu_BarHeight);
     if (Value) wm::SetMenu(Value, Handle());
 }
 

@@ -1,7 +1,8 @@
 // Private to the menu units (Menus.cpp, Menus_Draw.cpp, Menus_Track.cpp): where the items of the bar and of a
 // drop-down menu lie, and how each is drawn in the classic look.
 //
-// The bar: one row of the visible top-level items, each its caption's width plus a margin on both sides. A drop-down
+// The bar: rows of the visible top-level items, each its caption's width plus a margin on both sides; a bar too
+// narrow for them all wraps onto further rows. A drop-down
 // menu: a raised frame, then the visible items top to bottom (separators lower than the others); each row has a
 // column for the check mark or glyph, the caption, the shortcut's name right-aligned in a column of its own, and
 // room for the arrow of a sub-menu. A row with a picture keeps its picture out of the highlight: the picture shows on
@@ -29,8 +30,11 @@ struct MenuSlot {
     TRect Rect;
 };
 
-// The items of a bar in a bar rectangle (window coordinates).
+// The items of a bar in a bar rectangle (window coordinates): rows of SM_CYMENU from the bar's top, an item that does
+// not fit the rest of a row beginning the next one.
 std::vector<MenuSlot> LayoutBar(TMenuItem* root, const TRect& bar);
+// The height of the rows a bar that wide needs.
+int BarHeight(TMenuItem* root, int width);
 
 // The rows of a drop-down menu of Parent's visible sub-items and its whole size.
 struct PopupLayout {

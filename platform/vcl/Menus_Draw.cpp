@@ -114,15 +114,27 @@ bool IsSubMenu(const TMenuItem* item) {
 std::vector<MenuSlot> LayoutBar(TMenuItem* root, const TRect& bar) {
     std::vector<MenuSlot> slots;
     MeasureDC measure;
-    int x = bar.Left;
+    const int row = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    int x = bar.Left, top = bar.Top;
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
         if (!item->Visible()) continue;
         const int width = measure.Width(StripHotkey(item->Caption())) + 2 * kBarItemMargin;
-        slots.push_back({item, {x, bar.Top, x + width, bar.Bottom}});
+        // An item that does not fit the rest of its row begins the next one (a row holds one item at least).
+        if (x > bar.Left && x + width > bar.Right) {
+            x = bar.Left;
+            top += row;
+        }
+        slots.push_back({item, {x, top, x + width, top + row}});
         x += width;
     }
     return slots;
+}
+
+int BarHeight(TMenuItem* root, int width) {
+    const int row = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    const std::vector<MenuSlot> slots = LayoutBar(root, {0, 0, width, row});
+    return slots.empty() ? row : slots.back().Rect.Bottom;
 }
 
 PopupLayout LayoutPopup(TMenuItem* parent) {

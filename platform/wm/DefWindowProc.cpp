@@ -30,7 +30,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCCALCSIZE: {
         if (!lParam) return 0;
         TRect* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<TRect*>(lParam);
-        *r = DefaultClientRect(*r, w->style, w->exStyle, HasMenuBar(w));
+        w->menuBarHeight = MenuBarHeight(w, *r);
+        *r = DefaultClientRect(*r, w->style, w->exStyle, w->menuBarHeight);
         return 0;
     }
     case WM_GETTEXT: return CopyWindowText(w->text, reinterpret_cast<char*>(lParam), wParam);

@@ -145,6 +145,8 @@ LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
 } // namespace detail
 
 HWND WindowFromPoint(TPoint screen) {
+    // Another program's window (or the bare desktop) is under the pointer: none of the program's.
+    if (In().pointerAway) return nullptr;
     LRESULT hit = HTNOWHERE;
     return FindMouseTarget(screen, &hit);
 }

@@ -38,6 +38,10 @@ namespace wm {
 enum class MouseAction { Move, LeftDown, LeftUp, RightDown, RightUp, MiddleDown, MiddleUp, Wheel };
 // The pointer at a screen point; Wheel takes the rotation in WHEEL_DELTA units (positive: away from the user).
 void MouseInput(MouseAction action, TPoint screen, int wheelDelta = 0);
+// The pointer went where none of the program's windows shows (onto the desktop, or another program's window came
+// over the program's under it): a window tracking the mouse hears WM_MOUSELEAVE, and WindowFromPoint finds none of
+// the program's windows until the next mouse input comes.
+void PointerLeft();
 // A key went down or up. Text is what the key types in the user's keyboard layout (UTF-8), when the backend knows it;
 // without it the US layout decides what TranslateMessage makes of the key.
 void KeyInput(BYTE vk, bool down, const std::string& text = {}, bool extended = false);

@@ -448,6 +448,7 @@ void InputWindowGone(Window* w) {
 void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
     InputState& s = In();
     B();
+    s.pointerAway = false;
     L().cursorPos = screen;
     if (action == MouseAction::Move && !s.queue.empty()) {
         InputEvent& last = s.queue.back();
@@ -464,6 +465,13 @@ void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
     e.wheel = wheelDelta;
     ApplyEvent(s.asyncKeys, e);
     Push(std::move(e));
+}
+
+void PointerLeft() {
+    InputState& s = In();
+    B();
+    s.pointerAway = true;
+    UpdateTracking(nullptr, false, L().cursorPos);
 }
 
 void KeyInput(BYTE vk, bool down, const std::string& text, bool extended) {

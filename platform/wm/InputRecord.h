@@ -78,6 +78,9 @@ struct InputState {
     UINT hoverTime = 400;
     TPoint hoverAnchor;
     UINT_PTR hoverTimer = 0;
+
+    // The pointer went where none of the program's windows shows (PointerLeft), until the next mouse input.
+    bool pointerAway = false;
 };
 
 InputState& In();

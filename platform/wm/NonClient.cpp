@@ -173,7 +173,7 @@ NonClientLayout LayoutNonClient(const Window* w) {
         }
     }
     if (HasMenuBar(w) && !(style & WS_MINIMIZE)) {
-        const int height = std::min(GetSystemMetrics(gdi::SM_CYMENU), std::max(0, inside.Height()));
+        const int height = std::min(MenuBarHeight(w, w->rect), std::max(0, inside.Height()));
         l.menuBar = {inside.Left, inside.Top, inside.Right, inside.Top + height};
         inside.Top += height;
     }

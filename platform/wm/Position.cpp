@@ -290,9 +290,10 @@ void LinkWindow(Window* w, Window* parent, HWND insertAfter) {
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(pos), w);
 }
 
-TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, bool menu) {
+TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, int menuBarHeight) {
     if (style & WS_MINIMIZE) return {r.Left, r.Top, r.Left, r.Top};
-    Insets i = FrameInsets(style, exStyle, menu);
+    Insets i = FrameInsets(style, exStyle, false);
+    i.top += std::max(0, menuBarHeight);
     TRect c{r.Left + i.left, r.Top + i.top, r.Right - i.right, r.Bottom - i.bottom};
     const int vscroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), hscroll = gdi::GetSystemMetrics(gdi::SM_CYHSCROLL);
     if ((style & WS_VSCROLL) && c.Width() >= vscroll) {
@@ -301,6 +302,16 @@ TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, bool menu) {
     }
     if ((style & WS_HSCROLL) && c.Height() >= hscroll) c.Bottom -= hscroll;
     return ClampClient(c, r);
+}
+
+int MenuBarHeight(const Window* w, const TRect& windowRect) {
+    if (!HasMenuBar(w) || (w->style & WS_MINIMIZE)) return 0;
+    const int row = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    if (!L().menuBarMeasure) return row;
+    // The bar spans the window inside its frame.
+    const int frame = FrameInsets(w->style, w->exStyle & ~WS_EX_CLIENTEDGE, false).left;
+    const int width = std::max(0, windowRect.Width() - 2 * frame);
+    return std::max(row, L().menuBarMeasure(w->menu, width));
 }
 
 bool AskMinMaxInfo(HWND hwnd, MINMAXINFO* info) {

@@ -820,6 +820,10 @@ HMENU GetMenu(HWND hwnd) {
     return w && !w->IsChildStyle() ? w->menu : nullptr;
 }
 
+void SetMenuBarMeasure(MenuBarHeightFunc measure) {
+    L().menuBarMeasure = measure;
+}
+
 bool GetMenuBarRect(HWND hwnd, TRect* rect) {
     Window* w = Lookup(hwnd);
     if (!w || !HasMenuBar(w) || !rect) return false;
@@ -830,6 +834,10 @@ bool GetMenuBarRect(HWND hwnd, TRect* rect) {
 bool DrawMenuBar(HWND hwnd) {
     Window* w = Live(hwnd);
     if (!w || !HasMenuBar(w)) return false;
+    // Items that need another number of rows move the client area (the frame is painted with it).
+    if (MenuBarHeight(w, w->rect) != w->menuBarHeight && !(w->style & WS_MINIMIZE))
+        return SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                            SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // Only the frame: WM_NCPAINT paints the bar's background and its owner the items.
     gdi::Region none;
     RedrawWindow(hwnd, nullptr, &none, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);

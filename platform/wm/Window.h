@@ -140,16 +140,22 @@ LRESULT CopyWindowText(const std::string& text, char* buffer, size_t size);
 
 // ---- the menu bar ------------------------------------------------------------------------------------------------
 
-// A top-level window with a menu shows a menu bar of one row (SM_CYMENU) between its caption and its client area:
-// the bar takes room from the client area, answers HTMENU to hit testing, and DefWindowProc's WM_NCPAINT paints its
-// background. The menu itself is its owner's (the framework's menu classes): HMENU is only the owner's token here,
-// and the owner draws the items after the default WM_NCPAINT and runs the menu when the bar is clicked. Setting or
-// removing a menu recomputes the client area (WM_NCCALCSIZE); a child window cannot have one
-// (ERROR_CHILD_WINDOW_MENU).
+// A top-level window with a menu shows a menu bar between its caption and its client area: one row (SM_CYMENU), or as
+// many rows as the menu's owner says its items need at the bar's width (the classic bar wraps onto further rows when
+// the window is too narrow for it). The bar takes room from the client area, answers HTMENU to hit testing, and
+// DefWindowProc's WM_NCPAINT paints its background. The menu itself is its owner's (the framework's menu classes):
+// HMENU is only the owner's token here, and the owner draws the items after the default WM_NCPAINT and runs the menu
+// when the bar is clicked. Setting or removing a menu recomputes the client area (WM_NCCALCSIZE), and so does every
+// size change; a child window cannot have one (ERROR_CHILD_WINDOW_MENU).
 bool SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
-// The bar's items changed: the frame is painted again (WM_NCPAINT).
+// The bar's items changed: the frame is painted again (WM_NCPAINT), after the client area is recomputed when the bar
+// needs another number of rows now.
 bool DrawMenuBar(HWND hwnd);
+// How tall a menu's bar is at a bar width (whole rows of SM_CYMENU): the menus' owner installs it once. Without one,
+// or for an answer under one row, the bar is one row high.
+using MenuBarHeightFunc = int (*)(HMENU menu, int width);
+void SetMenuBarMeasure(MenuBarHeightFunc measure);
 // Where the bar lies, relative to the window's top-left corner (window coordinates, as GetWindowDC draws); false
 // without a bar.
 bool GetMenuBarRect(HWND hwnd, TRect* rect);

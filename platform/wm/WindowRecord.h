@@ -9,6 +9,7 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Types.h"
+#include "platform/wm/Window.h"
 
 #include <cstdint>
 #include <deque>
@@ -68,6 +69,7 @@ struct Window {
     // The menu a top-level window shows in its menu bar (SetMenu): the layer only keeps room for the bar below the
     // caption and paints its background; the menu's owner draws the items.
     HMENU menu = nullptr;
+    int menuBarHeight = 0; // the bar's height the client area was last computed with
     TRect normalRect;        // the restored rectangle while minimised or maximised
     bool hasNormalRect = false;
     bool restoreMaximized = false; // minimised from the maximised state: restoring maximises again
@@ -120,6 +122,7 @@ struct Layer {
     int paintPending = 0; // windows with needsPaint set
     DWORD lastError = 0;
     TPoint cursorPos; // where the pointer was last seen (message positions)
+    MenuBarHeightFunc menuBarMeasure = nullptr; // installed once by the menus' owner, kept across Shutdown
 };
 
 Layer& L();
@@ -218,10 +221,13 @@ TRect PlaceRect(int x, int y, int width, int height);
 // The client rectangle a WM_NCCALCSIZE answer gives, held inside the window rectangle (same coordinates).
 TRect ClampClient(const TRect& answer, const TRect& window);
 // The client rectangle DefWindowProc gives a window rectangle of this style (in the same coordinates), with room for
-// a menu bar when Menu is set.
-TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle, bool menu = false);
+// a menu bar MenuBarHeight high below the caption.
+TRect DefaultClientRect(const TRect& windowRect, DWORD style, DWORD exStyle, int menuBarHeight = 0);
 // Whether the window shows a menu bar: a top-level (not child) window with a menu.
 inline bool HasMenuBar(const Window* w) { return w->menu && !(w->style & WS_CHILD); }
+// How tall the window's menu bar is when the window has this rectangle (0 without a bar, or while minimised): the
+// rows the menu's owner says its items need at the bar's width.
+int MenuBarHeight(const Window* w, const TRect& windowRect);
 // What the frame, caption, menu bar and client edge of a style take from each side of the window (the classic
 // look's metrics; scroll bars are not counted).
 struct Insets {

@@ -71,6 +71,9 @@ protected:
 };
 
 TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsAPersonSeesIt) {
+    // The pointer away from where the main window comes up (a window that comes up under it hears of it at once, and
+    // the status line would show the hint of what is there).
+    wm::SetCursorPos(1020, 760);
     bool ran = false;
     TStartUp how;
     // The splash, painted at once in the middle of the screen, shows during the pause.
@@ -240,6 +243,299 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(frmMain, nullptr);
+}
+
+// Waits (running both loops) until Done holds, for 10 s at most.
+bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        qt::RunFor(50);
+    }
+    return done();
+}
+
+// How many pixels of two pictures of one size differ inside a rectangle of them.
+int DifferentPixels(const gdi::Bitmap& a, const gdi::Bitmap& b, const TRect& r) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+}
+
+// The rectangle of a control in a picture of the main window's Qt window (its menu bar and client area).
+TRect InWindowPicture(vcl::TControl* control) {
+    const TPoint at = control->ClientToScreen({0, 0});
+    TRect bar;
+    wm::GetMenuBarRect(frmMain->Handle(), &bar);
+    TRect window;
+    wm::GetWindowRect(frmMain->Handle(), &window);
+    const int x = at.X - window.Left - bar.Left, y = at.Y - window.Top - bar.Top;
+    return {x, y, x + control->Width(), y + control->Height()};
+}
+
+// Rows and columns of a rectangle of the picture that are black from end to end: a band the window did not paint.
+int BlackRows(const gdi::Bitmap& picture, const TRect& r) {
+    int lines = 0;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        bool black = r.Right > r.Left;
+        for (int x = r.Left; x < r.Right && black; ++x) black = picture.GetPixel(x, y) == gdi::RGB(0, 0, 0);
+        lines += black;
+    }
+    for (int x = r.Left; x < r.Right; ++x) {
+        bool black = r.Bottom > r.Top;
+        for (int y = r.Top; y < r.Bottom && black; ++y) black = picture.GetPixel(x, y) == gdi::RGB(0, 0, 0);
+        lines += black;
+    }
+    return lines;
+}
+
+// The main window as a user minimises and restores it: by the window manager's iconify request and a map (as a task
+// bar or xdotool sends them), by the program (Application's Minimize and Restore, ShowWindow, the system menu's
+// command), and maximised and back. Each time it is the desktop's icon meanwhile, named by its caption, and comes back
+// at its place and size with its tool bar, status bar and child window painted.
+TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtItsPlace) {
+    // The drawings editor that the start opens: a child window of the main window.
+    DrawingsEditor.Create = [](vcl::TComponent* owner) {
+        auto* editor = vcl::New<vcl::TForm>(owner);
+        editor->SetFormStyle(vcl::fsMDIChild);
+        editor->SetCaption("Drawings");
+        editor->OnClose = [](vcl::TObject*, vcl::TCloseAction& action) {
+            DrawEditOpen = false;
+            action = vcl::caFree;
+        };
+        return editor;
+    };
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(qt::WaitShown(main));
+        qt::RunFor(500);
+        ASSERT_TRUE(DrawEditOpen) << "the drawings editor, the child window, is open";
+        const qt::Geometry before = qt::DesktopGeometry(main);
+        const gdi::Bitmap first = qt::GrabWindow(main);
+        gdi::testing::SaveTestPng(first, "program_main_window_before_minimised");
+        const TRect toolBar = InWindowPicture(frmMain->ToolBar1);
+        const TRect child = InWindowPicture(DrawingsEditor.Window);
+        EXPECT_EQ(qt::DesktopIconName(main), frmMain->Caption());
+        EXPECT_EQ(qt::DesktopWindowState(main), 1);
+
+        struct Way {
+            const char* name;
+            std::function<void()> minimize, restore;
+        } ways[] = {
+            {"the window manager", [&] { qt::IconifyFromDesktop(main); }, [&] { qt::MapFromDesktop(main); }},
+            {"Application", [] { vcl::Application->Minimize(); }, [] { vcl::Application->Restore(); }},
+            {"ShowWindow", [&] { wm::ShowWindow(main, wm::SW_MINIMIZE); },
+             [&] { wm::ShowWindow(main, wm::SW_RESTORE); }},
+            {"the system menu", [&] { wm::SendMessage(main, wm::WM_SYSCOMMAND, wm::SC_MINIMIZE, 0); },
+             [&] { wm::SendMessage(main, wm::WM_SYSCOMMAND, wm::SC_RESTORE, 0); }},
+            {"maximised", [&] { wm::ShowWindow(main, wm::SW_MAXIMIZE); },
+             [&] { wm::ShowWindow(main, wm::SW_RESTORE); }},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            const bool maximise = std::string(way.name) == "maximised";
+            way.minimize();
+            if (maximise) {
+                EXPECT_TRUE(WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main); }));
+                qt::RunFor(300);
+                const qt::Geometry big = qt::DesktopGeometry(main);
+                EXPECT_GT(big.Client.Width(), before.Client.Width());
+                EXPECT_GT(big.Client.Height(), before.Client.Height());
+                gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_main_window_maximised");
+            } else {
+                // The desktop's icon: not withdrawn, so the desktop can bring it back.
+                EXPECT_TRUE(WaitUntil([&] { return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main); }))
+                    << "desktop state " << qt::DesktopWindowState(main);
+                EXPECT_EQ(qt::DesktopIconName(main), frmMain->Caption());
+                gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
+                                          std::string("program_main_window_minimised_by_") +
+                                              (way.name[0] == 't' ? "desktop" : way.name));
+            }
+            way.restore();
+            EXPECT_TRUE(WaitUntil([&] {
+                return qt::DesktopWindowState(main) == 1 && !wm::IsIconic(main) && !wm::IsZoomed(main) &&
+                       qt::IsShown(main);
+            }));
+            qt::RunFor(500);
+            const qt::Geometry after = qt::DesktopGeometry(main);
+            EXPECT_EQ(after.Client, before.Client);
+            EXPECT_EQ(after.Frame, before.Frame);
+            const gdi::Bitmap shown = qt::GrabWindow(main);
+            ASSERT_EQ(shown.Width(), first.Width());
+            ASSERT_EQ(shown.Height(), first.Height());
+            EXPECT_EQ(DifferentPixels(shown, first, toolBar), 0) << "the tool bar as it was";
+            // The child window and the rest of the window (the status bar's clock may have moved on). The child's
+            // caption is left out: whether it shows active follows the desktop's activation of the main window.
+            // (The child's rectangle is its client area's: its caption lies above it, inside its frame.)
+            const int caption = gdi::GetSystemMetrics(gdi::SM_CYCAPTION) + 8;
+            EXPECT_LT(DifferentPixels(shown, first, child), child.Width() * child.Height() / 50);
+            EXPECT_LT(DifferentPixels(shown, first, {0, 0, shown.Width(), shown.Height()}) -
+                          DifferentPixels(shown, first, {child.Left, child.Top - caption, child.Right, child.Top}),
+                      shown.Width() * shown.Height() / 50);
+            gdi::testing::SaveTestPng(shown, std::string("program_main_window_restored_after_") +
+                                                 (way.name[0] == 't' ? "desktop" : way.name));
+        }
+        // The window manager's move still works on the restored window.
+        qt::MoveFromDesktop(main, {before.Frame.Left + 30, before.Frame.Top + 20});
+        EXPECT_TRUE(WaitUntil([&] {
+            TRect r;
+            wm::GetWindowRect(main, &r);
+            return r.Left == before.Frame.Left + 30 && r.Top == before.Frame.Top + 20;
+        }));
+        frmMain->Close();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
+// A hot tool button stays hot only while the pointer is over it: another program's window coming over it, or the
+// pointer leaving the program's windows, cools it; the pointer coming back over it makes it hot again.
+TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePointerLeaves) {
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(qt::WaitShown(main));
+        qt::RunFor(300);
+        vcl::TToolButton* button = frmMain->ToolButton8;
+        // The real pointer over the button (the layer's point taken to the desktop's place of the window).
+        const TPoint over = ScreenPointOf(button, {30, 10});
+        wm::SetCursorPos(over.X, over.Y);
+        EXPECT_TRUE(WaitUntil([&] { return button->Hot(); })) << "hot under the pointer";
+        const qt::Geometry g = qt::DesktopGeometry(main);
+        {
+            qt::ForeignWindow cover({g.Client.Left, g.Client.Top, g.Client.Left + 400, g.Client.Top + 120});
+            EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "covered by another program's window";
+        }
+        EXPECT_TRUE(WaitUntil([&] { return button->Hot(); })) << "uncovered under the pointer";
+        // Off to the bare desktop.
+        wm::SetCursorPos(1000, 750);
+        EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
+        frmMain->Close();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
+// The main window sized by the desktop: the new room is never a black band, neither before the program has painted
+// it nor after; too narrow for its menu bar, the bar wraps onto further rows, each of its menus still opens, and the
+// client area is that much lower.
+TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWrapsItsMenuBar) {
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(qt::WaitShown(main));
+        qt::RunFor(300);
+        const qt::Geometry before = qt::DesktopGeometry(main);
+        const int width = before.Client.Width(), height = before.Client.Height();
+
+        // Larger (still on the screen): the new room filled at once, before the program has handled the size, and
+        // painted afterwards.
+        const int wider = 60, higher = 40;
+        ASSERT_LE(before.Client.Right + wider, 1024);
+        ASSERT_LE(before.Client.Bottom + higher, 768);
+        qt::ResizeFromDesktop(main, width + wider, height + higher);
+        qt::RunDesktopOnlyFor(300);
+        const gdi::Bitmap during = qt::GrabWindow(main);
+        gdi::testing::SaveTestPng(during, "program_main_window_while_resized");
+        ASSERT_EQ(during.Width(), width + wider);
+        EXPECT_EQ(BlackRows(during, {width, 0, width + wider, height + higher}), 0) << "right of the old size";
+        EXPECT_EQ(BlackRows(during, {0, height, width + wider, height + higher}), 0) << "below the old size";
+        qt::RunFor(500);
+        const gdi::Bitmap after = qt::GrabWindow(main);
+        gdi::testing::SaveTestPng(after, "program_main_window_resized");
+        EXPECT_EQ(BlackRows(after, {0, 0, after.Width(), after.Height()}), 0);
+        TRect client;
+        wm::GetClientRect(main, &client);
+        EXPECT_EQ(client.Width(), width + wider);
+        const TRect status = InWindowPicture(frmMain->StatusBar);
+        EXPECT_EQ(status.Bottom, after.Height()) << "the status bar at the new bottom";
+
+        // Narrow: the bar in rows, the workspace below the last one, every menu reachable.
+        const int row = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+        TRect bar;
+        ASSERT_TRUE(wm::GetMenuBarRect(main, &bar));
+        EXPECT_EQ(bar.Height(), row);
+        qt::ResizeFromDesktop(main, 260, height);
+        qt::RunFor(500);
+        ASSERT_TRUE(wm::GetMenuBarRect(main, &bar));
+        EXPECT_GE(bar.Height(), 2 * row);
+        EXPECT_EQ(bar.Height() % row, 0);
+        TRect window;
+        wm::GetWindowRect(main, &window);
+        const TPoint clientTop = ScreenPoint(main, {0, 0});
+        EXPECT_EQ(clientTop.Y, window.Top + bar.Bottom);
+        EXPECT_EQ(qt::DesktopGeometry(main).Client.Height(), height) << "the rows come out of the client area";
+        gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_narrow_menu_bar");
+        const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {20, 60});
+        for (vcl::TMenuItem* menu : {frmMain->N1, frmMain->EditE1, frmMain->StatisticsA1, frmMain->Winnings1,
+                                     frmMain->Helph1}) {
+            const TPoint at = ctltest::BarItemPoint(frmMain->MainMenu1, menu);
+            EXPECT_GE(at.Y, window.Top + bar.Top) << menu->Name();
+            EXPECT_LT(at.Y, window.Top + bar.Bottom) << menu->Name();
+            EXPECT_LT(at.X, window.Left + bar.Right) << menu->Name();
+            bool shown = false;
+            qt::When([] { return !ctltest::DropDownWindows().empty(); },
+                     [&] {
+                         const wm::HWND down = ctltest::DropDownWindows()[0];
+                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                         shown = qt::IsShown(down);
+                         if (menu == frmMain->Helph1)
+                             gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
+                                                       "program_narrow_menu_bar_help");
+                         qt::Click(beside);
+                     });
+            ctltest::MenuGuard guard;
+            qt::Click(at);
+            qt::RunFor(300);
+            EXPECT_TRUE(shown) << menu->Name();
+        }
+        frmMain->Close();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
+// On an 800 x 600 screen the main window starts at the top-left corner and fits on the screen with the desktop's
+// frame around it: the frame's buttons and the status bar's size grip show.
+using SmallScreen = ProgramOnTheDesktop;
+TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(qt::WaitShown(main));
+        qt::RunFor(300);
+        EXPECT_EQ(gdi::GetSystemMetrics(gdi::SM_CXSCREEN), 800) << "the test runs on an 800 x 600 screen";
+        const qt::Geometry g = qt::DesktopGeometry(main);
+        EXPECT_GE(g.Frame.Left, 0);
+        EXPECT_GE(g.Frame.Top, 0);
+        EXPECT_LE(g.Frame.Right, 800);
+        EXPECT_LE(g.Frame.Bottom, 600);
+        EXPECT_LT(g.Frame.Left, 10) << "at the left edge";
+        EXPECT_LE(g.Client.Right, 800);
+        EXPECT_LE(g.Client.Bottom, 600);
+        const gdi::Bitmap screen = qt::GrabScreen({0, 0, 800, 600});
+        gdi::testing::SaveTestPng(screen, "program_main_window_800x600");
+        // The size grip's corner of the status bar lies on the screen.
+        const TRect status = InWindowPicture(frmMain->StatusBar);
+        EXPECT_LE(g.Client.Left + status.Right, 800);
+        EXPECT_LE(g.Client.Top + status.Bottom, 600);
+        frmMain->Close();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

@@ -163,6 +163,11 @@ TEST_F(StartUp, TheMainWindowGoesToTheTopLeftCornerOnlyOnAnEightHundredBySixHund
                 EXPECT_EQ(frmMain->Width(), width);
                 EXPECT_EQ(frmMain->Left(), c.corner ? 0 : (c.width - width) / 2);
                 EXPECT_EQ(frmMain->Top(), c.corner ? 0 : (c.height - height) / 2);
+                if (c.corner) {
+                    // The whole window on the screen: its frame's buttons and the size grip show.
+                    EXPECT_EQ(frmMain->Width(), 800);
+                    EXPECT_EQ(frmMain->Height(), 578);
+                }
                 if (c.width == 1024) {
                     EXPECT_EQ(frmMain->Width(), 833);
                     EXPECT_EQ(frmMain->Height(), 578);
@@ -229,8 +234,14 @@ TEST_F(StartUp, AClickOnTheExitButtonEndsTheProgram) {
 
 TEST_F(StartUp, TheDrawingsUpdateClosesTheMainWindowStartsTheUpdateProgramAndEnds) {
     testing_support::FakeDesktop desktop;
-    desktop.Answer = false; // no update program there: the program ends all the same
-    EXPECT_EQ(Run([&] { frmMain->Letterydrawingsonlineupdate1Click(nullptr); }), 0);
+    testing_support::WriteFile(install / "data update.exe", "#!/bin/sh\n");
+    EXPECT_EQ(Run([&] {
+                  frmMain->Letterydrawingsonlineupdate1Click(nullptr);
+                  wm::MSG msg;
+                  EXPECT_TRUE(wm::PeekMessage(&msg, nullptr, wm::WM_QUIT, wm::WM_QUIT, wm::PM_NOREMOVE))
+                      << "the loop is told to end";
+              }),
+              0);
     EXPECT_EQ(desktop.Opened, std::vector<std::string>{install / "data update.exe"});
 }
 

@@ -422,17 +422,38 @@ TEST_F(CurrentGame, WebCommandsOpenWhatWebIniSaysAndNothingWhereItSaysNothing) {
     }
 }
 
-TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgram) {
-    for (bool started : {true, false}) {
+TEST_F(CurrentGame, TheDrawingsUpdateStartsTheUpdateProgramAndEndsTheProgramOnlyWhenItStarted) {
+    const std::string program = install / "data update.exe";
+    struct Case {
+        bool installed, starts;
+        std::vector<std::string> steps;
+        const char* message; // a part of the message's text, or nullptr for none
+    } cases[] = {
+        {true, true, {"open " + program, "close", "terminate"}, nullptr},
+        // The program goes on: the main window stays and the loop is not told to end.
+        {true, false, {"open " + program}, "could not be started"},
+        {false, true, {}, "is not installed"},
+    };
+    for (const Case& c : cases) {
+        if (c.installed) WriteFile(program, "#!/bin/sh\n");
+        else rtl::DeleteFile(program);
         testing_support::FakeDesktop desktop;
-        desktop.Answer = started;
+        desktop.Answer = c.starts;
         std::vector<std::string> steps;
         desktop.OnOpen = [&](const std::string& target) { steps.push_back("open " + target); };
         main->CloseMainWindow = [&] { steps.push_back("close"); };
         main->TerminateApplication = [&] { steps.push_back("terminate"); };
+        messages.Shown.clear();
         main->Letterydrawingsonlineupdate1Click();
-        EXPECT_EQ(steps, (std::vector<std::string>{"close", "open " + (install / "data update.exe"), "terminate"}));
-        EXPECT_TRUE(messages.Shown.empty());
+        EXPECT_EQ(steps, c.steps) << c.installed << c.starts;
+        if (!c.message) {
+            EXPECT_TRUE(messages.Shown.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Title, "Error!");
+        EXPECT_NE(messages.Shown[0].Text.find(c.message), std::string::npos) << messages.Shown[0].Text;
+        EXPECT_NE(messages.Shown[0].Text.find("data update.exe"), std::string::npos) << messages.Shown[0].Text;
     }
 }
 

@@ -308,11 +308,20 @@ TEST_F(DrawingsEditor, WhatTheEditorStoresItsOwnLoadTakesBack) {
     EXPECT_THROW(Draws().Fields(1)->SetText("50"), rtl::EUserMessage); // still checked after the load reopened it
 }
 
-TEST_F(DrawingsEditor, UpdateStartsTheUpdateProgramAndEndsTheProgram) {
+TEST_F(DrawingsEditor, UpdateStartsTheUpdateProgramAndEndsTheProgramButGoesOnWithoutIt) {
     testing_support::FakeDesktop desktop;
-    desktop.Answer = false; // no update program: the program ends all the same, without a word
     bool ended = false;
     main->TerminateApplication = [&] { ended = true; };
+    // No update program in the installation: a message says so and the program goes on.
+    UpdateDrawsAndEnd();
+    EXPECT_TRUE(desktop.Opened.empty());
+    EXPECT_FALSE(ended);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Title, "Error!");
+    EXPECT_NE(messages.Shown[0].Text.find("is not installed"), std::string::npos) << messages.Shown[0].Text;
+
+    testing_support::WriteFile(install / "data update.exe", "#!/bin/sh\n");
+    messages.Shown.clear();
     UpdateDrawsAndEnd();
     EXPECT_EQ(desktop.Opened, std::vector<std::string>{install / "data update.exe"});
     EXPECT_TRUE(ended);

@@ -16,6 +16,7 @@
 
 class QDialog;
 class QKeyEvent;
+class QPainter;
 struct xcb_connection_t;
 
 namespace backend {
@@ -124,6 +125,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -132,6 +134,10 @@ protected:
 
 private:
     void Mouse(wm::MouseAction action, QPoint local, Qt::KeyboardModifiers modifiers, int wheel = 0);
+    // Paints Area of the widget that the surface does not cover.
+    void FillBeyondSurface(QPainter& painter, const QRect& area);
+    // The part of the surface the widget shows (surface coordinates).
+    QRect ShownPart() const;
     void SyncModifiers(Qt::KeyboardModifiers modifiers);
     // The desktop moved or sized the window: the layer's window follows.
     void GeometryFromDesktop();
@@ -144,6 +150,7 @@ private:
     QtBackend::Impl& backend_;
     wm::HWND hwnd_;
     wm::NativeWindowState state_;
+    wm::NativeWindowState minimizedFrom_; // the last state before the window was minimised (its place and size)
     QImage image_; // the surface's pixels, not copied
     bool framed_ = false;
     Qt::WindowFlags flags_; // as last set

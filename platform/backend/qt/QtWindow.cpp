@@ -22,6 +22,8 @@ namespace {
 
 // How long the desktop gets to show a window before a presentation goes ahead without waiting any more.
 constexpr int kExposeWaitMs = 2000;
+// How far inside the surface's edge the column and row lie that fill room the surface does not cover yet.
+constexpr int kFillInset = 3;
 
 QRect ToQRect(const wm::TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
@@ -114,6 +116,8 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     setAttribute(Qt::WA_ShowWithoutActivating, (flags & Qt::ToolTip) == Qt::ToolTip ||
                                                    (s.ExStyle & wm::WS_EX_NOACTIVATE) != 0);
     if (windowTitle().toStdString() != s.Title) setWindowTitle(QString::fromStdString(s.Title));
+    // The desktop names the window's icon (twm's icon, a task bar's entry) by its caption too.
+    if (windowIconText().toStdString() != s.Title) setWindowIconText(QString::fromStdString(s.Title));
 
     // The pixels: the surface itself, shown without a copy.
     gdi::Bitmap* surface = s.Surface;
@@ -127,6 +131,22 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     } else {
         image_ = QImage();
     }
+
+    // A minimised window is the desktop's icon: the layer's small rectangle far off the screen and its empty client
+    // area are not the desktop's business. The desktop keeps the window's place and size (the backend goes on
+    // mapping points as there) until the layer restores it to them and paints it again.
+    if (s.Minimized && s.Visible && framed_ && minimizedFrom_.Bounds.Width() > 0) {
+        state_.Bounds = minimizedFrom_.Bounds;
+        state_.Client = minimizedFrom_.Client;
+        state_.MenuBar = minimizedFrom_.MenuBar;
+        if (!isMinimized()) {
+            if (!windowHandle()) create();
+            showMinimized();
+        }
+        applying_ = false;
+        return;
+    }
+    if (!s.Minimized && s.Visible) minimizedFrom_ = s;
 
     // The place: a framed window's frame at the window's place with the client area's size inside; a frameless
     // window exactly at its rectangle.
@@ -240,13 +260,50 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QPoint offset = SurfaceOffset();
+    const QRect shownPart = ShownPart();
     for (const QRect& r : e->region()) {
-        const QRect source = r.translated(offset) & image_.rect();
+        const QRect source = r.translated(offset) & shownPart;
         if (!source.isEmpty()) painter.drawImage(source.topLeft() - offset, image_, source);
-        // Whatever the surface does not cover (a window larger than its surface may be) stays black.
         const QRegion rest = QRegion(r) - QRegion(source.translated(-offset));
-        for (const QRect& b : rest) painter.fillRect(b, Qt::black);
+        for (const QRect& b : rest) FillBeyondSurface(painter, b);
     }
+}
+
+void SurfaceWidget::FillBeyondSurface(QPainter& painter, const QRect& area) {
+    // The desktop made the window larger than its surface (the user sizes it; the layer has not caught up yet): a
+    // column and a row near the surface's edge stretch over the new room, so bars and the workspace run on until the
+    // layer's own picture comes, instead of a black band.
+    const QRect part = image_.isNull() ? QRect() : ShownPart();
+    if (part.isEmpty()) {
+        const gdi::COLORREF face = gdi::GetSysColor(gdi::COLOR_BTNFACE);
+        painter.fillRect(area, QColor(gdi::GetRValue(face), gdi::GetGValue(face), gdi::GetBValue(face)));
+        return;
+    }
+    const QPoint offset = SurfaceOffset();
+    const QRect shown = part.translated(-offset); // where the shown part of the surface lies in the widget
+    // A column and a row just inside the edge: the edge itself is mostly a control's light border line.
+    const int lastX = std::max(part.left(), part.right() - kFillInset);
+    const int lastY = std::max(part.top(), part.bottom() - kFillInset);
+    auto stretch = [&](const QRect& target, const QRect& from) {
+        if (!target.isEmpty()) painter.drawImage(target, image_, from);
+    };
+    const QRect right = area & QRect(QPoint(shown.right() + 1, area.top()), QPoint(area.right(), shown.bottom()));
+    stretch(right, QRect(lastX, right.top() + offset.y(), 1, right.height()));
+    const QRect below = area & QRect(QPoint(area.left(), shown.bottom() + 1), QPoint(shown.right(), area.bottom()));
+    stretch(below, QRect(below.left() + offset.x(), lastY, below.width(), 1));
+    const QRect corner =
+        area & QRect(QPoint(shown.right() + 1, shown.bottom() + 1), QPoint(area.right(), area.bottom()));
+    stretch(corner, QRect(lastX, lastY, 1, 1));
+    // Left of or above the surface (nothing the desktop does puts room there): the surface's first pixel.
+    const QRegion rest = QRegion(area) - QRegion(shown) - QRegion(right) - QRegion(below) - QRegion(corner);
+    for (const QRect& b : rest) painter.fillRect(b, image_.pixelColor(part.topLeft()));
+}
+
+QRect SurfaceWidget::ShownPart() const {
+    // A framed window shows its client area and menu bar: the classic frame the layer keeps around them in the
+    // surface is the desktop's business.
+    if (!framed_) return image_.rect();
+    return ToQRect(FramedContent(state_)) & image_.rect();
 }
 
 // ---- events for the layer --------------------------------------------------------------------------------------------
@@ -322,17 +379,33 @@ void SurfaceWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void SurfaceWidget::leaveEvent(QEvent*) {
-    // The pointer went somewhere the layer does not see: one move there lets it end hover and leave tracking.
     if (backend_.grabbed) return;
     const QPoint global = QCursor::pos();
+    // Into another window of the program: that one's enter and moves tell the layer.
+    if (QWidget* under = QApplication::widgetAt(global); under && dynamic_cast<SurfaceWidget*>(under->window()))
+        if (under->window() != this) return;
     const wm::HWND hwnd = hwnd_;
     const wm::TPoint o = LayerOrigin();
     const QPoint local = mapFromGlobal(global);
-    if (rect().contains(local)) return;
-    const wm::TPoint p{o.X + local.x(), o.Y + local.y()};
-    backend_.Defer([p, hwnd] {
-        if (wm::IsWindow(hwnd)) wm::MouseInput(wm::MouseAction::Move, p);
+    if (!rect().contains(local)) {
+        // Off the window: one move there lets the layer end hover and leave tracking.
+        const wm::TPoint p{o.X + local.x(), o.Y + local.y()};
+        backend_.Defer([p, hwnd] {
+            if (wm::IsWindow(hwnd)) wm::MouseInput(wm::MouseAction::Move, p);
+        });
+    }
+    // Nothing of the program is under the pointer (the desktop, or another program's window came over this one):
+    // what the layer had under the pointer (a hot tool button) hears that the mouse left.
+    backend_.Defer([] {
+        if (wm::CurrentBackend()) wm::PointerLeft();
     });
+}
+
+void SurfaceWidget::enterEvent(QEnterEvent* e) {
+    // A window that comes up under a pointer that stands still takes the mouse over from the one it covers, as a
+    // move would.
+    if (!backend_.grabbed) Mouse(wm::MouseAction::Move, e->position().toPoint(), QApplication::keyboardModifiers());
+    QWidget::enterEvent(e);
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
@@ -365,7 +438,8 @@ void SurfaceWidget::GeometryFromDesktop() {
     const wm::HWND hwnd = hwnd_;
     QPointer<SurfaceWidget> self(this);
     backend_.Defer([self, hwnd] {
-        if (!self || !wm::IsWindow(hwnd) || !self->isVisible() || self->isMinimized()) return;
+        // A window the layer still has minimised follows the desktop once it is restored (to its old place).
+        if (!self || !wm::IsWindow(hwnd) || !self->isVisible() || self->isMinimized() || wm::IsIconic(hwnd)) return;
         const wm::NativeWindowState& s = self->state_;
         wm::TRect now;
         wm::GetWindowRect(hwnd, &now);

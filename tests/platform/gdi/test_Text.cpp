@@ -164,7 +164,7 @@ TEST(DrawText, MeasuresLinesWordsTabsAndPrefixes) {
         {"abc", DT_SINGLELINE, 100, {0, 0, 18, 13}},
         {"ab\r\ncde", 0, 100, {0, 0, 18, 26}},
         {"ab\ncde\rf", 0, 100, {0, 0, 18, 39}},
-        {"ab\r\ncde", DT_SINGLELINE, 100, {0, 0, 42, 13}},
+        {"ab\r\ncde", DT_SINGLELINE, 100, {0, 0, 30, 13}}, // CR LF take no room on one line
         {"aa bb cc", DT_WORDBREAK, 30, {0, 0, 30, 26}},
         {"aa bb cc", DT_WORDBREAK, 29, {0, 0, 12, 39}},
         {"abcdefgh", DT_WORDBREAK, 20, {0, 0, 48, 13}},
@@ -373,6 +373,47 @@ TEST(RealFonts, SmoothedTextBlendsAndUnsmoothedTextIsPureInk) {
     TextOut(sharp, 0, 0, "Sample");
     EXPECT_EQ(greys(sharp.bmp()), 0);
     EXPECT_GT(InkBox(sharp.bmp()).Width(), 30);
+}
+
+int DifferentPixels(const Bitmap& a, const Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+}
+
+// A hint or status text that ends in CR LF (or holds another control character) shows only its visible characters
+// on one line, in the test font and in the real ones: no missing-glyph box for the control characters.
+TEST(DrawText, ControlCharactersOnOneLineDrawNothing) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Open a file\r\n", "Open a file"},
+        {"\r\nOpen", "Open"},
+        {"Op\x1b" "en\x7f", "Open"},
+    };
+    for (const char* face : {kTestFontName, "Arial"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(face) + " '" + c.shown + "'");
+            TextSurface with(120, 20, Font(face)), without(120, 20, Font(face));
+            for (UINT format : {UINT{DT_SINGLELINE | DT_VCENTER}, UINT{DT_SINGLELINE | DT_RIGHT}}) {
+                TRect r{0, 0, 120, 20}, q = r;
+                DrawText(with, c.text, &r, format);
+                DrawText(without, c.shown, &q, format);
+                EXPECT_EQ(DifferentPixels(with.bmp(), without.bmp()), 0);
+                TRect measured{0, 0, 120, 20}, plain = measured;
+                DrawText(with, c.text, &measured, DT_SINGLELINE | DT_CALCRECT);
+                DrawText(without, c.shown, &plain, DT_SINGLELINE | DT_CALCRECT);
+                EXPECT_EQ(measured, plain);
+            }
+            // TextOut too: a label's caption drawn without DrawText.
+            TextSurface out(120, 20, Font(face)), plainOut(120, 20, Font(face));
+            TextOut(out, 2, 2, c.text);
+            TextOut(plainOut, 2, 2, c.shown);
+            EXPECT_EQ(DifferentPixels(out.bmp(), plainOut.bmp()), 0);
+        }
+    }
 }
 
 } // namespace

@@ -148,6 +148,32 @@ TEST_F(BarTest, TheToolBarLaysItsButtonsOutInOneRowInItsBand) {
     EXPECT_EQ(Button("ToolButton8")->Left(), 208);
 }
 
+// A minimised window has no client area, so the cool bar has no room for its band for a while: the tool bar in it
+// comes back with its buttons when the window is restored, and from a size too small for the band too.
+TEST_F(BarTest, TheToolBarComesBackWithItsButtonsAfterTheWindowWasMinimisedOrTooSmall) {
+    auto* bar = Get<TToolBar>("ToolBar1");
+    const TRect was = gdi::Bounds(bar->Left(), bar->Top(), bar->Width(), bar->Height());
+    for (const char* how : {"minimised", "too small"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "minimised") {
+            wm::ShowWindow(main->Handle(), wm::SW_MINIMIZE);
+            app.pump();
+            EXPECT_TRUE(wm::IsIconic(main->Handle()));
+            wm::ShowWindow(main->Handle(), wm::SW_RESTORE);
+        } else {
+            const int width = main->Width();
+            main->SetWidth(20);
+            app.pump();
+            main->SetWidth(width);
+        }
+        app.pump();
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_EQ(gdi::Bounds(bar->Left(), bar->Top(), bar->Width(), bar->Height()), was);
+        EXPECT_EQ(Button("ToolButton8")->Left(), 108);
+        EXPECT_TRUE(Button("ToolButton8")->Visible());
+    }
+}
+
 TEST_F(BarTest, AButtonClicksOnAReleaseOverItAndNotWhenDisabledOrLeftWhileHeld) {
     input.click(main->Handle(), main->ScreenToClient(At(Button("ToolButton8"), 10, 10)));
     EXPECT_EQ(Log(), (Lines{"click ToolButton8"}));

@@ -8,6 +8,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/MenusPrivate.h"
 
 namespace formtest {
 namespace {
@@ -114,6 +115,73 @@ TEST_F(FormMenuTest, TheBarLiesBelowTheCaptionAndTheClientSizeIsTheDescriptions)
     main->SetMenu(nullptr);
     EXPECT_EQ(wm::GetMenu(main->Handle()), nullptr);
     EXPECT_EQ(main->ClientSize().Y, 300 + bar.Height());
+}
+
+// A window too narrow for its bar: the items wrap onto further rows, each row taken from the client area, and every
+// item stays where a click opens it. The rows follow the window's width and the items shown.
+TEST_F(FormMenuTest, TheBarWrapsOntoRowsWhenTheWindowIsTooNarrowAndEveryItemStaysReachable) {
+    const int row = gdi::GetSystemMetrics(gdi::SM_CYMENU);
+    // Captions long enough that the narrowest window the frame allows is narrower than the bar.
+    Item("N1")->SetCaption("System of the lottery games");
+    Item("EditE1")->SetCaption("Edit the tickets and drawings");
+    Item("BuildTicketT1")->SetCaption("Tickets of every kind for the game");
+    app.pump();
+    TRect bar, window;
+    ASSERT_TRUE(wm::GetMenuBarRect(main->Handle(), &bar));
+    EXPECT_EQ(bar.Height(), row);
+    wm::GetWindowRect(main->Handle(), &window);
+    const auto wide = detail::LayoutBar(main->Menu()->Items(), bar);
+    ASSERT_EQ(wide.size(), 2u);
+    const int frame = bar.Left; // the frame on each side of the bar
+    const int height = window.Height();
+    auto narrowTo = [&](int barWidth) {
+        wm::SetWindowPos(main->Handle(), nullptr, 0, 0, barWidth + 2 * frame, height,
+                         wm::SWP_NOMOVE | wm::SWP_NOZORDER | wm::SWP_NOACTIVATE);
+        app.pump();
+        EXPECT_TRUE(wm::GetMenuBarRect(main->Handle(), &bar));
+    };
+
+    // "Edit" no longer fits beside "System": a second row, the client area one row lower.
+    narrowTo(wide[0].Rect.Width() + wide[1].Rect.Width() - 1);
+    EXPECT_EQ(bar.Height(), 2 * row);
+    EXPECT_EQ(main->ClientSize().Y, 300 - row);
+    TPoint client{0, 0};
+    wm::ClientToScreen(main->Handle(), &client);
+    wm::GetWindowRect(main->Handle(), &window);
+    EXPECT_EQ(client.Y, window.Top + bar.Bottom) << "the client area begins below the last row";
+    const auto rows = detail::LayoutBar(main->Menu()->Items(), bar);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Rect, gdi::Bounds(bar.Left, bar.Top + row, wide[1].Rect.Width(), row));
+    // A click on the second row opens its menu.
+    ctltest::LoopScript script(app);
+    bool opened = false;
+    script.then([&] {
+        opened = !ctltest::DropDownWindows().empty();
+        wm::keybd_event(wm::VK_ESCAPE, 0, 0, 0);
+        wm::keybd_event(wm::VK_ESCAPE, 0, wm::KEYEVENTF_KEYUP, 0);
+        wm::keybd_event(wm::VK_ESCAPE, 0, 0, 0);
+        wm::keybd_event(wm::VK_ESCAPE, 0, wm::KEYEVENTF_KEYUP, 0);
+    });
+    ctltest::QueueClick(ctltest::BarItemPoint(main->Menu(), Item("EditE1")));
+    application->ProcessMessages();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Log(), (Lines{"click EditE1"}));
+
+    // An item shown again needs a third row at this width; hidden, the room comes back.
+    Item("BuildTicketT1")->SetVisible(true);
+    app.pump();
+    ASSERT_TRUE(wm::GetMenuBarRect(main->Handle(), &bar));
+    EXPECT_EQ(bar.Height(), 3 * row);
+    EXPECT_EQ(main->ClientSize().Y, 300 - 2 * row);
+    Item("BuildTicketT1")->SetVisible(false);
+    app.pump();
+    ASSERT_TRUE(wm::GetMenuBarRect(main->Handle(), &bar));
+    EXPECT_EQ(bar.Height(), 2 * row);
+
+    // Wide enough again: one row and the whole client area.
+    narrowTo(wide[0].Rect.Width() + wide[1].Rect.Width());
+    EXPECT_EQ(bar.Height(), row);
+    EXPECT_EQ(main->ClientSize().Y, 300);
 }
 
 TEST_F(FormMenuTest, ShortCutsReachTheMainMenuFromTheFormAndFromItsChildren) {

@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace backend::qttest {
@@ -229,6 +230,17 @@ void RunFor(int ms) {
     Pump();
 }
 
+void RunDesktopOnlyFor(int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    Backend().SyncDisplay();
+    while (elapsed.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    Backend().SyncDisplay();
+}
+
 void When(std::function<bool()> ready, std::function<void()> act) {
     Poll(
         [ready = std::move(ready), act = std::move(act)] {
@@ -302,6 +314,98 @@ void ActivateFromDesktop(wm::HWND topLevel) {
 }
 
 bool ActiveOnDesktop(wm::HWND topLevel) { return WidgetOf(topLevel)->isActiveWindow(); }
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t XWindowOf(wm::HWND topLevel) {
+    SurfaceWidget* w = WidgetOf(topLevel);
+    return w->windowHandle() ? static_cast<xcb_window_t>(w->windowHandle()->winId()) : XCB_WINDOW_NONE;
+}
+
+// A window property's bytes (empty when it is not there).
+std::string WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    if (!reply) return {};
+    const std::string bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                            static_cast<size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return bytes;
+}
+
+} // namespace
+
+void IconifyFromDesktop(wm::HWND topLevel) {
+    xcb_connection_t* c = XConnection();
+    const xcb_window_t window = XWindowOf(topLevel);
+    if (!c || window == XCB_WINDOW_NONE) throw std::runtime_error("no X window to iconify");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom(c, "WM_CHANGE_STATE");
+    event.data.data32[0] = 3; // IconicState
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+void MapFromDesktop(wm::HWND topLevel) {
+    xcb_connection_t* c = XConnection();
+    const xcb_window_t window = XWindowOf(topLevel);
+    if (!c || window == XCB_WINDOW_NONE) throw std::runtime_error("no X window to map");
+    xcb_map_window(c, window);
+    xcb_flush(c);
+}
+
+int DesktopWindowState(wm::HWND topLevel) {
+    xcb_connection_t* c = XConnection();
+    const xcb_window_t window = XWindowOf(topLevel);
+    if (!c || window == XCB_WINDOW_NONE) return 0;
+    const std::string state = WindowProperty(c, window, Atom(c, "WM_STATE"));
+    if (state.size() < 4) return 0;
+    uint32_t value = 0;
+    std::memcpy(&value, state.data(), 4);
+    return static_cast<int>(value);
+}
+
+ForeignWindow::ForeignWindow(const wm::TRect& r) {
+    xcb_connection_t* c = XConnection();
+    if (!c) throw std::runtime_error("no X server for another program's window");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    id_ = xcb_generate_id(c);
+    const uint32_t values[] = {0x808080u, 1u}; // background pixel, override redirect
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id_, screen->root, static_cast<int16_t>(r.Left),
+                      static_cast<int16_t>(r.Top), static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height()),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, id_);
+    Backend().SyncDisplay();
+}
+
+ForeignWindow::~ForeignWindow() {
+    if (xcb_connection_t* c = XConnection()) {
+        xcb_destroy_window(c, id_);
+        Backend().SyncDisplay();
+    }
+}
+
+std::string DesktopIconName(wm::HWND topLevel) {
+    xcb_connection_t* c = XConnection();
+    const xcb_window_t window = XWindowOf(topLevel);
+    if (!c || window == XCB_WINDOW_NONE) return {};
+    const std::string name = WindowProperty(c, window, Atom(c, "_NET_WM_ICON_NAME"));
+    return name.empty() ? WindowProperty(c, window, XCB_ATOM_WM_ICON_NAME) : name;
+}
 
 int WaitCount() { return Backend().waitCount; }
 

@@ -14,6 +14,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/wm/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,9 @@ int Pump();
 void Pump(const std::function<void()>& handleQueue);
 // Runs Qt's loop and the layer's for Ms milliseconds of real time (the layer's timers fire on the way).
 void RunFor(int ms);
+// Runs only Qt's loop for Ms milliseconds: what the desktop shows before the layer has handled anything of it (what
+// Qt reports for the layer waits).
+void RunDesktopOnlyFor(int ms);
 // Runs Act from Qt's loop once Ready holds (looked at every 10 ms, for 5 s at most; then Act is dropped): what a
 // user does while a loop of the program runs (a modal form's, a dialog's).
 void When(std::function<bool()> ready, std::function<void()> act);
@@ -77,6 +81,27 @@ void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight);
 void ActivateFromDesktop(wm::HWND topLevel);
 // Whether the window's Qt window is the desktop's active window.
 bool ActiveOnDesktop(wm::HWND topLevel);
+// The window manager's own requests, as another program (a task bar, xdotool) sends them to the X server: iconify
+// the window (a WM_CHANGE_STATE message to the root window), and map it again (which deiconifies it).
+void IconifyFromDesktop(wm::HWND topLevel);
+void MapFromDesktop(wm::HWND topLevel);
+// The window's state as the window manager says (WM_STATE): 1 normal, 3 iconic, 0 withdrawn (or no WM_STATE).
+int DesktopWindowState(wm::HWND topLevel);
+// A window of another program over a rectangle of the real screen while it lives (an X window of its own that no
+// window manager frames), filled with one grey.
+class ForeignWindow {
+public:
+    explicit ForeignWindow(const wm::TRect& screen);
+    ~ForeignWindow();
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+private:
+    uint32_t id_ = 0;
+};
+
+// The window's icon name as the X server has it (_NET_WM_ICON_NAME, else WM_ICON_NAME).
+std::string DesktopIconName(wm::HWND topLevel);
 
 // How many times the backend has waited for events so far.
 int WaitCount();
