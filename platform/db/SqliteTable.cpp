@@ -429,25 +429,26 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record
 namespace {
 
 // One column of a row into its slice of the record (left null when the stored value does not fit the type).
-void SqliteTable_ReadColumn(sqlite3_stmt* st, int c, const FieldDesc& f, char* p) {
+// False when a stored date or time is no real one (the field then stays empty).
+bool SqliteTable_ReadColumn(sqlite3_stmt* st, int c, const FieldDesc& f, char* p) {
     switch (StorageOf(f.DataType)) {
     case FieldStorage::Int32: {
         if (f.DataType != ftDate) {
             int64_t v = sqlite3_column_int64(st, c);
             if (v > INT32_MIN && v <= INT32_MAX) WriteInt32(p, static_cast<int32_t>(v));
-            return;
+            return true;
         }
         break;
     }
     case FieldStorage::Int64: {
         int64_t v = sqlite3_column_int64(st, c);
         if (v != kNullInt64) WriteInt64(p, v);
-        return;
+        return true;
     }
     case FieldStorage::Double:
         if (f.DataType == ftFloat || f.DataType == ftCurrency) {
             WriteDouble(p, sqlite3_column_double(st, c));
-            return;
+            return true;
         }
         break;
     case FieldStorage::Text:
@@ -458,13 +459,16 @@ void SqliteTable_ReadColumn(sqlite3_stmt* st, int c, const FieldDesc& f, char* p
     std::string_view value(text ? text : "", static_cast<size_t>(n));
     if (f.DataType == ftDate) {
         rtl::TDateTime d;
-        if (rtl::TryISOToDate(value, d)) WriteInt32(p, static_cast<int32_t>(d));
+        if (!rtl::TryISOToDate(value, d)) return false;
+        WriteInt32(p, static_cast<int32_t>(d));
     } else if (f.DataType == ftString) {
         std::memcpy(p, value.data(), std::min(value.size(), static_cast<size_t>(f.Width)));
     } else {
         double d;
-        if (SqliteTable_ParseDateTime(f.DataType, value, d)) WriteDouble(p, d);
+        if (!SqliteTable_ParseDateTime(f.DataType, value, d)) return false;
+        WriteDouble(p, d);
     }
+    return true;
 }
 
 } // namespace
@@ -497,13 +501,19 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         layout_.ClearRecord(record.data());
         int col = 2;
+        // A stored date that is no real date ("2024-02-30", written by another program) reads as an empty date, and
+        // an empty date lies in no range: the text comparison of the where clause must not count such a row.
+        bool inRange = true;
         for (const FieldDesc& f : layout_.Fields()) {
             int c = col++;
             if (sqlite3_column_type(st, c) == SQLITE_NULL) continue;
             char* p = record.data() + f.Offset;
-            SqliteTable_ReadColumn(st, c, f, p);
+            // A date or time the field cannot hold reads as empty; one named by the where clause puts the row out.
+            if (!SqliteTable_ReadColumn(st, c, f, p) &&
+                std::find(whereFields.begin(), whereFields.end(), &f) != whereFields.end())
+                inRange = false;
         }
-        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
+        if (inRange) rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("cannot read the rows");
