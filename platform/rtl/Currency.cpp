@@ -14,7 +14,9 @@ namespace rtl {
 
 namespace {
 
-[[noreturn]] void Currency_Overflow() { throw EIntOverflow(msg::SIntOverflow); }
+[[noreturn]] void Currency_Overflow() {
+    throw EIntOverflow(msg::SIntOverflow);
+}
 
 // Quotient of n / d rounded to the nearest integer, halves to the even one (d != 0).
 __int128 Currency_DivRound(__int128 n, __int128 d) {
@@ -33,7 +35,9 @@ Currency Currency_FromWide(__int128 raw) {
 
 } // namespace
 
-Currency::Currency(int64_t value) { *this = Currency_FromWide(static_cast<__int128>(value) * Scale); }
+Currency::Currency(int64_t value) {
+    *this = Currency_FromWide(static_cast<__int128>(value) * Scale);
+}
 
 Currency Currency::FromDouble(double value) {
     if (std::isnan(value)) throw EInvalidOp(msg::SInvalidOp);
@@ -74,7 +78,9 @@ Currency operator/(Currency a, Currency b) {
     return Currency_FromWide(Currency_DivRound(static_cast<__int128>(a.Raw) * Currency::Scale, b.Raw));
 }
 
-std::string CurrToStr(Currency value) { return CurrToStr(value, FormatSettings()); }
+std::string CurrToStr(Currency value) {
+    return CurrToStr(value, FormatSettings());
+}
 
 std::string CurrToStr(Currency value, const TFormatSettings& settings) {
     bool negative = value.Raw < 0;
@@ -88,7 +94,9 @@ std::string CurrToStr(Currency value, const TFormatSettings& settings) {
     return negative ? "-" + text : text;
 }
 
-bool TryStrToCurr(std::string_view s, Currency& value) { return TryStrToCurr(s, value, FormatSettings()); }
+bool TryStrToCurr(std::string_view s, Currency& value) {
+    return TryStrToCurr(s, value, FormatSettings());
+}
 
 bool TryStrToCurr(std::string_view s, Currency& value, const TFormatSettings& settings) {
     size_t i = 0, n = s.size();
@@ -150,7 +158,9 @@ bool TryStrToCurr(std::string_view s, Currency& value, const TFormatSettings& se
     return true;
 }
 
-Currency StrToCurr(std::string_view s) { return StrToCurr(s, FormatSettings()); }
+Currency StrToCurr(std::string_view s) {
+    return StrToCurr(s, FormatSettings());
+}
 
 Currency StrToCurr(std::string_view s, const TFormatSettings& settings) {
     Currency value;

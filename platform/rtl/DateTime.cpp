@@ -3,6 +3,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -114,7 +116,11 @@ TDateTime Date() {
 }
 
 std::string FormatDateTime(std::string_view f, TDateTime value) {
-    const TFormatSettings& fs = FormatSettings();
+    return FormatDateTime(f, value, FormatSettings());
+}
+
+std::string FormatDateTime(std::string_view f, TDateTime value, const TFormatSettings& fs) {
+    if (f.empty()) f = "c";
     int y, m, d, hh, nn, ss, ms;
     DecodeDate(value, y, m, d);
     DecodeTime(value, hh, nn, ss, ms);
@@ -179,14 +185,14 @@ std::string FormatDateTime(std::string_view f, TDateTime value) {
             else if (run == 4)
                 out += fs.LongDayNames[static_cast<size_t>(DayOfWeek(value) - 1)];
             else if (run == 5)
-                out += FormatDateTime(fs.ShortDateFormat, value);
+                out += FormatDateTime(fs.ShortDateFormat, value, fs);
             else
-                out += FormatDateTime(fs.LongDateFormat, value);
+                out += FormatDateTime(fs.LongDateFormat, value, fs);
             afterHour = false;
             break;
         case 'c':
-            out += FormatDateTime(fs.ShortDateFormat, value);
-            if (value - std::floor(value) != 0) out += " " + FormatDateTime(fs.LongTimeFormat, value);
+            out += FormatDateTime(fs.ShortDateFormat, value, fs);
+            if (value - std::floor(value) != 0) out += " " + FormatDateTime(fs.LongTimeFormat, value, fs);
             run = 1;
             break;
         case 'h': {
@@ -233,8 +239,32 @@ std::string DateTimeToStr(TDateTime value) {
     return FormatDateTime("c", value);
 }
 
+void DateTimeToString(std::string& result, std::string_view format, TDateTime value) {
+    result = FormatDateTime(format, value);
+}
+
+void DateTimeToString(std::string& result, std::string_view format, TDateTime value, const TFormatSettings& fs) {
+    result = FormatDateTime(format, value, fs);
+}
+
 bool TryStrToDate(std::string_view s, TDateTime& date) {
-    std::vector<int> parts;
+    return TryStrToDate(s, date, FormatSettings());
+}
+
+namespace {
+// The order of month, day and year in the short date format: "m/d/yyyy" gives m, d, y.
+std::array<char, 3> DateTime_DateOrder(const TFormatSettings& fs) {
+    std::array<char, 3> order{'m', 'd', 'y'};
+    std::string seen;
+    for (char c : LowerCase(fs.ShortDateFormat))
+        if ((c == 'm' || c == 'd' || c == 'y') && seen.find(c) == std::string::npos) seen += c;
+    if (seen.size() == 3) std::copy(seen.begin(), seen.end(), order.begin());
+    return order;
+}
+} // namespace
+
+bool TryStrToDate(std::string_view s, TDateTime& date, const TFormatSettings& fs) {
+    std::vector<int> parts, digits;
     size_t i = 0;
     auto skipBlanks = [&] {
         while (i < s.size() && s[i] == ' ') ++i;
@@ -246,32 +276,38 @@ bool TryStrToDate(std::string_view s, TDateTime& date) {
         while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 5) v = v * 10 + (s[i++] - '0');
         if (i == start) return false;
         parts.push_back(v);
-        size_t digits = i - start;
+        digits.push_back(static_cast<int>(i - start));
         skipBlanks();
-        if (i == s.size()) {
-            if (parts.size() == 3 && digits <= 2) {
-                // A two-digit year lies within the century window: 50 years either side of now.
-                int nowY, nowM, nowD;
-                DecodeDate(Date(), nowY, nowM, nowD);
-                int window = FormatSettings().TwoDigitYearCenturyWindow;
-                int century = (nowY - window) / 100 * 100;
-                int y = century + parts[2];
-                if (y < nowY - window) y += 100;
-                parts[2] = y;
-            }
-            break;
-        }
-        if (s[i] != FormatSettings().DateSeparator || parts.size() == 3) return false;
+        if (i == s.size()) break;
+        if (s[i] != fs.DateSeparator || parts.size() == 3) return false;
         ++i;
         skipBlanks();
     }
-    if (parts.size() == 2) {
-        int y, m, d;
-        DecodeDate(Date(), y, m, d);
-        parts.push_back(y);
+    if (parts.size() < 2) return false;
+    // The parts come in the order of the short date format; two parts are month and day of the current year.
+    std::array<char, 3> order = DateTime_DateOrder(fs);
+    int nowY, nowM, nowD;
+    DecodeDate(Date(), nowY, nowM, nowD);
+    int y = nowY, m = 0, d = 0;
+    size_t next = 0;
+    for (char what : order) {
+        if (what == 'y' && parts.size() == 2) continue;
+        int v = parts[next], n = digits[next];
+        ++next;
+        if (what == 'm') m = v;
+        if (what == 'd') d = v;
+        if (what == 'y') {
+            y = v;
+            if (n <= 2) {
+                // A two-digit year lies within the century window: the window's years either side of now.
+                int window = fs.TwoDigitYearCenturyWindow;
+                int century = (nowY - window) / 100 * 100;
+                y = century + v;
+                if (y < nowY - window) y += 100;
+            }
+        }
     }
-    if (parts.size() != 3) return false;
-    return TryEncodeDate(parts[2], parts[0], parts[1], date);
+    return TryEncodeDate(y, m, d, date);
 }
 
 TDateTime StrToDate(std::string_view s) {
@@ -281,7 +317,10 @@ TDateTime StrToDate(std::string_view s) {
 }
 
 bool TryStrToTime(std::string_view s, TDateTime& time) {
-    const TFormatSettings& fs = FormatSettings();
+    return TryStrToTime(s, time, FormatSettings());
+}
+
+bool TryStrToTime(std::string_view s, TDateTime& time, const TFormatSettings& fs) {
     std::string t = Trim(s);
     // The AM/PM designator at the end.
     int half = 0; // 0 none, 1 AM, 2 PM
@@ -329,21 +368,30 @@ TDateTime StrToTime(std::string_view s) {
 }
 
 bool TryStrToDateTime(std::string_view s, TDateTime& value) {
+    return TryStrToDateTime(s, value, FormatSettings());
+}
+
+bool TryStrToDateTime(std::string_view s, TDateTime& value, const TFormatSettings& fs) {
     std::string t = Trim(s);
-    size_t colon = t.find(FormatSettings().TimeSeparator);
-    if (colon == std::string::npos) return TryStrToDate(t, value);
+    size_t colon = t.find(fs.TimeSeparator);
+    if (colon == std::string::npos) return TryStrToDate(t, value, fs);
     // The time starts with the blank-separated word that holds the first time separator.
     size_t blank = t.rfind(' ', colon);
-    if (blank == std::string::npos) return TryStrToTime(t, value);
+    if (blank == std::string::npos) return TryStrToTime(t, value, fs);
     TDateTime date, time;
-    if (!TryStrToDate(t.substr(0, blank), date) || !TryStrToTime(t.substr(blank + 1), time)) return false;
+    if (!TryStrToDate(t.substr(0, blank), date, fs) || !TryStrToTime(t.substr(blank + 1), time, fs)) return false;
     value = date < 0 ? date - time : date + time;
     return true;
 }
 
 TDateTime StrToDateTime(std::string_view s) {
+    return StrToDateTime(s, FormatSettings());
+}
+
+TDateTime StrToDateTime(std::string_view s, const TFormatSettings& fs) {
     TDateTime v;
-    if (!TryStrToDateTime(s, v)) throw EConvertError(Format("'%s' is not a valid date and time", s));
+    if (!TryStrToDateTime(s, v, fs))
+        throw EConvertError(Format("'%s' is not a valid date and time", ShortenedInput(s)));
     return v;
 }
 

@@ -57,20 +57,29 @@ std::string TimeToStr(TDateTime time);
 std::string DateTimeToStr(TDateTime value);
 // Month, day and year as numbers separated by "/" (a two-digit year goes through the century window, a missing
 // year is the current one), blanks around the parts allowed. Anything else raises "'%s' is not a valid date".
+// With another table, the parts come in the order of its short date format ("d.m.yyyy": day, month, year).
 TDateTime StrToDate(std::string_view s);
 bool TryStrToDate(std::string_view s, TDateTime& date);
+bool TryStrToDate(std::string_view s, TDateTime& date, const TFormatSettings& settings);
 // Hours, then optional minutes, seconds and milliseconds ("h:nn:ss.zzz"), then an optional "AM" or "PM" (any case;
 // with one, the hour runs from 1 to 12), blanks around the parts allowed: the forms TimeToStr writes. Anything else
 // raises "'%s' is not a valid time".
 TDateTime StrToTime(std::string_view s);
 bool TryStrToTime(std::string_view s, TDateTime& time);
+bool TryStrToTime(std::string_view s, TDateTime& time, const TFormatSettings& settings);
 // A date, or a date followed by a blank and a time, or a time alone: the forms DateTimeToStr writes. Anything else
 // raises "'%s' is not a valid date and time".
 TDateTime StrToDateTime(std::string_view s);
+TDateTime StrToDateTime(std::string_view s, const TFormatSettings& settings);
 bool TryStrToDateTime(std::string_view s, TDateTime& value);
+bool TryStrToDateTime(std::string_view s, TDateTime& value, const TFormatSettings& settings);
 // The framework's FormatDateTime tokens: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz AM/PM AMPM
-// c ddddd / : and quoted literals; "m" right after an hour token means minutes.
+// c ddddd / : and quoted literals; "m" right after an hour token means minutes. An empty format is "c".
 std::string FormatDateTime(std::string_view format, TDateTime value);
+std::string FormatDateTime(std::string_view format, TDateTime value, const TFormatSettings& settings);
+// FormatDateTime into Result.
+void DateTimeToString(std::string& result, std::string_view format, TDateTime value);
+void DateTimeToString(std::string& result, std::string_view format, TDateTime value, const TFormatSettings& settings);
 
 // ISO text "yyyy-mm-dd", the form dates take in storage.
 std::string DateToISO(TDateTime date);

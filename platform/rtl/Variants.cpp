@@ -19,12 +19,16 @@ bool Variant_IsIntegerKind(TVarType t) {
     case varByte:
     case varWord:
     case varLongWord:
-    case varInt64: return true;
-    default: return false;
+    case varInt64:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool Variant_IsFloatKind(TVarType t) { return t == varSingle || t == varDouble || t == varDate; }
+bool Variant_IsFloatKind(TVarType t) {
+    return t == varSingle || t == varDouble || t == varDate;
+}
 
 [[noreturn]] void Variant_CastError(TVarType from, TVarType to) {
     throw EVariantTypeCastError(Format(msg::SVarTypeCouldNotConvert, VarTypeAsText(from), VarTypeAsText(to)));
@@ -97,7 +101,9 @@ Variant& Variant::operator=(const Variant& other) {
     return *this;
 }
 
-TVarType Variant::VarType() const { return array_ ? static_cast<TVarType>(varArray | array_->ElementType) : type_; }
+TVarType Variant::VarType() const {
+    return array_ ? static_cast<TVarType>(varArray | array_->ElementType) : type_;
+}
 
 int64_t Variant::AsInt64() const {
     TVarType t = VarType();
@@ -214,29 +220,67 @@ std::string Variant::AsString() const {
 std::string VarTypeAsText(TVarType type) {
     std::string name;
     switch (type & varTypeMask) {
-    case varEmpty: name = "Empty"; break;
-    case varNull: name = "Null"; break;
-    case varSmallint: name = "Smallint"; break;
-    case varInteger: name = "Integer"; break;
-    case varSingle: name = "Single"; break;
-    case varDouble: name = "Double"; break;
-    case varCurrency: name = "Currency"; break;
-    case varDate: name = "Date"; break;
-    case varError: name = "Error"; break;
-    case varBoolean: name = "Boolean"; break;
-    case varVariant: name = "Variant"; break;
-    case varShortInt: name = "ShortInt"; break;
-    case varByte: name = "Byte"; break;
-    case varWord: name = "Word"; break;
-    case varLongWord: name = "LongWord"; break;
-    case varInt64: name = "Int64"; break;
-    case varString: name = "String"; break;
-    default: name = "$" + IntToHex(type & varTypeMask, 4); break;
+    case varEmpty:
+        name = "Empty";
+        break;
+    case varNull:
+        name = "Null";
+        break;
+    case varSmallint:
+        name = "Smallint";
+        break;
+    case varInteger:
+        name = "Integer";
+        break;
+    case varSingle:
+        name = "Single";
+        break;
+    case varDouble:
+        name = "Double";
+        break;
+    case varCurrency:
+        name = "Currency";
+        break;
+    case varDate:
+        name = "Date";
+        break;
+    case varError:
+        name = "Error";
+        break;
+    case varBoolean:
+        name = "Boolean";
+        break;
+    case varVariant:
+        name = "Variant";
+        break;
+    case varShortInt:
+        name = "ShortInt";
+        break;
+    case varByte:
+        name = "Byte";
+        break;
+    case varWord:
+        name = "Word";
+        break;
+    case varLongWord:
+        name = "LongWord";
+        break;
+    case varInt64:
+        name = "Int64";
+        break;
+    case varString:
+        name = "String";
+        break;
+    default:
+        name = "$" + IntToHex(type & varTypeMask, 4);
+        break;
     }
     return (type & varArray) ? "Array " + name : name;
 }
 
-std::string VarToStr(const Variant& v) { return v.IsNull() ? std::string() : v.AsString(); }
+std::string VarToStr(const Variant& v) {
+    return v.IsNull() ? std::string() : v.AsString();
+}
 
 Variant VarAsType(const Variant& v, TVarType type) {
     TVarType from = v.VarType();
@@ -251,20 +295,34 @@ Variant VarAsType(const Variant& v, TVarType type) {
     };
     try {
         switch (type) {
-        case varSmallint: return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT16_MIN, INT16_MAX)), type);
-        case varShortInt: return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT8_MIN, INT8_MAX)), type);
-        case varByte: return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT8_MAX)), type);
-        case varWord: return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT16_MAX)), type);
-        case varLongWord: return as(Variant_Checked(v.AsInt64(), 0, UINT32_MAX), type);
-        case varInteger: return Variant(v.AsInteger());
-        case varInt64: return Variant(v.AsInt64());
-        case varSingle: return Variant::FromSingle(static_cast<float>(v.AsDouble()));
-        case varDouble: return Variant(v.AsDouble());
-        case varCurrency: return Variant(v.AsCurrency());
-        case varDate: return Variant::FromDate(v.AsDateTime());
-        case varBoolean: return Variant(v.AsBoolean());
-        case varString: return Variant(v.AsString());
-        default: throw EVariantError(msg::SVarBadType);
+        case varSmallint:
+            return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT16_MIN, INT16_MAX)), type);
+        case varShortInt:
+            return as(static_cast<int>(Variant_Checked(v.AsInt64(), INT8_MIN, INT8_MAX)), type);
+        case varByte:
+            return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT8_MAX)), type);
+        case varWord:
+            return as(static_cast<int>(Variant_Checked(v.AsInt64(), 0, UINT16_MAX)), type);
+        case varLongWord:
+            return as(Variant_Checked(v.AsInt64(), 0, UINT32_MAX), type);
+        case varInteger:
+            return Variant(v.AsInteger());
+        case varInt64:
+            return Variant(v.AsInt64());
+        case varSingle:
+            return Variant::FromSingle(static_cast<float>(v.AsDouble()));
+        case varDouble:
+            return Variant(v.AsDouble());
+        case varCurrency:
+            return Variant(v.AsCurrency());
+        case varDate:
+            return Variant::FromDate(v.AsDateTime());
+        case varBoolean:
+            return Variant(v.AsBoolean());
+        case varString:
+            return Variant(v.AsString());
+        default:
+            throw EVariantError(msg::SVarBadType);
         }
     } catch (const EVariantTypeCastError&) {
         Variant_CastError(from, type);
@@ -274,8 +332,8 @@ Variant VarAsType(const Variant& v, TVarType type) {
 // ---- arrays --------------------------------------------------------------------------------------------------
 
 Variant VarArrayCreate(std::initializer_list<int> bounds, TVarType elementType) {
-    if (bounds.size() == 0 || bounds.size() % 2 != 0 || (elementType & ~varTypeMask) != 0 ||
-        elementType == varNull || elementType == varEmpty)
+    if (bounds.size() == 0 || bounds.size() % 2 != 0 || (elementType & ~varTypeMask) != 0 || elementType == varNull ||
+        elementType == varEmpty)
         throw EVariantInvalidArgError(msg::SVarArrayCreate);
     auto data = std::make_unique<VarArrayData>();
     data->ElementType = elementType;
@@ -302,9 +360,13 @@ Variant VarArrayOf(const std::vector<Variant>& values) {
     return v;
 }
 
-Variant VarArrayOf(std::initializer_list<Variant> values) { return VarArrayOf(std::vector<Variant>(values)); }
+Variant VarArrayOf(std::initializer_list<Variant> values) {
+    return VarArrayOf(std::vector<Variant>(values));
+}
 
-int VarArrayDimCount(const Variant& v) { return v.array_ ? static_cast<int>(v.array_->Bounds.size()) : 0; }
+int VarArrayDimCount(const Variant& v) {
+    return v.array_ ? static_cast<int>(v.array_->Bounds.size()) : 0;
+}
 
 namespace {
 const std::pair<int, int>& Variant_Bounds(const std::vector<std::pair<int, int>>& bounds, int dim) {
@@ -335,7 +397,9 @@ Variant* Variant::Element(std::initializer_list<int> indices) const {
     return &array_->Items[offset];
 }
 
-Variant VarArrayGet(const Variant& v, std::initializer_list<int> indices) { return *v.Element(indices); }
+Variant VarArrayGet(const Variant& v, std::initializer_list<int> indices) {
+    return *v.Element(indices);
+}
 
 void VarArrayPut(Variant& v, const Variant& value, std::initializer_list<int> indices) {
     Variant* slot = v.Element(indices);
@@ -343,8 +407,12 @@ void VarArrayPut(Variant& v, const Variant& value, std::initializer_list<int> in
     *slot = kind == varVariant ? value : VarAsType(value, kind);
 }
 
-const Variant& Variant::operator[](int index) const { return *Element({index}); }
-Variant& Variant::operator[](int index) { return *Element({index}); }
+const Variant& Variant::operator[](int index) const {
+    return *Element({index});
+}
+Variant& Variant::operator[](int index) {
+    return *Element({index});
+}
 
 // ---- comparison -------------------------------------------------------------------------------------------------
 
@@ -377,7 +445,9 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
     if (ta == varDate || tb == varDate) return Variant_Order(a.AsDateTime(), b.AsDateTime());
     if (ta == varBoolean && tb == varString) return Variant_Order(a.AsInt64(), Variant(b.AsBoolean()).AsInt64());
     if (tb == varBoolean && ta == varString) return Variant_Order(Variant(a.AsBoolean()).AsInt64(), b.AsInt64());
-    auto exact = [](TVarType t) { return Variant_IsIntegerKind(t) || t == varBoolean || t == varCurrency || t == varEmpty; };
+    auto exact = [](TVarType t) {
+        return Variant_IsIntegerKind(t) || t == varBoolean || t == varCurrency || t == varEmpty;
+    };
     if (exact(ta) && exact(tb)) return Variant_Order(Variant_ExactRaw(a), Variant_ExactRaw(b));
     double x = a.AsDouble(), y = b.AsDouble();
     if (std::isnan(x) || std::isnan(y)) return vrNotEqual;

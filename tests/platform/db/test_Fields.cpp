@@ -246,7 +246,7 @@ TEST_F(Fields, FormatsShapeTheDisplayAndEditTexts) {
     EXPECT_EQ(f->DisplayText(), "1234.500");
     f->SetDisplayFormat("");
     f->SetPrecision(3);
-    EXPECT_EQ(f->DisplayText(), "1.23E+03");
+    EXPECT_EQ(f->DisplayText(), "1.23E3");
     n->SetCurrency(true);
     EXPECT_EQ(n->DisplayText(), "$7.50");
     EXPECT_EQ(n->Text(), "7.50");

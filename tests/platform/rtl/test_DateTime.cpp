@@ -99,3 +99,57 @@ TEST(Times, StrToDateTimeReadsDatesTimesAndBoth) {
     EXPECT_THROW(StrToDateTime("3/7/2024 25:00"), EConvertError);
     EXPECT_THROW(StrToDateTime("tomorrow 2:05"), EConvertError);
 }
+
+TEST(Dates, DateTimeToStringWritesEveryTokenKind) {
+    TDateTime value = EncodeDate(2024, 3, 7) + EncodeTime(14, 5, 9, 42);
+    struct Case {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"", "3/7/2024 2:05:09 PM"}, // empty is "c"
+        {"c", "3/7/2024 2:05:09 PM"},
+        {"ddddd", "3/7/2024"},
+        {"dddddd", "Thursday, March 7, 2024"},
+        {"d/m/yy", "7/3/24"},
+        {"dd.mm.yyyy", "07.03.2024"},
+        {"ddd mmm", "Thu Mar"},
+        {"hh:nn:ss.zzz", "14:05:09.042"},
+        {"h:mm", "14:05"}, // "m" after an hour is minutes
+        {"h:nn am/pm", "2:05 pm"},
+        {"'at' h \"o'clock\"", "at 14 o'clock"},
+    };
+    std::string out;
+    for (const auto& c : cases) {
+        DateTimeToString(out, c.format, value);
+        EXPECT_EQ(out, c.text) << c.format;
+    }
+    DateTimeToString(out, "", EncodeDate(2024, 3, 7));
+    EXPECT_EQ(out, "3/7/2024"); // midnight: the date alone
+}
+
+TEST(Dates, AnotherTableChangesOrderSeparatorsAndNames) {
+    TFormatSettings fs;
+    fs.DateSeparator = '.';
+    fs.ShortDateFormat = "d/m/yyyy";
+    fs.LongTimeFormat = "hh:nn:ss";
+    fs.LongMonthNames[2] = "März";
+    TDateTime value = EncodeDate(2024, 3, 7) + EncodeTime(14, 5, 0, 0);
+    EXPECT_EQ(FormatDateTime("c", value, fs), "7.3.2024 14:05:00");
+    EXPECT_EQ(FormatDateTime("d. mmmm yyyy", value, fs), "7. März 2024");
+    std::string out;
+    DateTimeToString(out, "ddddd", value, fs);
+    EXPECT_EQ(out, "7.3.2024");
+    EXPECT_DOUBLE_EQ(StrToDateTime("7.3.2024 14:05", fs), value);
+    EXPECT_DOUBLE_EQ(StrToDateTime("13.12.2024", fs), EncodeDate(2024, 12, 13));
+    TDateTime d;
+    EXPECT_FALSE(TryStrToDate("12/13/2024", d, fs));
+    EXPECT_FALSE(TryStrToDate("13.13.2024", d, fs));
+    fs.ShortDateFormat = "yyyy/mm/dd";
+    EXPECT_DOUBLE_EQ(StrToDateTime("2024.3.7", fs), EncodeDate(2024, 3, 7));
+    try {
+        StrToDateTime("7.3.2024", TFormatSettings());
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, "'7.3.2024' is not a valid date and time");
+    }
+}

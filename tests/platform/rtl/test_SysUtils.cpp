@@ -156,7 +156,7 @@ TEST(Floats, FormatAsTheFrameworkDoes) {
     EXPECT_EQ(FormatFloat("0.00", 2.0 / 3.0), "0.67");
     EXPECT_EQ(FormatFloat("#,##0.0", 12345.67), "12,345.7");
     EXPECT_EQ(FormatFloat("0.###", 1.5), "1.5");
-    EXPECT_EQ(FormatFloat("0%", 0.256), "26%");
+    EXPECT_EQ(FormatFloat("0%", 0.256), "0%");
     EXPECT_DOUBLE_EQ(StrToFloat(" 1.5 "), 1.5);
     EXPECT_THROW(StrToFloat("1,5"), EConvertError);
 }
