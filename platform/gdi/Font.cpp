@@ -4,6 +4,7 @@
 #include "platform/gdi/FontEngine.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -199,7 +200,13 @@ std::string CacheKey(const LOGFONT& lf, bool smooth) {
 
 } // namespace
 
-std::shared_ptr<FontFace> RealizeFont(const LOGFONT& lf) {
+// The tallest character or cell a font is made with, in pixels (either sign of lfHeight): a stored size near the
+// integer limits gets this height, so no glyph bitmap or metric outgrows what a surface can show.
+constexpr int kFont_MaxHeight = 2048;
+
+std::shared_ptr<FontFace> RealizeFont(const LOGFONT& asked) {
+    LOGFONT lf = asked;
+    lf.lfHeight = std::clamp(lf.lfHeight, -kFont_MaxHeight, kFont_MaxHeight);
     static std::map<std::string, std::shared_ptr<FontFace>> cache;
     std::string key = CacheKey(lf, GetFontSmoothing());
     auto it = cache.find(key);

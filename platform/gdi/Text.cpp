@@ -3,8 +3,11 @@
 // 24/32-bit surfaces and cut at half coverage on the others.
 #include "platform/gdi/Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace gdi {
 
@@ -109,6 +112,48 @@ bool GetTextExtentPoint32(HDC dc, std::string_view text, TSize* size) {
     return GetTextExtentExPoint(dc, text, -1, nullptr, nullptr, size);
 }
 
+namespace {
+
+// A whole pixel coordinate of a point computed in doubles, held where later sums stay within an int.
+int Text_At(double v) {
+    return static_cast<int>(std::clamp(std::round(v), -1073741824.0, 1073741824.0));
+}
+
+// The part of a convex polygon inside Box (clipped side by side), as whole pixel points: a cell reaching far past the
+// surface is cut to it before anything walks its rows.
+std::vector<TPoint> Text_ClipPolygon(std::vector<std::pair<double, double>> poly, const TRect& box) {
+    auto clipSide = [&](auto inside, auto cross) {
+        std::vector<std::pair<double, double>> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const auto& a = poly[i];
+            const auto& b = poly[(i + 1) % poly.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cross(a, b));
+        }
+        poly = std::move(out);
+    };
+    auto atX = [](double x) {
+        return [x](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+            return std::pair<double, double>{x, a.second + (x - a.first) * (b.second - a.second) / (b.first - a.first)};
+        };
+    };
+    auto atY = [](double y) {
+        return [y](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+            return std::pair<double, double>{a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second), y};
+        };
+    };
+    const double l = box.Left, t = box.Top, r = box.Right, b = box.Bottom;
+    clipSide([l](const auto& p) { return p.first >= l; }, atX(l));
+    clipSide([r](const auto& p) { return p.first <= r; }, atX(r));
+    clipSide([t](const auto& p) { return p.second >= t; }, atY(t));
+    clipSide([b](const auto& p) { return p.second <= b; }, atY(b));
+    std::vector<TPoint> points;
+    for (const auto& p : poly) points.push_back({Text_At(p.first), Text_At(p.second)});
+    return points;
+}
+
+} // namespace
+
 bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::string_view text,
                 const std::vector<int>* dx) {
     if (!dc) return false;
@@ -146,19 +191,26 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
     double oy = sref.Y + uy * startOffset + vy * baselineOffset;
     bool upright = face.Escapement() % 3600 == 0;
 
-    // Opaque background of the text cell.
+    // Opaque background of the text cell, only as far as it lies on the surface: a cell placed far off, or of an
+    // absurd size, costs no walk over rows that are never drawn.
     if (d.st.bkMode == OPAQUE && !(options & ETO_OPAQUE) && total > 0 && !d.recordingPath) {
         double ax = -vx * tm.tmAscent, ay = -vy * tm.tmAscent, bx = vx * tm.tmDescent, by = vy * tm.tmDescent;
+        const TRect surfaceRect{0, 0, s.Width(), s.Height()};
         Region cell;
         if (upright) {
-            int left = static_cast<int>(std::lround(ox)), base = static_cast<int>(std::lround(oy));
-            cell = Region(TRect{left, base - tm.tmAscent, left + total, base + tm.tmDescent});
+            const double left = std::round(ox), base = std::round(oy);
+            TRect r{Text_At(left), Text_At(base - tm.tmAscent), Text_At(left + total), Text_At(base + tm.tmDescent)};
+            if (IntersectRect(r, r, surfaceRect)) cell = Region(r);
         } else {
-            TPoint corners[4] = {{int(std::lround(ox + ax)), int(std::lround(oy + ay))},
-                                 {int(std::lround(ox + ax + ux * total)), int(std::lround(oy + ay + uy * total))},
-                                 {int(std::lround(ox + bx + ux * total)), int(std::lround(oy + by + uy * total))},
-                                 {int(std::lround(ox + bx)), int(std::lround(oy + by))}};
-            cell = Region::Polygon(corners, 4, ALTERNATE);
+            // The corners are whole pixels first, as the cell is drawn everywhere; the clip then only cuts it.
+            auto corner = [](double px, double py) {
+                return std::pair<double, double>{std::round(px), std::round(py)};
+            };
+            const std::vector<TPoint> corners =
+                Text_ClipPolygon({corner(ox + ax, oy + ay), corner(ox + ax + ux * total, oy + ay + uy * total),
+                                  corner(ox + bx + ux * total, oy + by + uy * total), corner(ox + bx, oy + by)},
+                                 surfaceRect);
+            if (corners.size() >= 3) cell = Region::Polygon(corners.data(), static_cast<int>(corners.size()), ALTERNATE);
         }
         if (clipped) {
             Region c;

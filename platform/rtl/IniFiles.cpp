@@ -34,10 +34,18 @@ std::string Unquoted(std::string value) {
     return value;
 }
 
-bool IsHeader(const std::string& line, std::string& name) {
-    std::string t = Trim(line);
+// Trim without a copy: blanks and control characters off both ends.
+std::string_view Ini_Trimmed(std::string_view s) {
+    size_t i = 0, n = s.size();
+    while (i < n && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+    while (n > i && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
+    return s.substr(i, n - i);
+}
+
+bool IsHeader(std::string_view line, std::string& name) {
+    std::string_view t = Ini_Trimmed(line);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
-    name = Trim(t.substr(1, t.size() - 2));
+    name = std::string(Ini_Trimmed(t.substr(1, t.size() - 2)));
     return true;
 }
 
@@ -98,15 +106,21 @@ TIniFile::Stamp TIniFile::StampOf(const std::string& fileName) {
     return stamp;
 }
 
-const std::vector<std::string>& TIniFile::Lines() const {
+const std::vector<std::string>& TIniFile::Lines(bool fresh) const {
+    if (loaded_ && !fresh) return lines_;
     Stamp now = StampOf(FileName());
     if (loaded_ && now == stamp_) return lines_;
     lines_.clear();
     if (now.exists) {
-        TStringList read;
-        read.LoadFromFile(FileName());
-        lines_.reserve(static_cast<size_t>(read.Count()));
-        for (int i = 0; i < read.Count(); ++i) lines_.push_back(read.Get(i));
+        // Lines end at CR LF, LF or CR alone, as a string list splits them.
+        const std::string text = ReadWholeFile(FileName());
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            lines_.emplace_back(text, at, end - at);
+            at = end + 1;
+            if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+        }
     }
     stamp_ = now;
     loaded_ = true;
@@ -144,8 +158,8 @@ void TIniFile::Store(std::vector<std::string> lines) {
     Index();
 }
 
-void TIniFile::FindSection(std::string_view section, int& first, int& end) const {
-    Lines();
+void TIniFile::FindSection(std::string_view section, int& first, int& end, bool fresh) const {
+    Lines(fresh);
     first = -1;
     end = static_cast<int>(lines_.size());
     auto at = sections_.find(LowerCase(section));
@@ -158,7 +172,7 @@ int TIniFile::FindKey(int first, int end, std::string_view ident) const {
     for (int i = first; i < end; ++i) {
         const std::string& line = lines_[static_cast<size_t>(i)];
         auto eq = line.find('=');
-        if (eq != std::string::npos && SameText(Trim(line.substr(0, eq)), ident)) return i;
+        if (eq != std::string::npos && SameText(Ini_Trimmed(std::string_view(line).substr(0, eq)), ident)) return i;
     }
     return -1;
 }
@@ -176,7 +190,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view iden
 void TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
     CheckLine(section, ident, value);
     int first, end;
-    FindSection(section, first, end);
+    FindSection(section, first, end, true);
     std::vector<std::string> lines = lines_;
     std::string entry = std::string(ident) + "=" + Quoted(value);
     if (first < 0) {
@@ -244,7 +258,7 @@ void TIniFile::ReadSectionValues(std::string_view section, TStrings& values) con
 
 void TIniFile::EraseSection(std::string_view section) {
     int first, end;
-    FindSection(section, first, end);
+    FindSection(section, first, end, true);
     if (first < 0) return;
     std::vector<std::string> lines = lines_;
     lines.erase(lines.begin() + (first - 1), lines.begin() + end);
@@ -253,7 +267,7 @@ void TIniFile::EraseSection(std::string_view section) {
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     int first, end;
-    FindSection(section, first, end);
+    FindSection(section, first, end, true);
     if (first < 0) return;
     int at = FindKey(first, end, ident);
     if (at < 0) return;

@@ -2,8 +2,9 @@
 // TIniFile keeps them in a private-profile INI file, TRegIniFile (Registry.h) under a registry key.
 // An INI file has "[Section]" headers and "Name=Value" lines, names matched without regard to case. Every write goes
 // to the file at once, as the system's profile functions do. A TIniFile reads its file once and keeps it with an index
-// of its sections, reading it again only when the file changed on disk (another object or program wrote it), so a
-// file of many sections costs one read, not one per value. (The program's own ".ini" settings are line lists read
+// of its sections, so a file of many sections costs one read, not one per value: what another object or program
+// writes later is seen by a new TIniFile. A write starts from the file as it is on disk (read again when it changed
+// since), so it never drops what others wrote in between. (The program's own ".ini" settings are line lists read
 // with TStringList, not this.)
 #pragma once
 
@@ -69,14 +70,15 @@ public:
     void DeleteKey(std::string_view section, std::string_view ident) override;
 
 private:
-    // The file's lines, read again when the file on disk is not the one read (or written) last.
-    const std::vector<std::string>& Lines() const;
+    // The file's lines, read on first use; Fresh: read again when the file on disk is not the one read (or written)
+    // last.
+    const std::vector<std::string>& Lines(bool fresh = false) const;
     // Writes the lines as the file and keeps them as what the object knows of it.
     void Store(std::vector<std::string> lines);
     void Index() const;
     // Line range [first, end) of the section's body (the first section of that name); first is -1 when the section
     // is missing.
-    void FindSection(std::string_view section, int& first, int& end) const;
+    void FindSection(std::string_view section, int& first, int& end, bool fresh = false) const;
     int FindKey(int first, int end, std::string_view ident) const;
 
     struct Stamp {

@@ -15,7 +15,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     Canvas->Pen()->SetWidth(1);
     --Rect.Bottom;
     --Rect.Right;
-    for (; Width > 0; --Width) {
+    // Each round takes a pixel off every side: once nothing is left of the rectangle, more rounds draw nothing.
+    for (; Width > 0 && Rect.Left <= Rect.Right && Rect.Top <= Rect.Bottom; --Width) {
         // Top and left, then bottom and right; each corner goes to the side that ends there.
         Canvas->Pen()->SetColor(TopColor);
         const TPoint topSide[] = {{Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}};
@@ -122,15 +123,21 @@ void TCustomPanel::SetBevelOuter(TPanelBevel Value) {
     BevelChanged();
 }
 
+namespace {
+// The widest bevel or border a panel keeps: far beyond any screen, yet two bevels and a border still add up within
+// an int (a stored width near the integer limits would overflow the room computed inside them).
+constexpr int kPanel_MaxEdge = 32767;
+} // namespace
+
 void TCustomPanel::SetBevelWidth(int Value) {
-    Value = std::max(1, Value);
+    Value = std::clamp(Value, 1, kPanel_MaxEdge);
     if (bevelWidth_ == Value) return;
     bevelWidth_ = Value;
     BevelChanged();
 }
 
 void TCustomPanel::SetBorderWidth(int Value) {
-    Value = std::max(0, Value);
+    Value = std::clamp(Value, 0, kPanel_MaxEdge);
     if (borderWidth_ == Value) return;
     borderWidth_ = Value;
     BevelChanged();

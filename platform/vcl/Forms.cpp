@@ -433,7 +433,8 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
 }
 
 void TCustomForm::SetBorderWidth(int Value) {
-    Value = std::max(Value, 0);
+    // Held far beyond any screen but within what the frame's insets can add up to.
+    Value = std::clamp(Value, 0, 32767);
     if (borderWidth_ == Value) return;
     borderWidth_ = Value;
     if (HandleAllocated())

@@ -4,6 +4,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/rtl/Classes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
@@ -283,8 +284,11 @@ void TFont::SetName(const std::string& Value) {
 }
 
 void TFont::SetHeight(int Value) {
+    // The drawing layer makes no font taller than 2048 pixels; a stored height or size near the integer limits is
+    // held there, so Size and every metric computed from Height stay in range.
+    constexpr int kFont_MaxHeight = 2048;
     TFontData d = Data();
-    d.Height = Value;
+    d.Height = std::clamp(Value, -kFont_MaxHeight, kFont_MaxHeight);
     ChangeData(d);
 }
 
@@ -292,7 +296,9 @@ int TFont::Size() const {
     return -MulDiv(Height(), 72, pixelsPerInch_);
 }
 void TFont::SetSize(int Value) {
-    SetHeight(-MulDiv(Value, pixelsPerInch_, 72));
+    // In 64 bits: a size near the integer limits turns into a height beyond them, which SetHeight then holds.
+    const int64_t pixels = (static_cast<int64_t>(Value) * pixelsPerInch_ + (Value < 0 ? -36 : 36)) / 72;
+    SetHeight(static_cast<int>(std::clamp<int64_t>(-pixels, INT32_MIN + 1, INT32_MAX)));
 }
 
 void TFont::SetColor(TColor Value) {

@@ -3,6 +3,7 @@
 #include "StdCtrlsTestSupport.h"
 
 #include "platform/vcl/ExtCtrls.h"
+#include "tests/support/TestSupport.h"
 
 namespace ctltest {
 namespace {
@@ -32,6 +33,56 @@ end
 )");
     // Two bevels of 2 and a border of 3 on every side.
     EXPECT_EQ(Find<TPanel>("Inner")->BoundsRect(), gdi::Rect(7, 7, 93, 53));
+}
+
+// A stored description with sizes near the integer limits: the panel holds its bevels and border to what it can
+// lay out, the fonts to the tallest the drawing layer makes, and painting all of it ends at once.
+TEST_F(ExtCtrlsTest, AbsurdBevelBorderAndFontSizesAreHeldAndPaintAtOnce) {
+    testing_support::HangGuard guard(30);
+    Show(R"(object Root: TTestRoot
+  Width = 300
+  Height = 200
+  object Wide: TPanel
+    Left = 10
+    Top = 10
+    Width = 200
+    Height = 100
+    BevelInner = bvLowered
+    BevelWidth = 2147483647
+    BorderWidth = 2147483647
+    Caption = 'Absurd'
+    Font.Height = -2147483648
+    object Inner: TPanel
+      Align = alClient
+      Caption = 'Inside'
+      Font.Height = 2147483647
+    end
+  end
+  object Big: TPanel
+    Left = 0
+    Top = 120
+    Width = 300
+    Height = 80
+    BevelWidth = -2147483648
+    BorderWidth = -2147483648
+    Caption = 'Turned'
+    Font.Height = -2147483647
+    Font.Orientation = 450
+  end
+end
+)");
+    auto* wide = Find<TPanel>("Wide");
+    EXPECT_EQ(wide->BevelWidth(), 32767);
+    EXPECT_EQ(wide->BorderWidth(), 32767);
+    EXPECT_EQ(wide->Font()->Height(), -2048);
+    EXPECT_EQ(Find<TPanel>("Inner")->Font()->Height(), 2048);
+    EXPECT_EQ(Find<TPanel>("Big")->BevelWidth(), 1);
+    EXPECT_EQ(Find<TPanel>("Big")->BorderWidth(), 0);
+    wide->Font()->SetSize(2147483647);
+    EXPECT_EQ(wide->Font()->Height(), -2048);
+    wide->Invalidate();
+    Find<TPanel>("Big")->Invalidate();
+    app.pump();
 }
 
 constexpr std::string_view kSplit = R"(object Root: TTestRoot
