@@ -44,7 +44,7 @@ struct TicketFolder {
     bool loaded = false;
 };
 
-TicketFolder& Folder() {
+TicketFolder& Db_Folder() {
     static TicketFolder folder;
     return folder;
 }
@@ -115,7 +115,7 @@ long MaxRssMB() {
 } // namespace
 
 static void BM_TableBulkLoad(benchmark::State& state) {
-    TicketFolder& f = Folder();
+    TicketFolder& f = Db_Folder();
     long rssBefore = MaxRssMB();
     MemoryTrace trace;
     for (auto _ : state)
@@ -130,7 +130,7 @@ static void BM_TableBulkLoad(benchmark::State& state) {
 BENCHMARK(BM_TableBulkLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_TableSeek(benchmark::State& state) {
-    TicketFolder& f = Folder();
+    TicketFolder& f = Db_Folder();
     if (!f.loaded) LoadTable(f);
     db::TQuery q;
     q.DatabaseName = "benchTables";

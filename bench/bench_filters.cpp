@@ -2,6 +2,7 @@
 // 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
 // rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
 // tickets); BM_FilterRunWhole_49_6 the whole command (checked copies, the test, the copy back and the re-import).
+#include "bench/BenchSupport.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
 #include "controls/LMDInformationLabel.h"
@@ -18,7 +19,6 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/wm/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tests/support/TestSupport.h"
@@ -89,7 +89,7 @@ struct FilterGame {
         ImportTicketFile(nullptr, LotteryDir + FiltersTicketsFile, *data->filterTable, FiltersTicketsTable, 6);
     }
 
-    wm::testing::HeadlessApp app;
+    wm::testing::HeadlessApp& app = bench_support::WindowLayer();
     testing_support::TempInstallation install;
     rtl::ScriptedMessages messages;
     vcl::TObjectPtr<TfrmMain> main;

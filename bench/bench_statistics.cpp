@@ -90,7 +90,7 @@ struct DrawsFolder {
     TStatisticsSource source;
 };
 
-DrawsFolder& Folder() {
+DrawsFolder& Statistics_Folder() {
     static DrawsFolder folder;
     return folder;
 }
@@ -117,7 +117,7 @@ const Page kPages[] = {
 } // namespace
 
 static void BM_StatisticsPage(benchmark::State& state) {
-    DrawsFolder& f = Folder();
+    DrawsFolder& f = Statistics_Folder();
     const Page& page = kPages[state.range(0)];
     int rows = 0;
     for (auto _ : state) {

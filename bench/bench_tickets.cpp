@@ -46,7 +46,7 @@ struct GameFolder {
     bool written = false;
 };
 
-GameFolder& Folder() {
+GameFolder& Tickets_Folder() {
     static GameFolder folder;
     return folder;
 }
@@ -54,7 +54,7 @@ GameFolder& Folder() {
 } // namespace
 
 static void BM_WriteAllCombinations_49_6(benchmark::State& state) {
-    GameFolder& f = Folder();
+    GameFolder& f = Tickets_Folder();
     for (auto _ : state) WriteAllCombinations(NumberLabels, f.Game("Custom_Tickets.Txt"), 49, 6);
     f.written = true;
     state.counters["bytes"] = static_cast<double>(rtl::FileSize(f.Game("Custom_Tickets.Txt")));
@@ -62,7 +62,7 @@ static void BM_WriteAllCombinations_49_6(benchmark::State& state) {
 BENCHMARK(BM_WriteAllCombinations_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_ImportTicketFile_49_6(benchmark::State& state) {
-    GameFolder& f = Folder();
+    GameFolder& f = Tickets_Folder();
     const std::string& file = f.AllCombinations();
     db::TQuery query;
     query.DatabaseName = "benchTickets";
@@ -79,7 +79,7 @@ BENCHMARK(BM_ImportTicketFile_49_6)->Unit(benchmark::kMillisecond)->Iterations(2
 // The check of every combination against one drawing, minimum 3 matches: the scratch copy of the file, the reading
 // and the passed lines written to "temp.txt".
 static void BM_WinningsCheck_49_6(benchmark::State& state) {
-    GameFolder& f = Folder();
+    GameFolder& f = Tickets_Folder();
     CopyTicketFile(f.AllCombinations(), f.Game(CheckWinningsFile));
     TWinningDrawing drawing;
     drawing.Date = "7/4/2005";

@@ -1,11 +1,12 @@
 // Window-layer benchmarks: a send through a subclass chain, a post with its dispatch, scrolling a screenful, and
 // repainting a form of many child windows.
-#include "platform/backend/null/NullBackend.h"
-#include "platform/wm/Backend.h"
+#include "bench/BenchSupport.h"
 #include "platform/gdi/Dc.h"
 #include "platform/wm/Wm.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -16,19 +17,30 @@ LRESULT ClassProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProc(h, msg, w, l);
 }
 
-// The layer on the headless backend with one hidden window of a plain class.
+// One hidden window of a plain class on the benchmarks' shared layer; the windows a benchmark makes through Make go
+// with it, so that none stays behind for the next benchmark.
 struct Layer {
-    backend::NullBackend backend;
     HWND window = nullptr;
     Layer() {
-        Initialize(backend);
+        bench_support::WindowLayer();
         WNDCLASS wc;
         wc.lpfnWndProc = ClassProc;
         wc.lpszClassName = "Bench";
-        RegisterClass(wc);
-        window = CreateWindowEx(0, "Bench", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        RegisterClass(wc); // the class stays registered from an earlier benchmark: nothing changes
+        window = Make(0, "Bench", WS_POPUP, 0, 0, 10, 10, nullptr);
     }
-    ~Layer() { Shutdown(); }
+    ~Layer() {
+        for (HWND w : made) DestroyWindow(w);
+        bench_support::WindowLayer().pump();
+    }
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    HWND Make(DWORD exStyle, const char* className, DWORD style, int x, int y, int w, int h, HWND parent) {
+        HWND hwnd = CreateWindowEx(exStyle, className, "", style, x, y, w, h, parent, nullptr, nullptr, nullptr);
+        if (!parent) made.push_back(hwnd);
+        return hwnd;
+    }
+    std::vector<HWND> made; // the top-level windows; their children go with them
 };
 
 // A send through two levels of subclassing down to the class's procedure: the framework's object instance (a
@@ -79,8 +91,7 @@ void RegisterPlainClass(const char* name, int color) {
 void BM_ScrollWindow_1024x768(benchmark::State& state) {
     Layer layer;
     RegisterPlainClass("Scrolled", gdi::COLOR_WINDOW);
-    HWND w = CreateWindowEx(0, "Scrolled", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
-                            nullptr);
+    HWND w = layer.Make(0, "Scrolled", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr);
     UpdateWindow(w);
     int dy = 3;
     for (auto _ : state) {
@@ -97,11 +108,10 @@ void BM_RepaintForm(benchmark::State& state) {
     Layer layer;
     RegisterPlainClass("Form", gdi::COLOR_BTNFACE);
     RegisterPlainClass("Field", gdi::COLOR_WINDOW);
-    HWND form = CreateWindowEx(0, "Form", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1024, 768, nullptr,
-                               nullptr, nullptr, nullptr);
+    HWND form = layer.Make(0, "Form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1024, 768, nullptr);
     for (int i = 0; i < 100; ++i)
-        CreateWindowEx(WS_EX_CLIENTEDGE, "Field", "", WS_CHILD | WS_VISIBLE, 10 + (i % 10) * 100, 10 + (i / 10) * 74,
-                       90, 64, form, nullptr, nullptr, nullptr);
+        layer.Make(WS_EX_CLIENTEDGE, "Field", WS_CHILD | WS_VISIBLE, 10 + (i % 10) * 100, 10 + (i / 10) * 74, 90, 64,
+                   form);
     UpdateWindow(form);
     for (auto _ : state)
         RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -57,7 +57,7 @@ TLMDParserClass DefaultParserClass() {
     const auto& registry = Parser_Registry();
     for (const TLMDParserEntry& e : registry)
         if (e.Default) return e.ParserClass;
-    if (registry.empty()) throw rtl::Exception(msg::SLMDNoParser);
+    if (registry.empty()) throw rtl::Exception(::msg::SLMDNoParser);
     return registry.front().ParserClass;
 }
 

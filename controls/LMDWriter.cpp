@@ -58,6 +58,6 @@ TLMDWriterClass DefaultWriterClass() {
     const auto& registry = Writer_Registry();
     for (const TLMDWriterEntry& e : registry)
         if (e.Default) return e.WriterClass;
-    if (registry.empty()) throw rtl::Exception(msg::SLMDNoWriter);
+    if (registry.empty()) throw rtl::Exception(::msg::SLMDNoWriter);
     return registry.front().WriterClass;
 }

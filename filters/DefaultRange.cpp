@@ -8,7 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
 #include "shell/U_DaModal.h"
-#include "shell/U_FrmMain.h"
+#include "shell/CurrentGame.h"
 
 #include <algorithm>
 #include <span>

@@ -3,7 +3,7 @@
 
 #include "platform/db/DBTables.h"
 #include "platform/rtl/SysUtils.h"
-#include "shell/U_FrmMain.h"
+#include "shell/CurrentGame.h"
 
 // The captions are the labels' own texts, odd spacing and all (filter 19 reads "9.", filter 20 ends in a line end).
 const std::array<FilterInfo, FilterCount> Filters = {{

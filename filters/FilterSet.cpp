@@ -6,7 +6,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
-#include "shell/U_FrmMain.h"
+#include "shell/CurrentGame.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "shell/U_DaModal.h"
-#include "shell/U_FrmMain.h"
+#include "shell/CurrentGame.h"
 #include "statistics/StatisticsFrame.h"
 #include "tickets/U_stat.h"
 

@@ -4,7 +4,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/UserMessage.h"
 #include "shell/U_DaModal.h"
-#include "shell/U_FrmMain.h"
+#include "shell/CurrentGame.h"
 #include "statistics/U_Child.h"
 
 #include <array>

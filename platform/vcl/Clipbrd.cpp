@@ -25,7 +25,7 @@ private:
     TClipboard& c_;
 };
 
-std::unique_ptr<TClipboard, TFreeObject>& Instance() {
+std::unique_ptr<TClipboard, TFreeObject>& Clipboard_Instance() {
     static std::unique_ptr<TClipboard, TFreeObject> instance;
     return instance;
 }
@@ -158,13 +158,13 @@ void TClipboard::FreeLent() {
 }
 
 TClipboard* Clipboard() {
-    auto& instance = Instance();
+    auto& instance = Clipboard_Instance();
     if (!instance) instance.reset(new TClipboard());
     return instance.get();
 }
 
 TClipboard* SetClipboard(TClipboard* NewClipboard) {
-    Instance().reset(NewClipboard);
+    Clipboard_Instance().reset(NewClipboard);
     return Clipboard();
 }
 

@@ -15,7 +15,7 @@ namespace vcl {
 
 namespace {
 
-const bool registered = (RegisterClasses<TStatusBar>(), true);
+const bool StatusBar_Registered = (RegisterClasses<TStatusBar>(), true);
 
 // Rows of the bar: panels start two pixels below its top edge and are two pixels apart.
 constexpr int kTopBorder = 2;
@@ -159,7 +159,7 @@ void TStatusPanels::Update(TCollectionItem*) {
 // ---- TStatusBar --------------------------------------------------------------------------------------------------
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), panels_(std::make_unique<TStatusPanels>(this)) {
-    static_cast<void>(registered);
+    static_cast<void>(StatusBar_Registered);
     SetControlStyle({csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque});
     SetColor(gdi::clBtnFace);
     SetBounds(Left(), Top(), Width(), 19);

@@ -14,7 +14,7 @@ namespace vcl {
 
 namespace {
 
-const bool registered = (RegisterClasses<TPageControl, TTabSheet>(), true);
+const bool PageControl_Registered = (RegisterClasses<TPageControl, TTabSheet>(), true);
 
 // An exception out of a sheet's OnShow or OnHide: shown, and the sheet goes on showing.
 void HandleSheetException(TObject* Sender) {
@@ -30,7 +30,7 @@ constexpr int kSelectedLift = 2;
 // ---- TTabSheet ---------------------------------------------------------------------------------------------------
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
-    static_cast<void>(registered);
+    static_cast<void>(PageControl_Registered);
     SetControlStyle(ControlStyle() + csAcceptsControls);
     SetAlign(alClient);
     SetVisible(false);

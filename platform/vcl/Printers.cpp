@@ -9,7 +9,7 @@ namespace vcl {
 
 namespace {
 
-TObjectPtr<TPrinter>& Instance() {
+TObjectPtr<TPrinter>& Printer_Instance() {
     static TObjectPtr<TPrinter> instance;
     return instance;
 }
@@ -144,13 +144,13 @@ int TPrinter::PageHeight() {
 }
 
 TPrinter* Printer() {
-    auto& instance = Instance();
+    auto& instance = Printer_Instance();
     if (!instance) instance.reset(new TPrinter());
     return instance.get();
 }
 
 TPrinter* SetPrinter(TPrinter* NewPrinter) {
-    Instance().reset(NewPrinter);
+    Printer_Instance().reset(NewPrinter);
     return Printer();
 }
 

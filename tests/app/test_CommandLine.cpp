@@ -1,9 +1,9 @@
 // The program's command line and the picture switch: which window a name finds, and the PNG written for it.
 #include "app/CommandLine.h"
 
+#include "platform/backend/null/testing/HeadlessApp.h"
 #include "platform/gdi/Png.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <gtest/gtest.h>

@@ -17,8 +17,8 @@
 #include "controls/LMDXPStyles.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/vcl/Forms.h"
-#include "platform/wm/testing/HeadlessApp.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <gtest/gtest.h>
 

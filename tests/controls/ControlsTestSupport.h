@@ -8,7 +8,7 @@
 #include "controls/LMDSysInfo.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/vcl/Forms.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 #include "tests/support/TestSupport.h"
 
 #include <cstdint>

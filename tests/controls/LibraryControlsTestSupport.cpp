@@ -49,4 +49,11 @@ void LibraryControlsTest::ExpectTheGripSizesTheForm(TWinControl* Bar) {
     EXPECT_EQ(Bar->Width(), 440) << "the bar follows its form";
 }
 
+std::string LabelForm(const std::string& Class, const std::string& Lines) {
+    return "object F: TBasesForm\n  Width = 300\n  Height = 200\n  object L: " + Class +
+           "\n    Left = 10\n    Top = 10\n    ParentFont = False\n    Font.Name = 'Test Box'\n    Font.Color = "
+           "clBlack\n" +
+           Lines + "\n  end\nend\n";
+}
+
 } // namespace bases_test

@@ -55,4 +55,7 @@ private:
     rtl::DesktopServices* previous_;
 };
 
+// A form holding one label of class Class described by Lines (its properties, one per line), in the test font.
+std::string LabelForm(const std::string& Class, const std::string& Lines);
+
 } // namespace bases_test

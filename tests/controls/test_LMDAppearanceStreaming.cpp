@@ -174,8 +174,6 @@ void ExpectDescribedValues(const TAppearanceHolder& h) {
     EXPECT_EQ(g.ColorList(), (TLMDColorList{0x0000FF, 0x00FF00, 0xFF0000}));
 }
 
-} // namespace
-
 TEST_F(AppearanceStreaming, ReadsEveryPublishedPropertyFromADescription) {
     HolderPtr h = Read(kDescription);
     ASSERT_TRUE(h);
@@ -232,3 +230,5 @@ TEST_F(AppearanceStreaming, AnUnknownValueNamesThePropertyAndTheLine) {
         EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
     }
 }
+
+} // namespace

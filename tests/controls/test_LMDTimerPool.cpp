@@ -6,7 +6,7 @@
 #include "controls/LMDTimerPool.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 

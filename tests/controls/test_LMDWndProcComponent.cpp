@@ -5,7 +5,7 @@
 #include "controls/LMDXPThemeManager.h"
 #include "platform/vcl/Controls.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 

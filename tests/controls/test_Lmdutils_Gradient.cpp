@@ -12,7 +12,7 @@ using controls_test::Paper;
 
 namespace {
 
-std::string Grid(Paper& p) {
+std::string Gradient_Grid(Paper& p) {
     return gdi::testing::RenderGrid(p.pixels(), p.all(), gdi::testing::Legend CLASSIC_LEGEND);
 }
 
@@ -194,7 +194,7 @@ TEST(LMDGradientPaintExt, EachShapeClippedToTheRectangle) {
         // to the off-screen bitmap's own colour).
         if (c.style == gstElliptic) continue;
         LMDGradientPaintExt(offscreen.c(), {1, 1, 9, 7}, c.style, &list, nullptr, LMD_BMP_OFFSCREEN, 0);
-        EXPECT_EQ(Grid(offscreen), c.pixels);
+        EXPECT_EQ(Gradient_Grid(offscreen), c.pixels);
     }
 }
 
@@ -239,7 +239,7 @@ TEST(LMDGradientPaint, PaletteFlagPaintsTheSameColours) {
     Paper plain(6, 2), palette(6, 2);
     LMDGradientPaint(plain.c(), plain.all(), clRed, clBlue, 3, gstHorizontal, 0, 0);
     LMDGradientPaint(palette.c(), palette.all(), clRed, clBlue, 3, gstHorizontal, LMD_BMP_PALETTE, 0);
-    EXPECT_EQ(Grid(plain), Grid(palette));
+    EXPECT_EQ(Gradient_Grid(plain), Gradient_Grid(palette));
 }
 
 TEST(LMDGradientPaint, OneColourPaintsThatColour) {

@@ -11,7 +11,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Controls.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 

@@ -40,8 +40,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DefaultRanges, EveryFilterTakesTheSmallestAndLargestValueOfTheRange) {
     const char* expected[SimpleFilterCount] = {
         "2-6",    // odd: 3 5 2 6
@@ -179,3 +177,5 @@ TEST_F(DefaultRanges, PastDrawsAreTheDrawsBeforeByDateWhateverTheTableOrder) {
     std::string text;
     EXPECT_EQ(DefaultRangePastDrawHits(text, range), "0-1");
 }
+
+} // namespace

@@ -32,8 +32,6 @@ protected:
         Lines({{10, 11, 12, 13, 14, 15}, {20, 21, 22, 23, 24, 25}, {1, 9, 17, 25, 33, 41}});
 };
 
-} // namespace
-
 TEST_F(FilterPage, FiltersMovesAPagesTicketsAskingWhileTheTableIsOpen) {
     messages.Answer(MessageAnswer::No);
     EXPECT_FALSE(MoveTicketsToFilters(LotteryDir, CustomTicketsFile, *data->ctTable, *data->filterTable, PickCount));
@@ -103,3 +101,5 @@ TEST_F(FilterPage, LoadReplacesThePagesTicketsWithACheckedFile) {
     EXPECT_EQ(ReadFile(install / "again.Tck"), saved);
     EXPECT_TRUE(data->filterTable->Active());
 }
+
+} // namespace

@@ -67,8 +67,6 @@ protected:
     FilterRunOutcome outcome;
 };
 
-} // namespace
-
 TEST_F(FilterRun, EachFilterAloneKeepsTheTicketsThatMeetIt) {
     struct Case {
         int filter;
@@ -282,3 +280,5 @@ TEST_F(FilterRun, AShortFiltersIniNoLongerStopsEveryRun) {
     lines.LoadFromFile(GameFile(FiltersIniFile));
     EXPECT_EQ(lines.Count(), FilterFileLines);
 }
+
+} // namespace

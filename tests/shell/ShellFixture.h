@@ -14,7 +14,7 @@
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "shell/U_SeLotto.h"

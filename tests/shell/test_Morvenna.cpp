@@ -7,7 +7,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "shell/Morvenna.h"
 #include "shell/U_about.h"
 #include "shell/U_cd.h"

@@ -2,7 +2,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "tests/shell/ShellFixture.h"
 
 using rtl::EncodeDate;
@@ -33,8 +33,6 @@ std::vector<rtl::TDateTime> Days(rtl::TDateTime first, int count) {
     for (int i = 0; i < count; ++i) days.push_back(first + i);
     return days;
 }
-
-} // namespace
 
 TEST_F(CurrentGame, LoadLotteryOnTheDemonstrationGame) {
     main->LoadLottery();
@@ -464,3 +462,5 @@ TEST(MainSet, LinesAreReadAsNumbersAndWrittenKeepingTheOthers) {
             EXPECT_FALSE(rtl::FileExists(dir / "mainset.ini"));
     }
 }
+
+} // namespace

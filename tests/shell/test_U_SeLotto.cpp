@@ -36,8 +36,6 @@ void CatalogueRow(const std::vector<std::string>& fields) {
     q.Post();
 }
 
-} // namespace
-
 TEST_F(GameSelection, ShowsTheCatalogueOfTheCurrentGroup) {
     select->FormShow(); // the demonstration game is in group 2
     EXPECT_TRUE(select->ocRadioButton.Checked);
@@ -335,3 +333,5 @@ TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
         EXPECT_EQ(data->selottoQuery->State(), db::dsBrowse);
     }
 }
+
+} // namespace

@@ -24,8 +24,6 @@ protected:
     db::TQuery& Draws() { return *data->priQuery; }
 };
 
-} // namespace
-
 TEST_F(DrawingsEditor, ShowsEveryDrawWithTheNewestCurrent) {
     EXPECT_EQ(Draws().RecordCount(), 1000);
     EXPECT_EQ(Draws().RecNo(), 1000);
@@ -320,3 +318,5 @@ TEST_F(DrawingsEditor, UpdateStartsTheUpdateProgramAndEndsTheProgram) {
     EXPECT_TRUE(ended);
     EXPECT_TRUE(messages.Shown.empty());
 }
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "statistics/StatisticsBuilders.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tests/support/TestSupport.h"
@@ -39,8 +39,6 @@ protected:
     vcl::TObjectPtr<TfrmMain> main;
     vcl::TObjectPtr<TDaModule> data;
 };
-
-} // namespace
 
 TEST_F(ProgramStatistics, BuildsFromTheRangeQueryIntoTheStatisticsQuery) {
     TStatisticsSource s = CurrentStatisticsSource();
@@ -80,3 +78,5 @@ TEST(CurrentStatisticsSource, NeedsTheDataModule) {
     ASSERT_EQ(DaModule, nullptr);
     EXPECT_THROW(CurrentStatisticsSource(), rtl::Exception);
 }
+
+} // namespace

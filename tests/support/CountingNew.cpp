@@ -5,10 +5,14 @@
 
 namespace {
 long allocations = 0;
+long deallocations = 0;
 } // namespace
 
 long AllocationCount() {
     return allocations;
+}
+long DeallocationCount() {
+    return deallocations;
 }
 
 void* operator new(std::size_t size) {
@@ -17,8 +21,10 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
+    if (p) ++deallocations;
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    if (p) ++deallocations;
     std::free(p);
 }

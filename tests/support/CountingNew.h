@@ -2,5 +2,6 @@
 // of the whole executable with one that counts.
 #pragma once
 
-// Allocations made through operator new since the program started.
+// Allocations made through operator new since the program started, and blocks given back through operator delete.
 long AllocationCount();
+long DeallocationCount();

@@ -39,8 +39,6 @@ int CheckedCount(const std::vector<THcpItem>& items) {
 
 class HotColdPriorPage : public TicketDrawsTest {};
 
-} // namespace
-
 TEST(HcpItemText, IsTheTwoDigitNumberAndItsCount) {
     EXPECT_EQ(HcpItemText({7, 12, false}), "07(12)");
     EXPECT_EQ(HcpItemText({49, 0, true}), "49(0)");
@@ -208,9 +206,7 @@ TEST(HcpDialog, DrawsTicketsFromTheCheckedNumbersOnly) {
     EXPECT_TRUE(MakeHcpTickets({"3", "2", "1", "-4"}, lists, 6).empty());
 }
 
-namespace {
 class RandomTicketsFile : public ticketstest::GameFolderTest {};
-} // namespace
 
 TEST_F(RandomTicketsFile, GeneratedTicketsAreWrittenInDrawOrderAndSortedAfterwards) {
     const THotColdPriorLists lists{Items(Range(1, 24), {20, 21, 22, 23}), Items(Range(25, 44), {40, 41, 42}),
@@ -234,3 +230,5 @@ TEST_F(RandomTicketsFile, GeneratedTicketsAreWrittenInDrawOrderAndSortedAfterwar
     WriteTicketFile(Game("Random_Tickets.Txt"), MakeHcpTickets({"3", "2", "1", "0"}, lists, 6, random));
     EXPECT_EQ(testing_support::ReadFile(Game("Random_Tickets.Txt")), "");
 }
+
+} // namespace

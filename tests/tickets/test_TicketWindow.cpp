@@ -13,7 +13,7 @@ using ticketstest::Rows;
 
 namespace {
 
-std::vector<int> Range(int first, int last) {
+std::vector<int> TicketWindow_Range(int first, int last) {
     std::vector<int> counts;
     for (int n = first; n <= last; ++n) counts.push_back(n);
     return counts;
@@ -46,13 +46,13 @@ std::vector<std::string> Texts(std::initializer_list<const char*> texts, size_t 
 } // namespace
 
 TEST(TicketWindow, PickCountsStopAtTheEditsThereAreOrAtTheHighestNumber) {
-    EXPECT_EQ(GeneratePickCounts(6, 49), Range(6, 49));
-    EXPECT_EQ(GeneratePickCounts(6, 50), Range(6, 50));
-    EXPECT_EQ(GeneratePickCounts(6, 80), Range(6, 50));
-    EXPECT_EQ(WheelsPickCounts(6, 30), Range(6, 30));
-    EXPECT_EQ(WheelsPickCounts(6, 35), Range(6, 35));
-    EXPECT_EQ(WheelsPickCounts(6, 40), Range(6, 35));
-    EXPECT_EQ(WheelsPickCounts(5, 15), Range(5, 15));
+    EXPECT_EQ(GeneratePickCounts(6, 49), TicketWindow_Range(6, 49));
+    EXPECT_EQ(GeneratePickCounts(6, 50), TicketWindow_Range(6, 50));
+    EXPECT_EQ(GeneratePickCounts(6, 80), TicketWindow_Range(6, 50));
+    EXPECT_EQ(WheelsPickCounts(6, 30), TicketWindow_Range(6, 30));
+    EXPECT_EQ(WheelsPickCounts(6, 35), TicketWindow_Range(6, 35));
+    EXPECT_EQ(WheelsPickCounts(6, 40), TicketWindow_Range(6, 35));
+    EXPECT_EQ(WheelsPickCounts(5, 15), TicketWindow_Range(5, 15));
 }
 
 class TicketWindowFiles : public GameFolderTest {};

@@ -28,8 +28,6 @@ protected:
 
 const std::string kTwoTickets = Lines({{1, 2, 3}, {4, 5, 6}});
 
-} // namespace
-
 TEST(BonusGroups, OneGroupANumberOrOneAPairInListOrder) {
     EXPECT_EQ(BuildBonusGroups(1, {1, 5, 9}), (std::vector<std::vector<int>>{{1}, {5}, {9}}));
     EXPECT_EQ(BuildBonusGroups(2, {1, 5, 9}), (std::vector<std::vector<int>>{{1, 5}, {1, 9}, {5, 9}}));
@@ -153,3 +151,5 @@ TEST_F(BonusNumbers, NothingTypedDoesNothingAndAnEmptyFileStaysEmpty) {
     EXPECT_FALSE(rtl::FileExists(Game("tmp1.txt")));
     EXPECT_EQ(Add("", {"1", "01 02", false}), "");
 }
+
+} // namespace

@@ -17,8 +17,6 @@ std::vector<int> CountsByNumber(const FrequencyTable& pairs, int n) {
     return counts;
 }
 
-} // namespace
-
 TEST(FrequencyTable, StartsWithEveryNumberOnceAndNoCounts) {
     const FrequencyTable pairs = PrepareFrequencyTable();
     for (int i = 0; i < FrequencySlots; ++i) {
@@ -83,3 +81,5 @@ TEST(SortByCountDesc, RanksByCountAndKeepsAscendingNumbersWithinATie) {
     SortByCountDesc(unchanged, -3);
     EXPECT_EQ(unchanged[1].Number, 2);
 }
+
+} // namespace

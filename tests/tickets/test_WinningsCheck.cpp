@@ -33,8 +33,6 @@ const std::vector<ticketstest::Draw> kWithBonus = {
     {EncodeDate(2005, 7, 4), {"03", "12", "17", "28", "33", "45", "09"}},
 };
 
-} // namespace
-
 TEST_F(WinningsCheck, ListsTicketsWithAtLeastTheMinimumOfMatches) {
     LoadGame("Check649", kSixFortyNine);
     const std::string rangeFrom = RangeFrom;
@@ -167,3 +165,5 @@ TEST(DrawingDateText, IsMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(DrawingDateText("12/31/1999"), "12/31/1999");
     EXPECT_THROW(DrawingDateText("not a date"), rtl::EConvertError);
 }
+
+} // namespace

@@ -6,7 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
-#include "shell/U_FrmMain.h"
+#include "shell/CurrentGame.h"
 #include "shell/U_newlottery.h"
 
 #include <algorithm>

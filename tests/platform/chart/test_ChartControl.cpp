@@ -9,7 +9,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/wm/Input.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "tests/platform/vcl/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ using wm::testing::Button;
 using wm::testing::InputInjector;
 
 // Sums of six numbers as a draw table would give them.
-double KnownValue(int i) { return 60 + (i * 37 % 101) + (i * i % 13); }
+double ChartControl_KnownValue(int i) { return 60 + (i * 37 % 101) + (i * i % 13); }
 
 // A chart filling a small root window, set up as the graph window sets its chart, with the test font.
 constexpr std::string_view kChartRoot = R"(object Root: TTestRoot
@@ -62,7 +62,7 @@ protected:
         Load(kChartRoot);
         chart = Find<TChart>("Chart");
         series = Find<TLineSeries>("Series31");
-        for (int i = 0; i < 120; ++i) series->AddXY(i, KnownValue(i), "", clRed);
+        for (int i = 0; i < 120; ++i) series->AddXY(i, ChartControl_KnownValue(i), "", clRed);
         root()->Show();
         app.pump();
     }
@@ -306,7 +306,7 @@ TEST_F(ChartAndGaugesForm, LoadedFromADescriptionTheyShowOnTheirForm) {
 
     // What BuildGraphTotal puts in: a point a row, labelled with the row's date.
     const rtl::TDateTime start = rtl::EncodeDate(2024, 1, 1);
-    for (int i = 0; i < 120; ++i) series->AddXY(i, KnownValue(i), rtl::DateToStr(start + i), gdi::RGB(255, 0, 0));
+    for (int i = 0; i < 120; ++i) series->AddXY(i, ChartControl_KnownValue(i), rtl::DateToStr(start + i), gdi::RGB(255, 0, 0));
     root()->Show();
     app.pump();
     gdi::testing::SaveTestPng(*surface(), "chart_and_gauges_form");

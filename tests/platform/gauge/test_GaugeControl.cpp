@@ -3,7 +3,7 @@
 // handler returns), once per percent at most, and not at all while hidden.
 #include "platform/gauge/Gauge.h"
 #include "platform/gdi/testing/PixelGrid.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "tests/platform/vcl/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

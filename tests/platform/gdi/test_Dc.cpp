@@ -9,7 +9,7 @@ namespace {
 using test::Selected;
 using test::Surface;
 
-const testing::Legend kInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}};
+const testing::Legend kDcInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}};
 
 TEST(WindowDc, DrawsOnlyInsideTheWindowsVisiblePartAtItsOrigin) {
     // A 10x6 top-level surface; the window sits at (2,1), is 6x4, and a sibling covers its column 5.
@@ -25,7 +25,7 @@ TEST(WindowDc, DrawsOnlyInsideTheWindowsVisiblePartAtItsOrigin) {
     SelectClipRgn(dc.get(), all);
     MoveToEx(dc.get(), -1, 2, nullptr);
     LineTo(dc.get(), 20, 2);
-    EXPECT_PIXELS(surface, Rect(0, 0, 10, 6), (kInk),
+    EXPECT_PIXELS(surface, Rect(0, 0, 10, 6), (kDcInk),
                   "..........\n"
                   "..rrrrr...\n"
                   "..rrrrr...\n"
@@ -45,7 +45,7 @@ TEST(Clipping, ClipRegionsAreInDeviceCoordinatesAndLogicalCallsFollowTheWindowOr
     ExcludeClipRect(s, 12, 1, 13, 2);
     HBRUSH black = CreateSolidBrush(0);
     FillRect(s, {10, 0, 18, 3}, black);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 8, 3), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 8, 3), (kDcInk),
                   ".XX.....\n"
                   ".X......\n"
                   ".XX.....\n");
@@ -80,7 +80,7 @@ TEST(SaveDc, RestoresColoursObjectsOriginsAndClip) {
     EXPECT_EQ(org, Point(0, 0));
     MoveToEx(s, 0, 0, nullptr);
     LineTo(s, 4, 0);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 4, 1), (kInk), "XXXX\n"); // black pen, no clip
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 4, 1), (kDcInk), "XXXX\n"); // black pen, no clip
     EXPECT_FALSE(RestoreDC(s, 5));
     DeleteObject(red);
 }

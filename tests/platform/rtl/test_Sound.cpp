@@ -89,14 +89,15 @@ TEST(CommandSound, LoopingRepeatsUntilStoppedAndANewSoundReplacesIt) {
     TempDir dir, scratch;
     TempFolderFor tmp(scratch.Path());
     const std::string log = dir / "log";
-    CommandSoundServices sound({Player(dir, "echo x >> '" + log + "'\nsleep 0.05")});
+    // Each run logs "x"; a run that is stopped logs "stopped" as it ends.
+    CommandSoundServices sound({Player(dir, "trap 'echo stopped >> \"" + log + "\"; exit 1' TERM\necho x >> '" + log +
+                                                "'\nsleep 0.05 &\nwait $!")});
     EXPECT_TRUE(sound.PlayWave(kImage, TSoundPlayMode::Loop));
     EXPECT_TRUE(WaitFor([&] { return FileExists(log) && ReadFile(log).size() >= 6; })) << "three runs";
-    // A new sound stops the loop; waiting for it returns once it has played.
+    // A new sound stops the loop (its player ends: the marker) and waiting for it returns once it has played.
     EXPECT_TRUE(sound.PlayWave(kImage, TSoundPlayMode::Wait));
-    const size_t runs = ReadFile(log).size();
-    ::usleep(200000);
-    EXPECT_EQ(ReadFile(log).size(), runs) << "the loop has ended";
+    EXPECT_TRUE(WaitFor([&] { return ReadFile(log).find("stopped\n") != std::string::npos; }))
+        << "the looping player has ended";
     EXPECT_TRUE(ListFiles(scratch.Path(), "*").empty());
 }
 

@@ -7,7 +7,7 @@
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PageControl.h"
 #include "platform/vcl/Timer.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "ControlTestSupport.h"
 
 #include "platform/vcl/StdCtrls.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 namespace ctltest {
 

@@ -12,7 +12,7 @@
 namespace formtest {
 namespace {
 
-constexpr std::string_view kMain = R"(object Main: TTestForm
+constexpr std::string_view kComCtrlsMain = R"(object Main: TTestForm
   Left = 40
   Top = 30
   Width = 640
@@ -98,7 +98,7 @@ class BarTest : public FormTest {
 protected:
     BarTest() {
         RegisterClasses<TCoolBar, TToolBar, TToolButton, TStatusBar, TImageList>();
-        TTestForm::SetNextDescription(kMain);
+        TTestForm::SetNextDescription(kComCtrlsMain);
         application->CreateForm(main);
         main->Show();
         app.pump();

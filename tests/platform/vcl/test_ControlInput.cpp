@@ -4,7 +4,7 @@
 
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // OnEndDrag told of no target.
 #include "ControlTestSupport.h"
 
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <gtest/gtest.h>
 

@@ -102,8 +102,6 @@ std::string Hex(std::string_view bytes) {
     return out;
 }
 
-} // namespace
-
 TEST_F(GraphicsStreaming, InlinedPicturesLoadTheSamePixelsAsTheirFiles) {
     HolderPtr holder = ReadText(Pictures_form, "Pictures.form");
     ASSERT_TRUE(holder);
@@ -345,3 +343,5 @@ TEST_F(GraphicsStreaming, CursorsAndCharsetsReadAndWriteByName) {
     // A character set is a byte.
     EXPECT_THROW(ReadText("object Holder: TGraphicsHolder\n  Font.Charset = 256\nend\n"), rtl::EReadError);
 }
+
+} // namespace

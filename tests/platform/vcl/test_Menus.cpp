@@ -4,7 +4,7 @@
 #include "MenuTestSupport.h"
 
 #include "platform/vcl/Streaming.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,10 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ExtCtrls.h"
 
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace ctltest {
 namespace {
@@ -59,8 +62,9 @@ end
     }
 };
 
-TEST_F(StdCtrlsPaint, EachControlInEachState) {
-    const std::vector<PaintCase> cases = {
+// Each control in each state, one named case each (the case's text with its blanks and punctuation as "_").
+const std::vector<PaintCase>& StdCtrlsPaint_Cases() {
+    static const std::vector<PaintCase> cases = {
         {"button",
          [](TTestRoot* r, auto&) {
              auto* b = Make<TButton>(r, 2, 2, 22, 20);
@@ -566,17 +570,41 @@ TEST_F(StdCtrlsPaint, EachControlInEachState) {
          ".WWWWWWWW.\n"
          "..........\n"},
     };
-    for (const PaintCase& c : cases) {
-        TTestRoot* r = Root();
-        TControl* control = c.make(r, input);
-        app.pump();
-        TRect area = control->BoundsRect();
-        gdi::InflateRect(area, 1, 1);
-        EXPECT_PIXELS(*surface(), area, CLASSIC, c.expected) << c.what;
-        input.release();
-        app.pump();
-    }
+    return cases;
 }
+
+void PrintTo(const PaintCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string StdCtrlsPaint_CaseName(const ::testing::TestParamInfo<PaintCase>& info) {
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
+}
+
+class StdCtrlsPaintEach : public StdCtrlsPaint, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P(StdCtrlsPaintEach, InTheClassicLook) {
+    const PaintCase& c = GetParam();
+    TTestRoot* r = Root();
+    TControl* control = c.make(r, input);
+    app.pump();
+    TRect area = control->BoundsRect();
+    gdi::InflateRect(area, 1, 1);
+    EXPECT_PIXELS(*surface(), area, CLASSIC, c.expected) << c.what;
+    input.release();
+    app.pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachControlInEachState, StdCtrlsPaintEach, ::testing::ValuesIn(StdCtrlsPaint_Cases()),
+                         StdCtrlsPaint_CaseName);
 
 } // namespace
 } // namespace ctltest

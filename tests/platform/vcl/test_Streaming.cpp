@@ -24,8 +24,6 @@ std::string Bytes(rtl::TMemoryStream& s) {
     return s.Bytes();
 }
 
-} // namespace
-
 using StreamRoundTrip = FormFixture;
 
 TEST_F(StreamRoundTrip, DescriptionLoadsEveryKindOfValue) {
@@ -378,3 +376,5 @@ TEST_F(Loading, RootCreatedFromTheStreamWhenNoneIsGiven) {
     Free(root);
     EXPECT_THROW(ReadComponentDescription(nullptr, "object Made: TUnknownRoot\nend\n"), EClassNotFound);
 }
+
+} // namespace

@@ -5,7 +5,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/wm/Backend.h"
 #include "platform/wm/Wm.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 #include "platform/wm/testing/MessageSpy.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // a window reports its new place before activation and focus move away from it.
 #include "WmTestSupport.h"
 
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // activation and focus order, the key state and TranslateMessage, the wheel, mouse tracking and cursors.
 #include "WmTestSupport.h"
 
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <functional>
 #include <vector>

@@ -4,7 +4,7 @@
 // a window does to the focus.
 #include "WmTestSupport.h"
 
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "WmTestSupport.h"
 
 #include "platform/gdi/testing/Png.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // answer HTCAPTION or a sizing code move and size inside their parent, Escape puts everything back.
 #include "WmTestSupport.h"
 
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 namespace wm_test {
 namespace {

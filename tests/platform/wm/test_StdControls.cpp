@@ -4,7 +4,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/wm/Clipboard.h"
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include <map>
 

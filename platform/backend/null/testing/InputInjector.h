@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/wm/Input.h"
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include <initializer_list>
 #include <string>

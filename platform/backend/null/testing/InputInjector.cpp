@@ -1,5 +1,5 @@
 // The input injector (InputInjector.h).
-#include "platform/wm/testing/InputInjector.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include "platform/wm/Window.h"
 

@@ -1,5 +1,5 @@
 // The headless application (HeadlessApp.h).
-#include "platform/wm/testing/HeadlessApp.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
 
 #include "platform/wm/Backend.h"
 #include "platform/wm/Input.h"

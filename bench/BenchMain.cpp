@@ -1,0 +1,86 @@
+// The benchmark program's entry point: the run's folder of temporary files around Google Benchmark's own main.
+//
+// Every temporary folder the benchmarks make (testing_support::TempDir, which honours TMPDIR) lies in
+// <temp>/morvenna-bench-<pid>. The folder goes when the run ends, also after a benchmark's fixture threw out of a
+// run (std::terminate); a run killed outright leaves it behind, and the next run removes every such folder whose
+// process is gone. Fixtures of all 49/6 combinations write hundreds of megabytes, so nothing may stay behind.
+#include "bench/BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* BenchFolderPrefix = "morvenna-bench-";
+
+fs::path& BenchRunFolder() {
+    static fs::path folder;
+    return folder;
+}
+
+void BenchMain_RemoveRunFolder() {
+    std::error_code ec;
+    if (!BenchRunFolder().empty()) fs::remove_all(BenchRunFolder(), ec);
+}
+
+// The folders of earlier runs whose process no longer exists.
+void BenchMain_RemoveStaleFolders(const fs::path& temp) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temp, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(BenchFolderPrefix)) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + std::char_traits<char>::length(BenchFolderPrefix), &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        fs::remove_all(entry.path(), removeError);
+    }
+}
+
+} // namespace
+
+namespace bench_support {
+
+wm::testing::HeadlessApp& WindowLayer() {
+    static wm::testing::HeadlessApp app;
+    return app;
+}
+
+} // namespace bench_support
+
+int main(int argc, char** argv) {
+    const fs::path temp = fs::temp_directory_path();
+    BenchMain_RemoveStaleFolders(temp);
+    BenchRunFolder() = temp / (BenchFolderPrefix + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(BenchRunFolder(), ec);
+    if (ec) {
+        std::fprintf(stderr, "Cannot create the folder %s: %s\n", BenchRunFolder().c_str(), ec.message().c_str());
+        return 1;
+    }
+    ::setenv("TMPDIR", BenchRunFolder().c_str(), 1);
+    // Registered before any benchmark's static fixture is made, so it runs after they are destroyed.
+    std::atexit(BenchMain_RemoveRunFolder);
+    std::set_terminate([] {
+        BenchMain_RemoveRunFolder();
+        std::abort();
+    });
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+// The edit engine's text model: a table of edits (typing, deleting, extending the selection, overwriting, undo and
+// redo, a refused insertion) with the text, caret and selection after each; line breaks kept whole; clipping of a
+// selection past the end; the change events; and undo and redo back to the start after many random edits.
+#include "controls/LMDApplication.h"
+#include "controls/LMDBaseEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EditTextTest : public ::testing::Test {
+protected:
+    EditTextTest() : saved_(LMDApplication->EditMode()) { LMDApplication->SetEditMode({emInsert}); }
+    ~EditTextTest() override { LMDApplication->SetEditMode(saved_); }
+
+    static void Type(TLMDEditText& e, const std::string& s) {
+        e.Typing = true;
+        e.SetSelText(s);
+        e.Typing = false;
+    }
+    static void DeleteKey(TLMDEditText& e) {
+        if (e.SelLength() == 0) {
+            e.SetSelStart(e.CursorPos());
+            e.SetSelLength(1);
+        }
+        e.SetSelText("");
+    }
+    static void Backspace(TLMDEditText& e) {
+        if (e.SelLength() == 0) {
+            if (e.CursorPos() == 1) return;
+            e.SetSelStart(e.CursorPos() - 1);
+            e.SetSelLength(1);
+        }
+        e.SetSelText("");
+    }
+    static void Move(TLMDEditText& e, int by, bool shift) {
+        LMDApplication->SetEditMode(shift ? TLMDEditModes{emInsert, emShift} : TLMDEditModes{emInsert});
+        e.SetCursorPos(e.CursorPos() + by);
+        LMDApplication->SetEditMode({emInsert});
+    }
+    static void Overwrite(bool on) { LMDApplication->SetEditMode(on ? TLMDEditModes{} : TLMDEditModes{emInsert}); }
+
+private:
+    TLMDEditModes saved_;
+};
+
+TEST_F(EditTextTest, ATableOfEditsLeavesTextCaretAndSelection) {
+    struct Row {
+        const char* what;
+        std::function<void(TLMDEditText&)> op;
+        const char* text;
+        int caret, selStart, selLength;
+    };
+    const std::vector<Row> rows = {
+        {"type a", [](auto& e) { Type(e, "a"); }, "a", 2, 2, 0},
+        {"type b", [](auto& e) { Type(e, "b"); }, "ab", 3, 3, 0},
+        {"type c", [](auto& e) { Type(e, "c"); }, "abc", 4, 4, 0},
+        {"shift left", [](auto& e) { Move(e, -1, true); }, "abc", 3, 3, 1},
+        {"shift left again", [](auto& e) { Move(e, -1, true); }, "abc", 2, 2, 2},
+        {"shift right shrinks from the caret's side", [](auto& e) { Move(e, 1, true); }, "abc", 3, 3, 1},
+        {"typing replaces the selection", [](auto& e) { Type(e, "X"); }, "abX", 4, 4, 0},
+        {"undo puts c back selected", [](auto& e) { e.Undo(); }, "abc", 3, 3, 1},
+        {"redo selects what it put back", [](auto& e) { e.Redo(); }, "abX", 4, 3, 1},
+        {"caret home collapses the selection", [](auto& e) { e.SetCursorPos(-5); }, "abX", 1, 1, 0},
+        {"shift right past the end", [](auto& e) { Move(e, 9, true); }, "abX", 4, 1, 3},
+        {"shift left from the far edge", [](auto& e) { Move(e, -1, true); }, "abX", 3, 1, 2},
+        {"left without shift", [](auto& e) { Move(e, -2, false); }, "abX", 1, 1, 0},
+        {"overwrite replaces the character at the caret",
+         [](auto& e) {
+             Overwrite(true);
+             Type(e, "Z");
+         },
+         "ZbX", 2, 2, 0},
+        {"delete in overwrite mode", [](auto& e) { DeleteKey(e); }, "ZX", 2, 2, 0},
+        {"undo the delete: only the deleted character comes back", [](auto& e) { e.Undo(); }, "ZbX", 2, 2, 1},
+        {"undo the overwrite: the overwritten character comes back", [](auto& e) { e.Undo(); }, "abX", 1, 1, 1},
+        {"insert mode again, the selection replaced by paste",
+         [](auto& e) {
+             Overwrite(false);
+             e.SetSelText("12");
+         },
+         "12bX", 3, 3, 0},
+        {"backspace", [](auto& e) { Backspace(e); }, "1bX", 2, 2, 0},
+        {"a limit refuses what does not fit",
+         [](auto& e) {
+             e.SetMaxLength(3);
+             Type(e, "q");
+         },
+         "1bX", 2, 2, 0},
+        {"undo after a refusal takes back the backspace, not a character never typed",
+         [](auto& e) { e.Undo(); }, "12bX", 3, 2, 1},
+        {"undo the paste", [](auto& e) { e.Undo(); }, "abX", 1, 1, 1},
+        {"undo the replacement of c, typed before the overwrites", [](auto& e) { e.Undo(); }, "abc", 3, 3, 1},
+        {"redo it", [](auto& e) { e.Redo(); }, "abX", 4, 3, 1},
+        {"a new step empties the redo list",
+         [](auto& e) {
+             e.SetMaxLength(0);
+             Type(e, "-");
+             e.Redo();
+         },
+         "ab-", 4, 4, 0},
+        {"undo to the start",
+         [](auto& e) {
+             while (e.CanUndo()) e.Undo();
+         },
+         "", 1, 1, 0},
+    };
+    TLMDEditText e;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.op(e);
+        EXPECT_EQ(e.Text(), row.text);
+        EXPECT_EQ(e.CursorPos(), row.caret);
+        EXPECT_EQ(e.SelStart(), row.selStart);
+        EXPECT_EQ(e.SelLength(), row.selLength);
+    }
+    EXPECT_TRUE(e.CanRedo());
+    e.ClearUndo();
+    EXPECT_FALSE(e.CanRedo());
+}
+
+TEST_F(EditTextTest, ALineBreakIsNeverSplit) {
+    struct Case {
+        const char* what;
+        bool overwrite;
+        int selStart, selLength;
+        const char* insert;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"deleting the CR takes the LF", false, 2, 1, "", "ab"},
+        {"deleting the LF takes the CR", false, 3, 1, "", "ab"},
+        {"typing between CR and LF goes before the pair", false, 3, 0, "x", "ax\r\nb"},
+        {"overwriting the pair replaces both", true, 2, 0, "x", "axb"},
+        {"overwriting at the end appends", true, 5, 0, "x", "a\r\nbx"},
+        {"a selection past the end takes what exists", false, 4, 9, "", "a\r\n"},
+        {"a selection before the start holds nothing", false, -3, 2, "", "a\r\nb"},
+        {"a selection from before the start is clipped to the text", false, -1, 3, "", "\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLMDEditText e;
+        e.SetText("a\r\nb");
+        Overwrite(c.overwrite);
+        e.SetSelStart(c.selStart);
+        e.SetSelLength(c.selLength);
+        e.SetSelText(c.insert);
+        Overwrite(false);
+        EXPECT_EQ(e.Text(), c.text);
+        e.Undo();
+        EXPECT_EQ(e.Text(), "a\r\nb") << "undo restores exactly";
+    }
+}
+
+TEST_F(EditTextTest, TheEventsTellOfEveryChange) {
+    TLMDEditText e;
+    std::vector<std::string> log;
+    e.OnChangedText = [&](int at) { log.push_back("changed " + std::to_string(at) + " " + e.Text()); };
+    e.OnModified = [&] { log.push_back(std::string("modified ") + (e.Modified() ? "on" : "off")); };
+    e.OnCursorPosChanged = [&] { log.push_back("caret " + std::to_string(e.CursorPos())); };
+    e.SetText("12");
+    e.SetText("12");
+    EXPECT_EQ(log, (std::vector<std::string>{"caret 1", "changed 1 12"})) << "the same text fires nothing";
+    EXPECT_FALSE(e.Modified());
+    log.clear();
+    e.SetCursorPos(3);
+    Type(e, "3");
+    EXPECT_EQ(log, (std::vector<std::string>{"caret 3", "modified on", "changed 3 123", "caret 4"}));
+    log.clear();
+    e.SetReadOnly(true);
+    Type(e, "4");
+    e.Undo();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(e.Text(), "123");
+    EXPECT_TRUE(e.CanUndo()) << "a read-only edit keeps its steps";
+    e.SetText("77");
+    EXPECT_EQ(e.Text(), "77") << "the program still fills a read-only edit";
+    EXPECT_FALSE(e.CanUndo()) << "steps of a text that is gone are dropped";
+}
+
+TEST_F(EditTextTest, AfterTwoTypedCharactersASelectionPastTheEndHoldsNothing) {
+    TLMDEditText e;
+    Type(e, "4");
+    Type(e, "2");
+    e.SetSelLength(2);
+    EXPECT_EQ(e.SelStart(), 3);
+    EXPECT_EQ(e.GetSelText(), "");
+    TLMDEditText filled;
+    filled.SetText("42");
+    filled.SetSelLength(2);
+    EXPECT_EQ(filled.GetSelText(), "42");
+}
+
+TEST_F(EditTextTest, UndoAndRedoGoBackToTheStartAfterManyRandomEdits) {
+    std::mt19937 rng(44);
+    TLMDEditText e;
+    const std::string alphabet = "ab\r\n";
+    for (int round = 0; round < 1000; ++round) {
+        const int n = e.GetLength();
+        switch (rng() % 8) {
+        case 0: Type(e, std::string(1, alphabet[rng() % alphabet.size()])); break;
+        case 1: DeleteKey(e); break;
+        case 2: Backspace(e); break;
+        case 3:
+            e.SetSelStart(static_cast<int>(rng() % (n + 2)));
+            e.SetSelLength(static_cast<int>(rng() % 4));
+            e.SetSelText(std::string(rng() % 3, alphabet[rng() % alphabet.size()]));
+            break;
+        case 4: Overwrite(rng() % 2 == 0); break;
+        case 5: e.Undo(); break;
+        case 6: e.Redo(); break;
+        default: Move(e, static_cast<int>(rng() % 5) - 2, rng() % 2 == 0); break;
+        }
+    }
+    Overwrite(false);
+    const std::string end = e.Text();
+    int steps = 0;
+    while (e.CanUndo()) {
+        e.Undo();
+        ++steps;
+    }
+    EXPECT_EQ(e.Text(), "");
+    for (int i = 0; i < steps; ++i) e.Redo();
+    EXPECT_EQ(e.Text(), end);
+}
+
+} // namespace
