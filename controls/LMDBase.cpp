@@ -3,8 +3,20 @@
 
 #include "controls/LMDConst.h"
 #include "platform/rtl/Resources.h"
+#include "platform/vcl/Controls.h"
 
 #include <limits>
+
+namespace {
+// Reaches the control's own create-handle step, which the control keeps to itself and its descendants.
+struct LMDBase_HandleAccess : vcl::TWinControl {
+    using vcl::TWinControl::CreateHandle;
+};
+} // namespace
+
+void LMDCreateHandle(vcl::TWinControl* Control) {
+    if (Control) (Control->*&LMDBase_HandleAccess::CreateHandle)();
+}
 
 std::string LMDUniqueName(const std::string& ClassName, vcl::TComponent* Owner) {
     std::string stem = ClassName;

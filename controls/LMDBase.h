@@ -12,6 +12,9 @@
 namespace rtl {
 class TStrings;
 }
+namespace vcl {
+class TWinControl;
+}
 
 using TLMDStandardEvent = vcl::TEvent<void(vcl::TObject* Sender, bool& Cancel)>;
 using TLMDFMDragDropEvent =
@@ -28,6 +31,9 @@ VCL_ENUM(TLMDDockPosition, dpBottom, dpLeft, dpRight, dpTop)
 // characters kept), followed by the first number from 1 that makes it unique among the owner's component names
 // compared without regard to case. Without an owner the number is 1.
 std::string LMDUniqueName(const std::string& ClassName, vcl::TComponent* Owner);
+
+// Makes the control create its window now; nothing for nil.
+void LMDCreateHandle(vcl::TWinControl* Control);
 
 // Raises rtl::Exception saying that AComponent already has a dock companion (BComponent).
 [[noreturn]] void LMDRaiseDockError(vcl::TComponent* AComponent, vcl::TComponent* BComponent);

@@ -3,6 +3,7 @@
 // giving up a windowed control's window.
 #include "ControlBasesTestSupport.h"
 
+#include "controls/LMDBase.h"
 #include "controls/LMDContainer.h"
 #include "controls/LMDImageListConnector.h"
 #include "platform/vcl/ImgList.h"
@@ -259,6 +260,21 @@ end
     EXPECT_FALSE(panel->HandleAllocated());
     LMDFreeResources(nullptr);
     EXPECT_NE(panel->Handle(), nullptr);
+}
+
+TEST_F(GraphicBaseTest, CreatingTheHandleAskedForMakesTheWindowAtOnce) {
+    Show(R"(object F: TBasesForm
+  object P: TTestBevelPanel
+  end
+end
+)");
+    auto* panel = Find<TTestBevelPanel>("P");
+    LMDFreeResources(panel);
+    ASSERT_FALSE(panel->HandleAllocated());
+    LMDCreateHandle(panel);
+    EXPECT_TRUE(panel->HandleAllocated());
+    EXPECT_TRUE(wm::IsWindow(panel->Handle()));
+    LMDCreateHandle(nullptr);
 }
 
 } // namespace
