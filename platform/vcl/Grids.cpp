@@ -762,10 +762,12 @@ void TCustomGrid::Grid_ModifyScrollBar(int bar, int code, int pos) {
 }
 
 void TCustomGrid::WMHScroll(TMessage& Message) {
+    if (Message.LParam) return TWinControl::WMScroll(Message); // a scroll-bar control inside the grid
     Grid_ModifyScrollBar(wm::SB_HORZ, wm::LOWORD(Message.WParam), wm::HIWORD(Message.WParam));
 }
 
 void TCustomGrid::WMVScroll(TMessage& Message) {
+    if (Message.LParam) return TWinControl::WMScroll(Message);
     Grid_ModifyScrollBar(wm::SB_VERT, wm::LOWORD(Message.WParam), wm::HIWORD(Message.WParam));
 }
 
