@@ -1,12 +1,19 @@
 // The program's command line (CommandLine.h).
 #include "app/CommandLine.h"
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Png.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -15,11 +22,46 @@ namespace {
 // More messages than any start-up handles before it is idle: a window that keeps posting to itself.
 constexpr int kSettleLimit = 100000;
 
+// Writes the picture's bytes to a scratch file beside the target and renames it over the target once they are all
+// written, so a full disk or a killed run never leaves a cut picture under the target's name (a killed run leaves a
+// hidden scratch file that the next start-up in that folder removes). The reason, from the system, when it fails.
+bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::string& why) {
+    const std::string scratch = rtl::ScratchFileName(file, "save");
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = rtl::SysErrorMessage(errno);
+        return false;
+    }
+    int error = 0;
+    for (size_t done = 0; done < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        else done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(scratch.c_str(), file.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(scratch.c_str());
+        why = rtl::SysErrorMessage(error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--appdir") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                line.Error = "--appdir needs the installation's folder: --appdir <folder>";
+                return line;
+            }
+            ++i;
+            continue;
+        }
         if (std::strcmp(argv[i], "--png") != 0) continue;
         if (i + 2 >= argc || !*argv[i + 1] || !*argv[i + 2]) {
             line.Error = "--png needs the window's name and a file: --png <window> <file.png>";
@@ -44,11 +86,14 @@ bool SaveWindowPicture(const std::string& name, const std::string& file, std::st
         if (error) *error = "No window \"" + name + "\" to save: the program shows no such window.";
         return false;
     }
-    if (!wm::SaveWindowPng(hwnd, file)) {
-        if (error)
-            *error = wm::GetLastError() == wm::ERROR_CANNOT_MAKE
-                         ? "Cannot write the picture file \"" + file + "\"."
-                         : "The window \"" + name + "\" has no pixels to save (it has no size).";
+    std::unique_ptr<gdi::Bitmap> pixels = wm::CopyWindowPixels(hwnd);
+    if (!pixels) {
+        if (error) *error = "The window \"" + name + "\" has no pixels to save (it has no size).";
+        return false;
+    }
+    std::string why;
+    if (!Picture_WriteWhole(file, gdi::EncodePng(*pixels), why)) {
+        if (error) *error = "Cannot write the picture file \"" + file + "\": " + why + ".";
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // The program's entry point: decides the application folder, seeds the random generator once, puts the window layer
 // on the desktop (real windows through Qt where a display is there) and runs the start-up sequence and the message
 // loop (WinMain). Without a display it says so, runs the start-up on the headless backend, prints a short summary of
-// the current game and ends.
+// the current game and ends: with 0 when the start-up went through, otherwise with 1 and what went wrong on standard
+// error (the messages a person would have been shown).
 //
 // "--png <window> <file.png>" saves a window as a picture once the main window is up, and ends (CommandLine.h).
 #include "app/CommandLine.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Backend.h"
+#include "platform/wm/Messages.h"
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
 
@@ -30,6 +32,18 @@ void PrintSummary() {
         std::printf("Draw range: %s to %s, %s\n", RangeFrom.c_str(), RangeTo.c_str(),
                     frmMain->ABLabel->Caption().c_str());
     std::printf("%s\n", frmMain->Caption().c_str());
+}
+
+// Without a display no one can answer a message box: what the start-up would have shown goes to standard error as
+// "Caption: text". True when one of them reported an error (the stop icon), which makes the start-up a failure.
+bool ReportHeadlessMessages(const backend::NullBackend& desktop) {
+    bool error = false;
+    for (const auto& shown : desktop.Shown()) {
+        if (shown.Kind != backend::NullBackend::DialogKind::MessageBox) continue;
+        std::fprintf(stderr, "%s: %s\n", shown.Caption.c_str(), shown.Text.c_str());
+        error = error || (shown.Type & 0xF0) == wm::MB_ICONSTOP;
+    }
+    return error;
 }
 
 } // namespace
@@ -53,10 +67,14 @@ int main(int argc, char** argv) {
                      "Morvenna cannot show its windows: %s. Start it on an X11 desktop (or under xvfb-run); "
                      "without one it runs the start-up and ends.\n",
                      why.c_str());
-        desktop = std::make_unique<backend::NullBackend>();
+        auto headless = std::make_unique<backend::NullBackend>();
+        // Every message box is unanswered here and reported below, in the program's own words.
+        headless->SetUnexpectedDialogHandler([](const std::string&) {});
+        desktop = std::move(headless);
     }
     wm::Initialize(*desktop);
     int result = 0;
+    bool started = false;
     try {
         rtl::InitApplicationDir(argc, argv);
         rtl::RandomizeProgramRandom();
@@ -65,6 +83,7 @@ int main(int argc, char** argv) {
         // Without a display, or for a picture, the run ends once the main window is up.
         if (!shown || !line.PictureOf.empty()) {
             how.Running = [&] {
+                started = true;
                 PrintSummary();
                 if (!line.PictureOf.empty()) {
                     std::string error;
@@ -79,10 +98,15 @@ int main(int argc, char** argv) {
                 vcl::Application->Terminate();
             };
         }
-        WinMain(how);
+        if (WinMain(how) != 0) result = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         result = 1;
+    }
+    // A headless run is a check of the start-up: it fails when the main window never came up or an error was shown.
+    if (!shown) {
+        const bool errorShown = ReportHeadlessMessages(static_cast<const backend::NullBackend&>(*desktop));
+        if (errorShown || !started) result = 1;
     }
     return result;
 }

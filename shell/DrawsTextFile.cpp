@@ -48,38 +48,51 @@ std::string FormatDrawLine(const std::vector<std::string>& fieldTexts) {
     return line;
 }
 
+bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDrawsTextError& error,
+                     const std::function<void(const TDrawLine&)>& visit) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    TDrawLine draw;
+    int index = 0;
+    // Lines end at CR LF, LF or CR alone, as the framework's string lists split them; the file is walked in place, so
+    // a file of millions of blank lines costs nothing beyond its own text.
+    for (size_t at = 0; at < text.size(); ++index) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view raw = text.substr(at, end - at);
+        at = end + 1;
+        if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+
+        const std::string line = rtl::Trim(raw);
+        if (line.empty()) continue;
+        auto fail = [&](std::string reason) {
+            error = {index + 1, std::move(reason)};
+            return false;
+        };
+        auto tokens = SplitAtBlanks(line);
+        if (!TryDrawDate(tokens[0], draw.Date))
+            return fail(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(tokens[0])));
+        int numbers = static_cast<int>(tokens.size()) - 1;
+        if (numbers > numberFields)
+            return fail(rtl::Format("the line holds %d numbers, a drawing of this game has %d", numbers, numberFields));
+        draw.Numbers.assign(static_cast<size_t>(numberFields), std::string());
+        for (int k = 0; k < numbers; ++k) {
+            std::string_view token = tokens[static_cast<size_t>(k) + 1];
+            if (token.empty()) continue;
+            draw.Numbers[static_cast<size_t>(k)] = DrawNumberText(token, maxNumber);
+            if (draw.Numbers[static_cast<size_t>(k)].empty())
+                return fail(rtl::Format("'%s' is not a number from 1 to %d", rtl::ShortenedInput(token), maxNumber));
+        }
+        if (visit) visit(draw);
+    }
+    return true;
+}
+
 bool ParseDrawsText(std::string_view text, int numberFields, int maxNumber, std::vector<TDrawLine>& draws,
                     TDrawsTextError& error) {
     draws.clear();
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    rtl::TStringList lines;
-    lines.SetText(text);
     std::vector<TDrawLine> read;
-    auto fail = [&](int index, std::string reason) {
-        error = {index + 1, std::move(reason)};
+    if (!ForEachDrawLine(text, numberFields, maxNumber, error, [&](const TDrawLine& draw) { read.push_back(draw); }))
         return false;
-    };
-    for (int i = 0; i < lines.Count(); ++i) {
-        std::string line = rtl::Trim(lines[i]);
-        if (line.empty()) continue;
-        auto tokens = SplitAtBlanks(line);
-        TDrawLine draw;
-        if (!TryDrawDate(tokens[0], draw.Date))
-            return fail(i, rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(tokens[0])));
-        int numbers = static_cast<int>(tokens.size()) - 1;
-        if (numbers > numberFields)
-            return fail(i,
-                        rtl::Format("the line holds %d numbers, a drawing of this game has %d", numbers, numberFields));
-        draw.Numbers.assign(numberFields, std::string());
-        for (int k = 0; k < numbers; ++k) {
-            std::string_view token = tokens[k + 1];
-            if (token.empty()) continue;
-            draw.Numbers[k] = DrawNumberText(token, maxNumber);
-            if (draw.Numbers[k].empty())
-                return fail(i, rtl::Format("'%s' is not a number from 1 to %d", rtl::ShortenedInput(token), maxNumber));
-        }
-        read.push_back(std::move(draw));
-    }
     draws = std::move(read);
     return true;
 }

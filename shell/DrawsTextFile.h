@@ -13,6 +13,7 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,3 +48,9 @@ std::string FormatDrawLine(const std::vector<std::string>& fieldTexts);
 // is ignored.
 bool ParseDrawsText(std::string_view text, int numberFields, int maxNumber, std::vector<TDrawLine>& draws,
                     TDrawsTextError& error);
+
+// The same check without keeping the draws: Visit sees each draw in file order (the draw passed lives only for the
+// call), and nothing but the one draw is held, whatever the size of the text. False, with Error filled, at the first
+// bad line; Visit has then seen the draws before it.
+bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDrawsTextError& error,
+                     const std::function<void(const TDrawLine&)>& visit);

@@ -103,13 +103,30 @@ std::string CatalogueRowFault(const TCatalogueRow& row) {
     return {};
 }
 
-std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pickCount, int bonusCount) {
+std::string DrawTableFault(db::TDataSet& draws, const std::string& table, int pickCount, int bonusCount,
+                           int maxNumber) {
     const int numbers = pickCount + bonusCount;
     bool fits = draws.FieldCount() == numbers + 1 && draws.Fields(0)->DataType() == db::ftDate;
     for (int i = 1; fits && i <= numbers; ++i)
         fits = draws.Fields(i)->DataType() == db::ftString && draws.Fields(i)->Size() >= 2;
-    if (fits) return {};
-    return rtl::Format("The drawings table '%s' does not fit the game: a drawing of %d drawn and %d bonus numbers has "
-                       "the date and %d number fields, the table has %d fields. The game was not changed.",
-                       table, pickCount, bonusCount, numbers, draws.FieldCount());
+    if (!fits)
+        return rtl::Format("The drawings table '%s' does not fit the game: a drawing of %d drawn and %d bonus numbers "
+                           "has the date and %d number fields, the table has %d fields. The game was not changed.",
+                           table, pickCount, bonusCount, numbers, draws.FieldCount());
+    // Every stored number must be one of the game's: a number above the highest would index past the counts of
+    // every statistics table and every ticket built from the draws.
+    for (draws.First(); !draws.Eof(); draws.Next()) {
+        for (int i = 1; i <= numbers; ++i) {
+            const std::string text = rtl::Trim(draws.Fields(i)->AsString());
+            int value = 0;
+            if (text.empty() || (rtl::TryStrToInt(text, value) && value >= 1 && value <= maxNumber)) continue;
+            const std::string date = draws.Fields(0)->AsString();
+            return rtl::Format("The drawings table '%s' does not fit the game: the drawing of %s holds '%s', the "
+                               "game's numbers go from 1 to %d. The game was not changed.",
+                               table, date.empty() ? std::string("no date") : date, rtl::ShortenedInput(text),
+                               maxNumber);
+        }
+    }
+    draws.First();
+    return {};
 }

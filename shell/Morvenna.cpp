@@ -37,6 +37,7 @@ int WinMain(const TStartUp& How) {
     auto application = std::make_unique<vcl::TApplication>(nullptr);
     std::unique_ptr<TFrmSelect> select;
     TRunningHook hook(How.Running);
+    int result = 0;
     try {
         application->Initialize();
         application->SetTitle("Morvenna");
@@ -61,7 +62,9 @@ int WinMain(const TStartUp& How) {
         if (How.Running) application->OnIdle = vcl::TIdleEvent(&hook, &TRunningHook::Idle);
         application->Run();
     } catch (...) {
+        // What stopped the start-up is shown; the program then ends with a failure.
         application->HandleException(nullptr);
+        result = 1;
     }
     application->OnIdle = nullptr;
     // The forms go with the application that owns them.
@@ -73,5 +76,5 @@ int WinMain(const TStartUp& How) {
     DaModule = nullptr;
     frmAbout = nullptr;
     cdForm = nullptr;
-    return 0;
+    return result;
 }

@@ -23,5 +23,5 @@ struct TStartUp {
 inline constexpr int SplashMilliseconds = 1000;
 
 // Runs the program: makes the application object (the window layer must be set up), runs the start-up and the
-// loop, frees the forms at the end. Returns 0.
+// loop, frees the forms at the end. Returns 0, or 1 when an error stopped the start-up before the loop (it was shown).
 int WinMain(const TStartUp& How = {});

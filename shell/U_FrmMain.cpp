@@ -134,6 +134,9 @@ void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
 void TfrmMain::FormCreate(vcl::TObject*) {}
 
 void TfrmMain::FormShow(vcl::TObject*) {
+    // Scratch files of a save that was killed half-way (settings, alias configuration, draw tables) go first.
+    rtl::RemoveStaleScratchFiles(AppDir);
+    rtl::RemoveStaleScratchFiles(AppDir + "lottery data/");
     DaModule->ReconnectDrawsDatabase(true);
     try {
         if (!DaModule->txtSession->IsAlias("a_txtData")) {
@@ -180,7 +183,8 @@ void TfrmMain::LoadLottery() {
     q.Close();
     q.SQL().SetText("select * from " + set.DrawTable);
     q.Open();
-    if (std::string fault = DrawTableFault(q, set.DrawTable, set.PickCount, set.BonusCount); !fault.empty()) {
+    if (std::string fault = DrawTableFault(q, set.DrawTable, set.PickCount, set.BonusCount, set.MaxNumber);
+        !fault.empty()) {
         q.Close();
         throw rtl::EUserMessage(rtl::UserMessage{"Error!", fault, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
     }
@@ -699,11 +703,12 @@ bool WriteMainSetLine(const std::string& lotteryDir, int line, int value) {
 }
 
 void CreateGameFolderWhenMissing(const std::string& folder) {
-    if (rtl::DirectoryExists(folder)) return;
-    if (!rtl::ForceDirectories(folder))
+    if (!rtl::DirectoryExists(folder) && !rtl::ForceDirectories(folder))
         throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, folder, rtl::SysErrorMessage(errno)));
+    // A ticket file lost from an existing folder (deleted by hand, never written by a killed run) comes back empty:
+    // the ticket pages read and write all six.
     for (const char* file : GameFolderFiles)
-        if (!rtl::CreateEmptyFile(folder + file))
+        if (!rtl::FileExists(folder + file) && !rtl::CreateEmptyFile(folder + file))
             throw rtl::EFCreateError(
                 rtl::Format(rtl::msg::SFCreateErrorEx, folder + file, rtl::SysErrorMessage(errno)));
 }

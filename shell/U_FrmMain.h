@@ -346,5 +346,6 @@ std::optional<int> ReadMainSetLine(const std::string& lotteryDir, int line);
 // file too short for the line gets lines "0" up to it. A missing file is not created (false). A failed write raises
 // the file error, which names the file and the cause; the file then stays as it was.
 bool WriteMainSetLine(const std::string& lotteryDir, int line, int value);
-// The game folder Folder with its six empty ticket files, created only when the folder is missing.
+// The game folder Folder with its six ticket files: the folder when it is missing, and each missing file empty. An
+// EFCreateError names what could not be made and why.
 void CreateGameFolderWhenMissing(const std::string& folder);

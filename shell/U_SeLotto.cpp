@@ -57,7 +57,8 @@ std::string DrawTableOfRowFault(const TCatalogueRow& row) {
     std::string fault;
     try {
         q.Open();
-        fault = DrawTableFault(q, table, rtl::StrToInt(row.PickCount), rtl::StrToInt(row.BonusCount));
+        fault = DrawTableFault(q, table, rtl::StrToInt(row.PickCount), rtl::StrToInt(row.BonusCount),
+                               rtl::StrToInt(row.MaxNumber));
     } catch (const db::EDatabaseError& e) {
         fault = rtl::Format("The drawings of the game '%s' cannot be opened: %s\nThe game was not changed.", row.Entry,
                             e.Message);

@@ -140,17 +140,19 @@ bool LoadFromTxt(const std::string& fileName) {
     int numberFields = q.FieldCount() - 1;
     int current = q.RecordCount();
 
-    // The whole file is read and checked before the table is touched.
-    std::vector<TDrawLine> draws;
+    // The whole file is read and checked before the table is touched; the draws are not kept apart from the file's
+    // text but read from it again while the table is filled, so memory stays near the file's size.
+    const std::string text = rtl::ReadWholeFile(fileName);
+    int drawCount = 0;
     TDrawsTextError error;
-    if (!ParseDrawsText(rtl::ReadWholeFile(fileName), numberFields, MaxNumber, draws, error)) {
+    if (!ForEachDrawLine(text, numberFields, MaxNumber, error, [&](const TDrawLine&) { ++drawCount; })) {
         rtl::ShowUserMessage("Error!",
                              rtl::Format("Line %d of %s is not a drawing: %s.\nThe drawings were not changed.",
                                          error.Line, rtl::ExtractFileName(fileName), error.Reason),
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return false;
     }
-    if (draws.empty()) {
+    if (drawCount == 0) {
         rtl::ShowUserMessage(
             "Empty!",
             rtl::Format("%s holds no drawing.\nThe drawings were not changed.", rtl::ExtractFileName(fileName)),
@@ -159,7 +161,7 @@ bool LoadFromTxt(const std::string& fileName) {
     }
     if (rtl::ShowUserMessage("Replace?",
                              rtl::Format("Replace the %d drawings of %s by the %d drawings of %s?", current, GameTitle,
-                                         static_cast<int>(draws.size()), rtl::ExtractFileName(fileName)),
+                                         drawCount, rtl::ExtractFileName(fileName)),
                              rtl::MessageButtons::YesNo, rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
         return false;
 
@@ -172,12 +174,12 @@ bool LoadFromTxt(const std::string& fileName) {
         q.SQL().Add("delete from " + DrawTable);
         q.ExecSQL();
         SelectAllDraws(q);
-        for (const auto& draw : draws) {
+        ForEachDrawLine(text, numberFields, MaxNumber, error, [&](const TDrawLine& draw) {
             q.Append();
             q.Fields(0)->SetAsDateTime(draw.Date);
-            for (int i = 0; i < numberFields; ++i) q.Fields(i + 1)->SetAsString(draw.Numbers[i]);
+            for (int i = 0; i < numberFields; ++i) q.Fields(i + 1)->SetAsString(draw.Numbers[static_cast<size_t>(i)]);
             q.Post();
-        }
+        });
         database.Commit();
     } catch (...) {
         database.Rollback();

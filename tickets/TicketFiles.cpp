@@ -312,14 +312,53 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
     if (refused) std::rethrow_exception(refused);
 }
 
+namespace {
+
+// The modification time of a file in nanoseconds; -1 when there is none.
+int64_t TicketTable_ModifiedAt(const std::string& name) {
+    struct stat st {};
+    if (::stat(rtl::ResolvePath(name).c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Whether the open table Query is the copy of its ticket file: the same count of tickets and of numbers, the same
+// first ticket, and a table made after the file was last written (a run killed between replacing the file and
+// replacing the table leaves a table older than its file). A file that is no ticket file proves nothing against the
+// table, which is then kept.
+bool TicketTable_MatchesFile(db::TQuery& query, const std::string& tablePath, const std::string& ticketFile) {
+    if (!NameIsTaken(ticketFile)) return query.RecordCount() == 0;
+    std::unique_ptr<TicketFileReader> reader;
+    try {
+        reader = std::make_unique<TicketFileReader>(ticketFile);
+    } catch (const rtl::Exception&) {
+        return true;
+    }
+    if (reader->Count() != query.RecordCount()) return false;
+    if (reader->Count() == 0) return true;
+    if (reader->Numbers() != query.FieldCount()) return false;
+    if (TicketTable_ModifiedAt(ticketFile) > TicketTable_ModifiedAt(tablePath)) return false;
+    const std::string first = rtl::ReadFileHead(ticketFile, static_cast<size_t>(reader->LineLength()));
+    query.First();
+    for (int i = 0; i < query.FieldCount(); ++i)
+        if (first.compare(static_cast<size_t>(3 * i), 2, query.Fields(i)->AsString()) != 0) return false;
+    return true;
+}
+
+} // namespace
+
 bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std::string& ticketFile, int pickCount,
                      rtl::ProgressSink* gauge) {
     query.Close();
     const std::string folder = query.OpenDatabase().Directory();
-    if (!rtl::FileExists(folder + tableName + ".db")) return false;
+    const std::string tablePath = folder + tableName + ".db";
+    if (!rtl::FileExists(tablePath)) return false;
     SetStatement(query, "select * from " + tableName);
     try {
         query.Open();
+        // The table is a copy of the file, the master: a copy that disagrees (a stale one) is made again.
+        if (TicketTable_MatchesFile(query, tablePath, ticketFile)) return true;
+        query.Close();
+        ImportTicketFile(gauge, ticketFile, query, tableName, pickCount);
         return true;
     } catch (const db::EDBTableDamaged& e) {
         rtl::ShowUserMessage(

@@ -189,7 +189,9 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
 // Opens a page's ticket table through Query ("select * from " + TableName) when its file exists in the query's
 // database (false when it does not). A table file that is damaged (one left by a run killed while it wrote, or cut
 // by a full disk) is built again from the page's ticket text file TicketFile, the master copy, after a note to the
-// user (title "Tickets rebuilt"): the page never stays without its table.
+// user (title "Tickets rebuilt"): the page never stays without its table. A sound table that disagrees with its file
+// (another count of tickets or numbers, another first ticket, or older than the file, as a run killed between
+// replacing the file and the table leaves it) is built again from the file without a word.
 bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std::string& ticketFile, int pickCount,
                      rtl::ProgressSink* gauge = nullptr);
 

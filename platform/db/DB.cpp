@@ -3,21 +3,72 @@
 
 #include "platform/db/RecordStore.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/vcl/Controls.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 namespace db {
 
 // ---- record layout -------------------------------------------------------------------------------------------------
 
+FieldStorage StorageOf(TFieldType type) {
+    switch (type) {
+    case ftString:
+        return FieldStorage::Text;
+    case ftLargeint:
+    case ftBCD:
+        return FieldStorage::Int64;
+    case ftFloat:
+    case ftCurrency:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        return FieldStorage::Double;
+    default:
+        return FieldStorage::Int32;
+    }
+}
+
+bool IsStoredFieldType(TFieldType type) {
+    switch (type) {
+    case ftString:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftBoolean:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        return true;
+    default:
+        return false;
+    }
+}
+
 RecordLayout::RecordLayout(std::vector<FieldDesc> fields) : fields_(std::move(fields)) {
     int offset = 0;
     for (FieldDesc& f : fields_) {
         f.Offset = offset;
-        f.Width = f.DataType == ftString ? f.Size : 4;
+        switch (StorageOf(f.DataType)) {
+        case FieldStorage::Text:
+            f.Width = f.Size;
+            break;
+        case FieldStorage::Int32:
+            f.Width = 4;
+            break;
+        default:
+            f.Width = 8;
+            break;
+        }
         offset += f.Width;
     }
     recordSize_ = offset;
@@ -32,7 +83,7 @@ int RecordLayout::IndexOf(std::string_view name) const {
 void RecordLayout::ClearRecord(char* record) const {
     std::memset(record, 0, static_cast<size_t>(recordSize_));
     for (const FieldDesc& f : fields_)
-        if (f.DataType != ftString) WriteInt32(record + f.Offset, kNullInt32);
+        if (f.DataType != ftString) WriteNullValue(f, record);
 }
 
 int32_t ReadInt32(const char* p) {
@@ -50,9 +101,58 @@ void WriteInt32(char* p, int32_t value) {
     p[3] = static_cast<char>((v >> 24) & 0xFF);
 }
 
+// The eight-byte kinds live only in memory (SQLite rows, calculated values), never in a file: native order.
+int64_t ReadInt64(const char* p) {
+    int64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void WriteInt64(char* p, int64_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+double ReadDouble(const char* p) {
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void WriteDouble(char* p, double v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+void WriteNullValue(const FieldDesc& f, char* record) {
+    char* p = record + f.Offset;
+    switch (StorageOf(f.DataType)) {
+    case FieldStorage::Text:
+        std::memset(p, 0, static_cast<size_t>(f.Width));
+        break;
+    case FieldStorage::Int32:
+        WriteInt32(p, kNullInt32);
+        break;
+    case FieldStorage::Int64:
+        WriteInt64(p, kNullInt64);
+        break;
+    case FieldStorage::Double:
+        WriteDouble(p, std::numeric_limits<double>::quiet_NaN());
+        break;
+    }
+}
+
 bool IsNullValue(const FieldDesc& f, const char* record) {
-    if (f.DataType == ftString) return f.Width == 0 || record[f.Offset] == '\0';
-    return ReadInt32(record + f.Offset) == kNullInt32;
+    const char* p = record + f.Offset;
+    switch (StorageOf(f.DataType)) {
+    case FieldStorage::Text:
+        return f.Width == 0 || *p == '\0';
+    case FieldStorage::Int32:
+        return ReadInt32(p) == kNullInt32;
+    case FieldStorage::Int64:
+        return ReadInt64(p) == kNullInt64;
+    case FieldStorage::Double:
+        return std::isnan(ReadDouble(p));
+    }
+    return true;
 }
 
 std::string_view TextValue(const FieldDesc& f, const char* record) {
@@ -62,167 +162,60 @@ std::string_view TextValue(const FieldDesc& f, const char* record) {
     return {p, n};
 }
 
-namespace {
+int64_t DateTimeToMilliseconds(double value) {
+    return std::llround(value * 86400000.0);
+}
+
+double MillisecondsToDateTime(int64_t ms) {
+    return static_cast<double>(ms) / 86400000.0;
+}
+
+std::string ScaledToText(int64_t scaled) {
+    // Unsigned arithmetic: the most negative value has no positive counterpart.
+    bool negative = scaled < 0;
+    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    std::string text = std::to_string(magnitude / 10000);
+    uint64_t fraction = magnitude % 10000;
+    if (fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 4 - digits.size(), '0');
+        while (digits.back() == '0') digits.pop_back();
+        text += rtl::FormatSettings().DecimalSeparator + digits;
+    }
+    return negative ? "-" + text : text;
+}
 
 std::string ValueText(const FieldDesc& f, const char* record) {
     if (f.DataType == ftString) return std::string(TextValue(f, record));
-    int32_t v = ReadInt32(record + f.Offset);
-    if (v == kNullInt32) return {};
-    if (f.DataType == ftDate) return rtl::DateToStr(v);
-    return rtl::IntToStr(v);
+    if (IsNullValue(f, record)) return {};
+    const char* p = record + f.Offset;
+    switch (f.DataType) {
+    case ftDate:
+        return rtl::DateToStr(ReadInt32(p));
+    case ftBoolean:
+        return ReadInt32(p) ? "True" : "False";
+    case ftLargeint:
+        return rtl::IntToStr(ReadInt64(p));
+    case ftBCD:
+        return ScaledToText(ReadInt64(p));
+    case ftFloat:
+    case ftCurrency:
+        return rtl::FloatToStr(ReadDouble(p));
+    case ftTime:
+        return rtl::TimeToStr(ReadDouble(p));
+    case ftDateTime:
+    case ftTimeStamp:
+        return rtl::DateTimeToStr(ReadDouble(p));
+    default:
+        return rtl::IntToStr(ReadInt32(p));
+    }
 }
 
-// The longest prefix of at most Max bytes that does not split a UTF-8 sequence.
-size_t CutPoint(std::string_view s, size_t max) {
-    if (s.size() <= max) return s.size();
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return n;
-}
+namespace {
 
 constexpr const char* kClosedDataSet = "Cannot perform this operation on a closed dataset";
 
 } // namespace
-
-// ---- fields --------------------------------------------------------------------------------------------------------
-
-TField::TField(TDataSet* dataSet, int index, const FieldDesc& desc)
-    : vcl::TComponent(dataSet), dataSet_(dataSet), index_(index), fieldName_(desc.Name), dataType_(desc.DataType),
-      size_(desc.Size), offset_(desc.Offset), width_(desc.Width), displayWidth_(desc.DataType == ftString ? desc.Size
-                                                                                : desc.DataType == ftDate ? 10
-                                                                                                          : 11),
-      alignment_(desc.DataType == ftInteger ? taRightJustify : taLeftJustify) {}
-
-const FieldDesc& TField::Desc() const {
-    return dataSet_->Store()->Layout().Fields()[static_cast<size_t>(index_)];
-}
-
-void TField::SetDisplayWidth(int width) {
-    if (width == displayWidth_) return;
-    displayWidth_ = width;
-    dataSet_->DataEvent(deLayoutChange, 0);
-}
-
-void TField::SetAlignment(TAlignment a) {
-    if (a == alignment_) return;
-    alignment_ = a;
-    dataSet_->DataEvent(deLayoutChange, 0);
-}
-
-void TField::SetVisible(bool value) {
-    if (value == visible_) return;
-    visible_ = value;
-    dataSet_->DataEvent(deLayoutChange, 0);
-}
-
-bool TField::CanModify() const {
-    return !readOnly_ && dataSet_->CanModify();
-}
-
-bool TField::IsValidChar(char c) const {
-    switch (dataType_) {
-    case ftDate:
-        return (c >= '0' && c <= '9') || c == '/' || c == ' ';
-    case ftInteger:
-        return (c >= '0' && c <= '9') || c == '-' || c == '+';
-    default:
-        return true;
-    }
-}
-
-const char* TField::Data() const {
-    return dataSet_->ActiveBuffer() + offset_;
-}
-
-bool TField::IsNull() const {
-    const char* p = Data();
-    if (dataType_ == ftString) return width_ == 0 || *p == '\0';
-    return ReadInt32(p) == kNullInt32;
-}
-
-std::string TField::AsString() const {
-    dataSet_->CheckActive();
-    return ValueText(Desc(), dataSet_->ActiveBuffer());
-}
-
-int TField::AsInteger() const {
-    dataSet_->CheckActive();
-    if (dataType_ == ftString) return rtl::StrToInt(AsString());
-    int32_t v = ReadInt32(Data());
-    return v == kNullInt32 ? 0 : v;
-}
-
-rtl::TDateTime TField::AsDateTime() const {
-    dataSet_->CheckActive();
-    if (dataType_ == ftString) return rtl::StrToDate(AsString());
-    int32_t v = ReadInt32(Data());
-    return v == kNullInt32 ? 0 : v;
-}
-
-char* TField::EditData() {
-    dataSet_->CheckEditing();
-    if (readOnly_) dataSet_->Error(rtl::Format("Field '%s' cannot be modified", fieldName_));
-    return dataSet_->EditBuffer() + offset_;
-}
-
-void TField::Changed() {
-    dataSet_->FieldChanged(this);
-}
-
-void TField::SetAsString(std::string_view value) {
-    switch (dataType_) {
-    case ftString: {
-        char* p = EditData();
-        size_t n = CutPoint(value, static_cast<size_t>(width_));
-        std::memcpy(p, value.data(), n);
-        std::memset(p + n, 0, static_cast<size_t>(width_) - n);
-        break;
-    }
-    case ftDate:
-        if (value.empty()) {
-            WriteInt32(EditData(), kNullInt32);
-        } else {
-            char* p = EditData();
-            WriteInt32(p, static_cast<int32_t>(std::floor(rtl::StrToDate(value))));
-        }
-        break;
-    default:
-        if (value.empty()) {
-            WriteInt32(EditData(), kNullInt32);
-        } else {
-            char* p = EditData();
-            WriteInt32(p, rtl::StrToInt(value));
-        }
-        break;
-    }
-    Changed();
-}
-
-void TField::SetAsInteger(int value) {
-    if (dataType_ == ftString) return SetAsString(rtl::IntToStr(value));
-    WriteInt32(EditData(), value);
-    Changed();
-}
-
-void TField::SetAsDateTime(rtl::TDateTime value) {
-    if (dataType_ == ftString) return SetAsString(rtl::DateToStr(value));
-    WriteInt32(EditData(), static_cast<int32_t>(std::floor(value)));
-    Changed();
-}
-
-void TField::FocusControl() {
-    TField* field = this;
-    dataSet_->DataEvent(deFocusControl, reinterpret_cast<intptr_t>(&field));
-}
-
-void TField::Clear() {
-    char* p = EditData();
-    if (dataType_ == ftString)
-        std::memset(p, 0, static_cast<size_t>(width_));
-    else
-        WriteInt32(p, kNullInt32);
-    Changed();
-}
 
 // ---- dataset: state and opening ----------------------------------------------------------------------------------
 
@@ -242,11 +235,15 @@ void TDataSet::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("AfterDelete", &TDataSet::AfterDelete);
     p.Prop("AfterScroll", &TDataSet::AfterScroll);
     p.Prop("OnNewRecord", &TDataSet::OnNewRecord);
+    p.Prop("OnCalcFields", &TDataSet::OnCalcFields);
 }
 
 TDataSet::~TDataSet() {
     // Subclasses close before their own members go; here only what is left is released.
     for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->DataSetFreed();
+    // Fields made by hand outlive the dataset without it; the default ones go with it.
+    for (TField* f : fields_) f->DataSetFreed();
+    fields_.clear();
 }
 
 void TDataSet::Error(std::string_view message) const {
@@ -291,9 +288,15 @@ void TDataSet::Loaded() {
 void TDataSet::Open() {
     if (Active()) return;
     store_ = OpenStore();
-    const auto& descs = store_->Layout().Fields();
-    fields_.clear();
-    for (size_t i = 0; i < descs.size(); ++i) fields_.emplace_back(new TField(this, static_cast<int>(i), descs[i]));
+    try {
+        BindFields();
+    } catch (...) {
+        FreeDefaultFields();
+        store_.reset();
+        StoreClosed();
+        throw;
+    }
+    ++changeCount_;
     cur_ = 0;
     readPos_ = -1;
     curValid_ = false;
@@ -302,6 +305,60 @@ void TDataSet::Open() {
     eof_ = store_->Count() == 0;
     SetState(dsBrowse);
     if (AfterOpen) AfterOpen(this);
+    if (!IsEmpty() && AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::BindFields() {
+    const RecordLayout& layout = store_->Layout();
+    defaultFields_ = fields_.empty();
+    if (defaultFields_) {
+        for (const FieldDesc& desc : layout.Fields()) {
+            TField* f = CreateDefaultField(this, desc.DataType);
+            ownedFields_.emplace_back(f);
+            f->SetFieldName(desc.Name);
+            f->SetDataSet(this);
+        }
+    }
+    // Data fields take their columns; calculated and lookup values get a record of their own.
+    std::vector<FieldDesc> calcDescs;
+    std::vector<TField*> calcFields;
+    for (TField* f : fields_) {
+        if (f->FieldKind() != fkData) {
+            if (f->FieldKind() == fkLookup &&
+                (!f->LookupDataSet() || f->KeyFields.empty() || f->LookupKeyFields.empty() ||
+                 f->LookupResultField.empty()))
+                Error(rtl::Format("Lookup information for field '%s' is incomplete", f->FieldName()));
+            if (f->LookupDataSet() == this) Error("Circular datalinks are not allowed");
+            FieldDesc d{f->FieldName(), f->DataType(), f->DataType() == ftString || f->DataType() == ftBCD ? f->Size() : 0};
+            if (f->DataType() == ftString && d.Size < 1) d.Size = 1;
+            calcDescs.push_back(d);
+            calcFields.push_back(f);
+            continue;
+        }
+        int column = layout.IndexOf(f->FieldName());
+        if (column < 0) Error(rtl::Format("Field '%s' not found", f->FieldName()));
+        const FieldDesc& desc = layout.Fields()[static_cast<size_t>(column)];
+        if (desc.DataType != f->DataType())
+            Error(rtl::Format("Type mismatch for field '%s', expecting: %s actual: %s", f->FieldName(),
+                              FieldTypeName(f->DataType()), FieldTypeName(desc.DataType)));
+        f->Bind(desc, column + 1, false);
+        if (auto* bcd = dynamic_cast<TBCDField*>(f)) bcd->SetPrecision(desc.Precision);
+    }
+    calcLayout_.reset();
+    if (!calcFields.empty()) {
+        calcLayout_ = std::make_unique<RecordLayout>(std::move(calcDescs));
+        for (size_t i = 0; i < calcFields.size(); ++i) calcFields[i]->Bind(calcLayout_->Fields()[i], 0, true);
+        calcBuffer_ = calcLayout_->EmptyRecord();
+    }
+    calcPos_ = -1;
+}
+
+void TDataSet::FreeDefaultFields() {
+    for (TField* f : fields_) f->Unbind();
+    for (auto& f : ownedFields_) std::erase(fields_, f.get());
+    ownedFields_.clear();
+    calcLayout_.reset();
+    defaultFields_ = false;
 }
 
 void TDataSet::Close() {
@@ -316,7 +373,7 @@ void TDataSet::Close() {
     } catch (...) {
         error = std::current_exception();
     }
-    fields_.clear();
+    FreeDefaultFields();
     store_.reset();
     curValid_ = false;
     StoreClosed();
@@ -339,6 +396,7 @@ void TDataSet::Refresh() {
     cur_ = pos >= 0 ? pos : std::clamp<int64_t>(cur_, 0, std::max<int64_t>(0, count - 1));
     curValid_ = false;
     readPos_ = -1;
+    ++changeCount_;
     if (count == 0) bof_ = eof_ = true;
     DataEvent(deDataSetChange, 0);
 }
@@ -346,6 +404,7 @@ void TDataSet::Refresh() {
 void TDataSet::SetState(TDataSetState state) {
     if (state == state_) return;
     state_ = state;
+    ++changeCount_;
     DataEvent(deUpdateState, 0);
 }
 
@@ -375,6 +434,7 @@ void TDataSet::ReadCurrent() {
 
 const char* TDataSet::ActiveBuffer() {
     CheckActive();
+    if (state_ == dsCalcFields) return calcSource_.data();
     if (readPos_ >= 0 && readPos_ != cur_) {
         int64_t pos = readPos_;
         if (state_ == dsInsert && pos > cur_) --pos;
@@ -393,7 +453,71 @@ void TDataSet::SetReadPosition(int64_t pos) {
     readPos_ = pos == cur_ ? -1 : pos;
 }
 
+const char* TDataSet::CalcBuffer() {
+    CheckActive();
+    if (state_ == dsCalcFields || !calcLayout_) return calcBuffer_.data();
+    int64_t pos = ReadPosition();
+    if (pos != calcPos_ || calcChange_ != changeCount_) CalculateFields();
+    return calcBuffer_.data();
+}
+
+char* TDataSet::CalcEditBuffer() {
+    return calcBuffer_.data();
+}
+
+void TDataSet::CalculateFields() {
+    // The row the fields read is copied: OnCalcFields may read other rows of this dataset's store meanwhile.
+    calcSource_.assign(ActiveBuffer(), static_cast<size_t>(store_->Layout().RecordSize()));
+    calcLayout_->ClearRecord(calcBuffer_.data());
+    calcPos_ = ReadPosition();
+    calcChange_ = changeCount_;
+    TDataSetState saved = state_;
+    state_ = dsCalcFields;
+    try {
+        for (TField* f : fields_)
+            if (f->FieldKind() == fkLookup) CalculateLookup(f);
+        if (OnCalcFields) OnCalcFields(this);
+    } catch (...) {
+        state_ = saved;
+        calcPos_ = -1;
+        throw;
+    }
+    state_ = saved;
+}
+
+void TDataSet::CalculateLookup(TField* field) {
+    TDataSet* lookup = field->LookupDataSet();
+    if (!lookup || !lookup->Active()) return;
+    std::vector<std::string> keys;
+    for (TField* key : GetFieldList(field->KeyFields)) {
+        if (key->IsNull()) return;
+        keys.push_back(key->AsString());
+    }
+    int64_t pos = lookup->LookupPosition(field->LookupKeyFields, keys);
+    if (pos < 0) return;
+    TField* result = lookup->FieldByName(field->LookupResultField);
+    int64_t before = lookup->ReadPosition();
+    lookup->SetReadPosition(pos);
+    try {
+        field->AssignValue(*result);
+    } catch (...) {
+        lookup->SetReadPosition(before);
+        throw;
+    }
+    lookup->SetReadPosition(before);
+}
+
+void TDataSet::AddField(TField* field) {
+    if (std::find(fields_.begin(), fields_.end(), field) == fields_.end()) fields_.push_back(field);
+}
+
+void TDataSet::RemoveField(TField* field) {
+    std::erase(fields_, field);
+}
+
 void TDataSet::FieldChanged(TField* field) {
+    if (state_ == dsCalcFields) return;
+    ++changeCount_;
     modified_ = true;
     DataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
 }
@@ -403,6 +527,7 @@ void TDataSet::FieldChanged(TField* field) {
 
 void TDataSet::MoveTo(int64_t pos, bool notify) {
     readPos_ = -1;
+    ++changeCount_;
     if (pos != cur_) {
         cur_ = pos;
         curValid_ = false;
@@ -524,6 +649,7 @@ void TDataSet::BeginInsertAt(int64_t pos) {
     if (OnNewRecord) OnNewRecord(this);
     DataEvent(deDataSetChange, 0);
     if (AfterInsert) AfterInsert(this);
+    if (AfterScroll) AfterScroll(this);
 }
 
 void TDataSet::Append() {
@@ -581,8 +707,10 @@ void TDataSet::Cancel() {
         curValid_ = false;
         if (count == 0) bof_ = eof_ = true;
     }
+    ++changeCount_;
     DataEvent(deDataSetChange, 0);
     if (AfterCancel) AfterCancel(this);
+    if (inserting && AfterScroll) AfterScroll(this);
 }
 
 void TDataSet::Delete() {
@@ -599,20 +727,22 @@ void TDataSet::Delete() {
     readPos_ = -1;
     modified_ = false;
     bof_ = eof_ = count == 0;
+    ++changeCount_;
     DataEvent(deDataSetChange, 0);
     if (AfterDelete) AfterDelete(this);
+    if (AfterScroll) AfterScroll(this);
 }
 
 // ---- dataset: fields, search, bookmarks ----------------------------------------------------------------------------
 
 TField* TDataSet::Fields(int index) const {
     if (index < 0 || index >= FieldCount()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, index));
-    return fields_[static_cast<size_t>(index)].get();
+    return fields_[static_cast<size_t>(index)];
 }
 
 TField* TDataSet::FindField(std::string_view name) const {
-    for (const auto& f : fields_)
-        if (rtl::SameText(f->FieldName(), name)) return f.get();
+    for (TField* f : fields_)
+        if (rtl::SameText(f->FieldName(), name)) return f;
     return nullptr;
 }
 
@@ -628,37 +758,73 @@ TField* TDataSet::FieldByName(std::string_view name) const {
 
 std::vector<std::string> TDataSet::GetFieldNames() const {
     std::vector<std::string> names;
-    for (const auto& f : fields_) names.push_back(f->FieldName());
+    for (TField* f : fields_) names.push_back(f->FieldName());
     return names;
 }
 
-bool TDataSet::Locate(std::string_view keyFields, const std::vector<std::string>& keyValues, unsigned options) {
-    CheckBrowseMode();
-    std::vector<const FieldDesc*> keys;
-    std::string_view rest = keyFields;
+std::vector<TField*> TDataSet::GetFieldList(std::string_view fieldNames) const {
+    std::vector<TField*> list;
+    std::string_view rest = fieldNames;
     while (!rest.empty()) {
         size_t semi = rest.find(';');
         std::string name = rtl::Trim(rest.substr(0, semi));
-        keys.push_back(&store_->Layout().Fields()[static_cast<size_t>(FieldByName(name)->Index())]);
+        if (!name.empty()) list.push_back(FieldByName(name));
         rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
     }
-    if (keys.size() != keyValues.size()) Error("Locate needs one value per key field");
+    return list;
+}
+
+// The columns of the key fields; search keys are data fields.
+std::vector<int> TDataSet::KeyColumns(std::string_view keyFields) const {
+    std::vector<int> columns;
+    for (TField* f : GetFieldList(keyFields)) {
+        if (f->FieldKind() != fkData) Error(rtl::Format("Field '%s' is not a data field and cannot be searched", f->FieldName()));
+        columns.push_back(f->FieldNo() - 1);
+    }
+    return columns;
+}
+
+int64_t TDataSet::FindRow(const std::vector<int>& columns, const std::vector<std::string>& keyValues,
+                          unsigned options) {
+    if (columns.size() != keyValues.size()) Error("Locate needs one value per key field");
     bool blind = options & loCaseInsensitive, partial = options & loPartialKey;
+    const auto& descs = store_->Layout().Fields();
     int64_t count = StoredCount();
     for (int64_t pos = 0; pos < count; ++pos) {
         const char* row = StoredRow(pos);
         bool match = true;
-        for (size_t k = 0; k < keys.size() && match; ++k) {
-            std::string text = ValueText(*keys[k], row);
+        for (size_t k = 0; k < columns.size() && match; ++k) {
+            std::string text = ValueText(descs[static_cast<size_t>(columns[k])], row);
             const std::string& want = keyValues[k];
             if (partial) text = text.substr(0, want.size());
             match = blind ? rtl::SameText(text, want) : text == want;
         }
-        if (match) {
-            MoveTo(pos, true);
-            bof_ = eof_ = false;
-            return true;
-        }
+        if (match) return pos;
+    }
+    return -1;
+}
+
+bool TDataSet::Locate(std::string_view keyFields, const std::vector<std::string>& keyValues, unsigned options) {
+    CheckBrowseMode();
+    int64_t pos = FindRow(KeyColumns(keyFields), keyValues, options);
+    if (pos < 0) return false;
+    MoveTo(pos, true);
+    bof_ = eof_ = false;
+    return true;
+}
+
+int64_t TDataSet::LookupPosition(std::string_view keyFields, const std::vector<std::string>& keyValues) {
+    CheckActive();
+    return FindRow(KeyColumns(keyFields), keyValues, 0);
+}
+
+bool TDataSet::IsLinkedTo(TDataSource* dataSource) const {
+    // Follows the sources' datasets and their own sources (masters) back; a bounded walk, in case they circle.
+    for (int steps = 0; dataSource && steps < 1000; ++steps) {
+        TDataSet* ds = dataSource->DataSet();
+        if (!ds) return false;
+        if (ds == this) return true;
+        dataSource = ds->DataSource();
     }
     return false;
 }
@@ -948,6 +1114,78 @@ void TDataLink::DataEvent(TDataEvent event, intptr_t info) {
     default:
         break;
     }
+}
+
+// ---- field data links ----------------------------------------------------------------------------------------------
+
+void TFieldDataLink::SetFieldName(std::string_view name) {
+    if (name == fieldName_) return;
+    fieldName_ = name;
+    UpdateField();
+}
+
+void TFieldDataLink::UpdateField() {
+    if (Active() && !fieldName_.empty())
+        SetField(GetFieldProperty(DataSet(), Control, fieldName_));
+    else
+        SetField(nullptr);
+}
+
+void TFieldDataLink::SetField(TField* field) {
+    if (field == field_) return;
+    field_ = field;
+    EditingChanged();
+    RecordChanged(nullptr);
+}
+
+bool TFieldDataLink::CanModify() const {
+    return !ReadOnly && field_ && field_->CanModify();
+}
+
+bool TFieldDataLink::Edit() {
+    if (CanModify()) TDataLink::Edit();
+    return editing_;
+}
+
+void TFieldDataLink::SetEditing(bool value) {
+    if (value == editing_) return;
+    editing_ = value;
+    modified_ = false;
+    OnEditingChange(this);
+}
+
+void TFieldDataLink::ActiveChanged() {
+    UpdateField();
+    OnActiveChange(this);
+}
+
+void TFieldDataLink::EditingChanged() {
+    SetEditing(TDataLink::Editing() && CanModify());
+}
+
+void TFieldDataLink::FocusControl(TField** field) {
+    if (!*field || *field != field_) return;
+    auto* control = dynamic_cast<vcl::TWinControl*>(Control);
+    if (control && control->CanFocus()) {
+        *field = nullptr;
+        control->SetFocus();
+    }
+}
+
+void TFieldDataLink::LayoutChanged() {
+    UpdateField();
+}
+
+void TFieldDataLink::RecordChanged(TField* field) {
+    if (field && field != field_) return;
+    OnDataChange(this);
+    modified_ = false;
+}
+
+void TFieldDataLink::UpdateData() {
+    if (!modified_) return;
+    if (field_) OnUpdateData(this);
+    modified_ = false;
 }
 
 } // namespace db

@@ -55,8 +55,9 @@ class EDBTableDamaged : public EDBEngineError {
 
 // ---- types -------------------------------------------------------------------------------------------------------
 
-// The framework's field types. Tables hold ftString (char(n)), ftDate and ftInteger; the other names exist for code
-// that switches on a field's type.
+// The framework's field types. SQLite tables hold ftString (char(n)), ftDate, ftTime, ftDateTime, ftTimeStamp,
+// ftSmallint, ftInteger, ftWord, ftLargeint, ftBoolean, ftFloat, ftCurrency and ftBCD; ticket tables ftString, ftDate
+// and ftInteger. The other names exist for code that switches on a field's type.
 enum TFieldType {
     ftUnknown,
     ftString,
@@ -140,7 +141,17 @@ class TDataSet;
 class TDataSource;
 class TDataLink;
 class RecordStore;
-struct FieldDesc;
+class RecordLayout;
+
+// A field's place in a record (RecordStore.h): its column, type and the slice of the record it takes.
+struct FieldDesc {
+    std::string Name;
+    TFieldType DataType = ftString;
+    int Size = 0;      // char(n): n; numeric(p,s): s (decimal places); 0 for the other types
+    int Offset = 0;    // in the record
+    int Width = 0;     // bytes in the record
+    int Precision = 0; // numeric(p,s): p
+};
 
 // ---- fields ------------------------------------------------------------------------------------------------------
 
@@ -148,25 +159,51 @@ class TField;
 // A field's text as typed, before it is converted and stored: the handler checks it and stores it (or raises).
 using TFieldSetTextEvent = vcl::TEvent<void(TField* Sender, const std::string& Text)>;
 
+// One column of a dataset, or a calculated or lookup value beside its columns. A dataset that has no fields of its
+// own when it opens makes default fields (one per column, of the class its type calls for, owned by the dataset and
+// freed at Close). Fields made by hand (persistent fields) are given a name, a kind and a dataset while the dataset
+// is closed; then the dataset makes no default fields and binds each data field to its column by name at Open.
+//
+// Values: AsString/AsInteger/AsLargeInt/AsFloat/AsBoolean/AsDateTime read and write the value of the row the
+// dataset's fields read; Text is the edit text, DisplayText the text a grid shows (both through the field's formats).
+// A text or number the field cannot take raises (EConvertError for text that is no value of the type, EDatabaseError
+// "%s is not a valid value for field '%s'. The allowed range is %s to %s" for a value out of range, EDatabaseError
+// "Cannot access field '%s' as type %s" for a kind of access the class has not) and leaves the row as it was.
+// Null reads as the empty text, 0, False and the zero date.
 class TField : public vcl::TComponent {
     VCL_CLASS(TField, vcl::TComponent)
 public:
-    // A default field of the dataset (its owner) for field Index of the table.
-    TField(TDataSet* dataSet, int index, const FieldDesc& desc);
+    explicit TField(vcl::TComponent* AOwner = nullptr);
+    ~TField() override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
+    // Identity; the setters need the dataset closed.
     TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet);
     const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(std::string_view name);
     TFieldType DataType() const { return dataType_; }
-    TFieldKind FieldKind() const { return fkData; }
-    int Size() const { return size_; } // char(n): n; 0 otherwise
-    int Index() const { return index_; }
-    int FieldNo() const { return index_ + 1; }
+    TFieldKind FieldKind() const { return fieldKind_; }
+    void SetFieldKind(TFieldKind kind);
+    bool Calculated() const { return fieldKind_ == fkCalculated; }
+    bool Lookup() const { return fieldKind_ == fkLookup; }
+    int Size() const { return size_; } // char(n): n; numeric(p,s): s; 0 otherwise
+    int Index() const;                 // place in the dataset's field list, -1 without a dataset
+    int FieldNo() const { return fieldNo_; } // the column (from 1) while open; 0 for calculated and lookup fields
 
-    // Presentation, kept while the dataset is open.
+    // A lookup field shows LookupResultField of the LookupDataSet row whose LookupKeyFields equal this dataset's
+    // KeyFields (names separated by ";"); null when there is none or LookupDataSet is closed.
+    TDataSet* LookupDataSet() const { return lookupDataSet_; }
+    void SetLookupDataSet(TDataSet* dataSet);
+    std::string KeyFields;
+    std::string LookupKeyFields;
+    std::string LookupResultField;
+
+    // Presentation, kept while the dataset is open (and over Close for persistent fields).
     std::string DisplayLabel() const { return displayLabel_.empty() ? fieldName_ : displayLabel_; }
     void SetDisplayLabel(std::string_view label) { displayLabel_ = label; }
     std::string DisplayName() const { return DisplayLabel(); }
-    int DisplayWidth() const { return displayWidth_; } // characters
+    int DisplayWidth() const { return displayWidth_ >= 0 ? displayWidth_ : DefaultWidth(); } // characters
     void SetDisplayWidth(int width);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment a);
@@ -178,20 +215,34 @@ public:
     std::string EditMask() const { return {}; }
     bool CanModify() const;
     // Whether an editor should accept the character for this field.
-    bool IsValidChar(char c) const;
+    virtual bool IsValidChar(char c) const;
 
     // Values of the row the dataset's fields read (the current row, or a window row during an instant read).
     bool IsNull() const;
-    std::string AsString() const;
-    int AsInteger() const;             // char(n): StrToInt of the text ("'%s' is not a valid integer value"); null 0
-    rtl::TDateTime AsDateTime() const; // date: the date, null 0; char(n): StrToDate of the text
-    std::string Text() const { return AsString(); }
-    std::string DisplayText() const { return AsString(); }
+    std::string AsString() const {
+        if (fieldKind_ == fkData && dataType_ == ftString) return std::string(StoredText());
+        return GetAsString();
+    }
+    int AsInteger() const { return GetAsInteger(); }
+    int64_t AsLargeInt() const { return GetAsLargeInt(); }
+    double AsFloat() const { return GetAsFloat(); }
+    bool AsBoolean() const { return GetAsBoolean(); }
+    rtl::TDateTime AsDateTime() const { return GetAsDateTime(); }
+    std::string Text() const { return GetText(false); }
+    std::string DisplayText() const { return GetText(true); }
 
-    // Writes need the dataset in edit or insert state.
-    void SetAsString(std::string_view value);
-    void SetAsInteger(int value);
-    void SetAsDateTime(rtl::TDateTime value);
+    // Writes need the dataset in edit or insert state (calculated and lookup fields: inside OnCalcFields).
+    void SetAsString(std::string_view value) {
+        if (dataType_ == ftString)
+            StoreText(value);
+        else
+            StoreString(value);
+    }
+    void SetAsInteger(int value) { StoreLargeInt(value); }
+    void SetAsLargeInt(int64_t value) { StoreLargeInt(value); }
+    void SetAsFloat(double value) { StoreFloat(value); }
+    void SetAsBoolean(bool value) { StoreBoolean(value); }
+    void SetAsDateTime(rtl::TDateTime value) { StoreDateTime(value); }
     // The text an editor typed: OnSetText when assigned, else SetAsString. Editors (grids, edits) write through it.
     void SetText(std::string_view value) {
         if (OnSetText)
@@ -201,28 +252,340 @@ public:
     }
     TFieldSetTextEvent OnSetText;
     void Clear();
+    // Takes the value of another field (of any class), converting as the value's kind asks; null stays null.
+    void AssignValue(const TField& source);
     // Asks the controls showing this field to take the focus (their link's FocusControl).
     void FocusControl();
 
-private:
+    // ---- used by the dataset ----
+    void Bind(const FieldDesc& desc, int fieldNo, bool calcSlot); // fieldNo 0 for calculated and lookup fields
+    void Unbind();
+    void DataSetFreed() { dataSet_ = nullptr; }
+    const FieldDesc& Desc() const;
+
+protected:
+    // Per class: the value as each kind of access reads it (the row is not null unless the class checks) and how a
+    // value of each kind is stored. The base raises "Cannot access field '%s' as type %s".
+    virtual std::string GetAsString() const;
+    virtual int GetAsInteger() const;
+    virtual int64_t GetAsLargeInt() const;
+    virtual double GetAsFloat() const;
+    virtual bool GetAsBoolean() const;
+    virtual rtl::TDateTime GetAsDateTime() const;
+    virtual std::string GetText(bool displayText) const { (void)displayText; return AsString(); }
+    virtual void StoreString(std::string_view value);
+    virtual void StoreLargeInt(int64_t value);
+    virtual void StoreFloat(double value);
+    virtual void StoreBoolean(bool value);
+    virtual void StoreDateTime(rtl::TDateTime value);
+    virtual int DefaultWidth() const { return 10; }
+
+    // The class's type, set by the constructors of the field classes.
+    void SetDataType(TFieldType type) { dataType_ = type; }
+    void SetSizeValue(int size) { size_ = size; }
+    void InitAlignment(TAlignment a) { alignment_ = a; }
+    // The field's slice of the row it reads, and of the row being edited (checks the state and ReadOnly).
     const char* Data() const;
     char* EditData();
-    const FieldDesc& Desc() const;
+    std::string_view StoredText() const;
+    void StoreText(std::string_view value);
     void Changed();
+    // The framework's errors, naming this field.
+    [[noreturn]] void AccessError(const char* typeName) const;
+    [[noreturn]] void RangeError(const std::string& value, const std::string& min, const std::string& max) const;
+    [[noreturn]] void ConvertError(const char* what, std::string_view text) const; // what: "integer", ...
+    void PropertyChanged(bool layout);
 
-    TDataSet* dataSet_;
-    int index_;
+private:
+    void CheckInactive() const;
+    void CheckDataSet() const;
+
+    TDataSet* dataSet_ = nullptr;
+    TDataSet* lookupDataSet_ = nullptr;
     std::string fieldName_;
-    TFieldType dataType_;
-    int size_;
-    int offset_;
-    int width_;
+    TFieldType dataType_ = ftUnknown;
+    TFieldKind fieldKind_ = fkData;
+    int size_ = 0;
+    int fieldNo_ = 0;
+    FieldDesc desc_;
+    bool calcSlot_ = false;
     std::string displayLabel_;
-    int displayWidth_;
-    TAlignment alignment_;
+    int displayWidth_ = -1; // -1: the class's default
+    TAlignment alignment_ = taLeftJustify;
     bool readOnly_ = false;
     bool visible_ = true;
 };
+
+// char(n): the text as stored; longer texts are cut at n bytes (never inside a UTF-8 sequence).
+class TStringField : public TField {
+    VCL_CLASS(TStringField, TField)
+public:
+    explicit TStringField(vcl::TComponent* AOwner = nullptr);
+    // The size of a calculated or lookup text (a data field takes its column's size at Open); default 20.
+    void SetSize(int size) { SetSizeValue(size); }
+
+protected:
+    std::string GetAsString() const override;
+    int GetAsInteger() const override;
+    int64_t GetAsLargeInt() const override;
+    double GetAsFloat() const override;
+    bool GetAsBoolean() const override; // the text starts with T or Y (any case)
+    rtl::TDateTime GetAsDateTime() const override;
+    void StoreString(std::string_view value) override { StoreText(value); }
+    void StoreLargeInt(int64_t value) override;
+    void StoreFloat(double value) override;
+    void StoreBoolean(bool value) override; // "T" or "F"
+    void StoreDateTime(rtl::TDateTime value) override;
+    int DefaultWidth() const override { return Size(); }
+};
+
+// Numbers: right-aligned; DisplayFormat (the grid's text) and EditFormat (the edit text; DisplayFormat when empty)
+// are FormatFloat patterns; empty, the class's own form.
+class TNumericField : public TField {
+    VCL_CLASS(TNumericField, TField)
+public:
+    explicit TNumericField(vcl::TComponent* AOwner = nullptr);
+    const std::string& DisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(std::string_view format);
+    const std::string& EditFormat() const { return editFormat_; }
+    void SetEditFormat(std::string_view format);
+    bool IsValidChar(char c) const override; // digits and signs
+
+protected:
+    // The pattern for the text asked for; empty for the class's own form.
+    const std::string& FormatFor(bool displayText) const {
+        return displayText || editFormat_.empty() ? displayFormat_ : editFormat_;
+    }
+
+private:
+    std::string displayFormat_, editFormat_;
+};
+
+// smallint, integer and word columns (32-bit storage). MinValue and MaxValue both 0 mean the type's own range.
+class TIntegerField : public TNumericField {
+    VCL_CLASS(TIntegerField, TNumericField)
+public:
+    explicit TIntegerField(vcl::TComponent* AOwner = nullptr);
+    int MinValue() const { return minValue_; }
+    void SetMinValue(int value) { minValue_ = value; }
+    int MaxValue() const { return maxValue_; }
+    void SetMaxValue(int value) { maxValue_ = value; }
+
+protected:
+    std::string GetAsString() const override;
+    int GetAsInteger() const override;
+    int64_t GetAsLargeInt() const override { return GetAsInteger(); }
+    double GetAsFloat() const override { return GetAsInteger(); }
+    std::string GetText(bool displayText) const override;
+    void StoreString(std::string_view value) override;
+    void StoreLargeInt(int64_t value) override;
+    void StoreFloat(double value) override; // rounded half to even
+    int DefaultWidth() const override { return 11; }
+    void SetTypeRange(int low, int high) { typeMin_ = low, typeMax_ = high; }
+
+private:
+    int minValue_ = 0, maxValue_ = 0;
+    int typeMin_ = INT32_MIN + 1, typeMax_ = INT32_MAX; // INT32_MIN is the stored null
+};
+
+class TSmallintField : public TIntegerField {
+    VCL_CLASS(TSmallintField, TIntegerField)
+public:
+    explicit TSmallintField(vcl::TComponent* AOwner = nullptr);
+
+protected:
+    int DefaultWidth() const override { return 6; }
+};
+
+class TWordField : public TIntegerField {
+    VCL_CLASS(TWordField, TIntegerField)
+public:
+    explicit TWordField(vcl::TComponent* AOwner = nullptr);
+    bool IsValidChar(char c) const override; // no minus sign
+
+protected:
+    int DefaultWidth() const override { return 5; }
+};
+
+// largeint (bigint) columns. MinValue and MaxValue both 0 mean no limit.
+class TLargeintField : public TNumericField {
+    VCL_CLASS(TLargeintField, TNumericField)
+public:
+    explicit TLargeintField(vcl::TComponent* AOwner = nullptr);
+    int64_t MinValue() const { return minValue_; }
+    void SetMinValue(int64_t value) { minValue_ = value; }
+    int64_t MaxValue() const { return maxValue_; }
+    void SetMaxValue(int64_t value) { maxValue_ = value; }
+
+protected:
+    std::string GetAsString() const override;
+    int GetAsInteger() const override; // EConvertError beyond the 32-bit range
+    int64_t GetAsLargeInt() const override;
+    double GetAsFloat() const override { return static_cast<double>(GetAsLargeInt()); }
+    std::string GetText(bool displayText) const override;
+    void StoreString(std::string_view value) override;
+    void StoreLargeInt(int64_t value) override;
+    void StoreFloat(double value) override;
+    int DefaultWidth() const override { return 20; }
+
+private:
+    int64_t minValue_ = 0, maxValue_ = 0;
+};
+
+// float columns. Without a format the text is the general form with Precision significant digits, or with
+// Currency the currency form (fixed with the currency decimals in the edit text). MinValue and MaxValue both 0
+// mean no limit.
+class TFloatField : public TNumericField {
+    VCL_CLASS(TFloatField, TNumericField)
+public:
+    explicit TFloatField(vcl::TComponent* AOwner = nullptr);
+    bool Currency() const { return currency_; }
+    void SetCurrency(bool value);
+    int Precision() const { return precision_; }
+    void SetPrecision(int value); // 2 to 15
+    double MinValue() const { return minValue_; }
+    void SetMinValue(double value) { minValue_ = value; }
+    double MaxValue() const { return maxValue_; }
+    void SetMaxValue(double value) { maxValue_ = value; }
+    bool IsValidChar(char c) const override; // digits, signs, the decimal separator and the exponent
+
+protected:
+    std::string GetAsString() const override;
+    int GetAsInteger() const override; // rounded half to even
+    int64_t GetAsLargeInt() const override;
+    double GetAsFloat() const override;
+    std::string GetText(bool displayText) const override;
+    void StoreString(std::string_view value) override;
+    void StoreLargeInt(int64_t value) override { StoreFloat(static_cast<double>(value)); }
+    void StoreFloat(double value) override; // a NaN or an infinity is no value
+    void InitCurrency(bool value) { currency_ = value; }
+
+private:
+    bool currency_ = false;
+    int precision_ = 15;
+    double minValue_ = 0, maxValue_ = 0;
+};
+
+// money (currency) columns: a float field that shows the currency form.
+class TCurrencyField : public TFloatField {
+    VCL_CLASS(TCurrencyField, TFloatField)
+public:
+    explicit TCurrencyField(vcl::TComponent* AOwner = nullptr);
+};
+
+// numeric(p,s) columns: exact decimals of the currency type's scale (four places), rounded half to even to the
+// column's Size places. A value needs at most Precision - Size digits before the point. MinValue and MaxValue
+// (ten-thousandths) both 0 mean no limit beyond the precision.
+class TBCDField : public TNumericField {
+    VCL_CLASS(TBCDField, TNumericField)
+public:
+    explicit TBCDField(vcl::TComponent* AOwner = nullptr);
+    bool Currency() const { return currency_; }
+    void SetCurrency(bool value);
+    int Precision() const { return precision_; }
+    void SetPrecision(int value) { precision_ = value; } // a data field takes its column's at Open
+    void SetSize(int scale) { SetSizeValue(scale); }     // places kept, 0 to 4
+    int64_t MinValueScaled() const { return minValue_; }
+    void SetMinValueScaled(int64_t value) { minValue_ = value; }
+    int64_t MaxValueScaled() const { return maxValue_; }
+    void SetMaxValueScaled(int64_t value) { maxValue_ = value; }
+    // The value in ten-thousandths, exact.
+    int64_t AsScaled() const;
+    void SetAsScaled(int64_t value);
+    bool IsValidChar(char c) const override;
+
+protected:
+    std::string GetAsString() const override;
+    int GetAsInteger() const override;
+    int64_t GetAsLargeInt() const override;
+    double GetAsFloat() const override;
+    std::string GetText(bool displayText) const override;
+    void StoreString(std::string_view value) override; // read exactly, not through a double
+    void StoreLargeInt(int64_t value) override;
+    void StoreFloat(double value) override;
+    int DefaultWidth() const override { return precision_ > 0 ? precision_ + 2 : 10; }
+
+private:
+    bool currency_ = false;
+    int precision_ = 0;
+    int64_t minValue_ = 0, maxValue_ = 0;
+};
+
+// boolean columns. DisplayValues "yes text;no text" (default "True;False") are the texts read and written; a text
+// is taken when it begins the no text or the yes text, case-blind.
+class TBooleanField : public TField {
+    VCL_CLASS(TBooleanField, TField)
+public:
+    explicit TBooleanField(vcl::TComponent* AOwner = nullptr);
+    std::string DisplayValues() const { return trueText_ + ";" + falseText_; }
+    void SetDisplayValues(std::string_view values);
+
+protected:
+    std::string GetAsString() const override;
+    bool GetAsBoolean() const override;
+    void StoreString(std::string_view value) override;
+    void StoreBoolean(bool value) override;
+    int DefaultWidth() const override;
+
+private:
+    std::string trueText_ = "True", falseText_ = "False";
+};
+
+// The time-valued fields: date (the day only), time (the time of day only), datetime and timestamp, kept to the
+// millisecond. DisplayFormat is a FormatDateTime pattern for the grid's text; without one, and always in the edit
+// text, dates show the short date, times the long time, the others both.
+class TTimeValueField : public TField {
+    VCL_CLASS(TTimeValueField, TField)
+public:
+    explicit TTimeValueField(vcl::TComponent* AOwner = nullptr) : TField(AOwner) {}
+    const std::string& DisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(std::string_view format);
+    bool IsValidChar(char c) const override;
+
+protected:
+    std::string GetAsString() const override { return GetText(false); }
+    double GetAsFloat() const override { return GetAsDateTime(); }
+    rtl::TDateTime GetAsDateTime() const override;
+    std::string GetText(bool displayText) const override;
+    void StoreString(std::string_view value) override;
+    void StoreFloat(double value) override { StoreDateTime(value); }
+    void StoreDateTime(rtl::TDateTime value) override;
+    int DefaultWidth() const override;
+
+private:
+    std::string displayFormat_;
+};
+
+class TDateTimeField : public TTimeValueField {
+    VCL_CLASS(TDateTimeField, TTimeValueField)
+public:
+    explicit TDateTimeField(vcl::TComponent* AOwner = nullptr);
+};
+
+class TDateField : public TDateTimeField {
+    VCL_CLASS(TDateField, TDateTimeField)
+public:
+    explicit TDateField(vcl::TComponent* AOwner = nullptr);
+};
+
+class TTimeField : public TDateTimeField {
+    VCL_CLASS(TTimeField, TDateTimeField)
+public:
+    explicit TTimeField(vcl::TComponent* AOwner = nullptr);
+};
+
+class TSQLTimeStampField : public TTimeValueField {
+    VCL_CLASS(TSQLTimeStampField, TTimeValueField)
+public:
+    explicit TSQLTimeStampField(vcl::TComponent* AOwner = nullptr);
+};
+
+// The type's name in messages: "Integer", "String", "DateTime", ...
+std::string FieldTypeName(TFieldType type);
+// The field class a column type gets as a default field (TStringField for a type no table holds).
+TField* CreateDefaultField(vcl::TComponent* owner, TFieldType type);
+// The field of the dataset with that name; EDatabaseError "Field '%s' not found" naming the control otherwise.
+TField* GetFieldProperty(TDataSet* dataSet, vcl::TComponent* control, std::string_view fieldName);
 
 // ---- datasets ----------------------------------------------------------------------------------------------------
 
@@ -280,7 +643,18 @@ public:
     TField* FieldByName(std::string_view name) const; // "Field '%s' not found"
     TField* FindField(std::string_view name) const;   // nullptr when absent
     std::vector<std::string> GetFieldNames() const;
+    // The fields named in a ";" list, in the list's order; "Field '%s' not found" for a name that is none.
+    std::vector<TField*> GetFieldList(std::string_view fieldNames) const;
+    // Whether the fields are the default ones the dataset made at Open (it was given no fields of its own).
+    bool DefaultFields() const { return defaultFields_; }
+    // Key values are compared as the key fields' texts (AsString); loCaseInsensitive and loPartialKey apply to them.
     bool Locate(std::string_view keyFields, const std::vector<std::string>& keyValues, unsigned options);
+    // The stored row (from 0) whose key fields' texts equal KeyValues, -1 when none; the cursor stays.
+    int64_t LookupPosition(std::string_view keyFields, const std::vector<std::string>& keyValues);
+    // Whether this dataset is DataSource's dataset or one it follows (a link to it would go in a circle).
+    bool IsLinkedTo(TDataSource* dataSource) const;
+    // The data source this dataset follows (a detail's master); none here.
+    virtual TDataSource* DataSource() const { return nullptr; }
 
     // Bookmarks.
     TBookmarkStr Bookmark();
@@ -299,11 +673,20 @@ public:
     // Events.
     TDataSetNotifyEvent AfterOpen, BeforeClose, AfterClose, AfterInsert, AfterEdit, BeforePost, AfterPost, AfterCancel,
         BeforeDelete, AfterDelete, AfterScroll, OnNewRecord;
+    // Sets the calculated fields of the row being read (the state is dsCalcFields meanwhile: only calculated and
+    // lookup fields can be written, data fields read the row). Lookup fields are set before it runs.
+    TDataSetNotifyEvent OnCalcFields;
 
     // ---- used by fields, data sources and links ----
     // The row the fields read: the edit buffer, the current row, or a window row during an instant read.
     const char* ActiveBuffer();
     char* EditBuffer();
+    // The calculated and lookup values of the row the fields read, worked out when first asked for.
+    const char* CalcBuffer();
+    char* CalcEditBuffer(); // inside OnCalcFields
+    void AddField(TField* field);
+    void RemoveField(TField* field);
+    const std::vector<TField*>& FieldList() const { return fields_; }
     const RecordStore* Store() const { return store_.get(); }
     // Ends the store's batch of derived writes (they reach the file).
     void FlushWrites();
@@ -340,9 +723,22 @@ private:
     void ScrollEvent();
     void ReadCurrent();
     void SendDataEvent(TDataEvent event, intptr_t info);
+    void BindFields();
+    void FreeDefaultFields();
+    void CalculateFields();
+    void CalculateLookup(TField* field);
+    std::vector<int> KeyColumns(std::string_view keyFields) const;
+    int64_t FindRow(const std::vector<int>& columns, const std::vector<std::string>& keyValues, unsigned options);
 
     std::unique_ptr<RecordStore> store_;
-    std::vector<vcl::TObjectPtr<TField>> fields_;
+    std::vector<TField*> fields_;                       // in field order
+    std::vector<vcl::TObjectPtr<TField>> ownedFields_; // the default fields
+    bool defaultFields_ = false;
+    // Calculated and lookup values: their layout, the values of one row and which row they are for.
+    std::unique_ptr<RecordLayout> calcLayout_;
+    std::string calcBuffer_, calcSource_;
+    int64_t calcPos_ = -1;
+    uint64_t calcChange_ = 0, changeCount_ = 1;
     std::vector<TDataSource*> sources_;
     TDataSetState state_ = dsInactive;
     int64_t cur_ = 0;      // current row; during dsInsert the place of the unposted row
@@ -393,12 +789,11 @@ private:
 };
 
 // A control's tie to a data source. Subclasses override the notifications they care about.
-class TDataLink {
+class TDataLink : public vcl::TObject {
+    VCL_CLASS(TDataLink, vcl::TObject)
 public:
     TDataLink() = default;
-    virtual ~TDataLink();
-    TDataLink(const TDataLink&) = delete;
-    TDataLink& operator=(const TDataLink&) = delete;
+    ~TDataLink() override;
 
     TDataSource* DataSource() const { return dataSource_; }
     void SetDataSource(TDataSource* source);
@@ -406,7 +801,7 @@ public:
     bool Active() const;
     bool ReadOnly = false;
     bool Editing() const;
-    bool Edit(); // puts the dataset in edit state unless read-only; whether it is editing afterwards
+    virtual bool Edit(); // puts the dataset in edit state unless read-only; whether it is editing afterwards
     int MoveBy(int distance);
 
     // The record buffer window: BufferCount rows around the cursor.
@@ -444,6 +839,52 @@ private:
     int64_t lastActive_ = 0;
     bool wasActive_ = false;
     bool wasEditing_ = false;
+};
+
+// The tie of a control that shows one field (an edit, a check box, a lookup combo): finds the field by name when the
+// dataset opens or its layout changes, and tells the control what concerns that field only.
+// - OnDataChange: the row changed, or this field (not another) did; the control shows the value again. It clears
+//   Modified.
+// - OnEditingChange: Editing (the dataset edits and the field can be modified) changed; Modified is cleared.
+// - OnUpdateData: the dataset is about to post and the control marked its text Modified: the control writes it.
+// - OnActiveChange: the dataset opened or closed.
+// FocusControl gives the focus to Control when the field asked for is this link's field.
+class TFieldDataLink : public TDataLink {
+    VCL_CLASS(TFieldDataLink, TDataLink)
+public:
+    TFieldDataLink() = default;
+
+    TField* Field() const { return field_; }
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(std::string_view name);
+    vcl::TComponent* Control = nullptr;
+    bool CanModify() const; // not ReadOnly, a field, and the field can be modified
+    bool Editing() const { return editing_; }
+    bool Edit() override;   // puts the dataset in edit state when the field can be modified
+    // The control's text differs from the field's value (the next UpdateData writes it).
+    void Modified() { modified_ = true; }
+    bool IsModified() const { return modified_; }
+    // Shows the field's value again (drops what the control typed).
+    void Reset() { RecordChanged(nullptr); }
+
+    vcl::TNotifyEvent OnDataChange, OnEditingChange, OnUpdateData, OnActiveChange;
+
+protected:
+    void ActiveChanged() override;
+    void EditingChanged() override;
+    void FocusControl(TField** field) override;
+    void LayoutChanged() override;
+    void RecordChanged(TField* field) override;
+    void UpdateData() override;
+
+private:
+    void UpdateField();
+    void SetField(TField* field);
+    void SetEditing(bool value);
+    TField* field_ = nullptr;
+    std::string fieldName_;
+    bool editing_ = false;
+    bool modified_ = false;
 };
 
 } // namespace db

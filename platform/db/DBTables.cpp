@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,17 +46,13 @@ public:
         std::string text;
         for (const Alias& a : Aliases())
             text += "[" + a.Name + "]\r\nTYPE=" + a.Driver + "\r\nPATH=" + a.Path + "\r\n\r\n";
+        // Written aside and renamed over the old file by WriteWholeFile: a killed save leaves the old configuration
+        // and a scratch file the next start-up removes.
         std::string target = FileName();
-        std::string temp = target + ".tmp";
         try {
-            rtl::WriteWholeFile(temp, text);
+            rtl::WriteWholeFile(target, text);
         } catch (const rtl::Exception& e) {
-            rtl::DeleteFile(temp);
             throw EDBEngineError("Cannot save the alias configuration " + target + ": " + e.Message);
-        }
-        if (std::rename(temp.c_str(), target.c_str()) != 0) {
-            rtl::DeleteFile(temp);
-            throw EDBEngineError("Cannot save the alias configuration " + target);
         }
     }
 
@@ -66,11 +63,14 @@ private:
         rtl::TIniFile ini(FileName());
         rtl::TStringList sections;
         ini.ReadSections(sections);
+        // A name given twice is one alias (the first section, as a lookup finds it), so a save does not carry the
+        // copies on; sections without a folder are no aliases and are dropped.
+        std::set<std::string> seen;
         for (int i = 0; i < sections.Count(); ++i) {
             std::string name = sections.Get(i);
             std::string path = ini.ReadString(name, "PATH", "");
-            if (!name.empty() && !path.empty())
-                aliases_.push_back({name, ini.ReadString(name, "TYPE", "PARADOX"), path});
+            if (name.empty() || path.empty() || !seen.insert(rtl::LowerCase(name)).second) continue;
+            aliases_.push_back({name, ini.ReadString(name, "TYPE", "PARADOX"), path});
         }
     }
 

@@ -292,6 +292,10 @@ private:
 
 void CreateFixedRecordTable(const std::string& path, const std::string& tableName,
                             const std::vector<SqlFieldDef>& fields) {
+    for (const SqlFieldDef& f : fields)
+        if (f.DataType != ftString && f.DataType != ftDate && f.DataType != ftInteger)
+            throw EDBEngineError("Ticket table '" + tableName + "': field '" + f.Name +
+                                 "' must be of type char(n), date or integer");
     std::string header = EncodeHeader(fields);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) FailErrno(tableName, path, "cannot create");

@@ -1,6 +1,7 @@
 // Parser of the SQL subset (see SqlSubset.h): a small tokenizer and one function per statement form.
 #include "platform/db/SqlSubset.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace db {
@@ -115,27 +116,48 @@ private:
         SqlFieldDef f;
         f.Name = Identifier("a field name");
         if (static_cast<int>(f.Name.size()) > kMaxFieldNameLength) Fail("a field name of at most 31 characters");
-        if (IsWord("date")) {
-            f.DataType = ftDate;
+        struct NamedType {
+            const char* Word;
+            TFieldType DataType;
+        };
+        static constexpr NamedType kSqlTypes[] = {
+            {"date", ftDate},         {"time", ftTime},         {"datetime", ftDateTime}, {"timestamp", ftTimeStamp},
+            {"smallint", ftSmallint}, {"word", ftWord},         {"integer", ftInteger},   {"int", ftInteger},
+            {"largeint", ftLargeint}, {"bigint", ftLargeint},   {"boolean", ftBoolean},   {"float", ftFloat},
+            {"double", ftFloat},      {"money", ftCurrency},    {"currency", ftCurrency},
+        };
+        for (const NamedType& t : kSqlTypes) {
+            if (!IsWord(t.Word)) continue;
+            f.DataType = t.DataType;
             Advance();
-        } else if (IsWord("integer") || IsWord("int")) {
-            f.DataType = ftInteger;
-            Advance();
-        } else if (IsWord("char")) {
+            return f;
+        }
+        if (IsWord("char")) {
             Advance();
             ExpectSymbol("(");
-            if (tok_.TokenKind != Token::Number) Fail("a field size");
-            int size = 0;
-            if (!rtl::TryStrToInt(tok_.Text, size) || size < 1 || size > kMaxCharSize)
-                Fail("a field size from 1 to 255");
-            Advance();
+            f.Size = Number(1, kMaxCharSize, "a field size from 1 to 255");
             ExpectSymbol(")");
             f.DataType = ftString;
-            f.Size = size;
+        } else if (IsWord("numeric") || IsWord("decimal")) {
+            Advance();
+            ExpectSymbol("(");
+            f.Precision = Number(1, kMaxBcdPrecision, "a precision from 1 to 18");
+            ExpectSymbol(",");
+            f.Size = Number(0, std::min(kMaxBcdScale, f.Precision), "a scale from 0 to 4, at most the precision");
+            ExpectSymbol(")");
+            f.DataType = ftBCD;
         } else {
-            Fail("a field type (date, char(n) or integer)");
+            Fail("a field type (date, char(n), integer, float, numeric(p,s), boolean, time, datetime, ...)");
         }
         return f;
+    }
+
+    int Number(int low, int high, const char* what) {
+        int value = 0;
+        if (tok_.TokenKind != Token::Number || !rtl::TryStrToInt(tok_.Text, value) || value < low || value > high)
+            Fail(what);
+        Advance();
+        return value;
     }
 
     void Advance() {

@@ -1,6 +1,8 @@
 // The SQL the program sends, parsed into statements that the storages carry out; nothing else is accepted.
 //   select * from T [where F op 'literal' [and F op 'literal' ...]]   op: = <> < > <= >=
 //   create table T (F date, G char(n), H integer, ...)
+//     types: char(n), date, time, datetime, timestamp, smallint, word, integer (int), largeint (bigint), boolean,
+//     float (double), money (currency), numeric(p,s) (decimal(p,s); p from 1 to 18, s from 0 to 4 and at most p)
 //   drop table T
 //   delete from T
 // Keywords and names are case-blind, any run of blanks and line ends separates words, a final ";" is allowed. A name
@@ -25,7 +27,8 @@ struct SqlCondition {
 struct SqlFieldDef {
     std::string Name;
     TFieldType DataType = ftString;
-    int Size = 0;
+    int Size = 0;      // char(n): n; numeric(p,s): s
+    int Precision = 0; // numeric(p,s): p
 };
 
 struct SqlStatement {
@@ -43,6 +46,8 @@ SqlStatement ParseSql(std::string_view text);
 bool IsValidTableName(std::string_view name);
 
 inline constexpr int kMaxCharSize = 255;
+inline constexpr int kMaxBcdPrecision = 18;
+inline constexpr int kMaxBcdScale = 4;
 inline constexpr int kMaxFieldNameLength = 31;
 
 } // namespace db

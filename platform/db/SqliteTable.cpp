@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -20,26 +21,32 @@ std::string Quote(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
+// Column types as the files declare them. Numbers and Booleans are stored as SQLite integers and reals, numeric(p,s)
+// as an integer of ten-thousandths, times as text: "hh:nn:ss.zzz" and "yyyy-mm-dd hh:nn:ss.zzz".
+struct SqliteTable_TypeName {
+    TFieldType DataType;
+    const char* Declared;
+};
+constexpr SqliteTable_TypeName kSqliteTable_TypeNames[] = {
+    {ftDate, "DATE"},       {ftTime, "TIME"},         {ftDateTime, "DATETIME"}, {ftTimeStamp, "TIMESTAMP"},
+    {ftSmallint, "SMALLINT"}, {ftWord, "WORD"},       {ftInteger, "INTEGER"},   {ftLargeint, "BIGINT"},
+    {ftBoolean, "BOOLEAN"}, {ftFloat, "FLOAT"},       {ftCurrency, "MONEY"},
+};
+
 std::string DeclaredType(const SqlFieldDef& f) {
-    switch (f.DataType) {
-    case ftDate:
-        return "DATE";
-    case ftInteger:
-        return "INTEGER";
-    default:
-        return "CHAR(" + rtl::IntToStr(f.Size) + ")";
-    }
+    if (f.DataType == ftBCD) return "NUMERIC(" + rtl::IntToStr(f.Precision) + "," + rtl::IntToStr(f.Size) + ")";
+    for (const auto& t : kSqliteTable_TypeNames)
+        if (t.DataType == f.DataType) return t.Declared;
+    return "CHAR(" + rtl::IntToStr(f.Size) + ")";
 }
 
 // The field type a declared column type stands for; false for a type the tables never hold.
 bool ParseDeclaredType(std::string type, FieldDesc& f) {
     type = rtl::UpperCase(rtl::StringReplace(type, " ", "", rtl::rfReplaceAll));
-    if (type == "DATE") {
-        f.DataType = ftDate;
-        return true;
-    }
-    if (type == "INTEGER" || type == "INT") {
-        f.DataType = ftInteger;
+    if (type == "INT") type = "INTEGER";
+    for (const auto& t : kSqliteTable_TypeNames) {
+        if (type != t.Declared) continue;
+        f.DataType = t.DataType;
         return true;
     }
     if (type.starts_with("CHAR(") && type.ends_with(")")) {
@@ -49,7 +56,79 @@ bool ParseDeclaredType(std::string type, FieldDesc& f) {
         f.Size = size;
         return true;
     }
+    if (type.starts_with("NUMERIC(") && type.ends_with(")")) {
+        std::string inner = type.substr(8, type.size() - 9);
+        size_t comma = inner.find(',');
+        int precision = 0, scale = 0;
+        if (comma == std::string::npos || !rtl::TryStrToInt(inner.substr(0, comma), precision) ||
+            !rtl::TryStrToInt(inner.substr(comma + 1), scale) || precision < 1 || precision > kMaxBcdPrecision ||
+            scale < 0 || scale > std::min(kMaxBcdScale, precision))
+            return false;
+        f.DataType = ftBCD;
+        f.Precision = precision;
+        f.Size = scale;
+        return true;
+    }
     return false;
+}
+
+std::string SqliteTable_TimeText(int64_t ms) {
+    int64_t dayMs = ms % 86400000;
+    if (dayMs < 0) dayMs += 86400000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(dayMs / 3600000),
+                  static_cast<int>(dayMs / 60000 % 60), static_cast<int>(dayMs / 1000 % 60),
+                  static_cast<int>(dayMs % 1000));
+    return text;
+}
+
+// "hh:nn:ss.zzz" as milliseconds of the day; false for any other text.
+bool SqliteTable_ParseTime(std::string_view s, int64_t& ms) {
+    if (s.size() != 12 || s[2] != ':' || s[5] != ':' || s[8] != '.') return false;
+    int parts[4];
+    const size_t starts[4] = {0, 3, 6, 9}, lengths[4] = {2, 2, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        parts[i] = 0;
+        for (size_t k = 0; k < lengths[i]; ++k) {
+            char c = s[starts[i] + k];
+            if (c < '0' || c > '9') return false;
+            parts[i] = parts[i] * 10 + (c - '0');
+        }
+    }
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return false;
+    ms = ((parts[0] * 60 + parts[1]) * 60 + parts[2]) * 1000LL + parts[3];
+    return true;
+}
+
+// The text a time-typed value is stored as (the value rounded to the millisecond).
+std::string SqliteTable_DateTimeText(TFieldType type, double value) {
+    int64_t ms = DateTimeToMilliseconds(value);
+    if (type == ftTime) return SqliteTable_TimeText(ms);
+    int64_t days = ms / 86400000;
+    if (ms % 86400000 < 0) --days;
+    return rtl::DateToISO(static_cast<double>(days)) + " " + SqliteTable_TimeText(ms);
+}
+
+bool SqliteTable_ParseDateTime(TFieldType type, std::string_view s, double& value) {
+    int64_t ms = 0;
+    if (type == ftTime) {
+        if (!SqliteTable_ParseTime(s, ms)) return false;
+        value = MillisecondsToDateTime(ms);
+        return true;
+    }
+    rtl::TDateTime day;
+    size_t blank = s.find(' ');
+    if (blank == std::string_view::npos || !rtl::TryISOToDate(s.substr(0, blank), day) ||
+        !SqliteTable_ParseTime(s.substr(blank + 1), ms))
+        return false;
+    value = MillisecondsToDateTime(static_cast<int64_t>(day) * 86400000 + ms);
+    return true;
+}
+
+[[noreturn]] void SqliteTable_BadLiteral(const char* message, const SqlCondition& c, const FieldDesc& f,
+                                        const std::string& table) {
+    throw EDBEngineError(rtl::Format(message, rtl::ShortenedInput(c.Literal)) + " (field '" + f.Name + "' of table '" +
+                         table + "')");
 }
 
 // The literal of a where condition as the value stored for its field.
@@ -58,17 +137,39 @@ void BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondi
     case ftDate: {
         rtl::TDateTime d;
         if (!rtl::TryStrToDate(c.Literal, d) && !rtl::TryISOToDate(c.Literal, d))
-            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(c.Literal)) + " (field '" +
-                                 f.Name + "' of table '" + table + "')");
+            SqliteTable_BadLiteral(rtl::msg::SInvalidDate, c, f, table);
         sqlite3_bind_text(st, index, rtl::DateToISO(d).c_str(), -1, SQLITE_TRANSIENT);
         break;
     }
-    case ftInteger: {
-        int v;
-        if (!rtl::TryStrToInt(c.Literal, v))
-            throw EDBEngineError(rtl::Format(rtl::msg::SInvalidInteger, rtl::ShortenedInput(c.Literal)) + " (field '" +
-                                 f.Name + "' of table '" + table + "')");
-        sqlite3_bind_int(st, index, v);
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: {
+        rtl::TDateTime d;
+        if (!(f.DataType == ftTime ? rtl::TryStrToTime(c.Literal, d) : rtl::TryStrToDateTime(c.Literal, d)))
+            SqliteTable_BadLiteral(f.DataType == ftTime ? rtl::msg::SInvalidTime : "'%s' is not a valid date and time",
+                                   c, f, table);
+        sqlite3_bind_text(st, index, SqliteTable_DateTimeText(f.DataType, d).c_str(), -1, SQLITE_TRANSIENT);
+        break;
+    }
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftBoolean: {
+        int64_t v;
+        if (!rtl::TryStrToInt64(c.Literal, v)) SqliteTable_BadLiteral(rtl::msg::SInvalidInteger, c, f, table);
+        sqlite3_bind_int64(st, index, v);
+        break;
+    }
+    case ftBCD:
+    case ftFloat:
+    case ftCurrency: {
+        double v;
+        if (!rtl::TryStrToFloat(c.Literal, v)) SqliteTable_BadLiteral(rtl::msg::SInvalidFloat, c, f, table);
+        if (f.DataType == ftBCD)
+            sqlite3_bind_int64(st, index, std::llround(v * 10000));
+        else
+            sqlite3_bind_double(st, index, v);
         break;
     }
     default:
@@ -294,20 +395,83 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record
             sqlite3_bind_null(st, index++);
             continue;
         }
+        const char* p = record + f.Offset;
         switch (f.DataType) {
-        case ftDate:
-            sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(record + f.Offset)).c_str(), -1, SQLITE_TRANSIENT);
-            break;
-        case ftInteger:
-            sqlite3_bind_int(st, index++, ReadInt32(record + f.Offset));
-            break;
-        default: {
+        case ftString: {
             std::string_view text = TextValue(f, record);
             sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
         }
+        case ftDate:
+            sqlite3_bind_text(st, index++, rtl::DateToISO(ReadInt32(p)).c_str(), -1, SQLITE_TRANSIENT);
+            break;
+        case ftTime:
+        case ftDateTime:
+        case ftTimeStamp:
+            sqlite3_bind_text(st, index++, SqliteTable_DateTimeText(f.DataType, ReadDouble(p)).c_str(), -1,
+                              SQLITE_TRANSIENT);
+            break;
+        case ftLargeint:
+        case ftBCD:
+            sqlite3_bind_int64(st, index++, ReadInt64(p));
+            break;
+        case ftFloat:
+        case ftCurrency:
+            sqlite3_bind_double(st, index++, ReadDouble(p));
+            break;
+        default:
+            sqlite3_bind_int(st, index++, ReadInt32(p));
+            break;
         }
     }
 }
+
+namespace {
+
+// One column of a row into its slice of the record (left null when the stored value does not fit the type).
+// False when a stored date or time is no real one (the field then stays empty).
+bool SqliteTable_ReadColumn(sqlite3_stmt* st, int c, const FieldDesc& f, char* p) {
+    switch (StorageOf(f.DataType)) {
+    case FieldStorage::Int32: {
+        if (f.DataType != ftDate) {
+            int64_t v = sqlite3_column_int64(st, c);
+            if (v > INT32_MIN && v <= INT32_MAX) WriteInt32(p, static_cast<int32_t>(v));
+            return true;
+        }
+        break;
+    }
+    case FieldStorage::Int64: {
+        int64_t v = sqlite3_column_int64(st, c);
+        if (v != kNullInt64) WriteInt64(p, v);
+        return true;
+    }
+    case FieldStorage::Double:
+        if (f.DataType == ftFloat || f.DataType == ftCurrency) {
+            WriteDouble(p, sqlite3_column_double(st, c));
+            return true;
+        }
+        break;
+    case FieldStorage::Text:
+        break;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    int n = sqlite3_column_bytes(st, c);
+    std::string_view value(text ? text : "", static_cast<size_t>(n));
+    if (f.DataType == ftDate) {
+        rtl::TDateTime d;
+        if (!rtl::TryISOToDate(value, d)) return false;
+        WriteInt32(p, static_cast<int32_t>(d));
+    } else if (f.DataType == ftString) {
+        std::memcpy(p, value.data(), std::min(value.size(), static_cast<size_t>(f.Width)));
+    } else {
+        double d;
+        if (!SqliteTable_ParseDateTime(f.DataType, value, d)) return false;
+        WriteDouble(p, d);
+    }
+    return true;
+}
+
+} // namespace
 
 std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<SqlCondition>& where) {
     std::string sql = "SELECT rowid, \"_order\"";
@@ -337,25 +501,19 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         layout_.ClearRecord(record.data());
         int col = 2;
+        // A stored date that is no real date ("2024-02-30", written by another program) reads as an empty date, and
+        // an empty date lies in no range: the text comparison of the where clause must not count such a row.
+        bool inRange = true;
         for (const FieldDesc& f : layout_.Fields()) {
             int c = col++;
             if (sqlite3_column_type(st, c) == SQLITE_NULL) continue;
             char* p = record.data() + f.Offset;
-            if (f.DataType == ftInteger) {
-                WriteInt32(p, static_cast<int32_t>(sqlite3_column_int64(st, c)));
-                continue;
-            }
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            int n = sqlite3_column_bytes(st, c);
-            if (f.DataType == ftDate) {
-                rtl::TDateTime d;
-                if (rtl::TryISOToDate(std::string_view(text, static_cast<size_t>(n)), d))
-                    WriteInt32(p, static_cast<int32_t>(d));
-            } else {
-                std::memcpy(p, text, static_cast<size_t>(std::min(n, f.Width)));
-            }
+            // A date or time the field cannot hold reads as empty; one named by the where clause puts the row out.
+            if (!SqliteTable_ReadColumn(st, c, f, p) &&
+                std::find(whereFields.begin(), whereFields.end(), &f) != whereFields.end())
+                inRange = false;
         }
-        rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
+        if (inRange) rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("cannot read the rows");

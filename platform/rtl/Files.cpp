@@ -96,7 +96,12 @@ bool ForceDirectories(std::string_view name) {
     if (DirectoryExists(p)) return true;
     std::string parent = ExcludeTrailingPathDelimiter(ExtractFilePath(p));
     if (!parent.empty() && !DirectoryExists(parent) && !ForceDirectories(parent)) return false;
-    return CreateDir(ResolvePath(parent.empty() ? "" : parent + "/") + ExtractFileName(p)) || DirectoryExists(p);
+    if (CreateDir(ResolvePath(parent.empty() ? "" : parent + "/") + ExtractFileName(p))) return true;
+    // The reason mkdir gave (a read-only disk, no permission) stays in errno for the caller's message.
+    const int error = errno;
+    if (DirectoryExists(p)) return true;
+    errno = error;
+    return false;
 }
 
 bool DeleteFile(std::string_view name) {
@@ -230,6 +235,9 @@ std::string ReadWholeFile(std::string_view name) {
         throw EFOpenError(Format(msg::SFOpenErrorEx, std::string(name), why));
     }
     std::string out;
+    // Room for the whole file at once: growing by doubling would hold up to three times its size at a time.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);

@@ -3,6 +3,8 @@
 
 #include "platform/rtl/Files.h"
 
+#include <sys/stat.h>
+
 namespace rtl {
 
 namespace {
@@ -83,29 +85,78 @@ bool TCustomIniFile::ValueExists(std::string_view section, std::string_view iden
 
 // ---- TIniFile ----------------------------------------------------------------------------------------------------
 
-TStringList TIniFile::Load() const {
-    TStringList lines;
-    if (FileExists(FileName())) lines.LoadFromFile(FileName());
-    return lines;
+TIniFile::Stamp TIniFile::StampOf(const std::string& fileName) {
+    Stamp stamp;
+    struct stat st;
+    if (fileName.empty() || ::stat(ResolvePath(fileName).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    stamp.seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    return stamp;
 }
 
-void TIniFile::FindSection(const TStringList& lines, std::string_view section, int& first, int& end) const {
-    first = -1;
-    end = lines.Count();
+const std::vector<std::string>& TIniFile::Lines() const {
+    Stamp now = StampOf(FileName());
+    if (loaded_ && now == stamp_) return lines_;
+    lines_.clear();
+    if (now.exists) {
+        TStringList read;
+        read.LoadFromFile(FileName());
+        lines_.reserve(static_cast<size_t>(read.Count()));
+        for (int i = 0; i < read.Count(); ++i) lines_.push_back(read.Get(i));
+    }
+    stamp_ = now;
+    loaded_ = true;
+    Index();
+    return lines_;
+}
+
+void TIniFile::Index() const {
+    headers_.clear();
+    sections_.clear();
     std::string name;
-    for (int i = 0; i < lines.Count(); ++i) {
-        if (!IsHeader(lines.Get(i), name)) continue;
-        if (first >= 0) {
-            end = i;
-            return;
-        }
-        if (SameText(name, section)) first = i + 1;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
+        if (IsHeader(lines_[static_cast<size_t>(i)], name)) headers_.push_back(i);
+    for (size_t h = 0; h < headers_.size(); ++h) {
+        IsHeader(lines_[static_cast<size_t>(headers_[h])], name);
+        const int end = h + 1 < headers_.size() ? headers_[h + 1] : static_cast<int>(lines_.size());
+        // A name given twice: the first section holds, as a search from the top finds it.
+        sections_.try_emplace(LowerCase(name), headers_[h] + 1, end);
     }
 }
 
-int TIniFile::FindKey(const TStringList& lines, int first, int end, std::string_view ident) const {
+void TIniFile::Store(std::vector<std::string> lines) {
+    std::string text;
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    WriteWholeFile(FileName(), text);
+    lines_ = std::move(lines);
+    stamp_ = StampOf(FileName());
+    loaded_ = true;
+    Index();
+}
+
+void TIniFile::FindSection(std::string_view section, int& first, int& end) const {
+    Lines();
+    first = -1;
+    end = static_cast<int>(lines_.size());
+    auto at = sections_.find(LowerCase(section));
+    if (at == sections_.end()) return;
+    first = at->second.first;
+    end = at->second.second;
+}
+
+int TIniFile::FindKey(int first, int end, std::string_view ident) const {
     for (int i = first; i < end; ++i) {
-        std::string line = lines.Get(i);
+        const std::string& line = lines_[static_cast<size_t>(i)];
         auto eq = line.find('=');
         if (eq != std::string::npos && SameText(Trim(line.substr(0, eq)), ident)) return i;
     }
@@ -113,62 +164,58 @@ int TIniFile::FindKey(const TStringList& lines, int first, int end, std::string_
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view defaultValue) const {
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
     if (first < 0) return std::string(defaultValue);
-    int at = FindKey(lines, first, end, ident);
+    int at = FindKey(first, end, ident);
     if (at < 0) return std::string(defaultValue);
-    std::string line = lines.Get(at);
+    const std::string& line = lines_[static_cast<size_t>(at)];
     return Unquoted(Trim(line.substr(line.find('=') + 1)));
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
     CheckLine(section, ident, value);
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
+    std::vector<std::string> lines = lines_;
     std::string entry = std::string(ident) + "=" + Quoted(value);
     if (first < 0) {
-        if (lines.Count() > 0 && !Trim(lines.Get(lines.Count() - 1)).empty()) lines.Add("");
-        lines.Add("[" + std::string(section) + "]");
-        lines.Add(entry);
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(entry);
     } else {
-        int at = FindKey(lines, first, end, ident);
+        int at = FindKey(first, end, ident);
         if (at >= 0) {
-            lines.Put(at, entry);
+            lines[static_cast<size_t>(at)] = entry;
         } else {
             // After the section's last non-blank line.
             int pos = end;
-            while (pos > first && Trim(lines.Get(pos - 1)).empty()) --pos;
-            lines.Insert(pos, entry);
+            while (pos > first && Trim(lines[static_cast<size_t>(pos - 1)]).empty()) --pos;
+            lines.insert(lines.begin() + pos, entry);
         }
     }
-    lines.SaveToFile(FileName());
+    Store(std::move(lines));
 }
 
 bool TIniFile::SectionExists(std::string_view section) const {
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
     return first >= 0;
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const {
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
-    return first >= 0 && FindKey(lines, first, end, ident) >= 0;
+    FindSection(section, first, end);
+    return first >= 0 && FindKey(first, end, ident) >= 0;
 }
 
 void TIniFile::ReadSection(std::string_view section, TStrings& idents) const {
     idents.Clear();
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
     if (first < 0) return;
     for (int i = first; i < end; ++i) {
-        std::string line = lines.Get(i);
+        const std::string& line = lines_[static_cast<size_t>(i)];
         auto eq = line.find('=');
         if (eq != std::string::npos) idents.Add(Trim(line.substr(0, eq)));
     }
@@ -176,20 +223,19 @@ void TIniFile::ReadSection(std::string_view section, TStrings& idents) const {
 
 void TIniFile::ReadSections(TStrings& sections) const {
     sections.Clear();
-    TStringList lines = Load();
+    Lines();
     std::string name;
-    for (int i = 0; i < lines.Count(); ++i)
-        if (IsHeader(lines.Get(i), name)) sections.Add(name);
+    for (int h : headers_)
+        if (IsHeader(lines_[static_cast<size_t>(h)], name)) sections.Add(name);
 }
 
 void TIniFile::ReadSectionValues(std::string_view section, TStrings& values) const {
     values.Clear();
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
     if (first < 0) return;
     for (int i = first; i < end; ++i) {
-        std::string line = lines.Get(i);
+        const std::string& line = lines_[static_cast<size_t>(i)];
         auto eq = line.find('=');
         if (eq != std::string::npos)
             values.Add(Trim(line.substr(0, eq)) + "=" + Unquoted(Trim(line.substr(eq + 1))));
@@ -197,23 +243,23 @@ void TIniFile::ReadSectionValues(std::string_view section, TStrings& values) con
 }
 
 void TIniFile::EraseSection(std::string_view section) {
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
     if (first < 0) return;
-    for (int i = end - 1; i >= first - 1; --i) lines.Delete(i);
-    lines.SaveToFile(FileName());
+    std::vector<std::string> lines = lines_;
+    lines.erase(lines.begin() + (first - 1), lines.begin() + end);
+    Store(std::move(lines));
 }
 
 void TIniFile::DeleteKey(std::string_view section, std::string_view ident) {
-    TStringList lines = Load();
     int first, end;
-    FindSection(lines, section, first, end);
+    FindSection(section, first, end);
     if (first < 0) return;
-    int at = FindKey(lines, first, end, ident);
+    int at = FindKey(first, end, ident);
     if (at < 0) return;
-    lines.Delete(at);
-    lines.SaveToFile(FileName());
+    std::vector<std::string> lines = lines_;
+    lines.erase(lines.begin() + at);
+    Store(std::move(lines));
 }
 
 } // namespace rtl

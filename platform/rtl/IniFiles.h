@@ -1,14 +1,19 @@
 // Settings stored as sections of "Name=Value" entries. TCustomIniFile is what code that stores settings talks to;
 // TIniFile keeps them in a private-profile INI file, TRegIniFile (Registry.h) under a registry key.
 // An INI file has "[Section]" headers and "Name=Value" lines, names matched without regard to case. Every write goes
-// to the file at once, as the system's profile functions do. (The program's own ".ini" settings are line lists read
+// to the file at once, as the system's profile functions do. A TIniFile reads its file once and keeps it with an index
+// of its sections, reading it again only when the file changed on disk (another object or program wrote it), so a
+// file of many sections costs one read, not one per value. (The program's own ".ini" settings are line lists read
 // with TStringList, not this.)
 #pragma once
 
 #include "platform/rtl/Classes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace rtl {
 
@@ -64,10 +69,29 @@ public:
     void DeleteKey(std::string_view section, std::string_view ident) override;
 
 private:
-    TStringList Load() const;
-    // Line range [first, end) of the section's body; first is -1 when the section is missing.
-    void FindSection(const TStringList& lines, std::string_view section, int& first, int& end) const;
-    int FindKey(const TStringList& lines, int first, int end, std::string_view ident) const;
+    // The file's lines, read again when the file on disk is not the one read (or written) last.
+    const std::vector<std::string>& Lines() const;
+    // Writes the lines as the file and keeps them as what the object knows of it.
+    void Store(std::vector<std::string> lines);
+    void Index() const;
+    // Line range [first, end) of the section's body (the first section of that name); first is -1 when the section
+    // is missing.
+    void FindSection(std::string_view section, int& first, int& end) const;
+    int FindKey(int first, int end, std::string_view ident) const;
+
+    struct Stamp {
+        bool exists = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp StampOf(const std::string& fileName);
+
+    mutable bool loaded_ = false;
+    mutable Stamp stamp_;
+    mutable std::vector<std::string> lines_;
+    mutable std::vector<int> headers_; // the lines that are section headers, in file order
+    mutable std::unordered_map<std::string, std::pair<int, int>> sections_; // lower-case name -> body [first, end)
 };
 
 } // namespace rtl

@@ -635,6 +635,15 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+    // The form itself given the focus (activated, or an MDI child handed it by its client) passes it on to its active
+    // control at once: as far as the form's controls go the focus never left that control (no exit, no enter).
+    if (Control == this && formStyle_ != fsMDIForm && activeControl_ && activeControl_ != this && HandleAllocated() &&
+        activeControl_->HandleAllocated() && activeControl_->CanFocus() &&
+        (formStyle_ != fsMDIChild ||
+         reinterpret_cast<HWND>(wm::SendMessage(wm::GetParent(Handle()), wm::WM_MDIGETACTIVE, 0, 0)) == Handle())) {
+        wm::SetFocus(activeControl_->Handle());
+        return false;
+    }
     if (!TScrollingWinControl::SetFocusedControl(Control)) return false;
     if (Control != this) activeControl_ = Control;
     if (Screen) Screen->SetFocusedForm(this, Control);

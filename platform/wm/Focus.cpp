@@ -6,6 +6,7 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace wm {
@@ -22,8 +23,6 @@ HWND SetFocusWindow(HWND hwnd) {
     const HWND previous = s.focus;
     if (previous == hwnd) return previous;
     s.focus = hwnd;
-    if (Window* w = Lookup(hwnd))
-        if (Window* top = TopLevelOf(w)) top->lastFocus = hwnd;
     if (Window* old = Lookup(previous)) {
         Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
         if (s.focus != hwnd) return previous; // the handler moved the focus elsewhere
@@ -36,11 +35,17 @@ bool CanActivate(const Window* w) {
     return w && IsTopLevel(w) && w->Visible() && !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
 }
 
-// The window that becomes active when Leaving is hidden or goes: its owner when it can be, else the topmost
-// top-level window that can.
+// The window that becomes active when Leaving is hidden or goes: its owner when it can be, else the next window
+// below it in the z-order that can (activation brings a window to the top, so that is the one active before it),
+// else the topmost one that can.
 Window* NextActive(const Window* leaving) {
     if (leaving && CanActivate(leaving->owner)) return leaving->owner;
-    for (Window* w : L().desktop->children)
+    const auto& tops = L().desktop->children;
+    auto below = std::find(tops.begin(), tops.end(), leaving);
+    if (below != tops.end())
+        for (auto it = std::next(below); it != tops.end(); ++it)
+            if (CanActivate(*it)) return *it;
+    for (Window* w : tops)
         if (w != leaving && CanActivate(w)) return w;
     return nullptr;
 }
@@ -63,6 +68,11 @@ void ActivateWindow(HWND hwnd, WORD how, bool tellBackend) {
             Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
     }
     if (s.active != hwnd) return; // a handler activated another window
+    // The window comes to the top of the z-order (its owned windows above it), before it hears of its activation.
+    if (Window* w = Lookup(hwnd); w && IsTopLevel(w)) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (s.active != hwnd) return;
+    }
     // The program as a whole became active or inactive.
     if (!previous != !hwnd) {
         std::vector<HWND> tops;
@@ -100,11 +110,18 @@ void InputAfterWindowPos(HWND hwnd, UINT flags) {
         }
         return;
     }
-    if (!(flags & SWP_NOACTIVATE) && CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true);
+    if (flags & SWP_NOACTIVATE) return;
+    // A visible child placed without SWP_NOACTIVATE hears WM_CHILDACTIVATE (an MDI child becomes the active one).
+    if (w->IsChildStyle()) {
+        if (w->Visible()) Send(w, WM_CHILDACTIVATE, 0, 0);
+        return;
+    }
+    if (CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true);
 }
 
 void InputWindowDisabled(HWND hwnd) {
-    if (Inside(hwnd, In().focus)) SetFocus(nullptr);
+    // Only the window itself gives the focus up; a focused window inside it keeps it.
+    if (In().focus == hwnd) SetFocus(nullptr);
 }
 
 void InputWindowDestroying(HWND hwnd) {

@@ -28,14 +28,6 @@ const char* CursorFor(LRESULT hit) {
     }
 }
 
-bool FocusableIn(HWND top, HWND candidate) {
-    Window* c = Lookup(candidate);
-    if (!c || !IsChild(top, candidate) || !IsWindowVisible(candidate)) return false;
-    for (Window* p = c; p && !IsRoot(p); p = p->parent)
-        if (p->style & WS_DISABLED) return false;
-    return true;
-}
-
 } // namespace
 
 bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -71,9 +63,9 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         return true;
 
     case WM_ACTIVATE:
-        // The window gets the focus back where it was last inside it, or takes it itself.
-        if (LOWORD(wParam) != WA_INACTIVE && IsTopLevel(w) && !(w->style & WS_MINIMIZE))
-            SetFocus(FocusableIn(hwnd, w->lastFocus) ? w->lastFocus : hwnd);
+        // The window activated takes the focus itself; a window that keeps a control to give it back to does so in
+        // its own handling (of this message or of WM_SETFOCUS).
+        if (LOWORD(wParam) != WA_INACTIVE && IsTopLevel(w) && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
         return true;
 
     case WM_CANCELMODE:
@@ -125,28 +117,37 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         case SC_SIZE: StartSizeMove(hwnd, wParam, PointOf(lParam)); return true;
         case SC_VSCROLL: StartScrollTracking(hwnd, SB_VERT, PointOf(lParam)); return true;
         case SC_HSCROLL: StartScrollTracking(hwnd, SB_HORZ, PointOf(lParam)); return true;
+        case SC_KEYMENU:
+            // The menu bar is the top-level window's: a child passes the command up.
+            if (Window* parent = ParentOfChild(w)) {
+                *result = Send(parent, WM_SYSCOMMAND, wParam, lParam);
+                return true;
+            }
+            return false;
         default: return false;
         }
 
-    // The keyboard's way into the menu bar goes to the top-level window as SC_KEYMENU: F10 (without Shift, which asks
-    // for the context menu), Alt released with no other key or click since it went down, Alt with a character.
+    // The keyboard's way into the menu bar is SC_KEYMENU: F10 released (pressed without Shift, which asks for the
+    // context menu) and Alt released with no other key or click since it went down go to the top-level window; Alt
+    // with a character goes to the window that has the focus, whose DefWindowProc passes it up.
     case WM_SYSKEYDOWN:
+        In().f10Pressed = wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 && !(lParam & KF_ALTDOWN_BIT);
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
-            if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 && !(lParam & KF_REPEAT_BIT)) {
-            if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+            // Posted: the window closes once the key's own handling is over.
+            if (Window* top = TopLevelOf(w)) PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         return true;
-    case WM_SYSKEYUP:
-        if (wParam == VK_MENU && In().altAlone) {
-            In().altAlone = false;
+    case WM_SYSKEYUP: {
+        const bool f10 = wParam == VK_F10 && In().f10Pressed;
+        const bool alt = wParam == VK_MENU && In().altAlone;
+        In().f10Pressed = false;
+        if (alt) In().altAlone = false;
+        if (f10 || alt)
             if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        }
         return true;
+    }
     case WM_SYSCHAR:
-        if (lParam & KF_ALTDOWN_BIT) {
-            if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
-        }
+        if (lParam & KF_ALTDOWN_BIT) *result = Send(w, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return true;
 
     case WM_CTLCOLORSCROLLBAR: *result = reinterpret_cast<LRESULT>(DefaultScrollBrush()); return true;

@@ -179,27 +179,46 @@ void UpdateTracking(HWND hwnd, bool inClient, TPoint screen) {
 
 // ---- making messages -----------------------------------------------------------------------------------------------
 
-// The message a mouse event becomes; false when it goes nowhere (no window, a refused click, a mode took it).
-bool CookMouse(InputEvent& e) {
+// A press over a child tells its ancestors up to the top-level window (WM_PARENTNOTIFY with the press message and
+// the point in each one's client coordinates), up to a window that asks not to (WS_EX_NOPARENTNOTIFY).
+void NotifyParentsOfPress(HWND target, UINT press, TPoint screen) {
+    HWND h = target;
+    for (Window* w = Lookup(h); w && w->IsChildStyle() && !(w->exStyle & WS_EX_NOPARENTNOTIFY); w = Lookup(h)) {
+        Window* parent = w->parent;
+        if (!parent || IsRoot(parent)) return;
+        h = parent->handle;
+        const TPoint p = ToClient(parent, screen);
+        Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(press, 0), MAKELPARAM(p.X, p.Y));
+    }
+}
+
+// What making a mouse event into a message came to.
+enum class Cooked { Made, Dropped, NotYet };
+
+// The message a mouse event becomes; Dropped when it goes nowhere (no window, a refused click, a mode took it).
+// Without Remove (a look at the message that leaves it waiting) only the hit test is asked: no activation, no
+// WM_SETCURSOR, no notification; the event is made again when it is taken.
+Cooked CookMouse(InputEvent& e, bool remove) {
     InputState& s = In();
     const UINT clientMsg = ClientMessage(e.action);
-    if (IsPress(e.action)) s.altAlone = false;
     if (s.mode) {
+        if (!remove) return Cooked::NotYet;
         auto mode = s.mode;
         mode->Mouse(e.action, e.pt);
-        return false;
+        return Cooked::Dropped;
     }
+    if (IsPress(e.action) && remove) s.altAlone = false;
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
     ApplyEvent(after, e);
 
     if (e.action == MouseAction::Wheel) {
         HWND target = s.focus ? s.focus : s.active;
-        if (!Lookup(target)) return false;
+        if (!Lookup(target)) return Cooked::Dropped;
         e.msg = MSG{
             target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(KeyFlags(after)), e.wheel), MAKELPARAM(e.pt.X, e.pt.Y),
             e.time, e.pt};
-        return true;
+        return Cooked::Made;
     }
 
     HWND target = nullptr;
@@ -208,36 +227,43 @@ bool CookMouse(InputEvent& e) {
     if (captured) {
         target = s.capture;
         hit = HTCLIENT;
-        bool inClient = false;
-        HWND under = WindowUnder(e.pt, &inClient);
-        UpdateTracking(under, inClient, e.pt);
+        if (remove) {
+            bool inClient = false;
+            HWND under = WindowUnder(e.pt, &inClient);
+            UpdateTracking(under, inClient, e.pt);
+        }
     } else {
         target = FindMouseTarget(e.pt, &hit);
-        UpdateTracking(target, hit == HTCLIENT, e.pt);
-        if (!target) return false;
+        if (remove) UpdateTracking(target, hit == HTCLIENT, e.pt);
+        if (!target) return Cooked::Dropped;
     }
     if (hit == HTERROR) {
         if (Window* w = Lookup(target))
             Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                  MAKELPARAM(static_cast<int>(HTERROR), static_cast<int>(clientMsg)));
-        return false;
+        return Cooked::Dropped;
     }
-    if (!captured && IsPress(e.action)) {
+    if (!captured && IsPress(e.action) && remove) {
+        NotifyParentsOfPress(target, clientMsg, e.pt);
         Window* w = Lookup(target);
         Window* top = w ? TopLevelOf(w) : nullptr;
-        if (!w || !top) return false;
-        LRESULT answer = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
-                              MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
-        if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && Lookup(top->handle) && top->handle != s.active)
-            ActivateWindow(top->handle, WA_CLICKACTIVE, true);
-        if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return false;
+        if (!w || !top) return Cooked::Dropped;
+        // The active window's own area needs no activation; an answer of 0 counts as MA_ACTIVATE.
+        if (target != s.active) {
+            LRESULT answer = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                                  MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
+            if ((answer == 0 || answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && Lookup(top->handle) &&
+                top->handle != s.active)
+                ActivateWindow(top->handle, WA_CLICKACTIVE, true);
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return Cooked::Dropped;
+        }
     }
     Window* w = Lookup(target);
-    if (!w) return false;
-    if (!captured) {
+    if (!w) return Cooked::Dropped;
+    if (!captured && remove) {
         Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
              MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
-        if (!(w = Lookup(target))) return false;
+        if (!(w = Lookup(target))) return Cooked::Dropped;
     }
 
     const bool client = hit == HTCLIENT;
@@ -246,23 +272,25 @@ bool CookMouse(InputEvent& e) {
         const bool wantsDouble = !client || (w->cls->style & CS_DBLCLKS);
         const int dx = gdi::GetSystemMetrics(gdi::SM_CXDOUBLECLK) / 2,
                   dy = gdi::GetSystemMetrics(gdi::SM_CYDOUBLECLK) / 2;
-        if (wantsDouble && s.clickValid && s.clickWindow == target && s.clickMessage == msg &&
-            e.time - s.clickTime <= s.doubleClickTime && std::abs(e.pt.X - s.clickPoint.X) <= dx &&
-            std::abs(e.pt.Y - s.clickPoint.Y) <= dy) {
-            msg += 2; // the ..DBLCLK message follows ..DOWN by two
-            s.clickValid = false;
-        } else {
-            s.clickValid = true;
-            s.clickWindow = target;
-            s.clickMessage = msg;
-            s.clickTime = e.time;
-            s.clickPoint = e.pt;
+        // A second press within (less than) the double-click time and near the first is a double click.
+        const bool isDouble = wantsDouble && s.clickValid && s.clickWindow == target && s.clickMessage == msg &&
+                              e.time - s.clickTime < s.doubleClickTime &&
+                              std::abs(e.pt.X - s.clickPoint.X) <= dx && std::abs(e.pt.Y - s.clickPoint.Y) <= dy;
+        if (remove) {
+            s.clickValid = !isDouble;
+            if (!isDouble) {
+                s.clickWindow = target;
+                s.clickMessage = msg;
+                s.clickTime = e.time;
+                s.clickPoint = e.pt;
+            }
         }
+        if (isDouble) msg += 2; // the ..DBLCLK message follows ..DOWN by two
     }
     WPARAM wParam = client ? KeyFlags(after) : static_cast<WPARAM>(hit);
     TPoint p = client ? ToClient(w, e.pt) : e.pt;
     e.msg = MSG{target, msg, wParam, MAKELPARAM(p.X, p.Y), e.time, e.pt};
-    return true;
+    return Cooked::Made;
 }
 
 // The message a key becomes; false when it goes nowhere.
@@ -284,7 +312,9 @@ bool CookKey(InputEvent& e) {
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
     ApplyEvent(after, e);
     const bool alt = Down(after, VK_MENU) || vk == VK_MENU, ctrl = Down(after, VK_CONTROL);
-    const bool sys = (alt && !ctrl) || vk == VK_F10 || !Lookup(s.focus);
+    // Alt released after another key (or a click) while it was down comes as a plain key.
+    const bool altAfterOthers = vk == VK_MENU && !e.down && !s.altAlone;
+    const bool sys = ((alt && !ctrl) && !altAfterOthers) || vk == VK_F10 || !Lookup(s.focus);
     UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM l = 1 | (static_cast<LPARAM>(e.scan) << 16);
     if (e.extended || e.vk == VK_RCONTROL || e.vk == VK_RMENU) l |= KF_EXTENDED_BIT;
@@ -334,9 +364,9 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
             }
             const uint64_t id = head.id;
             head.stage = InputEvent::Stage::Cooking;
-            bool made = false;
+            Cooked made = Cooked::Dropped;
             try {
-                made = head.mouse ? CookMouse(head) : CookKey(head);
+                made = head.mouse ? CookMouse(head, remove) : (CookKey(head) ? Cooked::Made : Cooked::Dropped);
             } catch (...) {
                 if (!s.queue.empty() && s.queue.front().id == id) {
                     ApplyEvent(s.syncKeys, s.queue.front());
@@ -346,12 +376,17 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
             }
             if (s.queue.empty() || s.queue.front().id != id) continue;
             InputEvent& cooked = s.queue.front();
-            if (!made) {
+            if (made == Cooked::NotYet) {
+                cooked.stage = InputEvent::Stage::Raw;
+                return false;
+            }
+            if (made == Cooked::Dropped) {
                 ApplyEvent(s.syncKeys, cooked);
                 s.queue.pop_front();
                 continue;
             }
-            cooked.stage = InputEvent::Stage::Cooked;
+            // A mouse message looked at without being taken is made again (with its side effects) when it is.
+            cooked.stage = cooked.mouse && !remove ? InputEvent::Stage::Raw : InputEvent::Stage::Cooked;
         }
         InputEvent& e = s.queue.front();
         if (!InRange(e.msg.message, min, max) || !WindowMatches(e.msg.hwnd, filter)) return false;
@@ -507,6 +542,9 @@ bool ReleaseCapture() {
         mode->Lost();
     }
     if (Window* old = Lookup(previous)) Send(old, WM_CAPTURECHANGED, 0, 0);
+    // A mouse move at the pointer's place follows, so that the window under it (hot tracking) catches up with
+    // what the capture kept from it.
+    if (L().backend) MouseInput(MouseAction::Move, L().cursorPos, 0);
     return true;
 }
 

@@ -52,6 +52,7 @@ struct InputState {
     uint64_t nextEventId = 1;
     uint64_t lastTakenId = 0; // the event whose message the loop took last
     bool altAlone = false;    // Alt went down and nothing else since: releasing it enters the menu bar
+    bool f10Pressed = false;  // F10 went down (without Shift): releasing it enters the menu bar
     BYTE syncKeys[256]{};  // as of the input the loop has taken
     BYTE asyncKeys[256]{}; // as of the input that has arrived
     std::string keyText[256]; // what the key last pressed typed, when the backend said
@@ -89,9 +90,10 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove);
 // DefWindowProc's handling of input, focus, cursor, scroll-bar and moving messages; false for other messages.
 bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // SetWindowPos changed a window (Flags as WM_WINDOWPOSCHANGED reports them): a shown top-level window is activated,
-// a hidden one passes activation and focus on. Called before WM_WINDOWPOSCHANGED.
+// a hidden one passes activation and focus on. Called before WM_WINDOWPOSCHANGED for a window shown or moved,
+// after it for a window hidden.
 void InputAfterWindowPos(HWND hwnd, UINT flags);
-// A window was disabled: it gives up the focus.
+// A window was disabled: it gives up the focus if it has it itself.
 void InputWindowDisabled(HWND hwnd);
 // Before WM_DESTROY: the caret goes, activation passes on.
 void InputWindowDestroying(HWND hwnd);

@@ -17,10 +17,13 @@ namespace detail {
 
 namespace {
 
-// The handle table lives for the whole run, across Shutdown and Initialize, so handles stay unique.
+// The handle table lives for the whole run, across Shutdown and Initialize, so handles stay unique. It is never
+// destroyed: its windows hold native windows and surfaces of the backend, and a run that ends through exit() (the
+// display went away and the toolkit ends the process) must not free them in the exit handlers, after or while the
+// backend goes; Shutdown frees every window while the backend is still there.
 SlotTable<Window>& Handles() {
-    static SlotTable<Window> table;
-    return table;
+    static auto* table = new SlotTable<Window>;
+    return *table;
 }
 
 uint64_t ValueOf(HWND hwnd) {

@@ -116,24 +116,23 @@ void Activate(HWND client, HWND child) {
     }
     s->active = child;
     if (!child || !IsWindow(child)) return;
+    // The new child is maximised before the one left is restored, so that a maximised child is always showing.
     if (wasMaximized && !IsZoomed(child)) {
-        if (IsWindow(old)) ShowWindow(old, SW_SHOWNOACTIVATE), ShowWindow(old, SW_RESTORE);
         ShowWindow(child, SW_MAXIMIZE);
+        if (IsWindow(old)) ShowWindow(old, SW_SHOWNOACTIVATE), ShowWindow(old, SW_RESTORE);
     }
     SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool frameActive = FrameActive(client);
     SendMessage(child, WM_NCACTIVATE, frameActive ? 1 : 0, 0);
-    SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
-    if (IsWindow(child) && Active(client) == child) {
-        if (frameActive) {
-            HWND focus = GetFocus();
-            if (focus != child && !IsChild(child, focus)) SetFocus(child);
-        } else if (detail::Window* frame = detail::Lookup(GetAncestor(client, GA_ROOT))) {
-            // The focus goes into the child once the frame is activated (a click into a child of an inactive frame
-            // activates the child first), not back to the child that had it before.
-            if (frame->lastFocus != child && !IsChild(child, frame->lastFocus)) frame->lastFocus = child;
-        }
+    // The focus goes through the client, whose WM_SETFOCUS hands it to the active child (an inactive frame does the
+    // same once it is activated); the client had it already: it is told again.
+    if (frameActive && IsWindow(child) && Active(client) == child) {
+        const HWND focus = GetFocus();
+        if (focus != child && !IsChild(child, focus) && SetFocus(client) == client)
+            SendMessage(client, WM_SETFOCUS, reinterpret_cast<WPARAM>(client), 0);
     }
+    if (IsWindow(child) && Active(client) == child)
+        SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
     UpdateFrameTitle(client);
 }
 

@@ -103,6 +103,17 @@ void Reorder(Window* w, HWND after, bool withOwned) {
         after = HWND_TOP;
     }
     Window* parent = w->parent;
+    // An owned window brought to the top takes its owners along (each just below it, their other owned windows
+    // above them), unless the owners' places are to stay (SWP_NOOWNERZORDER).
+    if (withOwned && IsTopLevel(w) && after == HWND_TOP && w->owner) {
+        Window* root = w->owner;
+        while (root->owner) root = root->owner;
+        if ((root->exStyle & WS_EX_TOPMOST) == (w->exStyle & WS_EX_TOPMOST) && IsTopLevel(root)) {
+            Unlink(root);
+            LinkWindow(root, parent, HWND_TOP);
+            LiftOwned(root);
+        }
+    }
     Unlink(w);
     LinkWindow(w, parent, after);
     if (withOwned && IsTopLevel(w)) LiftOwned(w);
@@ -126,6 +137,11 @@ void FixFlags(const Window* w, WINDOWPOS& wp) {
 TRect Offset(TRect r, int dx, int dy) {
     gdi::OffsetRect(r, dx, dy);
     return r;
+}
+
+// SW_SHOW, SW_SHOWNORMAL and SW_SHOWDEFAULT on a visible top-level window that is not active activate it.
+bool ActivatesWhenShownAgain(const Window* w) {
+    return !w->IsChildStyle() && w->handle != GetActiveWindow();
 }
 
 // The whole of SetWindowPos: StateFlags (SWP_STATECHANGED) are added for minimising, maximising and restoring.
@@ -179,14 +195,20 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
     WindowPosChanged(w, wasVisible, oldRect, oldClient, flags);
     SyncNative(w);
 
-    InputAfterWindowPos(hwnd, flags);
-    if (!(w = Lookup(hwnd))) return true;
+    // A window shown is activated before it hears WM_WINDOWPOSCHANGED; a window hidden hears it before activation
+    // and focus move away from it.
+    const bool hiding = (flags & SWP_HIDEWINDOW) != 0;
+    if (!hiding) {
+        InputAfterWindowPos(hwnd, flags);
+        if (!(w = Lookup(hwnd))) return true;
+    }
     constexpr UINT kNothing = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE;
     if ((flags & kNothing) != kNothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_FRAMECHANGED | SWP_STATECHANGED))) {
         wp.flags = flags;
         wp.x = newRect.Left, wp.y = newRect.Top, wp.cx = newRect.Width(), wp.cy = newRect.Height();
         Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     }
+    if (hiding && (w = Lookup(hwnd)) && !w->Visible()) InputAfterWindowPos(hwnd, flags);
     return true;
 }
 
@@ -396,12 +418,12 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
     case SW_SHOWDEFAULT:
         flags = SWP_SHOWWINDOW;
         state = minimized || maximized ? State::Restore : State::None;
-        if (state == State::None && wasVisible) return true;
+        if (state == State::None && wasVisible && !ActivatesWhenShownAgain(w)) return true;
         break;
     case SW_SHOW:
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
-        if (wasVisible) return true;
+        if (wasVisible && (cmdShow != SW_SHOW || !ActivatesWhenShownAgain(w))) return true;
         flags = SWP_SHOWWINDOW;
         if (cmdShow != SW_SHOW) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
         break;

@@ -44,11 +44,18 @@ Window* Live(HWND hwnd) {
 
 HWND HandleOf(const Window* w) { return w && !IsRoot(w) ? w->handle : nullptr; }
 
-// The parent a child is notified through (a child of a real window, without WS_EX_NOPARENTNOTIFY).
+// A child's creation or destruction is told to each ancestor up to the top-level window, up to a window that asks
+// not to (WS_EX_NOPARENTNOTIFY, the child's own or an ancestor's on the way).
 void NotifyParent(HWND hwnd, WORD event) {
     Window* w = Lookup(hwnd);
-    if (!w || !w->IsChildStyle() || (w->exStyle & WS_EX_NOPARENTNOTIFY) || !w->parent || IsRoot(w->parent)) return;
-    Send(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(event, static_cast<int>(w->id)), reinterpret_cast<LPARAM>(hwnd));
+    if (!w) return;
+    const WPARAM wParam = MAKEWPARAM(event, static_cast<int>(w->id));
+    HWND at = hwnd;
+    for (; w && w->IsChildStyle() && !(w->exStyle & WS_EX_NOPARENTNOTIFY); w = Lookup(at)) {
+        if (!w->parent || IsRoot(w->parent)) return;
+        at = w->parent->handle;
+        Send(w->parent, WM_PARENTNOTIFY, wParam, reinterpret_cast<LPARAM>(hwnd));
+    }
 }
 
 } // namespace

@@ -81,9 +81,7 @@ struct Window {
     bool ncActive = false;
     std::unique_ptr<gdi::Region> shape;
 
-    // Input: the window in this top-level window that last had the focus, and the standard scroll bars (made on
-    // first use).
-    HWND lastFocus = nullptr;
+    // The standard scroll bars (made on first use).
     std::shared_ptr<ScrollBars> scrollBars;
     // The state of a standard control class's window (Button.cpp, Edit.cpp, ...), made at WM_NCCREATE.
     std::shared_ptr<ControlData> controlData;

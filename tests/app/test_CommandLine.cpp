@@ -4,6 +4,7 @@
 #include "platform/gdi/Png.h"
 #include "platform/wm/Wm.h"
 #include "platform/wm/testing/HeadlessApp.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,10 @@ TEST(CommandLine, ThePictureSwitchTakesAWindowAndAFileAndEverythingElseIsLeftAlo
         {{"morvenna", "--png", "TfrmMain"}, "", "", true},
         {{"morvenna", "--png"}, "", "", true},
         {{"morvenna", "--png", "", "x.png"}, "", "", true},
+        {{"morvenna", "--appdir", "/opt/m", "--png", "TfrmMain", "m.png"}, "TfrmMain", "m.png", false},
+        {{"morvenna", "--appdir"}, "", "", true},
+        {{"morvenna", "--appdir", ""}, "", "", true},
+        {{"morvenna", "--png", "TfrmMain", "m.png", "--appdir"}, "TfrmMain", "m.png", true},
     };
     for (const Case& c : cases) {
         const app::CommandLine line = app::ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
@@ -102,6 +107,31 @@ TEST_F(PictureSwitch, AVisibleWindowIsFoundBeforeAHiddenOneAndAMissingOneIsRepor
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(app::SaveWindowPicture("Morvenna", ::testing::TempDir() + "/no/such/folder/x.png", &error));
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+// A disk that fills up while the picture is written: the error says so, and the file keeps what it held before
+// (here an older picture), with no scratch file left beside it.
+TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
+    const std::string folder = ::testing::TempDir() + "/picture_full/";
+    std::filesystem::create_directories(folder);
+    const std::string target = folder + "main.png";
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << "the older picture";
+    }
+    std::string error;
+    {
+        testing_support::FileSizeLimit full(64);
+        EXPECT_FALSE(app::SaveWindowPicture("Morvenna", target, &error));
+    }
+    EXPECT_NE(error.find("Cannot write the picture file \"" + target + "\": "), std::string::npos) << error;
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(target), "the older picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    ASSERT_TRUE(app::SaveWindowPicture("Morvenna", target, &error)) << error;
+    EXPECT_EQ(ReadFile(target), gdi::EncodePng(*CopyWindowPixels(main)));
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -245,12 +245,13 @@ TEST_F(CurrentGame, UpdateRangeDatesWritesMonthDayYearWithoutLeadingZeros) {
     EXPECT_EQ(RangeFrom, "12/31/1999");
 }
 
-TEST_F(CurrentGame, AGameFolderIsCreatedOnceAndLeftAlone) {
+TEST_F(CurrentGame, AGameFolderIsCreatedWithItsTicketFilesAndOnlyMissingOnesComeBack) {
     ASSERT_TRUE(rtl::ForceDirectories(install / "DemoRandomDraws649"));
     WriteFile(install / "DemoRandomDraws649/Custom_Tickets.Txt", "01 02 03 04 05 06   \r\n");
     main->LoadLottery();
     EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/Custom_Tickets.Txt"), "01 02 03 04 05 06   \r\n");
-    EXPECT_FALSE(rtl::FileExists(install / "DemoRandomDraws649/Wheels_Tickets.Txt")); // the folder existed
+    EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/Wheels_Tickets.Txt"), ""); // lost from the folder: back, empty
+    EXPECT_EQ(rtl::ListFiles(install / "DemoRandomDraws649/", "*").size(), 6u);
 
     MakeGame("Fresh649", {EncodeDate(2020, 1, 1)});
     main->LoadLottery();
@@ -303,6 +304,9 @@ TEST_F(CurrentGame, AGameThatCannotBeLoadedChangesNothing) {
     } cases[] = {
         // 15 numbers, 3 drawn and no bonus over the demonstration game's 6 drawn and 1 bonus fields.
         {"sizes", "2\r\nDemonstration\r\nDemoRandomDraws649\r\n15\r\n3\r\n0\r\nDemo\r\n", "does not fit the game"},
+        // The right fields, but drawings with numbers above the highest number of 30.
+        {"highest number", "2\r\nDemonstration\r\nDemoRandomDraws649\r\n30\r\n6\r\n1\r\nDemo\r\n",
+         "the game's numbers go from 1 to 30"},
         {"missing table", "1\r\nNowhere\r\nGhost649\r\n49\r\n6\r\n0\r\nGhost\r\n", "Ghost649"},
         {"damaged table", "1\r\nTestland\r\nBroken649\r\n49\r\n6\r\n0\r\nBroken\r\n", "Broken649"},
         {"no game folder", "1\r\nTestland\r\nBlocked649\r\n49\r\n6\r\n0\r\nBlocked\r\n", "Blocked649/"},
@@ -365,7 +369,10 @@ TEST_F(CurrentGame, OpeningTheGameFolderRemovesWhatKilledRunsLeftThere) {
     for (const auto& name : left) WriteFile(folder + name, std::string(1000, 'x'));
     WriteFile(folder + "Filters_Tickets.Txt", "01 02 03 04 05 06   \r\n");
     main->LoadLottery();
-    EXPECT_EQ(rtl::ListFiles(folder, "*"), std::vector<std::string>{"Filters_Tickets.Txt"});
+    EXPECT_EQ(rtl::ListFiles(folder, "*"),
+              (std::vector<std::string>{"Check_Winnings.Txt", "Custom_Tickets.Txt", "Filters_Tickets.Txt",
+                                        "Random_Tickets.Txt", "Wheels_Tickets.Txt", "Winnings_Tickets.Txt"}));
+    EXPECT_EQ(ReadFile(folder + "Filters_Tickets.Txt"), "01 02 03 04 05 06   \r\n");
 }
 
 // ---- help, web and update commands ------------------------------------------------------------------------------

@@ -208,6 +208,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
     WriteFile(broken, ReadFile(broken).substr(0, 5000));
     CatalogueRow({"Nowhere", "Ghost-649", "49", "6", "0"});
     CatalogueRow({"Demonstration", "Demo Random Draws-649", "15", "3", "0"}); // the demonstration table: 6 + 1 numbers
+    CatalogueRow({"Demonstration", "Demo Random Draws-649", "30", "6", "1"}); // its draws hold numbers up to 49
     CatalogueRow({"Testland", "Broken-649", "49", "6", "0"});
     // A game that passes every check but whose folder cannot be made: its load fails after the settings are written.
     MakeGame("Blocked649", std::vector<rtl::TDateTime>(3, rtl::EncodeDate(2020, 1, 1)));
@@ -221,6 +222,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
     } cases[] = {
         {"Ghost-649", "49", {"'Ghost-649' cannot be opened", "Ghost649", "was not changed"}},
         {"Demo Random Draws-649", "15", {"'DemoRandomDraws649' does not fit the game", "3 drawn and 0 bonus"}},
+        {"Demo Random Draws-649", "30", {"'DemoRandomDraws649' does not fit the game", "numbers go from 1 to 30"}},
         {"Broken-649", "49", {"'Broken-649' cannot be opened", "Broken649", "damaged"}},
         {"Blocked-649", "49", {"Cannot create file", "Blocked649/"}},
     };

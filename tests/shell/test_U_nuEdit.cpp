@@ -3,6 +3,8 @@
 #include "shell/U_nuEdit.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <cstdio>
+#include <sstream>
 #include <sys/stat.h>
 
 using rtl::MessageAnswer;
@@ -54,6 +56,42 @@ TEST_F(DrawingsEditor, LoadingReplacesAllDrawsEvenByFewer) {
     ASSERT_TRUE(LoadFromTxt(install / "few.txt"));
     EXPECT_EQ(Rows("DemoRandomDraws649"),
               (std::vector<std::string>{"3/7/2024|03|15|27||||", "3/9/2024|01|02|03|04|05|06|07"}));
+}
+
+// The process's peak resident memory is set back to what it uses now (the kernel's "clear_refs" 5), so what a step
+// needs at its peak can be read afterwards. False where the kernel does not offer it.
+bool NuEdit_ResetPeakMemory() {
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool done = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && done;
+}
+
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+long NuEdit_StatusKB(const std::string& key) {
+    std::istringstream status(ReadFile("/proc/self/status"));
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+// A draws file of 20 MB that is nearly all blank lines needs memory near its own size, not a string per line.
+TEST_F(DrawingsEditor, AFileOfMillionsOfBlankLinesLoadsInMemoryNearItsSize) {
+    const size_t size = 20u << 20;
+    std::string text(size, '\n');
+    text += "3/7/2024 3 15 27\r\n";
+    WriteFile(install / "blank.txt", text);
+    text = std::string();
+    if (!NuEdit_ResetPeakMemory()) GTEST_SKIP() << "the kernel cannot reset the peak memory";
+    const long before = NuEdit_StatusKB("VmRSS");
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(LoadFromTxt(install / "blank.txt"));
+    const long grown = NuEdit_StatusKB("VmHWM") - before;
+    EXPECT_LT(grown, static_cast<long>(4 * size / 1024)) << "kB above the memory in use before";
+    EXPECT_EQ(Rows("DemoRandomDraws649"), (std::vector<std::string>{"3/7/2024|03|15|27||||"}));
+    EXPECT_EQ(messages.Shown.at(0).Text,
+              "Replace the 1000 drawings of Demo Random Draws by the 1 drawings of blank.txt?");
 }
 
 TEST_F(DrawingsEditor, ABadFileOrANoLeavesTheDrawsUntouched) {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -348,6 +350,45 @@ TEST_F(TicketFiles, ADamagedTableIsBuiltAgainFromItsTicketFileWithANote) {
     // A sound table opens without a word.
     messages.Shown.clear();
     EXPECT_TRUE(OpenTicketTable(query, "FiltersTickets", Game("Filters_Tickets.Txt"), 3));
+    EXPECT_TRUE(messages.Shown.empty());
+}
+
+// A run killed after it replaced a page's ticket file but before it replaced the table leaves a sound table that is
+// not the file's copy. Opening the page's table finds out and builds it again from the file, silently; a table that
+// is the file's copy opens as it is.
+TEST_F(TicketFiles, ATableThatDisagreesWithItsFileIsBuiltAgainFromTheFile) {
+    rtl::ScriptedMessages messages;
+    const std::string file = Game("Filters_Tickets.Txt");
+    struct Case {
+        const char* what;
+        std::string fileAfterTheKill;
+        Rows table;
+    } cases[] = {
+        {"fewer tickets", Lines({{1, 2, 3}}), {{"01", "02", "03"}}},
+        {"no tickets", "", {}},
+        {"another first ticket", Lines({{7, 8, 9}, {4, 5, 6}, {1, 2, 3}}), {{"07", "08", "09"}, {"04", "05", "06"}, {"01", "02", "03"}}},
+        {"another later ticket", Lines({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}), {{"01", "02", "03"}, {"04", "05", "06"}, {"07", "08", "10"}}},
+        {"more numbers", Lines({{1, 2, 3, 4}}), {{"01", "02", "03", "04"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, Lines({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+        ImportTicketFile(nullptr, file, query, "FiltersTickets", 3);
+        query.Close();
+        // The run's new file replaces the old one a while after the table was last made.
+        WriteFile(file, c.fileAfterTheKill);
+        const auto earlier = std::filesystem::last_write_time(file) - std::chrono::seconds(2);
+        std::filesystem::last_write_time(Game("FiltersTickets.db"), earlier);
+        ASSERT_TRUE(OpenTicketTable(query, "FiltersTickets", file, 3));
+        EXPECT_TRUE(query.Active());
+        EXPECT_EQ(ReadTable("FiltersTickets"), c.table);
+        query.Close();
+        // Now the copy of its file: opened as it stands.
+        const auto made = std::filesystem::last_write_time(Game("FiltersTickets.db"));
+        ASSERT_TRUE(OpenTicketTable(query, "FiltersTickets", file, 3));
+        query.Close();
+        EXPECT_EQ(std::filesystem::last_write_time(Game("FiltersTickets.db")), made);
+    }
     EXPECT_TRUE(messages.Shown.empty());
 }
 

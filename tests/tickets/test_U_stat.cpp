@@ -31,9 +31,23 @@ TEST_F(NumberFrequency, CountsExactTwoDigitMainNumbersOnly) {
     // The bonus field (49) is never read; "7", "" and "91" count nowhere.
     LoadGame("Freq649",
              {{EncodeDate(2024, 1, 1), {"03", "12", "25", "33", "41", "45", "49"}},
-              {EncodeDate(2024, 1, 4), {"03", "7", "", "91", "41", "07", "49"}},
+              {EncodeDate(2024, 1, 4), {"03", "7", "", "", "41", "07", "49"}},
               {EncodeDate(2024, 1, 8), {"12", "03", "44", "33", "02", "01", "06"}}},
              6, 1);
+    // A number above the highest, written into the table after the game was loaded (a loaded game holds none).
+    {
+        db::TQuery q;
+        q.DatabaseName = "ldData";
+        q.RequestLive = true;
+        q.SQL().Add("select * from Freq649");
+        q.Open();
+        q.SetRecNo(2);
+        q.Edit();
+        q.Fields(4)->SetAsString("91");
+        q.Post();
+    }
+    DaModule->nuEditQuery->Close();
+    DaModule->nuEditQuery->Open();
     FrequencyTable pairs = PrepareFrequencyTable();
     CountNumberFrequency(pairs, *DaModule->nuEditQuery, PickCount);
     EXPECT_TRUE(DaModule->nuEditQuery->Eof());

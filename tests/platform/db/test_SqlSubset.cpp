@@ -70,6 +70,35 @@ TEST(ParseSql, KeepsConditionsAndFieldDefinitions) {
     EXPECT_EQ(st.Fields[2].DataType, ftInteger);
 }
 
+TEST(ParseSql, ReadsEveryColumnTypeOfTheFieldClasses) {
+    struct Case {
+        const char* type;
+        TFieldType dataType;
+        int size, precision;
+    };
+    const Case cases[] = {
+        {"smallint", ftSmallint, 0, 0},   {"word", ftWord, 0, 0},          {"INT", ftInteger, 0, 0},
+        {"largeint", ftLargeint, 0, 0},   {"BigInt", ftLargeint, 0, 0},    {"boolean", ftBoolean, 0, 0},
+        {"float", ftFloat, 0, 0},         {"double", ftFloat, 0, 0},       {"money", ftCurrency, 0, 0},
+        {"currency", ftCurrency, 0, 0},   {"numeric(10,2)", ftBCD, 2, 10}, {"DECIMAL( 18 , 4 )", ftBCD, 4, 18},
+        {"numeric(1,0)", ftBCD, 0, 1},    {"time", ftTime, 0, 0},          {"datetime", ftDateTime, 0, 0},
+        {"timestamp", ftTimeStamp, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        SqlStatement st = ParseSql(std::string("create table T (a ") + c.type + ")");
+        ASSERT_EQ(st.Fields.size(), 1u);
+        EXPECT_EQ(st.Fields[0].DataType, c.dataType);
+        EXPECT_EQ(st.Fields[0].Size, c.size);
+        EXPECT_EQ(st.Fields[0].Precision, c.precision);
+    }
+    for (const char* bad : {"numeric(19,2)", "numeric(0,0)", "numeric(10,5)", "numeric(2,3)", "numeric(10)",
+                            "decimal(,2)", "numeric(10,-1)"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(ParseSql(std::string("create table T (a ") + bad + ")"), EDBEngineError);
+    }
+}
+
 TEST(ParseSql, RefusesWhatLiesOutsideTheSubset) {
     const char* bad[] = {
         "",

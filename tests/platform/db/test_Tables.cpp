@@ -58,6 +58,41 @@ TEST_F(Tables, AliasesOutliveTheRunThroughTheConfigFile) {
     EXPECT_EQ(params.Get(0), "PATH=" + (dir / "wheels"));
 }
 
+// A configuration with the same alias twice, sections without a folder and a blank section name: the first section
+// of a name is the alias, and a save keeps one copy of each alias and none of the junk.
+TEST_F(Tables, AliasesGivenTwiceOrWithoutAFolderAreNotCarriedOnBySaving) {
+    testing_support::TempDir other;
+    WriteFile(other / "aliases.ini", "[a_One]\r\nTYPE=PARADOX\r\nPATH=/first\r\n\r\n[junk]\r\nX=1\r\n[A_ONE]\r\n"
+                                     "PATH=/second\r\n[]\r\nPATH=/none\r\n[a_Two]\r\nPATH=/two\r\n[a_one]\r\nPATH=/third\r\n");
+    rtl::SetApplicationDir(other.Path());
+    rtl::TStringList names;
+    Session().GetAliasNames(names);
+    EXPECT_EQ(names.CommaText(), "a_One,a_Two");
+    Session().SaveConfigFile();
+    Session().SaveConfigFile();
+    EXPECT_EQ(ReadFile(other / "aliases.ini"),
+              "[a_One]\r\nTYPE=PARADOX\r\nPATH=/first\r\n\r\n[a_Two]\r\nTYPE=PARADOX\r\nPATH=/two\r\n\r\n");
+    rtl::SetApplicationDir(dir.Path());
+}
+
+// A draw table written by another program can hold a date that does not exist (February 30th). It reads as an empty
+// date, and a date range does not count it, though its text lies between the range's ends.
+TEST_F(Tables, AStoredDateThatIsNoRealDateLiesInNoRange) {
+    MakeDraws();
+    ld->Close();
+    std::string bytes = ReadFile(dir / "lottery data/Lotto.db");
+    const std::string real = "2004-02-01", unreal = "2004-02-30";
+    ASSERT_NE(bytes.find(real), std::string::npos);
+    for (size_t at = bytes.find(real); at != std::string::npos; at = bytes.find(real, at)) bytes.replace(at, 10, unreal);
+    WriteFile(dir / "lottery data/Lotto.db", bytes);
+    const Rows all = Select("select * from Lotto");
+    ASSERT_EQ(all.size(), kDraws.size());
+    EXPECT_EQ(all[4], (std::vector<std::string>{"", "11", "41"}));
+    EXPECT_EQ(Select("select * from Lotto where Dates >= '1/3/2004' and Dates <= '10/9/2004'"),
+              (Rows{{"1/3/2004", "07", "21"}, {"1/7/2004", "09", "33"}, {"10/9/2004", "13", "45"}}));
+    EXPECT_EQ(Select("select * from Lotto where Dates >= '2/29/2004'"), (Rows{{"10/9/2004", "13", "45"}}));
+}
+
 TEST_F(Tables, ConnectingNeedsAKnownAliasAndAnExistingFolder) {
     TDatabase wh;
     wh.DatabaseName = "whData";

@@ -81,6 +81,30 @@ TEST(TRegistry, KeepsValuesInsideTheApplicationFolder) {
     EXPECT_FALSE(reg.KeyExists("SOFTWARE\\Maker\\Engine"));
 }
 
+// One object reads its file once, yet what another object (or program) writes in between is seen: a file changed on
+// disk is read again. A section given twice is the first one for reading and writing.
+TEST(TIniFile, SeesWhatOthersWriteAndKeepsToTheFirstOfTwoSectionsOfOneName) {
+    TempDir dir;
+    WriteFile(dir / "a.ini", "[S]\r\nX=1\r\n[s]\r\nX=2\r\nY=3\r\n");
+    TIniFile ini(dir / "a.ini");
+    EXPECT_EQ(ini.ReadString("S", "X", ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "Y", "none"), "none");
+    TStringList sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections.CommaText(), "S,s");
+    TIniFile other(dir / "a.ini");
+    other.WriteString("s", "X", "7");
+    other.WriteString("T", "Z", "8");
+    EXPECT_EQ(ini.ReadString("S", "X", ""), "7");
+    EXPECT_EQ(ini.ReadString("t", "z", ""), "8");
+    WriteFile(dir / "a.ini", "[S]\r\nX=9\r\n");
+    EXPECT_EQ(ini.ReadString("S", "X", ""), "9");
+    EXPECT_FALSE(ini.SectionExists("T"));
+    ini.EraseSection("S");
+    EXPECT_EQ(ReadFile(dir / "a.ini"), "");
+    EXPECT_EQ(other.ReadString("S", "X", "gone"), "gone");
+}
+
 TEST(TIniFile, ValuesWithBlankOrQuotedEndsComeBackAsWritten) {
     TempDir dir;
     TIniFile ini(dir / "q.ini");

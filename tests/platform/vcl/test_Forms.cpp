@@ -467,6 +467,31 @@ TEST_F(FormTest, TheActiveControlTakesTheFocusWhenTheFormShows) {
     EXPECT_EQ(form->ActiveControl(), edit2);
 }
 
+// The window layer gives the focus to a form activated; the form hands it straight back to its active control, which
+// (like the form's other controls) hears no exit and no enter: for them the focus never left.
+TEST_F(FormTest, AFormActivatedAgainGivesTheFocusBackToItsActiveControlWithoutExitOrEnter) {
+    TTestForm* form = TTestForm::Make(application, kKeys);
+    auto* edit1 = dynamic_cast<TWinControl*>(form->FindComponent("Edit1"));
+    auto* edit2 = dynamic_cast<TWinControl*>(form->FindComponent("Edit2"));
+    for (TWinControl* e : {edit1, edit2}) {
+        e->OnEnter = [](TObject* Sender) { Log().push_back("enter " + static_cast<TComponent*>(Sender)->Name()); };
+        e->OnExit = [](TObject* Sender) { Log().push_back("exit " + static_cast<TComponent*>(Sender)->Name()); };
+    }
+    form->Show();
+    edit1->SetFocus();
+    TTestForm* other = TTestForm::Make(application, R"(object Other: TTestForm
+end
+)");
+    other->Show();
+    wm::SetActiveWindow(other->Handle());
+    ASSERT_EQ(wm::GetActiveWindow(), other->Handle());
+    Log().clear();
+    wm::SetActiveWindow(form->Handle());
+    EXPECT_EQ(wm::GetFocus(), edit1->Handle());
+    EXPECT_EQ(form->ActiveControl(), edit1);
+    EXPECT_EQ(Log(), Lines{});
+}
+
 TEST_F(FormTest, KeyPreviewLetsTheFormSeeKeysFirstAndKeepThoseItClears) {
     TTestForm* form = TTestForm::Make(application, kKeys);
     form->Show();

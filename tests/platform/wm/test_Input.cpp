@@ -148,8 +148,8 @@ TEST_F(InputTest, DoubleClicksNeedTheTimeThePlaceAndTheClassStyle) {
     };
     const Case cases[] = {
         {"quick, same place", 100, 0, true, WM_LBUTTONDBLCLK},
-        {"at the double-click time", 500, 0, true, WM_LBUTTONDBLCLK},
-        {"too slow", 501, 0, true, WM_LBUTTONDOWN},
+        {"just within the double-click time", 499, 0, true, WM_LBUTTONDBLCLK},
+        {"exactly at the double-click time", 500, 0, true, WM_LBUTTONDOWN},
         {"within the rectangle", 100, 2, true, WM_LBUTTONDBLCLK},
         {"outside the rectangle", 100, 3, true, WM_LBUTTONDOWN},
         {"class without CS_DBLCLKS", 100, 0, false, WM_LBUTTONDOWN},
@@ -213,13 +213,13 @@ TEST_F(InputTest, FocusMovesWithTheActivationInThePlatformsOrder) {
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), edit);
 
-    // Each top-level window keeps its focus: back to A, the edit has it again.
+    // DefWindowProc gives the focus to the window activated itself (a window that keeps a control to give the
+    // focus back to does so in its own handling).
     SetActiveWindow(b);
     EXPECT_EQ(GetFocus(), b);
     SetActiveWindow(a);
-    EXPECT_EQ(GetFocus(), edit);
-    EXPECT_EQ(SetFocus(a), edit) << "SetFocus answers the window that had the focus";
-    SetFocus(edit);
+    EXPECT_EQ(GetFocus(), a);
+    EXPECT_EQ(SetFocus(edit), a) << "SetFocus answers the window that had the focus";
 
     // A disabled window cannot take the focus; disabling the focus takes it away.
     HWND off = Make("off", WS_CHILD | WS_VISIBLE | WS_DISABLED, a, {10, 40, 60, 60});
@@ -324,7 +324,7 @@ TEST_F(InputTest, AltMakesSystemKeysAndAltF4Closes) {
     input.chord({VK_MENU, 'X'});
     EXPECT_EQ(spy.lines({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_CHAR}),
               (Lines{"main WM_SYSKEYDOWN posted", "main WM_SYSKEYDOWN posted", "main WM_SYSCHAR posted",
-                     "main WM_SYSKEYUP posted", "main WM_SYSKEYUP posted"}));
+                     "main WM_SYSKEYUP posted", "main WM_KEYUP posted"}));
     auto down = Only(WM_SYSKEYDOWN);
     EXPECT_TRUE(down[1].lParam & KF_ALTDOWN_BIT);
     EXPECT_EQ(Only(WM_SYSCHAR)[0].wParam, WPARAM{'x'});

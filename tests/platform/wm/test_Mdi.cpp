@@ -82,10 +82,19 @@ TEST_F(MdiTest, ActivatingAChildTellsTheOneLeftFirstThenTheNewOne) {
     EXPECT_EQ(GetFocus(), two);
     spy.clear();
     SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(one), 0);
+    // The new child's caption first, then the focus through the client (whose WM_SETFOCUS hands it on), then the
+    // news of the activation.
     EXPECT_EQ(spy.lines({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}),
               (Lines{"client WM_MDIACTIVATE sent", "  two WM_NCACTIVATE sent", "  two WM_MDIACTIVATE sent",
-                     "  one WM_NCACTIVATE sent", "  one WM_MDIACTIVATE sent", "  two WM_KILLFOCUS sent",
-                     "  one WM_SETFOCUS sent"}));
+                     "  one WM_NCACTIVATE sent", "  two WM_KILLFOCUS sent", "  client WM_SETFOCUS sent",
+                     "    client WM_KILLFOCUS sent", "    one WM_SETFOCUS sent", "  one WM_MDIACTIVATE sent"}));
+    const auto named = [&](UINT msg, HWND h) {
+        for (const auto& e : spy.entries())
+            if (e.message == msg && e.hwnd == h) return reinterpret_cast<HWND>(e.wParam);
+        return HWND{};
+    };
+    EXPECT_EQ(named(WM_KILLFOCUS, two), client) << "the focus leaves for the client";
+    EXPECT_EQ(named(WM_SETFOCUS, one), client) << "and comes from it";
     EXPECT_EQ(GetWindow(client, GW_CHILD), one) << "the active child on top";
     // Next goes to the child below and sends the one left to the bottom.
     SendMessage(client, WM_MDINEXT, 0, 0);
@@ -108,13 +117,54 @@ TEST_F(MdiTest, AChildActivatedWhileTheFrameIsInactiveTakesTheFocusWhenTheFrameI
     SetActiveWindow(frame);
     EXPECT_EQ(Active(), one);
     EXPECT_EQ(GetFocus(), one);
-    // A frame activated again with its active child unchanged gives the focus back where it was inside that child.
+    // A frame activated again hands the focus through the client to its active child (a child that keeps a control
+    // to give the focus back to does so in its own WM_SETFOCUS handling).
     HWND inner = Make("inner", WS_CHILD | WS_VISIBLE, one, {5, 5, 50, 30});
     SetFocus(inner);
     SetActiveWindow(other);
+    spy.clear();
     SetActiveWindow(frame);
-    EXPECT_EQ(GetFocus(), inner);
+    EXPECT_EQ(GetFocus(), one);
     EXPECT_EQ(Active(), one);
+    EXPECT_EQ(Flat({WM_SETFOCUS}), (Lines{"frame WM_SETFOCUS sent", "client WM_SETFOCUS sent", "one WM_SETFOCUS sent"}));
+}
+
+TEST_F(MdiTest, AChildBroughtToTheTopWithoutNoActivateBecomesTheActiveOne) {
+    HWND one = Doc("one");
+    HWND two = Doc("two", 40, 40);
+    ASSERT_EQ(Active(), two);
+    spy.clear();
+    SetWindowPos(one, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(Active(), one);
+    EXPECT_TRUE(spy.inOrder({"one WM_WINDOWPOSCHANGING sent", "one WM_CHILDACTIVATE sent", "  two WM_MDIACTIVATE sent",
+                             "  one WM_MDIACTIVATE sent", "one WM_WINDOWPOSCHANGED sent"}));
+}
+
+// The next child is maximised before the one that goes is restored: at no time is no maximised child showing.
+TEST_F(MdiTest, TheActiveMaximisedChildDestroyedLeavesTheNextMaximisedFirst) {
+    HWND one = Doc("one");
+    HWND two = Doc("two", 40, 40);
+    ShowWindow(two, SW_MAXIMIZE);
+    ASSERT_EQ(Active(), two);
+    bool maximisedShowing = true;
+    onMessage = [&](HWND, UINT msg, WPARAM, LPARAM) {
+        if (msg != WM_WINDOWPOSCHANGED) return;
+        bool any = false;
+        for (HWND h : {one, two})
+            if (IsWindow(h) && IsZoomed(h) && IsWindowVisible(h)) any = true;
+        if (!any) maximisedShowing = false;
+    };
+    spy.clear();
+    DestroyWindow(two);
+    onMessage = nullptr;
+    EXPECT_TRUE(maximisedShowing);
+    bool maximized = false;
+    EXPECT_EQ(Active(&maximized), one);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(Flat({WM_SIZE, WM_DESTROY}), (Lines{"one WM_SIZE sent", "two WM_SIZE sent", "two WM_DESTROY sent"}));
+    EXPECT_EQ(Flat({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS}),
+              (Lines{"two WM_NCACTIVATE sent", "two WM_MDIACTIVATE sent", "one WM_NCACTIVATE sent",
+                     "client WM_SETFOCUS sent", "one WM_SETFOCUS sent", "one WM_MDIACTIVATE sent"}));
 }
 
 TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughTheClient) {
@@ -128,7 +178,7 @@ TEST_F(MdiTest, DestroyingTheActiveChildActivatesTheNextAndClosingGoesThroughThe
 }
 
 // However the active child goes, the client activates the next one in the z-order before the child is hidden (the
-// focus goes straight to the next one), and with none left no child is active.
+// focus goes through the client to the next one), and with none left no child is active.
 TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
     enum How { ByDestroyWindow, ByMdiDestroy, ByDestroyWindowUnderAHook };
     struct Case {
@@ -166,8 +216,8 @@ TEST_F(MdiTest, TheActiveChildDestroyedHandsTheActivationToTheNextInTheZOrder) {
 
         const Lines expected =
             next ? Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", n + "WM_NCACTIVATE sent",
-                         n + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent", n + "WM_SETFOCUS sent",
-                         g + "WM_DESTROY sent"}
+                         g + "WM_KILLFOCUS sent", "client WM_SETFOCUS sent", "client WM_KILLFOCUS sent",
+                         n + "WM_SETFOCUS sent", n + "WM_MDIACTIVATE sent", g + "WM_DESTROY sent"}
                  : Lines{g + "WM_NCACTIVATE sent", g + "WM_MDIACTIVATE sent", g + "WM_KILLFOCUS sent",
                          "client WM_SETFOCUS sent", g + "WM_DESTROY sent"};
         EXPECT_EQ(Flat({WM_NCACTIVATE, WM_MDIACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY}), expected);

@@ -27,18 +27,19 @@ TEST_F(WmTest, MovingAndSizingSendTheMessagesOfWhatChanged) {
     };
     const Case cases[] = {
         {"size", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER); },
-         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_SIZE sent"}},
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent",
+          "  w WM_SIZE sent"}},
         {"move", [](HWND w) { MoveWindow(w, 30, 40, 100, 50, true); },
          {"w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_MOVE sent"}},
         {"move and size", [](HWND w) { SetWindowPos(w, nullptr, 5, 5, 50, 50, SWP_NOZORDER); },
-         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_MOVE sent",
-          "  w WM_SIZE sent"}},
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent",
+          "  w WM_MOVE sent", "  w WM_SIZE sent"}},
         {"nothing", [](HWND w) { SetWindowPos(w, nullptr, 10, 20, 100, 50, SWP_NOZORDER); },
-         {"w WM_WINDOWPOSCHANGING sent"}},
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_CHILDACTIVATE sent"}},
         {"size without asking", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOSENDCHANGING); },
-         {"w WM_NCCALCSIZE sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_SIZE sent"}},
+         {"w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent", "  w WM_SIZE sent"}},
         {"frame", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED); },
-         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_WINDOWPOSCHANGED sent"}},
+         {"w WM_WINDOWPOSCHANGING sent", "w WM_NCCALCSIZE sent", "w WM_CHILDACTIVATE sent", "w WM_WINDOWPOSCHANGED sent"}},
         {"hide without WM_SHOWWINDOW", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW); },
          {"w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGED sent"}},
     };
@@ -150,7 +151,8 @@ TEST_F(WmTest, SetWindowPosReordersSiblings) {
 
     spy.clear();
     SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, keep); // already there: nothing changed, nothing reported
-    EXPECT_EQ(spy.lines(), (Lines{"b WM_WINDOWPOSCHANGING sent"}));
+    EXPECT_EQ(spy.lines(), (Lines{"b WM_WINDOWPOSCHANGING sent", "b WM_CHILDACTIVATE sent"}))
+        << "without SWP_NOACTIVATE a visible child still hears WM_CHILDACTIVATE";
 
     HWND stranger = Make("stranger", WS_POPUP);
     EXPECT_FALSE(SetWindowPos(a, stranger, 0, 0, 0, 0, keep));

@@ -26,8 +26,8 @@ TEST_F(WmTest, CreateSendsTheMessagesInThePlatformsOrder) {
         {"visible popup (it is activated and takes the focus from the parent)", WS_POPUP | WS_VISIBLE, 0, false,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent",
           "w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "parent WM_NCACTIVATE sent",
-          "parent WM_ACTIVATE sent", "w WM_NCACTIVATE sent", "w WM_ACTIVATE sent", "  parent WM_KILLFOCUS sent",
-          "  w WM_SETFOCUS sent", "w WM_WINDOWPOSCHANGED sent"}},
+          "parent WM_ACTIVATE sent", "w WM_WINDOWPOSCHANGING sent", "w WM_NCACTIVATE sent", "w WM_ACTIVATE sent",
+          "  parent WM_KILLFOCUS sent", "  w WM_SETFOCUS sent", "w WM_WINDOWPOSCHANGED sent"}},
         {"hidden child", WS_CHILD, 0, true,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent",
           "parent WM_PARENTNOTIFY sent"}},
@@ -74,12 +74,12 @@ TEST_F(WmTest, DestroySendsDestroyTopDownAndNcDestroyBottomUp) {
     ASSERT_TRUE(DestroyWindow(main));
     EXPECT_EQ(spy.lines(), (Lines{
                                "main WM_WINDOWPOSCHANGING sent", // hidden first
+                               "main WM_WINDOWPOSCHANGED sent",  // before the activation leaves it
                                "main WM_NCACTIVATE sent",        // no other window can be active
                                "main WM_ACTIVATE sent",
                                "owned WM_ACTIVATEAPP sent",
                                "main WM_ACTIVATEAPP sent",
                                "main WM_KILLFOCUS sent",
-                               "main WM_WINDOWPOSCHANGED sent",
                                "owned WM_DESTROY sent", // owned windows go before their owner
                                "owned WM_NCDESTROY sent",
                                "main WM_DESTROY sent",

@@ -95,6 +95,48 @@ TEST_F(XvfbTest, APopupAppearsAtItsScreenPointBesideItsOwnersClientArea) {
     EXPECT_EQ(screen.GetPixel(real.X - 2, real.Y - 2), kFace);
 }
 
+// Two overlapping framed windows: a click on the lower one activates it and brings it to the top, on the desktop and
+// in the layer's own order, so that a second click where the two overlap reaches it.
+TEST_F(XvfbTest, AClickOnTheLowerOfTwoOverlappingWindowsRaisesItAndTheNextClickInTheOverlapReachesIt) {
+    HWND lower = MakePainted("lower", kRed, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {100, 100, 500, 400});
+    HWND upper = MakePainted("upper", kBlue, WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {300, 250, 700, 550});
+    SetActiveWindow(upper);
+    ASSERT_TRUE(qt::WaitShown(lower));
+    ASSERT_TRUE(qt::WaitShown(upper));
+    qt::RunFor(200);
+    const auto firstOf = [&] {
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+            if (h == lower || h == upper) return h;
+        return HWND{};
+    };
+    ASSERT_EQ(firstOf(), upper);
+    const auto pressesOn = [&](HWND h) {
+        int n = 0;
+        for (const auto& e : spy.entries())
+            if (e.message == WM_LBUTTONDOWN && e.hwnd == h) ++n;
+        return n;
+    };
+
+    qt::Click(ScreenPoint(lower, {20, 20})); // only the lower window is there
+    qt::RunFor(300);
+    EXPECT_EQ(GetActiveWindow(), lower);
+    EXPECT_EQ(firstOf(), lower) << "the window activated is on top of the layer's order";
+    EXPECT_TRUE(qt::ActiveOnDesktop(lower));
+
+    const TPoint overlap = ScreenPoint(lower, {330, 230});
+    ASSERT_EQ(WindowFromPoint(overlap), lower);
+    qt::Click(overlap);
+    qt::RunFor(300);
+    EXPECT_EQ(pressesOn(lower), 2);
+    EXPECT_EQ(pressesOn(upper), 0);
+    EXPECT_EQ(GetActiveWindow(), lower);
+
+    const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
+    gdi::testing::SaveTestPng(screen, "xvfb_click_raises_the_lower_window");
+    const qt::Geometry g = qt::DesktopGeometry(lower);
+    EXPECT_EQ(screen.GetPixel(g.Client.Left + 330, g.Client.Top + 230), kRed) << "the desktop shows it on top too";
+}
+
 TEST_F(XvfbTest, TheScrollLockLightOfTheDisplayIsTheLayersScrollLockState) {
     for (bool on : {true, false, true}) {
         qt::SetKeyboardLight(3, on);

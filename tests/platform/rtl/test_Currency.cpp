@@ -1,0 +1,141 @@
+// The currency type: exact arithmetic at the limits of its range, rounding to four decimals, and its plain text
+// conversions.
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace rtl;
+
+TEST(Currency, FromDoubleRoundsToFourDecimalsHalvesToEven) {
+    struct Case {
+        double value;
+        int64_t raw;
+    } cases[] = {
+        {0, 0},         {1, 10000},          {-1.5, -15000},      {0.00005, 0}, // 0.5 ten-thousandths: to even
+        {0.00015, 2},   {0.000149, 1},       {-0.00015, -2},      {12.3456, 123456},
+        {0.1, 1000},    {922337203685477.0, 9223372036854770000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value).Raw, c.raw) << c.value;
+}
+
+TEST(Currency, FromDoubleRefusesWhatDoesNotFit) {
+    EXPECT_THROW(Currency::FromDouble(1e15), EOverflow);
+    EXPECT_THROW(Currency::FromDouble(-1e15), EOverflow);
+    EXPECT_THROW(Currency::FromDouble(std::numeric_limits<double>::infinity()), EOverflow);
+    EXPECT_THROW(Currency::FromDouble(std::nan("")), EInvalidOp);
+    try {
+        Currency::FromDouble(1e300);
+        FAIL();
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message, "Floating point overflow");
+    }
+}
+
+TEST(Currency, SumsAndDifferencesAreExactUpToTheLimitsAndRaiseBeyond) {
+    Currency max = Currency::MaxValue(), min = Currency::MinValue(), tick = Currency::FromRaw(1);
+    EXPECT_EQ((max - tick + tick), max);
+    EXPECT_EQ((min + tick - tick), min);
+    EXPECT_EQ(Currency::FromRaw(1000) + Currency::FromRaw(2000), Currency::FromRaw(3000)); // 0.1 + 0.2 == 0.3
+    EXPECT_THROW(max + tick, EIntOverflow);
+    EXPECT_THROW(min - tick, EIntOverflow);
+    EXPECT_THROW(-min, EIntOverflow);
+    EXPECT_EQ(-max, min + tick);
+    EXPECT_THROW(Currency(int64_t{922337203685478}), EIntOverflow);
+    EXPECT_EQ(Currency(int64_t{922337203685477}).Raw, 9223372036854770000);
+    try {
+        (void)(max + tick);
+    } catch (const EIntOverflow& e) {
+        EXPECT_EQ(e.Message, "Arithmetic overflow");
+    }
+}
+
+TEST(Currency, ProductsAndQuotientsRoundHalfToEvenAndRaiseOutOfRange) {
+    struct Case {
+        int64_t a, b, product, quotient; // raw values
+    } cases[] = {
+        {15000, 20000, 30000, 7500},        // 1.5 * 2 = 3, 1.5 / 2 = 0.75
+        {1, 5000, 0, 2},                    // 0.0001 * 0.5 = 0.00005 -> 0 (even); 0.0001 / 0.5 = 0.0002
+        {3, 5000, 2, 6},                    // 0.00015 -> 0.0002
+        {-3, 5000, -2, -6},
+        {10000, 30000, 30000, 3333},        // 1 / 3 = 0.3333
+        {20000, 30000, 60000, 6667},        // 2 / 3 = 0.6667
+        {INT64_MAX, 10000, INT64_MAX, INT64_MAX},
+        {INT64_MIN, 10000, INT64_MIN, INT64_MIN},
+    };
+    for (const auto& c : cases) {
+        Currency a = Currency::FromRaw(c.a), b = Currency::FromRaw(c.b);
+        EXPECT_EQ((a * b).Raw, c.product) << c.a << " * " << c.b;
+        EXPECT_EQ((a / b).Raw, c.quotient) << c.a << " / " << c.b;
+    }
+    EXPECT_THROW(Currency::MaxValue() * Currency(2), EIntOverflow);
+    EXPECT_THROW(Currency::MaxValue() / Currency::FromRaw(5000), EIntOverflow);
+    EXPECT_THROW(Currency(1) / Currency(), EZeroDivide);
+}
+
+TEST(Currency, MinValueDividedByMinusOneRaises) {
+    EXPECT_THROW(Currency::MinValue() / Currency(-1), EIntOverflow);
+}
+
+TEST(CurrToStr, WritesAsManyDecimalsAsTheAmountNeeds) {
+    struct Case {
+        int64_t raw;
+        const char* text;
+    } cases[] = {
+        {0, "0"},           {10000, "1"},        {-125000, "-12.5"}, {1, "0.0001"}, {-1, "-0.0001"},
+        {123456, "12.3456"}, {1200, "0.12"},     {INT64_MAX, "922337203685477.5807"},
+        {INT64_MIN, "-922337203685477.5808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CurrToStr(Currency::FromRaw(c.raw)), c.text) << c.raw;
+}
+
+TEST(CurrToStr, UsesTheDecimalSeparatorOfTheGivenTable) {
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    EXPECT_EQ(CurrToStr(Currency::FromRaw(15000), comma), "1,5");
+    EXPECT_EQ(StrToCurr("1,25", comma).Raw, 12500);
+    EXPECT_THROW(StrToCurr("1.25", comma), EConvertError);
+}
+
+TEST(StrToCurr, ReadsExactlyWithoutAFloatInBetween) {
+    struct Case {
+        const char* text;
+        int64_t raw;
+    } cases[] = {
+        {"0", 0},
+        {"0.1", 1000},
+        {" 12.5 ", 125000},
+        {"-3", -30000},
+        {"+3.", 30000},
+        {".5", 5000},
+        {"1.00005", 10000}, // exactly half: to even
+        {"1.00015", 10002},
+        {"1.000050001", 10001},
+        {"1.5E3", 15000000},
+        {"25e-2", 2500},
+        {"0.00001", 0},
+        {"000000000000000000000000001", 10000},
+        {"922337203685477.5807", INT64_MAX},
+        {"-922337203685477.5808", INT64_MIN},
+        {"0e99999999", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StrToCurr(c.text).Raw, c.raw) << c.text;
+}
+
+TEST(StrToCurr, RefusesBadTextAndAmountsOutOfRange) {
+    for (const char* text : {"", " ", "abc", "1.2.3", "1,000", "--1", "1e", "1e+", "922337203685477.5808",
+                             "-922337203685477.5809", "1e20", "$5", "5 5"}) {
+        Currency c;
+        EXPECT_FALSE(TryStrToCurr(text, c)) << text;
+    }
+    try {
+        StrToCurr("12x");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, "'12x' is not a valid floating point value");
+    }
+}
