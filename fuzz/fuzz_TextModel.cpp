@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto root = std::make_unique<TLMDParsedTextList>(nullptr);
     std::vector<TLMDParsedTextList*> open{root.get()};
     std::vector<TLMDTable*> tables;
+    int repeats = 0;
     auto add = [&](TLMDBaseText* node) { return open.back()->AddSubitem(node); };
     auto push = [&](TLMDParsedTextList* node) {
         add(node);
@@ -83,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 7: push(new TLMDList(cur, static_cast<TLMDListType>(in.Next() % 2))); break;
         case 8: push(new TLMDListItem(cur)); break;
         case 9: {
+            // Nested repeats multiply (three levels of three make 27 copies); a few keep each run short.
             static const char* counts[] = {"0", "1", "2", "3", "x", "~~N", "-1"};
-            push(new TLMDRepeat(cur, counts[in.Next() % 7]));
+            if (repeats++ < 3) push(new TLMDRepeat(cur, counts[in.Next() % 7]));
             break;
         }
         case 10: {

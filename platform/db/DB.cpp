@@ -488,23 +488,9 @@ void TDataSet::CalculateFields() {
 void TDataSet::CalculateLookup(TField* field) {
     TDataSet* lookup = field->LookupDataSet();
     if (!lookup || !lookup->Active()) return;
-    std::vector<std::string> keys;
-    for (TField* key : GetFieldList(field->KeyFields)) {
+    for (TField* key : GetFieldList(field->KeyFields))
         if (key->IsNull()) return;
-        keys.push_back(key->AsString());
-    }
-    int64_t pos = lookup->LookupPosition(field->LookupKeyFields, keys);
-    if (pos < 0) return;
-    TField* result = lookup->FieldByName(field->LookupResultField);
-    int64_t before = lookup->ReadPosition();
-    lookup->SetReadPosition(pos);
-    try {
-        field->AssignValue(*result);
-    } catch (...) {
-        lookup->SetReadPosition(before);
-        throw;
-    }
-    lookup->SetReadPosition(before);
+    field->SetValue(lookup->Lookup(field->LookupKeyFields, FieldValues(field->KeyFields), field->LookupResultField));
 }
 
 void TDataSet::AddField(TField* field) {
@@ -813,10 +799,119 @@ bool TDataSet::Locate(std::string_view keyFields, const std::vector<std::string>
     return true;
 }
 
-int64_t TDataSet::LookupPosition(std::string_view keyFields, const std::vector<std::string>& keyValues) {
-    CheckActive();
-    return FindRow(KeyColumns(keyFields), keyValues, 0);
+namespace {
+
+// A key value as the text ValueText gives a field of the type: the value is converted to the field's kind first, so
+// that 7, "007" and 7.0 all find the integer 7.
+std::string DataSet_KeyText(const FieldDesc& f, const rtl::Variant& v) {
+    if (v.IsNull() || v.IsEmpty()) return {};
+    switch (f.DataType) {
+    case ftString:
+        return v.AsString();
+    case ftBoolean:
+        return v.AsBoolean() ? "True" : "False";
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+        return rtl::IntToStr(v.AsInt64());
+    case ftFloat:
+    case ftCurrency:
+        return rtl::FloatToStr(v.AsDouble());
+    case ftBCD:
+        return ScaledToText(v.AsCurrency().Raw);
+    case ftDate:
+        return rtl::DateToStr(std::floor(v.AsDateTime()));
+    case ftTime:
+        return rtl::TimeToStr(v.AsDateTime());
+    case ftDateTime:
+    case ftTimeStamp:
+        return rtl::DateTimeToStr(v.AsDateTime());
+    default:
+        return v.AsString();
+    }
 }
+
+// Element K of the values for several fields: a one-dimensional variant array with one element per field.
+const rtl::Variant& DataSet_Element(const rtl::Variant& values, size_t count, size_t k) {
+    if (!values.IsArray()) throw rtl::EVariantInvalidArgError(rtl::msg::SVarNotArray);
+    int low = rtl::VarArrayLowBound(values, 1), high = rtl::VarArrayHighBound(values, 1);
+    if (rtl::VarArrayDimCount(values) != 1 || static_cast<size_t>(high - low + 1) != count)
+        throw rtl::EVariantBadIndexError(rtl::msg::SVarArrayBounds);
+    return values[low + static_cast<int>(k)];
+}
+
+} // namespace
+
+std::vector<std::string> TDataSet::KeyTexts(const std::vector<int>& columns, const rtl::Variant& keyValues) const {
+    const auto& descs = store_->Layout().Fields();
+    std::vector<std::string> texts;
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const rtl::Variant& v = columns.size() == 1 ? keyValues : DataSet_Element(keyValues, columns.size(), k);
+        texts.push_back(DataSet_KeyText(descs[static_cast<size_t>(columns[k])], v));
+    }
+    return texts;
+}
+
+bool TDataSet::LocateValues(std::string_view keyFields, const rtl::Variant& keyValues, unsigned options) {
+    CheckBrowseMode();
+    std::vector<int> columns = KeyColumns(keyFields);
+    int64_t pos = FindRow(columns, KeyTexts(columns, keyValues), options);
+    if (pos < 0) return false;
+    MoveTo(pos, true);
+    bof_ = eof_ = false;
+    return true;
+}
+
+rtl::Variant TDataSet::Lookup(std::string_view keyFields, const rtl::Variant& keyValues, std::string_view resultFields) {
+    CheckActive();
+    std::vector<int> columns = KeyColumns(keyFields);
+    int64_t pos = FindRow(columns, KeyTexts(columns, keyValues), 0);
+    if (pos < 0) return rtl::Null();
+    int64_t before = ReadPosition();
+    SetReadPosition(WindowPositionOf(pos));
+    rtl::Variant result;
+    try {
+        result = FieldValues(resultFields);
+    } catch (...) {
+        SetReadPosition(before);
+        throw;
+    }
+    SetReadPosition(before);
+    return result;
+}
+
+rtl::Variant TDataSet::FieldValues(std::string_view fieldNames) const {
+    std::vector<TField*> list = GetFieldList(fieldNames);
+    if (list.size() == 1) return list[0]->Value();
+    std::vector<rtl::Variant> values;
+    for (TField* f : list) values.push_back(f->Value());
+    return rtl::VarArrayOf(values);
+}
+
+void TDataSet::SetFieldValues(std::string_view fieldNames, const rtl::Variant& values) {
+    std::vector<TField*> list = GetFieldList(fieldNames);
+    if (list.size() == 1) return list[0]->SetValue(values);
+    // All or nothing: the row as it was comes back when one of the fields refuses its value.
+    std::string saved = editBuffer_;
+    bool wasModified = modified_;
+    try {
+        for (size_t k = 0; k < list.size(); ++k) list[k]->SetValue(DataSet_Element(values, list.size(), k));
+    } catch (...) {
+        if (state_ == dsEdit || state_ == dsInsert) {
+            editBuffer_ = saved;
+            modified_ = wasModified;
+            ++changeCount_;
+            DataEvent(deRecordChange, 0);
+        }
+        throw;
+    }
+}
+
+int64_t TDataSet::WindowPositionOf(int64_t stored) const {
+    return state_ == dsInsert && stored >= cur_ ? stored + 1 : stored;
+}
+
 
 bool TDataSet::IsLinkedTo(TDataSource* dataSource) const {
     // Follows the sources' datasets and their own sources (masters) back; a bounded walk, in case they circle.

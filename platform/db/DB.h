@@ -26,8 +26,10 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 #include "platform/vcl/Classes.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -164,11 +166,12 @@ using TFieldSetTextEvent = vcl::TEvent<void(TField* Sender, const std::string& T
 // freed at Close). Fields made by hand (persistent fields) are given a name, a kind and a dataset while the dataset
 // is closed; then the dataset makes no default fields and binds each data field to its column by name at Open.
 //
-// Values: AsString/AsInteger/AsLargeInt/AsFloat/AsBoolean/AsDateTime read and write the value of the row the
-// dataset's fields read; Text is the edit text, DisplayText the text a grid shows (both through the field's formats).
+// Values: AsString/AsInteger/AsLargeInt/AsFloat/AsCurrency/AsBoolean/AsDateTime and Value (a variant: Null for
+// null, else the kind of the class) read and write the value of the row the dataset's fields read; Text is the edit text, DisplayText the text a grid shows (both through the field's formats).
 // A text or number the field cannot take raises (EConvertError for text that is no value of the type, EDatabaseError
 // "%s is not a valid value for field '%s'. The allowed range is %s to %s" for a value out of range, EDatabaseError
-// "Cannot access field '%s' as type %s" for a kind of access the class has not) and leaves the row as it was.
+// "Cannot access field '%s' as type %s" for a kind of access the class has not, the variant's conversion error for a
+// variant that does not convert to the class's kind) and leaves the row as it was.
 // Null reads as the empty text, 0, False and the zero date.
 class TField : public vcl::TComponent {
     VCL_CLASS(TField, vcl::TComponent)
@@ -228,6 +231,9 @@ public:
     double AsFloat() const { return GetAsFloat(); }
     bool AsBoolean() const { return GetAsBoolean(); }
     rtl::TDateTime AsDateTime() const { return GetAsDateTime(); }
+    rtl::Currency AsCurrency() const { return GetAsCurrency(); }
+    rtl::Variant Value() const { return IsNull() ? rtl::Null() : GetAsVariant(); }
+    rtl::Variant AsVariant() const { return Value(); }
     std::string Text() const { return GetText(false); }
     std::string DisplayText() const { return GetText(true); }
 
@@ -243,6 +249,10 @@ public:
     void SetAsFloat(double value) { StoreFloat(value); }
     void SetAsBoolean(bool value) { StoreBoolean(value); }
     void SetAsDateTime(rtl::TDateTime value) { StoreDateTime(value); }
+    void SetAsCurrency(rtl::Currency value) { StoreCurrency(value); }
+    // Null and Unassigned clear the field; another value is converted to the class's kind first.
+    void SetValue(const rtl::Variant& value);
+    void SetAsVariant(const rtl::Variant& value) { SetValue(value); }
     // The text an editor typed: OnSetText when assigned, else SetAsString. Editors (grids, edits) write through it.
     void SetText(std::string_view value) {
         if (OnSetText)
@@ -272,12 +282,16 @@ protected:
     virtual double GetAsFloat() const;
     virtual bool GetAsBoolean() const;
     virtual rtl::TDateTime GetAsDateTime() const;
+    virtual rtl::Currency GetAsCurrency() const { return rtl::Currency::FromDouble(GetAsFloat()); }
+    virtual rtl::Variant GetAsVariant() const; // not null
+    virtual void SetVarValue(const rtl::Variant& value); // neither Null nor Unassigned
     virtual std::string GetText(bool displayText) const { (void)displayText; return AsString(); }
     virtual void StoreString(std::string_view value);
     virtual void StoreLargeInt(int64_t value);
     virtual void StoreFloat(double value);
     virtual void StoreBoolean(bool value);
     virtual void StoreDateTime(rtl::TDateTime value);
+    virtual void StoreCurrency(rtl::Currency value) { StoreFloat(value.ToDouble()); }
     virtual int DefaultWidth() const { return 10; }
 
     // The class's type, set by the constructors of the field classes.
@@ -331,7 +345,11 @@ protected:
     double GetAsFloat() const override;
     bool GetAsBoolean() const override; // the text starts with T or Y (any case)
     rtl::TDateTime GetAsDateTime() const override;
+    rtl::Currency GetAsCurrency() const override;
+    rtl::Variant GetAsVariant() const override { return GetAsString(); }
+    void SetVarValue(const rtl::Variant& value) override { StoreText(value.AsString()); }
     void StoreString(std::string_view value) override { StoreText(value); }
+    void StoreCurrency(rtl::Currency value) override;
     void StoreLargeInt(int64_t value) override;
     void StoreFloat(double value) override;
     void StoreBoolean(bool value) override; // "T" or "F"
@@ -376,6 +394,8 @@ protected:
     int GetAsInteger() const override;
     int64_t GetAsLargeInt() const override { return GetAsInteger(); }
     double GetAsFloat() const override { return GetAsInteger(); }
+    rtl::Variant GetAsVariant() const override;
+    void SetVarValue(const rtl::Variant& value) override { StoreLargeInt(value.AsInt64()); }
     std::string GetText(bool displayText) const override;
     void StoreString(std::string_view value) override;
     void StoreLargeInt(int64_t value) override;
@@ -422,6 +442,8 @@ protected:
     int GetAsInteger() const override; // EConvertError beyond the 32-bit range
     int64_t GetAsLargeInt() const override;
     double GetAsFloat() const override { return static_cast<double>(GetAsLargeInt()); }
+    rtl::Variant GetAsVariant() const override { return GetAsLargeInt(); }
+    void SetVarValue(const rtl::Variant& value) override { StoreLargeInt(value.AsInt64()); }
     std::string GetText(bool displayText) const override;
     void StoreString(std::string_view value) override;
     void StoreLargeInt(int64_t value) override;
@@ -454,6 +476,8 @@ protected:
     int GetAsInteger() const override; // rounded half to even
     int64_t GetAsLargeInt() const override;
     double GetAsFloat() const override;
+    rtl::Variant GetAsVariant() const override { return GetAsFloat(); }
+    void SetVarValue(const rtl::Variant& value) override { StoreFloat(value.AsDouble()); }
     std::string GetText(bool displayText) const override;
     void StoreString(std::string_view value) override;
     void StoreLargeInt(int64_t value) override { StoreFloat(static_cast<double>(value)); }
@@ -473,9 +497,9 @@ public:
     explicit TCurrencyField(vcl::TComponent* AOwner = nullptr);
 };
 
-// numeric(p,s) columns: exact decimals of the currency type's scale (four places), rounded half to even to the
-// column's Size places. A value needs at most Precision - Size digits before the point. MinValue and MaxValue
-// (ten-thousandths) both 0 mean no limit beyond the precision.
+// numeric(p,s) columns: exact decimals of the currency type (four places), rounded half to even to the column's
+// Size places. A value needs at most Precision - Size digits before the point. MinValue and MaxValue both 0 mean no
+// limit beyond the precision.
 class TBCDField : public TNumericField {
     VCL_CLASS(TBCDField, TNumericField)
 public:
@@ -485,13 +509,10 @@ public:
     int Precision() const { return precision_; }
     void SetPrecision(int value) { precision_ = value; } // a data field takes its column's at Open
     void SetSize(int scale) { SetSizeValue(scale); }     // places kept, 0 to 4
-    int64_t MinValueScaled() const { return minValue_; }
-    void SetMinValueScaled(int64_t value) { minValue_ = value; }
-    int64_t MaxValueScaled() const { return maxValue_; }
-    void SetMaxValueScaled(int64_t value) { maxValue_ = value; }
-    // The value in ten-thousandths, exact.
-    int64_t AsScaled() const;
-    void SetAsScaled(int64_t value);
+    rtl::Currency MinValue() const { return rtl::Currency::FromRaw(minValue_); }
+    void SetMinValue(rtl::Currency value) { minValue_ = value.Raw; }
+    rtl::Currency MaxValue() const { return rtl::Currency::FromRaw(maxValue_); }
+    void SetMaxValue(rtl::Currency value) { maxValue_ = value.Raw; }
     bool IsValidChar(char c) const override;
 
 protected:
@@ -499,13 +520,20 @@ protected:
     int GetAsInteger() const override;
     int64_t GetAsLargeInt() const override;
     double GetAsFloat() const override;
+    rtl::Currency GetAsCurrency() const override; // exact
+    rtl::Variant GetAsVariant() const override { return GetAsCurrency(); }
+    void SetVarValue(const rtl::Variant& value) override { StoreCurrency(value.AsCurrency()); }
     std::string GetText(bool displayText) const override;
     void StoreString(std::string_view value) override; // read exactly, not through a double
+    void StoreCurrency(rtl::Currency value) override;
     void StoreLargeInt(int64_t value) override;
     void StoreFloat(double value) override;
     int DefaultWidth() const override { return precision_ > 0 ? precision_ + 2 : 10; }
 
 private:
+    // The value in ten-thousandths, exact.
+    int64_t Scaled() const;
+    void StoreScaled(int64_t value);
     bool currency_ = false;
     int precision_ = 0;
     int64_t minValue_ = 0, maxValue_ = 0;
@@ -523,6 +551,8 @@ public:
 protected:
     std::string GetAsString() const override;
     bool GetAsBoolean() const override;
+    rtl::Variant GetAsVariant() const override { return GetAsBoolean(); }
+    void SetVarValue(const rtl::Variant& value) override { StoreBoolean(value.AsBoolean()); }
     void StoreString(std::string_view value) override;
     void StoreBoolean(bool value) override;
     int DefaultWidth() const override;
@@ -546,6 +576,8 @@ protected:
     std::string GetAsString() const override { return GetText(false); }
     double GetAsFloat() const override { return GetAsDateTime(); }
     rtl::TDateTime GetAsDateTime() const override;
+    rtl::Variant GetAsVariant() const override { return rtl::Variant::FromDate(GetAsDateTime()); }
+    void SetVarValue(const rtl::Variant& value) override { StoreDateTime(value.AsDateTime()); }
     std::string GetText(bool displayText) const override;
     void StoreString(std::string_view value) override;
     void StoreFloat(double value) override { StoreDateTime(value); }
@@ -649,8 +681,23 @@ public:
     bool DefaultFields() const { return defaultFields_; }
     // Key values are compared as the key fields' texts (AsString); loCaseInsensitive and loPartialKey apply to them.
     bool Locate(std::string_view keyFields, const std::vector<std::string>& keyValues, unsigned options);
-    // The stored row (from 0) whose key fields' texts equal KeyValues, -1 when none; the cursor stays.
-    int64_t LookupPosition(std::string_view keyFields, const std::vector<std::string>& keyValues);
+    // The same with the keys as a variant: one value for one key field, a variant array (one element per field)
+    // for several; a Null key finds a null field.
+    // (A template, so that a braced list of texts still means the texts.)
+    template <class V>
+    requires std::same_as<V, rtl::Variant>
+    bool Locate(std::string_view keyFields, const V& keyValues, unsigned options) {
+        return LocateValues(keyFields, keyValues, options);
+    }
+    bool LocateValues(std::string_view keyFields, const rtl::Variant& keyValues, unsigned options);
+    // The values of ResultFields in the row whose key fields equal KeyValues (as for Locate), without moving the
+    // cursor: one value, or a variant array for several fields; Null when no row has the keys.
+    rtl::Variant Lookup(std::string_view keyFields, const rtl::Variant& keyValues, std::string_view resultFields);
+    // The values of the named fields of the row the fields read: one value, or a variant array for several names.
+    rtl::Variant FieldValues(std::string_view fieldNames) const;
+    // Writes the named fields (edit or insert state): one value, or a variant array with one element per name. A
+    // value a field cannot take leaves every named field as it was.
+    void SetFieldValues(std::string_view fieldNames, const rtl::Variant& values);
     // Whether this dataset is DataSource's dataset or one it follows (a link to it would go in a circle).
     bool IsLinkedTo(TDataSource* dataSource) const;
     // The data source this dataset follows (a detail's master); none here.
@@ -702,6 +749,8 @@ public:
     // Instant read: the fields read the row at the absolute position (-1: the cursor row again).
     void SetReadPosition(int64_t pos);
     int64_t ReadPosition() const { return readPos_ < 0 ? cur_ : readPos_; }
+    // The window position (counting an unposted inserted row) of a stored row.
+    int64_t WindowPositionOf(int64_t stored) const;
 
 protected:
     // The storage for Open; raises the engine's error when the table cannot be opened.
@@ -728,6 +777,7 @@ private:
     void CalculateFields();
     void CalculateLookup(TField* field);
     std::vector<int> KeyColumns(std::string_view keyFields) const;
+    std::vector<std::string> KeyTexts(const std::vector<int>& columns, const rtl::Variant& keyValues) const;
     int64_t FindRow(const std::vector<int>& columns, const std::vector<std::string>& keyValues, unsigned options);
 
     std::unique_ptr<RecordStore> store_;

@@ -308,33 +308,20 @@ void TField::StoreDateTime(rtl::TDateTime value) {
 }
 
 void TField::AssignValue(const TField& source) {
-    if (source.IsNull()) return Clear();
-    switch (dataType_) {
-    case ftString:
-        return SetAsString(source.AsString());
-    case ftBoolean:
-        return SetAsBoolean(source.AsBoolean());
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftLargeint:
-        return SetAsLargeInt(source.AsLargeInt());
-    case ftBCD:
-        if (const auto* bcd = dynamic_cast<const TBCDField*>(&source)) {
-            if (auto* self = dynamic_cast<TBCDField*>(this)) return self->SetAsScaled(bcd->AsScaled());
-        }
-        return SetAsString(source.AsString());
-    case ftFloat:
-    case ftCurrency:
-        return SetAsFloat(source.AsFloat());
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftTimeStamp:
-        return SetAsDateTime(source.AsDateTime());
-    default:
-        return SetAsString(source.AsString());
-    }
+    SetValue(source.Value());
+}
+
+void TField::SetValue(const rtl::Variant& value) {
+    if (value.IsNull() || value.IsEmpty()) return Clear();
+    SetVarValue(value);
+}
+
+rtl::Variant TField::GetAsVariant() const {
+    return GetAsString();
+}
+
+void TField::SetVarValue(const rtl::Variant& value) {
+    StoreString(value.AsString());
 }
 
 void TField::FocusControl() {
@@ -368,6 +355,12 @@ bool TStringField::GetAsBoolean() const {
 }
 rtl::TDateTime TStringField::GetAsDateTime() const {
     return rtl::StrToDate(StoredText());
+}
+rtl::Currency TStringField::GetAsCurrency() const {
+    return rtl::StrToCurr(StoredText());
+}
+void TStringField::StoreCurrency(rtl::Currency value) {
+    StoreText(rtl::CurrToStr(value));
 }
 void TStringField::StoreLargeInt(int64_t value) {
     StoreText(rtl::IntToStr(value));
@@ -429,6 +422,17 @@ std::string TIntegerField::GetAsString() const {
 int TIntegerField::GetAsInteger() const {
     int32_t v = ReadInt32(Data());
     return v == kNullInt32 ? 0 : v;
+}
+
+rtl::Variant TIntegerField::GetAsVariant() const {
+    switch (DataType()) {
+    case ftSmallint:
+        return rtl::Variant::FromSmallint(static_cast<int16_t>(GetAsInteger()));
+    case ftWord:
+        return rtl::Variant::FromWord(static_cast<uint16_t>(GetAsInteger()));
+    default:
+        return GetAsInteger();
+    }
 }
 
 std::string TIntegerField::GetText(bool displayText) const {
@@ -594,12 +598,12 @@ bool TBCDField::IsValidChar(char c) const {
     return TNumericField::IsValidChar(c) || c == rtl::FormatSettings().DecimalSeparator;
 }
 
-int64_t TBCDField::AsScaled() const {
+int64_t TBCDField::Scaled() const {
     int64_t v = ReadInt64(Data());
     return v == kNullInt64 ? 0 : v;
 }
 
-void TBCDField::SetAsScaled(int64_t value) {
+void TBCDField::StoreScaled(int64_t value) {
     // Rounded to the places the column keeps, then held to the digits its precision allows.
     int scale = std::clamp(Size(), 0, 4);
     int64_t unit = kField_Pow10[4 - scale];
@@ -620,20 +624,28 @@ void TBCDField::SetAsScaled(int64_t value) {
 }
 
 std::string TBCDField::GetAsString() const {
-    return IsNull() ? std::string() : ScaledToText(AsScaled());
+    return IsNull() ? std::string() : ScaledToText(Scaled());
+}
+
+rtl::Currency TBCDField::GetAsCurrency() const {
+    return rtl::Currency::FromRaw(Scaled());
+}
+
+void TBCDField::StoreCurrency(rtl::Currency value) {
+    StoreScaled(value.Raw);
 }
 
 double TBCDField::GetAsFloat() const {
-    return static_cast<double>(AsScaled()) / 10000.0;
+    return static_cast<double>(Scaled()) / 10000.0;
 }
 
 int64_t TBCDField::GetAsLargeInt() const {
-    return Field_DivideHalfEven(AsScaled(), 10000);
+    return Field_DivideHalfEven(Scaled(), 10000);
 }
 
 int TBCDField::GetAsInteger() const {
     int64_t v = GetAsLargeInt();
-    if (v < INT32_MIN || v > INT32_MAX) ConvertError("integer", ScaledToText(AsScaled()));
+    if (v < INT32_MIN || v > INT32_MAX) ConvertError("integer", ScaledToText(Scaled()));
     return static_cast<int>(v);
 }
 
@@ -644,26 +656,26 @@ std::string TBCDField::GetText(bool displayText) const {
     if (currency_)
         return rtl::FloatToStrF(GetAsFloat(), displayText ? rtl::ffCurrency : rtl::ffFixed, 18,
                                 rtl::FormatSettings().CurrencyDecimals);
-    return ScaledToText(AsScaled());
+    return ScaledToText(Scaled());
 }
 
 void TBCDField::StoreString(std::string_view value) {
     if (rtl::Trim(value).empty()) return Clear();
     int64_t scaled;
     if (!Field_ParseScaled(value, scaled)) ConvertError("BCD", value);
-    SetAsScaled(scaled);
+    StoreScaled(scaled);
 }
 
 void TBCDField::StoreLargeInt(int64_t value) {
     if (value > INT64_MAX / 10000 || value < -(INT64_MAX / 10000)) ConvertError("BCD", rtl::IntToStr(value));
-    SetAsScaled(value * 10000);
+    StoreScaled(value * 10000);
 }
 
 void TBCDField::StoreFloat(double value) {
     int64_t scaled;
     if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.0 || !Field_RoundToInt64(value * 10000, scaled))
         ConvertError("BCD", Field_FloatText(value));
-    SetAsScaled(scaled);
+    StoreScaled(scaled);
 }
 
 // ---- Booleans ------------------------------------------------------------------------------------------------------

@@ -279,6 +279,16 @@ void TWinControl::EnableAlign() {
     if (--alignLevel_ == 0 && ControlState().Contains(csAlignmentNeeded)) Realign();
 }
 
+namespace {
+
+// How deep alignments run inside one another (a control aligned again because its size changed while its own
+// controls were being aligned, its parent realigning meanwhile): past the limit a request made meanwhile is dropped,
+// so that controls that never settle cannot recurse without end.
+int Align_Nesting = 0;
+constexpr int kAlign_MaxNesting = 64;
+
+} // namespace
+
 void TWinControl::AlignControl(TControl* AControl) {
     if (!handle_ || ComponentState().Contains(csDestroying)) return;
     if (alignLevel_ != 0) {
@@ -286,16 +296,27 @@ void TWinControl::AlignControl(TControl* AControl) {
         return;
     }
     DisableAlign();
+    // A request that comes while the controls are being aligned (the window resized on the way, say by its parent
+    // realigning) is kept and runs once they are done: the layout follows the last size.
+    SetControlState(ControlState() - csAlignmentNeeded);
+    ++Align_Nesting;
     try {
         TRect rect = GetClientRect();
         AlignControls(AControl, rect);
     } catch (...) {
+        --Align_Nesting;
         SetControlState(ControlState() - csAlignmentNeeded);
         --alignLevel_;
         throw;
     }
-    SetControlState(ControlState() - csAlignmentNeeded);
-    EnableAlign();
+    if (Align_Nesting >= kAlign_MaxNesting) SetControlState(ControlState() - csAlignmentNeeded);
+    try {
+        EnableAlign();
+    } catch (...) {
+        --Align_Nesting;
+        throw;
+    }
+    --Align_Nesting;
 }
 
 namespace {

@@ -448,6 +448,15 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
     }
     ApplyWindowPos(hwnd, WINDOWPOS{hwnd, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(), flags},
                    state != State::None ? SWP_STATECHANGED : 0);
+    // An overlapped window's first showing tells it its size and place, after WM_WINDOWPOSCHANGED.
+    if ((w = Lookup(hwnd)) && w->needsSizeMessages && show) {
+        w->needsSizeMessages = false;
+        const WPARAM kind = (w->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                            : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                       : SIZE_RESTORED;
+        Send(w, WM_SIZE, kind, MAKELPARAM(w->client.Width(), w->client.Height()));
+        if ((w = Lookup(hwnd))) Send(w, WM_MOVE, 0, MAKELPARAM(w->rect.Left + w->client.Left, w->rect.Top + w->client.Top));
+    }
     return wasVisible;
 }
 

@@ -396,10 +396,15 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
             return nullptr;
         }
         if (!(w = Lookup(hwnd))) return nullptr;
-        Send(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.Width(), w->client.Height()));
-        if (!(w = Lookup(hwnd))) return nullptr;
-        Send(w, WM_MOVE, 0, MAKELPARAM(w->rect.Left + w->client.Left, w->rect.Top + w->client.Top));
-        if (!(w = Lookup(hwnd))) return nullptr;
+        // A child or popup window hears its size and place now; an overlapped window when it is first shown.
+        if (requested & (WS_CHILD | WS_POPUP)) {
+            Send(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->client.Width(), w->client.Height()));
+            if (!(w = Lookup(hwnd))) return nullptr;
+            Send(w, WM_MOVE, 0, MAKELPARAM(w->rect.Left + w->client.Left, w->rect.Top + w->client.Top));
+            if (!(w = Lookup(hwnd))) return nullptr;
+        } else {
+            w->needsSizeMessages = true;
+        }
         NotifyParent(hwnd, static_cast<WORD>(WM_CREATE));
         if (!(w = Lookup(hwnd))) return nullptr;
 

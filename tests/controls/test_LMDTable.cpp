@@ -357,3 +357,27 @@ TEST(LMDTable, ACellFreedOnItsOwnLeavesItsGroupAndTheTableStillDraws) {
     doc.title->Chop(); // an owner freed sets its covered cells free
     EXPECT_EQ(doc.c->GroupOwner(), nullptr);
 }
+
+TEST(LMDTable, ARowSpanCoversTheRowsItSpansAtEveryWidth) {
+    for (int width : {21, 41, 101}) {
+        SCOPED_TRACE(width);
+        TableDoc doc;
+        doc.table->HAlign = paLeft;
+        doc.table->CellSpacing = 2;
+        TLMDTableRow* r0 = doc.Row();
+        TLMDCell* tall = doc.Cell(r0, "a b c d e f", 2, 1); // six words: many lines when narrow
+        TLMDCell* b = doc.Cell(r0, "b");
+        TLMDCell* c = doc.Cell(doc.Row(), "c");
+        doc.table->Prepare();
+        EXPECT_EQ(doc.Grid(), "a  b / ^ c"); // the first word keeps its space
+        TextPage page(120, 200);
+        doc.table->Render(page.c(), {0, 0, width, 200}, {0, 0}, &page.font, gdi::clWhite, false, true, false);
+        const int row0 = doc.table->GetRowParam(0)->Height, row1 = doc.table->GetRowParam(1)->Height;
+        EXPECT_EQ(tall->Height, row0 + row1 + 2);
+        EXPECT_EQ(c->Left, b->Left); // the covered cell below the tall one keeps its column's room
+        EXPECT_EQ(b->Left, 2 + doc.table->GetColumnParam(0)->Width + 2);
+        // The tall cell's text fits in the two rows.
+        const TLMDBaseText* text = tall->GetSubItem(0);
+        EXPECT_LE(text->Top + text->Height, tall->Height);
+    }
+}

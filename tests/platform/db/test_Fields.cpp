@@ -192,7 +192,7 @@ TEST_F(Fields, TypedAccessReadsAndWritesEveryClass) {
     EXPECT_EQ(r.FieldByName("F")->AsFloat(), 0.1);
     EXPECT_EQ(r.FieldByName("C")->AsFloat(), 3.0);
     EXPECT_EQ(r.FieldByName("N")->AsString(), "-0.12");
-    EXPECT_EQ(static_cast<TBCDField*>(r.FieldByName("N"))->AsScaled(), -1200);
+    EXPECT_EQ(r.FieldByName("N")->AsCurrency(), rtl::Currency::FromRaw(-1200));
     EXPECT_EQ(r.FieldByName("D")->AsDateTime(), rtl::EncodeDate(2024, 3, 7));
     EXPECT_EQ(rtl::FormatDateTime("hh:nn:ss.zzz", r.FieldByName("T")->AsDateTime()), "13:02:03.004");
     EXPECT_LT(r.FieldByName("T")->AsDateTime(), 1.0);
@@ -337,8 +337,8 @@ TEST_F(Fields, MinValueAndMaxValueNarrowTheRange) {
     i->SetMaxValue(49);
     f->SetMinValue(-0.5);
     f->SetMaxValue(0.5);
-    n->SetMinValueScaled(0);
-    n->SetMaxValueScaled(100 * 10000);
+    n->SetMinValue(rtl::Currency(0));
+    n->SetMaxValue(rtl::Currency(100));
     q.Append();
     i->SetAsInteger(49);
     EXPECT_EQ(MessageOf<EDatabaseError>([&] { i->SetAsInteger(50); }),
@@ -409,6 +409,107 @@ TEST_F(Fields, WhereClausesCompareTypedColumnsAsValues) {
     bad.DatabaseName = "ldData";
     bad.SQL().Add("select * from Items where I = 'x'");
     EXPECT_THROW(bad.Open(), EDBEngineError);
+}
+
+TEST_F(Fields, ValueIsAVariantOfTheClassesKind) {
+    struct Case {
+        const char* field;
+        rtl::Variant written;
+        rtl::TVarType type; // of Value read back
+        const char* text;   // AsString read back
+    };
+    const Case cases[] = {
+        {"S", rtl::Variant(12), rtl::varString, "12"},
+        {"SI", rtl::Variant("-7"), rtl::varSmallint, "-7"},
+        {"I", rtl::Variant(2.5), rtl::varInteger, "2"},
+        {"W", rtl::Variant(int64_t{65535}), rtl::varWord, "65535"},
+        {"L", rtl::Variant(int64_t{1} << 40), rtl::varInt64, "1099511627776"},
+        {"B", rtl::Variant("true"), rtl::varBoolean, "True"},
+        {"F", rtl::Variant(rtl::Currency::FromRaw(15)), rtl::varDouble, "0.0015"},
+        {"C", rtl::Variant(0.25), rtl::varDouble, "0.25"},
+        {"N", rtl::Variant(rtl::StrToCurr("123.456")), rtl::varCurrency, "123.46"},
+        {"D", rtl::Variant::FromDate(rtl::EncodeDate(2024, 3, 7) + 0.5), rtl::varDate, "3/7/2024"},
+        {"T", rtl::Variant::FromDate(0.75), rtl::varDate, "6:00:00 PM"},
+        {"DT", rtl::Variant("3/7/2024 6:00 PM"), rtl::varDate, "3/7/2024 6:00:00 PM"},
+        {"TS", rtl::Variant::FromDate(rtl::EncodeDate(1999, 12, 31)), rtl::varDate, "12/31/1999"},
+    };
+    q.Append();
+    for (const Case& c : cases) q.FieldByName(c.field)->SetValue(c.written);
+    q.Post();
+    TQuery r;
+    Open(r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        rtl::Variant v = r.FieldByName(c.field)->Value();
+        EXPECT_EQ(rtl::VarType(v), c.type);
+        EXPECT_EQ(r.FieldByName(c.field)->AsString(), c.text);
+        EXPECT_TRUE(v == q.FieldByName(c.field)->AsVariant());
+    }
+    EXPECT_EQ(r.FieldByName("N")->AsCurrency(), rtl::StrToCurr("123.46"));
+    // Null and Unassigned clear; a null field's value is Null.
+    q.Edit();
+    q.FieldByName("I")->SetValue(rtl::Null());
+    q.FieldByName("S")->SetValue(rtl::Unassigned());
+    EXPECT_TRUE(rtl::VarIsNull(q.FieldByName("I")->Value()));
+    EXPECT_TRUE(rtl::VarIsNull(q.FieldByName("S")->Value()));
+    // A variant that does not convert raises the variant's error and leaves the field.
+    q.FieldByName("W")->SetAsInteger(9);
+    EXPECT_THROW(q.FieldByName("W")->SetValue(rtl::Variant("nine")), rtl::EVariantTypeCastError);
+    EXPECT_THROW(q.FieldByName("D")->SetValue(rtl::VarArrayOf({1, 2})), rtl::EVariantError);
+    EXPECT_THROW(q.FieldByName("W")->SetValue(rtl::Variant(70000)), EDatabaseError);
+    EXPECT_EQ(q.FieldByName("W")->AsInteger(), 9);
+    q.Cancel();
+}
+
+TEST_F(Fields, FieldValuesReadAndWriteSeveralFieldsAsOne) {
+    q.Append();
+    q.SetFieldValues("I", rtl::Variant(5));
+    q.SetFieldValues("S;D;B", rtl::VarArrayOf({"abc", rtl::Variant::FromDate(rtl::EncodeDate(2024, 1, 2)), false}));
+    rtl::Variant v = q.FieldValues("S; I ;B");
+    ASSERT_TRUE(rtl::VarIsArray(v));
+    EXPECT_EQ(rtl::VarArrayHighBound(v, 1), 2);
+    EXPECT_EQ(v[0].AsString(), "abc");
+    EXPECT_EQ(v[1].AsInteger(), 5);
+    EXPECT_FALSE(v[2].AsBoolean());
+    EXPECT_EQ(q.FieldValues("D").AsDateTime(), rtl::EncodeDate(2024, 1, 2));
+    // All or nothing: a refused element, too few elements or no array leave every named field as it was.
+    EXPECT_THROW(q.SetFieldValues("S;I", rtl::VarArrayOf({"xyz", "many"})), rtl::EVariantTypeCastError);
+    EXPECT_THROW(q.SetFieldValues("S;I;B", rtl::VarArrayOf({"xyz", 1})), rtl::EVariantError);
+    EXPECT_THROW(q.SetFieldValues("S;I", rtl::Null()), rtl::EVariantError);
+    EXPECT_EQ(q.FieldByName("S")->AsString(), "abc");
+    EXPECT_EQ(q.FieldByName("I")->AsInteger(), 5);
+    EXPECT_THROW(q.FieldValues("S;Nothing"), EDatabaseError);
+    q.Post();
+    EXPECT_EQ(Stored("S"), "abc");
+    EXPECT_THROW(q.SetFieldValues("S", rtl::Variant("no")), EDatabaseError) << "not editing";
+}
+
+TEST_F(Fields, LocateAndLookupTakeVariantKeys) {
+    AppendRows(q, {{"one", "1", "10"}, {"two", "2", "20"}, {"three", "2", "30"}});
+    q.First();
+    EXPECT_TRUE(q.Locate("I", rtl::Variant("030"), 0));
+    EXPECT_EQ(q.FieldByName("S")->AsString(), "three");
+    EXPECT_TRUE(q.Locate("SI;S", rtl::VarArrayOf({2, "TWO"}), loCaseInsensitive));
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_TRUE(q.Locate("S", rtl::Variant("th"), loPartialKey));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_FALSE(q.Locate("I", rtl::Variant(11), 0));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_THROW(q.Locate("SI;S", rtl::VarArrayOf({2}), 0), rtl::EVariantError);
+
+    q.First();
+    EXPECT_EQ(q.Lookup("I", rtl::Variant(20), "S").AsString(), "two");
+    rtl::Variant both = q.Lookup("SI;I", rtl::VarArrayOf({2, 30}), "S;I");
+    EXPECT_EQ(both[0].AsString(), "three");
+    EXPECT_EQ(both[1].AsInteger(), 30);
+    EXPECT_TRUE(rtl::VarIsNull(q.Lookup("I", rtl::Variant(99), "S")));
+    EXPECT_EQ(q.RecNo(), 1) << "Lookup does not move the cursor";
+    // While a row is being inserted the rows after it still answer.
+    q.Insert();
+    EXPECT_EQ(q.Lookup("I", rtl::Variant(10), "S").AsString(), "one");
+    EXPECT_EQ(q.Lookup("I", rtl::Variant(30), "S").AsString(), "three");
+    EXPECT_TRUE(q.FieldByName("S")->IsNull());
+    q.Cancel();
 }
 
 TEST_F(Fields, TicketTablesTakeOnlyTheirThreeColumnTypes) {

@@ -1,4 +1,5 @@
-// Message orders code written for the platform can notice: showing a visible window again, WM_CHILDACTIVATE, WM_PARENTNOTIFY up the ancestors, mouse activation and a look at a waiting
+// Message orders code written for the platform can notice: the size messages of an overlapped window, showing a
+// visible window again, WM_CHILDACTIVATE, WM_PARENTNOTIFY up the ancestors, mouse activation and a look at a waiting
 // click, the mouse move after the capture ends, the keyboard's way into the menu bar and Alt+F4, and what disabling
 // a window does to the focus.
 #include "WmTestSupport.h"
@@ -26,6 +27,37 @@ protected:
         return out;
     }
 };
+
+// ---- 2: an overlapped window hears its size and place when first shown ---------------------------------------------
+
+TEST_F(MessageOrderTest, AnOverlappedWindowHearsItsSizeAndPlaceOnItsFirstShowing) {
+    HWND w = Make("w", WS_OVERLAPPEDWINDOW, nullptr, {10, 20, 210, 170});
+    EXPECT_EQ(spy.lines(), (Lines{"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent",
+                                  "w WM_CREATE sent"}));
+    spy.clear();
+    ShowWindow(w, SW_SHOW);
+    const Lines shown = spy.lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE});
+    EXPECT_EQ(shown, (Lines{"w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "w WM_WINDOWPOSCHANGING sent",
+                            "w WM_WINDOWPOSCHANGED sent", "w WM_SIZE sent", "w WM_MOVE sent"}));
+    const TRect client = ClientRect(w);
+    EXPECT_EQ(Only(WM_SIZE)[0].lParam, MAKELPARAM(client.Width(), client.Height()));
+    TPoint origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(Only(WM_MOVE)[0].lParam, MAKELPARAM(origin.X, origin.Y));
+    // Only the first showing.
+    ShowWindow(w, SW_HIDE);
+    spy.clear();
+    ShowWindow(w, SW_SHOW);
+    EXPECT_TRUE(Only(WM_SIZE).empty());
+    EXPECT_TRUE(Only(WM_MOVE).empty());
+
+    // Shown maximised at once: the size message says so.
+    spy.clear();
+    HWND big = Make("big", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE, nullptr);
+    ASSERT_FALSE(Only(WM_SIZE).empty());
+    EXPECT_EQ(Only(WM_SIZE).back().wParam, WPARAM{SIZE_MAXIMIZED});
+    EXPECT_TRUE(IsZoomed(big));
+}
 
 // ---- 3: showing a visible inactive window activates it -------------------------------------------------------------
 

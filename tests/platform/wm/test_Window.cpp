@@ -20,9 +20,10 @@ TEST_F(WmTest, CreateSendsTheMessagesInThePlatformsOrder) {
         Lines expected;
     };
     const Case cases[] = {
-        {"hidden overlapped window", WS_OVERLAPPEDWINDOW, 0, false,
-         {"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent",
-          "w WM_MOVE sent"}},
+        {"hidden overlapped window (its size and place come when it is first shown)", WS_OVERLAPPEDWINDOW, 0, false,
+         {"w WM_GETMINMAXINFO sent", "w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent"}},
+        {"hidden popup", WS_POPUP, 0, false,
+         {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent"}},
         {"visible popup (it is activated and takes the focus from the parent)", WS_POPUP | WS_VISIBLE, 0, false,
          {"w WM_NCCREATE sent", "w WM_NCCALCSIZE sent", "w WM_CREATE sent", "w WM_SIZE sent", "w WM_MOVE sent",
           "w WM_SHOWWINDOW sent", "w WM_WINDOWPOSCHANGING sent", "parent WM_NCACTIVATE sent",
