@@ -8,6 +8,7 @@
 // Stretching picks the nearest source pixel (every stretch mode).
 // Copies of the same depth without stretching (SRCCOPY) take a faster road with the same result: a byte copy per span.
 #include "platform/gdi/Paint.h"
+#include "platform/gdi/AlphaBlend.h"
 
 #include <array>
 #include <cmath>
@@ -78,6 +79,8 @@ struct BlitJob {
     int xm = 0, ym = 0;
     bool transparent = false; // TransparentBlt
     COLORREF transparentColor = 0;
+    bool blend = false; // AlphaBlend
+    BLENDFUNCTION blendFunction;
 };
 
 // Calls f(x0, x1) for the parts of [x0, x1) on row y that the clip allows, right to left when Backwards.
@@ -99,7 +102,7 @@ template <class F> void ForClippedInOrder(const Region& clip, int y, int x0, int
 // spans go in the order that reads every source pixel before it is overwritten, so no copy of the source is needed.
 // The fourth byte of 32-bit pixels travels along, as the platform's copy does. False when the job is not of that kind.
 bool SpanCopy(const BlitJob& job) {
-    if (!job.src || job.mask || job.transparent || ((job.rop >> 16) & 0xFF) != 0xCC) return false;
+    if (!job.src || job.mask || job.transparent || job.blend || ((job.rop >> 16) & 0xFF) != 0xCC) return false;
     if (job.w <= 0 || job.h <= 0 || job.ws != job.w || job.hs != job.h) return false;
     DC& dst = *job.dst;
     Bitmap& d = *dst.Surface();
@@ -130,11 +133,24 @@ bool SpanCopy(const BlitJob& job) {
     return true;
 }
 
+// One pixel of AlphaBlend: the source (premultiplied when it brings its own alpha) over the destination.
+// The source's own alpha is the fourth byte of its 32-bit pixel (SX, SY).
+uint32_t Blit_BlendPixel(const BLENDFUNCTION& f, const Bitmap& src, int sx, int sy, uint32_t raw, const Bitmap& dst,
+                         uint32_t dv) {
+    const COLORREF s = src.Decode(raw), d = dst.Decode(dv);
+    const int constant = f.SourceConstantAlpha;
+    const int alpha =
+        (f.AlphaFormat & AC_SRC_ALPHA) ? src.ScanLine(sy)[static_cast<size_t>(sx) * 4 + 3] * constant / 255 : constant;
+    auto mix = [&](int sc, int dc) { return std::min(255, (sc * constant + dc * (255 - alpha) + 127) / 255); };
+    return dst.Encode(RGB(mix(GetRValue(s), GetRValue(d)), mix(GetGValue(s), GetGValue(d)),
+                          mix(GetBValue(s), GetBValue(d))));
+}
+
 bool Run(const BlitJob& job) {
     if (SpanCopy(job)) return true;
     DC& dst = *job.dst;
     unsigned fore = (job.rop >> 16) & 0xFF, back = (job.backRop >> 16) & 0xFF;
-    bool needSrc = UsesSource(fore) || (job.mask && UsesSource(back)) || job.transparent;
+    bool needSrc = UsesSource(fore) || (job.mask && UsesSource(back)) || job.transparent || job.blend;
     bool needPat = UsesPattern(fore) || (job.mask && UsesPattern(back));
     if (needSrc && !job.src) return false;
     int aw = std::abs(job.w), ah = std::abs(job.h);
@@ -186,6 +202,10 @@ bool Run(const BlitJob& job) {
                     if (sx < 0 || sx >= s->Width()) continue;
                     uint32_t raw = s->RawPixel(sx, sy);
                     if (job.transparent && s->Decode(raw) == (job.transparentColor & 0xFFFFFF)) continue;
+                    if (job.blend) {
+                        d.SetRawPixel(dx, dy, Blit_BlendPixel(job.blendFunction, *s, sx, sy, raw, d, dv));
+                        continue;
+                    }
                     sv = (*convert)(raw);
                 }
                 if (needPat) brush.At(dx, dy, pv); // a hatch gap still has its background value
@@ -247,6 +267,19 @@ bool TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys
     BlitJob job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
     job.transparent = true;
     job.transparentColor = ResolveColor(color);
+    return Run(job);
+}
+
+bool AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
+    if (!dst || !src || w < 0 || h < 0 || ws < 0 || hs < 0 || blend.BlendOp != AC_SRC_OVER) return false;
+    const Bitmap* s = src->Surface();
+    if (!s) return false;
+    const TPoint s0 = src->ToSurface({xs, ys});
+    if (s0.X < 0 || s0.Y < 0 || s0.X + ws > s->Width() || s0.Y + hs > s->Height()) return false;
+    if ((blend.AlphaFormat & AC_SRC_ALPHA) && s->BitsPerPixel() != 32) return false;
+    BlitJob job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
+    job.blend = true;
+    job.blendFunction = blend;
     return Run(job);
 }
 

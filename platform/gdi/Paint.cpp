@@ -6,6 +6,7 @@
 //   - Polygons fill the pixels whose centres lie inside (alternate or winding rule); with a pen their outline is
 //     drawn through the vertices as well.
 #include "platform/gdi/Paint.h"
+#include "platform/gdi/GeometricPen.h"
 
 #include <cmath>
 #include <cstring>
@@ -265,6 +266,28 @@ void PenLine(DC& dc, TPoint a, TPoint b, int& dash) {
     uint32_t pen = EncodeColor(s, dc.st.pen.lopnColor);
     TPoint sa = dc.ToSurface(a), sb = dc.ToSurface(b);
     int w = PenWidth(dc);
+    const int endCap = dc.st.pen.lopnStyle & PS_ENDCAP_MASK;
+    if (w > 1 && (endCap == PS_ENDCAP_FLAT || endCap == PS_ENDCAP_SQUARE)) {
+        // A flat end stops at the end point (which it leaves out, as every line does); a square one goes on half the
+        // width beyond both ends. Each point of the line adds a cross-section of the pen's width.
+        const bool flatWise = std::abs(sb.X - sa.X) >= std::abs(sb.Y - sa.Y); // the cross-section is vertical
+        TPoint from = sa, to = sb;
+        if (endCap == PS_ENDCAP_SQUARE) {
+            const int half = w / 2;
+            const int dx = (sb.X > sa.X) - (sb.X < sa.X), dy = (sb.Y > sa.Y) - (sb.Y < sa.Y);
+            from = {sa.X - dx * half, sa.Y - dy * half};
+            to = {sb.X + dx * (w - half), sb.Y + dy * (w - half)};
+        }
+        std::vector<std::pair<int, Region::Span>> rows;
+        for (TPoint p : LinePoints(from, to, false)) {
+            if (flatWise)
+                for (int y = p.Y - w / 2; y < p.Y - w / 2 + w; ++y) rows.push_back({y, {p.X, p.X + 1}});
+            else
+                rows.push_back({p.Y, {p.X - w / 2, p.X - w / 2 + w}});
+        }
+        PenRegion(dc, Region::FromRows(rows), pen, dc.st.rop2);
+        return;
+    }
     if (w > 1) {
         std::vector<std::pair<int, Region::Span>> rows;
         for (TPoint p : LinePoints(sa, sb, true)) AddDisk(rows, p, w);
@@ -639,6 +662,15 @@ bool AbortPath(HDC dc) {
     dc->path.clear();
     dc->recordingPath = dc->pathReady = false;
     return true;
+}
+
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD styleCount, const DWORD* /*styles*/) {
+    if (!brush || brush->lbStyle != BS_SOLID || styleCount != 0) return nullptr;
+    const DWORD type = style & PS_TYPE_MASK;
+    if ((type != PS_COSMETIC && type != PS_GEOMETRIC) || (type == PS_COSMETIC && width != 1)) return nullptr;
+    // The end cap and join ride in the style beside the line style (every reader masks the line style out).
+    const DWORD kept = type == PS_GEOMETRIC ? (PS_ENDCAP_MASK | PS_JOIN_MASK | PS_TYPE_MASK) : 0;
+    return CreatePen(static_cast<int>(style & (PS_STYLE_MASK | kept)), static_cast<int>(width), brush->lbColor);
 }
 
 bool StrokePath(HDC dc) {

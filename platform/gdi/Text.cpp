@@ -2,6 +2,7 @@
 // underline and strike-out, character extra spacing, escapement and clipping. Anti-aliased glyphs are blended into
 // 24/32-bit surfaces and cut at half coverage on the others.
 #include "platform/gdi/Paint.h"
+#include "platform/gdi/OutlineMetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,5 +255,26 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
 }
 
 bool TextOut(HDC dc, int x, int y, std::string_view text) { return ExtTextOut(dc, x, y, 0, nullptr, text); }
+
+UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* metrics) {
+    if (!dc) return 0;
+    const FontMapping mapping = MapFontName(dc->st.logFont.lfFaceName);
+    if (!mapping.TrueType || mapping.Family == kTestFontName) return 0;
+    if (!metrics) return sizeof(OUTLINETEXTMETRIC);
+    if (size < sizeof(OUTLINETEXTMETRIC)) return 0;
+    OUTLINETEXTMETRIC m;
+    m.otmTextMetrics = FaceOf(dc).Metrics();
+    if (m.otmTextMetrics.tmItalic) {
+        // The slanted faces the font map uses lean 12 degrees to the right.
+        m.otmItalicAngle = -120;
+        m.otmsCharSlopeRise = 1000;
+        m.otmsCharSlopeRun = 213;
+    }
+    m.otmAscent = m.otmTextMetrics.tmAscent;
+    m.otmDescent = -m.otmTextMetrics.tmDescent;
+    m.otmLineGap = static_cast<UINT>(m.otmTextMetrics.tmExternalLeading);
+    *metrics = m;
+    return sizeof(OUTLINETEXTMETRIC);
+}
 
 } // namespace gdi

@@ -22,6 +22,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/rtl/DateTime.h"
 
 #include <string>
 
@@ -356,6 +357,37 @@ private:
     TEdgeStyle edgeInner_ = esRaised;
     TEdgeStyle edgeOuter_ = esLowered;
     bool arranging_ = false;
+};
+
+// ---- the month calendar -------------------------------------------------------------------------------------------
+
+// A month calendar on the window layer's month-calendar control (wm/MonthCal.h). Date is the selected day (a whole
+// day; a time of day given is dropped); setting it from code turns the page and fires nothing. The user's changes
+// (a click on a day, the arrow buttons, the keys) set Date and fire OnClick (Click). AutoSize keeps the control at the size
+// that shows the whole month.
+class TMonthCalendar : public TWinControl {
+    VCL_CLASS(TMonthCalendar, TWinControl)
+public:
+    explicit TMonthCalendar(TComponent* AOwner);
+    static void DescribeClass(TClassBuilder& p);
+
+    rtl::TDateTime Date() const { return date_; }
+    void SetDate(rtl::TDateTime Value);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    // The size that shows the whole month (MCM_GETMINREQRECT), with the frame.
+    virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void CNNotify(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+
+private:
+    void MonthCalendar_AdjustSize();
+    rtl::TDateTime date_ = 0;
+    bool autoSize_ = false;
 };
 
 } // namespace vcl

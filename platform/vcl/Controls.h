@@ -730,6 +730,8 @@ protected:
     void WMMeasureItem(TMessage& Message);
     void WMCtlColor(TMessage& Message);
     void WMScroll(TMessage& Message);
+    // WM_NOTIFY goes back to the control that sent it as CN_NOTIFY.
+    void WMNotify(TMessage& Message);
     // A control's colours for the window class's painting: the font's colour on the control's colour.
     void CNCtlColor(TMessage& Message);
     // Keys before dispatch: Tab, the arrows, Enter and Escape that the window does not want go to the form as

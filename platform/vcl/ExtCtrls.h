@@ -194,4 +194,34 @@ private:
     bool transparent_ = false;
 };
 
+// ---- shape ---------------------------------------------------------------------------------------------------------
+
+VCL_ENUM(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle)
+
+// A rectangle, square, rounded one, ellipse or circle drawn with its Pen and filled with its Brush; the square and
+// circle kinds stand centred in the control at the smaller of its sides. A change of the pen or brush repaints it.
+class TShape : public TGraphicControl {
+    VCL_CLASS(TShape, TGraphicControl)
+public:
+    explicit TShape(TComponent* AOwner);
+    ~TShape() override;
+    static void DescribeClass(TClassBuilder& p);
+
+    TShapeType Shape() const { return shape_; }
+    void SetShape(TShapeType Value);
+    TPen* Pen() const { return pen_.get(); }
+    void SetPen(TPen* Value) { pen_->Assign(Value); }
+    TBrush* Brush() const { return brush_.get(); }
+    void SetBrush(TBrush* Value) { brush_->Assign(Value); }
+    void StyleChanged(TObject* Sender);
+
+protected:
+    void Paint() override;
+
+private:
+    TShapeType shape_ = stRectangle;
+    std::unique_ptr<TPen> pen_;
+    std::unique_ptr<TBrush> brush_;
+};
+
 } // namespace vcl

@@ -21,6 +21,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h" // TScrollBarKind
 
 #include <memory>
 #include <string>
@@ -555,6 +556,64 @@ class TListBox : public TCustomListBox {
 public:
     using TCustomListBox::TCustomListBox;
     static void DescribeClass(TClassBuilder& p);
+};
+
+// ---- scroll bar ----------------------------------------------------------------------------------------------------
+
+VCL_ENUM(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll)
+using TScrollEvent = TEvent<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+namespace msg {
+inline constexpr const char* SScrollBarRange = "Scrollbar property out of range";
+} // namespace msg
+
+// A scroll-bar control: the user's arrows, page clicks and thumb move Position by SmallChange, LargeChange or to the
+// thumb (OnScroll may change where it goes), between Min and Max - PageSize + 1 (Max with no page); every change of
+// Position fires OnChange. A range with Max below Min, a page beyond it, or a position outside it from code raises
+// EInvalidOperation "Scrollbar property out of range".
+class TScrollBar : public TWinControl {
+    VCL_CLASS(TScrollBar, TWinControl)
+public:
+    explicit TScrollBar(TComponent* AOwner);
+    static void DescribeClass(TClassBuilder& p);
+
+    TScrollBarKind Kind() const { return kind_; }
+    void SetKind(TScrollBarKind Value);
+    int Min() const { return min_; }
+    void SetMin(int Value) { SetParams(position_, Value, max_); }
+    int Max() const { return max_; }
+    void SetMax(int Value) { SetParams(position_, min_, Value); }
+    int Position() const { return position_; }
+    void SetPosition(int Value) { SetParams(Value, min_, max_); }
+    int PageSize() const { return pageSize_; }
+    void SetPageSize(int Value);
+    int SmallChange() const { return smallChange_; }
+    void SetSmallChange(int Value) { smallChange_ = Value; }
+    int LargeChange() const { return largeChange_; }
+    void SetLargeChange(int Value) { largeChange_ = Value; }
+    void SetParams(int APosition, int AMin, int AMax);
+
+    TNotifyEvent OnChange;
+    TScrollEvent OnScroll;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    virtual void Change();
+    virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
+    void CNHScroll(TMessage& Message);
+    void CNVScroll(TMessage& Message);
+
+private:
+    void ScrollBar_DoScroll(TMessage& Message);
+    void ScrollBar_Apply();
+    TScrollBarKind kind_ = sbHorizontal;
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int pageSize_ = 0;
+    int smallChange_ = 1;
+    int largeChange_ = 1;
 };
 
 } // namespace vcl

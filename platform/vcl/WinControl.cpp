@@ -667,6 +667,11 @@ void TWinControl::WMCtlColor(TMessage& Message) {
     if (!DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message)) DispatchFrom(ClassOf<inherited>(), Message);
 }
 
+void TWinControl::WMNotify(TMessage& Message) {
+    const auto* hdr = reinterpret_cast<const wm::NMHDR*>(Message.LParam);
+    if (!hdr || !DoControlMsg(hdr->hwndFrom, Message)) DispatchFrom(ClassOf<inherited>(), Message);
+}
+
 void TWinControl::WMScroll(TMessage& Message) {
     if (Message.LParam == 0 || !DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message))
         DispatchFrom(ClassOf<inherited>(), Message);
@@ -907,6 +912,7 @@ void TWinControl::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_COMMAND, &TWinControl::WMCommand);
     p.Message(wm::WM_DRAWITEM, &TWinControl::WMDrawItem);
     p.Message(wm::WM_MEASUREITEM, &TWinControl::WMMeasureItem);
+    p.Message(wm::WM_NOTIFY, &TWinControl::WMNotify);
     p.Message(wm::WM_HSCROLL, &TWinControl::WMScroll);
     p.Message(wm::WM_VSCROLL, &TWinControl::WMScroll);
     for (UINT msg = wm::WM_CTLCOLORMSGBOX; msg <= wm::WM_CTLCOLORSTATIC; ++msg) {

@@ -51,6 +51,9 @@ struct EditData : ControlData {
     int lineHeight = 13;
     int tabWidth = 48;
     int leftMargin = 1, rightMargin = 1;
+    // A formatting rectangle set by EM_SETRECT / EM_SETRECTNP (multi-line fields); a new size drops it.
+    bool formatRectSet = false;
+    TRect formatRect;
     HDC measure = nullptr; // a memory DC holding the font, for measuring
 
     std::vector<Line> lines;
@@ -158,6 +161,7 @@ size_t PosOfX(const Stops& s, int x) {
 // ---- layout ------------------------------------------------------------------------------------------------------
 
 TRect FormatRect(HWND hwnd, const EditData& d) {
+    if (d.formatRectSet) return d.formatRect;
     TRect r;
     GetClientRect(hwnd, &r);
     r.Left += d.leftMargin;
@@ -889,6 +893,15 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
     case EM_GETRECT:
         if (lParam) *reinterpret_cast<TRect*>(lParam) = FormatRect(hwnd, d);
         return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        // Only a multi-line field takes a formatting rectangle; a null one goes back to the default.
+        if (!IsMultiLine(hwnd)) return 0;
+        d.formatRectSet = lParam != 0;
+        if (lParam) d.formatRect = *reinterpret_cast<const TRect*>(lParam);
+        Relayout(hwnd, d);
+        if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, true);
+        return 0;
     case EM_SETMARGINS: {
         const int left =
             LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
@@ -995,6 +1008,8 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(d.text.size());
     case WM_SIZE:
+        d.formatRectSet = false;
+        [[fallthrough]];
     case WM_STYLECHANGED:
         Relayout(hwnd, d);
         return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -1,5 +1,11 @@
 // Activation of top-level windows and the keyboard focus, with the platform's message order, and what showing,
 // hiding, disabling and destroying a window does to them.
+//
+// Two rules for popups that drop down from a field (a list, a calendar: topmost tool windows with WS_EX_NOACTIVATE):
+//   - they are never activated: showing them or pressing in them leaves the activation where it is, and SetFocus on
+//     a window inside one is refused (returns 0, nothing changes), so typing stays in the field that owns the popup;
+//   - a focus request made while the focus is being lost (SetFocus inside WM_KILLFOCUS) wins: the focus goes there,
+//     and the window that was to get it hears no WM_SETFOCUS.
 #include "platform/wm/Input.h"
 
 #include "platform/wm/InputRecord.h"
@@ -151,7 +157,7 @@ HWND SetFocus(HWND hwnd) {
     }
     if (hwnd == previous) return previous;
     Window* top = TopLevelOf(w);
-    if (!top) return nullptr;
+    if (!top || (top->exStyle & WS_EX_NOACTIVATE)) return nullptr;
     for (Window* p = w; p && !IsRoot(p); p = p->parent)
         if (p->style & (WS_MINIMIZE | WS_DISABLED)) return nullptr;
     if (top->handle != s.active) {

@@ -29,6 +29,9 @@ struct ScrollBar {
 struct ScrollBars {
     ScrollBar bars[3]; // SB_HORZ, SB_VERT, SB_CTL
     bool set[3] = {false, false, false};
+    // The window's messages go to the scroll-bar procedure: the class's own windows and those of a class made from
+    // it (a framework control that takes the class over).
+    bool control = false;
 };
 
 } // namespace detail
@@ -44,7 +47,9 @@ constexpr int kMinThumb = 8;
 // The shaft left between the arrows below which a bar has no thumb.
 constexpr int kMinShaft = 4;
 
-bool IsScrollBarControl(const Window* w) { return w && w->cls == FindClass(kScrollBarClass); }
+bool IsScrollBarControl(const Window* w) {
+    return w && (w->cls == FindClass(kScrollBarClass) || (w->scrollBars && w->scrollBars->control));
+}
 
 // The bar's state; made (with the platform's default range: 0..100 for standard bars, empty for controls) when
 // Create is set. Null for a bar the window cannot have.
@@ -379,7 +384,11 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     const bool grip = (w->style & (SBS_SIZEGRIP | SBS_SIZEBOX)) != 0;
     switch (msg) {
-    case WM_CREATE: StateOf(w, SB_CTL, true); break;
+    case WM_CREATE:
+        if (!w->scrollBars) w->scrollBars = std::make_shared<ScrollBars>();
+        w->scrollBars->control = true;
+        StateOf(w, SB_CTL, true);
+        break;
     case WM_PAINT:
         Redraw(hwnd, SB_CTL);
         ValidateRect(hwnd, nullptr);

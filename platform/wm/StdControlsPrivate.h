@@ -76,6 +76,7 @@ void RegisterButtonClass();
 void RegisterEditClass();
 void RegisterListBoxClasses();
 void RegisterComboBoxClass();
+void RegisterMonthCalClass();
 
 // The list box procedure (the combo box drives its list through it).
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
