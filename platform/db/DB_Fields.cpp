@@ -4,6 +4,7 @@
 
 #include "platform/db/RecordStore.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/FormatNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -652,10 +653,12 @@ int TBCDField::GetAsInteger() const {
 std::string TBCDField::GetText(bool displayText) const {
     if (IsNull()) return {};
     const std::string& format = FormatFor(displayText);
-    if (!format.empty()) return rtl::FormatFloat(format, GetAsFloat());
+    // Formatted through the currency routines: the value is an exact scaled integer, which a float would round
+    // beyond 15 digits.
+    if (!format.empty()) return rtl::FormatCurr(format, GetAsCurrency());
     if (currency_)
-        return rtl::FloatToStrF(GetAsFloat(), displayText ? rtl::ffCurrency : rtl::ffFixed, 18,
-                                rtl::FormatSettings().CurrencyDecimals);
+        return rtl::CurrToStrF(GetAsCurrency(), displayText ? rtl::ffCurrency : rtl::ffFixed,
+                               rtl::FormatSettings().CurrencyDecimals);
     return ScaledToText(Scaled());
 }
 

@@ -379,6 +379,25 @@ TEST_F(Fields, BcdTextsAreExactBeyondWhatAFloatHolds) {
     EXPECT_EQ(r.Fields(0)->AsString(), "12345678901234.5678");
 }
 
+TEST_F(Fields, BcdDisplayFormatsKeepEveryDigit) {
+    Exec("ldData", {"create table Money (Amount numeric(18,4))"});
+    TQuery m;
+    m.DatabaseName = "ldData";
+    m.RequestLive = true;
+    m.SQL().Add("select * from Money");
+    m.Open();
+    auto* amount = static_cast<TBCDField*>(m.Fields(0));
+    m.Append();
+    amount->SetAsString("12345678901234.5678");
+    m.Post();
+    amount->SetDisplayFormat("#,##0.0000");
+    EXPECT_EQ(amount->DisplayText(), "12,345,678,901,234.5678");
+    amount->SetDisplayFormat("");
+    amount->SetCurrency(true);
+    EXPECT_EQ(amount->DisplayText(), "$12,345,678,901,234.57");
+    EXPECT_EQ(amount->Text(), "12345678901234.57");
+}
+
 TEST_F(Fields, WhereClausesCompareTypedColumnsAsValues) {
     q.Append();
     q.FieldByName("I")->SetAsInteger(9);
