@@ -283,12 +283,16 @@ protected:
     void CopyFrom(const TLMDBaseText& Source) override;
 };
 
+// The container unit has a class of this name too (a stored list entry); this one lives in a namespace of its own
+// so that the two never meet in one program's type table.
+namespace lmdtext {
 class TLMDListItem : public TLMDParsedTextList {
     VCL_CLASS(TLMDListItem, TLMDParsedTextList)
     LMD_TEXT_NODE(TLMDListItem)
 public:
     explicit TLMDListItem(TLMDParsedTextList* AParent) : TLMDParsedTextList(AParent) {}
 };
+} // namespace lmdtext
 
 // A template whose children are copied Count times when variables are applied: the repeat then takes the copies'
 // place in its parent and frees itself. Until then it measures and draws as a plain list.

@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kListIndent = 20;
 
-TLMDListItem* List_Item(TLMDBaseText* node) {
-    return dynamic_cast<TLMDListItem*>(node);
+lmdtext::TLMDListItem* List_Item(TLMDBaseText* node) {
+    return dynamic_cast<lmdtext::TLMDListItem*>(node);
 }
 
 int List_LineHeight(vcl::TCanvas* canvas) {
@@ -43,7 +43,7 @@ void TLMDList::CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl:
     const int lineHeight = List_LineHeight(Canvas);
     int width = 0, y = 0;
     for (TLMDBaseText* child : Items()) {
-        TLMDListItem* item = List_Item(child);
+        lmdtext::TLMDListItem* item = List_Item(child);
         if (!item) continue;
         item->GetClientRect(Canvas, {Rect.Left + kListIndent, Rect.Top + y, Rect.Right, Rect.Bottom}, Font,
                             SingleLine, WordWrap);
@@ -63,7 +63,7 @@ void TLMDList::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::T
     bool complete = true;
     const auto& items = Items();
     for (size_t i = 0; i < items.size(); ++i) {
-        TLMDListItem* item = List_Item(items[i]);
+        lmdtext::TLMDListItem* item = List_Item(items[i]);
         if (!item) continue;
         ++n;
         if (WhiteOut) Canvas->Font()->SetColor(gdi::clWhite);

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
         case 7: push(new TLMDList(cur, static_cast<TLMDListType>(in.Next() % 2))); break;
-        case 8: push(new TLMDListItem(cur)); break;
+        case 8: push(new lmdtext::TLMDListItem(cur)); break;
         case 9: {
             // Nested repeats multiply (three levels of three make 27 copies); a few keep each run short.
             static const char* counts[] = {"0", "1", "2", "3", "x", "~~N", "-1"};

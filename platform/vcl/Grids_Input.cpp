@@ -580,7 +580,7 @@ void TCustomGrid::WMSetCursor(TMessage& Message) {
         TGridState state = gsNormal;
         int index = 0, pos = 0, ofs = 0;
         CalcSizingState(p.X, p.Y, state, index, pos, ofs, info);
-        if (state != gsNormal) {
+        if (state != gsNormal && Screen) {
             wm::SetCursor(Screen->Cursors(state == gsColSizing ? crHSplit : crVSplit));
             Message.Result = 1;
             return;

@@ -15,7 +15,7 @@ std::string Outline(const TLMDBaseText* node) {
     if (!list) return node->ClassName();
     std::string tag = dynamic_cast<const TLMDParagraph*>(node)  ? "P"
                       : dynamic_cast<const TLMDList*>(node)     ? "L"
-                      : dynamic_cast<const TLMDListItem*>(node) ? "I"
+                      : dynamic_cast<const lmdtext::TLMDListItem*>(node) ? "I"
                       : dynamic_cast<const TLMDRepeat*>(node)   ? "R"
                                                                 : node->ClassName();
     std::string s;

@@ -25,7 +25,7 @@ namespace {
 // A list of items, each a paragraph of the text.
 TLMDList* AddList(TLMDParsedTextList* parent, TLMDListType type, std::initializer_list<const char*> items) {
     auto* list = static_cast<TLMDList*>(parent->AddSubitem(new TLMDList(parent, type)));
-    for (const char* text : items) AddParagraph(static_cast<TLMDParsedTextList*>(list->AddSubitem(new TLMDListItem(list))), text);
+    for (const char* text : items) AddParagraph(static_cast<TLMDParsedTextList*>(list->AddSubitem(new lmdtext::TLMDListItem(list))), text);
     return list;
 }
 
@@ -51,7 +51,7 @@ TEST(LMDList, BulletsAndNumbersStandBesideTheirItems) {
         TLMDParsedTextList root(nullptr);
         TLMDList* list = AddList(&root, ltOrdered, {"ab"});
         AddParagraph(list, "skipped");
-        AddParagraph(static_cast<TLMDParsedTextList*>(list->AddSubitem(new TLMDListItem(list))), "cd");
+        AddParagraph(static_cast<TLMDParsedTextList*>(list->AddSubitem(new lmdtext::TLMDListItem(list))), "cd");
         TextPage page(40, 40);
         root.Render(page.c(), {0, 0, 40, 40}, {0, 0}, &page.font, gdi::clWhite, false, true, false);
         EXPECT_EQ(page.Row(8, 0, 32), "...KKKK..KKKK........KKKK..KKKK.");
@@ -69,16 +69,16 @@ TEST(LMDList, BulletsAndNumbersStandBesideTheirItems) {
 TEST(LMDList, AnItemThatStartsWithATablePutsItsBulletOnALineOfItsOwn) {
     TLMDParsedTextList root(nullptr);
     TLMDList* list = AddList(&root, ltUnordered, {});
-    auto* first = static_cast<TLMDListItem*>(list->AddSubitem(new TLMDListItem(list)));
+    auto* first = static_cast<lmdtext::TLMDListItem*>(list->AddSubitem(new lmdtext::TLMDListItem(list)));
     first->AddSubitem(new TLMDHiddenText(first, "<!-- -->"));  // skipped
     first->AddSubitem(new TLMDParagraph(first));               // empty: skipped
     auto* table = static_cast<TLMDTable*>(first->AddSubitem(new TLMDTable(first)));
     auto* row = static_cast<TLMDTableRow*>(table->AddSubitem(new TLMDTableRow(table)));
     AddParagraph(static_cast<TLMDCell*>(row->AddSubitem(new TLMDCell(row))), "t");
     table->Prepare();
-    auto* second = static_cast<TLMDListItem*>(list->AddSubitem(new TLMDListItem(list)));
+    auto* second = static_cast<lmdtext::TLMDListItem*>(list->AddSubitem(new lmdtext::TLMDListItem(list)));
     second->AddSubitem(new TLMDHiddenText(second, "x"));
-    auto* empty = static_cast<TLMDListItem*>(list->AddSubitem(new TLMDListItem(list)));
+    auto* empty = static_cast<lmdtext::TLMDListItem*>(list->AddSubitem(new lmdtext::TLMDListItem(list)));
     EXPECT_EQ(list->GetBulletOffset(0), 0);
     EXPECT_EQ(list->GetBulletOffset(1), 13); // the scan runs out
     EXPECT_EQ(list->GetBulletOffset(2), 13); // no children
