@@ -42,6 +42,13 @@ end
 class GridsTest : public StdCtrlsTest {
 protected:
     GridsTest() { RegisterClasses<TDrawGrid>(); }
+    // The form outlives this fixture's members (the base frees it): its handlers must not reach them then.
+    ~GridsTest() override {
+        if (!grid) return;
+        grid->OnGetEditText = nullptr;
+        grid->OnSetEditText = nullptr;
+        grid->OnDrawCell = nullptr;
+    }
 
     TDrawGrid* ShowGrid(std::string_view description = kGrid) {
         Show(description);
