@@ -1,0 +1,81 @@
+// The rules of the grammar engine (see LMDDTD.h), built from the content models at every Check. An atom rule stands
+// for one entry point; a rule holds alternatives, each a sequence of rules. Every rule has an iterator that says how
+// often it must match in a row: once, exactly one (a second match in a row fails it), zero or one (the same, but no
+// match is fine), zero or more, one or more. Each attempt is a new node of the work record.
+#pragma once
+
+#include "controls/LMDDTD.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+enum TLMDRuleType : uint8_t { rtATOM, rtRULE };
+
+class TLMDBaseRule : public vcl::TObject {
+    VCL_CLASS(TLMDBaseRule, vcl::TObject)
+public:
+    TLMDBaseRule(TLMDRuleType AType, TLMDIteratorType AIterator) : Type(AType), Iterator(AIterator) {}
+    // Runs the operation of the rule's iterator on Node.
+    bool Check(TLMDDeductionTree* Node);
+    // One attempt on Node.
+    virtual bool CheckOnce(TLMDDeductionTree* Node) = 0;
+
+    bool Iterator_ONCE(TLMDDeductionTree* Node);
+    bool Iterator_ONE(TLMDDeductionTree* Node);
+    bool Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node);
+    bool Iterator_ZERO_OR_MORE(TLMDDeductionTree* Node);
+    bool Iterator_ONE_OR_MORE(TLMDDeductionTree* Node);
+
+    std::string Name;
+    TLMDRuleType Type;
+    TLMDIteratorType Iterator;
+
+private:
+    // One attempt on a new child of Node; a failed attempt's child is discarded.
+    bool Rule_Attempt(TLMDDeductionTree* Node);
+};
+
+class TLMDAtomRule : public TLMDBaseRule {
+    VCL_CLASS(TLMDAtomRule, TLMDBaseRule)
+public:
+    TLMDAtomRule(TLMDEntryPoint* AEntry, TLMDIteratorType AIterator) : TLMDBaseRule(rtATOM, AIterator), Entry(AEntry) {}
+    bool CheckOnce(TLMDDeductionTree* Node) override;
+    TLMDEntryPoint* Entry;
+};
+
+// A sequence of rules (atoms and nested rules), owned.
+class TLMDRuleList : public vcl::TObject {
+    VCL_CLASS(TLMDRuleList, vcl::TObject)
+public:
+    TLMDRuleList() = default;
+    void Add(TLMDBaseRule* ARule) { items_.emplace_back(ARule); }
+    int Count() const { return static_cast<int>(items_.size()); }
+    TLMDBaseRule* GetItem(int Index) const { return items_[static_cast<size_t>(Index)].get(); }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TLMDBaseRule>> items_;
+};
+
+class TLMDRule : public TLMDBaseRule {
+    VCL_CLASS(TLMDRule, TLMDBaseRule)
+public:
+    TLMDRule() : TLMDBaseRule(rtRULE, iONCE) {}
+    // The alternatives in order; the first that matches ends the search.
+    bool CheckOnce(TLMDDeductionTree* Node) override;
+    // Appends to the last alternative (the first is made by the first append).
+    void Add(TLMDEntryPoint* Entry, TLMDIteratorType AIterator);
+    void Add(TLMDBaseRule* ARule);
+    // Starts a new, empty alternative.
+    void Add_OR();
+    int Count() const { return static_cast<int>(alternatives_.size()); }
+    TLMDRuleList* GetItem(int Index) const { return alternatives_[static_cast<size_t>(Index)].get(); }
+    void Clear() { alternatives_.clear(); }
+    // The rules of alternative Index in order, each on a new child of Node; a failure after the first rule rolls
+    // Node back. An empty alternative fails.
+    bool CheckCNF(int Index, TLMDDeductionTree* Node);
+
+private:
+    std::vector<std::unique_ptr<TLMDRuleList>> alternatives_;
+};
