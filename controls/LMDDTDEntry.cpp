@@ -8,9 +8,9 @@
 
 // ---- TLMDEntryPoint ------------------------------------------------------------------------------------------------
 
-TLMDEntryPoint::TLMDEntryPoint(TLMDDTD* ADTD, const std::string& AName, TLMDParseAction AAction,
-                               TLMDParseAction AExceptionHandler)
-    : Name(AName), Parser(ADTD->Parser()), EntryTable(ADTD->EntryTable()), Action(std::move(AAction)),
+TLMDEntryPoint::TLMDEntryPoint(TLMDDTD* ADTD, TLMDDefinitionType AKind, const std::string& AName,
+                               TLMDParseAction AAction, TLMDParseAction AExceptionHandler)
+    : Kind(AKind), Name(AName), Parser(ADTD->Parser()), EntryTable(ADTD->EntryTable()), Action(std::move(AAction)),
       ExceptionHandler(std::move(AExceptionHandler)), dtd_(ADTD) {}
 
 bool TLMDEntryPoint::TakeStep() const {
@@ -120,7 +120,7 @@ bool TLMDEntityEntry::IsTrue(TLMDDeductionTree* Node) {
 TLMDElementEntry::TLMDElementEntry(TLMDDTD* ADTD, const std::string& AName, bool AStartRequired, bool AEndRequired,
                                    const rtl::TStringList* AEndTags, TLMDParseAction AAction,
                                    TLMDParseAction AExceptionHandler)
-    : TLMDEntryPoint(ADTD, AName, std::move(AAction), std::move(AExceptionHandler)), StartRequired(AStartRequired),
+    : TLMDEntryPoint(ADTD, dtELEMENT, AName, std::move(AAction), std::move(AExceptionHandler)), StartRequired(AStartRequired),
       EndRequired(AEndRequired), EndTags(AEndTags), EndTagName("/" + AName) {}
 
 TLMDElementEntry::~TLMDElementEntry() {
@@ -182,10 +182,18 @@ bool TLMDElementEntry::CheckDataModel(TLMDDeductionTree* Node) {
             if (!matched) {
                 DoAction(pass, esDataCancel);
                 pass->Chop();
+            } else if (!pass->Retain) {
+                pass->Chop();
             }
             break;
         }
-        if (!matched || (Parser->GetPos() == start && Parser->Token() == startToken)) {
+        const bool moved = Parser->GetPos() != start || Parser->Token() != startToken;
+        if (matched && moved && !pass->Retain) {
+            // nothing above can roll this pass back: its record is done with
+            pass->Chop();
+            continue;
+        }
+        if (!matched || !moved) {
             const int before = Parser->GetPos();
             const TLMDToken* beforeToken = Parser->Token();
             Exception(pass, esData);

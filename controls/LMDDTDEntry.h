@@ -4,6 +4,7 @@
 // that fit no content pass. Entry points share the entry table and the parser; they own neither.
 #pragma once
 
+#include "controls/LMDDTD.h"
 #include "controls/LMDExtParser.h"
 #include "controls/LMDListObjects.h"
 
@@ -21,7 +22,7 @@ class TLMDDTD;
 class TLMDEntryPoint : public vcl::TObject {
     VCL_CLASS(TLMDEntryPoint, vcl::TObject)
 public:
-    TLMDEntryPoint(TLMDDTD* ADTD, const std::string& AName, TLMDParseAction AAction,
+    TLMDEntryPoint(TLMDDTD* ADTD, TLMDDefinitionType AKind, const std::string& AName, TLMDParseAction AAction,
                    TLMDParseAction AExceptionHandler);
     // Matches at the current token, recording the work in Node.
     virtual bool IsTrue(TLMDDeductionTree* Node) = 0;
@@ -47,6 +48,8 @@ public:
     // One step of the match's budget; false once the budget is spent.
     bool TakeStep() const;
 
+    // The kind of definition the entry point was built for.
+    TLMDDefinitionType Kind;
     std::string Name;
     TLMDExtParser* Parser;
     int LockCount = 0;
@@ -64,7 +67,7 @@ class TLMDTypeEntry : public TLMDEntryPoint {
     VCL_CLASS(TLMDTypeEntry, TLMDEntryPoint)
 public:
     TLMDTypeEntry(TLMDDTD* ADTD, const std::string& AName, TLMDParseFunc ATest, TLMDParseAction AAction)
-        : TLMDEntryPoint(ADTD, AName, std::move(AAction), nullptr), Test(std::move(ATest)) {}
+        : TLMDEntryPoint(ADTD, dtTYPE, AName, std::move(AAction), nullptr), Test(std::move(ATest)) {}
     // Takes tokens while the test accepts them (the action at esData for each); true when it took one.
     bool IsTrue(TLMDDeductionTree* Node) override;
     void RollBack(TLMDDeductionTree* Node) override;
@@ -74,7 +77,7 @@ public:
 class TLMDEntityEntry : public TLMDEntryPoint {
     VCL_CLASS(TLMDEntityEntry, TLMDEntryPoint)
 public:
-    TLMDEntityEntry(TLMDDTD* ADTD, const std::string& AName) : TLMDEntryPoint(ADTD, AName, nullptr, nullptr) {}
+    TLMDEntityEntry(TLMDDTD* ADTD, const std::string& AName) : TLMDEntryPoint(ADTD, dtENTITY, AName, nullptr, nullptr) {}
     ~TLMDEntityEntry() override;
     bool IsTrue(TLMDDeductionTree* Node) override;
     void RollBack(TLMDDeductionTree*) override {}

@@ -11,7 +11,7 @@
 
 #include "controls/LMDListObjects.h"
 
-#include <memory>
+#include <cstddef>
 
 class TLMDParsedTextList;
 class TLMDEntryPoint;
@@ -22,6 +22,10 @@ public:
     explicit TLMDDeductionTree(TLMDDeductionTree* AParent) : Parent(AParent) {}
     ~TLMDDeductionTree() override = default;
 
+    // A match makes and discards nodes by the million: they come from a free list of their own.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block, std::size_t Size) noexcept;
+
     // A new child with this node's container and position and no entry point.
     TLMDDeductionTree* AddSubItem();
     // Takes the node out of its parent's children and frees it (its children with it, none rolled back).
@@ -29,7 +33,7 @@ public:
     // The children rolled back from the last to the first and freed, then the entry point's RollBack with this node.
     void RollBack();
     void Clear();
-    int Count() const { return children_ ? children_->Count() : 0; }
+    int Count() const { return children_.Count(); }
     TLMDDeductionTree* GetItem(int Index) const;
     // Forgets the container here and in every node below.
     void ClearParsedText();
@@ -40,10 +44,15 @@ public:
     TLMDDeductionTree* Parent;
     TLMDParsedTextList* ParsedText = nullptr;
     TLMDEntryPoint* EntryPoint = nullptr;
+    // True when a rule above the node may still roll it back (it was made as an item of a sequence that others
+    // follow, or as an attempt of a rule that may match at most once); made nodes inherit it. The work of a content
+    // pass that nothing can roll back is freed as soon as the pass is done, so a document's record stays as deep
+    // as its nesting instead of as long as the document.
+    bool Retain = false;
     // The container when the node was made, and how many items it held then.
     TLMDParsedTextList* StartParsedText = nullptr;
     int StartCount = 0;
 
 private:
-    std::unique_ptr<TLMDListObjects> children_;
+    TLMDListObjects children_;
 };

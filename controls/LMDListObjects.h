@@ -5,6 +5,8 @@
 
 #include "platform/vcl/System.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 class TLMDListObjects : public vcl::TObject {
@@ -13,10 +15,10 @@ public:
     TLMDListObjects() = default;
     ~TLMDListObjects() override { Clear(); }
 
-    void Add(vcl::TObject* Item) { items_.push_back(Item); }
+    void Add(vcl::TObject* Item);
     // Takes the item out without disposing of it; nothing when it is not in the list.
     void Remove(vcl::TObject* Item);
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(count_); }
     // From the last item to the first: each slot is emptied before its item is disposed of.
     void Clear();
     // nullptr outside the list.
@@ -26,8 +28,15 @@ public:
     // Disposes of an item: frees it.
     virtual void Utilize(vcl::TObject* Item) { delete Item; }
     // The last item, or nullptr.
-    vcl::TObject* Last() const { return items_.empty() ? nullptr : items_.back(); }
+    vcl::TObject* Last() const { return count_ == 0 ? nullptr : Data()[count_ - 1]; }
 
 private:
-    std::vector<vcl::TObject*> items_;
+    // The first items live in the list itself (most lists of the grammar engine hold one or two); more move to the
+    // heap.
+    static constexpr std::size_t kInline = 2;
+    vcl::TObject** Data() { return heap_.empty() ? inline_.data() : heap_.data(); }
+    vcl::TObject* const* Data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+    std::array<vcl::TObject*, kInline> inline_{};
+    std::vector<vcl::TObject*> heap_;
+    std::size_t count_ = 0;
 };

@@ -22,8 +22,10 @@ bool TLMDBaseRule::Check(TLMDDeductionTree* Node) {
     return false;
 }
 
-bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node) {
+bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node, bool Retain) {
+    if (!MayStart()) return false;
     TLMDDeductionTree* child = Node->AddSubItem();
+    if (Retain) child->Retain = true;
     if (CheckOnce(child)) return true;
     child->Chop();
     return false;
@@ -34,8 +36,8 @@ bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node) {
 }
 
 bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node) {
-    if (!Rule_Attempt(Node)) return false;
-    if (Rule_Attempt(Node)) {
+    if (!Rule_Attempt(Node, true)) return false;
+    if (Rule_Attempt(Node, true)) {
         Node->RollBack();
         return false;
     }
@@ -43,8 +45,8 @@ bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node) {
 }
 
 bool TLMDBaseRule::Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node) {
-    if (!Rule_Attempt(Node)) return true;
-    if (Rule_Attempt(Node)) {
+    if (!Rule_Attempt(Node, true)) return true;
+    if (Rule_Attempt(Node, true)) {
         Node->RollBack();
         return false;
     }
@@ -66,11 +68,26 @@ bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node) {
 
 // ---- TLMDAtomRule --------------------------------------------------------------------------------------------------
 
+// Most of the alternatives tried at a token are elements whose start tag is not there: they fail before any work is
+// recorded.
+bool TLMDAtomRule::MayStart() const {
+    switch (Entry->Kind) {
+    case dtELEMENT: {
+        auto* element = static_cast<const TLMDElementEntry*>(Entry);
+        return !element->StartRequired || element->IsStartTag();
+    }
+    case dtTYPE: {
+        auto* type = static_cast<const TLMDTypeEntry*>(Entry);
+        return type->Parser->ValidToken() && type->Test && type->Test();
+    }
+    case dtENTITY:
+        break;
+    }
+    return true;
+}
+
 bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node) {
-    // An element whose start tag is required and not at hand fails before any work is recorded; this spares a node
-    // for most of the alternatives tried at every token.
-    if (auto* element = dynamic_cast<TLMDElementEntry*>(Entry))
-        if (element->StartRequired && !element->IsStartTag()) return false;
+    if (!MayStart()) return false;
     TLMDDeductionTree* child = Node->AddSubItem();
     child->EntryPoint = Entry;
     if (Entry->IsTrue(child)) return true;
@@ -107,6 +124,7 @@ bool TLMDRule::CheckCNF(int Index, TLMDDeductionTree* Node) {
     if (list->Count() == 0) return false;
     for (int i = 0; i < list->Count(); ++i) {
         TLMDDeductionTree* child = Node->AddSubItem();
+        if (i < list->Count() - 1) child->Retain = true; // a later item's failure rolls it back
         if (list->GetItem(i)->Check(child)) continue;
         child->Chop();
         if (i > 0) Node->RollBack();

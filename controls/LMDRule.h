@@ -20,6 +20,8 @@ public:
     bool Check(TLMDDeductionTree* Node);
     // One attempt on Node.
     virtual bool CheckOnce(TLMDDeductionTree* Node) = 0;
+    // False when an attempt here is sure to fail without doing anything (so no node is made for it).
+    virtual bool MayStart() const { return true; }
 
     bool Iterator_ONCE(TLMDDeductionTree* Node);
     bool Iterator_ONE(TLMDDeductionTree* Node);
@@ -32,8 +34,9 @@ public:
     TLMDIteratorType Iterator;
 
 private:
-    // One attempt on a new child of Node; a failed attempt's child is discarded.
-    bool Rule_Attempt(TLMDDeductionTree* Node);
+    // One attempt on a new child of Node; a failed attempt's child is discarded. Retain marks the child as one
+    // that a later step of this rule may roll back.
+    bool Rule_Attempt(TLMDDeductionTree* Node, bool Retain = false);
 };
 
 class TLMDAtomRule : public TLMDBaseRule {
@@ -41,6 +44,8 @@ class TLMDAtomRule : public TLMDBaseRule {
 public:
     TLMDAtomRule(TLMDEntryPoint* AEntry, TLMDIteratorType AIterator) : TLMDBaseRule(rtATOM, AIterator), Entry(AEntry) {}
     bool CheckOnce(TLMDDeductionTree* Node) override;
+    // An element whose start tag is required and not at hand, or a type whose test rejects the token.
+    bool MayStart() const override;
     TLMDEntryPoint* Entry;
 };
 
