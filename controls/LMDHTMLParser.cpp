@@ -171,7 +171,9 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
     bodyToken_ = bodyInserted_ = nullptr;
     fontFaces_.clear();
     TLMDParsedTextList* container = root.get();
-    if (!dtd_->Check("HTML_DOCUMENT", container)) root = std::make_unique<TLMDParsedTextList>(nullptr);
+    // A document that does not match as a whole (an end tag the type requires left out, say) keeps what its
+    // elements built: the reader sees the text rather than nothing.
+    dtd_->Check("HTML_DOCUMENT", container);
     Clear();
     root->ApplyVariables(FOnGetVariable);
     return root.release();

@@ -30,7 +30,8 @@ public:
     TLMDHTMLParser();
     ~TLMDHTMLParser() override;
     TLMDLexClass GetLexClass() const override;
-    // A new document that the caller owns; never nullptr (an input that does not match gives an empty one).
+    // A new document that the caller owns; never nullptr. A document that does not match the document type as a whole
+    // keeps what its elements built.
     TLMDParsedTextList* Parse(rtl::TStream& Stream, const TLMDGraphicErrorEvent& OnGraphicError,
                               const TLMDGetVariableEvent& OnGetVariable, const TLMDEmbdControlEvent& OnEmbdControl,
                               const TLMDRepeatEvent& OnRepeat) override;
