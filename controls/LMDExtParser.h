@@ -71,7 +71,7 @@ public:
 
     // The most tokens that REPEAT expansion may add to a band; a block whose copies would pass the bound is kept
     // once. The bound grows with the document, so only runaway counts (or nested counts that multiply) meet it.
-    static constexpr int MinRepeatBudget = 65536;
+    static constexpr int MinRepeatBudget = 16384;
     static constexpr int RepeatBudgetPerToken = 4;
 
     TLMDGraphicErrorEvent FOnGraphicError;

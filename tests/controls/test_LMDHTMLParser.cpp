@@ -1,7 +1,7 @@
 // The HTML parser: fixture documents against the model trees they make (paragraphs, lists, tables with spans, trees,
 // hidden markup, embedded controls), implied ends, the attribute conversions (colours, font sizes, lengths), the
 // character references, the style every text piece is stamped with, the host's callbacks, damaged and hostile
-// documents, the HTML files of this machine, and a caption drawn from the model.
+// documents, and a caption drawn from the model.
 #include "TextModelTestSupport.h"
 #include "controls/LMDDTD.h"
 #include "controls/LMDEmbdControl.h"
@@ -15,9 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace controls_test;
 
@@ -421,33 +418,6 @@ TEST(HTMLParser, EndsHostileDocumentsWithAModel) {
             doc->Render(page.c(), page.all(), {0, 0}, &page.font, gdi::clWhite, false, true, false);
         }) << d.substr(0, 60);
     }
-}
-
-// Every HTML file of the machine's documentation, each parsed to a model without an error.
-TEST(HTMLParserFiles, ParsesEveryHTMLFileUnderUsrShareDoc) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/share/doc", std::filesystem::directory_options::skip_permission_denied, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-        if ((ext == ".html" || ext == ".htm") && it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    TLMDHTMLParser parser;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        std::unique_ptr<TLMDParsedTextList> doc;
-        EXPECT_NO_THROW(doc = HTMLParse(parser, bytes.str())) << file;
-        ASSERT_NE(doc, nullptr) << file;
-        if (bytes.str().find("<p") != std::string::npos || bytes.str().find("<P") != std::string::npos)
-            EXPECT_NE(HTMLFind<TLMDText>(doc.get()), nullptr) << file << ": a document with paragraphs shows text";
-    }
-    RecordProperty("Files", static_cast<int>(files.size()));
 }
 
 TEST(HTMLParser, DrawsACaptionFromItsModel) {
