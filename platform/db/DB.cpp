@@ -388,6 +388,38 @@ void TDataSet::FlushWrites() {
     if (store_) store_->Flush();
 }
 
+void TDataSet::SetFiltered(bool value) {
+    if (filtered_ == value) return;
+    filtered_ = value;
+    if (Active()) DataEvent(deDataSetChange, 0);
+}
+
+bool TDataSet::FindFirst() {
+    First();
+    return !IsEmpty();
+}
+
+bool TDataSet::FindLast() {
+    Last();
+    return !IsEmpty();
+}
+
+bool TDataSet::FindNext() {
+    Next();
+    return !Eof();
+}
+
+bool TDataSet::FindPrior() {
+    Prior();
+    return !Bof();
+}
+
+void TDataSet::ClearFields() {
+    CheckEditing();
+    for (TField* field : fields_)
+        if (field->FieldKind() == fkData) field->Clear();
+}
+
 void TDataSet::Refresh() {
     CheckActive();
     CheckBrowseMode();
