@@ -171,9 +171,15 @@ TLMDSpecialButton::TLMDSpecialButton(TCollection* Collection)
     button_->OnClick = TNotifyEvent(this, &TLMDSpecialButton::DoOnClick);
     button_->SetEnabled(false);
     glyph_->OnChange = [this](TObject*) { button_->SetGlyph(glyph_.get()); };
+    if (auto* buttons = dynamic_cast<TLMDSpecialButtons*>(TCollectionItem::Collection())) {
+        buttons->ready_.push_back(this);
+        if (navigator) navigator->UpdateSize();
+    }
 }
 
 TLMDSpecialButton::~TLMDSpecialButton() {
+    if (auto* buttons = dynamic_cast<TLMDSpecialButtons*>(Collection()))
+        std::erase(buttons->ready_, static_cast<const TCollectionItem*>(this));
     glyph_->OnChange = nullptr;
     Free(button_);
 }
@@ -232,6 +238,12 @@ void TLMDSpecialButton::DoOnClick(TObject*) {
 
 TLMDSpecialButtons::TLMDSpecialButtons(TLMDDBNavigator* Navigator)
     : TCollection(ClassOf<TLMDSpecialButton>()), navigator_(Navigator) {}
+
+TLMDSpecialButton* TLMDSpecialButtons::ReadyItem(int Index) const {
+    TCollectionItem* item = Items(Index);
+    return std::find(ready_.begin(), ready_.end(), item) != ready_.end() ? static_cast<TLMDSpecialButton*>(item)
+                                                                         : nullptr;
+}
 
 TPersistent* TLMDSpecialButtons::GetOwner() const {
     return navigator_;
@@ -388,7 +400,8 @@ void TLMDDBNavigator::SetButtonStyle(TLMDUserButtonStyle Value) {
     if (buttonStyle_ == Value) return;
     buttonStyle_ = Value;
     for (TLMDSpeedButton* button : buttonsList_) button->SetStyle(Value);
-    for (int i = 0; i < customButtons_->Count(); ++i) customButtons_->GetItem(i)->Button()->SetStyle(Value);
+    for (int i = 0; i < customButtons_->Count(); ++i)
+        if (LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i)) item->Button()->SetStyle(Value);
 }
 
 void TLMDDBNavigator::SetSingleLine(bool Value) {
@@ -459,9 +472,10 @@ void TLMDDBNavigator::InitButtonHints() {
         ++line;
     }
     for (int i = 0; i < customButtons_->Count(); ++i) {
-        TLMDSpeedButton* button = customButtons_->GetItem(i)->Button();
-        button->SetShowHint(showButtonHints_);
-        button->SetHideHint(false);
+        LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i);
+        if (!item) continue;
+        item->Button()->SetShowHint(showButtonHints_);
+        item->Button()->SetHideHint(false);
     }
 }
 
@@ -480,9 +494,10 @@ void TLMDDBNavigator::InitButtonLayouts() {
         button->SetHideHint(false);
     }
     for (int i = 0; i < customButtons_->Count(); ++i) {
-        TLMDSpeedButton* button = customButtons_->GetItem(i)->Button();
-        button->SetButtonLayout(buttonLayout_.get());
-        button->SetHideHint(false);
+        LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i);
+        if (!item) continue;
+        item->Button()->SetButtonLayout(buttonLayout_.get());
+        item->Button()->SetHideHint(false);
     }
 }
 
@@ -499,7 +514,9 @@ void TLMDDBNavigator::SetBorders(int& W, int& H) {
     int visible = 0;
     for (int k = 0; k < kLMDNavButtonCount; ++k)
         if (buttons_.Contains(static_cast<TLMDNavigateBtn>(k))) ++visible;
-    const int n = std::max(1, visible + customButtons_->Count());
+    for (int i = 0; i < customButtons_->Count(); ++i)
+        if (customButtons_->ReadyItem(i)) ++visible;
+    const int n = std::max(1, visible);
     int bw, bh;
     if (singleLine_) {
         bw = std::max(r.Width() / n, minBtnWidth_);
@@ -532,7 +549,8 @@ void TLMDDBNavigator::SetBorders(int& W, int& H) {
         else
             buttonsList_[k]->SetBounds(0, 0, 0, 0);
     }
-    for (int i = 0; i < customButtons_->Count(); ++i) place(customButtons_->GetItem(i)->Button());
+    for (int i = 0; i < customButtons_->Count(); ++i)
+        if (LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i)) place(item->Button());
 }
 
 void TLMDDBNavigator::UpdateSize() {

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class TLMDBookmarkCont;
 class TLMDButtonLayout;
@@ -115,12 +116,17 @@ public:
     void SetItem(int Index, TLMDSpecialButton* Value) { TCollection::SetItem(Index, Value); }
     TLMDDBNavigator* Navigator() const { return navigator_; }
     vcl::TPersistent* GetOwner() const override;
+    // The item at the index when it is fully made (an item joins its collection before its own constructor runs,
+    // and the collection tells of the change then), else nullptr.
+    TLMDSpecialButton* ReadyItem(int Index) const;
 
 protected:
     void Update(vcl::TCollectionItem* Item) override;
 
 private:
+    friend class TLMDSpecialButton;
     TLMDDBNavigator* navigator_;
+    std::vector<const vcl::TCollectionItem*> ready_;
 };
 
 } // namespace LMDDBBtn
