@@ -6,6 +6,7 @@
 #include "ChoiceControlsTestSupport.h"
 
 #include "controls/LMDCustomButton.h"
+#include "controls/LMDTextButton.h"
 
 
 namespace choice_test {
@@ -24,7 +25,7 @@ inline const gdi::testing::Legend kFaceLegend{{gdi::clBtnHighlight, 'W'},
 
 class ButtonTest : public ChoiceTest {
 public:
-    ButtonTest() { RegisterClasses<TLMDButton>(); }
+    ButtonTest() { RegisterClasses<TLMDButton, TLMDTextButton>(); }
 };
 
 } // namespace choice_test
