@@ -32,6 +32,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <sys/resource.h>
 #include <string>
 
 namespace {
@@ -149,6 +150,18 @@ static void BM_FilterRunWhole_49_6(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterRunWhole_49_6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+namespace {
+
+// The CPU time of the process so far, every thread's, user and system.
+double FilterBench_ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
 // What the user waits for after "Filtering Now!" with every filter ticked: the whole run over all 13,983,816 tickets,
 // then the first screen of rows of the refreshed table, as the page's grid reads them. Each phase is a counter of
 // its own (seconds): copies (the undo copy), count_file, test (every ticket tested, the kept ones written), write_kept
@@ -160,22 +173,30 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
     request.Threads = static_cast<int>(state.range(0));
     using Clock = std::chrono::steady_clock;
     constexpr int kPhases = static_cast<int>(FilterRunPhase::Done) + 1;
-    std::array<double, kPhases + 1> seconds{};
+    std::array<double, kPhases + 1> seconds{}, cpu{};
     Clock::time_point started;
+    double startedCpu = 0;
     int current = -1;
     const auto enter = [&](int phase) {
         const Clock::time_point now = Clock::now();
-        if (current >= 0) seconds[static_cast<size_t>(current)] += std::chrono::duration<double>(now - started).count();
+        const double nowCpu = FilterBench_ProcessCpuSeconds();
+        if (current >= 0) {
+            seconds[static_cast<size_t>(current)] += std::chrono::duration<double>(now - started).count();
+            cpu[static_cast<size_t>(current)] += nowCpu - startedCpu;
+        }
         current = phase;
         started = now;
+        startedCpu = nowCpu;
     };
     request.PhaseStarted = [&](FilterRunPhase p) { enter(static_cast<int>(p)); };
     FilterRunOutcome outcome;
+    double runCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g.LoadAllCombinations();
         current = -1;
         state.ResumeTiming();
+        const double cpuBefore = FilterBench_ProcessCpuSeconds();
         RunFilters(request, outcome);
         enter(kPhases); // the grid's first screen
         db::TQuery& table = *g.data->filterTable;
@@ -185,12 +206,17 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
             for (int i = 0; i < table.FieldCount(); ++i) shown += table.Fields(i)->AsString();
         benchmark::DoNotOptimize(shown);
         enter(-1);
+        runCpu += FilterBench_ProcessCpuSeconds() - cpuBefore;
     }
     const char* const names[] = {"copies", "count_file", "test", "write_kept", "counts", "copy_back", "reimport",
                                  "message", "grid"};
     for (size_t i = 0; i < seconds.size(); ++i)
-        if (i != static_cast<size_t>(FilterRunPhase::Done))
+        if (i != static_cast<size_t>(FilterRunPhase::Done)) {
             state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
+            state.counters[std::string("cpu_") + names[i]] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
+        }
+    // The CPU time of every thread of the process over the run: what the machine's load does not change.
+    state.counters["cpu_run"] = benchmark::Counter(runCpu, benchmark::Counter::kAvgIterations);
     state.counters["threads"] = FilterPassThreads(request.Threads);
     state.counters["before"] = static_cast<double>(outcome.TicketsBefore);
     state.counters["after"] = static_cast<double>(outcome.TicketsAfter);
