@@ -1,41 +1,15 @@
-// The docking of a dock button: where it goes beside its control, how it follows the control's moves, sizes,
-// showing, hiding and enabling and the re-creation of its window, the control following the button, the refusal of
-// a second dock button, and a button that docks to nothing. The host is a framework push button that tells its hook
-// of its events as the library's dock button does.
+// The dock button: where it goes beside its control, how it follows the control's moves, sizes, showing, hiding and
+// enabling and the re-creation of its window, the control following the button, the refusal of a second dock button,
+// and the filter panel's buttons, which dock to nothing and are plain push buttons.
 #include "GraphicButtonsTestSupport.h"
 
-#include "controls/DockButtonHook.h"
+#include "controls/LMDDockButton.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <functional>
 
 namespace buttons_test {
 namespace {
-
-class TTestDockButton : public TButton {
-    VCL_CLASS(TTestDockButton, TButton)
-public:
-    explicit TTestDockButton(TComponent* AOwner) : TButton(AOwner) { SetBounds(0, 0, 22, 22); }
-    ~TTestDockButton() override { hook.reset(); }
-    static void DescribeClass(TClassBuilder& p) { p.Message(CM_LMDREDOCK, &TTestDockButton::CMReDock); }
-    std::unique_ptr<DockButtonHook> hook = std::make_unique<DockButtonHook>(*this);
-
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
-        TButton::SetBounds(ALeft, ATop, AWidth, AHeight);
-        if (hook) hook->ButtonBoundsChanged();
-    }
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TButton::Notification(AComponent, Operation);
-        if (Operation == opRemove && hook) hook->ComponentRemoved(AComponent);
-    }
-
-protected:
-    void CreateWnd() override {
-        TButton::CreateWnd();
-        if (hook) hook->ButtonWindowCreated();
-    }
-    void CMReDock(TMessage&) { hook->ReDock(); }
-};
 
 constexpr std::string_view kDockForm = R"(object F: TButtonsForm
   Width = 400
@@ -51,18 +25,18 @@ end
 
 class DockTest : public ButtonsTest {
 public:
-    DockTest() { RegisterClasses<TEdit>(); }
+    DockTest() { RegisterClasses<TEdit, TLMDDockButton>(); }
     TEdit* edit = nullptr;
-    TTestDockButton* button = nullptr;
+    TLMDDockButton* button = nullptr;
     void ShowDocked(TLMDDockPosition Position = dpRight, bool AdjustSize = true) {
         Show(kDockForm);
         edit = Find<TEdit>("E");
-        button = new TTestDockButton(form());
+        button = new TLMDDockButton(form());
         button->SetName("D");
         button->SetParent(form());
-        button->hook->SetPosition(Position);
-        button->hook->SetBoolean(0, AdjustSize);
-        button->hook->SetControl(edit);
+        button->Hook().SetPosition(Position);
+        button->Hook().SetBoolean(0, AdjustSize);
+        button->Hook().SetControl(edit);
         app.pump();
     }
 };
@@ -87,7 +61,7 @@ TEST_F(DockTest, TheButtonGoesBesideItsControl) {
 
 TEST_F(DockTest, TheButtonFollowsItsControl) {
     ShowDocked();
-    ASSERT_TRUE(button->hook->Hooked());
+    ASSERT_TRUE(button->Hook().Hooked());
     edit->SetBounds(50, 60, 80, 30);
     app.pump();
     EXPECT_EQ(button->BoundsRect(), (gdi::TRect{131, 60, 153, 90})) << "moved and sized with it";
@@ -113,7 +87,7 @@ TEST_F(DockTest, TheControlFollowsTheButtonWhenTheButtonMoves) {
     ShowDocked();
     button->SetBounds(200, 100, 22, 30);
     EXPECT_EQ(edit->BoundsRect(), (gdi::TRect{99, 100, 199, 130}));
-    button->hook->SetBoolean(2, false);
+    button->Hook().SetBoolean(2, false);
     button->SetBounds(250, 100, 22, 30);
     EXPECT_EQ(edit->Left(), 99) << "without ReflectOwnChanges the control stays";
 }
@@ -128,18 +102,18 @@ TEST_F(DockTest, AnAlignedControlIsNotFollowed) {
 
 TEST_F(DockTest, ASecondDockButtonOnTheSameControlIsRefused) {
     ShowDocked();
-    auto* second = new TTestDockButton(form());
+    auto* second = new TLMDDockButton(form());
     second->SetName("D2");
     second->SetParent(form());
     try {
-        second->hook->SetControl(edit);
+        second->Hook().SetControl(edit);
         FAIL() << "no dock error";
     } catch (const rtl::Exception& e) {
         EXPECT_NE(std::string(e.what()).find("Only one LMDDockXXXX per control is allowed."), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("Component D:"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(second->hook->Control(), nullptr);
-    EXPECT_FALSE(second->hook->Hooked());
+    EXPECT_EQ(second->Hook().Control(), nullptr);
+    EXPECT_FALSE(second->Hook().Hooked());
     edit->SetLeft(30);
     app.pump();
     EXPECT_EQ(button->Left(), 131) << "the first one still follows";
@@ -149,7 +123,7 @@ TEST_F(DockTest, ANewWindowOfTheControlIsHookedAgain) {
     ShowDocked();
     edit->RecreateWnd();
     app.pump();
-    ASSERT_TRUE(button->hook->Hooked());
+    ASSERT_TRUE(button->Hook().Hooked());
     edit->SetLeft(40);
     app.pump();
     EXPECT_EQ(button->Left(), 141);
@@ -157,17 +131,17 @@ TEST_F(DockTest, ANewWindowOfTheControlIsHookedAgain) {
 
 TEST_F(DockTest, UndockingAndFreeingTheControlLeaveThePlainButton) {
     ShowDocked();
-    button->hook->SetBoolean(1, false);
-    EXPECT_FALSE(button->hook->Hooked());
+    button->Hook().SetBoolean(1, false);
+    EXPECT_FALSE(button->Hook().Hooked());
     edit->SetLeft(40);
     app.pump();
     EXPECT_EQ(button->Left(), 111) << "undocked, the button stays";
-    button->hook->SetBoolean(1, true);
+    button->Hook().SetBoolean(1, true);
     EXPECT_EQ(button->Left(), 141) << "docked again it goes beside the control";
 
     Free(edit);
     app.pump();
-    EXPECT_EQ(button->hook->Control(), nullptr);
+    EXPECT_EQ(button->Hook().Control(), nullptr);
     button->OnClick = [](TObject*) { Log().push_back("click D"); };
     input.click(button->Handle(), {5, 5});
     EXPECT_EQ(Log(), Lines{"click D"});
@@ -175,7 +149,7 @@ TEST_F(DockTest, UndockingAndFreeingTheControlLeaveThePlainButton) {
 
 TEST_F(DockTest, AButtonThatDocksToNothingIsAPlainButton) {
     Show(kDockForm);
-    auto* plain = new TTestDockButton(form());
+    auto* plain = new TLMDDockButton(form());
     plain->SetParent(form());
     plain->SetBounds(200, 100, 70, 22);
     plain->OnClick = [](TObject*) { Log().push_back("click plain"); };
@@ -183,6 +157,45 @@ TEST_F(DockTest, AButtonThatDocksToNothingIsAPlainButton) {
     EXPECT_EQ(plain->BoundsRect(), (gdi::TRect{200, 100, 270, 122}));
     input.click(plain->Handle(), {5, 5});
     EXPECT_EQ(Log(), Lines{"click plain"});
+}
+
+// The filter panel's "Default" button as its description stores it: no control to dock to.
+constexpr std::string_view kFilterPanel = R"(object F: TButtonsForm
+  Width = 300
+  Height = 100
+  object Def: TLMDDockButton
+    Tag = 301
+    Left = 20
+    Top = 20
+    Width = 70
+    Height = 22
+    Caption = 'Default '
+    CtlXP = False
+    GlyphKind = gkFile
+    OnClick = Clicked
+  end
+end
+)";
+
+TEST_F(DockTest, TheFilterPanelsDefaultButtonIsAPlainPushButton) {
+    Show(kFilterPanel);
+    auto* def = Find<TLMDDockButton>("Def");
+    EXPECT_EQ(def->Control(), nullptr);
+    EXPECT_EQ(def->ButtonStyle(), ubsWin40);
+    EXPECT_EQ(def->GlyphKind(), gkFile);
+    EXPECT_EQ(def->Tag, 301);
+    EXPECT_EQ(def->BoundsRect(), (gdi::TRect{20, 20, 90, 42})) << "stays where the description put it";
+    SavePng(def, "dock_button_filter_default", 3);
+    const gdi::testing::Legend legend{
+        {gdi::clBtnFace, '.'}, {gdi::clBtnHighlight, 'w'}, {gdi::cl3DDkShadow, 'd'}, {gdi::clBlack, '#'}};
+    const gdi::TRect topEdge{0, 0, 70, 1};
+    EXPECT_EQ(Grid(def, legend, &topEdge), std::string(69, 'w') + "d\n") << "the raised Win40 face";
+    def->Click();
+    input.click(def->Handle(), {30, 10});
+    EXPECT_EQ(Log(), (Lines{"click Def", "click Def"})) << "a click from code and one from the user";
+    app.pump();
+    SavePng(def, "dock_button_filter_default_focused", 3);
+    EXPECT_EQ(Grid(def, legend, &topEdge), std::string(70, 'd') + "\n") << "focused, the dark default frame";
 }
 
 } // namespace
