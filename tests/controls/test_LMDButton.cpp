@@ -10,6 +10,7 @@
 #include "controls/Lmdutils.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/StdControls.h"
@@ -146,6 +147,10 @@ std::vector<gdi::COLORREF> ExpectedFace(TLMDButton* Button, TLMDUserButtonStyle 
 }
 
 TEST_F(LMDButtonTest, EveryLookShowsTheFaceOfItsStateUpHotDownDisabledDefaultAndFocused) {
+    // A gallery of the faces for a person to look at: a row per look, a column per state, each pixel 4 x 4.
+    constexpr int scale = 4, cellW = 14 * scale + 8, cellH = 10 * scale + 8;
+    gdi::Bitmap gallery(6 * cellW, 14 * cellH, 24);
+    gallery.Fill(gdi::clWhite);
     for (int style = ubsWin31; style <= ubsWin40Ext; ++style) {
         for (const FaceState& s : kFaceStates) {
             SCOPED_TRACE(std::string(EnumTypeInfo(static_cast<TLMDUserButtonStyle*>(nullptr)).NameOf(style)) + " " +
@@ -158,16 +163,23 @@ TEST_F(LMDButtonTest, EveryLookShowsTheFaceOfItsStateUpHotDownDisabledDefaultAnd
             s.enter(*this, button);
             app.pump();
             EXPECT_EQ(button->GetState(), s.state);
-            if (style == ubsCombo) continue; // the arrow of the combo look: its own test
             std::vector<gdi::COLORREF> shown;
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 14; ++x) shown.push_back(PixelAt(button, {x, y}));
-            EXPECT_EQ(shown, ExpectedFace(button, static_cast<TLMDUserButtonStyle>(style), s))
-                << Grid(button, kFaceLegend);
+            const int column = static_cast<int>(&s - kFaceStates);
+            for (int y = 0; y < 10 * scale; ++y)
+                for (int x = 0; x < 14 * scale; ++x)
+                    gallery.SetPixel(column * cellW + 4 + x, style * cellH + 4 + y,
+                                     shown[static_cast<size_t>((y / scale) * 14 + x / scale)]);
+            // The combo look adds its arrow to the face: its own test.
+            if (style != ubsCombo)
+                EXPECT_EQ(shown, ExpectedFace(button, static_cast<TLMDUserButtonStyle>(style), s))
+                    << Grid(button, kFaceLegend);
             input.release();
             MoveOff();
         }
     }
+    gdi::testing::SaveTestPng(gallery, "lmd_button_faces");
 }
 
 TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
