@@ -111,6 +111,7 @@ void TLMDDTD::BuildEntryTable() {
             entry->Exclusions.reset(BuildExclusion(e->Exclusions.get()));
         }
     }
+    ComputeFirstSets();
 }
 
 TLMDEntryPoint* TLMDDTD::FindEntry(std::string_view Name) const {
@@ -144,6 +145,91 @@ TLMDRule* TLMDDTD::BuildRule(const TLMDDataModel* Model) const {
         }
     }
     return rule.release();
+}
+
+const std::string* TLMDDTD::UpperTag() {
+    const TLMDTagToken* tag = parser_->TokenAsTag();
+    if (!tag) return nullptr;
+    if (tag != upperToken_ || tag->Text != upperName_) {
+        upperToken_ = tag;
+        upperName_ = tag->Text;
+        upperTag_ = rtl::UpperCase(tag->Text);
+    }
+    return &upperTag_;
+}
+
+const TLMDFirstSet& TLMDDTD::EntryFirst(TLMDEntryPoint* Entry) {
+    static const TLMDFirstSet unknown{true, true, {}, {}};
+    if (Entry->FirstState == 2) return Entry->First;
+    if (Entry->FirstState == 1) return unknown; // a definition that reaches itself: nothing can be told
+    Entry->FirstState = 1;
+    TLMDFirstSet f;
+    switch (Entry->Kind) {
+    case dtTYPE:
+        f.Types.push_back(Entry);
+        break;
+    case dtELEMENT: {
+        auto* element = static_cast<TLMDElementEntry*>(Entry);
+        if (element->StartRequired)
+            f.AddTag(rtl::UpperCase(element->Name));
+        else
+            f.Any = true;
+        break;
+    }
+    case dtENTITY: {
+        auto* entity = static_cast<TLMDEntityEntry*>(Entry);
+        if (!entity->Rule) {
+            f.Empty = true;
+        } else {
+            RuleFirst(entity->Rule);
+            f = entity->Rule->CheckFirst();
+        }
+        break;
+    }
+    }
+    Entry->First = std::move(f);
+    Entry->FirstState = 2;
+    return Entry->First;
+}
+
+void TLMDDTD::RuleFirst(TLMDBaseRule* Rule) {
+    Rule->DTD = this;
+    if (Rule->Type == rtATOM) {
+        Rule->First = EntryFirst(static_cast<TLMDAtomRule*>(Rule)->Entry);
+        return;
+    }
+    auto* rule = static_cast<TLMDRule*>(Rule);
+    TLMDFirstSet all;
+    rule->AlternativeFirst.clear();
+    for (int i = 0; i < rule->Count(); ++i) {
+        TLMDRuleList* list = rule->GetItem(i);
+        TLMDFirstSet alt;
+        bool allEmpty = list->Count() > 0;
+        for (int j = 0; j < list->Count(); ++j) {
+            TLMDBaseRule* item = list->GetItem(j);
+            RuleFirst(item);
+            const TLMDFirstSet f = item->CheckFirst();
+            alt.Merge(f);
+            if (!f.Empty) {
+                allEmpty = false;
+                break;
+            }
+        }
+        alt.Empty = allEmpty;
+        all.Merge(alt);
+        all.Empty = all.Empty || alt.Empty;
+        rule->AlternativeFirst.push_back(std::move(alt));
+    }
+    Rule->First = std::move(all);
+}
+
+void TLMDDTD::ComputeFirstSets() {
+    for (int i = 0; i < entryTable_->Count(); ++i) {
+        auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
+        EntryFirst(entry);
+        if (entry->Kind == dtELEMENT && static_cast<TLMDElementEntry*>(entry)->Rule)
+            RuleFirst(static_cast<TLMDElementEntry*>(entry)->Rule);
+    }
 }
 
 std::vector<TLMDEntryPoint*>* TLMDDTD::BuildExclusion(const rtl::TStringList* Names) const {

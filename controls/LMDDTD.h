@@ -27,6 +27,8 @@
 class TLMDDeductionTree;
 class TLMDEntryPoint;
 class TLMDRule;
+class TLMDBaseRule;
+struct TLMDFirstSet;
 
 enum TLMDDefinitionType { dtTYPE, dtENTITY, dtELEMENT };
 enum TLMDDataModelElement : uint8_t { deENTRY, deDataModel, deOperation };
@@ -166,6 +168,9 @@ public:
     // The entry points of the names (nullptr for no list); names without one are left out.
     std::vector<TLMDEntryPoint*>* BuildExclusion(const rtl::TStringList* Names) const;
 
+    // The current token's name in upper case when it is a tag, else nullptr (kept for the token at hand).
+    const std::string* UpperTag();
+
     TLMDDTDDefinition* Definitions() const { return definitions_.get(); }
     TLMDListObjects* EntryTable() const { return entryTable_.get(); }
     TLMDDeductionTree* Root() const { return root_.get(); }
@@ -179,6 +184,13 @@ public:
     bool Bounded = false;
 
 private:
+    // What each entry point and rule can begin with (see TLMDFirstSet).
+    void ComputeFirstSets();
+    const TLMDFirstSet& EntryFirst(TLMDEntryPoint* Entry);
+    void RuleFirst(TLMDBaseRule* Rule);
+
+    const TLMDToken* upperToken_ = nullptr;
+    std::string upperName_, upperTag_;
     TLMDExtParser* parser_;
     std::unique_ptr<TLMDDTDDefinition> definitions_;
     std::unique_ptr<TLMDListObjects> entryTable_;

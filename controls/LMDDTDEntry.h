@@ -7,6 +7,7 @@
 #include "controls/LMDDTD.h"
 #include "controls/LMDExtParser.h"
 #include "controls/LMDListObjects.h"
+#include "controls/LMDRule.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     bool GetLocked() const { return LockCount > 0; }
     // One step of the match's budget; false once the budget is spent.
     bool TakeStep() const;
+    // What a match of this entry point can begin with, worked out once per entry table (LMDDTD.cpp).
+    TLMDFirstSet First;
+    int FirstState = 0; // 0 not yet, 1 being worked out, 2 known
 
     // The kind of definition the entry point was built for.
     TLMDDefinitionType Kind;

@@ -4,6 +4,36 @@
 #include "controls/LMDDTDEntry.h"
 #include "controls/LMDDeductionTree.h"
 
+#include <algorithm>
+
+// ---- TLMDFirstSet --------------------------------------------------------------------------------------------------
+
+void TLMDFirstSet::AddTag(const std::string& Upper) {
+    auto it = std::lower_bound(Tags.begin(), Tags.end(), Upper);
+    if (it == Tags.end() || *it != Upper) Tags.insert(it, Upper);
+}
+
+void TLMDFirstSet::Merge(const TLMDFirstSet& Other) {
+    Any = Any || Other.Any;
+    for (const std::string& t : Other.Tags) AddTag(t);
+    for (TLMDEntryPoint* e : Other.Types)
+        if (std::find(Types.begin(), Types.end(), e) == Types.end()) Types.push_back(e);
+}
+
+bool TLMDFirstSet::Admits(TLMDExtParser* Parser, const std::string* UpperTag) const {
+    if (!Parser->ValidToken()) return false;
+    if (UpperTag && std::binary_search(Tags.begin(), Tags.end(), *UpperTag)) return true;
+    for (TLMDEntryPoint* e : Types) {
+        auto* type = static_cast<TLMDTypeEntry*>(e);
+        if (type->Test && type->Test()) return true;
+    }
+    return false;
+}
+
+bool TLMDFirstSet::MayStart(TLMDDTD* DTD) const {
+    return Any || Empty || Admits(DTD->Parser(), DTD->UpperTag());
+}
+
 // ---- TLMDBaseRule --------------------------------------------------------------------------------------------------
 
 bool TLMDBaseRule::Check(TLMDDeductionTree* Node) {
@@ -29,6 +59,12 @@ bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node, bool Retain) {
     if (CheckOnce(child)) return true;
     child->Chop();
     return false;
+}
+
+TLMDFirstSet TLMDBaseRule::CheckFirst() const {
+    TLMDFirstSet f = First;
+    if (Iterator == iZero_or_One || Iterator == iZero_or_More) f.Empty = true;
+    return f;
 }
 
 bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node) {
@@ -68,24 +104,6 @@ bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node) {
 
 // ---- TLMDAtomRule --------------------------------------------------------------------------------------------------
 
-// Most of the alternatives tried at a token are elements whose start tag is not there: they fail before any work is
-// recorded.
-bool TLMDAtomRule::MayStart() const {
-    switch (Entry->Kind) {
-    case dtELEMENT: {
-        auto* element = static_cast<const TLMDElementEntry*>(Entry);
-        return !element->StartRequired || element->IsStartTag();
-    }
-    case dtTYPE: {
-        auto* type = static_cast<const TLMDTypeEntry*>(Entry);
-        return type->Parser->ValidToken() && type->Test && type->Test();
-    }
-    case dtENTITY:
-        break;
-    }
-    return true;
-}
-
 bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node) {
     if (!MayStart()) return false;
     TLMDDeductionTree* child = Node->AddSubItem();
@@ -111,7 +129,10 @@ void TLMDRule::Add_OR() {
 }
 
 bool TLMDRule::CheckOnce(TLMDDeductionTree* Node) {
+    const bool known = DTD && AlternativeFirst.size() == alternatives_.size();
     for (int i = 0; i < Count(); ++i) {
+        // most alternatives tried at a token cannot begin there: they are passed without making their nodes
+        if (known && !AlternativeFirst[static_cast<size_t>(i)].MayStart(DTD)) continue;
         TLMDDeductionTree* child = Node->AddSubItem();
         if (CheckCNF(i, child)) return true;
         child->Chop();

@@ -12,6 +12,23 @@
 
 enum TLMDRuleType : uint8_t { rtATOM, rtRULE };
 
+// What one attempt of a rule, or one match of an entry point, can begin with: start tags (upper case, sorted) and
+// types whose test decides. Empty: it may match without taking a token; Any: it cannot be told beforehand (an
+// element without a required start tag may hand tokens to its exception handler first). An attempt that cannot
+// begin at the current token fails without doing anything, so the engine skips it without making its nodes.
+struct TLMDFirstSet {
+    bool Any = false;
+    bool Empty = false;
+    std::vector<TLMDEntryPoint*> Types;
+    std::vector<std::string> Tags;
+    void AddTag(const std::string& Upper);
+    // Tags and types of Other; its Any too (Empty is the caller's to decide).
+    void Merge(const TLMDFirstSet& Other);
+    // A match may begin at the parser's current token; UpperTag is its name in upper case when it is a tag.
+    bool Admits(TLMDExtParser* Parser, const std::string* UpperTag) const;
+    bool MayStart(TLMDDTD* DTD) const;
+};
+
 class TLMDBaseRule : public vcl::TObject {
     VCL_CLASS(TLMDBaseRule, vcl::TObject)
 public:
@@ -21,7 +38,9 @@ public:
     // One attempt on Node.
     virtual bool CheckOnce(TLMDDeductionTree* Node) = 0;
     // False when an attempt here is sure to fail without doing anything (so no node is made for it).
-    virtual bool MayStart() const { return true; }
+    bool MayStart() const { return !DTD || First.MayStart(DTD); }
+    // What Check can begin with: the attempt's set, and Empty when the iterator allows no match.
+    TLMDFirstSet CheckFirst() const;
 
     bool Iterator_ONCE(TLMDDeductionTree* Node);
     bool Iterator_ONE(TLMDDeductionTree* Node);
@@ -32,6 +51,9 @@ public:
     std::string Name;
     TLMDRuleType Type;
     TLMDIteratorType Iterator;
+    // Set by the document type when it builds the rules (LMDDTD.cpp); without one every attempt is made.
+    TLMDDTD* DTD = nullptr;
+    TLMDFirstSet First;
 
 private:
     // One attempt on a new child of Node; a failed attempt's child is discarded. Retain marks the child as one
@@ -44,8 +66,6 @@ class TLMDAtomRule : public TLMDBaseRule {
 public:
     TLMDAtomRule(TLMDEntryPoint* AEntry, TLMDIteratorType AIterator) : TLMDBaseRule(rtATOM, AIterator), Entry(AEntry) {}
     bool CheckOnce(TLMDDeductionTree* Node) override;
-    // An element whose start tag is required and not at hand, or a type whose test rejects the token.
-    bool MayStart() const override;
     TLMDEntryPoint* Entry;
 };
 
@@ -80,6 +100,8 @@ public:
     // The rules of alternative Index in order, each on a new child of Node; a failure after the first rule rolls
     // Node back. An empty alternative fails.
     bool CheckCNF(int Index, TLMDDeductionTree* Node);
+    // What each alternative can begin with (filled with First).
+    std::vector<TLMDFirstSet> AlternativeFirst;
 
 private:
     std::vector<std::unique_ptr<TLMDRuleList>> alternatives_;
