@@ -52,10 +52,12 @@ std::unique_ptr<gdi::Bitmap> GlyphPreview(const gdi::Bitmap& strip) {
 } // namespace
 
 std::vector<TPictureFile> PictureFiles() {
-    return {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
-            {"common_glyfx16.txt", GlyphIndexText()},
-            {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
-            {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
+    std::vector<TPictureFile> files = {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
+                                       {"common_glyfx16.txt", GlyphIndexText()},
+                                       {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
+                                       {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
+    for (TPictureFile& file : GridPictureFiles()) files.push_back(std::move(file));
+    return files;
 }
 
 std::vector<TPictureFile> PreviewFiles() {
