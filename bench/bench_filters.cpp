@@ -1,7 +1,7 @@
 // The filtering run at full size: every combination of 49 numbers taken 6 (13,983,816 tickets) tested against all
 // 22 filters, 19 with their Default ranges from the demonstration game's last 500 draws and filters 20 to 22 with
 // rule texts of ten lines. BM_FilterRun_49_6 is the test of every ticket (reading the file, testing, writing the kept
-// tickets); BM_FilterRunWhole_49_6 the whole command (checked copies, the test, the copy back and the re-import).
+// tickets) on as many threads as its argument (0: one a core); BM_FilterRunWhole_49_6 the whole command (checked copies, the test, the copy back and the re-import).
 #include "bench/BenchSupport.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
@@ -11,6 +11,7 @@
 #include "controls/LMDStatusBar.h"
 #include "filters/DefaultRange.h"
 #include "filters/FilterFiles.h"
+#include "filters/FilterPass.h"
 #include "filters/FilterRun.h"
 #include "filters/FilterSet.h"
 #include "filters/TestTicket.h"
@@ -28,7 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
 #include <memory>
+#include <sys/resource.h>
 #include <string>
 
 namespace {
@@ -121,16 +125,7 @@ static void BM_FilterRun_49_6(benchmark::State& state) {
         PrepareFilterTest(test);
         TicketFileReader reader(LotteryDir + "Custom_Tickets.Txt");
         ReplacingFileWriter out(LotteryDir + FilterOutputFile, reader.Count() * reader.LineLength());
-        const int n = reader.Numbers();
-        int numbers[MaxTicketNumbers];
-        kept = 0;
-        reader.ForEachRecord([&](int64_t, const char* record) {
-            TicketFileReader::ReadTicketNumbers(record, n, numbers);
-            if (TestTicket(std::span<const int>(numbers, static_cast<size_t>(n)), test)) {
-                out.Write(std::string_view(record, static_cast<size_t>(reader.LineLength())));
-                ++kept;
-            }
-        });
+        kept = FilterTicketFile(reader, test, out, static_cast<int>(state.range(0)));
         out.Commit();
         tickets = reader.Count();
     }
@@ -139,7 +134,7 @@ static void BM_FilterRun_49_6(benchmark::State& state) {
     state.counters["ns_per_ticket"] = benchmark::Counter(
         static_cast<double>(tickets), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FilterRun_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterRun_49_6)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_FilterRunWhole_49_6(benchmark::State& state) {
     FilterGame& g = Game();
@@ -154,3 +149,76 @@ static void BM_FilterRunWhole_49_6(benchmark::State& state) {
     state.counters["after"] = static_cast<double>(outcome.TicketsAfter);
 }
 BENCHMARK(BM_FilterRunWhole_49_6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+namespace {
+
+// The CPU time of the process so far, every thread's, user and system.
+double FilterBench_ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
+
+// What the user waits for after "Filtering Now!" with every filter ticked: the whole run over all 13,983,816 tickets,
+// then the first screen of rows of the refreshed table, as the page's grid reads them. Each phase is a counter of
+// its own (seconds): copies (the undo copy), count_file, test (every ticket tested, the kept ones written), write_kept
+// (temp.txt completed), counts, copy_back, reimport (the page's table made again, its data source attached) and grid.
+// The argument is the count of testing threads (0: one a core this process may use; run under taskset for fewer).
+static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
+    FilterGame& g = Game();
+    FilterRunRequest request = g.request;
+    request.Threads = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    constexpr int kPhases = static_cast<int>(FilterRunPhase::Done) + 1;
+    std::array<double, kPhases + 1> seconds{}, cpu{};
+    Clock::time_point started;
+    double startedCpu = 0;
+    int current = -1;
+    const auto enter = [&](int phase) {
+        const Clock::time_point now = Clock::now();
+        const double nowCpu = FilterBench_ProcessCpuSeconds();
+        if (current >= 0) {
+            seconds[static_cast<size_t>(current)] += std::chrono::duration<double>(now - started).count();
+            cpu[static_cast<size_t>(current)] += nowCpu - startedCpu;
+        }
+        current = phase;
+        started = now;
+        startedCpu = nowCpu;
+    };
+    request.PhaseStarted = [&](FilterRunPhase p) { enter(static_cast<int>(p)); };
+    FilterRunOutcome outcome;
+    double runCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.LoadAllCombinations();
+        current = -1;
+        state.ResumeTiming();
+        const double cpuBefore = FilterBench_ProcessCpuSeconds();
+        RunFilters(request, outcome);
+        enter(kPhases); // the grid's first screen
+        db::TQuery& table = *g.data->filterTable;
+        table.First();
+        std::string shown;
+        for (int row = 0; row < 30 && !table.Eof(); ++row, table.Next())
+            for (int i = 0; i < table.FieldCount(); ++i) shown += table.Fields(i)->AsString();
+        benchmark::DoNotOptimize(shown);
+        enter(-1);
+        runCpu += FilterBench_ProcessCpuSeconds() - cpuBefore;
+    }
+    const char* const names[] = {"copies", "count_file", "test", "write_kept", "counts", "copy_back", "reimport",
+                                 "message", "grid"};
+    for (size_t i = 0; i < seconds.size(); ++i)
+        if (i != static_cast<size_t>(FilterRunPhase::Done)) {
+            state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
+            state.counters[std::string("cpu_") + names[i]] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
+        }
+    // The CPU time of every thread of the process over the run: what the machine's load does not change.
+    state.counters["cpu_run"] = benchmark::Counter(runCpu, benchmark::Counter::kAvgIterations);
+    state.counters["threads"] = FilterPassThreads(request.Threads);
+    state.counters["before"] = static_cast<double>(outcome.TicketsBefore);
+    state.counters["after"] = static_cast<double>(outcome.TicketsAfter);
+}
+BENCHMARK(BM_FilteringRunAsUserWaits_49_6_22)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

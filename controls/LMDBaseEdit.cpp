@@ -1,8 +1,9 @@
-// The edit engine's text model (see LMDBaseEdit.h).
+// The edit engine's text model (see LMDBaseEdit.h). Positions count characters; the text is UTF-8, so a character
+// is one to four bytes. While the text holds only ASCII (the usual case: digits and rule texts) a position is a byte
+// offset and nothing is scanned.
 #include "controls/LMDBaseEdit.h"
 
 #include "controls/LMDApplication.h"
-#include "controls/LMDStrings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,27 +11,134 @@
 
 namespace {
 
-// A 1-based range clipped to a text of Length characters: the 0-based first character and the count. An empty or
-// negative count, or a range wholly outside, gives no characters at the clipped start.
-std::pair<size_t, size_t> Edit_Clip(int Start, int Count, size_t Length) {
+bool Edit_IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The number of bytes of a well-formed UTF-8 sequence starting at s[i], or 0 when it is not one.
+size_t Edit_SequenceLength(std::string_view s, size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    unsigned min = 0;
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) n = 2, min = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF) n = 3, min = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4) n = 4, min = 0x10000;
+    else return 0;
+    if (i + n > s.size()) return 0;
+    unsigned cp = b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if (!Edit_IsContinuation(c)) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+// A range of Count characters from the 1-based Start, clipped to a text of Length characters: the 0-based first
+// character and the count. An empty or negative count, or a range wholly outside, gives no characters at the
+// clipped start.
+std::pair<int, int> Edit_Clip(int Start, int Count, int Length) {
     const long long from = std::clamp<long long>(Start, 1, static_cast<long long>(Length) + 1);
     const long long to = std::clamp<long long>(static_cast<long long>(Start) + std::max(Count, 0), from,
                                                static_cast<long long>(Length) + 1);
-    return {static_cast<size_t>(from - 1), static_cast<size_t>(to - from)};
+    return {static_cast<int>(from - 1), static_cast<int>(to - from)};
 }
 
 bool Edit_Overwriting() { return !LMDApplication->EditMode().Contains(emInsert); }
 
 } // namespace
 
+// ---- characters ------------------------------------------------------------------------------------------------
+
+std::string LMDEditValidUtf8(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (size_t i = 0; i < S.size();) {
+        const size_t n = Edit_SequenceLength(S, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(S.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+int LMDEditCharCount(std::string_view S) {
+    int n = 0;
+    for (char c : S) n += Edit_IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
+    return n;
+}
+
+std::string LMDEditChar(char32_t C) {
+    std::string s;
+    if (C < 0x80) {
+        s += static_cast<char>(C);
+    } else if (C < 0x800) {
+        s += static_cast<char>(0xC0 | (C >> 6));
+        s += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+        if (C >= 0xD800 && C <= 0xDFFF) return "\xEF\xBF\xBD";
+        s += static_cast<char>(0xE0 | (C >> 12));
+        s += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C <= 0x10FFFF) {
+        s += static_cast<char>(0xF0 | (C >> 18));
+        s += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        return "\xEF\xBF\xBD";
+    }
+    return s;
+}
+
+size_t TLMDEditText::ByteOf(int Index) const {
+    if (Index <= 0) return 0;
+    if (IsAscii()) return std::min(static_cast<size_t>(Index), text_.size());
+    int seen = 0;
+    for (size_t i = 0; i < text_.size(); ++i)
+        if (!Edit_IsContinuation(static_cast<unsigned char>(text_[i])) && seen++ == Index) return i;
+    return text_.size();
+}
+
+char32_t TLMDEditText::CharAt(int Pos) const {
+    if (Pos < 1 || Pos > chars_) return 0;
+    const size_t i = ByteOf(Pos - 1);
+    const auto b = static_cast<unsigned char>(text_[i]);
+    if (b < 0x80) return b;
+    const size_t n = Edit_SequenceLength(text_, i);
+    char32_t c = b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text_[i + k]) & 0x3F);
+    return c;
+}
+
+// ---- the text --------------------------------------------------------------------------------------------------
+
+void TLMDEditText::Edit_Assign(std::string S) {
+    text_ = std::move(S);
+    chars_ = LMDEditCharCount(text_);
+}
+
 void TLMDEditText::SetText(const std::string& S) {
-    if (S == text_) return;
-    text_ = maxLength_ > 0 && S.size() > static_cast<size_t>(maxLength_) ? S.substr(0, maxLength_) : S;
+    std::string s = LMDEditValidUtf8(S);
+    if (maxLength_ > 0 && LMDEditCharCount(s) > maxLength_) {
+        TLMDEditText cut;
+        cut.Edit_Assign(std::move(s));
+        s = cut.text_.substr(0, cut.ByteOf(maxLength_));
+    }
+    if (s == text_) return;
+    Edit_Assign(std::move(s));
     SetCursorPos(1);
     selLength_ = 0;
     selStart_ = 1;
     ClearUndo();
-    Edit_Changed(1);
+    if (OnNewText)
+        OnNewText();
+    else
+        Edit_Changed(1);
 }
 
 void TLMDEditText::SetModified(bool Value) {
@@ -82,41 +190,61 @@ void TLMDEditText::SetCursorPos(int Value) {
 std::string TLMDEditText::GetSelText() const { return Copy(selStart_, selLength_); }
 
 std::string TLMDEditText::Copy(int At, int Count) const {
-    const auto [first, count] = Edit_Clip(At, Count, text_.size());
-    return text_.substr(first, count);
+    const auto [first, count] = Edit_Clip(At, Count, chars_);
+    const size_t from = ByteOf(first);
+    return text_.substr(from, ByteOf(first + count) - from);
+}
+
+bool TLMDEditText::Edit_Allowed(const std::string& S) const {
+    return OnAllowedOperation ? OnAllowedOperation(S) : !readOnly_;
 }
 
 void TLMDEditText::SetSelText(std::string S) {
-    if (readOnly_) return;
+    if (!Edit_Allowed(S)) return;
+    S = LMDEditValidUtf8(S);
+    if (OnBeforeChangeText) OnBeforeChangeText();
     const int changeAt = selStart_;
-    auto [first, count] = Edit_Clip(selStart_, selLength_, text_.size());
+    const auto [firstChar, countChars] = Edit_Clip(selStart_, selLength_, chars_);
+    size_t first = ByteOf(firstChar), end = ByteOf(firstChar + countChars);
+    int start = firstChar; // 0-based character where the replacement begins
+    const auto at = [this](size_t i) { return i < text_.size() ? text_[i] : '\0'; };
     // A line break is never split; overwriting takes the character (or the line break) at the caret.
-    if (count > 0 && selStart_ + selLength_ - 1 <= GetLength()) {
-        if (text_[first + count - 1] == '\r' && first + count < text_.size() && text_[first + count] == '\n')
-            ++count;
-        if (text_[first] == '\n' && first > 0 && text_[first - 1] == '\r') {
-            --first;
-            ++count;
-        }
+    if (countChars > 0 && selStart_ + selLength_ - 1 <= chars_) {
+        if (at(end - 1) == '\r' && at(end) == '\n') ++end;
+        if (at(first) == '\n' && first > 0 && at(first - 1) == '\r') --first, --start;
     } else {
-        if (first < text_.size() && text_[first] == '\n' && first > 0 && text_[first - 1] == '\r') --first;
+        // No selection, or one reaching past the end: it moves off an LF that follows a CR as a whole.
+        if (at(first) == '\n' && first > 0 && at(first - 1) == '\r') {
+            --start;
+            first = ByteOf(start);
+            end = ByteOf(start + countChars);
+        }
         if (Edit_Overwriting() && first < text_.size())
-            count = text_[first] == '\r' && first + 1 < text_.size() && text_[first + 1] == '\n' ? 2 : 1;
-        count = std::min(count, text_.size() - first);
+            end = at(first) == '\r' && at(first + 1) == '\n' ? first + 2 : ByteOf(start + 1);
     }
-    const std::string removed = text_.substr(first, count);
-    const size_t remaining = text_.size() - count;
-    if (maxLength_ > 0 && remaining + S.size() > static_cast<size_t>(maxLength_)) S.clear();
+    const std::string removed = text_.substr(first, end - first);
+    if (OnHandleInsertText) OnHandleInsertText(start + 1, S);
+    const int removedChars = LMDEditCharCount(removed), insertedChars = LMDEditCharCount(S);
+    // What does not fit the limit is refused whole: the text, the selection and the caret stay.
+    if (maxLength_ > 0 && chars_ - removedChars + insertedChars > maxLength_) {
+        SetModified(true);
+        Edit_Changed(changeAt);
+        if (OnFinishedSetSelText) OnFinishedSetSelText();
+        return;
+    }
+    if (OnHandleReplaceText) OnHandleReplaceText(start + 1, removed);
     const int caretBefore = cursorPos_;
-    text_.replace(first, count, S);
+    text_.replace(first, end - first, S);
+    chars_ += insertedChars - removedChars;
     if (!removed.empty() || !S.empty()) {
-        undo_.push_back({static_cast<int>(first) + 1, removed, S, caretBefore});
+        undo_.push_back({start + 1, removed, S, caretBefore});
         redo_.clear();
     }
-    selStart_ = static_cast<int>(first) + 1;
+    selStart_ = start + 1;
     SetModified(true);
     Edit_Changed(changeAt);
-    Edit_Finish(static_cast<int>(first + S.size()) + 1);
+    Edit_Finish(start + insertedChars + 1);
+    if (OnFinishedSetSelText) OnFinishedSetSelText();
 }
 
 void TLMDEditText::Edit_Changed(int At) {
@@ -156,18 +284,23 @@ void TLMDEditText::Clear() {
 
 void TLMDEditText::Edit_Revert(std::vector<Step>& From, std::vector<Step>& To, bool Back) {
     if (readOnly_ || From.empty()) return;
+    if (OnBeforeChangeText) OnBeforeChangeText();
     Step r = std::move(From.back());
     From.pop_back();
     const std::string& gone = Back ? r.Inserted : r.Replaced;
     const std::string& back = Back ? r.Replaced : r.Inserted;
-    const auto [first, count] = Edit_Clip(r.Start, static_cast<int>(gone.size()), text_.size());
-    text_.replace(first, count, back);
+    const auto [firstChar, countChars] = Edit_Clip(r.Start, LMDEditCharCount(gone), chars_);
+    const size_t first = ByteOf(firstChar), end = ByteOf(firstChar + countChars);
+    const int backChars = LMDEditCharCount(back);
+    chars_ += backChars - countChars;
+    text_.replace(first, end - first, back);
     SetModified(true);
     Edit_Changed(r.Start);
-    Edit_Finish(Back ? r.Caret : r.Start + static_cast<int>(back.size()));
+    Edit_Finish(Back ? r.Caret : r.Start + backChars);
     selStart_ = r.Start;
-    selLength_ = static_cast<int>(back.size());
+    selLength_ = backChars;
     To.push_back(std::move(r));
+    if (OnFinishedSetSelText) OnFinishedSetSelText();
 }
 
 void TLMDEditText::Undo() { Edit_Revert(undo_, redo_, true); }

@@ -3,6 +3,7 @@
 
 #include "filters/DrawPositions.h"
 #include "filters/FilterFiles.h"
+#include "filters/FilterPass.h"
 #include "filters/FilterSet.h"
 #include "filters/TestTicket.h"
 #include "platform/db/DBTables.h"
@@ -98,12 +99,15 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     FilterTestState state;
     state.Set = BuildFilterSet(conditionFile);
 
-    // 10. The scratch and undo copies, both checked.
+    // 10. The undo copy, checked. The pass reads the page's file itself: nothing writes it until the kept tickets
+    // replace it in one step, so a scratch copy of it would only cost time and disk.
+    const auto phase = [&](FilterRunPhase p) {
+        if (request.PhaseStarted) request.PhaseStarted(p);
+    };
+    phase(FilterRunPhase::Copies);
     tickets->Close();
     const std::string ticketFile = folder + FiltersTicketsFile;
-    const std::string scratch = folder + TmpFiltersTicketsFile;
     try {
-        CopyTicketFile(ticketFile, scratch);
         CopyTicketFile(ticketFile, folder + CanFiltersTicketsFile);
     } catch (...) {
         tickets->Open();
@@ -115,6 +119,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     outcome.CancelEnabled = true;
 
     // 11. The count file, empty until the run ends.
+    phase(FilterRunPhase::CountFile);
     WriteCountList(folder + FilterCountListFile, nullptr);
 
     // 12 to 14. The run's state.
@@ -134,31 +139,28 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     PrepareFilterTest(state);
     StatusText status(request.Progress);
 
-    // 15 to 20. One pass over the scratch copy; the kept records go out unchanged.
+    // 15 to 20. One pass over the page's tickets; the kept records go out unchanged.
+    phase(FilterRunPhase::Test);
     {
         std::unique_ptr<TicketFileReader> reader;
         try {
-            reader = std::make_unique<TicketFileReader>(scratch);
+            reader = std::make_unique<TicketFileReader>(ticketFile);
         } catch (const rtl::EFOpenError&) {
-            throw rtl::Exception("Open file failt!" + scratch);
+            throw rtl::Exception("Open file failt!" + ticketFile);
         }
         ReplacingFileWriter out(folder + FilterOutputFile, reader->Count() * reader->LineLength());
-        const int n = reader->Numbers();
-        const size_t length = static_cast<size_t>(reader->LineLength());
-        int numbers[MaxTicketNumbers];
-        reader->ForEachRecord([&](int64_t, const char* record) {
-            TicketFileReader::ReadTicketNumbers(record, n, numbers);
-            if (TestTicket(std::span<const int>(numbers, static_cast<size_t>(n)), state))
-                out.Write(std::string_view(record, length));
-        });
+        FilterTicketFile(*reader, state, out, request.Threads);
+        phase(FilterRunPhase::WriteKept);
         out.Commit();
     }
 
     // 21. The pass counts.
+    phase(FilterRunPhase::Counts);
     WriteCountList(folder + FilterCountListFile, &state.PassCounts);
     std::copy_n(state.PassCounts.begin(), FilterCount, outcome.PassCounts.begin());
 
     // 22 and 23. The kept tickets replace the page's file in one step, and the table follows.
+    phase(FilterRunPhase::CopyBack);
     tickets->Close();
     try {
         CopyTicketFile(folder + FilterOutputFile, ticketFile);
@@ -166,8 +168,10 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
         tickets->Open();
         throw;
     }
+    phase(FilterRunPhase::Reimport);
     outcome.TicketsAfter = ImportFilterTickets(folder, *tickets, request.PickCount, request.Progress);
     outcome.Finished = true;
+    phase(FilterRunPhase::Done);
 
     // 24.
     rtl::ShowUserMessage("Information!",

@@ -4,7 +4,6 @@
 // Files of the run, all in the game folder:
 //   "Filters_Tickets.Txt"      the page's tickets: read, and at the end replaced by the kept tickets
 //   "Can_Filters_Tickets.Txt"  the undo copy, made before anything is replaced; Cancel copies it back
-//   "Tmp_Filters_Tickets.Txt"  the scratch copy the run reads
 //   "temp.txt"                 the kept tickets, in file order, before they replace the page's file
 //   "filtercountlist.tmp"      100 lines: line k - 1 the count of tickets that passed filter k, the rest "0"
 //   "Filters.INI"              the panel, saved by the run and parsed into its FILTER_SET
@@ -16,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,22 @@ namespace rtl {
 class ProgressSink;
 }
 
-inline constexpr const char* TmpFiltersTicketsFile = "Tmp_Filters_Tickets.Txt";
 inline constexpr const char* CanFiltersTicketsFile = "Can_Filters_Tickets.Txt";
 inline constexpr const char* FilterOutputFile = "temp.txt";
 inline constexpr const char* FilterCountListFile = "filtercountlist.tmp";
 inline constexpr const char* FilteringStatus = "Filtering... Please wait a minute!";
+
+// The steps of a run after its checks, in order.
+enum class FilterRunPhase {
+    Copies,    // the undo copy of the page's tickets
+    CountFile, // "filtercountlist.tmp" emptied
+    Test,      // every ticket tested, the kept ones written to "temp.txt"
+    WriteKept, // "temp.txt" completed
+    Counts,    // the pass counts written
+    CopyBack,  // the kept tickets replace the page's file
+    Reimport,  // the page's table made again from its file
+    Done,
+};
 
 struct FilterRunRequest {
     std::string GameFolder; // LotteryDir, ending with "/"
@@ -47,6 +58,10 @@ struct FilterRunRequest {
     db::TQuery* Tickets = nullptr;
     // The status text ("Filtering... Please wait a minute!", cleared at the end) and the import's gauge.
     rtl::ProgressSink* Progress = nullptr;
+    // The threads that test the tickets; 0 takes one a core of the machine. The result is the same for every count.
+    int Threads = 0;
+    // Told as each phase starts, for measuring the run; none by default.
+    std::function<void(FilterRunPhase)> PhaseStarted;
 };
 
 struct FilterRunOutcome {

@@ -42,15 +42,16 @@ static_assert(PropertyCount == SimpleFilterCount);
 
 namespace {
 
-// Rule filter k's judgement of the test list.
+// Rule filter k's judgement of the test list. The prepared rules answer directly, leaving the global answer of the
+// single rule tests (TestAnswerB) alone: tickets are tested on several threads at once.
 bool RulePasses(int filter, std::span<const int> list, const TicketNumbers& members, const FilterTestState& s) {
     switch (filter) {
     case 20:
-        return CheckNumberGroups(members, s.NumberGroups);
+        return s.NumberGroups.Check(members);
     case 21:
-        return CheckMustContain(members, s.MustContain);
+        return s.MustContain.Check(members);
     default:
-        return CheckPositionSum(list, s.PositionSums);
+        return s.PositionSums.Check(list);
     }
 }
 

@@ -48,5 +48,6 @@ void PrepareFilterTest(FilterTestState& state);
 // member is empty fails. Each filter passed adds 1 to its pass count. The ticket is kept when it passes every ticked
 // filter, or with "Max permit wrong" ticked when it fails at most the largest count of PermitList.
 // Filter 17 compares with PastDrawNumbers (numbers/U_filter.h), which the caller fills before PrepareFilterTest and
-// leaves alone until the last ticket.
+// leaves alone until the last ticket. The test writes nothing but State, so tickets may be tested on several threads
+// at once, each with a State of its own.
 bool TestTicket(std::span<const int> ticket, FilterTestState& state);

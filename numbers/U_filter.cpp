@@ -478,6 +478,8 @@ bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
 
 NumberFacts::NumberFacts(int lowEnd, int maxNumber) : lowEnd_(lowEnd), maxNumber_(maxNumber) {
     for (int x = 0; x < 64; ++x) table_[static_cast<size_t>(x)] = Work(x);
+    // Filled here, once, so that ComputePropertyValues only reads the flag: tickets are tested on several threads.
+    FillPrimeTableOnce();
 }
 
 uint32_t NumberFacts::Work(int x) const {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,17 +141,21 @@ int64_t TicketFileReader::ReadChunk() {
     if (nextRecord_ >= count_) return 0;
     const int64_t records = std::min<int64_t>(count_ - nextRecord_, static_cast<int64_t>(buffer_.size()) / lineLength_);
     if (records <= 0) return 0;
-    const int64_t offset = nextRecord_ * lineLength_;
-    const int64_t bytes = std::min<int64_t>(records * lineLength_, size_ - offset);
-    if (!ReadAt(fd_, buffer_.data(), bytes, offset)) throw rtl::EReadError(rtl::msg::SReadError);
-    // The last line without its end gets its blanks and CR LF, so that every record is whole.
-    static constexpr char kTail[] = "  \r\n";
-    for (int64_t i = bytes, end = records * lineLength_; i < end; ++i) {
-        const int at = static_cast<int>(i % lineLength_) - 3 * numbers_;
-        buffer_[static_cast<size_t>(i)] = at < 0 ? ' ' : kTail[at];
-    }
+    ReadRecords(nextRecord_, records, buffer_.data());
     nextRecord_ += records;
     return records;
+}
+
+void TicketFileReader::ReadRecords(int64_t first, int64_t count, char* to) const {
+    const int64_t offset = first * lineLength_;
+    const int64_t bytes = std::clamp<int64_t>(size_ - offset, 0, count * lineLength_);
+    if (!ReadAt(fd_, to, bytes, offset)) throw rtl::EReadError(rtl::msg::SReadError);
+    // The last line without its end gets its blanks and CR LF, so that every record is whole.
+    static constexpr char kTail[] = "  \r\n";
+    for (int64_t i = bytes, end = count * lineLength_; i < end; ++i) {
+        const int at = static_cast<int>(i % lineLength_) - 3 * numbers_;
+        to[i] = at < 0 ? ' ' : kTail[at];
+    }
 }
 
 void TicketFileReader::RefuseLine(int64_t line) const {
@@ -250,6 +255,32 @@ void DropTableIfThere(db::TQuery& query, const std::string& table) {
 
 } // namespace
 
+namespace {
+
+// Every record of the reader as a row of the table: field i (char(2) or wider) gets the two digits of number i,
+// padded with NUL bytes as a field's text is stored.
+void WriteTicketRecords(TicketFileReader& reader, db::TTableRecordWriter& table, rtl::ProgressReporter& progress) {
+    const std::vector<db::FieldDesc>& fields = table.Fields();
+    const int n = reader.Numbers();
+    std::array<int, MaxTicketNumbers> offsets{};
+    if (fields.size() < static_cast<size_t>(n))
+        throw rtl::Exception("The ticket table cannot hold a ticket of " + rtl::IntToStr(n) + " numbers.");
+    for (int i = 0; i < n; ++i) {
+        const db::FieldDesc& f = fields[static_cast<size_t>(i)];
+        if (f.DataType != db::ftString || f.Width < 2)
+            throw rtl::Exception("The ticket table cannot hold a ticket of " + rtl::IntToStr(n) + " numbers.");
+        offsets[static_cast<size_t>(i)] = f.Offset;
+    }
+    std::vector<char> row(static_cast<size_t>(table.RecordSize()), '\0');
+    reader.ForEachRecord([&](int64_t, const char* r) {
+        for (int i = 0; i < n; ++i) std::memcpy(row.data() + offsets[static_cast<size_t>(i)], r + 3 * i, 2);
+        table.Append(row.data());
+        progress.Step();
+    });
+}
+
+} // namespace
+
 void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db::TQuery& query,
                       const std::string& tableName, int pickCount) {
     // A page whose file is gone has no tickets: its table is made empty, as for an empty file.
@@ -274,35 +305,23 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
     for (int i = 1; i <= n; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
     RunStatement(query, "Create table " + scratch + " (" + fields + ")");
 
-    // A checked record holds two digits a number: they are the field's text as they stand. A line found broken
-    // half-way leaves the table empty rather than half filled.
+    // A checked record holds two digits a number: they are the field's text as they stand, copied into the table's
+    // records without a dataset between (the page's grid sees the new table once, when the query opens on it). A line
+    // found broken half-way leaves the table empty rather than half filled.
     std::exception_ptr refused;
     try {
-        SetStatement(query, "Select * from " + scratch);
-        query.Open();
         if (reader) {
-            std::vector<db::TField*> columns;
-            for (int i = 0; i < reader->Numbers(); ++i) columns.push_back(query.Fields(i));
+            db::TTableRecordWriter table(database, scratch);
             try {
-                reader->ForEachRecord([&](int64_t, const char* r) {
-                    query.Append();
-                    for (size_t i = 0; i < columns.size(); ++i) columns[i]->SetAsString(std::string_view(r + 3 * i, 2));
-                    query.Post();
-                    progress.Step();
-                });
+                WriteTicketRecords(*reader, table, progress);
             } catch (const rtl::EUserMessage&) {
                 refused = std::current_exception();
-                RunStatement(query, "delete from " + scratch);
             }
+            table.Close(); // the last rows reach the file; a full disk raises here at the latest
+            if (refused) RunStatement(query, "delete from " + scratch);
         }
-        query.Close(); // the last rows reach the file; a full disk raises here at the latest
         database.ReplaceTable(scratch, tableName);
     } catch (...) {
-        try {
-            query.Close();
-        } catch (...) {
-            // The write failed already; that is what is reported.
-        }
         DropTableIfThere(query, scratch);
         throw;
     }

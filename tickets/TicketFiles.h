@@ -98,6 +98,13 @@ public:
         });
     }
 
+    // Reads records First to First + Count - 1 into To (Count * LineLength() bytes), a last line without its end
+    // completed, without checking them. Reads at the given place and changes nothing of the reader, so several
+    // threads may call it at once. rtl::EReadError when the file cannot be read.
+    void ReadRecords(int64_t first, int64_t count, char* to) const;
+    // Raises the refusal of line Line (counted from 1) as breaking the layout.
+    [[noreturn]] void RefuseLine(int64_t line) const;
+
     // Whether a record of N numbers has the layout; the N numbers of a record that has it.
     static bool IsTicketRecord(const char* r, int n) {
         unsigned bad = 0;
@@ -116,7 +123,6 @@ private:
     void Rewind();
     // Reads the next records into the buffer and returns how many; 0 after the last.
     int64_t ReadChunk();
-    [[noreturn]] void RefuseLine(int64_t line) const;
 
     std::string fileName_;
     int fd_ = -1;

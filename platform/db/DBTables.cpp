@@ -428,6 +428,39 @@ void TDatabase::ReplaceTable(std::string_view scratch, std::string_view target) 
                              "': " + rtl::SysErrorMessage(errno));
 }
 
+TTableRecordWriter::TTableRecordWriter(TDatabase& database, std::string_view table) {
+    TDatabase::Impl& d = database.Internal();
+    d.CheckConnected();
+    const std::string name = BaseTableName(table);
+    if (d.storage != tsFixedRecord)
+        throw EDBEngineError("Table '" + name + "': only ticket tables are filled without a dataset");
+    d.CheckNoTransaction("fill table");
+    const std::string path = d.RequirePath(name);
+    d.CheckClosed(name);
+    store_ = OpenFixedRecordStore(path, name, true);
+    if (!store_->CanModify()) throw EDBEngineError("Table '" + name + "' (" + path + ") cannot be written");
+}
+
+TTableRecordWriter::~TTableRecordWriter() = default;
+
+const std::vector<FieldDesc>& TTableRecordWriter::Fields() const {
+    return store_->Layout().Fields();
+}
+
+int TTableRecordWriter::RecordSize() const {
+    return store_->Layout().RecordSize();
+}
+
+void TTableRecordWriter::Append(const char* record) {
+    store_->Insert(store_->Count(), record);
+}
+
+void TTableRecordWriter::Close() {
+    if (!store_) return;
+    store_->Flush();
+    store_.reset();
+}
+
 void TDatabase::StartTransaction() {
     Impl& d = *impl_;
     SetConnected(true);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace db {
 
@@ -113,6 +114,28 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     bool streamedConnected_ = false;
+};
+
+// Ticket tables only: fills a table that no dataset has open with whole records in its record layout (each field's
+// Offset and Width in RecordSize() bytes, as RecordStore.h lays them out), without a dataset between: no field
+// objects, no notifications, a copy into a write buffer a record. Close writes what is buffered and raises when a
+// write failed (a full disk); a writer dropped without Close writes what it can and reports nothing. EDBEngineError
+// for SQLite tables, for a table that does not exist and for one that a dataset has open.
+class TTableRecordWriter {
+public:
+    TTableRecordWriter(TDatabase& database, std::string_view table);
+    ~TTableRecordWriter();
+    TTableRecordWriter(const TTableRecordWriter&) = delete;
+    TTableRecordWriter& operator=(const TTableRecordWriter&) = delete;
+
+    const std::vector<FieldDesc>& Fields() const;
+    int RecordSize() const;
+    // Appends one record of RecordSize() bytes.
+    void Append(const char* record);
+    void Close();
+
+private:
+    std::unique_ptr<RecordStore> store_;
 };
 
 // A dataset on a table of a database.

@@ -405,16 +405,42 @@ void TCustomGrid::TopLeftChanged() {
 }
 
 void TCustomGrid::ScrollData(int DX, int DY) {
-    // The scrolled cells and the fixed cells beside them show other cells now; the fixed corner stays.
+    // The scrolled cells and the fixed cells beside them show other cells now; the fixed corner stays. A step
+    // shorter than the view moves the pixels already drawn and paints only the cells it uncovers; a longer one
+    // paints the whole area again.
     if (HandleAllocated()) {
         TGridDrawInfo info;
         CalcFixedInfo(info);
-        TRect r = ClientRect();
-        if (DX == 0) r.Top = info.Vert.FixedBoundary;
-        if (DY == 0) r.Left = info.Horz.FixedBoundary;
-        wm::InvalidateRect(Handle(), &r, false);
+        const TRect client = ClientRect();
+        TRect horz = client, vert = client;
+        horz.Left = info.Horz.FixedBoundary;
+        vert.Top = info.Vert.FixedBoundary;
+        const int64_t dx = Grid_ScrollPixels(cols_, topLeft_.X, DX, info.Horz.EffectiveLineWidth);
+        const int64_t dy = Grid_ScrollPixels(rows_, topLeft_.Y, DY, info.Vert.EffectiveLineWidth);
+        const bool moveX = DX == 0 || std::abs(dx) < horz.Width();
+        const bool moveY = DY == 0 || std::abs(dy) < vert.Height();
+        if (moveX && moveY) {
+            if (dx != 0) wm::ScrollWindow(Handle(), int(dx), 0, &horz, &horz);
+            if (dy != 0) wm::ScrollWindow(Handle(), 0, int(dy), &vert, &vert);
+        } else {
+            TRect r = client;
+            if (DX == 0) r.Top = vert.Top;
+            if (DY == 0) r.Left = horz.Left;
+            wm::InvalidateRect(Handle(), &r, false);
+        }
     }
     UpdateScrollPos();
+}
+
+int64_t TCustomGrid::Grid_ScrollPixels(const GridAxis& axis, int first, int delta, int lineWidth) {
+    // Delta cells scrolled in (negative) or out (positive) of the view's start at First; the cells' sizes and
+    // lines between the old and the new first cell. Only a step within the view is measured: a longer one is
+    // painted anew whatever its length.
+    if (delta == 0) return 0;
+    if (std::abs(int64_t(delta)) > 4096) return delta > 0 ? INT32_MAX : -int64_t(INT32_MAX);
+    const int from = std::min(first, first + delta), to = std::max(first, first + delta);
+    const int64_t span = axis.Span(from, to) + int64_t(to - from) * lineWidth;
+    return delta > 0 ? span : -span;
 }
 
 TGridCoord TCustomGrid::CalcMaxTopLeft(TGridCoord Coord, const TGridDrawInfo& DrawInfo) {

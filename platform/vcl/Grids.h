@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <map>
@@ -98,19 +99,20 @@ using TSetEditEvent = TEvent<void(TObject* Sender, int ACol, int ARow, const std
 
 // ---- the in-place editor -------------------------------------------------------------------------------------------
 
-// The editor a grid shows over its current cell: a borderless multi-line edit (so its text can sit in a formatting
-// rectangle that leaves the cell's grid lines alone) that hands the grid the keys it does not use itself: the
-// arrows leave the editor when the caret is at that end of the text (or all of it is selected), Tab, Enter and
-// Escape go to the grid, Page Up/Down and Ctrl+Home/End move in the grid. Its text is the grid's GetEditText for
-// the cell; each change goes back through SetEditText. The grid owns it and shows, moves and hides it.
-class TInplaceEdit : public TCustomEdit {
-    VCL_CLASS(TInplaceEdit, TCustomEdit)
+// The editor a grid shows over its current cell: a borderless multi-line masked edit (so its text can sit in a
+// formatting rectangle that leaves the cell's grid lines alone, and takes the edit mask the grid gives the cell) that
+// hands the grid the keys it does not use itself: the arrows leave the editor when the caret is at that end of the text
+// (or all of it is selected), Tab, Enter and Escape go to the grid, Page Up/Down and Ctrl+Home/End move in the grid.
+// Its text is the grid's GetEditText for the cell; each change goes back through SetEditText. The grid owns it and
+// shows, moves and hides it.
+class TInplaceEdit : public TCustomMaskEdit {
+    VCL_CLASS(TInplaceEdit, TCustomMaskEdit)
 public:
     explicit TInplaceEdit(TComponent* AOwner);
     static void DescribeClass(TClassBuilder& p);
 
     TCustomGrid* Grid() const { return grid_; }
-    // Takes the cell's text, limit and read-only state from the grid.
+    // Takes the cell's edit mask, text, limit and read-only state from the grid.
     virtual void UpdateContents();
     // Places the editor on the grid's current cell and shows it (with the focus when the grid has it).
     void Move(const TRect& Loc);
@@ -147,7 +149,8 @@ private:
     int64_t clickTime_ = -1; // when the grid's press opened the editor (-1: none pending)
 };
 
-// ---- the grid --------------------------------------------------------------------------------------------------------
+// ---- the grid
+// --------------------------------------------------------------------------------------------------------
 
 class TCustomGrid : public TCustomControl {
     VCL_CLASS(TCustomGrid, TCustomControl)
@@ -370,6 +373,7 @@ private:
     void ChangeSize(int NewColCount, int NewRowCount);
     void Grid_CalcAxis(TGridAxisDrawInfo& axis, int useExtent);
     void Grid_InvalidateRect(const TGridRect& rect);
+    static int64_t Grid_ScrollPixels(const GridAxis& axis, int first, int delta, int lineWidth);
     void Grid_SelectionMoved(const TGridRect& old);
     void Grid_HideEdit();
     void Grid_UpdateScrollBar(int bar, int64_t pos, int64_t max, int64_t page);

@@ -1,4 +1,4 @@
-// The grid's in-place editor (TInplaceEdit, Grids.h): a borderless multi-line edit over the current cell whose
+// The grid's in-place editor (TInplaceEdit, Grids.h): a borderless multi-line masked edit over the current cell whose
 // text sits in a formatting rectangle two pixels in from the cell's left and top, which passes the keys it does not
 // use to the grid and keeps the grid the form's active control while it has the focus.
 #include "platform/vcl/Grids.h"
@@ -12,7 +12,7 @@
 
 namespace vcl {
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     SetParentCtl3D(false);
     SetCtl3D(false);
     SetTabStop(false);
@@ -23,7 +23,7 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
 }
 
 void TInplaceEdit::CreateParams(TCreateParams& Params) {
-    TCustomEdit::CreateParams(Params);
+    TCustomMaskEdit::CreateParams(Params);
     // Multi-line for the formatting rectangle; the text still scrolls sideways on one line.
     Params.Style |= wm::ES_MULTILINE | wm::ES_AUTOHSCROLL;
 }
@@ -34,10 +34,14 @@ bool TInplaceEdit::Visible() const {
 
 void TInplaceEdit::UpdateContents() {
     if (!grid_) return;
-    SetMaxLength(grid_->GetEditLimit());
     SetReadOnly(!grid_->CanEditModify());
     SetFont(grid_->Font());
+    // Emptied first: a new mask would otherwise carry the previous cell's characters over. (A multi-line edit
+    // reports no change for a text set from outside, so the grid does not take these steps for edits of the cell.)
+    TControl::SetText(std::string());
+    SetEditMask(grid_->GetEditMask(grid_->Col(), grid_->Row()));
     SetText(grid_->GetEditText(grid_->Col(), grid_->Row()));
+    SetMaxLength(grid_->GetEditLimit());
     SetModified(false);
 }
 
@@ -81,7 +85,7 @@ void TInplaceEdit::Hide() {
 }
 
 void TInplaceEdit::Invalidate() {
-    TCustomEdit::Invalidate();
+    TCustomMaskEdit::Invalidate();
     // The cell beneath shows through the formatting rectangle's margins only through the editor's own painting.
 }
 
@@ -102,7 +106,7 @@ bool TInplaceEdit::EditCanModify() {
 }
 
 void TInplaceEdit::Change() {
-    TCustomEdit::Change();
+    TCustomMaskEdit::Change();
 }
 
 void TInplaceEdit::InplaceEdit_SendToGrid(uint16_t& Key, TShiftState Shift) {
@@ -112,7 +116,7 @@ void TInplaceEdit::InplaceEdit_SendToGrid(uint16_t& Key, TShiftState Shift) {
 
 void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (!grid_) {
-        TCustomEdit::KeyDown(Key, Shift);
+        TCustomMaskEdit::KeyDown(Key, Shift);
         return;
     }
     DWORD start = 0, end = 0;
@@ -129,7 +133,9 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     case wm::VK_DOWN:
     case wm::VK_PRIOR:
     case wm::VK_NEXT:
-    case wm::VK_ESCAPE: InplaceEdit_SendToGrid(Key, Shift); break;
+    case wm::VK_ESCAPE:
+        InplaceEdit_SendToGrid(Key, Shift);
+        break;
     case wm::VK_INSERT:
         if (Shift.Empty())
             InplaceEdit_SendToGrid(Key, Shift);
@@ -163,20 +169,22 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     }
     if (Key != 0) {
         parentEvent();
-        if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
+        if (Key != 0) TCustomMaskEdit::KeyDown(Key, Shift);
     }
 }
 
 void TInplaceEdit::KeyPress(char32_t& Key) {
     if (!grid_) {
-        TCustomEdit::KeyPress(Key);
+        TCustomMaskEdit::KeyPress(Key);
         return;
     }
     grid_->KeyPress(Key);
     if (Key >= 32 && !grid_->CanEditAcceptKey(Key)) Key = 0;
     switch (Key) {
     case 9:
-    case 27: Key = 0; break;
+    case 27:
+        Key = 0;
+        break;
     case 13:
         if (SelStart() == 0 && SelLength() == GetTextLen())
             Deselect();
@@ -193,7 +201,7 @@ void TInplaceEdit::KeyPress(char32_t& Key) {
         if (Key >= 32 && !grid_->CanEditModify()) Key = 0;
         break;
     }
-    if (Key != 0) TCustomEdit::KeyPress(Key);
+    if (Key != 0) TCustomMaskEdit::KeyPress(Key);
 }
 
 void TInplaceEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
@@ -206,7 +214,8 @@ void TInplaceEdit::DblClick() {
 
 bool TInplaceEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
     // The wheel scrolls the grid, not the one line of the editor.
-    return grid_ ? grid_->DoMouseWheel(Shift, WheelDelta, MousePos) : TCustomEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
+    return grid_ ? grid_->DoMouseWheel(Shift, WheelDelta, MousePos)
+                 : TCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 void TInplaceEdit::WndProc(TMessage& Message) {
@@ -226,24 +235,24 @@ void TInplaceEdit::WndProc(TMessage& Message) {
         clickTime_ = -1;
         break;
     }
-    TCustomEdit::WndProc(Message);
+    TCustomMaskEdit::WndProc(Message);
 }
 
 void TInplaceEdit::WMGetDlgCode(TMessage& Message) {
-    TCustomEdit::DefaultHandler(Message);
+    TCustomMaskEdit::DefaultHandler(Message);
     if (grid_ && grid_->Options().Contains(goTabs)) Message.Result |= wm::DLGC_WANTTAB;
 }
 
 void TInplaceEdit::WMPaste(TMessage& Message) {
-    if (EditCanModify()) DefaultHandler(Message);
+    if (EditCanModify()) DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TInplaceEdit::WMCut(TMessage& Message) {
-    if (EditCanModify()) DefaultHandler(Message);
+    if (EditCanModify()) DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TInplaceEdit::WMClear(TMessage& Message) {
-    if (EditCanModify()) DefaultHandler(Message);
+    if (EditCanModify()) DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TInplaceEdit::DescribeClass(TClassBuilder& p) {

@@ -1,6 +1,7 @@
 // The edit engine's text model: a table of edits (typing, deleting, extending the selection, overwriting, undo and
-// redo, a refused insertion) with the text, caret and selection after each; line breaks kept whole; clipping of a
-// selection past the end; the change events; and undo and redo back to the start after many random edits.
+// redo, a refused insertion) with the text, caret and selection after each; positions that count characters in a
+// text of several-byte characters; line breaks kept whole; clipping of a selection past the end; the change events;
+// and undo and redo back to the start after many random edits.
 #include "controls/LMDApplication.h"
 #include "controls/LMDBaseEdit.h"
 
@@ -122,6 +123,99 @@ TEST_F(EditTextTest, ATableOfEditsLeavesTextCaretAndSelection) {
     EXPECT_TRUE(e.CanRedo());
     e.ClearUndo();
     EXPECT_FALSE(e.CanRedo());
+}
+
+// "ñ" takes two bytes and "€" three: every position, length and limit counts them as one character each.
+TEST_F(EditTextTest, PositionsCountCharactersNotBytes) {
+    struct Row {
+        const char* what;
+        std::function<void(TLMDEditText&)> op;
+        const char* text;
+        int caret, selStart, selLength;
+        const char* selected;
+    };
+    const std::vector<Row> rows = {
+        {"the text", [](auto& e) { e.SetText("a\u00F1b\u20ACc"); }, "a\u00F1b\u20ACc", 1, 1, 0, ""},
+        {"length in characters", [](auto& e) { EXPECT_EQ(e.GetLength(), 5); }, "a\u00F1b\u20ACc", 1, 1, 0, ""},
+        {"shift right twice selects a and n-tilde", [](auto& e) { Move(e, 2, true); }, "a\u00F1b\u20ACc", 3, 1, 2,
+         "a\u00F1"},
+        {"copy by characters", [](auto& e) { EXPECT_EQ(e.Copy(2, 3), "\u00F1b\u20AC"); }, "a\u00F1b\u20ACc", 3, 1,
+         2, "a\u00F1"},
+        {"right moves over the euro sign whole", [](auto& e) { Move(e, 2, false); }, "a\u00F1b\u20ACc", 5, 5, 0, ""},
+        {"backspace takes the euro sign", [](auto& e) { Backspace(e); }, "a\u00F1bc", 4, 4, 0, ""},
+        {"typing a several-byte character", [](auto& e) { Type(e, "\u00FC"); }, "a\u00F1b\u00FCc", 5, 5, 0, ""},
+        {"delete before the n-tilde takes it whole",
+         [](auto& e) {
+             e.SetCursorPos(2);
+             DeleteKey(e);
+         },
+         "ab\u00FCc", 2, 2, 0, ""},
+        {"overwriting a one-byte character with a two-byte one",
+         [](auto& e) {
+             Overwrite(true);
+             Type(e, "\u00E9");
+             Overwrite(false);
+         },
+         "a\u00E9\u00FCc", 3, 3, 0, ""},
+        {"a limit counts characters",
+         [](auto& e) {
+             e.SetMaxLength(5);
+             Type(e, "\u20AC");
+             Type(e, "x");
+         },
+         "a\u00E9\u20AC\u00FCc", 4, 4, 0, ""},
+        {"undo to the start and back",
+         [](auto& e) {
+             e.SetMaxLength(0);
+             while (e.CanUndo()) e.Undo();
+             EXPECT_EQ(e.Text(), "a\u00F1b\u20ACc");
+             while (e.CanRedo()) e.Redo();
+         },
+         "a\u00E9\u20AC\u00FCc", 4, 3, 1, "\u20AC"},
+        {"SetText cuts to the limit at a character",
+         [](auto& e) {
+             e.SetMaxLength(2);
+             e.SetText("\u20AC\u20AC\u20AC");
+         },
+         "\u20AC\u20AC", 1, 1, 0, ""},
+        {"bytes that are no character show as the replacement character",
+         [](auto& e) {
+             e.SetMaxLength(0);
+             e.SetText("a\xC3(\x80");
+         },
+         "a\uFFFD(\uFFFD", 1, 1, 0, ""},
+    };
+    TLMDEditText e;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.op(e);
+        EXPECT_EQ(e.Text(), row.text);
+        EXPECT_EQ(e.CursorPos(), row.caret);
+        EXPECT_EQ(e.SelStart(), row.selStart);
+        EXPECT_EQ(e.SelLength(), row.selLength);
+        EXPECT_EQ(e.GetSelText(), row.selected);
+    }
+}
+
+// A paste that does not fit the limit over part of a full field would delete the selection and put nothing in;
+// it is refused whole instead, and still reported as the user's change.
+TEST_F(EditTextTest, AReplacementThatDoesNotFitTheLimitLeavesTextAndSelection) {
+    TLMDEditText e;
+    e.SetText("12");
+    e.SetMaxLength(2);
+    int changes = 0;
+    e.OnChangedText = [&](int) { ++changes; };
+    e.SetSelStart(2);
+    e.SetSelLength(1);
+    e.SetSelText("345");
+    EXPECT_EQ(e.Text(), "12");
+    EXPECT_EQ(e.SelStart(), 2);
+    EXPECT_EQ(e.SelLength(), 1);
+    EXPECT_TRUE(e.Modified());
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(e.CanUndo());
+    e.SetSelText("9");
+    EXPECT_EQ(e.Text(), "19") << "what fits goes in";
 }
 
 TEST_F(EditTextTest, ALineBreakIsNeverSplit) {

@@ -412,3 +412,56 @@ TEST_F(TicketFiles, APipeOrAFolderChosenAsATicketFileIsRefusedAtOnce) {
         EXPECT_EQ(FirstLineLength(Game(name)), 0);
     }
 }
+
+TEST_F(TicketFiles, ImportWritesTheRowsADatasetWritesAndTellsItsSourceOnce) {
+    // Every line length, a last line without its end, and more rows than one write batch holds.
+    struct Case {
+        std::string bytes;
+        int numbers;
+    } cases[] = {
+        {Lines({{1, 2}, {99, 0}}) + "07 08", 2},
+        {ManyTickets(50000), 6},
+        {Lines({{1, 2, 3, 4, 5, 6, 45}, {7, 8, 9, 10, 11, 12, 13}}) + "10 20 30 40 41 42 43  ", 7},
+        {Lines({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {99, 98, 97, 96, 95, 94, 93, 92, 91, 90, 89, 88,
+                                                                       87, 86, 85}}),
+         15},
+    };
+    db::TDataSource source;
+    int changes = 0, states = 0;
+    source.OnDataChange = [&](vcl::TObject*, db::TField*) { ++changes; };
+    source.OnStateChange = [&](vcl::TObject*) { ++states; };
+    source.SetDataSet(&query);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        WriteFile(Game("Custom_Tickets.Txt"), c.bytes);
+        changes = states = 0;
+        ImportTicketFile(nullptr, Game("Custom_Tickets.Txt"), query, "CustomTickets", 6);
+        EXPECT_LE(changes, 2);
+        EXPECT_LE(states, 4);
+        const auto length = static_cast<size_t>(TicketLineLength(c.numbers));
+        EXPECT_EQ(query.RecordCount(), static_cast<int64_t>((c.bytes.size() + length - 1) / length));
+        query.Close();
+
+        // The table a dataset fills, row by row, with the two digits of each number.
+        db::TQuery rows;
+        rows.DatabaseName = "txtData";
+        rows.RequestLive = true;
+        std::string fields;
+        for (int i = 1; i <= c.numbers; ++i) fields += (i > 1 ? ",PK" : "PK") + std::to_string(i) + " char(4)";
+        rows.SQL().SetText("Create table ByRows (" + fields + ")");
+        rows.ExecSQL();
+        rows.SQL().SetText("select * from ByRows");
+        rows.Open();
+        TicketFileReader reader(Game("Custom_Tickets.Txt"));
+        reader.ForEachRecord([&](int64_t, const char* r) {
+            rows.Append();
+            for (int i = 0; i < c.numbers; ++i) rows.Fields(i)->SetAsString(std::string_view(r + 3 * i, 2));
+            rows.Post();
+        });
+        rows.Close();
+        EXPECT_TRUE(ReadFile(Game("CustomTickets.db")) == ReadFile(Game("ByRows.db")));
+        rows.SQL().SetText("drop table ByRows");
+        rows.ExecSQL();
+    }
+    source.SetDataSet(nullptr);
+}

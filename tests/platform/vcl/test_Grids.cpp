@@ -8,6 +8,7 @@
 #include "platform/vcl/Grids.h"
 #include "platform/wm/ScrollBar.h"
 
+#include <functional>
 #include <map>
 
 namespace ctltest {
@@ -47,6 +48,7 @@ protected:
         if (!grid) return;
         grid->OnGetEditText = nullptr;
         grid->OnSetEditText = nullptr;
+        grid->OnGetEditMask = nullptr;
         grid->OnDrawCell = nullptr;
     }
 
@@ -72,6 +74,7 @@ protected:
 
     TDrawGrid* grid = nullptr;
     std::map<std::pair<int, int>, std::string> cells;
+    std::map<int, std::string> masks; // by row
 };
 
 TEST_F(GridsTest, CellRectanglesAndPointsCountTheLinesAndTheSizesSet) {
@@ -425,6 +428,116 @@ TEST_F(GridsTest, AnEditorAlwaysShownFollowsTheCellAndLeavesItAtTheTextsEnds) {
     // Scrolled out of view, the editor goes; back in view it returns.
     grid->SetTopRow(10);
     EXPECT_FALSE(editor->Visible());
+}
+
+TEST_F(GridsTest, AnEditMaskFromTheGridShapesWhatTheEditorTakes) {
+    ShowGrid();
+    grid->SetOptions(grid->Options() + goEditing);
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* shown;  // the editor's text with literals and blanks
+        const char* stored; // what the cell gets back
+    };
+    const Case cases[] = {
+        {"00-00;1;_", "1a23x4", "12-34", "12-34"}, // letters refused, the literal stepped over
+        {"00-00;0;_", "1234", "12-34", "1234"},    // literals left out of the stored text
+        {">LL;1;_", "ab1", "AB", "AB"},
+        {"", "a-1x", "a-1x", "a-1x"}, // no mask: a plain edit
+    };
+    grid->OnGetEditMask = [this](TObject*, int, int r, std::string& v) { v = masks[r]; };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        masks[i + 1] = c.mask;
+        Click(2, i + 1);
+        input.type(c.typed);
+        TInplaceEdit* editor = grid->InplaceEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->EditMask(), c.mask) << c.mask;
+        EXPECT_EQ(editor->EditText(), c.shown) << c.mask;
+        input.type("\n");
+        EXPECT_EQ(cells[std::pair(2, i + 1)], c.stored) << c.mask;
+    }
+    // An editor that held another cell's text opens on a masked cell with that cell's own text: taking the new
+    // mask is no edit of the cell.
+    masks[5] = "00-00;1;_";
+    cells[std::pair(2, 5)] = "7";
+    Click(2, 5);
+    input.tap(wm::VK_F2);
+    EXPECT_EQ(grid->InplaceEditor()->EditText(), "7_-__");
+    EXPECT_EQ(grid->InplaceEditor()->Text(), "7 -  ");
+}
+
+TEST_F(GridsTest, ScrollingMovesThePixelsDrawnAndShowsWhatAFullRepaintShows) {
+    ShowGrid();
+    grid->SetRowHeights(4, 17);
+    grid->SetColWidths(3, 44);
+    for (int c = 0; c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->RowCount(); ++r) cells[{c, r}] = std::to_string(c) + "/" + std::to_string(r);
+    std::vector<TGridCoord> drawn;
+    grid->OnDrawCell = [this, &drawn](TObject*, int c, int r, TRect rect, TGridDrawState) {
+        drawn.push_back({c, r});
+        grid->Canvas()->TextRect(rect, rect.Left + 2, rect.Top + 1, cells[{c, r}]);
+    };
+    // The grid's client area as the screen shows it.
+    auto shown = [this] {
+        const TPoint g = grid->ClientOrigin(), r = root()->ClientOrigin();
+        std::vector<gdi::COLORREF> px;
+        for (int y = 0; y < grid->ClientHeight(); ++y)
+            for (int x = 0; x < grid->ClientWidth(); ++x)
+                px.push_back(surface()->GetPixel(g.X - r.X + x, g.Y - r.Y + y));
+        return px;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"one row down", [&] { grid->SetTopRow(2); }},
+        {"over the tall row", [&] { grid->SetTopRow(5); }},
+        {"two rows up", [&] { grid->SetTopRow(3); }},
+        {"one column right", [&] { grid->SetLeftCol(2); }},
+        {"over the wide column", [&] { grid->SetLeftCol(4); }},
+        {"a jump past the view", [&] { grid->SetTopRow(14); }},
+        {"the current cell leaving the view", [&] {
+             grid->SetFocus();
+             grid->SetLeftCol(1);
+             grid->SetTopRow(1);
+             input.chord({wm::VK_CONTROL, wm::VK_HOME});
+             for (int i = 0; i < 9; ++i) input.tap(wm::VK_DOWN);
+             input.tap(wm::VK_RIGHT);
+             input.tap(wm::VK_RIGHT);
+             input.tap(wm::VK_RIGHT);
+             input.tap(wm::VK_RIGHT);
+         }},
+        {"an open editor scrolled along", [&] {
+             grid->SetOptions(grid->Options() + goEditing + goAlwaysShowEditor);
+             Find<TEdit>("Other")->SetFocus(); // no caret blinking in the grid
+             app.pump();
+             grid->SetTopRow(grid->TopRow() + 1);
+             grid->SetLeftCol(grid->LeftCol() + 1);
+         }},
+    };
+    app.pump();
+    for (const Step& step : steps) {
+        step.act();
+        app.pump();
+        const std::vector<gdi::COLORREF> scrolled = shown();
+        grid->Invalidate();
+        app.pump();
+        EXPECT_TRUE(scrolled == shown()) << step.what;
+    }
+    // One row down paints the row it uncovers (and the fixed cell beside it), not the rows that only moved.
+    grid->SetOptions(grid->Options() - goAlwaysShowEditor);
+    grid->SetTopRow(1);
+    grid->SetLeftCol(1);
+    app.pump();
+    drawn.clear();
+    grid->SetTopRow(2);
+    app.pump();
+    ASSERT_FALSE(drawn.empty());
+    const int lastInView = grid->TopRow() + grid->VisibleRowCount();
+    for (const TGridCoord& cell : drawn) EXPECT_GE(cell.Y, lastInView - 1) << cell.X << "," << cell.Y;
 }
 
 // The window colour is white in the classic scheme: the raised edge of the fixed cells shows as '.' too.
