@@ -388,6 +388,38 @@ void TDataSet::FlushWrites() {
     if (store_) store_->Flush();
 }
 
+void TDataSet::SetFiltered(bool value) {
+    if (filtered_ == value) return;
+    filtered_ = value;
+    if (Active()) DataEvent(deDataSetChange, 0);
+}
+
+bool TDataSet::FindFirst() {
+    First();
+    return !IsEmpty();
+}
+
+bool TDataSet::FindLast() {
+    Last();
+    return !IsEmpty();
+}
+
+bool TDataSet::FindNext() {
+    Next();
+    return !Eof();
+}
+
+bool TDataSet::FindPrior() {
+    Prior();
+    return !Bof();
+}
+
+void TDataSet::ClearFields() {
+    CheckEditing();
+    for (TField* field : fields_)
+        if (field->FieldKind() == fkData) field->Clear();
+}
+
 void TDataSet::Refresh() {
     CheckActive();
     CheckBrowseMode();
@@ -529,19 +561,20 @@ void TDataSet::ScrollEvent() {
     if (AfterScroll) AfterScroll(this);
 }
 
+// Bof and Eof are set before the links hear of the move: a navigator enables its buttons from them.
 void TDataSet::First() {
     CheckBrowseMode();
-    MoveTo(0, true);
     bof_ = true;
     eof_ = StoredCount() == 0;
+    MoveTo(0, true);
 }
 
 void TDataSet::Last() {
     CheckBrowseMode();
     int64_t count = StoredCount();
-    MoveTo(std::max<int64_t>(0, count - 1), true);
     eof_ = true;
     bof_ = count == 0;
+    MoveTo(std::max<int64_t>(0, count - 1), true);
 }
 
 void TDataSet::Next() {
@@ -560,6 +593,7 @@ int TDataSet::MoveBy(int distance) {
     }
     if (distance == 0) return 0;
     int64_t target = cur_ + distance;
+    const bool wasBof = bof_, wasEof = eof_;
     if (distance > 0) {
         bof_ = false;
         if (target > count - 1) {
@@ -578,7 +612,10 @@ int TDataSet::MoveBy(int distance) {
         }
     }
     int moved = static_cast<int>(target - cur_);
-    if (moved != 0) MoveTo(target, true);
+    if (moved != 0)
+        MoveTo(target, true);
+    else if (bof_ != wasBof || eof_ != wasEof)
+        DataEvent(deDataSetScroll, 0); // a step against an end: the cursor stays, but the links learn of the end
     return moved;
 }
 

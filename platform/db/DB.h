@@ -639,6 +639,15 @@ public:
     TDataSetState State() const { return state_; }
     // Reads the table again, keeping the current row when it still exists.
     void Refresh();
+    // Filtering. The layer has no filter conditions, so a filtered dataset still shows every row; the flag is kept
+    // for the controls that show and switch it, and a change tells the data sources the dataset changed.
+    bool Filtered() const { return filtered_; }
+    void SetFiltered(bool value);
+    // The moves of a filtered dataset (First, Last, Next, Prior); true when they reached a record.
+    bool FindFirst();
+    bool FindLast();
+    bool FindNext();
+    bool FindPrior();
 
     // Navigation.
     void First();
@@ -665,6 +674,8 @@ public:
     void Delete();
     // Posts a modified pending row, drops an unmodified one.
     void CheckBrowseMode();
+    // Empties every field of the row being edited; "Dataset not in edit or insert mode" otherwise.
+    void ClearFields();
     // Lets the links write their pending edits into the row (UpdateData).
     void UpdateRecord();
     void UpdateCursorPos() {}
@@ -801,6 +812,7 @@ private:
     int disableCount_ = 0;
     bool eventPending_ = false;
     bool streamedActive_ = false;
+    bool filtered_ = false;
 };
 
 // ---- data sources and links --------------------------------------------------------------------------------------
