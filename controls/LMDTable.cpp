@@ -205,19 +205,12 @@ void TLMDCell::CopyFrom(const TLMDBaseText& Source) {
 // ---- TLMDTableRow --------------------------------------------------------------------------------------------------
 
 int TLMDTableRow::GetCellCount() const {
-    int n = 0;
-    for (TLMDBaseText* child : Items()) n += dynamic_cast<TLMDCell*>(child) != nullptr;
-    return n;
+    return static_cast<int>(cells_.Of(*this).size());
 }
 
 TLMDCell* TLMDTableRow::GetCell(int Index) const {
-    int n = 0;
-    for (TLMDBaseText* child : Items())
-        if (auto* cell = dynamic_cast<TLMDCell*>(child)) {
-            if (n == Index) return cell;
-            ++n;
-        }
-    return nullptr;
+    const auto& cells = cells_.Of(*this);
+    return Index >= 0 && Index < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(Index)] : nullptr;
 }
 
 TLMDCell* TLMDTableRow::InsertCell(int Index) {
@@ -248,19 +241,12 @@ void TLMDTableRow::CopyFrom(const TLMDBaseText& Source) {
 // ---- TLMDTable: the grid -------------------------------------------------------------------------------------------
 
 int TLMDTable::GetRowCount() const {
-    int n = 0;
-    for (TLMDBaseText* child : Items()) n += dynamic_cast<TLMDTableRow*>(child) != nullptr;
-    return n;
+    return static_cast<int>(tableRows_.Of(*this).size());
 }
 
 TLMDTableRow* TLMDTable::GetRow(int Index) const {
-    int n = 0;
-    for (TLMDBaseText* child : Items())
-        if (auto* row = dynamic_cast<TLMDTableRow*>(child)) {
-            if (n == Index) return row;
-            ++n;
-        }
-    return nullptr;
+    const auto& rows = tableRows_.Of(*this);
+    return Index >= 0 && Index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(Index)] : nullptr;
 }
 
 TLMDCell* TLMDTable::Cell(int Row, int Col) const {
@@ -285,21 +271,26 @@ void TLMDTable::ResetParams(int Columns, int Rows) {
 }
 
 void TLMDTable::Prepare() {
-    // 1. The column count: a row's spans plus those of earlier rows' cells reaching down into it.
+    // 1. The column count: a row's spans plus those of earlier rows' cells reaching down into it (what reaches
+    //    down is added where it starts to reach and taken off where it stops, so every cell is looked at once).
     const int rowCount = GetRowCount();
     int a = 0;
+    std::vector<int64_t> reachingChange(static_cast<size_t>(rowCount) + 1, 0);
+    int64_t reaching = 0;
     for (int r = 0; r < rowCount; ++r) {
-        int n = 0;
+        reaching += reachingChange[static_cast<size_t>(r)];
+        int64_t n = reaching;
         TLMDTableRow* row = GetRow(r);
-        for (int c = 0; c < row->GetCellCount(); ++c) n += row->GetCell(c)->ColSpan;
-        for (int i = 0; i < r; ++i) {
-            TLMDTableRow* earlier = GetRow(i);
-            for (int c = 0; c < earlier->GetCellCount(); ++c) {
-                TLMDCell* cell = earlier->GetCell(c);
-                if (i + cell->RowSpan - 1 >= r) n += cell->ColSpan;
+        for (int c = 0; c < row->GetCellCount(); ++c) {
+            TLMDCell* cell = row->GetCell(c);
+            n += cell->ColSpan;
+            if (cell->RowSpan > 1 && r + 1 < rowCount) {
+                reachingChange[static_cast<size_t>(r) + 1] += cell->ColSpan;
+                reachingChange[static_cast<size_t>(std::min<int64_t>(int64_t{r} + cell->RowSpan, rowCount))] -=
+                    cell->ColSpan;
             }
         }
-        a = std::max(a, n);
+        a = std::max(a, static_cast<int>(std::min<int64_t>(n, INT32_MAX)));
     }
     // 2. The row count: rows that spans reach are appended.
     int b = rowCount;

@@ -91,6 +91,28 @@ private:
     TLMDCell* groupOwner_ = nullptr;
 };
 
+// The children of one class of a list, in order, found without walking the list on every look-up: appended
+// children are added to the index as they come, any other change of the list rebuilds it. Tables look their rows
+// and cells up by position all the time, so that a grid is prepared and measured in time proportional to its cells.
+template <class T> class TLMDChildIndex {
+public:
+    const std::vector<T*>& Of(const TLMDParsedTextList& List) const {
+        if (rearrangements_ != List.Rearrangements() || scanned_ > List.GetCount()) {
+            children_.clear();
+            scanned_ = 0;
+            rearrangements_ = List.Rearrangements();
+        }
+        for (; scanned_ < List.GetCount(); ++scanned_)
+            if (auto* child = dynamic_cast<T*>(List.GetSubItem(scanned_))) children_.push_back(child);
+        return children_;
+    }
+
+private:
+    mutable std::vector<T*> children_;
+    mutable int scanned_ = 0;
+    mutable uint64_t rearrangements_ = 0;
+};
+
 // A row measures and draws as a plain list; parsers copy RowHeight and RowVAlign into each new cell of the row.
 class TLMDTableRow : public TLMDParsedTextList {
     VCL_CLASS(TLMDTableRow, TLMDParsedTextList)
@@ -109,6 +131,9 @@ public:
 
 protected:
     void CopyFrom(const TLMDBaseText& Source) override;
+
+private:
+    TLMDChildIndex<TLMDCell> cells_;
 };
 
 class TLMDTable : public TLMDParsedTextList {
@@ -162,6 +187,7 @@ private:
     void UpdateTableSize(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font);
     void ResetParams(int Columns, int Rows);
 
+    TLMDChildIndex<TLMDTableRow> tableRows_;
     std::vector<std::unique_ptr<TLMDColumnParam>> columns_;
     std::vector<std::unique_ptr<TLMDRowParam>> rows_;
     bool minWidthsKnown_ = false;

@@ -107,12 +107,14 @@ TLMDBaseText* TLMDParsedTextList::AddSubitem(TLMDBaseText* Item) {
 TLMDBaseText* TLMDParsedTextList::InsertSubItem(int Index, TLMDBaseText* Item) {
     if (Index < 0 || Index > GetCount()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, Index));
     items_.insert(items_.begin() + Index, Item);
+    ++rearrangements_;
     return Item;
 }
 
 void TLMDParsedTextList::SetSubitem(int Index, TLMDBaseText* Item) {
     if (Index < 0 || Index >= GetCount()) throw rtl::EListError(rtl::Format(rtl::msg::SListIndexError, Index));
     items_[static_cast<size_t>(Index)] = Item;
+    ++rearrangements_;
 }
 
 TLMDBaseText* TLMDParsedTextList::GetSubItem(int Index) const {
@@ -123,6 +125,7 @@ TLMDBaseText* TLMDParsedTextList::GetSubItem(int Index) const {
 void TLMDParsedTextList::Clear() {
     std::vector<TLMDBaseText*> items;
     items.swap(items_);
+    ++rearrangements_;
     for (TLMDBaseText* item : items) delete item;
 }
 
@@ -130,6 +133,7 @@ TLMDBaseText* TLMDParsedTextList::ExtractSubItem(TLMDBaseText* Item) {
     auto it = std::find(items_.begin(), items_.end(), Item);
     if (it == items_.end()) return nullptr;
     items_.erase(it);
+    ++rearrangements_;
     return Item;
 }
 

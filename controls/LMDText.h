@@ -17,6 +17,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/System.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -142,6 +143,9 @@ public:
     // Takes the entry out of the list without freeing it; nullptr when the item is not in the list.
     TLMDBaseText* ExtractSubItem(TLMDBaseText* Item);
     int IndexOfSubItem(const TLMDBaseText* Item) const;
+    // Counts the changes other than appending (inserting, replacing, taking out, clearing): an index of the
+    // children that is only ever extended at the end stays valid while this count stands still.
+    uint64_t Rearrangements() const { return rearrangements_; }
 
 protected:
     void CopyFrom(const TLMDBaseText& Source) override;
@@ -151,6 +155,7 @@ protected:
 
 private:
     std::vector<TLMDBaseText*> items_;
+    uint64_t rearrangements_ = 0;
 };
 
 // One paragraph: its pieces laid out in lines, broken at line breaks and (when wrapping) where a piece does not fit.

@@ -86,6 +86,9 @@ TEST(LMDTable, PrepareMakesTheGridWholeAndGroupsSpans) {
         {"row span", {{{"a", 2, 1}, {"b", 1, 1}}, {{"c", 1, 1}}}, "a b / ^ c"},
         {"row span past the last row", {{{"a", 3, 1}, {"b", 1, 1}}}, "a b / ^ . / ^ ."},
         {"block", {{{"a", 2, 2}, {"b", 1, 1}}, {{"c", 1, 1}}}, "a ^ b / ^ ^ c"},
+        {"row span ending before the last row",
+         {{{"a", 3, 1}, {"b", 1, 1}}, {{"c", 1, 1}}, {{"d", 1, 1}}, {{"e", 1, 1}, {"f", 1, 1}, {"g", 1, 1}}},
+         "a b . / ^ c . / ^ d . / e f g"},
         {"no rows", {}, ""},
     };
     for (const Case& c : cases) {
@@ -109,6 +112,38 @@ TEST(LMDTable, PrepareMakesTheGridWholeAndGroupsSpans) {
     doc.table->Prepare();
     EXPECT_EQ(doc.table->GetColumnCount(), 0);
     EXPECT_EQ(doc.table->Cell(0, 0), nullptr);
+}
+
+TEST(LMDTable, RowAndCellLookupsFollowEveryChangeOfTheLists) {
+    TableDoc doc;
+    TLMDTableRow* first = doc.Row();
+    TLMDCell* a = doc.Cell(first, "a");
+    TLMDCell* b = doc.Cell(first, "b");
+    EXPECT_EQ(first->GetCell(1), b);
+    first->InsertSubItem(0, new TLMDParagraph(first)); // not a cell: not counted
+    TLMDCell* inserted = first->InsertCell(1);
+    EXPECT_EQ(first->GetCellCount(), 3);
+    EXPECT_EQ(first->GetCell(0), a);
+    EXPECT_EQ(first->GetCell(1), inserted);
+    EXPECT_EQ(first->GetCell(2), b);
+    TLMDCell* appended = first->InsertCell(4);
+    EXPECT_EQ(first->GetCellCount(), 5);
+    EXPECT_EQ(first->GetCell(4), appended);
+    delete first->ExtractSubItem(inserted);
+    EXPECT_EQ(first->GetCell(1), b);
+    EXPECT_EQ(first->GetCell(5), nullptr);
+    EXPECT_EQ(first->GetCell(-1), nullptr);
+
+    TLMDTableRow* second = doc.Row();
+    auto* replacement = new TLMDTableRow(doc.table);
+    doc.table->SetSubitem(0, replacement);
+    delete first;
+    EXPECT_EQ(doc.table->GetRowCount(), 2);
+    EXPECT_EQ(doc.table->GetRow(0), replacement);
+    EXPECT_EQ(doc.table->GetRow(1), second);
+    doc.table->Clear();
+    EXPECT_EQ(doc.table->GetRowCount(), 0);
+    EXPECT_EQ(doc.table->GetRow(0), nullptr);
 }
 
 TEST(LMDTable, GroupCoversARectangleAndLeavesOneCellAlone) {

@@ -1,0 +1,131 @@
+// The CSV lexer and parser: fields and line breaks, the table they make, variables, registration and hostile input.
+#include "ExtraParsersTestSupport.h"
+#include "TextModelTestSupport.h"
+#include "controls/LMDCSVParser.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using extra_parsers_test::ParseWith;
+using extra_parsers_test::TableText;
+
+namespace {
+
+// Every token of the text as "'field'", "<NAME>" or "EOF", separated by "|".
+std::string CSVTokens(const std::string& text) {
+    rtl::TStringStream stream(text);
+    TLMDCSVLex lex;
+    std::string out;
+    for (int guard = 0; guard < 1000; ++guard) {
+        std::unique_ptr<TLMDToken> t(lex.GetToken(stream));
+        if (!out.empty()) out += "|";
+        if (t->TokenType == ttEOF) return out + "EOF";
+        if (t->TokenType == ttTAG) out += "<" + static_cast<TLMDTagToken*>(t.get())->Text + ">";
+        else out += "'" + static_cast<TLMDTextToken*>(t.get())->Text + "'";
+    }
+    return out + "...";
+}
+
+} // namespace
+
+TEST(LMDCSVLex, CutsFieldsAtSeparatorsAndLineEnds) {
+    struct Case {
+        const char* text;
+        const char* tokens;
+    };
+    const Case cases[] = {
+        {"", "EOF"},
+        {"a;b\r\nc", "'a'|'b'|<NEWLINE>|'c'|EOF"},
+        {"a;;b", "'a'|''|'b'|EOF"},
+        // A separator at the end of the input or of a line announces an empty last field.
+        {"a;", "'a'|''|EOF"},
+        {"a;\r\nb", "'a'|''|<NEWLINE>|'b'|EOF"},
+        // A separator at the start of a line follows an empty first field.
+        {";a", "''|'a'|EOF"},
+        {"x\n;a", "'x'|<NEWLINE>|''|'a'|EOF"},
+        {";", "''|''|EOF"},
+        // Any run of CR and LF, blank lines included, is one break; the last character stays in its field.
+        {"a\r\n\r\n\n\rb", "'a'|<NEWLINE>|'b'|EOF"},
+        {"\r\nab\r\n", "<NEWLINE>|'ab'|<NEWLINE>|EOF"},
+        // No quoting: quotes and blanks are text, and a quoted separator still separates.
+        {"\"a;b\" ; c ", "'\"a'|'b\" '|' c '|EOF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CSVTokens(c.text), c.tokens);
+    }
+}
+
+TEST(LMDCSVParser, LinesBecomeRowsAndFieldsCells) {
+    struct Case {
+        const char* text;
+        const char* table; // rows "/", cells "|", a cell the table added to a short row "#"
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a;b\r\nc", "a|b/c|#"},
+        {"a;b\r\n\r\n\r\nc;d\r\n", "a|b/c|d"},
+        {"a;;c;", "a||c|"},
+        {";b\nx", "|b/x|#"},
+        {"\"quoted\";\"\"", "\"quoted\"|\"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TableText(*ParseWith<TLMDCSVParser>(c.text)), c.table);
+    }
+}
+
+TEST(LMDCSVParser, FieldsAreParagraphsOfWordPieces) {
+    auto root = ParseWith<TLMDCSVParser>("two words;x");
+    EXPECT_EQ(controls_test::Outline(root.get()),
+              "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'two' ' ' 'words']] [TLMDCell: [P: 'x']]]]");
+    auto* table = static_cast<TLMDTable*>(root->GetSubItem(0));
+    EXPECT_EQ(table->GetColumnCount(), 2); // prepared
+    EXPECT_EQ(table->Cell(0, 1)->Col, 1);
+}
+
+TEST(LMDCSVParser, VariableFieldsShowTheirValues) {
+    std::vector<std::string> asked;
+    TLMDGetVariableEvent variables = [&](vcl::TObject*, const std::string& name) {
+        asked.push_back(name);
+        return std::string("v-") + name;
+    };
+    EXPECT_EQ(TableText(*ParseWith<TLMDCSVParser>("~~name;plain\r\n~~Day", variables)), "v-NAME|plain/v-DAY|#");
+    EXPECT_EQ(asked, (std::vector<std::string>{"NAME", "DAY"}));
+}
+
+TEST(LMDCSVParser, IsRegisteredForCsvFiles) {
+    EXPECT_EQ(GetParser("CSV"), ParserClassOf<TLMDCSVParser>());
+    EXPECT_EQ(FindParserClass("TLMDCSVParser"), ParserClassOf<TLMDCSVParser>());
+    for (const TLMDParserEntry& e : Parsers())
+        if (e.ParserClass == ParserClassOf<TLMDCSVParser>()) {
+            EXPECT_FALSE(e.Default);
+        }
+}
+
+TEST(LMDCSVParser, KeepsEveryByteOfOddInput) {
+    // Bytes that are no valid text in any encoding, and zero bytes (left out of the pieces).
+    const std::string bytes("\xff\xfe;\x80\0z\r\n\xc3", 9);
+    EXPECT_EQ(TableText(*ParseWith<TLMDCSVParser>(bytes)), "\xff\xfe|\x80z/\xc3|#");
+}
+
+TEST(LMDCSVParser, RefusesATableOutOfProportionToTheFile) {
+    // One line of 2,000 fields over 2,000 lines of one: four million cells from 6 KB.
+    std::string text(1999, ';');
+    for (int i = 0; i < 2000; ++i) text += "\nx";
+    try {
+        ParseWith<TLMDCSVParser>(text);
+        FAIL() << "no error";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message, "The table file has too many cells to show (2001 rows of up to 2000 fields)");
+    }
+}
+
+TEST(LMDCSVParser, ALongFieldStaysOneCell) {
+    const std::string field(100000, 'q');
+    auto root = ParseWith<TLMDCSVParser>(field + ";" + field);
+    EXPECT_EQ(TableText(*root), field + "|" + field);
+}
