@@ -9,6 +9,7 @@
 #include "controls/LMDFillObject.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streaming.h"
 
 #include <array>
 
@@ -234,4 +235,73 @@ void TLMDCFCSettingObjects::Assign(vcl::TPersistent* Source) {
         copy->Assign(from);
         Add(copy, source->GetName(i));
     }
+}
+
+void TLMDCFCSettingObjects::DefineProperties(vcl::TFiler& Filer) {
+    TComponent::DefineProperties(Filer);
+    Filer.DefineProperty(
+        "Settings", [this](vcl::TReader& Reader) { ReadData(Reader); },
+        [this](vcl::TWriter& Writer) { WriteData(Writer); }, Count() > 0);
+}
+
+void TLMDCFCSettingObjects::WriteData(vcl::TWriter& Writer) {
+    Writer.WriteListBegin();
+    for (int i = 0; i < Count(); ++i) {
+        vcl::TPersistent* obj = GetItem(i);
+        Writer.WriteListBegin();
+        Writer.WriteString(obj ? obj->ClassName() : std::string());
+        Writer.WriteString(GetName(i));
+        Writer.WriteListEnd();
+        Writer.WriteListBegin();
+        if (obj) {
+            const std::string saved = Writer.PropPathPrefix();
+            Writer.SetPropPathPrefix({});
+            Writer.WriteProperties(obj);
+            Writer.SetPropPathPrefix(saved);
+        }
+        Writer.WriteListEnd();
+    }
+    Writer.WriteListEnd();
+}
+
+void TLMDCFCSettingObjects::ReadData(vcl::TReader& Reader) {
+    Reader.ReadListBegin();
+    while (!Reader.EndOfList()) {
+        Reader.ReadListBegin();
+        const std::string className = Reader.ReadString();
+        const std::string name = Reader.ReadString();
+        Reader.ReadListEnd();
+        vcl::TPersistent* obj = CreateCFCObject(vcl::GetClass(className));
+        if (obj) Add(obj, name);
+        if (Reader.NextValue() != vcl::vaList) continue;
+        Reader.ReadListBegin();
+        while (!Reader.EndOfList()) {
+            if (obj) {
+                Reader.ReadProperty(obj);
+            } else {
+                Reader.ReadStr(); // an object that could not be made: its values are passed over
+                Reader.SkipValue();
+            }
+        }
+        Reader.ReadListEnd();
+    }
+    Reader.ReadListEnd();
+}
+
+void TLMDCFCSettingObjects::SaveToStream(rtl::TStream& Stream) {
+    vcl::WriteComponentToStream(this, Stream);
+}
+
+void TLMDCFCSettingObjects::LoadFromStream(rtl::TStream& Stream) {
+    vcl::ReadComponentFromStream(this, Stream);
+}
+
+void TLMDCFCSettingObjects::SaveToFile(const std::string& FileName) {
+    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    SaveToStream(stream);
+}
+
+void TLMDCFCSettingObjects::LoadFromFile(const std::string& FileName) {
+    rtl::TFileStream stream(FileName, rtl::fmOpenRead);
+    LoadFromStream(stream);
 }

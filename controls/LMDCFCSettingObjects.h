@@ -105,6 +105,19 @@ public:
     // From another pool: cleared, then a copy of each of its objects (of the eight classes) under the same name.
     void Assign(vcl::TPersistent* Source) override;
 
+    // The pool as a component stream, its entries in the defined property "Settings": per entry the class name and
+    // the name, then the object's stored published properties. Loading appends the entries read to those present;
+    // an entry of a class that is none of the eight is skipped with its properties.
+    void SaveToStream(rtl::TStream& Stream);
+    void LoadFromStream(rtl::TStream& Stream);
+    void SaveToFile(const std::string& FileName);
+    void LoadFromFile(const std::string& FileName);
+
+protected:
+    void DefineProperties(vcl::TFiler& Filer) override;
+
 private:
+    void ReadData(vcl::TReader& Reader);
+    void WriteData(vcl::TWriter& Writer);
     rtl::TStringList list_;
 };

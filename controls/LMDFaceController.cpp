@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streaming.h"
 
 #include <algorithm>
 
@@ -102,6 +103,33 @@ TLMDCFCState LMDCFCGetStateByDescription(std::string_view Text) {
 // ---- TLMDCFCStateObject --------------------------------------------------------------------------------------------
 
 TLMDCFCStateObject::TLMDCFCStateObject(vcl::TCollection* Collection) : TCollectionItem(Collection) {}
+
+void TLMDCFCStateObject::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("Settings", &TLMDCFCStateObject::GetSettings, &TLMDCFCStateObject::SetSettings);
+}
+
+void TLMDCFCStateObject::DefineProperties(vcl::TFiler& Filer) {
+    TCollectionItem::DefineProperties(Filer);
+    Filer.DefineProperty(
+        "Kind",
+        [this](vcl::TReader& Reader) {
+            // Stored forms hold seven values; missing ones count as "does not matter", extra ones are ignored.
+            TLMDCFCState kind{};
+            Reader.ReadListBegin();
+            for (size_t i = 0; !Reader.EndOfList(); ++i) {
+                const int64_t value = Reader.ReadInt64();
+                if (i < kind.size()) kind[i] = static_cast<uint8_t>(value);
+            }
+            Reader.ReadListEnd();
+            kind_ = LMDCFCFindState(kind);
+        },
+        [this](vcl::TWriter& Writer) {
+            Writer.WriteListBegin();
+            for (uint8_t b : kind_) Writer.WriteInteger(b);
+            Writer.WriteListEnd();
+        },
+        true);
+}
 
 TLMDCFCSettingObjects* TLMDCFCStateObject::Pool() const {
     auto* states = dynamic_cast<TLMDCFCStateObjects*>(Collection());
@@ -198,6 +226,37 @@ TLMDFaceController::TLMDFaceController(vcl::TComponent* AOwner)
 
 // The linked controls asked for the removal notice and drop their links themselves.
 TLMDFaceController::~TLMDFaceController() = default;
+
+void TLMDFaceController::DescribeClass(vcl::TClassBuilder& p) {
+    p.Prop("States", &TLMDFaceController::States, &TLMDFaceController::SetStateObjects);
+}
+
+void TLMDFaceController::DefineProperties(vcl::TFiler& Filer) {
+    TLMDBaseController::DefineProperties(Filer);
+    Filer.DefineBinaryProperty(
+        "Settings", [this](rtl::TStream& Stream) { LoadSettingsFromStream(Stream); },
+        [this](rtl::TStream& Stream) { SaveSettingsToStream(Stream); }, settingObjects_->Count() > 0);
+}
+
+void TLMDFaceController::SaveToFile(const std::string& FileName) {
+    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    settingObjects_->SaveToStream(stream);
+    vcl::TWriter writer(stream);
+    writer.WriteCollection(states_.get());
+}
+
+void TLMDFaceController::LoadFromFile(const std::string& FileName) {
+    rtl::TFileStream stream(FileName, rtl::fmOpenRead | rtl::fmShareDenyWrite);
+    // Read aside first: a damaged file leaves the controller as it was.
+    TLMDCFCSettingObjects pool(nullptr);
+    pool.LoadFromStream(stream);
+    TLMDCFCStateObjects states(this);
+    states.SetObjects(&pool);
+    vcl::TReader reader(stream);
+    reader.ReadCollection(&states);
+    settingObjects_->Assign(&pool);
+    states_->Assign(&states); // each state resolves its names in the new pool
+}
 
 bool TLMDFaceController::controlFocused(vcl::TControl* Control) {
     auto* face = FaceState_Interface<ILMDFaceController>(Control);

@@ -74,6 +74,10 @@ class TLMDCFCStateObject : public vcl::TCollectionItem {
     VCL_CLASS(TLMDCFCStateObject, vcl::TCollectionItem)
 public:
     explicit TLMDCFCStateObject(vcl::TCollection* Collection);
+    // Stored: Settings (the names only) and "Kind", the pattern as a list of seven integers.
+    static void DescribeClass(vcl::TClassBuilder& p);
+    rtl::TStrings* GetSettings() const { return const_cast<rtl::TStringList*>(&settings_); }
+    void SetSettings(rtl::TStrings* Value) { settings_.Assign(*Value); }
     TLMDCFCState getKind() const { return kind_; }
     void setKind(const TLMDCFCState& State) { kind_ = State; }
     rtl::TStringList& Settings() { return settings_; }
@@ -94,6 +98,10 @@ public:
     void Assign(vcl::TPersistent* Source) override;
     // Whether the state paints the control itself: never, as no state has a link.
     bool Paint(vcl::TControl* Control);
+
+protected:
+    // A stored "Kind" becomes the table's pattern equal to it, or stateNormal.
+    void DefineProperties(vcl::TFiler& Filer) override;
 
 private:
     TLMDCFCSettingObjects* Pool() const;
@@ -125,6 +133,8 @@ class TLMDFaceController : public TLMDBaseController {
 public:
     explicit TLMDFaceController(vcl::TComponent* AOwner);
     ~TLMDFaceController() override;
+    // Published: States; defined: "Settings", the pool's component stream, when the pool holds anything.
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     // The settings object of the matching state, or nullptr (no matching state, or the state holds none).
     virtual vcl::TFont* GetFont(vcl::TControl* Control);
@@ -187,8 +197,19 @@ public:
     // From another face controller: its pool copied, then its states, resolved in the own pool.
     void Assign(vcl::TPersistent* Source) override;
 
+    // The face controller's file: the pool's component stream, then the states as a collection value. Loading
+    // replaces the pool and the states by the file's (a pool that kept its old objects would leave the states
+    // pointing at them); the stream and file errors pass to the caller, and a file without the states' collection
+    // raises EReadError.
+    void SaveToFile(const std::string& FileName);
+    void LoadFromFile(const std::string& FileName);
+    void SaveSettingsToStream(rtl::TStream& Stream) { settingObjects_->SaveToStream(Stream); }
+    // Appends the stream's entries to the pool.
+    void LoadSettingsFromStream(rtl::TStream& Stream) { settingObjects_->LoadFromStream(Stream); }
+
 protected:
     void Loaded() override;
+    void DefineProperties(vcl::TFiler& Filer) override;
 
 private:
     std::vector<vcl::TControl*> controls_;

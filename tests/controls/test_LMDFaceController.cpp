@@ -13,11 +13,15 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streaming.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -352,4 +356,117 @@ TEST(LMDColorObject, ChangesAnnounceThemselvesAndSummariesReadAsText) {
     copy.Assign(&settings);
     EXPECT_TRUE(copy.Transparent());
     EXPECT_THROW(copy.Assign(&color), rtl::Exception);
+}
+
+namespace {
+
+// A temporary file name that is removed at the end of the test.
+struct FaceTest_File {
+    FaceTest_File() : name(::testing::TempDir() + "face_" + std::to_string(::getpid()) + "_" + std::to_string(++count)) {}
+    ~FaceTest_File() { std::remove(name.c_str()); }
+    std::string name;
+    static inline int count = 0;
+};
+
+std::string FaceTest_Bytes(const std::string& name) {
+    rtl::TFileStream in(name, rtl::fmOpenRead);
+    std::string bytes(static_cast<size_t>(in.Size()), '\0');
+    in.ReadBuffer(bytes.data(), in.Size());
+    return bytes;
+}
+
+} // namespace
+
+TEST(LMDCFCSettingObjects, StreamsItsEntriesAndAppendsWhenLoading) {
+    TLMDCFCSettingObjects pool(nullptr);
+    auto* back = new TLMDColorObject;
+    back->SetColor(gdi::clTeal);
+    pool.Add(back, "Back");
+    auto* bevel = new TLMDBevel;
+    bevel->SetBevelWidthOuter(3);
+    pool.Add(bevel, "");
+    pool.Add(new FaceTest_DerivedBevel, "Unknown"); // a class no stream reader can make: skipped on reading
+    pool.Add(cfcCtlSettings);
+    rtl::TStringStream stream;
+    pool.SaveToStream(stream);
+
+    TLMDCFCSettingObjects other(nullptr);
+    other.Add(cfcFont);
+    other.Add(cfcFont);
+    stream.SetPosition(0);
+    other.LoadFromStream(stream);
+    ASSERT_EQ(other.Count(), 5);
+    EXPECT_EQ(other.GetName(2), "Back");
+    EXPECT_EQ(static_cast<TLMDColorObject*>(other.GetItem(2))->Color(), gdi::clTeal);
+    EXPECT_EQ(other.GetName(3), "TLMDBevel0");
+    EXPECT_EQ(static_cast<TLMDBevel*>(other.GetItem(3))->WidthOuter(), 3);
+    EXPECT_EQ(other.GetName(4), "TLMDCtlSettings0");
+    EXPECT_TRUE(static_cast<TLMDCtlSettings*>(other.GetItem(4))->CtlXP());
+}
+
+TEST(LMDFaceController, AFileLoadedReplacesTheSettingsAndStates) {
+    FaceTest_Controller saved(stateFocused);
+    saved.settings->SetBoolean(0, true);
+    FaceTest_File file;
+    saved.fc.SaveToFile(file.name);
+
+    // A controller with settings of its own (as from its form): after loading, the file's apply.
+    FaceTest_Controller loaded(stateFocused);
+    loaded.color->SetColor(gdi::clNavy);
+    loaded.fc.AddSettingObject(cfcFont);
+    loaded.fc.LoadFromFile(file.name);
+    EXPECT_EQ(loaded.fc.SettingObjects()->Count(), 3);
+    ASSERT_EQ(loaded.fc.States()->Count(), 1);
+    FaceTest_Control control;
+    control.focused = true;
+    EXPECT_EQ(loaded.fc.GetBackColor(&control), gdi::clLime);
+    EXPECT_TRUE(loaded.fc.GetTransparent(&control));
+    EXPECT_EQ(loaded.fc.GetBevel(&control), loaded.fc.SettingObjects()->GetItem(2));
+
+    // A damaged file raises and leaves the controller as it was.
+    const std::string bytes = FaceTest_Bytes(file.name);
+    for (size_t cut : {bytes.size() - 3, bytes.size() / 2, size_t{10}}) {
+        SCOPED_TRACE(cut);
+        {
+            rtl::TFileStream out(file.name, rtl::fmCreate);
+            out.WriteBuffer(bytes.data(), static_cast<int64_t>(cut));
+        }
+        EXPECT_THROW(loaded.fc.LoadFromFile(file.name), rtl::EStreamError);
+        EXPECT_EQ(loaded.fc.SettingObjects()->Count(), 3);
+        EXPECT_EQ(loaded.fc.GetBackColor(&control), gdi::clLime);
+    }
+    EXPECT_THROW(loaded.fc.LoadFromFile(file.name + ".missing"), rtl::EFOpenError);
+}
+
+TEST(LMDFaceController, AStoredKindBecomesAPatternOfTheTable) {
+    struct Case {
+        TLMDCFCState stored;
+        TLMDCFCState read;
+    };
+    const Case cases[] = {{stateHot, stateHot}, {{1, 1, 1, 1, 1, 1, 1}, stateNormal}, {{}, stateNormal}};
+    for (const Case& c : cases) {
+        TLMDFaceController fc(nullptr);
+        fc.States()->Add()->setKind(c.stored);
+        FaceTest_File file;
+        fc.SaveToFile(file.name);
+        TLMDFaceController back(nullptr);
+        back.LoadFromFile(file.name);
+        ASSERT_EQ(back.States()->Count(), 1);
+        EXPECT_EQ(back.States()->GetItem(0)->getKind(), c.read);
+    }
+}
+
+TEST(LMDFaceController, StreamsAsAComponentAndResolvesItsStatesWhenLoaded) {
+    FaceTest_Controller f(statePressed);
+    rtl::TStringStream stream;
+    vcl::WriteComponentToStream(&f.fc, stream);
+    TLMDFaceController back(nullptr);
+    stream.SetPosition(0);
+    vcl::ReadComponentFromStream(&back, stream);
+    ASSERT_EQ(back.SettingObjects()->Count(), 3);
+    ASSERT_EQ(back.States()->Count(), 1);
+    EXPECT_EQ(back.States()->GetItem(0)->Settings().GetObject(0), back.SettingObjects()->GetItem(0));
+    FaceTest_Control control;
+    control.pressed = true;
+    EXPECT_EQ(back.GetBackColor(&control), gdi::clLime);
 }
