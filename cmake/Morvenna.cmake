@@ -51,3 +51,27 @@ function(morvenna_form_descriptions target)
     target_sources(${target} PRIVATE ${headers})
     target_include_directories(${target} PRIVATE ${outdir})
 endfunction()
+
+# morvenna_embed_files(<target> FILES <file>...)
+# Builds each file's bytes into the target: for "lmd_glyph_kinds.bmp" the generated header "lmd_glyph_kinds.bmp.h"
+# (on the target's include path) defines `inline constexpr unsigned char lmd_glyph_kinds_bmp[]`. A changed file
+# rebuilds the header.
+function(morvenna_embed_files target)
+    cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+    set(outdir ${CMAKE_CURRENT_BINARY_DIR}/embedded_files)
+    set(headers)
+    foreach(file IN LISTS ARG_FILES)
+        get_filename_component(input ${file} ABSOLUTE)
+        get_filename_component(name ${file} NAME)
+        string(MAKE_C_IDENTIFIER ${name} ident)
+        set(header ${outdir}/${name}.h)
+        add_custom_command(OUTPUT ${header}
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${header} -DIDENT=${ident}
+                    -P ${MORVENNA_CMAKE_DIR}/EmbedBinary.cmake
+            DEPENDS ${input} ${MORVENNA_CMAKE_DIR}/EmbedBinary.cmake
+            COMMENT "Embedding ${name}" VERBATIM)
+        list(APPEND headers ${header})
+    endforeach()
+    target_sources(${target} PRIVATE ${headers})
+    target_include_directories(${target} PRIVATE ${outdir})
+endfunction()

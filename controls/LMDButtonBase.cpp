@@ -1,8 +1,29 @@
 // The routines of the button vocabulary (LMDButtonBase.h).
 #include "controls/LMDButtonBase.h"
 
+#include "platform/gdi/Resources.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Streaming.h"
+
+#include "lmd_glyph_kinds.bmp.h" // generated from data/pictures/lmd_glyph_kinds.bmp
+
+#include <string_view>
+
+namespace {
+
+// The strip of the glyph kinds becomes the library's bitmap resource when a button first asks for one.
+void ButtonBase_RegisterGlyphKinds() {
+    static const bool registered = [] {
+        gdi::RegisterBitmapResource(kLMDGlyphKindResource, [] {
+            return gdi::Bitmap::ReadBmp(
+                std::string_view(reinterpret_cast<const char*>(lmd_glyph_kinds_bmp), sizeof(lmd_glyph_kinds_bmp)));
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
 
 const std::array<std::string, 3> TLMDNormalBtnStyleString = {"", "nbsWin31", "nbsWin40"};
 
@@ -56,6 +77,7 @@ int LMDGetButtonBevel(TLMDUserButtonStyle Style, TLMDButtonState) {
 
 void LMDGetGlyphKind(vcl::TBitmap* Bitmap, TLMDGlyphKind Kind) {
     if (!Bitmap || Kind == gkCustom) return;
+    ButtonBase_RegisterGlyphKinds();
     Bitmap->LoadFromResourceID(kLMDGlyphKindResource);
     // The strip's cells are in kind order from gkEllipsis: move the kind's cell to the left and cut the rest.
     if (Kind != gkEllipsis) {

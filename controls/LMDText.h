@@ -218,7 +218,7 @@ public:
     static bool IsEmpty(std::string_view S);
 
     std::string Text;
-    TLMDSubscriptStyle Subscript = ssNone;
+    TLMDSubscriptStyle Subscript = ::ssNone;
     std::string FontName;
     gdi::TColor Color = gdi::clDefault;
     gdi::TColor ShadowColor = gdi::clBtnShadow;

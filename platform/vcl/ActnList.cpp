@@ -2,6 +2,7 @@
 #include "platform/vcl/ActnList.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Streaming.h"
 
 #include <algorithm>
@@ -221,8 +222,21 @@ TCustomActionList::~TCustomActionList() {
 }
 
 void TCustomActionList::DescribeClass(TClassBuilder& p) {
+    p.Prop("Images", &TCustomActionList::Images, &TCustomActionList::SetImages);
     p.Prop("OnExecute", &TCustomActionList::OnExecute);
     p.Prop("OnUpdate", &TCustomActionList::OnUpdate);
+}
+
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+    if (images_ == Value) return;
+    if (images_) images_->RemoveFreeNotification(this);
+    images_ = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == images_) images_ = nullptr;
 }
 
 TContainedAction* TCustomActionList::Actions(int Index) const {

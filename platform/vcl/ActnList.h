@@ -22,6 +22,7 @@ namespace vcl {
 
 class TBasicAction;
 class TCustomActionList;
+class TCustomImageList;
 
 // A client's link to an action: it executes the action for the client, and hears that the action changed (Change,
 // after the value that changed went to the linked clients one by one).
@@ -195,13 +196,20 @@ public:
 
     TActionEvent OnExecute;
     TActionEvent OnUpdate;
+    // The pictures of the actions (ImageIndex), or nullptr; the list hears of its removal.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* Value);
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Component, int Order) override;
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     friend class TContainedAction;
     std::vector<TContainedAction*> actions_;
+    TCustomImageList* images_ = nullptr;
 };
 
 class TActionList : public TCustomActionList {

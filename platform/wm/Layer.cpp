@@ -122,6 +122,9 @@ void Initialize(Backend& backend) {
     Layer& l = L();
     if (l.backend) throw rtl::EInvalidOperation("The window layer is already initialized");
     l.backend = &backend;
+    // The input state is made now, before the layer's first user is complete: a layer shut down at the end of the
+    // process (a static application object) still finds it.
+    ResetInput();
     TRect screen = backend.ScreenRect();
     TRect work = backend.WorkArea();
     l.desktop = MakeRoot("#32769", screen, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);

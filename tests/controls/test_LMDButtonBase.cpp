@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,25 +111,38 @@ TEST(LMDMMFaces, SynchronizeLeavesOnlyUpDownAndWithTheSwitchMouseOverTheirOwnFac
     }
 }
 
-TEST(LMDGetGlyphKind, EachKindIsItsOwn13By14CellOfTheBuiltInStrip) {
-    // A stand-in strip: cell k (from 0) has its kind's ordinal (k + 1) pixels of red along the top row.
-    gdi::RegisterBitmapResource(kLMDGlyphKindResource, [] {
-        auto strip = std::make_unique<gdi::Bitmap>(8 * kLMDGlyphKindWidth, kLMDGlyphKindHeight, 24);
-        for (int y = 0; y < kLMDGlyphKindHeight; ++y)
-            for (int x = 0; x < strip->Width(); ++x) strip->SetPixel(x, y, gdi::RGB(255, 255, 255));
-        for (int cell = 0; cell < 8; ++cell)
-            for (int x = 0; x <= cell; ++x) strip->SetPixel(cell * kLMDGlyphKindWidth + x, 0, gdi::RGB(255, 0, 0));
-        return strip;
-    });
+TEST(LMDGetGlyphKind, EachKindIsItsOwn13By14PictureOfTheBuiltInStrip) {
+    // The strip is the library's own picture (data/pictures/lmd_glyph_kinds.bmp): every kind is a symbol of its own on
+    // the transparent colour, which the glyph takes from the bottom-left pixel.
+    std::vector<std::vector<gdi::COLORREF>> pictures;
     for (int kind = gkEllipsis; kind <= gkFont; ++kind) {
         vcl::TBitmap glyph;
         LMDGetGlyphKind(&glyph, static_cast<TLMDGlyphKind>(kind));
-        ASSERT_EQ(glyph.Width(), kLMDGlyphKindWidth);
-        ASSERT_EQ(glyph.Height(), kLMDGlyphKindHeight);
-        int red = 0;
-        for (int x = 0; x < kLMDGlyphKindWidth; ++x) red += glyph.Handle()->GetPixel(x, 0) == gdi::RGB(255, 0, 0);
-        EXPECT_EQ(red, kind) << "kind " << kind;
+        ASSERT_EQ(glyph.Width(), kLMDGlyphKindWidth) << "kind " << kind;
+        ASSERT_EQ(glyph.Height(), kLMDGlyphKindHeight) << "kind " << kind;
+        EXPECT_EQ(gdi::ColorToRGB(glyph.TransparentColor()), gdi::ColorToRGB(gdi::clFuchsia)) << "kind " << kind;
+        std::vector<gdi::COLORREF> pixels;
+        int drawn = 0;
+        for (int y = 0; y < kLMDGlyphKindHeight; ++y)
+            for (int x = 0; x < kLMDGlyphKindWidth; ++x) {
+                pixels.push_back(glyph.Handle()->GetPixel(x, y));
+                drawn += pixels.back() != gdi::ColorToRGB(gdi::clFuchsia);
+            }
+        EXPECT_GE(drawn, 12) << "kind " << kind << " shows a symbol";
+        for (size_t other = 0; other < pictures.size(); ++other)
+            EXPECT_NE(pixels, pictures[other]) << "kinds " << other + 1 << " and " << kind << " look alike";
+        pictures.push_back(pixels);
     }
+    // Known points: the ellipsis is three dots on rows 9 and 10; the file's sheet starts in column 2.
+    vcl::TBitmap ellipsis, file;
+    LMDGetGlyphKind(&ellipsis, gkEllipsis);
+    LMDGetGlyphKind(&file, gkFile);
+    std::string row;
+    for (int x = 0; x < kLMDGlyphKindWidth; ++x) row += ellipsis.Handle()->GetPixel(x, 9) == 0 ? 'K' : '.';
+    EXPECT_EQ(row, "..KK.KK.KK...");
+    EXPECT_EQ(file.Handle()->GetPixel(1, 5), gdi::ColorToRGB(gdi::clFuchsia));
+    EXPECT_EQ(file.Handle()->GetPixel(2, 5), gdi::ColorToRGB(gdi::clBlack));
+
     vcl::TBitmap untouched(5, 5);
     LMDGetGlyphKind(&untouched, gkCustom);
     EXPECT_EQ(untouched.Width(), 5) << "the user's own glyph is no built-in one";

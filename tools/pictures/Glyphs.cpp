@@ -218,6 +218,70 @@ void DrawSaveAsWebPage(Sketch& s) {
     Globe(s, 6, 6, 10);
 }
 
+// ---- the built-in glyph kinds of the library's buttons (13 x 14) ---------------------------------------------------
+
+void DrawKindEllipsis(Sketch& s) {
+    for (int x : {2, 5, 8}) s.Box(x, 9, x + 1, 10, clBlack, clBlack);
+}
+
+void DrawKindFile(Sketch& s) {
+    Sheet(s, 2, 0, 10, 12, clGray);
+}
+
+void DrawKindFolder(Sketch& s) {
+    s.Shape({{0, 3}, {1, 2}, {4, 2}, {5, 3}, {11, 3}, {11, 12}, {0, 12}}, clOlive, clBlack);
+    s.Shape({{2, 6}, {12, 6}, {10, 12}, {0, 12}}, clYellow, clBlack);
+}
+
+void DrawKindCalculator(Sketch& s) {
+    s.Box(1, 0, 11, 12, clSilver, clBlack);
+    s.Box(3, 2, 9, 4, clLime, clGreen);
+    for (int y : {6, 8, 10})
+        for (int x : {3, 6, 9}) s.Box(x, y, x, y, clBlack, clBlack);
+    s.Box(9, 10, 9, 11, clRed, clRed);
+}
+
+void DrawKindCalendar(Sketch& s) {
+    s.Box(0, 1, 12, 12, clWhite, clBlack);
+    s.Box(1, 2, 11, 4, clRed, clRed);
+    for (int x : {3, 9}) s.Line(x, 0, x, 2, clBlack);
+    for (int y : {6, 8, 10})
+        for (int x = 2; x <= 10; x += 2) s.Dot(x, y, clGray);
+    s.Box(6, 8, 7, 9, clNavy, clNavy);
+}
+
+void DrawKindSearch(Sketch& s) {
+    s.Disc(0, 0, 8, 8, clAqua, clBlack);
+    s.Dot(2, 2, clWhite);
+    s.Dot(3, 2, clWhite);
+    s.Dot(2, 3, clWhite);
+    for (int i = 0; i < 4; ++i) {
+        s.Line(7 + i, 8 + i, 8 + i, 8 + i, clMaroon);
+        s.Line(8 + i, 7 + i, 8 + i, 8 + i, clMaroon);
+    }
+}
+
+void DrawKindColor(Sketch& s) {
+    s.Box(0, 1, 5, 6, clRed, clBlack);
+    s.Box(6, 1, 11, 6, clLime, clBlack);
+    s.Box(0, 7, 5, 12, clBlue, clBlack);
+    s.Box(6, 7, 11, 12, clYellow, clBlack);
+}
+
+void DrawKindFont(Sketch& s) {
+    // A capital A with its bar, on a baseline.
+    s.Line(1, 11, 5, 1, clBlack);
+    s.Line(2, 11, 6, 1, clBlack);
+    s.Line(6, 1, 10, 11, clBlack);
+    s.Line(7, 1, 11, 11, clBlack);
+    s.Line(4, 7, 8, 7, clBlack);
+    s.Line(0, 12, 12, 12, clNavy);
+}
+
+// In TLMDGlyphKind order from gkEllipsis.
+void (*const GlyphKinds[])(Sketch&) = {DrawKindEllipsis,   DrawKindFile,   DrawKindFolder, DrawKindCalculator,
+                                        DrawKindCalendar,   DrawKindSearch, DrawKindColor,  DrawKindFont};
+
 struct TGlyph {
     const char* Meaning;
     void (*Draw)(Sketch&);
@@ -272,6 +336,30 @@ std::unique_ptr<gdi::Bitmap> DrawGlyphStrip() {
             if (fourBit->GetPixel(x, y) != strip.Handle()->GetPixel(x, y))
                 throw rtl::Exception(
                     rtl::Format("Glyph %d: the pixel %d, %d is no standard colour", x / GlyphSize, x % GlyphSize, y));
+    return fourBit;
+}
+
+std::unique_ptr<gdi::Bitmap> DrawGlyphKindStrip() {
+    const int count = static_cast<int>(std::size(GlyphKinds));
+    vcl::TBitmap strip(count * GlyphKindWidth, GlyphKindHeight, vcl::pf24bit);
+    strip.Canvas()->Brush()->SetColor(Clear);
+    strip.Canvas()->FillRect(TRect{0, 0, strip.Width(), strip.Height()});
+    for (int i = 0; i < count; ++i) {
+        vcl::TBitmap glyph(GlyphKindWidth, GlyphKindHeight, vcl::pf24bit);
+        glyph.Canvas()->Brush()->SetColor(Clear);
+        glyph.Canvas()->FillRect(TRect{0, 0, GlyphKindWidth, GlyphKindHeight});
+        Sketch sketch(*glyph.Canvas());
+        GlyphKinds[i](sketch);
+        if (glyph.Handle()->GetPixel(0, GlyphKindHeight - 1) != gdi::ColorToRGB(Clear))
+            throw rtl::Exception(rtl::Format("Glyph kind %d: the bottom-left pixel is not transparent", i + 1));
+        strip.Canvas()->Draw(i * GlyphKindWidth, 0, &glyph);
+    }
+    auto fourBit = strip.Handle()->Converted(4);
+    for (int y = 0; y < GlyphKindHeight; ++y)
+        for (int x = 0; x < strip.Width(); ++x)
+            if (fourBit->GetPixel(x, y) != strip.Handle()->GetPixel(x, y))
+                throw rtl::Exception(rtl::Format("Glyph kind %d: the pixel %d, %d is no standard colour",
+                                                 x / GlyphKindWidth + 1, x % GlyphKindWidth, y));
     return fourBit;
 }
 

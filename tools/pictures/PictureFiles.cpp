@@ -49,11 +49,32 @@ std::unique_ptr<gdi::Bitmap> GlyphPreview(const gdi::Bitmap& strip) {
     return out;
 }
 
+// The glyph kinds on the button face's colour, at their size and enlarged eight times.
+std::unique_ptr<gdi::Bitmap> GlyphKindPreview(const gdi::Bitmap& strip) {
+    const int count = strip.Width() / GlyphKindWidth, gap = 4, big = 8;
+    auto out = std::make_unique<gdi::Bitmap>(count * (GlyphKindWidth * big + gap) + gap,
+                                             GlyphKindHeight + GlyphKindHeight * big + 3 * gap, 24);
+    out->Fill(gdi::clWhite);
+    auto glyph = [&](int index, int x0, int y0, int factor) {
+        for (int y = 0; y < GlyphKindHeight * factor; ++y)
+            for (int x = 0; x < GlyphKindWidth * factor; ++x) {
+                gdi::COLORREF c = strip.GetPixel(index * GlyphKindWidth + x / factor, y / factor);
+                out->SetPixel(x0 + x, y0 + y, c == gdi::ColorToRGB(GlyphTransparentColor) ? gdi::ColorToRGB(gdi::clSilver) : c);
+            }
+    };
+    for (int i = 0; i < count; ++i) {
+        glyph(i, gap + i * (GlyphKindWidth + gap), gap, 1);
+        glyph(i, gap + i * (GlyphKindWidth * big + gap), GlyphKindHeight + 2 * gap, big);
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<TPictureFile> PictureFiles() {
     return {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
             {"common_glyfx16.txt", GlyphIndexText()},
+            {GlyphKindFile, DrawGlyphKindStrip()->WriteBmp()},
             {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
             {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
 }
@@ -64,6 +85,7 @@ std::vector<TPictureFile> PreviewFiles() {
         return gdi::testing::EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(picture, JpegQuality)), 2));
     };
     return {{"common_glyfx16.png", gdi::testing::EncodePng(*GlyphPreview(*DrawGlyphStrip()))},
+            {"lmd_glyph_kinds.png", gdi::testing::EncodePng(*GlyphKindPreview(*DrawGlyphKindStrip()))},
             {"splash.png", asShown(*DrawSplash())},
             {"about.png", asShown(*DrawAbout())}};
 }

@@ -18,6 +18,12 @@ inline constexpr int GlyphSize = 16;
 // leaves its bottom-left pixel in this colour, so a bitmap that takes its transparent colour from there agrees.
 inline constexpr gdi::TColor GlyphTransparentColor = gdi::clFuchsia;
 
+// The built-in glyphs of the library's buttons: eight 13 x 14 symbols side by side (an ellipsis, a file, a folder, a
+// calculator, a calendar, a magnifier, colours, a letter), in the same transparent colour. The library embeds the
+// file as its bitmap resource of the glyph kinds.
+inline constexpr int GlyphKindWidth = 13, GlyphKindHeight = 14;
+inline constexpr const char* GlyphKindFile = "lmd_glyph_kinds.bmp";
+
 inline constexpr int SplashWidth = 302, SplashHeight = 287;
 inline constexpr int AboutWidth = 128, AboutHeight = 128;
 inline constexpr int JpegQuality = 90;
@@ -26,6 +32,8 @@ inline constexpr int JpegQuality = 90;
 std::vector<std::string> GlyphMeanings();
 // The glyphs side by side in index order, 16 pixels high, 4 bits per pixel with the 16 standard colours.
 std::unique_ptr<gdi::Bitmap> DrawGlyphStrip();
+// The eight glyph kinds side by side, 4 bits per pixel with the 16 standard colours.
+std::unique_ptr<gdi::Bitmap> DrawGlyphKindStrip();
 // The splash picture and the about picture, 24 bits per pixel.
 std::unique_ptr<gdi::Bitmap> DrawSplash();
 std::unique_ptr<gdi::Bitmap> DrawAbout();
@@ -35,7 +43,7 @@ struct TPictureFile {
     std::string Bytes;
 };
 // The files of data/pictures/ as they are committed: "common_glyfx16.bmp" and its index list
-// "common_glyfx16.txt", "splash.jpg" and "about.jpg".
+// "common_glyfx16.txt", the glyph kinds "lmd_glyph_kinds.bmp", "splash.jpg" and "about.jpg".
 std::vector<TPictureFile> PictureFiles();
 // PNG previews: the glyphs at their size and eight times enlarged, on the menu's and the selected item's colours;
 // the two JPEG pictures as the program decodes them.

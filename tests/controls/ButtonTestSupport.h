@@ -1,0 +1,31 @@
+// What the tests of the push button and the text button share: the choice controls' fixture (a form from a
+// description whose handlers log, the pixels of a control as letters, input through the real hit-test path) with the
+// buttons registered for descriptions, and the letters of the face colours.
+#pragma once
+
+#include "ChoiceControlsTestSupport.h"
+
+#include "controls/LMDCustomButton.h"
+#include "controls/LMDTextButton.h"
+
+
+namespace choice_test {
+
+// W highlight, . face, S shadow, D dark shadow, K black, f the face inverted by the platform's focus rectangle,
+// g grey text, r red, b blue.
+inline const gdi::testing::Legend kFaceLegend{{gdi::clBtnHighlight, 'W'},
+                                              {gdi::clBtnFace, '.'},
+                                              {gdi::clBtnShadow, 'S'},
+                                              {gdi::cl3DDkShadow, 'D'},
+                                              {gdi::clBlack, 'K'},
+                                              {static_cast<gdi::TColor>(gdi::ColorToRGB(gdi::clBtnFace) ^ 0xFFFFFF), 'f'},
+                                              {gdi::clGrayText, 'g'},
+                                              {gdi::clRed, 'r'},
+                                              {gdi::clBlue, 'b'}};
+
+class ButtonTest : public ChoiceTest {
+public:
+    ButtonTest() { RegisterClasses<TLMDButton, TLMDTextButton>(); }
+};
+
+} // namespace choice_test

@@ -1,0 +1,304 @@
+// The text object and the text button: parsing the caption (an empty one, an ampersand, a variable the plain-text
+// parser leaves alone), the parser chosen by class name, the layout of caption, glyph and arrow, drawing enabled and
+// disabled, links under the mouse, and the memory stream parsing reads.
+#include "ButtonTestSupport.h"
+
+#include "controls/LMDButtonLayout.h"
+#include "controls/LMDFXCaption.h"
+#include "controls/LMDPlainTextLex.h"
+#include "controls/LMDText.h"
+
+#include <functional>
+
+namespace choice_test {
+namespace {
+
+using gdi::testing::Legend;
+
+constexpr std::string_view kTextButtons = R"(object F: TChoiceForm
+  Width = 400
+  Height = 200
+  Font.Name = 'Test Box'
+  object T: TLMDTextButton
+    Left = 8
+    Top = 8
+    Width = 75
+    Height = 25
+    Caption = 'Goto Drawings(&G)'
+    ButtonStyle = ubsDelphi
+    CtlXP = False
+    TextSettings.ParserClass = 'TLMDPlainTextParser'
+    OnClick = Clicked
+  end
+  object E: TLMDCheckBox
+    Left = 8
+    Top = 60
+    Caption = 'Box'
+  end
+end
+)";
+
+// The texts of the document's pieces, paragraph by paragraph ("|" between pieces, "/" between paragraphs).
+std::string TextButton_Pieces(TLMDParsedTextList* Document) {
+    if (!Document) return "<none>";
+    std::string out;
+    for (int i = 0; i < Document->GetCount(); ++i) {
+        if (i) out += "/";
+        auto* para = dynamic_cast<TLMDParsedTextList*>(Document->GetSubItem(i));
+        if (!para) continue;
+        for (int k = 0; k < para->GetCount(); ++k) {
+            if (k) out += "|";
+            if (auto* text = dynamic_cast<TLMDText*>(para->GetSubItem(k))) out += text->Text;
+        }
+    }
+    return out;
+}
+
+class TextButtonTest : public ButtonTest {
+public:
+    TLMDTextButton* t = nullptr;
+    void ShowTextButtons() {
+        Show(kTextButtons);
+        t = Find<TLMDTextButton>("T");
+        Find<TLMDCheckBox>("E")->SetFocus();
+        app.pump();
+        Log().clear();
+    }
+    // The box of the pixels of one colour inside the face.
+    gdi::TRect BoxOf(TWinControl* Control, gdi::TColor Color) {
+        gdi::TRect box{0, 0, 0, 0};
+        bool any = false;
+        const gdi::TRect r = InSurface(Control);
+        for (int y = 2; y < r.Height() - 2; ++y)
+            for (int x = 2; x < r.Width() - 2; ++x)
+                if (PixelAt(Control, {x, y}) == gdi::ColorToRGB(Color)) {
+                    if (!any) box = {x, y, x + 1, y + 1};
+                    box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                           std::max(box.Bottom, y + 1)};
+                    any = true;
+                }
+        return box;
+    }
+};
+
+TEST_F(TextButtonTest, TheCaptionIsParsedAfterLoadingAndAgainWhenItChanges) {
+    ShowTextButtons();
+    EXPECT_EQ(t->TextSettings()->ParserClass(), "TLMDPlainTextParser");
+    // The ampersand is an ordinary character of the plain text.
+    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "Goto |Drawings(&G)");
+    t->SetText("Next");
+    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "Next");
+    // An empty caption is one paragraph with one empty piece.
+    t->SetText("");
+    ASSERT_NE(t->TextSettings()->Document(), nullptr);
+    EXPECT_EQ(t->TextSettings()->Document()->GetCount(), 1);
+    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "");
+    // The plain text knows no variables: the button's OnGetVariable is never asked.
+    bool asked = false;
+    t->OnGetVariable = [&](vcl::TObject*, const std::string&) {
+        asked = true;
+        return std::string("X");
+    };
+    t->SetText("~~NAME");
+    t->Repaint();
+    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "~~NAME");
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(TextButtonTest, TheAccessKeyAfterTheAmpersandClicksThoughTheAmpersandIsDrawn) {
+    ShowTextButtons();
+    input.chord({wm::VK_MENU, 'G'});
+    app.pump();
+    EXPECT_EQ(Log(), Lines{"click T"});
+}
+
+TEST_F(TextButtonTest, ChoosingTheParserByClassNameKeepsOrIgnoresWhatItShould) {
+    ShowTextButtons();
+    TLMDParser* parser = t->TextSettings()->Parser();
+    t->TextSettings()->SetParserClass("tlmdplaintextparser");
+    EXPECT_EQ(t->TextSettings()->Parser(), parser) << "the same class in any case keeps the instance";
+    t->TextSettings()->SetParserClass("TNoSuchParser");
+    EXPECT_EQ(t->TextSettings()->Parser(), parser) << "an unknown name changes nothing";
+    EXPECT_EQ(t->TextSettings()->ParserClass(), "TLMDPlainTextParser");
+}
+
+TEST_F(TextButtonTest, WithoutADocumentNothingIsDrawnAndTheSizeIsTenByTen) {
+    TLMDTextObject text;
+    vcl::TBitmap bmp(40, 20, vcl::pf24bit);
+    bmp.Canvas()->Brush()->SetColor(gdi::clWhite);
+    bmp.Canvas()->FillRect({0, 0, 40, 20});
+    vcl::TFont font;
+    font.SetName("Test Box");
+    text.Render(bmp.Canvas(), {0, 0, 40, 20}, {0, 0}, &font, gdi::clWhite, false, true);
+    EXPECT_EQ(text.GetClientRect(bmp.Canvas(), {0, 0, 40, 20}, &font, false, true), (gdi::TRect{0, 0, 10, 10}));
+    TLMDButtonLayout layout;
+    EXPECT_EQ(text.Render(bmp.Canvas(), nullptr, &font, {0, 0, 40, 20}, nullptr, {0, 0, 0, 0}, gdi::clWhite,
+                          gdi::clWhite, &layout, false, true, true, {dtEnabled})
+                  .All,
+              (gdi::TRect{0, 0, 0, 0}));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(bmp.Handle()->GetPixel(x, y), gdi::ColorToRGB(gdi::clWhite));
+}
+
+TEST_F(TextButtonTest, CalculatingLaysOutCaptionGlyphAndArrowWithoutDrawing) {
+    TLMDTextObject text;
+    text.Parse("AB\n");
+    vcl::TBitmap bmp(100, 40, vcl::pf24bit);
+    bmp.Canvas()->Brush()->SetColor(gdi::clWhite);
+    bmp.Canvas()->FillRect({0, 0, 100, 40});
+    vcl::TFont font;
+    font.SetName("Test Box");
+    vcl::TBitmap glyph(10, 8, vcl::pf24bit);
+    TLMDButtonLayout layout;
+    layout.SetArrow(true);
+    struct Case {
+        TLMDTextArrange arrange;
+        TLMDArrowPosition arrow;
+    };
+    const gdi::TRect size = text.GetClientRect(bmp.Canvas(), {0, 0, 100, 40}, &font, false, true);
+    for (Case c : {Case{taLeft, apRightText}, Case{taRight, apRightText}, Case{taTop, apLeftGlyph},
+                   Case{taBottom, apRightGlyph}}) {
+        SCOPED_TRACE(static_cast<int>(c.arrange));
+        layout.SetAlignText2Glyph(c.arrange);
+        layout.SetArrowPosition(c.arrow);
+        TLMDTextLayoutResult r =
+            text.Render(bmp.Canvas(), nullptr, &font, {0, 0, 100, 40}, glyph.Canvas(), {0, 0, 10, 8}, gdi::clWhite,
+                        gdi::clWhite, &layout, false, true, true, {dtEnabled, dtCalculate});
+        // The block is centred in the rectangle.
+        EXPECT_LE(std::abs(r.All.Left + r.All.Right - 100), 1) << r.All.Left << ".." << r.All.Right;
+        EXPECT_LE(std::abs(r.All.Top + r.All.Bottom - 40), 1) << r.All.Top << ".." << r.All.Bottom;
+        EXPECT_EQ(r.Text.Width(), size.Width()) << "the text keeps its width";
+        EXPECT_EQ(r.Glyph.Width(), 10);
+        const bool sideBySide = c.arrange == taLeft || c.arrange == taRight;
+        gdi::TRect common;
+        if (sideBySide) EXPECT_FALSE(gdi::IntersectRect(common, r.Text, r.Glyph)) << "side by side";
+        if (c.arrange == taLeft) EXPECT_LE(r.Text.Right, r.Glyph.Left) << "the glyph after the text";
+        if (c.arrange == taRight) EXPECT_LE(r.Glyph.Right, r.Text.Left) << "the text after the glyph";
+        if (c.arrange == taTop) EXPECT_LE(r.Text.Bottom, r.Glyph.Top) << "the glyph under the text";
+        if (c.arrange == taBottom) EXPECT_LE(r.Glyph.Bottom, r.Text.Top) << "the text under the glyph";
+    }
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(bmp.Handle()->GetPixel(x, y), gdi::ColorToRGB(gdi::clWhite));
+}
+
+TEST_F(TextButtonTest, AnEnabledCaptionIsDrawnOnceInTheFontColourADisabledOneSunkenAndGrey) {
+    ShowTextButtons();
+    t->SetText("AB");
+    t->Font()->SetColor(gdi::clMaroon);
+    app.pump();
+    const gdi::TRect maroon = BoxOf(t, gdi::clMaroon);
+    EXPECT_FALSE(gdi::IsRectEmpty(maroon));
+    EXPECT_TRUE(gdi::IsRectEmpty(BoxOf(t, gdi::clGrayText)));
+    // Centred in the face.
+    EXPECT_LE(std::abs((maroon.Left + maroon.Right) - t->Width()), 3) << maroon.Left << ".." << maroon.Right;
+
+    t->SetEnabled(false);
+    app.pump();
+    EXPECT_TRUE(gdi::IsRectEmpty(BoxOf(t, gdi::clMaroon)));
+    const gdi::TRect grey = BoxOf(t, gdi::clGrayText);
+    const gdi::TRect light = BoxOf(t, gdi::clBtnHighlight);
+    ASSERT_FALSE(gdi::IsRectEmpty(grey));
+    // The light copy lies one pixel right of and below the grey face (the frame's highlight is outside the box).
+    EXPECT_EQ(grey.Right + 1, light.Right);
+    EXPECT_EQ(grey.Bottom + 1, light.Bottom);
+}
+
+TEST_F(TextButtonTest, ACaptionWiderThanTheFaceWrapsBetweenWords) {
+    ShowTextButtons();
+    t->SetText("AAAA BBBB CCCC");
+    t->Font()->SetColor(gdi::clMaroon);
+    t->SetWidth(200);
+    app.pump();
+    const gdi::TRect oneLine = BoxOf(t, gdi::clMaroon);
+    t->SetWidth(40);
+    t->SetHeight(60);
+    app.pump();
+    const gdi::TRect wrapped = BoxOf(t, gdi::clMaroon);
+    EXPECT_GT(wrapped.Height(), 2 * oneLine.Height()) << "three lines";
+    EXPECT_GE(wrapped.Width(), 4 * 6 - 2) << "a word stays whole";
+    EXPECT_LE(wrapped.Width(), 36);
+}
+
+TEST_F(TextButtonTest, TheGlyphOfTheStateIsDrawnBesideTheCaption) {
+    ShowTextButtons();
+    vcl::TBitmap picture(8, 8, vcl::pf24bit);
+    picture.Canvas()->Brush()->SetColor(gdi::clOlive);
+    picture.Canvas()->FillRect({0, 0, 8, 8});
+    picture.Canvas()->Brush()->SetColor(gdi::clBlue);
+    picture.Canvas()->FillRect({1, 1, 7, 7});
+    t->SetGlyph(&picture);
+    t->SetText("A");
+    app.pump();
+    const gdi::TRect blue = BoxOf(t, gdi::clBlue);
+    EXPECT_EQ(blue.Width(), 6);
+    EXPECT_EQ(blue.Height(), 6);
+    EXPECT_TRUE(gdi::IsRectEmpty(BoxOf(t, gdi::clOlive))) << "the transparent colour shows the face";
+    // Disabled: the derived disabled image, no blue.
+    t->SetEnabled(false);
+    app.pump();
+    EXPECT_TRUE(gdi::IsRectEmpty(BoxOf(t, gdi::clBlue)));
+}
+
+// A parser of one paragraph whose only piece is a link to "target".
+class TextButton_LinkParser : public TLMDParser {
+    VCL_CLASS(TextButton_LinkParser, TLMDParser)
+public:
+    TextButton_LinkParser() : TLMDParser(LexClassOf<TLMDPlainTextLex>()) {}
+    TLMDLexClass GetLexClass() const override { return LexClassOf<TLMDPlainTextLex>(); }
+    TLMDParsedTextList* Parse(rtl::TStream&, const TLMDGraphicErrorEvent&, const TLMDGetVariableEvent&,
+                              const TLMDEmbdControlEvent&, const TLMDRepeatEvent&) override {
+        auto* root = new TLMDParsedTextList(nullptr);
+        auto* para = new TLMDParagraph(root);
+        root->AddSubitem(para);
+        auto* text = new TLMDText("LINK", para);
+        text->IsLink = true;
+        text->Link = "target";
+        para->AddSubitem(text);
+        return root;
+    }
+};
+
+TEST_F(TextButtonTest, ALinkUnderTheMouseShowsTheHandAndClicksThrough) {
+    RegisterParser(ParserClassOf<TextButton_LinkParser>(), {"LNK"}, false);
+    ShowTextButtons();
+    TLMDTextObject text(t, t);
+    text.SetParserClass("TextButton_LinkParser");
+    text.Parse("x");
+    std::vector<std::string> clicked;
+    text.OnLinkClick = [&](vcl::TMouseButton, vcl::TShiftState, const std::string& link) { clicked.push_back(link); };
+    vcl::TFont font;
+    font.SetName("Test Box");
+    vcl::TBitmap bmp(75, 25, vcl::pf24bit);
+    text.Render(bmp.Canvas(), {0, 0, 75, 25}, {0, 0}, &font, gdi::clWhite, false, true);
+    text.MouseMove(t, {}, 2, 2, false, true, &font, bmp.Canvas());
+    EXPECT_EQ(t->Cursor(), vcl::crHandPoint);
+    text.MouseDown(t, vcl::mbLeft, {}, 2, 2, false, true, &font, bmp.Canvas());
+    EXPECT_EQ(clicked, std::vector<std::string>{"target"});
+    text.MouseMove(t, {}, 70, 20, false, true, &font, bmp.Canvas());
+    EXPECT_EQ(t->Cursor(), vcl::crDefault);
+    text.MouseDown(t, vcl::mbLeft, {}, 70, 20, false, true, &font, bmp.Canvas());
+    EXPECT_EQ(clicked.size(), 1u);
+    UnregisterParser(ParserClassOf<TextButton_LinkParser>());
+}
+
+TEST(LMDMemoryStream, ReadsAtMostTheBytesLeftAndNothingPastTheEnd) {
+    const std::string text = "abcdef";
+    TLMDMemoryStream stream;
+    stream.SetPointer(text.data(), static_cast<int64_t>(text.size()));
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(stream.Read(buffer, 8), 2) << "only what is left";
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    EXPECT_EQ(stream.Read(buffer, 1), 0) << "at the end";
+    EXPECT_EQ(stream.Seek(-2, rtl::TSeekOrigin::soEnd), 4);
+    EXPECT_EQ(stream.Read(buffer, 1), 1);
+    EXPECT_EQ(buffer[0], 'e');
+    EXPECT_EQ(stream.Seek(-10, rtl::TSeekOrigin::soCurrent), -5);
+    EXPECT_EQ(stream.Read(buffer, 1), 0) << "before the start";
+    EXPECT_EQ(stream.Write("x", 1), 0);
+    EXPECT_EQ(text, "abcdef");
+}
+
+} // namespace
+} // namespace choice_test
