@@ -6,7 +6,11 @@
 
 #include "controls/LMDButtonLayout.h"
 #include "controls/LMDGlyph.h"
+#include "controls/LMDFXCaption.h"
 #include "controls/Lmdutils.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/StdControls.h"
@@ -143,6 +147,10 @@ std::vector<gdi::COLORREF> ExpectedFace(TLMDButton* Button, TLMDUserButtonStyle 
 }
 
 TEST_F(LMDButtonTest, EveryLookShowsTheFaceOfItsStateUpHotDownDisabledDefaultAndFocused) {
+    // A gallery of the faces for a person to look at: a row per look, a column per state, each pixel 4 x 4.
+    constexpr int scale = 4, cellW = 14 * scale + 8, cellH = 10 * scale + 8;
+    gdi::Bitmap gallery(6 * cellW, 14 * cellH, 24);
+    gallery.Fill(gdi::clWhite);
     for (int style = ubsWin31; style <= ubsWin40Ext; ++style) {
         for (const FaceState& s : kFaceStates) {
             SCOPED_TRACE(std::string(EnumTypeInfo(static_cast<TLMDUserButtonStyle*>(nullptr)).NameOf(style)) + " " +
@@ -155,16 +163,23 @@ TEST_F(LMDButtonTest, EveryLookShowsTheFaceOfItsStateUpHotDownDisabledDefaultAnd
             s.enter(*this, button);
             app.pump();
             EXPECT_EQ(button->GetState(), s.state);
-            if (style == ubsCombo) continue; // the arrow of the combo look: its own test
             std::vector<gdi::COLORREF> shown;
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 14; ++x) shown.push_back(PixelAt(button, {x, y}));
-            EXPECT_EQ(shown, ExpectedFace(button, static_cast<TLMDUserButtonStyle>(style), s))
-                << Grid(button, kFaceLegend);
+            const int column = static_cast<int>(&s - kFaceStates);
+            for (int y = 0; y < 10 * scale; ++y)
+                for (int x = 0; x < 14 * scale; ++x)
+                    gallery.SetPixel(column * cellW + 4 + x, style * cellH + 4 + y,
+                                     shown[static_cast<size_t>((y / scale) * 14 + x / scale)]);
+            // The combo look adds its arrow to the face: its own test.
+            if (style != ubsCombo)
+                EXPECT_EQ(shown, ExpectedFace(button, static_cast<TLMDUserButtonStyle>(style), s))
+                    << Grid(button, kFaceLegend);
             input.release();
             MoveOff();
         }
     }
+    gdi::testing::SaveTestPng(gallery, "lmd_button_faces");
 }
 
 TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
@@ -545,6 +560,76 @@ TEST_F(LMDButtonTest, TwoButtonsShareOneGlyphStripWhichGoesWithTheLastOfThem) {
     EXPECT_EQ(PixelAt(d, {d->Width() / 2, d->Height() / 2}) != 0, true);
     delete d;
     EXPECT_EQ(LMDGlyphCache == nullptr || LMDGlyphCache->ListCount() == 0, true);
+}
+
+TEST_F(LMDButtonTest, AnActionWithAPictureGivesAnEmptyGlyphItsImage) {
+    ShowButtons();
+    auto* images = new vcl::TImageList(form());
+    images->SetWidth(8);
+    images->SetHeight(8);
+    vcl::TBitmap red(8, 8, vcl::pf24bit);
+    red.Canvas()->Brush()->SetColor(gdi::clRed);
+    red.Canvas()->FillRect({0, 0, 8, 8});
+    images->Add(&red, nullptr);
+    auto* actions = new vcl::TActionList(form());
+    actions->SetImages(images);
+    auto* action = new vcl::TAction(form());
+    action->SetActionList(actions);
+    action->SetImageIndex(0);
+    b->SetAction(action);
+    ASSERT_EQ(b->Glyph()->Width(), 8);
+    EXPECT_EQ(b->Glyph()->Handle()->GetPixel(4, 4), gdi::ColorToRGB(gdi::clRed));
+
+    // Another action without a picture clears the glyph; a list that goes leaves the action list without images.
+    auto* plain = new vcl::TAction(form());
+    plain->SetActionList(actions);
+    b->SetAction(plain);
+    EXPECT_TRUE(b->Glyph()->Empty());
+    delete images;
+    EXPECT_EQ(actions->Images(), nullptr);
+}
+
+TEST_F(LMDButtonTest, ACaptionThatTurnsNeedsAnOutlineFont) {
+    ShowButtons();
+    // "MS Sans Serif" is no outline font: a turned caption effect puts the library's default font in its place.
+    b->Font()->SetName("MS Sans Serif");
+    b->FontFX()->SetAngle(90);
+    EXPECT_EQ(b->Font()->Name(), LMD_DEFAULTFONT);
+    EXPECT_EQ(b->FontFX()->Angle(), 90);
+    EXPECT_FALSE(b->ParentFont());
+    // Taking a font that cannot turn while the effect turns drops the turn.
+    b->Font()->SetName("MS Sans Serif");
+    EXPECT_EQ(b->FontFX()->Angle(), 0);
+}
+
+TEST_F(LMDButtonTest, TheExplorerLooksShowTheGlyphGreyUntilTheMouseIsOverIt) {
+    struct Case {
+        TLMDUserButtonStyle style;
+        bool greyWhenUp;
+    };
+    for (Case c : {Case{ubsExplorer, true}, Case{ubsNavigator, true}, Case{ubsFlatUnColored, true},
+                   Case{ubsDelphi, false}, Case{ubsFlat, false}}) {
+        SCOPED_TRACE(EnumTypeInfo(static_cast<TLMDUserButtonStyle*>(nullptr)).NameOf(c.style));
+        ShowButtons();
+        vcl::TBitmap picture(8, 8, vcl::pf24bit);
+        picture.Canvas()->Brush()->SetColor(gdi::clOlive);
+        picture.Canvas()->FillRect({0, 0, 8, 8});
+        picture.Canvas()->Brush()->SetColor(gdi::clRed);
+        picture.Canvas()->FillRect({1, 1, 7, 7});
+        b->SetGlyph(&picture);
+        b->SetUseCaption(false);
+        b->SetExtStyle(c.style);
+        app.pump();
+        auto red = [&] {
+            const std::string g = Grid(b, Legend{{gdi::clRed, 'r'}});
+            return std::count(g.begin(), g.end(), 'r');
+        };
+        EXPECT_EQ(red(), c.greyWhenUp ? 0 : 36) << "up";
+        input.moveTo(b->Handle(), {3, 3});
+        app.pump();
+        EXPECT_EQ(red(), 36) << "hot";
+        MoveOff();
+    }
 }
 
 // ---- stored forms ------------------------------------------------------------------------------------------------

@@ -281,6 +281,58 @@ TEST_F(TextButtonTest, ALinkUnderTheMouseShowsTheHandAndClicksThrough) {
     UnregisterParser(ParserClassOf<TextButton_LinkParser>());
 }
 
+TEST_F(TextButtonTest, TheCaptionEffectDrawsItsLightAndShadowCopiesWhereTheStyleSays) {
+    struct Case {
+        TLMDThreeDStyle style;
+        int light, shadow; // offset of the copy's pixels from the face's, 0 for none
+    };
+    const Case cases[] = {
+        {tdNone, 0, 0},         {tdSunken, 1, 0},        {tdRaised, -1, 0},
+        {tdShadow, 0, 2},       {tdSunkenShadow, 1, -2}, {tdRaisedShadow, -1, 2},
+    };
+    // The offset of one colour's pixels from the face's: from the right edges when they lie right of the face, else
+    // from the left edges (a copy drawn first is partly covered by the face).
+    auto offset = [](const gdi::TRect& copy, const gdi::TRect& face) {
+        if (gdi::IsRectEmpty(copy)) return 0;
+        return copy.Right != face.Right ? copy.Right - face.Right : copy.Left - face.Left;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        ShowTextButtons();
+        t->SetText("HH");
+        t->Font()->SetColor(gdi::clRed);
+        t->FontFX()->SetColor(0, gdi::clYellow);
+        t->FontFX()->SetColor(1, gdi::clBlue);
+        t->FontFX()->SetDepth(0, 1);
+        t->FontFX()->SetDepth(1, 2);
+        t->FontFX()->SetStyle(c.style);
+        app.pump();
+        const gdi::TRect face = BoxOf(t, gdi::clRed);
+        ASSERT_FALSE(gdi::IsRectEmpty(face));
+        EXPECT_EQ(offset(BoxOf(t, gdi::clYellow), face), c.light);
+        EXPECT_EQ(offset(BoxOf(t, gdi::clBlue), face), c.shadow);
+    }
+}
+
+TEST_F(TextButtonTest, ANewParserParsesTheCaptionAgainAndAssigningCopiesTheParserAndTheArrow) {
+    RegisterParser(ParserClassOf<TextButton_LinkParser>(), {"LNK"}, false);
+    ShowTextButtons();
+    TLMDTextObject settings;
+    settings.SetParserClass("TextButton_LinkParser");
+    settings.SetArrowEnabled(false);
+    t->SetTextSettings(&settings);
+    EXPECT_EQ(t->TextSettings()->ParserClass(), "TextButton_LinkParser");
+    EXPECT_FALSE(t->TextSettings()->ArrowEnabled());
+    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "LINK") << "the caption parsed by the new parser";
+    UnregisterParser(ParserClassOf<TextButton_LinkParser>());
+
+    // Lines of a string list are parsed as one text.
+    TLMDTextObject lines;
+    rtl::TStringList list{"one", "two"};
+    lines.Parse(list);
+    EXPECT_EQ(TextButton_Pieces(lines.Document()).substr(0, 7), "one/two");
+}
+
 TEST(LMDMemoryStream, ReadsAtMostTheBytesLeftAndNothingPastTheEnd) {
     const std::string text = "abcdef";
     TLMDMemoryStream stream;
