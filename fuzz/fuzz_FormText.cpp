@@ -1,6 +1,8 @@
 // Form descriptions: the text parser either refuses a text with a parser error or gives a binary stream that turns
 // back into text and again into the very same bytes; loading that stream into a form gives a form or a read error,
-// never anything worse.
+// never anything worse. The same stream read into a root of the framework's and the library's real control classes
+// gives a form that shows and paints at once, or a framework error.
+#include "fuzz/FrameworkFuzzSupport.h"
 #include "platform/vcl/Streaming.h"
 #include "tests/platform/vcl/TestComponents.h"
 
@@ -38,5 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (form.ComponentCount() != 0) std::abort();
     } catch (const rtl::EConvertError&) {
     }
+
+    fuzz_framework::LoadAndPaint([&binary](vcl::TComponent* root) {
+        binary.SetPosition(0);
+        vcl::ReadComponentFromStream(root, binary);
+    });
     return 0;
 }

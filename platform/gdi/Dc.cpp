@@ -3,6 +3,7 @@
 
 #include "platform/gdi/Paint.h"
 
+#include <algorithm>
 #include <array>
 
 namespace gdi {
@@ -333,7 +334,10 @@ int SetPolyFillMode(HDC dc, int mode) { return dc ? Exchange(dc->st.polyFillMode
 int SetArcDirection(HDC dc, int direction) { return dc ? Exchange(dc->st.arcDirection, direction) : 0; }
 UINT SetTextAlign(HDC dc, UINT align) { return dc ? Exchange(dc->st.textAlign, align) : 0; }
 UINT GetTextAlign(HDC dc) { return dc ? dc->st.textAlign : 0; }
-int SetTextCharacterExtra(HDC dc, int extra) { return dc ? Exchange(dc->st.charExtra, extra) : 0; }
+int SetTextCharacterExtra(HDC dc, int extra) {
+    constexpr int kDc_MaxCharExtra = 2048;
+    return dc ? Exchange(dc->st.charExtra, std::clamp(extra, -kDc_MaxCharExtra, kDc_MaxCharExtra)) : 0;
+}
 int GetTextCharacterExtra(HDC dc) { return dc ? dc->st.charExtra : 0; }
 
 namespace {

@@ -256,6 +256,8 @@ int SetPolyFillMode(HDC dc, int mode);
 int SetArcDirection(HDC dc, int direction);
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
+// The extra space after each character is held to the tallest font's height (either sign), so that a line's width
+// stays within what its coordinates carry.
 int SetTextCharacterExtra(HDC dc, int extra);
 int GetTextCharacterExtra(HDC dc);
 bool SetBrushOrgEx(HDC dc, int x, int y, TPoint* old);

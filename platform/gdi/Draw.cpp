@@ -96,13 +96,17 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
     const Region& clip = dc->EffectiveClip();
     // The dots keep their place on the device, whatever the window origin, so that drawing twice restores.
     int ox = dc->Origin().X, oy = dc->Origin().Y;
-    ForEachSpan(frame, [&](int y, int x0, int x1) {
-        ForClipped(clip, y, x0, x1, [&](int a, int e) {
-            MarkDamage(b, y, a, e);
-            for (int x = a; x < e; ++x)
-                if (((x - ox + y - oy) & 1) == 0) b.SetRawPixel(x, y, ~b.RawPixel(x, y) & b.RawMask());
-        });
-    });
+    const TRect rows = clip.Box();
+    ForEachSpan(
+        frame,
+        [&](int y, int x0, int x1) {
+            ForClipped(clip, y, x0, x1, [&](int a, int e) {
+                MarkDamage(b, y, a, e);
+                for (int x = a; x < e; ++x)
+                    if (((x - ox + y - oy) & 1) == 0) b.SetRawPixel(x, y, ~b.RawPixel(x, y) & b.RawMask());
+            });
+        },
+        rows.Top, rows.Bottom);
     return true;
 }
 

@@ -159,12 +159,15 @@ void BrushSpan(DC& dc, int y, int x0, int x1, const BrushPixels& brush, int rop2
     });
 }
 
+// Both walk only the rows the clip region holds: a region far taller than the surface costs nothing beyond it.
 void PenRegion(DC& dc, const Region& rgn, uint32_t raw, int rop2) {
-    ForEachSpan(rgn, [&](int y, int x0, int x1) { PenSpan(dc, y, x0, x1, raw, rop2); });
+    const TRect clip = dc.EffectiveClip().Box();
+    ForEachSpan(rgn, [&](int y, int x0, int x1) { PenSpan(dc, y, x0, x1, raw, rop2); }, clip.Top, clip.Bottom);
 }
 
 void BrushRegion(DC& dc, const Region& rgn, const BrushPixels& brush, int rop2) {
-    ForEachSpan(rgn, [&](int y, int x0, int x1) { BrushSpan(dc, y, x0, x1, brush, rop2); });
+    const TRect clip = dc.EffectiveClip().Box();
+    ForEachSpan(rgn, [&](int y, int x0, int x1) { BrushSpan(dc, y, x0, x1, brush, rop2); }, clip.Top, clip.Bottom);
 }
 
 std::vector<TPoint> LinePoints(TPoint a, TPoint b, bool withEnd) {
@@ -416,7 +419,8 @@ bool Polygon(HDC dc, const TPoint* pts, int count) {
     }
     std::vector<TPoint> s(pts, pts + count);
     for (auto& p : s) p = dc->ToSurface(p);
-    Region fill = Region::Polygon(s.data(), count, dc->st.polyFillMode);
+    const TRect clip = dc->EffectiveClip().Box();
+    Region fill = Region::Polygon(s.data(), count, dc->st.polyFillMode, &clip);
     BrushRegion(*dc, fill, SelectedBrush(*dc), dc->st.rop2);
     int dash = 0;
     for (int i = 0; i < count; ++i) PenLine(*dc, pts[i], pts[(i + 1) % count], dash);

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/Dc.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace gdi::paint {
@@ -81,10 +83,12 @@ template <class F> void ForClipped(const Region& clip, int y, int x0, int x1, F&
     }
 }
 
-// Calls f(y, x0, x1) for every row span of a region.
-template <class F> void ForEachSpan(const Region& rgn, F&& f) {
+// Calls f(y, x0, x1) for every row span of a region (only the rows from Top to Bottom when given).
+template <class F>
+void ForEachSpan(const Region& rgn, F&& f, int top = std::numeric_limits<int>::min(),
+                 int bottom = std::numeric_limits<int>::max()) {
     for (const auto& band : rgn.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
+        for (int y = std::max(band.top, top); y < std::min(band.bottom, bottom); ++y)
             for (const auto& sp : band.spans) f(y, sp.x0, sp.x1);
 }
 

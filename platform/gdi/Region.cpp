@@ -161,7 +161,7 @@ Region Region::RoundRect(const TRect& box, int ew, int eh) {
     return FromRows(spans);
 }
 
-Region Region::PolyPolygon(const TPoint* pts, const int* counts, int polygons, int fillMode) {
+Region Region::PolyPolygon(const TPoint* pts, const int* counts, int polygons, int fillMode, const TRect* limit) {
     struct Edge {
         double x0, y0, x1, y1;
         int dir;
@@ -181,6 +181,14 @@ Region Region::PolyPolygon(const TPoint* pts, const int* counts, int polygons, i
         }
         p += n;
     }
+    // Spans are cut to the limit (or to a range no pixel coordinate leaves) before they turn into pixels.
+    double left = -1073741824.0, right = 1073741824.0;
+    if (limit) {
+        minY = std::max(minY, limit->Top);
+        maxY = std::min(maxY, limit->Bottom);
+        left = limit->Left;
+        right = limit->Right;
+    }
     std::vector<std::pair<int, Span>> spans;
     std::vector<std::pair<double, int>> xs;
     for (int y = minY; y < maxY; ++y) {
@@ -194,6 +202,8 @@ Region Region::PolyPolygon(const TPoint* pts, const int* counts, int polygons, i
         std::sort(xs.begin(), xs.end());
         // A pixel belongs to the polygon when its centre lies inside (left edges included, right edges not).
         auto emit = [&](double xa, double xb) {
+            xa = std::clamp(xa, left, right);
+            xb = std::clamp(xb, left, right);
             int a = static_cast<int>(std::ceil(xa - 0.5)), b = static_cast<int>(std::ceil(xb - 0.5));
             if (b > a) spans.push_back({y, {a, b}});
         };
@@ -210,9 +220,9 @@ Region Region::PolyPolygon(const TPoint* pts, const int* counts, int polygons, i
     return FromRows(spans);
 }
 
-Region Region::Polygon(const TPoint* points, int count, int fillMode) {
+Region Region::Polygon(const TPoint* points, int count, int fillMode, const TRect* limit) {
     if (count < 2) return Region();
-    return PolyPolygon(points, &count, 1, fillMode);
+    return PolyPolygon(points, &count, 1, fillMode, limit);
 }
 
 int Region::Complexity() const {

@@ -39,8 +39,11 @@ public:
 
     static Region Elliptic(const TRect& box);
     static Region RoundRect(const TRect& box, int ellipseWidth, int ellipseHeight);
-    static Region Polygon(const TPoint* points, int count, int fillMode);
-    static Region PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode);
+    // With Limit only the part inside it is made: a polygon far larger than a surface costs only the rows it
+    // covers there.
+    static Region Polygon(const TPoint* points, int count, int fillMode, const TRect* limit = nullptr);
+    static Region PolyPolygon(const TPoint* points, const int* counts, int polygons, int fillMode,
+                              const TRect* limit = nullptr);
     // Rows of spans; rows may come in any order and spans may overlap.
     static Region FromRows(const std::vector<std::pair<int, Span>>& spans);
     // The union of rectangles (in any order, overlapping or not), built band by band.

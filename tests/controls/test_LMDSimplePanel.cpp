@@ -5,6 +5,10 @@
 #include "LibraryControlsTestSupport.h"
 
 #include "controls/LMDBevel.h"
+#include "controls/LMDInformationLabel.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDStatusBar.h"
+#include "tests/support/TestSupport.h"
 #include "platform/wm/Window.h"
 
 namespace bases_test {
@@ -30,6 +34,83 @@ end
     panel->SetShowGrip(false);
     panel->Realign();
     EXPECT_EQ(child->BoundsRect(), (gdi::TRect{0, 0, 200, 100}));
+}
+
+// A stored form with sizes near the integer limits in the library's bevelled controls: bevel widths, rings, panel
+// sizes, depths and font heights are held to what can be laid out and drawn, and painting all of it ends at once.
+TEST_F(SimplePanelTest, AbsurdBevelAndFontSizesInAStoredFormAreHeldAndPaintAtOnce) {
+    testing_support::HangGuard guard(30);
+    Show(R"(object F: TBasesForm
+  Width = 400
+  Height = 300
+  object P: TLMDSimplePanel
+    Width = 2147483647
+    Height = 2147483647
+    Bevel.StyleOuter = bvRaised
+    Bevel.StyleInner = bvLowered
+    Bevel.WidthOuter = 2147483647
+    Bevel.WidthInner = -2147483648
+    Bevel.BorderWidth = 2147483647
+    Bevel.BorderInnerWidth = -2147483648
+    Font.Height = -2147483648
+    object L: TLMDLabel
+      Left = -2147483648
+      Top = -2147483648
+      Width = 2147483647
+      Height = 2147483647
+      Caption = 'Huge'
+      Bevel.Mode = bmStandard
+      Bevel.BorderInnerWidth = 2147483647
+      Font.Height = 2147483647
+      FontFX.Style = tdShadow
+      FontFX.Tracing = 2147483647
+      FontFX.PosX = 65535
+      FontFX.Angle = -2147483648
+    end
+    object I: TLMDInformationLabel
+      Top = 40
+      Width = 100
+      Height = 20
+      Bevel.Mode = bmEdge
+      Bevel.BorderInnerWidth = 2147483647
+      Font.Height = -2147483647
+      Font3D.Style = tdRaised
+      Font3D.Tracing = -2147483648
+    end
+  end
+  object S: TLMDStatusBar
+    Align = alBottom
+    Height = 20
+    ControlGap = 2147483647
+    Bevel.WidthOuter = 2147483647
+    Panels = <
+      item
+        Size = 2147483647
+        Left = -2147483648
+        Text = 'One'
+        Bevel.BorderWidth = 2147483647
+        Font.Height = -2147483648
+      end
+      item
+        Size = -2147483648
+        Left = 2147483647
+        Text = 'Two'
+      end>
+  end
+end
+)");
+    auto* panel = Find<TLMDSimplePanel>("P");
+    EXPECT_EQ(panel->Bevel()->WidthOuter(), 50);
+    EXPECT_EQ(panel->Bevel()->WidthInner(), 0);
+    EXPECT_EQ(panel->Bevel()->BorderWidth(), 255);
+    EXPECT_EQ(panel->Bevel()->BorderInnerWidth(), 0);
+    EXPECT_EQ(panel->Font()->Height(), -2048);
+    EXPECT_EQ(Find<TLMDLabel>("L")->Font()->Height(), 2048);
+    // Everything painted again at once, with the panel cut down to the form.
+    panel->SetBounds(0, 0, 300, 200);
+    panel->Invalidate();
+    Find<TLMDStatusBar>("S")->Invalidate();
+    app.pump();
 }
 
 TEST_F(SimplePanelTest, ItsBorderIsTheBevelPanels) {

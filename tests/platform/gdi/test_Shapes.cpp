@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 namespace gdi {
@@ -331,6 +332,34 @@ TEST(FillFrameInvert, FramesOfThinRectanglesAreTheWholeRectangle) {
             << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom;
     }
     DeleteObject(black);
+}
+
+// Shapes reaching a billion pixels past a small surface: only the part on the surface is worked out, so each call
+// ends at once and paints what it would paint there anyway.
+TEST(FillFrameInvert, ShapesFarLargerThanTheSurfaceDrawOnlyTheirVisiblePart) {
+    constexpr int kFar = 1'000'000'000;
+    const TPoint tall[] = {{-kFar, 1}, {2, 1}, {2, kFar}, {-kFar, kFar}};
+    struct Case {
+        const char* what;
+        std::function<void(HDC)> draw;
+        const char* picture;
+    } cases[] = {
+        {"frame", [](HDC dc) { FrameRect(dc, {-kFar, 1, 3, kFar}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); },
+         "......\nXXX...\n..X...\n..X...\n"},
+        {"polygon",
+         [&tall](HDC dc) {
+             SelectObject(dc, GetStockObject(NULL_PEN));
+             SelectObject(dc, GetStockObject(BLACK_BRUSH));
+             Polygon(dc, tall, 4);
+         },
+         "......\nXX....\nXX....\nXX....\n"},
+        {"inverted", [](HDC dc) { InvertRect(dc, {4, -kFar, kFar, kFar}); }, "....XX\n....XX\n....XX\n....XX\n"},
+    };
+    for (const Case& c : cases) {
+        Surface s(6, 4);
+        c.draw(s);
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 4), (kInk), c.picture) << c.what;
+    }
 }
 
 TEST(FloodFill, FillsUpToTheBorderColour) {
