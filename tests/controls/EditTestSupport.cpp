@@ -4,6 +4,8 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/wm/Caret.h"
 
+#include <algorithm>
+
 namespace bases_test {
 
 void TTestEdit::DescribeClass(TClassBuilder& p) {
@@ -26,8 +28,9 @@ void TTestEdit::DrawText(int) {
     c->Font()->SetColor(Enabled() ? GetFont()->Color() : gdi::clGrayText);
     c->TextOut(r.Left - ScrollOffset(), r.Top, text);
     if (SelLength() != 0 && !SelectionHidden() && SelStart() <= GetLength()) {
-        const int x1 = r.Left + RowWidth(Copy(1, SelStart() - 1));
-        const int x2 = std::min<int>(r.Left + RowWidth(Copy(1, SelStart() + SelLength() - 1)), r.Right);
+        const int left = r.Left - ScrollOffset();
+        const int x1 = left + RowWidth(Copy(1, SelStart() - 1));
+        const int x2 = std::min<int>(left + RowWidth(Copy(1, SelStart() + SelLength() - 1)), r.Right);
         c->Brush()->SetStyle(bsSolid);
         c->Brush()->SetColor(HighlightBack());
         c->FillRect({x1, r.Top, x2, std::min<int>(r.Top + RowHeight(text), r.Bottom)});
@@ -41,7 +44,16 @@ void TTestEdit::DrawText(int) {
 
 void TTestEdit::SetCaret() {
     if (!Focused() || !Caret()->Shown()) return;
-    SetLMDCaretPos(TextRect().Left + RowWidth(Copy(1, CursorPos() - 1)) - ScrollOffset(), TextRect().Top);
+    // Scrolls so that the caret stays inside the text rectangle.
+    const auto x = [this] { return TextRect().Left + RowWidth(Copy(1, CursorPos() - 1)) - ScrollOffset(); };
+    if (x() > TextRect().Right) {
+        SetScrollOffset(ScrollOffset() + x() - TextRect().Right);
+        DrawText(-1);
+    } else if (x() < TextRect().Left && ScrollOffset() != 0) {
+        SetScrollOffset(std::max(0, ScrollOffset() - (TextRect().Left - x())));
+        DrawText(-1);
+    }
+    SetLMDCaretPos(x(), TextRect().Top);
 }
 
 int TTestEdit::CalcMousePos(const gdi::TPoint& Point) {

@@ -133,6 +133,31 @@ TEST_F(EditControlTest, TheCaretAndTheBackBitmapLiveWhileTheEditHasTheFocus) {
     EXPECT_EQ(wm::GetCaretBlinkTime(), 530u);
 }
 
+// A field whose exit handler refuses to let the focus go (as the program's range checks do) keeps its caret and
+// bitmap; the edit the focus passed through holds neither.
+TEST_F(EditControlTest, AnExitHandlerThatTakesTheFocusBackLeavesOneCaret) {
+    ShowEdits();
+    bool refuse = true;
+    a->OnExit = [&](TObject*) {
+        Log().push_back("exit A");
+        if (refuse) {
+            refuse = false;
+            a->SetFocus();
+        }
+    };
+    Focus(a);
+    Tap(wm::VK_TAB);
+    app.pump();
+    EXPECT_TRUE(a->Focused());
+    EXPECT_NE(a->EditBackBitmap(), nullptr);
+    EXPECT_TRUE(a->Caret()->Shown());
+    EXPECT_EQ(b->EditBackBitmap(), nullptr);
+    EXPECT_FALSE(b->Caret()->Shown());
+    Type("x");
+    EXPECT_EQ(a->GetText(), "x");
+    EXPECT_EQ(b->GetText(), "");
+}
+
 TEST_F(EditControlTest, TheSelectionShowsOnlyWhileFocusedUnlessHideSelectionIsOff) {
     ShowEdits();
     a->SetText("abc");

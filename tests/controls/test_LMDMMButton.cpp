@@ -36,7 +36,7 @@ TLMDImageList* MakeFaces(TComponent* Owner) {
     return list;
 }
 
-constexpr std::string_view kForm = R"(object F: TButtonsForm
+constexpr std::string_view kMMForm = R"(object F: TButtonsForm
   Width = 200
   Height = 100
   Color = clBtnFace
@@ -56,7 +56,7 @@ public:
     TLMDCustomMMButton* m = nullptr;
     TLMDImageList* faces = nullptr;
     void ShowButton(bool HotFace = false) {
-        Show(kForm);
+        Show(kMMForm);
         m = Find<TLMDCustomMMButton>("M");
         faces = MakeFaces(form());
         m->SetButtonFaceImageList(faces);
@@ -233,7 +233,7 @@ TEST_F(MMButtonTest, TheFaceTableIsStoredImageIndexesFirstThenListIndexesBackwar
 }
 
 TEST_F(MMButtonTest, AControllerAndAButtonKeepTheirFacesThroughADescription) {
-    Show(kForm);
+    Show(kMMForm);
     m = Find<TLMDCustomMMButton>("M");
     m->SetButtonFaceIndex(bsDown, {3, 7});
     const std::string form = WriteComponentDescription(this->form());
