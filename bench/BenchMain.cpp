@@ -54,8 +54,10 @@ void BenchMain_RemoveStaleFolders(const fs::path& temp) {
 namespace bench_support {
 
 wm::testing::HeadlessApp& WindowLayer() {
-    static wm::testing::HeadlessApp app;
-    return app;
+    // Never shut down: at exit the layer's own function-local state (its input queue) may be destroyed before a
+    // static application would shut the layer down, and the shutdown would then free that state a second time.
+    static wm::testing::HeadlessApp* const app = new wm::testing::HeadlessApp;
+    return *app;
 }
 
 } // namespace bench_support

@@ -204,7 +204,7 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 
 void ReplacingFileWriter::Commit() {
     out_->Close();
-    if (std::rename(scratch_.c_str(), target_.c_str()) != 0)
+    if (!rtl::ReplaceByScratchFile(scratch_, target_))
         throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
     committed_ = true;
 }

@@ -982,6 +982,11 @@ bool DecodeBookmark(const TBookmarkStr& b, uint64_t& id) {
 
 TBookmarkStr TDataSet::Bookmark() {
     CheckActive();
+    // During an instant read the row the fields read is the one asked about (a grid asks row by row).
+    if (readPos_ >= 0 && readPos_ != cur_) {
+        const int64_t stored = readPos_ - (state_ == dsInsert && readPos_ > cur_ ? 1 : 0);
+        return stored >= 0 && stored < StoredCount() ? EncodeBookmark(store_->IdAt(stored)) : TBookmarkStr();
+    }
     if (state_ == dsInsert || StoredCount() == 0) return {};
     return EncodeBookmark(store_->IdAt(cur_));
 }

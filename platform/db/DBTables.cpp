@@ -423,7 +423,7 @@ void TDatabase::ReplaceTable(std::string_view scratch, std::string_view target) 
     d.CheckClosed(to);
     const std::string existing = d.ExistingPath(to);
     const std::string path = existing.empty() ? d.directory + to + ".db" : existing;
-    if (std::rename(source.c_str(), path.c_str()) != 0)
+    if (!rtl::ReplaceByScratchFile(source, path))
         throw EDBEngineError("Cannot replace table '" + to + "' (" + path + ") by '" + from +
                              "': " + rtl::SysErrorMessage(errno));
 }

@@ -169,7 +169,7 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
         why = "The target exists.";
         ok = false;
     }
-    if (ok && ::rename(tmp.c_str(), dst.c_str()) != 0) {
+    if (ok && !ReplaceByScratchFile(tmp, dst)) {
         why = SysErrorMessage(errno);
         ok = false;
     }
@@ -406,6 +406,18 @@ std::string MakeTempFileName(std::string_view folder, std::string_view prefix) {
     if (fd < 0) throw EFCreateError(Format(msg::SFCreateError, tmpl));
     ::close(fd);
     return tmpl;
+}
+
+bool ReplaceByScratchFile(const std::string& scratch, const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The old contents now stand under the scratch name; a process stopped before this leaves them as a scratch
+        // file of its own, which the next start removes.
+        ::unlink(scratch.c_str());
+        return true;
+    }
+    return ::rename(scratch.c_str(), target.c_str()) == 0;
 }
 
 std::string ScratchFileName(std::string_view target, std::string_view kind) {

@@ -63,6 +63,11 @@ std::string MakeTempFileName(std::string_view folder, std::string_view prefix);
 // Scratch files are written beside the file they replace and named ".<name>.<kind>-<pid>" (kind "copy", "save" or
 // "new"), so that a process killed half-way leaves only hidden files of its own naming behind.
 std::string ScratchFileName(std::string_view target, std::string_view kind);
+// Puts the complete file Scratch in Target's place in one step, as rename does: Target is whole before and after,
+// whenever the process stops. A regular file under Target is exchanged with Scratch and then removed, so that the
+// file system does not write the new contents out before the rename returns (as it does when a rename replaces a
+// file); whatever else stands there is left to rename. False, with errno set, when it fails; Scratch then stays.
+bool ReplaceByScratchFile(const std::string& scratch, const std::string& target);
 // Removes the scratch files in Folder left by processes that no longer run (or by an earlier process of this one's
 // id); returns how many went. Files of running processes and every other file stay.
 int RemoveStaleScratchFiles(std::string_view folder);

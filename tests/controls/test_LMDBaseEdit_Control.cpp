@@ -10,6 +10,8 @@
 #include "platform/wm/Caret.h"
 #include "platform/wm/Messages.h"
 
+#include <functional>
+
 namespace bases_test {
 namespace {
 
@@ -39,6 +41,55 @@ TEST_F(EditControlTest, TheTicketWindowsTwoCharacterSelectionCountsFromSelStart)
     a->SetText("17");
     a->SetInteger(2, 2);
     EXPECT_EQ(a->GetSelText(), "17");
+}
+
+TEST_F(EditControlTest, TheTextOperations) {
+    struct Case {
+        const char* what;
+        std::function<void(TLMDBaseEdit*)> op;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"Add", [](TLMDBaseEdit* e) { e->Add("!"); }, "Hello world!|1|1|0"},
+        {"Insert keeps nothing selected", [](TLMDBaseEdit* e) { e->Insert(6, ","); }, "Hello, world|7|7|0"},
+        {"Replace puts the selection values back",
+         [](TLMDBaseEdit* e) {
+             e->SetSelStart(2);
+             e->SetSelLength(3);
+             e->Replace(7, 5, "there");
+         },
+         "Hello there|12|2|3"},
+        {"Cut hands over what it removes",
+         [](TLMDBaseEdit* e) {
+             std::string s;
+             e->Cut(1, 6, s);
+             EXPECT_EQ(s, "Hello ");
+         },
+         "world|1|1|0"},
+        {"Upper and Lower", [](TLMDBaseEdit* e) { e->Upper(1, 3), e->Lower(1, 1); }, "hELlo world|2|1|0"},
+        {"Clear", [](TLMDBaseEdit* e) { e->Clear(); }, "|1|1|0"},
+        {"OEMConvert keeps what the OEM code page holds",
+         [](TLMDBaseEdit* e) {
+             e->SetOEMConvert(true);
+             e->SetSelStart(6);
+             e->SetSelLength(1);
+             e->SetSelText("\u00E9\u0101\u2591");
+         },
+         "Hello\u00E9?\u2591world|9|9|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowEdits();
+        a->SetText("Hello world");
+        c.op(a);
+        EXPECT_EQ(State(a), c.state);
+    }
+    a->SetText("a\u00F1bcd");
+    a->SetSelStart(2);
+    a->SetSelLength(3);
+    char buffer[16] = {};
+    EXPECT_EQ(a->GetSelTextBuf(buffer, 2), 2) << "at most the size asked";
+    EXPECT_EQ(std::string(buffer), "\u00F1b");
 }
 
 TEST_F(EditControlTest, TypingFiresKeyDownThenKeyPressBeforeTheCharacterGoesIn) {
@@ -131,6 +182,11 @@ TEST_F(EditControlTest, TheCaretAndTheBackBitmapLiveWhileTheEditHasTheFocus) {
     EXPECT_EQ(wm::GetCaretBlinkTime(), 530u) << "B keeps the program's blink time";
     Focus(c);
     EXPECT_EQ(wm::GetCaretBlinkTime(), 530u);
+    // An underline caret stands under the row, from the next focus on.
+    a->Caret()->SetStyle(csUnder);
+    Focus(a);
+    wm::GetCaretPos(&caret);
+    EXPECT_EQ(caret.Y, 1 + 13 - 3) << "the row of \"Qp\" is 13 pixels high";
 }
 
 // A field whose exit handler refuses to let the focus go (as the program's range checks do) keeps its caret and

@@ -72,11 +72,13 @@ std::unique_ptr<gdi::Bitmap> GlyphKindPreview(const gdi::Bitmap& strip) {
 } // namespace
 
 std::vector<TPictureFile> PictureFiles() {
-    return {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
-            {"common_glyfx16.txt", GlyphIndexText()},
-            {GlyphKindFile, DrawGlyphKindStrip()->WriteBmp()},
-            {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
-            {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
+    std::vector<TPictureFile> files = {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
+                                       {"common_glyfx16.txt", GlyphIndexText()},
+                                       {GlyphKindFile, DrawGlyphKindStrip()->WriteBmp()},
+                                       {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
+                                       {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
+    for (TPictureFile& file : GridPictureFiles()) files.push_back(std::move(file));
+    return files;
 }
 
 std::vector<TPictureFile> PreviewFiles() {

@@ -300,6 +300,13 @@ TEST_F(DataSets, ALinkWindowFollowsTheCursorAndReadsRowsWithoutMovingIt) {
     EXPECT_EQ(seen, (std::vector<std::string>{"7", "8", "9", "10"}));
     EXPECT_EQ(q.RecNo(), 10);
     EXPECT_EQ(q.Fields(1)->AsString(), "10");
+    // The bookmark of a window row read so is that row's (a grid tests its rows for selection this way).
+    link.SetActiveRecord(1);
+    const TBookmarkStr eighth = q.Bookmark();
+    link.SetActiveRecord(saved);
+    q.SetRecNo(8);
+    EXPECT_EQ(q.Bookmark(), eighth);
+    q.Last();
 
     // An inserted row joins the window at the cursor; editing state reaches the link.
     q.SetRecNo(8);

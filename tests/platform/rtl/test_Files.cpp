@@ -215,3 +215,23 @@ TEST(Files, ScratchFilesAreHiddenBesideTheirTarget) {
     EXPECT_EQ(ScratchFileName("/games/Lotto649/temp.txt", "new"),
               "/games/Lotto649/.temp.txt.new-" + std::to_string(::getpid()));
 }
+
+TEST(Files, AScratchFileTakesTheTargetsPlaceInOneStep) {
+    TempDir dir;
+    // A file is replaced and its old contents go; a missing target is made; a folder is left alone.
+    WriteFile(dir / "target", "old");
+    WriteFile(dir / ".target.new-1", "new");
+    EXPECT_TRUE(ReplaceByScratchFile(dir / ".target.new-1", dir / "target"));
+    EXPECT_EQ(ReadFile(dir / "target"), "new");
+    EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"target"});
+
+    WriteFile(dir / ".fresh.new-1", "made");
+    EXPECT_TRUE(ReplaceByScratchFile(dir / ".fresh.new-1", dir / "fresh"));
+    EXPECT_EQ(ReadFile(dir / "fresh"), "made");
+
+    ASSERT_TRUE(CreateDir(dir / "folder"));
+    WriteFile(dir / ".folder.new-1", "file");
+    EXPECT_FALSE(ReplaceByScratchFile(dir / ".folder.new-1", dir / "folder"));
+    EXPECT_TRUE(DirectoryExists(dir / "folder"));
+    EXPECT_EQ(ReadFile(dir / ".folder.new-1"), "file");
+}

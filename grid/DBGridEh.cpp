@@ -1,0 +1,807 @@
+// The grid class of the data-aware grid unit (see DBGridEh.h): construction, properties and options, the update and
+// layout locks, the layout of the columns (default columns built from the dataset's fields, the field map, the
+// frozen and hidden columns) and the reactions to the data link.
+// Not here: columns (DBGridEh_Columns.cpp), data link and bookmarks (DBGridEh_DataLink.cpp), style and helpers
+// (DBGridEh_Style.cpp).
+#include "grid/DBGridEh.h"
+
+#include "grid/GridConsts.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Queue.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+constexpr unsigned kDeferLayoutMessage = wm::WM_USER + 100;
+
+const TDBGridOptions kDefaultGridOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                                         dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
+const TDBGridEhOptions kNewGridOptionsEh{dghFixed3D, dghHighlightFocus, dghClearSelection};
+
+// The options whose change lays the grid out again.
+const TDBGridOptions kLayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                    dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
+
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------------------------------
+
+TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGrid(AOwner) {
+    if (!DBGridEhUnitStarted()) DBGridEhUnitStart();
+    SetStyle(DBGridEhDefaultStyle());
+    SetDefaultDrawing(false);
+    titleOffset_ = 1;
+    indicatorOffset_ = 1;
+    options_ = kDefaultGridOptions;
+    SetScrollBars(ssHorizontal);
+    TCustomGrid::SetOptions(
+        {goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goColSizing, goColMoving, goEditing, goTabs});
+    columnDefValues_.reset(CreateColumnDefValues());
+    columns_.reset(CreateColumns());
+    SetRowCount(2);
+    SetColCount(2);
+    dataLink_ = std::make_unique<TGridDataLinkEh>(this);
+    SetColor(gdi::clWindow);
+    footerColor_ = gdi::clWindow;
+    SetParentColor(false);
+    titleFont_ = std::make_unique<TFont>();
+    titleFont_->Assign(Font());
+    titleFont_->OnChange = TNotifyEvent(this, &TCustomDBGridEh::Grid_TitleFontChanged);
+    bookmarks_ = std::make_unique<TBookmarkListEh>(this);
+    optionsEh_ = kNewGridOptionsEh;
+    selection_ = std::make_unique<TDBGridEhSelection>(this);
+    footerFont_ = std::make_unique<TFont>();
+    footerFont_->Assign(Font());
+    footerFont_->OnChange = TNotifyEvent(this, &TCustomDBGridEh::Grid_FooterFontChanged);
+    titleImageChangeLink_ = std::make_unique<TChangeLink>();
+    titleImageChangeLink_->OnChange = TNotifyEvent(this, &TCustomDBGridEh::Grid_TitleImagesChanged);
+}
+
+TCustomDBGridEh::~TCustomDBGridEh() {
+    if (style_) style_->RemoveChangeNotification(this);
+    style_ = nullptr;
+    if (titleImages_) titleImages_->UnRegisterChanges(titleImageChangeLink_.get());
+    // The columns go first: they ask the grid while they leave.
+    layoutLock_ = 1;
+    updateLock_ = 1;
+    columns_.reset();
+    dataLink_.reset();
+    bookmarks_.reset();
+}
+
+void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
+    p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
+    p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
+}
+
+TDBGridColumnsEh* TCustomDBGridEh::CreateColumns() {
+    return new TDBGridColumnsEh(this, ClassOf<TDBGridColumnEh>());
+}
+
+TColumnDefValuesEh* TCustomDBGridEh::CreateColumnDefValues() {
+    return new TDBGridEhColumnDefValuesEh(this);
+}
+
+void TCustomDBGridEh::Loaded() {
+    TCustomGrid::Loaded();
+    if (columns_->Count() > 0) SetColCount(columns_->Count());
+    if (autoFitColWidths_ && !IsDesigning())
+        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
+    SetSortMarkedColumns();
+    LayoutChanged();
+    DeferLayout();
+}
+
+void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomGrid::Notification(AComponent, Operation);
+    if (Operation != opRemove || !columns_) return;
+    if (dynamic_cast<TPopupMenu*>(AComponent)) {
+        for (int i = 0; i < columns_->Count(); ++i)
+            if (columns_->GetColumn(i)->PopupMenu() == AComponent) columns_->GetColumn(i)->popupMenu_ = nullptr;
+    } else if (auto* list = dynamic_cast<TCustomImageList*>(AComponent)) {
+        if (titleImages_ == list) SetTitleImages(nullptr);
+        for (int i = 0; i < columns_->Count(); ++i)
+            if (columns_->GetColumn(i)->ImageList() == list) columns_->GetColumn(i)->SetImageList(nullptr);
+    } else if (auto* source = dynamic_cast<db::TDataSource*>(AComponent)) {
+        for (int i = 0; i < columns_->Count(); ++i)
+            if (columns_->GetColumn(i)->DropDownBox()->ListSource() == source)
+                columns_->GetColumn(i)->DropDownBox()->SetListSource(nullptr);
+        if (DataSource() == source) SetDataSource(nullptr);
+    } else if (dataLink_) {
+        if (auto* field = dynamic_cast<db::TField*>(AComponent)) {
+            BeginLayout();
+            bool unbound = false;
+            for (int i = 0; i < columns_->Count(); ++i) {
+                TColumnEh* column = columns_->GetColumn(i);
+                if (column->field_ == field) {
+                    column->field_ = nullptr;
+                    unbound = true;
+                }
+            }
+            db::TDataSet* dataSet = dataLink_->DataSet();
+            if (unbound && dataSet && !dataSet->ControlsDisabled() && !dataSet->ComponentState().Contains(csDestroying))
+                EndLayout();
+            else
+                DeferLayout();
+        }
+    }
+}
+
+// ---- properties --------------------------------------------------------------------------------------------------
+
+db::TDataSource* TCustomDBGridEh::DataSource() const {
+    return dataLink_ ? dataLink_->DataSource() : nullptr;
+}
+
+void TCustomDBGridEh::SetDataSource(db::TDataSource* Value) {
+    if (Value == DataSource()) return;
+    ClearSelection();
+    if (db::TDataSource* old = DataSource()) old->RemoveFreeNotification(this);
+    dataLink_->SetDataSource(Value);
+    if (Value) Value->FreeNotification(this);
+    LinkActive(dataLink_->Active());
+}
+
+void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
+    allowedSelections_ = Value;
+    if (selection_->SelectionType() != gstNon && !CanSelectType(selection_->SelectionType())) ClearSelection();
+}
+
+void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
+    if (Value == autoFitColWidths_) return;
+    autoFitColWidths_ = Value;
+    if (Value)
+        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetDrawMemoText(bool Value) {
+    if (Value == drawMemoText_) return;
+    drawMemoText_ = Value;
+    Invalidate();
+}
+
+void TCustomDBGridEh::SetFlat(bool Value) {
+    if (Value == flat_) return;
+    flat_ = Value;
+    textHeightExtra_ = Value ? 2 : 4;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetFooterColor(gdi::TColor Value) {
+    if (!IsLoading()) SetParentColor(false);
+    footerColor_ = Value;
+    if (footerRowCount_ > 0) Invalidate();
+}
+
+void TCustomDBGridEh::SetFooterRowCount(int Value) {
+    if (Value < 0 || Value == footerRowCount_) return;
+    footerRowCount_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetFrozenCols(int Value) {
+    if (Value < 0 || Value == frozenCols_) return;
+    frozenCols_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetMinAutoFitWidth(int Value) {
+    minAutoFitWidth_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::Grid_ApplyBaseOptions() {
+    TGridOptions base;
+    if (options_.Contains(dgEditing)) base += goEditing;
+    if (options_.Contains(dgAlwaysShowEditor)) base += goAlwaysShowEditor;
+    if (options_.Contains(dgColumnResize)) base += TGridOptions{goColSizing, goColMoving};
+    if (options_.Contains(dgColLines)) base += TGridOptions{goFixedVertLine, goVertLine};
+    if (options_.Contains(dgRowLines)) base += TGridOptions{goFixedHorzLine, goHorzLine};
+    if (options_.Contains(dgTabs)) base += goTabs;
+    if (options_.Contains(dgRowSelect)) base += goRowSelect;
+    if (rowSizingAllowed_) base += goRowSizing;
+    TCustomGrid::SetOptions(base);
+}
+
+void TCustomDBGridEh::SetOptions(TDBGridOptions Value) {
+    if (Value == options_) return;
+    if (Value.Contains(dgRowSelect)) Value -= TDBGridOptions{dgEditing, dgAlwaysShowEditor};
+    if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) ClearSelection();
+    const TDBGridOptions changed = (options_ - Value) + (Value - options_);
+    options_ = Value;
+    Grid_ApplyBaseOptions();
+    if (!(changed * kLayoutOptions).Empty()) LayoutChanged();
+    if (EditorMode()) InvalidateEditor();
+}
+
+void TCustomDBGridEh::SetOptionsEh(TDBGridEhOptions Value) {
+    if (Value == optionsEh_) return;
+    if (optionsEh_.Contains(dghMultiSortMarking) && !Value.Contains(dghMultiSortMarking)) {
+        optionsEh_ = Value;
+        // Only the first marked column keeps its marker.
+        TColumnsEhList marked = sortMarkedColumns_;
+        columns_->BeginUpdate();
+        for (size_t i = 1; i < marked.size(); ++i) {
+            marked[i]->Title()->sortMarker_ = smNoneEh;
+            marked[i]->Title()->sortIndex_ = 0;
+        }
+        columns_->EndUpdate();
+        if (!marked.empty()) sortMarkedColumns_.assign(1, marked.front());
+    }
+    optionsEh_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetReadOnly(bool Value) {
+    if (Value == readOnly_) return;
+    readOnly_ = Value;
+    Invalidate();
+}
+
+void TCustomDBGridEh::SetRowHeight(int Value) {
+    if (Value < 0) Value = 0;
+    if (Value == rowHeight_) return;
+    rowHeight_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetRowLines(int Value) {
+    if (Value < 0) Value = 0;
+    if (Value == rowLines_) return;
+    rowLines_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetRowSizingAllowed(bool Value) {
+    if (Value == rowSizingAllowed_) return;
+    rowSizingAllowed_ = Value;
+    Grid_ApplyBaseOptions();
+}
+
+void TCustomDBGridEh::SetTitleHeight(int Value) {
+    titleHeight_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetTitleImages(TCustomImageList* Value) {
+    if (titleImages_) titleImages_->UnRegisterChanges(titleImageChangeLink_.get());
+    titleImages_ = Value;
+    if (Value) {
+        Value->RegisterChanges(titleImageChangeLink_.get());
+        Value->FreeNotification(this);
+    }
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::Grid_TitleImagesChanged(TObject*) {
+    if (options_.Contains(dgTitles)) LayoutChanged();
+}
+
+void TCustomDBGridEh::SetTitleLines(int Value) {
+    titleLines_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetUseMultiTitle(bool Value) {
+    useMultiTitle_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetVTitleMargin(int Value) {
+    vTitleMargin_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetHTitleMargin(int Value) {
+    hTitleMargin_ = Value;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
+    if (Value == style_) return;
+    if (style_) style_->RemoveChangeNotification(this);
+    style_ = Value;
+    if (style_) style_->AddChangeNotification(this);
+}
+
+void TCustomDBGridEh::Grid_TitleFontChanged(TObject*) {
+    if (!selfChangingTitleFont_ && !IsLoading()) SetParentFont(false);
+    if (options_.Contains(dgTitles)) LayoutChanged();
+}
+
+void TCustomDBGridEh::Grid_FooterFontChanged(TObject*) {
+    if (!selfChangingFooterFont_ && !IsLoading()) SetParentFont(false);
+    if (footerRowCount_ > 0) LayoutChanged();
+}
+
+void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
+    // Columns and titles that set no font of their own follow the grid's.
+    if (columns_)
+        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->Title()->RefreshDefaultFont();
+    LayoutChanged();
+}
+
+int TCustomDBGridEh::GetSelectedIndex() {
+    return RawToDataColumn(Col());
+}
+
+void TCustomDBGridEh::SetSelectedIndex(int Value) {
+    const int raw = DataToRawColumn(Value);
+    if (raw < 0 || raw >= ColCount()) return;
+    if (raw < FixedCols()) return;
+    MoveColRow(raw, Row(), true, true);
+}
+
+db::TField* TCustomDBGridEh::SelectedField() {
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return nullptr;
+    return columns_->GetColumn(index)->Field();
+}
+
+void TCustomDBGridEh::SetSelectedField(db::TField* Value) {
+    if (!Value) return;
+    for (int i = 0; i < columns_->Count(); ++i)
+        if (columns_->GetColumn(i)->Field() == Value) SetSelectedIndex(i);
+}
+
+int TCustomDBGridEh::FieldCount() const {
+    return dataLink_->FieldCount();
+}
+
+db::TField* TCustomDBGridEh::Fields(int Index) const {
+    return dataLink_->Fields(Index);
+}
+
+// ---- coordinates and fields --------------------------------------------------------------------------------------
+
+int TCustomDBGridEh::GetTopDataOffset() const {
+    return options_.Contains(dgTitles) ? 1 : 0; // the title filter row comes with the filter
+}
+
+db::TField* TCustomDBGridEh::GetColField(int DataCol) {
+    if (DataCol < 0 || DataCol >= columns_->Count() || !dataLink_->Active()) return nullptr;
+    return columns_->GetColumn(DataCol)->Field();
+}
+
+std::string TCustomDBGridEh::GetFieldValue(int DataCol) {
+    db::TField* field = GetColField(DataCol);
+    return field ? field->DisplayText() : std::string();
+}
+
+bool TCustomDBGridEh::ValidFieldIndex(int FieldIndex) const {
+    return dataLink_->GetMappedIndex(FieldIndex) >= 0;
+}
+
+void TCustomDBGridEh::SetColWidths(int Index, int Value) {
+    TCustomGrid::SetColWidths(Index, Value);
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::GetDatasetFieldList(std::vector<db::TField*>& FieldList) {
+    FieldList.clear();
+    if (db::TDataSet* dataSet = dataLink_->DataSet()) FieldList = dataSet->FieldList();
+}
+
+TCustomDBGridEh::FontMetricsEh TCustomDBGridEh::MeasureFont(TFont* AFont) {
+    // A canvas on a borrowed screen context serves while the grid has no window of its own (and always: the metrics
+    // are those of the font, not of the window).
+    wm::HDC dc = wm::GetDC(nullptr);
+    FontMetricsEh m;
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.SetFont(AFont);
+        gdi::TEXTMETRIC tm{};
+        gdi::GetTextMetrics(canvas.Handle(), &tm);
+        m.Overhang = tm.tmOverhang;
+        m.AveCharWidth = tm.tmAveCharWidth;
+        m.Height = tm.tmHeight;
+        m.ExternalLeading = tm.tmExternalLeading;
+        m.InternalLeading = tm.tmInternalLeading;
+        m.ZeroWidth = canvas.TextWidth("0") - tm.tmOverhang;
+        m.WgHeight = canvas.TextHeight("Wg");
+        canvas.SetHandle(nullptr);
+    }
+    wm::ReleaseDC(nullptr, dc);
+    return m;
+}
+
+int TCustomDBGridEh::MeasureText(TFont* AFont, std::string_view Text) {
+    wm::HDC dc = wm::GetDC(nullptr);
+    int width = 0;
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.SetFont(AFont);
+        width = canvas.TextWidth(Text);
+        canvas.SetHandle(nullptr);
+    }
+    wm::ReleaseDC(nullptr, dc);
+    return width;
+}
+
+int TCustomDBGridEh::StdDefaultRowHeight() {
+    int height = MeasureFont(Font()).WgHeight + 3;
+    if (options_.Contains(dgRowLines)) height += GridLineWidth();
+    return height;
+}
+
+// ---- locks and layout ----------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::BeginUpdate() {
+    ++updateLock_;
+}
+
+void TCustomDBGridEh::EndUpdate() {
+    if (updateLock_ > 0) --updateLock_;
+}
+
+void TCustomDBGridEh::BeginLayout() {
+    BeginUpdate();
+    if (layoutLock_ == 0) columns_->BeginUpdate();
+    ++layoutLock_;
+}
+
+void TCustomDBGridEh::EndLayout() {
+    if (layoutLock_ > 0) {
+        try {
+            try {
+                if (layoutLock_ == 1) InternalLayout();
+            } catch (...) {
+                if (layoutLock_ == 1) columns_->EndUpdate();
+                throw;
+            }
+            if (layoutLock_ == 1) columns_->EndUpdate();
+        } catch (...) {
+            if (layoutLock_ > 0) --layoutLock_;
+            EndUpdate();
+            throw;
+        }
+        if (layoutLock_ > 0) --layoutLock_;
+        EndUpdate();
+    }
+}
+
+void TCustomDBGridEh::CancelLayout() {
+    if (layoutLock_ > 0) {
+        if (layoutLock_ == 1) columns_->EndUpdate();
+        --layoutLock_;
+        EndUpdate();
+    }
+}
+
+bool TCustomDBGridEh::AcquireLayoutLock() {
+    if (updateLock_ == 0 && layoutLock_ == 0) {
+        BeginLayout();
+        return true;
+    }
+    return false;
+}
+
+void TCustomDBGridEh::LayoutChanged() {
+    if (AcquireLayoutLock()) EndLayout();
+}
+
+void TCustomDBGridEh::DeferLayout() {
+    if (HandleAllocated()) {
+        wm::MSG msg{};
+        if (!wm::PeekMessage(&msg, Handle(), kDeferLayoutMessage, kDeferLayoutMessage, wm::PM_NOREMOVE))
+            wm::PostMessage(Handle(), kDeferLayoutMessage, 0, 0);
+    }
+    CancelLayout();
+    EndUpdate();
+}
+
+void TCustomDBGridEh::CMDeferLayout(TMessage&) {
+    if (AcquireLayoutLock())
+        EndLayout();
+    else
+        DeferLayout();
+}
+
+// Default columns following a persistent one are dropped: a collection holds one kind.
+void TCustomDBGridEh::Grid_CleanUpColumns() {
+    bool defaultSeen = false;
+    for (int i = 0; i < columns_->Count(); ++i) {
+        TColumnEh* column = columns_->GetColumn(i);
+        if (!column->Stored()) {
+            defaultSeen = true;
+        } else if (defaultSeen) {
+            for (int j = columns_->Count() - 1; j >= 0; --j)
+                if (!columns_->GetColumn(j)->Stored()) Free(columns_->GetColumn(j));
+            break;
+        }
+    }
+}
+
+// One default column per mapped field, in map order: columns of fields that went are freed, missing ones made.
+void TCustomDBGridEh::Grid_BuildDefaultColumns() {
+    if (dataLink_->Active() || !dataLink_->DefaultFields()) {
+        for (int i = columns_->Count() - 1; i >= 0; --i) {
+            TColumnEh* column = columns_->GetColumn(i);
+            bool mapped = false;
+            if (column->field_)
+                for (int f = 0; f < dataLink_->FieldCount() && !mapped; ++f)
+                    mapped = dataLink_->Fields(f) == column->field_;
+            if (!mapped) Free(column);
+        }
+    } else {
+        columns_->Clear();
+    }
+    int n = dataLink_->FieldCount();
+    if (n == 0 && columns_->Count() == 0) n = 1; // an empty grid keeps one column
+    // A field's column stays where it is (the user may have moved it); a new field's column goes to its place.
+    for (int i = 0; i < n; ++i) {
+        db::TField* field = dataLink_->Fields(i);
+        bool found = false;
+        if (field)
+            for (int j = 0; j < columns_->Count() && !found; ++j) found = columns_->GetColumn(j)->field_ == field;
+        if (found) continue;
+        TColumnEh* column = columns_->InternalAdd();
+        if (field) column->SetField(field);
+        column->TCollectionItem::SetIndex(std::min(i, columns_->Count() - 1));
+    }
+}
+
+// Hidden columns among the frozen ones, and those right after them up to the first visible column, are fixed too.
+void TCustomDBGridEh::Grid_CountHiddenFrozen(int& Hidden) {
+    Hidden = 0;
+    const int count = columns_->Count();
+    for (int i = 0; i < count && i < frozenCols_ + Hidden; ++i)
+        if (!columns_->GetColumn(i)->Visible()) ++Hidden;
+    for (int i = frozenCols_ + Hidden; i < count; ++i) {
+        if (columns_->GetColumn(i)->Visible()) break;
+        ++Hidden;
+    }
+}
+
+void TCustomDBGridEh::InternalLayout() {
+    if (IsLoading() || inLayout_) return;
+    if (HandleAllocated()) RemovePendingMessage(Handle(), kDeferLayoutMessage);
+    inLayout_ = true;
+    try {
+        Grid_CleanUpColumns();
+        indicatorOffset_ = options_.Contains(dgIndicator) ? 1 : 0;
+        dataLink_->ClearMapping();
+        if (dataLink_->Active()) DefineFieldMap();
+        if (columns_->State() == csCustomized) {
+            for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->field_ = nullptr;
+        } else {
+            Grid_BuildDefaultColumns();
+        }
+
+        visibleColumns_.clear();
+        for (int i = 0; i < columns_->Count(); ++i)
+            if (columns_->GetColumn(i)->Visible()) visibleColumns_.push_back(columns_->GetColumn(i));
+        int hidden = 0;
+        Grid_CountHiddenFrozen(hidden);
+        const int noneVisible = visibleColumns_.empty() ? 1 : 0;
+        SetColCount(columns_->Count() + indicatorOffset_);
+        int fixed = indicatorOffset_ + hidden - noneVisible;
+        if (dataLink_->Active() || columns_->State() == csCustomized) fixed += frozenCols_;
+        // A frozen block that would take every column leaves the last one scrolled: the base grid needs one.
+        fixed = std::clamp(fixed, 0, ColCount() - 1);
+        SetFixedCols(fixed);
+        titleOffset_ = GetTopDataOffset();
+
+        // Row heights from the grid's font.
+        const FontMetricsEh m = MeasureFont(Font());
+        const int lineWidth = options_.Contains(dgRowLines) ? GridLineWidth() : 0;
+        const int rowExtra = (flat_ ? 1 : 3) + lineWidth;
+        const int h = std::max(1, m.WgHeight);
+        int rowHeight =
+            rowHeight_ > 0 || rowLines_ > 0 ? rowHeight_ + (m.ExternalLeading + m.Height) * rowLines_ : h + rowExtra;
+        if (optionsEh_.Contains(dghFitRowHeightToText)) {
+            const int q = (rowHeight - rowExtra) / h, r = (rowHeight - rowExtra) % h;
+            rowHeight = (r <= h / 2 && q > 0) ? q * h + rowExtra : (q + 1) * h + rowExtra;
+            rowLines_ = (rowHeight - rowExtra) / h;
+            rowHeight_ = rowExtra;
+        }
+        SetDefaultRowHeight(std::max(1, rowHeight));
+        if (options_.Contains(dgTitles)) {
+            int titleHeight = 0;
+            if (columns_->Count() == 0) titleHeight = MeasureFont(titleFont_.get()).WgHeight + textHeightExtra_;
+            for (int i = 0; i < columns_->Count(); ++i)
+                titleHeight = std::max(titleHeight, MeasureFont(columns_->GetColumn(i)->Title()->Font()).WgHeight +
+                                                        textHeightExtra_);
+            if (titleHeight_ != 0 || titleLines_ != 0) {
+                const FontMetricsEh t = MeasureFont(titleFont_.get());
+                titleHeight = titleLines_ * t.Height + t.ExternalLeading + titleHeight_ + 2 + (lineWidth ? 1 : 0);
+            }
+            SetRowHeights(0, titleHeight);
+        }
+        SetColumnAttributes();
+        UpdateRowCount();
+        UpdateActive();
+        Invalidate();
+    } catch (...) {
+        inLayout_ = false;
+        throw;
+    }
+    inLayout_ = false;
+}
+
+void TCustomDBGridEh::DefineFieldMap() {
+    if (columns_->State() == csCustomized) {
+        dataLink_->SparseMap = true;
+        for (int i = 0; i < columns_->Count(); ++i) dataLink_->AddMapping(columns_->GetColumn(i)->FieldName());
+    } else {
+        dataLink_->SparseMap = false;
+        if (db::TDataSet* dataSet = dataLink_->DataSet())
+            for (db::TField* field : dataSet->FieldList())
+                if (field->Visible()) dataLink_->AddMapping(field->FieldName());
+    }
+}
+
+void TCustomDBGridEh::SetColumnAttributes() {
+    for (int i = 0; i < columns_->Count(); ++i) {
+        TColumnEh* column = columns_->GetColumn(i);
+        db::TField* field = column->Field();
+        bool tabStop = column->Visible() && !column->ReadOnly() && dataLink_->Active() && field &&
+                       field->FieldKind() != db::fkCalculated && !field->ReadOnly();
+        if (tabStop && field->FieldKind() == db::fkLookup) {
+            std::vector<db::TField*> keys;
+            if (field->DataSet()) {
+                try {
+                    keys = field->DataSet()->GetFieldList(field->KeyFields);
+                } catch (const db::EDatabaseError&) {
+                }
+            }
+            tabStop =
+                !keys.empty() && !std::all_of(keys.begin(), keys.end(), [](db::TField* k) { return k->ReadOnly(); });
+        }
+        const int raw = i + indicatorOffset_;
+        if (raw >= ColCount()) continue;
+        SetTabStops(raw, tabStop);
+        if (column->Visible())
+            TCustomGrid::SetColWidths(raw, column->Width());
+        else
+            TCustomGrid::SetColWidths(raw, options_.Contains(dgColLines) ? -1 : 0);
+    }
+    if (options_.Contains(dgIndicator) && ColCount() > 0) TCustomGrid::SetColWidths(0, kIndicatorWidth);
+}
+
+void TCustomDBGridEh::UpdateRowCount() {
+    if (!dataLink_) return;
+    if (titleOffset_ >= RowCount()) SetRowCount(titleOffset_ + 1);
+    SetFixedRows(titleOffset_);
+    int records = 1;
+    if (dataLink_->Active()) {
+        // The buffer holds the rows the window shows (at least one).
+        const int rowLine = DefaultRowHeight() + (options_.Contains(dgRowLines) ? GridLineWidth() : 0);
+        int titleHeight = options_.Contains(dgTitles) ? RowHeights(0) + GridLineWidth() : 0;
+        const int height = HandleAllocated() ? ClientHeight() : Height();
+        int visible = rowLine > 0 ? (height - titleHeight) / rowLine : 1;
+        dataLink_->SetBufferCount(std::max(1, visible));
+        records = std::max(1, dataLink_->RecordCount());
+    }
+    SetRowCount(titleOffset_ + records + (footerRowCount_ > 0 ? 1 + footerRowCount_ : 0));
+}
+
+void TCustomDBGridEh::ColWidthsChanged() {
+    TCustomGrid::ColWidthsChanged();
+    if (inLayout_ || !dataLink_) return;
+    columns_->BeginUpdate();
+    for (int i = 0; i < columns_->Count(); ++i) {
+        TColumnEh* column = columns_->GetColumn(i);
+        const int raw = i + indicatorOffset_;
+        if (raw < ColCount() && column->Visible() && ColWidths(raw) != column->Width())
+            column->SetWidth(ColWidths(raw));
+    }
+    columns_->EndUpdate();
+}
+
+// ---- data-link reactions -----------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::LinkActive(bool Value) {
+    if (!Value) HideEditor();
+    selection_->LinkActive(Value);
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::DataChanged() {
+    UpdateRowCount();
+    UpdateActive();
+    Invalidate();
+}
+
+void TCustomDBGridEh::Scroll(int Distance) {
+    if (dataLink_->ActiveRecord() >= RowCount() - titleOffset_) UpdateRowCount();
+    UpdateActive();
+    if (Distance != 0) HideEditor();
+    Invalidate();
+}
+
+void TCustomDBGridEh::RecordChanged(db::TField* Field) {
+    (void)Field;
+    Invalidate();
+    if (EditorMode()) InvalidateEditor();
+}
+
+void TCustomDBGridEh::EditingChanged() {
+    if (options_.Contains(dgIndicator)) InvalidateCell(0, Row());
+}
+
+void TCustomDBGridEh::UpdateData() {
+    // The cell editor's text reaches the field with the editing part of the grid.
+}
+
+void TCustomDBGridEh::UpdateActive() {
+    if (!dataLink_->Active() || IsLoading()) return;
+    const int row = dataLink_->ActiveRecord() + titleOffset_;
+    if (row != Row() && row < RowCount() && row >= FixedRows()) {
+        if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+        MoveColRow(Col(), row, false, false);
+    }
+}
+
+// ---- selection and highlight -------------------------------------------------------------------------------------
+
+bool TCustomDBGridEh::CanSelectType(TDBGridEhSelectionType Type) const {
+    if (Type == gstNon) return true;
+    if (!options_.Contains(dgMultiSelect) || !allowedSelections_.Contains(Type)) return false;
+    if (Type == gstRecordBookmarks || Type == gstAll) return true;
+    return !options_.Contains(dgRowSelect);
+}
+
+bool TCustomDBGridEh::IsSelectionActive() {
+    if (!HandleAllocated()) return false;
+    wm::HWND focus = wm::GetFocus();
+    if (!focus) return false;
+    if (focus == Handle()) return true;
+    TInplaceEdit* editor = InplaceEditor();
+    return editor && editor->HandleAllocated() && focus == editor->Handle();
+}
+
+bool TCustomDBGridEh::HighlightDataCellColor(int DataCol, int DataRow, const std::string& Value, TGridDrawState AState,
+                                             gdi::TColor& AColor, TFont* AFont) {
+    if (!style_) return false;
+    return style_->HighlightDataCellColor(this, DataToRawColumn(DataCol), DataRow + titleOffset_, DataCol, DataRow,
+                                          Value, AState, false, AColor, AFont);
+}
+
+bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellTypeEh CellType,
+                                               TGridDrawState AState, bool InMultiSelect, gdi::TColor& AColor,
+                                               TFont* AFont) {
+    if (!style_) return false;
+    return style_->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
+                                            AFont);
+}
+
+void TCustomDBGridEh::ClearSelection() {
+    if (selection_ && selection_->SelectionType() != gstNon) selection_->Clear();
+}
+
+void TCustomDBGridEh::InvalidateGridRow(int ARow) {
+    ::InvalidateGridRow(this, ARow);
+}
+
+bool TCustomDBGridEh::CurrentRowIsActive() const {
+    return dataLink_->Active() && Row() - titleOffset_ == dataLink_->ActiveRecord();
+}
+
+// ---- sort markers ------------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::SetSortMarkedColumns() {
+    sortMarkedColumns_.clear();
+    std::vector<TColumnEh*> marked;
+    for (int i = 0; i < columns_->Count(); ++i) {
+        TColumnEh* column = columns_->GetColumn(i);
+        if (column->Title()->SortMarker() != smNoneEh && column->Title()->SortIndex() > 0) marked.push_back(column);
+    }
+    std::stable_sort(marked.begin(), marked.end(),
+                     [](TColumnEh* a, TColumnEh* b) { return a->Title()->SortIndex() < b->Title()->SortIndex(); });
+    sortMarkedColumns_ = marked;
+}
+
+void TCustomDBGridEh::DoSortMarkingChanged() {
+    if (OnSortMarkingChanged) OnSortMarkingChanged(this);
+}

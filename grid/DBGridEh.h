@@ -1,0 +1,1082 @@
+// The data-aware grid unit: the grid TCustomDBGridEh / TDBGridEh over the framework's base grid, its columns and
+// titles, the column default values and drop-down box settings, the cell values a column shows, the grid's data link
+// with its field map, the sorted list of selected record bookmarks, the shared highlight style, the unit's helpers
+// and its process-wide objects (indicator and sort-marker images, cursors, shortcuts, the data service).
+//
+// The model in a few rules:
+// - Inherit until assigned: a column or title attribute answers its own value only once it was set (its member is in
+//   AssignedValues); until then it reads the field, the grid or the grid's ColumnDefValues at every read.
+// - Default columns: while the collection holds no persistent column (State csDefault) the layout builds one column
+//   per visible dataset field, and rebuilds them whenever the fields change (another table opened). Setting the
+//   alignment, read-only state or title caption of such a column writes the field's instead (pass-through).
+// - Coordinates: a raw column minus the indicator offset is a data column (an index into Columns); a raw row minus
+//   the title offset is a row of the data link's record buffer.
+// - The bookmark list keeps the bookmarks of the selected records in the dataset's order and finds one by binary
+//   search; selecting records in their order costs no more than a comparison per step.
+//
+// Sources by concern: DBGridEh.cpp (the grid class, locks, layout of the columns, data-link reactions),
+// DBGridEh_Columns.cpp (columns, titles, the collection), DBGridEh_Values.cpp (cell values), DBGridEh_DefValues.cpp
+// (column defaults, drop-down box), DBGridEh_DataLink.cpp (data link, bookmark list, selection), DBGridEh_Style.cpp
+// (style and helpers), DBGridEh_Unit.cpp (the unit's globals and the data service).
+// Not here: painting, keys and mouse, the cell editor, footers, the title filter, exports (later units of the grid).
+#pragma once
+
+#include "grid/ToolCtrlsEh.h"
+#include "platform/db/DB.h"
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCustomDBGridEh;
+class TColumnEh;
+class TColumnTitleEh;
+class TDBGridColumnsEh;
+class TColumnDefValuesEh;
+class TDBGridEhStyle;
+class TBookmarkListEh;
+class TGridDataLinkEh;
+class TDBGridEhSelection;
+
+// ---- enumerations ------------------------------------------------------------------------------------------------
+
+VCL_ENUM(TColumnEhValue, cvColor, cvWidth, cvFont, cvAlignment, cvReadOnly, cvTitleColor, cvTitleCaption,
+         cvTitleAlignment, cvTitleFont, cvTitleButton, cvTitleEndEllipsis, cvTitleToolTips, cvTitleOrientation,
+         cvImeMode, cvImeName, cvWordWrap, cvLookupDisplayFields, cvCheckboxes, cvAlwaysShowEditButton, cvEndEllipsis,
+         cvAutoDropDown, cvDblClickNextVal, cvToolTips, cvDropDownSizing, cvDropDownShowTitles)
+using TColumnEhValues = rtl::TSet<TColumnEhValue>;
+
+VCL_ENUM(TColumnButtonStyleEh, cbsAuto, cbsEllipsis, cbsNone, cbsUpDown, cbsDropDown)
+VCL_ENUM(TColumnEhType, ctCommon, ctPickList, ctLookupField, ctKeyPickList, ctKeyImageList, ctCheckboxes)
+VCL_ENUM(TSortMarkerEh, smNoneEh, smDownEh, smUpEh)
+VCL_ENUM(TTextOrientationEh, tohHorizontal, tohVertical)
+VCL_ENUM(TDBGridColumnsState, csDefault, csCustomized)
+VCL_ENUM(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+         imSHanguel, imHanguel)
+
+VCL_ENUM(TDBGridOption, dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
+         dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect)
+using TDBGridOptions = rtl::TSet<TDBGridOption>;
+VCL_ENUM(TDBGridEhOption, dghFixed3D, dghFrozen3D, dghFooter3D, dghData3D, dghResizeWholeRightPart, dghHighlightFocus,
+         dghClearSelection, dghFitRowHeightToText, dghAutoSortMarking, dghMultiSortMarking, dghEnterAsTab,
+         dghTraceColSizing, dghIncSearch, dghPreferIncSearch, dghRowHighlight, dghDblClickOptimizeColWidth,
+         dghDialogFind)
+using TDBGridEhOptions = rtl::TSet<TDBGridEhOption>;
+VCL_ENUM(TDBGridEhAllowedOperation, alopInsertEh, alopUpdateEh, alopDeleteEh, alopAppendEh)
+using TDBGridEhAllowedOperations = rtl::TSet<TDBGridEhAllowedOperation>;
+VCL_ENUM(TDBGridEhSelectionType, gstNon, gstRecordBookmarks, gstRectangle, gstColumns, gstAll)
+using TDBGridEhAllowedSelections = rtl::TSet<TDBGridEhSelectionType>;
+VCL_ENUM(TDBGridEhEditAction, geaCutEh, geaCopyEh, geaPasteEh, geaDeleteEh, geaSelectAllEh)
+using TDBGridEhEditActions = rtl::TSet<TDBGridEhEditAction>;
+VCL_ENUM(TDBLookupGridEhOption, dlgColumnResizeEh, dlgColLinesEh, dlgRowLinesEh, dlgAutoSortMarkingEh,
+         dlgMultiSortMarkingEh)
+using TDBLookupGridEhOptions = rtl::TSet<TDBLookupGridEhOption>;
+
+// A raw cell's place: the indicator or a data column across, and title, filter, record, filler or footer rows down.
+VCL_ENUM(THorzCellTypeEh, hctIndicatorEh, hctDataEh)
+VCL_ENUM(TVertCellTypeEh, vctTitleEh, vctSubTitleEh, vctDataEh, vctAboveFooterEh, vctFooterEh)
+struct TCellTypeEh {
+    THorzCellTypeEh HorzType = hctIndicatorEh;
+    TVertCellTypeEh VertType = vctTitleEh;
+};
+
+// A list of columns that owns none (the visible columns, the sort-marked columns).
+using TColumnsEhList = std::vector<TColumnEh*>;
+
+// ---- column cell parameters --------------------------------------------------------------------------------------
+
+// What one record cell is painted with; one object serves every cell a grid paints.
+class TColCellParamsEh {
+public:
+    vcl::TAlignment Alignment = vcl::taLeftJustify;
+    gdi::TColor Background = gdi::clWindow;
+    vcl::TCheckBoxState CheckState = vcl::cbUnchecked;
+    int Col = -1;
+    vcl::TFont* Font = nullptr;
+    int ImageIndex = -1;
+    bool ReadOnly = false;
+    int Row = -1;
+    vcl::TGridDrawState State;
+    std::string Text;
+};
+
+using TGetColCellParamsEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool EditMode, TColCellParamsEh* Params)>;
+using TColCellUpdateDataEventEh =
+    vcl::TEvent<void(vcl::TObject* Sender, std::string& Text, rtl::Variant& Value, bool& UseText, bool& Handled)>;
+using TNotInListEventEh = vcl::TEvent<void(vcl::TObject* Sender, const std::string& NewText, bool& RecheckInList)>;
+
+// ---- lookup grid owner -------------------------------------------------------------------------------------------
+
+// What a drop-down box asks of its owner for the members it keeps in the owner's lookup grid. The lookup grid itself
+// comes with the lookup units; until then the owner keeps the options itself.
+class ILookupGridOwner {
+public:
+    virtual ~ILookupGridOwner() = default;
+    virtual void SetDropDownBoxListSource(db::TDataSource* AListSource) = 0;
+    virtual TDBLookupGridEhOptions GetOptions() const = 0;
+    virtual void SetOptions(TDBLookupGridEhOptions Value) = 0;
+};
+
+// ---- column default values ---------------------------------------------------------------------------------------
+
+VCL_ENUM(TColumnTitleDefValuesEhValue, cvdpTitleColorEh, cvdpTitleAlignmentEh)
+using TColumnTitleDefValuesEhValues = rtl::TSet<TColumnTitleDefValuesEhValue>;
+
+// The grid-wide defaults of the title attributes that a column's title does not set.
+class TColumnTitleDefValuesEh : public vcl::TPersistent {
+    VCL_CLASS(TColumnTitleDefValuesEh, vcl::TPersistent)
+public:
+    explicit TColumnTitleDefValuesEh(TColumnDefValuesEh* AOwner) : owner_(AOwner) {}
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Alignment and Color only where this object has them assigned; the others always.
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+
+    // taCenter with the grid's UseMultiTitle, else taLeftJustify, until assigned.
+    vcl::TAlignment Alignment() const;
+    void SetAlignment(vcl::TAlignment Value);
+    // The grid's FixedColor until assigned.
+    gdi::TColor Color() const;
+    void SetColor(gdi::TColor Value);
+    bool EndEllipsis() const { return endEllipsis_; }
+    void SetEndEllipsis(bool Value);
+    TTextOrientationEh Orientation() const { return orientation_; }
+    void SetOrientation(TTextOrientationEh Value);
+    bool TitleButton = false;
+    bool ToolTips = false;
+    TColumnTitleDefValuesEhValues AssignedValues() const { return assigned_; }
+    bool IsAlignmentStored() const;
+    bool IsColorStored() const;
+
+private:
+    vcl::TAlignment DefaultAlignment() const;
+    gdi::TColor DefaultColor() const;
+    TCustomDBGridEh* Grid() const;
+    TColumnDefValuesEh* owner_;
+    TColumnTitleDefValuesEhValues assigned_;
+    vcl::TAlignment alignment_ = vcl::taLeftJustify;
+    gdi::TColor color_ = gdi::clBtnFace;
+    bool endEllipsis_ = false;
+    TTextOrientationEh orientation_ = tohHorizontal;
+};
+
+// The grid-wide defaults that columns read while they do not set their own.
+class TColumnDefValuesEh : public vcl::TPersistent {
+    VCL_CLASS(TColumnDefValuesEh, vcl::TPersistent)
+public:
+    explicit TColumnDefValuesEh(TCustomDBGridEh* AGrid);
+    ~TColumnDefValuesEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+
+    TCustomDBGridEh* Grid() const { return grid_; }
+    TColumnTitleDefValuesEh* Title() const { return title_.get(); }
+    void SetTitle(TColumnTitleDefValuesEh* Value) { title_->Assign(Value); }
+    bool AlwaysShowEditButton() const { return alwaysShowEditButton_; }
+    void SetAlwaysShowEditButton(bool Value);
+    bool EndEllipsis() const { return endEllipsis_; }
+    void SetEndEllipsis(bool Value);
+    bool AutoDropDown = false;
+    bool DblClickNextVal = false;
+    bool DropDownShowTitles = false;
+    bool DropDownSizing = false;
+    bool ToolTips = false;
+
+private:
+    TCustomDBGridEh* grid_;
+    std::unique_ptr<TColumnTitleDefValuesEh> title_;
+    bool alwaysShowEditButton_ = false;
+    bool endEllipsis_ = false;
+};
+
+class TDBGridEhColumnDefValuesEh : public TColumnDefValuesEh {
+    VCL_CLASS(TDBGridEhColumnDefValuesEh, TColumnDefValuesEh)
+public:
+    using TColumnDefValuesEh::TColumnDefValuesEh;
+};
+
+// ---- drop-down box -----------------------------------------------------------------------------------------------
+
+// The settings of a lookup column's drop-down list. Options go to the owner's lookup grid through ILookupGridOwner;
+// an owner without it leaves them inert (the empty set).
+class TColumnDropDownBoxEh : public vcl::TPersistent {
+    VCL_CLASS(TColumnDropDownBoxEh, vcl::TPersistent)
+public:
+    explicit TColumnDropDownBoxEh(vcl::TPersistent* AOwner);
+    ~TColumnDropDownBoxEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Everything but the special row; any other source: the standard assignment.
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override { return owner_; }
+
+    vcl::TAlignment Align = vcl::taLeftJustify;
+    bool AutoDrop = false;
+    bool AutoFitColWidths = true;
+    int Rows = 7;
+    int Width = 0;
+    bool Sizable = false;
+    bool ShowTitles = false;
+    bool UseMultiTitle = false;
+    db::TDataSource* ListSource() const { return listSource_; }
+    void SetListSource(db::TDataSource* Value);
+    TDBLookupGridEhOptions Options() const;
+    void SetOptions(TDBLookupGridEhOptions Value);
+    TSpecRowEh* SpecRow() const { return specRow_.get(); }
+    void SetSpecRow(TSpecRowEh* Value) { specRow_->Assign(Value); }
+
+private:
+    ILookupGridOwner* LookupOwner() const { return dynamic_cast<ILookupGridOwner*>(owner_); }
+    vcl::TPersistent* owner_;
+    std::unique_ptr<TSpecRowEh> specRow_;
+    db::TDataSource* listSource_ = nullptr;
+};
+
+// ---- titles ------------------------------------------------------------------------------------------------------
+
+// The title above a column. It keeps no assigned set of its own: the title members of its column's AssignedValues.
+class TColumnTitleEh : public vcl::TPersistent {
+    VCL_CLASS(TColumnTitleEh, vcl::TPersistent)
+public:
+    explicit TColumnTitleEh(TColumnEh* Column);
+    ~TColumnTitleEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Alignment, Color, Caption and Font only when assigned on the source's column; the rest always.
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+    TColumnEh* Column() const { return column_; }
+
+    vcl::TAlignment Alignment() const;
+    void SetAlignment(vcl::TAlignment Value);
+    // The field's DisplayName (the column's FieldName without a field) until assigned. "|" separates the levels of a
+    // multi-level title. Default columns with an active link pass the caption on to the field's DisplayLabel.
+    std::string Caption() const;
+    virtual void SetCaption(const std::string& Value);
+    std::string GetCaption() const { return Caption(); }
+    gdi::TColor Color() const;
+    void SetColor(gdi::TColor Value);
+    bool EndEllipsis() const;
+    void SetEndEllipsis(bool Value);
+    // The grid's TitleFont (the column's font without a grid) until assigned.
+    vcl::TFont* Font();
+    vcl::TFont* GetFont() { return Font(); }
+    void SetFont(vcl::TFont* Value);
+    TTextOrientationEh Orientation() const;
+    void SetOrientation(TTextOrientationEh Value);
+    bool TitleButton() const;
+    void SetTitleButton(bool Value);
+    bool ToolTips() const;
+    void SetToolTips(bool Value);
+    std::string Hint;
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int Value);
+    int SortIndex() const { return sortIndex_; }
+    void SetSortIndex(int Value);
+    TSortMarkerEh SortMarker() const { return sortMarker_; }
+    void SetSortMarker(TSortMarkerEh Value);
+    // Cycles none -> down -> up -> none (with KeepMulti: up -> down), clearing the other columns' markers first unless
+    // KeepMulti.
+    void SetNextSortMarkerValue(bool KeepMulti);
+    // Room the sort marker takes in the title: 0 without an index.
+    int GetSortMarkingWidth();
+    void RefreshDefaultFont();
+    virtual void RestoreDefaults();
+
+    vcl::TAlignment DefaultAlignment() const;
+    std::string DefaultCaption() const;
+    gdi::TColor DefaultColor() const;
+    vcl::TFont* DefaultFont() const;
+    bool IsAlignmentStored() const;
+    bool IsCaptionStored() const;
+    bool IsColorStored() const;
+    bool IsFontStored() const;
+
+private:
+    friend class TColumnEh;
+    friend class TCustomDBGridEh;
+    void Title_FontChanged(vcl::TObject* Sender);
+    bool Assigned(TColumnEhValue Value) const;
+    void Mark(TColumnEhValue Value);
+    TColumnEh* column_;
+    vcl::TAlignment alignment_ = vcl::taLeftJustify;
+    std::string caption_;
+    gdi::TColor color_ = gdi::clBtnFace;
+    bool endEllipsis_ = false;
+    std::unique_ptr<vcl::TFont> font_;
+    int imageIndex_ = -1;
+    TTextOrientationEh orientation_ = tohHorizontal;
+    int sortIndex_ = 0;
+    bool toolTips_ = false;
+    TSortMarkerEh sortMarker_ = smNoneEh;
+    bool titleButton_ = false;
+};
+
+// ---- columns -----------------------------------------------------------------------------------------------------
+
+class TColumnEh : public vcl::TCollectionItem, public ILookupGridOwner {
+    VCL_CLASS(TColumnEh, vcl::TCollectionItem)
+public:
+    explicit TColumnEh(vcl::TCollection* Collection);
+    ~TColumnEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Assign(vcl::TPersistent* Source) override;
+    std::string GetDisplayName() const override;
+    // On a default column with an active link the field moves to the dataset place of the field mapped there first.
+    void SetIndex(int Value) override;
+
+    TCustomDBGridEh* GetGrid() const;
+    TCustomDBGridEh* Grid() const { return GetGrid(); }
+    TColumnEhValues AssignedValues() const { return assigned_; }
+    // Default columns (made by the layout) pass some settings on to their field.
+    bool SeenPassthrough() const { return !stored_; }
+    bool Stored() const { return stored_; }
+
+    // ---- the field
+    db::TField* Field() const;
+    db::TField* GetField() const { return Field(); }
+    virtual void SetField(db::TField* Value);
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(const std::string& Value);
+
+    // ---- inherited attributes (own value once assigned)
+    vcl::TAlignment Alignment() const;
+    virtual void SetAlignment(vcl::TAlignment Value);
+    gdi::TColor Color() const;
+    void SetColor(gdi::TColor Value);
+    vcl::TFont* Font();
+    vcl::TFont* GetFont() { return Font(); }
+    void SetFont(vcl::TFont* Value);
+    bool ReadOnly() const;
+    virtual void SetReadOnly(bool Value);
+    int Width() const;
+    virtual void SetWidth(int Value);
+    TImeMode ImeMode() const;
+    virtual void SetImeMode(TImeMode Value);
+    std::string ImeName() const;
+    virtual void SetImeName(const std::string& Value);
+    bool WordWrap() const;
+    virtual void SetWordWrap(bool Value);
+    std::string LookupDisplayFields() const;
+    virtual void SetLookupDisplayFields(const std::string& Value);
+    bool Checkboxes() const;
+    void SetCheckboxes(bool Value);
+    bool AlwaysShowEditButton() const;
+    void SetAlwaysShowEditButton(bool Value);
+    bool EndEllipsis() const;
+    void SetEndEllipsis(bool Value);
+    bool AutoDropDown() const;
+    void SetAutoDropDown(bool Value);
+    bool DblClickNextVal() const;
+    void SetDblClickNextVal(bool Value);
+    bool ToolTips() const;
+    void SetToolTips(bool Value);
+    bool DropDownSizing() const;
+    void SetDropDownSizing(bool Value);
+    bool DropDownShowTitles() const;
+    void SetDropDownShowTitles(bool Value);
+
+    // The defaults the attributes fall back on.
+    vcl::TAlignment DefaultAlignment() const;
+    gdi::TColor DefaultColor() const;
+    vcl::TFont* DefaultFont() const;
+    bool DefaultReadOnly() const;
+    // No grid: 64; no field: the grid's DefaultColWidth; else from the field's DisplayWidth in the column font.
+    int DefaultWidth() const;
+    TImeMode DefaultImeMode() const;
+    std::string DefaultImeName() const;
+    bool DefaultWordWrap() const;
+    std::string DefaultLookupDisplayFields() const;
+    bool DefaultCheckboxes() const;
+    // The stored tests of the streamed attributes: assigned and different from the default (font and check boxes:
+    // assigned).
+    bool IsAlignmentStored() const;
+    bool IsColorStored() const;
+    bool IsFontStored() const;
+    bool IsReadOnlyStored() const;
+    bool IsWidthStored() const;
+
+    // ---- plain settings
+    bool AutoFitColWidth() const { return autoFitColWidth_; }
+    void SetAutoFitColWidth(bool Value);
+    TColumnButtonStyleEh ButtonStyle() const { return buttonStyle_; }
+    void SetButtonStyle(TColumnButtonStyleEh Value);
+    const std::string& DisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(const std::string& Value);
+    const std::string& EditMask() const { return editMask_; }
+    void SetEditMask(const std::string& Value);
+    unsigned DropDownRows = 7;
+    int DropDownWidth() const { return dropDownWidth_; }
+    void SetDropDownWidth(int Value);
+    double Increment = 1.0;
+    int InitWidth = 0;
+    int MaxWidth() const { return maxWidth_; }
+    void SetMaxWidth(int Value);
+    int MinWidth() const { return minWidth_; }
+    void SetMinWidth(int Value);
+    // MaxWidth when positive and exceeded, MinWidth when positive and not reached, else W.
+    int AllowableWidth(int W) const;
+    int NotInKeyListIndex() const { return notInKeyListIndex_; }
+    void SetNotInKeyListIndex(int Value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+    intptr_t Tag = 0;
+    // Created on first read.
+    rtl::TStringList* KeyList();
+    void SetKeyList(const rtl::TStrings* Value);
+    rtl::TStringList* PickList();
+    void SetPickList(const rtl::TStrings* Value);
+    bool HasPickList() const { return pickList_ != nullptr; }
+    bool HasKeyList() const { return keyList_ && keyList_->Count() > 0; }
+    vcl::TCustomImageList* ImageList() const { return imageList_; }
+    void SetImageList(vcl::TCustomImageList* Value);
+    vcl::TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(vcl::TPopupMenu* Value);
+    TColumnTitleEh* Title() const { return title_.get(); }
+    void SetTitle(TColumnTitleEh* Value) { title_->Assign(Value); }
+    TColumnDropDownBoxEh* DropDownBox() const { return dropDownBox_.get(); }
+    void SetDropDownBox(TColumnDropDownBoxEh* Value) { dropDownBox_->Assign(Value); }
+    TSpecRowEh* DropDownSpecRow() const { return specRow_.get(); }
+    void SetDropDownSpecRow(TSpecRowEh* Value) { specRow_->Assign(Value); }
+    // Scratch mark of the grid's auto-fit pass.
+    bool AutoFitFixed = false;
+
+    TColumnEhType GetColumnType() const;
+
+    // ---- values of the current record (the grid makes a painted row's record current first)
+    std::string DisplayText();
+    vcl::TCheckBoxState GetCheckboxState();
+    void SetCheckboxState(vcl::TCheckBoxState Value);
+    int GetImageIndex();
+    // Whether the current record's value may be changed; TryEdit puts the dataset into edit state.
+    bool CanModify(bool TryEdit);
+    // Every write of a column goes through here (OnUpdateData may take it over).
+    void UpdateDataValues(const std::string& Text, const rtl::Variant& Value, bool UseText);
+    // Steps the value: check box toggled, pick/key/lookup list cycled, a number plus Increment.
+    void SetNextFieldValue(double Increment);
+    void FillColCellParams(TColCellParamsEh* ColCellParams);
+    virtual void GetColCellParams(bool EditMode, TColCellParamsEh* ColCellParams);
+
+    // The dataset of the drop-down list: the box's list source, else the lookup field's dataset.
+    db::TDataSet* UsedLookupDataSet() const;
+    db::TDataSet* FullListDataSet() const;
+    virtual void RestoreDefaults();
+
+    // ---- ILookupGridOwner
+    void SetDropDownBoxListSource(db::TDataSource* AListSource) override;
+    TDBLookupGridEhOptions GetOptions() const override { return lookupOptions_; }
+    void SetOptions(TDBLookupGridEhOptions Value) override { lookupOptions_ = Value; }
+
+    TGetColCellParamsEventEh OnGetCellParams() const { return onGetCellParams_; }
+    void SetOnGetCellParams(TGetColCellParamsEventEh Value);
+    TColCellUpdateDataEventEh OnUpdateData;
+    TNotInListEventEh OnNotInList;
+    vcl::TNotifyEvent OnEditButtonClick;
+
+protected:
+    // Tells the collection: this column (false) or every column (true) changed.
+    void Notify(bool AllItems) { Changed(AllItems); }
+    virtual void SpecRowChanged(vcl::TObject* Sender);
+    std::string CurrentEditText();
+
+private:
+    friend class TDBGridColumnsEh;
+    friend class TColumnTitleEh;
+    friend class TCustomDBGridEh;
+    void Column_FontChanged(vcl::TObject* Sender);
+    void Column_ImageListChanged(vcl::TObject* Sender);
+    bool IsAssigned(TColumnEhValue Value) const { return assigned_.Contains(Value); }
+    bool PassThrough() const;
+    void StoreWidth(int Value);
+    void InvalidateGrid();
+    bool Values_FieldCanModify(db::TField* field);
+
+    TColumnEhValues assigned_;
+    vcl::TAlignment alignment_ = vcl::taLeftJustify;
+    TColumnButtonStyleEh buttonStyle_ = cbsAuto;
+    bool checkboxes_ = false;
+    gdi::TColor color_ = gdi::clWindow;
+    bool dblClickNextVal_ = false;
+    std::string displayFormat_;
+    std::unique_ptr<TColumnDropDownBoxEh> dropDownBox_;
+    bool dropDownShowTitles_ = false;
+    bool dropDownSizing_ = false;
+    std::unique_ptr<TSpecRowEh> specRow_;
+    std::string editMask_;
+    mutable db::TField* field_ = nullptr;
+    mutable std::string fieldName_;
+    std::unique_ptr<vcl::TFont> font_;
+    vcl::TCustomImageList* imageList_ = nullptr;
+    std::unique_ptr<vcl::TChangeLink> imageChangeLink_;
+    TImeMode imeMode_ = imDontCare;
+    std::string imeName_;
+    std::unique_ptr<rtl::TStringList> keyList_;
+    int maxWidth_ = 0;
+    int minWidth_ = 0;
+    int notInKeyListIndex_ = -1;
+    std::unique_ptr<rtl::TStringList> pickList_;
+    vcl::TPopupMenu* popupMenu_ = nullptr;
+    bool readOnly_ = false;
+    bool stored_ = true;
+    std::unique_ptr<TColumnTitleEh> title_;
+    bool toolTips_ = false;
+    bool visible_ = true;
+    int width_ = 0;
+    bool alwaysShowEditButton_ = false;
+    bool autoDropDown_ = false;
+    bool autoFitColWidth_ = true;
+    int dropDownWidth_ = 0;
+    bool endEllipsis_ = false;
+    std::string lookupDisplayFields_;
+    bool wordWrap_ = false;
+    TDBLookupGridEhOptions lookupOptions_{dlgColLinesEh};
+    TGetColCellParamsEventEh onGetCellParams_;
+};
+
+// The item class of every grid's Columns: publishes the column's properties.
+class TDBGridColumnEh : public TColumnEh {
+    VCL_CLASS(TDBGridColumnEh, TColumnEh)
+public:
+    using TColumnEh::TColumnEh;
+};
+
+// A grid's columns. State: csCustomized when its first column is persistent, else csDefault.
+class TDBGridColumnsEh : public vcl::TCollection {
+    VCL_CLASS(TDBGridColumnsEh, vcl::TCollection)
+public:
+    TDBGridColumnsEh(TCustomDBGridEh* Grid, vcl::TClass ColumnClass);
+    TPersistent* GetOwner() const override;
+    TCustomDBGridEh* Grid() const { return grid_; }
+
+    // A persistent column.
+    TColumnEh* Add() { return static_cast<TColumnEh*>(TCollection::Add()); }
+    // A default column (what the layout makes).
+    TColumnEh* InternalAdd();
+    TColumnEh* GetColumn(int Index) const { return Item<TColumnEh>(Index); }
+    TColumnEh* operator[](int Index) const { return GetColumn(Index); }
+    void SetColumn(int Index, TColumnEh* Value) { TCollection::SetItem(Index, Value); }
+    TDBGridColumnsState State() const;
+    // csCustomized rebuilds persistent columns from the fields; csDefault clears.
+    void SetState(TDBGridColumnsState Value);
+    void RebuildColumns() { AddAllColumns(true); }
+    // One persistent column per dataset field (after clearing when asked).
+    void AddAllColumns(bool DeleteExisting);
+    void RestoreDefaults();
+
+protected:
+    void Update(vcl::TCollectionItem* Item) override;
+
+private:
+    TCustomDBGridEh* grid_;
+};
+
+// ---- data link ---------------------------------------------------------------------------------------------------
+
+// The grid's tie to its data source: the field map (which dataset field each grid column shows), every dataset
+// notification passed on to the grid, and whether the grid changed the current record.
+class TGridDataLinkEh : public db::TDataLink {
+    VCL_CLASS(TGridDataLinkEh, db::TDataLink)
+public:
+    static constexpr int kMaxMapSize = 268435455;
+
+    explicit TGridDataLinkEh(TCustomDBGridEh* AGrid) : grid_(AGrid) {}
+    ~TGridDataLinkEh() override;
+
+    // Appends an entry: the field's place in the dataset, or -1 for a name a sparse map does not find (a dense map
+    // raises the dataset's "Field '%s' not found"). Past the limit: "Grid requested to display more than 256
+    // columns".
+    bool AddMapping(const std::string& FieldName);
+    void ClearMapping();
+    int FieldCount() const { return fieldCount_; }
+    int MapCapacity() const { return static_cast<int>(fieldMap_.capacity()); }
+    int GetMappedIndex(int ColIndex) const;
+    db::TField* Fields(int I) const;
+    // True without a dataset; else the dataset's DefaultFields, and false when a sparse map has a missing field.
+    bool DefaultFields() const;
+    bool SparseMap = false;
+    bool IsModified() const { return modified_; }
+    void Modified() { modified_ = true; }
+    // With changes: the grid reloads its editor from the record; without: the dataset cancels.
+    void Reset();
+
+protected:
+    void ActiveChanged() override;
+    void DataSetChanged() override;
+    void DataSetScrolled(int Distance) override;
+    void FocusControl(db::TField** Field) override;
+    void EditingChanged() override;
+    void LayoutChanged() override;
+    void RecordChanged(db::TField* Field) override;
+    void UpdateData() override;
+
+private:
+    TCustomDBGridEh* grid_;
+    std::vector<int> fieldMap_;
+    int fieldCount_ = 0;
+    bool inUpdateData_ = false;
+    bool modified_ = false;
+};
+
+// ---- bookmark list -----------------------------------------------------------------------------------------------
+
+// The bookmarks of the selected records, sorted in the dataset's order, with a one-entry search cache that every
+// change empties.
+class TBookmarkListEh : public vcl::TObject {
+    VCL_CLASS(TBookmarkListEh, vcl::TObject)
+public:
+    explicit TBookmarkListEh(TCustomDBGridEh* AGrid);
+    ~TBookmarkListEh() override;
+
+    int Count() const { return static_cast<int>(list_.size()); }
+    const db::TBookmarkStr& Items(int Index) const;
+    // The dataset's current bookmark; "Cannot perform this operation on a closed dataset" while the link is inactive.
+    db::TBookmarkStr CurrentRow() const;
+    bool CurrentRowSelected() const;
+    void SetCurrentRowSelected(bool Value);
+    // Whether the bookmark is listed; Index is where it is or would go.
+    bool Find(const db::TBookmarkStr& Item, int& Index) const;
+    int IndexOf(const db::TBookmarkStr& Item) const;
+    int Compare(const db::TBookmarkStr& Item1, const db::TBookmarkStr& Item2) const;
+    void Clear();
+    // Deletes the selected records, the last first (the caller asks for confirmation).
+    void Delete();
+    // Drops the bookmarks the dataset no longer knows; whether any was dropped.
+    bool Refresh();
+    void SelectAll();
+    // The rows on screen from the first to the last selected one (raw rows; columns 0 to the last); -1s when none.
+    vcl::TGridRect SelectionToGridRect();
+    void LinkActive(bool Value);
+
+    // Whether the last Find was answered from the cache (for the tests of the cache).
+    mutable bool LastFindCached = false;
+
+private:
+    void Bookmarks_Changed();
+    db::TDataSet* DataSet() const;
+    TCustomDBGridEh* grid_;
+    std::vector<db::TBookmarkStr> list_;
+    mutable db::TBookmarkStr cacheKey_;
+    mutable bool cacheFind_ = false;
+    mutable int cacheIndex_ = -1;
+    bool linkActive_ = false;
+};
+
+// ---- selection ---------------------------------------------------------------------------------------------------
+
+// The grid's multi-cell selection: records (through the bookmark list), everything, or nothing. Rectangles and
+// columns come with the selection gestures.
+class TDBGridEhSelection : public vcl::TObject {
+    VCL_CLASS(TDBGridEhSelection, vcl::TObject)
+public:
+    explicit TDBGridEhSelection(TCustomDBGridEh* AGrid) : grid_(AGrid) {}
+    TDBGridEhSelectionType SelectionType() const { return type_; }
+    void SetSelectionType(TDBGridEhSelectionType Value);
+    void Clear();
+    void SelectAll();
+    TBookmarkListEh* GetRows() const;
+    bool DataCellSelected(int DataCol, const db::TBookmarkStr& Bookmark) const;
+    void LinkActive(bool Value);
+    void Refresh();
+    // A record selection whose list became empty is no selection.
+    void UpdateState();
+    vcl::TGridRect SelectionToGridRect();
+
+private:
+    TCustomDBGridEh* grid_;
+    TDBGridEhSelectionType type_ = gstNon;
+};
+
+// ---- style -------------------------------------------------------------------------------------------------------
+
+// The highlight colours of selected and focused cells, shared by every grid of the process (the default style). On a
+// screen of more than 256 colours selected cells are lightened blends instead of the plain highlight colour.
+class TDBGridEhStyle : public vcl::TPersistent {
+    VCL_CLASS(TDBGridEhStyle, vcl::TPersistent)
+public:
+    TDBGridEhStyle();
+    ~TDBGridEhStyle() override;
+
+    void AddChangeNotification(TCustomDBGridEh* Grid);
+    void RemoveChangeNotification(TCustomDBGridEh* Grid);
+    bool GridInChangeNotification(TCustomDBGridEh* Grid) const;
+    void RemoveAllChangeNotification();
+    // Each registered grid lays out again, in registration order.
+    void Changed();
+
+    bool LuminateSelection() const { return luminateSelection_; }
+    void SetLuminateSelection(bool Value);
+    bool FilterEditCloseUpApplyFilter = false;
+    // NUMCOLORS of the screen; -1 means more than 256 colours.
+    int ScreenNumColors() const { return screenNumColors_; }
+    bool ManyColors() const { return screenNumColors_ == -1 || screenNumColors_ > 256; }
+    wm::HWND WindowHandle() const { return wnd_; }
+
+    // Whether a record cell is highlighted; sets its colour (and font colour) when it is.
+    virtual bool HighlightDataCellColor(TCustomDBGridEh* AGrid, int ACol, int ARow, int DataCol, int DataRow,
+                                        const std::string& Value, vcl::TGridDrawState AState, bool InMultiSelect,
+                                        gdi::TColor& AColor, vcl::TFont* AFont);
+    // The colour of an indicator, title or footer cell of a multi-selection; false (nothing changed) otherwise.
+    virtual bool HighlightNoDataCellColor(TCustomDBGridEh* AGrid, int ACol, int ARow, int DataCol, int DataRow,
+                                          TCellTypeEh CellType, vcl::TGridDrawState AState, bool InMultiSelect,
+                                          gdi::TColor& AColor, vcl::TFont* AFont);
+    // The midpoint of the two colours moved towards 225 (and darkened with Dark), channel by channel.
+    static gdi::TColor LightenColor(gdi::TColor AColor, gdi::TColor ABaseColor, bool Dark);
+
+protected:
+    virtual void StyleWndProc(vcl::TMessage& Message);
+    // Reads the screen's colour count again.
+    virtual void SysColorChanged();
+    int screenNumColors_ = -1;
+
+private:
+    gdi::TColor Style_Nearest(TCustomDBGridEh* Grid, gdi::TColor Color) const;
+    std::vector<TCustomDBGridEh*> grids_;
+    bool luminateSelection_ = true;
+    wm::HWND wnd_ = nullptr;
+};
+
+// The default style (created by the unit's start); SetDBGridEhDefaultStyle returns the previous one and tells the
+// grids registered with the new one.
+TDBGridEhStyle* DBGridEhDefaultStyle();
+TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewStyle);
+
+// ---- the grid ----------------------------------------------------------------------------------------------------
+
+using TDBGridEhClickEvent = vcl::TEvent<void(TColumnEh* Column)>;
+using TDrawColumnEhCellEvent = vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol,
+                                                TColumnEh* Column, vcl::TGridDrawState State)>;
+using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
+                                               gdi::TColor& Background, vcl::TGridDrawState State)>;
+
+class TCustomDBGridEh : public vcl::TCustomGrid {
+    VCL_CLASS(TCustomDBGridEh, vcl::TCustomGrid)
+public:
+    static constexpr int kIndicatorWidth = 11;
+
+    explicit TCustomDBGridEh(vcl::TComponent* AOwner);
+    ~TCustomDBGridEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Loaded() override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+    // ---- properties
+    TDBGridEhAllowedOperations AllowedOperations = {alopInsertEh, alopUpdateEh, alopDeleteEh, alopAppendEh};
+    TDBGridEhAllowedSelections AllowedSelections() const { return allowedSelections_; }
+    void SetAllowedSelections(TDBGridEhAllowedSelections Value);
+    bool AutoFitColWidths() const { return autoFitColWidths_; }
+    void SetAutoFitColWidths(bool Value);
+    TColumnDefValuesEh* ColumnDefValues() const { return columnDefValues_.get(); }
+    void SetColumnDefValues(TColumnDefValuesEh* Value) { columnDefValues_->Assign(Value); }
+    TDBGridColumnsEh* Columns() const { return columns_.get(); }
+    void SetColumns(TDBGridColumnsEh* Value) { columns_->Assign(Value); }
+    db::TDataSource* DataSource() const;
+    db::TDataSource* GetDataSource() const { return DataSource(); }
+    void SetDataSource(db::TDataSource* Value);
+    bool DrawMemoText() const { return drawMemoText_; }
+    void SetDrawMemoText(bool Value);
+    TDBGridEhEditActions EditActions;
+    bool Flat() const { return flat_; }
+    void SetFlat(bool Value);
+    gdi::TColor FooterColor() const { return footerColor_; }
+    void SetFooterColor(gdi::TColor Value);
+    vcl::TFont* FooterFont() const { return footerFont_.get(); }
+    void SetFooterFont(vcl::TFont* Value) { footerFont_->Assign(Value); }
+    int FooterRowCount() const { return footerRowCount_; }
+    void SetFooterRowCount(int Value);
+    int FrozenCols() const { return frozenCols_; }
+    void SetFrozenCols(int Value);
+    int MinAutoFitWidth() const { return minAutoFitWidth_; }
+    void SetMinAutoFitWidth(int Value);
+    TDBGridOptions Options() const { return options_; }
+    void SetOptions(TDBGridOptions Value);
+    TDBGridEhOptions OptionsEh() const { return optionsEh_; }
+    void SetOptionsEh(TDBGridEhOptions Value);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value);
+    int RowHeight() const { return rowHeight_; }
+    void SetRowHeight(int Value);
+    int RowLines() const { return rowLines_; }
+    void SetRowLines(int Value);
+    bool RowSizingAllowed() const { return rowSizingAllowed_; }
+    void SetRowSizingAllowed(bool Value);
+    bool SortLocal = false;
+    vcl::TFont* TitleFont() const { return titleFont_.get(); }
+    void SetTitleFont(vcl::TFont* Value) { titleFont_->Assign(Value); }
+    int TitleHeight() const { return titleHeight_; }
+    void SetTitleHeight(int Value);
+    vcl::TCustomImageList* TitleImages() const { return titleImages_; }
+    void SetTitleImages(vcl::TCustomImageList* Value);
+    int TitleLines() const { return titleLines_; }
+    void SetTitleLines(int Value);
+    bool UseMultiTitle() const { return useMultiTitle_; }
+    void SetUseMultiTitle(bool Value);
+    int VTitleMargin() const { return vTitleMargin_; }
+    void SetVTitleMargin(int Value);
+    int HTitleMargin() const { return hTitleMargin_; }
+    void SetHTitleMargin(int Value);
+    TImeMode ImeMode = imDontCare;
+    std::string ImeName;
+    int SelectedIndex() { return GetSelectedIndex(); }
+    int GetSelectedIndex();
+    void SetSelectedIndex(int Value);
+    db::TField* SelectedField();
+    void SetSelectedField(db::TField* Value);
+    int FieldCount() const;
+    db::TField* Fields(int Index) const;
+    TDBGridEhStyle* Style() const { return style_; }
+    void SetStyle(TDBGridEhStyle* Value);
+
+    // ---- owned sub-objects
+    TGridDataLinkEh* DataLink() const { return dataLink_.get(); }
+    TBookmarkListEh* SelectedRows() const { return bookmarks_.get(); }
+    TDBGridEhSelection* Selection() const { return selection_.get(); }
+    const TColumnsEhList& VisibleColumns() const { return visibleColumns_; }
+    const TColumnsEhList& SortMarkedColumns() const { return sortMarkedColumns_; }
+    TColumnsEhList& SortMarkedColumnsList() { return sortMarkedColumns_; }
+    TColCellParamsEh* ColCellParams() { return &colCellParams_; }
+
+    // ---- coordinates and fields
+    int IndicatorOffset() const { return indicatorOffset_; }
+    // Title rows plus sub-title (filter) rows.
+    int TopDataOffset() const { return titleOffset_; }
+    int GetTopDataOffset() const;
+    int RawToDataColumn(int ACol) const { return ACol - indicatorOffset_; }
+    int DataToRawColumn(int ACol) const { return ACol + indicatorOffset_; }
+    db::TField* GetColField(int DataCol);
+    std::string GetFieldValue(int DataCol);
+    bool ValidFieldIndex(int FieldIndex) const;
+    int GetColWidths(int Index) const { return ColWidths(Index); }
+    void SetColWidths(int Index, int Value);
+    // The height of "Wg" in the grid font plus 3 (plus the line with dgRowLines).
+    int StdDefaultRowHeight();
+    // The fields default columns are built from: the dataset's fields.
+    virtual void GetDatasetFieldList(std::vector<db::TField*>& FieldList);
+
+    // ---- locks and layout
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateLock() const { return updateLock_; }
+    void BeginLayout();
+    void EndLayout();
+    void CancelLayout();
+    bool AcquireLayoutLock();
+    int LayoutLock() const { return layoutLock_; }
+    virtual void LayoutChanged();
+    void DeferLayout();
+    bool InLayoutChangeFromDataLink() const { return layoutFromDataLink_; }
+    bool IsLoading() const { return ComponentState().Contains(vcl::csLoading); }
+    bool IsDesigning() const { return ComponentState().Contains(vcl::csDesigning); }
+
+    // ---- data-link reactions
+    virtual void LinkActive(bool Value);
+    virtual void DataChanged();
+    virtual void Scroll(int Distance);
+    virtual void RecordChanged(db::TField* Field);
+    virtual void EditingChanged();
+    virtual void UpdateData();
+    virtual void UpdateActive();
+    virtual void DefineFieldMap();
+    virtual void UpdateRowCount();
+    virtual void SetColumnAttributes();
+
+    // ---- selection and highlight
+    bool CanSelectType(TDBGridEhSelectionType Type) const;
+    virtual bool IsSelectionActive();
+    bool SelectionActive() const { return selectionActive_; }
+    virtual bool HighlightDataCellColor(int DataCol, int DataRow, const std::string& Value, vcl::TGridDrawState AState,
+                                        gdi::TColor& AColor, vcl::TFont* AFont);
+    virtual bool HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellTypeEh CellType,
+                                          vcl::TGridDrawState AState, bool InMultiSelect, gdi::TColor& AColor,
+                                          vcl::TFont* AFont);
+    void ClearSelection();
+    void InvalidateGridRow(int ARow);
+    // The rows and columns on screen that hold the current record.
+    bool CurrentRowIsActive() const;
+
+    // ---- sort markers
+    // The sort-marked list again from the columns' sort indexes.
+    void SetSortMarkedColumns();
+    virtual void DoSortMarkingChanged();
+
+    // ---- the style's notice
+    virtual void StyleEhChanged() { LayoutChanged(); }
+
+    // The text width of "0" minus the overhang, the overhang and the average character width in a font (measured on
+    // the grid's canvas, or a borrowed screen context while the grid has no window).
+    struct FontMetricsEh {
+        int ZeroWidth = 0;
+        int Overhang = 0;
+        int AveCharWidth = 0;
+        int Height = 0;
+        int ExternalLeading = 0;
+        int InternalLeading = 0;
+        int WgHeight = 0;
+    };
+    FontMetricsEh MeasureFont(vcl::TFont* Font);
+    // The width of a text in a font.
+    int MeasureText(vcl::TFont* Font, std::string_view Text);
+
+    // Events.
+    TGetCellEhParamsEvent OnGetCellParams;
+    vcl::TNotifyEvent OnSortMarkingChanged;
+    vcl::TNotifyEvent OnColEnter;
+    vcl::TNotifyEvent OnColExit;
+    TDBGridEhClickEvent OnCellClick;
+    TDBGridEhClickEvent OnTitleClick;
+    TDrawColumnEhCellEvent OnDrawColumnCell;
+
+protected:
+    virtual TDBGridColumnsEh* CreateColumns();
+    virtual TColumnDefValuesEh* CreateColumnDefValues();
+    void InternalLayout();
+    void ColWidthsChanged() override;
+    void Grid_TitleFontChanged(vcl::TObject* Sender);
+    void Grid_FooterFontChanged(vcl::TObject* Sender);
+    void CMDeferLayout(vcl::TMessage& Message);
+    void CMFontChanged(vcl::TMessage& Message);
+
+private:
+    friend class TColumnEh;
+    friend class TDBGridColumnsEh;
+    friend class TGridDataLinkEh;
+    friend class TDBGridEhStyle;
+    void Grid_ApplyBaseOptions();
+    void Grid_TitleImagesChanged(vcl::TObject* Sender);
+    void Grid_CleanUpColumns();
+    void Grid_BuildDefaultColumns();
+    void Grid_CountHiddenFrozen(int& Hidden);
+
+    std::unique_ptr<TColumnDefValuesEh> columnDefValues_;
+    std::unique_ptr<TDBGridColumnsEh> columns_;
+    std::unique_ptr<TGridDataLinkEh> dataLink_;
+    std::unique_ptr<TBookmarkListEh> bookmarks_;
+    std::unique_ptr<TDBGridEhSelection> selection_;
+    std::unique_ptr<vcl::TFont> titleFont_;
+    std::unique_ptr<vcl::TFont> footerFont_;
+    std::unique_ptr<vcl::TChangeLink> titleImageChangeLink_;
+    std::unique_ptr<vcl::TCanvas> measureCanvas_;
+    TColumnsEhList visibleColumns_;
+    TColumnsEhList sortMarkedColumns_;
+    TColCellParamsEh colCellParams_;
+    TDBGridEhStyle* style_ = nullptr;
+    TDBGridEhAllowedSelections allowedSelections_{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
+    bool autoFitColWidths_ = false;
+    bool drawMemoText_ = false;
+    bool flat_ = false;
+    gdi::TColor footerColor_ = gdi::clWindow;
+    int footerRowCount_ = 0;
+    int frozenCols_ = 0;
+    int minAutoFitWidth_ = 0;
+    TDBGridOptions options_;
+    TDBGridEhOptions optionsEh_;
+    bool readOnly_ = false;
+    int rowHeight_ = 0;
+    int rowLines_ = 0;
+    bool rowSizingAllowed_ = false;
+    int titleHeight_ = 0;
+    vcl::TCustomImageList* titleImages_ = nullptr;
+    int titleLines_ = 0;
+    bool useMultiTitle_ = false;
+    int vTitleMargin_ = 10;
+    int hTitleMargin_ = 0;
+    int indicatorOffset_ = 1;
+    int titleOffset_ = 1;
+    int updateLock_ = 0;
+    int layoutLock_ = 0;
+    bool inLayout_ = false;
+    bool layoutFromDataLink_ = false;
+    bool selfChangingTitleFont_ = false;
+    bool selfChangingFooterFont_ = false;
+    bool selectionActive_ = false;
+    int textHeightExtra_ = 4;
+};
+
+// The grid as forms place it: publishes the properties.
+class TDBGridEh : public TCustomDBGridEh {
+    VCL_CLASS(TDBGridEh, TCustomDBGridEh)
+public:
+    using TCustomDBGridEh::TCustomDBGridEh;
+};
+
+// ---- unit helpers ------------------------------------------------------------------------------------------------
+
+// True when every field in the list can be modified (an empty list too).
+bool AllFieldsCanModify(const std::vector<db::TField*>& Fields);
+vcl::TGridRect MakeGridRect(int ALeft, int ATop, int ARight, int ABottom);
+// Borders included.
+bool PointInGridRect(int Col, int Row, const vcl::TGridRect& Rect);
+[[noreturn]] void RaiseGridOperationError(const std::string& Message);
+// Removes one pending message of that number for the window; a quit request taken by mistake is posted again.
+void RemovePendingMessage(wm::HWND Wnd, unsigned Msg);
+void InvalidateGridRow(vcl::TCustomGrid* Grid, int Row);
+// Keeps the top-left corner and exchanges width and height.
+void TurnRectExtent(gdi::TRect& Rect);
+// The width of the text measured as one line.
+int SingleLineTextWidth(vcl::TCanvas* Canvas, std::string_view Text);
+// Whether the text needs more room than the cell gives (and how much it takes).
+bool HintTextExceedsCell(TCustomDBGridEh* Grid, int RightIndent, int VertMargin, const std::string& Text,
+                         const gdi::TRect& CellRect, bool WordWrap, int& TextWidth, int& TextHeight);
+// The first line equal to the text (without regard to case); with PartialKey only the line's first characters.
+int LocateInStrings(const rtl::TStrings& Strings, std::string_view Text, unsigned Options);
+// The name a grid stores its layout under: the parent form's class name and the control's name, and so on.
+std::string ComponentStoragePath(vcl::TComponent* Component);
+inline int iif(bool Condition, int A, int B) {
+    return Condition ? A : B;
+}
+
+// ---- the unit's process-wide objects -----------------------------------------------------------------------------
+
+class TDBGridEhDataService;
+
+// Created by DBGridEhUnitStart (the first grid starts the unit) and freed by DBGridEhUnitEnd.
+extern TDBGridEhDataService* DBGridEhDataService;
+extern vcl::TFont* SortMarkerFont;
+extern vcl::TImageList* DBGridEhIndicators;
+extern vcl::TImageList* DBGridEhSortMarkerImages;
+extern int ColSelectionAreaHeight;
+extern vcl::TShortCut DBGridEhInplaceSearchKey;
+extern vcl::TShortCut DBGridEhInplaceSearchNextKey;
+extern vcl::TShortCut DBGridEhInplaceSearchPriorKey;
+extern vcl::TShortCut DBGridEhSetValueFromPrevRecordKey;
+extern vcl::TShortCut DBGridEhFindDialogKey;
+extern int DBGridEhInplaceSearchTimeOut;
+extern gdi::TColor DBGridEhInplaceSearchColor;
+extern gdi::TColor DBGridEhInplaceSearchTextColor;
+// The grid's own cursors, registered under these numbers.
+inline constexpr vcl::TCursor crDownArrowEh = 1201;  // column selection
+inline constexpr vcl::TCursor crRightArrowEh = 1202; // record selection
+inline constexpr vcl::TCursor crLeftArrowEh = 1203;  // record selection, right to left
+
+// Once per process (counted): the default style, the data service, the sort-marker font, the cursors, the
+// shortcuts and search colours, and the indicator and sort-marker images. A missing cursor resource raises
+// EOutOfResources "Cannot load cursor resource".
+void DBGridEhUnitStart();
+void DBGridEhUnitEnd();
+bool DBGridEhUnitStarted();
+// Image 6 of the indicators again: the arrow on DBGridEhInplaceSearchColor.
+void RecreateInplaceSearchIndicator();
+
+// The named pictures of the grid unit (BMP bytes of our own pictures in data/pictures) and its cursor resources.
+// Tests may hide one to see the start fail.
+bool GridResourceExists(std::string_view Name);
+void HideGridResource(std::string_view Name, bool Hidden);
+// A new bitmap of a named picture; nullptr when there is none.
+std::unique_ptr<vcl::TBitmap> LoadGridBitmap(std::string_view Name);
+
+using TDBGridEhApplyEvent = vcl::TEvent<void(TCustomDBGridEh* Grid)>;
+
+// Where filtering and sorting of a grid's dataset go: the handler when assigned, else the dataset features
+// registered for the dataset's class.
+class TDBGridEhDataService : public vcl::TPersistent {
+    VCL_CLASS(TDBGridEhDataService, vcl::TPersistent)
+public:
+    TDBGridEhApplyEvent OnApplyFilter;
+    TDBGridEhApplyEvent OnApplySorting;
+    void ApplyFilter(TCustomDBGridEh* Grid);
+    void ApplySorting(TCustomDBGridEh* Grid);
+    static void DefaultApplyFilter(TCustomDBGridEh* Grid);
+    static void DefaultApplySorting(TCustomDBGridEh* Grid);
+};

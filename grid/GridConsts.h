@@ -1,0 +1,12 @@
+// The grid library's resource strings: the fixed English texts its exceptions and questions carry.
+#pragma once
+
+namespace gridmsg {
+inline constexpr const char* SGridTooManyColumns = "Grid requested to display more than 256 columns";
+inline constexpr const char* SDataSetClosed = "Cannot perform this operation on a closed dataset";
+inline constexpr const char* SCursorResource = "Cannot load cursor resource";
+inline constexpr const char* SDeleteRecordQuestion = "Delete record?";
+inline constexpr const char* SDeleteMultipleRecordsQuestion = "Delete all selected records?";
+inline constexpr const char* SClearSelectedCellsEh = "Clear selected cells?";
+inline constexpr const char* SFieldNotFound = "Field name '%s' not found";
+} // namespace gridmsg

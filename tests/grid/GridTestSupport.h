@@ -1,0 +1,75 @@
+// What the grid library's tests share: an application folder with SQLite tables and ticket tables (the data-access
+// tests' fixture), the headless window layer, and a grid bound to a live query through a data source. Each test ends
+// the grid unit again, so every test starts it afresh.
+#pragma once
+
+#include "grid/DBGridEh.h"
+#include "platform/backend/null/testing/HeadlessApp.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/wm/Paint.h"
+#include "tests/platform/db/DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace gridtest {
+
+class GridTest : public dbtest::DbTest {
+protected:
+    void SetUp() override {
+        dbtest::DbTest::SetUp();
+        app = std::make_unique<wm::testing::HeadlessApp>();
+        source.reset(new db::TDataSource(nullptr));
+        grid.reset(new TDBGridEh(nullptr));
+    }
+    void TearDown() override {
+        grid.reset();
+        source.reset();
+        query.reset();
+        DBGridEhUnitEnd();
+        app.reset();
+        dbtest::DbTest::TearDown();
+    }
+
+    // A live query over a table of a database ("ldData": SQLite, "txtData": ticket tables), made with the columns
+    // given ("Name char(4), Dates date") and filled with rows of texts; the grid shows it.
+    db::TQuery& OpenTable(const std::string& database, const std::string& table, const std::string& columns,
+                          const dbtest::Rows& rows = {}) {
+        Exec(database, {"create table " + table + " (" + columns + ")"});
+        if (!query) {
+            query = std::make_unique<db::TQuery>();
+            source->SetDataSet(query.get());
+        }
+        query->Close();
+        query->DatabaseName = database;
+        query->RequestLive = true;
+        query->SQL().Clear();
+        query->SQL().Add("select * from " + table);
+        query->Open();
+        AppendRows(*query, rows);
+        query->First();
+        if (grid->DataSource() != source.get()) grid->SetDataSource(source.get());
+        return *query;
+    }
+
+    // The width of a text in a font, measured on a canvas of our own.
+    static int TextWidth(vcl::TFont* font, const std::string& text) {
+        wm::HDC dc = wm::GetDC(nullptr);
+        vcl::TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.SetFont(font);
+        const int width = canvas.TextWidth(text);
+        canvas.SetHandle(nullptr);
+        wm::ReleaseDC(nullptr, dc);
+        return width;
+    }
+
+    std::unique_ptr<wm::testing::HeadlessApp> app;
+    std::unique_ptr<db::TQuery> query;
+    vcl::TObjectPtr<db::TDataSource> source;
+    vcl::TObjectPtr<TDBGridEh> grid;
+};
+
+} // namespace gridtest
