@@ -80,6 +80,48 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
 }
 
+void TDBGridEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Align",     "Anchors",     "BorderStyle", "Color",       "Ctl3D",          "Enabled",   "FixedColor",
+                "Font",      "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu", "ShowHint",
+                "TabOrder",  "TabStop",     "Visible",     "OnClick",     "OnDblClick",     "OnEnter",   "OnExit",
+                "OnKeyDown", "OnKeyPress",  "OnKeyUp",     "OnMouseDown", "OnMouseMove",    "OnMouseUp"});
+    p.Redeclare<TDBGridEh, TColor>("Color").Default(gdi::clWindow);
+    p.Redeclare<TDBGridEh, bool>("ParentColor").Default(false);
+    p.Redeclare<TDBGridEh, bool>("TabStop").Default(true);
+    p.Prop("AllowedOperations", &TDBGridEh::AllowedOperations);
+    p.Prop("AllowedSelections", &TDBGridEh::AllowedSelections, &TDBGridEh::SetAllowedSelections);
+    p.Prop("AutoFitColWidths", &TDBGridEh::AutoFitColWidths, &TDBGridEh::SetAutoFitColWidths).Default(false);
+    p.Prop("ColumnDefValues", &TDBGridEh::ColumnDefValues, &TDBGridEh::SetColumnDefValues);
+    p.Prop("DataSource", &TDBGridEh::DataSource, &TDBGridEh::SetDataSource);
+    p.Prop("DrawMemoText", &TDBGridEh::DrawMemoText, &TDBGridEh::SetDrawMemoText).Default(false);
+    p.Prop("EditActions", &TDBGridEh::EditActions);
+    p.Prop("Flat", &TDBGridEh::Flat, &TDBGridEh::SetFlat).Default(false);
+    p.Prop("FooterColor", &TDBGridEh::FooterColor, &TDBGridEh::SetFooterColor).Idents(ColorIdents());
+    p.Prop("FooterFont", &TDBGridEh::FooterFont, &TDBGridEh::SetFooterFont);
+    p.Prop("FooterRowCount", &TDBGridEh::FooterRowCount, &TDBGridEh::SetFooterRowCount).Default(0);
+    p.Prop("FrozenCols", &TDBGridEh::FrozenCols, &TDBGridEh::SetFrozenCols).Default(0);
+    p.Prop("MinAutoFitWidth", &TDBGridEh::MinAutoFitWidth, &TDBGridEh::SetMinAutoFitWidth).Default(0);
+    p.Prop("Options", &TDBGridEh::Options, &TDBGridEh::SetOptions);
+    p.Prop("OptionsEh", &TDBGridEh::OptionsEh, &TDBGridEh::SetOptionsEh);
+    p.Prop("ReadOnly", &TDBGridEh::ReadOnly, &TDBGridEh::SetReadOnly).Default(false);
+    p.Prop("RowHeight", &TDBGridEh::RowHeight, &TDBGridEh::SetRowHeight).Default(0);
+    p.Prop("RowLines", &TDBGridEh::RowLines, &TDBGridEh::SetRowLines).Default(0);
+    p.Prop("RowSizingAllowed", &TDBGridEh::RowSizingAllowed, &TDBGridEh::SetRowSizingAllowed).Default(false);
+    p.Prop("SortLocal", &TDBGridEh::SortLocal).Default(false);
+    p.Prop("TitleFont", &TDBGridEh::TitleFont, &TDBGridEh::SetTitleFont);
+    p.Prop("TitleHeight", &TDBGridEh::TitleHeight, &TDBGridEh::SetTitleHeight).Default(0);
+    p.Prop("TitleLines", &TDBGridEh::TitleLines, &TDBGridEh::SetTitleLines).Default(0);
+    p.Prop("UseMultiTitle", &TDBGridEh::UseMultiTitle, &TDBGridEh::SetUseMultiTitle).Default(false);
+    p.Prop("VTitleMargin", &TDBGridEh::VTitleMargin, &TDBGridEh::SetVTitleMargin).Default(10);
+    p.Prop("OnCellClick", &TDBGridEh::OnCellClick);
+    p.Prop("OnColEnter", &TDBGridEh::OnColEnter);
+    p.Prop("OnColExit", &TDBGridEh::OnColExit);
+    p.Prop("OnDrawColumnCell", &TDBGridEh::OnDrawColumnCell);
+    p.Prop("OnGetCellParams", &TDBGridEh::OnGetCellParams);
+    p.Prop("OnSortMarkingChanged", &TDBGridEh::OnSortMarkingChanged);
+    p.Prop("OnTitleClick", &TDBGridEh::OnTitleClick);
+}
+
 TDBGridColumnsEh* TCustomDBGridEh::CreateColumns() {
     return new TDBGridColumnsEh(this, ClassOf<TDBGridColumnEh>());
 }

@@ -999,6 +999,7 @@ class TDBGridEh : public TCustomDBGridEh {
     VCL_CLASS(TDBGridEh, TCustomDBGridEh)
 public:
     using TCustomDBGridEh::TCustomDBGridEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
 };
 
 // ---- unit helpers ------------------------------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 // markers; the column defaults and the drop-down box.
 #include "GridTestSupport.h"
 
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
+
 using gridtest::GridTest;
 
 namespace {
@@ -395,4 +398,52 @@ TEST_F(GridTest, AssigningAColumnCopiesOnlyWhatItsSourceSet) {
     EXPECT_EQ(target->Tag, 7);
     EXPECT_FALSE(target->AssignedValues().Contains(cvWidth));
     EXPECT_FALSE(target->AssignedValues().Contains(cvAlignment));
+}
+
+namespace {
+
+class TGridForm : public vcl::TForm {
+    VCL_CLASS(TGridForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+};
+
+} // namespace
+
+TEST_F(GridTest, AGridLoadsFromAFormDescriptionAsTheProgramsWindowsDescribeIt) {
+    vcl::RegisterClasses<TGridForm, TDBGridEh, db::TDataSource>();
+    OpenTable("ldData", "Loaded", "Dates date, PK1 char(2)");
+    vcl::TObjectPtr<TGridForm> form(new TGridForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridForm
+  object Source1: TDataSource
+  end
+  object Grid1: TDBGridEh
+    Color = 14286847
+    DataSource = Source1
+    FooterColor = clWindow
+    FrozenCols = 1
+    Options = [dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit, dgMultiSelect]
+    OptionsEh = [dghFixed3D, dghHighlightFocus, dghClearSelection]
+    ReadOnly = True
+    TitleFont.Style = [fsBold]
+  end
+end
+)",
+                                  "grid form");
+    auto* loaded = static_cast<TDBGridEh*>(form->FindComponent("Grid1"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Color(), 14286847);
+    EXPECT_EQ(loaded->FrozenCols(), 1);
+    EXPECT_TRUE(loaded->Options().Contains(dgMultiSelect));
+    EXPECT_TRUE(loaded->OptionsEh().Contains(dghClearSelection));
+    EXPECT_TRUE(loaded->ReadOnly());
+    EXPECT_EQ(loaded->TitleFont()->Style(), vcl::TFontStyles{vcl::fsBold});
+    ASSERT_NE(loaded->DataSource(), nullptr);
+    // Bound to a dataset afterwards, it builds its columns, read-only and bold-titled, with the first one frozen.
+    loaded->DataSource()->SetDataSet(query.get());
+    ASSERT_EQ(loaded->Columns()->Count(), 2);
+    EXPECT_TRUE(loaded->Columns()->GetColumn(0)->ReadOnly());
+    EXPECT_EQ(loaded->Columns()->GetColumn(1)->Title()->Font()->Style(), vcl::TFontStyles{vcl::fsBold});
+    EXPECT_EQ(loaded->Columns()->GetColumn(0)->Color(), 14286847);
+    EXPECT_EQ(loaded->FixedCols(), 2);
 }

@@ -1,0 +1,262 @@
+// Content models, definitions and the document type's Check (see LMDDTD.h).
+#include "controls/LMDDTD.h"
+
+#include "controls/LMDDTDEntry.h"
+#include "controls/LMDDeductionTree.h"
+#include "controls/LMDRule.h"
+#include "platform/rtl/SysUtils.h"
+
+// ---- TLMDDataModel -------------------------------------------------------------------------------------------------
+
+TLMDDataModel* TLMDDataModel::Add(const std::string& Name, TLMDIteratorType AIterator) {
+    items_.push_back(std::make_unique<TLMDDataModelEntry>(Name, AIterator));
+    return this;
+}
+
+TLMDDataModel* TLMDDataModel::Add(TLMDDataModel* Model) {
+    items_.emplace_back(Model);
+    return this;
+}
+
+TLMDDataModel* TLMDDataModel::Add_OR() {
+    items_.push_back(std::make_unique<TLMDDataModelOperation>());
+    return this;
+}
+
+TLMDDataModeBase* TLMDDataModel::GetItem(int Index) const {
+    if (Index < 0 || Index >= Count()) return nullptr;
+    return items_[static_cast<size_t>(Index)].get();
+}
+
+// ---- TLMDDTDDefinition ---------------------------------------------------------------------------------------------
+
+void TLMDDTDDefinition::DTD_TYPE(const std::string& Name, TLMDParseFunc Test, TLMDParseAction Action) {
+    items_.push_back(std::make_unique<TLMDDTDTypeDefiniton>(Name, std::move(Test), std::move(Action)));
+}
+
+void TLMDDTDDefinition::DTD_ENTITY(const std::string& Name, TLMDDataModel* Model) {
+    items_.push_back(std::make_unique<TLMDDTDEntityDefiniton>(Name, Model));
+}
+
+void TLMDDTDDefinition::DTD_ELEMENT(const std::string& Name, bool StartRequired, bool EndRequired,
+                                    rtl::TStringList* EndTags, TLMDDataModel* Model, rtl::TStringList* Exclusions,
+                                    TLMDParseAction Action, TLMDParseAction ExceptionHandler) {
+    items_.push_back(std::make_unique<TLMDDTDElementDefiniton>(Name, StartRequired, EndRequired, EndTags, Model,
+                                                               Exclusions, std::move(Action),
+                                                               std::move(ExceptionHandler)));
+}
+
+void TLMDDTDDefinition::DTD_ELEMENT(const std::string& Name, bool StartRequired, bool EndRequired,
+                                    rtl::TStringList* EndTags, TLMDDataModel* Model, const std::string& Exclusion,
+                                    TLMDParseAction Action, TLMDParseAction ExceptionHandler) {
+    auto* list = new rtl::TStringList;
+    list->Add(Exclusion);
+    DTD_ELEMENT(Name, StartRequired, EndRequired, EndTags, Model, list, std::move(Action),
+                std::move(ExceptionHandler));
+}
+
+// ---- TLMDDTD -------------------------------------------------------------------------------------------------------
+
+TLMDDTD::TLMDDTD(TLMDExtParser* AParser)
+    : parser_(AParser), definitions_(std::make_unique<TLMDDTDDefinition>()),
+      entryTable_(std::make_unique<TLMDListObjects>()), root_(std::make_unique<TLMDDeductionTree>(nullptr)) {}
+
+TLMDDTD::~TLMDDTD() {
+    // The work record refers to entry points: it goes first.
+    root_.reset();
+    entryTable_.reset();
+}
+
+void TLMDDTD::ClearEntryTable() {
+    root_->Clear();
+    entryTable_->Clear();
+}
+
+void TLMDDTD::BuildEntryTable() {
+    ClearEntryTable();
+    const int n = definitions_->Count();
+    for (int i = 0; i < n; ++i) {
+        TLMDDTDBaseDefinition* def = definitions_->GetItem(i);
+        TLMDEntryPoint* entry = nullptr;
+        switch (def->Kind) {
+        case dtTYPE: {
+            auto* t = static_cast<TLMDDTDTypeDefiniton*>(def);
+            entry = new TLMDTypeEntry(this, t->Name, t->Test, t->Action);
+            break;
+        }
+        case dtENTITY:
+            entry = new TLMDEntityEntry(this, def->Name);
+            break;
+        case dtELEMENT: {
+            auto* e = static_cast<TLMDDTDElementDefiniton*>(def);
+            entry = new TLMDElementEntry(this, e->Name, e->StartRequired, e->EndRequired, e->EndTags.get(),
+                                         e->Action, e->ExceptionHandler);
+            break;
+        }
+        }
+        entryTable_->Add(entry);
+    }
+    for (int i = 0; i < n; ++i) {
+        TLMDDTDBaseDefinition* def = definitions_->GetItem(i);
+        if (def->Kind == dtENTITY) {
+            TLMDRule* rule = BuildRule(static_cast<TLMDDTDEntityDefiniton*>(def)->Model.get());
+            if (rule) rule->Name = def->Name;
+            static_cast<TLMDEntityEntry*>(entryTable_->GetItems(i))->SetRule(rule);
+        } else if (def->Kind == dtELEMENT) {
+            auto* e = static_cast<TLMDDTDElementDefiniton*>(def);
+            auto* entry = static_cast<TLMDElementEntry*>(entryTable_->GetItems(i));
+            TLMDRule* rule = BuildRule(e->Model.get());
+            if (rule) rule->Name = def->Name;
+            entry->SetRule(rule);
+            entry->Exclusions.reset(BuildExclusion(e->Exclusions.get()));
+        }
+    }
+    ComputeFirstSets();
+}
+
+TLMDEntryPoint* TLMDDTD::FindEntry(std::string_view Name) const {
+    for (int i = 0; i < entryTable_->Count(); ++i) {
+        auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
+        if (rtl::SameText(entry->Name, Name)) return entry;
+    }
+    return nullptr;
+}
+
+TLMDRule* TLMDDTD::BuildRule(const TLMDDataModel* Model) const {
+    if (!Model) return nullptr;
+    auto rule = std::make_unique<TLMDRule>();
+    rule->Iterator = Model->Iterator;
+    for (int i = 0; i < Model->Count(); ++i) {
+        TLMDDataModeBase* item = Model->GetItem(i);
+        switch (item->Kind) {
+        case deENTRY:
+            if (TLMDEntryPoint* entry = FindEntry(static_cast<TLMDDataModelEntry*>(item)->Name))
+                rule->Add(entry, item->Iterator);
+            break;
+        case deDataModel: {
+            TLMDRule* nested = BuildRule(static_cast<TLMDDataModel*>(item));
+            nested->Iterator = item->Iterator;
+            rule->Add(nested);
+            break;
+        }
+        case deOperation:
+            rule->Add_OR();
+            break;
+        }
+    }
+    return rule.release();
+}
+
+const std::string* TLMDDTD::UpperTag() {
+    const TLMDTagToken* tag = parser_->TokenAsTag();
+    if (!tag) return nullptr;
+    if (tag != upperToken_ || tag->Text != upperName_) {
+        upperToken_ = tag;
+        upperName_ = tag->Text;
+        upperTag_ = rtl::UpperCase(tag->Text);
+    }
+    return &upperTag_;
+}
+
+const TLMDFirstSet& TLMDDTD::EntryFirst(TLMDEntryPoint* Entry) {
+    static const TLMDFirstSet unknown{true, true, {}, {}};
+    if (Entry->FirstState == 2) return Entry->First;
+    if (Entry->FirstState == 1) return unknown; // a definition that reaches itself: nothing can be told
+    Entry->FirstState = 1;
+    TLMDFirstSet f;
+    switch (Entry->Kind) {
+    case dtTYPE:
+        f.Types.push_back(Entry);
+        break;
+    case dtELEMENT: {
+        auto* element = static_cast<TLMDElementEntry*>(Entry);
+        if (element->StartRequired)
+            f.AddTag(rtl::UpperCase(element->Name));
+        else
+            f.Any = true;
+        break;
+    }
+    case dtENTITY: {
+        auto* entity = static_cast<TLMDEntityEntry*>(Entry);
+        if (!entity->Rule) {
+            f.Empty = true;
+        } else {
+            RuleFirst(entity->Rule);
+            f = entity->Rule->CheckFirst();
+        }
+        break;
+    }
+    }
+    Entry->First = std::move(f);
+    Entry->FirstState = 2;
+    return Entry->First;
+}
+
+void TLMDDTD::RuleFirst(TLMDBaseRule* Rule) {
+    Rule->DTD = this;
+    if (Rule->Type == rtATOM) {
+        Rule->First = EntryFirst(static_cast<TLMDAtomRule*>(Rule)->Entry);
+        return;
+    }
+    auto* rule = static_cast<TLMDRule*>(Rule);
+    TLMDFirstSet all;
+    rule->AlternativeFirst.clear();
+    for (int i = 0; i < rule->Count(); ++i) {
+        TLMDRuleList* list = rule->GetItem(i);
+        TLMDFirstSet alt;
+        bool allEmpty = list->Count() > 0;
+        for (int j = 0; j < list->Count(); ++j) {
+            TLMDBaseRule* item = list->GetItem(j);
+            RuleFirst(item);
+            const TLMDFirstSet f = item->CheckFirst();
+            alt.Merge(f);
+            if (!f.Empty) {
+                allEmpty = false;
+                break;
+            }
+        }
+        alt.Empty = allEmpty;
+        all.Merge(alt);
+        all.Empty = all.Empty || alt.Empty;
+        rule->AlternativeFirst.push_back(std::move(alt));
+    }
+    Rule->First = std::move(all);
+}
+
+void TLMDDTD::ComputeFirstSets() {
+    for (int i = 0; i < entryTable_->Count(); ++i) {
+        auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
+        EntryFirst(entry);
+        if (entry->Kind == dtELEMENT && static_cast<TLMDElementEntry*>(entry)->Rule)
+            RuleFirst(static_cast<TLMDElementEntry*>(entry)->Rule);
+    }
+}
+
+std::vector<TLMDEntryPoint*>* TLMDDTD::BuildExclusion(const rtl::TStringList* Names) const {
+    if (!Names) return nullptr;
+    auto list = std::make_unique<std::vector<TLMDEntryPoint*>>();
+    for (int i = 0; i < Names->Count(); ++i)
+        if (TLMDEntryPoint* entry = FindEntry(Names->Get(i))) list->push_back(entry);
+    return list.release();
+}
+
+bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
+    BuildEntryTable();
+    TLMDEntryPoint* entry = FindEntry(Name);
+    if (!entry) return false;
+    Steps = 0;
+    StepLimit = StepBudget(parser_->Band()->Count());
+    Depth = 0;
+    Bounded = false;
+    root_->Clear();
+    root_->EntryPoint = entry;
+    root_->ParsedText = Container;
+    entry->GetFirstToken(root_.get());
+    const bool matched = entry->IsTrue(root_.get());
+    Container = root_->ParsedText;
+    // The work record refers to containers the caller now owns, and to entry points of this build.
+    root_->Clear();
+    root_->EntryPoint = nullptr;
+    root_->ParsedText = nullptr;
+    return matched;
+}

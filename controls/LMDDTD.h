@@ -1,0 +1,198 @@
+// A small grammar engine for tagged documents. A document type definition holds types (runs of tokens recognised by a
+// test), entities (named content models) and elements (tagged content with a content model, start and end tags that
+// may be left out, tags before which the content ends without its end tag, and elements excluded inside it). Each
+// Check builds a table of entry points and rules from the definitions (LMDDTDEntry.h, LMDRule.h) and matches them
+// against a parser's token band by backtracking descent; at every step an entry point calls the action its
+// definition names, with the current container of the parsed-text model, so that the actions build the document
+// while the grammar is matched. A work record (LMDDeductionTree.h) lets failed attempts be undone.
+//
+// Content models are written: a bar between alternatives, items in sequence, and the iterator of an item: once
+// (none), zero or one (?), zero or more (*), one or more (+).
+//
+// Every document is matched in bounded time: elements nest at most MaxDepth deep, and a document's match may try
+// at most StepBudget(tokens) entry points. Past either bound, elements fail where they stand and the exception
+// handlers pass over the tokens that are left, so a hostile document still ends as a best-effort model.
+#pragma once
+
+#include "controls/LMDExtParser.h"
+#include "controls/LMDListObjects.h"
+#include "platform/rtl/Classes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TLMDDeductionTree;
+class TLMDEntryPoint;
+class TLMDRule;
+class TLMDBaseRule;
+struct TLMDFirstSet;
+
+enum TLMDDefinitionType { dtTYPE, dtENTITY, dtELEMENT };
+enum TLMDDataModelElement : uint8_t { deENTRY, deDataModel, deOperation };
+enum TLMDIteratorType : uint8_t { iONCE, iONE, iZero_or_One, iZero_or_More, iOne_or_More };
+
+// ---- content models ------------------------------------------------------------------------------------------------
+
+class TLMDDataModeBase : public vcl::TObject {
+    VCL_CLASS(TLMDDataModeBase, vcl::TObject)
+public:
+    TLMDDataModeBase(TLMDDataModelElement AKind, TLMDIteratorType AIterator) : Kind(AKind), Iterator(AIterator) {}
+    TLMDDataModelElement Kind;
+    TLMDIteratorType Iterator;
+};
+
+// The name of a type, entity or element.
+class TLMDDataModelEntry : public TLMDDataModeBase {
+    VCL_CLASS(TLMDDataModelEntry, TLMDDataModeBase)
+public:
+    TLMDDataModelEntry(const std::string& AName, TLMDIteratorType AIterator)
+        : TLMDDataModeBase(deENTRY, AIterator), Name(AName) {}
+    std::string Name;
+};
+
+// Starts the next alternative.
+class TLMDDataModelOperation : public TLMDDataModeBase {
+    VCL_CLASS(TLMDDataModelOperation, TLMDDataModeBase)
+public:
+    TLMDDataModelOperation() : TLMDDataModeBase(deOperation, iONCE) {}
+};
+
+class TLMDDataModel : public TLMDDataModeBase {
+    VCL_CLASS(TLMDDataModel, TLMDDataModeBase)
+public:
+    TLMDDataModel() : TLMDDataModeBase(deDataModel, iONCE) {}
+    TLMDDataModel* Add(const std::string& Name, TLMDIteratorType AIterator);
+    // Takes ownership of the nested model.
+    TLMDDataModel* Add(TLMDDataModel* Model);
+    TLMDDataModel* Add_OR();
+    int Count() const { return static_cast<int>(items_.size()); }
+    TLMDDataModeBase* GetItem(int Index) const;
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TLMDDataModeBase>> items_;
+};
+
+// ---- definitions -----------------------------------------------------------------------------------------------------
+
+class TLMDDTDBaseDefinition : public vcl::TObject {
+    VCL_CLASS(TLMDDTDBaseDefinition, vcl::TObject)
+public:
+    TLMDDTDBaseDefinition(TLMDDefinitionType AKind, const std::string& AName) : Kind(AKind), Name(AName) {}
+    TLMDDefinitionType Kind;
+    std::string Name;
+};
+
+class TLMDDTDTypeDefiniton : public TLMDDTDBaseDefinition {
+    VCL_CLASS(TLMDDTDTypeDefiniton, TLMDDTDBaseDefinition)
+public:
+    TLMDDTDTypeDefiniton(const std::string& AName, TLMDParseFunc ATest, TLMDParseAction AAction)
+        : TLMDDTDBaseDefinition(dtTYPE, AName), Action(std::move(AAction)), Test(std::move(ATest)) {}
+    TLMDParseAction Action;
+    TLMDParseFunc Test;
+};
+
+class TLMDDTDEntityDefiniton : public TLMDDTDBaseDefinition {
+    VCL_CLASS(TLMDDTDEntityDefiniton, TLMDDTDBaseDefinition)
+public:
+    TLMDDTDEntityDefiniton(const std::string& AName, TLMDDataModel* AModel)
+        : TLMDDTDBaseDefinition(dtENTITY, AName), Model(AModel) {}
+    std::unique_ptr<TLMDDataModel> Model;
+};
+
+class TLMDDTDElementDefiniton : public TLMDDTDBaseDefinition {
+    VCL_CLASS(TLMDDTDElementDefiniton, TLMDDTDBaseDefinition)
+public:
+    TLMDDTDElementDefiniton(const std::string& AName, bool AStartRequired, bool AEndRequired,
+                            rtl::TStringList* AEndTags, TLMDDataModel* AModel, rtl::TStringList* AExclusions,
+                            TLMDParseAction AAction, TLMDParseAction AExceptionHandler)
+        : TLMDDTDBaseDefinition(dtELEMENT, AName), StartRequired(AStartRequired), EndRequired(AEndRequired),
+          Model(AModel), Exclusions(AExclusions), Action(std::move(AAction)),
+          ExceptionHandler(std::move(AExceptionHandler)), EndTags(AEndTags) {}
+    bool StartRequired, EndRequired;
+    std::unique_ptr<TLMDDataModel> Model; // none: the element is empty
+    std::unique_ptr<rtl::TStringList> Exclusions;
+    TLMDParseAction Action, ExceptionHandler;
+    // The tags before which the content ends; an empty line stands for any text.
+    std::unique_ptr<rtl::TStringList> EndTags;
+};
+
+// The definitions in the order they were added; it owns them and the models and lists handed to it.
+class TLMDDTDDefinition : public vcl::TObject {
+    VCL_CLASS(TLMDDTDDefinition, vcl::TObject)
+public:
+    TLMDDTDDefinition() = default;
+    void DTD_TYPE(const std::string& Name, TLMDParseFunc Test, TLMDParseAction Action);
+    void DTD_ENTITY(const std::string& Name, TLMDDataModel* Model);
+    void DTD_ELEMENT(const std::string& Name, bool StartRequired, bool EndRequired, rtl::TStringList* EndTags,
+                     TLMDDataModel* Model, rtl::TStringList* Exclusions, TLMDParseAction Action,
+                     TLMDParseAction ExceptionHandler);
+    // The same with one excluded element.
+    void DTD_ELEMENT(const std::string& Name, bool StartRequired, bool EndRequired, rtl::TStringList* EndTags,
+                     TLMDDataModel* Model, const std::string& Exclusion, TLMDParseAction Action,
+                     TLMDParseAction ExceptionHandler);
+    int Count() const { return static_cast<int>(items_.size()); }
+    TLMDDTDBaseDefinition* GetItem(int Index) const { return items_[static_cast<size_t>(Index)].get(); }
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TLMDDTDBaseDefinition>> items_;
+};
+
+// ---- the document type ---------------------------------------------------------------------------------------------
+
+class TLMDDTD : public vcl::TObject {
+    VCL_CLASS(TLMDDTD, vcl::TObject)
+public:
+    // Elements nested deeper than this fail where they stand.
+    static constexpr int MaxDepth = 128;
+    // Entry points that one document's match may try.
+    static int64_t StepBudget(int Tokens) { return 200000 + int64_t{400} * Tokens; }
+
+    explicit TLMDDTD(TLMDExtParser* AParser);
+    ~TLMDDTD() override;
+
+    // Matches the parser's band against the entry point of that name, the container current at the start; the
+    // container the actions leave current is handed back. False for an unknown name or a document that does not
+    // match.
+    bool Check(const std::string& Name, TLMDParsedTextList*& Container);
+    void BuildEntryTable();
+    void ClearEntryTable();
+    // The first entry point of that name (without case), or nullptr.
+    TLMDEntryPoint* FindEntry(std::string_view Name) const;
+    // A rule for the model (nullptr for none); names without an entry point are left out.
+    TLMDRule* BuildRule(const TLMDDataModel* Model) const;
+    // The entry points of the names (nullptr for no list); names without one are left out.
+    std::vector<TLMDEntryPoint*>* BuildExclusion(const rtl::TStringList* Names) const;
+
+    // The current token's name in upper case when it is a tag, else nullptr (kept for the token at hand).
+    const std::string* UpperTag();
+
+    TLMDDTDDefinition* Definitions() const { return definitions_.get(); }
+    TLMDListObjects* EntryTable() const { return entryTable_.get(); }
+    TLMDDeductionTree* Root() const { return root_.get(); }
+    TLMDExtParser* Parser() const { return parser_; }
+
+    // The bounds of the current match (see the top of this file).
+    bool Exhausted() const { return Steps >= StepLimit; }
+    int64_t Steps = 0, StepLimit = 0;
+    int Depth = 0;
+    // True when the current match ran into one of its bounds.
+    bool Bounded = false;
+
+private:
+    // What each entry point and rule can begin with (see TLMDFirstSet).
+    void ComputeFirstSets();
+    const TLMDFirstSet& EntryFirst(TLMDEntryPoint* Entry);
+    void RuleFirst(TLMDBaseRule* Rule);
+
+    const TLMDToken* upperToken_ = nullptr;
+    std::string upperName_, upperTag_;
+    TLMDExtParser* parser_;
+    std::unique_ptr<TLMDDTDDefinition> definitions_;
+    std::unique_ptr<TLMDListObjects> entryTable_;
+    std::unique_ptr<TLMDDeductionTree> root_;
+};

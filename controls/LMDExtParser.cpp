@@ -1,0 +1,242 @@
+// The extended parser base and its load-time passes (see LMDExtParser.h).
+#include "controls/LMDExtParser.h"
+
+#include "controls/LMDText.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using ExtParser_TokenPtr = std::unique_ptr<TLMDToken>;
+
+bool ExtParser_IsTagNamed(const TLMDToken* Token, std::string_view Name) {
+    return Token && Token->TokenType == ttTAG && rtl::SameText(static_cast<const TLMDTagToken*>(Token)->Text, Name);
+}
+
+// Space, and every control character below it: what Trim takes off both ends of a text.
+bool ExtParser_IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// The joined text of a run, trimmed; one space kept on a side that had one.
+std::string ExtParser_JoinedRunText(const std::string& Joined, bool& Keep) {
+    const bool lead = !Joined.empty() && Joined.front() == ' ';
+    const bool trail = !Joined.empty() && Joined.back() == ' ';
+    size_t b = 0, e = Joined.size();
+    while (b < e && ExtParser_IsTrimmed(Joined[b])) ++b;
+    while (e > b && ExtParser_IsTrimmed(Joined[e - 1])) --e;
+    Keep = true;
+    if (b == e) {
+        Keep = lead;
+        return " ";
+    }
+    std::string text;
+    text.reserve(e - b + 2);
+    if (lead) text += ' ';
+    text.append(Joined, b, e - b);
+    if (trail) text += ' ';
+    return text;
+}
+
+} // namespace
+
+TLMDExtParser::TLMDExtParser(TLMDLexClass LexClass) : TLMDParser(LexClass), band_(new TLMDTokenBand) {}
+
+TLMDExtParser::~TLMDExtParser() {
+    band_->Clear();
+    delete band_;
+}
+
+bool TLMDExtParser::ValidToken() const {
+    const TLMDToken* t = Token();
+    return t && t->TokenType != ttEOF;
+}
+
+bool TLMDExtParser::TokenIsText() const {
+    const TLMDToken* t = Token();
+    return t && t->TokenType == ttTEXT;
+}
+
+bool TLMDExtParser::TokenIsTag() const {
+    const TLMDToken* t = Token();
+    return t && t->TokenType == ttTAG;
+}
+
+std::string TLMDExtParser::TokenText() const {
+    const TLMDToken* t = Token();
+    if (t && (t->TokenType == ttTEXT || t->TokenType == ttTAG)) return static_cast<const TLMDTextToken*>(t)->Text;
+    return {};
+}
+
+TLMDTagToken* TLMDExtParser::TokenAsTag() const {
+    return TokenIsTag() ? static_cast<TLMDTagToken*>(Token()) : nullptr;
+}
+
+bool TLMDExtParser::Tag(std::string_view Name) const {
+    return ExtParser_IsTagNamed(Token(), Name);
+}
+
+void TLMDExtParser::AddTag(const std::string& Name) {
+    band_->Insert(new TLMDTagToken(Name));
+}
+
+void TLMDExtParser::RemoveTag() {
+    delete band_->Remove();
+}
+
+void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
+    band_->Clear();
+    std::unique_ptr<TLMDToken> pending; // the token that ended a text run, handled next
+    for (;;) {
+        std::unique_ptr<TLMDToken> token = pending ? std::move(pending) : std::unique_ptr<TLMDToken>(Lex()->GetToken(Stream));
+        if (token->TokenType == ttEOF) {
+            band_->Add(token.release());
+            break;
+        }
+        if (token->TokenType == ttTEXT) {
+            std::string joined = static_cast<TLMDTextToken*>(token.get())->Text;
+            for (;;) {
+                std::unique_ptr<TLMDToken> next(Lex()->GetToken(Stream));
+                if (next->TokenType != ttTEXT) {
+                    pending = std::move(next);
+                    break;
+                }
+                joined += static_cast<TLMDTextToken*>(next.get())->Text;
+            }
+            bool keep = false;
+            std::string text = ExtParser_JoinedRunText(joined, keep);
+            if (keep) band_->Add(new TLMDTextToken(text));
+        } else if (token->TokenType == ttTAG) {
+            auto* tag = static_cast<TLMDTagToken*>(token.get());
+            if (IsVariable(tag->Text))
+                band_->Add(new TLMDTextToken(tag->Text));
+            else
+                band_->Add(token.release());
+        }
+        // bad tokens and anything else are dropped
+    }
+    TranslateRepeat();
+    TranslateBaseFont();
+    band_->First();
+    band_->Prev();
+}
+
+void TLMDExtParser::ApplyVariables(TLMDToken* Token) {
+    if (!Token) return;
+    if (Token->TokenType == ttTEXT) {
+        auto* text = static_cast<TLMDTextToken*>(Token);
+        if (IsVariable(text->Text)) text->Text = GetVariable(this, text->Text, FOnGetVariable);
+    } else if (Token->TokenType == ttTAG) {
+        auto* tag = static_cast<TLMDTagToken*>(Token);
+        std::vector<std::string> names;
+        for (int i = 0; i < tag->Attributes.Count(); ++i) names.push_back(tag->Attributes.Names(i));
+        for (const std::string& name : names) {
+            const std::string value = tag->Attributes.Values(name);
+            if (!IsVariable(value)) continue;
+            const int position = tag->GetPosition(name);
+            tag->Attributes.SetValue(name, GetVariable(this, value, FOnGetVariable));
+            tag->SetPosition(name, position);
+        }
+    }
+}
+
+// A REPEAT tag is taken out of the band together with its matching "/REPEAT" (inner pairs counted, so they belong
+// to the body; without a match the body runs to the end of the band). The body stays in place once and is followed
+// by COUNT - 1 copies; before each copy, the first one included, the repeat callback hears the pass number, and then
+// the variables of that copy's own level are applied (inner blocks wait for their own expansion, which follows in
+// document order because the scan goes on at the first token of the expansion).
+void TLMDExtParser::TranslateRepeat() {
+    std::vector<TLMDToken*>& tokens = band_->Tokens();
+    const size_t budget = std::max<size_t>(MinRepeatBudget, tokens.size() * RepeatBudgetPerToken);
+    // pending holds the tokens still to scan, the next one last.
+    std::vector<ExtParser_TokenPtr> pending;
+    pending.reserve(tokens.size());
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) pending.emplace_back(*it);
+    tokens.clear();
+    // A callback that raises leaves the band empty; the token lists free what they hold.
+    std::vector<ExtParser_TokenPtr> out;
+    out.reserve(pending.size());
+    size_t added = 0;
+
+    auto applyAtLevel = [this](std::vector<ExtParser_TokenPtr>& copy) {
+        int depth = 0;
+        for (auto& t : copy) {
+            if (ExtParser_IsTagNamed(t.get(), "REPEAT"))
+                ++depth;
+            else if (ExtParser_IsTagNamed(t.get(), "/REPEAT"))
+                --depth;
+            if (depth == 0) ApplyVariables(t.get());
+        }
+    };
+
+    {
+        while (!pending.empty()) {
+            ExtParser_TokenPtr token = std::move(pending.back());
+            pending.pop_back();
+            if (!ExtParser_IsTagNamed(token.get(), "REPEAT")) {
+                out.push_back(std::move(token));
+                continue;
+            }
+            auto* tag = static_cast<TLMDTagToken*>(token.get());
+            std::string countText = tag->Attributes.Values("COUNT");
+            if (IsVariable(countText)) countText = GetVariable(this, countText, FOnGetVariable);
+            int count = 1;
+            if (!rtl::TryStrToInt(countText, count) || count < 1) count = 1;
+            token.reset();
+
+            std::vector<ExtParser_TokenPtr> body;
+            int depth = 0;
+            while (!pending.empty()) {
+                ExtParser_TokenPtr t = std::move(pending.back());
+                pending.pop_back();
+                if (ExtParser_IsTagNamed(t.get(), "REPEAT")) {
+                    ++depth;
+                } else if (ExtParser_IsTagNamed(t.get(), "/REPEAT")) {
+                    if (depth == 0) break; // the matching end, taken out
+                    --depth;
+                }
+                body.push_back(std::move(t));
+            }
+
+            const size_t extra = body.size() * static_cast<size_t>(count - 1);
+            if (count > 1 && (extra / static_cast<size_t>(count - 1) != body.size() || added + extra > budget))
+                count = 1;
+            else
+                added += extra;
+
+            std::vector<ExtParser_TokenPtr> scratch;
+            if (count > 1)
+                for (auto& t : body) scratch.emplace_back(t->Clone());
+            std::vector<ExtParser_TokenPtr> expanded;
+            FOnRepeat(this, 0);
+            applyAtLevel(body);
+            for (auto& t : body) expanded.push_back(std::move(t));
+            for (int k = 1; k < count; ++k) {
+                FOnRepeat(this, k);
+                std::vector<ExtParser_TokenPtr> copy;
+                copy.reserve(scratch.size());
+                for (auto& t : scratch) copy.emplace_back(t->Clone());
+                applyAtLevel(copy);
+                for (auto& t : copy) expanded.push_back(std::move(t));
+            }
+            for (auto it = expanded.rbegin(); it != expanded.rend(); ++it) pending.push_back(std::move(*it));
+        }
+    }
+    tokens.reserve(out.size());
+    for (auto& t : out) tokens.push_back(t.release());
+    // The end of the input stays the band's last token even when a body without its end copied it.
+    if (tokens.empty() || tokens.back()->TokenType != ttEOF) tokens.push_back(new TLMDEofToken);
+}
+
+void TLMDExtParser::TranslateBaseFont() {
+    for (TLMDToken* t : band_->Tokens()) {
+        if (!ExtParser_IsTagNamed(t, "/BASEFONT")) continue;
+        auto* tag = static_cast<TLMDTagToken*>(t);
+        tag->Text = "CLOSEBASEFONT";
+        tag->Attributes.Clear();
+    }
+}

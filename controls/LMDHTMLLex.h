@@ -1,0 +1,22 @@
+// The lexer of HTML captions and documents: text (a run of blanks becomes one " "), tags with their attributes
+// (each value's stream position kept with it), comments (a tag "!--" whose one attribute line is the comment text)
+// and the end of the input. Bytes are taken as they come; an unfinished tag at the end is dropped.
+#pragma once
+
+#include "controls/LMDLex.h"
+
+class TLMDHTMLLex : public TLMDLex {
+    VCL_CLASS(TLMDHTMLLex, TLMDLex)
+public:
+    // A tag keeps at most this many attributes; further ones are read and dropped.
+    static constexpr int MaxAttributes = 1024;
+
+    TLMDHTMLLex() = default;
+    // "<", "=", ">" and the blanks.
+    TCharSet GetDelimChars() const override;
+    TLMDToken* GetToken(rtl::TStream& Stream) override;
+
+private:
+    TLMDToken* ReadTag(rtl::TStream& Stream);
+    TLMDToken* ReadComment(rtl::TStream& Stream, const std::string& Name);
+};

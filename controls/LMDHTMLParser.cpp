@@ -1,0 +1,380 @@
+// The HTML parser: parsing, the conversions of attribute texts, character references, hidden markup and the
+// exception handlers (see LMDHTMLParser.h). The document type is filled in LMDHTMLParser_DTD.cpp, the element
+// actions are in LMDHTMLParser_Actions.cpp.
+#include "controls/LMDHTMLParser.h"
+
+#include "controls/LMDDTD.h"
+#include "controls/LMDHTMLLex.h"
+#include "controls/LMDHTMLStyle.h"
+#include "controls/LMDHiddenText.h"
+#include "controls/LMDText.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Graphics.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+struct HTMLParser_Entity {
+    const char* Name;
+    unsigned Code; // the character's code point
+};
+
+// In the order in which references are replaced: "amp" before "lt" and "gt", so "&amp;lt;" ends as "<".
+constexpr std::array<HTMLParser_Entity, 96> kHTMLParser_Entities{{
+    {"nbsp", 32},    {"quot", 34},    {"amp", 38},     {"lt", 60},      {"gt", 62},      {"iexcl", 161},
+    {"cent", 162},   {"pound", 163},  {"curren", 164}, {"yen", 165},    {"brvbar", 166}, {"sect", 167},
+    {"uml", 168},    {"copy", 169},   {"ordf", 170},   {"laquo", 171},  {"not", 172},    {"shy", 173},
+    {"reg", 174},    {"macr", 175},   {"deg", 176},    {"plusmn", 177}, {"sup2", 178},   {"sup3", 179},
+    {"acute", 180},  {"micro", 181},  {"para", 182},   {"middot", 183}, {"cedil", 184},  {"sup1", 185},
+    {"ordm", 186},   {"raquo", 187},  {"frac14", 188}, {"frac12", 189}, {"frac34", 190}, {"iquest", 191},
+    {"Agrave", 192}, {"Aacute", 193}, {"Acirc", 194},  {"Atilde", 195}, {"Auml", 196},   {"Aring", 197},
+    {"AElig", 198},  {"Ccedil", 199}, {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},  {"Euml", 203},
+    {"Igrave", 204}, {"Iacute", 205}, {"Icirc", 206},  {"Iuml", 207},   {"ETH", 208},    {"Ntilde", 209},
+    {"Ograve", 210}, {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},   {"times", 215},
+    {"Oslash", 216}, {"Ugrave", 217}, {"Uacute", 218}, {"Ucirc", 219},  {"Uuml", 220},   {"Yacute", 221},
+    {"THORN", 222},  {"szlig", 223},  {"agrave", 224}, {"aacute", 225}, {"acirc", 226},  {"atilde", 227},
+    {"auml", 228},   {"aring", 229},  {"aelig", 230},  {"ccedil", 231}, {"egrave", 232}, {"eacute", 233},
+    {"ecirc", 234},  {"euml", 235},   {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"iuml", 239},
+    {"eth", 240},    {"ntilde", 241}, {"ograve", 242}, {"oacute", 243}, {"ocirc", 244},  {"otilde", 245},
+    {"ouml", 246},   {"divide", 247}, {"oslash", 248}, {"ugrave", 249}, {"uacute", 250}, {"euro", 0x20AC},
+}};
+
+// The point sizes of the HTML font sizes 1 to 7.
+constexpr std::array<const char*, 7> kHTMLParser_FontSizes{"10", "12", "14", "16", "18", "24", "28"};
+
+void HTMLParser_AppendUtf8(std::string& Out, uint32_t Code) {
+    if (Code < 0x80) {
+        Out += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        Out += static_cast<char>(0xC0 | (Code >> 6));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        Out += static_cast<char>(0xE0 | (Code >> 12));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (Code >> 18));
+        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+}
+
+// Every "&name;" replaced by the character, leftmost first, until none is left. A replacement can only make a new
+// reference where its own character stands (only "&" can start one), so the output is built as a stack: each ";"
+// looks back for the reference it closes.
+std::string HTMLParser_ReplaceEntity(const std::string& Text, const HTMLParser_Entity& Entity) {
+    const std::string ref = std::string("&") + Entity.Name + ";";
+    if (Text.find(ref) == std::string::npos) return Text;
+    std::string replacement;
+    HTMLParser_AppendUtf8(replacement, Entity.Code);
+    std::string out;
+    out.reserve(Text.size());
+    for (char c : Text) {
+        out += c;
+        if (c == ';' && out.size() >= ref.size() && out.compare(out.size() - ref.size(), ref.size(), ref) == 0) {
+            out.resize(out.size() - ref.size());
+            out += replacement;
+            // "&" then "amp;" again: the "&" just made may start the next reference
+        }
+    }
+    return out;
+}
+
+bool HTMLParser_IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool HTMLParser_IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The code of a numeric reference's number ("65", "x41"); false when it is none or names no character.
+bool HTMLParser_ReferenceCode(std::string_view Number, uint32_t& Code) {
+    bool hex = false;
+    if (!Number.empty() && (Number[0] == 'x' || Number[0] == 'X')) {
+        hex = true;
+        Number.remove_prefix(1);
+    }
+    if (Number.empty() || Number.size() > 8) return false;
+    uint32_t v = 0;
+    for (char c : Number) {
+        int d;
+        if (HTMLParser_IsDigit(c))
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+    }
+    if (v == 0 || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
+    Code = v;
+    return true;
+}
+
+} // namespace
+
+// ---- registration --------------------------------------------------------------------------------------------------
+
+namespace {
+const bool kHTMLParser_Registered = [] {
+    if (!FindParserClass("TLMDHTMLParser")) RegisterParser(ParserClassOf<TLMDHTMLParser>(), {"HTML", "HTM"}, false);
+    return true;
+}();
+} // namespace
+
+// ---- TLMDHTMLParser ------------------------------------------------------------------------------------------------
+
+TLMDHTMLParser::TLMDHTMLParser()
+    : TLMDExtParser(LexClassOf<TLMDHTMLLex>()), dtd_(std::make_unique<TLMDDTD>(this)),
+      style_(std::make_unique<TLMDHTMLStyle>()) {
+    (void)kHTMLParser_Registered;
+    FillDTD();
+}
+
+TLMDHTMLParser::~TLMDHTMLParser() = default;
+
+TLMDLexClass TLMDHTMLParser::GetLexClass() const {
+    return LexClassOf<TLMDHTMLLex>();
+}
+
+TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphicErrorEvent& OnGraphicError,
+                                          const TLMDGetVariableEvent& OnGetVariable,
+                                          const TLMDEmbdControlEvent& OnEmbdControl,
+                                          const TLMDRepeatEvent& OnRepeat) {
+    // The callbacks and the tokens belong to this parse only, also when a callback raises.
+    struct Scope {
+        TLMDHTMLParser* p;
+        ~Scope() {
+            p->Clear();
+            p->FOnGraphicError = nullptr;
+            p->FOnGetVariable = nullptr;
+            p->FOnEmbdControl = nullptr;
+            p->FOnRepeat = nullptr;
+        }
+    } scope{this};
+    auto root = std::make_unique<TLMDParsedTextList>(nullptr);
+    FOnGraphicError = OnGraphicError;
+    FOnGetVariable = OnGetVariable;
+    FOnEmbdControl = OnEmbdControl;
+    FOnRepeat = OnRepeat;
+    Clear();
+    LoadFromStream(Stream);
+    style_->Clear();
+    hiddenDepth_ = 0;
+    bodyToken_ = bodyInserted_ = nullptr;
+    fontFaces_.clear();
+    TLMDParsedTextList* container = root.get();
+    // A document that does not match as a whole (an end tag the type requires left out, say) keeps what its
+    // elements built: the reader sees the text rather than nothing.
+    dtd_->Check("HTML_DOCUMENT", container);
+    Clear();
+    root->ApplyVariables(FOnGetVariable);
+    return root.release();
+}
+
+bool TLMDHTMLParser::TryStrToColor(std::string_view Text, gdi::TColor& Color) {
+    Color = gdi::clDefault;
+    if (Text.empty()) return true;
+    if (Text[0] == '#') {
+        std::string_view hex = Text.substr(1);
+        if (hex.empty() || hex.size() > 8) return false;
+        uint32_t v = 0;
+        for (char c : hex) {
+            int d;
+            if (HTMLParser_IsDigit(c))
+                d = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                return false;
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        // Only the RGB bytes count: a longer number must not turn into a system colour or a marker.
+        Color = static_cast<gdi::TColor>(((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16));
+        return true;
+    }
+    int c = 0;
+    if (vcl::IdentToColor("cl" + std::string(Text), c)) Color = c;
+    return true;
+}
+
+gdi::TColor TLMDHTMLParser::StrToColor(std::string_view Text) {
+    gdi::TColor c;
+    TryStrToColor(Text, c);
+    return c;
+}
+
+std::string TLMDHTMLParser::StrToFontSize(const std::string& Text) {
+    std::string s = Text;
+    if (IsVariable(s)) s = GetVariable(this, s, FOnGetVariable);
+    char sign = 0;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        sign = s[0];
+        s.erase(0, 1);
+        if (IsVariable(s)) s = GetVariable(this, s, FOnGetVariable);
+    }
+    int base = 1;
+    const std::string baseText = style_->GetBaseFontSize();
+    for (int i = 0; i < 7; ++i)
+        if (baseText == kHTMLParser_FontSizes[static_cast<size_t>(i)]) {
+            base = i + 1;
+            break;
+        }
+    int n = 0;
+    if (!rtl::TryStrToInt(s, n)) n = 0;
+    int64_t size = sign == '+' ? int64_t{base} + n : sign == '-' ? int64_t{base} - n : n;
+    size = std::clamp<int64_t>(size, 1, 7);
+    return kHTMLParser_FontSizes[static_cast<size_t>(size - 1)];
+}
+
+std::string TLMDHTMLParser::ReplaceSpecialChars(std::string_view Text) {
+    std::string text(Text);
+    if (text.find('&') == std::string::npos) return text;
+    for (const HTMLParser_Entity& e : kHTMLParser_Entities) text = HTMLParser_ReplaceEntity(text, e);
+    // Numeric references: from "&#" to the next ";" (or the end). A reference that makes an "&" is read again with
+    // what follows, as a rescan of the whole text would.
+    if (text.find("&#") == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, 2, "&#") != 0) {
+            out += text[i++];
+            continue;
+        }
+        const size_t end = text.find(';', i + 2);
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        uint32_t code = 0;
+        const bool ok = HTMLParser_ReferenceCode(std::string_view(text).substr(i + 2, stop - i - 2), code);
+        if (ok && code == '&' && end != std::string::npos) {
+            text[end] = '&';
+            i = end;
+            continue;
+        }
+        if (ok) HTMLParser_AppendUtf8(out, code);
+        i = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+bool TLMDHTMLParser::TryStrToLength(std::string_view Text, int& Value) {
+    size_t i = 0;
+    int64_t n = 0;
+    while (i < Text.size() && HTMLParser_IsDigit(Text[i])) {
+        n = n * 10 + (Text[i] - '0');
+        if (n > 32767) return false;
+        ++i;
+    }
+    const bool digits = i > 0;
+    const char next = i < Text.size() ? Text[i] : 0;
+    if (next == '%') {
+        if (!digits) return false;
+        Value = n == 0 ? -1 : static_cast<int>(std::max<int64_t>(-n, -100));
+    } else if (next == '*') {
+        if (!digits) return false;
+        Value = static_cast<int>(-100 - n);
+    } else if (digits && i == Text.size()) {
+        Value = static_cast<int>(n);
+    } else {
+        Value = -100;
+    }
+    return true;
+}
+
+std::string TLMDHTMLParser::ParentAlign(const TLMDParsedTextList* Container) {
+    if (auto* p = dynamic_cast<const TLMDParagraph*>(Container)) return p->AlignText();
+    return {};
+}
+
+std::string TLMDHTMLParser::Attr(std::string_view Name, bool Resolve, bool ParserIsSender) {
+    TLMDTagToken* tag = TokenAsTag();
+    if (!tag) return {};
+    std::string value = tag->Attributes.Values(Name);
+    if (Resolve && IsVariable(value))
+        value = GetVariable(ParserIsSender ? static_cast<vcl::TObject*>(this) : tag, value, FOnGetVariable);
+    return value;
+}
+
+// ---- hidden markup, text and the exception handlers -----------------------------------------------------------------
+
+void TLMDHTMLParser::StoreHiddenText(TLMDParsedTextList* Container) {
+    if (!Container || !ValidToken()) return;
+    std::string text;
+    if (TokenIsTag()) {
+        const TLMDTagToken* tag = TokenAsTag();
+        text = "<" + tag->Text;
+        for (int i = 0; i < tag->Attributes.Count(); ++i) text += " " + tag->Attributes.Get(i);
+        text += " >";
+    } else {
+        text = TokenText();
+    }
+    Container->AddSubitem(new TLMDHiddenText(Container, text));
+}
+
+void TLMDHTMLParser::ChopAndNil(TLMDParsedTextList*& Container) {
+    if (Container && Container->Parent) Container->Chop();
+    Container = nullptr;
+}
+
+void TLMDHTMLParser::ExceptionHandler(TLMDParsedTextList*& aParsedText, TLMDEntryStage) {
+    StoreHiddenText(aParsedText);
+    NextToken();
+}
+
+void TLMDHTMLParser::Nothing(TLMDParsedTextList*&, TLMDEntryStage) {
+    NextToken();
+}
+
+// A token at which an implied paragraph ends at once ("LI", "TD" or "TR" outside their containers) would have a "P"
+// put in front of it again and again; the second time round it is kept as hidden markup and passed.
+void TLMDHTMLParser::EH_BODY(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage) {
+    if (!ValidToken()) return;
+    const TLMDToken* current = Token();
+    if (current == bodyInserted_) {
+        // the inserted "P" could not start a paragraph: it goes, and the token after it is kept
+        RemoveTag();
+        bodyInserted_ = nullptr;
+        ExceptionHandler(aParsedText, aStage);
+        return;
+    }
+    if (current == bodyToken_) {
+        ExceptionHandler(aParsedText, aStage);
+        return;
+    }
+    bodyToken_ = current;
+    AddTag("P");
+    bodyInserted_ = Token();
+}
+
+bool TLMDHTMLParser::IsPCDATA() {
+    return TokenIsText();
+}
+
+void TLMDHTMLParser::ProcessPCDATA(TLMDParsedTextList*& aParsedText, TLMDEntryStage aStage) {
+    if (aStage != esData || !aParsedText) return;
+    if (hiddenDepth_ > 0) {
+        StoreHiddenText(aParsedText);
+        return;
+    }
+    const std::string text = ReplaceSpecialChars(TokenText());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = i + 1;
+        if (!HTMLParser_IsBlank(text[i]))
+            while (j < text.size() && !HTMLParser_IsBlank(text[j])) ++j;
+        auto* piece = new TLMDText(HTMLParser_IsBlank(text[i]) ? std::string(" ") : text.substr(i, j - i),
+                                   aParsedText);
+        aParsedText->AddSubitem(piece);
+        style_->SetStyle(piece);
+        i = j;
+    }
+}

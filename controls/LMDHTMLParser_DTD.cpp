@@ -1,0 +1,283 @@
+// The HTML document type: the types, entities and elements the HTML parser matches, in the order the entry table
+// keeps (see LMDHTMLParser.h). Content models are written in the usual notation and read into models here.
+#include "controls/LMDDTD.h"
+#include "controls/LMDHTMLParser.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/LMDHTMLParser_Private.h"
+
+namespace {
+
+enum class HTMLDTD_OnError { Keep, Skip, Body };
+
+// Reads a content model: names in double quotes, "|" between alternatives, parentheses, and "?", "*" or "+" after
+// an item or a group. A model that is one group with a sign takes the sign as its own iterator.
+class HTMLDTD_ModelReader {
+public:
+    explicit HTMLDTD_ModelReader(const char* Text) : s_(Text) {}
+
+    TLMDDataModel* Read() {
+        std::unique_ptr<TLMDDataModel> model(Sequence());
+        if (model->Count() == 1 && model->GetItem(0)->Kind == deDataModel) {
+            // the one group becomes the model itself
+            return Copy(static_cast<TLMDDataModel*>(model->GetItem(0)));
+        }
+        return model.release();
+    }
+
+private:
+    static TLMDDataModel* Copy(const TLMDDataModel* m) {
+        auto copy = std::make_unique<TLMDDataModel>();
+        copy->Iterator = m->Iterator;
+        for (int i = 0; i < m->Count(); ++i) {
+            TLMDDataModeBase* item = m->GetItem(i);
+            if (item->Kind == deENTRY)
+                copy->Add(static_cast<TLMDDataModelEntry*>(item)->Name, item->Iterator);
+            else if (item->Kind == deOperation)
+                copy->Add_OR();
+            else
+                copy->Add(Copy(static_cast<TLMDDataModel*>(item)));
+        }
+        return copy.release();
+    }
+
+    void SkipBlanks() {
+        while (*s_ == ' ') ++s_;
+    }
+
+    TLMDIteratorType Sign() {
+        switch (*s_) {
+        case '?':
+            ++s_;
+            return iZero_or_One;
+        case '*':
+            ++s_;
+            return iZero_or_More;
+        case '+':
+            ++s_;
+            return iOne_or_More;
+        default:
+            return iONCE;
+        }
+    }
+
+    TLMDDataModel* Sequence() {
+        auto model = std::make_unique<TLMDDataModel>();
+        for (;;) {
+            SkipBlanks();
+            if (*s_ == 0 || *s_ == ')') break;
+            if (*s_ == '|') {
+                ++s_;
+                model->Add_OR();
+            } else if (*s_ == '(') {
+                ++s_;
+                TLMDDataModel* group = Sequence();
+                if (*s_ == ')') ++s_;
+                group->Iterator = Sign();
+                model->Add(group);
+            } else if (*s_ == '"') {
+                const char* end = std::strchr(s_ + 1, '"');
+                std::string name(s_ + 1, end);
+                s_ = end + 1;
+                model->Add(name, Sign());
+            } else {
+                ++s_;
+            }
+        }
+        return model.release();
+    }
+
+    const char* s_;
+};
+
+struct HTMLDTD_Element {
+    const char* Names; // one or more names separated by blanks, each a definition of its own
+    bool StartRequired, EndRequired;
+    const char* Content; // nullptr: empty
+    const char* EndsAt;  // names separated by blanks; BLOCK and INLINE stand for those tag sets
+    const char* Excludes;
+    HTMLParser_ActionKind Action;
+    HTMLDTD_OnError OnError;
+};
+
+constexpr const char* kHTMLDTD_BlockTags = "P H1 H2 H3 H4 H5 H6 UL OL PRE DL DIV NOSCRIPT BLOCKQUOTE FORM HR TABLE "
+                                           "FIELDSET ADDRESS TREE REPEAT";
+// The empty name (written "~") stands for any text.
+constexpr const char* kHTMLDTD_InlineTags =
+    "~ TT I B BIG SMALL SUNKEN RAISED PCOLOR U FONT BASEFONT CLOSEBASEFONT EM STRONG DFN CODE SAMP KBD VAR CITE ABBR "
+    "ACRONYM A IMG OBJECT BR SCRIPT MAP Q SUB SUP SPAN BDO INPUT SELECT TEXTAREA LABEL BUTTON";
+
+using HTMLDTD_K = HTMLParser_ActionKind;
+using HTMLDTD_E = HTMLDTD_OnError;
+
+// Elements by name; the definitions are added in the order of kHTMLDTD_Order.
+const HTMLDTD_Element kHTMLDTD_Elements[] = {
+    {"!DOCTYPE", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"HTML", false, false, "\"%html.content\"", nullptr, nullptr, HTMLDTD_K::None, HTMLDTD_E::Skip},
+    {"HEAD", false, false, "\"%head.misc\"* \"%head.content\" \"%head.misc\"*",
+     "/HTML HTML BODY /BODY SCRIPT INS DEL BLOCK INLINE", nullptr, HTMLDTD_K::None, HTMLDTD_E::Keep},
+    {"TITLE", true, true, "\"#PCDATA\"", nullptr, "SCRIPT STYLE META LINK OBJECT", HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"BASE META LINK", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"SCRIPT STYLE", true, true, "\"#PCDATA\"", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"OBJECT", true, true, "(\"PARAM\" | \"%flow\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"BODY", false, false, "(\"%block\" | \"SCRIPT\" | \"INS\" | \"DEL\")+", "/HTML HTML", nullptr, HTMLDTD_K::None, HTMLDTD_E::Body},
+    {"INS DEL", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"P", true, false, "(\"%inline\")*",
+     "/HTML /BODY BLOCK /TD /TH TD TH TR /TR THEAD /THEAD TFOOT /TFOOT TBODY /TBODY /TABLE /ITEM ITEM LI /LI /UL /OL "
+     "/REPEAT",
+     nullptr, HTMLDTD_K::Paragraph, HTMLDTD_E::Keep},
+    {"H1 H2 H3 H4 H5 H6", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Heading, HTMLDTD_E::Keep},
+    {"UL OL", true, true, "(\"LI\")+", nullptr, nullptr, HTMLDTD_K::List, HTMLDTD_E::Keep},
+    {"LI", true, false, "(\"PLAIN\" | \"%flow\")*", "LI /UL /OL", nullptr, HTMLDTD_K::ListItem, HTMLDTD_E::Skip},
+    {"PRE", true, true, "\"%inline\"*", nullptr, "IMG OBJECT BIG SMALL SUB SUP", HTMLDTD_K::Paragraph, HTMLDTD_E::Keep},
+    {"NOSCRIPT", true, true, "(\"%block\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"HR", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Line, HTMLDTD_E::Skip},
+    {"TT I B U S STRIKE BIG SMALL SUNKEN RAISED PCOLOR FONT", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_K::Style,
+     HTMLDTD_E::Keep},
+    {"BASEFONT CLOSEBASEFONT", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::BaseFont, HTMLDTD_E::Skip},
+    {"EM STRONG DFN CODE SAMP KBD VAR CITE ABBR ACRONYM", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Style,
+     HTMLDTD_E::Keep},
+    {"ADDRESS SPAN Q BDO LEGEND", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"BLOCKQUOTE", true, true, "(\"%block\" | \"SCRIPT\")+", nullptr, nullptr, HTMLDTD_K::Quotation, HTMLDTD_E::Keep},
+    {"PARAM AREA COL", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"DL", true, true, "(\"DT\" | \"DD\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"DT", true, false, "(\"%inline\")*", "DT DL DD", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"DD", true, false, "(\"%flow\")*", "DT DL DD", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"DIV CENTER", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_K::None, HTMLDTD_E::Keep},
+    {"IMG", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::Image, HTMLDTD_E::Skip},
+    {"SUB SUP", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Subscript, HTMLDTD_E::Keep},
+    {"A", true, true, "(\"%flow\")*", nullptr, nullptr, HTMLDTD_K::Link, HTMLDTD_E::Keep},
+    {"BR", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::LineBreak, HTMLDTD_E::Skip},
+    {"MAP", true, true, "\"%block\"+ | \"AREA\"+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"FORM", true, true, "(\"%block\" | \"AREA\")+", nullptr, "FORM", HTMLDTD_K::None, HTMLDTD_E::Keep},
+    {"INPUT", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::InputControl, HTMLDTD_E::Skip},
+    {"TEXTAREA", true, true, "\"#PCDATA\"", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"LABEL", true, true, "(\"%inline\")*", nullptr, "LABEL", HTMLDTD_K::None, HTMLDTD_E::Keep},
+    {"BUTTON", true, true, "\"%flow\"*", nullptr, "A FORM FIELDSET INPUT SELECT TEXTAREA LABEL BUTTON", HTMLDTD_K::Hidden,
+     HTMLDTD_E::Keep},
+    {"SELECT", true, true, "(\"OPTGROUP\" | \"OPTION\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"OPTGROUP", true, true, "(\"OPTION\")+", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"OPTION", true, false, "\"#PCDATA\"", "OPTGROUP", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"FIELDSET", true, true, "\"#PCDATA\" \"LEGEND\" \"%flow\"*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Keep},
+    {"TABLE", true, true, "\"CAPTION\"? (\"COL\"* | \"COLGROUP\"*) \"THEAD\"? \"TFOOT\"? \"TBODY\"+", nullptr, nullptr,
+     HTMLDTD_K::Table, HTMLDTD_E::Keep},
+    {"CAPTION", true, true, "(\"%inline\")*", nullptr, nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"THEAD", true, false, "(\"TR\")+", "TFOOT TBODY TR TABLE", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"TFOOT", true, false, "(\"TR\")+", "TBODY TR TABLE", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"TBODY", false, false, "(\"TR\")+", "/TABLE", nullptr, HTMLDTD_K::None, HTMLDTD_E::Skip},
+    {"COLGROUP", true, false, "(\"COL\")*", "TFOOT TBODY TR TABLE", nullptr, HTMLDTD_K::Hidden, HTMLDTD_E::Skip},
+    {"TR", true, false, "(\"TD\" | \"TH\")*", "TR THEAD TFOOT TBODY /THEAD /TFOOT /TBODY /TABLE", nullptr, HTMLDTD_K::Row,
+     HTMLDTD_E::Keep},
+    {"TH TD", true, false, "(\"PLAIN\" | \"%flow\")*", "TD TH TR /TR THEAD TFOOT TBODY /THEAD /TFOOT /TBODY /TABLE",
+     nullptr, HTMLDTD_K::Cell, HTMLDTD_E::Keep},
+    {"CONTROL", true, false, nullptr, nullptr, nullptr, HTMLDTD_K::EmbeddedControl, HTMLDTD_E::Skip},
+    {"TREE", true, true, "(\"ITEM\")*", nullptr, nullptr, HTMLDTD_K::Tree, HTMLDTD_E::Skip},
+    {"ITEM", true, true, "(\"PLAIN\" | \"%flow\")* \"ITEM\"*", nullptr, nullptr, HTMLDTD_K::TreeItem, HTMLDTD_E::Skip},
+    {"REPEAT", true, true, "(\"PLAIN\" | \"%flow\")+", nullptr, nullptr, HTMLDTD_K::Repeat, HTMLDTD_E::Skip},
+    {"PLAIN", false, false, "(\"%inline\")+",
+     "LI /LI /UL /OL TD /TD TH /TH TR /TR /TABLE /THEAD /TFOOT /TBODY /HTML /BODY ITEM /ITEM /REPEAT BLOCK", nullptr,
+     HTMLDTD_K::ImpliedParagraph, HTMLDTD_E::Skip},
+};
+
+struct HTMLDTD_Entity {
+    const char* Name;
+    const char* Content;
+};
+
+const HTMLDTD_Entity kHTMLDTD_Entities[] = {
+    {"HTML_DOCUMENT", "\"!DOCTYPE\"? \"HTML\""},
+    {"%html.content", "\"HEAD\"? \"BODY\""},
+    {"%head.content", "(\"TITLE\" \"BASE\"?) | (\"BASE\"? \"TITLE\")"},
+    {"%head.misc", "\"SCRIPT\" | \"STYLE\" | \"META\" | \"LINK\" | \"OBJECT\""},
+    {"%block", "\"P\" | \"%heading\" | \"%list\" | \"PRE\" | \"DL\" | \"DIV\" | \"NOSCRIPT\" | \"BLOCKQUOTE\" | "
+               "\"REPEAT\" | \"FORM\" | \"HR\" | \"TABLE\" | \"TREE\" | \"FIELDSET\" | \"ADDRESS\""},
+    {"%flow", "\"%block\" | \"%inline\""},
+    {"%inline", "\"#PCDATA\" | \"%fontstyle\" | \"%phrase\" | \"%special\" | \"%formctrl\" | \"CENTER\""},
+    {"%heading", "\"H1\" | \"H2\" | \"H3\" | \"H4\" | \"H5\" | \"H6\""},
+    {"%list", "\"UL\" | \"OL\""},
+    {"%fontstyle", "\"TT\" | \"I\" | \"B\" | \"U\" | \"S\" | \"STRIKE\" | \"BIG\" | \"SUNKEN\" | \"RAISED\" | "
+                   "\"PCOLOR\" | \"FONT\" | \"BASEFONT\" | \"CLOSEBASEFONT\" | \"SMALL\""},
+    {"%phrase", "\"EM\" | \"STRONG\" | \"DFN\" | \"CODE\" | \"SAMP\" | \"KBD\" | \"VAR\" | \"CITE\" | \"ABBR\" | "
+                "\"ACRONYM\""},
+    {"%special", "\"A\" | \"IMG\" | \"CONTROL\" | \"OBJECT\" | \"BR\" | \"SCRIPT\" | \"MAP\" | \"Q\" | \"SUB\" | "
+                 "\"SUP\" | \"SPAN\" | \"BDO\""},
+    {"%formctrl", "\"INPUT\" | \"SELECT\" | \"TEXTAREA\" | \"LABEL\" | \"BUTTON\""},
+};
+
+constexpr const char* kHTMLDTD_Order =
+    "#PCDATA HTML_DOCUMENT !DOCTYPE HTML %html.content HEAD %head.content TITLE BASE %head.misc SCRIPT STYLE META LINK "
+    "OBJECT BODY %block %flow %inline INS DEL P %heading H1 H2 H3 H4 H5 H6 %list UL OL LI PRE NOSCRIPT HR %fontstyle "
+    "TT I B U S STRIKE BIG SMALL SUNKEN RAISED PCOLOR FONT BASEFONT CLOSEBASEFONT %phrase EM STRONG DFN CODE SAMP KBD "
+    "VAR CITE ABBR ACRONYM ADDRESS BLOCKQUOTE PARAM DL DT DD DIV CENTER IMG SUB SUP %special A BR BDO SPAN Q MAP AREA "
+    "FORM %formctrl INPUT TEXTAREA LABEL BUTTON SELECT OPTGROUP OPTION FIELDSET TABLE CAPTION THEAD TFOOT TBODY "
+    "COLGROUP COL TR TH TD CONTROL TREE ITEM REPEAT LEGEND PLAIN";
+
+std::vector<std::string> HTMLDTD_Words(const char* Text) {
+    std::vector<std::string> words;
+    if (!Text) return words;
+    std::string w;
+    for (const char* p = Text;; ++p) {
+        if (*p == ' ' || *p == 0) {
+            if (!w.empty()) words.push_back(w);
+            w.clear();
+            if (*p == 0) break;
+        } else {
+            w += *p;
+        }
+    }
+    return words;
+}
+
+rtl::TStringList* HTMLDTD_List(const char* Text) {
+    if (!Text) return nullptr;
+    auto* list = new rtl::TStringList;
+    for (const std::string& w : HTMLDTD_Words(Text)) {
+        if (w == "BLOCK") {
+            for (const std::string& b : HTMLDTD_Words(kHTMLDTD_BlockTags)) list->Add(b);
+        } else if (w == "INLINE") {
+            for (const std::string& i : HTMLDTD_Words(kHTMLDTD_InlineTags)) list->Add(i == "~" ? std::string() : i);
+        } else {
+            list->Add(w);
+        }
+    }
+    return list;
+}
+
+const HTMLDTD_Element* HTMLDTD_FindElement(const std::string& Name) {
+    for (const HTMLDTD_Element& e : kHTMLDTD_Elements)
+        for (const std::string& n : HTMLDTD_Words(e.Names))
+            if (n == Name) return &e;
+    return nullptr;
+}
+
+const HTMLDTD_Entity* HTMLDTD_FindEntity(const std::string& Name) {
+    for (const HTMLDTD_Entity& e : kHTMLDTD_Entities)
+        if (Name == e.Name) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+void TLMDHTMLParser::FillDTD() {
+    TLMDDTDDefinition* defs = dtd_->Definitions();
+    const TLMDParseAction keep(this, &TLMDHTMLParser::ExceptionHandler);
+    const TLMDParseAction skip(this, &TLMDHTMLParser::Nothing);
+    const TLMDParseAction body(this, &TLMDHTMLParser::EH_BODY);
+    for (const std::string& name : HTMLDTD_Words(kHTMLDTD_Order)) {
+        if (name == "#PCDATA") {
+            defs->DTD_TYPE(name, TLMDParseFunc(this, &TLMDHTMLParser::IsPCDATA),
+                           TLMDParseAction(this, &TLMDHTMLParser::ProcessPCDATA));
+        } else if (const HTMLDTD_Entity* entity = HTMLDTD_FindEntity(name)) {
+            defs->DTD_ENTITY(name, HTMLDTD_ModelReader(entity->Content).Read());
+        } else if (const HTMLDTD_Element* e = HTMLDTD_FindElement(name)) {
+            defs->DTD_ELEMENT(name, e->StartRequired, e->EndRequired, HTMLDTD_List(e->EndsAt),
+                              e->Content ? HTMLDTD_ModelReader(e->Content).Read() : nullptr,
+                              HTMLDTD_List(e->Excludes), HTMLParser_MakeAction(this, e->Action, name),
+                              e->OnError == HTMLDTD_E::Keep ? keep : e->OnError == HTMLDTD_E::Skip ? skip : body);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+// The HTML parser's style stacks (see LMDHTMLStyle.h).
+#include "controls/LMDHTMLStyle.h"
+
+std::string TLMDHTMLStyle::GetBaseFontSize() const {
+    return baseFontSize_.Count() == 0 ? std::string("10") : baseFontSize_.Top();
+}
+
+void TLMDHTMLStyle::SetStyle(TLMDText* Piece) const {
+    const vcl::TFontStyles style = GetFontStyle();
+    if (!style.Empty()) Piece->Style = style;
+    const std::string size = GetFontSize();
+    Piece->FontSize = size.empty() ? GetBaseFontSize() : size;
+    const std::string face = GetFontFace();
+    if (!face.empty())
+        Piece->FontName = face;
+    else if (!GetBaseFontFace().empty())
+        Piece->FontName = GetBaseFontFace();
+    gdi::TColor color = GetFontColor();
+    if (color == gdi::clDefault && GetBaseFontColor() != gdi::clDefault) color = GetBaseFontColor();
+    Piece->Color = color;
+    Piece->IsLink = GetLink() != 0;
+    Piece->Link = GetHREF();
+    Piece->TextStyle = GetTextStyle();
+    Piece->LightColor = GetLightColor();
+    Piece->LightDepth = GetLightDepth();
+    Piece->ShadowColor = GetShadowColor();
+    Piece->ShadowDepth = GetShadowDepth();
+    Piece->Subscript = GetSubscriptStyle();
+}
+
+void TLMDHTMLStyle::Clear() {
+    fontFace_.Clear();
+    fontSize_.Clear();
+    baseFontSize_.Clear();
+    baseFontFace_.Clear();
+    baseFontColor_.Clear();
+    fontColor_.Clear();
+    fontStyle_.Clear();
+    shadowColor_.Clear();
+    shadowDepth_.Clear();
+    lightColor_.Clear();
+    lightDepth_.Clear();
+    textStyle_.Clear();
+    subscriptStyle_.Clear();
+    link_.Clear();
+    href_.Clear();
+}

@@ -1,0 +1,155 @@
+// The rules of the grammar engine (see LMDRule.h).
+#include "controls/LMDRule.h"
+
+#include "controls/LMDDTDEntry.h"
+#include "controls/LMDDeductionTree.h"
+
+#include <algorithm>
+
+// ---- TLMDFirstSet --------------------------------------------------------------------------------------------------
+
+void TLMDFirstSet::AddTag(const std::string& Upper) {
+    auto it = std::lower_bound(Tags.begin(), Tags.end(), Upper);
+    if (it == Tags.end() || *it != Upper) Tags.insert(it, Upper);
+}
+
+void TLMDFirstSet::Merge(const TLMDFirstSet& Other) {
+    Any = Any || Other.Any;
+    for (const std::string& t : Other.Tags) AddTag(t);
+    for (TLMDEntryPoint* e : Other.Types)
+        if (std::find(Types.begin(), Types.end(), e) == Types.end()) Types.push_back(e);
+}
+
+bool TLMDFirstSet::Admits(TLMDExtParser* Parser, const std::string* UpperTag) const {
+    if (!Parser->ValidToken()) return false;
+    if (UpperTag && std::binary_search(Tags.begin(), Tags.end(), *UpperTag)) return true;
+    for (TLMDEntryPoint* e : Types) {
+        auto* type = static_cast<TLMDTypeEntry*>(e);
+        if (type->Test && type->Test()) return true;
+    }
+    return false;
+}
+
+bool TLMDFirstSet::MayStart(TLMDDTD* DTD) const {
+    return Any || Empty || Admits(DTD->Parser(), DTD->UpperTag());
+}
+
+// ---- TLMDBaseRule --------------------------------------------------------------------------------------------------
+
+bool TLMDBaseRule::Check(TLMDDeductionTree* Node) {
+    switch (Iterator) {
+    case iONCE:
+        return Iterator_ONCE(Node);
+    case iONE:
+        return Iterator_ONE(Node);
+    case iZero_or_One:
+        return Iterator_ZERO_OR_ONE(Node);
+    case iZero_or_More:
+        return Iterator_ZERO_OR_MORE(Node);
+    case iOne_or_More:
+        return Iterator_ONE_OR_MORE(Node);
+    }
+    return false;
+}
+
+bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node, bool Retain) {
+    if (!MayStart()) return false;
+    TLMDDeductionTree* child = Node->AddSubItem();
+    if (Retain) child->Retain = true;
+    if (CheckOnce(child)) return true;
+    child->Chop();
+    return false;
+}
+
+TLMDFirstSet TLMDBaseRule::CheckFirst() const {
+    TLMDFirstSet f = First;
+    if (Iterator == iZero_or_One || Iterator == iZero_or_More) f.Empty = true;
+    return f;
+}
+
+bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node) {
+    return Rule_Attempt(Node);
+}
+
+bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node) {
+    if (!Rule_Attempt(Node, true)) return false;
+    if (Rule_Attempt(Node, true)) {
+        Node->RollBack();
+        return false;
+    }
+    return true;
+}
+
+bool TLMDBaseRule::Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node) {
+    if (!Rule_Attempt(Node, true)) return true;
+    if (Rule_Attempt(Node, true)) {
+        Node->RollBack();
+        return false;
+    }
+    return true;
+}
+
+bool TLMDBaseRule::Iterator_ZERO_OR_MORE(TLMDDeductionTree* Node) {
+    while (Rule_Attempt(Node)) {
+    }
+    return true;
+}
+
+bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node) {
+    if (!Rule_Attempt(Node)) return false;
+    while (Rule_Attempt(Node)) {
+    }
+    return true;
+}
+
+// ---- TLMDAtomRule --------------------------------------------------------------------------------------------------
+
+bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node) {
+    if (!MayStart()) return false;
+    TLMDDeductionTree* child = Node->AddSubItem();
+    child->EntryPoint = Entry;
+    if (Entry->IsTrue(child)) return true;
+    child->Chop();
+    return false;
+}
+
+// ---- TLMDRule ------------------------------------------------------------------------------------------------------
+
+void TLMDRule::Add(TLMDEntryPoint* Entry, TLMDIteratorType AIterator) {
+    Add(new TLMDAtomRule(Entry, AIterator));
+}
+
+void TLMDRule::Add(TLMDBaseRule* ARule) {
+    if (alternatives_.empty()) alternatives_.push_back(std::make_unique<TLMDRuleList>());
+    alternatives_.back()->Add(ARule);
+}
+
+void TLMDRule::Add_OR() {
+    alternatives_.push_back(std::make_unique<TLMDRuleList>());
+}
+
+bool TLMDRule::CheckOnce(TLMDDeductionTree* Node) {
+    const bool known = DTD && AlternativeFirst.size() == alternatives_.size();
+    for (int i = 0; i < Count(); ++i) {
+        // most alternatives tried at a token cannot begin there: they are passed without making their nodes
+        if (known && !AlternativeFirst[static_cast<size_t>(i)].MayStart(DTD)) continue;
+        TLMDDeductionTree* child = Node->AddSubItem();
+        if (CheckCNF(i, child)) return true;
+        child->Chop();
+    }
+    return false;
+}
+
+bool TLMDRule::CheckCNF(int Index, TLMDDeductionTree* Node) {
+    TLMDRuleList* list = GetItem(Index);
+    if (list->Count() == 0) return false;
+    for (int i = 0; i < list->Count(); ++i) {
+        TLMDDeductionTree* child = Node->AddSubItem();
+        if (i < list->Count() - 1) child->Retain = true; // a later item's failure rolls it back
+        if (list->GetItem(i)->Check(child)) continue;
+        child->Chop();
+        if (i > 0) Node->RollBack();
+        return false;
+    }
+    return true;
+}

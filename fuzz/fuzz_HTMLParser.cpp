@@ -1,0 +1,57 @@
+// The HTML parser on arbitrary bytes: every input ends (the per-input timeout never fires) with a document whose
+// every node names its container as parent, and the document is laid out, drawn, hit-tested, copied and written
+// without a crash or a leak. Variables are answered and repeats counted through the callbacks, so those paths run
+// too.
+#include "TextModelFuzzSupport.h"
+#include "controls/LMDHTMLParser.h"
+#include "controls/LMDText.h"
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Graphics.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+void HTMLFuzz_CheckParents(const TLMDBaseText* node, int depth) {
+    if (depth > 10000) std::abort();
+    auto* list = dynamic_cast<const TLMDParsedTextList*>(node);
+    if (!list) return;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const TLMDBaseText* child = list->GetSubItem(i);
+        if (!child || child->Parent != list) std::abort();
+        HTMLFuzz_CheckParents(child, depth + 1);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    rtl::TStringStream stream(text);
+    TLMDHTMLParser parser;
+    int repeats = 0;
+    TLMDGetVariableEvent getVariable = [](vcl::TObject*, const std::string& name) -> std::string {
+        return name.size() % 3 == 0 ? std::string() : name.size() % 3 == 1 ? std::string("2") : "#" + name;
+    };
+    TLMDRepeatEvent repeat = [&repeats](vcl::TObject*, int) { ++repeats; };
+    std::unique_ptr<TLMDParsedTextList> doc(parser.Parse(stream, nullptr, getVariable, nullptr, repeat));
+    if (!doc || doc->Parent) std::abort();
+    if (parser.Band()->Count() != 0 || parser.HiddenDepth() != 0) std::abort();
+    HTMLFuzz_CheckParents(doc.get(), 0);
+    vcl::TBitmap bmp(64, 32, vcl::pf24bit);
+    vcl::TFont font;
+    font.SetName(gdi::kTestFontName);
+    const int width = size > 0 ? 1 + data[0] % 80 : 40;
+    const gdi::TRect rect{0, 0, width, 32};
+    const bool wrap = size > 1 && (data[1] & 1);
+    doc->GetClientRect(bmp.Canvas(), rect, &font, !wrap, wrap);
+    doc->Render(bmp.Canvas(), rect, {0, 0}, &font, gdi::clBtnFace, !wrap, wrap, false);
+    doc->CheckMousePos({width / 2, 5}, bmp.Canvas(), rect, &font, !wrap, wrap);
+    std::unique_ptr<TLMDBaseText> copy(doc->Clone());
+    TextModelFuzz_NullWriter writer;
+    copy->Store(&writer);
+    return 0;
+}

@@ -1,0 +1,204 @@
+// The grammar engine on small document types of its own: rollback of a sequence, the iterators, optional start
+// tags, exclusions, empty alternatives, and the bounds that keep a hostile document's match short.
+#include "controls/LMDDTD.h"
+#include "controls/LMDDTDEntry.h"
+#include "controls/LMDDeductionTree.h"
+#include "controls/LMDHTMLLex.h"
+#include "controls/LMDRule.h"
+#include "controls/LMDText.h"
+#include "platform/rtl/Classes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GrammarParser : public TLMDExtParser {
+    VCL_CLASS(GrammarParser, TLMDExtParser)
+public:
+    GrammarParser() : TLMDExtParser(LexClassOf<TLMDHTMLLex>()) {}
+    TLMDLexClass GetLexClass() const override { return LexClassOf<TLMDHTMLLex>(); }
+    TLMDParsedTextList* Parse(rtl::TStream&, const TLMDGraphicErrorEvent&, const TLMDGetVariableEvent&,
+                              const TLMDEmbdControlEvent&, const TLMDRepeatEvent&) override {
+        return nullptr;
+    }
+};
+
+const char* Grammar_StageName(TLMDEntryStage s) {
+    static const char* const names[] = {"open", "close", "data", "cancel", "dataok", "ok", "fail", "rollback"};
+    return names[s];
+}
+
+// A document type whose actions log "NAME:stage" and whose exception handler logs "!token" and steps past it.
+class GrammarTest : public ::testing::Test {
+protected:
+    GrammarParser parser;
+    TLMDDTD dtd{&parser};
+    std::vector<std::string> log;
+
+    TLMDParseAction Logger(const std::string& name) {
+        return [this, name](TLMDParsedTextList*&, TLMDEntryStage s) {
+            if (s != esData) log.push_back(name + ":" + Grammar_StageName(s));
+        };
+    }
+    TLMDParseAction Skipper() {
+        return [this](TLMDParsedTextList*&, TLMDEntryStage) {
+            log.push_back("!" + parser.TokenText());
+            parser.NextToken();
+        };
+    }
+    void Text() {
+        dtd.Definitions()->DTD_TYPE("#PCDATA", TLMDParseFunc([this] { return parser.TokenIsText(); }),
+                                    [this](TLMDParsedTextList*&, TLMDEntryStage s) {
+                                        if (s == esData) log.push_back("'" + parser.TokenText() + "'");
+                                        if (s == esRollBack) log.push_back("text:rollback");
+                                    });
+    }
+    void Element(const std::string& name, bool start, bool end, TLMDDataModel* model,
+                 rtl::TStringList* exclusions = nullptr) {
+        dtd.Definitions()->DTD_ELEMENT(name, start, end, nullptr, model, exclusions, Logger(name), Skipper());
+    }
+    static TLMDDataModel* Model(std::initializer_list<std::pair<const char*, TLMDIteratorType>> items,
+                                TLMDIteratorType whole = iONCE) {
+        auto* m = new TLMDDataModel;
+        for (auto& [name, it] : items) {
+            if (std::string(name) == "|")
+                m->Add_OR();
+            else
+                m->Add(name, it);
+        }
+        m->Iterator = whole;
+        return m;
+    }
+    bool Check(const std::string& text, const std::string& entry = "DOC") {
+        rtl::TStringStream s(text);
+        parser.LoadFromStream(s);
+        TLMDParsedTextList* container = nullptr;
+        return dtd.Check(entry, container);
+    }
+    std::string Current() { return parser.ValidToken() ? parser.TokenText() : "$"; }
+};
+
+TEST_F(GrammarTest, ASequenceWhoseSecondItemFailsIsRolledBack) {
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"S", iONCE}}));
+    Element("S", true, false, Model({{"A", iONCE}, {"B", iONCE}}));
+    Element("A", true, false, nullptr);
+    Element("B", true, false, nullptr);
+    EXPECT_FALSE(Check("<s><a><c>")) << "no content pass of S matched";
+    EXPECT_EQ(log, (std::vector<std::string>{"S:open", "A:open", "A:ok", "A:rollback", "!a", "S:cancel", "!c",
+                                             "S:cancel", "S:fail"}))
+        << "the rollback puts the band back on <a>, where the exception handler takes the pass's tokens";
+}
+
+TEST_F(GrammarTest, IteratorsMatchAsOftenAsTheyMay) {
+    struct Case {
+        TLMDIteratorType it;
+        int tags;
+        bool matched;
+        int taken;
+    } cases[] = {
+        {iONCE, 0, false, 0},         {iONCE, 1, true, 1},         {iONCE, 2, true, 1},
+        {iONE, 0, false, 0},          {iONE, 1, true, 1},          {iONE, 2, false, 0},
+        {iZero_or_One, 0, true, 0},   {iZero_or_One, 1, true, 1},  {iZero_or_One, 2, false, 0},
+        {iZero_or_More, 0, true, 0},  {iZero_or_More, 2, true, 2}, {iOne_or_More, 0, false, 0},
+        {iOne_or_More, 1, true, 1},   {iOne_or_More, 3, true, 3},
+    };
+    Element("A", true, false, nullptr);
+    dtd.BuildEntryTable();
+    dtd.StepLimit = 1000;
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; i < c.tags; ++i) text += "<a>";
+        rtl::TStringStream s(text + "<z>");
+        parser.LoadFromStream(s);
+        parser.NextToken();
+        std::unique_ptr<TLMDDataModel> model(Model({{"A", c.it}}));
+        std::unique_ptr<TLMDRule> rule(dtd.BuildRule(model.get()));
+        TLMDDeductionTree root(nullptr);
+        root.Position = parser.GetPos();
+        EXPECT_EQ(rule->Check(&root), c.matched) << c.it << " " << c.tags;
+        EXPECT_EQ(parser.GetPos(), c.taken) << c.it << " " << c.tags;
+    }
+}
+
+TEST_F(GrammarTest, AnOptionalItemThatMatchesTwiceFailsItsSequence) {
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"S", iONCE}}));
+    Element("S", true, true, Model({{"A", iZero_or_One}, {"B", iONCE}}));
+    Element("A", true, false, nullptr);
+    Element("B", true, false, nullptr);
+    EXPECT_TRUE(Check("<s><a><b></s>"));
+    EXPECT_EQ(log.back(), "S:ok");
+    log.clear();
+    EXPECT_TRUE(Check("<s><a><a><b></s>"));
+    EXPECT_EQ(log, (std::vector<std::string>{"S:open", "A:open", "A:ok", "A:open", "A:ok", "A:rollback",
+                                             "A:rollback", "!a", "S:cancel", "A:open", "A:ok", "B:open", "B:ok",
+                                             "S:close", "S:ok"}))
+        << "the pass that saw A twice is undone and its first token handed over; the next pass takes <a><b>";
+}
+
+TEST_F(GrammarTest, AnElementMatchesWithoutItsOptionalStartTag) {
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"O", iONCE}}));
+    Element("O", false, false, Model({{"A", iOne_or_More}}));
+    Element("A", true, false, nullptr);
+    EXPECT_TRUE(Check("<a><a>"));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:open", "A:ok", "A:open", "A:ok", "O:ok"}));
+}
+
+TEST_F(GrammarTest, AnExcludedStartTagIsNoValidTagInsideButItsEndTagIs) {
+    Text();
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"X", iONCE}}));
+    auto* excl = new rtl::TStringList;
+    excl->Add("Y");
+    Element("X", true, true, Model({{"#PCDATA", iONCE}, {"|", iONCE}, {"Y", iONCE}}, iZero_or_More), excl);
+    Element("Y", true, true, Model({{"#PCDATA", iONCE}}));
+    EXPECT_TRUE(Check("<x>t<y>u</y></x>"));
+    EXPECT_EQ(log, (std::vector<std::string>{"X:open", "'t'", "'u'", "!/y", "X:cancel", "X:close", "X:ok"}))
+        << "<y> is passed over while text is read; </y> stops the text";
+}
+
+TEST_F(GrammarTest, AnEmptyAlternativeNeverMatches) {
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"S", iONCE}}));
+    Element("S", true, false, Model({{"A", iONCE}, {"|", iONCE}, {"|", iONCE}, {"B", iONCE}}));
+    Element("A", true, false, nullptr);
+    Element("B", true, false, nullptr);
+    EXPECT_TRUE(Check("<s><b>"));
+    EXPECT_EQ(log, (std::vector<std::string>{"S:open", "B:open", "B:ok", "S:ok"}));
+    log.clear();
+    EXPECT_FALSE(Check("<s><c>")) << "neither A, nor the empty alternative, nor B";
+}
+
+TEST_F(GrammarTest, UnknownNamesAreLeftOutAndAnUnknownEntryFails) {
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"NOWHERE", iONCE}, {"A", iONCE}}));
+    Element("A", true, false, nullptr);
+    EXPECT_TRUE(Check("<a>"));
+    EXPECT_FALSE(Check("<a>", "MISSING"));
+}
+
+TEST_F(GrammarTest, DeepNestingStopsAtTheDepthBound) {
+    Text();
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"N", iONCE}}));
+    Element("N", true, false, Model({{"N", iONCE}, {"|", iONCE}, {"#PCDATA", iONCE}}, iZero_or_More));
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "<n>";
+    EXPECT_TRUE(Check(text + "end"));
+    EXPECT_TRUE(dtd.Bounded);
+    EXPECT_EQ(log.back(), "N:ok");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "'end'"), 1);
+    EXPECT_EQ(Current(), "$") << "the tokens past the bound are passed over, not left behind";
+}
+
+TEST_F(GrammarTest, TheStepBudgetEndsAMatchThatWouldRunLong) {
+    Text();
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"S", iONCE}}));
+    Element("S", true, false, Model({{"#PCDATA", iZero_or_More}}));
+    std::string text = "<s>";
+    for (int i = 0; i < 100; ++i) text += "a<q>";
+    EXPECT_TRUE(Check(text));
+    EXPECT_FALSE(dtd.Bounded);
+    EXPECT_LE(dtd.Steps, TLMDDTD::StepBudget(parser.Band()->Count()));
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The HTML lexer: blanks, words, tags with attributes and value positions, comments, and input that ends in the
+// middle of a tag or holds NUL bytes.
+#include "controls/LMDHTMLLex.h"
+#include "platform/rtl/Classes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The tokens of the text: texts quoted, tags in angle brackets with "name=value@position" attributes, "$" at the
+// end.
+std::string HTMLLex_Tokens(const std::string& text) {
+    rtl::TStringStream s(text);
+    TLMDHTMLLex lex;
+    std::string out;
+    for (int guard = 0; guard < 1000; ++guard) {
+        std::unique_ptr<TLMDToken> t(lex.GetToken(s));
+        if (!out.empty()) out += " ";
+        if (t->TokenType == ttEOF) return out + "$";
+        if (t->TokenType == ttTEXT) {
+            out += "'" + static_cast<TLMDTextToken*>(t.get())->Text + "'";
+        } else {
+            auto* tag = static_cast<TLMDTagToken*>(t.get());
+            out += "<" + tag->Text;
+            for (int i = 0; i < tag->Attributes.Count(); ++i) {
+                out += " " + tag->Attributes.Get(i);
+                const std::string name = tag->Attributes.Names(i);
+                if (!name.empty() && tag->GetPosition(name) >= 0) out += "@" + std::to_string(tag->GetPosition(name));
+            }
+            out += ">";
+        }
+    }
+    return out + " (no end)";
+}
+
+TEST(HTMLLex, CutsTextBlanksAndTags) {
+    struct Case {
+        const char* input;
+        const char* tokens;
+    } cases[] = {
+        {"", "$"},
+        {"ab \t\r\n cd", "'ab' ' ' 'cd' $"},
+        {"<p>x</P>", "<p> 'x' </P> $"},
+        {"<b>", "<b> $"},
+        {"<font color=red size=\"+1\">", "<font color=red@14 size=+1@22> $"}, // after the byte read, +1 unquoted
+        {"<a href='x y'>", "<a href=x y@9> $"},
+        {"<img src = pic.bmp>", "<img src=pic.bmp@13> $"},
+        {"<input checked name=a>", "<input name=a@22> $"}, // an attribute without value is dropped
+        {"<a b=1 b=2>", "<a b=2@11> $"},                   // a repeated name keeps the last value
+        {"<a b=1 b=\"\">", "<a> $"},                       // an empty value removes it
+        {"<a b=>", "<a> $"},                               // nothing after "=" but the end of the tag
+        {"<a", "$"},                                       // the input ends after the name: dropped
+        {"<a x", "<a> $"},                                 // ends among the attributes: complete
+        {"<", "$"},
+        {"a<", "'a' $"},
+        {"</>", "</> $"},
+        {"< p>", "<> $"},                                  // the blank after "<" is taken, "p" is an attribute
+        {"<a \"q", "<a> $"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
+    EXPECT_EQ(HTMLLex_Tokens(std::string("\0\0<b>\0", 6)), "<b> $") << "NUL bytes are passed over";
+    EXPECT_EQ(HTMLLex_Tokens(std::string("x\0\0y", 4)), "'xy' $");
+}
+
+TEST(HTMLLex, ReadsCommentsAsOneTag) {
+    struct Case {
+        const char* input;
+        const char* tokens;
+    } cases[] = {
+        {"<!-- note -->x", "<!--     note --> 'x' $"},
+        {"<!--x-->y", "<!--> 'y' $"},         // the name holds "--" and ">" follows: no text
+        {"<!---->", "<!--> $"},
+        {"<!-- open", "<!--     ope> $"},     // runs to the end of the input, its last byte dropped
+        {"<!--<b>-->", "<!--    >--> $"},     // the rest of the name is not kept
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLLex_Tokens(c.input), c.tokens) << c.input;
+}
+
+TEST(HTMLLex, KeepsAtMostItsBoundOfAttributes) {
+    std::string text = "<t";
+    for (int i = 0; i < TLMDHTMLLex::MaxAttributes + 50; ++i) text += " a" + std::to_string(i) + "=1";
+    rtl::TStringStream s(text + ">z");
+    TLMDHTMLLex lex;
+    std::unique_ptr<TLMDToken> t(lex.GetToken(s));
+    EXPECT_EQ(static_cast<TLMDTagToken*>(t.get())->Attributes.Count(), TLMDHTMLLex::MaxAttributes);
+    std::unique_ptr<TLMDToken> z(lex.GetToken(s));
+    EXPECT_EQ(static_cast<TLMDTextToken*>(z.get())->Text, "z") << "the tag's end is still found";
+}
+
+} // namespace

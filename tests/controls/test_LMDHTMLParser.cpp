@@ -1,0 +1,434 @@
+// The HTML parser: fixture documents against the model trees they make (paragraphs, lists, tables with spans, trees,
+// hidden markup, embedded controls), implied ends, the attribute conversions (colours, font sizes, lengths), the
+// character references, the style every text piece is stamped with, the host's callbacks, damaged and hostile
+// documents, and a caption drawn from the model.
+#include "TextModelTestSupport.h"
+#include "controls/LMDDTD.h"
+#include "controls/LMDEmbdControl.h"
+#include "controls/LMDHTMLParser.h"
+#include "controls/LMDHTMLStyle.h"
+#include "controls/LMDHiddenText.h"
+#include "controls/LMDTable.h"
+#include "controls/LMDTree.h"
+#include "platform/gdi/testing/Png.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace controls_test;
+
+namespace {
+
+std::unique_ptr<TLMDParsedTextList> HTMLParse(TLMDHTMLParser& parser, const std::string& text) {
+    rtl::TStringStream s(text);
+    return std::unique_ptr<TLMDParsedTextList>(parser.Parse(s));
+}
+
+std::string HTMLOutline(const std::string& text) {
+    TLMDHTMLParser parser;
+    return Outline(HTMLParse(parser, text).get());
+}
+
+// The writer's text lines of the document, with the attributes each piece was given.
+std::string HTMLTexts(const std::string& text) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, text);
+    RecordingWriter w;
+    doc->Store(&w);
+    std::string out;
+    for (const std::string& call : w.Calls)
+        if (call.rfind("Text(", 0) == 0) out += (out.empty() ? "" : " ") + call;
+    return out;
+}
+
+// The first node of the class in document order.
+template <class T> T* HTMLFind(TLMDBaseText* node) {
+    if (auto* t = dynamic_cast<T*>(node)) return t;
+    if (auto* list = dynamic_cast<TLMDParsedTextList*>(node))
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (T* t = HTMLFind<T>(list->GetSubItem(i))) return t;
+    return nullptr;
+}
+
+TEST(HTMLParser, BuildsTheModelOfFixtureDocuments) {
+    struct Case {
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"", ""},
+        {"ab  cd", "[P: 'ab' ' ' 'cd']"}, // the body's handler put an implied paragraph in; blanks became one
+        {"<p>one<p>two", "[P: 'one'] [P: 'two']"},
+        {"text<p>more", "[P: 'text'] [P: 'more']"},
+        {"<ul><li>a<li>b</ul>", "[L: [I: [P: 'a']] [I: [P: 'b']]]"},
+        {"<ol><li><p>x</p><li>y<ul><li>z</ul></ol>", "[L: [I: [P: 'x']] [I: [P: 'y'] [L: [I: [P: 'z']]]]]"},
+        {"<tree><item>a<item>b</item></item></tree>", "[TLMDTree: [TLMDTree: [P: 'a'] [TLMDTree: [P: 'b']]]]"},
+        {"<table border=1><tr><th>h<td>d</table>",
+         "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'h']] [TLMDCell: [P: 'd']]]]"},
+        {"<hr>a<br>b", "- [P: 'a' / 'b']"},
+        {"<p>a<hr>b", "[P: 'a'] - [P: 'b']"},
+        {"<blockquote><p>q</p></blockquote>", "[P: [P: 'q']]"},
+        {"<pre>a  b</pre>", "[P: 'a' ' ' 'b']"},
+        {"<img src=none.bmp width=5 height=6>", "[P: img]"},
+        {"<input type=submit>", "[P: TLMDEmbdControl]"},
+        {"<h1>H</h1>x", "[P: 'H'] [P: 'x']"},
+        {"<b>bold", "[P: 'bold']"}, // B fails without its end tag; its text stays
+        {"<script>x y</script>z", "{<script >} {x y} {</script >} [P: 'z']"},
+        {"<html><head><title>T</title></head><body><p>b</body></html>",
+         "{<title >} {T} {</title >} [P: 'b']"},
+        {"<!DOCTYPE html><html><body>x</body></html>", "{<!DOCTYPE >} [P: 'x']"},
+        {"<noscript><p>n</p></noscript>x", "{<noscript >} [P: {n}] {</noscript >} [P: 'x']"},
+        {"<p>a <unknown>b</unknown> c", "[P: 'a' ' ' 'b' ' ' 'c']"}, // unknown tags are passed over in text
+        {"<p>1<sub>2</sub>", "[P: '1' '2']"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
+}
+
+TEST(HTMLParser, EndsElementsWithoutTheirEndTags) {
+    struct Case {
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"<p>a<p>b", "[P: 'a'] [P: 'b']"},                             // a second P ends the first
+        {"<ul><li>a<li>b<li>c</ul>", "[L: [I: [P: 'a']] [I: [P: 'b']] [I: [P: 'c']]]"},
+        {"<table><tr><td>a<td>b<tr><td>c</table>",
+         "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'a']] [TLMDCell: [P: 'b']]] [TLMDTableRow: [TLMDCell: [P: 'c']] "
+         "[TLMDCell]]]"},
+        {"<p>x<table><tr><td>y</table>", "[P: 'x'] [TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'y']]]]"},
+        {"<p>x<ul><li>y</ul>", "[P: 'x'] [L: [I: [P: 'y']]]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
+}
+
+TEST(HTMLParser, PassesStrayListAndCellTagsInsteadOfLooping) {
+    // Each of these ends an implied paragraph at once; the body keeps it as hidden markup and goes on.
+    struct Case {
+        const char* html;
+        const char* outline;
+    } cases[] = {
+        {"<li>x", "{<li >} [P: 'x']"},
+        {"<td>x<tr>y", "{<td >} [P: 'x'] [P] {<tr >} [P: 'y']"},
+        {"</li></td></tr>z", "{</li >} {</td >} {</tr >} [P: 'z']"},
+        {"<li><li><li>", "{<li >} {<li >} {<li >}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLOutline(c.html), c.outline) << c.html;
+}
+
+TEST(HTMLParser, KeepsWhatADocumentThatDoesNotMatchBuilt) {
+    EXPECT_EQ(HTMLOutline("<div><p>x</div>"), "[P: 'x' {</div >}]");
+    EXPECT_EQ(HTMLOutline("<form><p>f</form>"), "[P: 'f' {</form >}]");
+}
+
+TEST(HTMLParser, ExpandsRepeatsIntoTheModel) {
+    EXPECT_EQ(HTMLOutline("<repeat count=3>x </repeat>"), "[P: 'x' ' ' 'x' ' ' 'x' ' ']");
+    EXPECT_EQ(HTMLOutline("<repeat count=2><repeat count=3>y</repeat></repeat>"), "[P: 'y' 'y' 'y' 'y' 'y' 'y']");
+    EXPECT_EQ(HTMLOutline("<ul><repeat count=2><li>i</repeat></ul>"), "[L: [I: [P: 'i']] [I: [P: 'i']]]");
+}
+
+TEST(HTMLParser, ReplacesCharacterReferences) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"&amp;lt;", "<"},           // two passes of the table
+        {"&gt;&lt;&quot;", "><\""},
+        {"a&nbsp;b", "a b"},
+        {"&amp;amp;amp;", "&"},      // each "&amp;" made is read again
+        {"&amp;quot;", "&quot;"},    // "quot" comes before "amp" in the table
+        {"&copy; &iexcl; &uacute; &Agrave; &THORN; &euro;", "© ¡ ú À Þ €"},
+        {"&ucirc;&yuml;&AMP;", "&ucirc;&yuml;&AMP;"}, // not in the table, or not in its case
+        {"&#65;&#x42;&#X43;", "ABC"},
+        {"&#233;&#x20AC;", "é€"},
+        {"x&#66", "xB"},             // no ";": the reference runs to the end
+        {"&#38;#65;", "A"},          // a reference that makes "&" is read again with what follows
+        {"[&#;][&#x;][&#0;][&#1114112;][&#xD800;][&#12a;]", "[][][][][][]"},
+        {"&#38;amp;", "&amp;"},      // named references are replaced before numeric ones
+        {"no references", "no references"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TLMDHTMLParser::ReplaceSpecialChars(c.text), c.expected) << c.text;
+}
+
+TEST(HTMLParser, ReadsColoursSizesAndLengths) {
+    struct ColourCase {
+        const char* text;
+        bool ok;
+        gdi::TColor colour;
+    } colours[] = {
+        {"", true, gdi::clDefault},         {"#FF0000", true, 0x0000FF},   {"#102030", true, 0x302010},
+        {"red", true, gdi::clRed},          {"Red", true, gdi::clRed},     {"btnface", true, gdi::clBtnFace},
+        {"nosuch", true, gdi::clDefault},   {"#GG", false, gdi::clDefault}, {"#", false, gdi::clDefault},
+        {"#FFFFFFFFF", false, gdi::clDefault}, {"#FF102030", true, 0x302010}, // only the RGB bytes count
+    };
+    for (const ColourCase& c : colours) {
+        gdi::TColor colour = 0;
+        EXPECT_EQ(TLMDHTMLParser::TryStrToColor(c.text, colour), c.ok) << c.text;
+        EXPECT_EQ(colour, c.colour) << c.text;
+    }
+
+    struct LengthCase {
+        const char* text;
+        bool ok;
+        int value;
+    } lengths[] = {
+        {"50", true, 50},   {"50%", true, -50},  {"0%", true, -1},    {"150%", true, -100}, {"3*", true, -103},
+        {"", true, -100},   {"5px", true, -100}, {"abc", true, -100}, {"%", false, 0},      {"*", false, 0},
+        {"99999", false, 0},
+    };
+    for (const LengthCase& c : lengths) {
+        int value = 0;
+        EXPECT_EQ(TLMDHTMLParser::TryStrToLength(c.text, value), c.ok) << c.text;
+        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+    }
+
+    TLMDHTMLParser parser;
+    struct SizeCase {
+        const char* text;
+        const char* points;
+    } sizes[] = {{"1", "10"}, {"3", "14"}, {"7", "28"},  {"9", "28"},  {"0", "10"},         {"+1", "12"},
+                 {"-1", "10"}, {"+9", "28"}, {"x", "10"}, {"+x", "10"}, {"+99999999999", "10"}, {"~~V", "16"}};
+    parser.FOnGetVariable = [&](vcl::TObject* sender, const std::string& name) {
+        EXPECT_EQ(sender, &parser);
+        return name == "V" ? std::string("4") : std::string();
+    };
+    for (const SizeCase& c : sizes) EXPECT_EQ(parser.StrToFontSize(c.text), c.points) << c.text;
+    parser.Style()->OpenBaseFontSizeArea("16");
+    EXPECT_EQ(parser.StrToFontSize("+1"), "18") << "relative to the base font size in force";
+    EXPECT_EQ(parser.StrToFontSize("-9"), "10");
+}
+
+TEST(HTMLParser, StampsTextWithTheStyleInForce) {
+    struct Case {
+        const char* html;
+        const char* texts;
+    } cases[] = {
+        {"x", "Text('x' size=10)"},
+        {"<b>x</b><i>y</i><u>z</u><s>w</s><cite>v</cite>",
+         "Text('x' size=10 style=1) Text('y' size=10 style=2) Text('z' size=10 style=4) Text('w' size=10 style=8) "
+         "Text('v' size=10 style=3)"},
+        {"<b><i>x</i>y</b>", "Text('x' size=10 style=3) Text('y' size=10 style=1)"},
+        {"<tt>x</tt><big>y</big>", "Text('x' font=Courier size=10) Text('y' font=Courier size=10 style=1)"},
+        {"<small>x</small>", "Text('x' font=Courier size=12)"}, // HTML size 2, not a 2-point font
+        {"<h1>a</h1><h3>b</h3><h6>c</h6>", "Text('a' size=24) Text('b' size=16) Text('c' size=10)"},
+        {"<font face=\"Arial, Helvetica\" size=+1 color=red>x</font>y",
+         "Text('x' font=Arial size=12 color=255) Text('y' size=10)"},
+        {"<font size=9>x</font><font point-size=13>y</font><font point-size=abc>z</font>",
+         "Text('x' size=28) Text('y' size=13) Text('z' size=10)"},
+        {"<font color=#102030>x<font size=2>y</font></font>",
+         "Text('x' size=10 color=3153936) Text('y' size=12 color=3153936)"},
+        {"<font color=#zz>x</font>", "Text('x' size=10)"}, // an unreadable colour counts as absent
+        {"<font face=A>x<font size=3>y</font>z</font>",
+         "Text('x' font=A size=10) Text('y' font=A size=14) Text('z' font=A size=10)"},
+        {"<basefont size=4 color=green face=B>x</basefont>y",
+         "Text('x' font=B size=16 color=32768) Text('y' size=10)"},
+        {"<basefont size=4><font size=+1>x</font></basefont>", "Text('x' size=18 color=0)"}, // the base colour: black
+        {"<sub>x</sub><sup>y</sup>", "Text('x' size=10 sub=1) Text('y' size=10 sub=2)"},
+        {"<a href=there>x</a>y", "Text('x' link=there size=10) Text('y' size=10)"},
+        {"<sunken>x</sunken><raised>y</raised><pcolor style=raised>z</pcolor><pcolor>w</pcolor>",
+         "Text('x' size=10 ts=1) Text('y' size=10 ts=2) Text('z' size=10 ts=4) Text('w' size=10 ts=3)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HTMLTexts(c.html), c.texts) << c.html;
+}
+
+TEST(HTMLParser, TakesThe3DTextAttributes) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, "<pcolor lightcolor=red lightdepth=3>x</pcolor><raised lightdepth=q>y</raised>");
+    auto* x = HTMLFind<TLMDText>(doc.get());
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->LightColor, gdi::clRed);
+    EXPECT_EQ(x->LightDepth, 3);
+    EXPECT_EQ(x->ShadowColor, gdi::clRed) << "without its own, the shadow takes the light colour now in force";
+    EXPECT_EQ(x->ShadowDepth, 3);
+    auto* p = static_cast<TLMDParsedTextList*>(x->Parent);
+    auto* y = static_cast<TLMDText*>(p->GetSubItem(1));
+    EXPECT_EQ(y->LightDepth, 1) << "an unreadable depth counts as absent";
+    EXPECT_EQ(y->ShadowColor, gdi::clBtnShadow);
+}
+
+TEST(HTMLParser, SetsTheAttributesOfTablesRowsAndCells) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser,
+                         "<table width=3* border=2 cellspacing=4 cellpadding=5 bgcolor=#0000FF align=right "
+                         "valign=bottom><tr height=20 valign=top><td colspan=2 rowspan=2 width=50% bgcolor=red "
+                         "align=center height=7>a<th>b<tr><td>c</table>");
+    auto* table = HTMLFind<TLMDTable>(doc.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->WidthSpec, -100) << "a relative table width is cut to -100";
+    EXPECT_EQ(table->Border, 2);
+    EXPECT_EQ(table->CellSpacing, 4);
+    EXPECT_EQ(table->CellPadding, 5);
+    EXPECT_EQ(table->BgColor, 0xFF0000);
+    EXPECT_EQ(table->HAlign, paRight);
+    EXPECT_EQ(table->VAlign, vaBottom);
+    TLMDTableRow* row = table->GetRow(0);
+    EXPECT_EQ(row->RowHeight, 20);
+    EXPECT_EQ(row->RowVAlign, vaTop);
+    TLMDCell* a = row->GetCell(0);
+    EXPECT_EQ(a->ColSpan, 2);
+    EXPECT_EQ(a->RowSpan, 2);
+    EXPECT_EQ(a->WidthSpec, -50);
+    EXPECT_EQ(a->HeightSpec, 7);
+    EXPECT_EQ(a->BgColor, gdi::clRed);
+    EXPECT_EQ(a->HAlign, paCenter);
+    EXPECT_EQ(a->VAlign, vaTop) << "the row's alignment";
+    // Prepared: three columns (a spans two, then b), the spanned positions covered.
+    EXPECT_EQ(table->GetColumnCount(), 3);
+    EXPECT_EQ(table->GetRowCount(), 2);
+    EXPECT_EQ(table->Cell(1, 1)->GroupOwner(), a);
+    TLMDCell* th = table->Cell(0, 2);
+    EXPECT_EQ(Outline(th), "[TLMDCell: [P: 'b']]");
+    EXPECT_EQ(th->VAlign, vaMiddle) << "a header cell takes no attributes";
+    EXPECT_EQ(Outline(table->Cell(1, 2)), "[TLMDCell: [P: 'c']]");
+}
+
+TEST(HTMLParser, UnreadableOrRunawayTableNumbersStayHarmless) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, "<table border=abc cellspacing=99999 cellpadding=% width=%><tr><td colspan=x "
+                                 "rowspan=-3>a</table>");
+    auto* table = HTMLFind<TLMDTable>(doc.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Border, 0);
+    EXPECT_EQ(table->CellSpacing, 1000);
+    EXPECT_EQ(table->CellPadding, 0);
+    EXPECT_EQ(table->WidthSpec, -100);
+    EXPECT_EQ(table->GetColumnCount(), 1);
+    EXPECT_EQ(table->GetRowCount(), 1);
+
+    // Spans that would make millions of positions are dropped; a huge span alone is cut.
+    std::string cells;
+    for (int i = 0; i < 300; ++i) cells += "<td colspan=1000 rowspan=1000>x";
+    doc = HTMLParse(parser, "<table><tr>" + cells + "</table>");
+    table = HTMLFind<TLMDTable>(doc.get());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetColumnCount(), 300);
+    EXPECT_EQ(table->GetRowCount(), 1);
+    doc = HTMLParse(parser, "<table><tr><td colspan=5000>x</table>");
+    EXPECT_EQ(HTMLFind<TLMDTable>(doc.get())->GetColumnCount(), 1000);
+}
+
+TEST(HTMLParser, MakesEmbeddedControlPiecesFromInputAndControlTags) {
+    struct Case {
+        const char* html;
+        const char* cls;
+        const char* caption;
+        const char* width;
+        const char* height;
+    } cases[] = {
+        {"<input type=submit>", "TButton", "Submit", "40", "20"},
+        {"<input type=Reset>", "TButton", "Reset", "40", "20"},
+        {"<input type=button>", "TButton", "", "40", "20"},
+        {"<input type=checkbox name=c>", "TCheckBox", "", "40", "20"},
+        {"<input type=radio>", "TRadioButton", "", "40", "20"},
+        {"<input type=password width=80 height=22>", "TEdit", "", "80", "22"},
+        {"<input>", "TEdit", "", "40", "20"},
+        {"<p><control vclclass=TEdit name=e1>", "TEdit", "", "", ""}, // CONTROL ends no head: inside a P
+    };
+    for (const Case& c : cases) {
+        TLMDHTMLParser parser;
+        auto doc = HTMLParse(parser, c.html);
+        auto* piece = HTMLFind<TLMDEmbdControl>(doc.get());
+        ASSERT_NE(piece, nullptr) << c.html;
+        EXPECT_EQ(piece->ControlClassName, c.cls) << c.html;
+        EXPECT_EQ(piece->Caption, c.caption) << c.html;
+        EXPECT_EQ(piece->WidthText, c.width) << c.html;
+        EXPECT_EQ(piece->HeightText, c.height) << c.html;
+    }
+    RecordingWriter w;
+    TLMDHTMLParser parser;
+    HTMLParse(parser, "<p><control vclclass=TEdit name=e1 width=60>")->Store(&w);
+    EXPECT_NE(std::find(w.Calls.begin(), w.Calls.end(), "EmbdControl(TEdit,e1,60,1)"), w.Calls.end());
+}
+
+TEST(HTMLParser, AsksTheHostThroughItsCallbacks) {
+    TLMDHTMLParser parser;
+    std::vector<std::string> asked;
+    std::vector<int> passes;
+    TLMDGetVariableEvent getVariable = [&](vcl::TObject* sender, const std::string& name) -> std::string {
+        const bool byParser = sender == &parser;
+        const bool byTag = dynamic_cast<TLMDTagToken*>(sender) != nullptr;
+        asked.push_back(name + (byParser ? "@parser" : byTag ? "@tag" : "@model"));
+        if (name == "C") return "red";
+        if (name == "W") return "80";
+        return "<" + name + ">";
+    };
+    TLMDRepeatEvent repeat = [&](vcl::TObject*, int n) { passes.push_back(n); };
+    rtl::TStringStream s("<repeat count=2>r</repeat><font color=~~c>x ~~who</font><table width=~~w><tr><td>t</table>");
+    std::unique_ptr<TLMDParsedTextList> doc(parser.Parse(s, nullptr, getVariable, nullptr, repeat));
+    EXPECT_EQ(passes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(HTMLFind<TLMDTable>(doc.get())->WidthSpec, 80);
+    const std::string texts = [&] {
+        RecordingWriter w;
+        doc->Store(&w);
+        std::string out;
+        for (const std::string& call : w.Calls)
+            if (call.rfind("Text(", 0) == 0) out += call + " ";
+        return out;
+    }();
+    EXPECT_NE(texts.find("Text('<WHO>' size=10 color=255)"), std::string::npos) << texts;
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "C@parser"), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "W@tag"), asked.end());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "WHO@model"), asked.end());
+
+    // Without callbacks variables read as empty text.
+    doc.reset();
+    rtl::TStringStream s2("<p>~~x y");
+    doc.reset(parser.Parse(s2));
+    EXPECT_EQ(Outline(doc.get()), "[P: '' ' ' 'y']");
+}
+
+TEST(HTMLParser, ParsesOneDocumentAfterAnotherFromAClearState) {
+    TLMDHTMLParser parser;
+    HTMLParse(parser, "<b><font size=7><sunken><script>");
+    EXPECT_EQ(Outline(HTMLParse(parser, "x").get()), "[P: 'x']");
+    EXPECT_EQ(parser.HiddenDepth(), 0);
+    EXPECT_EQ(parser.Band()->Count(), 0) << "no token outlives its parse";
+    RecordingWriter w;
+    HTMLParse(parser, "x")->Store(&w);
+    EXPECT_NE(std::find(w.Calls.begin(), w.Calls.end(), "Text('x' size=10)"), w.Calls.end());
+}
+
+TEST(HTMLParser, EndsHostileDocumentsWithAModel) {
+    std::vector<std::string> documents = {
+        std::string(20000, '<'),
+        "<<<>>>''\"\"<=>==",
+        "</p></p></b></table></li>",
+        "<font size=+99999999999 point-size=99999999>x",
+        "&#99999999999; &#-1; &#x;",
+        "<input width=abc height=-5><control vclclass=TObject width=99999999999>",
+        "<repeat count=99999999><repeat count=99999999>x",
+        "<table><tr><td rowspan=99999 colspan=99999>" + std::string(100, 'y'),
+        std::string("a\0b<\0p>\0", 9),
+    };
+    std::string nested, deepTables, strays;
+    for (int i = 0; i < 5000; ++i) {
+        nested += "<b><i><font size=1><ul><li>";
+        deepTables += "<table><tr><td>";
+        strays += "<li><td><tr><th><item></ul><dd>";
+    }
+    documents.push_back(nested + "deep");
+    documents.push_back(deepTables + "deep");
+    documents.push_back(strays);
+    TLMDHTMLParser parser;
+    for (const std::string& d : documents) {
+        std::unique_ptr<TLMDParsedTextList> doc;
+        EXPECT_NO_THROW(doc = HTMLParse(parser, d)) << d.substr(0, 60);
+        ASSERT_NE(doc, nullptr);
+        TextPage page(120, 60);
+        EXPECT_NO_THROW({
+            doc->GetClientRect(page.c(), page.all(), &page.font, false, true);
+            doc->Render(page.c(), page.all(), {0, 0}, &page.font, gdi::clWhite, false, true, false);
+        }) << d.substr(0, 60);
+    }
+}
+
+TEST(HTMLParser, DrawsACaptionFromItsModel) {
+    TLMDHTMLParser parser;
+    auto doc = HTMLParse(parser, "<p>ab <font color=red>cd</font></p><ul><li>e</ul>");
+    TextPage page(60, 48);
+    doc->GetClientRect(page.c(), page.all(), &page.font, false, true);
+    doc->Render(page.c(), page.all(), {0, 0}, &page.font, gdi::clWhite, false, true, false);
+    gdi::testing::SaveTestPng(page.pixels(), "html_caption");
+    // "ab" in black, the blank piece, then "cd" in red, every character a box in columns 1-4 of its 6-pixel cell.
+    EXPECT_EQ(page.Row(5, 0, 30), ".KKKK..KKKK........rrrr..rrrr.");
+}
+
+} // namespace
