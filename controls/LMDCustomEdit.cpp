@@ -1,0 +1,369 @@
+// The single-line edit (LMDCustomEdit.h).
+#include "controls/LMDCustomEdit.h"
+
+#include "controls/LMD3DCaption.h"
+#include "controls/LMDBevel.h"
+#include "controls/LMDCaret.h"
+#include "controls/LMDConst.h"
+#include "controls/LMDSpecialButton.h"
+#include "controls/LMDSpeedButton.h"
+#include "controls/Lmdutils.h"
+#include "controls/Lmdutils_Clip.h"
+#include "platform/gdi/Draw.h"
+#include "platform/vcl/Messages.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/StdControls.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+using namespace vcl;
+
+namespace {
+
+// The first Count characters of a well-formed UTF-8 text.
+std::string_view CustomEdit_Prefix(std::string_view S, int Count) {
+    size_t i = 0;
+    for (int n = 0; i < S.size(); ++i) {
+        if ((static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) continue;
+        if (n++ == Count) break;
+    }
+    return S.substr(0, i);
+}
+
+// Count characters of a well-formed UTF-8 text from the 1-based position At.
+std::string_view CustomEdit_Part(std::string_view S, int At, int Count) {
+    const std::string_view head = CustomEdit_Prefix(S, At - 1);
+    return CustomEdit_Prefix(S.substr(head.size()), Count);
+}
+
+} // namespace
+
+// ---- life ---------------------------------------------------------------------------------------------------------
+
+TLMDCustomEdit::TLMDCustomEdit(TComponent* AOwner)
+    : TLMDBaseEdit(AOwner), customButtons_(std::make_unique<TLMDSpecialButtons>(this, true)) {
+    SetSelectAllToEnd(true);
+}
+
+TLMDCustomEdit::~TLMDCustomEdit() {
+    // The buttons are children of the edit: they go before the edit does.
+    customButtons_.reset();
+}
+
+void TLMDCustomEdit::DescribeClass(TClassBuilder& p) {
+    p.Message(CM_FONTCHANGED, &TLMDCustomEdit::CMFontChanged);
+    p.Message(CM_LMDBEVELCHANGED, &TLMDCustomEdit::CMBevelChanged);
+    p.Message(wm::EM_GETPASSWORDCHAR, &TLMDCustomEdit::EMGetPasswordChar);
+    p.Message(wm::EM_SETPASSWORDCHAR, &TLMDCustomEdit::EMSetPasswordChar);
+}
+
+void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
+    using C = TLMDCustomEdit;
+    for (std::string_view name : Names) {
+        if (name == "AutoSize") {
+            p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
+        } else if (name == "PasswordChar") {
+            // Always stored, #0 included.
+            p.Prop<C>(
+                "PasswordChar", [](const C& e) { return static_cast<int>(e.PasswordChar()); },
+                [](C& e, int v) { e.SetPasswordChar(static_cast<char32_t>(v)); });
+        } else if (name == "CustomButtons") {
+            p.Prop("CustomButtons", &C::CustomButtons, &C::SetCustomButtons);
+        } else if (name == "CustomButtonsStyle") {
+            p.Prop("CustomButtonsStyle", &C::CustomButtonsStyle, &C::SetCustomButtonStyle).Default(ubsIntegrated);
+        } else if (name == "CustomButtonWidth") {
+            p.Prop("CustomButtonWidth", &C::CustomButtonWidth, &C::SetCustomButtonWidth).Default(16);
+        } else if (name == "CustomButtonParentCtlXP") {
+            p.Prop("CustomButtonParentCtlXP", &C::CustomButtonParentCtlXP, &C::SetCustomButtonXP).Default(false);
+        } else if (name == "OnBtnClick") {
+            p.Prop("OnBtnClick", &C::OnBtnClick);
+        } else {
+            TLMDBaseEdit::Publish(p, {name});
+        }
+    }
+}
+
+void TLMDEdit::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Align", "Anchors", "Bevel", "Color", "Constraints", "Ctl3D", "ParentCtl3D", "CtlXP", "Enabled",
+                "Flat", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
+                "TabStop", "Transparent", "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret",
+                "UseGlobalTimer", "MaxLength", "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly",
+                "TabOnEnter", "Alignment", "CharCase", "Font3D", "AutoSize", "PasswordChar", "CustomButtons",
+                "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "Text", "OnBtnClick",
+                "OnChange", "OnTextChangedAt", "OnModified", "OnCursorPosChanged", "OnClick", "OnDblClick",
+                "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+                "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
+}
+
+void TLMDCustomEdit::Loaded() {
+    TLMDBaseEdit::Loaded();
+    CorrectBounds();
+}
+
+// ---- settings -----------------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::SetPasswordChar(char32_t Value) {
+    passwordChar_ = Value;
+    ChangedText(1);
+}
+
+void TLMDCustomEdit::SetAutoSize(bool Value) {
+    if (autoSize_ == Value) return;
+    autoSize_ = Value;
+    CorrectBounds();
+}
+
+void TLMDCustomEdit::SetCustomButtons(TLMDSpecialButtons* Value) {
+    customButtons_->Assign(Value);
+}
+
+void TLMDCustomEdit::SetCustomButtonWidth(int Value) {
+    if (customButtonWidth_ == Value) return;
+    customButtonWidth_ = Value;
+    if (Parent()) Perform(wm::WM_SIZE, 0, 0);
+}
+
+void TLMDCustomEdit::SetCustomButtonStyle(TLMDUserButtonStyle Value) {
+    if (customButtonsStyle_ == Value) return;
+    customButtonsStyle_ = Value;
+    if (!ComponentState().Contains(csLoading) && !IsUpdating()) Perform(wm::WM_SIZE, 0, 0);
+}
+
+void TLMDCustomEdit::SetCustomButtonXP(bool Value) {
+    if (customButtonParentCtlXP_ == Value) return;
+    customButtonParentCtlXP_ = Value;
+    if (Value) SetCustomButtonsXPMode(CtlXP());
+}
+
+void TLMDCustomEdit::SetCustomButtonsXPMode(bool Value) {
+    for (int i = 0; i < customButtons_->Count(); ++i)
+        if (TLMDSpecialButton* item = customButtons_->ReadyItem(i)) item->SetCtlXP(Value);
+}
+
+void TLMDCustomEdit::DoThemeChanged() {
+    TLMDBaseEdit::DoThemeChanged();
+    if (customButtonParentCtlXP_) SetCustomButtonsXPMode(CtlXP());
+}
+
+// ---- buttons ------------------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::BtnClick(int Index) {
+    if (Index < 0 || Index >= customButtons_->Count()) return;
+    if (TLMDSpecialButton* item = customButtons_->ReadyItem(Index)) item->DoClick();
+}
+
+void TLMDCustomEdit::DoAClick(TObject* Btn, int Index) {
+    OnBtnClick(this, Btn, Index);
+}
+
+void TLMDCustomEdit::ModifyPaintRect(gdi::TRect& Rect) {
+    const int count = customButtons_->Count();
+    Rect.Right -= count * customButtonWidth_ + 1;
+    const bool windowsLook = GetBevel()->Mode() == bmWindows && !UseXP();
+    for (int i = 0; i < count; ++i) {
+        TLMDSpecialButton* item = customButtons_->ReadyItem(i);
+        if (!item || !item->Button()) continue;
+        TLMDSpeedButton* button = item->Button();
+        button->SetStyle(customButtonsStyle_);
+        button->SetBounds(Rect.Right + 1 + i * customButtonWidth_, windowsLook ? 0 : Rect.Top, customButtonWidth_,
+                          Rect.Height());
+    }
+}
+
+// ---- text ---------------------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::CreateSpecialText(std::string& S) {
+    if (passwordChar_ == 0) {
+        S = Text();
+        return;
+    }
+    const std::string c = LMDEditChar(passwordChar_);
+    S.clear();
+    S.reserve(c.size() * static_cast<size_t>(GetLength()));
+    for (int i = 0; i < GetLength(); ++i) S += c;
+}
+
+void TLMDCustomEdit::ChangedText(int Position) {
+    CreateSpecialText(displayText_);
+    TLMDBaseEdit::ChangedText(Position);
+}
+
+void TLMDCustomEdit::SetNewText() {
+    SetInteger(2, 0);
+    // A new text starts at its beginning; an offset left from a longer text would draw it out of sight while the
+    // edit has no focus to place the caret.
+    SetScrollOffset(0);
+    ChangedText(1);
+    if (Focused()) SetCaret();
+}
+
+// ---- measuring and the caret --------------------------------------------------------------------------------------
+
+int TLMDCustomEdit::Edit_TextLeft(int L, int R) {
+    switch (Alignment()) {
+    case taRightJustify: return R - RowWidth(displayText_);
+    case taCenter: return L + (R - L - RowWidth(displayText_)) / 2;
+    default: return L;
+    }
+}
+
+int TLMDCustomEdit::Edit_CaretX(int B, int Pos) {
+    int x = B + RowWidth(std::string(CustomEdit_Prefix(displayText_, Pos - 1))) - ScrollOffset();
+    const TLMD3DCaption* f = Font3D();
+    if ((f->Style() == tdExtrude || f->Style() == tdExtrudeEnh) &&
+        (f->Orientation() == toBottomLeft || f->Orientation() == toTopLeft))
+        x += f->ShadowDepth();
+    return x;
+}
+
+void TLMDCustomEdit::SetCaret() {
+    if (!Focused() || !Caret()->Shown()) return;
+    const int L = TextRect().Left, R = TextRect().Right, T = TextRect().Top;
+    int b = Edit_TextLeft(L, R);
+    int x = Alignment() == taRightJustify ? R : Alignment() == taCenter ? L + (R - L) / 2 : L;
+    const TLMD3DCaption* f = Font3D();
+    if (f->Style() == tdSunken || f->Style() == tdSunkenShadow)
+        b += f->ShadowDepth();
+    else if (f->Style() == tdRaised || f->Style() == tdRaisedShadow)
+        b += f->LightDepth();
+    b -= 1;
+    const bool empty = displayText_.empty();
+    if (!empty) x = Edit_CaretX(b, CursorPos());
+    if (x > R) {
+        SetScrollOffset(ScrollOffset() + x - R + L + 2);
+        DrawText(-1);
+    } else if (x < L && ScrollOffset() != 0) {
+        SetScrollOffset(std::max(0, ScrollOffset() - (std::abs(x) + L + 2)));
+        DrawText(-1);
+    }
+    if (!empty) x = Edit_CaretX(b, CursorPos());
+    SetLMDCaretPos(x + 1, T);
+}
+
+int TLMDCustomEdit::CalcMousePos(const gdi::TPoint& Point) {
+    const int n = LMDEditCharCount(displayText_);
+    const int x0 = Edit_TextLeft(TextRect().Left, TextRect().Right) - ScrollOffset();
+    // The middle of character p lies at x0 + width of the first p characters - (width of character p) div 2; the
+    // answer is the first p whose middle reaches the point. The middles grow with p, so the search halves.
+    auto middle = [&](int p) {
+        return x0 + RowWidth(std::string(CustomEdit_Prefix(displayText_, p))) -
+               RowWidth(std::string(CustomEdit_Part(displayText_, p, 1))) / 2;
+    };
+    int lo = 1, hi = n + 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (middle(mid) >= Point.X)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+void TLMDCustomEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
+    if (Key == wm::VK_UP)
+        Key = wm::VK_LEFT;
+    else if (Key == wm::VK_DOWN)
+        Key = wm::VK_RIGHT;
+    TLMDBaseEdit::GetCommandKey(Key, Shift);
+}
+
+// ---- size ---------------------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::CorrectBounds() {
+    if (!autoSize_) return;
+    const int row = RowHeight("Qp") * 5 / 4;
+    const int h = GetBevel()->Mode() == bmWindows ? row + 5 : row + 2 * GetBevel()->GetBevelExtend();
+    const int w = std::max(Width(), customButtons_->Count() * customButtonWidth_ + 30);
+    SetBounds(Left(), Top(), w, h);
+}
+
+// ---- painting -----------------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::Paint() {
+    if (IsUpdating() || IsLoadingOrGoing()) return;
+    TLMDBaseEdit::Paint();
+    DrawText(-1);
+}
+
+void TLMDCustomEdit::DrawText(int) {
+    if (IsUpdating() || IsLoadingOrGoing() || !HandleAllocated()) return;
+    const bool shown = Caret()->Shown();
+    Caret()->Disable();
+    TCanvas* c = TargetCanvas();
+    c->Font()->Assign(GetFont());
+    RepaintBack(PaintRect());
+    DrawSpecialTextBackground(c, PaintRect());
+    {
+        gdi::TRect r = TextRect();
+        std::optional<LMDClipScope> clip;
+        if (ScrollOffset() != 0) {
+            clip.emplace(c->Handle(), TextRect());
+            r.Left -= ScrollOffset();
+        }
+        TLMD3DCaption* f = Font3D();
+        if (Alignment() != taLeftJustify) r.Left = Edit_TextLeft(r.Left, r.Right);
+        int d = 0, e = 0;
+        switch (f->Style()) {
+        case tdSunken: e = f->LightDepth(); break;
+        case tdRaised: d = f->LightDepth(); break;
+        case tdSunkenShadow: d = f->ShadowDepth(); e = f->LightDepth(); break;
+        case tdRaisedShadow: d = f->LightDepth(); e = f->ShadowDepth(); break;
+        case tdExtrude: d = f->ShadowDepth(); break;
+        case tdExtrudeEnh: d = f->LightDepth(); e = f->ShadowDepth(); break;
+        default: break;
+        }
+        const bool selection = SelLength() != 0 && !SelectionHidden() && SelStart() >= 1 &&
+                               SelStart() <= LMDEditCharCount(displayText_);
+        int x1 = 0, x2 = 0;
+        if (selection) {
+            x1 = r.Left + RowWidth(std::string(CustomEdit_Prefix(displayText_, SelStart() - 1)));
+            x2 = std::min<int>(
+                r.Left + RowWidth(std::string(CustomEdit_Prefix(displayText_, SelStart() + SelLength() - 1))),
+                r.Right);
+            if (f->Style() == tdExtrudeEnh && (f->Orientation() == toBottomLeft || f->Orientation() == toTopLeft)) {
+                x1 += e;
+                x2 += e;
+            }
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(HighlightBack());
+            c->Pen()->SetColor(HighlightBack());
+            c->Rectangle(x1 + d, TextRect().Top, x2 + d,
+                         std::min<int>(TextRect().Top + RowHeight(displayText_) + d + e, TextRect().Bottom));
+        }
+        const unsigned format = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX;
+        const TLMDDrawTextStyles style{Enabled() ? dtEnabled : dtDisabled};
+        c->Brush()->SetStyle(bsClear);
+        LMDDrawTextExt(c, displayText_, f, r, format, style, nullptr);
+        if (selection) {
+            c->Font()->SetColor(HighlightText());
+            LMDDrawTextExt(c, CustomEdit_Part(displayText_, SelStart(), SelLength()), f,
+                           {x1, r.Top, x2 + d + e, r.Bottom}, format, style, nullptr);
+        }
+    }
+    if (EditBackBitmap()) Canvas()->CopyRect(PaintRect(), c, PaintRect());
+    if (shown) Caret()->Enable();
+}
+
+// ---- messages -----------------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::CMFontChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    CorrectBounds();
+}
+
+void TLMDCustomEdit::CMBevelChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    CorrectBounds();
+}
+
+void TLMDCustomEdit::EMGetPasswordChar(TMessage& Message) {
+    Message.Result = static_cast<LRESULT>(passwordChar_);
+}
+
+void TLMDCustomEdit::EMSetPasswordChar(TMessage& Message) {
+    SetPasswordChar(static_cast<char32_t>(Message.WParam));
+}

@@ -1,0 +1,104 @@
+// TLMDCustomEdit: the edit engine as a one-line text field. It draws its text (or a row of password characters) with
+// the 3D text style of Font3D and the selection in the highlight colours, scrolls the text sideways so that the caret
+// stays inside the text rectangle, maps mouse points to character positions, and carries a row of custom buttons at
+// its right edge inside the border. TLMDEdit publishes it.
+//
+// Positions are found by measuring prefixes of the display text. The display text is the text itself, or the
+// password character once for every character of it.
+#pragma once
+
+#include "controls/LMDBaseEdit.h"
+#include "controls/LMDButtonBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TLMDSpecialButtons;
+
+using TLMDOnBtnClick = vcl::TEvent<void(vcl::TObject* Sender, vcl::TObject* Btn, int Index)>;
+
+class TLMDCustomEdit : public TLMDBaseEdit {
+    VCL_CLASS(TLMDCustomEdit, TLMDBaseEdit)
+public:
+    explicit TLMDCustomEdit(vcl::TComponent* AOwner);
+    ~TLMDCustomEdit() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // TLMDBaseEdit::Publish's names plus AutoSize, PasswordChar, CustomButtons, CustomButtonsStyle,
+    // CustomButtonWidth, CustomButtonParentCtlXP and OnBtnClick.
+    static void Publish(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Names);
+
+    // 0: none. Otherwise every character is shown as this one and the clipboard is off.
+    char32_t PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(char32_t Value);
+    // What is drawn and measured.
+    const std::string& DisplayText() const { return displayText_; }
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value);
+    TLMDSpecialButtons* CustomButtons() const { return customButtons_.get(); }
+    // Copies the given collection.
+    void SetCustomButtons(TLMDSpecialButtons* Value);
+    int CustomButtonWidth() const { return customButtonWidth_; }
+    void SetCustomButtonWidth(int Value);
+    TLMDUserButtonStyle CustomButtonsStyle() const { return customButtonsStyle_; }
+    virtual void SetCustomButtonStyle(TLMDUserButtonStyle Value);
+    bool CustomButtonParentCtlXP() const { return customButtonParentCtlXP_; }
+    // When set, the buttons take the edit's CtlXP.
+    void SetCustomButtonXP(bool Value);
+    // Every custom button's CtlXP := Value.
+    void SetCustomButtonsXPMode(bool Value);
+    // Clicks the custom button with this 0-based index; nothing for an index outside the buttons.
+    void BtnClick(int Index);
+    // Fires OnBtnClick (a custom button Btn with this index was clicked).
+    virtual void DoAClick(vcl::TObject* Btn, int Index);
+
+    // Up and Down become Left and Right, then the engine's key table.
+    void GetCommandKey(uint16_t& Key, vcl::TShiftState Shift) override;
+    void Loaded() override;
+
+    TLMDOnBtnClick OnBtnClick;
+
+protected:
+    // S := the display text of the present text.
+    virtual void CreateSpecialText(std::string& S);
+    // Height after the font when AutoSize is set.
+    virtual void CorrectBounds();
+    // Paints behind the text (nothing here).
+    virtual void DrawSpecialTextBackground(vcl::TCanvas* /*Canvas*/, const gdi::TRect& /*Rect*/) {}
+
+    void SetCaret() override;
+    void SetNewText() override;
+    void DrawText(int Position) override;
+    int CalcMousePos(const gdi::TPoint& Point) override;
+    void ChangedText(int Position) override;
+    bool AllowCopyPaste() override { return passwordChar_ == 0; }
+    void ModifyPaintRect(gdi::TRect& Rect) override;
+    void Paint() override;
+    void DoThemeChanged() override;
+
+    void CMFontChanged(vcl::TMessage& Message);
+    void CMBevelChanged(vcl::TMessage& Message);
+    void EMGetPasswordChar(vcl::TMessage& Message);
+    void EMSetPasswordChar(vcl::TMessage& Message);
+
+private:
+    // The x of the caret before character Pos with the text starting at B.
+    int Edit_CaretX(int B, int Pos);
+    // The left of the text in a rectangle from L to R after the alignment.
+    int Edit_TextLeft(int L, int R);
+
+    char32_t passwordChar_ = 0;
+    std::string displayText_;
+    bool autoSize_ = false;
+    std::unique_ptr<TLMDSpecialButtons> customButtons_;
+    int customButtonWidth_ = 16;
+    TLMDUserButtonStyle customButtonsStyle_ = ubsIntegrated;
+    bool customButtonParentCtlXP_ = false;
+};
+
+class TLMDEdit : public TLMDCustomEdit {
+    VCL_CLASS(TLMDEdit, TLMDCustomEdit)
+public:
+    using TLMDCustomEdit::TLMDCustomEdit;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
