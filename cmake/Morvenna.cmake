@@ -33,23 +33,8 @@ endfunction()
 set(MORVENNA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(morvenna_form_descriptions target)
     cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
-    set(outdir ${CMAKE_CURRENT_BINARY_DIR}/form_descriptions)
-    set(headers)
-    foreach(file IN LISTS ARG_FILES)
-        get_filename_component(input ${file} ABSOLUTE)
-        get_filename_component(name ${file} NAME)
-        string(MAKE_C_IDENTIFIER ${name} ident)
-        set(header ${outdir}/${name}.h)
-        add_custom_command(OUTPUT ${header}
-            COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${header} -DIDENT=${ident}
-                    -P ${MORVENNA_CMAKE_DIR}/EmbedFormDescription.cmake
-            DEPENDS ${input} ${MORVENNA_CMAKE_DIR}/EmbedFormDescription.cmake
-            DEPFILE ${header}.d
-            COMMENT "Embedding ${name}" VERBATIM)
-        list(APPEND headers ${header})
-    endforeach()
-    target_sources(${target} PRIVATE ${headers})
-    target_include_directories(${target} PRIVATE ${outdir})
+    morvenna_embed_headers_(${target} form_descriptions ${MORVENNA_CMAKE_DIR}/EmbedFormDescription.cmake DEPFILE
+                            FILES ${ARG_FILES})
 endfunction()
 
 # morvenna_embed_files(<target> FILES <file>...)
@@ -58,17 +43,28 @@ endfunction()
 # rebuilds the header.
 function(morvenna_embed_files target)
     cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
-    set(outdir ${CMAKE_CURRENT_BINARY_DIR}/embedded_files)
+    morvenna_embed_headers_(${target} embedded_files ${MORVENNA_CMAKE_DIR}/EmbedBinary.cmake FILES ${ARG_FILES})
+endfunction()
+
+# What the two above share: one header per file, written by <script> into <subdir> of the binary folder, which goes on
+# the target's include path. DEPFILE: the script also lists the further files the header was made from.
+function(morvenna_embed_headers_ target subdir script)
+    cmake_parse_arguments(ARG "DEPFILE" "" "FILES" ${ARGN})
+    set(outdir ${CMAKE_CURRENT_BINARY_DIR}/${subdir})
     set(headers)
     foreach(file IN LISTS ARG_FILES)
         get_filename_component(input ${file} ABSOLUTE)
         get_filename_component(name ${file} NAME)
         string(MAKE_C_IDENTIFIER ${name} ident)
         set(header ${outdir}/${name}.h)
+        set(depfile)
+        if(ARG_DEPFILE)
+            set(depfile DEPFILE ${header}.d)
+        endif()
         add_custom_command(OUTPUT ${header}
-            COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${header} -DIDENT=${ident}
-                    -P ${MORVENNA_CMAKE_DIR}/EmbedBinary.cmake
-            DEPENDS ${input} ${MORVENNA_CMAKE_DIR}/EmbedBinary.cmake
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${header} -DIDENT=${ident} -P ${script}
+            DEPENDS ${input} ${script}
+            ${depfile}
             COMMENT "Embedding ${name}" VERBATIM)
         list(APPEND headers ${header})
     endforeach()
