@@ -1,5 +1,6 @@
 // Data-access speed on ticket tables: every combination of 49 numbers taken 6 (13,983,816 rows of six char(4)
 // fields) appended through the dataset, and a jump to row 10,000,000 of that table.
+#include "BenchGameFolder.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Files.h"
@@ -21,26 +22,14 @@ namespace {
 constexpr int kCombinations = 13983816;
 
 // One folder, alias and database for every benchmark of this file.
-// Its database and alias have names of their own: the fixtures of the other benchmark files (the filter runs' data
-// module among them) live until the program ends, and a database name must find this folder, not theirs.
-struct TicketFolder {
-    TicketFolder() {
-        rtl::SetApplicationDir(dir.Path());
-        rtl::CreateDir(dir / "Game");
-        if (!db::Session().IsAlias("a_benchTables"))
-            db::Session().AddStandardAlias("a_benchTables", dir / "Game", "PARADOX");
-        database.DatabaseName = "benchTables";
-        database.AliasName = "a_benchTables";
-        database.TableStorage = db::tsFixedRecord; // ticket tables, as on the game folder's own alias
-    }
+struct TicketFolder : bench_support::GameDatabaseFolder {
+    TicketFolder() : GameDatabaseFolder("benchTables") {}
     void Exec(const std::string& sql) {
         db::TQuery q;
         q.DatabaseName = "benchTables";
         q.SQL().Add(sql);
         q.ExecSQL();
     }
-    testing_support::TempDir dir;
-    db::TDatabase database;
     bool loaded = false;
 };
 

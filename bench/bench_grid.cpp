@@ -1,5 +1,6 @@
 // The data grid's model: selecting the 100,000 rows of a ticket table one by one into the grid's bookmark list (what
 // Shift+Ctrl+End or a select-all of the list does), with the dataset's controls disabled as the list does it.
+#include "BenchGameFolder.h"
 #include "BenchSupport.h"
 
 #include "grid/DBGridEh.h"
@@ -18,16 +19,9 @@ namespace {
 constexpr int kSelectRows = 100000;
 
 // A ticket table of 100,000 rows of six char(4) fields in a folder of its own, shown by a grid.
-struct GridBenchTable {
-    GridBenchTable() {
+struct GridBenchTable : bench_support::GameDatabaseFolder {
+    GridBenchTable() : GameDatabaseFolder("benchGrid") {
         bench_support::WindowLayer();
-        rtl::SetApplicationDir(dir.Path());
-        rtl::CreateDir(dir / "Game");
-        if (!db::Session().IsAlias("a_benchGrid"))
-            db::Session().AddStandardAlias("a_benchGrid", dir / "Game", "PARADOX");
-        database.DatabaseName = "benchGrid";
-        database.AliasName = "a_benchGrid";
-        database.TableStorage = db::tsFixedRecord;
         db::TQuery create;
         create.DatabaseName = "benchGrid";
         create.SQL().Add("create table Tickets (PK1 char(4), PK2 char(4), PK3 char(4), PK4 char(4), PK5 char(4), "
@@ -48,8 +42,6 @@ struct GridBenchTable {
         grid->SetOptions(grid->Options() + dgMultiSelect);
         grid->SetDataSource(&source);
     }
-    testing_support::TempDir dir;
-    db::TDatabase database;
     db::TQuery query;
     db::TDataSource source;
     std::unique_ptr<TDBGridEh> grid;

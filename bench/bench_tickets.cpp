@@ -1,5 +1,6 @@
 // Ticket files at full size: every combination of 49 numbers taken 6 (13,983,816 lines, 307,643,952 bytes) written,
 // imported into its ticket table through the dataset, and checked against one drawing.
+#include "BenchGameFolder.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Classes.h"
@@ -18,17 +19,8 @@
 namespace {
 
 // One game folder with the ticket database for every benchmark of this file, and the file of all combinations.
-// Its database and alias have names of their own: the fixtures of the other benchmark files (the filter runs' data
-// module among them) live until the program ends, and a database name must find this folder, not theirs.
-struct GameFolder {
-    GameFolder() {
-        rtl::SetApplicationDir(dir.Path());
-        rtl::CreateDir(dir / "Game");
-        if (!db::Session().IsAlias("a_benchTickets"))
-            db::Session().AddStandardAlias("a_benchTickets", dir / "Game", "PARADOX");
-        database.DatabaseName = "benchTickets";
-        database.AliasName = "a_benchTickets";
-        database.TableStorage = db::tsFixedRecord; // ticket tables, as on the game folder's own alias
+struct GameFolder : bench_support::GameDatabaseFolder {
+    GameFolder() : GameDatabaseFolder("benchTickets") {
         rtl::TStringList picks;
         for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
         FillNumberLabels(picks, 49);
@@ -40,8 +32,6 @@ struct GameFolder {
         written = true;
         return allCombinations;
     }
-    testing_support::TempDir dir;
-    db::TDatabase database;
     std::string allCombinations = Game("Custom_Tickets.Txt");
     bool written = false;
 };
