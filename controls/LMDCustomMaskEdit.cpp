@@ -5,6 +5,8 @@
 
 #include "controls/LMDApplication.h"
 #include "platform/rtl/FormatNumbers.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/wm/Clipboard.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/InputCodes.h"
@@ -762,11 +764,9 @@ void TLMDCustomMaskEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
     case wm::VK_LEFT:
     case wm::VK_RIGHT:
         if (maskType_ == meDate) {
-            stepping_ = true;
-            SetCursorPos(Key == wm::VK_LEFT ? PrevEditChar() : NextEditChar());
-            stepping_ = false;
+            // The part the caret moves to is selected (CursorPosChanged).
             dateKeys_ = 0;
-            CursorPosChanged();
+            SetCursorPos(Key == wm::VK_LEFT ? PrevEditChar() : NextEditChar());
             return;
         }
         break;
@@ -782,6 +782,8 @@ void TLMDCustomMaskEdit::CutToClipboard() {
 
 void TLMDCustomMaskEdit::PasteFromClipboard() {
     if (SelStart() + SelLength() - 1 > PureLength()) return;
+    // A text the type refuses leaves the selection as it is (the engine would take the selection away for nothing).
+    if (Clipboard()->HasFormat(wm::CF_TEXT) && MaskEdit_InsertRefused(SelStart(), Clipboard()->AsText())) return;
     TLMDCustomEdit::PasteFromClipboard();
 }
 

@@ -82,11 +82,8 @@ void TLMDCustomMaskEdit::MaskEdit_DateLeave() {
 }
 
 void TLMDCustomMaskEdit::MaskEdit_DateNextPart() {
-    stepping_ = true;
-    SetCursorPos(NextEditChar());
-    stepping_ = false;
     dateKeys_ = 0;
-    CursorPosChanged();
+    SetCursorPos(NextEditChar());
 }
 
 void TLMDCustomMaskEdit::MaskEdit_DateKey(TMessage& Message) {

@@ -6,6 +6,7 @@
 
 #include "controls/LMDCustomMaskEdit.h"
 #include "controls/LMDSysInfo.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/InputCodes.h"
 
@@ -379,25 +380,36 @@ TEST_F(MaskEditTest, TypedKeysPerNumberType) {
         const char* extra;
         const char* keys;
         const char* text;
+        double value; // the typed read of the type (AsCurrency for meCurrency, seconds for meTime)
     } cases[] = {
-        {"    MaskType = meInteger\n", "12a3", "123"},
-        {"    MaskType = meInteger\n", "-5-", "-5"},
-        {"    MaskType = meInteger\n", "5-", "5"},
-        {"    MaskType = meInteger\n    NumberBase = 16\n", "fg1", "F1"},
-        {"    MaskType = meWord\n", "-7x", "7"},
-        {"    MaskType = meFloat\n", "-1.5.2", "-1.25"}, // the second separator moves the caret
-        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "3", "3.00"},
-        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "-", "-0.00"},
-        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "12.5", "12.50"},
-        {"    MaskType = meFloatNumber\n", "1234567", "1,234,567.0"},
-        {"    MaskType = meCurrency\n", "1234", "$1,234.00"},
-        {"    MaskType = meCurrency\n", "12.5", "$12.50"},
-        {"    MaskType = meTime\n", "12:3a0", "12:30"},
-        {"    MaskType = meNone\n", "a-1", "a-1"},
+        {"    MaskType = meInteger\n", "12a3", "123", 123},
+        {"    MaskType = meInteger\n", "-5-", "-5", -5},
+        {"    MaskType = meInteger\n", "5-", "5", 5},
+        {"    MaskType = meInteger\n    NumberBase = 16\n", "fg1", "F1", 241},
+        {"    MaskType = meWord\n", "-7x", "7", 7},
+        {"    MaskType = meFloat\n", "-1.5.2", "-1.25", -1.25}, // the second separator moves the caret
+        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "3", "3.00", 3},
+        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "-", "-0.00", 0},
+        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "12.5", "12.50", 12.5},
+        {"    MaskType = meFloatNumber\n", "1234567", "1,234,567.0", 1234567},
+        {"    MaskType = meCurrency\n", "1234", "$1,234.00", 1234},
+        {"    MaskType = meCurrency\n", "12.5", "$12.50", 12.5},
+        {"    MaskType = meTime\n", "12:3a0", "12:30", 45000},
+        {"    MaskType = meNone\n", "a-1", "a-1", 0},
     };
     for (const Case& c : cases) {
         ShowMask(c.extra);
         EXPECT_EQ(TypeOver(c.keys), c.text) << c.extra << c.keys;
+        double value = 0;
+        switch (m->MaskType()) {
+        case meInteger: value = m->AsInteger(); break;
+        case meWord: value = m->AsCardinal(); break;
+        case meCurrency: value = m->AsCurrency().ToDouble(); break;
+        case meTime: value = std::round(m->AsTime() * 86400); break;
+        case meNone: break;
+        default: value = m->AsFloat(); break;
+        }
+        EXPECT_EQ(value, c.value) << c.extra << c.keys;
     }
 }
 
@@ -430,6 +442,11 @@ TEST_F(MaskEditTest, CaretMovesPastTheSeparatorsTheNormalisationAdds) {
     m->SetCursorPos(3);
     Type(".");
     EXPECT_EQ(m->Text(), "$1.50");
+    // A minus sign makes the amount negative, in the locale's negative layout.
+    m->SetCursorPos(1);
+    Type("-");
+    EXPECT_EQ(m->Text(), "($1.50)");
+    EXPECT_EQ(m->AsCurrency().ToDouble(), -1.5);
 }
 
 TEST_F(MaskEditTest, WrongTypeReadsRaiseAndBadTextsReportAndReadZero) {
@@ -537,6 +554,55 @@ TEST_F(MaskEditTest, MaskTypingFillsPositionsAndLeavingNeedsTheRequiredOnes) {
     EXPECT_EQ(m->CursorPos(), 1);
     m->SetText("12-3");
     EXPECT_EQ(m->Text(), "_-_") << "a text the mask does not take is put back";
+}
+
+TEST_F(MaskEditTest, MasksShowTheirEmptyForms) {
+    ShowMask("    MaskType = meMask\n    BlankChar = '#'\n");
+    struct Case {
+        const char* mask;
+        const char* empty;
+    } cases[] = {{"", ""},
+                 {"000", "###"},
+                 {"!0\\-!0", "#-#"},
+                 {"\\(000\\) 000\\-0000", "(###)####-####"},
+                 {"\\\xC3\xA4" "0", "\xC3\xA4#"},
+                 {"!", ""},
+                 {"0\\", "#"},
+                 {"!!a", "#"}};
+    for (const Case& c : cases) {
+        m->SetMask(c.mask);
+        EXPECT_EQ(m->literalChars(), c.empty) << c.mask;
+        EXPECT_EQ(m->Text(), c.empty) << c.mask;
+    }
+    m->SetMask("00");
+    m->SetText("1#");
+    m->SetBlankChar('_');
+    EXPECT_EQ(m->Text(), "1_") << "the blanks take the new character";
+}
+
+TEST_F(MaskEditTest, APasteTheTypeRefusesKeepsTheSelection) {
+    ShowMask("    MaskType = meInteger\n");
+    Focus(m);
+    m->SetText("123");
+    m->SetSelStart(2);
+    m->SetSelLength(1);
+    Clipboard()->SetAsText("4x");
+    Chord({wm::VK_CONTROL, 'V'});
+    EXPECT_EQ(State(m), "123|1|2|1");
+    Clipboard()->SetAsText("45");
+    Chord({wm::VK_CONTROL, 'V'});
+    EXPECT_EQ(m->Text(), "1453");
+    ShowMask("    MaskType = meFloat\n");
+    Focus(m);
+    m->SetText("1.5");
+    m->SelectAll();
+    Clipboard()->SetAsText("-2.25");
+    Chord({wm::VK_CONTROL, 'V'});
+    EXPECT_EQ(m->Text(), "-2.25") << "the separator and sign it replaces do not count";
+    m->SetCursorPos(6);
+    Clipboard()->SetAsText(".5");
+    Chord({wm::VK_CONTROL, 'V'});
+    EXPECT_EQ(m->Text(), "-2.25");
 }
 
 TEST_F(MaskEditTest, MaskClassesAndTheUserRule) {
@@ -674,6 +740,44 @@ TEST_F(DateModeTest, MonthNamesTakeTwoKeysAndNeverLeaveTheNameTable) {
     Tap(wm::VK_LEFT);
     Type("15");
     EXPECT_EQ(m->Text(), "05 Januar    2024") << "month 15 has no name either";
+}
+
+TEST_F(DateModeTest, TheSelectedPartIsDrawnHighlighted) {
+    ShowDate("15.03.2024");
+    Tap(wm::VK_RIGHT);
+    app.pump();
+    SavePng(m, "maskedit_date_month_selected", 3);
+    // The highlight covers the two month digits, after the three characters "15." (the caret hidden).
+    m->Caret()->Disable();
+    const gdi::TRect r = InSurface(m);
+    const auto columnHas = [&](int x, gdi::TColor Color) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (surface().GetPixel(x, y) == gdi::ColorToRGB(Color)) return true;
+        return false;
+    };
+    int first = -1, count = 0, glyphsBefore = 0;
+    bool inGlyph = false;
+    for (int x = r.Left + 3; x < r.Right - 3; ++x) {
+        if (columnHas(x, m->HighlightBack())) {
+            if (first < 0) first = x;
+            ++count;
+        }
+        const bool glyph = columnHas(x, gdi::clWindowText);
+        if (first < 0 && glyph && !inGlyph) ++glyphsBefore;
+        inGlyph = glyph;
+    }
+    EXPECT_EQ(count, 2 * m->RowWidth("0"));
+    EXPECT_EQ(glyphsBefore, 3);
+    // For a person to look at: the same in a real font, and a negative amount.
+    m->Caret()->Enable();
+    m->Font()->SetName("Arial");
+    m->Invalidate();
+    app.pump();
+    SavePng(m, "maskedit_date_month_selected_arial", 3);
+    ShowMask("    MaskType = meCurrency\n    Font.Name = 'Arial'\n");
+    m->SetValue(-1234.5);
+    app.pump();
+    SavePng(m, "maskedit_currency_negative_arial", 3);
 }
 
 } // namespace
