@@ -70,6 +70,7 @@ void TCustomDBGridEh::Paint() {
     if (inLayout_) return;
     TCanvas* canvas = Canvas();
     const TRect clip = canvas->ClipRect();
+    Paint_MeasureRows();
     Paint_GridLines(clip);
     Paint_Cells(clip);
     if (options_.Contains(dgTitles) && useMultiTitle_)
@@ -185,8 +186,17 @@ void TCustomDBGridEh::Paint_Cells(const TRect& Clip) {
 }
 
 bool TCustomDBGridEh::Paint_MultiLineRows() {
-    const FontMetricsEh m = MeasureFont(Font());
-    return m.Height + m.ExternalLeading + textHeightExtra_ < DefaultRowHeight();
+    return multiLineRows_;
+}
+
+// Whether a row holds more than one line of the grid's font (measured once per painting, on the grid's canvas).
+void TCustomDBGridEh::Paint_MeasureRows() {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Font());
+    gdi::TEXTMETRIC tm{};
+    canvas->TextExtent({});
+    gdi::GetTextMetrics(canvas->Handle(), &tm);
+    multiLineRows_ = tm.tmHeight + tm.tmExternalLeading + textHeightExtra_ < DefaultRowHeight();
 }
 
 void TCustomDBGridEh::SetDefaultDrawing(bool Value) {
