@@ -95,8 +95,8 @@ gdi::COLORREF Rgb(gdi::TColor Color) {
 
 } // namespace
 
-const gdi::testing::Legend kGridColors{{gdi::clBtnFace, '.'},   {gdi::clBlack, '#'},        {gdi::clWhite, 'w'},
-                                       {gdi::clBtnShadow, 's'}, {kProgramGridColor, 'g'},  {gdi::clSilver, ':'},
+const gdi::testing::Legend kGridColors{{gdi::clBtnFace, '.'},   {gdi::clBlack, '#'},         {gdi::clWhite, 'w'},
+                                       {gdi::clBtnShadow, 's'}, {kProgramGridColor, 'g'},    {gdi::clSilver, ':'},
                                        {gdi::clHighlight, 'H'}, {gdi::RGB(64, 64, 64), 'D'}, {gdi::clLime, 'l'}};
 
 TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
@@ -106,43 +106,42 @@ TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
     // fixed lines, the arrow at the current record, record cells in the grid's colour between silver lines.
     const TRect title = Cell(1, 0), record = Cell(1, 1);
     EXPECT_EQ(title, TRect(12, 0, 76, 17));
-    EXPECT_EQ(Pixels({0, 0, 18, 36}, kGridColors),
-              "wwwwwwwwwws#wwwwww\n"
-              "w.........s#w.....\n"
-              "w.........s#w.....\n"
-              "w.........s#w.....\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w..###\n"
-              "w.........s#w.....\n"
-              "w.........s#w.....\n"
-              "w.........s#w.....\n"
-              "w.........s#w.....\n"
-              "sssssssssss#ssssss\n"
-              "##################\n"
-              "wwwwwwwwwws#gggggg\n"
-              "w.........s#gggggg\n"
-              "w.........s#gggggg\n"
-              "w.........s#gggggg\n"
-              "w.........s#ggg###\n"
-              "w...#.....s#ggg###\n"
-              "w...##....s#ggg###\n"
-              "w...###...s#ggg###\n"
-              "w...####..s#ggg###\n"
-              "w...###...s#ggg###\n"
-              "w...##....s#ggg###\n"
-              "w...#.....s#ggg###\n"
-              "w.........s#gggggg\n"
-              "w.........s#gggggg\n"
-              "w.........s#gggggg\n"
-              "w.........s#gggggg\n"
-              "sssssssssss#gggggg\n"
-              "############::::::\n");
+    EXPECT_EQ(Pixels({0, 0, 18, 36}, kGridColors), "wwwwwwwwwws#wwwwww\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "sssssssssss#ssssss\n"
+                                                   "##################\n"
+                                                   "wwwwwwwwwws#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#ggg###\n"
+                                                   "w...#.....s#ggg###\n"
+                                                   "w...##....s#ggg###\n"
+                                                   "w...###...s#ggg###\n"
+                                                   "w...####..s#ggg###\n"
+                                                   "w...###...s#ggg###\n"
+                                                   "w...##....s#ggg###\n"
+                                                   "w...#.....s#ggg###\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "sssssssssss#gggggg\n"
+                                                   "############::::::\n");
     // Only the current record has a glyph.
     EXPECT_EQ(Pixels({1, 37, 10, 53}, kGridColors).find('#'), std::string::npos);
     // A record's silver line on the right; what lies beyond the last column is the grid's colour.
