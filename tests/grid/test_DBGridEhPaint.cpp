@@ -8,6 +8,7 @@
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
 #include <gtest/gtest.h>
