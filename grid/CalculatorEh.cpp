@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cmath>
 
-TCalculatorEngineEh::TCalculatorEngineEh(const rtl::TFormatSettings& settings) : FSettings(settings) { Clear(); }
+TCalculatorEngineEh::TCalculatorEngineEh(const rtl::TFormatSettings& settings) : FSettings(settings) {
+    Clear();
+}
 
 double TCalculatorEngineEh::DisplayValue() const {
     if (FStatus == csErrorEh) return 0;
@@ -82,16 +84,23 @@ void TCalculatorEngineEh::ProcessOperator(char key) {
                 r = FOperand * r / 100;
         }
         switch (FOperator) {
-        case '*': SetDisplayValue(FOperand * r); break;
-        case '+': SetDisplayValue(FOperand + r); break;
-        case '-': SetDisplayValue(FOperand - r); break;
+        case '*':
+            SetDisplayValue(FOperand * r);
+            break;
+        case '+':
+            SetDisplayValue(FOperand + r);
+            break;
+        case '-':
+            SetDisplayValue(FOperand - r);
+            break;
         case '/':
             if (r == 0)
                 Error();
             else
                 SetDisplayValue(FOperand / r);
             break;
-        default: break; // "=", "%" or Enter pending: the display stays
+        default:
+            break; // "=", "%" or Enter pending: the display stays
         }
     }
     FOperator = key;
@@ -116,8 +125,8 @@ void TCalculatorEngineEh::Backspace() {
     FDisplayText.pop_back();
     // A shown result in scientific form ("-1E-5") loses its exponent as a whole once its last digit is gone, so the
     // display always reads as a number.
-    while (!FDisplayText.empty() && (FDisplayText.back() == 'E' || FDisplayText.back() == '-' ||
-                                     FDisplayText.back() == '+') &&
+    while (!FDisplayText.empty() &&
+           (FDisplayText.back() == 'E' || FDisplayText.back() == '-' || FDisplayText.back() == '+') &&
            FDisplayText.find('E') != std::string::npos)
         FDisplayText.pop_back();
     if (FDisplayText.empty() || FDisplayText == "-") FDisplayText = "0";
@@ -137,19 +146,31 @@ void TCalculatorEngineEh::ProcessKey(char key) {
     }
 
     switch (key) {
-    case 3: Copy(); break;
-    case 22: Paste(); break;
-    case 8: Backspace(); break;
+    case 3:
+        Copy();
+        break;
+    case 22:
+        Paste();
+        break;
+    case 8:
+        Backspace();
+        break;
     case 13:
     case '%':
     case '*':
     case '+':
     case '-':
     case '/':
-    case '=': ProcessOperator(key); break;
+    case '=':
+        ProcessOperator(key);
+        break;
     case 27:
-    case 'C': Clear(); break;
-    case 'I': SetDisplayValue(-DisplayValue()); break;
+    case 'C':
+        Clear();
+        break;
+    case 'I':
+        SetDisplayValue(-DisplayValue());
+        break;
     case 'R': {
         FStatus = csFirstEh;
         double r = DisplayValue();
@@ -176,28 +197,17 @@ void TCalculatorEngineEh::ProcessKey(char key) {
 }
 
 const std::array<TCalcButtonDescEh, 23> CalculatorButtonsEh = {{
-    {"SpeedButton1", "7", 1, 6, 29, 27, 22, false},
-    {"SpeedButton12", "8", 2, 35, 29, 27, 22, false},
-    {"SpeedButton11", "9", 3, 64, 29, 27, 22, false},
-    {"SpeedButton16", "/", 4, 93, 29, 27, 22, true},
-    {"SpeedButton20", "sqrt", 5, 122, 29, 27, 22, false},
-    {"SpeedButton23", "C", 6, 151, 29, 27, 46, true},
-    {"SpeedButton10", "4", 7, 6, 53, 27, 22, false},
-    {"SpeedButton9", "5", 8, 35, 53, 27, 22, false},
-    {"SpeedButton8", "6", 9, 64, 53, 27, 22, false},
-    {"SpeedButton15", "*", 10, 93, 53, 27, 22, true},
-    {"SpeedButton19", "%", 11, 122, 53, 27, 22, false},
-    {"SpeedButton24", "Cancel", 12, 151, 52, 27, 23, true},
-    {"SpeedButton7", "1", 13, 6, 77, 27, 22, false},
-    {"SpeedButton6", "2", 14, 35, 77, 27, 22, false},
-    {"SpeedButton5", "3", 15, 64, 77, 27, 22, false},
-    {"SpeedButton14", "-", 16, 93, 77, 27, 22, true},
-    {"SpeedButton18", "1/x", 17, 122, 77, 27, 22, false},
-    {"SpeedButton22", "<-", 18, 151, 77, 27, 22, true},
-    {"SpeedButton4", "0", 19, 6, 101, 27, 22, false},
-    {"SpeedButton3", "+/-", 20, 35, 101, 27, 22, false},
-    {"SpeedButton2", ".", 21, 64, 101, 27, 22, false},
-    {"SpeedButton13", "+", 22, 93, 101, 27, 22, true},
+    {"SpeedButton1", "7", 1, 6, 29, 27, 22, false},       {"SpeedButton12", "8", 2, 35, 29, 27, 22, false},
+    {"SpeedButton11", "9", 3, 64, 29, 27, 22, false},     {"SpeedButton16", "/", 4, 93, 29, 27, 22, true},
+    {"SpeedButton20", "sqrt", 5, 122, 29, 27, 22, false}, {"SpeedButton23", "C", 6, 151, 29, 27, 46, true},
+    {"SpeedButton10", "4", 7, 6, 53, 27, 22, false},      {"SpeedButton9", "5", 8, 35, 53, 27, 22, false},
+    {"SpeedButton8", "6", 9, 64, 53, 27, 22, false},      {"SpeedButton15", "*", 10, 93, 53, 27, 22, true},
+    {"SpeedButton19", "%", 11, 122, 53, 27, 22, false},   {"SpeedButton24", "Cancel", 12, 151, 52, 27, 23, true},
+    {"SpeedButton7", "1", 13, 6, 77, 27, 22, false},      {"SpeedButton6", "2", 14, 35, 77, 27, 22, false},
+    {"SpeedButton5", "3", 15, 64, 77, 27, 22, false},     {"SpeedButton14", "-", 16, 93, 77, 27, 22, true},
+    {"SpeedButton18", "1/x", 17, 122, 77, 27, 22, false}, {"SpeedButton22", "<-", 18, 151, 77, 27, 22, true},
+    {"SpeedButton4", "0", 19, 6, 101, 27, 22, false},     {"SpeedButton3", "+/-", 20, 35, 101, 27, 22, false},
+    {"SpeedButton2", ".", 21, 64, 101, 27, 22, false},    {"SpeedButton13", "+", 22, 93, 101, 27, 22, true},
     {"spEqual", "Ok", 23, 122, 101, 56, 22, true},
 }};
 

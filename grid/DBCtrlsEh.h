@@ -1,10 +1,13 @@
 // The data-aware editors of the grid library. This header starts with the number edit's text and value rules
 // (TDBNumberEditRulesEh): how a typed text becomes a value, which keys may change it, how its limits and decimal
 // places apply, how thousands separators are put in while typing and how a display format yields the edit format.
-// The rules know no window and no dataset; the number edit holds one and asks it. The edits themselves are not here.
+// The rules know no window and no dataset; the number edit holds one and asks it. Then the check box edit's rules
+// for fields that are not Boolean (TDBCheckBoxRulesEh): which field texts mean checked or unchecked and what a
+// checked or unchecked box writes. The edits themselves are not here.
 #pragma once
 
 #include "platform/rtl/DateTime.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <optional>
 #include <string>
@@ -56,4 +59,19 @@ public:
 
 private:
     const rtl::TFormatSettings& FSettings;
+};
+
+// A check box bound to a field that is not Boolean reads and writes it through two value lists, ValueChecked and
+// ValueUnchecked: entries separated by ";" ("Y;Yes;1"), blanks around an entry ignored, compared without regard to
+// case. Clicking cycles as vcl::ToggledState says.
+struct TDBCheckBoxRulesEh {
+    static bool ValueMatch(std::string_view list, std::string_view text);
+    // The first entry of a list: what a checked (or unchecked) box writes into the field.
+    static std::string FirstValue(std::string_view list);
+    // A text in ValueChecked is checked, else one in ValueUnchecked unchecked, anything else grayed.
+    static vcl::TCheckBoxState StateOfText(std::string_view text, std::string_view valueChecked,
+                                           std::string_view valueUnchecked);
+    // The text a checked or unchecked box posts (a grayed one posts no text but Null).
+    static std::string PostText(vcl::TCheckBoxState state, std::string_view valueChecked,
+                                std::string_view valueUnchecked);
 };

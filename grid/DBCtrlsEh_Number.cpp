@@ -1,5 +1,6 @@
 // The number edit's text and value rules (TDBNumberEditRulesEh, see DBCtrlsEh.h): conversions, key filter, limits,
-// rounding, thousands grouping and edit formats. No window and no dataset here.
+// rounding, thousands grouping and edit formats; and the check box edit's value lists (TDBCheckBoxRulesEh). No window
+// and no dataset here.
 #include "grid/DBCtrlsEh.h"
 
 #include "platform/rtl/Currency.h"
@@ -77,7 +78,8 @@ bool TDBNumberEditRulesEh::IsValidChar(std::string_view text, int selStart, int 
         if (decimals > DecimalPlaces) return false;
     }
     for (char c : candidate)
-        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == 'e' || c == FSettings.DecimalSeparator))
+        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == 'e' ||
+              c == FSettings.DecimalSeparator))
             return false;
     if (candidate == "+" || candidate == "-") return true;
     double value = 0;
@@ -135,4 +137,46 @@ std::string TDBNumberEditRulesEh::DisplayFormatToEditFormat(std::string_view for
         }
     }
     return result;
+}
+
+namespace {
+
+// Calls f with each entry of a ";"-separated value list, blanks trimmed, until f returns true. A list ending in ";"
+// has no empty last entry.
+template <class F> bool CheckBoxRules_ForEachEntry(std::string_view list, F f) {
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+        std::size_t end = list.find(';', pos);
+        if (end == std::string_view::npos) end = list.size();
+        if (f(rtl::Trim(list.substr(pos, end - pos)))) return true;
+        pos = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TDBCheckBoxRulesEh::ValueMatch(std::string_view list, std::string_view text) {
+    return CheckBoxRules_ForEachEntry(list, [&](const std::string& entry) { return rtl::SameText(entry, text); });
+}
+
+std::string TDBCheckBoxRulesEh::FirstValue(std::string_view list) {
+    std::string first;
+    CheckBoxRules_ForEachEntry(list, [&](const std::string& entry) {
+        first = entry;
+        return true;
+    });
+    return first;
+}
+
+vcl::TCheckBoxState TDBCheckBoxRulesEh::StateOfText(std::string_view text, std::string_view valueChecked,
+                                                    std::string_view valueUnchecked) {
+    if (ValueMatch(valueChecked, text)) return vcl::cbChecked;
+    if (ValueMatch(valueUnchecked, text)) return vcl::cbUnchecked;
+    return vcl::cbGrayed;
+}
+
+std::string TDBCheckBoxRulesEh::PostText(vcl::TCheckBoxState state, std::string_view valueChecked,
+                                         std::string_view valueUnchecked) {
+    return FirstValue(state == vcl::cbChecked ? valueChecked : valueUnchecked);
 }

@@ -41,7 +41,7 @@ TEST(CalculatorEngine, KeySequencesShowTheExpectedDisplay) {
         {"4IS", "Error", "Ok", csErrorEh},
         {"0R", "Error", "Ok", csErrorEh},
         {"1/0=", "Error", "Ok", csErrorEh},
-        {"1/0=5+", "Error", "Ok", csErrorEh},  // locked
+        {"1/0=5+", "Error", "Ok", csErrorEh},   // locked
         {"1/0=\x1b", "Error", "Ok", csErrorEh}, // Escape too
         {"1/0=C", "0", "Ok", csFirstEh},
         {"1/0=c7", "7", "Ok", csValidEh},

@@ -1,6 +1,6 @@
 // The number edit's text and value rules: limits and rounding, the key filter, typed texts as values, thousands
 // grouping while typing and where the caret goes, stepping, and the edit format derived from a display format;
-// in the program's locale and in locales whose separators differ.
+// in the program's locale and in locales whose separators differ; and the check box edit's value lists.
 #include "grid/DBCtrlsEh.h"
 
 #include "platform/rtl/SysUtils.h"
@@ -25,13 +25,13 @@ TEST(NumberEditCheckValue, AppliesLimitsThenRoundsHalfToEven) {
         double in, out;
     };
     const Case cases[] = {
-        {0, 0, 2, 0.125, 0.12},   {0, 0, 2, 0.375, 0.38},  {0, 0, 2, -0.125, -0.12}, {0, 0, 2, 1.234, 1.23},
-        {0, 0, 0, 2.5, 2},        {0, 0, 0, 3.5, 4},       {0, 0, 0, -2.5, -2},      {0, 0, 38, 0.123456, 0.123456},
-        {0, 100, 2, 150, 100},    {0, 100, 2, -5, 0},      {0, 100, 2, 42.5, 42.5},  // within
-        {5, 0, 2, 3, 5},          {5, 0, 2, 1000, 1000},   // only the minimum
-        {0, -5, 2, 0, -5},        {0, -5, 2, -10, -10},    // only the maximum
-        {5, 3, 2, 1, 1},          {5, 3, 2, 10, 10},       // crossed, neither 0: no limits
-        {7, 7, 2, 3, 3},          {-10, -2, 1, -1.25, -2}, // equal: none; negative range
+        {0, 0, 2, 0.125, 0.12}, {0, 0, 2, 0.375, 0.38},  {0, 0, 2, -0.125, -0.12}, {0, 0, 2, 1.234, 1.23},
+        {0, 0, 0, 2.5, 2},      {0, 0, 0, 3.5, 4},       {0, 0, 0, -2.5, -2},      {0, 0, 38, 0.123456, 0.123456},
+        {0, 100, 2, 150, 100},  {0, 100, 2, -5, 0},      {0, 100, 2, 42.5, 42.5}, // within
+        {5, 0, 2, 3, 5},        {5, 0, 2, 1000, 1000},                            // only the minimum
+        {0, -5, 2, 0, -5},      {0, -5, 2, -10, -10},                             // only the maximum
+        {5, 3, 2, 1, 1},        {5, 3, 2, 10, 10},                                // crossed, neither 0: no limits
+        {7, 7, 2, 3, 3},        {-10, -2, 1, -1.25, -2},                          // equal: none; negative range
     };
     for (const Case& c : cases) {
         TDBNumberEditRulesEh rules;
@@ -60,8 +60,8 @@ TEST(NumberEditText, TextToValTextAcceptsBothPointsUnlessTheLocaleUsesThem) {
         const char* out;
     };
     const Case cases[] = {
-        {'.', ',', " 1,234.5 ", "1234.5"}, {'.', ',', "-12", "-12"},    {'.', ',', "", ""},
-        {',', '.', "1.234,5", "1234,5"},   {',', '.', "1.5", "15"},     // the point groups thousands there
+        {'.', ',', " 1,234.5 ", "1234.5"}, {'.', ',', "-12", "-12"},        {'.', ',', "", ""},
+        {',', '.', "1.234,5", "1234,5"},   {',', '.', "1.5", "15"}, // the point groups thousands there
         {',', ' ', "1.5", "1,5"},          {',', ' ', "1 234.5", "1234,5"}, {'.', '\'', "1'234,5", "1234.5"},
     };
     for (const Case& c : cases) {
@@ -78,10 +78,18 @@ TEST(NumberEditText, ReformatGroupsTheWholeDigitsWhenTheEditFormatDoes) {
         const char* out;
     };
     const Case cases[] = {
-        {"#,##0.00", "1234567", "1,234,567"},  {"#,##0.00", "-1234.5", "-1,234.5"}, {"#,##0.00", "+1234", "+1,234"},
-        {"#,##0.00", "123", "123"},            {"#,##0.00", "1,2345", "12,345"},    {"#,##0.00", "1234E5", "1,234E5"},
-        {"#,##0.00", "", ""},                  {"#,##0.00", "-", "-"},              {"#,##0.00", "-123456", "-123,456"},
-        {"0.00", "1,234", "1234"},             {"", "1234567", "1234567"},          {"#,##0.00", "0.125", "0.125"},
+        {"#,##0.00", "1234567", "1,234,567"},
+        {"#,##0.00", "-1234.5", "-1,234.5"},
+        {"#,##0.00", "+1234", "+1,234"},
+        {"#,##0.00", "123", "123"},
+        {"#,##0.00", "1,2345", "12,345"},
+        {"#,##0.00", "1234E5", "1,234E5"},
+        {"#,##0.00", "", ""},
+        {"#,##0.00", "-", "-"},
+        {"#,##0.00", "-123456", "-123,456"},
+        {"0.00", "1,234", "1234"},
+        {"", "1234567", "1234567"},
+        {"#,##0.00", "0.125", "0.125"},
     };
     for (const Case& c : cases) {
         TDBNumberEditRulesEh rules;
@@ -116,23 +124,17 @@ TEST(NumberEditKeyFilter, AcceptsOnlyTextsThatStayNumbersWithinDecimalsAndSign) 
         bool accepted;
     };
     const Case cases[] = {
-        {"1.2", 3, 0, '3', 0, 0, 2, true},
-        {"1.23", 4, 0, '4', 0, 0, 2, false}, // a third decimal
-        {"1.234", 0, 5, '5', 0, 0, 2, true}, // typed over the selection
-        {"1.23", 0, 0, '9', 0, 0, 2, true},  // a whole digit in front
-        {"1", 1, 0, '.', 0, 0, 0, true},
-        {"1.", 2, 0, '5', 0, 0, 0, false},
-        {"1", 1, 0, 'a', 0, 0, 2, false},
-        {"12", 1, 0, '-', 0, 0, 2, false},  // "1-2"
-        {"1", 1, 0, 'E', 0, 0, 2, false},   // "1E" is no number yet
-        {"1E", 2, 0, '5', 0, 0, 2, true},
-        {"", 0, 0, '-', 0, 100, 2, true},   // a lone minus is 0
-        {"-", 1, 0, '5', 0, 100, 2, false}, // but no negative number within 0..100
-        {"-", 1, 0, '5', 0, 0, 2, true},
-        {"-", 1, 0, '5', -10, 100, 2, true},
-        {"", 0, 0, '+', 0, 100, 2, true},
-        {"1,234", 5, 0, '5', 0, 0, 2, true}, // grouped text
-        {"5", 9, 4, '6', 0, 0, 2, true},     // a selection past the end is cut to the text
+        {"1.2", 3, 0, '3', 0, 0, 2, true},   {"1.23", 4, 0, '4', 0, 0, 2, false}, // a third decimal
+        {"1.234", 0, 5, '5', 0, 0, 2, true},                                      // typed over the selection
+        {"1.23", 0, 0, '9', 0, 0, 2, true},                                       // a whole digit in front
+        {"1", 1, 0, '.', 0, 0, 0, true},     {"1.", 2, 0, '5', 0, 0, 0, false},
+        {"1", 1, 0, 'a', 0, 0, 2, false},    {"12", 1, 0, '-', 0, 0, 2, false}, // "1-2"
+        {"1", 1, 0, 'E', 0, 0, 2, false},                                       // "1E" is no number yet
+        {"1E", 2, 0, '5', 0, 0, 2, true},    {"", 0, 0, '-', 0, 100, 2, true},  // a lone minus is 0
+        {"-", 1, 0, '5', 0, 100, 2, false},                                     // but no negative number within 0..100
+        {"-", 1, 0, '5', 0, 0, 2, true},     {"-", 1, 0, '5', -10, 100, 2, true},
+        {"", 0, 0, '+', 0, 100, 2, true},    {"1,234", 5, 0, '5', 0, 0, 2, true}, // grouped text
+        {"5", 9, 4, '6', 0, 0, 2, true}, // a selection past the end is cut to the text
     };
     for (const Case& c : cases) {
         TDBNumberEditRulesEh rules;
@@ -195,7 +197,8 @@ TEST(NumberEditFormats, EditFormatKeepsOnlyTheDigitLayoutOfTheFirstSection) {
         {"'unclosed 0", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TDBNumberEditRulesEh::DisplayFormatToEditFormat(c.display), c.edit) << c.display;
+    for (const Case& c : cases)
+        EXPECT_EQ(TDBNumberEditRulesEh::DisplayFormatToEditFormat(c.display), c.edit) << c.display;
 
     TDBNumberEditRulesEh rules;
     EXPECT_EQ(rules.EditFormatFor("", true), ",#.00");
@@ -222,6 +225,36 @@ TEST(NumberEditFormats, DisplayAndEditTextsOfAValue) {
     de.EditFormat = "#,##0.00";
     EXPECT_EQ(de.FormatEditText(-1234567.891), "-1.234.567,89");
     EXPECT_EQ(de.ValueFromText("-1.234.567,89"), -1234567.89);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CheckBoxEditValues, FieldTextsMapToStatesThroughTheValueLists) {
+    struct Case {
+        const char* text;
+        vcl::TCheckBoxState state;
+    };
+    const Case cases[] = {
+        {"Y", vcl::cbChecked},    {"yes", vcl::cbChecked}, {"1", vcl::cbChecked},
+        {"n", vcl::cbUnchecked},  {"0", vcl::cbUnchecked}, {"No", vcl::cbUnchecked},
+        {"maybe", vcl::cbGrayed}, {"", vcl::cbGrayed},     {"Ye", vcl::cbGrayed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDBCheckBoxRulesEh::StateOfText(c.text, "Y; Yes ;1", "N;No;0;"), c.state) << c.text;
+    // A text in both lists counts as checked.
+    EXPECT_EQ(TDBCheckBoxRulesEh::StateOfText("x", "x", "x"), vcl::cbChecked);
+    EXPECT_EQ(TDBCheckBoxRulesEh::StateOfText("True", "True", "False"), vcl::cbChecked);
+}
+
+TEST(CheckBoxEditValues, ABoxPostsTheFirstEntryOfItsList) {
+    EXPECT_EQ(TDBCheckBoxRulesEh::PostText(vcl::cbChecked, " Y ;Yes;1", "N;No;0"), "Y");
+    EXPECT_EQ(TDBCheckBoxRulesEh::PostText(vcl::cbUnchecked, "Y;Yes;1", "N;No;0"), "N");
+    EXPECT_EQ(TDBCheckBoxRulesEh::PostText(vcl::cbChecked, "", "N"), "");
+    EXPECT_EQ(TDBCheckBoxRulesEh::FirstValue(";b"), "");
+    EXPECT_FALSE(TDBCheckBoxRulesEh::ValueMatch("", ""));
+    EXPECT_TRUE(TDBCheckBoxRulesEh::ValueMatch("a;;b", ""));
 }
 
 } // namespace
