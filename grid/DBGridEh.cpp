@@ -162,6 +162,11 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
         if (titleImages_ == list) SetTitleImages(nullptr);
         for (int i = 0; i < columns_->Count(); ++i)
             if (columns_->GetColumn(i)->ImageList() == list) columns_->GetColumn(i)->SetImageList(nullptr);
+    } else if (auto* bar = dynamic_cast<TScrollBar*>(AComponent)) {
+        if (vertScrollBar_ && vertScrollBar_->ExtScrollBar() == bar)
+            vertScrollBar_->SetExtScrollBar(nullptr);
+        else if (horzScrollBar_ && horzScrollBar_->ExtScrollBar() == bar)
+            horzScrollBar_->SetExtScrollBar(nullptr);
     } else if (auto* source = dynamic_cast<db::TDataSource*>(AComponent)) {
         for (int i = 0; i < columns_->Count(); ++i)
             if (columns_->GetColumn(i)->DropDownBox()->ListSource() == source)
@@ -183,6 +188,9 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
                 EndLayout();
             else
                 DeferLayout();
+        } else if (memTable_ && AComponent == memTableDataSet_) {
+            memTable_ = nullptr; // the dataset is going: the buffer model until another one comes
+            memTableDataSet_ = nullptr;
         }
     }
 }
@@ -210,8 +218,19 @@ void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
 void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
     if (Value == autoFitColWidths_) return;
     autoFitColWidths_ = Value;
-    if (Value)
-        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
+    if (IsDesigning()) return;
+    if (Value) {
+        if (!IsLoading())
+            for (int i = 0; i < columns_->Count(); ++i)
+                columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
+        SetScrollBars(ssNone);
+    } else {
+        // The widths the columns had before they were fitted.
+        columns_->BeginUpdate();
+        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->SetWidth(columns_->GetColumn(i)->InitWidth);
+        columns_->EndUpdate();
+        SetScrollBars(ssHorizontal);
+    }
     LayoutChanged();
 }
 
@@ -237,6 +256,7 @@ void TCustomDBGridEh::SetFooterColor(gdi::TColor Value) {
 void TCustomDBGridEh::SetFooterRowCount(int Value) {
     if (Value < 0 || Value == footerRowCount_) return;
     footerRowCount_ = Value;
+    CheckIMemTable();
     LayoutChanged();
 }
 
@@ -668,8 +688,8 @@ void TCustomDBGridEh::InternalLayout() {
         if (options_.Contains(dgTitles)) SetRowHeights(0, Grid_TitleRowHeight());
 
         // The base grid's horizontal bar: none while the columns fit the width.
-        const bool wantHorz = (!autoFitColWidths_ || IsDesigning()) && horzScrollBar_->Visible() &&
-                              !horzScrollBar_->ExtScrollBar();
+        const bool wantHorz = (!autoFitColWidths_ || IsDesigning()) && horzScrollBar_ &&
+                              horzScrollBar_->Visible() && !horzScrollBar_->ExtScrollBar();
         if (wantHorz != (ScrollBars() == ssHorizontal)) {
             SetScrollBars(wantHorz ? ssHorizontal : ssNone);
             if (HandleAllocated()) UpdateScrollBar();

@@ -1296,6 +1296,7 @@ private:
     std::unique_ptr<TDBGridEhScrollBar> horzScrollBar_;
     std::unique_ptr<TDBGridEhScrollBar> vertScrollBar_;
     IMemTableEh* memTable_ = nullptr;
+    db::TDataSet* memTableDataSet_ = nullptr; // the dataset memTable_ is of
     bool memTableEnabled_ = true;
     bool inFetchRecordsInView_ = false;
     int instantReadSaved_ = -1;

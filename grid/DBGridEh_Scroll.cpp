@@ -368,6 +368,7 @@ void TCustomDBGridEh::CheckIMemTable() {
     if (memTableEnabled_ && dataSet && footerRowCount_ == 0) table = dynamic_cast<IMemTableEh*>(dataSet);
     if (table == memTable_) return;
     memTable_ = table;
+    memTableDataSet_ = table ? dataSet : nullptr;
     if (table) dataSet->FreeNotification(this);
     appliedVertBar_.Valid = false;
     LayoutChanged();
@@ -544,8 +545,12 @@ void TCustomDBGridEh::RestoreBookmark() {
     if (!dataLink_->Active() || savedBookmark_.empty()) return;
     db::TDataSet* dataSet = dataLink_->DataSet();
     if (!dataSet->BookmarkValid(savedBookmark_)) return;
+    // The saved record goes back to the middle of the view (the buffer follows the cursor: up to the first row in
+    // view, then down to the current record), and the current record to its row.
+    // (With the controls disabled the buffer would not follow the steps.)
     dataSet->GotoBookmark(savedBookmark_);
-    dataSet->MoveBy(savedBookmarkOffset_);
+    const int up = -dataSet->MoveBy(-(dataLink_->BufferCount() - 1) / 2);
+    dataSet->MoveBy(up + savedBookmarkOffset_);
 }
 
 // ---- auto-scroll ---------------------------------------------------------------------------------------------------

@@ -225,3 +225,51 @@ TEST_F(GridGeometryTest, AFrozenColumnIsSizedFromItsTitleEdge) {
     grid->CalcFrozenSizingState(62, 5, ofs, pos, index, state);
     EXPECT_EQ(state, dgsNormal);
 }
+
+TEST_F(GridGeometryTest, AutoFitSharesTheClientWidthByInitWidthWithinTheColumnsLimits) {
+    grid->SetFrozenCols(0);
+    grid->SetAutoFitColWidths(true); // InitWidth := Width: 50, 60, 70, 80
+    const int client = grid->ClientWidth();
+    // What the columns share: the client less the indicator, a line per column and one more.
+    const int available = client - 11 - 4 - 1;
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, available);
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->Width(), available * 60 / 260);
+    EXPECT_EQ(grid->ScrollBars(), vcl::ssNone) << "nothing to scroll sideways";
+    // A column held by its maximum keeps it; the others share the rest.
+    grid->Columns()->GetColumn(0)->SetMaxWidth(30);
+    grid->LayoutChanged();
+    EXPECT_EQ(grid->Columns()->GetColumn(0)->Width(), 30);
+    sum = 0;
+    for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, available);
+    // A minimum width above the client lays the columns out for the larger width.
+    grid->SetMinAutoFitWidth(client + 200);
+    sum = 0;
+    for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, available + 200);
+    // Switched off, the columns take their InitWidth back.
+    grid->SetAutoFitColWidths(false);
+    EXPECT_EQ(grid->Columns()->GetColumn(3)->Width(), 80);
+    EXPECT_EQ(grid->ScrollBars(), vcl::ssHorizontal);
+}
+
+TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
+    TColumnEh* a = grid->Columns()->GetColumn(0);
+    TColumnEh* b = grid->Columns()->GetColumn(1);
+    grid->OptimizeColsWidth({a, b});
+    // Column A holds "1" .. "10"; its title "A" is narrower than "10".
+    const int widest = std::max(TextWidth(a->Font(), "10"), TextWidth(a->Font(), "8"));
+    EXPECT_EQ(a->Width(), std::max(4 + widest, 4 + TextWidth(a->Title()->Font(), "A")));
+    b->Title()->SetCaption("A much longer title");
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), 4 + TextWidth(b->Title()->Font(), "A much longer title"));
+    EXPECT_EQ(query->RecNo(), 1) << "the current record is kept";
+    // A closed dataset changes no width (of the one unbound column the grid keeps).
+    query->Close();
+    TColumnEh* unbound = grid->Columns()->GetColumn(0);
+    unbound->SetWidth(33);
+    grid->OptimizeColsWidth({unbound});
+    EXPECT_EQ(unbound->Width(), 33);
+}
