@@ -37,6 +37,7 @@
 #include <vector>
 
 class TLMD3DCaption;
+class TLMDBoundLabel;
 class TLMDCaret;
 class TLMDTimer;
 
@@ -162,6 +163,7 @@ using TLMDDelimiters = std::u32string;
 VCL_ENUM(TLMDSearchStart, stTop, stBottom, stCursor)
 VCL_ENUM(TLMDSearchDirection, sdUp, sdDown)
 using TLMDTextChangeEvent = vcl::TEvent<void(vcl::TObject* Sender, int At)>;
+VCL_ENUM(TLabelPosition, lpAbove, lpBelow, lpLeft, lpRight)
 
 // The texts of the built-in menu and of the search and replace prompts.
 namespace edit_msg {
@@ -361,6 +363,28 @@ public:
     bool IsXPPartiallyTransparent() override { return false; }
     bool GetReadOnly() override { return ReadOnly(); }
 
+    // ---- the sub-label (LMDBaseEdit_Label.cpp): a caption the edit owns and keeps beside itself
+    TLMDBoundLabel* EditLabel() const { return editLabel_; }
+    bool HasLabel() const { return editLabel_ != nullptr; }
+    // On: the label is made (owned by the edit, on the edit's parent, focusing the edit); off: it is freed.
+    void SetHasLabel(bool Value);
+    TLabelPosition LabelPosition() const { return labelPosition_; }
+    // Nothing without a label; otherwise stored, and the label placed unless loading.
+    void SetLabelPosition(TLabelPosition Value);
+    int LabelSpacing() const { return labelSpacing_; }
+    void SetLabelSpacing(int Value);
+    // Above and below, the label takes the edit's width; left and right, its height. Switching it on ends the
+    // label's AutoSize.
+    bool LabelSync() const { return labelSync_; }
+    void SetLabelSync(bool Value);
+    // Puts the label on its side of the edit at the spacing (and to the edit's width or height with LabelSync).
+    void PlaceEditLabel();
+
+    void SetParent(vcl::TWinControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetName(const std::string& NewName) override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
     void Loaded() override;
     void EndUpdate(bool DoChange = true) override;
 
@@ -436,6 +460,10 @@ protected:
     void WMSetText(vcl::TMessage& Message);
     void WMGetText(vcl::TMessage& Message);
     void EMMessage(vcl::TMessage& Message);
+    // ---- messages (the sub-label)
+    void CMVisibleChanged(vcl::TMessage& Message);
+    void CMBoundLabelChange(vcl::TMessage& Message);
+    void DefineProperties(vcl::TFiler& Filer) override;
 
 private:
     void Edit_HookModel();
@@ -466,4 +494,8 @@ private:
     bool hideSelection_ = true, autoSelect_ = false, oemConvert_ = false, focusOnMouseAbove_ = false;
     bool tabOnEnter_ = false, useGlobalTimer_ = false, editable_ = true, selectAllToEnd_ = false;
     bool selectionHidden_ = true, leftButtonDown_ = false;
+    TLMDBoundLabel* editLabel_ = nullptr;
+    TLabelPosition labelPosition_ = lpAbove;
+    int labelSpacing_ = 3;
+    bool labelSync_ = false, placingLabel_ = false;
 };

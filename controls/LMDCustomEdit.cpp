@@ -5,12 +5,14 @@
 #include "controls/LMDBevel.h"
 #include "controls/LMDCaret.h"
 #include "controls/LMDConst.h"
+#include "controls/LMDEditAutoComplete.h"
 #include "controls/LMDSpecialButton.h"
 #include "controls/LMDSpeedButton.h"
 #include "controls/Lmdutils.h"
 #include "controls/Lmdutils_Clip.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/StdControls.h"
@@ -58,6 +60,7 @@ void TLMDCustomEdit::DescribeClass(TClassBuilder& p) {
     p.Message(CM_LMDBEVELCHANGED, &TLMDCustomEdit::CMBevelChanged);
     p.Message(wm::EM_GETPASSWORDCHAR, &TLMDCustomEdit::EMGetPasswordChar);
     p.Message(wm::EM_SETPASSWORDCHAR, &TLMDCustomEdit::EMSetPasswordChar);
+    p.Message(wm::WM_KILLFOCUS, &TLMDCustomEdit::WMKillFocus);
 }
 
 void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
@@ -80,6 +83,8 @@ void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string
             p.Prop("CustomButtonParentCtlXP", &C::CustomButtonParentCtlXP, &C::SetCustomButtonXP).Default(false);
         } else if (name == "OnBtnClick") {
             p.Prop("OnBtnClick", &C::OnBtnClick);
+        } else if (name == "AutoComplete") {
+            p.Prop("AutoComplete", &C::AutoComplete, &C::SetAutoComplete);
         } else {
             TLMDBaseEdit::Publish(p, {name});
         }
@@ -92,15 +97,42 @@ void TLMDEdit::DescribeClass(TClassBuilder& p) {
                 "TabStop", "Transparent", "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret",
                 "UseGlobalTimer", "MaxLength", "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly",
                 "TabOnEnter", "Alignment", "CharCase", "Font3D", "AutoSize", "PasswordChar", "CustomButtons",
-                "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "Text", "OnBtnClick",
+                "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "AutoComplete", "Text", "OnBtnClick",
                 "OnChange", "OnTextChangedAt", "OnModified", "OnCursorPosChanged", "OnClick", "OnDblClick",
                 "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
                 "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
 }
 
+TLMDLabeledEdit::TLMDLabeledEdit(TComponent* AOwner) : TLMDEdit(AOwner) {
+    SetHasLabel(true);
+}
+
+void TLMDLabeledEdit::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"LabelPosition", "LabelSpacing", "LabelSync", "EditLabel"});
+}
+
 void TLMDCustomEdit::Loaded() {
     TLMDBaseEdit::Loaded();
     CorrectBounds();
+}
+
+void TLMDCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TLMDBaseEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == autoComplete_) autoComplete_ = nullptr;
+}
+
+void TLMDCustomEdit::DefineProperties(TFiler& Filer) {
+    TLMDBaseEdit::DefineProperties(Filer);
+    Filer.DefineProperty("CustomButtonStyle", [this](TReader& Reader) { ReadOldBtnStyle(Reader); }, nullptr, false);
+}
+
+void TLMDCustomEdit::ReadOldBtnStyle(TReader& Reader) {
+    TLMDUserButtonStyle style = customButtonsStyle_;
+    TLMDSpecialButton* first = customButtons_->Count() > 0 ? customButtons_->ReadyItem(0) : nullptr;
+    bool xp = first ? first->CtlXP() : false;
+    LMDButtonReadExtStyle(&Reader, style, xp);
+    SetCustomButtonStyle(style);
+    if (first && xp != first->CtlXP()) first->SetCtlXP(xp);
 }
 
 // ---- settings -----------------------------------------------------------------------------------------------------
@@ -146,6 +178,28 @@ void TLMDCustomEdit::SetCustomButtonsXPMode(bool Value) {
 void TLMDCustomEdit::DoThemeChanged() {
     TLMDBaseEdit::DoThemeChanged();
     if (customButtonParentCtlXP_) SetCustomButtonsXPMode(CtlXP());
+}
+
+void TLMDCustomEdit::SetAutoComplete(TLMDEditAutoComplete* Value) {
+    if (autoComplete_ == Value) return;
+    if (autoComplete_) autoComplete_->RemoveFreeNotification(this);
+    autoComplete_ = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+// ---- auto-completion ----------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::FinishedSetSelText() {
+    if (autoComplete_) autoComplete_->AutoCompleteText(this, Text());
+}
+
+bool TLMDCustomEdit::BackOneMore() {
+    return autoComplete_ && autoComplete_->Enabled() && autoComplete_->Mode().Contains(amText);
+}
+
+void TLMDCustomEdit::WMKillFocus(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (autoComplete_ && autoComplete_->AddUnknownOn().Contains(aaControlExit)) autoComplete_->Add(this, Text());
 }
 
 // ---- buttons ------------------------------------------------------------------------------------------------------
@@ -268,7 +322,10 @@ void TLMDCustomEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
         Key = wm::VK_LEFT;
     else if (Key == wm::VK_DOWN)
         Key = wm::VK_RIGHT;
+    const bool enter = Key == wm::VK_RETURN;
     TLMDBaseEdit::GetCommandKey(Key, Shift);
+    if (enter && autoComplete_ && autoComplete_->AddUnknownOn().Contains(aaControlReturn))
+        autoComplete_->Add(this, Text());
 }
 
 // ---- size ---------------------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class TLMDEditAutoComplete;
 class TLMDSpecialButtons;
 
 using TLMDOnBtnClick = vcl::TEvent<void(vcl::TObject* Sender, vcl::TObject* Btn, int Index)>;
@@ -47,14 +48,19 @@ public:
     void SetCustomButtonXP(bool Value);
     // Every custom button's CtlXP := Value.
     void SetCustomButtonsXPMode(bool Value);
+    TLMDEditAutoComplete* AutoComplete() const { return autoComplete_; }
+    // Links the auto-completion (its removal clears the link).
+    void SetAutoComplete(TLMDEditAutoComplete* Value);
     // Clicks the custom button with this 0-based index; nothing for an index outside the buttons.
     void BtnClick(int Index);
     // Fires OnBtnClick (a custom button Btn with this index was clicked).
     virtual void DoAClick(vcl::TObject* Btn, int Index);
 
-    // Up and Down become Left and Right, then the engine's key table.
+    // Up and Down become Left and Right, then the engine's key table; Enter then offers the text to the linked
+    // auto-completion when it adds on Enter.
     void GetCommandKey(uint16_t& Key, vcl::TShiftState Shift) override;
     void Loaded() override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
     TLMDOnBtnClick OnBtnClick;
 
@@ -75,13 +81,22 @@ protected:
     void ModifyPaintRect(gdi::TRect& Rect) override;
     void Paint() override;
     void DoThemeChanged() override;
+    // After every replacement the linked auto-completion completes the text.
+    void FinishedSetSelText() override;
+    // Backspace also takes the character before a completed (selected) tail while completion works in the text.
+    bool BackOneMore() override;
+    void DefineProperties(vcl::TFiler& Filer) override;
 
     void CMFontChanged(vcl::TMessage& Message);
     void CMBevelChanged(vcl::TMessage& Message);
     void EMGetPasswordChar(vcl::TMessage& Message);
     void EMSetPasswordChar(vcl::TMessage& Message);
+    // After the engine's handling, the text is offered to the linked auto-completion when it adds on leaving.
+    void WMKillFocus(vcl::TMessage& Message);
 
 private:
+    // An older description's "CustomButtonStyle": the style, and a theme switch for the first button.
+    void ReadOldBtnStyle(vcl::TReader& Reader);
     // The x of the caret before character Pos with the text starting at B.
     int Edit_CaretX(int B, int Pos);
     // The left of the text in a rectangle from L to R after the alignment.
@@ -94,11 +109,20 @@ private:
     int customButtonWidth_ = 16;
     TLMDUserButtonStyle customButtonsStyle_ = ubsIntegrated;
     bool customButtonParentCtlXP_ = false;
+    TLMDEditAutoComplete* autoComplete_ = nullptr;
 };
 
 class TLMDEdit : public TLMDCustomEdit {
     VCL_CLASS(TLMDEdit, TLMDCustomEdit)
 public:
     using TLMDCustomEdit::TLMDCustomEdit;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// A TLMDEdit with its sub-label, made with the edit: EditLabel, LabelPosition, LabelSpacing and LabelSync.
+class TLMDLabeledEdit : public TLMDEdit {
+    VCL_CLASS(TLMDLabeledEdit, TLMDEdit)
+public:
+    explicit TLMDLabeledEdit(vcl::TComponent* AOwner);
     static void DescribeClass(vcl::TClassBuilder& p);
 };

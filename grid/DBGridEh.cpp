@@ -36,7 +36,8 @@ const TDBGridOptions kLayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,   
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGrid(AOwner) {
     if (!DBGridEhUnitStarted()) DBGridEhUnitStart();
     SetStyle(DBGridEhDefaultStyle());
-    SetDefaultDrawing(false);
+    // The base grid's own cell drawing stays off: the grid paints every cell itself.
+    TCustomGrid::SetDefaultDrawing(false);
     titleOffset_ = 1;
     indicatorOffset_ = 1;
     options_ = kDefaultGridOptions;
@@ -87,6 +88,8 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_HSCROLL, &TCustomDBGridEh::WMHScroll);
     p.Message(wm::WM_SIZE, &TCustomDBGridEh::WMSize);
     p.Message(wm::WM_TIMER, &TCustomDBGridEh::WMTimer);
+    p.Message(wm::WM_NCCALCSIZE, &TCustomDBGridEh::WMNCCalcSize);
+    p.Message(wm::WM_NCPAINT, &TCustomDBGridEh::WMNCPaint);
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
@@ -244,6 +247,8 @@ void TCustomDBGridEh::SetFlat(bool Value) {
     if (Value == flat_) return;
     flat_ = Value;
     textHeightExtra_ = Value ? 2 : 4;
+    // The border style of the window changes with the look.
+    if (HandleAllocated()) RecreateWnd();
     LayoutChanged();
 }
 
@@ -1095,7 +1100,7 @@ bool TCustomDBGridEh::IsSelectionActive() {
 
 bool TCustomDBGridEh::HighlightDataCellColor(int DataCol, int DataRow, const std::string& Value, TGridDrawState AState,
                                              gdi::TColor& AColor, TFont* AFont) {
-    if (!style_) return false;
+    if (!style_) return Paint_HighlightDataCell(DataCol, DataRow, AState, AColor, AFont);
     return style_->HighlightDataCellColor(this, DataToRawColumn(DataCol), DataRow + titleOffset_, DataCol, DataRow,
                                           Value, AState, false, AColor, AFont);
 }
@@ -1103,7 +1108,7 @@ bool TCustomDBGridEh::HighlightDataCellColor(int DataCol, int DataRow, const std
 bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellTypeEh CellType,
                                                TGridDrawState AState, bool InMultiSelect, gdi::TColor& AColor,
                                                TFont* AFont) {
-    if (!style_) return false;
+    if (!style_) return Paint_HighlightNoDataCell(CellType, InMultiSelect, AColor, AFont);
     return style_->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
                                             AFont);
 }

@@ -702,12 +702,6 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
 
 // ---- the window ----------------------------------------------------------------------------------------------------
 
-void TCustomDBGridEh::CreateParams(TCreateParams& Params) {
-    TCustomGrid::CreateParams(Params);
-    // The vertical bar stands for the records, not for the grid's rows: the grid sets it itself.
-    if (vertScrollBar_ && vertScrollBar_->Visible() && !vertScrollBar_->ExtScrollBar()) Params.Style |= wm::WS_VSCROLL;
-}
-
 void TCustomDBGridEh::CreateWnd() {
     BeginUpdate();
     try {

@@ -183,6 +183,7 @@ void DBGridEhUnitStart() {
         DBGridEhInplaceSearchColor = gdi::clYellow;
         DBGridEhInplaceSearchTextColor = gdi::clBlack;
         Unit_BuildImageLists();
+        ToolCtrlsEhUnitStart();
     } catch (...) {
         // A unit that failed to start is not started: the next grid tries again.
         Unit_StartCount = 1;

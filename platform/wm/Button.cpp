@@ -252,6 +252,92 @@ LRESULT DialogCode(DWORD type) {
     }
 }
 
+// ---- the window procedure's handlers ----
+
+void Button_OnSetFocus(HWND hwnd, ButtonData& data) {
+    data.focused = true;
+    Redraw(hwnd);
+    const DWORD style = StyleOf(hwnd);
+    if (style & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
+    if (IsRadio(TypeOf(style)) && GetKeyState(VK_LBUTTON) >= 0 && data.check != BST_CHECKED) Click(hwnd, data);
+}
+
+void Button_OnKillFocus(HWND hwnd, ButtonData& data) {
+    data.focused = false;
+    data.spaceDown = false;
+    if (data.tracking) ReleaseCapture();
+    SetPushed(hwnd, data, false);
+    Redraw(hwnd);
+    if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
+}
+
+// A press (and the second press of a double click) pushes the button and holds the mouse.
+void Button_OnLButtonDown(HWND hwnd, UINT msg) {
+    if (msg == WM_LBUTTONDBLCLK) {
+        const DWORD type = TypeOf(StyleOf(hwnd));
+        if (IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) NotifyParent(hwnd, BN_DOUBLECLICKED);
+    }
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    auto data = DataOf<ButtonData>(hwnd);
+    if (!data) return;
+    SetCapture(hwnd);
+    data->tracking = true;
+    SetPushed(hwnd, *data, true);
+}
+
+void Button_OnMouseMove(HWND hwnd, ButtonData& data, LPARAM lParam) {
+    if (!data.tracking) return;
+    TRect client;
+    GetClientRect(hwnd, &client);
+    SetPushed(hwnd, data, gdi::PtInRect(client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+}
+
+void Button_OnLButtonUp(HWND hwnd, ButtonData& data) {
+    if (!data.tracking) return;
+    const bool click = data.pushed;
+    ReleaseCapture();
+    data.tracking = false;
+    SetPushed(hwnd, data, false);
+    if (click) Click(hwnd, data);
+}
+
+void Button_OnCaptureChanged(HWND hwnd, ButtonData& data, LPARAM lParam) {
+    if (data.tracking && reinterpret_cast<HWND>(lParam) != hwnd) {
+        data.tracking = false;
+        SetPushed(hwnd, data, false);
+    }
+}
+
+// Space pushes the button (not while the mouse holds it, nor again while it repeats) and clicks it when released.
+void Button_OnSpace(HWND hwnd, ButtonData& data, bool down, LPARAM lParam) {
+    if (down && !(lParam & 0x40000000) && !data.tracking) {
+        data.spaceDown = true;
+        SetPushed(hwnd, data, true);
+    } else if (!down && data.spaceDown) {
+        data.spaceDown = false;
+        SetPushed(hwnd, data, false);
+        Click(hwnd, data);
+    }
+}
+
+void Button_OnSetCheck(HWND hwnd, ButtonData& data, WPARAM wParam) {
+    const DWORD type = TypeOf(StyleOf(hwnd));
+    LRESULT value = static_cast<LRESULT>(wParam);
+    if (value == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) value = BST_CHECKED;
+    if (value != BST_UNCHECKED && value != BST_CHECKED && value != BST_INDETERMINATE) return;
+    if (data.check != value) {
+        data.check = value;
+        Redraw(hwnd);
+    }
+}
+
+void Button_OnSetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    const DWORD style = StyleOf(hwnd);
+    const DWORD changed = (style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
+    if (changed != style) SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
+    if (lParam) Redraw(hwnd);
+}
+
 LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         AttachData<ButtonData>(hwnd);
@@ -259,17 +345,18 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     auto data = DataOf<ButtonData>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
+    ButtonData& d = *data;
     switch (msg) {
     case WM_GETDLGCODE:
         return DialogCode(TypeOf(StyleOf(hwnd)));
     case WM_SETFONT:
-        data->font = reinterpret_cast<gdi::HFONT>(wParam);
+        d.font = reinterpret_cast<gdi::HFONT>(wParam);
         if (lParam) Redraw(hwnd);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(data->font);
+        return reinterpret_cast<LRESULT>(d.font);
     case WM_SETTEXT: {
-        LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
+        const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
         Redraw(hwnd);
         return result;
     }
@@ -280,102 +367,50 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 1; // the paint covers everything
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, *data); });
-    case WM_SETFOCUS: {
-        data->focused = true;
-        Redraw(hwnd);
-        const DWORD style = StyleOf(hwnd);
-        if (style & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
-        if (IsRadio(TypeOf(style)) && GetKeyState(VK_LBUTTON) >= 0 && data->check != BST_CHECKED) Click(hwnd, *data);
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, d); });
+    case WM_SETFOCUS:
+        Button_OnSetFocus(hwnd, d);
         return 0;
-    }
     case WM_KILLFOCUS:
-        data->focused = false;
-        data->spaceDown = false;
-        if (data->tracking) ReleaseCapture();
-        SetPushed(hwnd, *data, false);
-        Redraw(hwnd);
-        if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
+        Button_OnKillFocus(hwnd, d);
         return 0;
-    case WM_LBUTTONDBLCLK: {
-        const DWORD type = TypeOf(StyleOf(hwnd));
-        if (IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) NotifyParent(hwnd, BN_DOUBLECLICKED);
-        [[fallthrough]];
-    }
+    case WM_LBUTTONDBLCLK:
     case WM_LBUTTONDOWN:
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!(data = DataOf<ButtonData>(hwnd))) return 0;
-        SetCapture(hwnd);
-        data->tracking = true;
-        SetPushed(hwnd, *data, true);
+        Button_OnLButtonDown(hwnd, msg);
         return 0;
     case WM_MOUSEMOVE:
-        if (data->tracking) {
-            TRect client;
-            GetClientRect(hwnd, &client);
-            SetPushed(hwnd, *data, gdi::PtInRect(client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
-        }
+        Button_OnMouseMove(hwnd, d, lParam);
         return 0;
-    case WM_LBUTTONUP: {
-        if (!data->tracking) return 0;
-        const bool click = data->pushed;
-        ReleaseCapture();
-        data->tracking = false;
-        SetPushed(hwnd, *data, false);
-        if (click) Click(hwnd, *data);
+    case WM_LBUTTONUP:
+        Button_OnLButtonUp(hwnd, d);
         return 0;
-    }
     case WM_CAPTURECHANGED:
-        if (data->tracking && reinterpret_cast<HWND>(lParam) != hwnd) {
-            data->tracking = false;
-            SetPushed(hwnd, *data, false);
-        }
+        Button_OnCaptureChanged(hwnd, d, lParam);
         return 0;
     case WM_CANCELMODE:
-        if (data->tracking) ReleaseCapture();
+        if (d.tracking) ReleaseCapture();
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !(lParam & 0x40000000) && !data->tracking) {
-            data->spaceDown = true;
-            SetPushed(hwnd, *data, true);
-        }
-        return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && data->spaceDown) {
-            data->spaceDown = false;
-            SetPushed(hwnd, *data, false);
-            Click(hwnd, *data);
-        }
+        if (wParam == VK_SPACE) Button_OnSpace(hwnd, d, msg == WM_KEYDOWN, lParam);
         return 0;
     case WM_CHAR:
         return 0;
     case BM_GETCHECK:
-        return data->check;
-    case BM_SETCHECK: {
-        const DWORD type = TypeOf(StyleOf(hwnd));
-        LRESULT value = static_cast<LRESULT>(wParam);
-        if (value == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) value = BST_CHECKED;
-        if (value != BST_UNCHECKED && value != BST_CHECKED && value != BST_INDETERMINATE) return 0;
-        if (data->check != value) {
-            data->check = value;
-            Redraw(hwnd);
-        }
+        return d.check;
+    case BM_SETCHECK:
+        Button_OnSetCheck(hwnd, d, wParam);
         return 0;
-    }
     case BM_GETSTATE:
-        return data->check | (data->pushed ? BST_PUSHED : 0) | (data->focused ? BST_FOCUS : 0);
+        return d.check | (d.pushed ? BST_PUSHED : 0) | (d.focused ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        SetPushed(hwnd, *data, wParam != 0);
+        SetPushed(hwnd, d, wParam != 0);
         return 0;
-    case BM_SETSTYLE: {
-        const DWORD style = StyleOf(hwnd);
-        const DWORD changed = (style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
-        if (changed != style) SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
-        if (lParam) Redraw(hwnd);
+    case BM_SETSTYLE:
+        Button_OnSetStyle(hwnd, wParam, lParam);
         return 0;
-    }
     case BM_CLICK:
-        if (!(StyleOf(hwnd) & WS_DISABLED)) Click(hwnd, *data);
+        if (!(StyleOf(hwnd) & WS_DISABLED)) Click(hwnd, d);
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -50,16 +50,16 @@ struct ComboData : ControlData {
     gdi::HFONT font = nullptr;
 };
 
-using Data = std::shared_ptr<ComboData>;
+using ComboRef = std::shared_ptr<ComboData>;
 
-constexpr int kEdge = 2;
+constexpr int kComboEdge = 2;
 
-DWORD Kind(HWND hwnd) {
+DWORD Combo_Kind(HWND hwnd) {
     return StyleOf(hwnd) & 0x3;
 }
 
-bool HasEdit(HWND hwnd) {
-    return Kind(hwnd) == CBS_DROPDOWN || Kind(hwnd) == CBS_SIMPLE;
+bool Combo_HasEdit(HWND hwnd) {
+    return Combo_Kind(hwnd) == CBS_DROPDOWN || Combo_Kind(hwnd) == CBS_SIMPLE;
 }
 
 // The combo box a drop-down list belongs to (kept in the list's extra bytes).
@@ -67,66 +67,66 @@ HWND ComboOfList(HWND list) {
     return reinterpret_cast<HWND>(GetWindowLongPtr(list, 0));
 }
 
-LRESULT ToList(const ComboData& d, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT Combo_ToList(const ComboData& d, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
     return d.list ? SendMessage(d.list, msg, wParam, lParam) : 0;
 }
 
-int ItemCount(const ComboData& d) {
-    return static_cast<int>(ToList(d, LB_GETCOUNT));
+int Combo_ItemCount(const ComboData& d) {
+    return static_cast<int>(Combo_ToList(d, LB_GETCOUNT));
 }
 
-std::string ItemText(const ComboData& d, int i) {
-    const LRESULT n = ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(i));
+std::string Combo_ItemText(const ComboData& d, int i) {
+    const LRESULT n = Combo_ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(i));
     if (n < 0) return {};
     std::string text(static_cast<size_t>(n) + 1, '\0');
-    ToList(d, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    Combo_ToList(d, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(n));
     return text;
 }
 
-int FullHeight(const ComboData& d) {
-    return d.fieldHeight + 2 * kEdge + 4;
+int Combo_FullHeight(const ComboData& d) {
+    return d.fieldHeight + 2 * kComboEdge + 4;
 }
 
-TRect ButtonRect(HWND hwnd) {
+TRect Combo_ButtonRect(HWND hwnd) {
     TRect r;
     GetClientRect(hwnd, &r);
-    gdi::InflateRect(r, -kEdge, -kEdge);
-    if (Kind(hwnd) == CBS_SIMPLE) return {};
+    gdi::InflateRect(r, -kComboEdge, -kComboEdge);
+    if (Combo_Kind(hwnd) == CBS_SIMPLE) return {};
     return {std::max(r.Left, r.Right - gdi::GetSystemMetrics(gdi::SM_CXVSCROLL)), r.Top, r.Right, r.Bottom};
 }
 
 // The selection field (a drop-down list's text, an edit part's place).
-TRect FieldRect(HWND hwnd, const ComboData& d) {
+TRect Combo_FieldRect(HWND hwnd, const ComboData& d) {
     TRect r;
     GetClientRect(hwnd, &r);
-    if (Kind(hwnd) == CBS_SIMPLE) r.Bottom = std::min(r.Bottom, FullHeight(d));
-    gdi::InflateRect(r, -kEdge - 1, -kEdge - 1);
-    const TRect button = ButtonRect(hwnd);
+    if (Combo_Kind(hwnd) == CBS_SIMPLE) r.Bottom = std::min(r.Bottom, Combo_FullHeight(d));
+    gdi::InflateRect(r, -kComboEdge - 1, -kComboEdge - 1);
+    const TRect button = Combo_ButtonRect(hwnd);
     if (!gdi::IsRectEmpty(button)) r.Right = std::max(r.Left, button.Left - 1);
     return r;
 }
 
-void Redraw(HWND hwnd) {
+void Combo_Redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, false);
 }
 
 // Places the edit part (and a simple combo box's list).
-void LayoutChildren(HWND hwnd, const ComboData& d) {
+void Combo_LayoutChildren(HWND hwnd, const ComboData& d) {
     if (d.edit) {
-        const TRect field = FieldRect(hwnd, d);
+        const TRect field = Combo_FieldRect(hwnd, d);
         const int top = field.Top + std::max(0, (field.Height() - d.fieldHeight) / 2);
         SetWindowPos(d.edit, nullptr, field.Left, top, field.Width(), d.fieldHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (d.list && Kind(hwnd) == CBS_SIMPLE) {
+    if (d.list && Combo_Kind(hwnd) == CBS_SIMPLE) {
         TRect r;
         GetClientRect(hwnd, &r);
-        SetWindowPos(d.list, nullptr, 0, FullHeight(d), r.Width(), std::max(0, r.Height() - FullHeight(d)),
+        SetWindowPos(d.list, nullptr, 0, Combo_FullHeight(d), r.Width(), std::max(0, r.Height() - Combo_FullHeight(d)),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-void SetEditText(ComboData& d, const std::string& text) {
+void Combo_SetEditText(ComboData& d, const std::string& text) {
     if (!d.edit) return;
     d.settingText = true;
     SetWindowText(d.edit, text.c_str());
@@ -135,26 +135,27 @@ void SetEditText(ComboData& d, const std::string& text) {
 }
 
 // Makes item I the selection (-1: none) and shows it in the field.
-void Select(HWND hwnd, ComboData& d, int i) {
-    d.sel = i >= 0 && i < ItemCount(d) ? i : -1;
-    ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
-    if (d.edit) SetEditText(d, d.sel >= 0 ? ItemText(d, d.sel) : std::string());
-    Redraw(hwnd);
+void Combo_Select(HWND hwnd, ComboData& d, int i) {
+    d.sel = i >= 0 && i < Combo_ItemCount(d) ? i : -1;
+    Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
+    if (d.edit) Combo_SetEditText(d, d.sel >= 0 ? Combo_ItemText(d, d.sel) : std::string());
+    Combo_Redraw(hwnd);
 }
 
-void Notify(HWND hwnd, WORD code) {
+void Combo_Notify(HWND hwnd, WORD code) {
     NotifyParent(hwnd, code);
 }
 
 // ---- dropping down and closing -------------------------------------------------------------------------------------
 
-TRect DroppedRect(HWND hwnd, const ComboData& d) {
+TRect Combo_DroppedRect(HWND hwnd, const ComboData& d) {
     TRect combo;
     GetWindowRect(hwnd, &combo);
-    const int count = ItemCount(d);
+    const int count = Combo_ItemCount(d);
     const int shown = std::clamp(count, 1, std::max(1, d.minVisible));
     int height = 0;
-    for (int i = 0; i < shown; ++i) height += static_cast<int>(ToList(d, LB_GETITEMHEIGHT, static_cast<WPARAM>(i)));
+    for (int i = 0; i < shown; ++i)
+        height += static_cast<int>(Combo_ToList(d, LB_GETITEMHEIGHT, static_cast<WPARAM>(i)));
     height += 2; // the list's border
     const int width = std::max(d.droppedWidth, combo.Width());
     const TRect work = B().WorkArea();
@@ -163,42 +164,43 @@ TRect DroppedRect(HWND hwnd, const ComboData& d) {
     return {combo.Left, top, combo.Left + width, top + height};
 }
 
-void DropDown(HWND hwnd, const Data& data) {
+void Combo_DropDown(HWND hwnd, const ComboRef& data) {
     ComboData& d = *data;
-    if (d.dropped || !d.list || Kind(hwnd) == CBS_SIMPLE) return;
-    Notify(hwnd, CBN_DROPDOWN);
+    if (d.dropped || !d.list || Combo_Kind(hwnd) == CBS_SIMPLE) return;
+    Combo_Notify(hwnd, CBN_DROPDOWN);
     if (!DataOf<ComboData>(hwnd) || d.dropped) return;
-    const TRect r = DroppedRect(hwnd, d);
-    ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
-    if (d.sel >= 0) ToList(d, LB_SETTOPINDEX, static_cast<WPARAM>(d.sel));
+    const TRect r = Combo_DroppedRect(hwnd, d);
+    Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
+    if (d.sel >= 0) Combo_ToList(d, LB_SETTOPINDEX, static_cast<WPARAM>(d.sel));
     d.dropped = true;
     SetWindowPos(d.list, HWND_TOPMOST, r.Left, r.Top, r.Width(), r.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    if (d.sel >= 0) ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel)); // in sight now that the list has its size
+    if (d.sel >= 0)
+        Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel)); // in sight now that the list has its size
     SetCapture(d.list);
-    Redraw(hwnd);
+    Combo_Redraw(hwnd);
 }
 
 // Closes the list: Accept takes the highlighted item as the choice.
-void CloseUp(HWND hwnd, const Data& data, bool accept) {
+void Combo_CloseUp(HWND hwnd, const ComboRef& data, bool accept) {
     ComboData& d = *data;
     if (!d.dropped) return;
     d.dropped = false;
     d.pressOpened = false;
     d.buttonPushed = false;
     d.scrollingList = false;
-    const int chosen = static_cast<int>(ToList(d, LB_GETCURSEL));
+    const int chosen = static_cast<int>(Combo_ToList(d, LB_GETCURSEL));
     if (GetCapture() == d.list) ReleaseCapture();
     ShowWindow(d.list, SW_HIDE);
-    Redraw(hwnd);
-    Notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    Combo_Redraw(hwnd);
+    Combo_Notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (!DataOf<ComboData>(hwnd)) return;
-    Notify(hwnd, CBN_CLOSEUP);
+    Combo_Notify(hwnd, CBN_CLOSEUP);
     if (!DataOf<ComboData>(hwnd)) return;
     if (accept && chosen >= 0 && chosen != d.sel) {
-        Select(hwnd, d, chosen);
-        Notify(hwnd, CBN_SELCHANGE);
+        Combo_Select(hwnd, d, chosen);
+        Combo_Notify(hwnd, CBN_SELCHANGE);
     } else {
-        ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
+        Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
         if (accept && d.edit && chosen >= 0) SendMessage(d.edit, EM_SETSEL, 0, -1);
     }
 }
@@ -206,28 +208,28 @@ void CloseUp(HWND hwnd, const Data& data, bool accept) {
 // ---- keys ----------------------------------------------------------------------------------------------------------
 
 // Handles a key of the combo box or its edit part; false leaves it to the window that got it.
-bool ComboKey(HWND hwnd, const Data& data, WPARAM key, bool alt) {
+bool ComboKey(HWND hwnd, const ComboRef& data, WPARAM key, bool alt) {
     ComboData& d = *data;
     if ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP))) {
         if (d.dropped)
-            CloseUp(hwnd, data, true);
+            Combo_CloseUp(hwnd, data, true);
         else
-            DropDown(hwnd, data);
+            Combo_DropDown(hwnd, data);
         return true;
     }
     if (alt) return false;
     if (d.dropped) {
         if (key == VK_RETURN || key == VK_ESCAPE) {
-            CloseUp(hwnd, data, key == VK_RETURN);
+            Combo_CloseUp(hwnd, data, key == VK_RETURN);
             return true;
         }
         if (key == VK_TAB) {
-            CloseUp(hwnd, data, true);
+            Combo_CloseUp(hwnd, data, true);
             return false;
         }
     }
-    const int count = ItemCount(d);
-    const int from = d.dropped ? static_cast<int>(ToList(d, LB_GETCURSEL)) : d.sel;
+    const int count = Combo_ItemCount(d);
+    const int from = d.dropped ? static_cast<int>(Combo_ToList(d, LB_GETCURSEL)) : d.sel;
     const int page = std::max(1, (d.dropped ? std::min(count, d.minVisible) : d.minVisible) - 1);
     int target = from;
     switch (key) {
@@ -244,11 +246,11 @@ bool ComboKey(HWND hwnd, const Data& data, WPARAM key, bool alt) {
         target = from + page;
         break;
     case VK_HOME:
-        if (HasEdit(hwnd)) return false;
+        if (Combo_HasEdit(hwnd)) return false;
         target = 0;
         break;
     case VK_END:
-        if (HasEdit(hwnd)) return false;
+        if (Combo_HasEdit(hwnd)) return false;
         target = count - 1;
         break;
     default:
@@ -257,34 +259,34 @@ bool ComboKey(HWND hwnd, const Data& data, WPARAM key, bool alt) {
     if (count == 0) return true;
     target = std::clamp(target, 0, count - 1);
     if (target != d.sel) {
-        Select(hwnd, d, target);
-        Notify(hwnd, CBN_SELCHANGE);
+        Combo_Select(hwnd, d, target);
+        Combo_Notify(hwnd, CBN_SELCHANGE);
     } else if (d.dropped) {
-        ToList(d, LB_SETCURSEL, static_cast<WPARAM>(target));
+        Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(target));
     }
     return true;
 }
 
 // A typed letter in a drop-down list's field selects the next item starting with it.
-void ComboChar(HWND hwnd, const Data& data, char32_t ch) {
+void ComboChar(HWND hwnd, const ComboRef& data, char32_t ch) {
     ComboData& d = *data;
-    if (ch < 0x20 || ch >= 0x80 || HasEdit(hwnd) || ItemCount(d) == 0) return;
+    if (ch < 0x20 || ch >= 0x80 || Combo_HasEdit(hwnd) || Combo_ItemCount(d) == 0) return;
     const std::string prefix(1, static_cast<char>(ch));
-    const int from = d.dropped ? static_cast<int>(ToList(d, LB_GETCURSEL)) : d.sel;
-    const auto found =
-        static_cast<int>(ToList(d, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(prefix.c_str())));
+    const int from = d.dropped ? static_cast<int>(Combo_ToList(d, LB_GETCURSEL)) : d.sel;
+    const auto found = static_cast<int>(
+        Combo_ToList(d, LB_FINDSTRING, static_cast<WPARAM>(from), reinterpret_cast<LPARAM>(prefix.c_str())));
     if (found >= 0 && found != d.sel) {
-        Select(hwnd, d, found);
-        Notify(hwnd, CBN_SELCHANGE);
+        Combo_Select(hwnd, d, found);
+        Combo_Notify(hwnd, CBN_SELCHANGE);
     }
 }
 
 // ---- painting ------------------------------------------------------------------------------------------------------
 
-void PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
+void Combo_PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
     const DWORD style = StyleOf(hwnd);
     const bool enabled = !(style & WS_DISABLED);
-    const TRect field = FieldRect(hwnd, d);
+    const TRect field = Combo_FieldRect(hwnd, d);
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_COMBOBOX;
@@ -296,7 +298,8 @@ void PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
         dis.hwndItem = hwnd;
         dis.hDC = dc;
         dis.rcItem = field;
-        dis.itemData = d.sel >= 0 ? static_cast<ULONG_PTR>(ToList(d, LB_GETITEMDATA, static_cast<WPARAM>(d.sel))) : 0;
+        dis.itemData =
+            d.sel >= 0 ? static_cast<ULONG_PTR>(Combo_ToList(d, LB_GETITEMDATA, static_cast<WPARAM>(d.sel))) : 0;
         const int saved = gdi::SaveDC(dc);
         if (HWND parent = GetParent(hwnd)) SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
         gdi::RestoreDC(dc, saved);
@@ -311,27 +314,27 @@ void PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
         if (!enabled) gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_GRAYTEXT));
         TRect text = field;
         text.Left += 2;
-        gdi::DrawText(dc, ItemText(d, d.sel), &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+        gdi::DrawText(dc, Combo_ItemText(d, d.sel), &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
     }
     if (highlight) gdi::DrawFocusRect(dc, field);
 }
 
-void Paint(HWND hwnd, HDC dc, const ComboData& d) {
+void Combo_Paint(HWND hwnd, HDC dc, const ComboData& d) {
     const DWORD style = StyleOf(hwnd);
     TRect client;
     GetClientRect(hwnd, &client);
     gdi::HBRUSH brush = ControlColors(
         GetParent(hwnd), hwnd,
-        (style & WS_DISABLED) || Kind(hwnd) == CBS_DROPDOWNLIST ? WM_CTLCOLORLISTBOX : WM_CTLCOLOREDIT, dc);
+        (style & WS_DISABLED) || Combo_Kind(hwnd) == CBS_DROPDOWNLIST ? WM_CTLCOLORLISTBOX : WM_CTLCOLOREDIT, dc);
     if (!Lookup(hwnd)) return;
-    if (Kind(hwnd) == CBS_SIMPLE) {
+    if (Combo_Kind(hwnd) == CBS_SIMPLE) {
         gdi::FillRect(dc, client, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
-        client.Bottom = std::min(client.Bottom, FullHeight(d));
+        client.Bottom = std::min(client.Bottom, Combo_FullHeight(d));
     }
     TRect inside = client;
     gdi::DrawEdge(dc, &inside, gdi::EDGE_SUNKEN, gdi::BF_RECT | gdi::BF_ADJUST);
     gdi::FillRect(dc, inside, brush);
-    const TRect button = ButtonRect(hwnd);
+    const TRect button = Combo_ButtonRect(hwnd);
     if (!gdi::IsRectEmpty(button)) {
         TRect b = button;
         UINT state = gdi::DFCS_SCROLLCOMBOBOX;
@@ -339,7 +342,7 @@ void Paint(HWND hwnd, HDC dc, const ComboData& d) {
         if (style & WS_DISABLED) state |= gdi::DFCS_INACTIVE;
         gdi::DrawFrameControl(dc, &b, gdi::DFC_SCROLL, state);
     }
-    if (!HasEdit(hwnd)) PaintField(hwnd, dc, d, brush);
+    if (!Combo_HasEdit(hwnd)) Combo_PaintField(hwnd, dc, d, brush);
 }
 
 // ---- the edit part -------------------------------------------------------------------------------------------------
@@ -347,7 +350,7 @@ void Paint(HWND hwnd, HDC dc, const ComboData& d) {
 // The combo box's own subclass of its edit part: the keys that work the list.
 LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = GetParent(hwnd);
-    Data data = DataOf<ComboData>(combo);
+    ComboRef data = DataOf<ComboData>(combo);
     if (data) {
         switch (msg) {
         case WM_KEYDOWN:
@@ -375,7 +378,7 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool popup = !(StyleOf(hwnd) & WS_CHILD);
     HWND combo = ComboOfList(hwnd);
-    Data data = popup ? DataOf<ComboData>(combo) : nullptr;
+    ComboRef data = popup ? DataOf<ComboData>(combo) : nullptr;
     if (!data || msg == WM_NCCREATE) return ListBoxProc(hwnd, msg, wParam, lParam);
     ComboData& d = *data;
     const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -411,22 +414,22 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             StartScrollTracking(hwnd, SB_VERT, screen);
             return 0;
         }
-        CloseUp(combo, data, false);
+        Combo_CloseUp(combo, data, false);
         return 0;
     }
     case WM_LBUTTONUP:
         if (!d.dropped) return 0;
         if (gdi::PtInRect(client, p) && !d.scrollingList) {
-            CloseUp(combo, data, true);
+            Combo_CloseUp(combo, data, true);
         } else if (d.pressOpened) {
             // The release of the press that dropped the list down keeps it down.
             d.pressOpened = false;
             d.buttonPushed = false;
-            Redraw(combo);
+            Combo_Redraw(combo);
         }
         return 0;
     case WM_CAPTURECHANGED:
-        if (d.dropped && !d.scrollingList && reinterpret_cast<HWND>(lParam) != hwnd) CloseUp(combo, data, false);
+        if (d.dropped && !d.scrollingList && reinterpret_cast<HWND>(lParam) != hwnd) Combo_CloseUp(combo, data, false);
         return 0;
     case WM_VSCROLL: {
         const LRESULT result = ListBoxProc(hwnd, msg, wParam, lParam);
@@ -446,7 +449,7 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- the combo box -------------------------------------------------------------------------------------------------
 
-DWORD ListStyle(DWORD combo) {
+DWORD Combo_ListStyle(DWORD combo) {
     DWORD style = LBS_COMBOBOX | LBS_NOTIFY | WS_VSCROLL;
     if (combo & CBS_OWNERDRAWFIXED) style |= LBS_OWNERDRAWFIXED;
     if (combo & CBS_OWNERDRAWVARIABLE) style |= LBS_OWNERDRAWVARIABLE;
@@ -456,9 +459,9 @@ DWORD ListStyle(DWORD combo) {
     return style;
 }
 
-void SetFieldHeight(HWND hwnd, ComboData& d, int height);
+void Combo_SetFieldHeight(HWND hwnd, ComboData& d, int height);
 
-void Create(HWND hwnd, const Data& data) {
+void Combo_Create(HWND hwnd, const ComboRef& data) {
     ComboData& d = *data;
     const DWORD style = StyleOf(hwnd);
     d.fieldHeight = FontLineHeight(nullptr);
@@ -472,13 +475,13 @@ void Create(HWND hwnd, const Data& data) {
             SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
         d.fieldHeight = std::max(1, static_cast<int>(mis.itemHeight));
     }
-    const bool simple = Kind(hwnd) == CBS_SIMPLE;
+    const bool simple = Combo_Kind(hwnd) == CBS_SIMPLE;
     d.list = CreateWindowEx(
         simple ? WS_EX_CLIENTEDGE : WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kComboListClass, "",
-        ListStyle(style) | (simple ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_BORDER), 0, 0, 0, 0, hwnd,
+        Combo_ListStyle(style) | (simple ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_BORDER), 0, 0, 0, 0, hwnd,
         simple ? reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboListId)) : nullptr, nullptr, nullptr);
     if (d.list) SetWindowLongPtr(d.list, 0, reinterpret_cast<LONG_PTR>(hwnd));
-    if (HasEdit(hwnd)) {
+    if (Combo_HasEdit(hwnd)) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
         if (style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
         if (style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
@@ -492,93 +495,93 @@ void Create(HWND hwnd, const Data& data) {
             SendMessage(d.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
         }
     }
-    SetFieldHeight(hwnd, d, d.fieldHeight);
+    Combo_SetFieldHeight(hwnd, d, d.fieldHeight);
 }
 
-void SetFieldHeight(HWND hwnd, ComboData& d, int height) {
+void Combo_SetFieldHeight(HWND hwnd, ComboData& d, int height) {
     d.fieldHeight = std::max(1, height);
-    if (Kind(hwnd) != CBS_SIMPLE) {
+    if (Combo_Kind(hwnd) != CBS_SIMPLE) {
         TRect r;
         GetWindowRect(hwnd, &r);
-        SetWindowPos(hwnd, nullptr, 0, 0, r.Width(), FullHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, r.Width(), Combo_FullHeight(d), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    LayoutChildren(hwnd, d);
-    Redraw(hwnd);
+    Combo_LayoutChildren(hwnd, d);
+    Combo_Redraw(hwnd);
 }
 
-void FocusChanged(HWND hwnd, const Data& data, bool focused) {
+void Combo_FocusChanged(HWND hwnd, const ComboRef& data, bool focused) {
     ComboData& d = *data;
     if (d.focused == focused) return;
     d.focused = focused;
-    if (!focused) CloseUp(hwnd, data, false);
-    Redraw(hwnd);
-    Notify(hwnd, focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
+    if (!focused) Combo_CloseUp(hwnd, data, false);
+    Combo_Redraw(hwnd);
+    Combo_Notify(hwnd, focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
 }
 
-LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
+LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const ComboRef& data) {
     ComboData& d = *data;
     switch (msg) {
     case CB_ADDSTRING:
-        return ToList(d, LB_ADDSTRING, 0, lParam);
+        return Combo_ToList(d, LB_ADDSTRING, 0, lParam);
     case CB_INSERTSTRING: {
-        const LRESULT at = ToList(d, LB_INSERTSTRING, wParam, lParam);
+        const LRESULT at = Combo_ToList(d, LB_INSERTSTRING, wParam, lParam);
         if (at >= 0 && d.sel >= at) ++d.sel;
         return at;
     }
     case CB_DELETESTRING: {
         const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
-        const LRESULT left = ToList(d, LB_DELETESTRING, wParam);
+        const LRESULT left = Combo_ToList(d, LB_DELETESTRING, wParam);
         if (left < 0) return CB_ERR;
         if (i == d.sel)
-            Select(hwnd, d, -1);
+            Combo_Select(hwnd, d, -1);
         else if (i < d.sel)
             --d.sel;
         return left;
     }
     case CB_RESETCONTENT:
-        ToList(d, LB_RESETCONTENT);
-        Select(hwnd, d, -1);
+        Combo_ToList(d, LB_RESETCONTENT);
+        Combo_Select(hwnd, d, -1);
         return CB_OKAY;
     case CB_GETCOUNT:
-        return ItemCount(d);
+        return Combo_ItemCount(d);
     case CB_GETLBTEXT:
-        return ToList(d, LB_GETTEXT, wParam, lParam);
+        return Combo_ToList(d, LB_GETTEXT, wParam, lParam);
     case CB_GETLBTEXTLEN:
-        return ToList(d, LB_GETTEXTLEN, wParam);
+        return Combo_ToList(d, LB_GETTEXTLEN, wParam);
     case CB_FINDSTRING:
-        return ToList(d, LB_FINDSTRING, wParam, lParam);
+        return Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
     case CB_FINDSTRINGEXACT:
-        return ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
+        return Combo_ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_SELECTSTRING: {
-        const LRESULT found = ToList(d, LB_FINDSTRING, wParam, lParam);
-        if (found >= 0) Select(hwnd, d, static_cast<int>(found));
+        const LRESULT found = Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
+        if (found >= 0) Combo_Select(hwnd, d, static_cast<int>(found));
         return found;
     }
     case CB_GETITEMDATA:
-        return ToList(d, LB_GETITEMDATA, wParam);
+        return Combo_ToList(d, LB_GETITEMDATA, wParam);
     case CB_SETITEMDATA:
-        return ToList(d, LB_SETITEMDATA, wParam, lParam);
+        return Combo_ToList(d, LB_SETITEMDATA, wParam, lParam);
     case CB_GETTOPINDEX:
-        return ToList(d, LB_GETTOPINDEX);
+        return Combo_ToList(d, LB_GETTOPINDEX);
     case CB_SETTOPINDEX:
-        return ToList(d, LB_SETTOPINDEX, wParam);
+        return Combo_ToList(d, LB_SETTOPINDEX, wParam);
     case CB_SETCURSEL: {
         const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
-        Select(hwnd, d, i);
+        Combo_Select(hwnd, d, i);
         return d.sel >= 0 ? d.sel : CB_ERR;
     }
     case CB_GETCURSEL:
         return d.sel;
     case CB_SHOWDROPDOWN:
         if (wParam)
-            DropDown(hwnd, data);
+            Combo_DropDown(hwnd, data);
         else
-            CloseUp(hwnd, data, false);
+            Combo_CloseUp(hwnd, data, false);
         return 1;
     case CB_GETDROPPEDSTATE:
         return d.dropped ? 1 : 0;
     case CB_GETDROPPEDCONTROLRECT:
-        if (lParam) *reinterpret_cast<TRect*>(lParam) = DroppedRect(hwnd, d);
+        if (lParam) *reinterpret_cast<TRect*>(lParam) = Combo_DroppedRect(hwnd, d);
         return 1;
     case CB_SETDROPPEDWIDTH:
         d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
@@ -593,13 +596,13 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Da
         const int height = LOWORD(static_cast<uintptr_t>(lParam));
         if (height <= 0) return CB_ERR;
         if (i < 0)
-            SetFieldHeight(hwnd, d, height);
+            Combo_SetFieldHeight(hwnd, d, height);
         else
-            ToList(d, LB_SETITEMHEIGHT, wParam, lParam);
+            Combo_ToList(d, LB_SETITEMHEIGHT, wParam, lParam);
         return 0;
     }
     case CB_GETITEMHEIGHT:
-        return static_cast<intptr_t>(wParam) < 0 ? d.fieldHeight : ToList(d, LB_GETITEMHEIGHT, wParam);
+        return static_cast<intptr_t>(wParam) < 0 ? d.fieldHeight : Combo_ToList(d, LB_GETITEMHEIGHT, wParam);
     case CB_GETEDITSEL:
         return d.edit ? SendMessage(d.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL: {
@@ -626,98 +629,165 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Da
     }
 }
 
-LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        AttachData<ComboData>(hwnd);
-        // Scroll-bar styles are the list's (it always has its vertical bar), not the field's.
-        if (Window* w = Lookup(hwnd)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+// ---- the window procedure's handlers ----
+
+LRESULT Combo_OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    AttachData<ComboData>(hwnd);
+    // Scroll-bar styles are the list's (it always has its vertical bar), not the field's.
+    if (Window* w = Lookup(hwnd)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
+    return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+void Combo_OnDestroy(ComboData& d) {
+    if (d.list && !(StyleOf(d.list) & WS_CHILD)) DestroyWindow(d.list);
+    d.list = nullptr;
+}
+
+LRESULT Combo_OnWindowPosChanging(HWND hwnd, const ComboData& d, WPARAM wParam, LPARAM lParam) {
+    auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (wp && !(wp->flags & SWP_NOSIZE) && Combo_Kind(hwnd) != CBS_SIMPLE) wp->cy = Combo_FullHeight(d);
+    return DefWindowProc(hwnd, WM_WINDOWPOSCHANGING, wParam, lParam);
+}
+
+void Combo_OnSetFont(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
+    d.font = reinterpret_cast<gdi::HFONT>(wParam);
+    if (d.edit) SendMessage(d.edit, WM_SETFONT, wParam, lParam);
+    Combo_ToList(d, WM_SETFONT, wParam, lParam);
+    if (!(StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
+        Combo_SetFieldHeight(hwnd, d, FontLineHeight(d.font));
+}
+
+LRESULT Combo_OnSetText(HWND hwnd, ComboData& d, LPARAM lParam) {
+    if (d.edit) {
+        d.settingText = true;
+        SetWindowText(d.edit, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        d.settingText = false;
+        return 1;
     }
-    Data data = DataOf<ComboData>(hwnd);
+    const LRESULT found = Combo_ToList(d, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
+    if (found < 0) return CB_ERR;
+    Combo_Select(hwnd, d, static_cast<int>(found));
+    return 1;
+}
+
+LRESULT Combo_OnGetText(const ComboData& d, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (d.edit) return SendMessage(d.edit, msg, wParam, lParam);
+    const std::string text = d.sel >= 0 ? Combo_ItemText(d, d.sel) : std::string();
+    if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
+    return CopyWindowText(text, reinterpret_cast<char*>(lParam), wParam);
+}
+
+void Combo_OnEnable(HWND hwnd, const ComboRef& data, WPARAM wParam) {
+    if (data->edit) EnableWindow(data->edit, wParam != 0);
+    if (!wParam) Combo_CloseUp(hwnd, data, false);
+    Combo_Redraw(hwnd);
+}
+
+void Combo_OnSetFocus(HWND hwnd, const ComboRef& data) {
+    if (data->edit)
+        SetFocus(data->edit);
+    else
+        Combo_FocusChanged(hwnd, data, true);
+}
+
+void Combo_OnLButtonDown(HWND hwnd, ComboRef data, LPARAM lParam) {
+    ComboData& d = *data;
+    HWND take = d.edit ? d.edit : hwnd;
+    if (GetFocus() != take) SetFocus(take);
+    if (!(data = DataOf<ComboData>(hwnd))) return;
+    const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (d.dropped) {
+        Combo_CloseUp(hwnd, data, false);
+    } else if (Combo_Kind(hwnd) == CBS_DROPDOWNLIST || gdi::PtInRect(Combo_ButtonRect(hwnd), p)) {
+        d.pressOpened = true;
+        d.buttonPushed = true;
+        Combo_DropDown(hwnd, data);
+        if (!d.dropped) d.pressOpened = d.buttonPushed = false;
+    }
+}
+
+// What the edit part and a simple combo box's list report.
+void Combo_OnCommand(HWND hwnd, const ComboRef& data, WPARAM wParam, LPARAM lParam) {
+    ComboData& d = *data;
+    const auto from = reinterpret_cast<HWND>(lParam);
+    const WORD code = HIWORD(wParam);
+    if (from && from == d.edit) {
+        switch (code) {
+        case EN_SETFOCUS:
+            Combo_FocusChanged(hwnd, data, true);
+            break;
+        case EN_KILLFOCUS:
+            Combo_FocusChanged(hwnd, data, false);
+            break;
+        case EN_UPDATE:
+            if (!d.settingText) Combo_Notify(hwnd, CBN_EDITUPDATE);
+            break;
+        case EN_CHANGE:
+            if (!d.settingText) Combo_Notify(hwnd, CBN_EDITCHANGE);
+            break;
+        default:
+            break;
+        }
+    } else if (from && from == d.list) {
+        if (code == LBN_SELCHANGE && Combo_Kind(hwnd) == CBS_SIMPLE) {
+            const auto i = static_cast<int>(Combo_ToList(d, LB_GETCURSEL));
+            if (i != d.sel) {
+                Combo_Select(hwnd, d, i);
+                Combo_Notify(hwnd, CBN_SELCHANGE);
+            }
+        } else if (code == LBN_DBLCLK) {
+            Combo_Notify(hwnd, CBN_DBLCLK);
+        }
+    }
+}
+
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) return Combo_OnNcCreate(hwnd, wParam, lParam);
+    ComboRef data = DataOf<ComboData>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     ComboData& d = *data;
     switch (msg) {
     case WM_CREATE:
-        Create(hwnd, data);
+        Combo_Create(hwnd, data);
         return 0;
     case WM_DESTROY:
-        if (d.list && !(StyleOf(d.list) & WS_CHILD)) DestroyWindow(d.list);
-        d.list = nullptr;
+        Combo_OnDestroy(d);
         return 0;
-    case WM_WINDOWPOSCHANGING: {
-        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (wp && !(wp->flags & SWP_NOSIZE) && Kind(hwnd) != CBS_SIMPLE) wp->cy = FullHeight(d);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+    case WM_WINDOWPOSCHANGING:
+        return Combo_OnWindowPosChanging(hwnd, d, wParam, lParam);
     case WM_SIZE:
-        LayoutChildren(hwnd, d);
+        Combo_LayoutChildren(hwnd, d);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (d.dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
-        d.font = reinterpret_cast<gdi::HFONT>(wParam);
-        if (d.edit) SendMessage(d.edit, WM_SETFONT, wParam, lParam);
-        ToList(d, WM_SETFONT, wParam, lParam);
-        if (!(StyleOf(hwnd) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
-            SetFieldHeight(hwnd, d, FontLineHeight(d.font));
+        Combo_OnSetFont(hwnd, d, wParam, lParam);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(d.font);
-    case WM_SETTEXT: {
-        if (d.edit) {
-            d.settingText = true;
-            SetWindowText(d.edit, lParam ? reinterpret_cast<const char*>(lParam) : "");
-            d.settingText = false;
-            return 1;
-        }
-        const LRESULT found = ToList(d, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam);
-        if (found < 0) return CB_ERR;
-        Select(hwnd, d, static_cast<int>(found));
-        return 1;
-    }
-    case WM_GETTEXT: {
-        if (d.edit) return SendMessage(d.edit, msg, wParam, lParam);
-        return CopyWindowText(d.sel >= 0 ? ItemText(d, d.sel) : std::string(), reinterpret_cast<char*>(lParam), wParam);
-    }
+    case WM_SETTEXT:
+        return Combo_OnSetText(hwnd, d, lParam);
+    case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-        if (d.edit) return SendMessage(d.edit, msg, wParam, lParam);
-        return d.sel >= 0 ? static_cast<LRESULT>(ItemText(d, d.sel).size()) : 0;
+        return Combo_OnGetText(d, msg, wParam, lParam);
     case WM_ENABLE:
-        if (d.edit) EnableWindow(d.edit, wParam != 0);
-        if (!wParam) CloseUp(hwnd, data, false);
-        Redraw(hwnd);
+        Combo_OnEnable(hwnd, data, wParam);
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, d); });
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Combo_Paint(hwnd, dc, d); });
     case WM_SETFOCUS:
-        if (d.edit) {
-            SetFocus(d.edit);
-            return 0;
-        }
-        FocusChanged(hwnd, data, true);
+        Combo_OnSetFocus(hwnd, data);
         return 0;
     case WM_KILLFOCUS:
-        if (!d.edit || reinterpret_cast<HWND>(wParam) != d.edit) FocusChanged(hwnd, data, false);
+        if (!d.edit || reinterpret_cast<HWND>(wParam) != d.edit) Combo_FocusChanged(hwnd, data, false);
         return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        HWND take = d.edit ? d.edit : hwnd;
-        if (GetFocus() != take) SetFocus(take);
-        if (!(data = DataOf<ComboData>(hwnd))) return 0;
-        const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (d.dropped) {
-            CloseUp(hwnd, data, false);
-        } else if (Kind(hwnd) == CBS_DROPDOWNLIST || gdi::PtInRect(ButtonRect(hwnd), p)) {
-            d.pressOpened = true;
-            d.buttonPushed = true;
-            DropDown(hwnd, data);
-            if (!d.dropped) d.pressOpened = d.buttonPushed = false;
-        }
+    case WM_LBUTTONDBLCLK:
+        Combo_OnLButtonDown(hwnd, data, lParam);
         return 0;
-    }
     case WM_KEYDOWN:
         ComboKey(hwnd, data, wParam, false);
         return 0;
@@ -728,41 +798,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ComboChar(hwnd, data, static_cast<char32_t>(wParam));
         return 0;
     case WM_CANCELMODE:
-        CloseUp(hwnd, data, false);
+        Combo_CloseUp(hwnd, data, false);
         return 0;
-    case WM_COMMAND: {
-        const auto from = reinterpret_cast<HWND>(lParam);
-        const WORD code = HIWORD(wParam);
-        if (from && from == d.edit) {
-            switch (code) {
-            case EN_SETFOCUS:
-                FocusChanged(hwnd, data, true);
-                break;
-            case EN_KILLFOCUS:
-                FocusChanged(hwnd, data, false);
-                break;
-            case EN_UPDATE:
-                if (!d.settingText) Notify(hwnd, CBN_EDITUPDATE);
-                break;
-            case EN_CHANGE:
-                if (!d.settingText) Notify(hwnd, CBN_EDITCHANGE);
-                break;
-            default:
-                break;
-            }
-        } else if (from && from == d.list) {
-            if (code == LBN_SELCHANGE && Kind(hwnd) == CBS_SIMPLE) {
-                const auto i = static_cast<int>(ToList(d, LB_GETCURSEL));
-                if (i != d.sel) {
-                    Select(hwnd, d, i);
-                    Notify(hwnd, CBN_SELCHANGE);
-                }
-            } else if (code == LBN_DBLCLK) {
-                Notify(hwnd, CBN_DBLCLK);
-            }
-        }
+    case WM_COMMAND:
+        Combo_OnCommand(hwnd, data, wParam, lParam);
         return 0;
-    }
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -806,9 +846,9 @@ bool GetComboBoxInfo(HWND combo, COMBOBOXINFO* info) {
     info->hwndCombo = combo;
     info->hwndItem = data->edit ? data->edit : combo;
     info->hwndList = data->list;
-    info->rcItem = detail::FieldRect(combo, *data);
-    info->rcButton = detail::ButtonRect(combo);
-    const bool simple = detail::Kind(combo) == CBS_SIMPLE;
+    info->rcItem = detail::Combo_FieldRect(combo, *data);
+    info->rcButton = detail::Combo_ButtonRect(combo);
+    const bool simple = detail::Combo_Kind(combo) == CBS_SIMPLE;
     info->stateButton = simple ? STATE_SYSTEM_INVISIBLE : (data->buttonPushed ? STATE_SYSTEM_PRESSED : 0);
     return true;
 }

@@ -379,7 +379,7 @@ bool ScrollBy(HWND hwnd, EditData& d, int lines, int pixels) {
 
 // ---- changing the text -------------------------------------------------------------------------------------------
 
-void Notify(HWND hwnd, WORD code) {
+void Edit_Notify(HWND hwnd, WORD code) {
     NotifyParent(hwnd, code);
 }
 
@@ -418,7 +418,7 @@ bool ReplaceSelection(HWND hwnd, const Data& data, std::string text, bool typed)
         cut = true;
     }
     if (text.empty() && from == to) {
-        if (cut) Notify(hwnd, EN_MAXTEXT);
+        if (cut) Edit_Notify(hwnd, EN_MAXTEXT);
         return false;
     }
     if (!(typed && d.typing)) SaveUndo(d);
@@ -428,9 +428,9 @@ bool ReplaceSelection(HWND hwnd, const Data& data, std::string text, bool typed)
     d.modified = true;
     d.desiredX = -1;
     Relayout(hwnd, d);
-    Notify(hwnd, EN_UPDATE);
-    Notify(hwnd, EN_CHANGE);
-    if (cut) Notify(hwnd, EN_MAXTEXT);
+    Edit_Notify(hwnd, EN_UPDATE);
+    Edit_Notify(hwnd, EN_CHANGE);
+    if (cut) Edit_Notify(hwnd, EN_MAXTEXT);
     return true;
 }
 
@@ -490,8 +490,8 @@ void Undo(HWND hwnd, const Data& data) {
     d.typing = false;
     d.modified = true;
     Relayout(hwnd, d);
-    Notify(hwnd, EN_UPDATE);
-    Notify(hwnd, EN_CHANGE);
+    Edit_Notify(hwnd, EN_UPDATE);
+    Edit_Notify(hwnd, EN_CHANGE);
 }
 
 void SetText(HWND hwnd, const Data& data, const char* text) {
@@ -505,8 +505,8 @@ void SetText(HWND hwnd, const Data& data, const char* text) {
     d.modified = false;
     Relayout(hwnd, d);
     if (!IsMultiLine(hwnd)) {
-        Notify(hwnd, EN_UPDATE);
-        Notify(hwnd, EN_CHANGE);
+        Edit_Notify(hwnd, EN_UPDATE);
+        Edit_Notify(hwnd, EN_CHANGE);
     }
 }
 
@@ -964,19 +964,62 @@ void Scrolled(HWND hwnd, EditData& d, int bar, WPARAM wParam) {
         return;
     }
     if (ScrollBy(hwnd, d, vertical ? target - current : 0, vertical ? 0 : target - current))
-        Notify(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
+        Edit_Notify(hwnd, vertical ? EN_VSCROLL : EN_HSCROLL);
+}
+
+// ---- the window procedure's handlers ----
+
+LRESULT Edit_OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Data data = AttachData<EditData>(hwnd);
+    SetFont(*data, nullptr);
+    const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+    if (cs && cs->lpszName) data->text = cs->lpszName;
+    return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
+}
+
+void Edit_OnSetFont(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+    SetFont(d, reinterpret_cast<gdi::HFONT>(wParam));
+    if (d.focused) {
+        CreateCaret(hwnd, nullptr, 1, d.lineHeight);
+        ShowCaret(hwnd);
+    }
+    Relayout(hwnd, d);
+    if (!lParam) ValidateRect(hwnd, nullptr);
+}
+
+void Edit_OnLButtonDown(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!DataOf<EditData>(hwnd) || GetFocus() != hwnd) return;
+    const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    d.desiredX = -1;
+    MoveCaret(hwnd, d, pos, (wParam & MK_SHIFT) != 0);
+    d.selecting = true;
+    SetCapture(hwnd);
+}
+
+// A double click selects the word under the pointer with the blanks after it.
+void Edit_OnLButtonDblClk(HWND hwnd, EditData& d, LPARAM lParam) {
+    size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    size_t from = pos, to = pos;
+    if (pos < d.text.size() && IsWordChar(d.text, pos)) {
+        while (from > 0 && IsWordChar(d.text, PrevPos(d.text, from))) from = PrevPos(d.text, from);
+        while (to < d.text.size() && IsWordChar(d.text, to)) to = NextPos(d.text, to);
+    }
+    while (to < d.text.size() && d.text[to] == ' ') ++to;
+    SetSelection(hwnd, d, from, to);
+}
+
+void Edit_OnLButtonUp(EditData& d) {
+    if (d.selecting) {
+        d.selecting = false;
+        ReleaseCapture();
+    }
 }
 
 } // namespace
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        Data data = AttachData<EditData>(hwnd);
-        SetFont(*data, nullptr);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        if (cs && cs->lpszName) data->text = cs->lpszName;
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+    if (msg == WM_NCCREATE) return Edit_OnNcCreate(hwnd, wParam, lParam);
     Data data = DataOf<EditData>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
     EditData& d = *data;
@@ -984,19 +1027,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         Relayout(hwnd, d);
         return 0;
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (IsMultiLine(hwnd)) code |= DLGC_WANTALLKEYS;
-        return code;
-    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (IsMultiLine(hwnd) ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
-        SetFont(d, reinterpret_cast<gdi::HFONT>(wParam));
-        if (d.focused) {
-            CreateCaret(hwnd, nullptr, 1, d.lineHeight);
-            ShowCaret(hwnd);
-        }
-        Relayout(hwnd, d);
-        if (!lParam) ValidateRect(hwnd, nullptr);
+        Edit_OnSetFont(hwnd, d, wParam, lParam);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(d.font);
@@ -1027,11 +1061,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, data); });
     case WM_SETFOCUS:
         GotFocus(hwnd, d);
-        Notify(hwnd, EN_SETFOCUS);
+        Edit_Notify(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         LostFocus(hwnd, d);
-        Notify(hwnd, EN_KILLFOCUS);
+        Edit_Notify(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
         KeyDown(hwnd, data, wParam);
@@ -1039,35 +1073,17 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         Char(hwnd, data, static_cast<char32_t>(wParam));
         return 0;
-    case WM_LBUTTONDOWN: {
-        if (GetFocus() != hwnd) SetFocus(hwnd);
-        if (!DataOf<EditData>(hwnd) || GetFocus() != hwnd) return 0;
-        const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        d.desiredX = -1;
-        MoveCaret(hwnd, d, pos, (wParam & MK_SHIFT) != 0);
-        d.selecting = true;
-        SetCapture(hwnd);
+    case WM_LBUTTONDOWN:
+        Edit_OnLButtonDown(hwnd, d, wParam, lParam);
         return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        size_t from = pos, to = pos;
-        if (pos < d.text.size() && IsWordChar(d.text, pos)) {
-            while (from > 0 && IsWordChar(d.text, PrevPos(d.text, from))) from = PrevPos(d.text, from);
-            while (to < d.text.size() && IsWordChar(d.text, to)) to = NextPos(d.text, to);
-        }
-        while (to < d.text.size() && d.text[to] == ' ') ++to;
-        SetSelection(hwnd, d, from, to);
+    case WM_LBUTTONDBLCLK:
+        Edit_OnLButtonDblClk(hwnd, d, lParam);
         return 0;
-    }
     case WM_MOUSEMOVE:
         if (d.selecting) MoveCaret(hwnd, d, PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
         return 0;
     case WM_LBUTTONUP:
-        if (d.selecting) {
-            d.selecting = false;
-            ReleaseCapture();
-        }
+        Edit_OnLButtonUp(d);
         return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd) d.selecting = false;

@@ -63,7 +63,7 @@ BYTE ButtonOf(MouseAction a, bool* down) {
     }
 }
 
-bool Down(const BYTE* keys, int vk) {
+bool Input_IsDown(const BYTE* keys, int vk) {
     return (keys[vk] & 0x80) != 0;
 }
 
@@ -92,20 +92,20 @@ void ApplyEvent(BYTE* keys, const InputEvent& e) {
 
 WPARAM KeyFlags(const BYTE* keys) {
     WPARAM f = 0;
-    if (Down(keys, VK_LBUTTON)) f |= MK_LBUTTON;
-    if (Down(keys, VK_RBUTTON)) f |= MK_RBUTTON;
-    if (Down(keys, VK_MBUTTON)) f |= MK_MBUTTON;
-    if (Down(keys, VK_SHIFT)) f |= MK_SHIFT;
-    if (Down(keys, VK_CONTROL)) f |= MK_CONTROL;
+    if (Input_IsDown(keys, VK_LBUTTON)) f |= MK_LBUTTON;
+    if (Input_IsDown(keys, VK_RBUTTON)) f |= MK_RBUTTON;
+    if (Input_IsDown(keys, VK_MBUTTON)) f |= MK_MBUTTON;
+    if (Input_IsDown(keys, VK_SHIFT)) f |= MK_SHIFT;
+    if (Input_IsDown(keys, VK_CONTROL)) f |= MK_CONTROL;
     return f;
 }
 
-TPoint ToClient(const Window* w, TPoint screen) {
+TPoint Input_ToClient(const Window* w, TPoint screen) {
     TPoint o = ClientOrigin(w);
     return {screen.X - o.X, screen.Y - o.Y};
 }
 
-InputEvent& Push(InputEvent e) {
+InputEvent& Input_Push(InputEvent e) {
     InputState& s = In();
     e.id = s.nextEventId++;
     e.time = GetTickCount();
@@ -113,13 +113,13 @@ InputEvent& Push(InputEvent e) {
     return s.queue.back();
 }
 
-bool WindowMatches(HWND hwnd, HWND filter) {
+bool Input_WindowMatches(HWND hwnd, HWND filter) {
     if (!filter) return true;
     if (filter == reinterpret_cast<HWND>(-1)) return false; // the loop's own messages only
     return hwnd == filter || IsChild(filter, hwnd);
 }
 
-bool InRange(UINT msg, UINT min, UINT max) {
+bool Input_InRange(UINT msg, UINT min, UINT max) {
     if (min == 0 && max == 0) return true;
     if (min <= max) return msg >= min && msg <= max;
     return msg >= min || msg <= max;
@@ -144,7 +144,7 @@ void HoverElapsed(HWND, UINT, UINT_PTR, DWORD) {
         PostMessage(w->handle, WM_NCMOUSEHOVER, static_cast<WPARAM>(DefaultHitTest(w->handle, pos)),
                     MAKELPARAM(pos.X, pos.Y));
     } else {
-        TPoint c = ToClient(w, pos);
+        TPoint c = Input_ToClient(w, pos);
         PostMessage(w->handle, WM_MOUSEHOVER, MouseKeyFlags(), MAKELPARAM(c.X, c.Y));
     }
     if (!s.trackFlags) s.trackWindow = nullptr;
@@ -187,7 +187,7 @@ void NotifyParentsOfPress(HWND target, UINT press, TPoint screen) {
         Window* parent = w->parent;
         if (!parent || IsRoot(parent)) return;
         h = parent->handle;
-        const TPoint p = ToClient(parent, screen);
+        const TPoint p = Input_ToClient(parent, screen);
         Send(parent, WM_PARENTNOTIFY, MAKEWPARAM(press, 0), MAKELPARAM(p.X, p.Y));
     }
 }
@@ -274,8 +274,8 @@ Cooked CookMouse(InputEvent& e, bool remove) {
                   dy = gdi::GetSystemMetrics(gdi::SM_CYDOUBLECLK) / 2;
         // A second press within (less than) the double-click time and near the first is a double click.
         const bool isDouble = wantsDouble && s.clickValid && s.clickWindow == target && s.clickMessage == msg &&
-                              e.time - s.clickTime < s.doubleClickTime &&
-                              std::abs(e.pt.X - s.clickPoint.X) <= dx && std::abs(e.pt.Y - s.clickPoint.Y) <= dy;
+                              e.time - s.clickTime < s.doubleClickTime && std::abs(e.pt.X - s.clickPoint.X) <= dx &&
+                              std::abs(e.pt.Y - s.clickPoint.Y) <= dy;
         if (remove) {
             s.clickValid = !isDouble;
             if (!isDouble) {
@@ -288,7 +288,7 @@ Cooked CookMouse(InputEvent& e, bool remove) {
         if (isDouble) msg += 2; // the ..DBLCLK message follows ..DOWN by two
     }
     WPARAM wParam = client ? KeyFlags(after) : static_cast<WPARAM>(hit);
-    TPoint p = client ? ToClient(w, e.pt) : e.pt;
+    TPoint p = client ? Input_ToClient(w, e.pt) : e.pt;
     e.msg = MSG{target, msg, wParam, MAKELPARAM(p.X, p.Y), e.time, e.pt};
     return Cooked::Made;
 }
@@ -307,11 +307,12 @@ bool CookKey(InputEvent& e) {
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
     if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
     if (e.down)
-        s.altAlone = vk == VK_MENU && !Down(s.syncKeys, VK_CONTROL) && (s.altAlone || !Down(s.syncKeys, VK_MENU));
+        s.altAlone = vk == VK_MENU && !Input_IsDown(s.syncKeys, VK_CONTROL) &&
+                     (s.altAlone || !Input_IsDown(s.syncKeys, VK_MENU));
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
     ApplyEvent(after, e);
-    const bool alt = Down(after, VK_MENU) || vk == VK_MENU, ctrl = Down(after, VK_CONTROL);
+    const bool alt = Input_IsDown(after, VK_MENU) || vk == VK_MENU, ctrl = Input_IsDown(after, VK_CONTROL);
     // Alt released after another key (or a click) while it was down comes as a plain key.
     const bool altAfterOthers = vk == VK_MENU && !e.down && !s.altAlone;
     const bool sys = ((alt && !ctrl) && !altAfterOthers) || vk == VK_F10 || !Lookup(s.focus);
@@ -320,7 +321,7 @@ bool CookKey(InputEvent& e) {
     if (e.extended || e.vk == VK_RCONTROL || e.vk == VK_RMENU) l |= KF_EXTENDED_BIT;
     // The context bit says Alt is held, also with Ctrl (a Ctrl+Alt key comes as WM_KEYDOWN, not as a system key).
     if (alt) l |= KF_ALTDOWN_BIT;
-    if (Down(s.syncKeys, e.vk)) l |= KF_REPEAT_BIT;
+    if (Input_IsDown(s.syncKeys, e.vk)) l |= KF_REPEAT_BIT;
     if (!e.down) l |= KF_UP_BIT;
     e.msg = MSG{target, msg, vk, l, e.time, L().cursorPos};
     return true;
@@ -357,9 +358,9 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
             // Nothing is made of input a filter cannot take.
             if (head.mouse) {
                 const UINT c = ClientMessage(head.action);
-                if (!InRange(c, min, max) && !InRange(c - kNonClientOffset, min, max)) return false;
-            } else if (!InRange(WM_KEYDOWN, min, max) && !InRange(WM_SYSKEYUP, min, max) &&
-                       !InRange(WM_KEYUP, min, max) && !InRange(WM_SYSKEYDOWN, min, max)) {
+                if (!Input_InRange(c, min, max) && !Input_InRange(c - kNonClientOffset, min, max)) return false;
+            } else if (!Input_InRange(WM_KEYDOWN, min, max) && !Input_InRange(WM_SYSKEYUP, min, max) &&
+                       !Input_InRange(WM_KEYUP, min, max) && !Input_InRange(WM_SYSKEYDOWN, min, max)) {
                 return false;
             }
             const uint64_t id = head.id;
@@ -389,7 +390,7 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
             cooked.stage = cooked.mouse && !remove ? InputEvent::Stage::Raw : InputEvent::Stage::Cooked;
         }
         InputEvent& e = s.queue.front();
-        if (!InRange(e.msg.message, min, max) || !WindowMatches(e.msg.hwnd, filter)) return false;
+        if (!Input_InRange(e.msg.message, min, max) || !Input_WindowMatches(e.msg.hwnd, filter)) return false;
         if (msg) *msg = e.msg;
         if (remove) {
             ApplyEvent(s.syncKeys, e);
@@ -464,7 +465,7 @@ void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
     e.pt = screen;
     e.wheel = wheelDelta;
     ApplyEvent(s.asyncKeys, e);
-    Push(std::move(e));
+    Input_Push(std::move(e));
 }
 
 void PointerLeft() {
@@ -484,7 +485,7 @@ void KeyInput(BYTE vk, bool down, const std::string& text, bool extended) {
     e.text = text;
     e.extended = extended;
     ApplyEvent(In().asyncKeys, e);
-    Push(std::move(e));
+    Input_Push(std::move(e));
 }
 
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
@@ -497,7 +498,7 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
     e.extended = (flags & KEYEVENTF_EXTENDEDKEY) != 0;
     B();
     ApplyEvent(In().asyncKeys, e);
-    Push(std::move(e));
+    Input_Push(std::move(e));
 }
 
 int PendingInput() {

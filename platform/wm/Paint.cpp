@@ -25,7 +25,7 @@ void SyncPending(Window* w) {
     L().paintPending += pending ? 1 : -1;
 }
 
-bool Meets(const gdi::Region& a, const gdi::Region& b) {
+bool Paint_Meets(const gdi::Region& a, const gdi::Region& b) {
     TRect box;
     if (!gdi::IntersectRect(box, a.Box(), b.Box())) return false;
     gdi::Region both;
@@ -38,11 +38,11 @@ bool WithChildren(const Window* w, UINT flags) {
     return (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
 }
 
-Window* Find(Window* w) {
+Window* Paint_Find(Window* w) {
     if (!w->Visible()) return nullptr;
     if (w->needsPaint) return w;
     for (Window* c : w->children)
-        if (Window* found = Find(c)) return found;
+        if (Window* found = Paint_Find(c)) return found;
     return nullptr;
 }
 
@@ -90,15 +90,17 @@ void PaintNow(HWND hwnd, UINT flags) {
     for (HWND c : ChildHandles(w)) PaintNow(c, flags);
 }
 
-TRect Whole(const Window* w) { return {0, 0, w->rect.Width(), w->rect.Height()}; }
+TRect Paint_Whole(const Window* w) {
+    return {0, 0, w->rect.Width(), w->rect.Height()};
+}
 
 // Everything of the window and its children waits for painting, erasing and frames included.
 void InvalidateWhole(Window* w) {
-    RedrawWindowArea(w, gdi::Region(Whole(w)), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RedrawWindowArea(w, gdi::Region(Paint_Whole(w)), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // The parent's area (its client coordinates) that a child no longer covers, with the siblings under it.
-void Uncovered(Window* parent, const gdi::Region& area) {
+void Paint_Uncovered(Window* parent, const gdi::Region& area) {
     if (!parent || IsRoot(parent) || area.IsEmpty()) return;
     Redraw(parent, area, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -125,13 +127,13 @@ void InvalidateResized(Window* w, const TRect& oldRect, const TRect& oldClient, 
     fresh.Combine(gdi::Region(ClientArea(w)), gdi::Region(TRect{0, 0, oldClient.Width(), oldClient.Height()}),
                   gdi::RGN_DIFF);
     Redraw(w, fresh, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    if (w->client != Whole(w)) {
+    if (w->client != Paint_Whole(w)) {
         w->frameNeeded = true;
         SyncPending(w);
     }
 }
 
-Window* Live(HWND hwnd) {
+Window* Paint_Live(HWND hwnd) {
     Window* w = Lookup(hwnd);
     if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return w;
@@ -164,7 +166,7 @@ void Redraw(Window* w, const gdi::Region& area, UINT flags) {
             if (flags & RDW_ERASE) w->eraseNeeded = true;
         }
         // Only a window with something outside its client area gets WM_NCPAINT.
-        if ((flags & RDW_FRAME) && w->client != Whole(w)) w->frameNeeded = true;
+        if ((flags & RDW_FRAME) && w->client != Paint_Whole(w)) w->frameNeeded = true;
     } else if (flags & RDW_VALIDATE) {
         if (!w->update.IsEmpty() && !part.IsEmpty()) {
             gdi::Region rest;
@@ -181,7 +183,7 @@ void Redraw(Window* w, const gdi::Region& area, UINT flags) {
         if (!c->Visible()) continue;
         gdi::Region inChild = part;
         inChild.Offset(-c->rect.Left, -c->rect.Top);
-        if (!Meets(inChild, gdi::Region(Whole(c)))) continue;
+        if (!Paint_Meets(inChild, gdi::Region(Paint_Whole(c)))) continue;
         RedrawWindowArea(c, inChild, flags & ~(RDW_FRAME | RDW_NOFRAME));
     }
 }
@@ -190,10 +192,10 @@ void RedrawWindowArea(Window* w, const gdi::Region& area, UINT flags) {
     gdi::Region inClient;
     inClient.Combine(area, gdi::Region(w->client), gdi::RGN_AND);
     inClient.Offset(-w->client.Left, -w->client.Top);
-    if ((flags & RDW_INVALIDATE) && w->client != Whole(w)) {
+    if ((flags & RDW_INVALIDATE) && w->client != Paint_Whole(w)) {
         gdi::Region ring;
-        ring.Combine(gdi::Region(Whole(w)), gdi::Region(w->client), gdi::RGN_DIFF);
-        if (Meets(area, ring)) flags |= RDW_FRAME;
+        ring.Combine(gdi::Region(Paint_Whole(w)), gdi::Region(w->client), gdi::RGN_DIFF);
+        if (Paint_Meets(area, ring)) flags |= RDW_FRAME;
     }
     Redraw(w, inClient, flags);
 }
@@ -217,7 +219,7 @@ void VisibilityChanged(Window* w) {
         return;
     }
     ForgetPaintTree(w);
-    if (!IsTopLevel(w)) Uncovered(w->parent, gdi::Region(w->rect));
+    if (!IsTopLevel(w)) Paint_Uncovered(w->parent, gdi::Region(w->rect));
 }
 
 void WindowPosChanged(Window* w, bool wasVisible, const TRect& oldRect, const TRect& oldClient, UINT flags) {
@@ -228,7 +230,7 @@ void WindowPosChanged(Window* w, bool wasVisible, const TRect& oldRect, const TR
             if (Shown(w)) InvalidateWhole(w);
         } else {
             ForgetPaintTree(w);
-            if (!IsTopLevel(w)) Uncovered(w->parent, gdi::Region(oldRect));
+            if (!IsTopLevel(w)) Paint_Uncovered(w->parent, gdi::Region(oldRect));
         }
         return;
     }
@@ -242,23 +244,25 @@ void WindowPosChanged(Window* w, bool wasVisible, const TRect& oldRect, const TR
         if (sized || frame) InvalidateResized(w, oldRect, oldClient, frame);
         return;
     }
-    if (moved || frame) InvalidateWhole(w);
-    else if (sized) InvalidateResized(w, oldRect, oldClient, false);
+    if (moved || frame)
+        InvalidateWhole(w);
+    else if (sized)
+        InvalidateResized(w, oldRect, oldClient, false);
     // Brought up or down among its siblings: it and the siblings under it paint again where it stands.
-    if (reordered) Uncovered(w->parent, gdi::Region(w->rect));
+    if (reordered) Paint_Uncovered(w->parent, gdi::Region(w->rect));
     gdi::Region left;
     left.Combine(gdi::Region(oldRect), gdi::Region(w->rect), gdi::RGN_DIFF);
-    Uncovered(w->parent, left);
+    Paint_Uncovered(w->parent, left);
 }
 
 Window* NextPaintWindow(HWND filter) {
     if (L().paintPending == 0) return nullptr;
     if (filter) {
         Window* f = Lookup(filter);
-        return f && IsWindowVisible(filter) ? Find(f) : nullptr;
+        return f && IsWindowVisible(filter) ? Paint_Find(f) : nullptr;
     }
     for (Window* top : L().desktop->children)
-        if (Window* found = Find(top)) return found;
+        if (Window* found = Paint_Find(top)) return found;
     return nullptr;
 }
 
@@ -292,7 +296,7 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, HRGN rgn, UINT flags) {
         for (HWND top : tops) RedrawWindow(top, nullptr, nullptr, flags);
         return true;
     }
-    Window* w = Live(hwnd);
+    Window* w = Paint_Live(hwnd);
     if (!w) return false;
     if (flags & (RDW_INVALIDATE | RDW_VALIDATE)) {
         const gdi::Region area = rgn ? *rgn : rect ? gdi::Region(*rect) : gdi::Region(ClientArea(w));
@@ -315,7 +319,9 @@ bool ValidateRect(HWND hwnd, const TRect* rect) {
     return RedrawWindow(hwnd, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
 }
 
-bool ValidateRgn(HWND hwnd, HRGN rgn) { return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN); }
+bool ValidateRgn(HWND hwnd, HRGN rgn) {
+    return RedrawWindow(hwnd, nullptr, rgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
 
 bool GetUpdateRect(HWND hwnd, TRect* rect, bool erase) {
     Window* w = Lookup(hwnd);
@@ -329,18 +335,18 @@ bool GetUpdateRect(HWND hwnd, TRect* rect, bool erase) {
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN rgn, bool erase) {
-    Window* w = Live(hwnd);
+    Window* w = Paint_Live(hwnd);
     if (!w || !rgn) return gdi::RGN_ERROR;
     if (erase && Shown(w)) {
         EraseNow(w);
-        if (!(w = Live(hwnd))) return gdi::RGN_ERROR;
+        if (!(w = Paint_Live(hwnd))) return gdi::RGN_ERROR;
     }
     *rgn = Shown(w) ? w->update : gdi::Region();
     return rgn->Complexity();
 }
 
 bool UpdateWindow(HWND hwnd) {
-    if (!Live(hwnd)) return false;
+    if (!Paint_Live(hwnd)) return false;
     PaintNow(hwnd, RDW_UPDATENOW | RDW_ALLCHILDREN);
     PresentDamage();
     return true;
@@ -349,7 +355,7 @@ bool UpdateWindow(HWND hwnd) {
 // ---- WM_PAINT ------------------------------------------------------------------------------------------------------
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    Window* w = Live(hwnd);
+    Window* w = Paint_Live(hwnd);
     if (!w || !ps) return nullptr;
     // The caret is off while its window paints; PAINTSTRUCT's reserved fRestore remembers whether it was hidden here.
     const bool caretHidden = CaretPaintBegin(hwnd);

@@ -21,7 +21,7 @@ using namespace detail;
 
 namespace {
 
-bool SameText(const char* a, const std::string& b) {
+bool Window_SameText(const char* a, const std::string& b) {
     size_t n = std::strlen(a);
     if (n != b.size()) return false;
     for (size_t i = 0; i < n; ++i) {
@@ -31,22 +31,24 @@ bool SameText(const char* a, const std::string& b) {
     return true;
 }
 
-HWND Fail(DWORD error) {
+HWND Window_Fail(DWORD error) {
     SetLastError(error);
     return nullptr;
 }
 
-Window* Live(HWND hwnd) {
+Window* Window_Live(HWND hwnd) {
     Window* w = Lookup(hwnd);
     if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return w;
 }
 
-HWND HandleOf(const Window* w) { return w && !IsRoot(w) ? w->handle : nullptr; }
+HWND Window_HandleOf(const Window* w) {
+    return w && !IsRoot(w) ? w->handle : nullptr;
+}
 
 // A child's creation or destruction is told to each ancestor up to the top-level window, up to a window that asks
 // not to (WS_EX_NOPARENTNOTIFY, the child's own or an ancestor's on the way).
-void NotifyParent(HWND hwnd, WORD event) {
+void Window_NotifyParent(HWND hwnd, WORD event) {
     Window* w = Lookup(hwnd);
     if (!w) return;
     const WPARAM wParam = MAKEWPARAM(event, static_cast<int>(w->id));
@@ -65,7 +67,7 @@ namespace detail {
 WindowClass* FindClass(const char* name) {
     if (!name) return nullptr;
     for (auto& c : L().classes)
-        if (SameText(name, c->name)) return c.get();
+        if (Window_SameText(name, c->name)) return c.get();
     return nullptr;
 }
 
@@ -144,7 +146,7 @@ bool GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc) {
 }
 
 std::string GetClassName(HWND hwnd) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     return w ? w->cls->name : std::string();
 }
 
@@ -160,7 +162,7 @@ int GetClassName(HWND hwnd, char* buffer, int maxCount) {
 namespace {
 
 // Reads or writes a value of Size bytes at Offset of a block of extra bytes; false when it does not fit.
-template <class T> bool ExtraAt(std::vector<uint8_t>& bytes, int offset, T* read, const T* write) {
+template <class T> bool Window_ExtraAt(std::vector<uint8_t>& bytes, int offset, T* read, const T* write) {
     if (offset < 0 || static_cast<size_t>(offset) + sizeof(T) > bytes.size()) {
         SetLastError(ERROR_INVALID_INDEX);
         return false;
@@ -173,40 +175,59 @@ template <class T> bool ExtraAt(std::vector<uint8_t>& bytes, int offset, T* read
 } // namespace
 
 LONG_PTR GetClassLongPtr(HWND hwnd, int index) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return 0;
     WindowClass* c = w->cls;
     switch (index) {
-    case GCL_STYLE: return c->style;
-    case GCLP_WNDPROC: return static_cast<LONG_PTR>(c->proc);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<LONG_PTR>(c->background);
-    case GCLP_HCURSOR: return reinterpret_cast<LONG_PTR>(c->cursor);
-    case GCLP_HICON: return reinterpret_cast<LONG_PTR>(c->icon);
-    case GCL_CBWNDEXTRA: return c->wndExtraBytes;
-    case GCL_CBCLSEXTRA: return c->clsExtraBytes;
+    case GCL_STYLE:
+        return c->style;
+    case GCLP_WNDPROC:
+        return static_cast<LONG_PTR>(c->proc);
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<LONG_PTR>(c->background);
+    case GCLP_HCURSOR:
+        return reinterpret_cast<LONG_PTR>(c->cursor);
+    case GCLP_HICON:
+        return reinterpret_cast<LONG_PTR>(c->icon);
+    case GCL_CBWNDEXTRA:
+        return c->wndExtraBytes;
+    case GCL_CBCLSEXTRA:
+        return c->clsExtraBytes;
     default: {
         LONG_PTR v = 0;
-        ExtraAt<LONG_PTR>(c->extra, index, &v, nullptr);
+        Window_ExtraAt<LONG_PTR>(c->extra, index, &v, nullptr);
         return v;
     }
     }
 }
 
 LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return 0;
     WindowClass* c = w->cls;
     LONG_PTR old = GetClassLongPtr(hwnd, index);
     switch (index) {
-    case GCL_STYLE: c->style = static_cast<UINT>(value); break;
-    case GCLP_WNDPROC: c->proc = WNDPROC(value); break;
-    case GCLP_HBRBACKGROUND: c->background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HCURSOR: c->cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HICON: c->icon = reinterpret_cast<HICON>(value); break;
+    case GCL_STYLE:
+        c->style = static_cast<UINT>(value);
+        break;
+    case GCLP_WNDPROC:
+        c->proc = WNDPROC(value);
+        break;
+    case GCLP_HBRBACKGROUND:
+        c->background = reinterpret_cast<HBRUSH>(value);
+        break;
+    case GCLP_HCURSOR:
+        c->cursor = reinterpret_cast<HCURSOR>(value);
+        break;
+    case GCLP_HICON:
+        c->icon = reinterpret_cast<HICON>(value);
+        break;
     case GCL_CBWNDEXTRA:
-    case GCL_CBCLSEXTRA: SetLastError(ERROR_INVALID_INDEX); return 0; // fixed at registration
+    case GCL_CBCLSEXTRA:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0; // fixed at registration
     default:
-        if (!ExtraAt<LONG_PTR>(c->extra, index, nullptr, &value)) return 0;
+        if (!Window_ExtraAt<LONG_PTR>(c->extra, index, nullptr, &value)) return 0;
         break;
     }
     return old;
@@ -283,12 +304,12 @@ bool ResolveParent(HWND parentHandle, DWORD style, Window*& parent, Window*& own
             SetLastError(ERROR_TLW_WITH_WSCHILD);
             return false;
         }
-        parent = Live(parentHandle);
+        parent = Window_Live(parentHandle);
         return parent && !parent->destroying;
     }
     parent = l.desktop;
     if (parentHandle) {
-        Window* given = Live(parentHandle);
+        Window* given = Window_Live(parentHandle);
         if (!given) return false;
         owner = TopLevelOf(given);
         if (owner && owner->destroying) owner = nullptr;
@@ -303,7 +324,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     Layer& l = L();
     B();
     WindowClass* cls = FindClass(className);
-    if (!cls) return Fail(ERROR_CANNOT_FIND_WND_CLASS);
+    if (!cls) return Window_Fail(ERROR_CANNOT_FIND_WND_CLASS);
     Window* parent = nullptr;
     Window* owner = nullptr;
     if (!ResolveParent(parentHandle, style, parent, owner)) return nullptr;
@@ -312,8 +333,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 
     // Overlapped windows always have a caption; the window edge follows the frame.
     if (topLevel && !(style & (WS_CHILD | WS_POPUP))) style |= WS_CLIPSIBLINGS | WS_CAPTION;
-    if ((exStyle & WS_EX_DLGMODALFRAME) ||
-        (!(exStyle & WS_EX_STATICEDGE) && (style & (WS_DLGFRAME | WS_THICKFRAME))))
+    if ((exStyle & WS_EX_DLGMODALFRAME) || (!(exStyle & WS_EX_STATICEDGE) && (style & (WS_DLGFRAME | WS_THICKFRAME))))
         exStyle |= WS_EX_WINDOWEDGE;
     else
         exStyle &= ~WS_EX_WINDOWEDGE;
@@ -405,7 +425,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         } else {
             w->needsSizeMessages = true;
         }
-        NotifyParent(hwnd, static_cast<WORD>(WM_CREATE));
+        Window_NotifyParent(hwnd, static_cast<WORD>(WM_CREATE));
         if (!(w = Lookup(hwnd))) return nullptr;
 
         if (requested & WS_VISIBLE) {
@@ -429,7 +449,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 }
 
 bool DestroyWindow(HWND hwnd) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return false;
     if (IsRoot(w)) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -448,13 +468,15 @@ bool DestroyWindow(HWND hwnd) {
         }
     };
 
-    if (child) guarded([&] { NotifyParent(hwnd, static_cast<WORD>(WM_DESTROY)); });
+    if (child) guarded([&] { Window_NotifyParent(hwnd, static_cast<WORD>(WM_DESTROY)); });
     if (child && (w = Lookup(hwnd)) && (w->exStyle & WS_EX_MDICHILD)) guarded([&] { MdiChildDestroying(hwnd); });
     if ((w = Lookup(hwnd)) && w->Visible()) {
         guarded([&] {
-            if (child) ShowWindow(hwnd, SW_HIDE);
-            else SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+            if (child)
+                ShowWindow(hwnd, SW_HIDE);
+            else
+                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         });
     }
     if (!(w = Lookup(hwnd))) return true;
@@ -475,7 +497,9 @@ bool DestroyWindow(HWND hwnd) {
 
 // ---- state -------------------------------------------------------------------------------------------------------
 
-bool IsWindow(HWND hwnd) { return Lookup(hwnd) != nullptr; }
+bool IsWindow(HWND hwnd) {
+    return Lookup(hwnd) != nullptr;
+}
 
 bool IsWindowVisible(HWND hwnd) {
     Window* w = Lookup(hwnd);
@@ -501,7 +525,7 @@ bool IsZoomed(HWND hwnd) {
 }
 
 bool EnableWindow(HWND hwnd, bool enable) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return false;
     const bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
@@ -523,21 +547,24 @@ bool EnableWindow(HWND hwnd, bool enable) {
 
 // ---- tree ----------------------------------------------------------------------------------------------------------
 
-HWND GetDesktopWindow() { return L().desktop ? L().desktop->handle : nullptr; }
+HWND GetDesktopWindow() {
+    return L().desktop ? L().desktop->handle : nullptr;
+}
 
 HWND GetParent(HWND hwnd) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w || IsRoot(w)) return nullptr;
-    if (w->IsChildStyle()) return HandleOf(w->parent);
-    if (w->style & WS_POPUP) return HandleOf(w->owner);
+    if (w->IsChildStyle()) return Window_HandleOf(w->parent);
+    if (w->style & WS_POPUP) return Window_HandleOf(w->owner);
     return nullptr;
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w || IsRoot(w)) return nullptr;
     switch (flags) {
-    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
+    case GA_PARENT:
+        return w->parent ? w->parent->handle : nullptr;
     case GA_ROOT:
         while (w->parent && !IsRoot(w->parent)) w = w->parent;
         return w->handle;
@@ -546,7 +573,9 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
         while (w->owner) w = w->owner;
         return w->handle;
     }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -560,7 +589,7 @@ bool IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND GetWindow(HWND hwnd, UINT cmd) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return nullptr;
     auto siblingAt = [w](std::ptrdiff_t step) -> HWND {
         if (!w->parent) return nullptr;
@@ -570,41 +599,49 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
         return i >= 0 && i < static_cast<std::ptrdiff_t>(s.size()) ? s[static_cast<size_t>(i)]->handle : nullptr;
     };
     switch (cmd) {
-    case GW_HWNDFIRST: return w->parent && !w->parent->children.empty() ? w->parent->children.front()->handle : nullptr;
-    case GW_HWNDLAST: return w->parent && !w->parent->children.empty() ? w->parent->children.back()->handle : nullptr;
-    case GW_HWNDNEXT: return siblingAt(1);
-    case GW_HWNDPREV: return siblingAt(-1);
-    case GW_OWNER: return HandleOf(w->owner);
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
+    case GW_HWNDFIRST:
+        return w->parent && !w->parent->children.empty() ? w->parent->children.front()->handle : nullptr;
+    case GW_HWNDLAST:
+        return w->parent && !w->parent->children.empty() ? w->parent->children.back()->handle : nullptr;
+    case GW_HWNDNEXT:
+        return siblingAt(1);
+    case GW_HWNDPREV:
+        return siblingAt(-1);
+    case GW_OWNER:
+        return Window_HandleOf(w->owner);
+    case GW_CHILD:
+        return w->children.empty() ? nullptr : w->children.front()->handle;
     case GW_ENABLEDPOPUP:
         for (Window* other : L().desktop->children)
             if (other->owner == w && other->Visible() && !(other->style & WS_DISABLED)) return other->handle;
         return hwnd;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
 HWND GetTopWindow(HWND hwnd) {
-    Window* w = hwnd ? Live(hwnd) : L().desktop;
+    Window* w = hwnd ? Window_Live(hwnd) : L().desktop;
     return w && !w->children.empty() ? w->children.front()->handle : nullptr;
 }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
     Layer& l = L();
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return nullptr;
-    if (IsRoot(w)) return Fail(ERROR_ACCESS_DENIED);
-    Window* np = !newParent ? l.desktop : newParent == HWND_MESSAGE ? l.messageRoot : Live(newParent);
+    if (IsRoot(w)) return Window_Fail(ERROR_ACCESS_DENIED);
+    Window* np = !newParent ? l.desktop : newParent == HWND_MESSAGE ? l.messageRoot : Window_Live(newParent);
     if (!np) return nullptr;
     for (Window* p = np; p; p = p->parent)
-        if (p == w) return Fail(ERROR_INVALID_PARAMETER);
-    if (np->destroying || w->destroying) return Fail(ERROR_INVALID_PARAMETER);
+        if (p == w) return Window_Fail(ERROR_INVALID_PARAMETER);
+    if (np->destroying || w->destroying) return Window_Fail(ERROR_INVALID_PARAMETER);
     HWND oldParent = w->parent->handle;
 
     const bool wasVisible = ShowWindow(hwnd, SW_HIDE);
     if (!(w = Lookup(hwnd))) return nullptr;
     np = !newParent ? l.desktop : newParent == HWND_MESSAGE ? l.messageRoot : Lookup(newParent);
-    if (!np || np->destroying) return Fail(ERROR_INVALID_WINDOW_HANDLE);
+    if (!np || np->destroying) return Window_Fail(ERROR_INVALID_WINDOW_HANDLE);
 
     Unlink(w);
     LinkWindow(w, np, HWND_TOP);
@@ -628,7 +665,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
 
 HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const char* windowName) {
     Layer& l = L();
-    Window* p = !parent ? l.desktop : parent == HWND_MESSAGE ? l.messageRoot : Live(parent);
+    Window* p = !parent ? l.desktop : parent == HWND_MESSAGE ? l.messageRoot : Window_Live(parent);
     if (!p) return nullptr;
     auto& children = p->children;
     auto it = children.begin();
@@ -640,8 +677,8 @@ HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const cha
     }
     for (; it != children.end(); ++it) {
         Window* c = *it;
-        if (className && !SameText(className, c->cls->name)) continue;
-        if (windowName && !SameText(windowName, c->text)) continue;
+        if (className && !Window_SameText(className, c->cls->name)) continue;
+        if (windowName && !Window_SameText(windowName, c->text)) continue;
         return c->handle;
     }
     return nullptr;
@@ -674,27 +711,33 @@ DWORD ChangeStyle(HWND hwnd, int index, DWORD value) {
 } // namespace
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return 0;
     switch (index) {
-    case GWL_WNDPROC: return static_cast<LONG_PTR>(w->proc);
-    case GWL_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+    case GWL_WNDPROC:
+        return static_cast<LONG_PTR>(w->proc);
+    case GWL_HINSTANCE:
+        return reinterpret_cast<LONG_PTR>(w->instance);
     case GWL_HWNDPARENT:
-        return reinterpret_cast<LONG_PTR>(w->IsChildStyle() ? HandleOf(w->parent) : HandleOf(w->owner));
-    case GWL_ID: return w->id;
-    case GWL_STYLE: return w->style;
-    case GWL_EXSTYLE: return w->exStyle;
-    case GWL_USERDATA: return w->userData;
+        return reinterpret_cast<LONG_PTR>(w->IsChildStyle() ? Window_HandleOf(w->parent) : Window_HandleOf(w->owner));
+    case GWL_ID:
+        return w->id;
+    case GWL_STYLE:
+        return w->style;
+    case GWL_EXSTYLE:
+        return w->exStyle;
+    case GWL_USERDATA:
+        return w->userData;
     default: {
         LONG_PTR v = 0;
-        ExtraAt<LONG_PTR>(w->extra, index, &v, nullptr);
+        Window_ExtraAt<LONG_PTR>(w->extra, index, &v, nullptr);
         return v;
     }
     }
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return 0;
     if (IsRoot(w)) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -702,15 +745,24 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     }
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-    case GWL_WNDPROC: w->proc = WNDPROC(value); return old;
-    case GWL_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return old;
-    case GWL_ID: w->id = value; return old;
-    case GWL_USERDATA: w->userData = value; return old;
+    case GWL_WNDPROC:
+        w->proc = WNDPROC(value);
+        return old;
+    case GWL_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        return old;
+    case GWL_ID:
+        w->id = value;
+        return old;
+    case GWL_USERDATA:
+        w->userData = value;
+        return old;
     case GWL_STYLE:
-    case GWL_EXSTYLE: return ChangeStyle(hwnd, index, static_cast<DWORD>(value));
+    case GWL_EXSTYLE:
+        return ChangeStyle(hwnd, index, static_cast<DWORD>(value));
     case GWL_HWNDPARENT: {
         if (w->IsChildStyle() || !IsTopLevel(w)) return old; // a child's parent changes only through SetParent
-        Window* owner = value ? TopLevelOf(Live(reinterpret_cast<HWND>(value))) : nullptr;
+        Window* owner = value ? TopLevelOf(Window_Live(reinterpret_cast<HWND>(value))) : nullptr;
         if (value && !owner) return 0;
         for (Window* o = owner; o; o = o->owner)
             if (o == w) {
@@ -722,7 +774,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         return old;
     }
     default:
-        if (!ExtraAt<LONG_PTR>(w->extra, index, nullptr, &value)) return 0;
+        if (!Window_ExtraAt<LONG_PTR>(w->extra, index, nullptr, &value)) return 0;
         return old;
     }
 }
@@ -733,9 +785,9 @@ LONG GetWindowLong(HWND hwnd, int index) {
         return 0;
     }
     if (index >= 0) {
-        Window* w = Live(hwnd);
+        Window* w = Window_Live(hwnd);
         LONG v = 0;
-        if (w) ExtraAt<LONG>(w->extra, index, &v, nullptr);
+        if (w) Window_ExtraAt<LONG>(w->extra, index, &v, nullptr);
         return v;
     }
     return static_cast<LONG>(GetWindowLongPtr(hwnd, index));
@@ -747,10 +799,10 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
         return 0;
     }
     if (index >= 0) {
-        Window* w = Live(hwnd);
+        Window* w = Window_Live(hwnd);
         if (!w) return 0;
         LONG old = 0;
-        if (!ExtraAt<LONG>(w->extra, index, &old, &value)) return 0;
+        if (!Window_ExtraAt<LONG>(w->extra, index, &old, &value)) return 0;
         return old;
     }
     if (index == GWL_STYLE || index == GWL_EXSTYLE)
@@ -762,8 +814,9 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 
 int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
     if (buffer && maxCount > 0) buffer[0] = '\0';
-    if (!Live(hwnd) || !buffer || maxCount <= 0) return 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    if (!Window_Live(hwnd) || !buffer || maxCount <= 0) return 0;
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 std::string GetWindowText(HWND hwnd) {
@@ -776,7 +829,7 @@ std::string GetWindowText(HWND hwnd) {
 }
 
 int GetWindowTextLength(HWND hwnd) {
-    if (!Live(hwnd)) return 0;
+    if (!Window_Live(hwnd)) return 0;
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
@@ -790,14 +843,15 @@ LRESULT CopyWindowText(const std::string& text, char* buffer, size_t size) {
 }
 
 bool SetWindowText(HWND hwnd, const char* text) {
-    if (!Live(hwnd)) return false;
+    if (!Window_Live(hwnd)) return false;
     return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) != 0;
 }
 
-// ---- the menu bar ----------------------------------------------------------------------------------------------------
+// ---- the menu bar
+// ----------------------------------------------------------------------------------------------------
 
 bool SetMenu(HWND hwnd, HMENU menu) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w) return false;
     if (w->IsChildStyle()) {
         SetLastError(ERROR_CHILD_WINDOW_MENU);
@@ -832,7 +886,7 @@ bool GetMenuBarRect(HWND hwnd, TRect* rect) {
 }
 
 bool DrawMenuBar(HWND hwnd) {
-    Window* w = Live(hwnd);
+    Window* w = Window_Live(hwnd);
     if (!w || !HasMenuBar(w)) return false;
     // Items that need another number of rows move the client area (the frame is painted with it).
     if (MenuBarHeight(w, w->rect) != w->menuBarHeight && !(w->style & WS_MINIMIZE))

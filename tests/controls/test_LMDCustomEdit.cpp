@@ -10,6 +10,7 @@
 #include "controls/LMDSpeedButton.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Caret.h"
 #include "platform/wm/InputCodes.h"
 
@@ -236,6 +237,23 @@ TEST_F(CustomEditTest, CustomButtonsSitRightOfTheTextInsideTheBorderAndReportThe
     e->BtnClick(2);
     e->BtnClick(-1);
     EXPECT_EQ(Log(), (Lines{"item 0", "edit 0 other"}));
+}
+
+TEST_F(CustomEditTest, AnOlderDescriptionsCustomButtonStyleGivesTheStyleAndTheFirstButtonsThemeSwitch) {
+    struct Case {
+        const char* stored;
+        TLMDUserButtonStyle style;
+        bool firstXP;
+    } cases[] = {{"ubsWinXP", ubsWin40, true}, {"ubsFlat", ubsFlat, false}, {"ubsWinXPCombo", ubsCombo, true}};
+    for (const Case& c : cases) {
+        ShowForm(1, "    CustomButtons = <\n      item\n      end\n      item\n      end>\n    CustomButtonStyle = " +
+                        std::string(c.stored) + "\n");
+        EXPECT_EQ(E(1)->CustomButtonsStyle(), c.style) << c.stored;
+        EXPECT_EQ(E(1)->CustomButtons()->GetItem(0)->CtlXP(), c.firstXP) << c.stored;
+        EXPECT_FALSE(E(1)->CustomButtons()->GetItem(1)->CtlXP()) << c.stored;
+        const std::string written = WriteComponentDescription(form());
+        EXPECT_EQ(written.find("CustomButtonStyle "), std::string::npos) << "read, never written";
+    }
 }
 
 TEST_F(CustomEditTest, PicturesOfTheLooks) {
