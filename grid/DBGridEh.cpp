@@ -694,7 +694,8 @@ void TCustomDBGridEh::InternalLayout() {
         // A square edit button when the row is tall enough for one, else a button as tall as the row.
         const int halfAgain = static_cast<int>(std::lrint(editButtonWidth_ * 1.5));
         editButtonHeight_ = DefaultRowHeight() > halfAgain ? editButtonWidth_ : DefaultRowHeight();
-        multiLineRows_ = m.Height + m.ExternalLeading + m.InternalLeading + textHeightExtra_ < DefaultRowHeight();
+        // The font's cell height (its character height and internal leading) and external leading plus the extra.
+        multiLineRows_ = m.Height + m.ExternalLeading + textHeightExtra_ < DefaultRowHeight();
         if (options_.Contains(dgTitles)) SetRowHeights(0, Grid_TitleRowHeight());
 
         // The base grid's horizontal bar: none while the columns fit the width.

@@ -1423,7 +1423,6 @@ private:
     void Grid_UpdateVertBarAfterChange();
     TDBGridEhState dbState_ = dgsNormal;
     bool rowSizingEnded_ = false;
-    bool multiLineRows_ = false;
     int editButtonWidth_ = 16;
     int editButtonHeight_ = 16;
     // Scrolling.
