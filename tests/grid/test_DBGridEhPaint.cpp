@@ -106,7 +106,7 @@ TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
     // The indicator column and the start of the first column: raised titles and indicator cells between black
     // fixed lines, the arrow at the current record, record cells in the grid's colour between silver lines.
     const TRect title = Cell(1, 0), record = Cell(1, 1);
-    EXPECT_EQ(title, TRect(12, 0, 76, 17));
+    EXPECT_EQ(title, (TRect{12, 0, 76, 17}));
     EXPECT_EQ(Pixels({0, 0, 18, 36}, kGridColors), "wwwwwwwwwws#wwwwww\n"
                                                    "w.........s#w.....\n"
                                                    "w.........s#w.....\n"
