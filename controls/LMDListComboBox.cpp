@@ -85,7 +85,7 @@ void TLMDCustomListComboBox::Loaded() {
 }
 
 // A list combo box's text is never tested against a mask or a number type.
-void TLMDCustomListComboBox::Init() {}
+void TLMDCustomListComboBox::Init() { SetMaskType(meNone); }
 
 TWinControl* TLMDCustomListComboBox::CreateControl() {
     list_ = new TListBoxHack(this, this);
