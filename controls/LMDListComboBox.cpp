@@ -79,6 +79,14 @@ void TLMDListComboBox::DescribeClass(TClassBuilder& p) {
                 "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
 }
 
+TLMDLabeledListComboBox::TLMDLabeledListComboBox(TComponent* AOwner) : TLMDListComboBox(AOwner) {
+    SetHasLabel(true);
+}
+
+void TLMDLabeledListComboBox::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"LabelPosition", "LabelSpacing", "LabelSync", "EditLabel"});
+}
+
 void TLMDCustomListComboBox::Loaded() {
     TLMDCustomExtCombo::Loaded();
     Init();
