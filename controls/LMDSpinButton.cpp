@@ -42,6 +42,7 @@ TLMDSpinButton::~TLMDSpinButton() {
 
 void TLMDSpinButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_ENABLEDCHANGED, &TLMDSpinButton::CMEnabledChanged);
+    p.Message(CM_MOUSELEAVE, &TLMDSpinButton::CMMouseLeave);
 }
 
 // ---- settings -----------------------------------------------------------------------------------------------------
@@ -134,6 +135,13 @@ void TLMDSpinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TLMDSpinButton::MouseLeave() {
     MouseMove(TShiftState{}, -1, -1);
+}
+
+// The mouse went from the button straight out of its owner: the owner hears nothing of it, so the button drops its
+// hot look itself.
+void TLMDSpinButton::CMMouseLeave(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (!pressing_) MouseLeave();
 }
 
 void TLMDSpinButton::CMEnabledChanged(TMessage& Message) {

@@ -160,6 +160,13 @@ TEST_F(SpinButtonTest, HoverShowsTheHotArrowAndMouseLeaveTakesItAway) {
     button->MouseLeave();
     EXPECT_EQ(button->PartState(sbDown), bpsNormal);
     EXPECT_EQ(teal(), std::string::npos);
+    // Leaving the button for somewhere else of the form does the same by itself.
+    MoveTo(14, 14);
+    EXPECT_NE(teal(), std::string::npos);
+    input.moveTo(ScreenOf(form(), {150, 80}));
+    app.pump();
+    EXPECT_EQ(button->PartState(sbDown), bpsNormal);
+    EXPECT_EQ(teal(), std::string::npos);
 }
 
 TEST_F(SpinButtonTest, PartsWithoutRegionsNeverClick) {
