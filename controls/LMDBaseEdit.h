@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TLMD3DCaption;
@@ -319,6 +320,10 @@ public:
     virtual int RowHeight(const std::string& S);
     // The width of S drawn with Font3D; 0 for an empty text.
     int RowWidth(const std::string& S);
+    // The widths of every prefix of S as RowWidth measures them (Ends[i]: the first i + 1 characters), in one pass.
+    void RowWidths(const std::string& S, std::vector<int>& Ends);
+    // What RowWidth measures with now: the font's handle (equal fonts share one) and the extra space per character.
+    std::pair<gdi::HFONT, int> MeasureFont();
     // Caret height := RowHeight("Qp"), then the caret is built again.
     void UpdateCaret();
     // Moves the window layer's caret, lowered for the underline styles.

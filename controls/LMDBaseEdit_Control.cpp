@@ -400,6 +400,25 @@ int TLMDBaseEdit::RowWidth(const std::string& S) {
     return c->TextWidth(S) + (f ? f->Tracing() * LMDEditCharCount(S) : 0);
 }
 
+void TLMDBaseEdit::RowWidths(const std::string& S, std::vector<int>& Ends) {
+    Ends.clear();
+    if (S.empty()) return;
+    TCanvas* c = HandleAllocated() ? Canvas() : Edit_MeasureCanvas();
+    c->Font()->Assign(GetFont());
+    c->TextExtent({}); // the canvas selects its font into the DC
+    gdi::GetTextExtentExPoint(c->Handle(), S, -1, nullptr, &Ends, nullptr);
+    TLMD3DCaption* f = GetFont3D();
+    if (const int tracing = f ? f->Tracing() : 0)
+        for (size_t i = 0; i < Ends.size(); ++i) Ends[i] += tracing * static_cast<int>(i + 1);
+}
+
+std::pair<gdi::HFONT, int> TLMDBaseEdit::MeasureFont() {
+    TCanvas* c = HandleAllocated() ? Canvas() : Edit_MeasureCanvas();
+    c->Font()->Assign(GetFont());
+    TLMD3DCaption* f = GetFont3D();
+    return {c->Font()->Handle(), f ? f->Tracing() : 0};
+}
+
 void TLMDBaseEdit::UpdateCaret() {
     caret_->SetWord(4, static_cast<uint16_t>(RowHeight("Qp")));
     if (Focused()) {

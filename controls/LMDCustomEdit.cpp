@@ -25,6 +25,9 @@ using namespace vcl;
 
 namespace {
 
+// Texts up to this many characters are drawn whole; longer ones only where they show.
+constexpr int kEditDrawAllBelow = 256;
+
 // The first Count characters of a well-formed UTF-8 text.
 std::string_view CustomEdit_Prefix(std::string_view S, int Count) {
     size_t i = 0;
@@ -69,10 +72,10 @@ void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string
         if (name == "AutoSize") {
             p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
         } else if (name == "PasswordChar") {
-            // Always stored, #0 included.
+            // A character of the description ('*'; a number is read too), always stored, #0 included.
             p.Prop<C>(
-                "PasswordChar", [](const C& e) { return static_cast<int>(e.PasswordChar()); },
-                [](C& e, int v) { e.SetPasswordChar(static_cast<char32_t>(v)); });
+                "PasswordChar", [](const C& e) { return static_cast<char>(e.PasswordChar() < 0x80 ? e.PasswordChar() : '*'); },
+                [](C& e, char v) { e.SetPasswordChar(static_cast<unsigned char>(v)); });
         } else if (name == "CustomButtons") {
             p.Prop("CustomButtons", &C::CustomButtons, &C::SetCustomButtons);
         } else if (name == "CustomButtonsStyle") {
@@ -242,6 +245,7 @@ void TLMDCustomEdit::CreateSpecialText(std::string& S) {
 
 void TLMDCustomEdit::ChangedText(int Position) {
     CreateSpecialText(displayText_);
+    ++displayVersion_;
     TLMDBaseEdit::ChangedText(Position);
 }
 
@@ -256,16 +260,41 @@ void TLMDCustomEdit::SetNewText() {
 
 // ---- measuring and the caret --------------------------------------------------------------------------------------
 
+int TLMDCustomEdit::Edit_PrefixWidth(int Count) {
+    if (Count <= 0 || displayText_.empty()) return 0;
+    const auto [font, tracing] = MeasureFont();
+    if (widths_.version != displayVersion_ || widths_.font != font || widths_.tracing != tracing) {
+        RowWidths(displayText_, widths_.ends);
+        widths_.version = displayVersion_;
+        widths_.font = font;
+        widths_.tracing = tracing;
+    }
+    if (widths_.ends.empty()) return 0;
+    return widths_.ends[static_cast<size_t>(std::min<int64_t>(Count, static_cast<int64_t>(widths_.ends.size())) - 1)];
+}
+
+int TLMDCustomEdit::Edit_FirstEndingAfter(int X, int Count) {
+    int lo = 0, hi = Count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (Edit_PrefixWidth(mid + 1) > X)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 int TLMDCustomEdit::Edit_TextLeft(int L, int R) {
     switch (Alignment()) {
-    case taRightJustify: return R - RowWidth(displayText_);
-    case taCenter: return L + (R - L - RowWidth(displayText_)) / 2;
+    case taRightJustify: return R - Edit_TextWidth();
+    case taCenter: return L + (R - L - Edit_TextWidth()) / 2;
     default: return L;
     }
 }
 
 int TLMDCustomEdit::Edit_CaretX(int B, int Pos) {
-    int x = B + RowWidth(std::string(CustomEdit_Prefix(displayText_, Pos - 1))) - ScrollOffset();
+    int x = B + Edit_PrefixWidth(Pos - 1) - ScrollOffset();
     const TLMD3DCaption* f = Font3D();
     if ((f->Style() == tdExtrude || f->Style() == tdExtrudeEnh) &&
         (f->Orientation() == toBottomLeft || f->Orientation() == toTopLeft))
@@ -303,8 +332,8 @@ int TLMDCustomEdit::CalcMousePos(const gdi::TPoint& Point) {
     // The middle of character p lies at x0 + width of the first p characters - (width of character p) div 2; the
     // answer is the first p whose middle reaches the point. The middles grow with p, so the search halves.
     auto middle = [&](int p) {
-        return x0 + RowWidth(std::string(CustomEdit_Prefix(displayText_, p))) -
-               RowWidth(std::string(CustomEdit_Part(displayText_, p, 1))) / 2;
+        const int end = Edit_PrefixWidth(p);
+        return x0 + end - (end - Edit_PrefixWidth(p - 1)) / 2;
     };
     int lo = 1, hi = n + 1;
     while (lo < hi) {
@@ -377,10 +406,8 @@ void TLMDCustomEdit::DrawText(int) {
                                SelStart() <= LMDEditCharCount(displayText_);
         int x1 = 0, x2 = 0;
         if (selection) {
-            x1 = r.Left + RowWidth(std::string(CustomEdit_Prefix(displayText_, SelStart() - 1)));
-            x2 = std::min<int>(
-                r.Left + RowWidth(std::string(CustomEdit_Prefix(displayText_, SelStart() + SelLength() - 1))),
-                r.Right);
+            x1 = r.Left + Edit_PrefixWidth(SelStart() - 1);
+            x2 = std::min<int>(r.Left + Edit_PrefixWidth(SelStart() + SelLength() - 1), r.Right);
             if (f->Style() == tdExtrudeEnh && (f->Orientation() == toBottomLeft || f->Orientation() == toTopLeft)) {
                 x1 += e;
                 x2 += e;
@@ -394,11 +421,26 @@ void TLMDCustomEdit::DrawText(int) {
         const unsigned format = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX;
         const TLMDDrawTextStyles style{Enabled() ? dtEnabled : dtDisabled};
         c->Brush()->SetStyle(bsClear);
-        LMDDrawTextExt(c, displayText_, f, r, format, style, nullptr);
+        // Only the characters that reach into the text rectangle are drawn, with two more on each side for glyphs
+        // wider than their advance: the others lie in the clip's shadow anyway.
+        const int count = LMDEditCharCount(displayText_);
+        int first = 0, last = count;
+        if (count > kEditDrawAllBelow) {
+            first = Edit_FirstEndingAfter(TextRect().Left - r.Left, count);
+            last = std::min(count, Edit_FirstEndingAfter(TextRect().Right - r.Left, count) + 3);
+            first = std::max(0, first - 2);
+        }
+        gdi::TRect part = r;
+        part.Left = r.Left + Edit_PrefixWidth(first);
+        LMDDrawTextExt(c, CustomEdit_Part(displayText_, first + 1, last - first), f, part, format, style, nullptr);
         if (selection) {
             c->Font()->SetColor(HighlightText());
-            LMDDrawTextExt(c, CustomEdit_Part(displayText_, SelStart(), SelLength()), f,
-                           {x1, r.Top, x2 + d + e, r.Bottom}, format, style, nullptr);
+            const int from = std::max(SelStart() - 1, first), to = std::min(SelStart() - 1 + SelLength(), last);
+            if (from < to)
+                LMDDrawTextExt(c, CustomEdit_Part(displayText_, from + 1, to - from), f,
+                               {r.Left + Edit_PrefixWidth(from) + (x1 - r.Left - Edit_PrefixWidth(SelStart() - 1)),
+                                r.Top, x2 + d + e, r.Bottom},
+                               format, style, nullptr);
         }
     }
     if (EditBackBitmap()) Canvas()->CopyRect(PaintRect(), c, PaintRect());

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TLMDEditAutoComplete;
 class TLMDSpecialButtons;
@@ -97,6 +98,12 @@ protected:
 private:
     // An older description's "CustomButtonStyle": the style, and a theme switch for the first button.
     void ReadOldBtnStyle(vcl::TReader& Reader);
+    // The width of the first Count characters of the display text, from the widths of all its prefixes, measured
+    // once for each display text and font (a 100,000-character condition is measured once, not per question).
+    int Edit_PrefixWidth(int Count);
+    int Edit_TextWidth() { return Edit_PrefixWidth(INT32_MAX); }
+    // The first 0-based character whose right end (from the text's start) lies beyond X; Count when none does.
+    int Edit_FirstEndingAfter(int X, int Count);
     // The x of the caret before character Pos with the text starting at B.
     int Edit_CaretX(int B, int Pos);
     // The left of the text in a rectangle from L to R after the alignment.
@@ -104,6 +111,14 @@ private:
 
     char32_t passwordChar_ = 0;
     std::string displayText_;
+    // The prefix widths of the display text and what they were measured for (the text by its change count).
+    struct EditPrefixWidths {
+        uint64_t version = 0;
+        gdi::HFONT font = nullptr;
+        int tracing = 0;
+        std::vector<int> ends;
+    } widths_;
+    uint64_t displayVersion_ = 1;
     bool autoSize_ = false;
     std::unique_ptr<TLMDSpecialButtons> customButtons_;
     int customButtonWidth_ = 16;

@@ -89,8 +89,10 @@ const std::vector<std::string>* TLMDEditAutoComplete::AutoComplete_Candidates() 
     return &candidates_;
 }
 
-void TLMDEditAutoComplete::AutoCompleteText(TLMDBaseEdit* Edit, const std::string& Text) {
+void TLMDEditAutoComplete::AutoCompleteText(TLMDBaseEdit* Edit, const std::string& TypedText) {
     if (!enabled_ || !Edit) return;
+    // A copy: the edit's own text (which the caller may have passed) is replaced below.
+    const std::string Text = TypedText;
     std::string completed;
     CompleteText(Edit, Text, completed);
     if (getS(completed) == getS(Text)) return;
@@ -152,6 +154,8 @@ void TLMDEditAutoComplete::CreatePopup(TLMDBaseEdit* Edit, const std::vector<std
         listBox_ = new TListBox(this);
         listBox_->FreeNotification(this);
         listBox_->SetVisible(false);
+        // The pop-up's frame is the one line of WS_BORDER: the rows then fill the height given them exactly.
+        listBox_->SetBorderStyle(bsNone);
         listProc_ = listBox_->WindowProc;
         listBox_->WindowProc = [this](wm::TMessage& Message) { AutoComplete_ListProc(Message); };
     }
@@ -171,7 +175,7 @@ void TLMDEditAutoComplete::CreatePopup(TLMDBaseEdit* Edit, const std::vector<std
     wm::SetWindowLongPtr(list, wm::GWL_EXSTYLE, wm::GetWindowLongPtr(list, wm::GWL_EXSTYLE) | wm::WS_EX_TOOLWINDOW);
     wm::SetWindowLongPtr(list, wm::GWL_STYLE,
                          (wm::GetWindowLongPtr(list, wm::GWL_STYLE) & ~wm::LONG_PTR(wm::WS_CHILD)) | wm::WS_BORDER);
-    if (wm::GetParent(list) != wm::GetDesktopWindow()) wm::SetParent(list, wm::GetDesktopWindow());
+    if (wm::GetAncestor(list, wm::GA_PARENT) != wm::GetDesktopWindow()) wm::SetParent(list, wm::GetDesktopWindow());
     listBox_->Items()->BeginUpdate();
     listBox_->Items()->Clear();
     for (const std::string& s : Strings) listBox_->Items()->Add(s);

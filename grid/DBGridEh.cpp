@@ -95,6 +95,7 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("AllowedSelections", &TDBGridEh::AllowedSelections, &TDBGridEh::SetAllowedSelections);
     p.Prop("AutoFitColWidths", &TDBGridEh::AutoFitColWidths, &TDBGridEh::SetAutoFitColWidths).Default(false);
     p.Prop("ColumnDefValues", &TDBGridEh::ColumnDefValues, &TDBGridEh::SetColumnDefValues);
+    p.Prop("Columns", &TDBGridEh::Columns, &TDBGridEh::SetColumns).Stored(&TDBGridEh::IsColumnsStored);
     p.Prop("DataSource", &TDBGridEh::DataSource, &TDBGridEh::SetDataSource);
     p.Prop("DrawMemoText", &TDBGridEh::DrawMemoText, &TDBGridEh::SetDrawMemoText).Default(false);
     p.Prop("EditActions", &TDBGridEh::EditActions);
@@ -123,6 +124,10 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnGetCellParams", &TDBGridEh::OnGetCellParams);
     p.Prop("OnSortMarkingChanged", &TDBGridEh::OnSortMarkingChanged);
     p.Prop("OnTitleClick", &TDBGridEh::OnTitleClick);
+}
+
+bool TCustomDBGridEh::IsColumnsStored() const {
+    return columns_->State() == csCustomized;
 }
 
 TDBGridColumnsEh* TCustomDBGridEh::CreateColumns() {

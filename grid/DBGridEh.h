@@ -23,6 +23,7 @@
 
 #include "grid/ToolCtrlsEh.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/Registry.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
@@ -76,6 +77,13 @@ using TDBGridEhEditActions = rtl::TSet<TDBGridEhEditAction>;
 VCL_ENUM(TDBLookupGridEhOption, dlgColumnResizeEh, dlgColLinesEh, dlgRowLinesEh, dlgAutoSortMarkingEh,
          dlgMultiSortMarkingEh)
 using TDBLookupGridEhOptions = rtl::TSet<TDBLookupGridEhOption>;
+
+VCL_ENUM(TColumnEhRestoreParam, crpColIndexEh, crpColWidthsEh, crpSortMarkerEh, crpColVisibleEh, crpDropDownRowsEh,
+         crpDropDownWidthEh)
+using TColumnEhRestoreParams = rtl::TSet<TColumnEhRestoreParam>;
+VCL_ENUM(TDBGridEhRestoreParam, grpColIndexEh, grpColWidthsEh, grpSortMarkerEh, grpColVisibleEh, grpRowHeightEh,
+         grpDropDownRowsEh, grpDropDownWidthEh)
+using TDBGridEhRestoreParams = rtl::TSet<TDBGridEhRestoreParam>;
 
 // A raw cell's place: the indicator or a data column across, and title, filter, record, filler or footer rows down.
 VCL_ENUM(THorzCellTypeEh, hctIndicatorEh, hctDataEh)
@@ -828,6 +836,8 @@ public:
     void SetColumnDefValues(TColumnDefValuesEh* Value) { columnDefValues_->Assign(Value); }
     TDBGridColumnsEh* Columns() const { return columns_.get(); }
     void SetColumns(TDBGridColumnsEh* Value) { columns_->Assign(Value); }
+    // Persistent columns are stored; default columns are the layout's (made from the fields) and are not.
+    bool IsColumnsStored() const;
     db::TDataSource* DataSource() const;
     db::TDataSource* GetDataSource() const { return DataSource(); }
     void SetDataSource(db::TDataSource* Value);
@@ -956,6 +966,33 @@ public:
     // The sort-marked list again from the columns' sort indexes.
     void SetSortMarkedColumns();
     virtual void DoSortMarkingChanged();
+
+    // ---- layout storage: column order, widths, visibility, sort markers, drop-down sizes (and the row height) in an
+    // ini file or the registry; one entry "<grid>.<field>" = "index,width,marker,visible,sortindex,rows,width" per
+    // column, and "(Default)" (the registry key's default value) = "rowheight,rowlines" for the whole grid.
+    // A registry section is erased before a save; an ini section only when asked.
+    void SaveColumnsLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section, bool DeleteSection);
+    void RestoreColumnsLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section,
+                                      TColumnEhRestoreParams RestoreParams);
+    void SaveColumnsLayoutIni(const std::string& IniFileName, const std::string& Section, bool DeleteSection);
+    void RestoreColumnsLayoutIni(const std::string& IniFileName, const std::string& Section,
+                                 TColumnEhRestoreParams RestoreParams);
+    void SaveColumnsLayout(rtl::TRegIniFile& ARegIni);
+    void SaveColumnsLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section);
+    void RestoreColumnsLayout(rtl::TRegIniFile& ARegIni, TColumnEhRestoreParams RestoreParams);
+    void RestoreColumnsLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section,
+                              TColumnEhRestoreParams RestoreParams);
+    void SaveGridLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section, bool DeleteSection);
+    void RestoreGridLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section,
+                                   TDBGridEhRestoreParams RestoreParams);
+    void SaveGridLayoutIni(const std::string& IniFileName, const std::string& Section, bool DeleteSection);
+    void RestoreGridLayoutIni(const std::string& IniFileName, const std::string& Section,
+                              TDBGridEhRestoreParams RestoreParams);
+    void SaveGridLayout(rtl::TRegIniFile& ARegIni);
+    void SaveGridLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section);
+    void RestoreGridLayout(rtl::TRegIniFile& ARegIni, TDBGridEhRestoreParams RestoreParams);
+    void RestoreGridLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section,
+                           TDBGridEhRestoreParams RestoreParams);
 
     // ---- the style's notice
     virtual void StyleEhChanged() { LayoutChanged(); }
@@ -1241,4 +1278,36 @@ public:
     void ApplySorting(TCustomDBGridEh* Grid);
     static void DefaultApplyFilter(TCustomDBGridEh* Grid);
     static void DefaultApplySorting(TCustomDBGridEh* Grid);
+};
+
+// ---- property interceptors of the grid unit (registered when the unit starts) ------------------------------------
+
+#include "grid/PropFilerEh.h"
+
+// A column's stored Width: with the grid's AutoFitColWidths the column's auto-fit weight (InitWidth), else its width.
+class TColumnEhPropertyInterceptor : public TStoragePropertyInterceptor {
+    VCL_CLASS(TColumnEhPropertyInterceptor, TStoragePropertyInterceptor)
+public:
+    using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    int Width() const;
+    void SetWidth(int Value);
+
+private:
+    TColumnEh* Column() const { return dynamic_cast<TColumnEh*>(FTarget); }
+};
+
+// The order of a grid's columns as the quoted field names joined by commas ("B","A","C"); writing it moves each
+// named column to its place (names without a column are skipped).
+class TColumnsEhPropertyInterceptor : public TStoragePropertyInterceptor {
+    VCL_CLASS(TColumnsEhPropertyInterceptor, TStoragePropertyInterceptor)
+public:
+    using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    std::string ColumnsIndex() const;
+    void SetColumnsIndex(const std::string& Value);
+
+private:
+    TDBGridColumnsEh* Columns() const { return dynamic_cast<TDBGridColumnsEh*>(FTarget); }
+    std::string stored_;
 };
