@@ -93,9 +93,7 @@ bool HTMLParser_IsNameChar(char c) {
     return HTMLParser_IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The entities whose passes can change Text, one bit each in the table's order: those whose "&name;" stands in it,
-// and, once "&amp;" does, every one after it, since the "&" it leaves can start a reference with what follows. No
-// other replacement makes a new reference: its character is no name character, no ";" and no "&".
+// The entities whose "&name;" stands in Text, one bit each in the table's order.
 std::bitset<kHTMLParser_Entities.size()> HTMLParser_EntitiesIn(const std::string& Text) {
     std::bitset<kHTMLParser_Entities.size()> present;
     for (size_t at = Text.find('&'); at != std::string::npos; at = Text.find('&', at + 1)) {
@@ -106,8 +104,6 @@ std::bitset<kHTMLParser_Entities.size()> HTMLParser_EntitiesIn(const std::string
         for (size_t i = 0; i < kHTMLParser_Entities.size(); ++i)
             if (name == kHTMLParser_Entities[i].Name) {
                 present.set(i);
-                if (name == "amp")
-                    for (size_t j = i + 1; j < kHTMLParser_Entities.size(); ++j) present.set(j);
                 break;
             }
     }
@@ -265,9 +261,15 @@ std::string TLMDHTMLParser::StrToFontSize(const std::string& Text) {
 std::string TLMDHTMLParser::ReplaceSpecialChars(std::string_view Text) {
     std::string text(Text);
     if (text.find('&') == std::string::npos) return text;
-    const std::bitset<kHTMLParser_Entities.size()> present = HTMLParser_EntitiesIn(text);
-    for (size_t i = 0; i < kHTMLParser_Entities.size(); ++i)
-        if (present[i]) text = HTMLParser_ReplaceEntity(text, kHTMLParser_Entities[i]);
+    // Only the passes of entities that stand in the text can change it. The "&" that a replaced "&amp;" leaves can
+    // start a reference with what follows, so the text is looked at again after that pass; no other replacement
+    // makes a new reference (its character is no name character, no ";" and no "&").
+    std::bitset<kHTMLParser_Entities.size()> present = HTMLParser_EntitiesIn(text);
+    for (size_t i = 0; i < kHTMLParser_Entities.size(); ++i) {
+        if (!present[i]) continue;
+        text = HTMLParser_ReplaceEntity(text, kHTMLParser_Entities[i]);
+        if (kHTMLParser_Entities[i].Code == '&') present = HTMLParser_EntitiesIn(text);
+    }
     // Numeric references: from "&#" to the next ";" (or the end). A reference that makes an "&" is read again with
     // what follows, as a rescan of the whole text would.
     if (text.find("&#") == std::string::npos) return text;
