@@ -207,34 +207,6 @@ void TCustomDBGridEh::SetDefaultDrawing(bool Value) {
 
 // ---- DrawCell ------------------------------------------------------------------------------------------------------
 
-TCellTypeEh TCustomDBGridEh::Paint_CellType(int ACol, int ARow, int& DataCol, int& DataRow) {
-    TCellTypeEh type;
-    DataCol = ACol;
-    if (ACol >= indicatorOffset_) {
-        DataCol = ACol - indicatorOffset_;
-        type.HorzType = hctDataEh;
-    }
-    const int titleRows = options_.Contains(dgTitles) ? 1 : 0;
-    const int lastData = footerRowCount_ > 0 ? RowCount() - footerRowCount_ - 2 : RowCount() - 1;
-    if (ARow < titleRows) {
-        type.VertType = vctTitleEh;
-        DataRow = ARow;
-    } else if (ARow < titleOffset_) {
-        type.VertType = vctSubTitleEh;
-        DataRow = ARow - titleRows;
-    } else if (ARow <= lastData) {
-        type.VertType = vctDataEh;
-        DataRow = ARow - titleOffset_;
-    } else if (ARow == lastData + 1) {
-        type.VertType = vctAboveFooterEh;
-        DataRow = 0;
-    } else {
-        type.VertType = vctFooterEh;
-        DataRow = ARow - (lastData + 1);
-    }
-    return type;
-}
-
 void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
     colCellParams_.Col = ACol;
     colCellParams_.Row = ARow;
@@ -247,7 +219,7 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
     }
     const bool draw3D = CellHave3DRect(ACol, ARow, ARect, AState);
     int dataCol = 0, dataRow = 0;
-    const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
+    const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
     const int r = ARow - titleOffset_;
     const int c = ACol - indicatorOffset_;
     int cellMargin = 2;
@@ -323,7 +295,7 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     const int current = dataLink_->ActiveRecord();
     const bool recordRow = DataRow >= 0 && DataRow < dataLink_->RecordCount();
     int dataCol = 0, dataRow = 0;
-    const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
+    const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
     if (recordRow && options_.Contains(dgMultiSelect) && !multi) {
         dataLink_->SetActiveRecord(DataRow);
         try {
@@ -416,14 +388,14 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
     gdi::TColor brush = canvas->Brush()->Color();
     const bool multi = selection_->SelectionType() == gstAll;
     int dataCol = 0, dataRow = 0;
-    const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
+    const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
     Highlighted =
         HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, multi, brush, canvas->Font());
     canvas->Brush()->SetColor(brush);
     if (textRect.Right < ARect.Right)
         canvas->FillRect({std::max(textRect.Right, ARect.Left), ARect.Top, ARect.Right, ARect.Bottom});
-    if (textRect.Top > ARect.Top && !useMultiTitle_)
-        canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, textRect.Top});
+    // Above the caption: the pressed shift, or the group bands of a multi-level title (painted over afterwards).
+    if (textRect.Top > ARect.Top) canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, textRect.Top});
     const bool vertical = title->Orientation() == tohVertical;
     if (vertical) {
         WriteTextVerticalEh(canvas, textRect, false, CellMargin, TextMargin + 2, caption, taCenter, tlBottom,
@@ -498,7 +470,7 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
         const TColumnEhType type = Column->GetColumnType();
         if (type == ctKeyImageList) params.ImageIndex = Column->GetImageIndex();
         if (type == ctCheckboxes) params.CheckState = Column->GetCheckboxState();
-        if (OnGetCellParams) OnGetCellParams(this, Column, params.Font, params.Background, params.State);
+        GetCellParams(Column, params.Font, params.Background, params.State);
         Column->GetColCellParams(false, &params);
         gdi::TColor background = params.Background;
         Highlighted = HighlightDataCellColor(DataCol, DataRow, params.Text, params.State, background, params.Font);
@@ -571,8 +543,29 @@ void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int Da
         if (!endsHere) band.Right += lineWidth;
         canvas->SetFont(titleFont_.get());
         canvas->Brush()->SetColor(Highlighted ? gdi::TColor(gdi::RGB(64, 64, 64)) : FixedColor());
-        WriteCellText(canvas, band, true, 0, 0, group->Text, taCenter, tlCenter, true, Column->Title()->EndEllipsis(),
-                      std::max(0, ARect.Left - bandLeft) + 2, std::max(0, bandRight - ARect.Right) + 2);
+        {
+            // The caption is laid out over the whole band and shown only where the band lies above this leaf, so
+            // that it lands in the same place from every leaf below it.
+            gdi::HDC dc = canvas->Handle();
+            gdi::HRGN saved = gdi::CreateRectRgn(0, 0, 0, 0);
+            const bool hadClip = gdi::GetClipRgn(dc, saved) == 1;
+            gdi::TPoint p[2] = {band.TopLeft(), band.BottomRight()};
+            gdi::LPtoDP(dc, p, 2);
+            gdi::HRGN part = gdi::CreateRectRgn(p[0].X, p[0].Y, p[1].X, p[1].Y);
+            gdi::ExtSelectClipRgn(dc, part, gdi::RGN_AND);
+            gdi::DeleteObject(part);
+            const TRect whole{bandLeft, band.Top, bandRight, band.Bottom};
+            try {
+                WriteCellText(canvas, whole, true, 0, 0, group->Text, taCenter, tlCenter, true,
+                              Column->Title()->EndEllipsis(), 2, 2);
+            } catch (...) {
+                gdi::SelectClipRgn(dc, hadClip ? saved : nullptr);
+                gdi::DeleteObject(saved);
+                throw;
+            }
+            gdi::SelectClipRgn(dc, hadClip ? saved : nullptr);
+            gdi::DeleteObject(saved);
+        }
         if (endsHere && optionsEh_.Contains(dghFixed3D)) {
             TRect edge{band.Left, band.Top, std::min(ARect.Right, bandRight), band.Bottom};
             DrawEdgeEh(canvas, edge, true, ARect.Left <= bandLeft, false, false);
