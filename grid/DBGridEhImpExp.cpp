@@ -12,6 +12,7 @@
 #include "platform/wm/Messages.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 using namespace vcl;
@@ -74,6 +75,43 @@ void DBGridEhImpExpRegisterFormats() {
 TDBGridEhExport::TDBGridEhExport() = default;
 TDBGridEhExport::~TDBGridEhExport() = default;
 
+TFont* TDBGridEhExport::ScratchFont() {
+    if (!scratchFont_) scratchFont_ = std::make_unique<TFont>();
+    return scratchFont_.get();
+}
+
+int64_t DBGridEhByteStream::Read(void* Buffer, int64_t Count) {
+    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(Count, static_cast<int64_t>(data_.size()) - position_));
+    if (n > 0) std::memcpy(Buffer, data_.data() + position_, static_cast<size_t>(n));
+    position_ += n;
+    return n;
+}
+
+int64_t DBGridEhByteStream::Write(const void* Buffer, int64_t Count) {
+    if (Count <= 0) return 0;
+    const auto* bytes = static_cast<const char*>(Buffer);
+    const size_t needed = static_cast<size_t>(std::max<int64_t>(position_ + Count, static_cast<int64_t>(data_.size())));
+    // Room for half as much again: a block that ends exactly full is moved again for the next byte (the zero the
+    // clipboard's text formats end with).
+    if (needed > data_.capacity()) data_.reserve(std::max(needed + needed / 2, 2 * data_.capacity()));
+    if (position_ == static_cast<int64_t>(data_.size())) {
+        data_.append(bytes, static_cast<size_t>(Count));
+    } else {
+        if (position_ + Count > static_cast<int64_t>(data_.size())) data_.resize(static_cast<size_t>(position_ + Count));
+        std::memcpy(data_.data() + position_, bytes, static_cast<size_t>(Count));
+    }
+    position_ += Count;
+    return Count;
+}
+
+int64_t DBGridEhByteStream::Seek(int64_t Offset, rtl::TSeekOrigin Origin) {
+    const int64_t base = Origin == rtl::TSeekOrigin::soBeginning ? 0
+                         : Origin == rtl::TSeekOrigin::soCurrent ? position_
+                                                                 : static_cast<int64_t>(data_.size());
+    position_ = std::max<int64_t>(0, base + Offset);
+    return position_;
+}
+
 void TDBGridEhExport::ExportToStream(rtl::TStream& AStream, bool IsExportAll) {
     Stream = &AStream;
     const TDBGridEhSelectionType type = IsExportAll ? gstAll : DBGridEh->Selection()->SelectionType();
@@ -128,8 +166,8 @@ int64_t TDBGridEhExport::CountExportRecords(TDBGridEhSelectionType SelectionType
 }
 
 void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
+    TFont& font = *ScratchFont();
     for (TColumnEh* column : ColumnsList) {
-        TFont font;
         font.Assign(column->Font());
         TColCellParamsEh& p = FColCellParamsEh;
         p.Row = -1;
@@ -339,7 +377,7 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     clipboard->Open();
     dataSet->DisableControls();
     try {
-        rtl::TMemoryStream stream;
+        DBGridEhByteStream stream;
         auto format = [&](TDBGridEhExportClass cls, bool zero) {
             stream.Clear();
             WriteDBGridEhToExportStream(cls, DBGridEh, stream, IsCopyAll);
