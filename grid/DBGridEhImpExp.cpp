@@ -336,6 +336,13 @@ std::string ImpExp_Utf8ToUtf16(std::string_view Text) {
 
 } // namespace
 
+db::TField* DBGridEh_ValueField(TColumnEh* Column) {
+    db::TField* field = Column->Field();
+    if (!field || !field->Lookup()) return field;
+    if (field->KeyFields.empty() || !field->DataSet()) return nullptr;
+    return field->DataSet()->FindField(field->KeyFields);
+}
+
 size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoint) {
     const auto b = [&](size_t k) { return static_cast<unsigned char>(Text[Pos + k]); };
     const unsigned char c = b(0);
@@ -417,12 +424,8 @@ bool ImpExp_Confirm(const char* Question) {
 void ImpExp_ClearCells(const TColumnsEhList& Columns) {
     for (TColumnEh* column : Columns) {
         if (!column->CanModify(false)) continue;
-        db::TField* field = column->Field();
+        db::TField* field = DBGridEh_ValueField(column);
         if (!field) continue;
-        if (field->Lookup()) {
-            field = field->DataSet()->FindField(field->KeyFields);
-            if (!field) continue;
-        }
         db::TDataSet* dataSet = field->DataSet();
         if (!dataSet->CanModify()) continue;
         dataSet->Edit();

@@ -50,6 +50,10 @@ wm::UINT DBGridEh_CsvClipboardFormat();
 wm::UINT DBGridEh_RtfClipboardFormat();
 void DBGridEhImpExpRegisterFormats();
 
+// The field a column's value is stored in: its field, or for a lookup column the dataset's field named by the lookup's
+// KeyFields (so the key travels, not the text shown); nullptr when there is none.
+db::TField* DBGridEh_ValueField(TColumnEh* Column);
+
 // The character of UTF-8 text that starts at Pos (a byte that starts none stands for itself); returns its length.
 size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoint);
 

@@ -146,13 +146,8 @@ void TDBGridEhImport::ImportFromFile(const std::string& FileName, bool IsImportA
 void TDBGridEhImport::StoreValue(TColumnEh* Column, const std::string* Text, const rtl::Variant* Value) {
     if (!Column->CanModify(false)) return;
     db::TField* field = Column->Field();
-    if (!field) return;
-    db::TField* target = field;
-    if (field->Lookup()) {
-        if (field->KeyFields.empty()) return;
-        target = field->DataSet()->FindField(field->KeyFields);
-        if (!target) return;
-    }
+    db::TField* target = DBGridEh_ValueField(Column);
+    if (!field || !target) return;
     db::TDataSet* dataSet = target->DataSet();
     if (!dataSet->CanModify()) return;
     try {
