@@ -364,6 +364,59 @@ TEST_F(ImpExpTest, InterchangeReaderRefusesBrokenStreams) {
     EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"5", "z"}, {"6", "b"}}));
 }
 
+TEST_F(ImpExpTest, LookupColumnsCarryTheirKeyAndTextFindsTheKey) {
+    Exec("ldData", {"create table Names (Id integer, Label char(8))"});
+    db::TQuery names;
+    names.DatabaseName = "ldData";
+    names.RequestLive = true;
+    names.SQL().Add("select * from Names");
+    names.Open();
+    AppendRows(names, {{"1", "one"}, {"2", "two"}, {"3", "Three"}});
+    Exec("ldData", {"create table Refs (Ref integer)"});
+    query = std::make_unique<db::TQuery>();
+    query->DatabaseName = "ldData";
+    query->RequestLive = true;
+    query->SQL().Add("select * from Refs");
+    auto* ref = new db::TIntegerField(query.get());
+    ref->SetFieldName("Ref");
+    ref->SetDataSet(query.get());
+    auto* shown = new db::TStringField(query.get());
+    shown->SetFieldName("Shown");
+    shown->SetFieldKind(db::fkLookup);
+    shown->SetLookupDataSet(&names);
+    shown->KeyFields = "Ref";
+    shown->LookupKeyFields = "Id";
+    shown->LookupResultField = "Label";
+    shown->SetDataSet(query.get());
+    source->SetDataSet(query.get());
+    query->Open();
+    AppendRows(*query, {{"2"}, {"1"}});
+    grid->SetDataSource(source.get());
+    grid->SetOptions({});
+    ref->SetVisible(false);
+    ASSERT_EQ(grid->VisibleColumns().size(), 1u);
+
+    // The shown text is "two", the value that travels is the key 2.
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true), "two\r\none");
+    const std::string dbif = ExportBytes(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), grid.get(), true);
+    EXPECT_EQ(dbif.substr(14), "\x03" + I32(2) + "\x03" + I32(1) + std::string(1, '\0'));
+
+    // Pasting it back over the second record sets that record's key; text finds the key of the first label that
+    // begins with it, without regard to case.
+    rtl::TStringStream back(dbif.substr(0, 14) + "\x03" + I32(2) + std::string(1, '\0'));
+    query->SetRecNo(2);
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsVCLDBIF>(), grid.get(), back, false);
+    rtl::TStringStream text("th");
+    query->SetRecNo(1);
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), text, false);
+    query->First();
+    EXPECT_EQ(ref->AsInteger(), 3);
+    query->Next();
+    EXPECT_EQ(ref->AsInteger(), 2);
+    grid->SetDataSource(nullptr);
+    query->Close();
+}
+
 // ---- clipboard -------------------------------------------------------------------------------------------------
 
 TEST_F(ImpExpTest, CopyPutsEveryFormatAtOnceAndPasteTakesTheInterchangeFormatFirst) {
