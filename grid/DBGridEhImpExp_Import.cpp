@@ -124,9 +124,14 @@ void TDBGridEhImport::ImportFromStream(rtl::TStream& AStream, bool IsImportAll) 
         }
         dataSet->CheckBrowseMode();
     } catch (...) {
-        // A value already stored stays; the record being edited is posted by the dataset's own rules.
+        // The values already stored stay: the record being written (an existing one or a new one) is posted with
+        // what it holds, and dropped when even that fails. The dataset is left browsing, never half-edited.
         try {
-            if (dataSet->State() == db::dsEdit) dataSet->CheckBrowseMode();
+            if (dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert) dataSet->CheckBrowseMode();
+        } catch (...) {
+            dataSet->Cancel();
+        }
+        try {
             restore();
         } catch (...) {
         }

@@ -518,7 +518,14 @@ TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
     EXPECT_EQ(rows[0][0], "n1");
     EXPECT_EQ(rows[1][0], "n2");
 
-    // A CR without LF is no line end.
+    // A CR without LF is no line end; the lines before it stay, the new record it interrupted (nothing was stored in
+    // it yet) is dropped, and the dataset is left browsing.
+    q.SetRecNo(6);
+    grid->AllowedOperations = grid->AllowedOperations + alopAppendEh;
+    EXPECT_THROW(paste("p\r\nq\r\nr\rs"), rtl::Exception);
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_EQ(q.RecordCount(), 7);
+    EXPECT_EQ(ReadAll(q)[6][0], "q");
     q.SetRecNo(1);
     EXPECT_THROW(
         try { paste("x\ry"); } catch (const rtl::Exception& e) {
