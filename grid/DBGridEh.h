@@ -1140,6 +1140,8 @@ private:
     gdi::TRect Paint_Mirrored(const gdi::TRect& R);
     TCellTypeEh Paint_CellType(int ACol, int ARow, int& DataCol, int& DataRow);
     bool Paint_MultiLineRows();
+    void Paint_MeasureRows();
+    bool multiLineRows_ = false;
     // The colour rules of a grid without a style object.
     bool Paint_HighlightDataCell(int DataCol, int DataRow, vcl::TGridDrawState AState, gdi::TColor& AColor,
                                  vcl::TFont* AFont);

@@ -70,6 +70,7 @@ void TCustomDBGridEh::Paint() {
     if (inLayout_) return;
     TCanvas* canvas = Canvas();
     const TRect clip = canvas->ClipRect();
+    Paint_MeasureRows();
     Paint_GridLines(clip);
     Paint_Cells(clip);
     if (options_.Contains(dgTitles) && useMultiTitle_)
@@ -112,7 +113,8 @@ void TCustomDBGridEh::Paint_GridLines(const TRect& Clip) {
     const bool fixedVert = grid.Contains(goFixedVertLine), fixedHorz = grid.Contains(goFixedHorzLine);
     const bool dataVert = grid.Contains(goVertLine), dataHorz = grid.Contains(goHorzLine);
     // The footer rows are the last rows of the grid; they take the fixed look when drawn as fixed.
-    const bool footerFixed = footerRowCount_ > 0 && (optionsEh_.Contains(dghFooter3D) || footerColor_ == gdi::clBtnFace);
+    const bool footerFixed =
+        footerRowCount_ > 0 && (optionsEh_.Contains(dghFooter3D) || footerColor_ == gdi::clBtnFace);
     std::vector<Paint_Span> records = vert.Scrolled, footers;
     if (footerFixed) {
         for (auto it = records.begin(); it != records.end();) {
@@ -178,15 +180,23 @@ void TCustomDBGridEh::Paint_Cells(const TRect& Clip) {
     // What lies right of the last column and below the last row.
     const TRect client = ClientRect();
     canvas->Brush()->SetColor(Color());
-    if (horz.Boundary < client.Right)
-        canvas->FillRect(Paint_Mirrored({horz.Boundary, 0, client.Right, client.Bottom}));
+    if (horz.Boundary < client.Right) canvas->FillRect(Paint_Mirrored({horz.Boundary, 0, client.Right, client.Bottom}));
     if (vert.Boundary < client.Bottom)
         canvas->FillRect(Paint_Mirrored({0, vert.Boundary, std::min(horz.Boundary, client.Right), client.Bottom}));
 }
 
 bool TCustomDBGridEh::Paint_MultiLineRows() {
-    const FontMetricsEh m = MeasureFont(Font());
-    return m.Height + m.ExternalLeading + textHeightExtra_ < DefaultRowHeight();
+    return multiLineRows_;
+}
+
+// Whether a row holds more than one line of the grid's font (measured once per painting, on the grid's canvas).
+void TCustomDBGridEh::Paint_MeasureRows() {
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(Font());
+    gdi::TEXTMETRIC tm{};
+    canvas->TextExtent({});
+    gdi::GetTextMetrics(canvas->Handle(), &tm);
+    multiLineRows_ = tm.tmHeight + tm.tmExternalLeading + textHeightExtra_ < DefaultRowHeight();
 }
 
 void TCustomDBGridEh::SetDefaultDrawing(bool Value) {
@@ -325,8 +335,8 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
         dataLink_->SetActiveRecord(current);
     }
     if (multi && DataRow >= 0)
-        Highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, true, brush,
-                                               canvas->Font());
+        Highlighted =
+            HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, true, brush, canvas->Font());
     canvas->Brush()->SetColor(brush);
     canvas->FillRect(ARect);
     if (!recordRow) return;
@@ -338,9 +348,15 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     case db::dsBrowse:
         if (isCurrent) glyph = multi ? 5 : 0;
         break;
-    case db::dsEdit: glyph = isCurrent ? 1 : -1; break;
-    case db::dsInsert: glyph = isCurrent ? 2 : -1; break;
-    default: glyph = isCurrent ? 0 : -1; break;
+    case db::dsEdit:
+        glyph = isCurrent ? 1 : -1;
+        break;
+    case db::dsInsert:
+        glyph = isCurrent ? 2 : -1;
+        break;
+    default:
+        glyph = isCurrent ? 0 : -1;
+        break;
     }
     if (glyph < 0 || !DBGridEhIndicators || glyph >= DBGridEhIndicators->Count()) return;
     const int x = ARect.Right - DBGridEhIndicators->Width() - CellMargin;
@@ -401,11 +417,13 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
     const bool multi = selection_->SelectionType() == gstAll;
     int dataCol = 0, dataRow = 0;
     const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
-    Highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, multi, brush,
-                                           canvas->Font());
+    Highlighted =
+        HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, multi, brush, canvas->Font());
     canvas->Brush()->SetColor(brush);
-    if (textRect.Right < ARect.Right) canvas->FillRect({std::max(textRect.Right, ARect.Left), ARect.Top, ARect.Right, ARect.Bottom});
-    if (textRect.Top > ARect.Top && !useMultiTitle_) canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, textRect.Top});
+    if (textRect.Right < ARect.Right)
+        canvas->FillRect({std::max(textRect.Right, ARect.Left), ARect.Top, ARect.Right, ARect.Bottom});
+    if (textRect.Top > ARect.Top && !useMultiTitle_)
+        canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, textRect.Top});
     const bool vertical = title->Orientation() == tohVertical;
     if (vertical) {
         WriteTextVerticalEh(canvas, textRect, false, CellMargin, TextMargin + 2, caption, taCenter, tlBottom,
@@ -424,7 +442,8 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
     if (titleImage) {
         TRect imageRect = textRect;
         gdi::OffsetRect(imageRect, shift, shift);
-        DrawClipped(titleImages_, canvas, imageRect, title->ImageIndex(), useMultiTitle_ ? taCenter : title->Alignment());
+        DrawClipped(titleImages_, canvas, imageRect, title->ImageIndex(),
+                    useMultiTitle_ ? taCenter : title->Alignment());
     }
     if (showGlyph) {
         const int w = digitsWidth;
@@ -506,9 +525,10 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
                 ++b.Right;
                 --b.Top;
             }
-            PaintInplaceButton(canvas, buttonStyle == bcsEllipsisEh ? ebsEllipsisEh
-                                       : buttonStyle == bcsUpDownEh ? ebsUpDownEh
-                                                                    : ebsDropDownEh,
+            PaintInplaceButton(canvas,
+                               buttonStyle == bcsEllipsisEh ? ebsEllipsisEh
+                               : buttonStyle == bcsUpDownEh ? ebsUpDownEh
+                                                            : ebsDropDownEh,
                                b, ARect, nullptr, background, dataLink_->Active(), flat_, true, 0);
         }
         if (columns_->State() == csDefault) DrawDataCell(ARect, Column->Field(), params.State);
@@ -663,6 +683,6 @@ void TCustomDBGridEh::DefaultDrawDataCell(const TRect& Rect, db::TField* Field, 
     (void)State;
     if (!Field) return;
     TCanvas* canvas = Canvas();
-    WriteTextEh(canvas, Rect, true, 2, 2, Field->DisplayText(), static_cast<TAlignment>(Field->Alignment()), tlTop, false, false, 0, 0,
-                rightToLeft_);
+    WriteTextEh(canvas, Rect, true, 2, 2, Field->DisplayText(), static_cast<TAlignment>(Field->Alignment()), tlTop,
+                false, false, 0, 0, rightToLeft_);
 }

@@ -42,8 +42,8 @@ size_t Text_PrefixBytes(const std::string& Text, size_t N) {
 }
 
 size_t Text_CharCount(const std::string& Text) {
-    return static_cast<size_t>(std::count_if(
-        Text.begin(), Text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(Text.begin(), Text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool Text_PureBrush(TCanvas* Canvas) {
@@ -85,9 +85,15 @@ bool Text_Inside(const TRect& Inner, const TRect& Outer) {
 gdi::TPoint Text_ImagePlace(const TRect& R, int Width, int Height, TAlignment Align, int XOffset) {
     int x;
     switch (Align) {
-    case taLeftJustify: x = R.Left + XOffset; break;
-    case taRightJustify: x = R.Right - Width + XOffset; break;
-    default: x = (R.Left + R.Right - Width) / 2 + XOffset; break;
+    case taLeftJustify:
+        x = R.Left + XOffset;
+        break;
+    case taRightJustify:
+        x = R.Right - Width + XOffset;
+        break;
+    default:
+        x = (R.Left + R.Right - Width) / 2 + XOffset;
+        break;
     }
     return {x, (R.Top + R.Bottom - Height) / 2};
 }
@@ -118,8 +124,8 @@ std::string MinimizeText(const std::string& Text, TCanvas* Canvas, int MaxWidth)
 }
 
 void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, int DY, const std::string& Text,
-                 TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg,
-                 int RightMarg, bool RightToLeftReading) {
+                 TAlignment Alignment, TTextLayout Layout, bool MultyL, bool EndEllipsis, int LeftMarg, int RightMarg,
+                 bool RightToLeftReading) {
     (void)FillRect;
     if (!MultyL && Text_PureBrush(ACanvas)) {
         std::string text = EndEllipsis ? MinimizeText(Text, ACanvas, ARect.Width() - DX) : Text;
@@ -135,9 +141,15 @@ void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, in
         }
         int x;
         switch (Alignment) {
-        case taLeftJustify: x = ARect.Left + DX; break;
-        case taRightJustify: x = ARect.Right - width - 3; break;
-        default: x = ARect.Left + (ARect.Width() - width) / 2; break;
+        case taLeftJustify:
+            x = ARect.Left + DX;
+            break;
+        case taRightJustify:
+            x = ARect.Right - width - 3;
+            break;
+        default:
+            x = ARect.Left + (ARect.Width() - width) / 2;
+            break;
         }
         ACanvas->TextRect(ARect, x, ARect.Top + DY, text);
         return;
@@ -218,15 +230,27 @@ int WriteTextVerticalEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int
     const int textHeight = tm.tmHeight;
     int x;
     switch (Alignment) {
-    case taLeftJustify: x = ARect.Left + DX; break;
-    case taRightJustify: x = ARect.Right - textHeight; break;
-    default: x = (ARect.Left + ARect.Right) / 2 - (textHeight + tm.tmOverhang) / 2; break;
+    case taLeftJustify:
+        x = ARect.Left + DX;
+        break;
+    case taRightJustify:
+        x = ARect.Right - textHeight;
+        break;
+    default:
+        x = (ARect.Left + ARect.Right) / 2 - (textHeight + tm.tmOverhang) / 2;
+        break;
     }
     int y;
     switch (Layout) {
-    case tlTop: y = ARect.Top + extent; break;
-    case tlBottom: y = ARect.Bottom - DY; break;
-    default: y = (ARect.Top + ARect.Bottom) / 2 + extent / 2; break;
+    case tlTop:
+        y = ARect.Top + extent;
+        break;
+    case tlBottom:
+        y = ARect.Bottom - DY;
+        break;
+    default:
+        y = (ARect.Top + ARect.Bottom) / 2 + extent / 2;
+        break;
     }
     // The cell is filled as by WriteTextEh, whatever FillRect says: a title's background comes from here.
     (void)FillRect;
@@ -268,8 +292,7 @@ void DrawClipped(TBitmap* Bitmap, TCanvas* ACanvas, const TRect& ARect, TAlignme
 }
 
 void PaintInplaceButton(TCanvas* Canvas, TEditButtonStyleEh ButtonStyle, TRect Rect, const TRect& ClipRect,
-                        TBitmap* Glyph, gdi::TColor ParentColor, bool Active, bool Flat, bool Enabled,
-                        int DownButton) {
+                        TBitmap* Glyph, gdi::TColor ParentColor, bool Active, bool Flat, bool Enabled, int DownButton) {
     std::unique_ptr<Text_ClipGuard> clip;
     if (Rect.Left < ClipRect.Left) clip = std::make_unique<Text_ClipGuard>(Canvas, ClipRect);
     if (Flat) {

@@ -215,8 +215,8 @@ bool TCustomDBGridEh::CellHave3DRect(int ACol, int ARow, const TRect& ARect, TGr
     if (optionsEh_.Contains(dghFixed3D) && fixed && (!footers || r != filler) && (d < 0 || r < 0)) return true;
     if (optionsEh_.Contains(dghFooter3D) && footers && r > filler) return true;
     if (optionsEh_.Contains(dghData3D) && !fixed && (!footers || r <= filler)) return true;
-    if (optionsEh_.Contains(dghFixed3D) &&
-        (optionsEh_.Contains(dghData3D) || optionsEh_.Contains(dghFrozen3D)) && footers && r == filler && d < 0)
+    if (optionsEh_.Contains(dghFixed3D) && (optionsEh_.Contains(dghData3D) || optionsEh_.Contains(dghFrozen3D)) &&
+        footers && r == filler && d < 0)
         return true;
     return optionsEh_.Contains(dghFrozen3D) && fixed && d >= 0 && r >= 0;
 }

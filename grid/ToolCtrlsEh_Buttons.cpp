@@ -166,10 +166,15 @@ void Buttons_DrawOne(gdi::HDC DC, TDrawButtonControlStyleEh Style, TRect R, bool
                               (UpDownPart == 0 ? gdi::DFCS_SCROLLUP : gdi::DFCS_SCROLLDOWN) |
                                   Buttons_ScrollModifiers(Pressed, Flat, Enabled));
         break;
-    case bcsEllipsisEh: Buttons_EllipsisFace(DC, face, Enabled, Flat, Pressed); break;
+    case bcsEllipsisEh:
+        Buttons_EllipsisFace(DC, face, Enabled, Flat, Pressed);
+        break;
     case bcsPlusEh:
-    case bcsMinusEh: Buttons_PlusMinusFace(DC, face, Enabled, Flat, Pressed, Style == bcsPlusEh); break;
-    case bcsCheckboxEh: break;
+    case bcsMinusEh:
+        Buttons_PlusMinusFace(DC, face, Enabled, Flat, Pressed, Style == bcsPlusEh);
+        break;
+    case bcsCheckboxEh:
+        break;
     }
     if (Flat && Active) {
         clip.Restore();
@@ -245,8 +250,8 @@ TBitmap* Buttons_CachedBitmap(Buttons_Key Key) {
 void Buttons_CopyCached(gdi::HDC DC, const TRect& R, const Buttons_Key& Key) {
     TBitmap* bitmap = Buttons_CachedBitmap(Key);
     if (R.Width() <= 0 || R.Height() <= 0) return;
-    gdi::StretchBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bitmap->Canvas()->Handle(), 0, 0, R.Width(),
-                    R.Height(), gdi::SRCCOPY);
+    gdi::StretchBlt(DC, R.Left, R.Top, R.Width(), R.Height(), bitmap->Canvas()->Handle(), 0, 0, R.Width(), R.Height(),
+                    gdi::SRCCOPY);
 }
 
 // One face (or half) from the cache or drawn in place.
@@ -256,15 +261,8 @@ void Buttons_Face(gdi::HDC DC, TDrawButtonControlStyleEh Style, const TRect& R, 
         Buttons_DrawOne(DC, Style, R, Enabled, Flat, Active, Pressed, UpDownPart);
         return;
     }
-    Buttons_Key key{R.Width(),
-                    R.Height(),
-                    static_cast<uint8_t>(Style),
-                    Flat,
-                    Pressed,
-                    Active,
-                    Enabled,
-                    static_cast<uint8_t>(UpDownPart),
-                    0};
+    Buttons_Key key{R.Width(), R.Height(), static_cast<uint8_t>(Style),      Flat, Pressed,
+                    Active,    Enabled,    static_cast<uint8_t>(UpDownPart), 0};
     Buttons_CopyCached(DC, R, key);
 }
 
@@ -283,15 +281,8 @@ void Buttons_PaintCheckBox(gdi::HDC DC, TRect R, gdi::TColor ParentColor, int Do
     }
     if (Flat) gdi::InflateRect(R, -1, -1);
     if (UseButtonsBitmapCache) {
-        Buttons_Key key{R.Width(),
-                        R.Height(),
-                        static_cast<uint8_t>(bcsCheckboxEh),
-                        Flat,
-                        DownButton != 0,
-                        Active,
-                        Enabled,
-                        0,
-                        static_cast<uint8_t>(State)};
+        Buttons_Key key{R.Width(), R.Height(), static_cast<uint8_t>(bcsCheckboxEh), Flat, DownButton != 0, Active,
+                        Enabled,   0,          static_cast<uint8_t>(State)};
         Buttons_CopyCached(DC, R, key);
     } else {
         Buttons_CheckBoxFace(DC, R, State, Enabled, Flat, Active, DownButton != 0);

@@ -83,8 +83,8 @@ TEST(CellText, EndEllipsisShortensWhatDoesNotFit) {
     EXPECT_EQ(MinimizeText("", p.TCanvas(), 0), "");
     // A character of several bytes is never cut in two.
     EXPECT_EQ(MinimizeText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", p.TCanvas(), 30), "\xC3\xA9\xC3\xA9...");
-    WriteTextEh(p.TCanvas(), {0, 0, 32, 13}, true, 2, 0, "ABCDEFGH", vcl::taLeftJustify, vcl::tlTop, false, true, 0,
-                0, false);
+    WriteTextEh(p.TCanvas(), {0, 0, 32, 13}, true, 2, 0, "ABCDEFGH", vcl::taLeftJustify, vcl::tlTop, false, true, 0, 0,
+                false);
     // "AB..." written at x = 2: five glyphs, the last ending at 2 + 30 - 2.
     EXPECT_EQ(InkColumns(p.Text({0, 0, 60, 13})), std::make_pair(3, 30));
 }
@@ -235,15 +235,13 @@ TEST_F(GridTest, ThreeDFramesFollowTheOptions) {
         vcl::TGridDrawState State;
         bool Expected;
     } cases[] = {
-        {{dghFixed3D}, 0, 0, fixed, true},  // the corner
-        {{dghFixed3D}, 1, 0, fixed, true},  // a title
-        {{dghFixed3D}, 0, 1, fixed, true},  // the indicator
-        {{dghFixed3D}, 1, 1, {}, false},    // a record cell
-        {{dghData3D}, 1, 1, {}, true},
-        {{dghData3D}, 1, 0, fixed, false},
+        {{dghFixed3D}, 0, 0, fixed, true}, // the corner
+        {{dghFixed3D}, 1, 0, fixed, true}, // a title
+        {{dghFixed3D}, 0, 1, fixed, true}, // the indicator
+        {{dghFixed3D}, 1, 1, {}, false},   // a record cell
+        {{dghData3D}, 1, 1, {}, true},       {{dghData3D}, 1, 0, fixed, false},
         {{dghFrozen3D}, 1, 1, fixed, true}, // a frozen record cell
-        {{dghFrozen3D}, 1, 0, fixed, false},
-        {{}, 0, 0, fixed, false},
+        {{dghFrozen3D}, 1, 0, fixed, false}, {{}, 0, 0, fixed, false},
     };
     for (const Case& c : cases) {
         grid->SetOptionsEh(c.Options);

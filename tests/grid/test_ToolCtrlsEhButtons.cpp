@@ -15,7 +15,7 @@ namespace {
 using gdi::TRect;
 
 // Face '.', text '#', shadow 's', highlight 'h', dark shadow 'd', the parent colour 'y', window 'w'.
-const gdi::testing::Legend kButtonColors{{gdi::clBtnFace, '.'},     {gdi::clBtnText, '#'},    {gdi::clBtnShadow, 's'},
+const gdi::testing::Legend kButtonColors{{gdi::clBtnFace, '.'},      {gdi::clBtnText, '#'},    {gdi::clBtnShadow, 's'},
                                          {gdi::clBtnHighlight, 'h'}, {gdi::cl3DDkShadow, 'd'}, {gdi::clYellow, 'y'}};
 
 // A bitmap filled with the parent colour, a button painted into (1, 1, 1 + W, 1 + H).
@@ -85,22 +85,21 @@ TEST_F(ButtonPainter, EllipsisDotsShrinkWithTheFace) {
 TEST_F(ButtonPainter, PressedAndDisabledFacesMoveAndEmbossTheirMarks) {
     ButtonPicture pressed(13, 13);
     pressed.Paint(bcsPlusEh, 1, false, false, true);
-    EXPECT_EQ(pressed.Text(),
-              "yyyyyyyyyyyyyyy\n"
-              "ysssssssssssshy\n"
-              "ysdddddddddd.hy\n"
-              "ysd..........hy\n"
-              "ysd..........hy\n"
-              "ysd..........hy\n"
-              "ysd.....#....hy\n"
-              "ysd.....#....hy\n"
-              "ysd...#####..hy\n"
-              "ysd.....#....hy\n"
-              "ysd.....#....hy\n"
-              "ysd..........hy\n"
-              "ys...........hy\n"
-              "yhhhhhhhhhhhhhy\n"
-              "yyyyyyyyyyyyyyy\n");
+    EXPECT_EQ(pressed.Text(), "yyyyyyyyyyyyyyy\n"
+                              "ysssssssssssshy\n"
+                              "ysdddddddddd.hy\n"
+                              "ysd..........hy\n"
+                              "ysd..........hy\n"
+                              "ysd..........hy\n"
+                              "ysd.....#....hy\n"
+                              "ysd.....#....hy\n"
+                              "ysd...#####..hy\n"
+                              "ysd.....#....hy\n"
+                              "ysd.....#....hy\n"
+                              "ysd..........hy\n"
+                              "ys...........hy\n"
+                              "yhhhhhhhhhhhhhy\n"
+                              "yyyyyyyyyyyyyyy\n");
     ButtonPicture disabled(13, 13);
     disabled.Paint(bcsMinusEh, 0, false, false, false);
     EXPECT_EQ(Row(disabled, 7), "y.h..sssss..sdy");
@@ -144,22 +143,21 @@ TEST_F(ButtonPainter, FlatButtonsAreFramedInTheParentColourUntilHot) {
 TEST_F(ButtonPainter, CheckBoxesTakeTheCentredSquareAndShowTheirState) {
     ButtonPicture checked(13, 13);
     checked.Paint(bcsCheckboxEh, 0, false, false, true, vcl::cbChecked);
-    EXPECT_EQ(checked.Text(),
-              "yyyyyyyyyyyyyyy\n"
-              "ysssssssssssshy\n"
-              "ysdddddddddd.hy\n"
-              "ysdhhhhhhhhh.hy\n"
-              "ysdhhhhhhh#h.hy\n"
-              "ysdhhhhhh##h.hy\n"
-              "ysdh#hhh###h.hy\n"
-              "ysdh##h###hh.hy\n"
-              "ysdh#####hhh.hy\n"
-              "ysdhh###hhhh.hy\n"
-              "ysdhhh#hhhhh.hy\n"
-              "ysdhhhhhhhhh.hy\n"
-              "ys...........hy\n"
-              "yhhhhhhhhhhhhhy\n"
-              "yyyyyyyyyyyyyyy\n");
+    EXPECT_EQ(checked.Text(), "yyyyyyyyyyyyyyy\n"
+                              "ysssssssssssshy\n"
+                              "ysdddddddddd.hy\n"
+                              "ysdhhhhhhhhh.hy\n"
+                              "ysdhhhhhhh#h.hy\n"
+                              "ysdhhhhhh##h.hy\n"
+                              "ysdh#hhh###h.hy\n"
+                              "ysdh##h###hh.hy\n"
+                              "ysdh#####hhh.hy\n"
+                              "ysdhh###hhhh.hy\n"
+                              "ysdhhh#hhhhh.hy\n"
+                              "ysdhhhhhhhhh.hy\n"
+                              "ys...........hy\n"
+                              "yhhhhhhhhhhhhhy\n"
+                              "yyyyyyyyyyyyyyy\n");
     // A wider cell keeps a square: the extra pixel of an odd difference goes to the right.
     ButtonPicture wide(16, 13);
     wide.Paint(bcsCheckboxEh, 0, true, false, true, vcl::cbUnchecked);
