@@ -33,10 +33,31 @@ db::TDataSet* ImpExp_DataSet(TCustomDBGridEh* Grid) {
 // The columns an export or import takes for a kind of selection (the visible ones among them, in display order).
 TColumnsEhList ImpExp_Columns(TCustomDBGridEh* Grid, TDBGridEhSelectionType Type) {
     switch (Type) {
-    case gstRecordBookmarks:
-    case gstAll:
+    case gstRectangle: {
+        // The collection's columns from the rectangle's left to its right one, the hidden ones left out.
+        TColumnsEhList list;
+        TDBGridEhSelectionRect* rect = Grid->Selection()->Rect();
+        const int right = std::min(rect->GetRightCol(), Grid->Columns()->Count() - 1);
+        for (int i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+            if (Grid->Columns()->GetColumn(i)->Visible()) list.push_back(Grid->Columns()->GetColumn(i));
+        return list;
+    }
+    case gstColumns:
+        return Grid->Selection()->Columns()->Columns();
     default:
         return Grid->VisibleColumns();
+    }
+}
+
+// Calls Proc on every record of the rectangle, from its top bookmark down to its bottom one (or the last record).
+template <class F> void ImpExp_ForRectangleRecords(TCustomDBGridEh* Grid, db::TDataSet* DataSet, F Proc) {
+    TDBGridEhSelectionRect* rect = Grid->Selection()->Rect();
+    const db::TBookmarkStr bottom = rect->GetBottomRow();
+    DataSet->GotoBookmark(rect->GetTopRow());
+    while (!DataSet->Eof()) {
+        Proc();
+        if (DataSet->CompareBookmarks(DataSet->Bookmark(), bottom) == 0) break;
+        DataSet->Next();
     }
 }
 
@@ -147,6 +168,9 @@ void TDBGridEhExport::Export_Walk(TDBGridEhSelectionType SelectionType) {
         }
         break;
     }
+    case gstRectangle:
+        ImpExp_ForRectangleRecords(DBGridEh, dataSet, [this] { WriteRecord(ExpCols); });
+        break;
     default:
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) WriteRecord(ExpCols);
         break;
@@ -160,6 +184,11 @@ int64_t TDBGridEhExport::CountExportRecords(TDBGridEhSelectionType SelectionType
         return 0;
     case gstRecordBookmarks:
         return DBGridEh->SelectedRows()->Count();
+    case gstRectangle: {
+        int64_t count = 0;
+        ImpExp_ForRectangleRecords(DBGridEh, dataSet, [&count] { ++count; });
+        return count;
+    }
     default:
         return dataSet->RecordCount();
     }
@@ -471,6 +500,13 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* DBGridEh, bool IsDeleteAll) {
             dataSet->First();
             while (!dataSet->Eof()) dataSet->Delete();
             break;
+        case gstRectangle: {
+            const TColumnsEhList columns = ImpExp_Columns(DBGridEh, type);
+            ImpExp_ForRectangleRecords(DBGridEh, dataSet, [&columns] { ImpExp_ClearCells(columns); });
+            dataSet->CheckBrowseMode();
+            saved.Restore();
+            break;
+        }
         default: {
             const TColumnsEhList columns = ImpExp_Columns(DBGridEh, type);
             for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) ImpExp_ClearCells(columns);

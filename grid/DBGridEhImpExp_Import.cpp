@@ -9,6 +9,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace vcl;
@@ -112,8 +113,30 @@ void TDBGridEhImport::ImportFromStream(rtl::TStream& AStream, bool IsImportAll) 
             }
             break;
         }
+        case gstRectangle: {
+            TDBGridEhSelectionRect* rect = DBGridEh->Selection()->Rect();
+            ImpCols.clear();
+            const int right = std::min(rect->GetRightCol(), DBGridEh->Columns()->Count() - 1);
+            for (int i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+                if (DBGridEh->Columns()->GetColumn(i)->Visible()) ImpCols.push_back(DBGridEh->Columns()->GetColumn(i));
+            ReadPrefix();
+            if (insertMode) {
+                Import_InsertDocument(dataSet, appendMode);
+                break;
+            }
+            const db::TBookmarkStr bottom = rect->GetBottomRow();
+            dataSet->GotoBookmark(rect->GetTopRow());
+            while (!dataSet->Eof()) {
+                ReadRecord(ImpCols);
+                if (dataSet->CompareBookmarks(dataSet->Bookmark(), bottom) == 0) break;
+                dataSet->Next();
+            }
+            break;
+        }
         default:
-            ImpCols = DBGridEh->VisibleColumns();
+            // Columns: the selected ones; everything: the visible ones. Either way every record from the first.
+            ImpCols = DBGridEh->Selection()->SelectionType() == gstColumns ? DBGridEh->Selection()->Columns()->Columns()
+                                                                         : DBGridEh->VisibleColumns();
             ReadPrefix();
             if (insertMode) {
                 Import_InsertDocument(dataSet, appendMode);

@@ -126,6 +126,40 @@ TEST_F(ImpExpTest, SelectionKindsChooseRecordsAndNothingSelectedWritesNothing) {
               ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
 }
 
+TEST_F(ImpExpTest, RectangleAndColumnSelectionsExportTheirCellsAndDeleteClearsThem) {
+    db::TQuery& q = OpenTable("ldData", "Rect", "A char(2), B char(2), C char(2), D char(2), E char(2)",
+                              {{"a1", "b1", "c1", "d1", "e1"}, {"a2", "b2", "c2", "d2", "e2"},
+                               {"a3", "b3", "c3", "d3", "e3"}, {"a4", "b4", "c4", "d4", "e4"}});
+    grid->SetOptions({dgTitles, dgMultiSelect});
+    auto bookmark = [&](int recNo) {
+        q.SetRecNo(recNo);
+        return q.Bookmark();
+    };
+    // Columns 2 to 4 (B to D) of records 2 to 3, with C hidden: B and D.
+    Col(2)->SetVisible(false);
+    grid->Selection()->Rect()->Select(1, bookmark(3), false);
+    grid->Selection()->Rect()->Select(3, bookmark(2), true);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstRectangle);
+    q.SetRecNo(4);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false), "B\tD\r\nb2\td2\r\nb3\td3");
+    EXPECT_EQ(q.RecNo(), 4);
+    grid->SetOptions({dgMultiSelect});
+    DBGridEh_DoDeleteAction(grid.get(), false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"a1", "b1", "c1", "d1", "e1"},
+                                        {"a2", "", "c2", "", "e2"},
+                                        {"a3", "", "c3", "", "e3"},
+                                        {"a4", "b4", "c4", "d4", "e4"}}));
+
+    // Whole columns: every record.
+    grid->Selection()->Columns()->Select(Col(4), false);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstColumns);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false), "e1\r\ne2\r\ne3\r\ne4");
+    rtl::TStringStream pasted("x1\r\nx2");
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), pasted, false);
+    EXPECT_EQ(ReadAll(q)[1][4], "x2");
+    EXPECT_EQ(ReadAll(q)[2][4], "e3") << "a document shorter than the selection leaves the rest";
+}
+
 TEST_F(ImpExpTest, CellParamsHandlerChangesTheTextOfEveryFormat) {
     OpenSample();
     grid->OnGetCellParams = [](vcl::TObject*, TColumnEh* column, vcl::TFont*, gdi::TColor& background,
