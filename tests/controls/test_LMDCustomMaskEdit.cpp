@@ -726,6 +726,23 @@ TEST_F(MaskEditTest, DateTimeIsStoredAsTheValueOfTheText) {
     m->SetText("17");
     ReadComponentDescription(m, description);
     EXPECT_EQ(m->Text(), "42") << "an integer edit takes its text, not the stored 0";
+    // The value types take their text from the stored value.
+    struct Case {
+        TLMDMaskType type;
+        const char* text;
+        const char* stored;
+    } cases[] = {{meFloatFixed, "2.5", "DateTime = 2.5"},
+                 {meCurrency, "($3.25)", "DateTime = -3.25"},
+                 {meDate, "3 /7 /2024", "DateTime = 45358"}}; // a date's every change shows the edit form
+    for (const Case& c : cases) {
+        m->SetMaskType(c.type);
+        m->SetText(c.text);
+        const std::string stored = WriteComponentDescription(m);
+        EXPECT_NE(stored.find(c.stored), std::string::npos) << stored;
+        m->SetText("");
+        ReadComponentDescription(m, stored);
+        EXPECT_EQ(m->Text(), c.text) << c.type;
+    }
 }
 
 // ---- the date mode ------------------------------------------------------------------------------------------------
