@@ -1454,7 +1454,6 @@ private:
     void Paint_IndicatorCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, int DataRow,
                              int CellMargin, bool& Highlighted);
     gdi::TRect Paint_Mirrored(const gdi::TRect& R);
-    TCellTypeEh Paint_CellType(int ACol, int ARow, int& DataCol, int& DataRow);
     bool Paint_MultiLineRows();
     void Paint_MeasureRows();
     bool multiLineRows_ = false;
