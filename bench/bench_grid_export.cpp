@@ -6,6 +6,7 @@
 #include "grid/DBGridEhImpExp.h"
 #include "platform/db/DBTables.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/wm/Clipboard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,12 @@ void BM_CopySelection_100k(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["rows"] = 100000;
+    vcl::TClipboard* clipboard = vcl::Clipboard();
+    clipboard->Open();
+    for (auto [name, format] : {std::pair{"text_bytes", wm::CF_TEXT}, std::pair{"rtf_bytes", DBGridEh_RtfClipboardFormat()},
+                                std::pair{"vcldbif_bytes", CF_VCLDBIF}})
+        state.counters[name] = static_cast<double>(rtl::GlobalSize(clipboard->GetAsHandle(format)));
+    clipboard->Close();
 }
 BENCHMARK(BM_CopySelection_100k)->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,8 @@
 #include "GridImportFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz_grid::GridImportFixture fixture;
-    fixture.Paste(ImportClassOf<TDBGridEhImportAsVCLDBIF>(), data, size);
+    // Lives as long as the process: the grid must not outlive the window layer's class information at exit.
+    static auto* fixture = new fuzz_grid::GridImportFixture;
+    fixture->Paste(ImportClassOf<TDBGridEhImportAsVCLDBIF>(), data, size);
     return 0;
 }

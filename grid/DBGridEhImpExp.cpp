@@ -12,6 +12,7 @@
 #include "platform/wm/Messages.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 using namespace vcl;
@@ -32,10 +33,31 @@ db::TDataSet* ImpExp_DataSet(TCustomDBGridEh* Grid) {
 // The columns an export or import takes for a kind of selection (the visible ones among them, in display order).
 TColumnsEhList ImpExp_Columns(TCustomDBGridEh* Grid, TDBGridEhSelectionType Type) {
     switch (Type) {
-    case gstRecordBookmarks:
-    case gstAll:
+    case gstRectangle: {
+        // The collection's columns from the rectangle's left to its right one, the hidden ones left out.
+        TColumnsEhList list;
+        TDBGridEhSelectionRect* rect = Grid->Selection()->Rect();
+        const int right = std::min(rect->GetRightCol(), Grid->Columns()->Count() - 1);
+        for (int i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+            if (Grid->Columns()->GetColumn(i)->Visible()) list.push_back(Grid->Columns()->GetColumn(i));
+        return list;
+    }
+    case gstColumns:
+        return Grid->Selection()->Columns()->Columns();
     default:
         return Grid->VisibleColumns();
+    }
+}
+
+// Calls Proc on every record of the rectangle, from its top bookmark down to its bottom one (or the last record).
+template <class F> void ImpExp_ForRectangleRecords(TCustomDBGridEh* Grid, db::TDataSet* DataSet, F Proc) {
+    TDBGridEhSelectionRect* rect = Grid->Selection()->Rect();
+    const db::TBookmarkStr bottom = rect->GetBottomRow();
+    DataSet->GotoBookmark(rect->GetTopRow());
+    while (!DataSet->Eof()) {
+        Proc();
+        if (DataSet->CompareBookmarks(DataSet->Bookmark(), bottom) == 0) break;
+        DataSet->Next();
     }
 }
 
@@ -74,6 +96,43 @@ void DBGridEhImpExpRegisterFormats() {
 TDBGridEhExport::TDBGridEhExport() = default;
 TDBGridEhExport::~TDBGridEhExport() = default;
 
+TFont* TDBGridEhExport::ScratchFont() {
+    if (!scratchFont_) scratchFont_ = std::make_unique<TFont>();
+    return scratchFont_.get();
+}
+
+int64_t DBGridEhByteStream::Read(void* Buffer, int64_t Count) {
+    const int64_t n = std::max<int64_t>(0, std::min<int64_t>(Count, static_cast<int64_t>(data_.size()) - position_));
+    if (n > 0) std::memcpy(Buffer, data_.data() + position_, static_cast<size_t>(n));
+    position_ += n;
+    return n;
+}
+
+int64_t DBGridEhByteStream::Write(const void* Buffer, int64_t Count) {
+    if (Count <= 0) return 0;
+    const auto* bytes = static_cast<const char*>(Buffer);
+    const size_t needed = static_cast<size_t>(std::max<int64_t>(position_ + Count, static_cast<int64_t>(data_.size())));
+    // Room for half as much again: a block that ends exactly full is moved again for the next byte (the zero the
+    // clipboard's text formats end with).
+    if (needed > data_.capacity()) data_.reserve(std::max(needed + needed / 2, 2 * data_.capacity()));
+    if (position_ == static_cast<int64_t>(data_.size())) {
+        data_.append(bytes, static_cast<size_t>(Count));
+    } else {
+        if (position_ + Count > static_cast<int64_t>(data_.size())) data_.resize(static_cast<size_t>(position_ + Count));
+        std::memcpy(data_.data() + position_, bytes, static_cast<size_t>(Count));
+    }
+    position_ += Count;
+    return Count;
+}
+
+int64_t DBGridEhByteStream::Seek(int64_t Offset, rtl::TSeekOrigin Origin) {
+    const int64_t base = Origin == rtl::TSeekOrigin::soBeginning ? 0
+                         : Origin == rtl::TSeekOrigin::soCurrent ? position_
+                                                                 : static_cast<int64_t>(data_.size());
+    position_ = std::max<int64_t>(0, base + Offset);
+    return position_;
+}
+
 void TDBGridEhExport::ExportToStream(rtl::TStream& AStream, bool IsExportAll) {
     Stream = &AStream;
     const TDBGridEhSelectionType type = IsExportAll ? gstAll : DBGridEh->Selection()->SelectionType();
@@ -109,6 +168,9 @@ void TDBGridEhExport::Export_Walk(TDBGridEhSelectionType SelectionType) {
         }
         break;
     }
+    case gstRectangle:
+        ImpExp_ForRectangleRecords(DBGridEh, dataSet, [this] { WriteRecord(ExpCols); });
+        break;
     default:
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) WriteRecord(ExpCols);
         break;
@@ -122,14 +184,19 @@ int64_t TDBGridEhExport::CountExportRecords(TDBGridEhSelectionType SelectionType
         return 0;
     case gstRecordBookmarks:
         return DBGridEh->SelectedRows()->Count();
+    case gstRectangle: {
+        int64_t count = 0;
+        ImpExp_ForRectangleRecords(DBGridEh, dataSet, [&count] { ++count; });
+        return count;
+    }
     default:
         return dataSet->RecordCount();
     }
 }
 
 void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
+    TFont& font = *ScratchFont();
     for (TColumnEh* column : ColumnsList) {
-        TFont font;
         font.Assign(column->Font());
         TColCellParamsEh& p = FColCellParamsEh;
         p.Row = -1;
@@ -298,6 +365,13 @@ std::string ImpExp_Utf8ToUtf16(std::string_view Text) {
 
 } // namespace
 
+db::TField* DBGridEh_ValueField(TColumnEh* Column) {
+    db::TField* field = Column->Field();
+    if (!field || !field->Lookup()) return field;
+    if (field->KeyFields.empty() || !field->DataSet()) return nullptr;
+    return field->DataSet()->FindField(field->KeyFields);
+}
+
 size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoint) {
     const auto b = [&](size_t k) { return static_cast<unsigned char>(Text[Pos + k]); };
     const unsigned char c = b(0);
@@ -339,7 +413,7 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     clipboard->Open();
     dataSet->DisableControls();
     try {
-        rtl::TMemoryStream stream;
+        DBGridEhByteStream stream;
         auto format = [&](TDBGridEhExportClass cls, bool zero) {
             stream.Clear();
             WriteDBGridEhToExportStream(cls, DBGridEh, stream, IsCopyAll);
@@ -379,12 +453,8 @@ bool ImpExp_Confirm(const char* Question) {
 void ImpExp_ClearCells(const TColumnsEhList& Columns) {
     for (TColumnEh* column : Columns) {
         if (!column->CanModify(false)) continue;
-        db::TField* field = column->Field();
+        db::TField* field = DBGridEh_ValueField(column);
         if (!field) continue;
-        if (field->Lookup()) {
-            field = field->DataSet()->FindField(field->KeyFields);
-            if (!field) continue;
-        }
         db::TDataSet* dataSet = field->DataSet();
         if (!dataSet->CanModify()) continue;
         dataSet->Edit();
@@ -430,6 +500,13 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* DBGridEh, bool IsDeleteAll) {
             dataSet->First();
             while (!dataSet->Eof()) dataSet->Delete();
             break;
+        case gstRectangle: {
+            const TColumnsEhList columns = ImpExp_Columns(DBGridEh, type);
+            ImpExp_ForRectangleRecords(DBGridEh, dataSet, [&columns] { ImpExp_ClearCells(columns); });
+            dataSet->CheckBrowseMode();
+            saved.Restore();
+            break;
+        }
         default: {
             const TColumnsEhList columns = ImpExp_Columns(DBGridEh, type);
             for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) ImpExp_ClearCells(columns);

@@ -50,6 +50,10 @@ wm::UINT DBGridEh_CsvClipboardFormat();
 wm::UINT DBGridEh_RtfClipboardFormat();
 void DBGridEhImpExpRegisterFormats();
 
+// The field a column's value is stored in: its field, or for a lookup column the dataset's field named by the lookup's
+// KeyFields (so the key travels, not the text shown); nullptr when there is none.
+db::TField* DBGridEh_ValueField(TColumnEh* Column);
+
 // The character of UTF-8 text that starts at Pos (a byte that starts none stands for itself); returns its length.
 size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoint);
 
@@ -105,12 +109,34 @@ protected:
     // The number of records the run writes (a walk of its own over the dataset for rectangles).
     int64_t CountExportRecords(TDBGridEhSelectionType SelectionType);
 
+    // The font a cell's parameters carry: one object for the whole run, taking each cell's font in turn.
+    vcl::TFont* ScratchFont();
+
     rtl::TStream* Stream = nullptr;
     TColumnsEhList ExpCols;
     TColCellParamsEh FColCellParamsEh;
 
 private:
     void Export_Walk(TDBGridEhSelectionType SelectionType);
+    std::unique_ptr<vcl::TFont> scratchFont_;
+};
+
+// A memory stream that grows by appending (without first clearing what it is about to write): what large exports
+// to memory (the clipboard, the RTF body) write into.
+class DBGridEhByteStream : public rtl::TStream {
+public:
+    int64_t Read(void* Buffer, int64_t Count) override;
+    int64_t Write(const void* Buffer, int64_t Count) override;
+    int64_t Seek(int64_t Offset, rtl::TSeekOrigin Origin) override;
+    void Clear() {
+        data_.clear();
+        position_ = 0;
+    }
+    const std::string& Bytes() const { return data_; }
+
+private:
+    std::string data_;
+    int64_t position_ = 0;
 };
 
 // Tab-separated lines joined by CR LF; no line end after the last line; values are written as they are.
@@ -172,8 +198,10 @@ protected:
 
 private:
     int Rtf_Spacing() const;
+    int Rtf_ColorIndexOfRgb(gdi::TColor Color);
     void Rtf_RowDefinition(const TColumnsEhList& ColumnsList, const std::vector<gdi::TColor>& Shading);
     std::vector<std::string> colorTable_;
+    std::vector<std::pair<gdi::TColor, int>> colorIndexCache_; // colours already looked up in this run
     std::vector<std::string> fontTable_;
     int pixelsPerInch_ = 96;
 };

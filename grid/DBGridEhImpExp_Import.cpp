@@ -9,6 +9,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace vcl;
@@ -112,8 +113,30 @@ void TDBGridEhImport::ImportFromStream(rtl::TStream& AStream, bool IsImportAll) 
             }
             break;
         }
+        case gstRectangle: {
+            TDBGridEhSelectionRect* rect = DBGridEh->Selection()->Rect();
+            ImpCols.clear();
+            const int right = std::min(rect->GetRightCol(), DBGridEh->Columns()->Count() - 1);
+            for (int i = std::max(rect->GetLeftCol(), 0); i <= right; ++i)
+                if (DBGridEh->Columns()->GetColumn(i)->Visible()) ImpCols.push_back(DBGridEh->Columns()->GetColumn(i));
+            ReadPrefix();
+            if (insertMode) {
+                Import_InsertDocument(dataSet, appendMode);
+                break;
+            }
+            const db::TBookmarkStr bottom = rect->GetBottomRow();
+            dataSet->GotoBookmark(rect->GetTopRow());
+            while (!dataSet->Eof()) {
+                ReadRecord(ImpCols);
+                if (dataSet->CompareBookmarks(dataSet->Bookmark(), bottom) == 0) break;
+                dataSet->Next();
+            }
+            break;
+        }
         default:
-            ImpCols = DBGridEh->VisibleColumns();
+            // Columns: the selected ones; everything: the visible ones. Either way every record from the first.
+            ImpCols = DBGridEh->Selection()->SelectionType() == gstColumns ? DBGridEh->Selection()->Columns()->Columns()
+                                                                         : DBGridEh->VisibleColumns();
             ReadPrefix();
             if (insertMode) {
                 Import_InsertDocument(dataSet, appendMode);
@@ -124,9 +147,14 @@ void TDBGridEhImport::ImportFromStream(rtl::TStream& AStream, bool IsImportAll) 
         }
         dataSet->CheckBrowseMode();
     } catch (...) {
-        // A value already stored stays; the record being edited is posted by the dataset's own rules.
+        // The values already stored stay: the record being written (an existing one or a new one) is posted with
+        // what it holds, and dropped when even that fails. The dataset is left browsing, never half-edited.
         try {
-            if (dataSet->State() == db::dsEdit) dataSet->CheckBrowseMode();
+            if (dataSet->State() == db::dsEdit || dataSet->State() == db::dsInsert) dataSet->CheckBrowseMode();
+        } catch (...) {
+            dataSet->Cancel();
+        }
+        try {
             restore();
         } catch (...) {
         }
@@ -146,13 +174,8 @@ void TDBGridEhImport::ImportFromFile(const std::string& FileName, bool IsImportA
 void TDBGridEhImport::StoreValue(TColumnEh* Column, const std::string* Text, const rtl::Variant* Value) {
     if (!Column->CanModify(false)) return;
     db::TField* field = Column->Field();
-    if (!field) return;
-    db::TField* target = field;
-    if (field->Lookup()) {
-        if (field->KeyFields.empty()) return;
-        target = field->DataSet()->FindField(field->KeyFields);
-        if (!target) return;
-    }
+    db::TField* target = DBGridEh_ValueField(Column);
+    if (!field || !target) return;
     db::TDataSet* dataSet = target->DataSet();
     if (!dataSet->CanModify()) return;
     try {

@@ -53,12 +53,13 @@ std::string Rtf_Escape(std::string_view Text) {
 
 void TDBGridEhExportAsRTF::ExportToStream(rtl::TStream& AStream, bool IsExportAll) {
     colorTable_.clear();
+    colorIndexCache_.clear();
     fontTable_.clear();
     pixelsPerInch_ = gdi::kPixelsPerInch;
     GetColorIndex(gdi::clBlack);
     GetColorIndex(gdi::clWhite);
     GetColorIndex(gdi::clBtnFace);
-    rtl::TMemoryStream cache;
+    DBGridEhByteStream cache;
     TDBGridEhExport::ExportToStream(cache, IsExportAll);
     Stream = &AStream;
     PutL("{\\rtf0\\ansi");
@@ -81,6 +82,14 @@ void TDBGridEhExportAsRTF::WriteSuffix() {
 }
 
 int TDBGridEhExportAsRTF::GetColorIndex(gdi::TColor Color) {
+    for (const auto& [color, index] : colorIndexCache_)
+        if (color == Color) return index;
+    const int index = Rtf_ColorIndexOfRgb(Color);
+    colorIndexCache_.emplace_back(Color, index);
+    return index;
+}
+
+int TDBGridEhExportAsRTF::Rtf_ColorIndexOfRgb(gdi::TColor Color) {
     const gdi::COLORREF rgb = gdi::ColorToRGB(Color);
     const std::string key = rtl::Format("%3d%3d%3d", static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                                         static_cast<int>((rgb >> 16) & 0xFF));
@@ -119,10 +128,12 @@ void TDBGridEhExportAsRTF::PutText(TFont* Font, const std::string& Text, gdi::TC
 }
 
 gdi::TColor TDBGridEhExportAsRTF::GetDataCellColor(TColumnEh* Column) {
-    TFont font;
-    font.Assign(Column->Font());
     gdi::TColor color = Column->Color();
-    if (DBGridEh->OnGetCellParams) DBGridEh->OnGetCellParams(DBGridEh, Column, &font, color, {});
+    if (DBGridEh->OnGetCellParams) {
+        TFont& font = *ScratchFont();
+        font.Assign(Column->Font());
+        DBGridEh->OnGetCellParams(DBGridEh, Column, &font, color, {});
+    }
     return color;
 }
 
@@ -132,16 +143,20 @@ int TDBGridEhExportAsRTF::Rtf_Spacing() const {
 
 void TDBGridEhExportAsRTF::Rtf_RowDefinition(const TColumnsEhList& ColumnsList,
                                              const std::vector<gdi::TColor>& Shading) {
-    Put("\\trowd");
-    PutL("\\trgaph40");
+    // One piece of output per row: the cell definitions of a long export are most of its bytes.
+    std::string row = "\\trowd\\trgaph40\r\n";
     int64_t right = 0;
     for (size_t i = 0; i < ColumnsList.size(); ++i) {
-        WriteCellBorder(true, true, true, true);
-        Put("\\clshdng10000\\clcfpat" + std::to_string(GetColorIndex(Shading[i])));
+        row += "\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n"
+               "\\clbrdrr\\brdrs\\brdrcf0\r\n\\clshdng10000\\clcfpat";
+        row += std::to_string(GetColorIndex(Shading[i]));
         right += static_cast<int64_t>(ColumnsList[i]->Width()) * 1440 / pixelsPerInch_;
-        PutL("\\cellx" + std::to_string(right));
+        row += "\\cellx";
+        row += std::to_string(right);
+        row += "\r\n";
     }
-    PutL("{\\trrh0");
+    row += "{\\trrh0\r\n";
+    Put(row);
 }
 
 void TDBGridEhExportAsRTF::WriteRecord(const TColumnsEhList& ColumnsList) {

@@ -68,13 +68,6 @@ uint8_t Vcldbif_TagOf(db::TFieldType Type) {
     }
 }
 
-// The field a column's value comes from and goes to: the key field of a lookup column.
-db::TField* Vcldbif_SourceField(TColumnEh* Column) {
-    db::TField* field = Column->Field();
-    if (field && field->Lookup()) return field->DataSet() ? field->DataSet()->FindField(field->KeyFields) : nullptr;
-    return field;
-}
-
 } // namespace
 
 // ---- writer --------------------------------------------------------------------------------------------------------
@@ -97,7 +90,7 @@ void TDBGridEhExportAsVCLDBIF::WriteSuffix() {
 void TDBGridEhExportAsVCLDBIF::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) {
     (void)FColCellParamsEh;
     std::string out;
-    db::TField* field = Vcldbif_SourceField(Column);
+    db::TField* field = DBGridEh_ValueField(Column);
     if (!field) {
         out += static_cast<char>(Vcldbif_Unassigned);
     } else if (field->IsNull()) {

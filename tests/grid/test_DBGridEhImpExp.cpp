@@ -126,6 +126,40 @@ TEST_F(ImpExpTest, SelectionKindsChooseRecordsAndNothingSelectedWritesNothing) {
               ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
 }
 
+TEST_F(ImpExpTest, RectangleAndColumnSelectionsExportTheirCellsAndDeleteClearsThem) {
+    db::TQuery& q = OpenTable("ldData", "Rect", "A char(2), B char(2), C char(2), D char(2), E char(2)",
+                              {{"a1", "b1", "c1", "d1", "e1"}, {"a2", "b2", "c2", "d2", "e2"},
+                               {"a3", "b3", "c3", "d3", "e3"}, {"a4", "b4", "c4", "d4", "e4"}});
+    grid->SetOptions({dgTitles, dgMultiSelect});
+    auto bookmark = [&](int recNo) {
+        q.SetRecNo(recNo);
+        return q.Bookmark();
+    };
+    // Columns 2 to 4 (B to D) of records 2 to 3, with C hidden: B and D.
+    Col(2)->SetVisible(false);
+    grid->Selection()->Rect()->Select(1, bookmark(3), false);
+    grid->Selection()->Rect()->Select(3, bookmark(2), true);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstRectangle);
+    q.SetRecNo(4);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false), "B\tD\r\nb2\td2\r\nb3\td3");
+    EXPECT_EQ(q.RecNo(), 4);
+    grid->SetOptions({dgMultiSelect});
+    DBGridEh_DoDeleteAction(grid.get(), false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"a1", "b1", "c1", "d1", "e1"},
+                                        {"a2", "", "c2", "", "e2"},
+                                        {"a3", "", "c3", "", "e3"},
+                                        {"a4", "b4", "c4", "d4", "e4"}}));
+
+    // Whole columns: every record.
+    grid->Selection()->Columns()->Select(Col(4), false);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstColumns);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false), "e1\r\ne2\r\ne3\r\ne4");
+    rtl::TStringStream pasted("x1\r\nx2");
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), pasted, false);
+    EXPECT_EQ(ReadAll(q)[1][4], "x2");
+    EXPECT_EQ(ReadAll(q)[2][4], "e3") << "a document shorter than the selection leaves the rest";
+}
+
 TEST_F(ImpExpTest, CellParamsHandlerChangesTheTextOfEveryFormat) {
     OpenSample();
     grid->OnGetCellParams = [](vcl::TObject*, TColumnEh* column, vcl::TFont*, gdi::TColor& background,
@@ -364,6 +398,59 @@ TEST_F(ImpExpTest, InterchangeReaderRefusesBrokenStreams) {
     EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"5", "z"}, {"6", "b"}}));
 }
 
+TEST_F(ImpExpTest, LookupColumnsCarryTheirKeyAndTextFindsTheKey) {
+    Exec("ldData", {"create table Names (Id integer, Label char(8))"});
+    db::TQuery names;
+    names.DatabaseName = "ldData";
+    names.RequestLive = true;
+    names.SQL().Add("select * from Names");
+    names.Open();
+    AppendRows(names, {{"1", "one"}, {"2", "two"}, {"3", "Three"}});
+    Exec("ldData", {"create table Refs (Ref integer)"});
+    query = std::make_unique<db::TQuery>();
+    query->DatabaseName = "ldData";
+    query->RequestLive = true;
+    query->SQL().Add("select * from Refs");
+    auto* ref = new db::TIntegerField(query.get());
+    ref->SetFieldName("Ref");
+    ref->SetDataSet(query.get());
+    auto* shown = new db::TStringField(query.get());
+    shown->SetFieldName("Shown");
+    shown->SetFieldKind(db::fkLookup);
+    shown->SetLookupDataSet(&names);
+    shown->KeyFields = "Ref";
+    shown->LookupKeyFields = "Id";
+    shown->LookupResultField = "Label";
+    shown->SetDataSet(query.get());
+    source->SetDataSet(query.get());
+    query->Open();
+    AppendRows(*query, {{"2"}, {"1"}});
+    grid->SetDataSource(source.get());
+    grid->SetOptions({});
+    ref->SetVisible(false);
+    ASSERT_EQ(grid->VisibleColumns().size(), 1u);
+
+    // The shown text is "two", the value that travels is the key 2.
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true), "two\r\none");
+    const std::string dbif = ExportBytes(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), grid.get(), true);
+    EXPECT_EQ(dbif.substr(14), "\x03" + I32(2) + "\x03" + I32(1) + std::string(1, '\0'));
+
+    // Pasting it back over the second record sets that record's key; text finds the key of the first label that
+    // begins with it, without regard to case.
+    rtl::TStringStream back(dbif.substr(0, 14) + "\x03" + I32(2) + std::string(1, '\0'));
+    query->SetRecNo(2);
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsVCLDBIF>(), grid.get(), back, false);
+    rtl::TStringStream text("th");
+    query->SetRecNo(1);
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), text, false);
+    query->First();
+    EXPECT_EQ(ref->AsInteger(), 3);
+    query->Next();
+    EXPECT_EQ(ref->AsInteger(), 2);
+    grid->SetDataSource(nullptr);
+    query->Close();
+}
+
 // ---- clipboard -------------------------------------------------------------------------------------------------
 
 TEST_F(ImpExpTest, CopyPutsEveryFormatAtOnceAndPasteTakesTheInterchangeFormatFirst) {
@@ -465,7 +552,14 @@ TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
     EXPECT_EQ(rows[0][0], "n1");
     EXPECT_EQ(rows[1][0], "n2");
 
-    // A CR without LF is no line end.
+    // A CR without LF is no line end; the lines before it stay, the new record it interrupted (nothing was stored in
+    // it yet) is dropped, and the dataset is left browsing.
+    q.SetRecNo(6);
+    grid->AllowedOperations = grid->AllowedOperations + alopAppendEh;
+    EXPECT_THROW(paste("p\r\nq\r\nr\rs"), rtl::Exception);
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_EQ(q.RecordCount(), 7);
+    EXPECT_EQ(ReadAll(q)[6][0], "q");
     q.SetRecNo(1);
     EXPECT_THROW(
         try { paste("x\ry"); } catch (const rtl::Exception& e) {
