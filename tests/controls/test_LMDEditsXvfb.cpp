@@ -191,7 +191,14 @@ TEST_F(XvfbEditsTest, EditsLinkedToAFaceControllerShowEachStatesColours) {
     wm::SetCursorPos(hot.X, hot.Y);
     qt::MoveTo(hot);
     qt::Pump();
-    qt::RunFor(300); // the hover is noticed and painted
+    // The hover is noticed and painted after a moment, later on a busy machine.
+    auto hotShown = [&] {
+        const gdi::Bitmap grab = qt::GrabWindow(form->Handle());
+        auto* e = Find<TLMDEdit>("Hot");
+        return Shown(grab, e, {e->ClientWidth() - 4, e->ClientHeight() / 2}) == gdi::ColorToRGB(gdi::clYellow);
+    };
+    for (int waited = 0; waited < 5000 && !hotShown(); waited += 50)
+        qt::RunFor(50);
     const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
     gdi::testing::SaveTestPng(shown, "xvfb_lmd_face_controller_states");
     EXPECT_EQ(Differences(shown, Drawn(form)), 0);
