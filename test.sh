@@ -15,6 +15,7 @@ PACKAGES=(
     fonts-liberation fonts-dejavu-core
     xdg-utils
     xvfb xauth twm
+    libreoffice-calc-nogui libreoffice-writer-nogui xclip
 )
 
 missing=()

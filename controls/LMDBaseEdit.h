@@ -34,9 +34,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TLMD3DCaption;
+class TLMDBoundLabel;
 class TLMDCaret;
 class TLMDTimer;
 
@@ -162,6 +164,7 @@ using TLMDDelimiters = std::u32string;
 VCL_ENUM(TLMDSearchStart, stTop, stBottom, stCursor)
 VCL_ENUM(TLMDSearchDirection, sdUp, sdDown)
 using TLMDTextChangeEvent = vcl::TEvent<void(vcl::TObject* Sender, int At)>;
+VCL_ENUM(TLabelPosition, lpAbove, lpBelow, lpLeft, lpRight)
 
 // The texts of the built-in menu and of the search and replace prompts.
 namespace edit_msg {
@@ -317,6 +320,10 @@ public:
     virtual int RowHeight(const std::string& S);
     // The width of S drawn with Font3D; 0 for an empty text.
     int RowWidth(const std::string& S);
+    // The widths of every prefix of S as RowWidth measures them (Ends[i]: the first i + 1 characters), in one pass.
+    void RowWidths(const std::string& S, std::vector<int>& Ends);
+    // What RowWidth measures with now: the font's handle (equal fonts share one) and the extra space per character.
+    std::pair<gdi::HFONT, int> MeasureFont();
     // Caret height := RowHeight("Qp"), then the caret is built again.
     void UpdateCaret();
     // Moves the window layer's caret, lowered for the underline styles.
@@ -360,6 +367,28 @@ public:
     bool ControlSupportsXP() override { return true; }
     bool IsXPPartiallyTransparent() override { return false; }
     bool GetReadOnly() override { return ReadOnly(); }
+
+    // ---- the sub-label (LMDBaseEdit_Label.cpp): a caption the edit owns and keeps beside itself
+    TLMDBoundLabel* EditLabel() const { return editLabel_; }
+    bool HasLabel() const { return editLabel_ != nullptr; }
+    // On: the label is made (owned by the edit, on the edit's parent, focusing the edit); off: it is freed.
+    void SetHasLabel(bool Value);
+    TLabelPosition LabelPosition() const { return labelPosition_; }
+    // Nothing without a label; otherwise stored, and the label placed unless loading.
+    void SetLabelPosition(TLabelPosition Value);
+    int LabelSpacing() const { return labelSpacing_; }
+    void SetLabelSpacing(int Value);
+    // Above and below, the label takes the edit's width; left and right, its height. Switching it on ends the
+    // label's AutoSize.
+    bool LabelSync() const { return labelSync_; }
+    void SetLabelSync(bool Value);
+    // Puts the label on its side of the edit at the spacing (and to the edit's width or height with LabelSync).
+    void PlaceEditLabel();
+
+    void SetParent(vcl::TWinControl* AParent) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetName(const std::string& NewName) override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
     void Loaded() override;
     void EndUpdate(bool DoChange = true) override;
@@ -436,6 +465,10 @@ protected:
     void WMSetText(vcl::TMessage& Message);
     void WMGetText(vcl::TMessage& Message);
     void EMMessage(vcl::TMessage& Message);
+    // ---- messages (the sub-label)
+    void CMVisibleChanged(vcl::TMessage& Message);
+    void CMBoundLabelChange(vcl::TMessage& Message);
+    void DefineProperties(vcl::TFiler& Filer) override;
 
 private:
     void Edit_HookModel();
@@ -466,4 +499,8 @@ private:
     bool hideSelection_ = true, autoSelect_ = false, oemConvert_ = false, focusOnMouseAbove_ = false;
     bool tabOnEnter_ = false, useGlobalTimer_ = false, editable_ = true, selectAllToEnd_ = false;
     bool selectionHidden_ = true, leftButtonDown_ = false;
+    TLMDBoundLabel* editLabel_ = nullptr;
+    TLabelPosition labelPosition_ = lpAbove;
+    int labelSpacing_ = 3;
+    bool labelSync_ = false, placingLabel_ = false;
 };

@@ -5,9 +5,12 @@
 // (LMDBaseEdit_Commands.cpp); the text model itself (LMDBaseEdit.cpp).
 #include "controls/LMDBaseEdit.h"
 
+#include "controls/LMDBoundLabel.h"
+
 #include "controls/LMD3DCaption.h"
 #include "controls/LMDApplication.h"
 #include "controls/LMDBevel.h"
+#include "controls/LMDBoundLabel.h"
 #include "controls/LMDCaret.h"
 #include "controls/LMDConst.h"
 #include "controls/Lmdutils.h"
@@ -75,6 +78,7 @@ TLMDBaseEdit::TLMDBaseEdit(TComponent* AOwner)
 }
 
 TLMDBaseEdit::~TLMDBaseEdit() {
+    SetHasLabel(false);
     FreeTimer();
     backBitmap_.reset();
     font3D_->OnChange = nullptr;
@@ -107,6 +111,8 @@ void TLMDBaseEdit::DescribeClass(TClassBuilder& p) {
     p.Message(CM_FONTCHANGED, &TLMDBaseEdit::CMFontChanged);
     p.Message(CM_ENABLEDCHANGED, &TLMDBaseEdit::CMEnabledChanged);
     p.Message(CM_TEXTCHANGED, &TLMDBaseEdit::CMTextChanged);
+    p.Message(CM_VISIBLECHANGED, &TLMDBaseEdit::CMVisibleChanged);
+    p.Message(CM_LMDBOUNDLABELCHANGE, &TLMDBaseEdit::CMBoundLabelChange);
     p.Message(wm::WM_CHAR, &TLMDBaseEdit::WMChar);
     p.Message(wm::WM_GETDLGCODE, &TLMDBaseEdit::WMGetDlgCode);
     p.Message(wm::WM_LBUTTONDOWN, &TLMDBaseEdit::WMLButtonDown);
@@ -164,6 +170,14 @@ void TLMDBaseEdit::Publish(TClassBuilder& p, std::initializer_list<std::string_v
             p.Prop("OnModified", &C::OnModified);
         } else if (name == "OnCursorPosChanged") {
             p.Prop("OnCursorPosChanged", &C::OnCursorPosChanged);
+        } else if (name == "LabelPosition") {
+            p.Prop("LabelPosition", &C::LabelPosition, &C::SetLabelPosition).Default(lpAbove);
+        } else if (name == "LabelSpacing") {
+            p.Prop("LabelSpacing", &C::LabelSpacing, &C::SetLabelSpacing).Default(3);
+        } else if (name == "LabelSync") {
+            p.Prop("LabelSync", &C::LabelSync, &C::SetLabelSync).Default(false);
+        } else if (name == "EditLabel") {
+            p.Prop("EditLabel", &C::EditLabel, nullptr);
         } else {
             TLMDCustomBevelPanel::Publish(p, {name});
         }
@@ -386,6 +400,25 @@ int TLMDBaseEdit::RowWidth(const std::string& S) {
     return c->TextWidth(S) + (f ? f->Tracing() * LMDEditCharCount(S) : 0);
 }
 
+void TLMDBaseEdit::RowWidths(const std::string& S, std::vector<int>& Ends) {
+    Ends.clear();
+    if (S.empty()) return;
+    TCanvas* c = HandleAllocated() ? Canvas() : Edit_MeasureCanvas();
+    c->Font()->Assign(GetFont());
+    c->TextExtent({}); // the canvas selects its font into the DC
+    gdi::GetTextExtentExPoint(c->Handle(), S, -1, nullptr, &Ends, nullptr);
+    TLMD3DCaption* f = GetFont3D();
+    if (const int tracing = f ? f->Tracing() : 0)
+        for (size_t i = 0; i < Ends.size(); ++i) Ends[i] += tracing * static_cast<int>(i + 1);
+}
+
+std::pair<gdi::HFONT, int> TLMDBaseEdit::MeasureFont() {
+    TCanvas* c = HandleAllocated() ? Canvas() : Edit_MeasureCanvas();
+    c->Font()->Assign(GetFont());
+    TLMD3DCaption* f = GetFont3D();
+    return {c->Font()->Handle(), f ? f->Tracing() : 0};
+}
+
 void TLMDBaseEdit::UpdateCaret() {
     caret_->SetWord(4, static_cast<uint16_t>(RowHeight("Qp")));
     if (Focused()) {
@@ -466,6 +499,7 @@ void TLMDBaseEdit::Loaded() {
     TLMDCustomBevelPanel::Loaded();
     SetupRects();
     if (HandleAllocated()) Invalidate();
+    PlaceEditLabel();
 }
 
 // ---- messages: painting and focus ---------------------------------------------------------------------------------
@@ -521,6 +555,7 @@ void TLMDBaseEdit::CMFontChanged(TMessage& Message) {
 
 void TLMDBaseEdit::CMEnabledChanged(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
+    if (editLabel_) editLabel_->SetEnabled(Enabled());
     DrawText(-1);
 }
 

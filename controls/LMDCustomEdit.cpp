@@ -5,12 +5,14 @@
 #include "controls/LMDBevel.h"
 #include "controls/LMDCaret.h"
 #include "controls/LMDConst.h"
+#include "controls/LMDEditAutoComplete.h"
 #include "controls/LMDSpecialButton.h"
 #include "controls/LMDSpeedButton.h"
 #include "controls/Lmdutils.h"
 #include "controls/Lmdutils_Clip.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/StdControls.h"
@@ -22,6 +24,9 @@
 using namespace vcl;
 
 namespace {
+
+// Texts up to this many characters are drawn whole; longer ones only where they show.
+constexpr int kEditDrawAllBelow = 256;
 
 // The first Count characters of a well-formed UTF-8 text.
 std::string_view CustomEdit_Prefix(std::string_view S, int Count) {
@@ -58,6 +63,7 @@ void TLMDCustomEdit::DescribeClass(TClassBuilder& p) {
     p.Message(CM_LMDBEVELCHANGED, &TLMDCustomEdit::CMBevelChanged);
     p.Message(wm::EM_GETPASSWORDCHAR, &TLMDCustomEdit::EMGetPasswordChar);
     p.Message(wm::EM_SETPASSWORDCHAR, &TLMDCustomEdit::EMSetPasswordChar);
+    p.Message(wm::WM_KILLFOCUS, &TLMDCustomEdit::WMKillFocus);
 }
 
 void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
@@ -66,10 +72,10 @@ void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string
         if (name == "AutoSize") {
             p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
         } else if (name == "PasswordChar") {
-            // Always stored, #0 included.
+            // A character of the description ('*'; a number is read too), always stored, #0 included.
             p.Prop<C>(
-                "PasswordChar", [](const C& e) { return static_cast<int>(e.PasswordChar()); },
-                [](C& e, int v) { e.SetPasswordChar(static_cast<char32_t>(v)); });
+                "PasswordChar", [](const C& e) { return static_cast<char>(e.PasswordChar() < 0x80 ? e.PasswordChar() : '*'); },
+                [](C& e, char v) { e.SetPasswordChar(static_cast<unsigned char>(v)); });
         } else if (name == "CustomButtons") {
             p.Prop("CustomButtons", &C::CustomButtons, &C::SetCustomButtons);
         } else if (name == "CustomButtonsStyle") {
@@ -80,6 +86,8 @@ void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string
             p.Prop("CustomButtonParentCtlXP", &C::CustomButtonParentCtlXP, &C::SetCustomButtonXP).Default(false);
         } else if (name == "OnBtnClick") {
             p.Prop("OnBtnClick", &C::OnBtnClick);
+        } else if (name == "AutoComplete") {
+            p.Prop("AutoComplete", &C::AutoComplete, &C::SetAutoComplete);
         } else {
             TLMDBaseEdit::Publish(p, {name});
         }
@@ -92,15 +100,42 @@ void TLMDEdit::DescribeClass(TClassBuilder& p) {
                 "TabStop", "Transparent", "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret",
                 "UseGlobalTimer", "MaxLength", "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly",
                 "TabOnEnter", "Alignment", "CharCase", "Font3D", "AutoSize", "PasswordChar", "CustomButtons",
-                "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "Text", "OnBtnClick",
+                "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "AutoComplete", "Text", "OnBtnClick",
                 "OnChange", "OnTextChangedAt", "OnModified", "OnCursorPosChanged", "OnClick", "OnDblClick",
                 "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
                 "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
 }
 
+TLMDLabeledEdit::TLMDLabeledEdit(TComponent* AOwner) : TLMDEdit(AOwner) {
+    SetHasLabel(true);
+}
+
+void TLMDLabeledEdit::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"LabelPosition", "LabelSpacing", "LabelSync", "EditLabel"});
+}
+
 void TLMDCustomEdit::Loaded() {
     TLMDBaseEdit::Loaded();
     CorrectBounds();
+}
+
+void TLMDCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TLMDBaseEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == autoComplete_) autoComplete_ = nullptr;
+}
+
+void TLMDCustomEdit::DefineProperties(TFiler& Filer) {
+    TLMDBaseEdit::DefineProperties(Filer);
+    Filer.DefineProperty("CustomButtonStyle", [this](TReader& Reader) { ReadOldBtnStyle(Reader); }, nullptr, false);
+}
+
+void TLMDCustomEdit::ReadOldBtnStyle(TReader& Reader) {
+    TLMDUserButtonStyle style = customButtonsStyle_;
+    TLMDSpecialButton* first = customButtons_->Count() > 0 ? customButtons_->ReadyItem(0) : nullptr;
+    bool xp = first ? first->CtlXP() : false;
+    LMDButtonReadExtStyle(&Reader, style, xp);
+    SetCustomButtonStyle(style);
+    if (first && xp != first->CtlXP()) first->SetCtlXP(xp);
 }
 
 // ---- settings -----------------------------------------------------------------------------------------------------
@@ -148,6 +183,28 @@ void TLMDCustomEdit::DoThemeChanged() {
     if (customButtonParentCtlXP_) SetCustomButtonsXPMode(CtlXP());
 }
 
+void TLMDCustomEdit::SetAutoComplete(TLMDEditAutoComplete* Value) {
+    if (autoComplete_ == Value) return;
+    if (autoComplete_) autoComplete_->RemoveFreeNotification(this);
+    autoComplete_ = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+// ---- auto-completion ----------------------------------------------------------------------------------------------
+
+void TLMDCustomEdit::FinishedSetSelText() {
+    if (autoComplete_) autoComplete_->AutoCompleteText(this, Text());
+}
+
+bool TLMDCustomEdit::BackOneMore() {
+    return autoComplete_ && autoComplete_->Enabled() && autoComplete_->Mode().Contains(amText);
+}
+
+void TLMDCustomEdit::WMKillFocus(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (autoComplete_ && autoComplete_->AddUnknownOn().Contains(aaControlExit)) autoComplete_->Add(this, Text());
+}
+
 // ---- buttons ------------------------------------------------------------------------------------------------------
 
 void TLMDCustomEdit::BtnClick(int Index) {
@@ -188,6 +245,7 @@ void TLMDCustomEdit::CreateSpecialText(std::string& S) {
 
 void TLMDCustomEdit::ChangedText(int Position) {
     CreateSpecialText(displayText_);
+    ++displayVersion_;
     TLMDBaseEdit::ChangedText(Position);
 }
 
@@ -202,16 +260,41 @@ void TLMDCustomEdit::SetNewText() {
 
 // ---- measuring and the caret --------------------------------------------------------------------------------------
 
+int TLMDCustomEdit::Edit_PrefixWidth(int Count) {
+    if (Count <= 0 || displayText_.empty()) return 0;
+    const auto [font, tracing] = MeasureFont();
+    if (widths_.version != displayVersion_ || widths_.font != font || widths_.tracing != tracing) {
+        RowWidths(displayText_, widths_.ends);
+        widths_.version = displayVersion_;
+        widths_.font = font;
+        widths_.tracing = tracing;
+    }
+    if (widths_.ends.empty()) return 0;
+    return widths_.ends[static_cast<size_t>(std::min<int64_t>(Count, static_cast<int64_t>(widths_.ends.size())) - 1)];
+}
+
+int TLMDCustomEdit::Edit_FirstEndingAfter(int X, int Count) {
+    int lo = 0, hi = Count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (Edit_PrefixWidth(mid + 1) > X)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 int TLMDCustomEdit::Edit_TextLeft(int L, int R) {
     switch (Alignment()) {
-    case taRightJustify: return R - RowWidth(displayText_);
-    case taCenter: return L + (R - L - RowWidth(displayText_)) / 2;
+    case taRightJustify: return R - Edit_TextWidth();
+    case taCenter: return L + (R - L - Edit_TextWidth()) / 2;
     default: return L;
     }
 }
 
 int TLMDCustomEdit::Edit_CaretX(int B, int Pos) {
-    int x = B + RowWidth(std::string(CustomEdit_Prefix(displayText_, Pos - 1))) - ScrollOffset();
+    int x = B + Edit_PrefixWidth(Pos - 1) - ScrollOffset();
     const TLMD3DCaption* f = Font3D();
     if ((f->Style() == tdExtrude || f->Style() == tdExtrudeEnh) &&
         (f->Orientation() == toBottomLeft || f->Orientation() == toTopLeft))
@@ -249,8 +332,8 @@ int TLMDCustomEdit::CalcMousePos(const gdi::TPoint& Point) {
     // The middle of character p lies at x0 + width of the first p characters - (width of character p) div 2; the
     // answer is the first p whose middle reaches the point. The middles grow with p, so the search halves.
     auto middle = [&](int p) {
-        return x0 + RowWidth(std::string(CustomEdit_Prefix(displayText_, p))) -
-               RowWidth(std::string(CustomEdit_Part(displayText_, p, 1))) / 2;
+        const int end = Edit_PrefixWidth(p);
+        return x0 + end - (end - Edit_PrefixWidth(p - 1)) / 2;
     };
     int lo = 1, hi = n + 1;
     while (lo < hi) {
@@ -268,7 +351,10 @@ void TLMDCustomEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
         Key = wm::VK_LEFT;
     else if (Key == wm::VK_DOWN)
         Key = wm::VK_RIGHT;
+    const bool enter = Key == wm::VK_RETURN;
     TLMDBaseEdit::GetCommandKey(Key, Shift);
+    if (enter && autoComplete_ && autoComplete_->AddUnknownOn().Contains(aaControlReturn))
+        autoComplete_->Add(this, Text());
 }
 
 // ---- size ---------------------------------------------------------------------------------------------------------
@@ -320,10 +406,8 @@ void TLMDCustomEdit::DrawText(int) {
                                SelStart() <= LMDEditCharCount(displayText_);
         int x1 = 0, x2 = 0;
         if (selection) {
-            x1 = r.Left + RowWidth(std::string(CustomEdit_Prefix(displayText_, SelStart() - 1)));
-            x2 = std::min<int>(
-                r.Left + RowWidth(std::string(CustomEdit_Prefix(displayText_, SelStart() + SelLength() - 1))),
-                r.Right);
+            x1 = r.Left + Edit_PrefixWidth(SelStart() - 1);
+            x2 = std::min<int>(r.Left + Edit_PrefixWidth(SelStart() + SelLength() - 1), r.Right);
             if (f->Style() == tdExtrudeEnh && (f->Orientation() == toBottomLeft || f->Orientation() == toTopLeft)) {
                 x1 += e;
                 x2 += e;
@@ -337,11 +421,26 @@ void TLMDCustomEdit::DrawText(int) {
         const unsigned format = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX;
         const TLMDDrawTextStyles style{Enabled() ? dtEnabled : dtDisabled};
         c->Brush()->SetStyle(bsClear);
-        LMDDrawTextExt(c, displayText_, f, r, format, style, nullptr);
+        // Only the characters that reach into the text rectangle are drawn, with two more on each side for glyphs
+        // wider than their advance: the others lie in the clip's shadow anyway.
+        const int count = LMDEditCharCount(displayText_);
+        int first = 0, last = count;
+        if (count > kEditDrawAllBelow) {
+            first = Edit_FirstEndingAfter(TextRect().Left - r.Left, count);
+            last = std::min(count, Edit_FirstEndingAfter(TextRect().Right - r.Left, count) + 3);
+            first = std::max(0, first - 2);
+        }
+        gdi::TRect part = r;
+        part.Left = r.Left + Edit_PrefixWidth(first);
+        LMDDrawTextExt(c, CustomEdit_Part(displayText_, first + 1, last - first), f, part, format, style, nullptr);
         if (selection) {
             c->Font()->SetColor(HighlightText());
-            LMDDrawTextExt(c, CustomEdit_Part(displayText_, SelStart(), SelLength()), f,
-                           {x1, r.Top, x2 + d + e, r.Bottom}, format, style, nullptr);
+            const int from = std::max(SelStart() - 1, first), to = std::min(SelStart() - 1 + SelLength(), last);
+            if (from < to)
+                LMDDrawTextExt(c, CustomEdit_Part(displayText_, from + 1, to - from), f,
+                               {r.Left + Edit_PrefixWidth(from) + (x1 - r.Left - Edit_PrefixWidth(SelStart() - 1)),
+                                r.Top, x2 + d + e, r.Bottom},
+                               format, style, nullptr);
         }
     }
     if (EditBackBitmap()) Canvas()->CopyRect(PaintRect(), c, PaintRect());

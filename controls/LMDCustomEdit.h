@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class TLMDEditAutoComplete;
 class TLMDSpecialButtons;
 
 using TLMDOnBtnClick = vcl::TEvent<void(vcl::TObject* Sender, vcl::TObject* Btn, int Index)>;
@@ -47,14 +49,19 @@ public:
     void SetCustomButtonXP(bool Value);
     // Every custom button's CtlXP := Value.
     void SetCustomButtonsXPMode(bool Value);
+    TLMDEditAutoComplete* AutoComplete() const { return autoComplete_; }
+    // Links the auto-completion (its removal clears the link).
+    void SetAutoComplete(TLMDEditAutoComplete* Value);
     // Clicks the custom button with this 0-based index; nothing for an index outside the buttons.
     void BtnClick(int Index);
     // Fires OnBtnClick (a custom button Btn with this index was clicked).
     virtual void DoAClick(vcl::TObject* Btn, int Index);
 
-    // Up and Down become Left and Right, then the engine's key table.
+    // Up and Down become Left and Right, then the engine's key table; Enter then offers the text to the linked
+    // auto-completion when it adds on Enter.
     void GetCommandKey(uint16_t& Key, vcl::TShiftState Shift) override;
     void Loaded() override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
     TLMDOnBtnClick OnBtnClick;
 
@@ -75,13 +82,28 @@ protected:
     void ModifyPaintRect(gdi::TRect& Rect) override;
     void Paint() override;
     void DoThemeChanged() override;
+    // After every replacement the linked auto-completion completes the text.
+    void FinishedSetSelText() override;
+    // Backspace also takes the character before a completed (selected) tail while completion works in the text.
+    bool BackOneMore() override;
+    void DefineProperties(vcl::TFiler& Filer) override;
 
     void CMFontChanged(vcl::TMessage& Message);
     void CMBevelChanged(vcl::TMessage& Message);
     void EMGetPasswordChar(vcl::TMessage& Message);
     void EMSetPasswordChar(vcl::TMessage& Message);
+    // After the engine's handling, the text is offered to the linked auto-completion when it adds on leaving.
+    void WMKillFocus(vcl::TMessage& Message);
 
 private:
+    // An older description's "CustomButtonStyle": the style, and a theme switch for the first button.
+    void ReadOldBtnStyle(vcl::TReader& Reader);
+    // The width of the first Count characters of the display text, from the widths of all its prefixes, measured
+    // once for each display text and font (a 100,000-character condition is measured once, not per question).
+    int Edit_PrefixWidth(int Count);
+    int Edit_TextWidth() { return Edit_PrefixWidth(INT32_MAX); }
+    // The first 0-based character whose right end (from the text's start) lies beyond X; Count when none does.
+    int Edit_FirstEndingAfter(int X, int Count);
     // The x of the caret before character Pos with the text starting at B.
     int Edit_CaretX(int B, int Pos);
     // The left of the text in a rectangle from L to R after the alignment.
@@ -89,16 +111,33 @@ private:
 
     char32_t passwordChar_ = 0;
     std::string displayText_;
+    // The prefix widths of the display text and what they were measured for (the text by its change count).
+    struct EditPrefixWidths {
+        uint64_t version = 0;
+        gdi::HFONT font = nullptr;
+        int tracing = 0;
+        std::vector<int> ends;
+    } widths_;
+    uint64_t displayVersion_ = 1;
     bool autoSize_ = false;
     std::unique_ptr<TLMDSpecialButtons> customButtons_;
     int customButtonWidth_ = 16;
     TLMDUserButtonStyle customButtonsStyle_ = ubsIntegrated;
     bool customButtonParentCtlXP_ = false;
+    TLMDEditAutoComplete* autoComplete_ = nullptr;
 };
 
 class TLMDEdit : public TLMDCustomEdit {
     VCL_CLASS(TLMDEdit, TLMDCustomEdit)
 public:
     using TLMDCustomEdit::TLMDCustomEdit;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// A TLMDEdit with its sub-label, made with the edit: EditLabel, LabelPosition, LabelSpacing and LabelSync.
+class TLMDLabeledEdit : public TLMDEdit {
+    VCL_CLASS(TLMDLabeledEdit, TLMDEdit)
+public:
+    explicit TLMDLabeledEdit(vcl::TComponent* AOwner);
     static void DescribeClass(vcl::TClassBuilder& p);
 };

@@ -2,6 +2,7 @@
 #include "controls/LMDSpecialButton.h"
 
 #include "controls/LMDButtonLayout.h"
+#include "controls/LMDButtonPanel.h"
 #include "controls/LMDCustomEdit.h"
 #include "controls/LMDFXCaption.h"
 #include "controls/LMDSpeedButton.h"
@@ -195,6 +196,10 @@ TLMDSpecialButton* TLMDSpecialButtons::ReadyItem(int Index) const {
 void TLMDSpecialButtons::Update(TCollectionItem*) {
     OnChange(this);
     if (!relayout_) return;
+    if (auto* panel = dynamic_cast<TLMDButtonPanel*>(owner_)) {
+        panel->SetBorders();
+        return;
+    }
     if (auto* edit = dynamic_cast<TLMDCustomEdit*>(owner_); edit && edit->HandleAllocated())
         wm::PostMessage(edit->Handle(), wm::WM_SIZE, 0, 0);
 }

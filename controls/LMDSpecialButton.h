@@ -98,8 +98,8 @@ public:
     vcl::TNotifyEvent OnChange;
 
 protected:
-    // Fires OnChange; with relayout, an edit owner with a window gets a posted WM_SIZE (its rectangles and button
-    // places are computed again).
+    // Fires OnChange; with relayout, a button panel owner lays its grid out again, and an edit owner with a window
+    // gets a posted WM_SIZE (its rectangles and button places are computed again).
     void Update(vcl::TCollectionItem* Item) override;
 
 private:

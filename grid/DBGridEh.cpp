@@ -35,7 +35,8 @@ const TDBGridOptions kLayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,   
 TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGrid(AOwner) {
     if (!DBGridEhUnitStarted()) DBGridEhUnitStart();
     SetStyle(DBGridEhDefaultStyle());
-    SetDefaultDrawing(false);
+    // The base grid's own cell drawing stays off: the grid paints every cell itself.
+    TCustomGrid::SetDefaultDrawing(false);
     titleOffset_ = 1;
     indicatorOffset_ = 1;
     options_ = kDefaultGridOptions;
@@ -78,6 +79,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
 void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
+    p.Message(wm::WM_NCCALCSIZE, &TCustomDBGridEh::WMNCCalcSize);
+    p.Message(wm::WM_NCPAINT, &TCustomDBGridEh::WMNCPaint);
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
@@ -92,6 +95,7 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("AllowedSelections", &TDBGridEh::AllowedSelections, &TDBGridEh::SetAllowedSelections);
     p.Prop("AutoFitColWidths", &TDBGridEh::AutoFitColWidths, &TDBGridEh::SetAutoFitColWidths).Default(false);
     p.Prop("ColumnDefValues", &TDBGridEh::ColumnDefValues, &TDBGridEh::SetColumnDefValues);
+    p.Prop("Columns", &TDBGridEh::Columns, &TDBGridEh::SetColumns).Stored(&TDBGridEh::IsColumnsStored);
     p.Prop("DataSource", &TDBGridEh::DataSource, &TDBGridEh::SetDataSource);
     p.Prop("DrawMemoText", &TDBGridEh::DrawMemoText, &TDBGridEh::SetDrawMemoText).Default(false);
     p.Prop("EditActions", &TDBGridEh::EditActions);
@@ -120,6 +124,10 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnGetCellParams", &TDBGridEh::OnGetCellParams);
     p.Prop("OnSortMarkingChanged", &TDBGridEh::OnSortMarkingChanged);
     p.Prop("OnTitleClick", &TDBGridEh::OnTitleClick);
+}
+
+bool TCustomDBGridEh::IsColumnsStored() const {
+    return columns_->State() == csCustomized;
 }
 
 TDBGridColumnsEh* TCustomDBGridEh::CreateColumns() {
@@ -213,6 +221,8 @@ void TCustomDBGridEh::SetFlat(bool Value) {
     if (Value == flat_) return;
     flat_ = Value;
     textHeightExtra_ = Value ? 2 : 4;
+    // The border style of the window changes with the look.
+    if (HandleAllocated()) RecreateWnd();
     LayoutChanged();
 }
 
@@ -805,7 +815,7 @@ bool TCustomDBGridEh::IsSelectionActive() {
 
 bool TCustomDBGridEh::HighlightDataCellColor(int DataCol, int DataRow, const std::string& Value, TGridDrawState AState,
                                              gdi::TColor& AColor, TFont* AFont) {
-    if (!style_) return false;
+    if (!style_) return Paint_HighlightDataCell(DataCol, DataRow, AState, AColor, AFont);
     return style_->HighlightDataCellColor(this, DataToRawColumn(DataCol), DataRow + titleOffset_, DataCol, DataRow,
                                           Value, AState, false, AColor, AFont);
 }
@@ -813,7 +823,7 @@ bool TCustomDBGridEh::HighlightDataCellColor(int DataCol, int DataRow, const std
 bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, int DataRow, TCellTypeEh CellType,
                                                TGridDrawState AState, bool InMultiSelect, gdi::TColor& AColor,
                                                TFont* AFont) {
-    if (!style_) return false;
+    if (!style_) return Paint_HighlightNoDataCell(CellType, InMultiSelect, AColor, AFont);
     return style_->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
                                             AFont);
 }

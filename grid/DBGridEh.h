@@ -23,10 +23,12 @@
 
 #include "grid/ToolCtrlsEh.h"
 #include "platform/db/DB.h"
+#include "platform/rtl/Registry.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +78,13 @@ VCL_ENUM(TDBLookupGridEhOption, dlgColumnResizeEh, dlgColLinesEh, dlgRowLinesEh,
          dlgMultiSortMarkingEh)
 using TDBLookupGridEhOptions = rtl::TSet<TDBLookupGridEhOption>;
 
+VCL_ENUM(TColumnEhRestoreParam, crpColIndexEh, crpColWidthsEh, crpSortMarkerEh, crpColVisibleEh, crpDropDownRowsEh,
+         crpDropDownWidthEh)
+using TColumnEhRestoreParams = rtl::TSet<TColumnEhRestoreParam>;
+VCL_ENUM(TDBGridEhRestoreParam, grpColIndexEh, grpColWidthsEh, grpSortMarkerEh, grpColVisibleEh, grpRowHeightEh,
+         grpDropDownRowsEh, grpDropDownWidthEh)
+using TDBGridEhRestoreParams = rtl::TSet<TDBGridEhRestoreParam>;
+
 // A raw cell's place: the indicator or a data column across, and title, filter, record, filler or footer rows down.
 VCL_ENUM(THorzCellTypeEh, hctIndicatorEh, hctDataEh)
 VCL_ENUM(TVertCellTypeEh, vctTitleEh, vctSubTitleEh, vctDataEh, vctAboveFooterEh, vctFooterEh)
@@ -86,6 +95,59 @@ struct TCellTypeEh {
 
 // A list of columns that owns none (the visible columns, the sort-marked columns).
 using TColumnsEhList = std::vector<TColumnEh*>;
+
+// ---- multi-level titles ------------------------------------------------------------------------------------------
+
+// A node of the tree of title levels: captions "Sales|Q1" and "Sales|Q2" of adjacent columns make a node "Sales"
+// over the leaves "Q1" and "Q2". Siblings form a ring (the last points back to the first child of their host; a
+// fresh node points to itself); the root (no host) owns every node below it.
+class THeadTreeNode {
+public:
+    THeadTreeNode() = default;
+    THeadTreeNode(const std::string& AText, int AWidth, int AHeight);
+    ~THeadTreeNode();
+    THeadTreeNode(const THeadTreeNode&) = delete;
+    THeadTreeNode& operator=(const THeadTreeNode&) = delete;
+
+    // A new node in AAfter's ring, right after it; "Node not in Tree" unless AAfter is in this tree.
+    THeadTreeNode* Add(THeadTreeNode* AAfter, const std::string& AText, int AWidth, int AHeight);
+    // A new last child of ANode; "Node not in Tree" unless ANode is in this tree.
+    THeadTreeNode* AddChild(THeadTreeNode* ANode, const std::string& AText, int AWidth, int AHeight);
+    // Whether ANode is this node, one of its siblings or below any of them.
+    bool Find(const THeadTreeNode* ANode) const;
+    void FreeAllChild();
+    // Every node below this one, each before its children, siblings in ring order.
+    void DoForAllNode(const std::function<void(THeadTreeNode*)>& Proc);
+    // Puts the run of siblings from AFrom to ATo under a new node of that text, AHeight high (taken off each member of
+    // the run); "Node not in Tree" or "ATo not in level" leave the tree as it was.
+    void Union(THeadTreeNode* AFrom, THeadTreeNode* ATo, int AHeight, const std::string& AText);
+    // The tree again from the grid's columns (every column, visible or not, one leaf in column order), joining
+    // adjacent captions level by level by their first word; fills the grid's leaf table.
+    void CreateFieldTree(TCustomDBGridEh* AGrid);
+
+    THeadTreeNode* Host = nullptr;
+    THeadTreeNode* Child = nullptr;
+    THeadTreeNode* Next = this;
+    // The caption words still to show at and below this level.
+    std::string Text;
+    int Width = 0;
+    int Height = 0;
+    TColumnEh* Column = nullptr;
+    // 16 when the column's title shows a sort marker.
+    int WIndent = 0;
+    // 1 with column lines.
+    int VLineWidth = 0;
+    // Set while one painting pass has drawn this node's caption.
+    bool Drawed = false;
+
+private:
+    THeadTreeNode* Tree_Prior(THeadTreeNode* ANode) const;
+};
+
+// The words of a text separated by runs of the delimiters (the title levels use "|"), counted from 1.
+int WordPosition(int N, std::string_view S, std::string_view WordDelims);
+std::string ExtractWord(int N, std::string_view S, std::string_view WordDelims);
+std::string ExtractWordPos(int N, std::string_view S, std::string_view WordDelims, int& Pos);
 
 // ---- column cell parameters --------------------------------------------------------------------------------------
 
@@ -748,6 +810,8 @@ TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewStyle);
 using TDBGridEhClickEvent = vcl::TEvent<void(TColumnEh* Column)>;
 using TDrawColumnEhCellEvent = vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol,
                                                 TColumnEh* Column, vcl::TGridDrawState State)>;
+using TDrawDataCellEhEvent =
+    vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State)>;
 using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
                                                gdi::TColor& Background, vcl::TGridDrawState State)>;
 
@@ -772,6 +836,8 @@ public:
     void SetColumnDefValues(TColumnDefValuesEh* Value) { columnDefValues_->Assign(Value); }
     TDBGridColumnsEh* Columns() const { return columns_.get(); }
     void SetColumns(TDBGridColumnsEh* Value) { columns_->Assign(Value); }
+    // Persistent columns are stored; default columns are the layout's (made from the fields) and are not.
+    bool IsColumnsStored() const;
     db::TDataSource* DataSource() const;
     db::TDataSource* GetDataSource() const { return DataSource(); }
     void SetDataSource(db::TDataSource* Value);
@@ -901,6 +967,33 @@ public:
     void SetSortMarkedColumns();
     virtual void DoSortMarkingChanged();
 
+    // ---- layout storage: column order, widths, visibility, sort markers, drop-down sizes (and the row height) in an
+    // ini file or the registry; one entry "<grid>.<field>" = "index,width,marker,visible,sortindex,rows,width" per
+    // column, and "(Default)" (the registry key's default value) = "rowheight,rowlines" for the whole grid.
+    // A registry section is erased before a save; an ini section only when asked.
+    void SaveColumnsLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section, bool DeleteSection);
+    void RestoreColumnsLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section,
+                                      TColumnEhRestoreParams RestoreParams);
+    void SaveColumnsLayoutIni(const std::string& IniFileName, const std::string& Section, bool DeleteSection);
+    void RestoreColumnsLayoutIni(const std::string& IniFileName, const std::string& Section,
+                                 TColumnEhRestoreParams RestoreParams);
+    void SaveColumnsLayout(rtl::TRegIniFile& ARegIni);
+    void SaveColumnsLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section);
+    void RestoreColumnsLayout(rtl::TRegIniFile& ARegIni, TColumnEhRestoreParams RestoreParams);
+    void RestoreColumnsLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section,
+                              TColumnEhRestoreParams RestoreParams);
+    void SaveGridLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section, bool DeleteSection);
+    void RestoreGridLayoutProducer(rtl::TCustomIniFile& ARegIni, const std::string& Section,
+                                   TDBGridEhRestoreParams RestoreParams);
+    void SaveGridLayoutIni(const std::string& IniFileName, const std::string& Section, bool DeleteSection);
+    void RestoreGridLayoutIni(const std::string& IniFileName, const std::string& Section,
+                              TDBGridEhRestoreParams RestoreParams);
+    void SaveGridLayout(rtl::TRegIniFile& ARegIni);
+    void SaveGridLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section);
+    void RestoreGridLayout(rtl::TRegIniFile& ARegIni, TDBGridEhRestoreParams RestoreParams);
+    void RestoreGridLayout(rtl::TCustomIniFile& ACustIni, const std::string& Section,
+                           TDBGridEhRestoreParams RestoreParams);
+
     // ---- the style's notice
     virtual void StyleEhChanged() { LayoutChanged(); }
 
@@ -919,6 +1012,40 @@ public:
     // The width of a text in a font.
     int MeasureText(vcl::TFont* Font, std::string_view Text);
 
+    // ---- painting
+    // Paints a record cell's text, key image or check box the standard way (for OnDrawColumnCell handlers).
+    void DefaultDrawColumnCell(const gdi::TRect& Rect, int DataCol, TColumnEh* Column, vcl::TGridDrawState State);
+    // A field's display text with the field's alignment, 2 pixels in from the left and top.
+    void DefaultDrawDataCell(const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State);
+    // Whether a cell gets a 3D frame (by the Fixed3D, Frozen3D, Data3D and Footer3D options).
+    virtual bool CellHave3DRect(int ACol, int ARow, const gdi::TRect& ARect, vcl::TGridDrawState AState);
+    // A raised (sunken when pressed) inner edge round a cell; the side flags add the right and left sides.
+    void DrawEdgeEh(vcl::TCanvas* ACanvas, gdi::TRect ARect, bool IsRightSide, bool IsLeftSide, bool Pressed1,
+                    bool Pressed2);
+    // WriteTextEh on the grid's canvas, mirrored for a right-to-left grid.
+    void WriteCellText(vcl::TCanvas* ACanvas, gdi::TRect ARect, bool FillRect, int DX, int DY,
+                       const std::string& Text, vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool MultyL,
+                       bool EndEllipsis, int LeftMarg, int RightMarg);
+    // PaintButtonControlEh, mirrored for a right-to-left grid.
+    void PaintButtonControl(gdi::HDC DC, gdi::TRect ARect, gdi::TColor ParentColor, TDrawButtonControlStyleEh Style,
+                            int DownButton, bool Flat, bool Active, bool Enabled, vcl::TCheckBoxState State);
+    // The flat look's thin sunken border round the window (after the standard non-client painting).
+    virtual void DrawBorder();
+    // Whether Paint draws a focus rectangle round the current row.
+    virtual bool CanDrawFocusRowRect();
+    // The grid's own drawing of cell contents (off: only OnDrawColumnCell paints record cells over their background).
+    bool DefaultDrawing() const { return defaultDrawing_; }
+    void SetDefaultDrawing(bool Value);
+    // Cell rectangles run from the right edge (the grid mirrors its cells; texts keep their reading order).
+    bool UseRightToLeftAlignment() const { return rightToLeft_; }
+    void SetUseRightToLeftAlignment(bool Value);
+    // The multi-level title tree and its leaf per column (built at layout with UseMultiTitle).
+    THeadTreeNode* HeadTree() const { return headTree_.get(); }
+    std::vector<THeadTreeNode*>& LeafFieldArr() { return leafFieldArr_; }
+    void ClearPainted(THeadTreeNode* Node) { Node->Drawed = false; }
+    // Pixels between a cell's edge and its text, and the extra height of a title over its text.
+    int TextHeightExtra() const { return textHeightExtra_; }
+
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;
     vcl::TNotifyEvent OnSortMarkingChanged;
@@ -927,8 +1054,17 @@ public:
     TDBGridEhClickEvent OnCellClick;
     TDBGridEhClickEvent OnTitleClick;
     TDrawColumnEhCellEvent OnDrawColumnCell;
+    TDrawDataCellEhEvent OnDrawDataCell;
 
 protected:
+    void Paint() override;
+    void DrawCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState) override;
+    // Fire OnDrawDataCell and OnDrawColumnCell.
+    virtual void DrawDataCell(const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State);
+    virtual void DrawColumnCell(const gdi::TRect& Rect, int DataCol, TColumnEh* Column, vcl::TGridDrawState State);
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void WMNCCalcSize(vcl::TMessage& Message);
+    void WMNCPaint(vcl::TMessage& Message);
     virtual TDBGridColumnsEh* CreateColumns();
     virtual TColumnDefValuesEh* CreateColumnDefValues();
     void InternalLayout();
@@ -992,6 +1128,31 @@ private:
     bool selfChangingFooterFont_ = false;
     bool selectionActive_ = false;
     int textHeightExtra_ = 4;
+    bool rightToLeft_ = false;
+    int flatBorderWidth_ = 0;
+    std::unique_ptr<THeadTreeNode> headTree_ = std::make_unique<THeadTreeNode>();
+    std::vector<THeadTreeNode*> leafFieldArr_;
+    // Painting state: the row the indicator's glyph went to, the pressed title column.
+    int indicatorRow_ = -1;
+    bool defaultDrawing_ = true;
+    void Paint_IndicatorCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, int DataRow,
+                             int CellMargin, bool& Highlighted);
+    gdi::TRect Paint_Mirrored(const gdi::TRect& R);
+    TCellTypeEh Paint_CellType(int ACol, int ARow, int& DataCol, int& DataRow);
+    bool Paint_MultiLineRows();
+    void Paint_MeasureRows();
+    bool multiLineRows_ = false;
+    // The colour rules of a grid without a style object.
+    bool Paint_HighlightDataCell(int DataCol, int DataRow, vcl::TGridDrawState AState, gdi::TColor& AColor,
+                                 vcl::TFont* AFont);
+    bool Paint_HighlightNoDataCell(TCellTypeEh CellType, bool InMultiSelect, gdi::TColor& AColor, vcl::TFont* AFont);
+    void Paint_TitleCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, TColumnEh* Column,
+                         int CellMargin, int TextMargin, bool& Highlighted, bool& Down);
+    void Paint_RecordCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, TColumnEh* Column,
+                          int DataCol, int DataRow, int CellMargin, int TextMargin, bool Draw3D, bool& Highlighted);
+    void Paint_GroupCaptions(gdi::TRect ARect, TColumnEh* Column, int DataCol, bool Highlighted);
+    void Paint_GridLines(const gdi::TRect& Clip);
+    void Paint_Cells(const gdi::TRect& Clip);
 };
 
 // The grid as forms place it: publishes the properties.
@@ -1027,6 +1188,45 @@ std::string ComponentStoragePath(vcl::TComponent* Component);
 inline int iif(bool Condition, int A, int B) {
     return Condition ? A : B;
 }
+
+// ---- text writers and cell drawing helpers -------------------------------------------------------------------------
+
+// Writes a cell text into the rectangle, which it fills with the canvas brush: DX and DY offset the text from the
+// rectangle's left and top, a right-aligned single line ends 3 pixels before the right edge, MultyL breaks words,
+// EndEllipsis shortens a line that does not fit to "...". LeftMarg and RightMarg narrow a multi-line text. (FillRect
+// is kept for the callers' sake: the rectangle is always filled.)
+void WriteTextEh(vcl::TCanvas* ACanvas, const gdi::TRect& ARect, bool FillRect, int DX, int DY,
+                 const std::string& Text, vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool MultyL,
+                 bool EndEllipsis, int LeftMarg, int RightMarg, bool RightToLeftReading);
+// Writes a text turned 90 degrees (reading upward) into the rectangle; returns the text's extent along its line.
+// With CalcTextExtent nothing is drawn.
+int WriteTextVerticalEh(vcl::TCanvas* ACanvas, const gdi::TRect& ARect, bool FillRect, int DX, int DY,
+                        const std::string& Text, vcl::TAlignment Alignment, vcl::TTextLayout Layout, bool EndEllipsis,
+                        bool CalcTextExtent);
+// The longest start of the text that fits MaxWidth with "..." after it (the whole text when it fits).
+std::string MinimizeText(const std::string& Text, vcl::TCanvas* Canvas, int MaxWidth);
+// A new font handle of the font turned 90 degrees; the caller deletes it.
+gdi::HFONT CreateVerticalFont(vcl::TFont* Font);
+// Draws an image of the list (or the bitmap) placed by the alignment and vertically centred, clipped to the
+// rectangle when it does not fit.
+void DrawClipped(vcl::TCustomImageList* ImageList, vcl::TCanvas* ACanvas, const gdi::TRect& ARect, int ImageIndex,
+                 vcl::TAlignment Align, int XOffset = 0);
+void DrawClipped(vcl::TBitmap* Bitmap, vcl::TCanvas* ACanvas, const gdi::TRect& ARect, vcl::TAlignment Align,
+                 int XOffset = 0);
+// An in-cell edit button: glyph buttons are drawn here, the others by PaintButtonControlEh. A button that starts
+// left of ClipRect is clipped to it.
+void PaintInplaceButton(vcl::TCanvas* Canvas, TEditButtonStyleEh ButtonStyle, gdi::TRect Rect,
+                        const gdi::TRect& ClipRect, vcl::TBitmap* Glyph, gdi::TColor ParentColor, bool Active,
+                        bool Flat, bool Enabled, int DownButton);
+// Each red, green and blue part c becomes c + c / D, at most 255.
+gdi::TColor LightenColorByDivisor(gdi::TColor Color, int Divisor);
+// The DrawText flags of the text writers, by TAlignment (left, right, centre).
+inline constexpr unsigned kAlignFlags[3] = {0x840, 0x842, 0x841};
+inline constexpr unsigned kAlignFlagsWordBreak[3] = {0x850, 0x852, 0x851};
+inline constexpr unsigned kRTLFlag[2] = {0, 0x20000};
+// The bitmap the text writers draw multi-line text through, shared by every grid; it only grows.
+vcl::TBitmap* UsesBitmap();
+void ReleaseBitmap();
 
 // ---- the unit's process-wide objects -----------------------------------------------------------------------------
 
@@ -1080,4 +1280,36 @@ public:
     void ApplySorting(TCustomDBGridEh* Grid);
     static void DefaultApplyFilter(TCustomDBGridEh* Grid);
     static void DefaultApplySorting(TCustomDBGridEh* Grid);
+};
+
+// ---- property interceptors of the grid unit (registered when the unit starts) ------------------------------------
+
+#include "grid/PropFilerEh.h"
+
+// A column's stored Width: with the grid's AutoFitColWidths the column's auto-fit weight (InitWidth), else its width.
+class TColumnEhPropertyInterceptor : public TStoragePropertyInterceptor {
+    VCL_CLASS(TColumnEhPropertyInterceptor, TStoragePropertyInterceptor)
+public:
+    using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    int Width() const;
+    void SetWidth(int Value);
+
+private:
+    TColumnEh* Column() const { return dynamic_cast<TColumnEh*>(FTarget); }
+};
+
+// The order of a grid's columns as the quoted field names joined by commas ("B","A","C"); writing it moves each
+// named column to its place (names without a column are skipped).
+class TColumnsEhPropertyInterceptor : public TStoragePropertyInterceptor {
+    VCL_CLASS(TColumnsEhPropertyInterceptor, TStoragePropertyInterceptor)
+public:
+    using TStoragePropertyInterceptor::TStoragePropertyInterceptor;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    std::string ColumnsIndex() const;
+    void SetColumnsIndex(const std::string& Value);
+
+private:
+    TDBGridColumnsEh* Columns() const { return dynamic_cast<TDBGridColumnsEh*>(FTarget); }
+    std::string stored_;
 };

@@ -400,6 +400,11 @@ void TColumnEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Tag", &TColumnEh::Tag).Default(intptr_t{0});
     p.Prop("Visible", &TColumnEh::Visible, &TColumnEh::SetVisible).Default(true);
     p.Prop("Width", &TColumnEh::Width, &TColumnEh::SetWidth).Stored(&TColumnEh::IsWidthStored);
+    p.Prop<TColumnEh>(
+         "Font", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).Font(); },
+         [](TColumnEh& c, TFont* Value) { c.SetFont(Value); })
+        .Stored(&TColumnEh::IsFontStored);
+    p.Prop("Title", &TColumnEh::Title, &TColumnEh::SetTitle);
 }
 
 TCustomDBGridEh* TColumnEh::GetGrid() const {

@@ -202,6 +202,10 @@ bool DBGridEhUnitStarted() {
 void DBGridEhUnitStart() {
     if (Unit_StartCount++ > 0) return;
     try {
+        PropFilerEhUnitStart();
+        RegisterReadPropertyInterceptor(ClassOf<TColumnEh>(), InterceptorClassOf<TColumnEhPropertyInterceptor>());
+        RegisterReadPropertyInterceptor(ClassOf<TDBGridColumnsEh>(),
+                                        InterceptorClassOf<TColumnsEhPropertyInterceptor>());
         SetDBGridEhDefaultStyle(new TDBGridEhStyle());
         DBGridEhDataService = new TDBGridEhDataService();
         SortMarkerFont = new TFont();
@@ -218,6 +222,7 @@ void DBGridEhUnitStart() {
         DBGridEhInplaceSearchColor = gdi::clYellow;
         DBGridEhInplaceSearchTextColor = gdi::clBlack;
         Unit_BuildImageLists();
+        ToolCtrlsEhUnitStart();
     } catch (...) {
         // A unit that failed to start is not started: the next grid tries again.
         Unit_StartCount = 1;
@@ -270,4 +275,94 @@ void TDBGridEhDataService::DefaultApplySorting(TCustomDBGridEh* Grid) {
     if (!dataSet) return;
     if (TDatasetFeaturesEh* features = GetDatasetFeaturesForDataSet(dataSet))
         features->ApplySorting(Grid, dataSet, true);
+}
+
+// ---- property interceptors -----------------------------------------------------------------------------------------
+
+void TColumnEhPropertyInterceptor::DescribeClass(TClassBuilder& p) {
+    p.Prop("Width", &TColumnEhPropertyInterceptor::Width, &TColumnEhPropertyInterceptor::SetWidth);
+}
+
+// Read back as it is written: a stored weight comes back as the weight.
+int TColumnEhPropertyInterceptor::Width() const {
+    TColumnEh* column = Column();
+    if (!column) return 0;
+    TCustomDBGridEh* grid = column->Grid();
+    return grid && grid->AutoFitColWidths() ? column->InitWidth : column->Width();
+}
+
+void TColumnEhPropertyInterceptor::SetWidth(int Value) {
+    TColumnEh* column = Column();
+    if (!column) return;
+    TCustomDBGridEh* grid = column->Grid();
+    if (grid && grid->AutoFitColWidths())
+        column->InitWidth = Value;
+    else
+        column->SetWidth(Value);
+}
+
+void TColumnsEhPropertyInterceptor::DescribeClass(TClassBuilder& p) {
+    p.Prop("ColumnsIndex", &TColumnsEhPropertyInterceptor::ColumnsIndex,
+           &TColumnsEhPropertyInterceptor::SetColumnsIndex);
+}
+
+std::string TColumnsEhPropertyInterceptor::ColumnsIndex() const {
+    TDBGridColumnsEh* columns = Columns();
+    std::string text;
+    for (int i = 0; columns && i < columns->Count(); ++i) {
+        if (i > 0) text += ',';
+        text += '"';
+        for (char c : columns->GetColumn(i)->FieldName()) {
+            if (c == '"') text += '"';
+            text += c;
+        }
+        text += '"';
+    }
+    return text;
+}
+
+void TColumnsEhPropertyInterceptor::SetColumnsIndex(const std::string& Value) {
+    stored_ = Value;
+    TDBGridColumnsEh* columns = Columns();
+    if (!columns) return;
+    // A comma list whose items may be quoted ("" inside quotes is one quote).
+    std::vector<std::string> names;
+    for (size_t i = 0; i <= Value.size();) {
+        while (i < Value.size() && Value[i] == ' ') ++i;
+        std::string name;
+        if (i < Value.size() && Value[i] == '"') {
+            for (++i; i < Value.size(); ++i) {
+                if (Value[i] == '"') {
+                    if (i + 1 < Value.size() && Value[i + 1] == '"') {
+                        name += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += Value[i];
+            }
+            while (i < Value.size() && Value[i] != ',') ++i;
+        } else {
+            while (i < Value.size() && Value[i] != ',') name += Value[i++];
+            name = rtl::Trim(name);
+        }
+        names.push_back(name);
+        ++i;
+    }
+    columns->BeginUpdate();
+    try {
+        for (size_t position = 0; position < names.size(); ++position)
+            for (int c = 0; c < columns->Count(); ++c)
+                if (columns->GetColumn(c)->FieldName() == names[position]) {
+                    if (static_cast<int>(position) < columns->Count())
+                        columns->GetColumn(c)->SetIndex(static_cast<int>(position));
+                    break;
+                }
+    } catch (...) {
+        columns->EndUpdate();
+        throw;
+    }
+    columns->EndUpdate();
 }

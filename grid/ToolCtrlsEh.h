@@ -3,13 +3,17 @@
 // key values (VarEquals, GetFieldsProperty, DataSetSetFieldValues). A key value is one variant for one key field or a
 // variant array for several; several field names stand in one text separated by ";".
 //
-// Not here: edit buttons, drop-down popups and button drawing (they come with the cell editor).
+// Also the button painter every edit button and in-cell check box goes through (PaintButtonControlEh, with its
+// process-wide cache of pre-drawn buttons) and the small geometry helpers beside it (ToolCtrlsEh_Buttons.cpp).
+// Not here: the edit-button objects and drop-down popups (they come with the cell editor).
 #pragma once
 
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <memory>
 #include <string>
@@ -99,3 +103,46 @@ TFieldsArrEh GetFieldsProperty(db::TDataSet* DataSet, vcl::TComponent* Control, 
 // Writes a key value into the named fields of the dataset's record being edited: Null clears every named field,
 // anything else is the dataset's field-values assignment (a variant array for several names).
 void DataSetSetFieldValues(db::TDataSet* DataSet, std::string_view Fields, const rtl::Variant& Value);
+
+// ---- button drawing ------------------------------------------------------------------------------------------------
+
+// What PaintButtonControlEh draws, and what an edit button shows.
+VCL_ENUM(TDrawButtonControlStyleEh, bcsDropDownEh, bcsEllipsisEh, bcsUpDownEh, bcsCheckboxEh, bcsPlusEh, bcsMinusEh)
+VCL_ENUM(TEditButtonStyleEh, ebsDropDownEh, ebsEllipsisEh, ebsGlyphEh, ebsUpDownEh, ebsPlusEh, ebsMinusEh)
+
+// The fixed table from an edit button's style to the drawing style (a glyph button maps to the up/down style but is
+// painted as a speed button, never through PaintButtonControlEh).
+TDrawButtonControlStyleEh EditButtonDrawStyle(TEditButtonStyleEh Style);
+
+// When set (the default), buttons are drawn once per size and state into a cached bitmap and copied from there.
+extern bool UseButtonsBitmapCache;
+// The size of one glyph of the system's check-box sheet.
+extern int DefaultCheckBoxWidth;
+extern int DefaultCheckBoxHeight;
+// The default width of a flat edit button (GetDefaultFlatButtonWidth once the window layer runs; see
+// ToolCtrlsEhUnitStart).
+extern int FlatButtonWidth;
+// Computes FlatButtonWidth from the screen's font; the grid unit's start calls it (again after a font change is
+// harmless).
+void ToolCtrlsEhUnitStart();
+
+// Draws a button of the style into the rectangle of any DC. DownButton 0 draws it released; for the up/down style 1
+// presses the upper half and 2 the lower one, for the others any non-zero value presses the whole button. State
+// matters only for check boxes. ParentColor fills what lies around a flat button.
+void PaintButtonControlEh(gdi::HDC DC, gdi::TRect ARect, gdi::TColor ParentColor, TDrawButtonControlStyleEh Style,
+                          int DownButton, bool Flat, bool Active, bool Enabled, vcl::TCheckBoxState State);
+// Frees every cached button (the edits and the grid call it when the system colours change).
+void ClearButtonsBitmapCache();
+// How many buttons the cache holds.
+int ButtonsBitmapCacheCount();
+
+// Where a check box of the default size goes in a cell: as large as the cell allows, placed by the alignment and
+// layout when the cell is larger.
+gdi::TRect AdjustCheckBoxRect(gdi::TRect ClientRect, vcl::TAlignment Alignment, vcl::TTextLayout Layout);
+// Draws one image of the list centred in the rectangle (clipped to it when larger); Selected blends it with the
+// highlight colour. An index outside the list draws nothing.
+void DrawImage(gdi::HDC DC, gdi::TRect ARect, vcl::TCustomImageList* Images, int ImageIndex, bool Selected);
+// Two thirds of the screen font's height, made odd, at most the width of a vertical scroll bar.
+int GetDefaultFlatButtonWidth();
+// Whether a second press at NewPos, Interval ms after one at OldPos, makes a double click.
+bool IsDoubleClickMessage(gdi::TPoint OldPos, gdi::TPoint NewPos, long Interval);

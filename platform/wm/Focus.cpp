@@ -5,7 +5,11 @@
 //   - they are never activated: showing them or pressing in them leaves the activation where it is, and SetFocus on
 //     a window inside one is refused (returns 0, nothing changes), so typing stays in the field that owns the popup;
 //   - a focus request made while the focus is being lost (SetFocus inside WM_KILLFOCUS) wins: the focus goes there,
-//     and the window that was to get it hears no WM_SETFOCUS.
+//     and the window that was to get it hears neither WM_SETFOCUS nor WM_KILLFOCUS (it never had the focus; a
+//     field told it lost a focus it never got would check its text for nothing, and could ask for the focus back).
+//     This holds for the window that is losing the focus too: asking for it back keeps it (an edit refusing to be
+//     left with a value it cannot take hears WM_SETFOCUS again). A field that closes a popup because it is losing
+//     the focus therefore must not ask for the focus while it does so.
 #include "platform/wm/Input.h"
 
 #include "platform/wm/InputRecord.h"
@@ -23,14 +27,29 @@ namespace {
 
 HWND Handle(const Window* w) { return w ? w->handle : nullptr; }
 
+// The window the focus was given to while the window that had it still hears WM_KILLFOCUS: it holds the focus but
+// has not been told so yet.
+HWND Focus_Untold = nullptr;
+
+struct Focus_UntoldScope {
+    explicit Focus_UntoldScope(HWND hwnd) : saved(Focus_Untold) { Focus_Untold = hwnd; }
+    ~Focus_UntoldScope() { Focus_Untold = saved; }
+    Focus_UntoldScope(const Focus_UntoldScope&) = delete;
+    Focus_UntoldScope& operator=(const Focus_UntoldScope&) = delete;
+    HWND saved;
+};
+
 // Moves the focus without any check (the caller made them); returns the window that had it.
 HWND SetFocusWindow(HWND hwnd) {
     InputState& s = In();
     const HWND previous = s.focus;
     if (previous == hwnd) return previous;
     s.focus = hwnd;
-    if (Window* old = Lookup(previous)) {
-        Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (Window* old = Lookup(previous); old && previous != Focus_Untold) {
+        {
+            Focus_UntoldScope untold(hwnd);
+            Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        }
         if (s.focus != hwnd) return previous; // the handler moved the focus elsewhere
     }
     if (Window* w = Lookup(hwnd)) Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);

@@ -10,6 +10,7 @@
 #include "controls/LMDSpeedButton.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Caret.h"
 #include "platform/wm/InputCodes.h"
 
@@ -93,8 +94,7 @@ TEST_F(CustomEditTest, APickFieldFormMovesOnAtTheSecondDigitTakesEnterAsTabAndTu
 }
 
 TEST_F(CustomEditTest, APasswordEditShowsItsCharacterKeepsTheTextAndRefusesTheClipboard) {
-    ShowForm(1);
-    E(1)->SetPasswordChar('*');
+    ShowForm(1, "    PasswordChar = '*'\n");
     E(1)->SetText("abcd");
     EXPECT_EQ(E(1)->DisplayText(), "****");
     EXPECT_EQ(E(1)->GetText(), "abcd");
@@ -135,6 +135,29 @@ TEST_F(CustomEditTest, ALongConditionScrollsToKeepTheCaretInsideTheTextAtBothEnd
     Type(std::string(40, 'a'));
     EXPECT_GT(e->ScrollOffset(), 0);
     EXPECT_LE(Caret().X, t.Right + 1);
+}
+
+TEST_F(CustomEditTest, ALongTextScrolledFarShowsTheSameAsAShortOneAtTheSamePlaceOfItsPattern) {
+    // A long text draws only the characters that show; the picture must not differ from drawing them all. The
+    // pattern repeats every 10 characters (60 pixels of the test font), so both edits show the same pixels.
+    ShowForm(2, "    MaxLength = 102400\n");
+    std::string pattern = "0123456789", longText, shortText;
+    for (int i = 0; i < 1000; ++i) longText += pattern;
+    for (int i = 0; i < 20; ++i) shortText += pattern;
+    E(1)->SetText(longText);
+    E(2)->SetText(shortText);
+    for (int shift : {0, 1, 3, 5}) {
+        E(1)->SetScrollOffset(60 * 900 + shift);
+        E(2)->SetScrollOffset(60 + shift);
+        E(1)->Repaint();
+        E(2)->Repaint();
+        const gdi::TRect a = WindowInSurface(E(1)), b = WindowInSurface(E(2));
+        int differences = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                differences += surface().GetPixel(a.Left + x, a.Top + y) != surface().GetPixel(b.Left + x, b.Top + y);
+        EXPECT_EQ(differences, 0) << "shift " << shift;
+    }
 }
 
 TEST_F(CustomEditTest, ANewTextSetWhileScrolledAndUnfocusedIsShownFromItsStart) {
@@ -236,6 +259,23 @@ TEST_F(CustomEditTest, CustomButtonsSitRightOfTheTextInsideTheBorderAndReportThe
     e->BtnClick(2);
     e->BtnClick(-1);
     EXPECT_EQ(Log(), (Lines{"item 0", "edit 0 other"}));
+}
+
+TEST_F(CustomEditTest, AnOlderDescriptionsCustomButtonStyleGivesTheStyleAndTheFirstButtonsThemeSwitch) {
+    struct Case {
+        const char* stored;
+        TLMDUserButtonStyle style;
+        bool firstXP;
+    } cases[] = {{"ubsWinXP", ubsWin40, true}, {"ubsFlat", ubsFlat, false}, {"ubsWinXPCombo", ubsCombo, true}};
+    for (const Case& c : cases) {
+        ShowForm(1, "    CustomButtons = <\n      item\n      end\n      item\n      end>\n    CustomButtonStyle = " +
+                        std::string(c.stored) + "\n");
+        EXPECT_EQ(E(1)->CustomButtonsStyle(), c.style) << c.stored;
+        EXPECT_EQ(E(1)->CustomButtons()->GetItem(0)->CtlXP(), c.firstXP) << c.stored;
+        EXPECT_FALSE(E(1)->CustomButtons()->GetItem(1)->CtlXP()) << c.stored;
+        const std::string written = WriteComponentDescription(form());
+        EXPECT_EQ(written.find("CustomButtonStyle "), std::string::npos) << "read, never written";
+    }
 }
 
 TEST_F(CustomEditTest, PicturesOfTheLooks) {

@@ -102,7 +102,46 @@ TEST_F(PopupTest, AFocusRequestMadeWhileTheFocusIsLostWins) {
     spy.clear();
     SetFocus(other);
     EXPECT_EQ(GetFocus(), frame);
-    for (const auto& e : spy.entries()) EXPECT_FALSE(e.hwnd == other && e.message == WM_SETFOCUS);
+    for (const auto& e : spy.entries())
+        EXPECT_FALSE(e.hwnd == other && (e.message == WM_SETFOCUS || e.message == WM_KILLFOCUS))
+            << "Other never had the focus: it is told neither that it got it nor that it lost it";
+}
+
+TEST_F(PopupTest, AWindowThatAsksForTheFocusBackWhileLosingItKeepsIt) {
+    // A field that refuses to be left (its text cannot be taken) asks for the focus back while it loses it.
+    bool refuse = true;
+    std::vector<std::string> heard;
+    HWND strict = MakeHandled(
+        "strict",
+        [&](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (msg == WM_KILLFOCUS) {
+                heard.push_back("kill");
+                if (refuse) SetFocus(h);
+            } else if (msg == WM_SETFOCUS) {
+                heard.push_back("set");
+            }
+            return DefWindowProc(h, msg, wp, lp);
+        },
+        WS_CHILD | WS_VISIBLE, frame, {10, 90, 110, 110});
+    SetFocus(strict);
+    app.pump();
+    heard.clear();
+    spy.clear();
+    SetFocus(other);
+    EXPECT_EQ(GetFocus(), strict);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kill", "set"}));
+    for (const auto& e : spy.entries())
+        EXPECT_FALSE(e.hwnd == other && (e.message == WM_SETFOCUS || e.message == WM_KILLFOCUS));
+    // Once it lets go, the focus moves on as usual, and the window that gets it hears of it.
+    refuse = false;
+    heard.clear();
+    spy.clear();
+    SetFocus(other);
+    EXPECT_EQ(GetFocus(), other);
+    EXPECT_EQ(heard, (std::vector<std::string>{"kill"}));
+    bool otherTold = false;
+    for (const auto& e : spy.entries()) otherTold |= e.hwnd == other && e.message == WM_SETFOCUS;
+    EXPECT_TRUE(otherTold);
 }
 
 TEST_F(PopupTest, PopupsArePlacedOnTheOneMonitor) {

@@ -1,0 +1,455 @@
+// The date format of the masked edit (LMDDateFormat.h).
+#include "controls/LMDDateFormat.h"
+
+#include "controls/LMDBaseEdit.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
+namespace {
+
+const rtl::TFormatSettings* DateFormat_Settings = nullptr;
+TLMDNowSource DateFormat_Now = nullptr;
+
+// The code points of a UTF-8 text (the engine's reading: a bad byte is one U+FFFD).
+std::u32string DateFormat_Chars(const std::string& S) {
+    TLMDEditText t;
+    t.SetText(S);
+    std::u32string out;
+    out.reserve(t.GetLength());
+    for (int i = 1; i <= t.GetLength(); ++i) out += t.CharAt(i);
+    return out;
+}
+
+std::string DateFormat_Utf8(std::u32string_view S) {
+    std::string out;
+    for (char32_t c : S) out += LMDEditChar(c);
+    return out;
+}
+
+char32_t DateFormat_Upper(char32_t C) { return C >= 'a' && C <= 'z' ? C - ('a' - 'A') : C; }
+
+bool DateFormat_SameText(std::u32string_view A, std::u32string_view B) {
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i)
+        if (DateFormat_Upper(A[i]) != DateFormat_Upper(B[i])) return false;
+    return true;
+}
+
+bool DateFormat_IsDigit(char32_t C) { return C >= '0' && C <= '9'; }
+
+bool DateFormat_IsPartLetter(char32_t C) { return C == 'D' || C == 'M' || C == 'Y'; }
+
+// The length of the run of C from I.
+size_t DateFormat_Run(std::u32string_view Pattern, size_t I) {
+    size_t n = 0;
+    while (I + n < Pattern.size() && Pattern[I + n] == Pattern[I]) ++n;
+    return n;
+}
+
+int DateFormat_Length(const std::string& S) { return LMDEditCharCount(S); }
+
+template <size_t N> int DateFormat_Longest(const std::array<std::string, N>& Names) {
+    int n = 0;
+    for (const std::string& s : Names) n = std::max(n, DateFormat_Length(s));
+    return n;
+}
+
+std::string DateFormat_Padded(std::string S, int Width) {
+    const int n = DateFormat_Length(S);
+    if (n < Width) S.append(static_cast<size_t>(Width - n), ' ');
+    return S;
+}
+
+std::string DateFormat_TwoDigits(int N) {
+    const std::string s = rtl::IntToStr(N);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+// The name of entry Index (from 1) of a table, or nothing outside it.
+template <size_t N> std::string DateFormat_Name(const std::array<std::string, N>& Names, int Index) {
+    return Index >= 1 && Index <= static_cast<int>(N) ? Names[Index - 1] : std::string();
+}
+
+// The number of the name (from 1) that stands at the front of Text, the longest that does; 0 when none does.
+template <size_t N>
+int DateFormat_NameAtFront(const std::array<std::string, N>& Names, std::u32string_view Text, size_t& Length) {
+    int found = 0;
+    Length = 0;
+    for (size_t i = 0; i < N; ++i) {
+        const std::u32string name = DateFormat_Chars(Names[i]);
+        if (name.empty() || name.size() <= Length || name.size() > Text.size()) continue;
+        if (DateFormat_SameText(Text.substr(0, name.size()), name)) {
+            found = static_cast<int>(i) + 1;
+            Length = name.size();
+        }
+    }
+    return found;
+}
+
+// Takes characters from the front of Text until they equal a name: the number of that name (from 1), or 0 when the
+// text runs out first (then all of it is taken).
+template <size_t N> int DateFormat_TakeName(const std::array<std::string, N>& Names, std::u32string& Text) {
+    std::vector<std::u32string> names;
+    for (const std::string& s : Names) names.push_back(DateFormat_Chars(s));
+    for (size_t k = 1; k <= Text.size(); ++k) {
+        const std::u32string_view taken(Text.data(), k);
+        for (size_t i = 0; i < N; ++i) {
+            if (DateFormat_SameText(taken, names[i])) {
+                Text.erase(0, k);
+                return static_cast<int>(i) + 1;
+            }
+        }
+    }
+    Text.clear();
+    return 0;
+}
+
+void DateFormat_DropSpaces(std::u32string& Text) {
+    size_t n = 0;
+    while (n < Text.size() && Text[n] == ' ') ++n;
+    Text.erase(0, n);
+}
+
+struct DateFormat_Part {
+    int Start, End, Type;
+};
+
+} // namespace
+
+// ---- the locale ---------------------------------------------------------------------------------------------------
+
+const rtl::TFormatSettings& LMDFormatSettings() {
+    return DateFormat_Settings ? *DateFormat_Settings : rtl::FormatSettings();
+}
+
+const rtl::TFormatSettings* LMDSetFormatSettings(const rtl::TFormatSettings* Settings) {
+    const rtl::TFormatSettings* old = DateFormat_Settings;
+    DateFormat_Settings = Settings;
+    return old;
+}
+
+rtl::TDateTime LMDNow() { return DateFormat_Now ? DateFormat_Now() : rtl::Now(); }
+
+TLMDNowSource LMDSetNowSource(TLMDNowSource Source) {
+    const TLMDNowSource old = DateFormat_Now;
+    DateFormat_Now = Source;
+    return old;
+}
+
+// ---- settings -----------------------------------------------------------------------------------------------------
+
+void TLMDDateFormat::DescribeClass(vcl::TClassBuilder& p) {
+    using C = TLMDDateFormat;
+    p.Prop("FormatStr", &C::FormatStr, &C::SetFormatStr);
+    p.Prop("Format", &C::Format, &C::SetFormat).Default(dfShortSystem);
+    p.Prop("YearDelta", &C::YearDelta, &C::SetYearDelta).Default(-1);
+}
+
+void TLMDDateFormat::Assign(vcl::TPersistent* Source) {
+    if (auto* s = dynamic_cast<TLMDDateFormat*>(Source)) {
+        format_ = s->format_;
+        yearDelta_ = s->yearDelta_;
+        formatStr_ = s->formatStr_;
+        return;
+    }
+    TLMDObject::Assign(Source);
+}
+
+void TLMDDateFormat::SetFormatStr(const std::string& Value) {
+    if (Value == formatStr_) return;
+    DoFormatChange();
+    formatStr_ = Value;
+    if (format_ == dfCustom) DoFormatChanged();
+}
+
+void TLMDDateFormat::SetFormat(TLMDDateFormats Value) {
+    if (Value == format_) return;
+    format_ = Value;
+    DoFormatChanged();
+}
+
+void TLMDDateFormat::DoFormatChange() { OnFormatChange(this); }
+
+void TLMDDateFormat::DoFormatChanged() { OnFormatChanged(this); }
+
+std::string TLMDDateFormat::GetFormatStr() const {
+    const rtl::TFormatSettings& fs = LMDFormatSettings();
+    // The locale's patterns write the date separator as "/" too, as the framework's date formats do.
+    std::string s = format_ == dfShortSystem ? fs.ShortDateFormat : format_ == dfLongSystem ? fs.LongDateFormat
+                                                                                            : formatStr_;
+    std::replace(s.begin(), s.end(), '/', fs.DateSeparator);
+    return s;
+}
+
+int TLMDDateFormat::GetLongMonthExtend() const { return DateFormat_Longest(LMDFormatSettings().LongMonthNames); }
+int TLMDDateFormat::GetShortMonthExtend() const { return DateFormat_Longest(LMDFormatSettings().ShortMonthNames); }
+int TLMDDateFormat::GetLongDayExtend() const { return DateFormat_Longest(LMDFormatSettings().LongDayNames); }
+int TLMDDateFormat::GetShortDayExtend() const { return DateFormat_Longest(LMDFormatSettings().ShortDayNames); }
+
+int TLMDDateFormat::CurrentYear() const {
+    int y, m, d;
+    rtl::DecodeDate(LMDNow(), y, m, d);
+    return y;
+}
+
+int TLMDDateFormat::GetYearDelta() const {
+    return yearDelta_ == -1 ? LMDFormatSettings().TwoDigitYearCenturyWindow : yearDelta_;
+}
+
+// ---- texts --------------------------------------------------------------------------------------------------------
+
+std::string TLMDDateFormat::DateToStr(rtl::TDateTime Date) const {
+    const rtl::TFormatSettings& fs = LMDFormatSettings();
+    int year, month, day;
+    rtl::DecodeDate(Date, year, month, day);
+    const int weekday = rtl::DayOfWeek(Date);
+    const std::u32string pattern = DateFormat_Chars(GetFormatStr());
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        const char32_t c = DateFormat_Upper(pattern[i]);
+        if (!DateFormat_IsPartLetter(c)) {
+            out += LMDEditChar(pattern[i++]);
+            continue;
+        }
+        std::u32string run;
+        while (i < pattern.size() && DateFormat_Upper(pattern[i]) == c) run += pattern[i++];
+        const size_t n = run.size();
+        if (c == 'D') {
+            if (n == 1) out += rtl::IntToStr(day);
+            else if (n == 2) out += DateFormat_TwoDigits(day);
+            else if (n == 3) out += DateFormat_Name(fs.ShortDayNames, weekday);
+            else if (n == 4) out += DateFormat_Name(fs.LongDayNames, weekday);
+        } else if (c == 'M') {
+            if (n == 1) out += rtl::IntToStr(month);
+            else if (n == 2) out += DateFormat_TwoDigits(month);
+            else if (n == 3) out += DateFormat_Name(fs.ShortMonthNames, month);
+            else if (n == 4) out += DateFormat_Name(fs.LongMonthNames, month);
+        } else {
+            if (n == 1 || n == 4) out += rtl::IntToStr(year);
+            else if (n == 2) out += DateFormat_TwoDigits(year % 100);
+        }
+    }
+    return out;
+}
+
+std::string TLMDDateFormat::GetEditString(int Year, int Month, int Day) const {
+    const rtl::TFormatSettings& fs = LMDFormatSettings();
+    rtl::TDateTime date = 0;
+    const int weekday = rtl::TryEncodeDate(Year, Month, Day, date) ? rtl::DayOfWeek(date) : 0;
+    const std::u32string pattern = DateFormat_Chars(GetFormatStr());
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        const char32_t c = DateFormat_Upper(pattern[i]);
+        if (!DateFormat_IsPartLetter(c)) {
+            out += LMDEditChar(pattern[i++]);
+            continue;
+        }
+        size_t n = 0;
+        while (i < pattern.size() && DateFormat_Upper(pattern[i]) == c) ++n, ++i;
+        if (c == 'Y') {
+            out += n == 2 ? DateFormat_TwoDigits(Year % 100) : rtl::IntToStr(Year);
+            continue;
+        }
+        const int number = c == 'D' ? Day : Month;
+        if (n == 2) {
+            out += DateFormat_TwoDigits(number);
+        } else if (n == 3 || n == 4) {
+            if (c == 'D')
+                out += DateFormat_Padded(DateFormat_Name(n == 3 ? fs.ShortDayNames : fs.LongDayNames, weekday),
+                                         n == 3 ? GetShortDayExtend() : GetLongDayExtend());
+            else
+                out += DateFormat_Padded(DateFormat_Name(n == 3 ? fs.ShortMonthNames : fs.LongMonthNames, Month),
+                                         n == 3 ? GetShortMonthExtend() : GetLongMonthExtend());
+        } else {
+            out += DateFormat_Padded(rtl::IntToStr(number), 2);
+        }
+    }
+    return out;
+}
+
+std::string TLMDDateFormat::GetDTEditString(rtl::TDateTime Date) const {
+    int year, month, day;
+    rtl::DecodeDate(Date, year, month, day);
+    return GetEditString(year, month, day);
+}
+
+void TLMDDateFormat::StrToYMD(const std::string& Text, uint16_t& Year, uint16_t& Month, uint16_t& Day) const {
+    const rtl::TFormatSettings& fs = LMDFormatSettings();
+    int year = 1900, month = 1, day = 1;
+    std::u32string pattern = DateFormat_Chars(GetFormatStr());
+    for (char32_t& c : pattern) c = DateFormat_Upper(c);
+    std::u32string rest = DateFormat_Chars(Text);
+    for (size_t i = 0; i < pattern.size();) {
+        const char32_t c = pattern[i];
+        if (!DateFormat_IsPartLetter(c)) {
+            if (!rest.empty()) rest.erase(0, 1);
+            ++i;
+            continue;
+        }
+        const size_t n = DateFormat_Run(pattern, i);
+        DateFormat_DropSpaces(rest);
+        if (c == 'D' && (n == 3 || n == 4)) {
+            // The weekday is read past but not used.
+            if (n == 3) DateFormat_TakeName(fs.ShortDayNames, rest);
+            else DateFormat_TakeName(fs.LongDayNames, rest);
+        } else if (c == 'M' && (n == 3 || n == 4)) {
+            month = n == 3 ? DateFormat_TakeName(fs.ShortMonthNames, rest) : DateFormat_TakeName(fs.LongMonthNames, rest);
+        } else {
+            const size_t most = n == 4 ? 4 : 2;
+            size_t k = 0;
+            int number = 0;
+            while (k < most && k < rest.size() && DateFormat_IsDigit(rest[k])) number = number * 10 + (rest[k++] - '0');
+            rest.erase(0, k);
+            if (c == 'D') {
+                day = number;
+            } else if (c == 'M') {
+                month = number;
+            } else {
+                year = number;
+                if (year < 100) {
+                    year += 100 * (CurrentYear() / 100);
+                    if (number > GetYearDelta()) year -= 100;
+                }
+            }
+        }
+        i += n;
+        if (i < pattern.size() && pattern[i] != ' ') DateFormat_DropSpaces(rest);
+    }
+    Year = static_cast<uint16_t>(std::clamp(year, 0, 65535));
+    Month = static_cast<uint16_t>(month);
+    Day = static_cast<uint16_t>(day);
+}
+
+rtl::TDateTime TLMDDateFormat::StrToDate(const std::string& Text) const {
+    uint16_t year, month, day;
+    StrToYMD(Text, year, month, day);
+    int d = day;
+    if (month == 2) d = std::min(d, rtl::IsLeapYear(year) ? 29 : 28);
+    rtl::TDateTime date = 0;
+    if (!rtl::TryEncodeDate(year, month, d, date)) throw rtl::Exception("Invalid date format!");
+    return date;
+}
+
+// ---- parts of an edit text ----------------------------------------------------------------------------------------
+
+namespace {
+
+// The parts of an edit text under a pattern, in order; EndsWithLiteral tells whether a literal ended the walk.
+std::vector<DateFormat_Part> DateFormat_Parts(const std::string& FormatStr, const std::string& Text,
+                                              bool& EndsWithLiteral) {
+    const rtl::TFormatSettings& fs = LMDFormatSettings();
+    std::u32string pattern = DateFormat_Chars(FormatStr);
+    for (char32_t& c : pattern) c = DateFormat_Upper(c);
+    const std::u32string text = DateFormat_Chars(Text);
+    std::vector<DateFormat_Part> parts;
+    EndsWithLiteral = false;
+    size_t p = 0; // 0-based position in the text
+    for (size_t i = 0; i < pattern.size();) {
+        const char32_t c = pattern[i];
+        if (c != ' ')
+            while (p < text.size() && text[p] == ' ') ++p;
+        if (!DateFormat_IsPartLetter(c)) {
+            if (p < text.size()) ++p;
+            EndsWithLiteral = true;
+            ++i;
+            continue;
+        }
+        const size_t n = DateFormat_Run(pattern, i);
+        const size_t start = p;
+        const std::u32string_view rest = p < text.size() ? std::u32string_view(text).substr(p) : std::u32string_view();
+        if (c != 'Y' && (n == 3 || n == 4)) {
+            size_t length = 0;
+            if (c == 'D')
+                DateFormat_NameAtFront(n == 3 ? fs.ShortDayNames : fs.LongDayNames, rest, length);
+            else
+                DateFormat_NameAtFront(n == 3 ? fs.ShortMonthNames : fs.LongMonthNames, rest, length);
+            p += length;
+        } else {
+            while (p < text.size() && DateFormat_IsDigit(text[p])) ++p;
+        }
+        const int type = static_cast<int>(n) + (c == 'M' ? 10 : c == 'Y' ? 20 : 0);
+        parts.push_back({static_cast<int>(start) + 1, static_cast<int>(p) + 1, type});
+        EndsWithLiteral = false;
+        i += n;
+    }
+    return parts;
+}
+
+} // namespace
+
+void TLMDDateFormat::GetPatInfo(int N, const std::string& Text, int& Start, int& End, int& Type) const {
+    Start = End = Type = 0;
+    if (N < 1) return;
+    bool endsWithLiteral = false;
+    const std::vector<DateFormat_Part> parts = DateFormat_Parts(GetFormatStr(), Text, endsWithLiteral);
+    if (parts.empty()) return;
+    if (N <= static_cast<int>(parts.size())) {
+        const DateFormat_Part& part = parts[N - 1];
+        Start = part.Start;
+        End = part.End;
+        Type = part.Type;
+        return;
+    }
+    Start = parts.back().Start;
+    End = parts.back().End;
+    Type = endsWithLiteral ? 0 : parts.back().Type;
+}
+
+int TLMDDateFormat::GetPattern(int Position, const std::string& Text) const {
+    if (Position > DateFormat_Length(Text) + 1) return 0;
+    bool endsWithLiteral = false;
+    const std::vector<DateFormat_Part> parts = DateFormat_Parts(GetFormatStr(), Text, endsWithLiteral);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (Position < parts[k].Start) return -1;
+        if (Position <= parts[k].End) return static_cast<int>(k) + 1;
+    }
+    return -1;
+}
+
+int TLMDDateFormat::CurrentType(int Position, const std::string& Text) const {
+    const int k = GetPattern(Position, Text);
+    if (k < 1) return 0;
+    int start, end, type;
+    GetPatInfo(k, Text, start, end, type);
+    return type;
+}
+
+int TLMDDateFormat::CurrentStart(int Position, const std::string& Text) const {
+    const int k = GetPattern(Position, Text);
+    if (k < 1) return 0;
+    int start, end, type;
+    GetPatInfo(k, Text, start, end, type);
+    return start;
+}
+
+int TLMDDateFormat::CurrentLength(int Position, const std::string& Text) const {
+    const int k = GetPattern(Position, Text);
+    if (k < 1) return 0;
+    int start, end, type;
+    GetPatInfo(k, Text, start, end, type);
+    return end - start;
+}
+
+int TLMDDateFormat::NextEditPos(int Position, const std::string& Text) const {
+    bool endsWithLiteral = false;
+    const std::vector<DateFormat_Part> parts = DateFormat_Parts(GetFormatStr(), Text, endsWithLiteral);
+    if (parts.empty()) return Position;
+    const int k = GetPattern(Position, Text);
+    if (k >= 1) return parts[std::min<size_t>(k, parts.size() - 1)].Start;
+    // In no part: the first part after the position, else the last one.
+    for (const DateFormat_Part& part : parts)
+        if (part.Start > Position) return part.Start;
+    return parts.back().Start;
+}
+
+int TLMDDateFormat::PrevEditPos(int Position, const std::string& Text) const {
+    const int k = GetPattern(Position, Text);
+    if (k <= 1) return 1;
+    int start, end, type;
+    GetPatInfo(k - 1, Text, start, end, type);
+    return start;
+}

@@ -1,0 +1,508 @@
+// The grid's exports, imports and clipboard actions: every format's bytes for one small grid, the selection kinds, the
+// file entry point's failure rules, copy and paste through the clipboard, the text and interchange readers with
+// their placement and the question about a refused value.
+#include "grid/DBGridEhImpExp.h"
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/wm/Clipboard.h"
+#include "platform/wm/Messages.h"
+#include "tests/grid/GridTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace {
+
+using gridtest::GridTest;
+
+std::string ExportBytes(TDBGridEhExportClass cls, TCustomDBGridEh* grid, bool all) {
+    rtl::TMemoryStream stream;
+    WriteDBGridEhToExportStream(cls, grid, stream, all);
+    return stream.Bytes();
+}
+
+// Little-endian helpers for the binary formats.
+std::string U16(int v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+std::string I32(int32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return s;
+}
+std::string F64(double d) {
+    char b[8];
+    std::memcpy(b, &d, 8);
+    return std::string(b, 8);
+}
+
+class ImpExpTest : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        DBGridEhUnitStart();
+        DBGridEhImportErrorQuestion = &ImpExpTest::Answer;
+        answers().clear();
+        questions().clear();
+    }
+    void TearDown() override {
+        DBGridEhImportErrorQuestion = saved_;
+        GridTest::TearDown();
+    }
+
+    // Name, Num (integer), Price (float), Dates: three records, the second with nulls.
+    db::TQuery& OpenSample() {
+        db::TQuery& q = OpenTable("ldData", "Sample", "Name char(8), Num integer, Price float, Dates date",
+                                  {{"ann", "3", "1.5", "3/7/2024"}, {"b\"x"}, {"cé", "-7", "2", "12/31/1999"}});
+        grid->SetOptions(grid->Options() + dgTitles);
+        return q;
+    }
+    TColumnEh* Col(int i) { return grid->Columns()->GetColumn(i); }
+
+    static std::vector<int>& answers() {
+        static std::vector<int> a;
+        return a;
+    }
+    static std::vector<std::string>& questions() {
+        static std::vector<std::string> q;
+        return q;
+    }
+    static int Answer(const std::string& text) {
+        questions().push_back(text);
+        if (answers().empty()) return wm::IDYES;
+        const int a = answers().front();
+        answers().erase(answers().begin());
+        return a;
+    }
+
+private:
+    TDBGridEhImportErrorQuestion saved_ = DBGridEhImportErrorQuestion;
+};
+
+// ---- text and CSV ----------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, TextAndCsvOfAllRecordsHaveExactBytes) {
+    db::TQuery& q = OpenSample();
+    q.SetRecNo(2);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true),
+              "Name\tNum\tPrice\tDates\r\nann\t3\t1.5\t3/7/2024\r\nb\"x\t\t\t\r\ncé\t-7\t2\t12/31/1999");
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsCSV>(), grid.get(), true),
+              "\"Name\";\"Num\";\"Price\";\"Dates\"\r\n\"ann\";\"3\";\"1.5\";\"3/7/2024\"\r\n"
+              "\"b\"\"x\";\"\";\"\";\"\"\r\n\"cé\";\"-7\";\"2\";\"12/31/1999\"");
+    EXPECT_EQ(q.RecNo(), 2) << "the current record comes back";
+
+    const char saved = DBGridEhImpExpCsvSeparator;
+    DBGridEhImpExpCsvSeparator = ',';
+    grid->SetOptions(grid->Options() - dgTitles);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsCSV>(), grid.get(), true).substr(0, 28),
+              "\"ann\",\"3\",\"1.5\",\"3/7/2024\"\r\n");
+    DBGridEhImpExpCsvSeparator = saved;
+}
+
+TEST_F(ImpExpTest, SelectionKindsChooseRecordsAndNothingSelectedWritesNothing) {
+    db::TQuery& q = OpenSample();
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false), "");
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), false), "");
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), false), "");
+
+    // Records: the selected ones in the dataset's order, whatever order they were picked in.
+    Col(1)->SetVisible(false);
+    q.SetRecNo(3);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    q.SetRecNo(1);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstRecordBookmarks);
+    q.SetRecNo(2);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false),
+              "Name\tPrice\tDates\r\nann\t1.5\t3/7/2024\r\ncé\t2\t12/31/1999");
+    EXPECT_EQ(q.RecNo(), 2);
+
+    // Everything.
+    grid->Selection()->SelectAll();
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false),
+              ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
+}
+
+TEST_F(ImpExpTest, CellParamsHandlerChangesTheTextOfEveryFormat) {
+    OpenSample();
+    grid->OnGetCellParams = [](vcl::TObject*, TColumnEh* column, vcl::TFont*, gdi::TColor& background,
+                               vcl::TGridDrawState) {
+        if (column->Index() == 0) background = gdi::clRed;
+    };
+    Col(0)->SetOnGetCellParams([](vcl::TObject*, bool, TColCellParamsEh* p) { p->Text = "[" + p->Text + "]"; });
+    const std::string text = ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true);
+    EXPECT_NE(text.find("[ann]\t3"), std::string::npos) << text;
+    const std::string html = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true);
+    EXPECT_NE(html.find("BGCOLOR=#FF0000>"), std::string::npos);
+}
+
+// ---- HTML ------------------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, HtmlDocumentHasExactLinesEscapesAndColours) {
+    OpenTable("ldData", "Html", "Name char(12)", {{"a<b & \"c\""}, {""}, {"é"}});
+    grid->SetName("Grid1");
+    grid->SetOptions({dgTitles, dgColLines});
+    grid->SetCtl3D(true);
+    grid->SetFlat(true);
+    grid->SetColor(static_cast<gdi::TColor>(14286847));
+    TColumnEh* c = Col(0);
+    c->SetWidth(80);
+    c->Title()->Font()->SetStyle({vcl::fsBold, vcl::fsItalic});
+    c->Font()->SetName("Arial");
+    c->Font()->SetSize(10);
+    c->SetColor(gdi::clWhite);
+    const std::string titleFont = "<FONT STYLE=\"font-family: " + c->Title()->Font()->Name() +
+                                  "; font-size: " + std::to_string(c->Title()->Font()->Size()) + "pt; color: #000000\">";
+    const std::string cell = "  <TD WIDTH=80 ALIGN=\"LEFT\" BGCOLOR=#FFFFFF><FONT STYLE=\"font-family: Arial; "
+                             "font-size: 10pt; color: #000000\">";
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true),
+              "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML>\r\n<HEAD>\r\n<TITLE>\r\nGrid1\r\n"
+              "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
+              "<TABLE BORDER=1 CELLSPACING=0 CELLPADDING=1 BGCOLOR=#FFFFD9>\r\n\r\n"
+              "<TR>\r\n  <TD WIDTH=80 ALIGN=\"LEFT\">" + titleFont + "<B><I>Name</B></I></FONT></TD>\r\n</TR>\r\n"
+              "<TR>\r\n" + cell + "a&ltb &amp &quotc&quot</FONT></TD>\r\n</TR>\r\n"
+              "<TR>\r\n" + cell + "&nbsp</FONT></TD>\r\n</TR>\r\n"
+              "<TR>\r\n" + cell + "&#233;</FONT></TD>\r\n</TR>\r\n"
+              "</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
+
+    grid->SetOptions({dgTitles});
+    grid->SetFlat(false);
+    EXPECT_NE(ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true)
+                  .find("<TABLE BORDER=0 CELLSPACING=0 CELLPADDING=2 BGCOLOR=#FFFFD9>"),
+              std::string::npos);
+}
+
+TEST_F(ImpExpTest, MultiLevelTitleSpansSharedCaptionsInHtmlAndRtf) {
+    OpenTable("ldData", "Multi", "A char(4), B char(4), C char(4)", {{"1", "2", "3"}});
+    grid->SetOptions({dgTitles});
+    grid->SetUseMultiTitle(true);
+    Col(0)->Title()->SetCaption("Name|First");
+    Col(1)->Title()->SetCaption("Name|Last");
+    Col(2)->Title()->SetCaption("Age");
+    const std::string html = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true);
+    const size_t top = html.find("<TR>");
+    const size_t low = html.find("<TR>", top + 1);
+    const std::string topRow = html.substr(top, low - top);
+    EXPECT_NE(topRow.find("<TD ALIGN=\"CENTER\" COLSPAN = \"2\">"), std::string::npos) << topRow;
+    EXPECT_NE(topRow.find(">Name<"), std::string::npos);
+    EXPECT_NE(topRow.find("ROWSPAN = \"2\">"), std::string::npos) << "Age reaches down over the level it lacks";
+    const std::string lowRow = html.substr(low, html.find("</TR>", low) - low);
+    EXPECT_NE(lowRow.find(">First<"), std::string::npos);
+    EXPECT_NE(lowRow.find(">Last<"), std::string::npos);
+    EXPECT_EQ(lowRow.find("Age"), std::string::npos);
+
+    // RTF: the two cells under Name lose the border between them in the top row.
+    const std::string rtf = ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true);
+    const size_t row1 = rtf.find("\\trowd");
+    const std::string def = rtf.substr(row1, rtf.find("{\\trrh0", row1) - row1);
+    EXPECT_NE(def.find("\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n\\clshdng"),
+              std::string::npos)
+        << def;
+}
+
+// ---- RTF -------------------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, RtfHasTablesTwipsEscapesAndAnEmptyDocumentWithoutSelection) {
+    OpenTable("ldData", "Rtf", "Name char(12)", {{"{a}\\b"}, {"é"}});
+    grid->SetOptions({});
+    TColumnEh* c = Col(0);
+    c->SetWidth(96);
+    c->Font()->SetName("Arial");
+    c->Font()->SetSize(10);
+    c->Font()->SetStyle({vcl::fsBold, vcl::fsItalic});
+    c->SetColor(gdi::clWhite);
+    const std::string rtf = ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true);
+    const gdi::COLORREF face = gdi::ColorToRGB(gdi::clBtnFace);
+    const std::string faceEntry = "\\red" + std::to_string(face & 0xFF) + "\\green" +
+                                  std::to_string((face >> 8) & 0xFF) + "\\blue" + std::to_string((face >> 16) & 0xFF) +
+                                  ";";
+    const std::string row = "\\trowd\\trgaph40\r\n\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n"
+                            "\\clbrdrb\\brdrs\\brdrcf0\r\n\\clbrdrr\\brdrs\\brdrcf0\r\n\\clshdng10000\\clcfpat1\\cellx1440"
+                            "\r\n{\\trrh0\r\n\\pard\\intbl{\\ql\\sb24\\sa24\\fs20\\b\\i\\f0\\cf0\\cb1 ";
+    EXPECT_EQ(rtf, "{\\rtf0\\ansi\r\n{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;" + faceEntry +
+                       "}\r\n{\\fonttbl\\f0\\fnil Arial;}\r\n" + row + "\\{a\\}\\\\b\\cell}\r\n\\pard\\intbl\\row}\r\n" +
+                       row + "\\u233?\\cell}\r\n\\pard\\intbl\\row}\r\n}");
+
+    grid->SetFlat(true);
+    EXPECT_NE(ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true).find("\\sb12\\sa12"),
+              std::string::npos);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), false),
+              "{\\rtf0\\ansi\r\n{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;" + faceEntry +
+                  "}\r\n{\\fonttbl}\r\n}");
+}
+
+// ---- spreadsheet -----------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, SpreadsheetWritesTypedCellRecords) {
+    OpenTable("ldData", "Xls", "Name char(4), Num integer, Price float, Dates date",
+              {{"a", "3", "1.5", "3/7/2024"}, {"b"}});
+    grid->SetOptions({dgTitles});
+    auto cell = [](int type, int row, int col, const std::string& payload) {
+        return U16(type) + U16(6 + static_cast<int>(payload.size())) + U16(row) + U16(col) + U16(0) + payload;
+    };
+    auto label = [&](int row, int col, const std::string& text) {
+        return cell(0x0204, row, col, U16(static_cast<int>(text.size())) + text);
+    };
+    const std::string expected = U16(0x0809) + U16(8) + U16(0) + U16(0x10) + U16(0) + U16(0) +
+                                 label(0, 0, "Name") + label(0, 1, "Num") + label(0, 2, "Price") +
+                                 label(0, 3, "Dates") + label(1, 0, "a") + cell(0x027E, 1, 1, I32(14)) +
+                                 cell(0x0203, 1, 2, F64(1.5)) + label(1, 3, "3/7/2024") + label(2, 0, "b") +
+                                 cell(0x0201, 2, 1, "") + cell(0x0201, 2, 2, "") + cell(0x0201, 2, 3, "") + U16(0x000A) +
+                                 U16(0);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), true), expected);
+}
+
+TEST_F(ImpExpTest, SpreadsheetRefusesMoreRowsThanItHoldsAndLeavesNoFile) {
+    OpenTable("txtData", "Many", "Name char(4)");
+    db::TQuery& q = *query;
+    for (int i = 0; i < 65536; ++i) {
+        q.Append();
+        q.Fields(0)->SetAsString("x");
+        q.Post();
+    }
+    grid->SetOptions({dgTitles});
+    const std::string file = dir / "many.xls";
+    try {
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), file, true);
+        FAIL() << "65,536 records and a title row do not fit";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message.find("65537 rows"), std::string::npos) << e.Message;
+        EXPECT_NE(e.Message.find("at most 65536"), std::string::npos) << e.Message;
+    }
+    EXPECT_FALSE(rtl::FileExists(file));
+    EXPECT_TRUE(rtl::ListFiles(dir.Path(), "*many*").empty());
+
+    grid->SetOptions({});
+    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), file, true);
+    const std::string bytes = rtl::ReadWholeFile(file);
+    // The last record sits in row 65535.
+    EXPECT_EQ(bytes.substr(bytes.size() - 4 - 13, 6), U16(0x0204) + U16(9) + U16(65535));
+}
+
+// ---- files -----------------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
+    OpenSample();
+    const std::string file = dir / "grid.txt";
+    rtl::WriteWholeFile(file, std::string(5000, 'o'));
+    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), file, true);
+    EXPECT_EQ(rtl::ReadWholeFile(file), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
+
+    EXPECT_THROW(SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(),
+                                          dir / "missing/grid.txt", true),
+                 rtl::EFCreateError);
+
+    // A folder the user may not write: an error, and the old file untouched.
+    const std::string locked = dir / "locked";
+    rtl::CreateDir(locked);
+    rtl::WriteWholeFile(locked + "/grid.txt", "old");
+    ::chmod(locked.c_str(), 0555);
+    if (::access(locked.c_str(), W_OK) != 0) {
+        EXPECT_THROW(SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(),
+                                              locked + "/grid.txt", true),
+                     rtl::Exception);
+        EXPECT_EQ(rtl::ReadWholeFile(locked + "/grid.txt"), "old");
+        EXPECT_EQ(rtl::ListFiles(locked, "*").size(), 1u);
+    }
+    ::chmod(locked.c_str(), 0755);
+
+    // An exporter that fails half-way leaves the old file as it was.
+    grid->OnGetCellParams = [](vcl::TObject*, TColumnEh*, vcl::TFont*, gdi::TColor&, vcl::TGridDrawState) {
+        throw rtl::Exception("handler failed");
+    };
+    EXPECT_THROW(SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), file, true),
+                 rtl::Exception);
+    EXPECT_EQ(rtl::ReadWholeFile(file).substr(0, 4), "Name");
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), "*grid.txt*").size(), 1u);
+}
+
+// ---- interchange format ----------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, InterchangeFormatCarriesTypedValues) {
+    OpenTable("ldData", "Dbif", "Id integer, Name char(4), Dates date", {{"7", "Ann", "3/7/2024"}, {"8"}});
+    grid->SetOptions({dgTitles});
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), grid.get(), true),
+              std::string("VCLDBIF\x01", 8) + I32(3) + std::string("\x01\0\x01\0\x01\0", 6) + "\x03" + I32(7) + "\x05" +
+                  I32(3) + "Ann" + "\x04" + F64(rtl::EncodeDate(2024, 3, 7)) + "\x03" + I32(8) +
+                  std::string("\x02\x02\0", 3));
+}
+
+TEST_F(ImpExpTest, InterchangeReaderRefusesBrokenStreams) {
+    db::TQuery& q = OpenTable("ldData", "Broken", "Id integer, Name char(4)", {{"1", "a"}, {"2", "b"}});
+    const std::string head = std::string("VCLDBIF\x01", 8) + I32(2) + std::string("\x01\0\x01\0", 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"other signature", std::string("VCLDBXF\x01", 8) + I32(0) + std::string("\0", 1)},
+        {"huge column count", std::string("VCLDBIF\x01", 8) + I32(0x7FFFFFFF)},
+        {"negative column count", std::string("VCLDBIF\x01", 8) + I32(-1)},
+        {"name without end", std::string("VCLDBIF\x01", 8) + I32(1) + "\x01" + "ab"},
+        {"string longer than the stream", head + "\x05" + I32(1000000000) + "ab"},
+        {"negative length", head + "\x05" + I32(-5)},
+        {"cut in a number", head + "\x03" + "\x01\x02"},
+        {"no columns but values", std::string("VCLDBIF\x01", 8) + I32(0) + "\x03" + I32(1)},
+    };
+    for (const Case& c : cases) {
+        rtl::TStringStream stream(c.bytes);
+        try {
+            ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsVCLDBIF>(), grid.get(), stream, true);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, gridmsg::SImportVcldbifInvalidFormat) << c.what;
+        }
+    }
+    // A stream cut in the second record keeps what the first stored.
+    rtl::TStringStream cut(head + "\x03" + I32(5) + "\x05" + I32(1) + "z" + "\x03" + I32(6) + "\x05" + I32(9) + "ab");
+    EXPECT_THROW(ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsVCLDBIF>(), grid.get(), cut, true),
+                 rtl::Exception);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"5", "z"}, {"6", "b"}}));
+}
+
+// ---- clipboard -------------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, CopyPutsEveryFormatAtOnceAndPasteTakesTheInterchangeFormatFirst) {
+    db::TQuery& q = OpenTable("ldData", "Copy", "Id integer, Name char(4), Dates date",
+                              {{"1", "a", "1/2/2020"}, {"2", "b", "2/3/2021"}});
+    grid->SetOptions({dgTitles});
+    DBGridEh_DoCopyAction(grid.get(), true);
+    vcl::TClipboard* clipboard = vcl::Clipboard();
+    clipboard->Open();
+    EXPECT_TRUE(clipboard->HasFormat(wm::CF_TEXT));
+    EXPECT_TRUE(clipboard->HasFormat(wm::CF_UNICODETEXT));
+    EXPECT_TRUE(clipboard->HasFormat(DBGridEh_CsvClipboardFormat()));
+    EXPECT_TRUE(clipboard->HasFormat(DBGridEh_RtfClipboardFormat()));
+    EXPECT_TRUE(clipboard->HasFormat(CF_VCLDBIF));
+    auto bytes = [&](wm::UINT format) {
+        rtl::HGLOBAL h = clipboard->GetAsHandle(format);
+        std::string s(static_cast<const char*>(rtl::GlobalLock(h)), rtl::GlobalSize(h));
+        rtl::GlobalUnlock(h);
+        return s;
+    };
+    EXPECT_EQ(bytes(wm::CF_TEXT), std::string("Id\tName\tDates\r\n1\ta\t1/2/2020\r\n2\tb\t2/3/2021") + '\0');
+    EXPECT_EQ(bytes(DBGridEh_CsvClipboardFormat()).back(), '\0');
+    EXPECT_EQ(bytes(DBGridEh_RtfClipboardFormat()).substr(0, 11), "{\\rtf0\\ansi");
+    EXPECT_EQ(bytes(CF_VCLDBIF).substr(0, 7), "VCLDBIF");
+    clipboard->Close();
+
+    // Paste at the first cell of the second record: the interchange values land there, the rest is appended.
+    q.SetRecNo(2);
+    grid->SetSelectedIndex(0);
+    DBGridEh_DoPasteAction(grid.get(), false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"1", "a", "1/2/2020"}, {"1", "a", "1/2/2020"}, {"2", "b", "2/3/2021"}}));
+
+    // Text only: the titles are a line of their own, pasted like any other (and refused by the number field).
+    clipboard->SetAsText("9\tz\r\n");
+    q.SetRecNo(1);
+    DBGridEh_DoPasteAction(grid.get(), false);
+    EXPECT_EQ(ReadAll(q)[0], (std::vector<std::string>{"9", "z", "1/2/2020"}));
+}
+
+TEST_F(ImpExpTest, CopyWithNothingSelectedPutsALoneZeroByteAsText) {
+    OpenSample();
+    DBGridEh_DoCopyAction(grid.get(), false);
+    vcl::TClipboard* clipboard = vcl::Clipboard();
+    clipboard->Open();
+    rtl::HGLOBAL h = clipboard->GetAsHandle(wm::CF_TEXT);
+    EXPECT_EQ(rtl::GlobalSize(h), 1u);
+    clipboard->Close();
+}
+
+TEST_F(ImpExpTest, DeleteAsksFirstAndCancelKeepsTheData) {
+    db::TQuery& q = OpenTable("ldData", "Del", "Name char(4), Num integer", {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    grid->SetOptions({dgTitles, dgConfirmDelete});
+    q.SetRecNo(2);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    app->backend().ExpectMessageBox(wm::IDCANCEL, "Delete record?");
+    DBGridEh_DoDeleteAction(grid.get(), false);
+    EXPECT_EQ(q.RecordCount(), 3);
+    app->backend().ExpectMessageBox(wm::IDOK, "Delete record?");
+    DBGridEh_DoDeleteAction(grid.get(), false);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"a", "1"}, {"c", "3"}}));
+    EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+
+    // Deleting everything is asked as well.
+    app->backend().ExpectMessageBox(wm::IDCANCEL, "Delete all selected records?");
+    DBGridEh_DoDeleteAction(grid.get(), true);
+    EXPECT_EQ(q.RecordCount(), 2);
+    app->backend().ExpectMessageBox(wm::IDOK, "Delete all selected records?");
+    DBGridEh_DoCutAction(grid.get(), true);
+    EXPECT_EQ(q.RecordCount(), 0);
+    EXPECT_EQ(vcl::Clipboard()->AsText(), "Name\tNum\r\na\t1\r\nc\t3");
+}
+
+// ---- text import -----------------------------------------------------------------------------------------------
+
+TEST_F(ImpExpTest, TextPastePlacesValuesFromTheCurrentCellAndAppendsTheRest) {
+    db::TQuery& q = OpenTable("ldData", "Paste", "A char(4), B char(4), C char(4)", {{"a1", "b1", "c1"}, {"a2", "b2", "c2"}});
+    auto paste = [&](const std::string& text) {
+        rtl::TStringStream stream(text);
+        ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);
+    };
+    q.SetRecNo(2);
+    grid->SetSelectedIndex(1);
+    paste("1\tx\textra\r\n2\ty\r\n\t3");
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"a1", "b1", "c1"}, {"a2", "1", "x"}, {"", "2", "y"}, {"", "", "3"}}));
+
+    grid->AllowedOperations = grid->AllowedOperations - alopAppendEh;
+    q.SetRecNo(4);
+    paste("5\r\n6\r\n7");
+    EXPECT_EQ(q.RecordCount(), 4) << "without append the lines beyond the last record are dropped";
+    EXPECT_EQ(ReadAll(q)[3], (std::vector<std::string>{"", "5", "3"}));
+
+    // A dataset that is inserting takes every line as a new record, each after the one before.
+    q.SetRecNo(1);
+    q.Insert();
+    grid->SetSelectedIndex(0);
+    paste("n1\r\nn2");
+    EXPECT_EQ(q.RecordCount(), 6);
+    const dbtest::Rows rows = ReadAll(q);
+    EXPECT_EQ(rows[0][0], "n1");
+    EXPECT_EQ(rows[1][0], "n2");
+
+    // A CR without LF is no line end.
+    q.SetRecNo(1);
+    EXPECT_THROW(
+        try { paste("x\ry"); } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, gridmsg::SImportTextInvalidFormat);
+            throw;
+        },
+        rtl::Exception);
+}
+
+TEST_F(ImpExpTest, RefusedValuesAskOncePerCellAndTheAnswersGoOnStopOrSilence) {
+    db::TQuery& q = OpenTable("ldData", "Ask", "Num integer, T char(4)", {{"1", "a"}, {"2", "b"}, {"3", "c"}});
+    auto paste = [&](const std::string& text) {
+        q.SetRecNo(1);
+        grid->SetSelectedIndex(0);
+        rtl::TStringStream stream(text);
+        ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);
+    };
+    const std::string bad = "x\tp\r\ny\tq\r\nz\tr";
+
+    answers() = {wm::IDYES, wm::IDYES, wm::IDYES};
+    paste(bad);
+    EXPECT_EQ(questions().size(), 3u);
+    EXPECT_EQ(questions()[0].substr(0, 27), "Error during insert value:\n");
+    EXPECT_NE(questions()[0].find("\n\nIgnore error?"), std::string::npos);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"1", "p"}, {"2", "q"}, {"3", "r"}}));
+
+    questions().clear();
+    answers() = {DBGridEh_ImportAnswerAll};
+    paste("x\tP\r\ny\tQ\r\nz\tR");
+    EXPECT_EQ(questions().size(), 1u) << "All silences the rest of the import";
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"1", "P"}, {"2", "Q"}, {"3", "R"}}));
+
+    questions().clear();
+    answers() = {wm::IDNO};
+    EXPECT_THROW(paste("4\tu\r\ny\tv\r\nz\tw"), rtl::EAbort);
+    EXPECT_EQ(questions().size(), 1u);
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"4", "u"}, {"2", "Q"}, {"3", "R"}})) << "No keeps what was stored";
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// The grid's painting in the program's settings: titles with their 3D edges, the indicator glyphs, record cells in
+// the grid's colour, selected rows, the focused cell, the frozen column, a two-level title, and an OnDrawColumnCell
+// handler that colours a cell and calls the standard drawing. The grid is shown on a form of the headless window
+// layer in the built-in test font, so every pixel is known.
+#include "GridTestSupport.h"
+
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gdi::TRect;
+using gridtest::GridTest;
+
+constexpr gdi::TColor kProgramGridColor = 14286847;
+
+class GridPaint : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        form = vcl::New<vcl::TForm>(nullptr);
+        form->SetBounds(0, 0, 260, 160);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 240, 120);
+        // The program's settings.
+        grid->SetColor(kProgramGridColor);
+        grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                          dgConfirmDelete, dgCancelOnExit, dgMultiSelect});
+        grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghClearSelection});
+        grid->Font()->SetName(gdi::kTestFontName);
+        grid->Font()->SetHeight(-13);
+        grid->TitleFont()->SetName(gdi::kTestFontName);
+        grid->TitleFont()->SetHeight(-13);
+        grid->TitleFont()->SetStyle({vcl::fsBold});
+    }
+    void TearDown() override {
+        grid.reset();
+        vcl::Free(form);
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+
+    // A draws table with three records; the grid shows it on the form.
+    void ShowDraws() {
+        OpenTable("ldData", "Draws", "Dates date, N1 char(2), N2 char(2)",
+                  {{"1/3/2024", "05", "17"}, {"1/6/2024", "08", "23"}, {"1/10/2024", "11", "42"}});
+        form->Show();
+        app->pump();
+    }
+    void Repaint() {
+        grid->Invalidate();
+        app->pump();
+    }
+
+    gdi::Bitmap& Surface() { return *app->surface(form->Handle()); }
+    // A rectangle of the grid's client area in the form's surface.
+    TRect InSurface(const TRect& R) {
+        const gdi::TPoint screen = grid->ClientToScreen({0, 0});
+        wm::TRect window{};
+        wm::GetWindowRect(form->Handle(), &window);
+        return gdi::Bounds(screen.X - window.Left + R.Left, screen.Y - window.Top + R.Top, R.Width(), R.Height());
+    }
+    // The colour of a pixel of the grid's client area, as RGB.
+    gdi::COLORREF PixelAt(int X, int Y) {
+        const TRect r = InSurface({X, Y, X + 1, Y + 1});
+        return Surface().GetPixel(r.Left, r.Top);
+    }
+    std::string Pixels(const TRect& R, const gdi::testing::Legend& Legend) {
+        return gdi::testing::RenderGrid(Surface(), InSurface(R), Legend);
+    }
+    void SavePng(std::string_view Name) {
+        const TRect r = InSurface({0, 0, grid->Width(), grid->Height()});
+        gdi::Bitmap part(r.Width() * 2, r.Height() * 2, 32);
+        for (int y = 0; y < part.Height(); ++y)
+            for (int x = 0; x < part.Width(); ++x)
+                part.SetPixel(x, y, Surface().GetPixel(r.Left + x / 2, r.Top + y / 2));
+        gdi::testing::SaveTestPng(part, Name);
+    }
+    // The cell rectangle of a raw cell.
+    TRect Cell(int Col, int Row) { return grid->CellRect(Col, Row); }
+
+    vcl::TApplication* application = nullptr;
+    vcl::TForm* form = nullptr;
+};
+
+gdi::COLORREF Rgb(gdi::TColor Color) {
+    return gdi::ColorToRGB(Color);
+}
+
+} // namespace
+
+const gdi::testing::Legend kGridColors{{gdi::clBtnFace, '.'},   {gdi::clBlack, '#'},         {gdi::clWhite, 'w'},
+                                       {gdi::clBtnShadow, 's'}, {kProgramGridColor, 'g'},    {gdi::clSilver, ':'},
+                                       {gdi::clHighlight, 'H'}, {gdi::RGB(64, 64, 64), 'D'}, {gdi::clLime, 'l'}};
+
+TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
+    ShowDraws();
+    SavePng("grid_program_settings");
+    // The indicator column and the start of the first column: raised titles and indicator cells between black
+    // fixed lines, the arrow at the current record, record cells in the grid's colour between silver lines.
+    const TRect title = Cell(1, 0), record = Cell(1, 1);
+    EXPECT_EQ(title, TRect(12, 0, 76, 17));
+    EXPECT_EQ(Pixels({0, 0, 18, 36}, kGridColors), "wwwwwwwwwws#wwwwww\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w..###\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "w.........s#w.....\n"
+                                                   "sssssssssss#ssssss\n"
+                                                   "##################\n"
+                                                   "wwwwwwwwwws#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#ggg###\n"
+                                                   "w...#.....s#ggg###\n"
+                                                   "w...##....s#ggg###\n"
+                                                   "w...###...s#ggg###\n"
+                                                   "w...####..s#ggg###\n"
+                                                   "w...###...s#ggg###\n"
+                                                   "w...##....s#ggg###\n"
+                                                   "w...#.....s#ggg###\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "w.........s#gggggg\n"
+                                                   "sssssssssss#gggggg\n"
+                                                   "############::::::\n");
+    // Only the current record has a glyph.
+    EXPECT_EQ(Pixels({1, 37, 10, 53}, kGridColors).find('#'), std::string::npos);
+    // A record's silver line on the right; what lies beyond the last column is the grid's colour.
+    EXPECT_EQ(PixelAt(record.Right, record.Top + 3), Rgb(gdi::clSilver));
+    EXPECT_EQ(PixelAt(Cell(3, 1).Right + 4, record.Top + 3), Rgb(kProgramGridColor));
+}
+
+TEST_F(GridPaint, TheCurrentCellIsHighlightedWhileTheGridHasTheFocus) {
+    ShowDraws();
+    const TRect cell = Cell(1, 1);
+    const int x = cell.Left + 56, y = cell.Top + 8; // inside the cell, clear of the text and the focus frame
+    EXPECT_EQ(PixelAt(x, y), Rgb(kProgramGridColor));
+    grid->SetFocus();
+    Repaint();
+    SavePng("grid_focused_cell");
+    EXPECT_EQ(PixelAt(x, y), Rgb(gdi::clHighlight));
+    EXPECT_EQ(PixelAt(cell.Left + 4, cell.Top + 6), Rgb(gdi::clHighlightText)) << "the text turns white";
+    EXPECT_EQ(PixelAt(Cell(2, 1).Left + 14, y), Rgb(kProgramGridColor)) << "other cells of the row keep their colour";
+    // Without the highlight option the focused cell keeps its colour.
+    grid->SetOptionsEh({dghFixed3D});
+    Repaint();
+    EXPECT_EQ(PixelAt(x, y), Rgb(kProgramGridColor));
+}
+
+TEST_F(GridPaint, SelectedRecordsShowDarkIndicatorsAndLightenedCells) {
+    ShowDraws();
+    query->First();
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    query->Last();
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    grid->SetFocus();
+    Repaint();
+    SavePng("grid_selected_rows");
+    // The first record (selected, not current): a dark indicator without a glyph; the last (selected and current):
+    // dark with the white arrow; the middle one is not selected.
+    const std::string first = Pixels({1, 19, 10, 34}, kGridColors), last = Pixels({1, 55, 10, 70}, kGridColors);
+    EXPECT_EQ(first.find_first_not_of("D\n"), std::string::npos) << first;
+    EXPECT_NE(last.find('w'), std::string::npos) << last;
+    EXPECT_EQ(last.find_first_not_of("Dw\n"), std::string::npos) << last;
+    EXPECT_EQ(Pixels({1, 37, 10, 52}, kGridColors).find_first_not_of(".\n"), std::string::npos);
+    // The selected record's cells take a blend of their colour and the highlight; the current cell the highlight.
+    const gdi::TColor blend = TDBGridEhStyle::LightenColor(kProgramGridColor, gdi::clHighlight, true);
+    EXPECT_EQ((PixelAt(Cell(2, 1).Left + 12, Cell(2, 1).Top + 3)), gdi::ColorToRGB(blend));
+    EXPECT_EQ(PixelAt(Cell(2, 2).Left + 12, Cell(2, 2).Top + 3), Rgb(kProgramGridColor));
+    EXPECT_EQ(PixelAt(Cell(1, 3).Left + 56, Cell(1, 3).Top + 8), Rgb(gdi::clHighlight));
+    // Without the focus the selection fades to a blend with the button shadow.
+    form->SetFocus();
+    grid->Perform(wm::WM_KILLFOCUS, 0, 0);
+    wm::SetFocus(nullptr);
+    Repaint();
+    const gdi::TColor faded = TDBGridEhStyle::LightenColor(kProgramGridColor, gdi::clBtnShadow, false);
+    EXPECT_EQ((PixelAt(Cell(2, 1).Left + 12, Cell(2, 1).Top + 3)), gdi::ColorToRGB(faded));
+}
+
+TEST_F(GridPaint, TheFrozenColumnStaysFixedButLooksLikeARecord) {
+    grid->SetFrozenCols(1);
+    ShowDraws();
+    ASSERT_EQ(grid->FixedCols(), 2);
+    const TRect frozen = Cell(1, 1);
+    EXPECT_EQ(PixelAt(frozen.Left + 56, frozen.Top + 8), Rgb(kProgramGridColor));
+    EXPECT_EQ(PixelAt(frozen.Right, frozen.Top + 8), Rgb(gdi::clSilver)) << "lines of the data colour";
+    EXPECT_EQ(PixelAt(frozen.Left + 56, frozen.Bottom), Rgb(gdi::clSilver));
+    // With the frozen 3D look the frozen cells get raised edges.
+    grid->SetOptionsEh({dghFixed3D, dghFrozen3D});
+    Repaint();
+    EXPECT_EQ(PixelAt(frozen.Left + 56, frozen.Top), Rgb(gdi::clWhite));
+    EXPECT_EQ(PixelAt(frozen.Left + 56, frozen.Bottom - 1), Rgb(gdi::clBtnShadow));
+}
+
+TEST_F(GridPaint, AHandlerColoursACellAndCallsTheStandardDrawing) {
+    grid->OnDrawColumnCell = [this](vcl::TObject*, const TRect& Rect, int DataCol, TColumnEh* Column,
+                                    vcl::TGridDrawState State) {
+        if (Column->Field() && Column->Field()->AsString() == "08") grid->Canvas()->Brush()->SetColor(gdi::clLime);
+        grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+    };
+    ShowDraws();
+    SavePng("grid_draw_column_cell");
+    const TRect marked = Cell(2, 2), plain = Cell(2, 1);
+    // The handler's cell: lime around the text the standard drawing wrote again ("08": two glyphs from x + 2).
+    EXPECT_EQ(Pixels({marked.Left, marked.Top + 4, marked.Right, marked.Top + 5}, kGridColors), "lll####ll####lll\n");
+    EXPECT_EQ(Pixels({plain.Left, plain.Top + 4, plain.Right, plain.Top + 5}, kGridColors), "ggg####gg####ggg\n");
+}
+
+TEST_F(GridPaint, ARightToLeftGridMirrorsItsCells) {
+    grid->SetUseRightToLeftAlignment(true);
+    ShowDraws();
+    SavePng("grid_right_to_left");
+    const int w = grid->ClientWidth();
+    // The indicator with the arrow at the right edge; the text of a cell hugs the cell's right side.
+    const std::string indicator = Pixels({w - 11, 18, w, 35}, kGridColors);
+    EXPECT_NE(indicator.find('#'), std::string::npos) << indicator;
+    EXPECT_EQ(PixelAt(w - 6, 8), Rgb(gdi::clBtnFace));
+    const TRect cell = Cell(2, 1); // N1, mirrored
+    const TRect mirrored{w - cell.Right, cell.Top, w - cell.Left, cell.Bottom};
+    EXPECT_EQ(Pixels({mirrored.Left, mirrored.Top + 4, mirrored.Right, mirrored.Top + 5}, kGridColors),
+              "gg####gg####gggg\n");
+}
+
+TEST_F(GridPaint, AFlatGridDrawsGrayFixedLinesAndAThinBorder) {
+    grid->SetFlat(true);
+    ShowDraws();
+    SavePng("grid_flat");
+    EXPECT_EQ(PixelAt(Cell(0, 0).Right, 5), Rgb(gdi::clGray));
+    // The window keeps a one-pixel sunken border instead of the client edge.
+    EXPECT_EQ(grid->Width() - grid->ClientWidth(), 2);
+}

@@ -1,0 +1,76 @@
+// The grid on a real draw table, shown through the Qt backend (offscreen) in the program's settings and fonts: the
+// display shows what the grid drew, saved as a PNG for a person to look at.
+#include "grid/DBGridEh.h"
+#include "platform/db/DBTables.h"
+#include "platform/gdi/testing/Png.h"
+#include "tests/platform/backend/qt/QtFormSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace vcl;
+using qt_test::QtFormTest;
+namespace qt = backend::qttest;
+
+class QtDBGrid : public QtFormTest {
+protected:
+    QtDBGrid() {
+        if (!db::Session().IsAlias("a_ldData"))
+            db::Session().AddStandardAlias("a_ldData", installation / "lottery data", "PARADOX");
+        database.DatabaseName = "ldData";
+        database.AliasName = "a_ldData";
+    }
+    ~QtDBGrid() override {
+        query.Close();
+        DBGridEhUnitEnd();
+    }
+    testing_support::TempInstallation installation;
+    db::TDatabase database;
+    db::TQuery query;
+    db::TDataSource source{nullptr};
+};
+
+TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
+    qt_test::TTestForm* form = showForm("Draws", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    query.DatabaseName = "ldData";
+    query.SQL().Add("select * from DemoRandomDraws649");
+    query.Open();
+    ASSERT_GT(query.RecordCount(), 10);
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 560, 320);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
+                      dgCancelOnExit, dgMultiSelect});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghClearSelection});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetFrozenCols(1);
+    grid->SetDataSource(&source);
+    // Two selected draws and the focused cell on the third.
+    query.MoveBy(1);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    query.MoveBy(1);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    query.MoveBy(1);
+    grid->SetFocus();
+    grid->Invalidate();
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_draws_qt");
+    // The display shows the grid's pixels: the title row, the indicator and a record cell.
+    const gdi::Bitmap* surface = qt::Surface(form->Handle());
+    ASSERT_NE(surface, nullptr);
+    const TPoint clientAt = form->ClientToScreen({0, 0});
+    TRect window;
+    wm::GetWindowRect(form->Handle(), &window);
+    const int sx = clientAt.X - window.Left, sy = clientAt.Y - window.Top;
+    const TRect title = grid->CellRect(2, 0), record = grid->CellRect(2, 6);
+    for (TPoint p :
+         {TPoint{title.Left + 3, title.Top + 3}, TPoint{5, record.Top + 5}, TPoint{record.Left + 3, record.Top + 3}})
+        EXPECT_EQ(shown.GetPixel(p.X, p.Y), surface->GetPixel(sx + p.X, sy + p.Y)) << p.X << "," << p.Y;
+    EXPECT_EQ(shown.GetPixel(record.Right - 2, record.Top + 2), gdi::ColorToRGB(14286847));
+    EXPECT_EQ(shown.GetPixel(5, 5), gdi::ColorToRGB(gdi::clBtnFace));
+}
+
+} // namespace
