@@ -1,7 +1,13 @@
-// The data grid's model: selecting the 100,000 rows of a ticket table one by one into the grid's bookmark list (what
-// Shift+Ctrl+End or a select-all of the list does), with the dataset's controls disabled as the list does it.
+// The data grid: selecting the 100,000 rows of a ticket table one by one into the grid's bookmark list (what
+// Shift+Ctrl+End or a select-all of the list does), with the dataset's controls disabled as the list does it; and
+// paging and jumping with the thumb through a table of all 13,983,816 combinations of 6 of 49.
 #include "BenchGameFolder.h"
 #include "BenchSupport.h"
+#include "tests/grid/GeneratedTicketTable.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/ScrollBar.h"
 
 #include "grid/DBGridEh.h"
 #include "platform/db/DBTables.h"
@@ -65,5 +71,80 @@ void BM_BookmarkListSelect_100k(benchmark::State& state) {
     state.counters["rows"] = kSelectRows;
 }
 BENCHMARK(BM_BookmarkListSelect_100k)->Unit(benchmark::kMillisecond);
+
+// A grid of 800 x 600 on a form over the computed table of every combination of 6 of 49.
+class TBenchGridForm : public vcl::TForm {
+    VCL_CLASS(TBenchGridForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+};
+
+struct GridAllCombinations {
+    GridAllCombinations() {
+        bench_support::WindowLayer();
+        table.Open();
+        source.SetDataSet(&table);
+        form.reset(new TBenchGridForm(nullptr));
+        form->SetBounds(0, 0, 840, 660);
+        grid = new TDBGridEh(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 800, 600);
+        grid->SetDataSource(&source);
+        grid->VertScrollBar()->SetVisibleMode(sbAlwaysShowEh);
+        grid->HandleNeeded();
+        grid->LayoutChanged();
+    }
+    void VScroll(wm::WORD code, int pos = 0) {
+        wm::SendMessage(grid->Handle(), wm::WM_VSCROLL, wm::MAKEWPARAM(code, static_cast<wm::WORD>(pos)), 0);
+    }
+    gridtest::TGeneratedTicketTable table;
+    db::TDataSource source;
+    vcl::TObjectPtr<TBenchGridForm> form;
+    TDBGridEh* grid = nullptr;
+};
+
+GridAllCombinations& Grid_AllCombinations() {
+    static GridAllCombinations g;
+    return g;
+}
+
+// One page down from the scroll bar: the dataset moves, the row buffer follows and the grid updates its rows, current
+// row and scroll bar.
+void BM_GridPageDown(benchmark::State& state) {
+    GridAllCombinations& g = Grid_AllCombinations();
+    g.table.SetRecNo(6000000);
+    for (auto _ : state) {
+        g.VScroll(wm::SB_PAGEDOWN);
+        benchmark::DoNotOptimize(g.grid->Row());
+        if (g.table.Eof()) {
+            state.PauseTiming();
+            g.table.First();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["rows"] = static_cast<double>(gridtest::kAllSixOf49);
+}
+BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond);
+
+// The thumb let go in the middle of the bar: the dataset jumps to that record number and the grid follows.
+void BM_GridThumbToMiddle(benchmark::State& state) {
+    GridAllCombinations& g = Grid_AllCombinations();
+    const int middle = static_cast<int>(gridtest::kAllSixOf49 / 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.table.First();
+        // Where the user let the thumb go: the bar holds the whole position, the message its low 16 bits.
+        wm::SCROLLINFO si{};
+        si.fMask = wm::SIF_POS;
+        si.nPos = middle;
+        wm::SetScrollInfo(g.grid->Handle(), wm::SB_VERT, &si, false);
+        state.ResumeTiming();
+        g.VScroll(wm::SB_THUMBPOSITION, middle & 0xFFFF);
+        benchmark::DoNotOptimize(g.grid->Row());
+    }
+    if (g.table.RecNo() != middle) state.SkipWithError("the thumb did not reach the middle");
+    state.counters["rows"] = static_cast<double>(gridtest::kAllSixOf49);
+}
+BENCHMARK(BM_GridThumbToMiddle)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -440,6 +440,9 @@ void TLMDBaseEdit::SetLMDCaretPos(int X, int Y) {
 
 void TLMDBaseEdit::SetupRects() {
     if (IsUpdating() || IsLoadingOrGoing()) return;
+    // An edit read into a root that is no window (a description checked without showing it) has nowhere to make its
+    // window: asking for its client area would fail. Its rectangles follow when it gets one (WM_SIZE).
+    if (!HandleAllocated() && !Parent() && !ParentWindow()) return;
     innerRect_ = ClientRect();
     ModifyInnerRect(innerRect_);
     paintRect_ = innerRect_;

@@ -128,6 +128,8 @@ bool TLMDButtonPanel::GetEmpty() {
 void TLMDButtonPanel::SetBorders() {
     if (settingBorders_ || ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
     if (!buttons_ || buttonWidth_ <= 0 || buttonHeight_ <= 0) return;
+    // Without a window to come (no parent), there is no client area to lay out yet.
+    if (!HandleAllocated() && !Parent() && !ParentWindow()) return;
     settingBorders_ = true;
     const int extent = Bevel()->GetBevelExtend();
     gdi::TRect r = ClientRect();

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "controls/ALStatusBar.h"
+#include "controls/LMDButtonPanel.h"
 #include "controls/LMDCheckBox.h"
 #include "controls/LMDComboBox.h"
+#include "controls/LMDCustomEdit.h"
 #include "controls/LMDInformationLabel.h"
 #include "controls/LMDLabel.h"
 #include "controls/LMDPageControl.h"
@@ -33,6 +35,13 @@
 
 #include <algorithm>
 #include <functional>
+
+// fontconfig keeps a few blocks of its configuration parse unreachable for the life of the process: the first
+// stored form that draws text with a real font would be reported for them. (Each fuzz target includes this header
+// once.)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\nleak:libexpat\n";
+}
 
 namespace fuzz_framework {
 
@@ -73,6 +82,7 @@ inline void StartOnce() {
         vcl::RegisterClasses<TLMDSimplePanel, TLMDLabel, TLMDSimpleLabel, TLMDInformationLabel, TLMDStatusBar,
                              TLMDScrollBox, TLMDCheckBox, TLMDRadioButton, TLMDComboBox, TALStatusBar,
                              TLMDPageControl, TLMDTabSheet>();
+        vcl::RegisterClasses<TLMDEdit, TLMDLabeledEdit, TLMDButtonPanel>();
         return true;
     }();
     (void)started;

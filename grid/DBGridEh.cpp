@@ -13,6 +13,7 @@
 #include "platform/wm/Queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace vcl;
 
@@ -55,6 +56,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGrid(AOwner) {
     titleFont_->Assign(Font());
     titleFont_->OnChange = TNotifyEvent(this, &TCustomDBGridEh::Grid_TitleFontChanged);
     bookmarks_ = std::make_unique<TBookmarkListEh>(this);
+    horzScrollBar_.reset(CreateScrollBar(sbHorizontal));
+    vertScrollBar_.reset(CreateScrollBar(sbVertical));
     optionsEh_ = kNewGridOptionsEh;
     selection_ = std::make_unique<TDBGridEhSelection>(this);
     footerFont_ = std::make_unique<TFont>();
@@ -72,6 +75,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
     layoutLock_ = 1;
     updateLock_ = 1;
     columns_.reset();
+    horzScrollBar_.reset();
+    vertScrollBar_.reset();
     dataLink_.reset();
     bookmarks_.reset();
 }
@@ -79,6 +84,10 @@ TCustomDBGridEh::~TCustomDBGridEh() {
 void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
+    p.Message(wm::WM_VSCROLL, &TCustomDBGridEh::WMVScroll);
+    p.Message(wm::WM_HSCROLL, &TCustomDBGridEh::WMHScroll);
+    p.Message(wm::WM_SIZE, &TCustomDBGridEh::WMSize);
+    p.Message(wm::WM_TIMER, &TCustomDBGridEh::WMTimer);
     p.Message(wm::WM_NCCALCSIZE, &TCustomDBGridEh::WMNCCalcSize);
     p.Message(wm::WM_NCPAINT, &TCustomDBGridEh::WMNCPaint);
 }
@@ -104,6 +113,9 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("FooterFont", &TDBGridEh::FooterFont, &TDBGridEh::SetFooterFont);
     p.Prop("FooterRowCount", &TDBGridEh::FooterRowCount, &TDBGridEh::SetFooterRowCount).Default(0);
     p.Prop("FrozenCols", &TDBGridEh::FrozenCols, &TDBGridEh::SetFrozenCols).Default(0);
+    p.Prop("HorzScrollBar", &TDBGridEh::HorzScrollBar, &TDBGridEh::SetHorzScrollBar);
+    p.Prop("VertScrollBar", &TDBGridEh::VertScrollBar, &TDBGridEh::SetVertScrollBar);
+    p.Prop("OnColWidthsChanged", &TDBGridEh::OnColWidthsChanged);
     p.Prop("MinAutoFitWidth", &TDBGridEh::MinAutoFitWidth, &TDBGridEh::SetMinAutoFitWidth).Default(0);
     p.Prop("Options", &TDBGridEh::Options, &TDBGridEh::SetOptions);
     p.Prop("OptionsEh", &TDBGridEh::OptionsEh, &TDBGridEh::SetOptionsEh);
@@ -158,6 +170,11 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
         if (titleImages_ == list) SetTitleImages(nullptr);
         for (int i = 0; i < columns_->Count(); ++i)
             if (columns_->GetColumn(i)->ImageList() == list) columns_->GetColumn(i)->SetImageList(nullptr);
+    } else if (auto* bar = dynamic_cast<TScrollBar*>(AComponent)) {
+        if (vertScrollBar_ && vertScrollBar_->ExtScrollBar() == bar)
+            vertScrollBar_->SetExtScrollBar(nullptr);
+        else if (horzScrollBar_ && horzScrollBar_->ExtScrollBar() == bar)
+            horzScrollBar_->SetExtScrollBar(nullptr);
     } else if (auto* source = dynamic_cast<db::TDataSource*>(AComponent)) {
         for (int i = 0; i < columns_->Count(); ++i)
             if (columns_->GetColumn(i)->DropDownBox()->ListSource() == source)
@@ -179,6 +196,9 @@ void TCustomDBGridEh::Notification(TComponent* AComponent, TOperation Operation)
                 EndLayout();
             else
                 DeferLayout();
+        } else if (memTable_ && AComponent == memTableDataSet_) {
+            memTable_ = nullptr; // the dataset is going: the buffer model until another one comes
+            memTableDataSet_ = nullptr;
         }
     }
 }
@@ -206,8 +226,19 @@ void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
 void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
     if (Value == autoFitColWidths_) return;
     autoFitColWidths_ = Value;
-    if (Value)
-        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
+    if (IsDesigning()) return;
+    if (Value) {
+        if (!IsLoading())
+            for (int i = 0; i < columns_->Count(); ++i)
+                columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
+        SetScrollBars(ssNone);
+    } else {
+        // The widths the columns had before they were fitted.
+        columns_->BeginUpdate();
+        for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->SetWidth(columns_->GetColumn(i)->InitWidth);
+        columns_->EndUpdate();
+        SetScrollBars(ssHorizontal);
+    }
     LayoutChanged();
 }
 
@@ -235,6 +266,7 @@ void TCustomDBGridEh::SetFooterColor(gdi::TColor Value) {
 void TCustomDBGridEh::SetFooterRowCount(int Value) {
     if (Value < 0 || Value == footerRowCount_) return;
     footerRowCount_ = Value;
+    CheckIMemTable();
     LayoutChanged();
 }
 
@@ -639,14 +671,15 @@ void TCustomDBGridEh::InternalLayout() {
         SetColCount(columns_->Count() + indicatorOffset_);
         int fixed = indicatorOffset_ + hidden - noneVisible;
         if (dataLink_->Active() || columns_->State() == csCustomized) fixed += frozenCols_;
-        // A frozen block that would take every column leaves the last one scrolled: the base grid needs one.
+        // A frozen block that would take every column leaves the last one scrolled: the base grid refuses a fixed
+        // count that is not below the column count, and the layout would fail on every later change.
         fixed = std::clamp(fixed, 0, ColCount() - 1);
         SetFixedCols(fixed);
         titleOffset_ = GetTopDataOffset();
 
         // Row heights from the grid's font.
         const FontMetricsEh m = MeasureFont(Font());
-        const int lineWidth = options_.Contains(dgRowLines) ? GridLineWidth() : 0;
+        const int lineWidth = Grid_RowLineWidth();
         const int rowExtra = (flat_ ? 1 : 3) + lineWidth;
         const int h = std::max(1, m.WgHeight);
         int rowHeight =
@@ -658,27 +691,103 @@ void TCustomDBGridEh::InternalLayout() {
             rowHeight_ = rowExtra;
         }
         SetDefaultRowHeight(std::max(1, rowHeight));
-        if (options_.Contains(dgTitles)) {
-            int titleHeight = 0;
-            if (columns_->Count() == 0) titleHeight = MeasureFont(titleFont_.get()).WgHeight + textHeightExtra_;
-            for (int i = 0; i < columns_->Count(); ++i)
-                titleHeight = std::max(titleHeight, MeasureFont(columns_->GetColumn(i)->Title()->Font()).WgHeight +
-                                                        textHeightExtra_);
-            if (titleHeight_ != 0 || titleLines_ != 0) {
-                const FontMetricsEh t = MeasureFont(titleFont_.get());
-                titleHeight = titleLines_ * t.Height + t.ExternalLeading + titleHeight_ + 2 + (lineWidth ? 1 : 0);
-            }
-            SetRowHeights(0, titleHeight);
+        // A square edit button when the row is tall enough for one, else a button as tall as the row.
+        const int halfAgain = static_cast<int>(std::lrint(editButtonWidth_ * 1.5));
+        editButtonHeight_ = DefaultRowHeight() > halfAgain ? editButtonWidth_ : DefaultRowHeight();
+        // The font's cell height (its character height and internal leading) and external leading plus the extra.
+        multiLineRows_ = m.Height + m.ExternalLeading + textHeightExtra_ < DefaultRowHeight();
+        if (options_.Contains(dgTitles)) SetRowHeights(0, Grid_TitleRowHeight());
+
+        // The base grid's horizontal bar: none while the columns fit the width.
+        const bool wantHorz = (!autoFitColWidths_ || IsDesigning()) && horzScrollBar_ &&
+                              horzScrollBar_->Visible() && !horzScrollBar_->ExtScrollBar();
+        if (wantHorz != (ScrollBars() == ssHorizontal)) {
+            SetScrollBars(wantHorz ? ssHorizontal : ssNone);
+            if (HandleAllocated()) UpdateScrollBar();
         }
         SetColumnAttributes();
+        if (autoFitColWidths_ && !IsDesigning() && HandleAllocated()) Grid_AutoFitColWidths();
+        if (options_.Contains(dgTitles) && (titleHeight_ != 0 || titleLines_ != 0)) {
+            // The title font with the tallest text sets the line height.
+            TFont* tallest = titleFont_.get();
+            int tallestHeight = -1;
+            for (int i = 0; i < columns_->Count(); ++i) {
+                TFont* font = columns_->GetColumn(i)->Title()->Font();
+                const int height = MeasureFont(font).WgHeight;
+                if (height > tallestHeight) tallest = font, tallestHeight = height;
+            }
+            const FontMetricsEh t = MeasureFont(tallest);
+            SetRowHeights(0, titleLines_ * t.Height + t.ExternalLeading + titleHeight_ + 2 +
+                                 (options_.Contains(dgRowLines) ? 1 : 0));
+        }
+        SetColumnAttributes();
+        const int leftCol = LeftCol();
         UpdateRowCount();
+        if (options_.Contains(dgRowSelect) && leftCol < ColCount() && leftCol >= FixedCols()) SetLeftCol(leftCol);
         UpdateActive();
         Invalidate();
+        if (selection_->SelectionType() == gstColumns) selection_->Refresh();
     } catch (...) {
         inLayout_ = false;
         throw;
     }
     inLayout_ = false;
+}
+
+int TCustomDBGridEh::Grid_RowLineWidth() const {
+    return options_.Contains(dgRowLines) ? GridLineWidth() : 0;
+}
+
+// The tallest "Wg" of the columns' title fonts (the grid's title font without columns) plus the extra.
+int TCustomDBGridEh::Grid_TitleRowHeight() {
+    if (columns_->Count() == 0) return MeasureFont(titleFont_.get()).WgHeight + textHeightExtra_;
+    int height = 0;
+    for (int i = 0; i < columns_->Count(); ++i)
+        height = std::max(height, MeasureFont(columns_->GetColumn(i)->Title()->Font()).WgHeight + textHeightExtra_);
+    return height;
+}
+
+// The auto-fit columns share what the other visible columns leave of the client width in the proportion of their
+// InitWidth; a column whose limits refuse its share keeps its width, and the others share again.
+void TCustomDBGridEh::Grid_AutoFitColWidths() {
+    for (TColumnEh* column : visibleColumns_) column->AutoFitFixed = false;
+    int available = 0, assigned = 0;
+    for (size_t pass = 0; pass < std::max<size_t>(1, visibleColumns_.size()); ++pass) {
+        UpdateScrollBar(); // the vertical bar takes client width when it shows
+        int64_t weights = 0;
+        int fixedWidth = 0;
+        for (TColumnEh* column : visibleColumns_) {
+            if (column->AutoFitColWidth() && !column->AutoFitFixed)
+                weights += column->InitWidth;
+            else
+                fixedWidth += column->Width();
+        }
+        available = std::max(0, std::max(ClientWidth(), minAutoFitWidth_) - fixedWidth);
+        if (options_.Contains(dgIndicator)) available -= kIndicatorWidth;
+        if (options_.Contains(dgColLines)) available -= static_cast<int>(visibleColumns_.size());
+        if (options_.Contains(dgIndicator) && options_.Contains(dgColLines)) available -= 1;
+        available = std::max(0, available);
+        assigned = 0;
+        bool marked = false;
+        for (TColumnEh* column : visibleColumns_) {
+            if (!column->AutoFitColWidth() || column->AutoFitFixed) continue;
+            const int w = weights > 0 ? static_cast<int>(int64_t(column->InitWidth) * available / weights) : 0;
+            column->StoreWidth(w);
+            if (column->Width() != w) {
+                column->AutoFitFixed = true;
+                marked = true;
+            }
+            assigned += column->Width();
+        }
+        if (!marked) break;
+    }
+    if (assigned != available)
+        for (auto it = visibleColumns_.rbegin(); it != visibleColumns_.rend(); ++it)
+            if ((*it)->AutoFitColWidth() && !(*it)->AutoFitFixed) {
+                (*it)->StoreWidth(std::max(0, (*it)->Width() + available - assigned));
+                break;
+            }
+    SetColumnAttributes();
 }
 
 void TCustomDBGridEh::DefineFieldMap() {
@@ -723,32 +832,149 @@ void TCustomDBGridEh::SetColumnAttributes() {
 
 void TCustomDBGridEh::UpdateRowCount() {
     if (!dataLink_) return;
-    if (titleOffset_ >= RowCount()) SetRowCount(titleOffset_ + 1);
-    SetFixedRows(titleOffset_);
-    int records = 1;
-    if (dataLink_->Active()) {
-        // The buffer holds the rows the window shows (at least one).
-        const int rowLine = DefaultRowHeight() + (options_.Contains(dgRowLines) ? GridLineWidth() : 0);
-        int titleHeight = options_.Contains(dgTitles) ? RowHeights(0) + GridLineWidth() : 0;
-        const int height = HandleAllocated() ? ClientHeight() : Height();
-        int visible = rowLine > 0 ? (height - titleHeight) / rowLine : 1;
-        dataLink_->SetBufferCount(std::max(1, visible));
-        records = std::max(1, dataLink_->RecordCount());
+    const int oldRowCount = RowCount();
+    if (titleOffset_ >= RowCount()) {
+        if (Row() > titleOffset_) MoveColRow(Col(), titleOffset_, false, false);
+        SetRowCount(titleOffset_ + 1);
     }
-    SetRowCount(titleOffset_ + records + (footerRowCount_ > 0 ? 1 + footerRowCount_ : 0));
+    SetFixedRows(titleOffset_);
+    const int line = Grid_RowLineWidth();
+    const int rowHeight = DefaultRowHeight();
+    const int titleRows = options_.Contains(dgTitles) ? 1 : 0;
+    const int titleHeight = titleRows ? RowHeights(0) : 0;
+    // What the titles, the filter row and the footers take of the client height.
+    int used = titleRows ? titleHeight + line : 0;
+    used += (titleOffset_ - titleRows) * (rowHeight + line);
+    if (footerRowCount_ > 0) used += footerRowCount_ * (rowHeight + line) + line;
+    SetDefaultRowHeight(rowHeight); // every row back to the default height
+    if (titleRows) SetRowHeights(0, titleHeight);
+    if (MemTableSupport()) {
+        MTUpdateRowCount();
+        return;
+    }
+    if (TopRow() != FixedRows()) SetTopRow(FixedRows());
+    const int clientHeight = HandleAllocated() ? ClientHeight() : 0;
+    if (dataLink_->Active() && dataLink_->RecordCount() > 0 && HandleAllocated()) {
+        // The buffer holds the record rows the window shows whole (at least one).
+        const int visible = (clientHeight - used) / std::max(1, rowHeight + line);
+        dataLink_->SetBufferCount(std::max(1, visible));
+        const int n = dataLink_->RecordCount();
+        used += n * (rowHeight + line);
+        const int rows = n + titleOffset_;
+        if (footerRowCount_ == 0) {
+            Grid_SetRowCountKeepingCurrent(rows);
+        } else {
+            Grid_SetRowCountKeepingCurrent(rows + footerRowCount_ + 1);
+            SetRowHeights(rows, std::max(0, clientHeight - used)); // the filler row
+        }
+        UpdateActive();
+    } else {
+        // One empty record row.
+        int rows = titleOffset_ + 1;
+        used += rowHeight + line;
+        if (HandleAllocated() && footerRowCount_ > 0) {
+            Grid_SetRowCountKeepingCurrent(rows + footerRowCount_ + 1);
+            SetRowHeights(rows, std::max(0, clientHeight - used));
+        } else {
+            Grid_SetRowCountKeepingCurrent(rows);
+        }
+    }
+    if (RowCount() != oldRowCount) Invalidate();
+}
+
+// The current row moves up to the last row first when it would fall outside.
+void TCustomDBGridEh::Grid_SetRowCountKeepingCurrent(int Value) {
+    if (Value == RowCount()) return;
+    if (Row() >= Value && Value > 0) MoveColRow(Col(), std::max(FixedRows(), Value - 1), false, false);
+    SetRowCount(Value);
 }
 
 void TCustomDBGridEh::ColWidthsChanged() {
-    TCustomGrid::ColWidthsChanged();
-    if (inLayout_ || !dataLink_) return;
-    columns_->BeginUpdate();
-    for (int i = 0; i < columns_->Count(); ++i) {
-        TColumnEh* column = columns_->GetColumn(i);
-        const int raw = i + indicatorOffset_;
-        if (raw < ColCount() && column->Visible() && ColWidths(raw) != column->Width())
-            column->SetWidth(ColWidths(raw));
+    if (inLayout_ || !dataLink_ || !columns_) {
+        TCustomGrid::ColWidthsChanged();
+        return;
     }
-    columns_->EndUpdate();
+    if ((dataLink_->Active() || columns_->State() == csCustomized) && AcquireLayoutLock()) {
+        try {
+            TCustomGrid::ColWidthsChanged();
+            for (int i = 0; i < columns_->Count(); ++i) {
+                const int raw = i + indicatorOffset_;
+                if (raw >= ColCount()) break;
+                TColumnEh* column = columns_->GetColumn(i);
+                const int allowed = column->AllowableWidth(ColWidths(raw));
+                if (column->Visible() && allowed != ColWidths(raw)) TCustomGrid::SetColWidths(raw, allowed);
+            }
+            for (size_t v = 0; v < visibleColumns_.size(); ++v) {
+                TColumnEh* column = visibleColumns_[v];
+                const int raw = column->Index() + indicatorOffset_;
+                if (raw >= ColCount()) continue;
+                const int width = ColWidths(raw);
+                if (!autoFitColWidths_ || IsDesigning()) {
+                    if (width != column->Width()) column->SetWidth(width);
+                } else if (width != column->Width()) {
+                    if (optionsEh_.Contains(dghResizeWholeRightPart)) {
+                        Grid_RescaleRightPart(v, width);
+                    } else if (column->AutoFitColWidth()) {
+                        const int oldInit = column->InitWidth;
+                        column->InitWidth =
+                            column->Width() ? static_cast<int>(int64_t(column->InitWidth) * width / column->Width()) : 0;
+                        if (v + 1 < visibleColumns_.size()) {
+                            TColumnEh* next = visibleColumns_[v + 1];
+                            next->InitWidth = std::max(0, next->InitWidth + oldInit - column->InitWidth);
+                        }
+                    } else {
+                        column->SetWidth(width);
+                    }
+                }
+            }
+        } catch (...) {
+            EndLayout();
+            throw;
+        }
+        EndLayout();
+    } else {
+        TCustomGrid::ColWidthsChanged();
+    }
+    if (EditorMode()) InvalidateEditor();
+    if (OnColWidthsChanged) OnColWidthsChanged(this);
+    UpdateHorzExtScrollBar();
+}
+
+// The sized column takes the new width (its InitWidth when it fits automatically), and the auto-fit columns to its
+// right share what it gave up or took.
+void TCustomDBGridEh::Grid_RescaleRightPart(size_t Visible, int NewWidth) {
+    TColumnEh* column = visibleColumns_[Visible];
+    const int oldWidth = column->Width();
+    if (column->AutoFitColWidth())
+        column->InitWidth = oldWidth ? static_cast<int>(int64_t(NewWidth) * column->InitWidth / oldWidth) : 0;
+    else
+        column->SetWidth(NewWidth);
+    int64_t right = 0;
+    for (size_t i = Visible + 1; i < visibleColumns_.size(); ++i)
+        if (visibleColumns_[i]->AutoFitColWidth()) right += visibleColumns_[i]->Width();
+    if (right <= 0) return;
+    for (size_t i = Visible + 1; i < visibleColumns_.size(); ++i) {
+        TColumnEh* other = visibleColumns_[i];
+        if (!other->AutoFitColWidth()) continue;
+        other->InitWidth = std::max<int>(1, static_cast<int>((right + oldWidth - NewWidth) * other->InitWidth / right));
+    }
+}
+
+void TCustomDBGridEh::RowHeightsChanged() {
+    if (rowSizingEnded_) {
+        rowSizingEnded_ = false;
+        const int first = options_.Contains(dgTitles) ? 1 : 0;
+        const int last = footerRowCount_ > 0 ? RowCount() - footerRowCount_ - 1 : RowCount();
+        for (int i = first; i < last; ++i)
+            if (RowHeights(i) != DefaultRowHeight()) {
+                const int height = RowHeights(i);
+                rowLines_ = 0;
+                SetRowHeight(height);
+                UpdateScrollBar();
+                break;
+            }
+    }
+    TCustomGrid::RowHeightsChanged();
 }
 
 // ---- data-link reactions -----------------------------------------------------------------------------------------
@@ -756,26 +982,86 @@ void TCustomDBGridEh::ColWidthsChanged() {
 void TCustomDBGridEh::LinkActive(bool Value) {
     if (!Value) HideEditor();
     selection_->LinkActive(Value);
+    if (MemTableSupport()) UpdateRowCount();
     LayoutChanged();
+    if (Value && options_.Contains(dgAlwaysShowEditor) && CanEditShow()) ShowEditor();
+    UpdateScrollBar();
+    CheckIMemTable();
+}
+
+// The vertical bar after a change of the records; a bar that appears or goes changes the width auto-fit shares.
+void TCustomDBGridEh::Grid_UpdateVertBarAfterChange() {
+    const bool wasVisible = vertScrollBar_->IsScrollBarVisible();
+    UpdateScrollBar();
+    if (wasVisible != vertScrollBar_->IsScrollBarVisible() && autoFitColWidths_ && !IsDesigning()) DeferLayout();
 }
 
 void TCustomDBGridEh::DataChanged() {
+    if (!HandleAllocated()) return;
     UpdateRowCount();
+    Grid_UpdateVertBarAfterChange();
     UpdateActive();
+    InvalidateEditor();
+    wm::ValidateRect(Handle(), nullptr);
     Invalidate();
 }
 
 void TCustomDBGridEh::Scroll(int Distance) {
+    if (MemTableSupport()) {
+        MTScroll();
+        return;
+    }
+    if (!HandleAllocated()) return;
+    gdi::TRect oldStrip = BoxRect(0, Row(), ColCount() - 1, Row());
+    oldStrip.Left = 0;
+    oldStrip.Right = ClientWidth();
     if (dataLink_->ActiveRecord() >= RowCount() - titleOffset_) UpdateRowCount();
+    Grid_UpdateVertBarAfterChange();
     UpdateActive();
-    if (Distance != 0) HideEditor();
-    Invalidate();
+    wm::ValidateRect(Handle(), &oldStrip);
+    wm::InvalidateRect(Handle(), &oldStrip, false);
+    InvalidateGridRow(Row());
+    if (Distance != 0) {
+        HideEditor();
+        if (std::abs(Distance) > VisibleDataRowCount()) {
+            Invalidate();
+        } else {
+            if (options_.Contains(dgIndicator)) InvalidateGridRow(Row());
+            // The drawn record rows move with the records; only the rows they uncover are painted.
+            gdi::TRect area = BoxRect(0, titleOffset_, ColCount() - 1, titleOffset_);
+            area.Left = 0;
+            area.Right = ClientWidth();
+            area.Bottom = ClientHeight();
+            if (footerRowCount_ > 0) {
+                const int lastRecordRow = RowCount() - footerRowCount_ - 2;
+                const gdi::TRect last = BoxRect(0, lastRecordRow, 0, lastRecordRow);
+                if (!gdi::IsRectEmpty(last)) area.Bottom = last.Bottom;
+            }
+            const int dy = -Distance * (DefaultRowHeight() + Grid_RowLineWidth());
+            wm::ScrollWindowEx(Handle(), 0, dy, &area, &area, nullptr, nullptr, wm::SW_INVALIDATE);
+            if (options_.Contains(dgIndicator)) InvalidateGridRow(Row());
+        }
+        if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+    }
+    if (footerRowCount_ > 0)
+        for (int i = RowCount() - footerRowCount_; i < RowCount(); ++i) InvalidateGridRow(i);
+    if (updateLock_ == 0) Update();
 }
 
 void TCustomDBGridEh::RecordChanged(db::TField* Field) {
-    (void)Field;
-    Invalidate();
-    if (EditorMode()) InvalidateEditor();
+    if (!HandleAllocated()) return;
+    if (Field) {
+        for (int i = 0; i < columns_->Count(); ++i)
+            if (columns_->GetColumn(i)->Field() == Field) InvalidateGridRow(Row());
+    } else {
+        Invalidate();
+    }
+    db::TField* current = SelectedField();
+    if (current && (!Field || Field == current) && EditorMode() && InplaceEditor() &&
+        InplaceEditor()->Text() != current->Text()) {
+        InvalidateEditor();
+        InplaceEditor()->Deselect();
+    }
 }
 
 void TCustomDBGridEh::EditingChanged() {
@@ -787,11 +1073,16 @@ void TCustomDBGridEh::UpdateData() {
 }
 
 void TCustomDBGridEh::UpdateActive() {
-    if (!dataLink_->Active() || IsLoading()) return;
+    if (MemTableSupport()) {
+        MTScroll();
+        return;
+    }
+    if (!dataLink_->Active() || !HandleAllocated() || IsLoading()) return;
     const int row = dataLink_->ActiveRecord() + titleOffset_;
     if (row != Row() && row < RowCount() && row >= FixedRows()) {
         if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
         MoveColRow(Col(), row, false, false);
+        InvalidateEditor();
     }
 }
 

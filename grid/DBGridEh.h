@@ -728,27 +728,102 @@ private:
 
 // ---- selection ---------------------------------------------------------------------------------------------------
 
-// The grid's multi-cell selection: records (through the bookmark list), everything, or nothing. Rectangles and
-// columns come with the selection gestures.
+// A rectangle of cells: the data columns between two cells times the records between their bookmarks. The anchor is
+// where the selection began, the shift cell where it reaches now; neither need be the top-left one. A cell with
+// column -1 and no bookmark is unset.
+class TDBGridEhSelectionRect : public vcl::TObject {
+    VCL_CLASS(TDBGridEhSelectionRect, vcl::TObject)
+public:
+    explicit TDBGridEhSelectionRect(TCustomDBGridEh* AGrid) : grid_(AGrid) {}
+    void Clear();
+    // Starts (Extend false, or no anchor yet) or extends the rectangle to the cell; one cell alone is no selection.
+    void Select(int ACol, const db::TBookmarkStr& ARow, bool Extend);
+    // "Error in function TDBGridEhSelectionRect.CellSelected" while the grid shows no open dataset.
+    bool DataCellSelected(int DataCol, const db::TBookmarkStr& DataRow);
+    int GetLeftCol();
+    int GetRightCol();
+    db::TBookmarkStr GetTopRow();
+    db::TBookmarkStr GetBottomRow();
+    bool CheckState();
+    // The client rectangle of the cells between the two cells (what of it is on screen).
+    gdi::TRect BoxRect(int ALeft, const db::TBookmarkStr& ATop, int ARight, const db::TBookmarkStr& ABottom);
+    vcl::TGridRect SelectionToGridRect();
+    int AnchorCol() const { return anchorCol_; }
+    const db::TBookmarkStr& AnchorRow() const { return anchorRow_; }
+    int ShiftCol() const { return shiftCol_; }
+    const db::TBookmarkStr& ShiftRow() const { return shiftRow_; }
+
+private:
+    // The buffer row of a bookmark: the first (AtOrAfter) or last row at or beyond it; -1 when none.
+    int SelectionRect_ScanBuffer(const db::TBookmarkStr& Bookmark, bool AtOrAfter);
+    void SelectionRect_InvalidateChange(const gdi::TRect& Old, const gdi::TRect& New);
+    TCustomDBGridEh* grid_;
+    int anchorCol_ = -1;
+    db::TBookmarkStr anchorRow_;
+    int shiftCol_ = -1;
+    db::TBookmarkStr shiftRow_;
+};
+
+// Whole columns, kept in the order of the grid's column collection. Shift+click runs extend or shrink the selection
+// from the anchor and remember what the run changed, so that going back undoes exactly that.
+class TDBGridEhSelectionCols : public vcl::TObject {
+    VCL_CLASS(TDBGridEhSelectionCols, vcl::TObject)
+public:
+    explicit TDBGridEhSelectionCols(TCustomDBGridEh* AGrid) : grid_(AGrid) {}
+    int Count() const { return static_cast<int>(list_.size()); }
+    TColumnEh* GetColumn(int Index) const { return list_.at(static_cast<size_t>(Index)); }
+    TColumnEh* operator[](int Index) const { return GetColumn(Index); }
+    int IndexOf(TColumnEh* Column) const;
+    const TColumnsEhList& Columns() const { return list_; }
+    // Inserted in collection order.
+    void Add(TColumnEh* Column);
+    void Clear();
+    void Select(TColumnEh* Column, bool Keep);
+    void InvertSelect(TColumnEh* Column);
+    void SelectShift(TColumnEh* Column);
+    // Drops columns the grid no longer has and sorts the rest.
+    void Refresh();
+    vcl::TGridRect SelectionToGridRect();
+    TColumnEh* AnchorColumn() const { return anchor_; }
+    TColumnEh* ShiftColumn() const { return shift_; }
+
+private:
+    void SelectionCols_Remove(TColumnEh* Column);
+    void SelectionCols_Invalidate(TColumnEh* Column);
+    void SelectionCols_SetType();
+    TCustomDBGridEh* grid_;
+    TColumnsEhList list_;
+    TColumnsEhList shiftRun_; // the columns the current Shift run changed
+    TColumnEh* anchor_ = nullptr;
+    TColumnEh* shift_ = nullptr;
+};
+
+// The grid's multi-cell selection: records (through the bookmark list), a rectangle, columns, everything, or
+// nothing.
 class TDBGridEhSelection : public vcl::TObject {
     VCL_CLASS(TDBGridEhSelection, vcl::TObject)
 public:
-    explicit TDBGridEhSelection(TCustomDBGridEh* AGrid) : grid_(AGrid) {}
+    explicit TDBGridEhSelection(TCustomDBGridEh* AGrid);
+    ~TDBGridEhSelection() override;
     TDBGridEhSelectionType SelectionType() const { return type_; }
     void SetSelectionType(TDBGridEhSelectionType Value);
     void Clear();
     void SelectAll();
     TBookmarkListEh* GetRows() const;
-    bool DataCellSelected(int DataCol, const db::TBookmarkStr& Bookmark) const;
+    TDBGridEhSelectionRect* Rect() const { return rect_.get(); }
+    TDBGridEhSelectionCols* Columns() const { return columns_.get(); }
+    bool DataCellSelected(int DataCol, const db::TBookmarkStr& Bookmark);
     void LinkActive(bool Value);
     void Refresh();
-    // A record selection whose list became empty is no selection.
+    // A record or column selection whose list became empty is no selection.
     void UpdateState();
     vcl::TGridRect SelectionToGridRect();
 
 private:
     TCustomDBGridEh* grid_;
     TDBGridEhSelectionType type_ = gstNon;
+    std::unique_ptr<TDBGridEhSelectionRect> rect_;
+    std::unique_ptr<TDBGridEhSelectionCols> columns_;
 };
 
 // ---- style -------------------------------------------------------------------------------------------------------
@@ -804,6 +879,104 @@ private:
 // grids registered with the new one.
 TDBGridEhStyle* DBGridEhDefaultStyle();
 TDBGridEhStyle* SetDBGridEhDefaultStyle(TDBGridEhStyle* NewStyle);
+
+// ---- geometry ----------------------------------------------------------------------------------------------------
+
+// What a gesture of the grid is doing (the base grid's own sizing and moving states aside).
+VCL_ENUM(TDBGridEhState, dgsNormal, dgsRowSelecting, dgsColSelecting, dgsRectSelecting, dgsPosTracing, dgsTitleDown,
+         dgsColSizing)
+
+// Where one axis of the grid stands on the screen, with the part the frozen data columns take of the fixed cells and
+// the part the footer rows take at the end of the drawn cells.
+struct TGridAxisDrawInfoEh {
+    int EffectiveLineWidth = 0; // the grid line after each cell (0 without lines on this axis)
+    int FirstGridCell = 0;      // LeftCol or TopRow
+    int FixedBoundary = 0;      // where the fixed cells end, lines included
+    int FixedCellCount = 0;
+    int FooterExtent = 0;  // the footer cells' share of the drawn extent
+    int FrozenExtent = 0;  // the frozen data columns' share of the fixed extent
+    int FullVisBoundary = 0;
+    const vcl::TCustomGrid* Grid = nullptr;
+    bool Horizontal = true;
+    int GridBoundary = 0; // where the drawn cells end (at most GridExtent)
+    int GridCellCount = 0;
+    int GridExtent = 0; // the client width or height
+    int LastFullVisibleCell = 0;
+    // The width of a column (or height of a row).
+    int GetExtent(int Index) const;
+};
+
+struct TGridDrawInfoEh {
+    TGridAxisDrawInfoEh Horz;
+    TGridAxisDrawInfoEh Vert;
+};
+
+// ---- memory-table rows and scroll bars ---------------------------------------------------------------------------
+
+// What a dataset that reads any record by its number offers the grid: with it the grid has one row per record
+// instead of a buffer of the visible ones. Record numbers count from 0.
+class IMemTableEh {
+public:
+    virtual ~IMemTableEh() = default;
+    // Asks for at least Count more records; how many came.
+    virtual int FetchRecords(int Count) = 0;
+    // The current record's number; -1 for none.
+    virtual int InstantReadCurRowNum() = 0;
+    virtual int MemTableRecordCount() = 0;
+    // -1 for a bookmark the table does not know.
+    virtual int RecordNumberOfBookmark(const db::TBookmarkStr& Bookmark) = 0;
+    // The fields read record RowNum until the leave.
+    virtual void InstantReadEnter(int RowNum) = 0;
+    virtual void InstantReadLeave() = 0;
+};
+
+VCL_ENUM(TScrollBarVisibleModeEh, sbAlwaysShowEh, sbNeverShowEh, sbAutoShowEh)
+
+// One of the grid's scroll bars: whether it shows, whether the grid follows its thumb while dragged, and an
+// optional scroll-bar control that stands in for the window's own bar.
+class TDBGridEhScrollBar : public vcl::TPersistent {
+    VCL_CLASS(TDBGridEhScrollBar, vcl::TPersistent)
+public:
+    TDBGridEhScrollBar(TCustomDBGridEh* AGrid, vcl::TScrollBarKind AKind);
+    ~TDBGridEhScrollBar() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Visible, Tracking and ExtScrollBar.
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+
+    TCustomDBGridEh* Grid() const { return grid_; }
+    vcl::TScrollBarKind Kind() const { return kind_; }
+    vcl::TScrollBar* ExtScrollBar() const { return extScrollBar_; }
+    // "Possible <name> already attached to the other control." for a bar whose messages go elsewhere already.
+    void SetExtScrollBar(vcl::TScrollBar* Value);
+    bool Tracking = false;
+    bool Visible() const { return visibleMode_ != sbNeverShowEh; }
+    void SetVisible(bool Value);
+    TScrollBarVisibleModeEh VisibleMode() const { return visibleMode_; }
+    void SetVisibleMode(TScrollBarVisibleModeEh Value);
+    bool IsScrollBarVisible();
+    // The external bar follows Visible.
+    void UpdateExtScrollBar();
+    // The external bar's state, or that of the grid window's bar of this kind.
+    bool GetScrollInfo(wm::SCROLLINFO& Info);
+    // The external bar's scroll notices, performed on the grid as its own scroll messages.
+    void ExtScrollWindowProc(vcl::TMessage& Message);
+
+private:
+    TCustomDBGridEh* grid_;
+    vcl::TScrollBarKind kind_;
+    TScrollBarVisibleModeEh visibleMode_ = sbAutoShowEh;
+    vcl::TScrollBar* extScrollBar_ = nullptr;
+    wm::TWndMethod extOldWndProc_;
+};
+
+// The vertical bar publishes VisibleMode (an always shown bar stays, disabled, when there is nothing to scroll).
+class TVertDBGridEhScrollBar : public TDBGridEhScrollBar {
+    VCL_CLASS(TVertDBGridEhScrollBar, TDBGridEhScrollBar)
+public:
+    using TDBGridEhScrollBar::TDBGridEhScrollBar;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
 
 // ---- the grid ----------------------------------------------------------------------------------------------------
 
@@ -958,6 +1131,20 @@ public:
                                           vcl::TGridDrawState AState, bool InMultiSelect, gdi::TColor& AColor,
                                           vcl::TFont* AFont);
     void ClearSelection();
+    // Whether a raw cell (of data column DataCol, showing the record of Bookmark) is in the multi-selection: the
+    // indicator of a selected record, the title and footer of a selected column, a selected data cell.
+    virtual bool CellIsMultiSelected(int ACol, int ARow, int DataCol, const db::TBookmarkStr& Bookmark);
+    // The grid gained or lost the focus: the selection is painted again in its new colours.
+    virtual void SelectionActiveChanged();
+    void InvalidateGridRect(const vcl::TGridRect& Rect);
+    // What the standard edit actions may do now (the EditActions member aside).
+    bool CheckCopyAction();
+    bool CheckPasteAction();
+    bool CheckCutAction();
+    bool CheckSelectAllAction();
+    bool CheckDeleteAction();
+    bool ExecuteAction(vcl::TBasicAction* Action) override;
+    bool UpdateAction(vcl::TBasicAction* Action) override;
     void InvalidateGridRow(int ARow);
     // The rows and columns on screen that hold the current record.
     bool CurrentRowIsActive() const;
@@ -996,6 +1183,91 @@ public:
 
     // ---- the style's notice
     virtual void StyleEhChanged() { LayoutChanged(); }
+
+    // ---- geometry (DBGridEh_Geometry.cpp)
+    // The fixed part of both axes: the indicator and frozen columns, the title rows.
+    void CalcFixedInfoEh(TGridDrawInfoEh& DrawInfo);
+    void CalcDrawInfoXYEh(TGridDrawInfoEh& DrawInfo, int UseWidth, int UseHeight);
+    // For the client area.
+    void CalcDrawInfoEh(TGridDrawInfoEh& DrawInfo);
+    int GetRowHeights(int Index) const { return RowHeights(Index); }
+    // What a raw cell is, and its data column and row (title, filter and footer rows numbered as their kind counts
+    // them). "Algorithm error in TCustomDBGridEh.GetCellType" for a row outside the grid.
+    TCellTypeEh GetCellType(int ACol, int ARow, int& DataCol, int& DataRow);
+    // The record cells: raw columns from the indicator offset to the last, rows from the title offset to the last
+    // record row.
+    vcl::TGridRect DataBox();
+    gdi::TRect DataRect();
+    // Record rows of the grid (without titles, filler and footers).
+    int DataRowCount() const;
+    // Record rows wholly in view; at least 1.
+    int VisibleDataRowCount();
+    int GetCol() const { return Col(); }
+    // A frozen column can hold the current cell: it is moved to directly, without scrolling.
+    void SetCol(int Value);
+    // The frozen-column sizing zone of the title rows (the base grid sizes only scrolled columns).
+    void CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& SizingPos, int& SizingIndex,
+                               TDBGridEhState& State);
+    bool FrozenSizing(int X, int Y);
+    // The dotted XOR line a column (or row) sizing shows; drawing it twice removes it.
+    void DrawSizingLine(int GridWidth, int GridHeight);
+    // Widths that show the title and every record's text of the listed columns whole.
+    void OptimizeColsWidth(const TColumnsEhList& ColumnsList);
+    void OptimizeSelectedColsWidth(TColumnEh* Column);
+    TDBGridEhState GridStateEh() const { return dbState_; }
+    void SetGridStateEh(TDBGridEhState Value) { dbState_ = Value; }
+    int SizingIndexEh() const { return sizingIndex_; }
+    int SizingPosEh() const { return sizingPos_; }
+    bool InLayout() const { return inLayout_; }
+    // The last mouse release ended a row sizing: the next change of row heights sets RowHeight.
+    void SetRowSizingEnded(bool Value) { rowSizingEnded_ = Value; }
+    // One line of text (with its leading) plus the extra is lower than a row.
+    bool MultiLineRows() const { return multiLineRows_; }
+    int EditButtonWidth() const { return editButtonWidth_; }
+    int EditButtonHeight() const { return editButtonHeight_; }
+    virtual void GetCellParams(TColumnEh* Column, vcl::TFont* AFont, gdi::TColor& Background,
+                               vcl::TGridDrawState State);
+
+    // ---- rows, scrolling and scroll bars (DBGridEh_Scroll.cpp)
+    TDBGridEhScrollBar* HorzScrollBar() const { return horzScrollBar_.get(); }
+    void SetHorzScrollBar(TDBGridEhScrollBar* Value) { horzScrollBar_->Assign(Value); }
+    TDBGridEhScrollBar* VertScrollBar() const { return vertScrollBar_.get(); }
+    void SetVertScrollBar(TDBGridEhScrollBar* Value) { vertScrollBar_->Assign(Value); }
+    virtual void UpdateScrollBar();
+    virtual void UpdateHorzExtScrollBar();
+    // The dataset's memory-table interface, when the grid has one row per record.
+    bool MemTableSupport() const { return memTable_ != nullptr; }
+    IMemTableEh* MemTable() const { return memTable_; }
+    void CheckIMemTable();
+    bool MemTableModelEnabled() const { return memTableEnabled_; }
+    void SetMemTableModelEnabled(bool Value);
+    void MTUpdateRowCount();
+    void MTScroll();
+    void FetchRecordsInView();
+    void MTUpdateVertScrollBar();
+    void SafeMoveTop(int ARow);
+    void MTUpdateTopRow();
+    // The fields read record row Row (a row among the record rows) until the leave.
+    void InstantReadRecordEnter(int Row);
+    void InstantReadRecordLeave();
+    bool IsCurrentRow(int Row);
+    // Keep the current record and the record in the middle of the view across a bulk operation.
+    void SaveBookmark();
+    void RestoreBookmark();
+    virtual void TimerScroll();
+    void ResetTimer(int Interval);
+    void StopTimer();
+    bool TimerActive() const { return autoScrollActive_; }
+    int TimerInterval() const { return timerInterval_; }
+    virtual TDBGridEhScrollBar* CreateScrollBar(vcl::TScrollBarKind Kind);
+    // The last mouse position (the input part keeps it while a gesture runs) and whether the left button was down.
+    gdi::TPoint MouseMovePos;
+    bool MouseMoveLeftDown = false;
+    // Tracking the mouse over the record cells (a drag that started there).
+    bool DataTracking = false;
+    // Moves the dataset by Direction records (to the end with MaxDirection), extending the selection on the way when
+    // Select is set: records in record mode (RowSelection or dgRowSelect), else the rectangle.
+    virtual void DoSelection(bool Select, int Direction, bool MaxDirection, bool RowSelection);
 
     // The text width of "0" minus the overhang, the overhang and the average character width in a font (measured on
     // the grid's canvas, or a borrowed screen context while the grid has no window).
@@ -1054,6 +1326,7 @@ public:
     TDBGridEhClickEvent OnCellClick;
     TDBGridEhClickEvent OnTitleClick;
     TDrawColumnEhCellEvent OnDrawColumnCell;
+    vcl::TNotifyEvent OnColWidthsChanged;
     TDrawDataCellEhEvent OnDrawDataCell;
 
 protected:
@@ -1069,6 +1342,18 @@ protected:
     virtual TColumnDefValuesEh* CreateColumnDefValues();
     void InternalLayout();
     void ColWidthsChanged() override;
+    void RowHeightsChanged() override;
+    void TopLeftChanged() override;
+    void CalcSizingState(int X, int Y, vcl::TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                         vcl::TGridDrawInfo& FixedInfo) override;
+    void CreateWnd() override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void WMVScroll(vcl::TMessage& Message);
+    void WMHScroll(vcl::TMessage& Message);
+    void WMSize(vcl::TMessage& Message);
+    void WMTimer(vcl::TMessage& Message);
+    void MTWMVScroll(vcl::TMessage& Message);
     void Grid_TitleFontChanged(vcl::TObject* Sender);
     void Grid_FooterFontChanged(vcl::TObject* Sender);
     void CMDeferLayout(vcl::TMessage& Message);
@@ -1128,6 +1413,37 @@ private:
     bool selfChangingFooterFont_ = false;
     bool selectionActive_ = false;
     int textHeightExtra_ = 4;
+    // Geometry and rows.
+    void Grid_AutoFitColWidths();
+    int Grid_RowLineWidth() const;
+    int Grid_TitleRowHeight();
+    void Grid_MoveBy(int Distance);
+    void Grid_SetRowCountKeepingCurrent(int Value);
+    void Grid_RescaleRightPart(size_t Visible, int NewWidth);
+    void Grid_UpdateVertBarAfterChange();
+    TDBGridEhState dbState_ = dgsNormal;
+    bool rowSizingEnded_ = false;
+    int editButtonWidth_ = 16;
+    int editButtonHeight_ = 16;
+    // Scrolling.
+    std::unique_ptr<TDBGridEhScrollBar> horzScrollBar_;
+    std::unique_ptr<TDBGridEhScrollBar> vertScrollBar_;
+    IMemTableEh* memTable_ = nullptr;
+    db::TDataSet* memTableDataSet_ = nullptr; // the dataset memTable_ is of
+    bool memTableEnabled_ = true;
+    bool inFetchRecordsInView_ = false;
+    int instantReadSaved_ = -1;
+    bool thumbTracked_ = false;
+    bool autoScrollActive_ = false;
+    int timerInterval_ = 0;
+    db::TBookmarkStr savedBookmark_;
+    int savedBookmarkOffset_ = 0;
+    // What the vertical bar showed last (range, page, position and mode), so an unchanged bar is not set again.
+    struct AppliedBarEh {
+        int Min = 0, Max = 0, Page = 0, Pos = 0;
+        TScrollBarVisibleModeEh Mode = sbAutoShowEh;
+        bool Valid = false;
+    } appliedVertBar_;
     bool rightToLeft_ = false;
     int flatBorderWidth_ = 0;
     std::unique_ptr<THeadTreeNode> headTree_ = std::make_unique<THeadTreeNode>();

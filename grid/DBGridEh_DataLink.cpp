@@ -1,5 +1,5 @@
-// The grid's data link with its field map, the sorted list of selected record bookmarks, and the selection object
-// that reads it (see DBGridEh.h).
+// The grid's data link with its field map and the sorted list of selected record bookmarks (see DBGridEh.h).
+// Not here: the selection object that reads the list (DBGridEh_Selection.cpp).
 #include "grid/DBGridEh.h"
 
 #include "grid/GridConsts.h"
@@ -318,81 +318,4 @@ TGridRect TBookmarkListEh::SelectionToGridRect() {
     rect.Top = first + grid_->TopDataOffset();
     rect.Bottom = last + grid_->TopDataOffset();
     return rect;
-}
-
-// ---- TDBGridEhSelection --------------------------------------------------------------------------------------------
-
-void TDBGridEhSelection::SetSelectionType(TDBGridEhSelectionType Value) {
-    if (Value == type_) return;
-    type_ = Value;
-    if (grid_->EditorMode()) grid_->InvalidateEditor();
-}
-
-TBookmarkListEh* TDBGridEhSelection::GetRows() const {
-    return grid_->SelectedRows();
-}
-
-void TDBGridEhSelection::Clear() {
-    try {
-        switch (type_) {
-        case gstRecordBookmarks:
-            GetRows()->Clear();
-            break;
-        case gstAll:
-            grid_->Invalidate();
-            break;
-        default:
-            grid_->Invalidate();
-            break;
-        }
-    } catch (...) {
-        type_ = gstNon;
-        throw;
-    }
-    SetSelectionType(gstNon);
-}
-
-void TDBGridEhSelection::SelectAll() {
-    Clear();
-    SetSelectionType(gstAll);
-    grid_->Invalidate();
-}
-
-bool TDBGridEhSelection::DataCellSelected(int DataCol, const db::TBookmarkStr& Bookmark) const {
-    switch (type_) {
-    case gstRecordBookmarks:
-        return !Bookmark.empty() && GetRows()->IndexOf(Bookmark) >= 0;
-    case gstAll:
-        return true;
-    default:
-        (void)DataCol;
-        return false;
-    }
-}
-
-void TDBGridEhSelection::LinkActive(bool Value) {
-    GetRows()->LinkActive(Value);
-    Clear();
-}
-
-void TDBGridEhSelection::Refresh() {
-    if (type_ == gstRecordBookmarks) GetRows()->Refresh();
-}
-
-void TDBGridEhSelection::UpdateState() {
-    if (type_ == gstRecordBookmarks && GetRows()->Count() == 0) {
-        SetSelectionType(gstNon);
-        grid_->Invalidate();
-    }
-}
-
-TGridRect TDBGridEhSelection::SelectionToGridRect() {
-    switch (type_) {
-    case gstRecordBookmarks:
-        return GetRows()->SelectionToGridRect();
-    case gstAll:
-        return TGridRect{0, 0, grid_->ColCount(), grid_->RowCount()};
-    default:
-        return TGridRect{-1, -1, -1, -1};
-    }
 }

@@ -289,6 +289,8 @@ bool TCustomDBGridEh::CanDrawFocusRowRect() {
 
 void TCustomDBGridEh::CreateParams(TCreateParams& Params) {
     TCustomGrid::CreateParams(Params);
+    // The vertical bar stands for the records, not for the grid's rows: the grid sets it itself.
+    if (vertScrollBar_ && vertScrollBar_->Visible() && !vertScrollBar_->ExtScrollBar()) Params.Style |= wm::WS_VSCROLL;
     flatBorderWidth_ = 0;
     if (flat_ && Ctl3D()) {
         Params.Style &= ~wm::WS_BORDER;

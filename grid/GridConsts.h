@@ -9,4 +9,9 @@ inline constexpr const char* SDeleteRecordQuestion = "Delete record?";
 inline constexpr const char* SDeleteMultipleRecordsQuestion = "Delete all selected records?";
 inline constexpr const char* SClearSelectedCellsEh = "Clear selected cells?";
 inline constexpr const char* SFieldNotFound = "Field name '%s' not found";
+inline constexpr const char* SGetCellTypeError = "Algorithm error in TCustomDBGridEh.GetCellType";
+inline constexpr const char* SSelectionRectCellSelected = "Error in function TDBGridEhSelectionRect.CellSelected";
+inline constexpr const char* SSelectionRectBottomRow = "Error in TDBGridEhSelectionRect.GetBottomRow";
+// "Possible " + the scroll bar's name + this.
+inline constexpr const char* SExtScrollBarAttached = " already attached to the other control.";
 } // namespace gridmsg

@@ -661,7 +661,8 @@ public:
     int RecordCount();
     int RecNo();              // 1-based; 0 on an empty dataset
     void SetRecNo(int value); // clamped to the rows there are
-    bool IsSequenced() const { return true; }
+    // Whether records have numbers (RecNo, RecordCount) a scroll bar can stand for.
+    virtual bool IsSequenced() const { return true; }
 
     // Editing.
     bool CanModify() const;

@@ -132,6 +132,23 @@ TEST_F(BoundLabelTest, AnOlderDescriptionsSubLabelBlockIsReadIntoTheLabel) {
     EXPECT_EQ(written.find("FocusControl"), std::string::npos) << "the owning edit is not stored";
 }
 
+TEST_F(BoundLabelTest, AnAutoSizedLabelGrowsWithItsCaptionAwayFromTheEditAndShowsIt) {
+    TLMDLabeledEdit* e = ShowLabeled("    LabelPosition = lpLeft\n    EditLabel.AutoSize = True\n");
+    TLMDBoundLabel* label = e->EditLabel();
+    const int before = label->Width();
+    label->SetCaption("&Name of the game");
+    ASSERT_GT(label->Width(), before);
+    EXPECT_EQ(label->Left() + label->Width() + 3, e->Left()) << "its right end stays at the spacing";
+    app.pump();
+    // The caption's first letter is drawn (in the test font's black) inside the label, left of the edit.
+    const gdi::TRect r = InSurface(label);
+    int ink = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Left + 6; ++x) ink += surface().GetPixel(x, y) == gdi::ColorToRGB(gdi::clBlack);
+    EXPECT_GT(ink, 0);
+    SavePng(form(), "labeled_edit", 2);
+}
+
 TEST_F(BoundLabelTest, ALabelFreedOnItsOwnIsForgottenAndOneOfAPlainEditComesAndGoes) {
     TLMDLabeledEdit* e = ShowLabeled();
     Free(e->EditLabel());

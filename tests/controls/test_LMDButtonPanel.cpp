@@ -4,8 +4,10 @@
 #include "EditTestSupport.h"
 
 #include "controls/LMDButtonPanel.h"
+#include "controls/LMDCustomEdit.h"
 #include "controls/LMDSpecialButton.h"
 #include "controls/LMDSpeedButton.h"
+#include "platform/vcl/Streaming.h"
 
 namespace bases_test {
 namespace {
@@ -71,6 +73,27 @@ TEST_F(ButtonPanelTest, ABevelFramesTheGridAndChangesOfCellsAndButtonsLayItOutAg
     EXPECT_EQ(p->Buttons()->GetItem(0)->Button()->ButtonStyle(), ubsFlat);
 }
 
+TEST_F(ButtonPanelTest, EveryCellShowsARaisedButton) {
+    TLMDButtonPanel* p = Panel(100, 7);
+    for (int i = 0; i < 7; ++i) p->Buttons()->GetItem(i)->SetCaption(std::to_string(i + 1));
+    app.pump();
+    const gdi::TRect panel = InSurface(p);
+    const int border = (p->Width() - p->ClientWidth()) / 2;
+    for (int i = 0; i < 7; ++i) {
+        const gdi::TRect c = Cell(p, i);
+        const int x0 = panel.Left + border + c.Left, y0 = panel.Top + border + c.Top;
+        int light = 0, dark = 0;
+        for (int x = x0; x < x0 + c.Width(); ++x) {
+            light += surface().GetPixel(x, y0) == gdi::ColorToRGB(gdi::clBtnHighlight);
+            const gdi::COLORREF below = surface().GetPixel(x, y0 + c.Height() - 1);
+            dark += below == gdi::ColorToRGB(gdi::clBtnShadow) || below == gdi::ColorToRGB(gdi::cl3DDkShadow);
+        }
+        EXPECT_GT(light, c.Width() / 2) << "the lit top edge of button " << i;
+        EXPECT_GT(dark, c.Width() / 2) << "the dark bottom edge of button " << i;
+    }
+    SavePng(p, "button_panel", 4);
+}
+
 TEST_F(ButtonPanelTest, OnButtonClickReportsTheButtonsTagInsteadOfTheItemsClick) {
     TLMDButtonPanel* p = Panel(100, 3);
     Log().clear();
@@ -91,6 +114,23 @@ TEST_F(ButtonPanelTest, OnButtonClickReportsTheButtonsTagInsteadOfTheItemsClick)
     input.click(p->Handle(), {10, 10});
     app.pump();
     EXPECT_EQ(Log(), (Lines{"panel 0 button", "panel 3 button"}));
+}
+
+TEST_F(ButtonPanelTest, PanelsAndEditsReadIntoARootThatIsNoWindowWaitForOne) {
+    RegisterClasses<TDataModule, TLMDEdit, TLMDLabeledEdit>();
+    TDataModule* module = New<TDataModule>(nullptr);
+    EXPECT_NO_THROW(ReadComponentDescription(module,
+                                             "object D: TDataModule\n"
+                                             "  object L: TLMDLabeledEdit\n    Text = 'x'\n  end\n"
+                                             "  object P: TLMDButtonPanel\n    Buttons = <\n      item\n      end>\n"
+                                             "  end\nend\n"));
+    auto* panel = dynamic_cast<TLMDButtonPanel*>(module->FindComponent("P"));
+    ASSERT_NE(panel, nullptr);
+    // Given a parent, the panel lays its buttons out.
+    panel->SetParent(form());
+    panel->SetWidth(100);
+    EXPECT_EQ(panel->Width(), 20);
+    Free(module);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "grid/DBGridEh.h"
 #include "platform/backend/null/testing/HeadlessApp.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/wm/Paint.h"
 #include "tests/platform/db/DbTestSupport.h"
@@ -16,6 +17,13 @@
 
 namespace gridtest {
 
+// The form a test grid is placed on when it needs a window of its own.
+class TGridHostForm : public vcl::TForm {
+    VCL_CLASS(TGridHostForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+};
+
 class GridTest : public dbtest::DbTest {
 protected:
     void SetUp() override {
@@ -26,6 +34,7 @@ protected:
     }
     void TearDown() override {
         grid.reset();
+        host.reset();
         source.reset();
         query.reset();
         DBGridEhUnitEnd();
@@ -66,7 +75,17 @@ protected:
         return width;
     }
 
+    // Gives the grid a window of Width x Height on a form (a grid without one shows a single record row).
+    void PlaceGrid(int width, int height) {
+        if (!host) host.reset(new TGridHostForm(nullptr));
+        host->SetBounds(0, 0, width + 40, height + 60);
+        grid->SetParent(host.get());
+        grid->SetBounds(0, 0, width, height);
+        grid->HandleNeeded();
+    }
+
     std::unique_ptr<wm::testing::HeadlessApp> app;
+    vcl::TObjectPtr<TGridHostForm> host;
     std::unique_ptr<db::TQuery> query;
     vcl::TObjectPtr<db::TDataSource> source;
     vcl::TObjectPtr<TDBGridEh> grid;

@@ -247,5 +247,6 @@ TEST_F(GridPaint, AFlatGridDrawsGrayFixedLinesAndAThinBorder) {
     SavePng("grid_flat");
     EXPECT_EQ(PixelAt(Cell(0, 0).Right, 5), Rgb(gdi::clGray));
     // The window keeps a one-pixel sunken border instead of the client edge.
-    EXPECT_EQ(grid->Width() - grid->ClientWidth(), 2);
+    const int bar = grid->VertScrollBar()->IsScrollBarVisible() ? gdi::GetSystemMetrics(gdi::SM_CXVSCROLL) : 0;
+    EXPECT_EQ(grid->Width() - grid->ClientWidth() - bar, 2);
 }

@@ -98,6 +98,7 @@ TEST_F(GridTest, SelectedFixedCellsTakeTheirColoursFromTheStyle) {
 
 TEST_F(GridTest, SelectedRecordCellsAreLightenedAndTheCurrentCellShaded) {
     db::TQuery& q = OpenTable("txtData", "Hi", "PK1 char(4), PK2 char(4)", {{"01", "02"}, {"03", "04"}});
+    PlaceGrid(200, 120); // both records in view
     grid->SetOptions(grid->Options() + dgMultiSelect + dgAlwaysShowSelection);
     const int currentRow = grid->Row();
     vcl::TFont font;

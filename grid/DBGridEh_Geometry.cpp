@@ -1,0 +1,329 @@
+// The grid's geometry (see DBGridEh.h): the drawing information of both axes with the frozen columns' and the footer
+// rows' extents, what kind of cell a raw cell is, the record area and its row counts, sizing a frozen column from the
+// title row, the sizing line, and the widths that fit the columns' texts.
+// Not here: the layout that sets the widths and heights (DBGridEh.cpp), scrolling (DBGridEh_Scroll.cpp), painting.
+#include "grid/DBGridEh.h"
+
+#include "grid/GridConsts.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+// The width a check-box column needs for its box (the system's check box is 13 pixels square).
+constexpr int kGeometry_CheckBoxWidth = 13;
+
+} // namespace
+
+int TGridAxisDrawInfoEh::GetExtent(int Index) const {
+    if (!Grid) return 0;
+    return Horizontal ? Grid->ColWidths(Index) : Grid->RowHeights(Index);
+}
+
+// ---- drawing information -----------------------------------------------------------------------------------------
+
+namespace {
+
+// The fixed part of an axis: the first Fixed - Frozen fixed cells, then the Frozen ones, whose extent is kept apart.
+void Geometry_FixedAxis(TGridAxisDrawInfoEh& axis, int lineWidth, int fixed, int frozen, int first, int count) {
+    axis.EffectiveLineWidth = lineWidth;
+    frozen = std::clamp(frozen, 0, fixed);
+    int64_t boundary = 0;
+    for (int i = 0; i < fixed - frozen; ++i) boundary += axis.GetExtent(i) + lineWidth;
+    const int64_t beforeFrozen = boundary;
+    for (int i = fixed - frozen; i < fixed; ++i) boundary += axis.GetExtent(i) + lineWidth;
+    axis.FixedBoundary = static_cast<int>(boundary);
+    axis.FrozenExtent = static_cast<int>(boundary - beforeFrozen);
+    axis.FixedCellCount = fixed;
+    axis.FirstGridCell = first;
+    axis.GridCellCount = count;
+}
+
+// The scrolled part of an axis for the extent Extent, the last Footers cells being footer cells. Only the cells in
+// view are walked.
+void Geometry_ScrolledAxis(TGridAxisDrawInfoEh& axis, int extent, int footers) {
+    axis.GridExtent = extent;
+    axis.GridBoundary = axis.FixedBoundary;
+    axis.FullVisBoundary = axis.FixedBoundary;
+    axis.LastFullVisibleCell = axis.FirstGridCell;
+    axis.FooterExtent = 0;
+    int footerStart = -1;
+    const int firstFooter = axis.GridCellCount - footers;
+    for (int i = axis.FirstGridCell; i < axis.GridCellCount; ++i) {
+        if (footers > 0 && i >= firstFooter && footerStart < 0) footerStart = axis.GridBoundary;
+        axis.GridBoundary += axis.GetExtent(i) + axis.EffectiveLineWidth;
+        if (axis.GridBoundary > extent + axis.EffectiveLineWidth) {
+            axis.GridBoundary = extent;
+            break;
+        }
+        axis.LastFullVisibleCell = i;
+        axis.FullVisBoundary = axis.GridBoundary;
+    }
+    if (footers > 0) {
+        for (int i = std::max(firstFooter, axis.FirstGridCell); i <= axis.LastFullVisibleCell; ++i)
+            axis.FooterExtent += axis.GetExtent(i) + axis.EffectiveLineWidth;
+        if (footerStart > 0) axis.FooterExtent = axis.GridBoundary - footerStart;
+    }
+}
+
+} // namespace
+
+void TCustomDBGridEh::CalcFixedInfoEh(TGridDrawInfoEh& DrawInfo) {
+    const TGridOptions options = TCustomGrid::Options();
+    DrawInfo.Horz.Grid = this;
+    DrawInfo.Horz.Horizontal = true;
+    DrawInfo.Vert.Grid = this;
+    DrawInfo.Vert.Horizontal = false;
+    const int horzLine = options.Contains(goFixedVertLine) || options.Contains(goVertLine) ? GridLineWidth() : 0;
+    const int vertLine = options.Contains(goFixedHorzLine) || options.Contains(goHorzLine) ? GridLineWidth() : 0;
+    // The frozen data columns are the fixed columns after the indicator (hidden ones among them are 0 wide).
+    Geometry_FixedAxis(DrawInfo.Horz, horzLine, FixedCols(), FixedCols() - indicatorOffset_, LeftCol(), ColCount());
+    Geometry_FixedAxis(DrawInfo.Vert, vertLine, FixedRows(), 0, TopRow(), RowCount());
+}
+
+void TCustomDBGridEh::CalcDrawInfoXYEh(TGridDrawInfoEh& DrawInfo, int UseWidth, int UseHeight) {
+    CalcFixedInfoEh(DrawInfo);
+    Geometry_ScrolledAxis(DrawInfo.Horz, UseWidth, 0);
+    Geometry_ScrolledAxis(DrawInfo.Vert, UseHeight, footerRowCount_);
+}
+
+void TCustomDBGridEh::CalcDrawInfoEh(TGridDrawInfoEh& DrawInfo) {
+    CalcDrawInfoXYEh(DrawInfo, ClientWidth(), ClientHeight());
+}
+
+// ---- cells and the record area -------------------------------------------------------------------------------------
+
+TGridRect TCustomDBGridEh::DataBox() {
+    // The last record row: before the filler row when there are footers, else the grid's last row.
+    const int bottom = footerRowCount_ > 0 ? RowCount() - footerRowCount_ - 2 : RowCount() - 1;
+    return MakeGridRect(indicatorOffset_, titleOffset_, ColCount() - 1, bottom);
+}
+
+gdi::TRect TCustomDBGridEh::DataRect() {
+    const TGridRect box = DataBox();
+    return BoxRect(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+int TCustomDBGridEh::DataRowCount() const {
+    int rows = RowCount() - titleOffset_;
+    if (footerRowCount_ > 0) rows -= footerRowCount_ + 1;
+    return rows;
+}
+
+int TCustomDBGridEh::VisibleDataRowCount() {
+    int rows = VisibleRowCount();
+    if (footerRowCount_ > 0) rows = std::max(1, rows - footerRowCount_ - 1);
+    return std::max(1, rows);
+}
+
+TCellTypeEh TCustomDBGridEh::GetCellType(int ACol, int ARow, int& DataCol, int& DataRow) {
+    TCellTypeEh type;
+    DataCol = ACol;
+    if (ACol >= indicatorOffset_) {
+        DataCol = ACol - indicatorOffset_;
+        type.HorzType = hctDataEh;
+    } else {
+        type.HorzType = hctIndicatorEh;
+    }
+    DataRow = ARow;
+    const int titleRows = options_.Contains(dgTitles) ? 1 : 0;
+    const TGridRect box = DataBox();
+    if (ARow < 0 || ARow >= RowCount()) throw rtl::Exception(gridmsg::SGetCellTypeError);
+    if (ARow < titleRows) {
+        type.VertType = vctTitleEh;
+    } else if (ARow < titleOffset_) {
+        type.VertType = vctSubTitleEh;
+        DataRow = ARow - titleRows;
+    } else if (ARow <= box.Bottom) {
+        type.VertType = vctDataEh;
+        DataRow = ARow - titleOffset_;
+    } else if (ARow == box.Bottom + 1) {
+        type.VertType = vctAboveFooterEh;
+        DataRow = 0;
+    } else {
+        type.VertType = vctFooterEh;
+        DataRow = ARow - (box.Bottom + 1);
+    }
+    return type;
+}
+
+void TCustomDBGridEh::SetCol(int Value) {
+    if (Value == Col()) return;
+    if (Value >= indicatorOffset_ && Value < FixedCols())
+        MoveColRow(Value, Row(), true, false); // a frozen column: no scrolling brings it into view
+    else
+        TCustomGrid::SetCol(Value);
+}
+
+void TCustomDBGridEh::GetCellParams(TColumnEh* Column, TFont* AFont, gdi::TColor& Background, TGridDrawState State) {
+    if (OnGetCellParams) OnGetCellParams(this, Column, AFont, Background, State);
+}
+
+// ---- sizing --------------------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                                      TGridDrawInfo& FixedInfo) {
+    TCustomGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
+    if (State == gsColSizing) {
+        if (Index >= ColCount()) Index = ColCount() - 1;
+        // One column wider than the room after the fixed ones: every line beyond it sizes that column.
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        if (info.Horz.FirstGridCell == info.Horz.LastFullVisibleCell && Index > info.Horz.FirstGridCell &&
+            ColWidths(info.Horz.FirstGridCell) > ClientWidth() - info.Horz.FixedBoundary)
+            Index = info.Horz.FirstGridCell;
+    } else if (State == gsRowSizing) {
+        int indicatorEnd = 0;
+        for (int i = 0; i < indicatorOffset_; ++i) indicatorEnd += ColWidths(i) + FixedInfo.Horz.EffectiveLineWidth;
+        if (X >= indicatorEnd) State = gsNormal; // rows are sized over the indicator only
+    }
+}
+
+void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& SizingPos, int& SizingIndex,
+                                            TDBGridEhState& State) {
+    State = dgsNormal;
+    SizingIndex = -1;
+    if (!TCustomGrid::Options().Contains(goColSizing)) return;
+    TGridDrawInfoEh info;
+    CalcDrawInfoEh(info);
+    // Only the title and filter rows size columns.
+    int titleBottom = 0;
+    for (int i = 0; i < titleOffset_ && i < RowCount(); ++i) titleBottom += RowHeights(i) + info.Vert.EffectiveLineWidth;
+    if (Y < 0 || Y >= titleBottom) return;
+    const int line = GridLineWidth();
+    const int d = line <= 6 ? (7 - line) / 2 : 0;
+    auto inZone = [&](int edge) { return line <= 6 ? X >= edge - d && X <= edge - d + 7 : X >= edge && X <= edge + line; };
+    const int gridWidth = info.Horz.GridBoundary;
+    int edge = 0;
+    for (int i = 0; i < indicatorOffset_; ++i) edge += ColWidths(i) + info.Horz.EffectiveLineWidth;
+    int index = indicatorOffset_;
+    for (; index < FixedCols(); ++index) {
+        edge += ColWidths(index);
+        if (edge > gridWidth) {
+            SizingIndex = index;
+            break;
+        }
+        if (inZone(edge)) {
+            State = dgsColSizing;
+            SizingPos = edge;
+            SizingOfs = edge - X;
+            SizingIndex = index;
+            return;
+        }
+        edge += info.Horz.EffectiveLineWidth;
+    }
+    // Frozen columns wider than the grid are sized at the client's right edge.
+    if (info.Horz.FixedBoundary > gridWidth &&
+        gridWidth == ClientWidth() && X >= ClientWidth() - d && X <= ClientWidth()) {
+        State = dgsColSizing;
+        SizingPos = ClientWidth();
+        SizingOfs = ClientWidth() - X;
+    }
+}
+
+bool TCustomDBGridEh::FrozenSizing(int X, int Y) {
+    if (dbState_ != dgsNormal) return true;
+    int ofs = 0, pos = 0, index = 0;
+    TDBGridEhState state = dgsNormal;
+    CalcFrozenSizingState(X, Y, ofs, pos, index, state);
+    return state != dgsNormal;
+}
+
+void TCustomDBGridEh::DrawSizingLine(int GridWidth, int GridHeight) {
+    TCanvas* canvas = Canvas();
+    TPen saved;
+    saved.Assign(canvas->Pen());
+    canvas->Pen()->SetStyle(psDot);
+    canvas->Pen()->SetMode(pmXor);
+    canvas->Pen()->SetWidth(1);
+    canvas->Pen()->SetColor(gdi::clWhite);
+    if (GridState() == gsRowSizing) {
+        canvas->MoveTo(0, sizingPos_);
+        canvas->LineTo(GridWidth, sizingPos_);
+    } else {
+        canvas->MoveTo(sizingPos_, 0);
+        canvas->LineTo(sizingPos_, GridHeight);
+    }
+    canvas->Pen()->Assign(&saved);
+}
+
+// ---- widths that fit the texts -------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::OptimizeColsWidth(const TColumnsEhList& ColumnsList) {
+    if (ColumnsList.empty()) return;
+    std::vector<int> widths(ColumnsList.size(), 0);
+    // The titles.
+    for (size_t i = 0; i < ColumnsList.size(); ++i) {
+        TColumnEh* column = ColumnsList[i];
+        const int markWidth = column->Title()->GetSortMarkingWidth();
+        const int allowance = markWidth >= 3 ? markWidth + 2 : 4;
+        if (titleImages_ && column->Title()->ImageIndex() != -1)
+            widths[i] = allowance + titleImages_->Width();
+        else
+            widths[i] = allowance + MeasureText(column->Title()->Font(), column->Title()->Caption());
+    }
+    if (!dataLink_->Active()) return; // a closed dataset keeps the widths
+    // Every record's text.
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    dataSet->DisableControls();
+    const db::TBookmarkStr saved = dataSet->Bookmark();
+    try {
+        const int recordCount = dataSet->IsSequenced() ? dataSet->RecordCount() : -1;
+        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+            for (size_t i = 0; i < ColumnsList.size(); ++i) {
+                TColumnEh* column = ColumnsList[i];
+                int width = 4 + (column->AlwaysShowEditButton() ? editButtonWidth_ : 0);
+                const TColumnEhType type = column->GetColumnType();
+                if (type == ctKeyImageList && column->ImageList()) {
+                    width += column->ImageList()->Width();
+                } else if (type == ctCheckboxes) {
+                    width += kGeometry_CheckBoxWidth;
+                } else {
+                    TFont font;
+                    font.Assign(column->Font());
+                    gdi::TColor background = column->Color();
+                    GetCellParams(column, &font, background, {});
+                    colCellParams_.Font = &font;
+                    colCellParams_.Background = background;
+                    colCellParams_.Alignment = column->Alignment();
+                    colCellParams_.Text = column->DisplayText();
+                    column->GetColCellParams(false, &colCellParams_);
+                    width += MeasureText(&font, colCellParams_.Text);
+                    colCellParams_.Font = nullptr;
+                }
+                widths[i] = std::max(widths[i], width);
+            }
+            if (recordCount >= 0 && dataSet->RecNo() >= recordCount) break;
+        }
+    } catch (...) {
+        if (!saved.empty() && dataSet->BookmarkValid(saved)) dataSet->GotoBookmark(saved);
+        dataSet->EnableControls();
+        throw;
+    }
+    if (!saved.empty() && dataSet->BookmarkValid(saved)) dataSet->GotoBookmark(saved);
+    dataSet->EnableControls();
+    const bool bracket = !autoFitColWidths_;
+    if (bracket) BeginLayout();
+    try {
+        for (size_t i = 0; i < ColumnsList.size(); ++i) ColumnsList[i]->SetWidth(widths[i]);
+    } catch (...) {
+        if (bracket) EndLayout();
+        throw;
+    }
+    if (bracket) EndLayout();
+}
+
+void TCustomDBGridEh::OptimizeSelectedColsWidth(TColumnEh* Column) {
+    TColumnsEhList list;
+    if (selection_->SelectionType() == gstColumns) {
+        list = selection_->Columns()->Columns();
+    } else if (selection_->SelectionType() == gstAll) {
+        for (int i = 0; i < columns_->Count(); ++i) list.push_back(columns_->GetColumn(i));
+    }
+    if (Column && std::find(list.begin(), list.end(), Column) == list.end()) list.push_back(Column);
+    OptimizeColsWidth(list);
+}

@@ -1,0 +1,275 @@
+// The grid's layout and geometry on a window: cell rectangles and cell types at points with an indicator, a title
+// row and a frozen column, the drawing information with its frozen and footer extents, the fixed columns with hidden
+// and frozen columns, row heights fitted to whole text lines, the title height, the filler and footer rows, and the
+// frozen-column sizing zone.
+#include "GridTestSupport.h"
+
+#include "grid/GridConsts.h"
+
+using gridtest::GridTest;
+
+namespace {
+
+// A grid 240 x 240 over four char(4) fields and ten rows: columns 50, 60, 70 and 80 wide (wider together than the
+// grid), rows 20 high plus the line, the first column frozen.
+class GridGeometryTest : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        dbtest::Rows rows;
+        for (int i = 1; i <= 10; ++i) rows.push_back({std::to_string(i), "b", "c", "d"});
+        OpenTable("txtData", "Geo", "A char(4), B char(4), C char(4), D char(4)", rows);
+        PlaceGrid(240, 240);
+        grid->SetRowHeight(20);
+        const int widths[] = {50, 60, 70, 80};
+        for (int i = 0; i < 4; ++i) grid->Columns()->GetColumn(i)->SetWidth(widths[i]);
+        grid->SetFrozenCols(1);
+        title = grid->RowHeights(0);
+    }
+    // Where record row R (0-based) starts.
+    int RowTop(int r) const { return title + 1 + r * 21; }
+    int title = 0;
+};
+
+} // namespace
+
+TEST_F(GridGeometryTest, CellRectanglesAndCellTypesFollowTheIndicatorTitleAndFrozenColumn) {
+    ASSERT_EQ(grid->DefaultRowHeight(), 20);
+    EXPECT_EQ(title, grid->MeasureFont(grid->TitleFont()).WgHeight + 4) << "\"Wg\" in the title font plus 4";
+    EXPECT_EQ(grid->FixedCols(), 2) << "indicator and the frozen column";
+    EXPECT_EQ(grid->FixedRows(), 1);
+    struct Case {
+        int X, Y;
+        int Col, Row;
+        THorzCellTypeEh Horz;
+        TVertCellTypeEh Vert;
+        int DataCol, DataRow;
+    } cases[] = {
+        {5, 5, 0, 0, hctIndicatorEh, vctTitleEh, 0, 0},
+        {20, 5, 1, 0, hctDataEh, vctTitleEh, 0, 0},
+        {5, RowTop(0) + 3, 0, 1, hctIndicatorEh, vctDataEh, 0, 0},
+        {20, RowTop(0) + 3, 1, 1, hctDataEh, vctDataEh, 0, 0},
+        {70, RowTop(1) + 3, 2, 2, hctDataEh, vctDataEh, 1, 1},
+        {130, RowTop(4) + 19, 3, 5, hctDataEh, vctDataEh, 2, 4},
+        {200, RowTop(2), 4, 3, hctDataEh, vctDataEh, 3, 2},
+    };
+    for (const Case& c : cases) {
+        const vcl::TGridCoord cell = grid->MouseCoord(c.X, c.Y);
+        ASSERT_EQ(cell, (vcl::TGridCoord{c.Col, c.Row})) << c.X << "," << c.Y;
+        int dataCol = -1, dataRow = -1;
+        const TCellTypeEh type = grid->GetCellType(cell.X, cell.Y, dataCol, dataRow);
+        EXPECT_EQ(type.HorzType, c.Horz) << c.X << "," << c.Y;
+        EXPECT_EQ(type.VertType, c.Vert) << c.X << "," << c.Y;
+        EXPECT_EQ(dataCol, c.DataCol) << c.X << "," << c.Y;
+        EXPECT_EQ(dataRow, c.DataRow) << c.X << "," << c.Y;
+    }
+    // Indicator 11, frozen 50, then the scrolled columns, each followed by its line.
+    EXPECT_EQ(grid->CellRect(0, 0), (gdi::TRect{0, 0, 11, title}));
+    EXPECT_EQ(grid->CellRect(1, 1), (gdi::TRect{12, RowTop(0), 62, RowTop(0) + 20}));
+    EXPECT_EQ(grid->CellRect(2, 2), (gdi::TRect{63, RowTop(1), 123, RowTop(1) + 20}));
+    EXPECT_EQ(grid->DataRect().Left, 12);
+    EXPECT_EQ(grid->DataRect().Top, RowTop(0));
+
+    // Scrolled by a column, the frozen column stays and the next column takes the place of the one scrolled away.
+    grid->SetLeftCol(3);
+    EXPECT_EQ(grid->CellRect(1, 1).Left, 12);
+    EXPECT_EQ(grid->CellRect(3, 1), (gdi::TRect{63, RowTop(0), 133, RowTop(0) + 20}));
+    EXPECT_EQ(grid->MouseCoord(70, RowTop(0) + 3), (vcl::TGridCoord{3, 1}));
+    EXPECT_TRUE(gdi::IsRectEmpty(grid->CellRect(2, 1))) << "scrolled out of view";
+
+    // A row outside the grid is an error of the caller.
+    int dc = 0, dr = 0;
+    EXPECT_THROW(grid->GetCellType(1, grid->RowCount(), dc, dr), rtl::Exception);
+}
+
+TEST_F(GridGeometryTest, TheDrawingInformationKeepsTheFrozenAndFooterExtents) {
+    TGridDrawInfoEh info;
+    grid->CalcDrawInfoEh(info);
+    EXPECT_EQ(info.Horz.FixedCellCount, 2);
+    EXPECT_EQ(info.Horz.FixedBoundary, 63);
+    EXPECT_EQ(info.Horz.FrozenExtent, 51) << "the frozen column and its line";
+    EXPECT_EQ(info.Horz.FirstGridCell, 2);
+    EXPECT_EQ(info.Horz.FooterExtent, 0);
+    EXPECT_EQ(info.Vert.FixedBoundary, title + 1);
+    EXPECT_EQ(info.Vert.FrozenExtent, 0);
+    EXPECT_EQ(info.Vert.GridExtent, grid->ClientHeight());
+    // The buffer holds the record rows that fit whole.
+    const int fit = (grid->ClientHeight() - (title + 1)) / 21;
+    EXPECT_EQ(grid->DataLink()->BufferCount(), fit);
+    EXPECT_EQ(grid->RowCount(), 1 + fit);
+    EXPECT_EQ(grid->DataRowCount(), fit);
+    EXPECT_EQ(grid->VisibleDataRowCount(), fit);
+
+    // Two footer rows: the buffer shrinks by their height, a filler row takes what is left and the footers sit at
+    // the bottom.
+    grid->SetFooterRowCount(2);
+    const int used = title + 1 + 2 * 21 + 1;
+    const int records = (grid->ClientHeight() - used) / 21;
+    EXPECT_EQ(grid->DataLink()->BufferCount(), records);
+    ASSERT_EQ(grid->RowCount(), 1 + records + 1 + 2);
+    const int filler = 1 + records;
+    EXPECT_EQ(grid->RowHeights(filler), grid->ClientHeight() - used - records * 21);
+    EXPECT_EQ(grid->DataBox().Bottom, records);
+    EXPECT_EQ(grid->DataRowCount(), records);
+    EXPECT_EQ(grid->VisibleDataRowCount(), records);
+    int dc = 0, dr = 0;
+    EXPECT_EQ(grid->GetCellType(1, filler, dc, dr).VertType, vctAboveFooterEh);
+    EXPECT_EQ(dr, 0);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_EQ(grid->GetCellType(1, filler + k, dc, dr).VertType, vctFooterEh);
+        EXPECT_EQ(dr, k) << "footer rows count from 1 here";
+    }
+    grid->CalcDrawInfoEh(info);
+    EXPECT_EQ(info.Vert.FooterExtent, 2 * 21);
+    EXPECT_EQ(info.Vert.GridBoundary, grid->ClientHeight()) << "the footers end at the bottom";
+}
+
+TEST_F(GridGeometryTest, AWindowShorterThanTitlesAndFootersKeepsOneRecordRow) {
+    grid->SetFooterRowCount(3);
+    grid->SetBounds(0, 0, 240, title + 30);
+    EXPECT_EQ(grid->DataLink()->BufferCount(), 1);
+    EXPECT_EQ(grid->RowHeights(2), 0) << "the filler row";
+    EXPECT_EQ(grid->VisibleDataRowCount(), 1);
+}
+
+TEST_F(GridGeometryTest, HiddenColumnsInsideOrAfterTheFrozenBlockWidenTheFixedArea) {
+    struct Case {
+        int Frozen;
+        std::vector<bool> Visible;
+        int FixedCols;
+    } cases[] = {
+        {1, {true, true, true, true}, 2},
+        {0, {true, true, true, true}, 1},
+        {1, {false, true, true, true}, 3},  // the first visible column is frozen
+        {1, {true, false, false, true}, 4}, // hidden right after the frozen one
+        {2, {true, false, true, true}, 4},
+        {0, {false, false, false, false}, 4}, // all hidden: one less than indicator plus hidden
+        {9, {true, true, true, true}, 4},     // never every column: the base grid needs a scrolled one
+    };
+    for (const Case& c : cases) {
+        grid->Columns()->BeginUpdate();
+        for (int i = 0; i < 4; ++i) grid->Columns()->GetColumn(i)->SetVisible(c.Visible[static_cast<size_t>(i)]);
+        grid->Columns()->EndUpdate();
+        grid->SetFrozenCols(c.Frozen);
+        grid->LayoutChanged();
+        EXPECT_EQ(grid->FixedCols(), c.FixedCols) << "frozen " << c.Frozen;
+    }
+}
+
+TEST_F(GridTest, RowHeightsSnapToWholeTextLinesAndTitlesToTheirLineCount) {
+    OpenTable("txtData", "Fit", "A char(4)", {{"1"}});
+    PlaceGrid(200, 200);
+    const int h = grid->MeasureFont(grid->Font()).WgHeight;
+    const int extra = 3 + grid->GridLineWidth(); // not flat, with row lines
+    // The editable grid's settings: one line of text plus the extra.
+    grid->SetOptionsEh(grid->OptionsEh() + dghFitRowHeightToText);
+    grid->SetRowLines(1);
+    grid->SetRowHeight(4);
+    EXPECT_EQ(grid->DefaultRowHeight(), h + extra);
+    EXPECT_EQ(grid->RowLines(), 1);
+    EXPECT_EQ(grid->RowHeight(), extra);
+    struct Case {
+        int Tenths; // the row's text height in tenths of a line
+        int Lines;
+    } cases[] = {{14, 1}, {16, 2}, {3, 1}, {25, 2}, {26, 3}};
+    for (const Case& c : cases) {
+        grid->BeginLayout();
+        grid->SetRowLines(0);
+        grid->SetRowHeight(extra + h * c.Tenths / 10);
+        grid->EndLayout();
+        EXPECT_EQ(grid->DefaultRowHeight(), c.Lines * h + extra) << c.Tenths;
+        EXPECT_EQ(grid->RowLines(), c.Lines) << c.Tenths;
+    }
+    // Two title lines: two character heights, the leading, the title height, 2 and the row line.
+    const TCustomDBGridEh::FontMetricsEh t = grid->MeasureFont(grid->TitleFont());
+    grid->SetTitleLines(2);
+    EXPECT_EQ(grid->RowHeights(0), 2 * t.Height + t.ExternalLeading + 2 + 1);
+    grid->SetTitleHeight(5);
+    EXPECT_EQ(grid->RowHeights(0), 2 * t.Height + t.ExternalLeading + 5 + 2 + 1);
+}
+
+TEST_F(GridTest, AGridWithoutDataShowsOneEmptyRecordRow) {
+    PlaceGrid(200, 150);
+    grid->LayoutChanged(); // what loading from a form ends with
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Columns()->Count(), 1) << "an empty grid keeps one unbound column";
+    grid->SetFooterRowCount(1);
+    EXPECT_EQ(grid->RowCount(), 4) << "titles, one empty row, the filler and the footer";
+}
+
+TEST_F(GridGeometryTest, AFrozenColumnIsSizedFromItsTitleEdge) {
+    int ofs = 0, pos = 0, index = 0;
+    TDBGridEhState state = dgsNormal;
+    struct Case {
+        int X, Y;
+        TDBGridEhState State;
+        int Index;
+    } cases[] = {
+        {62, 5, dgsColSizing, 1},  // on the frozen column's right edge
+        {59, 5, dgsColSizing, 1},  // three pixels inside: still the zone
+        {57, 5, dgsNormal, -1},    // too far
+        {62, RowTop(0) + 3, dgsNormal, -1}, // record rows do not size
+    };
+    for (const Case& c : cases) {
+        grid->CalcFrozenSizingState(c.X, c.Y, ofs, pos, index, state);
+        EXPECT_EQ(state, c.State) << c.X << "," << c.Y;
+        EXPECT_EQ(index, c.Index) << c.X << "," << c.Y;
+        if (c.State == dgsColSizing) {
+            EXPECT_EQ(pos, 62);
+            EXPECT_EQ(ofs, 62 - c.X);
+        }
+        EXPECT_EQ(grid->FrozenSizing(c.X, c.Y), c.State == dgsColSizing);
+    }
+    // Without column sizing nothing sizes.
+    grid->SetOptions(grid->Options() - dgColumnResize);
+    grid->CalcFrozenSizingState(62, 5, ofs, pos, index, state);
+    EXPECT_EQ(state, dgsNormal);
+}
+
+TEST_F(GridGeometryTest, AutoFitSharesTheClientWidthByInitWidthWithinTheColumnsLimits) {
+    grid->SetFrozenCols(0);
+    grid->SetAutoFitColWidths(true); // InitWidth := Width: 50, 60, 70, 80
+    const int client = grid->ClientWidth();
+    // What the columns share: the client less the indicator, a line per column and one more.
+    const int available = client - 11 - 4 - 1;
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, available);
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->Width(), available * 60 / 260);
+    EXPECT_EQ(grid->ScrollBars(), vcl::ssNone) << "nothing to scroll sideways";
+    // A column held by its maximum keeps it; the others share the rest.
+    grid->Columns()->GetColumn(0)->SetMaxWidth(30);
+    grid->LayoutChanged();
+    EXPECT_EQ(grid->Columns()->GetColumn(0)->Width(), 30);
+    sum = 0;
+    for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, available);
+    // A minimum width above the client lays the columns out for the larger width.
+    grid->SetMinAutoFitWidth(client + 200);
+    sum = 0;
+    for (int i = 0; i < 4; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, available + 200);
+    // Switched off, the columns take their InitWidth back.
+    grid->SetAutoFitColWidths(false);
+    EXPECT_EQ(grid->Columns()->GetColumn(3)->Width(), 80);
+    EXPECT_EQ(grid->ScrollBars(), vcl::ssHorizontal);
+}
+
+TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
+    TColumnEh* a = grid->Columns()->GetColumn(0);
+    TColumnEh* b = grid->Columns()->GetColumn(1);
+    grid->OptimizeColsWidth({a, b});
+    // Column A holds "1" .. "10"; its title "A" is narrower than "10".
+    const int widest = std::max(TextWidth(a->Font(), "10"), TextWidth(a->Font(), "8"));
+    EXPECT_EQ(a->Width(), std::max(4 + widest, 4 + TextWidth(a->Title()->Font(), "A")));
+    b->Title()->SetCaption("A much longer title");
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), 4 + TextWidth(b->Title()->Font(), "A much longer title"));
+    EXPECT_EQ(query->RecNo(), 1) << "the current record is kept";
+    // A closed dataset changes no width (of the one unbound column the grid keeps).
+    query->Close();
+    TColumnEh* unbound = grid->Columns()->GetColumn(0);
+    unbound->SetWidth(33);
+    grid->OptimizeColsWidth({unbound});
+    EXPECT_EQ(unbound->Width(), 33);
+}
