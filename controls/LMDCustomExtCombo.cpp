@@ -14,7 +14,7 @@ using namespace vcl;
 
 // ---- life ---------------------------------------------------------------------------------------------------------
 
-TLMDCustomExtCombo::TLMDCustomExtCombo(TComponent* AOwner) : TLMDCustomEdit(AOwner) {
+TLMDCustomExtCombo::TLMDCustomExtCombo(TComponent* AOwner) : TLMDCustomMaskEdit(AOwner) {
     TLMDSpecialButton* arrow = CustomButtons()->Add();
     BeginUpdate();
     SetCustomButtonStyle(ubsCombo);
@@ -54,7 +54,7 @@ void TLMDCustomExtCombo::Publish(TClassBuilder& p, std::initializer_list<std::st
         else if (name == "OnDropDown")
             p.Prop("OnDropDown", &C::OnDropDown);
         else
-            TLMDCustomEdit::Publish(p, {name});
+            TLMDCustomMaskEdit::Publish(p, {name});
     }
 }
 
@@ -71,7 +71,7 @@ TControl* TLMDCustomExtCombo::ExtCombo_ArrowButton() const {
 }
 
 void TLMDCustomExtCombo::DoThemeChanged() {
-    TLMDCustomEdit::DoThemeChanged();
+    TLMDCustomMaskEdit::DoThemeChanged();
     if (TLMDSpecialButton* arrow = CustomButtons()->Count() > 0 ? CustomButtons()->GetItem(0) : nullptr)
         arrow->SetCtlXP(CtlXP());
 }
@@ -237,5 +237,5 @@ void TLMDCustomExtCombo::MouseDown(TMouseButton Button, TShiftState Shift, int X
         Close(false);
         justClosed_ = false;
     }
-    TLMDCustomEdit::MouseDown(Button, Shift, X, Y);
+    TLMDCustomMaskEdit::MouseDown(Button, Shift, X, Y);
 }

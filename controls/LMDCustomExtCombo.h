@@ -1,4 +1,4 @@
-// TLMDCustomExtCombo: the base of every edit with a drop-down part. Its first custom button is an arrow; the arrow,
+// TLMDCustomExtCombo: the base of every masked edit with a drop-down part. Its first custom button is an arrow; the arrow,
 // F4, Alt+Down and the Down key open a control of the descendant's choosing (a list in TLMDCustomListComboBox) in a
 // floating window under the edit (above it when the screen ends below). Enter accepts; Escape, Ctrl+C, a press on the
 // edit, a press elsewhere on the form, focus loss or a second press of the arrow cancel.
@@ -12,15 +12,15 @@
 // focus then goes where the user sent it.
 #pragma once
 
-#include "controls/LMDCustomEdit.h"
+#include "controls/LMDCustomMaskEdit.h"
 
-class TLMDCustomExtCombo : public TLMDCustomEdit {
-    VCL_CLASS(TLMDCustomExtCombo, TLMDCustomEdit)
+class TLMDCustomExtCombo : public TLMDCustomMaskEdit {
+    VCL_CLASS(TLMDCustomExtCombo, TLMDCustomMaskEdit)
 public:
     explicit TLMDCustomExtCombo(vcl::TComponent* AOwner);
     ~TLMDCustomExtCombo() override;
     static void DescribeClass(vcl::TClassBuilder& p);
-    // TLMDCustomEdit::Publish with CustomButtonsStyle defaulting to ubsCombo, plus OnDropDown.
+    // TLMDCustomMaskEdit::Publish with CustomButtonsStyle defaulting to ubsCombo, plus OnDropDown.
     static void Publish(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
     bool Dropped() const { return dropped_; }

@@ -79,13 +79,21 @@ void TLMDListComboBox::DescribeClass(TClassBuilder& p) {
                 "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
 }
 
+TLMDLabeledListComboBox::TLMDLabeledListComboBox(TComponent* AOwner) : TLMDListComboBox(AOwner) {
+    SetHasLabel(true);
+}
+
+void TLMDLabeledListComboBox::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"LabelPosition", "LabelSpacing", "LabelSync", "EditLabel"});
+}
+
 void TLMDCustomListComboBox::Loaded() {
     TLMDCustomExtCombo::Loaded();
     Init();
 }
 
 // A list combo box's text is never tested against a mask or a number type.
-void TLMDCustomListComboBox::Init() {}
+void TLMDCustomListComboBox::Init() { SetMaskType(meNone); }
 
 TWinControl* TLMDCustomListComboBox::CreateControl() {
     list_ = new TListBoxHack(this, this);

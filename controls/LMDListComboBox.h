@@ -2,7 +2,7 @@
 // Alt+Down, the Down key, or (in the choice-only style) a click anywhere on the box open the list; a click on a row,
 // or Enter on the row the mouse or the keys selected, accepts it; Escape or a press elsewhere puts the text back. While
 // the list is closed, Up, Down and the mouse wheel step through the items and accept each step. TLMDListComboBox
-// publishes it.
+// publishes it; TLMDLabeledListComboBox adds a bound label.
 //
 // The strings live only in the list box's Items. Setting the text from code does not change the list's selection:
 // the keys and the wheel step from the item the edit shows.
@@ -103,5 +103,13 @@ class TLMDListComboBox : public TLMDCustomListComboBox {
     VCL_CLASS(TLMDListComboBox, TLMDCustomListComboBox)
 public:
     using TLMDCustomListComboBox::TLMDCustomListComboBox;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// The list combo box with a bound label (made with the box).
+class TLMDLabeledListComboBox : public TLMDListComboBox {
+    VCL_CLASS(TLMDLabeledListComboBox, TLMDListComboBox)
+public:
+    explicit TLMDLabeledListComboBox(vcl::TComponent* AOwner);
     static void DescribeClass(vcl::TClassBuilder& p);
 };

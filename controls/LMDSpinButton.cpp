@@ -6,6 +6,7 @@
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace vcl;
@@ -13,6 +14,7 @@ using namespace vcl;
 namespace {
 
 constexpr std::array<TLMDSingleSpinButton, 4> SpinButton_Order{sbUp, sbDown, sbLeft, sbRight};
+constexpr int SpinButton_MaxCell = 512;
 
 // The integer nearest to V, a half going to the even one.
 int SpinButton_Nearest(double V) { return static_cast<int>(std::nearbyint(V)); }
@@ -42,6 +44,7 @@ TLMDSpinButton::~TLMDSpinButton() {
 
 void TLMDSpinButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_ENABLEDCHANGED, &TLMDSpinButton::CMEnabledChanged);
+    p.Message(CM_MOUSELEAVE, &TLMDSpinButton::CMMouseLeave);
 }
 
 // ---- settings -----------------------------------------------------------------------------------------------------
@@ -136,6 +139,13 @@ void TLMDSpinButton::MouseLeave() {
     MouseMove(TShiftState{}, -1, -1);
 }
 
+// The mouse went from the button straight out of its owner: the owner hears nothing of it, so the button drops its
+// hot look itself.
+void TLMDSpinButton::CMMouseLeave(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (!pressing_) MouseLeave();
+}
+
 void TLMDSpinButton::CMEnabledChanged(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     states_.fill(Enabled() ? bpsNormal : bpsDisabled);
@@ -205,8 +215,9 @@ void TLMDSpinButton::CreateStates() {
     FreeRegions();
     int count = 0;
     for (TLMDSingleSpinButton b : SpinButton_Order) count += btns_.Contains(b) ? 1 : 0;
-    cellWidth_ = Width();
-    cellHeight_ = Height();
+    // The cells are stretched into the parts' boxes: a button of a hostile size gets cells of a sane one.
+    cellWidth_ = std::clamp(Width(), 0, SpinButton_MaxCell);
+    cellHeight_ = std::clamp(Height(), 0, SpinButton_MaxCell);
     states_bitmap_->SetSize(std::max(count * 4 * cellWidth_, 1), std::max(cellHeight_, 1));
     SpinButton_MakeRegions();
     if (SimpleMode()) {

@@ -75,6 +75,7 @@ protected:
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
     void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     void CMEnabledChanged(vcl::TMessage& Message);
+    void CMMouseLeave(vcl::TMessage& Message);
 
 private:
     void AddTimer();

@@ -5,6 +5,7 @@
 // list and of a focused choice-only box.
 #include "EditTestSupport.h"
 
+#include "controls/LMDBoundLabel.h"
 #include "controls/LMDListComboBox.h"
 #include "controls/LMDCustomEdit.h"
 #include "controls/LMDSpecialButton.h"
@@ -20,7 +21,7 @@ using gdi::testing::Legend;
 
 class ListComboTest : public EditTest {
 protected:
-    ListComboTest() { RegisterClasses<TLMDListComboBox, TLMDEdit>(); }
+    ListComboTest() { RegisterClasses<TLMDListComboBox, TLMDLabeledListComboBox, TLMDEdit>(); }
 
     // A form with the box L (Extra lines go into it) holding Items, and an edit E beside it.
     void ShowBox(const std::string& Extra = "", const std::string& Items = "'2' '3' '4' '5' '6' '7' '8'",
@@ -303,6 +304,23 @@ TEST_F(ListComboTest, PicturesOfAnOpenListAndOfAFocusedChoiceOnlyBox) {
     const std::string picture = AreaGrid(*list, whole, legend);
     EXPECT_NE(picture.find('h'), std::string::npos) << picture;
     SavePng(*list, whole, "list_combo_open_list", 4);
+}
+
+TEST_F(ListComboTest, TheLabeledBoxHasItsLabelFromTheStartAndWorksAsTheBoxDoes) {
+    Show("object F: TBasesForm\n  Left = 40\n  Top = 40\n  Width = 300\n  Height = 120\n  Font.Name = 'Test Box'\n"
+         "  object L: TLMDLabeledListComboBox\n    Left = 20\n    Top = 40\n    Width = 100\n    Height = 21\n"
+         "    Style = csDropDownList\n    Items = (\n      'a'\n      'b')\n    EditLabel.Caption = 'Groups'\n"
+         "  end\nend\n");
+    auto* labeled = Find<TLMDLabeledListComboBox>("L");
+    ASSERT_TRUE(labeled->HasLabel());
+    EXPECT_EQ(labeled->EditLabel()->Caption(), "Groups");
+    EXPECT_LT(labeled->EditLabel()->Top(), labeled->Top()) << "above the box";
+    labeled->SetFocus();
+    app.pump();
+    Tap(wm::VK_DOWN); // opens
+    Tap(wm::VK_DOWN); // the first row
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(labeled->Text(), "a");
 }
 
 } // namespace

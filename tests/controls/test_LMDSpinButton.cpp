@@ -160,6 +160,35 @@ TEST_F(SpinButtonTest, HoverShowsTheHotArrowAndMouseLeaveTakesItAway) {
     button->MouseLeave();
     EXPECT_EQ(button->PartState(sbDown), bpsNormal);
     EXPECT_EQ(teal(), std::string::npos);
+    // Leaving the button for somewhere else of the form does the same by itself.
+    MoveTo(14, 14);
+    EXPECT_NE(teal(), std::string::npos);
+    input.moveTo(ScreenOf(form(), {150, 80}));
+    app.pump();
+    EXPECT_EQ(button->PartState(sbDown), bpsNormal);
+    EXPECT_EQ(teal(), std::string::npos);
+}
+
+TEST_F(SpinButtonTest, WithoutTheDiagonalTheHalvesShowTheirOwnArrowsAndHotLook) {
+    button->SetSkew(false);
+    app.pump();
+    ASSERT_TRUE(button->SimpleMode());
+    const Legend legend{{gdi::clBtnFace, '.'}, {gdi::clBlack, '#'}, {gdi::RGB(0, 128, 128), 't'}};
+    auto rows = [&](int From, int To) {
+        std::string all = Picture(legend), part;
+        for (int y = From, at = 0; y < To; ++y) {
+            at = y * 18; // 17 pixels and a line feed
+            part += all.substr(at, 18);
+        }
+        return part;
+    };
+    EXPECT_NE(rows(0, 8).find('#'), std::string::npos) << Picture(legend);
+    EXPECT_NE(rows(9, 17).find('#'), std::string::npos) << Picture(legend);
+    MoveTo(8, 13);
+    EXPECT_EQ(button->PartState(sbDown), bpsHot);
+    EXPECT_EQ(rows(0, 8).find('t'), std::string::npos) << Picture(legend);
+    EXPECT_NE(rows(9, 17).find('t'), std::string::npos) << Picture(legend);
+    SavePng("spin_button_halves_down_hot", 8);
 }
 
 TEST_F(SpinButtonTest, PartsWithoutRegionsNeverClick) {
