@@ -12,16 +12,14 @@
 
 namespace {
 
-constexpr std::string_view Currency_SymbolMark = "\xC2\xA4"; // ¤
+constexpr std::string_view Currency_SymbolMark = "¤";
 constexpr std::string_view Currency_NumberMark = "1,1";
 
-constexpr std::array<const char*, 16> Currency_Negative{
-    "(\xC2\xA4" "1,1)", "-\xC2\xA4" "1,1",  "\xC2\xA4-1,1",    "\xC2\xA4" "1,1-", "(1,1\xC2\xA4)",
-    "-1,1\xC2\xA4",     "1,1-\xC2\xA4",     "1,1\xC2\xA4-",    "-1,1 \xC2\xA4",   "-\xC2\xA4 1,1",
-    "1,1 \xC2\xA4-",    "\xC2\xA4 1,1-",    "\xC2\xA4 -1,1",   "1,1- \xC2\xA4",   "(\xC2\xA4 1,1)",
-    "(1,1 \xC2\xA4)"};
-constexpr std::array<const char*, 4> Currency_Positive{"\xC2\xA4" "1,1", "1,1\xC2\xA4", "\xC2\xA4 1,1",
-                                                       "1,1 \xC2\xA4"};
+// "¤" is the symbol's mark, "1,1" the number's.
+constexpr std::array<const char*, 16> Currency_Negative{"(¤1,1)", "-¤1,1",  "¤-1,1",   "¤1,1-",  "(1,1¤)", "-1,1¤",
+                                                        "1,1-¤",  "1,1¤-",  "-1,1 ¤",  "-¤ 1,1", "1,1 ¤-", "¤ 1,1-",
+                                                        "¤ -1,1", "1,1- ¤", "(¤ 1,1)", "(1,1 ¤)"};
+constexpr std::array<const char*, 4> Currency_Positive{"¤1,1", "1,1¤", "¤ 1,1", "1,1 ¤"};
 
 // The number of the amount: cut (not rounded) to Decimals after the own separator, padded with zeros, grouped;
 // without its sign.
@@ -56,7 +54,9 @@ std::string Currency_Number(int64_t V, char DecimalSeparator, char ThousandSepar
     return s;
 }
 
-int Currency_StrToInt(int Index) { return rtl::StrToInt(LMDGetLocalInfo(Index)); }
+int Currency_StrToInt(int Index) {
+    return rtl::StrToInt(LMDGetLocalInfo(Index));
+}
 
 } // namespace
 
@@ -69,8 +69,8 @@ const char* LMDPositiveCurrencyLayout(int Mode) {
 }
 
 std::string LMDCurrToStr(int64_t V, const std::string& Symbol, const std::string& PositiveFormat,
-                         const std::string& NegativeFormat, char DecimalSeparator, char ThousandSeparator,
-                         int Decimals, int GroupSize) {
+                         const std::string& NegativeFormat, char DecimalSeparator, char ThousandSeparator, int Decimals,
+                         int GroupSize) {
     const std::string& layout = V >= 0 ? PositiveFormat : NegativeFormat;
     const std::string number = Currency_Number(V, DecimalSeparator, ThousandSeparator, Decimals, GroupSize);
     std::string out;
@@ -134,9 +134,12 @@ void TLMDCurrencySettings::SetSystemDefaults(TLMDCurrencyMode Value) {
 
 const std::string& TLMDCurrencySettings::GetString(int Index) const {
     switch (Index) {
-    case 0: return positive_;
-    case 1: return negative_;
-    default: return symbol_;
+    case 0:
+        return positive_;
+    case 1:
+        return negative_;
+    default:
+        return symbol_;
     }
 }
 
@@ -172,8 +175,10 @@ int64_t TLMDCurrencySettings::toCur(const std::string& Text) const {
     const bool brackets = negative_.find('(') != std::string::npos && s.find('(') != std::string::npos;
     std::string number = s.find('-') != std::string::npos || brackets ? "-" : "";
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') number += s[i];
-        else if (s[i] == decimalSeparator_) number += '.';
+        if (s[i] >= '0' && s[i] <= '9')
+            number += s[i];
+        else if (s[i] == decimalSeparator_)
+            number += '.';
     }
     rtl::TFormatSettings fs = LMDFormatSettings();
     fs.DecimalSeparator = '.';

@@ -19,8 +19,8 @@ const char* LMDPositiveCurrencyLayout(int Mode);
 
 // The text of the amount V / 10000 in the layout for its sign.
 std::string LMDCurrToStr(int64_t V, const std::string& Symbol, const std::string& PositiveFormat,
-                         const std::string& NegativeFormat, char DecimalSeparator, char ThousandSeparator,
-                         int Decimals, int GroupSize);
+                         const std::string& NegativeFormat, char DecimalSeparator, char ThousandSeparator, int Decimals,
+                         int GroupSize);
 
 class TLMDCurrencySettings : public TLMDObject {
     VCL_CLASS(TLMDCurrencySettings, TLMDObject)

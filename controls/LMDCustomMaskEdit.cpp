@@ -6,9 +6,9 @@
 #include "controls/LMDApplication.h"
 #include "platform/rtl/FormatNumbers.h"
 #include "platform/vcl/Clipbrd.h"
-#include "platform/wm/Clipboard.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/wm/Clipboard.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Messages.h"
 
@@ -63,7 +63,9 @@ std::string MaskEdit_FloatToBase(double X, int Base, char DecimalSeparator) {
     return negative && s != "0" ? "-" + s : s;
 }
 
-int MaskEdit_Count(std::string_view S, char C) { return static_cast<int>(std::count(S.begin(), S.end(), C)); }
+int MaskEdit_Count(std::string_view S, char C) {
+    return static_cast<int>(std::count(S.begin(), S.end(), C));
+}
 
 } // namespace
 
@@ -147,8 +149,8 @@ std::string LMDClearTS(std::string_view Text) {
 // ---- life ---------------------------------------------------------------------------------------------------------
 
 TLMDCustomMaskEdit::TLMDCustomMaskEdit(TComponent* AOwner)
-    : TLMDCustomEdit(AOwner), decimalSeparator_(LMDFormatSettings().DecimalSeparator),
-      dateFormat_(new TLMDDateFormat), currency_(new TLMDCurrencySettings) {
+    : TLMDCustomEdit(AOwner), decimalSeparator_(LMDFormatSettings().DecimalSeparator), dateFormat_(new TLMDDateFormat),
+      currency_(new TLMDCurrencySettings) {
     dateFormat_->OnChange = [this](TObject* Sender) { GetChange(Sender); };
     dateFormat_->OnFormatChange = TNotifyEvent(this, &TLMDCustomMaskEdit::DateFormatChange);
     dateFormat_->OnFormatChanged = TNotifyEvent(this, &TLMDCustomMaskEdit::DateFormatChanged);
@@ -273,7 +275,9 @@ void TLMDCustomMaskEdit::SetMaskType(TLMDMaskType Value) {
             numberBase_ = 10;
             SetText(currency_->toStr(0));
             break;
-        case meDate: MaskEdit_SetDateType(); break;
+        case meDate:
+            MaskEdit_SetDateType();
+            break;
         case meTime: {
             rtl::TDateTime t = 0;
             const std::string pure = GetPureText();
@@ -282,11 +286,16 @@ void TLMDCustomMaskEdit::SetMaskType(TLMDMaskType Value) {
                 SetText(rtl::FormatDateTime(LMDFormatSettings().LongTimeFormat, LMDNow(), LMDFormatSettings()));
             break;
         }
-        case meMask: SetText(literalChars()); break;
+        case meMask:
+            SetText(literalChars());
+            break;
         case meInteger:
         case meWord:
-        case meFloat: SetText("0" + GetSuffix()); break;
-        case meNone: break;
+        case meFloat:
+            SetText("0" + GetSuffix());
+            break;
+        case meNone:
+            break;
         }
     } catch (const rtl::Exception&) {
         DoValidationError();
@@ -348,8 +357,10 @@ std::string TLMDCustomMaskEdit::GetSuffix() const {
     case meCurrency:
     case meDate:
     case meTime:
-    case meMask: return {};
-    default: return suffix_;
+    case meMask:
+        return {};
+    default:
+        return suffix_;
     }
 }
 
@@ -357,7 +368,9 @@ int TLMDCustomMaskEdit::PureLength() const {
     return std::max(0, GetLength() - LMDEditCharCount(GetSuffix()));
 }
 
-std::string TLMDCustomMaskEdit::GetPureText() const { return Copy(1, PureLength()); }
+std::string TLMDCustomMaskEdit::GetPureText() const {
+    return Copy(1, PureLength());
+}
 
 void TLMDCustomMaskEdit::SetSuffix(const std::string& Value) {
     const std::string pure = GetPureText();
@@ -468,8 +481,12 @@ rtl::Currency TLMDCustomMaskEdit::AsCurrency() {
 void TLMDCustomMaskEdit::SetValue(double X) {
     std::string s;
     switch (maskType_) {
-    case meInteger: s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(X)); break;
-    case meWord: s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(std::fabs(X))); break;
+    case meInteger:
+        s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(X));
+        break;
+    case meWord:
+        s = LMDGetBaseString(numberBase_, MaskEdit_Clamp64(std::fabs(X)));
+        break;
     case meFloat:
         if (numberBase_ == 10) {
             rtl::TFormatSettings fs = LMDFormatSettings();
@@ -479,13 +496,24 @@ void TLMDCustomMaskEdit::SetValue(double X) {
             s = MaskEdit_FloatToBase(X, numberBase_, decimalSeparator_);
         }
         break;
-    case meFloatFixed: s = MaskEdit_FloatText(X, rtl::ffFixed); break;
-    case meFloatNumber: s = MaskEdit_FloatText(X, rtl::ffNumber); break;
-    case meCurrency: s = currency_->toStr(MaskEdit_Clamp64(std::nearbyint(X * 10000))); break;
-    case meDate: s = dateFormat_->GetDTEditString(X); break;
-    case meTime: s = rtl::FormatDateTime(LMDFormatSettings().LongTimeFormat, X, LMDFormatSettings()); break;
+    case meFloatFixed:
+        s = MaskEdit_FloatText(X, rtl::ffFixed);
+        break;
+    case meFloatNumber:
+        s = MaskEdit_FloatText(X, rtl::ffNumber);
+        break;
+    case meCurrency:
+        s = currency_->toStr(MaskEdit_Clamp64(std::nearbyint(X * 10000)));
+        break;
+    case meDate:
+        s = dateFormat_->GetDTEditString(X);
+        break;
+    case meTime:
+        s = rtl::FormatDateTime(LMDFormatSettings().LongTimeFormat, X, LMDFormatSettings());
+        break;
     case meMask:
-    case meNone: return;
+    case meNone:
+        return;
     }
     SetText(s + GetSuffix());
 }
@@ -505,11 +533,20 @@ void TLMDCustomMaskEdit::DefineProperties(TFiler& Filer) {
         switch (maskType_) {
         case meFloat:
         case meFloatFixed:
-        case meFloatNumber: SetText(rtl::FloatToStr(x, fs) + GetSuffix()); break;
-        case meCurrency: SetText(currency_->toStr(MaskEdit_Clamp64(std::nearbyint(x * 10000)))); break;
-        case meDate: SetText(dateFormat_->DateToStr(x)); break;
-        case meTime: SetText(rtl::FormatDateTime(fs.LongTimeFormat, x, fs)); break;
-        default: break;
+        case meFloatNumber:
+            SetText(rtl::FloatToStr(x, fs) + GetSuffix());
+            break;
+        case meCurrency:
+            SetText(currency_->toStr(MaskEdit_Clamp64(std::nearbyint(x * 10000))));
+            break;
+        case meDate:
+            SetText(dateFormat_->DateToStr(x));
+            break;
+        case meTime:
+            SetText(rtl::FormatDateTime(fs.LongTimeFormat, x, fs));
+            break;
+        default:
+            break;
         }
     };
     const auto write = [this](TWriter& w) {
@@ -522,12 +559,17 @@ void TLMDCustomMaskEdit::DefineProperties(TFiler& Filer) {
             case meFloatNumber:
                 if (!pure.empty()) x = LMDGetDecimalFloatValue(numberBase_, LMDClearTS(pure), decimalSeparator_);
                 break;
-            case meCurrency: x = static_cast<double>(currency_->toCur(pure)) / 10000; break;
+            case meCurrency:
+                x = static_cast<double>(currency_->toCur(pure)) / 10000;
+                break;
             case meDate:
                 if (!pure.empty()) x = dateFormat_->StrToDate(pure);
                 break;
-            case meTime: rtl::TryStrToTime(pure, x, LMDFormatSettings()); break;
-            default: break;
+            case meTime:
+                rtl::TryStrToTime(pure, x, LMDFormatSettings());
+                break;
+            default:
+                break;
             }
         } catch (const rtl::Exception&) {
             x = 0;
@@ -555,8 +597,7 @@ bool TLMDCustomMaskEdit::MaskEdit_NumberKey(char32_t& C) {
     if (C == '-') return (caret == 1 && minus == std::string::npos) || overFirst;
     if (maskType_ == meInteger || C != static_cast<unsigned char>(decimalSeparator_)) return false;
     const size_t dot = pure.find(decimalSeparator_);
-    if (dot == std::string::npos)
-        return minus == std::string::npos || static_cast<int>(minus) + 1 < caret;
+    if (dot == std::string::npos) return minus == std::string::npos || static_cast<int>(minus) + 1 < caret;
     // A second separator is not typed: the caret goes behind the one there is.
     SetCursorPos(LMDEditCharCount(std::string_view(pure).substr(0, dot)) + 2);
     return false;
@@ -592,13 +633,21 @@ void TLMDCustomMaskEdit::WMChar(TMessage& Message) {
     }
     bool accepted = false;
     switch (maskType_) {
-    case meDate: MaskEdit_DateKey(Message); return;
-    case meMask: MaskEdit_MaskKey(Message); return;
-    case meCurrency: accepted = MaskEdit_CurrencyKey(c); break;
+    case meDate:
+        MaskEdit_DateKey(Message);
+        return;
+    case meMask:
+        MaskEdit_MaskKey(Message);
+        return;
+    case meCurrency:
+        accepted = MaskEdit_CurrencyKey(c);
+        break;
     case meTime:
         accepted = (c >= '0' && c <= '9') || c == static_cast<unsigned char>(LMDFormatSettings().TimeSeparator);
         break;
-    default: accepted = MaskEdit_NumberKey(c); break;
+    default:
+        accepted = MaskEdit_NumberKey(c);
+        break;
     }
     if (!accepted) {
         DoKeyPress(Message);
@@ -614,7 +663,8 @@ bool TLMDCustomMaskEdit::MaskEdit_InsertRefused(int Position, const std::string&
     switch (maskType_) {
     case meInteger: {
         const std::string_view digits = S[0] == '-' ? std::string_view(S).substr(1) : std::string_view(S);
-        if (digits.empty()) return S != "-" || (!pure.empty() && pure[0] == '-' && !(SelStart() == 1 && SelLength() > 0));
+        if (digits.empty())
+            return S != "-" || (!pure.empty() && pure[0] == '-' && !(SelStart() == 1 && SelLength() > 0));
         for (char c : digits)
             if (!MaskEdit_IsBaseDigit(static_cast<unsigned char>(c), numberBase_)) return true;
         return S[0] == '-' && !pure.empty() && pure[0] == '-' && !(SelStart() == 1 && SelLength() > 0);
@@ -639,12 +689,13 @@ bool TLMDCustomMaskEdit::MaskEdit_InsertRefused(int Position, const std::string&
         return S[0] == '-' && rest.find('-') != std::string::npos;
     }
     case meMask: {
-        const int removed = SelLength() > 0 ? SelLength()
+        const int removed = SelLength() > 0                                 ? SelLength()
                             : LMDApplication->EditMode().Contains(emInsert) ? 0
                                                                             : LMDEditCharCount(S);
         return !checkText(Copy(1, Position - 1) + S + Copy(Position + removed, GetLength()));
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -699,12 +750,17 @@ void TLMDCustomMaskEdit::ChangedText(int Position) {
     switch (maskType_) {
     case meFloatFixed:
     case meFloatNumber:
-    case meCurrency: MaskEdit_Normalize(); break;
-    case meDate: MaskEdit_DateChanged(); break;
+    case meCurrency:
+        MaskEdit_Normalize();
+        break;
+    case meDate:
+        MaskEdit_DateChanged();
+        break;
     case meMask:
         if (!checkText(Text())) MaskEdit_Assign(previousText_, true);
         break;
-    default: break;
+    default:
+        break;
     }
     TLMDCustomEdit::ChangedText(Position);
 }
@@ -731,7 +787,8 @@ void TLMDCustomMaskEdit::FinishedSetSelText() {
 
 void TLMDCustomMaskEdit::MaskEdit_TrimSelectionToPureText() {
     const int pure = PureLength();
-    if (SelLength() > 0 && SelStart() + SelLength() - 1 > pure) TLMDBaseEdit::SetInteger(2, std::max(0, pure - SelStart() + 1));
+    if (SelLength() > 0 && SelStart() + SelLength() - 1 > pure)
+        TLMDBaseEdit::SetInteger(2, std::max(0, pure - SelStart() + 1));
 }
 
 void TLMDCustomMaskEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
@@ -770,7 +827,8 @@ void TLMDCustomMaskEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     TLMDCustomEdit::GetCommandKey(Key, Shift);
 }
@@ -802,7 +860,9 @@ void TLMDCustomMaskEdit::WMKillFocus(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     const bool canReturn = !ComponentState().Contains(csDestroying) && CanFocus();
     switch (maskType_) {
-    case meDate: MaskEdit_DateLeave(); break;
+    case meDate:
+        MaskEdit_DateLeave();
+        break;
     case meTime: {
         rtl::TDateTime t = 0;
         const std::string pure = GetPureText();
@@ -819,6 +879,8 @@ void TLMDCustomMaskEdit::WMKillFocus(TMessage& Message) {
             TLMDBaseEdit::SetInteger(2, 1);
         }
         break;
-    default: CheckNumberRange(); break;
+    default:
+        CheckNumberRange();
+        break;
     }
 }

@@ -188,7 +188,8 @@ private:
     struct MaskPosition {
         char32_t Char = 0;  // the mask character (the literal for a literal)
         char32_t Class = 0; // the class character; 0: a literal (or no class)
-        char32_t Only = 0;  // not 0: the one character taken (a literal, or a position after one)
+        char32_t Only = 0;  // with OnlyOne: the one character taken (a literal, or a position after one)
+        bool OnlyOne = false;
         bool Literal = false, Required = false;
     };
     std::vector<MaskPosition> MaskEdit_Positions() const;

@@ -20,9 +20,15 @@ std::string MaskDate_Trim(const std::string& S) {
     return S.substr(first, S.find_last_not_of(' ') - first + 1);
 }
 
-bool MaskDate_IsDayOrMonthNumber(int Type) { return Type == 1 || Type == 2 || Type == 11 || Type == 12; }
-bool MaskDate_IsMonthName(int Type) { return Type == 13 || Type == 14; }
-bool MaskDate_IsYear(int Type) { return Type >= 21 && Type <= 24; }
+bool MaskDate_IsDayOrMonthNumber(int Type) {
+    return Type == 1 || Type == 2 || Type == 11 || Type == 12;
+}
+bool MaskDate_IsMonthName(int Type) {
+    return Type == 13 || Type == 14;
+}
+bool MaskDate_IsYear(int Type) {
+    return Type >= 21 && Type <= 24;
+}
 
 } // namespace
 
@@ -98,7 +104,8 @@ void TLMDCustomMaskEdit::MaskEdit_DateKey(TMessage& Message) {
     const int caret = CursorPos();
     const int type = dateFormat_->CurrentType(caret, text);
     const int s = SelStart(), n = SelLength();
-    std::string part = MaskDate_Trim(Copy(dateFormat_->CurrentStart(caret, text), dateFormat_->CurrentLength(caret, text)));
+    std::string part =
+        MaskDate_Trim(Copy(dateFormat_->CurrentStart(caret, text), dateFormat_->CurrentLength(caret, text)));
     ++dateKeys_;
     const char d = static_cast<char>(c);
 
@@ -124,14 +131,19 @@ void TLMDCustomMaskEdit::MaskEdit_DateKey(TMessage& Message) {
         if (dateKeys_ == 1) part.clear();
         std::string next;
         if (type <= 2) {
-            if ((part.size() == 1 && part < "3") || (part == "3" && d < '2')) next = part + d;
+            if ((part.size() == 1 && part < "3") || (part == "3" && d < '2'))
+                next = part + d;
             else if (part.size() == 2 && (part[1] < '3' || (part[1] == '3' && (d == '0' || d == '1'))))
                 next = std::string(1, part[1]) + d;
-            else next = std::string(1, d) + ' ';
+            else
+                next = std::string(1, d) + ' ';
         } else {
-            if ((part.size() == 1 && part < "1") || (part == "1" && d < '3')) next = part + d;
-            else if (part.size() == 2 && part[0] == '0' && part[1] < '2' && d < '3') next = std::string(1, part[1]) + d;
-            else next = std::string(1, d) + ' ';
+            if ((part.size() == 1 && part < "1") || (part == "1" && d < '3'))
+                next = part + d;
+            else if (part.size() == 2 && part[0] == '0' && part[1] < '2' && d < '3')
+                next = std::string(1, part[1]) + d;
+            else
+                next = std::string(1, d) + ' ';
         }
         SetSelText(next);
         caretAfter = std::max(1, CursorPos() - 2);

@@ -22,16 +22,26 @@ bool Mask_IsClass(char32_t C) {
     case 'v':
     case '#':
     case '*':
-    case 'r': return true;
-    default: return false;
+    case 'r':
+        return true;
+    default:
+        return false;
     }
 }
 
 // Letters: ASCII and the Latin-1 letters (the characters the classic ANSI letter tests know).
-bool Mask_IsUpper(char32_t C) { return (C >= 'A' && C <= 'Z') || (C >= 0xC0 && C <= 0xDE && C != 0xD7); }
-bool Mask_IsLower(char32_t C) { return (C >= 'a' && C <= 'z') || (C >= 0xDF && C <= 0xFF && C != 0xF7); }
-bool Mask_IsAlpha(char32_t C) { return Mask_IsUpper(C) || Mask_IsLower(C); }
-bool Mask_IsDigit(char32_t C) { return C >= '0' && C <= '9'; }
+bool Mask_IsUpper(char32_t C) {
+    return (C >= 'A' && C <= 'Z') || (C >= 0xC0 && C <= 0xDE && C != 0xD7);
+}
+bool Mask_IsLower(char32_t C) {
+    return (C >= 'a' && C <= 'z') || (C >= 0xDF && C <= 0xFF && C != 0xF7);
+}
+bool Mask_IsAlpha(char32_t C) {
+    return Mask_IsUpper(C) || Mask_IsLower(C);
+}
+bool Mask_IsDigit(char32_t C) {
+    return C >= '0' && C <= '9';
+}
 
 std::u32string Mask_Chars(const std::string& S) {
     TLMDEditText t;
@@ -57,7 +67,7 @@ std::vector<TLMDCustomMaskEdit::MaskPosition> TLMDCustomMaskEdit::MaskEdit_Posit
         if (c == '\\') {
             if (i + 1 >= mask.size()) break;
             p.Char = p.Only = mask[++i];
-            p.Literal = true;
+            p.Literal = p.OnlyOne = true;
         } else if (Mask_IsClass(c)) {
             p.Char = p.Class = c;
         } else {
@@ -66,6 +76,7 @@ std::vector<TLMDCustomMaskEdit::MaskPosition> TLMDCustomMaskEdit::MaskEdit_Posit
             if (!out.empty()) {
                 p.Class = out.back().Class;
                 p.Only = out.back().Only;
+                p.OnlyOne = out.back().OnlyOne;
             }
         }
         p.Required = required;
@@ -101,31 +112,43 @@ bool TLMDCustomMaskEdit::isLiteral(int Position) const {
 
 bool TLMDCustomMaskEdit::MaskEdit_ClassAllows(char32_t Class, char32_t C, int At) {
     switch (Class) {
-    case 'a': return Mask_IsLower(C);
-    case 'A': return Mask_IsUpper(C);
-    case 'b': return Mask_IsAlpha(C);
-    case 'c': return Mask_IsAlpha(C) || Mask_IsDigit(C);
-    case '0': return Mask_IsDigit(C);
-    case '9': return C >= '1' && C <= '9';
-    case '8': return Mask_IsDigit(C) || C == ' ';
-    case '1': return C == '0' || C == '1';
-    case 'v': return C == '+' || C == '-';
-    case '#': return Mask_IsDigit(C) || C == '+' || C == '-';
-    case '*': return (C >= '1' && C <= '9') || C == '+' || C == '-';
+    case 'a':
+        return Mask_IsLower(C);
+    case 'A':
+        return Mask_IsUpper(C);
+    case 'b':
+        return Mask_IsAlpha(C);
+    case 'c':
+        return Mask_IsAlpha(C) || Mask_IsDigit(C);
+    case '0':
+        return Mask_IsDigit(C);
+    case '9':
+        return C >= '1' && C <= '9';
+    case '8':
+        return Mask_IsDigit(C) || C == ' ';
+    case '1':
+        return C == '0' || C == '1';
+    case 'v':
+        return C == '+' || C == '-';
+    case '#':
+        return Mask_IsDigit(C) || C == '+' || C == '-';
+    case '*':
+        return (C >= '1' && C <= '9') || C == '+' || C == '-';
     case 'r': {
         bool ok = false;
         OnUserRule(this, ok, C, At);
         return ok;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool TLMDCustomMaskEdit::RealCharAllowedAt(int Position, char32_t C) {
     const std::vector<MaskPosition> positions = MaskEdit_Positions();
-    if (Position < 1 || Position > static_cast<int>(positions.size()) || C == 0) return false;
+    if (Position < 1 || Position > static_cast<int>(positions.size())) return false;
     const MaskPosition& p = positions[Position - 1];
-    if (p.Only != 0) return C == p.Only;
+    if (p.OnlyOne) return C == p.Only;
     return MaskEdit_ClassAllows(p.Class, C, Position);
 }
 
@@ -147,8 +170,7 @@ int TLMDCustomMaskEdit::NeededEntered(const std::string& Text) {
     const std::vector<MaskPosition> positions = MaskEdit_Positions();
     for (size_t i = 0; i < positions.size(); ++i) {
         if (!positions[i].Required) continue;
-        const char32_t c = i < text.size() ? text[i] : 0;
-        if (!RealCharAllowedAt(static_cast<int>(i) + 1, c)) return static_cast<int>(i) + 1;
+        if (i >= text.size() || !RealCharAllowedAt(static_cast<int>(i) + 1, text[i])) return static_cast<int>(i) + 1;
     }
     return 0;
 }
@@ -218,16 +240,30 @@ std::string convertVCLMask2LMDMask(std::string_view Mask) {
     for (size_t i = 0; i < Mask.size(); ++i) {
         const char c = Mask[i];
         switch (c) {
-        case '#': out += 'v'; break;
-        case '0': out += '0'; break;
-        case '9': out += '8'; break;
+        case '#':
+            out += 'v';
+            break;
+        case '0':
+            out += '0';
+            break;
+        case '9':
+            out += '8';
+            break;
         case 'A':
-        case 'a': out += 'c'; break;
+        case 'a':
+            out += 'c';
+            break;
         case 'C':
-        case 'c': out += 'b'; break;
+        case 'c':
+            out += 'b';
+            break;
         case 'L':
-        case 'l': out += letterCase == Upper ? 'A' : letterCase == Lower ? 'a' : 'b'; break;
-        case '>': letterCase = Upper; break;
+        case 'l':
+            out += letterCase == Upper ? 'A' : letterCase == Lower ? 'a' : 'b';
+            break;
+        case '>':
+            letterCase = Upper;
+            break;
         case '<':
             if (i + 1 < Mask.size() && Mask[i + 1] == '>') {
                 letterCase = Either;
@@ -236,13 +272,17 @@ std::string convertVCLMask2LMDMask(std::string_view Mask) {
                 letterCase = Lower;
             }
             break;
-        case '_': out += "\\ "; break;
-        case ';': return out;
+        case '_':
+            out += "\\ ";
+            break;
+        case ';':
+            return out;
         case '\\':
             if (i + 1 < Mask.size()) {
                 out += '\\';
                 out += Mask[++i];
-                while (i + 1 < Mask.size() && (static_cast<unsigned char>(Mask[i + 1]) & 0xC0) == 0x80) out += Mask[++i];
+                while (i + 1 < Mask.size() && (static_cast<unsigned char>(Mask[i + 1]) & 0xC0) == 0x80)
+                    out += Mask[++i];
             }
             break;
         default:

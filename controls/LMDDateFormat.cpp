@@ -24,13 +24,9 @@ std::u32string DateFormat_Chars(const std::string& S) {
     return out;
 }
 
-std::string DateFormat_Utf8(std::u32string_view S) {
-    std::string out;
-    for (char32_t c : S) out += LMDEditChar(c);
-    return out;
+char32_t DateFormat_Upper(char32_t C) {
+    return C >= 'a' && C <= 'z' ? C - ('a' - 'A') : C;
 }
-
-char32_t DateFormat_Upper(char32_t C) { return C >= 'a' && C <= 'z' ? C - ('a' - 'A') : C; }
 
 bool DateFormat_SameText(std::u32string_view A, std::u32string_view B) {
     if (A.size() != B.size()) return false;
@@ -39,9 +35,13 @@ bool DateFormat_SameText(std::u32string_view A, std::u32string_view B) {
     return true;
 }
 
-bool DateFormat_IsDigit(char32_t C) { return C >= '0' && C <= '9'; }
+bool DateFormat_IsDigit(char32_t C) {
+    return C >= '0' && C <= '9';
+}
 
-bool DateFormat_IsPartLetter(char32_t C) { return C == 'D' || C == 'M' || C == 'Y'; }
+bool DateFormat_IsPartLetter(char32_t C) {
+    return C == 'D' || C == 'M' || C == 'Y';
+}
 
 // The length of the run of C from I.
 size_t DateFormat_Run(std::u32string_view Pattern, size_t I) {
@@ -50,7 +50,9 @@ size_t DateFormat_Run(std::u32string_view Pattern, size_t I) {
     return n;
 }
 
-int DateFormat_Length(const std::string& S) { return LMDEditCharCount(S); }
+int DateFormat_Length(const std::string& S) {
+    return LMDEditCharCount(S);
+}
 
 template <size_t N> int DateFormat_Longest(const std::array<std::string, N>& Names) {
     int n = 0;
@@ -132,7 +134,9 @@ const rtl::TFormatSettings* LMDSetFormatSettings(const rtl::TFormatSettings* Set
     return old;
 }
 
-rtl::TDateTime LMDNow() { return DateFormat_Now ? DateFormat_Now() : rtl::Now(); }
+rtl::TDateTime LMDNow() {
+    return DateFormat_Now ? DateFormat_Now() : rtl::Now();
+}
 
 TLMDNowSource LMDSetNowSource(TLMDNowSource Source) {
     const TLMDNowSource old = DateFormat_Now;
@@ -172,23 +176,36 @@ void TLMDDateFormat::SetFormat(TLMDDateFormats Value) {
     DoFormatChanged();
 }
 
-void TLMDDateFormat::DoFormatChange() { OnFormatChange(this); }
+void TLMDDateFormat::DoFormatChange() {
+    OnFormatChange(this);
+}
 
-void TLMDDateFormat::DoFormatChanged() { OnFormatChanged(this); }
+void TLMDDateFormat::DoFormatChanged() {
+    OnFormatChanged(this);
+}
 
 std::string TLMDDateFormat::GetFormatStr() const {
     const rtl::TFormatSettings& fs = LMDFormatSettings();
     // The locale's patterns write the date separator as "/" too, as the framework's date formats do.
-    std::string s = format_ == dfShortSystem ? fs.ShortDateFormat : format_ == dfLongSystem ? fs.LongDateFormat
-                                                                                            : formatStr_;
+    std::string s = format_ == dfShortSystem  ? fs.ShortDateFormat
+                    : format_ == dfLongSystem ? fs.LongDateFormat
+                                              : formatStr_;
     std::replace(s.begin(), s.end(), '/', fs.DateSeparator);
     return s;
 }
 
-int TLMDDateFormat::GetLongMonthExtend() const { return DateFormat_Longest(LMDFormatSettings().LongMonthNames); }
-int TLMDDateFormat::GetShortMonthExtend() const { return DateFormat_Longest(LMDFormatSettings().ShortMonthNames); }
-int TLMDDateFormat::GetLongDayExtend() const { return DateFormat_Longest(LMDFormatSettings().LongDayNames); }
-int TLMDDateFormat::GetShortDayExtend() const { return DateFormat_Longest(LMDFormatSettings().ShortDayNames); }
+int TLMDDateFormat::GetLongMonthExtend() const {
+    return DateFormat_Longest(LMDFormatSettings().LongMonthNames);
+}
+int TLMDDateFormat::GetShortMonthExtend() const {
+    return DateFormat_Longest(LMDFormatSettings().ShortMonthNames);
+}
+int TLMDDateFormat::GetLongDayExtend() const {
+    return DateFormat_Longest(LMDFormatSettings().LongDayNames);
+}
+int TLMDDateFormat::GetShortDayExtend() const {
+    return DateFormat_Longest(LMDFormatSettings().ShortDayNames);
+}
 
 int TLMDDateFormat::CurrentYear() const {
     int y, m, d;
@@ -219,18 +236,28 @@ std::string TLMDDateFormat::DateToStr(rtl::TDateTime Date) const {
         while (i < pattern.size() && DateFormat_Upper(pattern[i]) == c) run += pattern[i++];
         const size_t n = run.size();
         if (c == 'D') {
-            if (n == 1) out += rtl::IntToStr(day);
-            else if (n == 2) out += DateFormat_TwoDigits(day);
-            else if (n == 3) out += DateFormat_Name(fs.ShortDayNames, weekday);
-            else if (n == 4) out += DateFormat_Name(fs.LongDayNames, weekday);
+            if (n == 1)
+                out += rtl::IntToStr(day);
+            else if (n == 2)
+                out += DateFormat_TwoDigits(day);
+            else if (n == 3)
+                out += DateFormat_Name(fs.ShortDayNames, weekday);
+            else if (n == 4)
+                out += DateFormat_Name(fs.LongDayNames, weekday);
         } else if (c == 'M') {
-            if (n == 1) out += rtl::IntToStr(month);
-            else if (n == 2) out += DateFormat_TwoDigits(month);
-            else if (n == 3) out += DateFormat_Name(fs.ShortMonthNames, month);
-            else if (n == 4) out += DateFormat_Name(fs.LongMonthNames, month);
+            if (n == 1)
+                out += rtl::IntToStr(month);
+            else if (n == 2)
+                out += DateFormat_TwoDigits(month);
+            else if (n == 3)
+                out += DateFormat_Name(fs.ShortMonthNames, month);
+            else if (n == 4)
+                out += DateFormat_Name(fs.LongMonthNames, month);
         } else {
-            if (n == 1 || n == 4) out += rtl::IntToStr(year);
-            else if (n == 2) out += DateFormat_TwoDigits(year % 100);
+            if (n == 1 || n == 4)
+                out += rtl::IntToStr(year);
+            else if (n == 2)
+                out += DateFormat_TwoDigits(year % 100);
         }
     }
     return out;
@@ -294,10 +321,13 @@ void TLMDDateFormat::StrToYMD(const std::string& Text, uint16_t& Year, uint16_t&
         DateFormat_DropSpaces(rest);
         if (c == 'D' && (n == 3 || n == 4)) {
             // The weekday is read past but not used.
-            if (n == 3) DateFormat_TakeName(fs.ShortDayNames, rest);
-            else DateFormat_TakeName(fs.LongDayNames, rest);
+            if (n == 3)
+                DateFormat_TakeName(fs.ShortDayNames, rest);
+            else
+                DateFormat_TakeName(fs.LongDayNames, rest);
         } else if (c == 'M' && (n == 3 || n == 4)) {
-            month = n == 3 ? DateFormat_TakeName(fs.ShortMonthNames, rest) : DateFormat_TakeName(fs.LongMonthNames, rest);
+            month =
+                n == 3 ? DateFormat_TakeName(fs.ShortMonthNames, rest) : DateFormat_TakeName(fs.LongMonthNames, rest);
         } else {
             const size_t most = n == 4 ? 4 : 2;
             size_t k = 0;
@@ -410,28 +440,29 @@ int TLMDDateFormat::GetPattern(int Position, const std::string& Text) const {
     return -1;
 }
 
+namespace {
+
+// The part holding the position; all zero in none.
+DateFormat_Part DateFormat_Current(const TLMDDateFormat& Format, int Position, const std::string& Text) {
+    DateFormat_Part part{0, 0, 0};
+    if (const int k = Format.GetPattern(Position, Text); k >= 1)
+        Format.GetPatInfo(k, Text, part.Start, part.End, part.Type);
+    return part;
+}
+
+} // namespace
+
 int TLMDDateFormat::CurrentType(int Position, const std::string& Text) const {
-    const int k = GetPattern(Position, Text);
-    if (k < 1) return 0;
-    int start, end, type;
-    GetPatInfo(k, Text, start, end, type);
-    return type;
+    return DateFormat_Current(*this, Position, Text).Type;
 }
 
 int TLMDDateFormat::CurrentStart(int Position, const std::string& Text) const {
-    const int k = GetPattern(Position, Text);
-    if (k < 1) return 0;
-    int start, end, type;
-    GetPatInfo(k, Text, start, end, type);
-    return start;
+    return DateFormat_Current(*this, Position, Text).Start;
 }
 
 int TLMDDateFormat::CurrentLength(int Position, const std::string& Text) const {
-    const int k = GetPattern(Position, Text);
-    if (k < 1) return 0;
-    int start, end, type;
-    GetPatInfo(k, Text, start, end, type);
-    return end - start;
+    const DateFormat_Part part = DateFormat_Current(*this, Position, Text);
+    return part.End - part.Start;
 }
 
 int TLMDDateFormat::NextEditPos(int Position, const std::string& Text) const {

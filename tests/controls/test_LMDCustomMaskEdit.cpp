@@ -44,7 +44,9 @@ private:
     const rtl::TFormatSettings* old_;
 };
 
-rtl::TDateTime MaskTest_Today() { return rtl::EncodeDate(2026, 12, 13); }
+rtl::TDateTime MaskTest_Today() {
+    return rtl::EncodeDate(2026, 12, 13);
+}
 
 class NowScope {
 public:
@@ -63,14 +65,29 @@ class EuroLocale : public SystemInfoSource {
 public:
     bool LocaleInfo(int Index, std::string& Text) override {
         switch (Index) {
-        case 13: Text = "\xE2\x82\xAC"; return true;
-        case 8: Text = "8"; return true;
-        case 2: Text = "3"; return true;
-        case 20: Text = "3;0"; return true;
-        case 1: Text = "2"; return true;
-        case 15: Text = ","; return true;
-        case 21: Text = "."; return true;
-        default: return false;
+        case 13:
+            Text = "\xE2\x82\xAC";
+            return true;
+        case 8:
+            Text = "8";
+            return true;
+        case 2:
+            Text = "3";
+            return true;
+        case 20:
+            Text = "3;0";
+            return true;
+        case 1:
+            Text = "2";
+            return true;
+        case 15:
+            Text = ",";
+            return true;
+        case 21:
+            Text = ".";
+            return true;
+        default:
+            return false;
         }
     }
 };
@@ -82,9 +99,16 @@ TEST(MaskNumberRoutines, ReadAndWriteIntegersInEveryBase) {
         int base;
         const char* text;
         int64_t value;
-    } cases[] = {{10, "123", 123}, {10, "-42", -42}, {16, "ff", 255},        {16, "FF", 255},
-                 {2, "1011", 11},  {36, "Z", 35},    {16, "-10", -16},       {8, "", 0},
-                 {16, "7FFFFFFFFFFFFFFF", INT64_MAX}, {16, "-8000000000000000", INT64_MIN}};
+    } cases[] = {{10, "123", 123},
+                 {10, "-42", -42},
+                 {16, "ff", 255},
+                 {16, "FF", 255},
+                 {2, "1011", 11},
+                 {36, "Z", 35},
+                 {16, "-10", -16},
+                 {8, "", 0},
+                 {16, "7FFFFFFFFFFFFFFF", INT64_MAX},
+                 {16, "-8000000000000000", INT64_MIN}};
     for (const Case& c : cases) {
         EXPECT_EQ(LMDGetDecimalValue(c.base, c.text), c.value) << c.base << " " << c.text;
         if (*c.text && c.text[0] != 'f') {
@@ -97,8 +121,13 @@ TEST(MaskNumberRoutines, ReadAndWriteIntegersInEveryBase) {
 
 TEST(MaskNumberRoutines, RefuseDigitsOutsideTheBaseAndValuesBeyond64Bits) {
     // Read at face value these would give unrelated numbers: a letter above the base, a sign in the middle.
-    for (auto [base, text] : {std::pair{8, "19"}, {16, "1G"}, {2, "12"}, {16, "1-2"}, {16, "10000000000000000"},
-                              {10, "12a"}, {10, "99999999999999999999"}})
+    for (auto [base, text] : {std::pair{8, "19"},
+                              {16, "1G"},
+                              {2, "12"},
+                              {16, "1-2"},
+                              {16, "10000000000000000"},
+                              {10, "12a"},
+                              {10, "99999999999999999999"}})
         EXPECT_THROW(LMDGetDecimalValue(base, text), rtl::EConvertError) << base << " " << text;
 }
 
@@ -107,9 +136,9 @@ TEST(MaskNumberRoutines, ReadFractionsInEveryBase) {
         int base;
         const char* text;
         double value;
-    } cases[] = {{10, "1.5", 1.5},   {10, "-1.25", -1.25}, {10, "-.5", -0.5}, {10, "-0.5", -0.5}, {10, "", 0},
-                 {10, "-", 0},       {2, "1.1", 1.5},      {16, "A.8", 10.5}, {10, "0.1", 0.1},   {10, "3", 3},
-                 {10, "2.675", 2.675}};
+    } cases[] = {{10, "1.5", 1.5}, {10, "-1.25", -1.25}, {10, "-.5", -0.5},   {10, "-0.5", -0.5},
+                 {10, "", 0},      {10, "-", 0},         {2, "1.1", 1.5},     {16, "A.8", 10.5},
+                 {10, "0.1", 0.1}, {10, "3", 3},         {10, "2.675", 2.675}};
     for (const Case& c : cases) EXPECT_EQ(LMDGetDecimalFloatValue(c.base, c.text, '.'), c.value) << c.text;
     EXPECT_EQ(LMDGetDecimalFloatValue(10, "1,5", ','), 1.5);
     EXPECT_THROW(LMDGetDecimalFloatValue(10, "1.5.2", '.'), rtl::EConvertError);
@@ -141,8 +170,8 @@ TEST(MaskLanguage, ConvertsTheFrameworksMasks) {
 // ---- currency -----------------------------------------------------------------------------------------------------
 
 TEST(CurrencySettings, FormatsEveryLayoutUnderTwoLocales) {
-    const char* negative[] = {"($1,234.50)", "-$1,234.50", "$-1,234.50", "$1,234.50-", "(1,234.50$)", "-1,234.50$",
-                              "1,234.50-$",  "1,234.50$-", "-1,234.50 $", "-$ 1,234.50", "1,234.50 $-", "$ 1,234.50-",
+    const char* negative[] = {"($1,234.50)", "-$1,234.50",  "$-1,234.50",   "$1,234.50-",  "(1,234.50$)", "-1,234.50$",
+                              "1,234.50-$",  "1,234.50$-",  "-1,234.50 $",  "-$ 1,234.50", "1,234.50 $-", "$ 1,234.50-",
                               "$ -1,234.50", "1,234.50- $", "($ 1,234.50)", "(1,234.50 $)"};
     const char* positive[] = {"$1,234.50", "1,234.50$", "$ 1,234.50", "1,234.50 $"};
     for (int mode = 0; mode < 16; ++mode) {
@@ -246,12 +275,18 @@ TEST(DateFormat, ParsesTextsAcrossMonthEndsLeapYearsAndTwoDigitYears) {
         const char* pattern;
         const char* text;
         int year, month, day; // 0: "Invalid date format!"
-    } cases[] = {{"dd.MM.yyyy", "31.02.2024", 2024, 2, 29}, {"dd.MM.yyyy", "29.02.2023", 2023, 2, 28},
-                 {"dd.MM.yyyy", "31.04.2024", 0, 0, 0},     {"yyyy-M-d", "2024-3-7", 2024, 3, 7},
-                 {"d/m/yy", "1/1/30", 2030, 1, 1},          {"d/m/yy", "1/1/70", 1970, 1, 1},
-                 {"d/m/yy", " 5 / 3 / 24", 2024, 3, 5},     {"d MMM yyyy", "5 mar 2024", 2024, 3, 5},
-                 {"d MMMM yyyy", "5 Smarch 2024", 0, 0, 0}, {"ddd d/m/yyyy", "Tue 5/3/2024", 2024, 3, 5},
-                 {"dd.MM.yyyy", "", 0, 0, 0},               {"dd.MM.yyyy", "00.01.2024", 0, 0, 0},
+    } cases[] = {{"dd.MM.yyyy", "31.02.2024", 2024, 2, 29},
+                 {"dd.MM.yyyy", "29.02.2023", 2023, 2, 28},
+                 {"dd.MM.yyyy", "31.04.2024", 0, 0, 0},
+                 {"yyyy-M-d", "2024-3-7", 2024, 3, 7},
+                 {"d/m/yy", "1/1/30", 2030, 1, 1},
+                 {"d/m/yy", "1/1/70", 1970, 1, 1},
+                 {"d/m/yy", " 5 / 3 / 24", 2024, 3, 5},
+                 {"d MMM yyyy", "5 mar 2024", 2024, 3, 5},
+                 {"d MMMM yyyy", "5 Smarch 2024", 0, 0, 0},
+                 {"ddd d/m/yyyy", "Tue 5/3/2024", 2024, 3, 5},
+                 {"dd.MM.yyyy", "", 0, 0, 0},
+                 {"dd.MM.yyyy", "00.01.2024", 0, 0, 0},
                  {"dd.MM.yyyy", "01.13.2024", 0, 0, 0}};
     for (const Case& c : cases) {
         f.SetFormatStr(c.pattern);
@@ -358,7 +393,7 @@ protected:
              "    TabOrder = 1\n  end\nend\n");
         m = Find<TTestMaskEdit>("M");
         n = Find<TTestEdit>("N");
-        m->OnValidationError = [this](TObject*) { Log().push_back("invalid"); };
+        m->OnValidationError = [](TObject*) { Log().push_back("invalid"); };
         Log().clear();
         return m;
     }
@@ -402,12 +437,23 @@ TEST_F(MaskEditTest, TypedKeysPerNumberType) {
         EXPECT_EQ(TypeOver(c.keys), c.text) << c.extra << c.keys;
         double value = 0;
         switch (m->MaskType()) {
-        case meInteger: value = m->AsInteger(); break;
-        case meWord: value = m->AsCardinal(); break;
-        case meCurrency: value = m->AsCurrency().ToDouble(); break;
-        case meTime: value = std::round(m->AsTime() * 86400); break;
-        case meNone: break;
-        default: value = m->AsFloat(); break;
+        case meInteger:
+            value = m->AsInteger();
+            break;
+        case meWord:
+            value = m->AsCardinal();
+            break;
+        case meCurrency:
+            value = m->AsCurrency().ToDouble();
+            break;
+        case meTime:
+            value = std::round(m->AsTime() * 86400);
+            break;
+        case meNone:
+            break;
+        default:
+            value = m->AsFloat();
+            break;
         }
         EXPECT_EQ(value, c.value) << c.extra << c.keys;
     }
@@ -453,8 +499,11 @@ TEST_F(MaskEditTest, WrongTypeReadsRaiseAndBadTextsReportAndReadZero) {
     struct Case {
         TLMDMaskType type;
         const char* message; // the read that does not fit the type and its message
-    } cases[] = {{meWord, "No integer entered"}, {meInteger, "No float entered"}, {meFloat, "No date entered"},
-                 {meDate, "No time entered"}, {meTime, "No word entered"}};
+    } cases[] = {{meWord, "No integer entered"},
+                 {meInteger, "No float entered"},
+                 {meFloat, "No date entered"},
+                 {meDate, "No time entered"},
+                 {meTime, "No word entered"}};
     ShowMask("");
     for (const Case& c : cases) {
         m->SetMaskType(c.type);
@@ -512,9 +561,13 @@ TEST_F(MaskEditTest, ValuesWrittenPerType) {
         TLMDMaskType type;
         double value;
         const char* text;
-    } cases[] = {{meInteger, -12.9, "-12"},     {meWord, -12, "12"},       {meFloat, 2.5, "2.5"},
-                 {meFloatFixed, 2.25, "2.3"},   {meFloatNumber, 12345, "12,345.0"},
-                 {meCurrency, -1.5, "($1.50)"}, {meDate, rtl::EncodeDate(2024, 3, 7), "3 /7 /2024"},
+    } cases[] = {{meInteger, -12.9, "-12"},
+                 {meWord, -12, "12"},
+                 {meFloat, 2.5, "2.5"},
+                 {meFloatFixed, 2.25, "2.3"},
+                 {meFloatNumber, 12345, "12,345.0"},
+                 {meCurrency, -1.5, "($1.50)"},
+                 {meDate, rtl::EncodeDate(2024, 3, 7), "3 /7 /2024"},
                  {meInteger, NAN, "0"}};
     for (const Case& c : cases) {
         m->SetMaskType(c.type);
@@ -565,7 +618,9 @@ TEST_F(MaskEditTest, MasksShowTheirEmptyForms) {
                  {"000", "###"},
                  {"!0\\-!0", "#-#"},
                  {"\\(000\\) 000\\-0000", "(###)####-####"},
-                 {"\\\xC3\xA4" "0", "\xC3\xA4#"},
+                 {"\\\xC3\xA4"
+                  "0",
+                  "\xC3\xA4#"},
                  {"!", ""},
                  {"0\\", "#"},
                  {"!!a", "#"}};
@@ -611,9 +666,9 @@ TEST_F(MaskEditTest, MaskClassesAndTheUserRule) {
         const char* mask;
         const char* good;
         const char* bad;
-    } cases[] = {{"aA", "xY", "Xy"},     {"b", "Q", "1"},   {"c", "7", "-"},   {"9", "9", "0"},
-                 {"8", " ", "x"},        {"1", "1", "2"},   {"v", "+", "1"},   {"#", "-", "x"},
-                 {"*", "5", "0"},        {"0x", "12", "1a"}, {"\\Z0", "Z3", "Y3"}, {"x0", "_1", "11"}};
+    } cases[] = {{"aA", "xY", "Xy"}, {"b", "Q", "1"},    {"c", "7", "-"},      {"9", "9", "0"},
+                 {"8", " ", "x"},    {"1", "1", "2"},    {"v", "+", "1"},      {"#", "-", "x"},
+                 {"*", "5", "0"},    {"0x", "12", "1a"}, {"\\Z0", "Z3", "Y3"}, {"x0", "_1", "11"}};
     for (const Case& c : cases) {
         m->SetMask(c.mask);
         EXPECT_TRUE(m->checkText(c.good)) << c.mask << " " << c.good;
@@ -629,6 +684,40 @@ TEST_F(MaskEditTest, MaskClassesAndTheUserRule) {
     EXPECT_EQ(m->NeededEntered("12"), 0);
 }
 
+TEST_F(MaskEditTest, TimesStartNowAndAnUnreadableTimeKeepsTheFocus) {
+    ShowMask("    MaskType = meTime\n");
+    EXPECT_EQ(m->Text(), "12:00:00 AM") << "the fake clock's time";
+    Focus(m);
+    m->SelectAll();
+    Type("25:99");
+    n->SetFocus();
+    app.pump();
+    EXPECT_TRUE(m->Focused());
+    EXPECT_EQ(Log(), Lines{"invalid"});
+    m->SelectAll();
+    Type("7:05");
+    n->SetFocus();
+    app.pump();
+    EXPECT_TRUE(n->Focused());
+    EXPECT_EQ(m->AsTime(), rtl::EncodeTime(7, 5, 0, 0));
+}
+
+TEST_F(MaskEditTest, FloatsInOtherBasesAndLeavingWithALoneMinus) {
+    ShowMask("    MaskType = meFloat\n    NumberBase = 2\n");
+    m->SetValue(2.5);
+    EXPECT_EQ(m->Text(), "10.1");
+    EXPECT_EQ(m->AsFloat(), 2.5);
+    m->SetValue(-0.75);
+    EXPECT_EQ(m->Text(), "-0.11");
+    m->SetMaskType(meInteger);
+    Focus(m);
+    m->SelectAll();
+    Type("-");
+    n->SetFocus();
+    app.pump();
+    EXPECT_EQ(m->Text(), "") << "a minus sign alone is no number";
+}
+
 TEST_F(MaskEditTest, DateTimeIsStoredAsTheValueOfTheText) {
     ShowMask("    MaskType = meInteger\n");
     m->SetText("42");
@@ -637,6 +726,23 @@ TEST_F(MaskEditTest, DateTimeIsStoredAsTheValueOfTheText) {
     m->SetText("17");
     ReadComponentDescription(m, description);
     EXPECT_EQ(m->Text(), "42") << "an integer edit takes its text, not the stored 0";
+    // The value types take their text from the stored value.
+    struct Case {
+        TLMDMaskType type;
+        const char* text;
+        const char* stored;
+    } cases[] = {{meFloatFixed, "2.5", "DateTime = 2.5"},
+                 {meCurrency, "($3.25)", "DateTime = -3.25"},
+                 {meDate, "3 /7 /2024", "DateTime = 45358"}}; // a date's every change shows the edit form
+    for (const Case& c : cases) {
+        m->SetMaskType(c.type);
+        m->SetText(c.text);
+        const std::string stored = WriteComponentDescription(m);
+        EXPECT_NE(stored.find(c.stored), std::string::npos) << stored;
+        m->SetText("");
+        ReadComponentDescription(m, stored);
+        EXPECT_EQ(m->Text(), c.text) << c.type;
+    }
 }
 
 // ---- the date mode ------------------------------------------------------------------------------------------------
@@ -740,6 +846,52 @@ TEST_F(DateModeTest, MonthNamesTakeTwoKeysAndNeverLeaveTheNameTable) {
     Tap(wm::VK_LEFT);
     Type("15");
     EXPECT_EQ(m->Text(), "05 Januar    2024") << "month 15 has no name either";
+}
+
+TEST_F(DateModeTest, ClicksSelectWholePartsAndTheWheelStepsThem) {
+    ShowDate("15.03.2024");
+    // The test font draws every character 6 pixels wide.
+    app.advance(1000);
+    input.click(m->Handle(), {m->TextRect().Left + 6 * 8 + 3, m->Height() / 2});
+    app.pump();
+    EXPECT_EQ(m->CursorPos(), 7) << "the click in the year goes to the year's start";
+    EXPECT_EQ(m->SelLength(), 4);
+    input.wheel(120);
+    app.pump();
+    EXPECT_EQ(m->Text(), "15.03.2025");
+    input.wheel(-120);
+    input.wheel(-120);
+    app.pump();
+    EXPECT_EQ(m->Text(), "15.03.2023");
+    for (wm::BYTE key : {wm::VK_HOME, wm::VK_END, wm::VK_BACK, wm::VK_DELETE}) Tap(key);
+    EXPECT_EQ(State(m), "15.03.2023|7|7|4") << "Home, End, Backspace and Delete do nothing";
+    m->SetReadOnly(true);
+    Tap(wm::VK_UP);
+    Type("1");
+    EXPECT_EQ(m->Text(), "15.03.2023") << "read-only: no stepping, no typing";
+}
+
+TEST_F(DateModeTest, WeekdayPartsAreNotSteppedAndTheDateTypeStartsAtToday) {
+    ShowMask("");
+    m->DateFormat()->SetFormat(dfCustom);
+    m->DateFormat()->SetFormatStr("ddd dd.MM.yyyy");
+    m->SetText("");
+    m->SetMaskType(meDate);
+    EXPECT_EQ(m->Text(), "Sun 13.12.2026") << "set on an empty text: today, in display form";
+    Focus(m);
+    EXPECT_EQ(m->SelLength(), 3) << "the weekday name is selected";
+    Tap(wm::VK_UP);
+    EXPECT_EQ(m->Text(), "Sun 13.12.2026");
+    Tap(wm::VK_RIGHT);
+    Tap(wm::VK_UP);
+    EXPECT_EQ(m->Text(), "Mon 14.12.2026") << "the weekday follows the day";
+    // A text that is no date becomes today, with a validation error.
+    m->SetMaskType(meNone);
+    m->SetText("soon");
+    Log().clear();
+    m->SetMaskType(meDate);
+    EXPECT_EQ(m->Text(), "Sun 13.12.2026");
+    EXPECT_EQ(Log(), Lines{"invalid"});
 }
 
 TEST_F(DateModeTest, TheSelectedPartIsDrawnHighlighted) {
