@@ -422,8 +422,8 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
     canvas->Brush()->SetColor(brush);
     if (textRect.Right < ARect.Right)
         canvas->FillRect({std::max(textRect.Right, ARect.Left), ARect.Top, ARect.Right, ARect.Bottom});
-    if (textRect.Top > ARect.Top && !useMultiTitle_)
-        canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, textRect.Top});
+    // Above the caption: the pressed shift, or the group bands of a multi-level title (painted over afterwards).
+    if (textRect.Top > ARect.Top) canvas->FillRect({ARect.Left, ARect.Top, ARect.Right, textRect.Top});
     const bool vertical = title->Orientation() == tohVertical;
     if (vertical) {
         WriteTextVerticalEh(canvas, textRect, false, CellMargin, TextMargin + 2, caption, taCenter, tlBottom,
@@ -571,8 +571,29 @@ void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int Da
         if (!endsHere) band.Right += lineWidth;
         canvas->SetFont(titleFont_.get());
         canvas->Brush()->SetColor(Highlighted ? gdi::TColor(gdi::RGB(64, 64, 64)) : FixedColor());
-        WriteCellText(canvas, band, true, 0, 0, group->Text, taCenter, tlCenter, true, Column->Title()->EndEllipsis(),
-                      std::max(0, ARect.Left - bandLeft) + 2, std::max(0, bandRight - ARect.Right) + 2);
+        {
+            // The caption is laid out over the whole band and shown only where the band lies above this leaf, so
+            // that it lands in the same place from every leaf below it.
+            gdi::HDC dc = canvas->Handle();
+            gdi::HRGN saved = gdi::CreateRectRgn(0, 0, 0, 0);
+            const bool hadClip = gdi::GetClipRgn(dc, saved) == 1;
+            gdi::TPoint p[2] = {band.TopLeft(), band.BottomRight()};
+            gdi::LPtoDP(dc, p, 2);
+            gdi::HRGN part = gdi::CreateRectRgn(p[0].X, p[0].Y, p[1].X, p[1].Y);
+            gdi::ExtSelectClipRgn(dc, part, gdi::RGN_AND);
+            gdi::DeleteObject(part);
+            const TRect whole{bandLeft, band.Top, bandRight, band.Bottom};
+            try {
+                WriteCellText(canvas, whole, true, 0, 0, group->Text, taCenter, tlCenter, true,
+                              Column->Title()->EndEllipsis(), 2, 2);
+            } catch (...) {
+                gdi::SelectClipRgn(dc, hadClip ? saved : nullptr);
+                gdi::DeleteObject(saved);
+                throw;
+            }
+            gdi::SelectClipRgn(dc, hadClip ? saved : nullptr);
+            gdi::DeleteObject(saved);
+        }
         if (endsHere && optionsEh_.Contains(dghFixed3D)) {
             TRect edge{band.Left, band.Top, std::min(ARect.Right, bandRight), band.Bottom};
             DrawEdgeEh(canvas, edge, true, ARect.Left <= bandLeft, false, false);

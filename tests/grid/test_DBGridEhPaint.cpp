@@ -106,7 +106,7 @@ TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
     // The indicator column and the start of the first column: raised titles and indicator cells between black
     // fixed lines, the arrow at the current record, record cells in the grid's colour between silver lines.
     const TRect title = Cell(1, 0), record = Cell(1, 1);
-    EXPECT_EQ(title, TRect(12, 0, 76, 17));
+    EXPECT_EQ(title, gdi::Rect(12, 0, 76, 17));
     EXPECT_EQ(Pixels({0, 0, 18, 36}, kGridColors), "wwwwwwwwwws#wwwwww\n"
                                                    "w.........s#w.....\n"
                                                    "w.........s#w.....\n"
@@ -249,4 +249,42 @@ TEST_F(GridPaint, AFlatGridDrawsGrayFixedLinesAndAThinBorder) {
     // The window keeps a one-pixel sunken border instead of the client edge.
     const int bar = grid->VertScrollBar()->IsScrollBarVisible() ? gdi::GetSystemMetrics(gdi::SM_CXVSCROLL) : 0;
     EXPECT_EQ(grid->Width() - grid->ClientWidth() - bar, 2);
+}
+
+TEST_F(GridPaint, ATwoLevelTitleSpansItsColumns) {
+    grid->SetUseMultiTitle(true);
+    ShowDraws();
+    grid->Columns()->GetColumn(1)->Title()->SetCaption("Nos|N1");
+    grid->Columns()->GetColumn(2)->Title()->SetCaption("Nos|N2");
+    app->pump();
+    // The title row high enough for two levels, and its tree.
+    grid->SetRowHeights(0, 40);
+    grid->HeadTree()->CreateFieldTree(grid.get());
+    Repaint();
+    SavePng("grid_two_level_title");
+    // "Nos" centred over both columns in one raised band closed by a black line; N1 and N2 below it in their own
+    // cells.
+    const TRect n1 = Cell(2, 0), n2 = Cell(3, 0);
+    EXPECT_EQ(Pixels({n1.Left, 0, n2.Right, 21}, kGridColors), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w......#####..#####..#####......s\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "w...............................s\n"
+                                                               "sssssssssssssssssssssssssssssssss\n"
+                                                               "#################################\n"
+                                                               "w..............s#w..............s\n");
+    EXPECT_EQ(Pixels({n1.Left, 27, n2.Right, 28}, kGridColors), "w.#####..#####.s#w.#####..#####.s\n");
 }

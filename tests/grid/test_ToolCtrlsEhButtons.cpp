@@ -244,7 +244,7 @@ TEST_F(GridTestBase, ImagesAreCentredAndClippedToTheirRectangle) {
     bmp.Canvas()->FillRect({0, 0, 8, 6});
     DrawImage(bmp.Canvas()->Handle(), {0, 0, 8, 6}, &list, 0, false);
     DrawImage(bmp.Canvas()->Handle(), {0, 0, 8, 6}, &list, 7, false); // no such image: nothing
-    EXPECT_PIXELS(*bmp.Handle(), TRect(0, 0, 8, 6), ({{gdi::clWhite, '.'}, {gdi::clBlack, '#'}, {gdi::clRed, 'r'}}),
+    EXPECT_PIXELS(*bmp.Handle(), gdi::Rect(0, 0, 8, 6), ({{gdi::clWhite, '.'}, {gdi::clBlack, '#'}, {gdi::clRed, 'r'}}),
                   "........\n"
                   "..rrrr..\n"
                   "..####..\n"
@@ -254,7 +254,7 @@ TEST_F(GridTestBase, ImagesAreCentredAndClippedToTheirRectangle) {
     // A rectangle smaller than the image: the image is centred on it and cut to it.
     bmp.Canvas()->FillRect({0, 0, 8, 6});
     DrawImage(bmp.Canvas()->Handle(), {1, 1, 3, 3}, &list, 0, false);
-    EXPECT_PIXELS(*bmp.Handle(), TRect(0, 0, 4, 4), ({{gdi::clWhite, '.'}, {gdi::clBlack, '#'}, {gdi::clRed, 'r'}}),
+    EXPECT_PIXELS(*bmp.Handle(), gdi::Rect(0, 0, 4, 4), ({{gdi::clWhite, '.'}, {gdi::clBlack, '#'}, {gdi::clRed, 'r'}}),
                   "....\n"
                   ".##.\n"
                   ".##.\n"
