@@ -1,14 +1,22 @@
 // The HTML parser: a 1 MB document of headings, paragraphs with inline markup and references, lists and tables
-// parsed into the model (target: under 100 ms).
+// parsed into the model (target: under 100 ms); and every HTML file of this machine's documentation, each of which
+// must parse without an error.
 #include "controls/LMDHTMLParser.h"
 #include "controls/LMDText.h"
 #include "platform/rtl/Classes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,5 +67,50 @@ void BM_HtmlParse_1MB(benchmark::State& state) {
     state.counters["nodes"] = count;
 }
 BENCHMARK(BM_HtmlParse_1MB)->Unit(benchmark::kMillisecond);
+
+// Every ".html" and ".htm" file under /usr/share/doc, in name order. A file that raises stops the benchmark with its
+// name: real pages are the parser's daily input.
+void BM_HtmlParse_DocumentationFiles(benchmark::State& state) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             "/usr/share/doc", std::filesystem::directory_options::skip_permission_denied, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if ((ext == ".html" || ext == ".htm") && it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        state.SkipWithError("no HTML files under /usr/share/doc");
+        return;
+    }
+    std::vector<std::string> texts;
+    int64_t bytes = 0;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream read;
+        read << in.rdbuf();
+        texts.push_back(read.str());
+        bytes += static_cast<int64_t>(texts.back().size());
+    }
+    TLMDHTMLParser parser;
+    for (auto _ : state) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            rtl::TStringStream stream(texts[i]);
+            try {
+                std::unique_ptr<TLMDParsedTextList> doc(parser.Parse(stream));
+                benchmark::DoNotOptimize(doc.get());
+            } catch (const std::exception& e) {
+                state.SkipWithError((files[i].string() + ": " + e.what()).c_str());
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_HtmlParse_DocumentationFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

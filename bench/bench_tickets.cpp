@@ -7,6 +7,7 @@
 #include "platform/rtl/Files.h"
 #include "tests/support/TestSupport.h"
 #include "tickets/Combinations.h"
+#include "tickets/TicketBlocks.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_NumberLabels.h"
 #include "tickets/WinningsCheck.h"
@@ -67,7 +68,7 @@ static void BM_ImportTicketFile_49_6(benchmark::State& state) {
 BENCHMARK(BM_ImportTicketFile_49_6)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The check of every combination against one drawing, minimum 3 matches: the scratch copy of the file, the reading
-// and the passed lines written to "temp.txt".
+// and the passed lines written to "temp.txt" (target: under 0.2 s on this 8-core machine).
 static void BM_WinningsCheck_49_6(benchmark::State& state) {
     GameFolder& f = Tickets_Folder();
     CopyTicketFile(f.AllCombinations(), f.Game(CheckWinningsFile));
@@ -75,8 +76,11 @@ static void BM_WinningsCheck_49_6(benchmark::State& state) {
     drawing.Date = "7/4/2005";
     drawing.Main = {3, 12, 17, 28, 33, 45};
     TWinningsCheckResult result;
-    for (auto _ : state) result = RunWinningsCheck(f.Game(""), drawing, 3, 6, 0);
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) result = RunWinningsCheck(f.Game(""), drawing, 3, 6, 0, nullptr, threads);
     state.counters["tickets"] = static_cast<double>(result.Tickets);
     state.counters["passed"] = static_cast<double>(result.Passed);
+    state.counters["threads"] = TicketThreads(threads);
 }
-BENCHMARK(BM_WinningsCheck_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The argument is the count of threads that check (0: one a core).
+BENCHMARK(BM_WinningsCheck_49_6)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,20 +1,61 @@
 // The token band (see LMDBand.h).
 #include "controls/LMDBand.h"
 
+#include <algorithm>
+#include <cstring>
+
+void TLMDTokenBand::OpenGapAt(int Index) {
+    const size_t at = static_cast<size_t>(Index);
+    if (gapLength_ == 0) {
+        // A new gap: an eighth of the band, so that its cost is shared by as many changes.
+        const size_t length = std::max<size_t>(64, tokens_.size() / 8);
+        tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(at), length, nullptr);
+        gapStart_ = at;
+        gapLength_ = length;
+        return;
+    }
+    TLMDToken** data = tokens_.data();
+    if (at < gapStart_)
+        std::memmove(data + at + gapLength_, data + at, (gapStart_ - at) * sizeof(TLMDToken*));
+    else if (at > gapStart_)
+        std::memmove(data + gapStart_, data + gapStart_ + gapLength_, (at - gapStart_) * sizeof(TLMDToken*));
+    gapStart_ = at;
+}
+
+std::vector<TLMDToken*>& TLMDTokenBand::Tokens() {
+    if (gapLength_ > 0) {
+        OpenGapAt(Count());
+        tokens_.resize(gapStart_);
+        gapLength_ = 0;
+    }
+    return tokens_;
+}
+
 void TLMDTokenBand::Add(TLMDToken* Token) {
-    if (Token) tokens_.push_back(Token);
+    if (!Token) return;
+    if (gapLength_ == 0) {
+        tokens_.push_back(Token);
+        return;
+    }
+    OpenGapAt(Count());
+    tokens_[gapStart_++] = Token;
+    --gapLength_;
 }
 
 void TLMDTokenBand::Insert(TLMDToken* Token) {
     if (!Token) return;
+    int at;
     if (index_ == BofIndex) {
-        tokens_.insert(tokens_.begin(), Token);
+        at = 0;
     } else if (index_ == EofIndex || index_ >= Count()) {
-        tokens_.push_back(Token);
-        index_ = Count() - 1;
+        at = Count();
+        index_ = at;
     } else {
-        tokens_.insert(tokens_.begin() + index_, Token);
+        at = index_;
     }
+    OpenGapAt(at);
+    tokens_[gapStart_++] = Token;
+    --gapLength_;
 }
 
 TLMDToken* TLMDTokenBand::Remove() {
@@ -22,14 +63,21 @@ TLMDToken* TLMDTokenBand::Remove() {
         index_ = EofIndex;
         return nullptr;
     }
-    TLMDToken* token = tokens_[static_cast<size_t>(index_)];
-    tokens_.erase(tokens_.begin() + index_);
+    TLMDToken* token = At(index_);
+    // The gap is put before the token and then takes its slot as well.
+    if (gapLength_ == 0) {
+        tokens_.erase(tokens_.begin() + index_);
+    } else {
+        OpenGapAt(index_);
+        tokens_[gapStart_ + gapLength_] = nullptr;
+        ++gapLength_;
+    }
     if (index_ >= Count()) index_ = EofIndex;
     return token;
 }
 
 void TLMDTokenBand::Next() {
-    if (tokens_.empty() || index_ == EofIndex) return;
+    if (Count() == 0 || index_ == EofIndex) return;
     if (index_ >= Count() - 1)
         index_ = EofIndex;
     else
@@ -37,7 +85,7 @@ void TLMDTokenBand::Next() {
 }
 
 void TLMDTokenBand::Prev() {
-    if (tokens_.empty() || index_ == BofIndex) return;
+    if (Count() == 0 || index_ == BofIndex) return;
     if (index_ == EofIndex)
         index_ = Count() - 1;
     else
@@ -45,21 +93,22 @@ void TLMDTokenBand::Prev() {
 }
 
 void TLMDTokenBand::First() {
-    if (!tokens_.empty()) index_ = 0;
+    if (Count() > 0) index_ = 0;
 }
 
 void TLMDTokenBand::Last() {
-    if (!tokens_.empty()) index_ = Count() - 1;
+    if (Count() > 0) index_ = Count() - 1;
 }
 
 TLMDToken* TLMDTokenBand::GetItem(int Index) const {
     if (Index < 0 || Index >= Count()) return nullptr;
-    return tokens_[static_cast<size_t>(Index)];
+    return At(Index);
 }
 
 void TLMDTokenBand::Clear() {
-    for (TLMDToken* t : tokens_) delete t;
+    for (int i = 0; i < Count(); ++i) delete At(i);
     tokens_.clear();
+    gapStart_ = gapLength_ = 0;
     index_ = BofIndex;
 }
 

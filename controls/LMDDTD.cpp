@@ -69,7 +69,16 @@ TLMDDTD::~TLMDDTD() {
 
 void TLMDDTD::ClearEntryTable() {
     root_->Clear();
+    byName_.clear();
+    byNameCount_ = -1;
     entryTable_->Clear();
+}
+
+const std::vector<TLMDEntryPoint*>* TLMDDTD::EntriesNamed(std::string_view Upper, bool& Known) const {
+    Known = byNameCount_ == entryTable_->Count();
+    if (!Known) return nullptr;
+    auto it = byName_.find(Upper);
+    return it == byName_.end() ? nullptr : &it->second;
 }
 
 void TLMDDTD::BuildEntryTable() {
@@ -111,6 +120,11 @@ void TLMDDTD::BuildEntryTable() {
             entry->Exclusions.reset(BuildExclusion(e->Exclusions.get()));
         }
     }
+    for (int i = 0; i < entryTable_->Count(); ++i) {
+        auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
+        byName_[rtl::UpperCase(entry->Name)].push_back(entry);
+    }
+    byNameCount_ = entryTable_->Count();
     ComputeFirstSets();
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TLMDDeductionTree;
@@ -170,6 +171,9 @@ public:
 
     // The current token's name in upper case when it is a tag, else nullptr (kept for the token at hand).
     const std::string* UpperTag();
+    // The entry points of the table whose name is Upper without case, in table order; nullptr for none, and when the
+    // table changed since BuildEntryTable (the caller then looks through the table itself).
+    const std::vector<TLMDEntryPoint*>* EntriesNamed(std::string_view Upper, bool& Known) const;
 
     TLMDDTDDefinition* Definitions() const { return definitions_.get(); }
     TLMDListObjects* EntryTable() const { return entryTable_.get(); }
@@ -189,6 +193,13 @@ private:
     const TLMDFirstSet& EntryFirst(TLMDEntryPoint* Entry);
     void RuleFirst(TLMDBaseRule* Rule);
 
+    // The entry points by name in upper case, made with the table: looked up at every tag the engine passes.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<TLMDEntryPoint*>, NameHash, std::equal_to<>> byName_;
+    int byNameCount_ = -1; // the table's count when byName_ was made
     const TLMDToken* upperToken_ = nullptr;
     std::string upperName_, upperTag_;
     TLMDExtParser* parser_;

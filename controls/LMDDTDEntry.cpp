@@ -40,6 +40,19 @@ bool TLMDEntryPoint::ValidTag() const {
     if (!EntryTable) return true;
     const TLMDTagToken* tag = Parser->TokenAsTag();
     if (!tag) return false;
+    if (EntryTable == dtd_->EntryTable()) {
+        const std::string& upper = *dtd_->UpperTag();
+        const bool end = !upper.empty() && upper[0] == '/';
+        bool known = false;
+        const auto* named = dtd_->EntriesNamed(end ? std::string_view(upper).substr(1) : std::string_view(upper), known);
+        if (known) {
+            if (!named) return false;
+            if (end) return true;
+            for (const TLMDEntryPoint* entry : *named)
+                if (!entry->GetLocked()) return true;
+            return false;
+        }
+    }
     const std::string& name = tag->Text;
     const bool isEnd = !name.empty() && name[0] == '/';
     const std::string_view bare = isEnd ? std::string_view(name).substr(1) : std::string_view(name);

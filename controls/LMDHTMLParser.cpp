@@ -12,6 +12,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -86,6 +87,27 @@ std::string HTMLParser_ReplaceEntity(const std::string& Text, const HTMLParser_E
 
 bool HTMLParser_IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool HTMLParser_IsNameChar(char c) {
+    return HTMLParser_IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The entities whose "&name;" stands in Text, one bit each in the table's order.
+std::bitset<kHTMLParser_Entities.size()> HTMLParser_EntitiesIn(const std::string& Text) {
+    std::bitset<kHTMLParser_Entities.size()> present;
+    for (size_t at = Text.find('&'); at != std::string::npos; at = Text.find('&', at + 1)) {
+        size_t end = at + 1;
+        while (end < Text.size() && HTMLParser_IsNameChar(Text[end])) ++end;
+        if (end == at + 1 || end == Text.size() || Text[end] != ';') continue;
+        const std::string_view name(Text.data() + at + 1, end - at - 1);
+        for (size_t i = 0; i < kHTMLParser_Entities.size(); ++i)
+            if (name == kHTMLParser_Entities[i].Name) {
+                present.set(i);
+                break;
+            }
+    }
+    return present;
 }
 
 bool HTMLParser_IsBlank(char c) {
@@ -239,7 +261,15 @@ std::string TLMDHTMLParser::StrToFontSize(const std::string& Text) {
 std::string TLMDHTMLParser::ReplaceSpecialChars(std::string_view Text) {
     std::string text(Text);
     if (text.find('&') == std::string::npos) return text;
-    for (const HTMLParser_Entity& e : kHTMLParser_Entities) text = HTMLParser_ReplaceEntity(text, e);
+    // Only the passes of entities that stand in the text can change it. The "&" that a replaced "&amp;" leaves can
+    // start a reference with what follows, so the text is looked at again after that pass; no other replacement
+    // makes a new reference (its character is no name character, no ";" and no "&").
+    std::bitset<kHTMLParser_Entities.size()> present = HTMLParser_EntitiesIn(text);
+    for (size_t i = 0; i < kHTMLParser_Entities.size(); ++i) {
+        if (!present[i]) continue;
+        text = HTMLParser_ReplaceEntity(text, kHTMLParser_Entities[i]);
+        if (kHTMLParser_Entities[i].Code == '&') present = HTMLParser_EntitiesIn(text);
+    }
     // Numeric references: from "&#" to the next ";" (or the end). A reference that makes an "&" is read again with
     // what follows, as a rescan of the whole text would.
     if (text.find("&#") == std::string::npos) return text;

@@ -6,6 +6,7 @@
 #include "grid/DBGridEh.h"
 
 #include "grid/GridConsts.h"
+#include "platform/gdi/Draw.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
@@ -413,6 +414,45 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
     LayoutChanged();
 }
 
+void TCustomDBGridEh::ChangeScale(int M, int D) {
+    if (M != D) {
+        if (!ParentFont()) {
+            titleFont_->SetSize(gdi::MulDiv(titleFont_->Size(), M, D));
+            footerFont_->SetSize(gdi::MulDiv(footerFont_->Size(), M, D));
+        }
+        columns_->BeginUpdate();
+        try {
+            // Widths by running sums: each column gets the step between the scaled sums before and after it.
+            int64_t sum = 0;
+            int scaledBefore = 0;
+            for (int i = 0; i < columns_->Count(); ++i) {
+                TColumnEh* column = columns_->GetColumn(i);
+                if (column->IsAssigned(cvFont)) column->Font()->SetSize(gdi::MulDiv(column->Font()->Size(), M, D));
+                if (column->IsAssigned(cvTitleFont))
+                    column->Title()->Font()->SetSize(gdi::MulDiv(column->Title()->Font()->Size(), M, D));
+                sum += column->Width();
+                const int scaled = gdi::MulDiv(static_cast<int>(sum), M, D);
+                column->SetWidth(scaled - scaledBefore);
+                scaledBefore = scaled;
+            }
+        } catch (...) {
+            columns_->EndUpdate();
+            throw;
+        }
+        columns_->EndUpdate();
+    }
+    // The base grid scales its raw widths too: under the layout lock they do not reach the columns a second time,
+    // and the layout sets them from the columns again.
+    BeginLayout();
+    try {
+        TCustomGrid::ChangeScale(M, D);
+    } catch (...) {
+        CancelLayout();
+        throw;
+    }
+    EndLayout();
+}
+
 int TCustomDBGridEh::GetSelectedIndex() {
     return RawToDataColumn(Col());
 }
@@ -720,6 +760,12 @@ void TCustomDBGridEh::InternalLayout() {
             SetRowHeights(0, titleLines_ * t.Height + t.ExternalLeading + titleHeight_ + 2 +
                                  (options_.Contains(dgRowLines) ? 1 : 0));
         }
+        if (options_.Contains(dgTitles) && useMultiTitle_) {
+            // The caption levels of the columns' titles joined into a tree; the title row is as high as it needs.
+            headTree_->CreateFieldTree(this);
+            SetRowHeights(0, std::max(0, SetChildTreeHeight(headTree_.get()) -
+                                             (optionsEh_.Contains(dghFixed3D) ? 1 : 3)));
+        }
         SetColumnAttributes();
         const int leftCol = LeftCol();
         UpdateRowCount();
@@ -732,6 +778,48 @@ void TCustomDBGridEh::InternalLayout() {
         throw;
     }
     inLayout_ = false;
+}
+
+int TCustomDBGridEh::SetChildTreeHeight(THeadTreeNode* ANode) {
+    if (!ANode || !ANode->Child) return 0;
+    // Each child needs its caption's band (its text wrapped to its width, plus the margin) above what its own
+    // children need; the tallest child sets the band of the node.
+    std::vector<std::pair<THeadTreeNode*, int>> children;
+    int height = 0;
+    THeadTreeNode* child = ANode->Child;
+    do {
+        const int below = child->Child ? SetChildTreeHeight(child) : 0;
+        TFont* font = child->Column ? child->Column->Title()->Font() : titleFont_.get();
+        const std::string text = child->Text.empty() ? std::string(" ") : child->Text;
+        int textHeight = 0;
+        if (child->Column && child->Column->Title()->Orientation() == tohVertical) {
+            textHeight = child->Width > 0 ? MeasureText(font, text) + 6 : 0; // the text turned upright
+        } else {
+            if (child->Width > 0) textHeight = Grid_WrappedTextHeight(font, text, std::max(1, child->Width - child->WIndent - 4));
+            textHeight += vTitleMargin_;
+        }
+        height = std::max(height, below + textHeight);
+        children.emplace_back(child, below);
+        child = child->Next;
+    } while (child != ANode->Child);
+    for (auto& [node, below] : children) node->Height = node->Child ? height - below : height;
+    ANode->Height = height;
+    return height;
+}
+
+int TCustomDBGridEh::Grid_WrappedTextHeight(TFont* AFont, const std::string& Text, int Width) {
+    wm::HDC dc = wm::GetDC(nullptr);
+    int height = 0;
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.SetFont(AFont);
+        gdi::TRect r{0, 0, Width, 0};
+        height = gdi::DrawText(canvas.Handle(), Text, &r, gdi::DT_CALCRECT | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX);
+        canvas.SetHandle(nullptr);
+    }
+    wm::ReleaseDC(nullptr, dc);
+    return height;
 }
 
 int TCustomDBGridEh::Grid_RowLineWidth() const {

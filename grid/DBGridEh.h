@@ -1184,6 +1184,14 @@ public:
     // ---- the style's notice
     virtual void StyleEhChanged() { LayoutChanged(); }
 
+    // Takes the focus before a mouse press or a scroll acts (when AcquireFocusEnabled); false when the focus stayed
+    // elsewhere (a handler refused it), and the press or scroll is dropped.
+    virtual bool AcquireFocus();
+    bool AcquireFocusEnabled = true;
+    // Form scaling by M / D: the grid's own title and footer fonts, the fonts the columns set, and the widths so that
+    // their sum scales without rounding drift.
+    void ChangeScale(int M, int D) override;
+
     // ---- geometry (DBGridEh_Geometry.cpp)
     // The fixed part of both axes: the indicator and frozen columns, the title rows.
     void CalcFixedInfoEh(TGridDrawInfoEh& DrawInfo);
@@ -1354,6 +1362,8 @@ protected:
     void WMSize(vcl::TMessage& Message);
     void WMTimer(vcl::TMessage& Message);
     void MTWMVScroll(vcl::TMessage& Message);
+    // The height of the title band a head-tree node's children need (multi-level titles); sets the nodes' heights.
+    int SetChildTreeHeight(THeadTreeNode* ANode);
     void Grid_TitleFontChanged(vcl::TObject* Sender);
     void Grid_FooterFontChanged(vcl::TObject* Sender);
     void CMDeferLayout(vcl::TMessage& Message);
@@ -1421,6 +1431,7 @@ private:
     void Grid_SetRowCountKeepingCurrent(int Value);
     void Grid_RescaleRightPart(size_t Visible, int NewWidth);
     void Grid_UpdateVertBarAfterChange();
+    int Grid_WrappedTextHeight(vcl::TFont* AFont, const std::string& Text, int Width);
     TDBGridEhState dbState_ = dgsNormal;
     bool rowSizingEnded_ = false;
     int editButtonWidth_ = 16;
@@ -1454,7 +1465,6 @@ private:
     void Paint_IndicatorCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, int DataRow,
                              int CellMargin, bool& Highlighted);
     gdi::TRect Paint_Mirrored(const gdi::TRect& R);
-    TCellTypeEh Paint_CellType(int ACol, int ARow, int& DataCol, int& DataRow);
     bool Paint_MultiLineRows();
     void Paint_MeasureRows();
     bool multiLineRows_ = false;

@@ -207,34 +207,6 @@ void TCustomDBGridEh::SetDefaultDrawing(bool Value) {
 
 // ---- DrawCell ------------------------------------------------------------------------------------------------------
 
-TCellTypeEh TCustomDBGridEh::Paint_CellType(int ACol, int ARow, int& DataCol, int& DataRow) {
-    TCellTypeEh type;
-    DataCol = ACol;
-    if (ACol >= indicatorOffset_) {
-        DataCol = ACol - indicatorOffset_;
-        type.HorzType = hctDataEh;
-    }
-    const int titleRows = options_.Contains(dgTitles) ? 1 : 0;
-    const int lastData = footerRowCount_ > 0 ? RowCount() - footerRowCount_ - 2 : RowCount() - 1;
-    if (ARow < titleRows) {
-        type.VertType = vctTitleEh;
-        DataRow = ARow;
-    } else if (ARow < titleOffset_) {
-        type.VertType = vctSubTitleEh;
-        DataRow = ARow - titleRows;
-    } else if (ARow <= lastData) {
-        type.VertType = vctDataEh;
-        DataRow = ARow - titleOffset_;
-    } else if (ARow == lastData + 1) {
-        type.VertType = vctAboveFooterEh;
-        DataRow = 0;
-    } else {
-        type.VertType = vctFooterEh;
-        DataRow = ARow - (lastData + 1);
-    }
-    return type;
-}
-
 void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
     colCellParams_.Col = ACol;
     colCellParams_.Row = ARow;
@@ -247,7 +219,7 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
     }
     const bool draw3D = CellHave3DRect(ACol, ARow, ARect, AState);
     int dataCol = 0, dataRow = 0;
-    const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
+    const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
     const int r = ARow - titleOffset_;
     const int c = ACol - indicatorOffset_;
     int cellMargin = 2;
@@ -323,7 +295,7 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     const int current = dataLink_->ActiveRecord();
     const bool recordRow = DataRow >= 0 && DataRow < dataLink_->RecordCount();
     int dataCol = 0, dataRow = 0;
-    const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
+    const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
     if (recordRow && options_.Contains(dgMultiSelect) && !multi) {
         dataLink_->SetActiveRecord(DataRow);
         try {
@@ -416,7 +388,7 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
     gdi::TColor brush = canvas->Brush()->Color();
     const bool multi = selection_->SelectionType() == gstAll;
     int dataCol = 0, dataRow = 0;
-    const TCellTypeEh cellType = Paint_CellType(ACol, ARow, dataCol, dataRow);
+    const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
     Highlighted =
         HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, multi, brush, canvas->Font());
     canvas->Brush()->SetColor(brush);
@@ -498,7 +470,7 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
         const TColumnEhType type = Column->GetColumnType();
         if (type == ctKeyImageList) params.ImageIndex = Column->GetImageIndex();
         if (type == ctCheckboxes) params.CheckState = Column->GetCheckboxState();
-        if (OnGetCellParams) OnGetCellParams(this, Column, params.Font, params.Background, params.State);
+        GetCellParams(Column, params.Font, params.Background, params.State);
         Column->GetColCellParams(false, &params);
         gdi::TColor background = params.Background;
         Highlighted = HighlightDataCellColor(DataCol, DataRow, params.Text, params.State, background, params.Font);

@@ -243,7 +243,7 @@ void TCustomDBGridEh::WMVScroll(TMessage& Message) {
         TCustomGrid::WMVScroll(Message);
         return;
     }
-    if (CanFocus() && !IsDesigning() && !Focused()) SetFocus();
+    if (!AcquireFocus()) return;
     if (MemTableSupport()) {
         MTWMVScroll(Message);
         return;
@@ -734,4 +734,22 @@ void TCustomDBGridEh::WMSize(TMessage& Message) {
         }
     }
     UpdateHorzExtScrollBar();
+}
+
+bool TCustomDBGridEh::AcquireFocus() {
+    bool result = true;
+    if (AcquireFocusEnabled && CanFocus() && !IsDesigning()) {
+        auto hasFocus = [this] {
+            TInplaceEdit* editor = InplaceEditor();
+            return Focused() || (editor && editor->HandleAllocated() && editor->Focused());
+        };
+        SetFocus();
+        result = hasFocus();
+        if (!result && HandleAllocated()) {
+            // A frame window may keep the focus from the framework's request: ask the window layer directly.
+            wm::SetFocus(Handle());
+            result = hasFocus();
+        }
+    }
+    return result;
 }

@@ -2,9 +2,10 @@
 // columns (with the Shift runs that extend or shrink it from the anchor), which cells are selected, and what the
 // standard edit actions may do with it.
 // Not here: the list of selected record bookmarks (DBGridEh_DataLink.cpp), the gestures that make a selection, and
-// the copy, cut, paste and delete themselves (the export and import units).
+// the copy, cut, paste and delete themselves (DBGridEhImpExp.h).
 #include "grid/DBGridEh.h"
 
+#include "grid/DBGridEhImpExp.h"
 #include "grid/GridConsts.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdActns.h"
@@ -506,12 +507,12 @@ bool TCustomDBGridEh::CheckDeleteAction() {
 
 namespace {
 
-// The edit-action rows: the action's class, the EditActions member it needs and its enabled test. The actions the
-// grid runs itself (select all) run here; copy, cut, paste and delete belong to the export and import units.
+// The edit-action rows: the action's class, the EditActions member it needs, its enabled test and what it runs.
 struct Selection_ActionRow {
     bool (*IsClass)(TBasicAction*);
     TDBGridEhEditAction Needs;
     bool (TCustomDBGridEh::*Check)();
+    void (*Run)(TCustomDBGridEh*);
 };
 
 template <class T>
@@ -520,11 +521,16 @@ bool Selection_IsAction(TBasicAction* Action) {
 }
 
 const Selection_ActionRow kSelectionActionRows[] = {
-    {&Selection_IsAction<TEditCopy>, geaCopyEh, &TCustomDBGridEh::CheckCopyAction},
-    {&Selection_IsAction<TEditPaste>, geaPasteEh, &TCustomDBGridEh::CheckPasteAction},
-    {&Selection_IsAction<TEditCut>, geaCutEh, &TCustomDBGridEh::CheckCutAction},
-    {&Selection_IsAction<TEditSelectAll>, geaSelectAllEh, &TCustomDBGridEh::CheckSelectAllAction},
-    {&Selection_IsAction<TEditDelete>, geaDeleteEh, &TCustomDBGridEh::CheckDeleteAction},
+    {&Selection_IsAction<TEditCopy>, geaCopyEh, &TCustomDBGridEh::CheckCopyAction,
+     [](TCustomDBGridEh* g) { DBGridEh_DoCopyAction(g, false); }},
+    {&Selection_IsAction<TEditPaste>, geaPasteEh, &TCustomDBGridEh::CheckPasteAction,
+     [](TCustomDBGridEh* g) { DBGridEh_DoPasteAction(g, false); }},
+    {&Selection_IsAction<TEditCut>, geaCutEh, &TCustomDBGridEh::CheckCutAction,
+     [](TCustomDBGridEh* g) { DBGridEh_DoCutAction(g, false); }},
+    {&Selection_IsAction<TEditSelectAll>, geaSelectAllEh, &TCustomDBGridEh::CheckSelectAllAction,
+     [](TCustomDBGridEh* g) { g->Selection()->SelectAll(); }},
+    {&Selection_IsAction<TEditDelete>, geaDeleteEh, &TCustomDBGridEh::CheckDeleteAction,
+     [](TCustomDBGridEh* g) { DBGridEh_DoDeleteAction(g, false); }},
 };
 
 } // namespace
@@ -533,11 +539,8 @@ bool TCustomDBGridEh::ExecuteAction(TBasicAction* Action) {
     if (!Focused()) return false;
     for (const Selection_ActionRow& row : kSelectionActionRows) {
         if (!row.IsClass(Action) || !EditActions.Contains(row.Needs) || !(this->*row.Check)()) continue;
-        if (row.Needs == geaSelectAllEh) {
-            selection_->SelectAll();
-            return true;
-        }
-        return false; // run by the export and import units
+        row.Run(this);
+        return true;
     }
     return false;
 }

@@ -158,6 +158,20 @@ void TicketFileReader::ReadRecords(int64_t first, int64_t count, char* to) const
     }
 }
 
+void TicketFileReader::CopyTo(ReplacingFileWriter& out) const {
+    if (count_ == 0) return;
+    const int64_t whole = size_ - size_ % lineLength_;
+    out.AppendFrom(fd_, 0, whole);
+    if (whole == size_) return;
+    char last[TicketLineLength(MaxTicketNumbers)];
+    ReadRecords(count_ - 1, 1, last);
+    out.Write(std::string_view(last, static_cast<size_t>(lineLength_)));
+}
+
+bool TicketFileReader::ShareWith(ReplacingFileWriter& out) const {
+    return count_ > 0 && size_ % lineLength_ == 0 && out.ShareFile(fd_);
+}
+
 void TicketFileReader::RefuseLine(int64_t line) const {
     RefuseFile(rtl::Format("Line %d of \"%s\" is not laid out like its first line of %d numbers: %s.", line, fileName_,
                            numbers_, kLayout));
@@ -193,7 +207,19 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expe
     scratch_ = rtl::ScratchFileName(target_, "new");
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer = expectedBytes > 0 ? std::min<int64_t>(expectedBytes, kChunkBytes) : kChunkBytes;
-    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, static_cast<size_t>(buffer), target_);
+    bufferBytes_ = static_cast<size_t>(buffer);
+    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
+}
+
+bool ReplacingFileWriter::ShareFile(int from) {
+    if (!out_ || out_->BytesWritten() != 0) return false;
+    // The open file itself, not whatever its name stands for by now.
+    const std::string opened = "/proc/self/fd/" + std::to_string(from);
+    out_.reset();
+    rtl::DeleteFile(scratch_);
+    if (::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, scratch_.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
+    return false;
 }
 
 ReplacingFileWriter::~ReplacingFileWriter() {
@@ -203,7 +229,7 @@ ReplacingFileWriter::~ReplacingFileWriter() {
 }
 
 void ReplacingFileWriter::Commit() {
-    out_->Close();
+    if (out_) out_->Close();
     if (!rtl::ReplaceByScratchFile(scratch_, target_))
         throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateErrorEx, target_, rtl::SysErrorMessage(errno)));
     committed_ = true;

@@ -54,6 +54,8 @@ inline constexpr const char* CheckWinningsTable = "CheckWinnings";
 // Refusals are rtl::EUserMessage (title "Error!") naming the file and the line.
 // The file is read with plain sequential reads, not mapped: on virtual machines the page-table work of a mapping
 // costs several times what the copy from the page cache does.
+class ReplacingFileWriter;
+
 class TicketFileReader {
 public:
     // rtl::EFOpenError when the file cannot be opened; rtl::EUserMessage when it is no ticket file.
@@ -102,6 +104,12 @@ public:
     // completed, without checking them. Reads at the given place and changes nothing of the reader, so several
     // threads may call it at once. rtl::EReadError when the file cannot be read.
     void ReadRecords(int64_t first, int64_t count, char* to) const;
+    // Writes the whole file to Out as the records stand (a last line without its end completed), unchecked, letting
+    // the system copy the bytes where it can. Changes nothing of the reader, so it may run beside ReadRecords.
+    void CopyTo(ReplacingFileWriter& out) const;
+    // The same without a copy where the file can stand as it is (all its lines whole): Out's target becomes a second
+    // name of this very file (ReplacingFileWriter::ShareFile). False when it cannot; Out is then as it was.
+    bool ShareWith(ReplacingFileWriter& out) const;
     // Raises the refusal of line Line (counted from 1) as breaking the layout.
     [[noreturn]] void RefuseLine(int64_t line) const;
 
@@ -157,14 +165,22 @@ public:
     ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
 
     void Write(std::string_view bytes) { out_->Write(bytes); }
-    int64_t BytesWritten() const { return out_->BytesWritten(); }
+    // Appends Bytes of the open file From, from Offset (rtl::TBufferedFileWriter::AppendFrom).
+    void AppendFrom(int from, int64_t offset, int64_t bytes) { out_->AppendFrom(from, offset, bytes); }
+    // Makes the scratch file a second name of the open file From instead of a copy of it, so the target gets From's
+    // contents without a byte written: only for files of the game folder, which are replaced whole (by a rename)
+    // and never rewritten in place, so each name keeps what it held. Nothing may have been written, and nothing may
+    // be written after. False, with the writer as it was, when nothing was to be shared or the file system cannot.
+    bool ShareFile(int from);
+    int64_t BytesWritten() const { return out_ ? out_->BytesWritten() : 0; }
     // EWriteError when a write failed, EFCreateError when the rename failed; the target is then unchanged.
     void Commit();
 
 private:
     std::string target_;
     std::string scratch_;
-    std::unique_ptr<rtl::TBufferedFileWriter> out_;
+    std::unique_ptr<rtl::TBufferedFileWriter> out_; // none once the scratch shares another file
+    size_t bufferBytes_ = 0;
     bool committed_ = false;
 };
 

@@ -4,11 +4,15 @@
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
+#include "tickets/TicketBlocks.h"
 #include "tickets/TicketFiles.h"
 
 #include <array>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 void LoadWinningsTickets(const std::string& source, const std::string& lotteryDir, db::TQuery& query,
                          rtl::ProgressSink* gauge, int pickCount) {
@@ -77,12 +81,31 @@ int CountIn(const char* r, int from, int to, const NumberSet& set) {
     return m;
 }
 
+// A passed line: the numbers as the record holds them, then "(mm+b)" (at most "(15+15)") and CR LF.
+void WinningsCheck_AppendPassed(std::string& out, const char* r, int n, int mm, int b, bool split) {
+    std::array<char, 3 * MaxTicketNumbers + 16> line;
+    std::memcpy(line.data(), r, static_cast<size_t>(3 * n));
+    char* p = line.data() + 3 * n;
+    *p++ = '(';
+    auto put = [&p](int v) {
+        if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    put(mm);
+    if (split) {
+        *p++ = '+';
+        put(b);
+    }
+    std::memcpy(p, ")\r\n", 3);
+    p += 3;
+    out.append(line.data(), static_cast<size_t>(p - line.data()));
+}
+
 } // namespace
 
 TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
-                                      int pickCount, int bonusCount, rtl::ProgressSink* progress) {
-    // The tickets are read once: each checked record also goes to the scratch copy, so the copy holds exactly the
-    // tickets checked, and a file that cannot be read or copied stops the check before either output changes.
+                                      int pickCount, int bonusCount, rtl::ProgressSink* progress, int threads) {
+    // The tickets are read once, for the check; the scratch copy holds exactly the file checked. A file that cannot be read or copied stops the check before either output changes.
     const std::string tickets = lotteryDir + CheckWinningsFile;
     std::unique_ptr<TicketFileReader> opened;
     try {
@@ -90,8 +113,9 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     } catch (const rtl::EFOpenError&) {
         throw rtl::Exception("Open file failt! " + tickets);
     }
-    TicketFileReader& reader = *opened;
-    ReplacingFileWriter copy(lotteryDir + CheckWinningsCopyFile, reader.Count() * reader.LineLength());
+    const TicketFileReader& reader = *opened;
+    const std::string copyName = lotteryDir + CheckWinningsCopyFile;
+    ReplacingFileWriter copy(copyName);
     ReplacingFileWriter out(lotteryDir + PassedLinesFile);
     rtl::ProgressReporter reporter(progress, reader.Count());
     reporter.Status("Check For Winning... Please wait a minute!");
@@ -101,37 +125,54 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
         ~ClearStatus() { reporter.Status(""); }
     } clearStatus{reporter};
 
+    // The copy is the file itself under a second name where it can be; else it is written on a thread of its own
+    // while the check runs, and waited for however the check ends.
+    const bool shared = reader.ShareWith(copy);
+    if (!shared) CheckDiskRoom(copyName, reader.Count() * reader.LineLength());
+    std::exception_ptr copyError;
+    struct Copier {
+        std::thread thread;
+        ~Copier() {
+            if (thread.joinable()) thread.join();
+        }
+    } copier;
+    const auto copyAll = [&reader, &copy, &copyError] {
+        try {
+            reader.CopyTo(copy);
+        } catch (...) {
+            copyError = std::current_exception();
+        }
+    };
+    try {
+        if (!shared) copier.thread = std::thread(copyAll);
+    } catch (const std::system_error&) {
+        copyAll(); // no thread to spare: the copy comes first
+    }
+
     const int n = reader.Numbers();
     const NumberSet main = SetOf(drawing.Main), bonus = SetOf(drawing.Bonus);
     const bool split = bonusCount > 0 && n == pickCount + bonusCount;
     const int mainEnd = split ? pickCount : n;
+    const int length = reader.LineLength();
     TWinningsCheckResult result;
     result.Tickets = reader.Count();
-    // A passed line: the numbers as the record holds them, then "(mm+b)" at most "(15+15)" and CR LF.
-    std::array<char, 3 * MaxTicketNumbers + 16> line{};
-    const auto check = [&](int64_t, const char* r) {
-        reporter.Step();
-        const int mm = CountIn(r, 0, mainEnd, main);
-        const int b = split ? CountIn(r, mainEnd, n, bonus) : 0;
-        if (mm + b < minMatches) return;
-        std::memcpy(line.data(), r, static_cast<size_t>(3 * n));
-        char* p = line.data() + 3 * n;
-        *p++ = '(';
-        auto put = [&p](int v) {
-            if (v >= 10) *p++ = static_cast<char>('0' + v / 10);
-            *p++ = static_cast<char>('0' + v % 10);
-        };
-        put(mm);
-        if (split) {
-            *p++ = '+';
-            put(b);
+    const TicketBlockTest check = [&](int, const char* records, TicketBlock& block) {
+        const char* r = records;
+        for (int64_t i = 0; i < block.Count; ++i, r += length) {
+            const int mm = CountIn(r, 0, mainEnd, main);
+            const int b = split ? CountIn(r, mainEnd, n, bonus) : 0;
+            if (mm + b < minMatches) continue;
+            WinningsCheck_AppendPassed(block.Out, r, n, mm, b, split);
+            ++block.Kept;
         }
-        std::memcpy(p, ")\r\n", 3);
-        p += 3;
-        out.Write(std::string_view(line.data(), static_cast<size_t>(p - line.data())));
-        ++result.Passed;
     };
-    reader.ForEachRecord(check, [&copy](std::string_view records) { copy.Write(records); });
+    ForEachTicketBlock(reader, threads, check, [&](const TicketBlock& block) {
+        out.Write(block.Out);
+        result.Passed += block.Kept;
+        reporter.Step(block.Count);
+    });
+    if (copier.thread.joinable()) copier.thread.join();
+    if (copyError) std::rethrow_exception(copyError);
     copy.Commit();
     out.Commit();
     reporter.Finish();

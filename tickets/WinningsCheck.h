@@ -75,5 +75,8 @@ struct TWinningsCheckResult {
 // write rtl::EWriteError; the scratch copy and "temp.txt" then keep the last check's contents, so no older result
 // passes for a new one. Progress counts tickets and shows "Check For Winning... Please wait a minute!" as its status
 // while the check runs; the status is cleared however the check ends.
+// The tickets are checked on Threads threads (0: one a core; TicketBlocks.h) while another writes the copy; the
+// lines and files are the same whatever the count.
 TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinningDrawing& drawing, int minMatches,
-                                      int pickCount, int bonusCount, rtl::ProgressSink* progress = nullptr);
+                                      int pickCount, int bonusCount, rtl::ProgressSink* progress = nullptr,
+                                      int threads = 0);

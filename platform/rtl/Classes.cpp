@@ -564,6 +564,40 @@ void TBufferedFileWriter::WriteSlow(std::string_view bytes) {
     }
 }
 
+void TBufferedFileWriter::AppendFrom(int from, int64_t offset, int64_t bytes) {
+    Flush();
+    bool kernelCopy = true;
+    while (bytes > 0) {
+        if (kernelCopy) {
+            loff_t at = offset;
+            const ssize_t n = ::copy_file_range(from, &at, fd_, nullptr, static_cast<size_t>(bytes), 0);
+            if (n > 0) {
+                offset += n;
+                bytes -= n;
+                written_ += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                          errno == EBADF || errno == EPERM)) {
+                // files this system cannot copy between: through this process's memory instead
+                kernelCopy = false;
+                continue;
+            }
+            if (n == 0) throw EReadError(msg::SReadError);
+            throw EWriteError(Format(msg::SFWriteErrorEx, fileName_, SysErrorMessage(errno)));
+        }
+        const size_t want = static_cast<size_t>(std::min<int64_t>(bytes, static_cast<int64_t>(buffer_.size())));
+        const ssize_t got = ::pread(from, buffer_.data(), want, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw EReadError(msg::SReadError);
+        used_ = static_cast<size_t>(got);
+        Flush();
+        offset += got;
+        bytes -= got;
+    }
+}
+
 void TBufferedFileWriter::Close() {
     if (fd_ < 0) return;
     Flush();

@@ -224,6 +224,10 @@ public:
         }
     }
     void Flush();
+    // Appends Bytes of the open file From, read from Offset, letting the system copy them between its files where it
+    // can (so they do not pass through this process). EReadError when From ends or fails first, EWriteError when
+    // the write fails.
+    void AppendFrom(int from, int64_t offset, int64_t bytes);
     void Close(); // flushes and closes; raises when anything failed
     int64_t BytesWritten() const { return written_ + static_cast<int64_t>(used_); }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,52 @@ TEST(TokenBand, InsertAndRemoveKeepTheIndexWhereTheRulesSay) {
     EXPECT_TRUE(band.Eof()) << "removing the last token leaves the band past its end";
     EXPECT_EQ(band.Remove(), nullptr);
     EXPECT_EQ(band.Count(), 2);
+}
+
+// A long run of inserts, removals, moves and appends anywhere in a large band, checked step by step against a plain
+// list: the band keeps free slots where it last changed, and no token may be lost, doubled or put out of order.
+TEST(TokenBand, ManyChangesAnywhereKeepTheOrder) {
+    TLMDTokenBand band;
+    std::vector<TLMDToken*> expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back(new TLMDTextToken(std::to_string(i)));
+        band.Add(expected.back());
+    }
+    (void)band.Tokens(); // the load-time passes' view, from which the changes below start
+    std::mt19937 random(62);
+    int next = 3000;
+    for (int step = 0; step < 20000; ++step) {
+        const int count = static_cast<int>(expected.size());
+        const unsigned what = random() % 8;
+        const int at = count > 0 ? static_cast<int>(random() % static_cast<unsigned>(count)) : 0;
+        if (what == 7) {
+            // back where the load-time passes see the whole band
+            ASSERT_EQ(band.Tokens(), expected) << "step " << step;
+            continue;
+        }
+        if (what == 6) {
+            expected.push_back(new TLMDTextToken(std::to_string(next++)));
+            band.Add(expected.back());
+            continue;
+        }
+        band.SetIndex(count > 0 ? at : TLMDTokenBand::EofIndex);
+        if (what < 3 || count == 0) {
+            auto* token = new TLMDTextToken(std::to_string(next++));
+            band.Insert(token);
+            expected.insert(expected.begin() + (count > 0 ? at : 0), token);
+            ASSERT_EQ(band.GetCurrent(), token) << "step " << step;
+        } else {
+            TLMDToken* taken = band.Remove();
+            ASSERT_EQ(taken, expected[static_cast<size_t>(at)]) << "step " << step;
+            expected.erase(expected.begin() + at);
+            delete taken;
+            ASSERT_EQ(band.GetCurrent(), at < count - 1 ? expected[static_cast<size_t>(at)] : nullptr) << "step " << step;
+        }
+        ASSERT_EQ(band.Count(), static_cast<int>(expected.size()));
+        const int probe = static_cast<int>(random() % static_cast<unsigned>(band.Count() + 1));
+        ASSERT_EQ(band.GetItem(probe), probe < band.Count() ? expected[static_cast<size_t>(probe)] : nullptr);
+    }
+    for (int i = 0; i < band.Count(); ++i) ASSERT_EQ(band.GetItem(i), expected[static_cast<size_t>(i)]) << i;
 }
 
 TEST(ExtParserLoad, JoinsTextRunsAndKeepsOneBlankOnEachSide) {

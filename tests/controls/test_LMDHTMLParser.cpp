@@ -135,6 +135,8 @@ TEST(HTMLParser, ReplacesCharacterReferences) {
         {"a&nbsp;b", "a b"},
         {"&amp;amp;amp;", "&"},      // each "&amp;" made is read again
         {"&amp;quot;", "&quot;"},    // "quot" comes before "amp" in the table
+        {"&amp;amp;lt; &amp;nbsp; &amp;eacute;", "< &nbsp; é"}, // an "&" made anew starts any later entity
+        {"&lt&gt;; &l&amp;t; &;", "&lt>; &l&t; &;"},
         {"&copy; &iexcl; &uacute; &Agrave; &THORN; &euro;", "© ¡ ú À Þ €"},
         {"&ucirc;&yuml;&AMP;", "&ucirc;&yuml;&AMP;"}, // not in the table, or not in its case
         {"&#65;&#x42;&#X43;", "ABC"},

@@ -1,53 +1,60 @@
-// The HTML parser on every HTML file of this machine's documentation: each parses to a model without an error, and a
-// document with paragraphs shows text. Its own test, since it reads some megabytes.
+// The HTML parser on pages like those found in installed documentation (tests/data/controls/html): a generated
+// manual with style and script blocks, an old hand-written page with upper-case tags, unquoted attributes and left
+// out end tags, a reference page of nested blocks, tables with spans and inline pictures, and a damaged page cut off
+// inside a tag. Each parses to a sound model, and the text of a sound page runs on to its last words. (A walk over every HTML
+// file of the machine's documentation is a benchmark: bench/bench_html.cpp.)
 #include "controls/LMDHTMLParser.h"
+#include "controls/LMDTable.h"
 #include "controls/LMDText.h"
 #include "platform/rtl/Classes.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <vector>
+#include <string>
 
 namespace {
 
-template <class T> T* HTMLFiles_Find(TLMDBaseText* node) {
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    if (auto* list = dynamic_cast<TLMDParsedTextList*>(node))
-        for (int i = 0; i < list->GetCount(); ++i)
-            if (T* t = HTMLFiles_Find<T>(list->GetSubItem(i))) return t;
-    return nullptr;
+// Every node names its container as parent; counts the nodes of class T and the text pieces' words.
+template <class T> int HTMLFiles_Walk(const TLMDBaseText* node, std::string& words) {
+    int found = dynamic_cast<const T*>(node) ? 1 : 0;
+    if (auto* text = dynamic_cast<const TLMDText*>(node)) words += text->Text;
+    if (auto* list = dynamic_cast<const TLMDParsedTextList*>(node))
+        for (int i = 0; i < list->GetCount(); ++i) {
+            const TLMDBaseText* child = list->GetSubItem(i);
+            EXPECT_EQ(child->Parent, list);
+            found += HTMLFiles_Walk<T>(child, words);
+        }
+    return found;
 }
 
-TEST(HTMLParserFiles, ParsesEveryHTMLFileUnderUsrShareDoc) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/share/doc", std::filesystem::directory_options::skip_permission_denied, ec);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::string ext = it->path().extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-        if ((ext == ".html" || ext == ".htm") && it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
+TEST(HTMLParserFiles, DocumentationPagesParseToTheirLastWords) {
+    struct Case {
+        const char* file;
+        const char* lastWords; // words of the page's end that the model must hold
+        int tables;            // 1: the page's tables are in the model, 0: it has none, -1: not looked at
+    } cases[] = {
+        {"generated_manual.html", "closingwords", 0},
+        {"old_changelog.html", "closingwords", 1},
+        {"api_reference.html", "closingwords", 1},
+        // the damage leaves a best-effort model: the text before it at least
+        {"damaged.html", "Before the damage.", -1},
+    };
     TLMDHTMLParser parser;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = testing_support::ReadFile(testing_support::TestDataDir() + "controls/html/" + c.file);
+        rtl::TStringStream stream(bytes);
         std::unique_ptr<TLMDParsedTextList> doc;
-        rtl::TStringStream stream(bytes.str());
-        EXPECT_NO_THROW(doc.reset(parser.Parse(stream))) << file;
-        ASSERT_NE(doc, nullptr) << file;
-        if (bytes.str().find("<p") != std::string::npos || bytes.str().find("<P") != std::string::npos)
-            EXPECT_NE(HTMLFiles_Find<TLMDText>(doc.get()), nullptr) << file << ": a document with paragraphs shows text";
+        ASSERT_NO_THROW(doc.reset(parser.Parse(stream)));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(parser.Band()->Count(), 0);
+        std::string words;
+        const int tables = HTMLFiles_Walk<TLMDTable>(doc.get(), words);
+        EXPECT_NE(words.find(c.lastWords), std::string::npos) << "the text stops early: " << words;
+        if (c.tables >= 0) EXPECT_EQ(tables > 0, c.tables == 1);
     }
-    RecordProperty("Files", static_cast<int>(files.size()));
 }
 
 } // namespace

@@ -273,3 +273,44 @@ TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
     grid->OptimizeColsWidth({unbound});
     EXPECT_EQ(unbound->Width(), 33);
 }
+
+TEST_F(GridTest, MultiLevelTitlesTakeTheHeightTheirCaptionLevelsNeed) {
+    OpenTable("txtData", "Multi", "A char(4), B char(4), C char(4)", {{"1", "2", "3"}});
+    PlaceGrid(300, 200);
+    grid->Columns()->GetColumn(0)->Title()->SetCaption("Numbers|First");
+    grid->Columns()->GetColumn(1)->Title()->SetCaption("Numbers|Second");
+    grid->Columns()->GetColumn(2)->Title()->SetCaption("Date");
+    grid->SetUseMultiTitle(true);
+    ASSERT_EQ(grid->LeafFieldArr().size(), 3u);
+    THeadTreeNode* first = grid->LeafFieldArr()[0];
+    THeadTreeNode* date = grid->LeafFieldArr()[2];
+    ASSERT_NE(first->Host, nullptr);
+    EXPECT_EQ(first->Host->Text, "Numbers");
+    // One line of caption plus the margin per level: the group's band and its leaves' band; a caption without
+    // levels spans both.
+    const int line = first->Height - grid->VTitleMargin();
+    EXPECT_EQ(line, grid->MeasureFont(grid->TitleFont()).Height);
+    EXPECT_EQ(first->Host->Height, first->Height);
+    EXPECT_EQ(date->Height, 2 * first->Height);
+    EXPECT_EQ(grid->RowHeights(0), 2 * first->Height - 1) << "less one with raised 3D titles";
+    // A caption too long for its column wraps onto more lines.
+    grid->Columns()->GetColumn(2)->SetWidth(30);
+    grid->Columns()->GetColumn(2)->Title()->SetCaption("Date of the draw");
+    EXPECT_GT(grid->LeafFieldArr()[2]->Height, 2 * line + grid->VTitleMargin());
+}
+
+TEST_F(GridTest, ScalingAFormScalesTheTitleFontAndKeepsTheSumOfTheWidths) {
+    OpenTable("txtData", "Scale", "A char(4), B char(4), C char(4)", {{"1", "2", "3"}});
+    grid->SetParentFont(false);
+    grid->TitleFont()->SetSize(8);
+    const int widths[] = {51, 61, 71};
+    for (int i = 0; i < 3; ++i) grid->Columns()->GetColumn(i)->SetWidth(widths[i]);
+    grid->Columns()->GetColumn(1)->Title()->Font()->SetSize(12);
+    grid->ChangeScale(120, 96);
+    EXPECT_EQ(grid->TitleFont()->Size(), 10);
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->Title()->Font()->Size(), 15) << "a title font of its own scales too";
+    int sum = 0;
+    for (int i = 0; i < 3; ++i) sum += grid->Columns()->GetColumn(i)->Width();
+    EXPECT_EQ(sum, gdi::MulDiv(51 + 61 + 71, 120, 96));
+    EXPECT_EQ(grid->Columns()->GetColumn(0)->Width(), gdi::MulDiv(51, 120, 96));
+}

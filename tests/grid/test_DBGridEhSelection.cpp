@@ -4,6 +4,7 @@
 #include "GridTestSupport.h"
 
 #include "grid/GridConsts.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdActns.h"
 
 using gridtest::GridTest;
@@ -253,4 +254,10 @@ TEST_F(GridSelectionTest, EditActionsAreOfferedOnlyWhereTheirCheckPasses) {
     EXPECT_EQ(grid->Selection()->SelectionType(), gstAll);
     EXPECT_TRUE(grid->UpdateAction(copy.get()));
     EXPECT_TRUE(copy->Enabled());
+    // Copying the whole grid puts its titles and records on the clipboard.
+    vcl::Clipboard()->Clear();
+    EXPECT_TRUE(grid->ExecuteAction(copy.get()));
+    const std::string text = vcl::Clipboard()->AsText();
+    EXPECT_EQ(text.substr(0, 2), "A\t");
+    EXPECT_NE(text.find("12\t12"), std::string::npos);
 }

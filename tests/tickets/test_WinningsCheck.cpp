@@ -3,6 +3,11 @@
 #include "TicketDrawsFixture.h"
 #include "TicketsTestSupport.h"
 #include "platform/rtl/Files.h"
+#include "tickets/TicketFiles.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
 
 using rtl::EncodeDate;
 using testing_support::ReadFile;
@@ -157,6 +162,80 @@ TEST_F(WinningsCheck, EmptyMissingAndBadTicketFiles) {
         EXPECT_EQ(std::string(e.what()), "Open file failt! " + Game("Check_Winnings.Txt"));
     }
     EXPECT_EQ(ReadFile(Game("temp.txt")), "03 12 17 01 02 04 (3)\r\n");
+}
+
+// The passed lines of the tickets in File, worked out line by line the plain way.
+std::string WinningsCheck_Expected(const std::string& file, const std::vector<int>& main, int minMatches) {
+    std::string lines;
+    for (size_t at = 0; at + 18 <= file.size(); at += 22) {
+        int m = 0;
+        for (int j = 0; j < 6; ++j) {
+            const int v = std::stoi(file.substr(at + 3 * static_cast<size_t>(j), 2));
+            m += std::count(main.begin(), main.end(), v) > 0;
+        }
+        if (m >= minMatches) lines += file.substr(at, 18) + "(" + std::to_string(m) + ")\r\n";
+    }
+    return lines;
+}
+
+// Tickets are checked in blocks on several threads: the lines, their order and the copy are the same for any count of
+// threads, and a broken line in a later block still stops the check with both outputs as they were.
+TEST_F(WinningsCheck, SameFilesWhateverTheCountOfThreads) {
+    LoadGame("Threads649", kSixFortyNine);
+    TWinningDrawing drawing;
+    drawing.Main = {3, 12, 17, 28, 33, 45};
+    // Every ticket of 6 numbers out of 24: 134,596 lines, so several blocks for each thread; the last without its end.
+    std::string file;
+    int v[6];
+    for (v[0] = 1; v[0] <= 19; ++v[0])
+        for (v[1] = v[0] + 1; v[1] <= 20; ++v[1])
+            for (v[2] = v[1] + 1; v[2] <= 21; ++v[2])
+                for (v[3] = v[2] + 1; v[3] <= 22; ++v[3])
+                    for (v[4] = v[3] + 1; v[4] <= 23; ++v[4])
+                        for (v[5] = v[4] + 1; v[5] <= 24; ++v[5]) AppendTicketLine(file, std::span<const int>(v, 6));
+    const std::string completed = file;
+    file.resize(file.size() - 4);
+    WriteFile(Game("Check_Winnings.Txt"), file);
+    for (int minMatches : {1, 3}) {
+        const std::string expected = WinningsCheck_Expected(completed, drawing.Main, minMatches);
+        for (int threads : {1, 2, 8}) {
+            SCOPED_TRACE(testing::Message() << minMatches << " matches, " << threads << " threads");
+            RecordingProgress progress;
+            const TWinningsCheckResult r = RunWinningsCheck(LotteryDir, drawing, minMatches, 6, 0, &progress, threads);
+            EXPECT_EQ(r.Tickets, 134596);
+            const std::string passed = ReadFile(Game("temp.txt"));
+            EXPECT_EQ(passed.size(), expected.size());
+            EXPECT_TRUE(passed == expected);
+            EXPECT_EQ(r.Passed, std::count(expected.begin(), expected.end(), '\n'));
+            EXPECT_TRUE(ReadFile(Game("Tmp_Check_Winnings.Txt")) == completed);
+            EXPECT_EQ(progress.Last, 134596);
+        }
+    }
+
+    // A file of whole lines is not copied byte by byte but still stands under the copy's name, and loading other
+    // tickets (which replaces the file) leaves the copy with the tickets checked.
+    WriteFile(Game("Check_Winnings.Txt"), completed);
+    RunWinningsCheck(LotteryDir, drawing, 3, 6, 0, nullptr, 2);
+    EXPECT_TRUE(ReadFile(Game("Tmp_Check_Winnings.Txt")) == completed);
+    WriteFile(install / "other.Tck", Lines({{1, 2, 4, 5, 6, 7}}));
+    LoadWinningsTickets(install / "other.Tck", LotteryDir, *DaModule->checkwinTable, nullptr, 6);
+    EXPECT_EQ(ReadFile(Game("Check_Winnings.Txt")), Lines({{1, 2, 4, 5, 6, 7}}));
+    EXPECT_TRUE(ReadFile(Game("Tmp_Check_Winnings.Txt")) == completed);
+
+    const std::string passed = ReadFile(Game("temp.txt"));
+    std::string broken = completed;
+    broken[22 * 100000 + 4] = 'x'; // line 100,001
+    WriteFile(Game("Check_Winnings.Txt"), broken);
+    for (int threads : {1, 8}) {
+        try {
+            RunWinningsCheck(LotteryDir, drawing, 3, 6, 0, nullptr, threads);
+            ADD_FAILURE() << "a broken line was checked";
+        } catch (const rtl::EUserMessage& e) {
+            EXPECT_NE(std::string(e.what()).find("Line 100001 "), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(ReadFile(Game("temp.txt")) == passed);
+        EXPECT_TRUE(ReadFile(Game("Tmp_Check_Winnings.Txt")) == completed);
+    }
 }
 
 TEST(DrawingDateText, IsMonthDayYearWithoutLeadingZeros) {

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +174,37 @@ TEST(Streams, ReadAndWriteErrorsAreRaised) {
     EXPECT_THROW(m.ReadBuffer(buf, 3), EReadError); // two bytes are left
     m.SaveToFile(dir / "m.bin");
     EXPECT_EQ(ReadFile(dir / "m.bin"), "hello");
+}
+
+// Bytes appended from another open file: a range of it between other writes, a range past its end, and a pipe (no
+// offsets to read at) are read errors.
+TEST(Streams, BufferedWriterAppendsFromAnOpenFile) {
+    TempDir dir;
+    std::string source;
+    for (int i = 0; i < 50000; ++i) source += static_cast<char>('a' + i % 26);
+    testing_support::WriteFile(dir / "source.txt", source);
+    const int from = ::open((dir / "source.txt").c_str(), O_RDONLY);
+    ASSERT_GE(from, 0);
+    {
+        TBufferedFileWriter w(dir / "copy.txt", 4096);
+        w.Write("head:");
+        w.AppendFrom(from, 7, 40000);
+        w.Write(":tail");
+        EXPECT_EQ(w.BytesWritten(), 40010);
+        EXPECT_THROW(w.AppendFrom(from, 49990, 20), EReadError);
+    }
+    EXPECT_EQ(testing_support::ReadFile(dir / "copy.txt").substr(0, 40010), "head:" + source.substr(7, 40000) + ":tail");
+    ::close(from);
+
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::write(pipeEnds[1], "0123456789", 10), 10);
+    ::close(pipeEnds[1]);
+    {
+        TBufferedFileWriter w(dir / "piped.txt", 4096);
+        EXPECT_THROW(w.AppendFrom(pipeEnds[0], 0, 10), EReadError); // a pipe has no offsets to read at
+    }
+    ::close(pipeEnds[0]);
 }
 
 TEST(Streams, BufferedWriterWritesEverythingAndReportsFailures) {
