@@ -34,6 +34,19 @@ void BenchMain_RemoveRunFolder() {
     if (!BenchRunFolder().empty()) fs::remove_all(BenchRunFolder(), ec);
 }
 
+// What ended the run: a fixture's error would otherwise abort it without a word.
+void BenchMain_ReportUncaught() {
+    const std::exception_ptr error = std::current_exception();
+    if (!error) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The benchmark run ends on an error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "The benchmark run ends on an error of an unknown kind\n");
+    }
+}
+
 // The folders of earlier runs whose process no longer exists.
 void BenchMain_RemoveStaleFolders(const fs::path& temp) {
     std::error_code ec;
@@ -76,6 +89,7 @@ int main(int argc, char** argv) {
     // Registered before any benchmark's static fixture is made, so it runs after they are destroyed.
     std::atexit(BenchMain_RemoveRunFolder);
     std::set_terminate([] {
+        BenchMain_ReportUncaught();
         BenchMain_RemoveRunFolder();
         std::abort();
     });

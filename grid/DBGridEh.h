@@ -1586,7 +1586,7 @@ bool DBGridEhUnitStarted();
 // Image 6 of the indicators again: the arrow on DBGridEhInplaceSearchColor.
 void RecreateInplaceSearchIndicator();
 
-// The named pictures of the grid unit (BMP bytes of our own pictures in data/pictures) and its cursor resources.
+// The named pictures of the grid unit (BMP bytes of our own pictures in data/pictures), its cursors among them.
 // Tests may hide one to see the start fail.
 bool GridResourceExists(std::string_view Name);
 void HideGridResource(std::string_view Name, bool Hidden);

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace vcl;
 
@@ -35,16 +36,17 @@ namespace {
 
 int Unit_StartCount = 0;
 
-// The cursor resources of the grid unit. The window layer shows only the system's cursor shapes, so each stands for
-// the nearest one until the layer can show pictures of its own.
+// The cursor resources of the grid unit: pictures on fuchsia (what leaves the screen as it is), black and white,
+// made into cursors with the hot spot at the arrow's tip.
 struct GridCursorResource {
     const char* Name;
     TCursor Number;
-    const char* SystemCursor;
+    int HotX, HotY;
 };
-const GridCursorResource kGridCursors[] = {{"DOWNCUREH", crDownArrowEh, wm::IDC_ARROW},
-                                           {"RIGHTCUREH", crRightArrowEh, wm::IDC_ARROW},
-                                           {"LEFTCUREH", crLeftArrowEh, wm::IDC_ARROW}};
+const GridCursorResource kGridCursors[] = {
+    {"DOWNCUREH", crDownArrowEh, 7, 13}, {"RIGHTCUREH", crRightArrowEh, 13, 7}, {"LEFTCUREH", crLeftArrowEh, 2, 7}};
+// The cursors the unit made, destroyed at its end.
+std::vector<wm::HCURSOR> Unit_Cursors;
 
 std::set<std::string, std::less<>>& Unit_HiddenResources() {
     static std::set<std::string, std::less<>> hidden;
@@ -90,12 +92,49 @@ std::unique_ptr<TBitmap> Unit_Bitmap(std::string_view Name) {
     return bitmap;
 }
 
+void Unit_FreeCursors() {
+    for (const GridCursorResource& c : kGridCursors) RegisterCursor(c.Number, nullptr);
+    for (wm::HCURSOR cursor : Unit_Cursors) wm::DestroyCursor(cursor);
+    Unit_Cursors.clear();
+}
+
+// A cursor from a cursor picture: fuchsia leaves the screen, a light pixel is white, any other black.
+wm::HCURSOR Unit_CursorFromPicture(TBitmap& picture, int hotX, int hotY) {
+    const int width = picture.Width(), height = picture.Height();
+    const size_t stride = static_cast<size_t>((width + 15) / 16 * 2);
+    std::vector<uint8_t> andPlane(stride * static_cast<size_t>(height)), xorPlane(andPlane.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const gdi::TColor color = picture.Canvas()->Pixels(x, y);
+            const gdi::COLORREF rgb = gdi::ColorToRGB(color);
+            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8);
+            const auto bit = static_cast<uint8_t>(0x80 >> (x % 8));
+            if (color == gdi::clFuchsia)
+                andPlane[at] |= bit;
+            else if (gdi::GetRValue(rgb) + gdi::GetGValue(rgb) + gdi::GetBValue(rgb) >= 3 * 128)
+                xorPlane[at] |= bit;
+        }
+    return wm::CreateCursor(nullptr, hotX, hotY, width, height, andPlane.data(), xorPlane.data());
+}
+
+// All three or none: a missing picture fails the start before any cursor is registered.
 void Unit_LoadCursors() {
+    std::vector<std::unique_ptr<TBitmap>> pictures;
     for (const GridCursorResource& c : kGridCursors) {
-        wm::HCURSOR handle = GridResourceExists(c.Name) ? wm::LoadCursor(nullptr, c.SystemCursor) : nullptr;
-        if (!handle) throw gdi::EOutOfResources(gridmsg::SCursorResource);
+        auto picture = LoadGridBitmap(c.Name);
+        if (!picture || picture->Empty()) throw gdi::EOutOfResources(gridmsg::SCursorResource);
+        pictures.push_back(std::move(picture));
     }
-    for (const GridCursorResource& c : kGridCursors) RegisterCursor(c.Number, wm::LoadCursor(nullptr, c.SystemCursor));
+    for (size_t i = 0; i < std::size(kGridCursors); ++i) {
+        const GridCursorResource& c = kGridCursors[i];
+        wm::HCURSOR cursor = Unit_CursorFromPicture(*pictures[i], c.HotX, c.HotY);
+        if (!cursor) {
+            Unit_FreeCursors();
+            throw gdi::EOutOfResources(gridmsg::SCursorResource);
+        }
+        Unit_Cursors.push_back(cursor);
+        RegisterCursor(c.Number, cursor);
+    }
 }
 
 void Unit_BuildImageLists() {
@@ -120,11 +159,7 @@ void Unit_BuildImageLists() {
 } // namespace
 
 bool GridResourceExists(std::string_view Name) {
-    if (Unit_HiddenResources().contains(Name)) return false;
-    if (Unit_Pictures().contains(Name)) return true;
-    for (const GridCursorResource& c : kGridCursors)
-        if (Name == c.Name) return true;
-    return false;
+    return !Unit_HiddenResources().contains(Name) && Unit_Pictures().contains(Name);
 }
 
 void HideGridResource(std::string_view Name, bool Hidden) {
@@ -198,7 +233,7 @@ void DBGridEhUnitStart() {
 
 void DBGridEhUnitEnd() {
     if (Unit_StartCount == 0 || --Unit_StartCount > 0) return;
-    for (const GridCursorResource& c : kGridCursors) RegisterCursor(c.Number, nullptr);
+    Unit_FreeCursors();
     delete DBGridEhIndicators;
     DBGridEhIndicators = nullptr;
     delete DBGridEhSortMarkerImages;

@@ -518,29 +518,118 @@ void Combo_FocusChanged(HWND hwnd, const ComboRef& data, bool focused) {
     Combo_Notify(hwnd, focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
 }
 
+// ---- the combo box messages' handlers ----
+
+// An item inserted before the selection moves it down with its item.
+LRESULT Combo_OnInsertString(ComboData& d, WPARAM wParam, LPARAM lParam) {
+    const LRESULT at = Combo_ToList(d, LB_INSERTSTRING, wParam, lParam);
+    if (at >= 0 && d.sel >= at) ++d.sel;
+    return at;
+}
+
+// Deleting the selected item leaves none selected; one before it moves the selection up.
+LRESULT Combo_OnDeleteString(HWND hwnd, ComboData& d, WPARAM wParam) {
+    const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
+    const LRESULT left = Combo_ToList(d, LB_DELETESTRING, wParam);
+    if (left < 0) return CB_ERR;
+    if (i == d.sel)
+        Combo_Select(hwnd, d, -1);
+    else if (i < d.sel)
+        --d.sel;
+    return left;
+}
+
+void Combo_OnResetContent(HWND hwnd, ComboData& d) {
+    Combo_ToList(d, LB_RESETCONTENT);
+    Combo_Select(hwnd, d, -1);
+}
+
+LRESULT Combo_OnSelectString(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
+    const LRESULT found = Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
+    if (found >= 0) Combo_Select(hwnd, d, static_cast<int>(found));
+    return found;
+}
+
+LRESULT Combo_OnSetCurSel(HWND hwnd, ComboData& d, WPARAM wParam) {
+    Combo_Select(hwnd, d, static_cast<int>(static_cast<intptr_t>(wParam)));
+    return d.sel >= 0 ? d.sel : CB_ERR;
+}
+
+void Combo_OnShowDropDown(HWND hwnd, const ComboRef& data, WPARAM wParam) {
+    if (wParam)
+        Combo_DropDown(hwnd, data);
+    else
+        Combo_CloseUp(hwnd, data, false);
+}
+
+void Combo_OnGetDroppedControlRect(HWND hwnd, const ComboData& d, LPARAM lParam) {
+    if (lParam) *reinterpret_cast<TRect*>(lParam) = Combo_DroppedRect(hwnd, d);
+}
+
+LRESULT Combo_OnSetDroppedWidth(ComboData& d, WPARAM wParam) {
+    d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
+    return d.droppedWidth;
+}
+
+// The list is never narrower than the combo box.
+LRESULT Combo_OnGetDroppedWidth(HWND hwnd, const ComboData& d) {
+    TRect r;
+    GetWindowRect(hwnd, &r);
+    return std::max(d.droppedWidth, r.Width());
+}
+
+// Index -1 is the selection field's height, any other the list's items'.
+LRESULT Combo_OnSetItemHeight(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
+    const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
+    const int height = LOWORD(static_cast<uintptr_t>(lParam));
+    if (height <= 0) return CB_ERR;
+    if (i < 0)
+        Combo_SetFieldHeight(hwnd, d, height);
+    else
+        Combo_ToList(d, LB_SETITEMHEIGHT, wParam, lParam);
+    return 0;
+}
+
+LRESULT Combo_OnGetItemHeight(ComboData& d, WPARAM wParam) {
+    return static_cast<intptr_t>(wParam) < 0 ? d.fieldHeight : Combo_ToList(d, LB_GETITEMHEIGHT, wParam);
+}
+
+LRESULT Combo_OnGetEditSel(const ComboData& d, WPARAM wParam, LPARAM lParam) {
+    return d.edit ? SendMessage(d.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
+}
+
+// The start and end come as two signed words (-1 for "none" and "to the end").
+LRESULT Combo_OnSetEditSel(const ComboData& d, LPARAM lParam) {
+    if (!d.edit) return CB_ERR;
+    const auto from = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+    const auto to = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
+    SendMessage(d.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<intptr_t>(from)), to);
+    return 1;
+}
+
+LRESULT Combo_OnLimitText(const ComboData& d, WPARAM wParam) {
+    if (!d.edit) return CB_ERR;
+    SendMessage(d.edit, EM_LIMITTEXT, wParam, 0);
+    return 1;
+}
+
+LRESULT Combo_OnSetMinVisible(ComboData& d, WPARAM wParam) {
+    if (static_cast<intptr_t>(wParam) <= 0) return 0;
+    d.minVisible = static_cast<int>(wParam);
+    return 1;
+}
+
 LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const ComboRef& data) {
     ComboData& d = *data;
     switch (msg) {
     case CB_ADDSTRING:
         return Combo_ToList(d, LB_ADDSTRING, 0, lParam);
-    case CB_INSERTSTRING: {
-        const LRESULT at = Combo_ToList(d, LB_INSERTSTRING, wParam, lParam);
-        if (at >= 0 && d.sel >= at) ++d.sel;
-        return at;
-    }
-    case CB_DELETESTRING: {
-        const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
-        const LRESULT left = Combo_ToList(d, LB_DELETESTRING, wParam);
-        if (left < 0) return CB_ERR;
-        if (i == d.sel)
-            Combo_Select(hwnd, d, -1);
-        else if (i < d.sel)
-            --d.sel;
-        return left;
-    }
+    case CB_INSERTSTRING:
+        return Combo_OnInsertString(d, wParam, lParam);
+    case CB_DELETESTRING:
+        return Combo_OnDeleteString(hwnd, d, wParam);
     case CB_RESETCONTENT:
-        Combo_ToList(d, LB_RESETCONTENT);
-        Combo_Select(hwnd, d, -1);
+        Combo_OnResetContent(hwnd, d);
         return CB_OKAY;
     case CB_GETCOUNT:
         return Combo_ItemCount(d);
@@ -552,11 +641,8 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Co
         return Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
     case CB_FINDSTRINGEXACT:
         return Combo_ToList(d, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING: {
-        const LRESULT found = Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
-        if (found >= 0) Combo_Select(hwnd, d, static_cast<int>(found));
-        return found;
-    }
+    case CB_SELECTSTRING:
+        return Combo_OnSelectString(hwnd, d, wParam, lParam);
     case CB_GETITEMDATA:
         return Combo_ToList(d, LB_GETITEMDATA, wParam);
     case CB_SETITEMDATA:
@@ -565,61 +651,34 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Co
         return Combo_ToList(d, LB_GETTOPINDEX);
     case CB_SETTOPINDEX:
         return Combo_ToList(d, LB_SETTOPINDEX, wParam);
-    case CB_SETCURSEL: {
-        const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
-        Combo_Select(hwnd, d, i);
-        return d.sel >= 0 ? d.sel : CB_ERR;
-    }
+    case CB_SETCURSEL:
+        return Combo_OnSetCurSel(hwnd, d, wParam);
     case CB_GETCURSEL:
         return d.sel;
     case CB_SHOWDROPDOWN:
-        if (wParam)
-            Combo_DropDown(hwnd, data);
-        else
-            Combo_CloseUp(hwnd, data, false);
+        Combo_OnShowDropDown(hwnd, data, wParam);
         return 1;
     case CB_GETDROPPEDSTATE:
         return d.dropped ? 1 : 0;
     case CB_GETDROPPEDCONTROLRECT:
-        if (lParam) *reinterpret_cast<TRect*>(lParam) = Combo_DroppedRect(hwnd, d);
+        Combo_OnGetDroppedControlRect(hwnd, d, lParam);
         return 1;
     case CB_SETDROPPEDWIDTH:
-        d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
-        return d.droppedWidth;
-    case CB_GETDROPPEDWIDTH: {
-        TRect r;
-        GetWindowRect(hwnd, &r);
-        return std::max(d.droppedWidth, r.Width());
-    }
-    case CB_SETITEMHEIGHT: {
-        const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
-        const int height = LOWORD(static_cast<uintptr_t>(lParam));
-        if (height <= 0) return CB_ERR;
-        if (i < 0)
-            Combo_SetFieldHeight(hwnd, d, height);
-        else
-            Combo_ToList(d, LB_SETITEMHEIGHT, wParam, lParam);
-        return 0;
-    }
+        return Combo_OnSetDroppedWidth(d, wParam);
+    case CB_GETDROPPEDWIDTH:
+        return Combo_OnGetDroppedWidth(hwnd, d);
+    case CB_SETITEMHEIGHT:
+        return Combo_OnSetItemHeight(hwnd, d, wParam, lParam);
     case CB_GETITEMHEIGHT:
-        return static_cast<intptr_t>(wParam) < 0 ? d.fieldHeight : Combo_ToList(d, LB_GETITEMHEIGHT, wParam);
+        return Combo_OnGetItemHeight(d, wParam);
     case CB_GETEDITSEL:
-        return d.edit ? SendMessage(d.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
-    case CB_SETEDITSEL: {
-        if (!d.edit) return CB_ERR;
-        const auto from = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
-        const auto to = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
-        SendMessage(d.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<intptr_t>(from)), to);
-        return 1;
-    }
+        return Combo_OnGetEditSel(d, wParam, lParam);
+    case CB_SETEDITSEL:
+        return Combo_OnSetEditSel(d, lParam);
     case CB_LIMITTEXT:
-        if (!d.edit) return CB_ERR;
-        SendMessage(d.edit, EM_LIMITTEXT, wParam, 0);
-        return 1;
+        return Combo_OnLimitText(d, wParam);
     case CB_SETMINVISIBLE:
-        if (static_cast<intptr_t>(wParam) <= 0) return 0;
-        d.minVisible = static_cast<int>(wParam);
-        return 1;
+        return Combo_OnSetMinVisible(d, wParam);
     case CB_GETMINVISIBLE:
         return d.minVisible;
     case CB_GETCOMBOBOXINFO:

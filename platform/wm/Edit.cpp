@@ -773,26 +773,166 @@ size_t LineNumberArg(HWND hwnd, EditData& d, WPARAM wParam) {
     return line < 0 ? static_cast<size_t>(LineOf(hwnd, d, d.caret)) : static_cast<size_t>(line);
 }
 
+// ---- the edit messages' handlers ----
+
+LRESULT Edit_OnGetSel(const EditData& d, WPARAM wParam, LPARAM lParam) {
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
+    return SelMax(d) > 0xFFFF ? -1 : MAKELRESULT(static_cast<int>(SelMin(d)), static_cast<int>(SelMax(d)));
+}
+
+// A negative start takes the selection away (the caret stays); a negative end selects to the end of the text.
+void Edit_OnSetSel(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+    const auto start = static_cast<intptr_t>(wParam), end = static_cast<intptr_t>(lParam);
+    if (start < 0) {
+        SetSelection(hwnd, d, d.caret, d.caret);
+        return;
+    }
+    const size_t to = end < 0 ? d.text.size() : static_cast<size_t>(end);
+    SetSelection(hwnd, d, static_cast<size_t>(start), to);
+}
+
+void Edit_OnReplaceSel(HWND hwnd, const Data& data, WPARAM wParam, LPARAM lParam) {
+    ReplaceSelection(hwnd, data, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+    if (!wParam) data->canUndo = false;
+}
+
+LRESULT Edit_OnLineIndex(HWND hwnd, EditData& d, WPARAM wParam) {
+    Layout(hwnd, d);
+    const size_t line = LineNumberArg(hwnd, d, wParam);
+    return line < d.lines.size() ? static_cast<LRESULT>(d.lines[line].start) : -1;
+}
+
+LRESULT Edit_OnLineLength(HWND hwnd, EditData& d, WPARAM wParam) {
+    const auto pos = static_cast<intptr_t>(wParam);
+    const int line = LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
+    const Line& l = d.lines[static_cast<size_t>(line)];
+    return static_cast<LRESULT>(l.end - l.start);
+}
+
+LRESULT Edit_OnLineFromChar(HWND hwnd, EditData& d, WPARAM wParam) {
+    const auto pos = static_cast<intptr_t>(wParam);
+    return LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
+}
+
+// The buffer's first two bytes hold its size; the line is copied without a terminating zero.
+LRESULT Edit_OnGetLine(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+    Layout(hwnd, d);
+    const auto line = static_cast<size_t>(wParam);
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    if (!buffer || line >= d.lines.size()) return 0;
+    const size_t room =
+        static_cast<unsigned char>(buffer[0]) | (static_cast<size_t>(static_cast<unsigned char>(buffer[1])) << 8);
+    const Line& l = d.lines[line];
+    const size_t n = std::min(room, l.end - l.start);
+    d.text.copy(buffer, n, l.start);
+    return static_cast<LRESULT>(n);
+}
+
+void Edit_OnEmptyUndoBuffer(EditData& d) {
+    d.canUndo = false;
+    d.typing = false;
+}
+
+void Edit_OnSetReadOnly(HWND hwnd, EditData& d, WPARAM wParam) {
+    const DWORD style = StyleOf(hwnd);
+    SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+    Invalidate(hwnd, d);
+}
+
+void Edit_OnSetPasswordChar(HWND hwnd, EditData& d, WPARAM wParam) {
+    const DWORD style = StyleOf(hwnd);
+    if (wParam) {
+        d.passwordChar.assign(1, static_cast<char>(wParam & 0x7F));
+        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style | ES_PASSWORD));
+    } else {
+        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~ES_PASSWORD));
+    }
+    Relayout(hwnd, d);
+}
+
+LRESULT Edit_OnGetPasswordChar(HWND hwnd, const EditData& d) {
+    return (StyleOf(hwnd) & ES_PASSWORD) ? static_cast<unsigned char>(d.passwordChar[0]) : 0;
+}
+
+// A multi-line field answers its first visible line, a single-line one the first visible character.
+LRESULT Edit_OnGetFirstVisibleLine(HWND hwnd, EditData& d) {
+    if (IsMultiLine(hwnd)) return d.firstLine;
+    return static_cast<LRESULT>(PointToPos(hwnd, d, {FormatRect(hwnd, d).Left, 0}));
+}
+
+// Lines down (multi-line only) and characters across, in average character widths.
+LRESULT Edit_OnLineScroll(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+    HDC dc = MeasureDC(d);
+    gdi::TEXTMETRIC tm;
+    gdi::GetTextMetrics(dc, &tm);
+    ScrollBy(hwnd, d, IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0, static_cast<int>(wParam) * tm.tmAveCharWidth);
+    return IsMultiLine(hwnd) ? 1 : 0;
+}
+
+LRESULT Edit_OnScroll(HWND hwnd, EditData& d, WPARAM wParam) {
+    if (!IsMultiLine(hwnd)) return 0;
+    const int page = VisibleLines(hwnd, d);
+    const int lines = wParam == SB_LINEUP     ? -1
+                      : wParam == SB_LINEDOWN ? 1
+                      : wParam == SB_PAGEUP   ? -page
+                      : wParam == SB_PAGEDOWN ? page
+                                              : 0;
+    const int before = d.firstLine;
+    const bool moved = ScrollBy(hwnd, d, lines, 0);
+    return MAKELRESULT(d.firstLine - before, moved ? 1 : 0);
+}
+
+void Edit_OnScrollCaret(HWND hwnd, EditData& d) {
+    ScrollToCaret(hwnd, d);
+    MoveCaretMark(hwnd, d);
+}
+
+void Edit_OnGetRect(HWND hwnd, EditData& d, LPARAM lParam) {
+    if (lParam) *reinterpret_cast<TRect*>(lParam) = FormatRect(hwnd, d);
+}
+
+// Only a multi-line field takes a formatting rectangle; a null one goes back to the default. EM_SETRECTNP does not
+// repaint.
+void Edit_OnSetRect(HWND hwnd, EditData& d, UINT msg, LPARAM lParam) {
+    if (!IsMultiLine(hwnd)) return;
+    d.formatRectSet = lParam != 0;
+    if (lParam) d.formatRect = *reinterpret_cast<const TRect*>(lParam);
+    Relayout(hwnd, d);
+    if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, true);
+}
+
+void Edit_OnSetMargins(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
+    const int left =
+        LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
+    const int right =
+        HIWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : HIWORD(static_cast<uintptr_t>(lParam));
+    if (wParam & EC_LEFTMARGIN) d.leftMargin = left;
+    if (wParam & EC_RIGHTMARGIN) d.rightMargin = right;
+    Relayout(hwnd, d);
+}
+
+LRESULT Edit_OnPosFromChar(HWND hwnd, EditData& d, WPARAM wParam) {
+    if (wParam > d.text.size()) return -1;
+    const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam));
+    return MAKELRESULT(p.X, p.Y);
+}
+
+LRESULT Edit_OnCharFromPos(HWND hwnd, EditData& d, LPARAM lParam) {
+    const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return MAKELRESULT(static_cast<int>(pos), LineOf(hwnd, d, pos));
+}
+
 LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Data& data) {
     EditData& d = *data;
     switch (msg) {
     case EM_GETSEL:
-        if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(SelMin(d));
-        if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(SelMax(d));
-        return SelMax(d) > 0xFFFF ? -1 : MAKELRESULT(static_cast<int>(SelMin(d)), static_cast<int>(SelMax(d)));
-    case EM_SETSEL: {
-        const auto start = static_cast<intptr_t>(wParam), end = static_cast<intptr_t>(lParam);
-        if (start < 0) {
-            SetSelection(hwnd, d, d.caret, d.caret);
-            return 0;
-        }
-        const size_t to = end < 0 ? d.text.size() : static_cast<size_t>(end);
-        SetSelection(hwnd, d, static_cast<size_t>(start), to);
+        return Edit_OnGetSel(d, wParam, lParam);
+    case EM_SETSEL:
+        Edit_OnSetSel(hwnd, d, wParam, lParam);
         return 0;
-    }
     case EM_REPLACESEL:
-        ReplaceSelection(hwnd, data, lParam ? reinterpret_cast<const char*>(lParam) : "", false);
-        if (!wParam) d.canUndo = false;
+        Edit_OnReplaceSel(hwnd, data, wParam, lParam);
         return 0;
     case EM_GETMODIFY:
         return d.modified ? 1 : 0;
@@ -802,33 +942,14 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
     case EM_GETLINECOUNT:
         Layout(hwnd, d);
         return static_cast<LRESULT>(d.lines.size());
-    case EM_LINEINDEX: {
-        Layout(hwnd, d);
-        const size_t line = LineNumberArg(hwnd, d, wParam);
-        return line < d.lines.size() ? static_cast<LRESULT>(d.lines[line].start) : -1;
-    }
-    case EM_LINELENGTH: {
-        const auto pos = static_cast<intptr_t>(wParam);
-        const int line = LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
-        const Line& l = d.lines[static_cast<size_t>(line)];
-        return static_cast<LRESULT>(l.end - l.start);
-    }
-    case EM_LINEFROMCHAR: {
-        const auto pos = static_cast<intptr_t>(wParam);
-        return LineOf(hwnd, d, pos < 0 ? d.caret : static_cast<size_t>(pos));
-    }
-    case EM_GETLINE: {
-        Layout(hwnd, d);
-        const auto line = static_cast<size_t>(wParam);
-        auto* buffer = reinterpret_cast<char*>(lParam);
-        if (!buffer || line >= d.lines.size()) return 0;
-        const size_t room =
-            static_cast<unsigned char>(buffer[0]) | (static_cast<size_t>(static_cast<unsigned char>(buffer[1])) << 8);
-        const Line& l = d.lines[line];
-        const size_t n = std::min(room, l.end - l.start);
-        d.text.copy(buffer, n, l.start);
-        return static_cast<LRESULT>(n);
-    }
+    case EM_LINEINDEX:
+        return Edit_OnLineIndex(hwnd, d, wParam);
+    case EM_LINELENGTH:
+        return Edit_OnLineLength(hwnd, d, wParam);
+    case EM_LINEFROMCHAR:
+        return Edit_OnLineFromChar(hwnd, d, wParam);
+    case EM_GETLINE:
+        return Edit_OnGetLine(hwnd, d, wParam, lParam);
     case EM_LIMITTEXT:
         d.limit = wParam == 0 ? kMaxLimit : std::min<size_t>(wParam, kMaxLimit);
         return 0;
@@ -841,88 +962,41 @@ LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Dat
         Undo(hwnd, data);
         return d.canUndo ? 1 : 0;
     case EM_EMPTYUNDOBUFFER:
-        d.canUndo = false;
-        d.typing = false;
+        Edit_OnEmptyUndoBuffer(d);
         return 0;
-    case EM_SETREADONLY: {
-        const DWORD style = StyleOf(hwnd);
-        SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
-        Invalidate(hwnd, d);
+    case EM_SETREADONLY:
+        Edit_OnSetReadOnly(hwnd, d, wParam);
         return 1;
-    }
-    case EM_SETPASSWORDCHAR: {
-        const DWORD style = StyleOf(hwnd);
-        if (wParam) {
-            d.passwordChar.assign(1, static_cast<char>(wParam & 0x7F));
-            SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style | ES_PASSWORD));
-        } else {
-            SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style & ~ES_PASSWORD));
-        }
-        Relayout(hwnd, d);
+    case EM_SETPASSWORDCHAR:
+        Edit_OnSetPasswordChar(hwnd, d, wParam);
         return 0;
-    }
     case EM_GETPASSWORDCHAR:
-        return (StyleOf(hwnd) & ES_PASSWORD) ? static_cast<unsigned char>(d.passwordChar[0]) : 0;
+        return Edit_OnGetPasswordChar(hwnd, d);
     case EM_GETFIRSTVISIBLELINE:
-        if (IsMultiLine(hwnd)) return d.firstLine;
-        return static_cast<LRESULT>(PointToPos(hwnd, d, {FormatRect(hwnd, d).Left, 0}));
-    case EM_LINESCROLL: {
-        HDC dc = MeasureDC(d);
-        gdi::TEXTMETRIC tm;
-        gdi::GetTextMetrics(dc, &tm);
-        ScrollBy(hwnd, d, IsMultiLine(hwnd) ? static_cast<int>(lParam) : 0,
-                 static_cast<int>(wParam) * tm.tmAveCharWidth);
-        return IsMultiLine(hwnd) ? 1 : 0;
-    }
-    case EM_SCROLL: {
-        if (!IsMultiLine(hwnd)) return 0;
-        const int page = VisibleLines(hwnd, d);
-        const int lines = wParam == SB_LINEUP     ? -1
-                          : wParam == SB_LINEDOWN ? 1
-                          : wParam == SB_PAGEUP   ? -page
-                          : wParam == SB_PAGEDOWN ? page
-                                                  : 0;
-        const int before = d.firstLine;
-        const bool moved = ScrollBy(hwnd, d, lines, 0);
-        return MAKELRESULT(d.firstLine - before, moved ? 1 : 0);
-    }
+        return Edit_OnGetFirstVisibleLine(hwnd, d);
+    case EM_LINESCROLL:
+        return Edit_OnLineScroll(hwnd, d, wParam, lParam);
+    case EM_SCROLL:
+        return Edit_OnScroll(hwnd, d, wParam);
     case EM_SCROLLCARET:
-        ScrollToCaret(hwnd, d);
-        MoveCaretMark(hwnd, d);
+        Edit_OnScrollCaret(hwnd, d);
         return 1;
     case EM_GETRECT:
-        if (lParam) *reinterpret_cast<TRect*>(lParam) = FormatRect(hwnd, d);
+        Edit_OnGetRect(hwnd, d, lParam);
         return 0;
     case EM_SETRECT:
     case EM_SETRECTNP:
-        // Only a multi-line field takes a formatting rectangle; a null one goes back to the default.
-        if (!IsMultiLine(hwnd)) return 0;
-        d.formatRectSet = lParam != 0;
-        if (lParam) d.formatRect = *reinterpret_cast<const TRect*>(lParam);
-        Relayout(hwnd, d);
-        if (msg == EM_SETRECT) InvalidateRect(hwnd, nullptr, true);
+        Edit_OnSetRect(hwnd, d, msg, lParam);
         return 0;
-    case EM_SETMARGINS: {
-        const int left =
-            LOWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : LOWORD(static_cast<uintptr_t>(lParam));
-        const int right =
-            HIWORD(static_cast<uintptr_t>(lParam)) == EC_USEFONTINFO ? 1 : HIWORD(static_cast<uintptr_t>(lParam));
-        if (wParam & EC_LEFTMARGIN) d.leftMargin = left;
-        if (wParam & EC_RIGHTMARGIN) d.rightMargin = right;
-        Relayout(hwnd, d);
+    case EM_SETMARGINS:
+        Edit_OnSetMargins(hwnd, d, wParam, lParam);
         return 0;
-    }
     case EM_GETMARGINS:
         return MAKELRESULT(d.leftMargin, d.rightMargin);
-    case EM_POSFROMCHAR: {
-        if (wParam > d.text.size()) return -1;
-        const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam));
-        return MAKELRESULT(p.X, p.Y);
-    }
-    case EM_CHARFROMPOS: {
-        const size_t pos = PointToPos(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return MAKELRESULT(static_cast<int>(pos), LineOf(hwnd, d, pos));
-    }
+    case EM_POSFROMCHAR:
+        return Edit_OnPosFromChar(hwnd, d, wParam);
+    case EM_CHARFROMPOS:
+        return Edit_OnCharFromPos(hwnd, d, lParam);
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

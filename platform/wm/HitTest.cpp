@@ -5,6 +5,8 @@
 #include "platform/wm/InputRecord.h"
 #include "platform/wm/Window.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace wm {
@@ -223,8 +225,77 @@ int SystemCursorId(HCURSOR cursor) {
     return 0;
 }
 
+namespace {
+
+// The program's own cursors, by handle (the picture's address). Never destroyed at exit: a unit that ends late may
+// still free its cursors then.
+std::vector<std::unique_ptr<CursorPicture>>& HitTest_OwnCursors() {
+    static auto* const cursors = new std::vector<std::unique_ptr<CursorPicture>>;
+    return *cursors;
+}
+
+bool HitTest_PlaneBit(const std::vector<uint8_t>& plane, int width, int x, int y) {
+    const size_t stride = static_cast<size_t>((width + 15) / 16 * 2);
+    const uint8_t byte = plane[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)];
+    return (byte >> (7 - x % 8)) & 1;
+}
+
+} // namespace
+
+uint32_t CursorPicture::Argb(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) return 0;
+    const bool andBit = HitTest_PlaneBit(AndPlane, Width, x, y), xorBit = HitTest_PlaneBit(XorPlane, Width, x, y);
+    if (andBit && !xorBit) return 0x00000000;
+    return !andBit && xorBit ? 0xFFFFFFFF : 0xFF000000;
+}
+
+HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane) {
+    constexpr int kLargest = 256;
+    if (width < 1 || height < 1 || width > kLargest || height > kLargest || !andPlane || !xorPlane || xHotSpot < 0 ||
+        yHotSpot < 0 || xHotSpot >= width || yHotSpot >= height) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto picture = std::make_unique<CursorPicture>();
+    picture->Width = width;
+    picture->Height = height;
+    picture->HotSpot = {xHotSpot, yHotSpot};
+    const size_t bytes = static_cast<size_t>((width + 15) / 16 * 2) * static_cast<size_t>(height);
+    const auto* andBytes = static_cast<const uint8_t*>(andPlane);
+    const auto* xorBytes = static_cast<const uint8_t*>(xorPlane);
+    picture->AndPlane.assign(andBytes, andBytes + bytes);
+    picture->XorPlane.assign(xorBytes, xorBytes + bytes);
+    HitTest_OwnCursors().push_back(std::move(picture));
+    return reinterpret_cast<HCURSOR>(HitTest_OwnCursors().back().get());
+}
+
+const CursorPicture* CursorPictureOf(HCURSOR cursor) {
+    if (!cursor) return nullptr;
+    for (const auto& c : HitTest_OwnCursors())
+        if (reinterpret_cast<HCURSOR>(c.get()) == cursor) return c.get();
+    return nullptr;
+}
+
+bool DestroyCursor(HCURSOR cursor) {
+    auto& cursors = HitTest_OwnCursors();
+    const auto it = std::find_if(cursors.begin(), cursors.end(),
+                                 [cursor](const auto& c) { return reinterpret_cast<HCURSOR>(c.get()) == cursor; });
+    if (it == cursors.end()) {
+        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+        return false;
+    }
+    if (In().cursor == cursor) SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    cursors.erase(it);
+    return true;
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
     InputState& s = In();
+    if (cursor && !SystemCursorId(cursor) && !CursorPictureOf(cursor)) {
+        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+        return nullptr;
+    }
     HCURSOR previous = s.cursor;
     if (cursor != previous) {
         s.cursor = cursor;

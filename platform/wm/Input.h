@@ -29,6 +29,9 @@
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Types.h"
 
+#include <cstdint>
+#include <vector>
+
 #include <string>
 
 namespace wm {
@@ -95,6 +98,26 @@ HCURSOR GetCursor();
 int ShowCursor(bool show);
 // The IDC_ number of a system cursor (0 for another handle).
 int SystemCursorId(HCURSOR cursor);
+
+// A cursor of the program's own, from two planes of one bit a pixel, each row padded to 16 bits and the leftmost
+// pixel in the highest bit: AND 1 XOR 0 leaves the screen, AND 0 XOR 0 is black, AND 0 XOR 1 white, AND 1 XOR 1
+// inverts the screen. Sizes of 1 to 256 pixels; the hot spot lies in the picture. Null with ERROR_INVALID_PARAMETER
+// otherwise. It lives until DestroyCursor, also across a restart of the layer.
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane);
+// Frees a cursor made by CreateCursor; the system's cursors are shared and stay (false). The cursor being shown
+// gives way to the arrow first.
+bool DestroyCursor(HCURSOR cursor);
+// What a backend shows for a cursor of the program's own (null for a system cursor or an unknown handle).
+struct CursorPicture {
+    int Width = 0;
+    int Height = 0;
+    TPoint HotSpot;
+    std::vector<uint8_t> AndPlane, XorPlane;
+    // The pixel as 0xAARRGGBB: transparent, black or white; a pixel that inverts the screen is shown black.
+    uint32_t Argb(int x, int y) const;
+};
+const CursorPicture* CursorPictureOf(HCURSOR cursor);
 
 // TME_LEAVE: WM_MOUSELEAVE is posted when the pointer leaves the window's client area (WM_NCMOUSELEAVE with
 // TME_NONCLIENT: the whole window); TME_HOVER: WM_MOUSEHOVER after the pointer rested the hover time. Each ends

@@ -434,6 +434,142 @@ LRESULT List_CopyText(const ListData& d, int i, char* buffer) {
     return static_cast<LRESULT>(t.size());
 }
 
+// ---- the list box messages' handlers ----
+
+void List_OnResetContent(HWND hwnd, ListData& d) {
+    d.items.clear();
+    d.cur = -1;
+    d.caret = d.anchor = d.top = 0;
+    List_UpdateScrollBar(hwnd, d);
+    List_Redraw(hwnd, d);
+}
+
+LRESULT List_OnGetTextLen(const ListData& d, int index) {
+    return List_Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
+}
+
+LRESULT List_OnGetItemData(const ListData& d, int index) {
+    return List_Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].data) : LB_ERR;
+}
+
+LRESULT List_OnSetItemData(ListData& d, int index, LPARAM lParam) {
+    if (!List_Valid(d, index)) return LB_ERR;
+    d.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
+    return 0;
+}
+
+// Single selection only; an index out of range takes the selection away (and answers LB_ERR).
+LRESULT List_OnSetCurSel(HWND hwnd, ListData& d, DWORD style, int index) {
+    if (List_IsMulti(style)) return LB_ERR;
+    d.cur = List_Valid(d, index) ? index : -1;
+    if (d.cur >= 0) {
+        d.caret = d.cur;
+        List_ShowItem(hwnd, d, d.cur);
+    }
+    List_Redraw(hwnd, d);
+    return d.cur < 0 ? LB_ERR : d.cur;
+}
+
+LRESULT List_OnGetCurSel(const ListData& d, DWORD style) {
+    return List_IsMulti(style) ? (d.items.empty() ? LB_ERR : d.caret) : d.cur;
+}
+
+// Multiple selection only; item -1 selects or deselects every item.
+LRESULT List_OnSetSel(HWND hwnd, ListData& d, DWORD style, WPARAM wParam, LPARAM lParam) {
+    if (!List_IsMulti(style)) return LB_ERR;
+    if (static_cast<intptr_t>(lParam) == -1) {
+        for (ListItem& item : d.items) item.selected = wParam != 0;
+    } else {
+        const auto i = static_cast<int>(lParam);
+        if (!List_Valid(d, i)) return LB_ERR;
+        d.items[static_cast<size_t>(i)].selected = wParam != 0;
+    }
+    List_Redraw(hwnd, d);
+    return 0;
+}
+
+LRESULT List_OnGetSel(HWND hwnd, const ListData& d, int index) {
+    return List_Valid(d, index) ? (List_IsSelected(hwnd, d, index) ? 1 : 0) : LB_ERR;
+}
+
+LRESULT List_OnGetSelCount(const ListData& d, DWORD style) {
+    if (!List_IsMulti(style)) return LB_ERR;
+    return std::count_if(d.items.begin(), d.items.end(), [](const ListItem& i) { return i.selected; });
+}
+
+// At most `room` indexes of selected items into the caller's array.
+LRESULT List_OnGetSelItems(const ListData& d, DWORD style, int room, LPARAM lParam) {
+    if (!List_IsMulti(style)) return LB_ERR;
+    auto* out = reinterpret_cast<int*>(lParam);
+    int n = 0;
+    for (int i = 0; i < List_Count(d) && n < room; ++i)
+        if (d.items[static_cast<size_t>(i)].selected) out[n++] = i;
+    return n;
+}
+
+LRESULT List_OnFindString(const ListData& d, UINT msg, int start, LPARAM lParam) {
+    if (d.items.empty() || !lParam) return LB_ERR;
+    return List_Find(d, start, reinterpret_cast<const char*>(lParam), msg == LB_FINDSTRINGEXACT);
+}
+
+LRESULT List_OnSelectString(HWND hwnd, ListData& d, DWORD style, int start, LPARAM lParam) {
+    if (d.items.empty() || !lParam || List_IsMulti(style)) return LB_ERR;
+    const int found = List_Find(d, start, reinterpret_cast<const char*>(lParam), false);
+    if (found >= 0) {
+        d.cur = d.caret = found;
+        List_ShowItem(hwnd, d, found);
+        List_Redraw(hwnd, d);
+    }
+    return found;
+}
+
+LRESULT List_OnSetTopIndex(HWND hwnd, ListData& d, int index) {
+    if (!List_Valid(d, index) && index != 0) return LB_ERR;
+    List_SetTop(hwnd, d, index);
+    return 0;
+}
+
+// An empty list answers the rectangle its first item would have.
+LRESULT List_OnGetItemRect(HWND hwnd, ListData& d, int index, LPARAM lParam) {
+    if (!List_Valid(d, index) && !(index == 0 && d.items.empty())) return LB_ERR;
+    if (lParam) *reinterpret_cast<TRect*>(lParam) = List_ItemRect(hwnd, d, index);
+    return 1;
+}
+
+LRESULT List_OnSetCaretIndex(HWND hwnd, ListData& d, int index) {
+    if (!List_Valid(d, index)) return LB_ERR;
+    d.caret = index;
+    List_ShowItem(hwnd, d, index);
+    List_Redraw(hwnd, d);
+    return 0;
+}
+
+LRESULT List_OnSetAnchorIndex(ListData& d, int index) {
+    if (!List_Valid(d, index)) return LB_ERR;
+    d.anchor = index;
+    return 0;
+}
+
+// A variable owner-drawn list sets one item's height, any other list every item's.
+LRESULT List_OnSetItemHeight(HWND hwnd, ListData& d, DWORD style, int index, LPARAM lParam) {
+    const int height = LOWORD(static_cast<uintptr_t>(lParam));
+    if (height <= 0 || height > 255) return LB_ERR;
+    if ((style & LBS_OWNERDRAWVARIABLE) && List_Valid(d, index))
+        d.items[static_cast<size_t>(index)].height = height;
+    else
+        d.itemHeight = height;
+    List_UpdateScrollBar(hwnd, d);
+    List_Redraw(hwnd, d);
+    return 0;
+}
+
+// The nearest item in the low word, whether the point lies outside every item in the high word.
+LRESULT List_OnItemFromPoint(HWND hwnd, ListData& d, LPARAM lParam) {
+    bool outside = true;
+    const int i = List_ItemAt(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &outside);
+    return MAKELRESULT(std::max(0, i), outside ? 1 : 0);
+}
+
 LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const ListRef& data) {
     ListData& d = *data;
     const DWORD style = StyleOf(hwnd);
@@ -446,115 +582,55 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Lis
     case LB_DELETESTRING:
         return List_DeleteItem(hwnd, d, index);
     case LB_RESETCONTENT:
-        d.items.clear();
-        d.cur = -1;
-        d.caret = d.anchor = d.top = 0;
-        List_UpdateScrollBar(hwnd, d);
-        List_Redraw(hwnd, d);
+        List_OnResetContent(hwnd, d);
         return 0;
     case LB_GETCOUNT:
         return List_Count(d);
     case LB_GETTEXT:
         return List_CopyText(d, index, reinterpret_cast<char*>(lParam));
     case LB_GETTEXTLEN:
-        return List_Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
+        return List_OnGetTextLen(d, index);
     case LB_GETITEMDATA:
-        return List_Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].data) : LB_ERR;
+        return List_OnGetItemData(d, index);
     case LB_SETITEMDATA:
-        if (!List_Valid(d, index)) return LB_ERR;
-        d.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
-        return 0;
+        return List_OnSetItemData(d, index, lParam);
     case LB_SETCURSEL:
-        if (List_IsMulti(style)) return LB_ERR;
-        d.cur = List_Valid(d, index) ? index : -1;
-        if (d.cur >= 0) {
-            d.caret = d.cur;
-            List_ShowItem(hwnd, d, d.cur);
-        }
-        List_Redraw(hwnd, d);
-        return d.cur < 0 ? LB_ERR : d.cur;
+        return List_OnSetCurSel(hwnd, d, style, index);
     case LB_GETCURSEL:
-        return List_IsMulti(style) ? (d.items.empty() ? LB_ERR : d.caret) : d.cur;
+        return List_OnGetCurSel(d, style);
     case LB_SETSEL:
-        if (!List_IsMulti(style)) return LB_ERR;
-        if (static_cast<intptr_t>(lParam) == -1) {
-            for (ListItem& item : d.items) item.selected = wParam != 0;
-        } else {
-            const auto i = static_cast<int>(lParam);
-            if (!List_Valid(d, i)) return LB_ERR;
-            d.items[static_cast<size_t>(i)].selected = wParam != 0;
-        }
-        List_Redraw(hwnd, d);
-        return 0;
+        return List_OnSetSel(hwnd, d, style, wParam, lParam);
     case LB_GETSEL:
-        return List_Valid(d, index) ? (List_IsSelected(hwnd, d, index) ? 1 : 0) : LB_ERR;
+        return List_OnGetSel(hwnd, d, index);
     case LB_GETSELCOUNT:
-        if (!List_IsMulti(style)) return LB_ERR;
-        return std::count_if(d.items.begin(), d.items.end(), [](const ListItem& i) { return i.selected; });
-    case LB_GETSELITEMS: {
-        if (!List_IsMulti(style)) return LB_ERR;
-        auto* out = reinterpret_cast<int*>(lParam);
-        int n = 0;
-        for (int i = 0; i < List_Count(d) && n < index; ++i)
-            if (d.items[static_cast<size_t>(i)].selected) out[n++] = i;
-        return n;
-    }
+        return List_OnGetSelCount(d, style);
+    case LB_GETSELITEMS:
+        return List_OnGetSelItems(d, style, index, lParam);
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-        if (d.items.empty() || !lParam) return LB_ERR;
-        return List_Find(d, index, reinterpret_cast<const char*>(lParam), msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-        if (d.items.empty() || !lParam || List_IsMulti(style)) return LB_ERR;
-        const int found = List_Find(d, index, reinterpret_cast<const char*>(lParam), false);
-        if (found >= 0) {
-            d.cur = d.caret = found;
-            List_ShowItem(hwnd, d, found);
-            List_Redraw(hwnd, d);
-        }
-        return found;
-    }
+        return List_OnFindString(d, msg, index, lParam);
+    case LB_SELECTSTRING:
+        return List_OnSelectString(hwnd, d, style, index, lParam);
     case LB_GETTOPINDEX:
         return d.top;
     case LB_SETTOPINDEX:
-        if (!List_Valid(d, index) && index != 0) return LB_ERR;
-        List_SetTop(hwnd, d, index);
-        return 0;
+        return List_OnSetTopIndex(hwnd, d, index);
     case LB_GETITEMRECT:
-        if (!List_Valid(d, index) && !(index == 0 && d.items.empty())) return LB_ERR;
-        if (lParam) *reinterpret_cast<TRect*>(lParam) = List_ItemRect(hwnd, d, index);
-        return 1;
+        return List_OnGetItemRect(hwnd, d, index, lParam);
     case LB_SETCARETINDEX:
-        if (!List_Valid(d, index)) return LB_ERR;
-        d.caret = index;
-        List_ShowItem(hwnd, d, index);
-        List_Redraw(hwnd, d);
-        return 0;
+        return List_OnSetCaretIndex(hwnd, d, index);
     case LB_GETCARETINDEX:
         return d.caret;
     case LB_SETANCHORINDEX:
-        if (!List_Valid(d, index)) return LB_ERR;
-        d.anchor = index;
-        return 0;
+        return List_OnSetAnchorIndex(d, index);
     case LB_GETANCHORINDEX:
         return d.anchor;
-    case LB_SETITEMHEIGHT: {
-        const int height = LOWORD(static_cast<uintptr_t>(lParam));
-        if (height <= 0 || height > 255) return LB_ERR;
-        if ((style & LBS_OWNERDRAWVARIABLE) && List_Valid(d, index))
-            d.items[static_cast<size_t>(index)].height = height;
-        else
-            d.itemHeight = height;
-        List_UpdateScrollBar(hwnd, d);
-        List_Redraw(hwnd, d);
-        return 0;
-    }
+    case LB_SETITEMHEIGHT:
+        return List_OnSetItemHeight(hwnd, d, style, index, lParam);
     case LB_GETITEMHEIGHT:
         return List_ItemHeight(d, index);
-    case LB_ITEMFROMPOINT: {
-        bool outside = true;
-        const int i = List_ItemAt(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &outside);
-        return MAKELRESULT(std::max(0, i), outside ? 1 : 0);
-    }
+    case LB_ITEMFROMPOINT:
+        return List_OnItemFromPoint(hwnd, d, lParam);
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

@@ -409,6 +409,7 @@ inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_CANNOT_MAKE = 82; // a file (a picture, a printed document) cannot be made
 inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
+inline constexpr DWORD ERROR_INVALID_CURSOR_HANDLE = 1402;
 inline constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
 inline constexpr DWORD ERROR_CHILD_WINDOW_MENU = 1436;
 inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;

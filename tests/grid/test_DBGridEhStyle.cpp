@@ -4,6 +4,7 @@
 #include "GridTestSupport.h"
 
 #include "grid/GridConsts.h"
+#include "platform/backend/null/testing/InputInjector.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Messages.h"
@@ -220,6 +221,51 @@ TEST_F(GridTest, TheUnitsStartMakesItsImagesFontCursorsAndShortcuts) {
     EXPECT_EQ(static_cast<gdi::COLORREF>(teal.Canvas()->Pixels(2, 5)), gdi::RGB(0, 127, 127));
 }
 
+// The grid's cursors are its own pictures: a black arrow with a white rim, the hot spot at the tip.
+TEST_F(GridTest, TheGridsCursorsAreItsOwnArrowsWithTheHotSpotAtTheTip) {
+    struct Case {
+        vcl::TCursor Number;
+        wm::TPoint HotSpot, BeyondTip;
+    };
+    const Case cases[] = {
+        {crDownArrowEh, {7, 13}, {7, 14}}, {crRightArrowEh, {13, 7}, {14, 7}}, {crLeftArrowEh, {2, 7}, {1, 7}}};
+    std::vector<wm::HCURSOR> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Number);
+        const wm::HCURSOR cursor = vcl::CursorHandle(c.Number);
+        made.push_back(cursor);
+        const wm::CursorPicture* picture = wm::CursorPictureOf(cursor);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Width, 16);
+        EXPECT_EQ(picture->Height, 16);
+        EXPECT_EQ(picture->HotSpot, c.HotSpot);
+        EXPECT_EQ(picture->Argb(c.HotSpot.X, c.HotSpot.Y), 0xFF000000u);
+        EXPECT_EQ(picture->Argb(c.BeyondTip.X, c.BeyondTip.Y), 0xFFFFFFFFu);
+        EXPECT_EQ(picture->Argb(0, 0), 0u); // the corner leaves the screen as it is
+    }
+
+    // Over a grid that asks for one, the pointer shows it.
+    vcl::TObjectPtr<TForm1> form(new TForm1(nullptr));
+    form->SetBounds(0, 0, 300, 200);
+    auto* onForm = new TDBGridEh(form.get());
+    onForm->SetParent(form.get());
+    onForm->SetBounds(0, 0, 200, 100);
+    onForm->SetCursor(crRightArrowEh);
+    form->Show();
+    wm::testing::InputInjector input(*app);
+    input.moveTo(onForm->Handle(), {50, 50});
+    EXPECT_EQ(app->backend().Cursor(), made[1]);
+
+    // The unit's end frees them, and their numbers show the arrow again.
+    form.reset();
+    grid.reset();
+    DBGridEhUnitEnd();
+    for (size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(wm::CursorPictureOf(made[i]), nullptr);
+        EXPECT_EQ(wm::SystemCursorId(vcl::CursorHandle(cases[i].Number)), 32512);
+    }
+}
+
 TEST_F(GridTest, AMissingCursorResourceStopsTheStartBeforeTheShortcuts) {
     grid.reset();
     DBGridEhUnitEnd();
@@ -233,6 +279,7 @@ TEST_F(GridTest, AMissingCursorResourceStopsTheStartBeforeTheShortcuts) {
     }
     HideGridResource("LEFTCUREH", false);
     EXPECT_FALSE(DBGridEhUnitStarted());
+    EXPECT_EQ(wm::SystemCursorId(vcl::CursorHandle(crDownArrowEh)), 32512); // none registered
     EXPECT_EQ(DBGridEhInplaceSearchKey, vcl::scNone);
     EXPECT_EQ(DBGridEhDefaultStyle(), nullptr);
     // The next grid starts the unit.

@@ -89,7 +89,8 @@ std::vector<TPictureFile> PreviewFiles() {
     return {{"common_glyfx16.png", gdi::testing::EncodePng(*GlyphPreview(*DrawGlyphStrip()))},
             {"lmd_glyph_kinds.png", gdi::testing::EncodePng(*GlyphKindPreview(*DrawGlyphKindStrip()))},
             {"splash.png", asShown(*DrawSplash())},
-            {"about.png", asShown(*DrawAbout())}};
+            {"about.png", asShown(*DrawAbout())},
+            {"grid_pictures.png", gdi::testing::EncodePng(*GridPicturePreview())}};
 }
 
 } // namespace pictures

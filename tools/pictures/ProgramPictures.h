@@ -45,8 +45,10 @@ struct TPictureFile {
 // The files of data/pictures/ as they are committed: "common_glyfx16.bmp" and its index list
 // "common_glyfx16.txt", the glyph kinds "lmd_glyph_kinds.bmp", "splash.jpg" and "about.jpg".
 std::vector<TPictureFile> PictureFiles();
-// The grid unit's indicator and sort-marker pictures, "<resource name>.bmp" (part of PictureFiles).
+// The grid unit's indicator, sort-marker and cursor pictures, "<resource name>.bmp" (part of PictureFiles).
 std::vector<TPictureFile> GridPictureFiles();
+// The grid unit's pictures side by side, eight times enlarged on silver.
+std::unique_ptr<gdi::Bitmap> GridPicturePreview();
 // PNG previews: the glyphs at their size and eight times enlarged, on the menu's and the selected item's colours;
 // the two JPEG pictures as the program decodes them.
 std::vector<TPictureFile> PreviewFiles();

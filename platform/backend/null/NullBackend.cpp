@@ -101,6 +101,7 @@ int NullBackend::UpdateCount(HWND hwnd) const {
 
 void NullBackend::SetCursorShape(wm::HCURSOR cursor, int systemId) {
     cursorShown_ = cursor != nullptr;
+    cursor_ = cursor;
     if (cursor) cursorShape_ = systemId;
 }
 

@@ -68,6 +68,8 @@ public:
     // ---- input ----
     // The IDC_ number of the pointer's shape (0: another cursor), and whether it shows.
     int CursorShape() const { return cursorShape_; }
+    // The cursor last shown (a system cursor's handle or one the program made); null while the pointer is hidden.
+    wm::HCURSOR Cursor() const { return cursor_; }
     bool CursorShown() const { return cursorShown_; }
     // Where SetCursorPos last put the pointer.
     wm::TPoint Pointer() const { return pointer_; }
@@ -161,6 +163,7 @@ private:
     std::vector<ShownDialog> shown_;
     std::function<void(const std::string&)> unexpected_;
     int cursorShape_ = 0;
+    wm::HCURSOR cursor_ = nullptr;
     bool cursorShown_ = true;
     wm::TPoint pointer_;
     bool grabbed_ = false;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -185,7 +186,7 @@ SurfaceWidget* QtBackend::Impl::WidgetAtLayerPoint(wm::TPoint p, bool noPopups) 
 }
 
 void QtBackend::Impl::ApplyCursor(SurfaceWidget* w) const {
-    if (w->cursor().shape() != cursor) w->setCursor(cursor);
+    w->setCursor(cursor);
 }
 
 void QtBackend::Impl::Forget(SurfaceWidget* w) {
@@ -245,8 +246,23 @@ void QtBackend::WaitForEvents(std::optional<int64_t> deadline) {
     d.RunDeferred();
 }
 
+namespace {
+
+// A cursor of the program's own as a picture with its hot spot.
+QCursor QtBackend_OwnCursor(const wm::CursorPicture& picture) {
+    QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) image.setPixel(x, y, picture.Argb(x, y));
+    return QCursor(QPixmap::fromImage(image), picture.HotSpot.X, picture.HotSpot.Y);
+}
+
+} // namespace
+
 void QtBackend::SetCursorShape(wm::HCURSOR cursor, int systemId) {
-    impl_->cursor = cursor ? CursorShapeOf(systemId) : Qt::BlankCursor;
+    const wm::CursorPicture* own = systemId ? nullptr : wm::CursorPictureOf(cursor);
+    impl_->cursor = !cursor ? QCursor(Qt::BlankCursor)
+                    : own   ? QtBackend_OwnCursor(*own)
+                            : QCursor(CursorShapeOf(systemId));
     for (auto& [hwnd, w] : impl_->widgets) impl_->ApplyCursor(w);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/wm/Input.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -66,7 +67,7 @@ public:
     SurfaceWidget* lastMouse = nullptr; // the widget that had the last mouse event
     SurfaceWidget* grabber = nullptr;
     bool grabbed = false;
-    Qt::CursorShape cursor = Qt::ArrowCursor;
+    QCursor cursor{Qt::ArrowCursor};
     void ApplyCursor(SurfaceWidget* w) const;
     void Forget(SurfaceWidget* w);
 

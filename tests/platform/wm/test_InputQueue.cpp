@@ -515,6 +515,72 @@ TEST_F(InputTest, WmSetCursorShowsTheClassCursorOrTheSizingShape) {
     EXPECT_EQ(app.backend().Pointer(), (TPoint{7, 8}));
 }
 
+// A 3 x 2 cursor of the program's own (rows padded to 16 bits): transparent, black, white / inverting, black, white.
+struct OwnCursor {
+    uint8_t andPlane[4] = {0b10000000, 0, 0b10000000, 0};
+    uint8_t xorPlane[4] = {0b00100000, 0, 0b10100000, 0};
+    HCURSOR Make(int hotX = 1, int hotY = 1) { return CreateCursor(nullptr, hotX, hotY, 3, 2, andPlane, xorPlane); }
+};
+
+TEST_F(InputTest, ACursorOfTheProgramsOwnShowsItsPictureUntilDestroyed) {
+    OwnCursor planes;
+    HCURSOR own = planes.Make();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(SystemCursorId(own), 0);
+    const CursorPicture* picture = CursorPictureOf(own);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->HotSpot, (TPoint{1, 1}));
+    const std::vector<uint32_t> pixels = {picture->Argb(0, 0), picture->Argb(1, 0), picture->Argb(2, 0),
+                                          picture->Argb(0, 1), picture->Argb(1, 1), picture->Argb(2, 1)};
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0x00000000, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF}));
+    EXPECT_EQ(CursorPictureOf(LoadCursor(nullptr, IDC_ARROW)), nullptr);
+
+    // A window class's own cursor shows over its windows.
+    WNDCLASS wc;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hCursor = own;
+    wc.lpszClassName = "WithOwnCursor";
+    ASSERT_NE(RegisterClass(wc), 0);
+    HWND frame = Make("frame", WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 400, 300});
+    HWND child =
+        CreateWindowEx(0, "WithOwnCursor", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, frame, nullptr, nullptr, nullptr);
+    input.moveTo(child, {5, 5});
+    EXPECT_EQ(app.backend().Cursor(), own);
+    EXPECT_EQ(app.backend().CursorShape(), 0);
+
+    // Destroyed while shown, it gives way to the arrow; the handle is dead after that.
+    EXPECT_TRUE(DestroyCursor(own));
+    EXPECT_EQ(app.backend().CursorShape(), 32512);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(CursorPictureOf(own), nullptr);
+    SetLastError(0);
+    EXPECT_FALSE(DestroyCursor(own));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_CURSOR_HANDLE);
+    EXPECT_EQ(SetCursor(own), nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    // The system's cursors are shared: they stay.
+    EXPECT_FALSE(DestroyCursor(LoadCursor(nullptr, IDC_IBEAM)));
+    EXPECT_NE(SystemCursorId(LoadCursor(nullptr, IDC_IBEAM)), 0);
+}
+
+TEST_F(InputTest, ACursorIsNotMadeFromSizesOrHotSpotsOutsideItsPicture) {
+    OwnCursor planes;
+    struct Case {
+        int hotX, hotY, width, height;
+        bool planes;
+    };
+    for (const Case& c :
+         {Case{0, 0, 0, 2, true}, Case{0, 0, 3, -1, true}, Case{0, 0, 257, 2, true}, Case{3, 0, 3, 2, true},
+          Case{0, 2, 3, 2, true}, Case{-1, 0, 3, 2, true}, Case{0, 0, 3, 2, false}}) {
+        SetLastError(0);
+        EXPECT_EQ(CreateCursor(nullptr, c.hotX, c.hotY, c.width, c.height, c.planes ? planes.andPlane : nullptr,
+                               planes.xorPlane),
+                  nullptr)
+            << c.hotX << "," << c.hotY << " " << c.width << "x" << c.height;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+}
+
 TEST_F(InputTest, DefaultHitTestFindsTheFrameCaptionButtonsAndBars) {
     HWND w = Make("w", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, nullptr, {0, 0, 300, 200});
     TRect wr = WindowRect(w);

@@ -297,6 +297,20 @@ gdi::Bitmap* Surface(wm::HWND topLevel) { return WidgetOf(topLevel)->State().Sur
 
 void Present(wm::HWND topLevel, const std::vector<wm::TRect>& rects) { WidgetOf(topLevel)->PresentNow(rects); }
 
+ShownCursor CursorOver(wm::HWND topLevel) {
+    const QCursor cursor = WidgetOf(topLevel)->cursor();
+    ShownCursor shown;
+    shown.Shape = static_cast<int>(cursor.shape());
+    if (cursor.shape() != Qt::BitmapCursor) return shown;
+    const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    shown.Width = image.width();
+    shown.Height = image.height();
+    shown.HotSpot = {cursor.hotSpot().x(), cursor.hotSpot().y()};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) shown.Pixels.push_back(image.pixel(x, y));
+    return shown;
+}
+
 void CloseFromDesktop(wm::HWND topLevel) { WidgetOf(topLevel)->close(); }
 
 void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame) { WidgetOf(topLevel)->move(frame.X, frame.Y); }

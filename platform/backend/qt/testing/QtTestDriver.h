@@ -73,6 +73,16 @@ void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers = None);
 gdi::Bitmap* Surface(wm::HWND topLevel);
 void Present(wm::HWND topLevel, const std::vector<wm::TRect>& rects);
 
+// The pointer's shape over a top-level window's widget: Qt's shape number, and for a picture (Qt::BitmapCursor) its
+// size, hot spot and pixels (0xAARRGGBB, row by row).
+struct ShownCursor {
+    int Shape = 0;
+    int Width = 0, Height = 0;
+    wm::TPoint HotSpot;
+    std::vector<uint32_t> Pixels;
+};
+ShownCursor CursorOver(wm::HWND topLevel);
+
 // What the desktop does to a window: its close button, moving its frame to a real screen point, sizing its client
 // area, activating it.
 void CloseFromDesktop(wm::HWND topLevel);

@@ -140,5 +140,33 @@ TEST_F(QtInputTest, KeysTakeTheLayersKeyPathAndNoQtShortcutFires) {
     EXPECT_EQ(GetKeyState(VK_CONTROL) < 0, false);
 }
 
+// The pointer over a window shows a cursor of the program's own as its picture with its hot spot, a system cursor as
+// Qt's shape, and none as the blank shape.
+TEST_F(QtInputTest, ACursorOfTheProgramsOwnShowsAsItsPicture) {
+    constexpr int kArrowShape = 0, kIBeamShape = 4, kBlankShape = 10, kPictureShape = 24; // Qt's shape numbers
+    MakeFrame();
+    // 3 x 2: transparent, black, white / black, black, white (rows padded to 16 bits).
+    const uint8_t andPlane[4] = {0b10000000, 0, 0, 0};
+    const uint8_t xorPlane[4] = {0b00100000, 0, 0b00100000, 0};
+    HCURSOR own = CreateCursor(nullptr, 2, 1, 3, 2, andPlane, xorPlane);
+    ASSERT_NE(own, nullptr);
+    SetCursor(own);
+    qt::ShownCursor shown = qt::CursorOver(frame);
+    EXPECT_EQ(shown.Shape, kPictureShape);
+    EXPECT_EQ(shown.Width, 3);
+    EXPECT_EQ(shown.Height, 2);
+    EXPECT_EQ(shown.HotSpot, (TPoint{2, 1}));
+    EXPECT_EQ(shown.Pixels,
+              (std::vector<uint32_t>{0x00000000, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFFFFFFFF}));
+
+    SetCursor(LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(qt::CursorOver(frame).Shape, kIBeamShape);
+    SetCursor(nullptr);
+    EXPECT_EQ(qt::CursorOver(frame).Shape, kBlankShape);
+    SetCursor(own);
+    EXPECT_TRUE(DestroyCursor(own)); // the arrow takes its place
+    EXPECT_EQ(qt::CursorOver(frame).Shape, kArrowShape);
+}
+
 } // namespace
 } // namespace qt_test

@@ -1,5 +1,5 @@
 // The headless backend: scripted dialogs (and what happens to a dialog the script did not expect), waiting.
-#include "WmTestSupport.h"
+#include "tests/platform/wm/WmTestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
 
