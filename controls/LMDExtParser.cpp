@@ -161,6 +161,11 @@ void TLMDExtParser::TranslateRepeat() {
     std::vector<ExtParser_TokenPtr> out;
     out.reserve(pending.size());
     size_t added = 0;
+    // A REPEAT without its end takes the rest of the band as its body, so a document full of them would have the rest
+    // scanned again for each one; past this much scanning the remaining REPEAT tags are dropped and their blocks stay
+    // as they stand.
+    const size_t scanBudget = budget * RepeatScanPerBudget;
+    size_t scanned = 0;
 
     auto applyAtLevel = [this](std::vector<ExtParser_TokenPtr>& copy) {
         int depth = 0;
@@ -181,6 +186,7 @@ void TLMDExtParser::TranslateRepeat() {
                 out.push_back(std::move(token));
                 continue;
             }
+            if (scanned > scanBudget) continue;
             auto* tag = static_cast<TLMDTagToken*>(token.get());
             std::string countText = tag->Attributes.Values("COUNT");
             if (IsVariable(countText)) countText = GetVariable(this, countText, FOnGetVariable);
@@ -193,6 +199,7 @@ void TLMDExtParser::TranslateRepeat() {
             while (!pending.empty()) {
                 ExtParser_TokenPtr t = std::move(pending.back());
                 pending.pop_back();
+                ++scanned;
                 if (ExtParser_IsTagNamed(t.get(), "REPEAT")) {
                     ++depth;
                 } else if (ExtParser_IsTagNamed(t.get(), "/REPEAT")) {

@@ -73,6 +73,7 @@ public:
     // once. The bound grows with the document, so only runaway counts (or nested counts that multiply) meet it.
     static constexpr int MinRepeatBudget = 16384;
     static constexpr int RepeatBudgetPerToken = 4;
+    static constexpr int RepeatScanPerBudget = 16;
 
     TLMDGraphicErrorEvent FOnGraphicError;
     TLMDGetVariableEvent FOnGetVariable;

@@ -197,8 +197,14 @@ TEST_F(XvfbEditsTest, EditsLinkedToAFaceControllerShowEachStatesColours) {
         auto* e = Find<TLMDEdit>("Hot");
         return Shown(grab, e, {e->ClientWidth() - 4, e->ClientHeight() / 2}) == gdi::ColorToRGB(gdi::clYellow);
     };
-    for (int waited = 0; waited < 5000 && !hotShown(); waited += 50)
+    // A move made while the display is still settling can be lost: the pointer is moved again (a pixel aside and
+    // back, so that each move is one) until the hover shows.
+    for (int waited = 0; waited < 5000 && !hotShown(); waited += 50) {
+        const wm::TPoint at{hot.X + (waited / 50) % 2, hot.Y};
+        wm::SetCursorPos(at.X, at.Y);
+        qt::MoveTo(at);
         qt::RunFor(50);
+    }
     const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
     gdi::testing::SaveTestPng(shown, "xvfb_lmd_face_controller_states");
     EXPECT_EQ(Differences(shown, Drawn(form)), 0);
