@@ -22,13 +22,6 @@ class TDBGridInplaceEdit;
 VCL_ENUM(TInplaceEditStyleEh, esPlain, esEllipsisButton, esPickListBox, esLookupGrid, esCalendar, esSpin,
          esDropDownButton)
 
-// What an edit that owns drop-downs offers them: closing (taking the value when Accept).
-class IComboEditEh {
-public:
-    virtual ~IComboEditEh() = default;
-    virtual void CloseUp(bool Accept) = 0;
-};
-
 // The edit style a column's cells get: the button style when set, else by the field (a date gets the calendar, a
 // pick list its list box, a lookup field its lookup grid) as long as the column can be changed.
 TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column);
