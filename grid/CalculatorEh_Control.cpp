@@ -39,6 +39,9 @@ void Calculator_StyleButton(TSpeedButtonEh* Button, const TCalcButtonDescEh& Des
 
 TCalculatorEh::TCalculatorEh(TComponent* AOwner) : TCustomControl(AOwner) {
     SetColor(gdi::clBtnFace);
+    // Its own font, whatever its parent (the owner edit) shows.
+    SetParentFont(false);
+    SetParentColor(false);
     Font()->SetName("MS Sans Serif");
     Font()->SetHeight(-11);
     Font()->SetColor(gdi::clWindowText);

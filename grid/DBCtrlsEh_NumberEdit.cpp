@@ -312,6 +312,8 @@ void TCustomDBNumberEditEh::DropDown() {
     const gdi::TPoint p = AlignDropDownWindow(this, calculator, UseRightToLeftAlignment() ? daRight : daLeft);
     wm::SetWindowPos(calculator->Handle(), wm::HWND_TOP, p.X, p.Y, calculator->Width(), calculator->Height(),
                      wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    // Shown, so that its own windows (the display) show too.
+    calculator->SetVisible(true);
     calculatorDroppedDown_ = true;
     droppedDown_ = true;
     if (HandleAllocated()) wm::HideCaret(Handle());
@@ -324,6 +326,7 @@ void TCustomDBNumberEditEh::CloseUp(bool Accept) {
     TPopupCalculatorEh* calculator = dropDownCalculator_;
     wm::SetWindowPos(calculator->Handle(), nullptr, 0, 0, 0, 0,
                      wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
+    calculator->SetVisible(false);
     calculatorDroppedDown_ = false;
     if (HandleAllocated()) wm::ShowCaret(Handle());
     droppedDown_ = false;
