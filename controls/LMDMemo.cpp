@@ -520,7 +520,7 @@ void TLMDCustomMemo::Memo_DrawRow(TCanvas* C, const Row& R, int Y, const TRect& 
     }
 }
 
-void TLMDCustomMemo::DrawText(int) {
+void TLMDCustomMemo::DrawText(int Position) {
     if (IsUpdating() || IsLoadingOrGoing() || !HandleAllocated()) return;
     if (!measured_) {
         Memo_Measure();
@@ -530,15 +530,34 @@ void TLMDCustomMemo::DrawText(int) {
     Caret()->Disable();
     TCanvas* c = TargetCanvas();
     c->Font()->Assign(GetFont());
-    RepaintBack(PaintRect());
-    Memo_PaintMargin(c);
     const TRect t = MemoTextRect();
+    // After an edit at Position with the view where it was and no selection shown before or now, the rows above
+    // the one before the edited row are as they were: drawing starts there.
+    size_t from = 0;
+    const bool selectionNow = SelLength() > 0 && !SelectionHidden();
+    if (Position > 0 && !visible_.empty() && drawnFirst_ == firstVisible_ && drawnOffset_ == horzOffset_ &&
+        !drewSelection_ && !selectionNow && margin_->Width() == 0 && !lined_) {
+        size_t k = 0;
+        while (k + 1 < visible_.size() && visible_[k + 1] <= Position - 1) ++k;
+        from = k > 0 ? k - 1 : 0;
+    }
+    TRect band = PaintRect();
+    band.Top = from == 0 ? band.Top : t.Top + static_cast<int>(from) * rowHeight_;
+    RepaintBack(band);
+    if (from == 0) Memo_PaintMargin(c);
     // The rows from the first visible character down to the bottom less one row, each start kept.
-    visible_.clear();
     Row r{};
-    r.Next = std::clamp(firstVisible_, 1, GetLength() + 1);
+    if (from == 0) {
+        r.Next = std::clamp(firstVisible_, 1, GetLength() + 1);
+    } else {
+        r.Next = visible_[from];
+    }
+    visible_.resize(from);
     r.NextByte = Memo_ByteOf(r.Next);
-    int y = t.Top;
+    int y = t.Top + static_cast<int>(from) * rowHeight_;
+    drawnFirst_ = firstVisible_;
+    drawnOffset_ = horzOffset_;
+    drewSelection_ = selectionNow;
     do {
         if (!visible_.empty() && y > t.Bottom - rowHeight_) break;
         r = Memo_NextRow(r.Next, r.NextByte);
@@ -554,7 +573,7 @@ void TLMDCustomMemo::DrawText(int) {
             c->LineTo(t.Right, ly);
         }
     }
-    if (EditBackBitmap()) Canvas()->Draw(0, 0, EditBackBitmap());
+    if (EditBackBitmap()) Canvas()->CopyRect(band, c, band);
     if (shown && Focused()) Caret()->Enable();
     Memo_UpdateBars();
 }

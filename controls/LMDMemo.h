@@ -254,6 +254,9 @@ private:
     std::vector<int> visible_;
     int firstVisible_ = 1, topRow_ = 1, rowCount_ = 1, caretRow_ = 1;
     int horzRange_ = 0, horzOffset_ = 0;
+    // What the latest drawing showed: its first character, its sideways offset, and whether a selection.
+    int drawnFirst_ = 0, drawnOffset_ = -1;
+    bool drewSelection_ = false;
     TLMDScrollBar* vbar_ = nullptr;
     TLMDScrollBar* hbar_ = nullptr;
     // An edit in progress: the paragraph start it touched, the rows there before it, the characters after the

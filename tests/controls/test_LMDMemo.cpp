@@ -292,3 +292,24 @@ TEST_F(MemoTest, PictureWithASelectionAndAScrollBar) {
             part.SetPixel(x, y, shot->GetPixel(o.X - w.Left + x / 2, o.Y - w.Top + y / 2));
     gdi::testing::SaveTestPng(part, "memo_selection");
 }
+
+TEST_F(MemoTest, TypingRedrawsWhatAFullPaintShows) {
+    memo->Lines()->SetTextStr("aaa bbb ccc ddd eee\r\nfff ggg\r\nhhh iii jjj kkk");
+    memo->SetFocus();
+    framework.wm.pump();
+    memo->SetCursorPos(6);
+    input.type("xx yy zz ");
+    input.tap(wm::VK_BACK);
+    framework.wm.pump();
+    ASSERT_TRUE(memo->EditBackBitmap());
+    auto pixels = [&] {
+        const gdi::Bitmap& b = *memo->EditBackBitmap()->Handle();
+        std::vector<gdi::COLORREF> out;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) out.push_back(b.GetPixel(x, y));
+        return out;
+    };
+    const auto typed = pixels();
+    memo->Repaint();
+    EXPECT_TRUE(typed == pixels()) << "the rows drawn after the edit differ from a full drawing";
+}
