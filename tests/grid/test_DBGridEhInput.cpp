@@ -11,6 +11,7 @@
 #include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/MonthCal.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
