@@ -17,6 +17,7 @@
 #include "platform/wm/Messages.h"
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
+#include "tickets/U_Ticket.h"
 
 #include <cstdio>
 #include <memory>
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     try {
         rtl::InitApplicationDir(argc, argv);
         rtl::RandomizeProgramRandom();
+        // The child windows the main window's commands open.
+        RegisterTicketWindow();
         std::printf("Morvenna\nApplication folder: %s\n", rtl::ApplicationDir().c_str());
         TStartUp how;
         // Without a display, or for a picture, the run ends once the main window is up.
