@@ -29,6 +29,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Paint.h"
+#include "shell/Generalunit.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tickets/Combinations.h"
@@ -174,6 +175,25 @@ FilterPanelState Ticket_ReadFilterPanel(const vcl::TComponent& form) {
     return panel;
 }
 
+// Puts the panel's state into the check boxes and condition edits.
+void Ticket_WriteFilterPanel(vcl::TComponent& form, const FilterPanelState& panel) {
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        vcl::TComponent* c = form.Components(i);
+        const int k = static_cast<int>(c->Tag) - FirstFilterTag;
+        if (k < 0 || k >= FilterCount) continue;
+        if (c->ClassNameIs("TLMDCheckBox")) static_cast<TLMDCheckBox*>(c)->SetChecked(panel.Checked[static_cast<size_t>(k)]);
+        if (c->ClassNameIs("TLMDEdit")) static_cast<TLMDEdit*>(c)->SetText(panel.Conditions[static_cast<size_t>(k)]);
+    }
+}
+
+// The "Contain the position" boxes 1 to 8 (Tags 100 to 107).
+TLMDCheckBox* Ticket_PositionBox(const vcl::TComponent& form, int position) {
+    for (int i = 0; i < form.ComponentCount(); ++i)
+        if (form.Components(i)->ClassNameIs("TLMDCheckBox") && form.Components(i)->Tag == 99 + position)
+            return static_cast<TLMDCheckBox*>(form.Components(i));
+    return nullptr;
+}
+
 } // namespace
 
 template <class F> bool TfrmTicket::RunTicketCommand(F&& Command) {
@@ -242,7 +262,8 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
                 LMDTextButton13Click, LMDTextButton14Click, LMDTextButton15Click, LMDTextButton19Click,
                 LMDTextButton23Click, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
                 SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
-                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click, editPopupMenuPopup);
+                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click, editPopupMenuPopup, FilterTabSheetShow,
+                LMDCheckBox1Click, rcCheckBoxClick);
 }
 
 void TfrmTicket::FormShow(vcl::TObject*) {
@@ -273,6 +294,12 @@ void TfrmTicket::FormShow(vcl::TObject*) {
             if (TLMDEdit* edit = PickEdit(WheelsFirstTag + i); edit && edit->Visible())
                 edit->SetText(wheels.Texts[static_cast<size_t>(i)]);
     }
+
+    // The filter panel as "Filters.INI" keeps it (the file made when missing), so that closing keeps what it held
+    // even when the Filters page never showed.
+    FilterPanelState panel;
+    LoadFilterPanel(panel, LotteryDir + FiltersIniFile);
+    Ticket_WriteFilterPanel(*this, panel);
 
     // 8-11. The Generate page shown, the catalogue, the page tables and the count.
     ctTabSheetShow();
@@ -315,7 +342,11 @@ void TfrmTicket::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
     if (!StatisticsOpen && frmMain) frmMain->fwStatusBar->SetVisible(false);
 
     // 6-7. The filter panel and the page.
-    SaveFilterPanel(Ticket_ReadFilterPanel(*this), LotteryDir + "Filters.INI");
+    try {
+        SaveFilterPanel(Ticket_ReadFilterPanel(*this), LotteryDir + FiltersIniFile);
+    } catch (const rtl::EUserMessage& e) {
+        rtl::ShowUserMessage(e.Msg);
+    }
     WriteTicketPage(LotteryDir, ActivePageIndex());
     Action = vcl::caFree;
 }
@@ -580,6 +611,54 @@ void TfrmTicket::LMDTextButton12Click(vcl::TObject*) {
         Ticket_ImportPage(stDBGridEh, DaModule->stDataSource, stGauge, file, *DaModule->stTable, RandomTicketsTable);
     });
     if (done) stLabel->SetCaption("Tickets Count: " + Ticket_CountText(*DaModule->stTable));
+}
+
+// ---- the Filters page ------------------------------------------------------------------------------------------
+
+void TfrmTicket::FilterTabSheetShow(vcl::TObject*) {
+    // A step that fails ends the show there and says nothing.
+    try {
+        // 1. The position boxes for the page's ticket file: enabled up to its numbers a line, the first PickCount
+        // ticked.
+        const int length = FirstLineLength(LotteryDir + FiltersTicketsFile);
+        const std::array<bool, PositionBoxCount> enabled = EnabledPositionBoxes(length > 0 ? (length - 4) / 3 : 0);
+        const std::array<bool, PositionBoxCount> ticked = PositionBoxesTickedAtShow(PickCount);
+        for (int p = 1; p <= PositionBoxCount; ++p)
+            if (TLMDCheckBox* box = Ticket_PositionBox(*this, p)) {
+                box->SetEnabled(enabled[static_cast<size_t>(p - 1)]);
+                if (ticked[static_cast<size_t>(p - 1)]) box->SetChecked(true);
+            }
+        // 2-3. The page's table and count; "Cancel" waits for a filtering run.
+        if (OpenTicketTable(*DaModule->filterTable, FiltersTicketsTable, LotteryDir + FiltersTicketsFile, PickCount))
+            filterLabel->SetCaption("Tickets Count: " + Ticket_CountText(*DaModule->filterTable));
+        LMDTextButton18->SetEnabled(false);
+        // 4-6. The condition edits shown again (the Generate count hides them), the panel from its file, the count.
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (Ticket_IsPickEdit(Components(i)) && Components(i)->Tag >= FirstFilterTag &&
+                Components(i)->Tag < FirstFilterTag + FilterCount)
+                static_cast<TLMDEdit*>(Components(i))->SetVisible(true);
+        rcEdit->SetVisible(true);
+        FilterPanelState panel;
+        LoadFilterPanel(panel, LotteryDir + FiltersIniFile);
+        Ticket_WriteFilterPanel(*this, panel);
+        LMDCheckBox1Click();
+        // 7-9. The bonus item, the permitted failures, the focus.
+        AddSpecialNumber1->SetEnabled(BonusCount != 0);
+        if (rcCheckBox->Checked()) rcEdit->SetEnabled(true);
+        if (FilterDBGridEh->CanFocus()) FilterDBGridEh->SetFocus();
+        // 10. The range query again.
+        if (frmMain) frmMain->qhfrComboBoxChange();
+    } catch (const std::exception&) {
+    }
+}
+
+void TfrmTicket::LMDCheckBox1Click(vcl::TObject*) {
+    LMDLabel32->SetCaption(SelectedFilterCaption(SelectedFilterCount(Ticket_ReadFilterPanel(*this))));
+}
+
+void TfrmTicket::rcCheckBoxClick(vcl::TObject*) {
+    rcEdit->SetEnabled(rcCheckBox->Checked());
+    if (rcCheckBox->Checked() && rcEdit->CanFocus()) rcEdit->SetFocus();
 }
 
 // ---- Save As ----------------------------------------------------------------------------------------------------

@@ -183,6 +183,16 @@ public:
     void LMDTextButton7Click(vcl::TObject* Sender = nullptr);
     void LMDTextButton12Click(vcl::TObject* Sender = nullptr);
 
+    // ---- the Filters page (its commands, Default buttons and filtering run are elsewhere) ----
+    // Each show: the position boxes for the page's file, its table and count, the condition edits shown again and
+    // filled from "Filters.INI", the count of ticked filters, the bonus item, the permitted-failures edit, and the
+    // draw range again; a failing step ends the show silently.
+    void FilterTabSheetShow(vcl::TObject* Sender = nullptr);
+    // A filter ticked or cleared: "Selected: " and the count of ticked filters.
+    void LMDCheckBox1Click(vcl::TObject* Sender = nullptr);
+    // "Max permit wrong": its edit enabled (and focused) while it is ticked.
+    void rcCheckBoxClick(vcl::TObject* Sender = nullptr);
+
     // ---- Save As ----
     void LMDTextButton13Click(vcl::TObject* Sender = nullptr);
     void LMDTextButton14Click(vcl::TObject* Sender = nullptr);

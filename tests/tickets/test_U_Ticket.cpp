@@ -9,6 +9,7 @@
 #include "controls/LMDTextButton.h"
 #include "grid/DBGridEh.h"
 #include "platform/gauge/Gauge.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/SysUtils.h"
@@ -184,6 +185,23 @@ TEST_F(TicketWindowTest, AKeptPickFileOfAnotherLengthShowsTheDefaultCountWithThe
     Lines expected{"05", "09", "13"};
     expected.resize(16);
     EXPECT_EQ(VisibleTexts(w, 1, 50), expected);
+}
+
+TEST_F(TicketWindowTest, TheFilterPanelIsKeptWhenTheWindowClosesWithoutShowingIt) {
+    OpenTickets();
+    CloseTickets();
+    Lines conditions = FileLines(Dir() + "Filters.INI");
+    conditions[0] = "1 2-4";
+    conditions[10] = "0 100-180";
+    WriteLines(Dir() + "Filters.INI", conditions);
+    TfrmTicket* w = OpenTickets();
+    w->SetActivePageIndex(TicketWheelsPage);
+    CloseTickets();
+    EXPECT_EQ(FileLines(Dir() + "Filters.INI"), conditions);
+    // Shown, the page counts the ticked filters and shows every condition edit again.
+    w = Run(&TfrmMain::Filters1Click);
+    EXPECT_EQ(w->LMDLabel32->Caption(), "Selected: 1");
+    EXPECT_EQ(VisibleTags(w, 301, 322), Range(301, 322));
 }
 
 TEST_F(TicketWindowTest, TheCountHidesEveryEditAboveItAndThePagesShowTheirOwnAgain) {
@@ -438,6 +456,62 @@ TEST_F(TicketWindowTest, OkOnTheWheelsPageRewritesAllThirtyFiveEdits) {
     EXPECT_EQ(VisibleTexts(w, 51, 85), (Lines{"01", "02", "03", "04", "05", "06", "07"}));
     EXPECT_EQ(w->PickEdit(58)->GetText(), "");
     EXPECT_EQ(w->PickEdit(85)->GetText(), "");
+}
+
+} // namespace
+
+namespace {
+
+// The pixels of the main window with the ticket window in it.
+gdi::Bitmap MainPicture(wm::testing::HeadlessApp& app, TfrmMain& main) {
+    app.pump();
+    const gdi::Bitmap* s = app.surface(main.Handle());
+    return s ? *s : gdi::Bitmap(1, 1, 32);
+}
+
+TEST_F(TicketWindowTest, EveryPageAndThePickerArePaintedForAPersonToLookAt) {
+    TfrmTicket* w = OpenTickets();
+    ChooseCount(w->seComboBox, 10);
+    SetPicks(w, 1, {"02", "07", "13", "19", "24", "30", "33", "38", "41", "45"});
+    w->LMDTextButton2->Click();
+    // A pixel of a control's client area as the main window's surface holds it.
+    const auto pixel = [&](vcl::TControl* c, int x, int y) {
+        const gdi::Bitmap picture = MainPicture(app, *main);
+        const gdi::TPoint at = c->ClientToScreen({x, y});
+        return picture.GetPixel(at.X - main->Left(), at.Y - main->Top());
+    };
+    // The edits the count shows are white inside, the others not there; the grid shows its tickets.
+    EXPECT_EQ(pixel(w->PickEdit(10), 20, 10), gdi::ColorToRGB(gdi::clWindow));
+    EXPECT_EQ(pixel(w->ctDBGridEh, 200, 280), gdi::ColorToRGB(gdi::clWindow));
+    const char* names[] = {"ticket_generate", "ticket_wheels", "ticket_hot_cold_prior", "ticket_filters",
+                           "ticket_check_winning"};
+    for (int page = 0; page < 5; ++page) {
+        w->SetActivePageIndex(page);
+        if (page == TicketWheelsPage) {
+            ChooseCount(w->ftComboBox, 8);
+            SetPicks(w, 51, {"30", "12", "05", "21", "07", "44", "09", "18"});
+            w->jzComboBox->SetItemIndex(w->jzComboBox->Items()->IndexOf("3-3"));
+            w->jzComboBox->OnChange(w->jzComboBox);
+            w->LMDTextButton4->Click();
+        }
+        gdi::testing::SaveTestPng(MainPicture(app, *main), names[page]);
+    }
+    // The Filters page's grid is light yellow, its filter tabs stand at their place.
+    w->SetActivePageIndex(TicketFiltersPage);
+    EXPECT_EQ(pixel(w->FilterDBGridEh, 200, 250), gdi::TColor(14286847));
+    EXPECT_EQ(w->LMDPageControl1->BoundsRect(), gdi::TRect(264, 62, 264 + 321, 62 + 254));
+    w->SetActivePageIndex(TicketGeneratePage);
+    bool saved = false;
+    app.backend().SetIdleHandler([&] {
+        if (!frmSelNumbers || !frmSelNumbers->Visible() || saved) return false;
+        saved = true;
+        frmSelNumbers->Update();
+        if (const gdi::Bitmap* s = app.surface(frmSelNumbers->Handle())) gdi::testing::SaveTestPng(*s, "ticket_picker");
+        frmSelNumbers->LMDTextButton62->Click();
+        return true;
+    });
+    w->LMDTextButton19->Click();
+    app.backend().SetIdleHandler(nullptr);
 }
 
 } // namespace
