@@ -18,7 +18,6 @@
 #include "platform/wm/Messages.h"
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
-#include "tickets/U_Ticket.h"
 
 #include <cstdio>
 #include <memory>
@@ -80,8 +79,6 @@ int main(int argc, char** argv) {
     try {
         rtl::InitApplicationDir(argc, argv);
         rtl::RandomizeProgramRandom();
-        // The child windows the main window's commands open.
-        RegisterTicketWindow();
         std::printf("Morvenna\nApplication folder: %s\n", rtl::ApplicationDir().c_str());
         app::RegisterProgramWindows();
         TStartUp how;

@@ -749,7 +749,10 @@ void TfrmTicket::editPopupMenuPopup(vcl::TObject*) {
 void RegisterTicketWindow() {
     TicketWindow.Create = [](vcl::TComponent* Owner) -> vcl::TForm* { return vcl::New<TfrmTicket>(Owner); };
     TicketWindow.SelectPage = [](vcl::TForm* Window, int Page) {
-        static_cast<TfrmTicket*>(Window)->SetActivePageIndex(Page);
+        if (auto* w = dynamic_cast<TfrmTicket*>(Window)) w->SetActivePageIndex(Page);
     };
-    TicketWindow.PageIndex = [](vcl::TForm* Window) { return static_cast<TfrmTicket*>(Window)->ActivePageIndex(); };
+    TicketWindow.PageIndex = [](vcl::TForm* Window) {
+        const auto* w = dynamic_cast<TfrmTicket*>(Window);
+        return w ? w->ActivePageIndex() : -1;
+    };
 }
