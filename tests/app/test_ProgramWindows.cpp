@@ -15,3 +15,14 @@ TEST(ProgramWindows, TheStatisticsWindowIsMadeAndPagedThroughTheMainWindowsHooks
     EXPECT_TRUE(StatisticsWindow.PageIndex);
     EXPECT_EQ(StatisticsWindow.PageIndex(nullptr), -1) << "no window, no page";
 }
+
+TEST(ProgramWindows, TheTicketWindowIsMadeAndPagedThroughTheMainWindowsHooks) {
+    TicketWindow.Create = nullptr;
+    TicketWindow.SelectPage = nullptr;
+    TicketWindow.PageIndex = nullptr;
+    app::RegisterProgramWindows();
+    EXPECT_TRUE(TicketWindow.Create);
+    EXPECT_TRUE(TicketWindow.SelectPage);
+    EXPECT_TRUE(TicketWindow.PageIndex);
+    EXPECT_EQ(TicketWindow.PageIndex(nullptr), -1) << "no window, no page";
+}
