@@ -495,8 +495,8 @@ void TLMDCustomSectionBar::PaintSectionButton(TCanvas* Canvas, int Index, TRect 
         const unsigned align = captionAlignment_ == taCenter       ? gdi::DT_CENTER
                                : captionAlignment_ == taRightJustify ? gdi::DT_RIGHT
                                                                      : gdi::DT_LEFT;
-        gdi::DrawText(Canvas->Handle(), section->Caption(), &text,
-                      gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS | gdi::DT_NOPREFIX | align);
+        LMDDrawText(Canvas, section->Caption(), nullptr, text,
+                    gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS | gdi::DT_NOPREFIX | align);
         Canvas->Brush()->SetStyle(bsSolid);
     }
     // The gap below the button, except below the open section's button and below the last button.

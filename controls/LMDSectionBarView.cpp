@@ -355,12 +355,8 @@ void TLMDSectionBarView::DrawItem(TLMDSectionBarItem* Item) {
     canvas->Brush()->SetStyle(bsClear);
     const unsigned flags = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS |
                            (viewStyle_ == lvsLargeImages ? gdi::DT_CENTER : gdi::DT_LEFT);
-    if (ShowHint()) {
-        TRect measured = caption;
-        gdi::DrawText(canvas->Handle(), Item->Caption(), &measured, gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
-        if (measured.Width() > caption.Width()) Item->CaptionCut = true;
-    }
-    gdi::DrawText(canvas->Handle(), Item->Caption(), &caption, flags);
+    if (ShowHint() && canvas->TextWidth(Item->Caption()) > caption.Width()) Item->CaptionCut = true;
+    LMDDrawText(canvas, Item->Caption(), nullptr, caption, flags);
     canvas->Brush()->SetStyle(bsSolid);
 }
 

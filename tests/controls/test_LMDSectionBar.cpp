@@ -354,7 +354,8 @@ TEST_F(SectionBarControlTest, PictureOfAnOpenSectionWithAHotItemAndADropMark) {
     gdi::testing::SaveTestPng(surface(), "section_bar_drop_mark");
     input.release();
     app.pump();
-    // The buttons: raised faces with their captions, the gap colour between the bottom buttons.
+    // The buttons: raised faces with their captions (the test font draws boxes), the gap colour between the bottom
+    // buttons.
     const gdi::TRect part{0, 155, 8, 181};
     const std::string picture = bases_test::WindowGrid(
         surface(), bar,
@@ -369,14 +370,14 @@ TEST_F(SectionBarControlTest, PictureOfAnOpenSectionWithAHotItemAndADropMark) {
                        "..W.....\n"
                        "..W.....\n"
                        "..W.....\n"
-                       "..W.?K?.\n"
-                       "..W.????\n"
-                       "..W.????\n"
-                       "..W.????\n"
-                       "..W.??.?\n"
-                       "..W.??..\n"
-                       "..W.??..\n"
-                       "..W.??..\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
+                       "..W..KKK\n"
                        "..W.....\n"
                        "..W.....\n"
                        "..W.....\n"
@@ -387,6 +388,29 @@ TEST_F(SectionBarControlTest, PictureOfAnOpenSectionWithAHotItemAndADropMark) {
                        "gggggggg\n"
                        "........\n"
                        "........\n");
+}
+
+// A picture for a person to look at: the bar in the program's font with the second section open, a down item and
+// the pointer over another item (png/section_bar.png).
+TEST_F(SectionBarControlTest, PictureInTheProgramsFont) {
+    TLMDSectionBar* bar = MakeBar(3);
+    TFont arial;
+    arial.SetName("Arial");
+    arial.SetSize(9);
+    bar->SetFont(&arial);
+    bar->SetSectionsFont(&arial);
+    const char* captions[] = {"Draws", "Statistics", "Tickets"};
+    for (int i = 0; i < 3; ++i) bar->Sections()->GetSection(i)->SetCaption(captions[i]);
+    TLMDSectionBarSection* section = bar->Sections()->GetSection(1);
+    const char* items[] = {"Frequencies", "Gaps", "Pairs", "Sums", "Odd and even", "High and low", "Endings"};
+    for (const char* text : items) section->Items()->Add()->SetCaption(text);
+    bar->SectionActivate(1, false);
+    section->SetItemIndex(1);
+    app.pump();
+    MoveTo(section->View(), 60, section->GetItemRect(section->Items()->Items(3)).Top + 5);
+    EXPECT_EQ(section->View()->HotItem(), section->Items()->Items(3));
+    EXPECT_TRUE(section->View()->DownScrollVisible());
+    EXPECT_FALSE(gdi::testing::SaveTestPng(surface(), "section_bar").empty());
 }
 
 } // namespace
