@@ -19,7 +19,7 @@ using namespace vcl;
 using gdi::TColor;
 using gdi::TPoint;
 using gdi::TRect;
-using T = TLMDSectionBarTheme;
+using SBT = TLMDSectionBarTheme;
 
 namespace {
 
@@ -375,7 +375,7 @@ void TLMDCustomSectionBar::MeasureButtonText() { buttonTextHeight_ = LMDGetFontH
 
 int TLMDCustomSectionBar::ButtonHeight() {
     if (buttonTextHeight_ == 0) MeasureButtonText();
-    const T* t = GetTheme();
+    const SBT* t = GetTheme();
     return std::max(buttonTextHeight_, t->ButtonMinHeight()) + t->ButtonSpace();
 }
 
@@ -426,9 +426,9 @@ void TLMDCustomSectionBar::WMEraseBkgnd(TMessage& Message) { Message.Result = 1;
 void TLMDCustomSectionBar::Paint() {
     if (Loading()) return;
     TCanvas* canvas = Canvas();
-    const T* t = GetTheme();
+    const SBT* t = GetTheme();
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(t->GetColor(T::ViewBackground));
+    canvas->Brush()->SetColor(t->GetColor(SBT::ViewBackground));
     canvas->FillRect(BarClient());
     const int n = ActiveSections()->Count();
     if (singleSection_ || n == 0) return;
@@ -445,11 +445,11 @@ void TLMDCustomSectionBar::Paint() {
 }
 
 void TLMDCustomSectionBar::PaintSectionButton(TCanvas* Canvas, int Index, TRect R) {
-    const T* t = GetTheme();
+    const SBT* t = GetTheme();
     const int n = ActiveSections()->Count(), a = activeIndex_;
     const TRect whole = R;
     Canvas->Brush()->SetStyle(bsSolid);
-    Canvas->Brush()->SetColor(t->GetColor(T::ButtonBackground));
+    Canvas->Brush()->SetColor(t->GetColor(SBT::ButtonBackground));
     Canvas->FillRect(R);
     gdi::InflateRect(R, -1, -1);
     const bool onOwnCanvas = Canvas == this->Canvas();
@@ -489,8 +489,8 @@ void TLMDCustomSectionBar::PaintSectionButton(TCanvas* Canvas, int Index, TRect 
         gdi::InflateRect(text, -3, 0);
         if (pressed) gdi::OffsetRect(text, 1, 1);
         Canvas->Font()->Assign(Font());
-        Canvas->Font()->SetColor(t->GetColor(hotTrack_ && hotButton_ == Index ? T::ButtonHighlightTextColor
-                                                                             : T::ButtonTextColor));
+        Canvas->Font()->SetColor(t->GetColor(hotTrack_ && hotButton_ == Index ? SBT::ButtonHighlightTextColor
+                                                                             : SBT::ButtonTextColor));
         Canvas->Brush()->SetStyle(bsClear);
         const unsigned align = captionAlignment_ == taCenter       ? gdi::DT_CENTER
                                : captionAlignment_ == taRightJustify ? gdi::DT_RIGHT
@@ -502,7 +502,7 @@ void TLMDCustomSectionBar::PaintSectionButton(TCanvas* Canvas, int Index, TRect 
     // The gap below the button, except below the open section's button and below the last button.
     const int bs = t->ButtonSpace();
     if (Index != a && bs > 0 && !(Index == n - 1 && Index > a)) {
-        Canvas->Brush()->SetColor(t->GetColor(T::ButtonSpaceColor));
+        Canvas->Brush()->SetColor(t->GetColor(SBT::ButtonSpaceColor));
         Canvas->FillRect({whole.Left, whole.Bottom, whole.Right, whole.Bottom + bs});
     }
 }
@@ -668,7 +668,7 @@ void TLMDCustomSectionBar::StartAnimation(int OldIndex, int NewIndex) {
     };
     auto strip = std::make_unique<vcl::TBitmap>(width, oldArea.Height() + between * bh + newArea.Height(), pf24bit);
     TCanvas* c = strip->Canvas();
-    c->Brush()->SetColor(GetTheme()->GetColor(T::ViewBackground));
+    c->Brush()->SetColor(GetTheme()->GetColor(SBT::ViewBackground));
     c->FillRect({0, 0, strip->Width(), strip->Height()});
     const int bs = GetTheme()->ButtonSpace();
     if (animDown_) {

@@ -17,7 +17,7 @@ using namespace vcl;
 using gdi::TColor;
 using gdi::TPoint;
 using gdi::TRect;
-using T = TLMDSectionBarTheme;
+using SBT = TLMDSectionBarTheme;
 
 namespace {
 
@@ -155,12 +155,12 @@ TRect TLMDSectionBarView::C() const {
 int TLMDSectionBarView::TextHeight() const { return LMDGetFontHeight(Font()); }
 
 int TLMDSectionBarView::GetItemsHeight() const {
-    const T* t = Theme();
+    const SBT* t = Theme();
     if (!t) return 1;
-    int a = t->GetInteger(T::ItemsSpace);
-    if (const TCustomImageList* list = GetImageList()) a += list->Height() + 2 * t->GetInteger(T::ImageSpace);
-    const int b = 2 * t->GetInteger(T::CaptionSpace) + TextHeight();
-    if (viewStyle_ == lvsSmallImages) return std::max(a, 2 * t->GetInteger(T::ItemsSpace) + b);
+    int a = t->GetInteger(SBT::ItemsSpace);
+    if (const TCustomImageList* list = GetImageList()) a += list->Height() + 2 * t->GetInteger(SBT::ImageSpace);
+    const int b = 2 * t->GetInteger(SBT::CaptionSpace) + TextHeight();
+    if (viewStyle_ == lvsSmallImages) return std::max(a, 2 * t->GetInteger(SBT::ItemsSpace) + b);
     return a + b;
 }
 
@@ -182,16 +182,16 @@ TRect TLMDSectionBarView::GetRawItemRect(TLMDSectionBarItem* Item) const {
 
 TRect TLMDSectionBarView::GetItemRect(TLMDSectionBarItem* Item) const {
     const TRect c = C();
-    const T* t = Theme();
-    const int es = t ? t->GetInteger(T::ItemsSpace) : 0;
+    const SBT* t = Theme();
+    const int es = t ? t->GetInteger(SBT::ItemsSpace) : 0;
     const int top = c.Top + es / 2 + Item->Position - offset_;
     return {c.Left, top, c.Right - 1, top + GetItemsHeight() - es};
 }
 
 TRect TLMDSectionBarView::GetImageRect(TLMDSectionBarItem* Item) const {
     TRect r = GetItemRect(Item);
-    const T* t = Theme();
-    const int is = t ? t->GetInteger(T::ImageSpace) : 0;
+    const SBT* t = Theme();
+    const int is = t ? t->GetInteger(SBT::ImageSpace) : 0;
     const TCustomImageList* list = GetImageList();
     if (!list) {
         gdi::InflateRect(r, -is, -is);
@@ -208,8 +208,8 @@ TRect TLMDSectionBarView::GetImageRect(TLMDSectionBarItem* Item) const {
 
 TRect TLMDSectionBarView::GetCaptionRect(TLMDSectionBarItem* Item) const {
     TRect r = GetItemRect(Item);
-    const T* t = Theme();
-    const int is = t ? t->GetInteger(T::ImageSpace) : 0, cs = t ? t->GetInteger(T::CaptionSpace) : 0;
+    const SBT* t = Theme();
+    const int is = t ? t->GetInteger(SBT::ImageSpace) : 0, cs = t ? t->GetInteger(SBT::CaptionSpace) : 0;
     if (!GetImageList()) {
         gdi::InflateRect(r, -is, -is);
         return r;
@@ -228,7 +228,7 @@ TRect TLMDSectionBarView::GetCaptionRect(TLMDSectionBarItem* Item) const {
 }
 
 TRect TLMDSectionBarView::GrowItemRect(TLMDSectionBarItem* Item) const {
-    const T* t = Theme();
+    const SBT* t = Theme();
     const TLMDSectionBarSelectionStyle style = t ? t->SelectionStyle() : lssFull;
     TRect r;
     switch (style) {
@@ -238,13 +238,13 @@ TRect TLMDSectionBarView::GrowItemRect(TLMDSectionBarItem* Item) const {
         break;
     case lssIcon: {
         r = GetImageRect(Item);
-        const int is = t->GetInteger(T::ImageSpace);
+        const int is = t->GetInteger(SBT::ImageSpace);
         gdi::InflateRect(r, is, is);
         break;
     }
     case lssCaption: {
         r = GetCaptionRect(Item);
-        const int cs = t->GetInteger(T::CaptionSpace);
+        const int cs = t->GetInteger(SBT::CaptionSpace);
         gdi::InflateRect(r, cs, cs);
         break;
     }
@@ -313,9 +313,9 @@ void TLMDSectionBarView::DrawBackground() {
     bool done = false;
     OnDrawBackgroundHook(this, canvas, C(), done);
     if (done) return;
-    const T* t = Theme();
+    const SBT* t = Theme();
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(t ? t->GetColor(T::ViewBackground) : Color());
+    canvas->Brush()->SetColor(t ? t->GetColor(SBT::ViewBackground) : Color());
     canvas->FillRect(C());
 }
 
@@ -342,7 +342,7 @@ void TLMDSectionBarView::DrawItem(TLMDSectionBarItem* Item) {
     bool done = false;
     OnDrawItemHook(this, canvas, GetItemRect(Item), Item, done);
     if (done) return;
-    const T* t = Theme();
+    const SBT* t = Theme();
     if (!t) return;
     TCustomImageList* list = GetImageList();
     if (list && Item->ImageIndex() >= 0 && Item->ImageIndex() < list->Count()) {
@@ -351,7 +351,7 @@ void TLMDSectionBarView::DrawItem(TLMDSectionBarItem* Item) {
     }
     TRect caption = GetCaptionRect(Item);
     canvas->Font()->Assign(Font());
-    canvas->Font()->SetColor(t->GetColor(Item->Enabled() ? T::TextColor : T::DisableTextColor));
+    canvas->Font()->SetColor(t->GetColor(Item->Enabled() ? SBT::TextColor : SBT::DisableTextColor));
     canvas->Brush()->SetStyle(bsClear);
     const unsigned flags = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_END_ELLIPSIS |
                            (viewStyle_ == lvsLargeImages ? gdi::DT_CENTER : gdi::DT_LEFT);
@@ -375,26 +375,26 @@ void TLMDSectionBarView::DrawSelectedFrame(TLMDSectionBarItem* Item, TColor TopL
 }
 
 void TLMDSectionBarView::SelectItemImmediatly(TLMDSectionBarItem* Item, bool Pressed) {
-    const T* t = Theme();
+    const SBT* t = Theme();
     if (!Item || !t || !HandleAllocated()) return;
     TCanvas* canvas = Canvas();
     const TRect c = C();
     gdi::IntersectClipRect(canvas->Handle(), c.Left, c.Top, c.Right, c.Bottom);
     canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(t->GetColor(Item == hotItem_ ? T::ItemSelectedBackground : T::ViewBackground));
+    canvas->Brush()->SetColor(t->GetColor(Item == hotItem_ ? SBT::ItemSelectedBackground : SBT::ViewBackground));
     TRect frame = GrowItemRect(Item);
     if (Pressed) {
-        if (Item != hotItem_ || Item == pressedItem_) canvas->Brush()->SetColor(t->GetColor(T::ItemDownBackGround));
+        if (Item != hotItem_ || Item == pressedItem_) canvas->Brush()->SetColor(t->GetColor(SBT::ItemDownBackGround));
         canvas->FillRect(frame);
-        DrawSelectedFrame(Item, t->GetColor(T::ItemBorderBlack), t->GetColor(T::ItemBorderLight));
+        DrawSelectedFrame(Item, t->GetColor(SBT::ItemBorderBlack), t->GetColor(SBT::ItemBorderLight));
     } else if (Item->Index() != dropIndex_) {
         canvas->FillRect(frame);
-        DrawSelectedFrame(Item, t->GetColor(T::ItemBorderLight), t->GetColor(T::ItemBorderBlack));
+        DrawSelectedFrame(Item, t->GetColor(SBT::ItemBorderLight), t->GetColor(SBT::ItemBorderBlack));
     } else if (!scrolling_) {
         gdi::InflateRect(frame, -1, -1);
-        canvas->Brush()->SetColor(t->GetColor(T::ItemDragBackground));
+        canvas->Brush()->SetColor(t->GetColor(SBT::ItemDragBackground));
         canvas->FillRect(frame);
-        canvas->Brush()->SetColor(t->GetColor(T::ItemDragBorder));
+        canvas->Brush()->SetColor(t->GetColor(SBT::ItemDragBorder));
         canvas->FrameRect(frame);
     }
     DrawItem(Item);
@@ -433,14 +433,14 @@ void TLMDSectionBarView::ForgetItem(TLMDSectionBarItem* Item) {
 // ---- scrolling -----------------------------------------------------------------------------------------------------
 
 void TLMDSectionBarView::Scroll(int Delta, bool Animate) {
-    const T* t = Theme();
+    const SBT* t = Theme();
     if (!t) return;
     FinishScroll();
     if (offset_ + Delta < 0) Delta = -offset_;
     if (Delta == 0) return;
     if (HandleAllocated()) Update();
     scrolling_ = true;
-    const int step = t->GetInteger(T::ScrollStep);
+    const int step = t->GetInteger(SBT::ScrollStep);
     if (Animate && step > 0 && step < std::abs(Delta)) {
         // The steps come one a tick, so the loop keeps running between them.
         scrollRemaining_ = Delta;
@@ -453,8 +453,8 @@ void TLMDSectionBarView::Scroll(int Delta, bool Animate) {
 }
 
 void TLMDSectionBarView::OnScrollTimer(TObject*) {
-    const T* t = Theme();
-    const int step = t ? t->GetInteger(T::ScrollStep) : 0;
+    const SBT* t = Theme();
+    const int step = t ? t->GetInteger(SBT::ScrollStep) : 0;
     if (step > 0 && step < std::abs(scrollRemaining_)) {
         const int d = scrollRemaining_ > 0 ? step : -step;
         ScrollBy(d);
@@ -512,8 +512,8 @@ void TLMDSectionBarView::ScrollInView(TLMDSectionBarItem* Item) {
 }
 
 int TLMDSectionBarView::GetScrollChange(bool Up) const {
-    const T* t = Theme();
-    const int h = GetItemsHeight(), ds = t ? t->GetInteger(T::DragSpace) : 0;
+    const SBT* t = Theme();
+    const int h = GetItemsHeight(), ds = t ? t->GetInteger(SBT::DragSpace) : 0;
     if (h <= 0) return 0;
     if (Up) {
         const int r = (-2 * ds - offset_ - 1) % h;
