@@ -47,6 +47,7 @@ void TLMDScrollBarThumb::Paint() {
     if (TLMDScrollBar* bar = Bar()) {
         gdi::HBRUSH hatch = gdi::CreatePatternBrush(bar->HatchBitmap()->Handle());
         const TRect r{1, 1, Width() - 2, Height() - 2};
+        Canvas()->Refresh(); // the canvas's own objects back, so that the brush put back below exists
         gdi::HDC dc = Canvas()->Handle();
         const int old = gdi::SetROP2(dc, gdi::R2_MASKPEN);
         gdi::HGDIOBJ was = gdi::SelectObject(dc, hatch);
