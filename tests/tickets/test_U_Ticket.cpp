@@ -499,7 +499,7 @@ TEST_F(TicketWindowTest, EveryPageAndThePickerArePaintedForAPersonToLookAt) {
     // The Filters page's grid is light yellow, its filter tabs stand at their place.
     w->SetActivePageIndex(TicketFiltersPage);
     EXPECT_EQ(pixel(w->FilterDBGridEh, 200, 250), gdi::TColor(14286847));
-    EXPECT_EQ(w->LMDPageControl1->BoundsRect(), gdi::TRect(264, 62, 264 + 321, 62 + 254));
+    EXPECT_EQ(w->LMDPageControl1->BoundsRect(), (gdi::TRect{264, 62, 264 + 321, 62 + 254}));
     w->SetActivePageIndex(TicketGeneratePage);
     bool saved = false;
     app.backend().SetIdleHandler([&] {
