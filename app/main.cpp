@@ -17,6 +17,7 @@
 #include "platform/wm/Messages.h"
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
+#include "statistics/U_chart.h"
 
 #include <cstdio>
 #include <memory>
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         rtl::InitApplicationDir(argc, argv);
         rtl::RandomizeProgramRandom();
         std::printf("Morvenna\nApplication folder: %s\n", rtl::ApplicationDir().c_str());
+        InstallGraphWindow();
         TStartUp how;
         // Without a display, or for a picture, the run ends once the main window is up.
         if (!shown || !line.PictureOf.empty()) {
