@@ -224,7 +224,10 @@ void Chart_ApplyGridLook(TDBGridEh& grid, const TStatGridLook& look) {
 } // namespace
 
 void TfrmChart::ShowGraph(const TGraphRequest& Request, int Column, const std::string& ColumnTitle) {
-    const TGraphTotal graph = BuildColumnGraph(Request, Column, ColumnTitle);
+    ShowGraphTotal(BuildColumnGraph(Request, Column, ColumnTitle));
+}
+
+void TfrmChart::ShowGraphTotal(const TGraphTotal& graph) {
     Series31->Clear();
     for (const TGraphPoint& point : graph.Points)
         Series31->AddXY(point.X, static_cast<double>(point.Y), point.Label, GraphPointColor);
@@ -246,6 +249,9 @@ void InstallGraphWindow() {
     };
     SizeGraphWindow = [](int height) {
         if (frmChart) frmChart->SetHeight(height);
+    };
+    ShowGraphWindow = [](const TGraphTotal& graph) {
+        if (frmChart) frmChart->ShowGraphTotal(graph);
     };
     ShowDrawsGraph = [](TDBGridEh*, int column, const std::string& title) {
         if (!frmChart) return;

@@ -94,6 +94,8 @@ public:
     // Graphs the column (BuildColumnGraph): the points, the title, the caption, the grid's look; then shows the
     // window. A database error leaves the window as it was.
     void ShowGraph(const TGraphRequest& Request, int Column, const std::string& ColumnTitle);
+    // Shows a graph built already (the statistics grids build theirs): points, title, caption, grid look.
+    void ShowGraphTotal(const TGraphTotal& Graph);
 
     // Where the cross-hair was drawn last; X is -1 while none shows.
     int LastCrossX() const { return lastCrossX_; }
@@ -110,5 +112,6 @@ private:
 extern TfrmChart* frmChart;
 
 // Puts the graph window into the program: made at start-up among the forms, sized by "Show Graph...", closed by the
-// main window with its children and on a range change, and showing the drawings editor's column graphs.
+// main window with its children and on a range change, and showing the column graphs of the drawings editor and of
+// the statistics grids (ShowGraphWindow).
 void InstallGraphWindow();
