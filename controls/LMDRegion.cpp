@@ -587,6 +587,8 @@ void TLMDRegion::DrawShadow(vcl::TCanvas* Canvas, TRect& R) {
         gdi::Region area = *newRgn_;
         area.Offset(shadow_->Depth(), shadow_->Depth());
         Region_Combine(area, *newRgn_, gdi::RGN_DIFF);
+        // The canvas gives its own objects back first, so that the brush put back below is one that exists.
+        Canvas->Refresh();
         gdi::HDC dc = Canvas->Handle();
         const bool tracing = shadow_->Style() == hssTracing;
         gdi::HBRUSH brush =
