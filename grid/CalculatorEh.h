@@ -13,13 +13,22 @@
 // Dividing by zero, 1/0 and the root of a negative number show "Error" and lock every key but C.
 #pragma once
 
+#include "grid/ToolCtrlsEh.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variants.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace vcl {
+class TPanel;
+}
 
 enum TCalcStateEh { csFirstEh, csValidEh, csErrorEh };
 
@@ -86,3 +95,101 @@ extern const std::array<TCalcButtonDescEh, 23> CalculatorButtonsEh;
 
 // The key a button of the given tag sends; #0 (nothing) for a tag outside 1..23.
 char CalculatorKeyOfTag(int tag);
+
+// ---- the calculator control and its pop-up -------------------------------------------------------------------------
+
+// The display (a label on a sunken panel) and the 23 buttons of CalculatorButtonsEh over the key engine. Keys and
+// clicks go through ProcessKey; the wheel steps the display value by one.
+class TCalculatorEh : public vcl::TCustomControl {
+    VCL_CLASS(TCalculatorEh, vcl::TCustomControl)
+public:
+    explicit TCalculatorEh(vcl::TComponent* AOwner);
+    ~TCalculatorEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    virtual void ProcessKey(char Key);
+    void Clear();
+    void Copy();
+    void Paste();
+    std::string DisplayText() const { return engine_.DisplayText(); }
+    void SetDisplayText(const std::string& Value);
+    double DisplayValue() const { return engine_.DisplayValue(); }
+    void SetDisplayValue(double Value);
+    TCalcStateEh Status() const { return engine_.Status(); }
+    const TCalculatorEngineEh& Engine() const { return engine_; }
+    vcl::TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(vcl::TBorderStyle Value);
+    virtual int GetBorderSize();
+    int GetTextHeight();
+    // The button of a tag (1..23), or nullptr.
+    TSpeedButtonEh* ButtonOfTag(int Tag) const;
+    vcl::TLabel* TextBox = nullptr;
+    vcl::TPanel* Panel1 = nullptr;
+    TSpeedButtonEh* spEqual = nullptr;
+
+    void SpeedButtonClick(vcl::TObject* Sender);
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void KeyPress(char32_t& Key) override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    // The display and the "=" / "Ok" caption after the engine ran.
+    void Calculator_ShowState();
+
+    int designClientWidth_ = 184;
+    int designClientHeight_ = 127;
+
+private:
+    TCalculatorEngineEh engine_;
+    vcl::TBorderStyle borderStyle_ = vcl::bsNone;
+    std::vector<TSpeedButtonEh*> buttons_;
+};
+
+// What the pop-up offers its owner without the owner knowing its class.
+class IPopupCalculatorEh : public vcl::IInterface {
+public:
+    static constexpr vcl::TGUID IID = vcl::StringToGUID("{697F81AD-0E0F-4A4A-A016-A713620660DE}");
+    virtual bool GetEnterCanClose() = 0;
+    virtual bool GetFlat() = 0;
+    virtual rtl::Variant GetValue() = 0;
+    virtual void SetFlat(bool Value) = 0;
+    virtual void SetValue(const rtl::Variant& Value) = 0;
+};
+
+// The calculator as a drop-down: a borderless tool window that never takes the focus from its owner edit and closes
+// the owner through IComboEditEh (Enter or "Ok" accepting, Escape not).
+class TPopupCalculatorEh : public TCalculatorEh, public IPopupCalculatorEh {
+    VCL_CLASS(TPopupCalculatorEh, TCalculatorEh)
+public:
+    explicit TPopupCalculatorEh(vcl::TComponent* AOwner);
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    bool GetEnterCanClose() override { return Engine().EnterCanClose(); }
+    bool GetFlat() override { return flat_; }
+    // The error state gives an error value (which owners do not take).
+    rtl::Variant GetValue() override;
+    void SetFlat(bool Value) override;
+    void SetValue(const rtl::Variant& Value) override;
+    void ProcessKey(char Key) override;
+    bool CanFocus() override { return false; }
+    int BorderWidth() const { return borderWidth_; }
+    void UpdateBorderWidth() { borderWidth_ = Ctl3D() ? 2 : 0; }
+    void DrawBorder();
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void CMWantSpecialKey(vcl::TMessage& Message);
+    void CMCloseUpEh(vcl::TMessage& Message);
+    void CMCtl3DChanged(vcl::TMessage& Message);
+    void WMGetDlgCode(vcl::TMessage& Message);
+    void WMNCCalcSize(vcl::TMessage& Message);
+    void WMNCPaint(vcl::TMessage& Message);
+    void WMMouseActivate(vcl::TMessage& Message);
+
+private:
+    IComboEditEh* PopupCalculator_Owner() const;
+    int borderWidth_ = 2;
+    bool flat_ = true;
+};

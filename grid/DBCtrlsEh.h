@@ -288,6 +288,16 @@ public:
     int ButtonWidth() const { return buttonWidth_; }
     int ImageWidth() const { return imageWidth_; }
 
+    // The main button and the extra ones (each item shown by a button control right of the text).
+    TEditButtonEh* EditButton() const { return editButton_.get(); }
+    void SetEditButton(TEditButtonEh* Value) { editButton_->Assign(Value); }
+    TEditButtonsEh* EditButtons() const { return editButtons_.get(); }
+    void SetEditButtons(TEditButtonsEh* Value) { editButtons_->Assign(Value); }
+    const TEditButtonControlList& EditButtonControls() const { return editButtonControlList_; }
+    TEditButtonEh* GetEditButtonByShortCut(vcl::TShortCut ShortCut);
+    TButtonClickEventEh OnButtonClick;
+    TButtonDownEventEh OnButtonDown;
+
     virtual void UpdateData();
     virtual void InternalUpdatePostData();
     // The drop-down protocol (the base only keeps the state; the drop-down edits show their pop-ups).
@@ -319,8 +329,23 @@ protected:
     virtual void UpdateControlReadOnly();
     virtual void UpdateHeight();
     virtual void UserChange() {}
-    virtual void UpdateEditButtonControlsState() {}
-    virtual void UpdateEditButtonControlList() {}
+    // ---- the button row ----
+    virtual std::unique_ptr<TEditButtonEh> CreateEditButton();
+    virtual std::unique_ptr<TEditButtonsEh> CreateEditButtons();
+    virtual TEditButtonControlEh* CreateEditButtonControl();
+    virtual void ButtonDown(bool IsDownButton);
+    virtual void EditButtonClick(vcl::TObject* Sender);
+    virtual void EditButtonDown(vcl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+    virtual void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    virtual void EditButtonMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+                                   int Y);
+    // A descendant's constructor calls it to get its own kind of main button (the base constructor can only make the
+    // base kind: virtual calls from a constructor do not reach the descendant).
+    void RecreateEditButton();
+    void UpdateEditButtonControlList();
+    void UpdateEditButtonControlsState();
+    void EditButtonChanged(vcl::TObject* Sender);
+    void CMCancelMode(vcl::TMessage& Message);
 
     void WndProc(vcl::TMessage& Message) override;
     void DefaultHandler(vcl::TMessage& Message) override;
@@ -387,6 +412,9 @@ private:
     std::unique_ptr<vcl::TControlCanvas> canvas_;
     std::string completeKeyPress_;
     std::unique_ptr<TEditImageEh> editImage_;
+    std::unique_ptr<TEditButtonEh> editButton_;
+    std::unique_ptr<TEditButtonsEh> editButtons_;
+    TEditButtonControlList editButtonControlList_;
     bool flat_ = false;
     bool readOnly_ = false;
     bool wantTabs_ = false;
@@ -409,5 +437,207 @@ class TDBEditEh : public TCustomDBEditEh {
     VCL_CLASS(TDBEditEh, TCustomDBEditEh)
 public:
     using TCustomDBEditEh::TCustomDBEditEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// ---- the check box edit ----------------------------------------------------------------------------------------------
+//
+// A self-painted three-state check box on the same field link: a Boolean field directly, any other field through
+// ValueChecked and ValueUnchecked (TDBCheckBoxRulesEh), or independent with a Boolean value of its own (Null is
+// grayed). A click toggles the box at once; the data is written when the record is updated.
+class TCustomDBCheckBoxEh : public vcl::TButtonControl {
+    VCL_CLASS(TCustomDBCheckBoxEh, vcl::TButtonControl)
+public:
+    explicit TCustomDBCheckBoxEh(vcl::TComponent* AOwner);
+    ~TCustomDBCheckBoxEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+    vcl::TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(vcl::TAlignment Value);
+    bool AllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    bool AlwaysShowBorder() const { return alwaysShowBorder_; }
+    void SetAlwaysShowBorder(bool Value);
+    bool Checked() { return GetChecked(); }
+    void SetChecked_(bool Value) { SetChecked(Value); }
+    db::TDataSource* DataSource() const { return dataLink_->DataSource(); }
+    void SetDataSource(db::TDataSource* Value);
+    std::string DataField() const { return dataLink_->FieldName(); }
+    void SetDataField(const std::string& Value);
+    db::TField* Field() const { return dataLink_->Field(); }
+    TFieldDataLinkEh* DataLink() const { return dataLink_.get(); }
+    bool Flat() const { return flat_; }
+    void SetFlat(bool Value);
+    bool ReadOnly() const { return dataLink_->ReadOnly; }
+    void SetReadOnly(bool Value) { dataLink_->ReadOnly = Value; }
+    vcl::TCheckBoxState State() const { return state_; }
+    void SetState(vcl::TCheckBoxState Value);
+    const std::string& ValueChecked() const { return valueChecked_; }
+    void SetValueChecked(const std::string& Value);
+    const std::string& ValueUnchecked() const { return valueUnchecked_; }
+    void SetValueUnchecked(const std::string& Value);
+    TUpdateDataEventEh OnUpdateData;
+
+    virtual bool DataIndepended() const { return dataLink_->DataIndepended(); }
+    vcl::TCheckBoxState GetFieldState();
+    static bool ValueMatch(const std::string& ValueList, const std::string& Value) {
+        return TDBCheckBoxRulesEh::ValueMatch(ValueList, Value);
+    }
+    bool GetModified() const { return modified_; }
+    virtual void Toggle();
+    virtual void UpdateData();
+
+protected:
+    bool GetChecked() override { return state_ == vcl::cbChecked; }
+    void SetChecked(bool Value) override { SetState(Value ? vcl::cbChecked : vcl::cbUnchecked); }
+    virtual void Paint();
+    virtual void DrawState(vcl::TCheckBoxState AState, bool AFocused, bool APressed, bool AActive);
+    virtual void DrawCaptionRect(gdi::TRect ARect, bool AFocused, bool APressed, bool AActive);
+    virtual void DrawCheckBoxRect(gdi::TRect ARect, vcl::TCheckBoxState AState, bool APressed, bool AActive,
+                                  bool AFocused);
+    virtual void InternalSetState(vcl::TCheckBoxState Value);
+    virtual void InternalUpdatePostData();
+    bool PostDataEvent();
+    void DataChange(vcl::TObject* Sender);
+    void InternalUpdateData(vcl::TObject* Sender);
+
+    void WndProc(vcl::TMessage& Message) override;
+    void PaintWindow(gdi::HDC DC) override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    void Click() override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+
+    void CMExit(vcl::TMessage& Message);
+    void CMGetDataLink(vcl::TMessage& Message);
+    void CMDialogChar(vcl::TMessage& Message);
+    void CMMouseEnter(vcl::TMessage& Message);
+    void CMMouseLeave(vcl::TMessage& Message);
+    void CMWantSpecialKey(vcl::TMessage& Message);
+    void CNCommand(vcl::TMessage& Message);
+    void WMCancelMode(vcl::TMessage& Message);
+    void WMPaint(vcl::TMessage& Message);
+    void WMEraseBkgnd(vcl::TMessage& Message);
+    void CheckBox_Repaint(vcl::TMessage& Message);
+
+private:
+    vcl::TAlignment alignment_ = vcl::taRightJustify;
+    bool allowGrayed_ = false;
+    bool alwaysShowBorder_ = false;
+    std::unique_ptr<TFieldDataLinkEh> dataLink_;
+    bool flat_ = false;
+    bool modified_ = false;
+    bool mouseAbove_ = false;
+    bool leftPressed_ = false;
+    vcl::TCheckBoxState state_ = vcl::cbUnchecked;
+    std::string valueChecked_ = "True";
+    std::string valueUnchecked_ = "False";
+    std::unique_ptr<vcl::TControlCanvas> canvas_;
+    bool dataPosting_ = false;
+    bool spacePressed_ = false;
+};
+
+class TDBCheckBoxEh : public TCustomDBCheckBoxEh {
+    VCL_CLASS(TDBCheckBoxEh, TCustomDBCheckBoxEh)
+public:
+    using TCustomDBCheckBoxEh::TCustomDBCheckBoxEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// ---- the number edit -------------------------------------------------------------------------------------------------
+//
+// The edit for numeric values: a Variant value (Null or a double) shown through a display format (or as currency)
+// while unfocused and through the edit format derived from it while focused; typed keys keep the text a number within
+// the decimals and the sign the limits allow, thousands separators go in while typing, Up/Down, the wheel and an
+// up/down button step by Increment, and the main button drops the calculator down. The text and value rules are
+// TDBNumberEditRulesEh's.
+
+class TPopupCalculatorEh;
+
+VCL_ENUM(TDBNumberValue, evDisplayFormatEh, evCurrencyEh, evMaxValueEh, evMinValueEh)
+using TDBNumberValues = rtl::TSet<TDBNumberValue>;
+using TCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;
+
+class TCustomDBNumberEditEh : public TCustomDBEditEh {
+    VCL_CLASS(TCustomDBNumberEditEh, TCustomDBEditEh)
+public:
+    explicit TCustomDBNumberEditEh(vcl::TComponent* AOwner);
+    ~TCustomDBNumberEditEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    unsigned DecimalPlaces() const { return rules_.DecimalPlaces; }
+    void SetDecimalPlaces(unsigned Value);
+    std::string DisplayFormat() const;
+    void SetDisplayFormat(const std::string& Value);
+    bool Currency() const;
+    void SetCurrency(bool Value);
+    double MaxValue() const;
+    void SetMaxValue(double Value);
+    double MinValue() const;
+    void SetMinValue(double Value);
+    double Increment() const { return rules_.Increment; }
+    void SetIncrement(double Value) { rules_.Increment = Value; }
+    TDBNumberValues AssignedValues() const { return assignedValues_; }
+    const std::string& EditFormat() const { return rules_.EditFormat; }
+    const TDBNumberEditRulesEh& Rules() const { return rules_; }
+
+    virtual std::string GetDisplayText();
+    std::string FormatDisplayText(double Value) const;
+    double CheckValue(double Value) const { return rules_.CheckValue(Value); }
+    void UpdateValueFromText();
+    void IncrementValue(bool IsIncrease);
+    virtual TPopupCalculatorEh* GetDropDownCalculator();
+    bool CalculatorDroppedDown() const { return calculatorDroppedDown_; }
+    void DropDown() override;
+    void CloseUp(bool Accept) override;
+    TCloseUpEventEh OnCloseUp;
+    vcl::TNotifyEvent OnDropDown;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    std::unique_ptr<TEditButtonEh> CreateEditButton() override;
+    vcl::TAlignment DefaultAlignment() override;
+    rtl::Variant GetVariantValue() override { return value_; }
+    bool IsValidChar(char32_t InputChar) override;
+    void ButtonDown(bool IsDownButton) override;
+    void DataChanged() override;
+    void InternalSetText(const std::string& AText) override;
+    void InternalSetValue(const rtl::Variant& AValue) override;
+    void InternalUpdatePostData() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    void Change() override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    virtual void ReformatEditText(const std::string& NewText);
+    void InternalSetControlText(const std::string& AText);
+
+    void WMPaste(vcl::TMessage& Message);
+    void NumberEdit_CMCancelMode(vcl::TMessage& Message);
+    void NumberEdit_CMWantSpecialKey(vcl::TMessage& Message);
+    void NumberEdit_WMKillFocus(vcl::TMessage& Message);
+
+private:
+    void NumberEdit_UpdateEditFormat();
+    bool NumberEdit_WheelStep(vcl::TShiftState Shift, bool Increase);
+
+    TDBNumberEditRulesEh rules_;
+    TDBNumberValues assignedValues_;
+    bool calculatorDroppedDown_ = false;
+    bool currency_ = false;
+    std::string displayFormat_;
+    TPopupCalculatorEh* dropDownCalculator_ = nullptr;
+    bool settingControlText_ = false;
+    rtl::Variant value_ = rtl::Null();
+};
+
+class TDBNumberEditEh : public TCustomDBNumberEditEh {
+    VCL_CLASS(TDBNumberEditEh, TCustomDBNumberEditEh)
+public:
+    using TCustomDBNumberEditEh::TCustomDBNumberEditEh;
     static void DescribeClass(vcl::TClassBuilder& p);
 };

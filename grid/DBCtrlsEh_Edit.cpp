@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
@@ -269,12 +270,20 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     dataLink_->OnEditingChange = TNotifyEvent(this, &TCustomDBEditEh::DBEdit_EditingChange);
     dataLink_->OnUpdateData = TNotifyEvent(this, &TCustomDBEditEh::DBEdit_UpdateData);
     dataLink_->OnActiveChange = TNotifyEvent(this, &TCustomDBEditEh::DBEdit_ActiveChange);
+    editButton_ = CreateEditButton();
+    editButton_->OnInternalChange = TNotifyEvent(this, &TCustomDBEditEh::EditButtonChanged);
+    editButtons_ = CreateEditButtons();
+    editButtons_->OnChangedEventHandler = TNotifyEvent(this, &TCustomDBEditEh::EditButtonChanged);
     editImage_ = CreateEditImage();
     UpdateControlReadOnly();
 }
 
 TCustomDBEditEh::~TCustomDBEditEh() {
     editImage_.reset();
+    editButton_->OnInternalChange = nullptr;
+    editButtons_->OnChangedEventHandler = nullptr;
+    editButton_.reset();
+    editButtons_.reset();
     dataLink_->OnDataChange = nullptr;
     dataLink_->OnEditingChange = nullptr;
     dataLink_->OnUpdateData = nullptr;
@@ -316,6 +325,15 @@ void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation != opRemove || !dataLink_) return;
     if (AComponent == DataSource()) SetDataSource(nullptr);
     if (editImage_ && AComponent == editImage_->Images()) editImage_->SetImages(nullptr);
+    if (editButton_ && AComponent == editButton_->DropdownMenu()) editButton_->SetDropdownMenu(nullptr);
+    if (editButtons_)
+        for (int i = 0; i < editButtons_->Count(); ++i)
+            if (AComponent == editButtons_->GetEditButton(i)->DropdownMenu())
+                editButtons_->GetEditButton(i)->SetDropdownMenu(nullptr);
+    for (TEditButtonControlLineRec& rec : editButtonControlList_) {
+        if (AComponent == rec.EditButtonControl) rec.EditButtonControl = nullptr;
+        if (AComponent == rec.ButtonLine) rec.ButtonLine = nullptr;
+    }
 }
 
 // ---- binding and showing the data ---------------------------------------------------------------------------------
@@ -847,7 +865,7 @@ void TCustomDBEditEh::CMEnter(TMessage& Message) {
     if (AutoSelect() && !(wm::GetKeyState(wm::VK_LBUTTON) & 0x8000)) SelectAll();
 }
 
-void TCustomDBEditEh::CMExit(TMessage& Message) {
+void TCustomDBEditEh::CMExit(TMessage&) {
     if (IsMasked() && !ComponentState().Contains(csDesigning)) {
         ValidateEdit();
         CheckCursor();
@@ -1014,6 +1032,23 @@ void TCustomDBEditEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     // The link edits before the masked edit blanks anything, so the window is writable when it does.
     if ((Key == wm::VK_DELETE || (Key == wm::VK_INSERT && Shift.Contains(ssShift))) && !readOnly_) dataLink_->Edit();
     TCustomMaskEdit::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    // A button's shortcut presses and clicks it as the mouse would; the key is used up either way.
+    if (TEditButtonEh* button = GetEditButtonByShortCut(ShortCut(Key, Shift))) {
+        size_t index = 0;
+        if (button != editButton_.get())
+            for (int i = 0; i < editButtons_->Count(); ++i)
+                if (editButtons_->GetEditButton(i) == button) index = static_cast<size_t>(i) + 1;
+        TEditButtonControlEh* control =
+            index < editButtonControlList_.size() ? editButtonControlList_[index].EditButtonControl : nullptr;
+        if (control && (index != 0 || ButtonEnabled())) {
+            bool autoRepeat = false;
+            control->EditButtonDown(false, autoRepeat);
+            static_cast<TControl*>(control)->Click();
+        }
+        Key = 0;
+        return;
+    }
     if (Key == 'A' && Shift == TShiftState{ssCtrl}) {
         SelectAll();
         Key = 0;
@@ -1126,16 +1161,6 @@ void TCustomDBEditEh::CNCommand(TMessage& Message) {
     if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE) userTextChanged_ = true;
 }
 
-// ---- drop-down protocol (the base keeps the state) ----------------------------------------------------------------------
-
-void TCustomDBEditEh::DropDown() {}
-
-void TCustomDBEditEh::CloseUp(bool) {}
-
-bool TCustomDBEditEh::ButtonEnabled() {
-    return Enabled() && dataLink_->Active();
-}
-
 // ---- class descriptions -----------------------------------------------------------------------------------------------
 
 void TCustomDBEditEh::DescribeClass(TClassBuilder& p) {
@@ -1164,6 +1189,7 @@ void TCustomDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Message(CM_EDITIMAGECHANGEDEH, &TCustomDBEditEh::CMEditImageChangedEh);
     p.Message(CM_RECREATEWND, &TCustomDBEditEh::CMRecreateWnd);
     p.Message(CM_SHOWINGCHANGED, &TCustomDBEditEh::CMShowingChanged);
+    p.Message(CM_CANCELMODE, &TCustomDBEditEh::CMCancelMode);
 }
 
 void TDBEditEh::DescribeClass(TClassBuilder& p) {
@@ -1179,6 +1205,7 @@ void TDBEditEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Color", "Constraints", "Ctl3D"});
     p.Prop("DataField", &TDBEditEh::DataField, &TDBEditEh::SetDataField).Default(std::string());
     p.Prop("DataSource", &TDBEditEh::DataSource, &TDBEditEh::SetDataSource);
+    p.Prop("EditButtons", &TDBEditEh::EditButtons, &TDBEditEh::SetEditButtons);
     p.Prop("EditImage", &TDBEditEh::EditImage, &TDBEditEh::SetEditImage);
     Publish(p, {"Enabled"});
     p.Prop("Flat", &TDBEditEh::Flat, &TDBEditEh::SetFlat).Default(false);

@@ -5,16 +5,19 @@
 //
 // Also the button painter every edit button and in-cell check box goes through (PaintButtonControlEh, with its
 // process-wide cache of pre-drawn buttons) and the small geometry helpers beside it (ToolCtrlsEh_Buttons.cpp).
-// Not here: the edit-button objects and drop-down popups (they come with the cell editor).
+// Then the edit buttons the library's edits own (TEditButtonEh items shown by TEditButtonControlEh speed buttons)
+// and the rule that places a drop-down beside its owner (AlignDropDownWindowRect, ToolCtrlsEh_EditButtons.cpp).
 #pragma once
 
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Interfaces.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timer.h"
 
 #include <memory>
 #include <string>
@@ -157,3 +160,173 @@ public:
     static constexpr vcl::TGUID IID = vcl::StringToGUID("{B64255B5-386A-4524-8BC7-7F49DDB410F4}");
     virtual void CloseUp(bool Accept) = 0;
 };
+
+namespace vcl {
+class TShape;
+}
+
+// ---- edit buttons --------------------------------------------------------------------------------------------------
+
+using TButtonClickEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Handled)>;
+using TButtonDownEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>;
+
+class TEditButtonControlEh;
+
+// One button of an edit: what it shows and what a press or click does. An item of the edit's EditButtons, or the
+// edit's main button made with the edit as its control. Changing what shows tells the edit (OnInternalChange) or
+// else the collection.
+class TEditButtonEh : public vcl::TCollectionItem {
+    VCL_CLASS(TEditButtonEh, vcl::TCollectionItem)
+public:
+    explicit TEditButtonEh(vcl::TCollection* Collection);
+    TEditButtonEh(vcl::TWinControl* EditControl, bool AVisible = false);
+    ~TEditButtonEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Assign(vcl::TPersistent* Source) override;
+
+    vcl::TPopupMenu* DropdownMenu() const { return dropdownMenu_; }
+    void SetDropdownMenu(vcl::TPopupMenu* Value) { dropdownMenu_ = Value; }
+    vcl::TBitmap* Glyph() const { return glyph_.get(); }
+    void SetGlyph(vcl::TBitmap* Value);
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& Value);
+    int NumGlyphs() const { return numGlyphs_; }
+    // Clamped to 1..4.
+    void SetNumGlyphs(int Value);
+    vcl::TShortCut ShortCut = 0;
+    TEditButtonStyleEh Style() const { return style_; }
+    void SetStyle(TEditButtonStyleEh Value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+    int Width() const { return width_; }
+    void SetWidth(int Value);
+    TButtonClickEventEh OnClick;
+    TButtonDownEventEh OnDown;
+
+    vcl::TWinControl* EditControl() const { return editControl_; }
+    // A new button control owned by and parented to the edit (width 10, height 17; the edit lays it out).
+    virtual TEditButtonControlEh* CreateEditButtonControl();
+    vcl::TNotifyEvent OnInternalChange;
+
+protected:
+    void Changed();
+
+private:
+    vcl::TWinControl* editControl_ = nullptr;
+    vcl::TPopupMenu* dropdownMenu_ = nullptr;
+    std::unique_ptr<vcl::TBitmap> glyph_;
+    std::string hint_;
+    int numGlyphs_ = 1;
+    TEditButtonStyleEh style_ = ebsDropDownEh;
+    bool visible_ = false;
+    int width_ = 0;
+};
+
+// The built-in button of a drop-down edit: Alt+Down presses it.
+class TDropDownEditButtonEh : public TEditButtonEh {
+    VCL_CLASS(TDropDownEditButtonEh, TEditButtonEh)
+public:
+    explicit TDropDownEditButtonEh(vcl::TCollection* Collection);
+    TDropDownEditButtonEh(vcl::TWinControl* EditControl, bool AVisible = false);
+};
+
+// A button that starts visible (the items of EditButtons, the date-time and combo edits' main button).
+class TVisibleEditButtonEh : public TEditButtonEh {
+    VCL_CLASS(TVisibleEditButtonEh, TEditButtonEh)
+public:
+    explicit TVisibleEditButtonEh(vcl::TCollection* Collection);
+    explicit TVisibleEditButtonEh(vcl::TWinControl* EditControl);
+};
+
+class TEditButtonsEh : public vcl::TCollection {
+    VCL_CLASS(TEditButtonsEh, vcl::TCollection)
+public:
+    TEditButtonsEh(vcl::TPersistent* Owner, vcl::TClass EditButtonClass);
+    vcl::TPersistent* GetOwner() const override { return owner_; }
+    TEditButtonEh* GetEditButton(int Index) const { return Item<TEditButtonEh>(Index); }
+    void SetEditButton(int Index, TEditButtonEh* Value) { SetItem(Index, Value); }
+    TEditButtonEh* Add() { return static_cast<TEditButtonEh*>(vcl::TCollection::Add()); }
+    // Hears which button changed (nullptr: the whole collection).
+    vcl::TNotifyEvent OnChangedEventHandler;
+
+protected:
+    void Update(vcl::TCollectionItem* Item) override;
+
+private:
+    vcl::TPersistent* owner_;
+};
+
+// The speed button that shows an edit button: drawn by PaintButtonControlEh (a glyph button as a speed button),
+// pressed in halves for the up/down style, repeating its press while held.
+class TEditButtonControlEh : public vcl::TSpeedButton {
+    VCL_CLASS(TEditButtonControlEh, vcl::TSpeedButton)
+public:
+    explicit TEditButtonControlEh(vcl::TComponent* AOwner);
+    ~TEditButtonControlEh() override;
+
+    bool Active() const { return active_; }
+    void SetActive(bool Value);
+    TEditButtonStyleEh Style() const { return style_; }
+    void SetStyle(TEditButtonStyleEh Value);
+    // The pressed part: 0 none, 1 the whole button or the upper half, 2 the lower half.
+    int ButtonNum() const { return buttonNum_; }
+    // The look the edit forces (a button shown pressed while its drop-down is open).
+    void SetState(vcl::TButtonState NewState, bool IsActive, int ButtonNum);
+    vcl::TButtonState EditState() const;
+    void SetWidthNoNotify(int AWidth) { SetBounds(Left(), Top(), AWidth, Height()); }
+    void SetAlwaysDown(bool Value);
+    void EditButtonDown(bool TopButton, bool& AutoRepeat);
+    void UpdateDownButtonNum(int X, int Y);
+    vcl::TTimer* GetTimer();
+    void ResetTimer(unsigned Interval);
+    bool TimerRunning() const { return timer_ && timer_->Enabled(); }
+    TButtonDownEventEh OnDown;
+
+protected:
+    void Paint() override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void Click() override;
+    void TimerEvent(vcl::TObject* Sender);
+
+private:
+    bool IsPressedState() const;
+    bool active_ = false;
+    bool alwaysDown_ = false;
+    int buttonNum_ = 0;
+    bool noClick_ = false;
+    bool releasedByDrag_ = false;
+    bool forced_ = false;
+    vcl::TButtonState forcedState_ = vcl::TButtonState::bsUp;
+    TEditButtonStyleEh style_ = ebsDropDownEh;
+    vcl::TTimer* timer_ = nullptr;
+};
+
+// The edit-button control with Active and Style published, for form descriptions (the calculator's buttons).
+class TSpeedButtonEh : public TEditButtonControlEh {
+    VCL_CLASS(TSpeedButtonEh, TEditButtonControlEh)
+public:
+    using TEditButtonControlEh::TEditButtonControlEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// One button of an edit's row with the line that separates it from its neighbour.
+struct TEditButtonControlLineRec {
+    vcl::TShape* ButtonLine = nullptr;
+    TEditButtonControlEh* EditButtonControl = nullptr;
+};
+using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
+
+// ---- placing drop-downs --------------------------------------------------------------------------------------------
+
+VCL_ENUM(TDropDownAlign, daLeft, daRight, daCenter)
+enum TSizeGripChangePosition { sgcpToLeft, sgcpToRight, sgcpToTop, sgcpToBottom };
+// Sent to a drop-down being placed (WParam a TSizeGripChangePosition): its size grip moves away from the owner.
+inline constexpr uint32_t CM_SETSIZEGRIPCHANGEPOSITION = 0x0400 + 100;
+
+// Places a drop-down beside a master rectangle (screen coordinates) on the work area of the nearest monitor: below,
+// or above when it fits only there or neither way with more room above, cut to the room; aligned left, right or
+// centred and kept on the work area. Returns the drop-down's screen position; the caller moves and shows it.
+gdi::TPoint AlignDropDownWindowRect(gdi::TRect MasterAbsRect, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
+gdi::TPoint AlignDropDownWindow(vcl::TWinControl* MasterWin, vcl::TWinControl* DropDownWin, TDropDownAlign Align);

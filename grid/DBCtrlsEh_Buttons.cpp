@@ -1,0 +1,237 @@
+// The data-aware edit's button row: laying the main button and the extra ones out at the right edge with their
+// separating lines, their enabled and hot states, presses and clicks (a button's drop-down menu, the marker that keeps
+// the click which closed a drop-down from opening it again) and the base drop-down protocol the drop-down edits build
+// on (DropDown, CloseUp, ButtonDown).
+#include "grid/DBCtrlsEh.h"
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <climits>
+
+using namespace vcl;
+
+std::unique_ptr<TEditButtonEh> TCustomDBEditEh::CreateEditButton() {
+    return std::make_unique<TEditButtonEh>(this);
+}
+
+void TCustomDBEditEh::RecreateEditButton() {
+    editButton_->OnInternalChange = nullptr;
+    editButton_ = CreateEditButton();
+    editButton_->OnInternalChange = TNotifyEvent(this, &TCustomDBEditEh::EditButtonChanged);
+    EditButtonChanged(this);
+}
+
+std::unique_ptr<TEditButtonsEh> TCustomDBEditEh::CreateEditButtons() {
+    return std::make_unique<TEditButtonsEh>(this, ClassOf<TVisibleEditButtonEh>());
+}
+
+TEditButtonControlEh* TCustomDBEditEh::CreateEditButtonControl() {
+    auto* control = new TEditButtonControlEh(this);
+    control->SetControlStyle(control->ControlStyle() + csReplicatable);
+    control->SetBounds(0, 0, 10, 17);
+    control->SetVisible(true);
+    control->SetTransparent(false);
+    control->SetParent(this);
+    return control;
+}
+
+bool TCustomDBEditEh::ButtonEnabled() {
+    return Enabled() && dataLink_->Active();
+}
+
+TEditButtonEh* TCustomDBEditEh::GetEditButtonByShortCut(TShortCut AShortCut) {
+    if (AShortCut == 0) return nullptr;
+    if (editButton_->ShortCut == AShortCut) return editButton_.get();
+    for (int i = 0; i < editButtons_->Count(); ++i)
+        if (editButtons_->GetEditButton(i)->ShortCut == AShortCut) return editButtons_->GetEditButton(i);
+    return nullptr;
+}
+
+void TCustomDBEditEh::EditButtonChanged(TObject*) {
+    if (!HandleAllocated()) return;
+    UpdateEditButtonControlList();
+    UpdateEditButtonControlsState();
+    SetEditRect();
+    Invalidate();
+}
+
+void TCustomDBEditEh::UpdateEditButtonControlList() {
+    const size_t wanted = static_cast<size_t>(editButtons_->Count()) + 1;
+    while (editButtonControlList_.size() > wanted) {
+        TEditButtonControlLineRec rec = editButtonControlList_.back();
+        editButtonControlList_.pop_back();
+        Free(rec.EditButtonControl);
+        Free(rec.ButtonLine);
+    }
+    while (editButtonControlList_.size() < wanted) {
+        TEditButtonControlLineRec rec;
+        rec.EditButtonControl = CreateEditButtonControl();
+        rec.ButtonLine = new TShape(this);
+        rec.ButtonLine->SetParent(this);
+        editButtonControlList_.push_back(rec);
+    }
+    // Reset each entry from its button and find the common height.
+    const int clientHeight = ClientHeight();
+    int height = INT_MAX;
+    for (size_t i = 0; i < editButtonControlList_.size(); ++i) {
+        TEditButtonEh* button = i == 0 ? editButton_.get() : editButtons_->GetEditButton(static_cast<int>(i) - 1);
+        TEditButtonControlLineRec& rec = editButtonControlList_[i];
+        TEditButtonControlEh* control = rec.EditButtonControl;
+        control->SetVisible(button->Visible());
+        control->SetStyle(button->Style());
+        control->SetGlyph(button->Glyph());
+        control->SetNumGlyphs(button->NumGlyphs());
+        control->SetHint(button->Hint());
+        control->SetFlat(flat_);
+        int width = 0;
+        if (button->Visible())
+            width = button->Width() > 0 ? button->Width()
+                                        : (flat_ ? FlatButtonWidth : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
+        control->SetWidthNoNotify(width);
+        if (button->Visible()) {
+            const int candidate = (width * 3 + 1) / 2 < clientHeight ? width : clientHeight;
+            height = std::min(height, candidate);
+        }
+        const bool line = flat_ && button->Visible();
+        rec.ButtonLine->SetVisible(line);
+        rec.ButtonLine->SetWidth(line ? 1 : 0);
+        control->OnDown = TButtonDownEventEh(this, &TCustomDBEditEh::EditButtonDown);
+        control->OnClick = TNotifyEvent(this, &TCustomDBEditEh::EditButtonClick);
+        control->OnMouseMove = TMouseMoveEvent(this, &TCustomDBEditEh::EditButtonMouseMove);
+        control->OnMouseUp = TMouseEvent(this, &TCustomDBEditEh::EditButtonMouseUp);
+    }
+    if (height == INT_MAX) height = clientHeight;
+    // From the last extra button to the main button, from the outer edge inwards: the main button sits next to the
+    // text.
+    const bool rightToLeft = UseRightToLeftAlignment();
+    int x = rightToLeft ? 0 : ClientWidth();
+    for (size_t n = editButtonControlList_.size(); n-- > 0;) {
+        TEditButtonControlLineRec& rec = editButtonControlList_[n];
+        TEditButtonControlEh* control = rec.EditButtonControl;
+        const int width = control->Width();
+        const int lineWidth = rec.ButtonLine->Width();
+        if (rightToLeft) {
+            control->SetBounds(x, 0, width, height);
+            x += width;
+            rec.ButtonLine->SetBounds(x, 0, lineWidth, height);
+            x += lineWidth;
+        } else {
+            control->SetBounds(x - width, 0, width, height);
+            x -= width;
+            rec.ButtonLine->SetBounds(x - lineWidth, 0, lineWidth, height);
+            x -= lineWidth;
+        }
+    }
+    buttonWidth_ = rightToLeft ? x : ClientWidth() - x;
+    buttonHeight_ = height;
+}
+
+void TCustomDBEditEh::UpdateEditButtonControlsState() {
+    const bool enabled = ButtonEnabled();
+    for (TEditButtonControlLineRec& rec : editButtonControlList_) {
+        if (rec.EditButtonControl) {
+            rec.EditButtonControl->SetEnabled(enabled);
+            rec.EditButtonControl->SetActive(borderActive_);
+        }
+        if (rec.ButtonLine) rec.ButtonLine->Pen()->SetColor(borderActive_ ? gdi::clBtnFace : Color());
+    }
+}
+
+// ---- presses and clicks ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Pops a button's menu up under the button control and releases the control, leaving the marker that tells the next
+// press apart.
+void DBEditButtons_PopupMenu(TCustomDBEditEh* Edit, TEditButtonControlEh* Control, TPopupMenu* Menu) {
+    // The framework's popup menu opens at its top-left corner: under the button's bottom-left one.
+    const gdi::TPoint p = Control->ClientToScreen({0, Control->Height()});
+    Menu->PopupComponent = Edit;
+    Menu->Popup(p.X, p.Y);
+    wm::PostMessage(Edit->Handle(), CM_IGNOREEDITDOWN, reinterpret_cast<wm::WPARAM>(Control), 0);
+    Control->Perform(wm::WM_LBUTTONUP, 0, 0);
+}
+
+} // namespace
+
+void TCustomDBEditEh::EditButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {
+    if (CanFocus() && !Focused()) SetFocus();
+    Handled = false;
+    auto* control = dynamic_cast<TEditButtonControlEh*>(Sender);
+    // The press that closed this button's menu (or drop-down) must not open it again.
+    wm::MSG msg;
+    if (HandleAllocated() &&
+        wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_NOREMOVE) &&
+        msg.wParam == reinterpret_cast<wm::WPARAM>(control)) {
+        wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_REMOVE);
+        return;
+    }
+    if (!editButtonControlList_.empty() && control == editButtonControlList_[0].EditButtonControl) {
+        if (OnButtonDown) OnButtonDown(this, TopButton, AutoRepeat, Handled);
+        if (Handled) return;
+        if (!editButton_->DropdownMenu())
+            ButtonDown(!TopButton);
+        else
+            DBEditButtons_PopupMenu(this, control, editButton_->DropdownMenu());
+        return;
+    }
+    for (size_t i = 1; i < editButtonControlList_.size(); ++i) {
+        if (editButtonControlList_[i].EditButtonControl != control) continue;
+        TEditButtonEh* button = editButtons_->GetEditButton(static_cast<int>(i) - 1);
+        if (button->OnDown) button->OnDown(control, TopButton, AutoRepeat, Handled);
+        if (!Handled && button->DropdownMenu()) DBEditButtons_PopupMenu(this, control, button->DropdownMenu());
+        return;
+    }
+}
+
+void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
+    bool handled = false;
+    const bool mainButton = !editButtonControlList_.empty() && Sender == editButtonControlList_[0].EditButtonControl;
+    if (mainButton) {
+        if (OnButtonClick) OnButtonClick(this, handled);
+    } else {
+        for (size_t i = 1; i < editButtonControlList_.size(); ++i)
+            if (editButtonControlList_[i].EditButtonControl == Sender) {
+                TEditButtonEh* button = editButtons_->GetEditButton(static_cast<int>(i) - 1);
+                if (button->OnClick) button->OnClick(Sender, handled);
+            }
+    }
+    if (mainButton && !handled && droppedDown_ && !noClickCloseUp_) CloseUp(false);
+    noClickCloseUp_ = false;
+}
+
+void TCustomDBEditEh::EditButtonMouseMove(TObject*, TShiftState, int, int) {}
+
+void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
+    auto* control = dynamic_cast<TControl*>(Sender);
+    if (!control) return;
+    if (X < 0 || X >= control->ClientWidth() || Y < 0 || Y > control->ClientHeight()) noClickCloseUp_ = false;
+}
+
+// ---- the base drop-down protocol --------------------------------------------------------------------------------------
+
+void TCustomDBEditEh::ButtonDown(bool) {
+    if (editButton_->Style() == ebsUpDownEh || droppedDown_) return;
+    DropDown();
+    noClickCloseUp_ = true;
+}
+
+void TCustomDBEditEh::DropDown() {
+    if (!editButtonControlList_.empty() && editButtonControlList_[0].EditButtonControl)
+        editButtonControlList_[0].EditButtonControl->SetAlwaysDown(true);
+}
+
+void TCustomDBEditEh::CloseUp(bool) {
+    if (!editButtonControlList_.empty() && editButtonControlList_[0].EditButtonControl)
+        editButtonControlList_[0].EditButtonControl->SetAlwaysDown(false);
+}
+
+void TCustomDBEditEh::CMCancelMode(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (TControl* captured = GetCaptureControl(); captured && captured->Parent() == this)
+        captured->Perform(wm::WM_CANCELMODE, 0, 0);
+}

@@ -1,0 +1,209 @@
+// The check box edit on real SQLite tables: the state it reads from a Boolean field, from a text field through its
+// value lists and from its own value; the click cycle with and without AllowGrayed; what it posts; a read-only link;
+// Escape; and its pixels (flat and raised, checked and grayed) with a PNG.
+#include "GridTestSupport.h"
+
+#include "grid/DBCtrlsEh.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class DBCheckBoxTest : public gridtest::GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        injector.emplace(*app);
+        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
+        form = vcl::New<vcl::TForm>(nullptr);
+        form->SetBounds(0, 0, 260, 120);
+        box = new TDBCheckBoxEh(form);
+        box->SetParent(form);
+        box->SetBounds(8, 8, 120, 20);
+        box->Font()->SetName(gdi::kTestFontName);
+        box->Font()->SetHeight(-13);
+        box->SetCaption("Played");
+        other = new TDBCheckBoxEh(form);
+        other->SetParent(form);
+        other->SetBounds(8, 40, 120, 20);
+    }
+    void TearDown() override {
+        vcl::Free(form);
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+    void ShowForm() {
+        form->Show();
+        app->pump();
+        wm::SetActiveWindow(form->Handle());
+        app->pump();
+    }
+    void ClickBox() { injector->click(box->Handle(), {5, box->Height() / 2}); }
+
+    // Games with a Boolean flag and a text flag.
+    db::TQuery& OpenGames() {
+        return OpenTable("ldData", "Games", "Name char(10), Active boolean, Flag char(5)",
+                         {{"A", "True", "yes"}, {"B", "False", "0"}, {"C", "", "maybe"}, {"D", "True", ""}});
+    }
+
+    vcl::TApplication* application = nullptr;
+    vcl::TForm* form = nullptr;
+    TDBCheckBoxEh* box = nullptr;
+    TDBCheckBoxEh* other = nullptr;
+    std::optional<wm::testing::InputInjector> injector;
+};
+
+TEST_F(DBCheckBoxTest, ReadsItsStateFromTheField) {
+    db::TQuery& q = OpenGames();
+    box->SetDataSource(source.get());
+    box->SetValueChecked("Y;Yes;1");
+    box->SetValueUnchecked("N;No;0");
+    struct Case {
+        const char* field;
+        vcl::TCheckBoxState states[4]; // rows A..D
+    } cases[] = {
+        {"Active", {vcl::cbChecked, vcl::cbUnchecked, vcl::cbGrayed, vcl::cbChecked}},
+        {"Flag", {vcl::cbChecked, vcl::cbUnchecked, vcl::cbGrayed, vcl::cbGrayed}},
+    };
+    for (const Case& c : cases) {
+        box->SetDataField(c.field);
+        q.First();
+        for (int row = 0; row < 4; ++row, q.Next())
+            EXPECT_EQ(box->State(), c.states[row]) << c.field << " row " << row;
+    }
+}
+
+TEST_F(DBCheckBoxTest, ClicksCycleTheStatesAndAllowGrayedAddsTheThirdOne) {
+    ShowForm();
+    struct Case {
+        bool allowGrayed;
+        vcl::TCheckBoxState start;
+        vcl::TCheckBoxState after[3];
+    } cases[] = {
+        {false, vcl::cbUnchecked, {vcl::cbChecked, vcl::cbUnchecked, vcl::cbChecked}},
+        {false, vcl::cbGrayed, {vcl::cbChecked, vcl::cbUnchecked, vcl::cbChecked}},
+        {true, vcl::cbUnchecked, {vcl::cbGrayed, vcl::cbChecked, vcl::cbUnchecked}},
+    };
+    for (const Case& c : cases) {
+        box->SetAllowGrayed(c.allowGrayed);
+        box->SetState(c.start);
+        for (vcl::TCheckBoxState expected : c.after) {
+            ClickBox();
+            EXPECT_EQ(box->State(), expected) << "AllowGrayed " << c.allowGrayed << " from " << c.start;
+        }
+    }
+}
+
+TEST_F(DBCheckBoxTest, AnIndependentBoxPostsABooleanOrNullIntoItsValue) {
+    ShowForm();
+    EXPECT_EQ(box->State(), vcl::cbUnchecked); // a new box
+    box->SetAllowGrayed(true);
+    box->SetFocus();
+    app->pump();
+    struct Step {
+        vcl::TCheckBoxState state;
+        const char* value;
+    } steps[] = {{vcl::cbGrayed, "Null"}, {vcl::cbChecked, "True"}, {vcl::cbUnchecked, "False"}};
+    for (const Step& s : steps) {
+        ClickBox();
+        EXPECT_EQ(box->State(), s.state);
+        box->DataLink()->UpdateRecord();
+        const rtl::Variant& v = box->DataLink()->DataIndependentValue();
+        EXPECT_EQ(rtl::VarIsNull(v) ? std::string("Null") : rtl::VarToStr(v), s.value);
+    }
+    // Leaving the box writes too.
+    ClickBox();
+    other->SetFocus();
+    app->pump();
+    EXPECT_TRUE(rtl::VarIsNull(box->DataLink()->DataIndependentValue()));
+}
+
+TEST_F(DBCheckBoxTest, CheckingPostsTheFirstEntryOfTheListOrTheBoolean) {
+    db::TQuery& q = OpenGames();
+    box->SetDataSource(source.get());
+    box->SetValueChecked("Y;Yes;1");
+    box->SetValueUnchecked("N;No;0");
+    box->SetDataField("Flag");
+    ShowForm();
+    q.Next(); // B: "0", unchecked
+    box->SetFocus();
+    app->pump();
+    ClickBox();
+    EXPECT_EQ(q.State(), db::dsEdit);
+    q.Post();
+    EXPECT_EQ(q.FieldByName("Flag")->AsString(), "Y");
+
+    box->SetDataField("Active");
+    box->SetChecked_(true); // from code: written at once
+    EXPECT_TRUE(q.FieldByName("Active")->AsBoolean());
+    box->SetAllowGrayed(true);
+    box->SetState(vcl::cbGrayed);
+    EXPECT_TRUE(q.FieldByName("Active")->IsNull());
+    q.Post();
+    EXPECT_EQ(ReadAll(q)[1], (std::vector<std::string>{"B", "", "Y"}));
+}
+
+TEST_F(DBCheckBoxTest, AReadOnlyLinkIgnoresClicksAndEscapeGivesTheFieldBack) {
+    db::TQuery& q = OpenGames();
+    box->SetDataSource(source.get());
+    box->SetDataField("Active");
+    ShowForm();
+    box->SetReadOnly(true);
+    ClickBox();
+    EXPECT_EQ(box->State(), vcl::cbChecked);
+    EXPECT_EQ(q.State(), db::dsBrowse);
+
+    box->SetReadOnly(false);
+    ClickBox();
+    EXPECT_EQ(box->State(), vcl::cbUnchecked);
+    injector->tap(wm::VK_ESCAPE);
+    EXPECT_EQ(box->State(), vcl::cbChecked);
+    // The space bar toggles on release.
+    injector->keyDown(wm::VK_SPACE);
+    EXPECT_EQ(box->State(), vcl::cbChecked);
+    injector->keyUp(wm::VK_SPACE);
+    EXPECT_EQ(box->State(), vcl::cbUnchecked);
+    q.Cancel();
+}
+
+TEST_F(DBCheckBoxTest, PaintsTheBoxBesideItsCaption) {
+    ShowForm();
+    gdi::Bitmap& surface = *app->surface(form->Handle());
+    const gdi::TPoint origin = box->ClientToScreen({0, 0});
+    wm::TRect window{};
+    wm::GetWindowRect(form->Handle(), &window);
+    auto pixel = [&](int x, int y) { return surface.GetPixel(origin.X - window.Left + x, origin.Y - window.Top + y); };
+    const gdi::TRect r = AdjustCheckBoxRect(box->GetClientRect(), vcl::taLeftJustify, vcl::tlCenter);
+    auto blackInBox = [&] {
+        int n = 0;
+        for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+            for (int x = r.Left + 2; x < r.Right - 2; ++x) n += pixel(x, y) == gdi::ColorToRGB(gdi::clBlack);
+        return n;
+    };
+    EXPECT_EQ(blackInBox(), 0);
+    box->SetChecked_(true);
+    app->pump();
+    EXPECT_GT(blackInBox(), 4); // the check mark
+    // The caption starts five pixels right of the box.
+    bool caption = false;
+    for (int y = 0; y < box->Height(); ++y)
+        for (int x = r.Right + 5; x < r.Right + 9; ++x) caption |= pixel(x, y) == gdi::ColorToRGB(gdi::clBlack);
+    for (int y = 0; y < box->Height(); ++y) EXPECT_NE(pixel(r.Right + 3, y), gdi::ColorToRGB(gdi::clBlack));
+    EXPECT_TRUE(caption);
+
+    gdi::Bitmap part(box->Width() * 3, box->Height() * 3, 32);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, pixel(x / 3, y / 3));
+    gdi::testing::SaveTestPng(part, "dbcheckbox_checked");
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The number edit and the calculator on the headless window layer and a real SQLite table: typing with thousands
+// grouping, the key filter against the limits and decimals, stepping with the keys, a bound float field shown through
+// its display format and posted, the calculator control's buttons, and the calculator dropped down from the edit
+// (opened without taking the focus, typed into, closed accepting or not) with a PNG of it open.
+#include "GridTestSupport.h"
+
+#include "grid/CalculatorEh.h"
+#include "grid/DBCtrlsEh.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class DBNumberEditTest : public gridtest::GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        injector.emplace(*app);
+        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
+        form = vcl::New<vcl::TForm>(nullptr);
+        form->SetBounds(0, 0, 320, 240);
+        edit = new TDBNumberEditEh(form);
+        edit->SetParent(form);
+        edit->Font()->SetName(gdi::kTestFontName);
+        edit->Font()->SetHeight(-13);
+        edit->SetBounds(8, 8, 160, 24);
+        other = new TDBEditEh(form);
+        other->SetParent(form);
+        other->SetBounds(8, 200, 100, 24);
+    }
+    void TearDown() override {
+        vcl::Free(form);
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+    void ShowAndFocus() {
+        form->Show();
+        app->pump();
+        wm::SetActiveWindow(form->Handle());
+        app->pump();
+        edit->SetFocus();
+        app->pump();
+    }
+    double ValueOf() { return edit->Value().AsDouble(); }
+
+    vcl::TApplication* application = nullptr;
+    vcl::TForm* form = nullptr;
+    TDBNumberEditEh* edit = nullptr;
+    TDBEditEh* other = nullptr;
+    std::optional<wm::testing::InputInjector> injector;
+};
+
+TEST_F(DBNumberEditTest, TypingGroupsThousandsAndKeepsTheCaretAtTheEnd) {
+    edit->SetDisplayFormat(",0.00");
+    ShowAndFocus();
+    EXPECT_EQ(edit->EditFormat(), ",0.00");
+    injector->type("1234567");
+    EXPECT_EQ(edit->EditText(), "1,234,567");
+    EXPECT_EQ(edit->SelStart(), 9);
+    EXPECT_DOUBLE_EQ(ValueOf(), 1234567);
+    // Backspace steps over a separator instead of deleting it.
+    injector->tap(wm::VK_LEFT);
+    injector->tap(wm::VK_LEFT);
+    injector->tap(wm::VK_LEFT);
+    injector->tap(wm::VK_BACK);
+    EXPECT_EQ(edit->EditText(), "1,234,567");
+    EXPECT_EQ(edit->SelStart(), 5);
+    // Unfocused, the display format shows it.
+    other->SetFocus();
+    app->pump();
+    EXPECT_EQ(edit->EditText(), "1,234,567.00");
+}
+
+TEST_F(DBNumberEditTest, TheKeyFilterKeepsTheTextANumberWithinTheLimits) {
+    edit->SetMinValue(0);
+    edit->SetMaxValue(100);
+    ShowAndFocus();
+    injector->type("-"); // a lone minus is 0 ...
+    EXPECT_EQ(edit->EditText(), "-");
+    EXPECT_DOUBLE_EQ(ValueOf(), 0);
+    injector->type("1"); // ... but no negative number can be made of it
+    EXPECT_EQ(edit->EditText(), "-");
+    injector->tap(wm::VK_BACK);
+    injector->type("150");
+    EXPECT_EQ(edit->EditText(), "150");
+    EXPECT_DOUBLE_EQ(ValueOf(), 100); // clamped value, typed text kept
+    injector->type("x.125");
+    EXPECT_EQ(edit->EditText(), "150.12"); // letters dropped, a third decimal refused
+    EXPECT_DOUBLE_EQ(ValueOf(), 100);
+}
+
+TEST_F(DBNumberEditTest, UpAndDownStepAndBothStartFromTheIncrementOnNull) {
+    ShowAndFocus();
+    EXPECT_TRUE(rtl::VarIsNull(edit->Value()));
+    injector->tap(wm::VK_DOWN);
+    EXPECT_DOUBLE_EQ(ValueOf(), 1);
+    injector->tap(wm::VK_UP);
+    injector->tap(wm::VK_UP);
+    EXPECT_DOUBLE_EQ(ValueOf(), 3);
+    edit->SetIncrement(0.5);
+    injector->tap(wm::VK_DOWN);
+    EXPECT_DOUBLE_EQ(ValueOf(), 2.5);
+    edit->SetIncrement(0);
+    injector->tap(wm::VK_DOWN);
+    EXPECT_DOUBLE_EQ(ValueOf(), 2.5);
+}
+
+TEST_F(DBNumberEditTest, ABoundFloatFieldShowsItsFormatAndPostsTheValue) {
+    db::TQuery& q = OpenTable("ldData", "Prizes", "Name char(10), Amount float", {{"Jackpot", "1234.5"}});
+    auto* amount = dynamic_cast<db::TFloatField*>(q.FieldByName("Amount"));
+    ASSERT_NE(amount, nullptr);
+    amount->SetDisplayFormat("#,##0.00");
+    edit->SetDataSource(source.get());
+    edit->SetDataField("Amount");
+    EXPECT_EQ(edit->EditText(), "1,234.50");
+    EXPECT_EQ(edit->Alignment(), vcl::taRightJustify);
+    ShowAndFocus();
+    EXPECT_EQ(edit->EditText(), "1,234.50"); // the edit format: the display format's digits and separators
+    edit->SelectAll();
+    injector->type("99.75");
+    EXPECT_EQ(q.State(), db::dsEdit);
+    other->SetFocus(); // leaving writes the record's field
+    app->pump();
+    q.Post();
+    EXPECT_DOUBLE_EQ(q.FieldByName("Amount")->AsFloat(), 99.75);
+    EXPECT_THROW(edit->SetText("lots"), rtl::EConvertError);
+    EXPECT_DOUBLE_EQ(q.FieldByName("Amount")->AsFloat(), 99.75);
+}
+
+TEST(CalculatorControl, ButtonsSendTheirKeysAndTheEqualButtonShowsAPendingOperation) {
+    wm::testing::HeadlessApp app;
+    auto* application = new vcl::TApplication(nullptr);
+    auto* calc = new TCalculatorEh(nullptr);
+    auto click = [&](int tag) { static_cast<vcl::TControl*>(calc->ButtonOfTag(tag))->Click(); };
+    EXPECT_EQ(calc->TextBox->Caption(), "0");
+    click(14); // 2
+    click(22); // +
+    EXPECT_EQ(calc->spEqual->Caption(), "Ok");
+    click(15); // 3
+    EXPECT_EQ(calc->spEqual->Caption(), "=");
+    click(23); // =
+    EXPECT_EQ(calc->TextBox->Caption(), "5");
+    EXPECT_EQ(calc->spEqual->Caption(), "Ok");
+    click(17); // 1/x
+    EXPECT_EQ(calc->TextBox->Caption(), "0.2");
+    calc->ProcessKey('/');
+    calc->ProcessKey('0');
+    calc->ProcessKey('=');
+    EXPECT_EQ(calc->TextBox->Caption(), "Error");
+    click(19); // 0: locked
+    EXPECT_EQ(calc->TextBox->Caption(), "Error");
+    click(6); // C
+    EXPECT_EQ(calc->TextBox->Caption(), "0");
+    EXPECT_EQ(calc->Width(), 184);
+    EXPECT_EQ(calc->Height(), 127);
+    vcl::Free(calc);
+    vcl::Free(application);
+}
+
+TEST_F(DBNumberEditTest, TheCalculatorDropsDownWithoutTakingTheFocusAndHandsItsValueBack) {
+    edit->EditButton()->SetVisible(true);
+    ShowAndFocus();
+    injector->type("2");
+    TEditButtonControlEh* button = edit->EditButtonControls().at(0).EditButtonControl;
+    injector->click(edit->Handle(), {button->Left() + 3, 5});
+    ASSERT_TRUE(edit->CalculatorDroppedDown());
+    TPopupCalculatorEh* calc = edit->GetDropDownCalculator();
+    EXPECT_TRUE(wm::IsWindowVisible(calc->Handle()));
+    EXPECT_EQ(wm::GetFocus(), edit->Handle());
+    EXPECT_EQ(calc->TextBox->Caption(), "2");
+    // Under the edit's outer rectangle, left-aligned.
+    const gdi::TPoint below = form->ClientToScreen({edit->Left(), edit->Top() + edit->Height()});
+    wm::TRect r{};
+    wm::GetWindowRect(calc->Handle(), &r);
+    EXPECT_EQ(r.Left, below.X);
+    EXPECT_EQ(r.Top, below.Y);
+
+    // Keys go to the calculator; a click on its button does not take the focus either.
+    injector->type("*3");
+    injector->click(calc->Handle(), {calc->spEqual->Left() + 5, calc->spEqual->Top() + 5});
+    EXPECT_EQ(calc->TextBox->Caption(), "6");
+    EXPECT_EQ(wm::GetFocus(), edit->Handle());
+
+    gdi::Bitmap* surface = app->surface(calc->Handle());
+    ASSERT_NE(surface, nullptr);
+    gdi::Bitmap part(surface->Width() * 2, surface->Height() * 2, 32);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, surface->GetPixel(x / 2, y / 2));
+    gdi::testing::SaveTestPng(part, "dbnumberedit_calculator");
+
+    injector->tap(wm::VK_RETURN); // "Ok": closes accepting
+    EXPECT_FALSE(edit->CalculatorDroppedDown());
+    EXPECT_FALSE(wm::IsWindowVisible(calc->Handle()));
+    EXPECT_DOUBLE_EQ(ValueOf(), 6);
+
+    // Alt+Down, the built-in button's shortcut, opens it again; Escape closes without taking the value.
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(edit->CalculatorDroppedDown());
+    injector->type("9");
+    injector->tap(wm::VK_ESCAPE);
+    EXPECT_FALSE(edit->CalculatorDroppedDown());
+    EXPECT_DOUBLE_EQ(ValueOf(), 6);
+}
+
+} // namespace
