@@ -301,7 +301,17 @@ void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
 }
 
 void TfrmSta::RebuildPage(int page) {
-    const TStatGridLook look = Sta_BuildPage(page);
+    // The grids bound to the statistics query hear of the new table once it is built, not of every row appended.
+    db::TQuery& table = *DaModule->staQuery;
+    table.DisableControls();
+    TStatGridLook look;
+    try {
+        look = Sta_BuildPage(page);
+    } catch (...) {
+        table.EnableControls();
+        throw;
+    }
+    table.EnableControls();
     Sta_ShowTable(page, look);
 }
 
