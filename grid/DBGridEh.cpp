@@ -91,6 +91,13 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_TIMER, &TCustomDBGridEh::WMTimer);
     p.Message(wm::WM_NCCALCSIZE, &TCustomDBGridEh::WMNCCalcSize);
     p.Message(wm::WM_NCPAINT, &TCustomDBGridEh::WMNCPaint);
+    p.Message(wm::WM_SETCURSOR, &TCustomDBGridEh::WMSetCursorEh);
+    p.Message(wm::WM_SETFOCUS, &TCustomDBGridEh::WMSetFocusEh);
+    p.Message(wm::WM_KILLFOCUS, &TCustomDBGridEh::WMKillFocusEh);
+    p.Message(wm::WM_GETDLGCODE, &TCustomDBGridEh::WMGetDlgCodeEh);
+    p.Message(wm::WM_CANCELMODE, &TCustomDBGridEh::WMCancelModeEh);
+    p.Message(wm::WM_CHAR, &TCustomDBGridEh::WMCharEh);
+    p.Message(wm::WM_RBUTTONUP, &TCustomDBGridEh::WMRButtonUpEh);
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
@@ -212,7 +219,7 @@ db::TDataSource* TCustomDBGridEh::DataSource() const {
 
 void TCustomDBGridEh::SetDataSource(db::TDataSource* Value) {
     if (Value == DataSource()) return;
-    ClearSelection();
+    if (selection_->SelectionType() != gstNon) selection_->Clear();
     if (db::TDataSource* old = DataSource()) old->RemoveFreeNotification(this);
     dataLink_->SetDataSource(Value);
     if (Value) Value->FreeNotification(this);
@@ -221,7 +228,7 @@ void TCustomDBGridEh::SetDataSource(db::TDataSource* Value) {
 
 void TCustomDBGridEh::SetAllowedSelections(TDBGridEhAllowedSelections Value) {
     allowedSelections_ = Value;
-    if (selection_->SelectionType() != gstNon && !CanSelectType(selection_->SelectionType())) ClearSelection();
+    if (selection_->SelectionType() != gstNon && !CanSelectType(selection_->SelectionType())) selection_->Clear();
 }
 
 void TCustomDBGridEh::SetAutoFitColWidths(bool Value) {
@@ -298,7 +305,8 @@ void TCustomDBGridEh::Grid_ApplyBaseOptions() {
 void TCustomDBGridEh::SetOptions(TDBGridOptions Value) {
     if (Value == options_) return;
     if (Value.Contains(dgRowSelect)) Value -= TDBGridOptions{dgEditing, dgAlwaysShowEditor};
-    if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) ClearSelection();
+    if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect) && selection_->SelectionType() != gstNon)
+        selection_->Clear();
     const TDBGridOptions changed = (options_ - Value) + (Value - options_);
     options_ = Value;
     Grid_ApplyBaseOptions();
@@ -893,23 +901,27 @@ void TCustomDBGridEh::DefineFieldMap() {
     }
 }
 
+bool TCustomDBGridEh::Grid_ColumnTabStop(TColumnEh* column) {
+    db::TField* field = column->Field();
+    bool tabStop = column->Visible() && !column->ReadOnly() && dataLink_->Active() && field &&
+                   field->FieldKind() != db::fkCalculated && !field->ReadOnly();
+    if (tabStop && field->FieldKind() == db::fkLookup) {
+        std::vector<db::TField*> keys;
+        if (field->DataSet()) {
+            try {
+                keys = field->DataSet()->GetFieldList(field->KeyFields);
+            } catch (const db::EDatabaseError&) {
+            }
+        }
+        tabStop = !keys.empty() && !std::all_of(keys.begin(), keys.end(), [](db::TField* k) { return k->ReadOnly(); });
+    }
+    return tabStop;
+}
+
 void TCustomDBGridEh::SetColumnAttributes() {
     for (int i = 0; i < columns_->Count(); ++i) {
         TColumnEh* column = columns_->GetColumn(i);
-        db::TField* field = column->Field();
-        bool tabStop = column->Visible() && !column->ReadOnly() && dataLink_->Active() && field &&
-                       field->FieldKind() != db::fkCalculated && !field->ReadOnly();
-        if (tabStop && field->FieldKind() == db::fkLookup) {
-            std::vector<db::TField*> keys;
-            if (field->DataSet()) {
-                try {
-                    keys = field->DataSet()->GetFieldList(field->KeyFields);
-                } catch (const db::EDatabaseError&) {
-                }
-            }
-            tabStop =
-                !keys.empty() && !std::all_of(keys.begin(), keys.end(), [](db::TField* k) { return k->ReadOnly(); });
-        }
+        const bool tabStop = Grid_ColumnTabStop(column);
         const int raw = i + indicatorOffset_;
         if (raw >= ColCount()) continue;
         SetTabStops(raw, tabStop);
@@ -1159,10 +1171,6 @@ void TCustomDBGridEh::EditingChanged() {
     if (options_.Contains(dgIndicator)) InvalidateCell(0, Row());
 }
 
-void TCustomDBGridEh::UpdateData() {
-    // The cell editor's text reaches the field with the editing part of the grid.
-}
-
 void TCustomDBGridEh::UpdateActive() {
     if (MemTableSupport()) {
         MTScroll();
@@ -1208,10 +1216,6 @@ bool TCustomDBGridEh::HighlightNoDataCellColor(int ACol, int ARow, int DataCol, 
     if (!style_) return Paint_HighlightNoDataCell(CellType, InMultiSelect, AColor, AFont);
     return style_->HighlightNoDataCellColor(this, ACol, ARow, DataCol, DataRow, CellType, AState, InMultiSelect, AColor,
                                             AFont);
-}
-
-void TCustomDBGridEh::ClearSelection() {
-    if (selection_ && selection_->SelectionType() != gstNon) selection_->Clear();
 }
 
 void TCustomDBGridEh::InvalidateGridRow(int ARow) {

@@ -663,6 +663,8 @@ public:
     void Modified() { modified_ = true; }
     // With changes: the grid reloads its editor from the record; without: the dataset cancels.
     void Reset();
+    // Writes the grid's pending edit into the record when the link is marked modified.
+    void UpdateData() override;
 
 protected:
     void ActiveChanged() override;
@@ -672,7 +674,6 @@ protected:
     void EditingChanged() override;
     void LayoutChanged() override;
     void RecordChanged(db::TField* Field) override;
-    void UpdateData() override;
 
 private:
     TCustomDBGridEh* grid_;
@@ -1326,6 +1327,44 @@ public:
     // Pixels between a cell's edge and its text, and the extra height of a title over its text.
     int TextHeightExtra() const { return textHeightExtra_; }
 
+    // ---- keys, mouse and cell editing (DBGridEh_Input.cpp, DBGridEh_Editing.cpp)
+    // Makes raw column RawCol current: the pending edit is written first, the column clamped into the grid and, with
+    // a Direction, hidden columns skipped that way; with Select (and rectangles allowed) the rectangle is extended to
+    // the new cell.
+    void MoveCol(int RawCol, int Direction, bool Select);
+    // Whether the editor may change the current cell (the dataset goes into edit state when it may).
+    bool CanEditModifyText();
+    // Whether data column Index can be modified (without entering edit state) while dgEditing is set.
+    bool CanEditModifyColumn(int Index);
+    // The editor shows on every current cell (dgAlwaysShowEditor).
+    virtual bool CanEditorMode();
+    // The ellipsis or drop-down button of the current cell was clicked (Ctrl+Enter in the editor).
+    virtual void EditButtonClick();
+    // Copies the previous record's value of the current column into the current record.
+    virtual void SetValueFromPrevRecord();
+    // The editor's text and, for lookup and key-list columns, the key value it stands for; UpdateData writes them.
+    std::string EditText;
+    rtl::Variant EditKeyValue;
+    // Ctrl or no dghClearSelection: a selection gesture flips records instead of replacing the selection.
+    bool ToggleSelection() const { return toggleSelection_; }
+    // A record-selection run (Shift+arrows, Shift+click, a drag over the indicator) is going on.
+    bool RecordSelecting() const { return selecting_; }
+    // The pressed title column while a title button is tracked (-1: none), and whether it shows pressed.
+    int PressedTitleCol() const { return pressedCol_; }
+    bool TitleButtonDown() const { return titleButtonDown_; }
+    // The column of a raw column, nullptr for the indicator and outside the columns.
+    TColumnEh* ColumnOfRaw(int RawCol) const;
+    // The pointer's cursor over a point of the grid (column sizing, column or record selection).
+    vcl::TCursor CursorAt(int X, int Y);
+    // Whether the last title press became a column move.
+    bool InColumnMove() const { return GridState() == vcl::gsColMoving; }
+    // The tool-tip text and place a pointer at (X, Y) gets (a cut-off cell or title text); false when none.
+    bool ToolTipAt(int X, int Y, std::string& Text, gdi::TRect& CellRect);
+    TDBGridEhClickEvent OnTitleBtnClick;
+    vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> OnCheckButton;
+    vcl::TNotifyEvent OnEditButtonClick;
+    vcl::TNotifyEvent OnDblClickEh;
+
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;
     vcl::TNotifyEvent OnSortMarkingChanged;
@@ -1339,6 +1378,39 @@ public:
 
 protected:
     void Paint() override;
+    // ---- the editor's side
+    vcl::TInplaceEdit* CreateEditor() override;
+    bool CanEditShow() override;
+    bool CanEditModify() override;
+    bool CanEditAcceptKey(char32_t Key) override;
+    std::string GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const std::string& Value) override;
+    std::string GetEditMask(int ACol, int ARow) override;
+    int GetEditLimit() override;
+    // ---- keys and mouse
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void DoExit() override;
+    void TimedScroll(vcl::TGridScrollDirections Direction) override;
+    virtual void ColEnter();
+    virtual void ColExit();
+    virtual void CellClick(TColumnEh* Column);
+    virtual void TitleClick(TColumnEh* Column);
+    virtual void DoTitleClick(int ACol, TColumnEh* Column);
+    virtual bool CheckTitleButton(int ACol, bool& Enabled);
+    void TrackButton(int X, int Y);
+    void StopTracking();
+    void WMSetCursorEh(vcl::TMessage& Message);
+    void WMKillFocusEh(vcl::TMessage& Message);
+    void WMSetFocusEh(vcl::TMessage& Message);
+    void WMGetDlgCodeEh(vcl::TMessage& Message);
+    void WMCancelModeEh(vcl::TMessage& Message);
+    void WMCharEh(vcl::TMessage& Message);
+    void WMRButtonUpEh(vcl::TMessage& Message);
     void DrawCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState) override;
     // Fire OnDrawDataCell and OnDrawColumnCell.
     virtual void DrawDataCell(const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State);
@@ -1379,6 +1451,8 @@ private:
     void Grid_CleanUpColumns();
     void Grid_BuildDefaultColumns();
     void Grid_CountHiddenFrozen(int& Hidden);
+    // Whether Tab stops on the column: shown, writable, with a writable data field.
+    bool Grid_ColumnTabStop(TColumnEh* column);
 
     std::unique_ptr<TColumnDefValuesEh> columnDefValues_;
     std::unique_ptr<TDBGridColumnsEh> columns_;
@@ -1423,6 +1497,32 @@ private:
     bool selfChangingFooterFont_ = false;
     bool selectionActive_ = false;
     int textHeightExtra_ = 4;
+    // Keys, mouse and editing.
+    friend class TDBGridInplaceEdit;
+    bool toggleSelection_ = false;
+    bool selecting_ = false;
+    db::TBookmarkStr anchorBookmark_;
+    bool selectionTarget_ = false;
+    bool tracking_ = false;
+    bool rowSelectTracking_ = false;
+    bool dataTracking_ = false;
+    bool rightTitlePress_ = false;
+    int pressedCol_ = -1;
+    bool titleButtonDown_ = false;
+    gdi::TPoint mouseDownPos_;
+    vcl::TGridCoord checkBoxCell_{-1, -1};
+    bool selectionDragPending_ = false;
+    bool sortMarkingWithCtrl_ = false;
+    bool inColExit_ = false;
+    bool mouseRecordMove_ = false;
+    bool Input_NextRow(bool Select, bool Shift);
+    void Input_PriorRow(bool Shift);
+    void Input_Tab(bool GoForward);
+    void Input_DeleteRecords();
+    bool Input_CanModifyDataSet();
+    bool Input_IsCheckColumn(TColumnEh* Column) const;
+    void Input_StepCheckValue(TColumnEh* Column, bool Backward);
+    int Input_EditButtonsWidth(TColumnEh* Column);
     // Geometry and rows.
     void Grid_AutoFitColWidths();
     int Grid_RowLineWidth() const;

@@ -1038,6 +1038,7 @@ void TDBGridColumnsEh::Update(TCollectionItem* Item) {
             return;
         }
         grid_->InvalidateCol(raw);
+        if (raw >= grid_->IndicatorOffset()) grid_->SetTabStops(raw, grid_->Grid_ColumnTabStop(column));
         const int gridWidth = grid_->ColWidths(raw);
         if (!grid_->AutoFitColWidths() || grid_->IsDesigning()) {
             const int width = column->Visible() ? column->Width() : (grid_->Options().Contains(dgColLines) ? -1 : 0);

@@ -174,7 +174,8 @@ void TBookmarkListEh::SetCurrentRowSelected(bool Value) {
     grid_->InvalidateGridRow(grid_->Row());
     TDBGridEhSelection* selection = grid_->Selection();
     if (selection->SelectionType() != gstRecordBookmarks && !list_.empty()) {
-        grid_->ClearSelection();
+        // Another kind of selection (a rectangle, columns) gives way to the records.
+        if (selection->SelectionType() != gstNon) selection->Clear();
         selection->SetSelectionType(gstRecordBookmarks);
     }
     selection->UpdateState();

@@ -663,12 +663,32 @@ void TCustomDBGridEh::DoSelection(bool Select, int Direction, bool MaxDirection,
         const bool canSelect = Select && CanSelectType(gstRecordBookmarks);
         BeginUpdate();
         try {
+            // A run keeps its anchor: stepping back toward it gives the records passed their state before the run
+            // (in toggle mode) or unselects them; stepping away marks each record reached.
+            auto markState = [this] { return toggleSelection_ ? !selectionTarget_ : true; };
             while (Direction != 0) {
                 const int step = Direction > 0 ? 1 : -1;
+                bool markAfter = false;
                 if (options_.Contains(dgMultiSelect) && !canSelect) ClearSelection();
-                if (canSelect) bookmarks_->SetCurrentRowSelected(true);
+                if (options_.Contains(dgMultiSelect) && canSelect) {
+                    const db::TBookmarkStr current = dataSet->Bookmark();
+                    if (selecting_ && !current.empty()) {
+                        const int order = dataSet->CompareBookmarks(current, anchorBookmark_);
+                        if ((order > 0 && step < 0) || (order < 0 && step > 0)) {
+                            bookmarks_->SetCurrentRowSelected(toggleSelection_ ? selectionTarget_ : false);
+                        } else {
+                            markAfter = true;
+                        }
+                    } else if (!current.empty()) {
+                        anchorBookmark_ = current;
+                        selectionTarget_ = bookmarks_->CurrentRowSelected();
+                        bookmarks_->SetCurrentRowSelected(markState());
+                        selecting_ = true;
+                        markAfter = true;
+                    }
+                }
                 if (dataSet->MoveBy(step) == 0) break;
-                if (canSelect) bookmarks_->SetCurrentRowSelected(true);
+                if (markAfter) bookmarks_->SetCurrentRowSelected(markState());
                 if (!MaxDirection) Direction -= step;
             }
         } catch (...) {

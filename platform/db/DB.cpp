@@ -663,14 +663,15 @@ void TDataSet::UpdateRecord() {
     DataEvent(deUpdateRecord, 0);
 }
 
-void TDataSet::BeginInsertAt(int64_t pos) {
+void TDataSet::BeginInsertAt(int64_t pos, bool append) {
     readPos_ = -1;
     cur_ = pos;
     const RecordLayout& layout = store_->Layout();
     editBuffer_.resize(static_cast<size_t>(layout.RecordSize()));
     layout.ClearRecord(editBuffer_.data());
     modified_ = false;
-    bof_ = eof_ = false;
+    bof_ = false;
+    eof_ = append;
     SetState(dsInsert);
     if (OnNewRecord) OnNewRecord(this);
     DataEvent(deDataSetChange, 0);
@@ -681,7 +682,7 @@ void TDataSet::BeginInsertAt(int64_t pos) {
 void TDataSet::Append() {
     CheckCanModify();
     CheckBrowseMode();
-    BeginInsertAt(StoredCount());
+    BeginInsertAt(StoredCount(), true);
 }
 
 void TDataSet::Insert() {

@@ -779,7 +779,8 @@ private:
     int64_t StoredCount();
     const char* StoredRow(int64_t pos);
     void MoveTo(int64_t pos, bool notify);
-    void BeginInsertAt(int64_t pos);
+    // An appended row stands past the last one: Eof holds while it is inserted (a grid's Down does not append twice).
+    void BeginInsertAt(int64_t pos, bool append = false);
     void SetState(TDataSetState state);
     void ScrollEvent();
     void ReadCurrent();

@@ -1,0 +1,198 @@
+// The grid's in-place cell editor: a plain edit for most cells, with a button at its right edge and a drop-down for
+// the columns that have one (a month calendar for dates, a list of the column's pick-list values), an up/down button
+// that steps the value, and an ellipsis button that hands the click to the grid.
+//
+// The editor never writes plain text into the dataset itself: it keeps the grid's EditText, which the grid writes
+// into the field when the data link posts (TCustomDBGridEh::UpdateData). A date picked in the calendar is written at
+// once through the column.
+//
+// The drop-downs are top-level tool windows that never take the focus: the editor keeps the keys and forwards the
+// navigation keys to the open drop-down; Enter closes it taking its value, Escape closes it without.
+#pragma once
+
+#include "grid/DBGridEh.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <memory>
+
+class TDBGridInplaceEdit;
+
+VCL_ENUM(TInplaceEditStyleEh, esPlain, esEllipsisButton, esPickListBox, esLookupGrid, esCalendar, esSpin,
+         esDropDownButton)
+
+// The edit style a column's cells get: the button style when set, else by the field (a date gets the calendar, a
+// pick list its list box, a lookup field its lookup grid) as long as the column can be changed.
+TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column);
+
+// The drop-down month calendar: a popup that closes its owner's drop-down when a day is clicked (taking it), on
+// Enter (taking it) or Escape, on a press outside it and when it loses the focus.
+class TPopupMonthCalendarEh : public vcl::TMonthCalendar {
+    VCL_CLASS(TPopupMonthCalendarEh, vcl::TMonthCalendar)
+public:
+    explicit TPopupMonthCalendarEh(vcl::TComponent* AOwner);
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // The close-up message to its own window (WParam: accept); the owner closes when it comes.
+    void PostCloseUp(bool Accept);
+    bool CanFocus() override { return false; }
+    int BorderWidth() const { return borderWidth_; }
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void CreateWnd() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void WMCloseUpEh(vcl::TMessage& Message);
+    void WMGetDlgCodeEh(vcl::TMessage& Message);
+
+private:
+    IComboEditEh* PopupCalendar_Owner() const;
+    int borderWidth_ = 2;
+};
+
+// A drop-down list of texts: owner-drawn, never focused, with incremental search (typed letters within 2 seconds
+// select the first item that begins with them) and hot tracking (the item under the pointer becomes current).
+class TPopupListboxEh : public vcl::TCustomListBox {
+    VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
+public:
+    explicit TPopupListboxEh(vcl::TComponent* AOwner);
+    // Height of max(Rows, 1) items plus the border.
+    void SetRowCount(int Rows);
+    int RowCount() const { return rowCount_; }
+    int GetTextHeight();
+    int GetBorderSize() const { return 2 * borderWidth_; }
+    bool CanFocus() override { return false; }
+    // The incremental search's text (at most 32 characters).
+    const std::string& SearchText() const { return searchText_; }
+    // Set on every size change; the owner clears it to learn that the user resized the list.
+    bool SizeGripResized = false;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void KeyPress(char32_t& Key) override;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+
+private:
+    int borderWidth_ = 2;
+    int rowCount_ = 1;
+    gdi::TPoint lastMouse_{-1, -1};
+    std::string searchText_;
+    uint32_t searchTick_ = 0;
+};
+
+// The recently entered texts of an edit: the newest at the end, at most Limit, compared without regard to case
+// unless CaseSensitive.
+class TMRUListEh : public vcl::TPersistent {
+    VCL_CLASS(TMRUListEh, vcl::TPersistent)
+public:
+    explicit TMRUListEh(vcl::TPersistent* AOwner);
+    vcl::TPersistent* GetOwner() const override { return owner_; }
+    void Assign(vcl::TPersistent* Source) override;
+    // A text of blanks only is not added; an entry already there moves to the end (keeping its spelling).
+    void Add(const std::string& Text);
+    // The items that begin with Mask, in order, into Target (OnFilterItem may change each verdict).
+    bool FilterItemsTo(rtl::TStrings& Target, const std::string& Mask);
+    void UpdateLimit();
+    rtl::TStringList& Items() { return items_; }
+    int Limit() const { return limit_; }
+    void SetLimit(int Value);
+    bool Active() const { return active_; }
+    void SetActive(bool Value);
+    bool AutoAdd = true;
+    bool CaseSensitive = false;
+    int Rows = 7;
+    int Width = 0;
+    bool DroppedDown = false;
+    vcl::TNotifyEvent OnActiveChanged;
+    vcl::TEvent<void(vcl::TObject* Sender, bool& Accept)> OnFilterItem;
+
+private:
+    vcl::TPersistent* owner_;
+    rtl::TStringList items_;
+    int limit_ = 100;
+    bool active_ = false;
+};
+
+// The editor's button: drop-down arrow, ellipsis or up/down pair, drawn as the grid draws in-cell buttons.
+class TInplaceEditButtonEh : public vcl::TCustomControl {
+    VCL_CLASS(TInplaceEditButtonEh, vcl::TCustomControl)
+public:
+    explicit TInplaceEditButtonEh(TDBGridInplaceEdit* AEditor);
+    TEditButtonStyleEh Style = ebsDropDownEh;
+    // 0 released; 1 pressed (for up/down: the upper half), 2 the lower half.
+    int DownButton() const { return downButton_; }
+    void SetDownButton(int Value);
+    bool Flat = false;
+
+protected:
+    void Paint() override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+
+private:
+    TDBGridInplaceEdit* editor_;
+    int downButton_ = 0;
+};
+
+class TDBGridInplaceEdit : public vcl::TInplaceEdit, public IComboEditEh {
+    VCL_CLASS(TDBGridInplaceEdit, vcl::TInplaceEdit)
+public:
+    explicit TDBGridInplaceEdit(vcl::TComponent* AOwner);
+    ~TDBGridInplaceEdit() override;
+
+    TCustomDBGridEh* DBGrid() const;
+    void UpdateContents() override;
+    TInplaceEditStyleEh EditStyle() const { return editStyle_; }
+    void SetEditStyle(TInplaceEditStyleEh Value);
+    // Opens the drop-down of the style (only from a closed state).
+    void DropDown();
+    void CloseUp(bool Accept) override;
+    // The default button was pressed: the spin steps the value (down when IsDownButton), the others drop down.
+    void ButtonDown(bool IsDownButton);
+    void ButtonUp();
+    bool ListVisible() const { return listVisible_; }
+    bool DroppedDown() const { return droppedDown_; }
+    // The open (or last) drop-down, nullptr for a style without one.
+    vcl::TWinControl* ActiveList() const { return activeList_; }
+    TPopupMonthCalendarEh* Calendar();
+    TPopupListboxEh* PickList();
+    TInplaceEditButtonEh* Button() const { return button_; }
+    int ButtonsWidth() const { return buttonsWidth_; }
+    bool WordWrap() const { return wordWrap_; }
+    // Set while the grid refreshes the editor: closing then only releases the button.
+    bool CloseLock = false;
+    void BoundsChanged() override;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void DblClick() override;
+    bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) override;
+
+private:
+    friend class TCustomDBGridEh;
+    bool Inplace_HandleListKey(vcl::TMessage& Message);
+    void Inplace_StepValue(double Step);
+    void Inplace_PlaceDropDown(vcl::TWinControl* List);
+    void Inplace_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    TInplaceEditStyleEh editStyle_ = esPlain;
+    vcl::TWinControl* activeList_ = nullptr;
+    vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
+    vcl::TObjectPtr<TPopupListboxEh> pickList_;
+    TInplaceEditButtonEh* button_ = nullptr;
+    int buttonsWidth_ = 0;
+    bool listVisible_ = false;
+    bool droppedDown_ = false;
+    bool wordWrap_ = false;
+    bool readOnlyFromCellParams_ = false;
+};
+
+// The size-grip message a drop-down gets when it is placed (WParam: where it went from its owner).
+inline constexpr unsigned kWMSizeGripChangePosition = 0x0400 + 100;
+// The close-up message the calendar posts to itself (WParam: accept).
+inline constexpr unsigned kWMCloseUpEh = 0x0400 + 101;

@@ -1,0 +1,234 @@
+// The grid's side of cell editing: whether the editor shows and may change the cell, which keys it takes, the text,
+// mask and length it starts with, and how its text is written into the dataset (UpdateData).
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhInplace.h"
+
+
+using namespace vcl;
+
+namespace {
+
+bool Editing_FieldCanModify(db::TField* Field) {
+    if (!Field) return false;
+    if (Field->FieldKind() != db::fkLookup) return Field->CanModify();
+    if (Field->KeyFields.empty() || !Field->DataSet()) return false;
+    std::vector<db::TField*> keys;
+    try {
+        keys = Field->DataSet()->GetFieldList(Field->KeyFields);
+    } catch (const db::EDatabaseError&) {
+        return false;
+    }
+    return !keys.empty() && AllFieldsCanModify(keys);
+}
+
+// Line breaks as CR LF (a lone CR or LF becomes the pair).
+std::string Editing_CrLf(const std::string& Text) {
+    std::string out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const char c = Text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool Editing_IsBlob(db::TField* Field) {
+    return Field->DataType() == db::ftBlob || Field->DataType() == db::ftMemo;
+}
+
+// The editor's read-only state comes from the cell parameters (against the column's own verdict).
+TDBGridInplaceEdit* Editing_Editor(TCustomDBGridEh* Grid) {
+    return dynamic_cast<TDBGridInplaceEdit*>(Grid->InplaceEditor());
+}
+
+} // namespace
+
+TInplaceEdit* TCustomDBGridEh::CreateEditor() {
+    return new TDBGridInplaceEdit(this);
+}
+
+bool TCustomDBGridEh::CanEditShow() {
+    if (layoutLock_ > 0 || !TCustomGrid::CanEditShow()) return false;
+    const int index = GetSelectedIndex();
+    bool result = index >= 0 && index < columns_->Count();
+    if (result && Input_IsCheckColumn(columns_->GetColumn(index))) result = false;
+    if (result && optionsEh_.Contains(dghClearSelection) && CanSelectType(gstRectangle) &&
+        selection_->SelectionType() != gstNon)
+        result = false;
+    if (!result) HideEditor();
+    return result;
+}
+
+bool TCustomDBGridEh::CanEditorMode() {
+    return options_.Contains(dgAlwaysShowEditor);
+}
+
+bool TCustomDBGridEh::CanEditModify() {
+    const int index = GetSelectedIndex();
+    if (index >= 0 && index < columns_->Count() && columns_->GetColumn(index)->GetColumnType() == ctCheckboxes)
+        return false;
+    return CanEditModifyText();
+}
+
+bool TCustomDBGridEh::CanEditModifyText() {
+    TDBGridInplaceEdit* editor = Editing_Editor(this);
+    if (editor && editor->readOnlyFromCellParams_) {
+        if (editor->ReadOnly()) return false;
+        dataLink_->Edit();
+        dataLink_->Modified();
+    }
+    if (readOnly_ || !dataLink_->Active() || dataLink_->ReadOnly) return false;
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return false;
+    TColumnEh* column = columns_->GetColumn(index);
+    db::TField* field = column->Field();
+    if (column->ReadOnly() || !field || !Editing_FieldCanModify(field)) return false;
+    if (Editing_IsBlob(field) && !field->OnSetText && !(field->DataType() == db::ftMemo && drawMemoText_))
+        return false;
+    if (!column->CanModify(false)) return false;
+    dataLink_->Edit();
+    const bool result = dataLink_->Editing();
+    if (result) dataLink_->Modified();
+    return result;
+}
+
+bool TCustomDBGridEh::CanEditModifyColumn(int Index) {
+    if (Index < 0 || Index >= columns_->Count()) return false;
+    return columns_->GetColumn(Index)->CanModify(false) && options_.Contains(dgEditing);
+}
+
+bool TCustomDBGridEh::CanEditAcceptKey(char32_t Key) {
+    TDBGridInplaceEdit* editor = Editing_Editor(this);
+    const bool fromCellParams = editor && editor->readOnlyFromCellParams_;
+    const int index = GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < columns_->Count() ? columns_->GetColumn(index) : nullptr;
+    db::TField* field = column ? column->Field() : nullptr;
+    if (!dataLink_->Active() || !field) return fromCellParams && !editor->ReadOnly();
+    const bool result = fromCellParams ? !editor->ReadOnly() : true;
+    if (column->HasKeyList()) return result;
+    return result && (Key > 0x7F || field->IsValidChar(static_cast<char>(Key)));
+}
+
+std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
+    if (!dataLink_->Active()) return {};
+    std::string result;
+    const int index = GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < columns_->Count() ? columns_->GetColumn(index) : nullptr;
+    if (!column) return {};
+    if (db::TField* field = column->Field()) {
+        if (column->HasKeyList()) {
+            const int at = column->KeyList()->IndexOf(field->Text());
+            if (at >= 0 && at < column->PickList()->Count()) result = column->PickList()->Get(at);
+        } else if (field->DataType() == db::ftMemo && drawMemoText_) {
+            result = Editing_CrLf(field->AsString());
+        } else {
+            result = field->Text();
+        }
+        if (field->FieldKind() == db::fkLookup && !field->KeyFields.empty()) {
+            EditKeyValue = field->DataSet()->FieldValues(field->KeyFields);
+            TSpecRowEh* spec = column->DropDownSpecRow();
+            if (spec->Visible() && VarEquals(EditKeyValue, spec->Value())) {
+                EditKeyValue = spec->Value();
+                result = spec->GetCellText(0);
+            }
+        } else {
+            EditKeyValue = rtl::Null();
+        }
+    }
+    TColCellParamsEh params;
+    params.Text = result;
+    params.Font = Canvas()->Font();
+    column->GetColCellParams(true, &params);
+    EditText = params.Text;
+    return params.Text;
+}
+
+void TCustomDBGridEh::SetEditText(int /*ACol*/, int /*ARow*/, const std::string& Value) {
+    EditText = Value;
+}
+
+int TCustomDBGridEh::GetEditLimit() {
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return 0;
+    TColumnEh* column = columns_->GetColumn(index);
+    if (column->HasKeyList()) return 0;
+    db::TField* field = SelectedField();
+    if (!field || field->DataType() != db::ftString) return 0;
+    return field->Size();
+}
+
+std::string TCustomDBGridEh::GetEditMask(int /*ACol*/, int /*ARow*/) {
+    if (!dataLink_->Active()) return {};
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return {};
+    TColumnEh* column = columns_->GetColumn(index);
+    if (!column->EditMask().empty()) return column->EditMask();
+    if (db::TField* field = column->Field(); field && !column->HasKeyList()) return field->EditMask();
+    return {};
+}
+
+void TCustomDBGridEh::UpdateData() {
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return;
+    TColumnEh* column = columns_->GetColumn(index);
+    db::TField* field = column->Field();
+    const std::string text = EditText;
+    if (!field) {
+        column->UpdateDataValues(text, rtl::Variant(text), true);
+        return;
+    }
+    switch (column->GetColumnType()) {
+    case ctPickList: {
+        if (column->OnNotInList && column->PickList()->IndexOf(text) < 0) {
+            bool recheck = false;
+            column->OnNotInList(column, text, recheck);
+        }
+        column->UpdateDataValues(text, rtl::Variant(text), true);
+        return;
+    }
+    case ctKeyPickList: {
+        auto keyOf = [column](const std::string& t) -> rtl::Variant {
+            const int at = column->PickList()->IndexOf(t);
+            if (at >= 0 && at < column->KeyList()->Count()) return rtl::Variant(column->KeyList()->Get(at));
+            return rtl::Null();
+        };
+        EditKeyValue = rtl::Null();
+        if (!text.empty()) {
+            if (column->PickList()->IndexOf(text) >= 0) {
+                EditKeyValue = keyOf(text);
+            } else if (column->OnNotInList) {
+                bool recheck = false;
+                column->OnNotInList(column, text, recheck);
+                if (recheck && column->PickList()->IndexOf(text) >= 0) EditKeyValue = keyOf(text);
+            }
+        }
+        column->UpdateDataValues(text, EditKeyValue, false);
+        return;
+    }
+    case ctLookupField:
+        if (!field->KeyFields.empty()) {
+            db::TDataSet* lookup = column->UsedLookupDataSet();
+            if (rtl::VarIsNull(EditKeyValue) && !text.empty() && column->OnNotInList && lookup &&
+                !lookup->Locate(field->LookupResultField, {text}, db::loCaseInsensitive)) {
+                bool recheck = false;
+                column->OnNotInList(column, text, recheck);
+                if (recheck && lookup->Locate(field->LookupResultField, {text}, db::loCaseInsensitive))
+                    EditKeyValue = lookup->FieldValues(field->LookupKeyFields);
+            }
+            std::vector<db::TField*> keys = field->DataSet()->GetFieldList(field->KeyFields);
+            if (AllFieldsCanModify(keys)) {
+                field->DataSet()->Edit();
+                column->UpdateDataValues(text, EditKeyValue, false);
+            }
+            return;
+        }
+        break;
+    default: break;
+    }
+    column->UpdateDataValues(text, rtl::Variant(text), true);
+}

@@ -1,0 +1,829 @@
+// The grid's in-place editor (TDBGridInplaceEdit) with its button, and the drop-downs it opens: the month calendar,
+// the pick-list box, and the recent-text list it keeps.
+#include "grid/DBGridEhInplace.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/MonthCal.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/StdControls.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace vcl;
+
+namespace {
+
+bool Inplace_IsDateField(db::TField* Field) {
+    const db::TFieldType type = Field->DataType();
+    return type == db::ftDate || type == db::ftDateTime || type == db::ftTimeStamp;
+}
+
+bool Inplace_SameText(const std::string& A, const std::string& B, size_t Length) {
+    if (A.size() < Length || B.size() < Length) return false;
+    for (size_t i = 0; i < Length; ++i)
+        if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+            return false;
+    return true;
+}
+
+gdi::TRect Inplace_WorkArea() {
+    gdi::TRect area{0, 0, 0, 0};
+    if (!wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &area, 0) || gdi::IsRectEmpty(area))
+        area = gdi::TRect{0, 0, gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN)};
+    return area;
+}
+
+// Shows a popup at a screen rectangle without taking the focus from the editor.
+void Inplace_ShowPopup(TWinControl* Popup, const gdi::TRect& R) {
+    Popup->HandleNeeded();
+    Popup->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+    wm::SetWindowPos(Popup->Handle(), wm::HWND_TOP, R.Left, R.Top, R.Width(), R.Height(),
+                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    Popup->SetVisible(true);
+}
+
+// The same day of a month Months later (the last day of a shorter month).
+rtl::TDateTime Inplace_IncMonth(rtl::TDateTime Date, int Months) {
+    int y = 0, m = 0, d = 0;
+    rtl::DecodeDate(Date, y, m, d);
+    int total = y * 12 + (m - 1) + Months;
+    y = total / 12;
+    m = total % 12 + 1;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int last = kDays[m - 1];
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) last = 29;
+    return rtl::EncodeDate(y, m, std::min(d, last)) + (Date - std::floor(Date));
+}
+
+} // namespace
+
+TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column) {
+    switch (Column->ButtonStyle()) {
+    case cbsEllipsis: return esEllipsisButton;
+    case cbsUpDown: return esSpin;
+    case cbsDropDown: return esDropDownButton;
+    case cbsNone: return esPlain;
+    case cbsAuto: break;
+    }
+    db::TField* field = Column->Field();
+    if (!field) return esPlain;
+    TCustomDBGridEh* grid = Column->GetGrid();
+    if (field->FieldKind() == db::fkLookup) {
+        if (field->KeyFields.empty() || !field->DataSet()) return esPlain;
+        std::vector<db::TField*> keys;
+        try {
+            keys = field->DataSet()->GetFieldList(field->KeyFields);
+        } catch (const db::EDatabaseError&) {
+            return esPlain;
+        }
+        const bool designing = grid && grid->IsDesigning();
+        if (!designing && (keys.empty() || !AllFieldsCanModify(keys))) return esPlain;
+        if (Column->AssignedValues().Contains(cvReadOnly) && Column->ReadOnly()) return esPlain;
+        if (grid && grid->ReadOnly() && grid->DataLink()->Active() && !grid->DataLink()->ReadOnly) return esPlain;
+        return esLookupGrid;
+    }
+    if (Column->HasPickList() && Column->PickList()->Count() > 0 && !Column->ReadOnly() && !Column->ImageList())
+        return esPickListBox;
+    if (Inplace_IsDateField(field) && !Column->ReadOnly()) return esCalendar;
+    return esPlain;
+}
+
+// ---- the month calendar ---------------------------------------------------------------------------------------------
+
+TPopupMonthCalendarEh::TPopupMonthCalendarEh(TComponent* AOwner) : TMonthCalendar(AOwner) {
+    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+    SetVisible(false);
+    SetAutoSize(true);
+}
+
+void TPopupMonthCalendarEh::DescribeClass(TClassBuilder& p) {
+    p.Message(kWMCloseUpEh, &TPopupMonthCalendarEh::WMCloseUpEh);
+    p.Message(wm::WM_GETDLGCODE, &TPopupMonthCalendarEh::WMGetDlgCodeEh);
+}
+
+void TPopupMonthCalendarEh::CreateParams(TCreateParams& Params) {
+    TMonthCalendar::CreateParams(Params);
+    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_BORDER;
+    Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
+    Params.WndParent = nullptr;
+    Params.WindowClass.style |= wm::CS_SAVEBITS;
+}
+
+void TPopupMonthCalendarEh::CreateWnd() {
+    TMonthCalendar::CreateWnd();
+    int width = Width(), height = Height();
+    if (CanAutoSize(width, height)) SetBounds(Left(), Top(), width, height);
+}
+
+bool TPopupMonthCalendarEh::CanAutoSize(int& NewWidth, int& NewHeight) {
+    if (!HandleAllocated()) return false;
+    gdi::TRect r{0, 0, 0, 0};
+    wm::SendMessage(Handle(), wm::MCM_GETMINREQRECT, 0, reinterpret_cast<wm::LPARAM>(&r));
+    NewWidth = r.Width() + 2;
+    NewHeight = r.Height() + 2;
+    return NewWidth > 2 && NewHeight > 2;
+}
+
+IComboEditEh* TPopupMonthCalendarEh::PopupCalendar_Owner() const {
+    return dynamic_cast<IComboEditEh*>(Owner());
+}
+
+void TPopupMonthCalendarEh::PostCloseUp(bool Accept) {
+    if (HandleAllocated()) wm::PostMessage(Handle(), kWMCloseUpEh, Accept ? 1 : 0, 0);
+}
+
+void TPopupMonthCalendarEh::WMCloseUpEh(TMessage& Message) {
+    if (IComboEditEh* owner = PopupCalendar_Owner()) owner->CloseUp(Message.WParam != 0);
+}
+
+void TPopupMonthCalendarEh::WMGetDlgCodeEh(TMessage& Message) {
+    Message.Result = wm::DLGC_WANTARROWS | wm::DLGC_WANTTAB | wm::DLGC_WANTCHARS;
+}
+
+void TPopupMonthCalendarEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    if (Key == wm::VK_RETURN || Key == wm::VK_ESCAPE) {
+        if (IComboEditEh* owner = PopupCalendar_Owner()) owner->CloseUp(Key == wm::VK_RETURN);
+        Key = 0;
+        return;
+    }
+    TMonthCalendar::KeyDown(Key, Shift);
+}
+
+void TPopupMonthCalendarEh::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case wm::WM_LBUTTONDOWN:
+    case wm::WM_RBUTTONDOWN: {
+        const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
+        if (!gdi::PtInRect(ClientRect(), p)) {
+            if (IComboEditEh* owner = PopupCalendar_Owner()) owner->CloseUp(false);
+            return;
+        }
+        break;
+    }
+    case wm::WM_LBUTTONUP: {
+        TMonthCalendar::WndProc(Message);
+        const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
+        if (!HandleAllocated() || !gdi::PtInRect(ClientRect(), p)) return;
+        wm::MCHITTESTINFO hit;
+        hit.pt = p;
+        wm::SendMessage(Handle(), wm::MCM_HITTEST, 0, reinterpret_cast<wm::LPARAM>(&hit));
+        const unsigned code = hit.uHit;
+        if (((code & wm::MCHT_CALENDAR) != 0 || (code & 1) != 0) && code != wm::MCHT_CALENDARDAY &&
+            code != wm::MCHT_TITLEBTNNEXT && code != wm::MCHT_TITLEBTNPREV) {
+            if (IComboEditEh* owner = PopupCalendar_Owner()) owner->CloseUp(true);
+        }
+        return;
+    }
+    case wm::WM_KILLFOCUS: {
+        const wm::HWND to = reinterpret_cast<wm::HWND>(Message.WParam);
+        if (!to || !HandleAllocated() || !wm::IsChild(Handle(), to)) PostCloseUp(false);
+        break;
+    }
+    case wm::WM_MOUSEWHEEL: {
+        const int delta = static_cast<int16_t>(wm::HIWORD(Message.WParam));
+        SetDate(Date() + (delta < 0 ? 1 : -1));
+        return;
+    }
+    default: break;
+    }
+    TMonthCalendar::WndProc(Message);
+}
+
+// ---- the pick-list box ------------------------------------------------------------------------------------------------
+
+TPopupListboxEh::TPopupListboxEh(TComponent* AOwner) : TCustomListBox(AOwner) {
+    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+    SetTabStop(false);
+    SetVisible(false);
+}
+
+void TPopupListboxEh::CreateParams(TCreateParams& Params) {
+    TCustomListBox::CreateParams(Params);
+    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_CLIPCHILDREN | wm::WS_BORDER;
+    Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
+    Params.WndParent = nullptr;
+    Params.WindowClass.style |= wm::CS_SAVEBITS;
+}
+
+int TPopupListboxEh::GetTextHeight() {
+    return std::max(1, ItemHeight());
+}
+
+void TPopupListboxEh::SetRowCount(int Rows) {
+    SetBounds(Left(), Top(), Width(), std::max(Rows, 1) * GetTextHeight() + GetBorderSize());
+}
+
+void TPopupListboxEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    const int item = GetTextHeight();
+    rowCount_ = std::max(1, (AHeight - GetBorderSize()) / item);
+    const int height = GetBorderSize() + item * rowCount_;
+    if (AWidth != Width() || height != Height()) SizeGripResized = true;
+    TCustomListBox::SetBounds(ALeft, ATop, AWidth, height);
+}
+
+void TPopupListboxEh::KeyPress(char32_t& Key) {
+    if (Key == 8 || Key == 27) {
+        searchText_.clear();
+    } else if (Key >= 32) {
+        const uint32_t now = wm::GetTickCount();
+        if (now - searchTick_ > 2000) searchText_.clear();
+        searchTick_ = now;
+        if (searchText_.size() < 32 && Key < 0x80) searchText_ += static_cast<char>(Key);
+        for (int i = 0; i < Items()->Count(); ++i) {
+            if (Inplace_SameText(Items()->Get(i), searchText_, searchText_.size())) {
+                SetItemIndex(i);
+                break;
+            }
+        }
+        Key = 0;
+    }
+    TCustomListBox::KeyPress(Key);
+}
+
+void TPopupListboxEh::MouseMove(TShiftState Shift, int X, int Y) {
+    if (gdi::TPoint{X, Y} != lastMouse_ && !Shift.Contains(ssLeft) && !Shift.Contains(ssRight)) {
+        const int index = ItemAtPos({X, Y}, true);
+        if (index >= 0) SetItemIndex(index);
+    }
+    lastMouse_ = {X, Y};
+    TCustomListBox::MouseMove(Shift, X, Y);
+}
+
+// ---- the recent-text list -------------------------------------------------------------------------------------------
+
+TMRUListEh::TMRUListEh(TPersistent* AOwner) : owner_(AOwner) {}
+
+void TMRUListEh::Assign(TPersistent* Source) {
+    if (auto* source = dynamic_cast<TMRUListEh*>(Source)) {
+        SetActive(source->active_);
+        items_.Assign(source->items_);
+        SetLimit(source->limit_);
+        Rows = source->Rows;
+        CaseSensitive = source->CaseSensitive;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TMRUListEh::Add(const std::string& Text) {
+    const bool blank = std::all_of(Text.begin(), Text.end(), [](char c) { return c == ' '; });
+    if (blank) return;
+    for (int i = 0; i < items_.Count(); ++i) {
+        const std::string& item = items_.Get(i);
+        const bool equal = CaseSensitive ? item == Text
+                                         : item.size() == Text.size() && Inplace_SameText(item, Text, Text.size());
+        if (equal) {
+            const std::string kept = item;
+            items_.Delete(i);
+            items_.Add(kept);
+            return;
+        }
+    }
+    items_.Add(Text);
+    UpdateLimit();
+}
+
+bool TMRUListEh::FilterItemsTo(rtl::TStrings& Target, const std::string& Mask) {
+    Target.BeginUpdate();
+    Target.Clear();
+    bool result = true;
+    for (int i = 0; i < items_.Count(); ++i) {
+        const std::string& item = items_.Get(i);
+        bool accept = CaseSensitive ? item.compare(0, Mask.size(), Mask) == 0 && item.size() >= Mask.size()
+                                    : Inplace_SameText(item, Mask, Mask.size());
+        if (OnFilterItem) OnFilterItem(this, accept);
+        if (accept) Target.Add(item);
+        if (i % 100 == 0) {
+            wm::MSG msg;
+            if (wm::PeekMessage(&msg, nullptr, wm::WM_KEYDOWN, wm::WM_KEYDOWN, wm::PM_NOREMOVE)) {
+                result = false;
+                break;
+            }
+        }
+    }
+    Target.EndUpdate();
+    return result;
+}
+
+void TMRUListEh::UpdateLimit() {
+    while (items_.Count() > limit_ && items_.Count() > 0) items_.Delete(0);
+}
+
+void TMRUListEh::SetLimit(int Value) {
+    if (Value == limit_) return;
+    limit_ = Value;
+    UpdateLimit();
+}
+
+void TMRUListEh::SetActive(bool Value) {
+    if (Value == active_) return;
+    active_ = Value;
+    if (OnActiveChanged) OnActiveChanged(this);
+}
+
+// ---- the editor's button --------------------------------------------------------------------------------------------
+
+TInplaceEditButtonEh::TInplaceEditButtonEh(TDBGridInplaceEdit* AEditor) : TCustomControl(AEditor), editor_(AEditor) {
+    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
+    SetCursor(crArrow);
+}
+
+void TInplaceEditButtonEh::SetDownButton(int Value) {
+    if (Value == downButton_) return;
+    downButton_ = Value;
+    Invalidate();
+}
+
+void TInplaceEditButtonEh::Paint() {
+    const gdi::TRect r = ClientRect();
+    TCustomDBGridEh* grid = editor_->DBGrid();
+    const gdi::TColor parentColor = grid ? grid->Color() : gdi::clWindow;
+    PaintButtonControlEh(Canvas()->Handle(), r, parentColor, EditButtonDrawStyle(Style), downButton_, Flat, true,
+                         Enabled(), cbUnchecked);
+}
+
+void TInplaceEditButtonEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    const bool lower = Style == ebsUpDownEh && Y >= Height() / 2;
+    SetDownButton(Style == ebsUpDownEh ? (lower ? 2 : 1) : 1);
+    if (Style == ebsEllipsisEh) return; // the click comes with the release
+    editor_->ButtonDown(lower);
+}
+
+void TInplaceEditButtonEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    const bool wasDown = downButton_ != 0;
+    if (!editor_->ListVisible()) SetDownButton(0);
+    if (wasDown && Style == ebsEllipsisEh && gdi::PtInRect(ClientRect(), {X, Y})) {
+        if (TCustomDBGridEh* grid = editor_->DBGrid()) grid->EditButtonClick();
+    }
+}
+
+// ---- the editor -----------------------------------------------------------------------------------------------------
+
+TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {}
+
+TDBGridInplaceEdit::~TDBGridInplaceEdit() = default;
+
+TCustomDBGridEh* TDBGridInplaceEdit::DBGrid() const {
+    return dynamic_cast<TCustomDBGridEh*>(Grid());
+}
+
+void TDBGridInplaceEdit::CreateParams(TCreateParams& Params) {
+    TInplaceEdit::CreateParams(Params);
+    if (wordWrap_) Params.Style = (Params.Style | wm::ES_MULTILINE) & ~wm::ES_AUTOHSCROLL;
+    Params.Style |= wm::WS_CLIPCHILDREN;
+}
+
+TPopupMonthCalendarEh* TDBGridInplaceEdit::Calendar() {
+    if (!calendar_) calendar_.reset(new TPopupMonthCalendarEh(this));
+    return calendar_.get();
+}
+
+TPopupListboxEh* TDBGridInplaceEdit::PickList() {
+    if (!pickList_) {
+        pickList_.reset(new TPopupListboxEh(this));
+        pickList_->OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+            Inplace_ListMouseUp(Sender, Button, Shift, X, Y);
+        };
+    }
+    return pickList_.get();
+}
+
+void TDBGridInplaceEdit::Inplace_ListMouseUp(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int X,
+                                             int Y) {
+    if (Button == mbLeft) CloseUp(gdi::PtInRect(pickList_->ClientRect(), {X, Y}));
+}
+
+void TDBGridInplaceEdit::SetEditStyle(TInplaceEditStyleEh Value) {
+    editStyle_ = Value;
+    activeList_ = nullptr;
+    switch (Value) {
+    case esPickListBox: activeList_ = PickList(); break;
+    case esCalendar: activeList_ = Calendar(); break;
+    default: break;
+    }
+    TCustomDBGridEh* grid = DBGrid();
+    if (grid) {
+        const int index = grid->GetSelectedIndex();
+        if (index >= 0 && index < grid->Columns()->Count()) SetReadOnly(grid->Columns()->GetColumn(index)->ReadOnly());
+    }
+    // The button shows for every style with one.
+    const bool hasButton = Value != esPlain;
+    if (hasButton && !button_) {
+        button_ = new TInplaceEditButtonEh(this);
+        button_->SetParent(this);
+    }
+    if (button_) {
+        switch (Value) {
+        case esEllipsisButton: button_->Style = ebsEllipsisEh; break;
+        case esSpin: button_->Style = ebsUpDownEh; break;
+        default: button_->Style = ebsDropDownEh; break;
+        }
+        button_->Flat = grid && grid->Flat();
+        button_->SetVisible(hasButton);
+        button_->SetDownButton(0);
+    }
+    buttonsWidth_ = hasButton ? (grid && grid->Flat() ? FlatButtonWidth + 1 : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL))
+                              : 0;
+    BoundsChanged();
+    Invalidate();
+}
+
+void TDBGridInplaceEdit::UpdateContents() {
+    TCustomDBGridEh* grid = DBGrid();
+    if (!grid) {
+        TInplaceEdit::UpdateContents();
+        return;
+    }
+    if (listVisible_) CloseUp(false);
+    const int index = grid->GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
+    SetEditStyle(column ? ColumnEditStyle(column) : esPlain);
+    if (column) SetFont(column->Font());
+    TColCellParamsEh params;
+    bool canModify = false;
+    if (column) {
+        column->FillColCellParams(&params);
+        params.Background = column->Color();
+        params.Font = Font();
+        params.State = {gdFocused};
+        params.Text = grid->GetEditText(grid->Col(), grid->Row());
+        canModify = column->CanModify(false);
+        params.ReadOnly = !canModify;
+        gdi::TColor background = params.Background;
+        grid->GetCellParams(column, Font(), background, params.State);
+        params.Background = background;
+        column->GetColCellParams(true, &params);
+        SetColor(params.Background);
+    } else {
+        params.Text = grid->GetEditText(grid->Col(), grid->Row());
+    }
+    readOnlyFromCellParams_ = params.ReadOnly != !canModify;
+    if (readOnlyFromCellParams_) SetReadOnly(params.ReadOnly);
+    const bool wrap = column && column->WordWrap() && grid->MultiLineRows();
+    if (wrap != wordWrap_) {
+        wordWrap_ = wrap;
+        if (HandleAllocated()) RecreateWnd();
+    }
+    TControl::SetText(std::string());
+    SetEditMask(grid->GetEditMask(grid->Col(), grid->Row()));
+    SetText(params.Text);
+    grid->EditText = params.Text;
+    SetMaxLength(grid->GetEditLimit());
+    SetModified(false);
+}
+
+void TDBGridInplaceEdit::BoundsChanged() {
+    if (button_ && button_->Visible()) {
+        const int height = Height();
+        const int width = buttonsWidth_;
+        const int left = DBGrid() && DBGrid()->UseRightToLeftAlignment() ? 0 : Width() - width;
+        button_->SetBounds(left, 0, width, height);
+    }
+    if (!HandleAllocated()) return;
+    const bool flat = DBGrid() && DBGrid()->Flat();
+    gdi::TRect r = flat ? gdi::TRect{2, 1, Width() - 2, Height() - 1} : gdi::TRect{2, 2, Width() - 2, Height()};
+    if (buttonsWidth_ > 0) {
+        if (DBGrid() && DBGrid()->UseRightToLeftAlignment())
+            r.Left += buttonsWidth_;
+        else
+            r.Right -= buttonsWidth_;
+    }
+    wm::SendMessage(Handle(), wm::EM_SETRECTNP, 0, reinterpret_cast<wm::LPARAM>(&r));
+    wm::SendMessage(Handle(), wm::EM_SCROLLCARET, 0, 0);
+}
+
+void TDBGridInplaceEdit::Inplace_PlaceDropDown(TWinControl* List) {
+    gdi::TPoint topLeft{0, 0};
+    wm::ClientToScreen(Handle(), &topLeft);
+    const gdi::TRect area = Inplace_WorkArea();
+    int width = std::min(List->Width(), area.Width());
+    int height = List->Height();
+    const int top = topLeft.Y;
+    const int below = top + Height();
+    int y = below;
+    const bool fitsBelow = below + height <= area.Bottom;
+    const bool fitsAbove = top - height >= area.Top;
+    const bool above = !fitsBelow && (fitsAbove || top - area.Top > area.Bottom - below);
+    if (above) {
+        if (!fitsAbove) height = top - area.Top;
+        y = top - height;
+    } else if (!fitsBelow) {
+        height = area.Bottom - below;
+    }
+    int x = topLeft.X;
+    if (x + width > area.Right) x = area.Right - width;
+    if (x < area.Left) x = area.Left;
+    Inplace_ShowPopup(List, {x, y, x + width, y + height});
+}
+
+void TDBGridInplaceEdit::DropDown() {
+    if (listVisible_ || !activeList_) return;
+    TCustomDBGridEh* grid = DBGrid();
+    if (!grid) return;
+    const int index = grid->GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
+    if (!column) return;
+    if (activeList_ == calendar_.get()) {
+        TPopupMonthCalendarEh* calendar = calendar_.get();
+        calendar->SetColor(Color());
+        calendar->SetFont(Font());
+        rtl::TDateTime date = std::floor(rtl::Date());
+        const std::string text = Text();
+        if (!text.empty()) {
+            rtl::TDateTime typed = 0;
+            if (rtl::TryStrToDate(text, typed)) {
+                date = typed;
+            } else if (db::TField* field = column->Field(); field && !field->IsNull() && field->AsDateTime() != 0) {
+                date = field->AsDateTime();
+            }
+        }
+        try {
+            calendar->SetDate(date);
+        } catch (const rtl::EConvertError&) {
+            calendar->SetDate(std::floor(rtl::Date()));
+        }
+        calendar->HandleNeeded();
+        int width = calendar->Width(), height = calendar->Height();
+        if (calendar->CanAutoSize(width, height)) calendar->SetBounds(calendar->Left(), calendar->Top(), width, height);
+    } else if (activeList_ == pickList_.get()) {
+        TPopupListboxEh* list = pickList_.get();
+        list->SetColor(Color());
+        list->SetFont(Font());
+        list->HandleNeeded();
+        list->Items()->Clear();
+        rtl::TStringList* picks = column->PickList();
+        const int count = column->HasKeyList() ? std::min(column->KeyList()->Count(), picks->Count()) : picks->Count();
+        for (int i = 0; i < count; ++i) list->Items()->Add(picks->Get(i));
+        const int rows = static_cast<int>(column->DropDownRows);
+        list->SetBounds(0, 0, Width(), (count < rows ? std::max(count, 1) : rows) * list->GetTextHeight() + 4);
+        db::TField* field = column->Field();
+        if (field && field->IsNull())
+            list->SetItemIndex(-1);
+        else
+            list->SetItemIndex(list->Items()->IndexOf(Text()));
+        int widest = list->ClientWidth();
+        for (int i = 0; i < count; ++i) widest = std::max(widest, list->Canvas()->TextWidth(picks->Get(i)) + 4);
+        list->SetBounds(0, 0, widest + (list->Width() - list->ClientWidth()), list->Height());
+        list->SizeGripResized = false;
+    }
+    Inplace_PlaceDropDown(activeList_);
+    listVisible_ = true;
+    droppedDown_ = true;
+    Invalidate();
+    if (button_) button_->SetDownButton(1);
+}
+
+void TDBGridInplaceEdit::CloseUp(bool Accept) {
+    TCustomDBGridEh* grid = DBGrid();
+    if (HandleAllocated() && activeList_ && activeList_->HandleAllocated()) {
+        const wm::HWND focus = wm::GetFocus();
+        if (focus && (focus == activeList_->Handle() || wm::IsChild(activeList_->Handle(), focus)))
+            wm::SetFocus(Handle());
+    }
+    if (!listVisible_) return;
+    if (button_) button_->SetDownButton(0);
+    if (CloseLock) return;
+    if (const wm::HWND capture = wm::GetCapture()) wm::SendMessage(capture, wm::WM_CANCELMODE, 0, 0);
+    std::string chosen;
+    bool haveChosen = false;
+    if (activeList_ == pickList_.get() && pickList_->ItemIndex() >= 0) {
+        chosen = pickList_->Items()->Get(pickList_->ItemIndex());
+        haveChosen = true;
+    }
+    if (activeList_) {
+        if (activeList_->HandleAllocated())
+            wm::SetWindowPos(activeList_->Handle(), nullptr, 0, 0, 0, 0,
+                             wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE |
+                                 wm::SWP_HIDEWINDOW);
+        activeList_->SetVisible(false);
+    }
+    listVisible_ = false;
+    droppedDown_ = false;
+    Invalidate();
+    if (!grid) return;
+    const int index = grid->GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
+    if (!Accept) {
+        if (activeList_ == pickList_.get()) SetText(grid->EditText);
+        return;
+    }
+    if (!column) return;
+    if (activeList_ == calendar_.get()) {
+        if (column->CanModify(true) && grid->CanEditModifyText()) {
+            // The day the control shows selected (a click chose it without telling the popup's missing parent).
+            rtl::TDateTime date = calendar_->Date();
+            if (calendar_->HandleAllocated()) {
+                wm::SYSTEMTIME st;
+                if (wm::SendMessage(calendar_->Handle(), wm::MCM_GETCURSEL, 0, reinterpret_cast<wm::LPARAM>(&st)))
+                    rtl::TryEncodeDate(st.wYear, st.wMonth, st.wDay, date);
+            }
+            column->UpdateDataValues(rtl::DateToStr(date), rtl::Variant::FromDate(date), false);
+            // The record shows the date: the editor takes the field's text again.
+            const std::string text = column->Field() ? column->Field()->Text() : rtl::DateToStr(date);
+            SetText(text);
+            grid->EditText = text;
+            SelectAll();
+        }
+    } else if (activeList_ == pickList_.get()) {
+        if (haveChosen && grid->CanEditModifyText()) {
+            SetText(chosen);
+            grid->EditText = chosen;
+            SelectAll();
+        }
+    }
+}
+
+void TDBGridInplaceEdit::ButtonDown(bool IsDownButton) {
+    if (editStyle_ == esSpin) {
+        TCustomDBGridEh* grid = DBGrid();
+        if (!grid) return;
+        const int index = grid->GetSelectedIndex();
+        if (index < 0 || index >= grid->Columns()->Count()) return;
+        TColumnEh* column = grid->Columns()->GetColumn(index);
+        double step = IsDownButton ? -column->Increment : column->Increment;
+        if (column->GetColumnType() != ctCommon) step = -step;
+        Inplace_StepValue(step);
+        return;
+    }
+    if (editStyle_ == esEllipsisButton) return;
+    if (!listVisible_) DropDown();
+}
+
+void TDBGridInplaceEdit::ButtonUp() {
+    if (button_ && !listVisible_) button_->SetDownButton(0);
+}
+
+void TDBGridInplaceEdit::Inplace_StepValue(double Step) {
+    TCustomDBGridEh* grid = DBGrid();
+    if (!grid) return;
+    const int index = grid->GetSelectedIndex();
+    if (index < 0 || index >= grid->Columns()->Count()) return;
+    TColumnEh* column = grid->Columns()->GetColumn(index);
+    if (!column->CanModify(true)) return;
+    const std::string typed = Text();
+    if (typed != grid->GetEditText(grid->Col(), grid->Row())) {
+        grid->SetEditText(grid->Col(), grid->Row(), typed);
+        grid->UpdateData();
+    }
+    column->SetNextFieldValue(Step);
+    if (db::TField* field = column->Field()) {
+        SetText(field->Text());
+        grid->EditText = field->Text();
+    }
+    SelectAll();
+}
+
+bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
+    const bool hasList = editStyle_ == esPickListBox || editStyle_ == esCalendar || editStyle_ == esLookupGrid;
+    if (!hasList) return false;
+    if (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN && Message.Msg != wm::WM_CHAR) return false;
+    const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
+    const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
+    const bool shift = wm::GetKeyState(wm::VK_SHIFT) < 0;
+    const unsigned key = static_cast<unsigned>(Message.WParam);
+    if (Message.Msg == wm::WM_KEYDOWN || Message.Msg == wm::WM_SYSKEYDOWN) {
+        if ((key == wm::VK_RETURN || key == wm::VK_ESCAPE) && listVisible_ && !alt) {
+            CloseUp(key == wm::VK_RETURN);
+            return true;
+        }
+        if (key == wm::VK_RETURN && ctrl && !alt && !shift && !listVisible_) {
+            DropDown();
+            return true;
+        }
+        if ((key == wm::VK_UP || key == wm::VK_DOWN) && alt) {
+            if (listVisible_)
+                CloseUp(true);
+            else
+                DropDown();
+            return true;
+        }
+        if (listVisible_ && activeList_ && activeList_->HandleAllocated()) {
+            bool forward = ((key == wm::VK_PRIOR || key == wm::VK_NEXT || key == wm::VK_UP || key == wm::VK_DOWN) &&
+                            !shift) ||
+                           ((key == wm::VK_HOME || key == wm::VK_END) && ctrl);
+            if (activeList_ == calendar_.get() && (key == wm::VK_LEFT || key == wm::VK_RIGHT)) forward = true;
+            if (forward) {
+                if (activeList_ == calendar_.get()) {
+                    // The calendar moves its day: a day left, right, a week up or down, a month a page.
+                    rtl::TDateTime date = calendar_->Date();
+                    switch (key) {
+                    case wm::VK_LEFT: date -= 1; break;
+                    case wm::VK_RIGHT: date += 1; break;
+                    case wm::VK_UP: date -= 7; break;
+                    case wm::VK_DOWN: date += 7; break;
+                    case wm::VK_PRIOR: date = Inplace_IncMonth(date, -1); break;
+                    case wm::VK_NEXT: date = Inplace_IncMonth(date, 1); break;
+                    default: break;
+                    }
+                    try {
+                        calendar_->SetDate(date);
+                    } catch (const rtl::EConvertError&) {
+                    }
+                } else {
+                    wm::SendMessage(activeList_->Handle(), Message.Msg, Message.WParam, Message.LParam);
+                    if (activeList_ == pickList_.get() && pickList_->ItemIndex() >= 0) {
+                        const std::string item = pickList_->Items()->Get(pickList_->ItemIndex());
+                        if (item != Text()) SetText(item);
+                    }
+                }
+                return true;
+            }
+        }
+    } else if (key >= 32 && !listVisible_) {
+        TCustomDBGridEh* grid = DBGrid();
+        const int index = grid ? grid->GetSelectedIndex() : -1;
+        if (grid && index >= 0 && index < grid->Columns()->Count() &&
+            grid->Columns()->GetColumn(index)->AutoDropDown())
+            DropDown();
+    }
+    return false;
+}
+
+void TDBGridInplaceEdit::WndProc(TMessage& Message) {
+    if (Inplace_HandleListKey(Message)) return;
+    switch (Message.Msg) {
+    case wm::WM_KILLFOCUS: {
+        const wm::HWND to = reinterpret_cast<wm::HWND>(Message.WParam);
+        if (listVisible_ && activeList_ &&
+            !(activeList_->HandleAllocated() && to &&
+              (to == activeList_->Handle() || wm::IsChild(activeList_->Handle(), to))))
+            CloseUp(false);
+        break;
+    }
+    case wm::WM_CANCELMODE:
+        if (listVisible_) CloseUp(false);
+        break;
+    default: break;
+    }
+    TInplaceEdit::WndProc(Message);
+}
+
+void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TCustomDBGridEh* grid = DBGrid();
+    if (!grid) {
+        TInplaceEdit::KeyDown(Key, Shift);
+        return;
+    }
+    if (Key == wm::VK_RETURN && Shift == TShiftState{ssCtrl} &&
+        (editStyle_ == esEllipsisButton || editStyle_ == esDropDownButton)) {
+        wm::MSG msg;
+        wm::PeekMessage(&msg, Handle(), wm::WM_CHAR, wm::WM_CHAR, wm::PM_REMOVE);
+        grid->EditButtonClick();
+        Key = 0;
+        return;
+    }
+    if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && wordWrap_ && Shift.Empty()) {
+        if (!grid->Options().Contains(dgAlwaysShowEditor)) return TCustomMaskEdit::KeyDown(Key, Shift);
+        const int line = static_cast<int>(wm::SendMessage(Handle(), wm::EM_LINEFROMCHAR, SelStart(), 0));
+        const int lines = static_cast<int>(wm::SendMessage(Handle(), wm::EM_GETLINECOUNT, 0, 0));
+        const bool all = SelStart() == 0 && SelLength() == GetTextLen();
+        if (!all && !((Key == wm::VK_UP && line == 0) || (Key == wm::VK_DOWN && line >= lines - 1)))
+            return TCustomMaskEdit::KeyDown(Key, Shift);
+    }
+    TShortCut shortCut = Key;
+    if (Shift.Contains(ssShift)) shortCut |= scShift;
+    if (Shift.Contains(ssCtrl)) shortCut |= scCtrl;
+    if (Shift.Contains(ssAlt)) shortCut |= scAlt;
+    if ((Key == wm::VK_RETURN && grid->OptionsEh().Contains(dghEnterAsTab)) ||
+        shortCut == DBGridEhSetValueFromPrevRecordKey) {
+        grid->KeyDown(Key, Shift);
+        Key = 0;
+        return;
+    }
+    TInplaceEdit::KeyDown(Key, Shift);
+}
+
+void TDBGridInplaceEdit::KeyPress(char32_t& Key) {
+    if (Key == U'\n' && !wordWrap_) {
+        Key = 0;
+        return;
+    }
+    TInplaceEdit::KeyPress(Key);
+}
+
+void TDBGridInplaceEdit::DblClick() {
+    TCustomDBGridEh* grid = DBGrid();
+    if (grid) {
+        const int index = grid->GetSelectedIndex();
+        if (index >= 0 && index < grid->Columns()->Count() && grid->Columns()->GetColumn(index)->DblClickNextVal()) {
+            Inplace_StepValue(wm::GetKeyState(wm::VK_SHIFT) < 0 ? -1 : 1);
+            return;
+        }
+    }
+    TInplaceEdit::DblClick();
+}
+
+bool TDBGridInplaceEdit::DoMouseWheel(TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) {
+    if (listVisible_) return true;
+    return TInplaceEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
+}

@@ -1,0 +1,944 @@
+// The grid's keys and mouse: moving the current cell and record, Tab and Enter navigation, inserting, appending and
+// deleting records, the selection gestures (records, a rectangle, columns), title buttons, column moving and sizing,
+// check boxes in cells, the edit-button strip, the pointer's cursors and the focus and cancel-mode reactions.
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhImpExp.h"
+#include "grid/DBGridEhInplace.h"
+#include "grid/GridConsts.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Messages.h"
+#include "platform/wm/Dialogs.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+// Holds the grid's update lock for a scope (released also when an exception passes).
+struct Input_UpdateScope {
+    explicit Input_UpdateScope(TCustomDBGridEh* AGrid) : grid(AGrid) { grid->BeginUpdate(); }
+    ~Input_UpdateScope() { grid->EndUpdate(); }
+    Input_UpdateScope(const Input_UpdateScope&) = delete;
+    Input_UpdateScope& operator=(const Input_UpdateScope&) = delete;
+    TCustomDBGridEh* grid;
+};
+
+TShortCut Input_ShortCut(uint16_t Key, TShiftState Shift) {
+    TShortCut result = Key;
+    if (Shift.Contains(ssShift)) result |= scShift;
+    if (Shift.Contains(ssCtrl)) result |= scCtrl;
+    if (Shift.Contains(ssAlt)) result |= scAlt;
+    return result;
+}
+
+} // namespace
+
+// ---- helpers -------------------------------------------------------------------------------------------------------
+
+TColumnEh* TCustomDBGridEh::ColumnOfRaw(int RawCol) const {
+    const int index = RawToDataColumn(RawCol);
+    if (index < 0 || index >= columns_->Count()) return nullptr;
+    return columns_->GetColumn(index);
+}
+
+bool TCustomDBGridEh::Input_IsCheckColumn(TColumnEh* Column) const {
+    if (!Column) return false;
+    const TColumnEhType type = Column->GetColumnType();
+    return type == ctKeyImageList || type == ctCheckboxes;
+}
+
+bool TCustomDBGridEh::Input_CanModifyDataSet() {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    return dataSet && dataSet->CanModify() && !readOnly_ && !dataLink_->ReadOnly;
+}
+
+void TCustomDBGridEh::Input_StepCheckValue(TColumnEh* Column, bool Backward) {
+    if (!Column || !Column->CanModify(false)) return;
+    Column->SetNextFieldValue(Backward ? -1 : 1);
+}
+
+int TCustomDBGridEh::Input_EditButtonsWidth(TColumnEh* Column) {
+    if (!Column) return 0;
+    const TInplaceEditStyleEh style = ColumnEditStyle(Column);
+    if (style == esPlain) return 0;
+    return editButtonWidth_;
+}
+
+// ---- moving --------------------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::MoveCol(int RawCol, int Direction, bool Select) {
+    const bool rect = Select && !options_.Contains(dgRowSelect) && CanSelectType(gstRectangle);
+    if (rect && selection_->SelectionType() != gstRectangle && dataLink_->Active()) {
+        ClearSelection();
+        selection_->Rect()->Select(std::max(0, RawToDataColumn(Col())), dataLink_->DataSet()->Bookmark(), false);
+    }
+    dataLink_->UpdateData();
+    RawCol = std::clamp(RawCol, indicatorOffset_, std::max(indicatorOffset_, ColCount() - 1));
+    if (Direction != 0) {
+        while (RawCol < ColCount() && RawCol >= indicatorOffset_ && ColWidths(RawCol) < 1) RawCol += Direction;
+        if (RawCol >= ColCount() || RawCol < indicatorOffset_) return;
+    }
+    if (RawCol != Col()) {
+        if (!inColExit_) {
+            inColExit_ = true;
+            const int before = Col();
+            try {
+                ColExit();
+            } catch (...) {
+                inColExit_ = false;
+                throw;
+            }
+            inColExit_ = false;
+            if (Col() != before) return;
+        }
+        if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+        if (!options_.Contains(dgRowSelect)) SetCol(RawCol);
+        if (!Input_IsCheckColumn(ColumnOfRaw(Col())) && options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+        ColEnter();
+    }
+    if (rect && dataLink_->Active())
+        selection_->Rect()->Select(std::max(0, RawToDataColumn(Col())), dataLink_->DataSet()->Bookmark(), true);
+}
+
+void TCustomDBGridEh::ColEnter() {
+    if (OnColEnter) OnColEnter(this);
+}
+
+void TCustomDBGridEh::ColExit() {
+    if (OnColExit) OnColExit(this);
+}
+
+void TCustomDBGridEh::ClearSelection() {
+    if (options_.Contains(dgMultiSelect) && optionsEh_.Contains(dghClearSelection) && bookmarks_->Count() > 0)
+        bookmarks_->Clear();
+    selecting_ = false;
+    if (selection_ && selection_->SelectionType() != gstNon && optionsEh_.Contains(dghClearSelection)) {
+        selection_->Clear();
+        if (HandleAllocated()) Invalidate();
+        if (EditorMode()) InvalidateEditor();
+    }
+}
+
+bool TCustomDBGridEh::Input_NextRow(bool Select, bool Shift) {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    if (dataSet->State() == db::dsInsert && !dataSet->Modified() && !dataLink_->IsModified()) {
+        if (dataSet->Eof()) return false;
+        dataSet->Cancel();
+    } else if (Select && Shift) {
+        DoSelection(true, 1, false, !CanSelectType(gstRectangle));
+    } else {
+        DoSelection(false, 1, false, true);
+    }
+    if (dataSet->Eof() && Input_CanModifyDataSet() && options_.Contains(dgEditing) &&
+        AllowedOperations.Contains(alopAppendEh))
+        dataSet->Append();
+    return true;
+}
+
+void TCustomDBGridEh::Input_PriorRow(bool Shift) {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    if (dataSet->State() == db::dsInsert && !dataSet->Modified() && dataSet->Eof() && !dataLink_->IsModified())
+        dataSet->Cancel();
+    else if (Shift)
+        DoSelection(true, -1, false, !CanSelectType(gstRectangle));
+    else
+        DoSelection(false, -1, false, true);
+}
+
+void TCustomDBGridEh::Input_Tab(bool GoForward) {
+    int col = Col();
+    const int original = col;
+    ClearSelection();
+    Input_UpdateScope scope(this);
+    for (;;) {
+        col += GoForward ? 1 : -1;
+        if (col >= ColCount()) {
+            Input_NextRow(false, false);
+            col = indicatorOffset_;
+        } else if (col < indicatorOffset_) {
+            Input_PriorRow(false);
+            col = ColCount() - 1;
+        }
+        if (col == original) return;
+        if (TabStops(col) && ColWidths(col) > 0) {
+            MoveCol(col, 0, false);
+            return;
+        }
+    }
+}
+
+void TCustomDBGridEh::Input_DeleteRecords() {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    const int count = bookmarks_->Count();
+    if (options_.Contains(dgConfirmDelete)) {
+        const char* text = count < 2 ? gridmsg::SDeleteRecordQuestion : gridmsg::SDeleteMultipleRecordsQuestion;
+        const int answer = wm::MessageBox(HandleAllocated() ? Handle() : nullptr, text, "Confirm",
+                                          wm::MB_OKCANCEL | wm::MB_ICONQUESTION);
+        if (answer != wm::IDOK) return;
+    }
+    if (count > 0)
+        bookmarks_->Delete();
+    else
+        dataSet->Delete();
+}
+
+void TCustomDBGridEh::SetValueFromPrevRecord() {
+    if (!dataLink_->Active() || dataLink_->ActiveRecord() <= 0) return;
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return;
+    TColumnEh* column = columns_->GetColumn(index);
+    db::TField* field = column->Field();
+    if (!field || !column->CanModify(true)) return;
+    const int current = dataLink_->ActiveRecord();
+    const bool lookup = field->FieldKind() == db::fkLookup && !field->KeyFields.empty();
+    rtl::Variant value;
+    dataLink_->SetActiveRecord(current - 1);
+    try {
+        value = lookup ? field->DataSet()->FieldValues(field->KeyFields) : field->Value();
+    } catch (...) {
+        dataLink_->SetActiveRecord(current);
+        throw;
+    }
+    dataLink_->SetActiveRecord(current);
+    if (selection_->SelectionType() != gstNon) selection_->Clear();
+    if (lookup)
+        field->DataSet()->SetFieldValues(field->KeyFields, value);
+    else
+        field->SetValue(value);
+    ShowEditor();
+    if (InplaceEditor() && InplaceEditor()->Visible()) InplaceEditor()->SelectAll();
+}
+
+void TCustomDBGridEh::EditButtonClick() {
+    const int index = GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < columns_->Count() ? columns_->GetColumn(index) : nullptr;
+    if (column && column->OnEditButtonClick) {
+        column->OnEditButtonClick(column);
+        return;
+    }
+    if (OnEditButtonClick) OnEditButtonClick(this);
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    toggleSelection_ = Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection);
+    TWinControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    if (rightToLeft_) {
+        if (Key == wm::VK_LEFT)
+            Key = wm::VK_RIGHT;
+        else if (Key == wm::VK_RIGHT)
+            Key = wm::VK_LEFT;
+    }
+    if (!dataLink_->Active() || !CanGridAcceptKey(Key, Shift)) return;
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    const TShortCut shortCut = Input_ShortCut(Key, Shift);
+    if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
+        SetValueFromPrevRecord();
+        Key = 0;
+        return;
+    }
+    const bool multi = options_.Contains(dgMultiSelect);
+    const bool shift = Shift.Contains(ssShift);
+    const bool extend = shift && multi;
+    const uint16_t key = Key;
+    TColumnEh* current = ColumnOfRaw(Col());
+    if (Shift.Contains(ssCtrl)) {
+        if (!shift && (key == wm::VK_PRIOR || key == wm::VK_NEXT || key == wm::VK_HOME || key == wm::VK_END ||
+                       key == wm::VK_UP || key == wm::VK_DOWN))
+            ClearSelection();
+        switch (key) {
+        case wm::VK_UP:
+        case wm::VK_PRIOR:
+            if (extend)
+                DoSelection(true, -dataLink_->ActiveRecord(), false, false);
+            else
+                dataLink_->MoveBy(-dataLink_->ActiveRecord());
+            break;
+        case wm::VK_DOWN:
+        case wm::VK_NEXT:
+            if (extend)
+                DoSelection(true, dataLink_->RecordCount() - dataLink_->ActiveRecord() - 1, false, false);
+            else
+                dataLink_->MoveBy(dataLink_->RecordCount() - dataLink_->ActiveRecord() - 1);
+            break;
+        case wm::VK_END:
+            if (extend)
+                DoSelection(true, 1, true, false);
+            else
+                dataSet->Last();
+            break;
+        case wm::VK_HOME:
+            if (extend)
+                DoSelection(true, -1, true, false);
+            else
+                dataSet->First();
+            break;
+        case wm::VK_LEFT: MoveCol(indicatorOffset_, 1, false); break;
+        case wm::VK_RIGHT: MoveCol(ColCount() - 1, -1, false); break;
+        case wm::VK_INSERT:
+        case 'C':
+            if (CheckCopyAction() && EditActions.Contains(geaCopyEh)) DBGridEh_DoCopyAction(this, false);
+            break;
+        case wm::VK_DELETE:
+            if (EditActions.Contains(geaDeleteEh) && selection_->SelectionType() != gstNon) {
+                if (CheckDeleteAction()) DBGridEh_DoDeleteAction(this, false);
+            } else if (!readOnly_ && !dataSet->IsEmpty() && dataSet->CanModify() && !dataLink_->ReadOnly &&
+                       AllowedOperations.Contains(alopDeleteEh)) {
+                Input_DeleteRecords();
+            }
+            break;
+        case 'A':
+            if (CheckSelectAllAction() && EditActions.Contains(geaSelectAllEh)) selection_->SelectAll();
+            break;
+        case 'V':
+            if (CheckPasteAction() && EditActions.Contains(geaPasteEh)) DBGridEh_DoPasteAction(this, false);
+            break;
+        case 'X':
+            if (CheckCutAction() && EditActions.Contains(geaCutEh)) DBGridEh_DoCutAction(this, false);
+            break;
+        default: break;
+        }
+    } else {
+        switch (key) {
+        case wm::VK_TAB:
+            if (!Shift.Contains(ssAlt)) Input_Tab(!shift);
+            break;
+        case wm::VK_RETURN:
+            if (optionsEh_.Contains(dghEnterAsTab)) Input_Tab(!shift);
+            break;
+        case wm::VK_ESCAPE:
+            dataLink_->Reset();
+            ClearSelection();
+            if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+            if (GridState() == gsRowSizing || GridState() == gsColSizing || GridState() == gsRowMoving ||
+                GridState() == gsColMoving || dbState_ == dgsColSizing)
+                Perform(wm::WM_CANCELMODE, 0, 0);
+            break;
+        case wm::VK_PRIOR:
+        case wm::VK_NEXT: {
+            const int rows = VisibleDataRowCount();
+            const int distance = key == wm::VK_PRIOR ? -rows : rows;
+            if (extend) {
+                DoSelection(true, distance, false, !CanSelectType(gstRectangle));
+            } else {
+                ClearSelection();
+                dataLink_->MoveBy(distance);
+            }
+            break;
+        }
+        case wm::VK_END:
+        case wm::VK_HOME: {
+            const bool end = key == wm::VK_END;
+            if (ColCount() - indicatorOffset_ > 1 && !options_.Contains(dgRowSelect)) {
+                MoveCol(end ? ColCount() - 1 : indicatorOffset_, end ? -1 : 1, extend);
+            } else if (extend) {
+                DoSelection(true, end ? 1 : -1, true, false);
+            } else {
+                ClearSelection();
+                end ? dataSet->Last() : dataSet->First();
+            }
+            break;
+        }
+        case wm::VK_LEFT:
+            if (options_.Contains(dgRowSelect)) {
+                if (LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
+            } else if (extend) {
+                MoveCol(Col() - 1, -1, true);
+            } else {
+                ClearSelection();
+                MoveCol(Col() - 1, -1, false);
+            }
+            break;
+        case wm::VK_RIGHT:
+            if (options_.Contains(dgRowSelect)) {
+                TGridDrawInfo info;
+                CalcDrawInfo(info);
+                if (info.Horz.LastFullVisibleCell < ColCount() - 1) SetLeftCol(LeftCol() + 1);
+            } else if (extend) {
+                MoveCol(Col() + 1, 1, true);
+            } else {
+                ClearSelection();
+                MoveCol(Col() + 1, 1, false);
+            }
+            break;
+        case wm::VK_UP: Input_PriorRow(shift); break;
+        case wm::VK_DOWN: Input_NextRow(true, shift); break;
+        case wm::VK_INSERT:
+            if (shift) {
+                if (CheckPasteAction() && EditActions.Contains(geaPasteEh)) DBGridEh_DoPasteAction(this, false);
+            } else if (Input_CanModifyDataSet() && options_.Contains(dgEditing)) {
+                ClearSelection();
+                if (AllowedOperations.Contains(alopInsertEh))
+                    dataSet->Insert();
+                else if (AllowedOperations.Contains(alopAppendEh))
+                    dataSet->Append();
+            }
+            break;
+        case wm::VK_DELETE:
+            if (shift && CheckCutAction() && EditActions.Contains(geaCutEh)) DBGridEh_DoCutAction(this, false);
+            break;
+        case wm::VK_F2: SetEditorMode(true); break;
+        default: break;
+        }
+    }
+    if (key == wm::VK_DELETE && !Shift.Contains(ssCtrl) && Input_IsCheckColumn(current) &&
+        !options_.Contains(dgRowSelect) && current->Field() && !current->Field()->Required() &&
+        current->CanModify(true))
+        current->UpdateDataValues({}, rtl::Null(), false);
+    Key = 0;
+}
+
+void TCustomDBGridEh::KeyPress(char32_t& Key) {
+    if (optionsEh_.Contains(dghEnterAsTab) && Key == U'\r') Key = U'\t';
+    if (!options_.Contains(dgAlwaysShowEditor) && Key == U'\r') dataLink_->UpdateData();
+    TCustomGrid::KeyPress(Key);
+}
+
+void TCustomDBGridEh::KeyUp(uint16_t& Key, TShiftState Shift) {
+    if (sortMarkingWithCtrl_ && Key == wm::VK_CONTROL) {
+        sortMarkingWithCtrl_ = false;
+        DoSortMarkingChanged();
+    }
+    TCustomGrid::KeyUp(Key, Shift);
+}
+
+void TCustomDBGridEh::WMCharEh(TMessage& Message) {
+    const char32_t ch = static_cast<char32_t>(Message.WParam);
+    TColumnEh* current = ColumnOfRaw(Col());
+    if (ch == U' ' && Input_IsCheckColumn(current) && !options_.Contains(dgRowSelect)) {
+        char32_t key = ch;
+        KeyPress(key);
+        if (key == U' ') Input_StepCheckValue(current, wm::GetKeyState(wm::VK_SHIFT) < 0);
+        return;
+    }
+    TCustomGrid::WMChar(Message);
+}
+
+void TCustomDBGridEh::WMGetDlgCodeEh(TMessage& Message) {
+    TCustomGrid::WMGetDlgCode(Message);
+    if (optionsEh_.Contains(dghPreferIncSearch)) Message.Result |= wm::DLGC_WANTCHARS;
+}
+
+// ---- focus and modes -----------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::DoExit() {
+    if (dataLink_->Active()) {
+        db::TDataSet* dataSet = dataLink_->DataSet();
+        if (options_.Contains(dgCancelOnExit) && dataSet->State() == db::dsInsert && !dataSet->Modified() &&
+            !dataLink_->IsModified()) {
+            dataSet->Cancel();
+        } else {
+            try {
+                dataLink_->UpdateData();
+            } catch (...) {
+                SetFocus();
+                throw;
+            }
+        }
+    }
+    TCustomGrid::DoExit();
+}
+
+void TCustomDBGridEh::WMSetFocusEh(TMessage& Message) {
+    if (options_.Contains(dgRowSelect)) Invalidate();
+    TCustomGrid::WMSetFocus(Message);
+    if (IsSelectionActive() != selectionActive_) SelectionActiveChanged();
+}
+
+void TCustomDBGridEh::WMKillFocusEh(TMessage& Message) {
+    TInplaceEdit* editor = InplaceEditor();
+    const bool toEditor = editor && editor->HandleAllocated() && reinterpret_cast<wm::HWND>(Message.WParam) ==
+                                                                     editor->Handle();
+    if (sortMarkingWithCtrl_ && !toEditor) {
+        sortMarkingWithCtrl_ = false;
+        DoSortMarkingChanged();
+    }
+    if (options_.Contains(dgRowSelect)) Invalidate();
+    TCustomGrid::WMKillFocus(Message);
+    if (IsSelectionActive() != selectionActive_) SelectionActiveChanged();
+}
+
+void TCustomDBGridEh::WMCancelModeEh(TMessage& Message) {
+    TCustomGrid::WMCancelMode(Message);
+    StopTracking();
+    if (dbState_ == dgsColSizing)
+        DrawSizingLine(ClientWidth(), ClientHeight());
+    else if (dbState_ != dgsNormal)
+        StopTimer();
+    dbState_ = dgsNormal;
+}
+
+// ---- cursors -------------------------------------------------------------------------------------------------------
+
+TCursor TCustomDBGridEh::CursorAt(int X, int Y) {
+    if (GridState() == gsColSizing || dbState_ == dgsColSizing || FrozenSizing(X, Y)) return crHSplit;
+    if (IsDesigning() || !dataLink_->Active() || !options_.Contains(dgMultiSelect)) return crDefault;
+    TGridState state = gsNormal;
+    int index = 0, pos = 0, ofs = 0;
+    TGridDrawInfo fixedInfo;
+    TCustomGrid::CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+    if (state != gsNormal) return crDefault;
+    const TGridCoord cell = MouseCoord(X, Y);
+    if (cell.X < 0 || cell.Y < 0) return crDefault;
+    if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ &&
+        !dataLink_->DataSet()->IsEmpty() && CanSelectType(gstRecordBookmarks))
+        return rightToLeft_ ? crLeftArrowEh : crRightArrowEh;
+    if (cell.X >= indicatorOffset_ && cell.Y == 0 && options_.Contains(dgTitles) && !options_.Contains(dgRowSelect) &&
+        CanSelectType(gstColumns)) {
+        const gdi::TRect r = CellRect(cell.X, cell.Y);
+        if (r.Height() <= ColSelectionAreaHeight || Y >= r.Bottom - ColSelectionAreaHeight) return crDownArrowEh;
+    }
+    return crDefault;
+}
+
+void TCustomDBGridEh::WMSetCursorEh(TMessage& Message) {
+    if (wm::LOWORD(Message.LParam) == wm::HTCLIENT && HandleAllocated()) {
+        gdi::TPoint p;
+        wm::GetCursorPos(&p);
+        wm::ScreenToClient(Handle(), &p);
+        const TCursor cursor = CursorAt(p.X, p.Y);
+        if (cursor != crDefault) {
+            wm::SetCursor(CursorHandle(cursor));
+            Message.Result = 1;
+            return;
+        }
+    }
+    TCustomGrid::WMSetCursor(Message);
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::TrackButton(int X, int Y) {
+    const TGridCoord cell = MouseCoord(X, Y);
+    const bool down = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 &&
+                      cell.X == pressedCol_;
+    if (down == titleButtonDown_) return;
+    titleButtonDown_ = down;
+    if (HandleAllocated()) InvalidateRow(0);
+}
+
+void TCustomDBGridEh::StopTracking() {
+    if (!tracking_) return;
+    StopTimer();
+    rowSelectTracking_ = false;
+    TrackButton(-1, -1);
+    tracking_ = false;
+    if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
+    pressedCol_ = -1;
+    dataTracking_ = false;
+    DataTracking = false;
+    dbState_ = dgsNormal;
+}
+
+bool TCustomDBGridEh::CheckTitleButton(int ACol, bool& Enabled) {
+    TColumnEh* column = ColumnOfRaw(ACol);
+    if (OnCheckButton) OnCheckButton(this, ACol, column, Enabled);
+    return Enabled;
+}
+
+void TCustomDBGridEh::DoTitleClick(int /*ACol*/, TColumnEh* Column) {
+    if (OnTitleBtnClick) OnTitleBtnClick(Column);
+}
+
+void TCustomDBGridEh::TitleClick(TColumnEh* Column) {
+    if (OnTitleClick) OnTitleClick(Column);
+}
+
+void TCustomDBGridEh::CellClick(TColumnEh* Column) {
+    if (OnCellClick) OnCellClick(Column);
+}
+
+void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbRight && HandleAllocated()) wm::SetCapture(Handle());
+    checkBoxCell_ = {-1, -1};
+    mouseDownPos_ = {X, Y};
+    if (!AcquireFocus()) return;
+    auto fireMouseDown = [&] {
+        if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+    };
+    const TGridCoord cell = MouseCoord(X, Y);
+    // A double click.
+    if (Button == mbLeft && Shift.Contains(ssDouble)) {
+        TGridState state = gsNormal;
+        int index = 0, pos = 0, ofs = 0;
+        TGridDrawInfo fixedInfo;
+        TCustomGrid::CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+        const bool border = (state == gsColSizing || FrozenSizing(X, Y)) &&
+                            optionsEh_.Contains(dghDblClickOptimizeColWidth);
+        if (border) {
+            int frozenOfs = 0, frozenPos = 0, frozenIndex = index;
+            TDBGridEhState frozenState = dgsNormal;
+            if (state != gsColSizing) CalcFrozenSizingState(X, Y, frozenOfs, frozenPos, frozenIndex, frozenState);
+            dbState_ = dgsNormal;
+            if (TColumnEh* column = ColumnOfRaw(state == gsColSizing ? index : frozenIndex))
+                OptimizeSelectedColsWidth(column);
+        } else {
+            TColumnEh* column = ColumnOfRaw(cell.X);
+            if (cell.Y >= titleOffset_ && Input_IsCheckColumn(column) && column->DblClickNextVal())
+                Input_StepCheckValue(column, Shift.Contains(ssShift));
+            DblClick();
+        }
+        fireMouseDown();
+        return;
+    }
+    // A frozen column's border.
+    if (Button == mbLeft) {
+        TDBGridEhState state = dgsNormal;
+        int ofs = 0, pos = 0, index = -1;
+        CalcFrozenSizingState(X, Y, ofs, pos, index, state);
+        if (state == dgsColSizing) {
+            dbState_ = dgsColSizing;
+            sizingIndex_ = index;
+            sizingPos_ = pos;
+            sizingOfs_ = ofs;
+            if (!optionsEh_.Contains(dghTraceColSizing)) DrawSizingLine(ClientWidth(), ClientHeight());
+            return;
+        }
+    }
+    // A border the base grid sizes.
+    {
+        TGridState state = gsNormal;
+        int index = 0, pos = 0, ofs = 0;
+        TGridDrawInfo fixedInfo;
+        TCustomGrid::CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+        if (state != gsNormal) {
+            dataLink_->UpdateData();
+            TCustomGrid::MouseDown(Button, Shift, X, Y);
+            return;
+        }
+    }
+    if (cell.X < 0 || cell.Y < 0) {
+        fireMouseDown();
+        return;
+    }
+    // The column-selection band of the titles.
+    if (CursorAt(X, Y) == crDownArrowEh) {
+        if (TColumnEh* column = ColumnOfRaw(cell.X)) {
+            InvalidateCol(cell.X);
+            dbState_ = dgsColSelecting;
+            ResetTimer(60);
+            tracking_ = true;
+            TDBGridEhSelectionCols* cols = selection_->Columns();
+            if (Shift.Contains(ssShift))
+                cols->SelectShift(column);
+            else if (Shift.Contains(ssCtrl))
+                cols->InvertSelect(column);
+            else {
+                ClearSelection();
+                cols->Select(column, false);
+            }
+            Invalidate();
+        }
+        return;
+    }
+    TColumnEh* column = ColumnOfRaw(cell.X);
+    // A title button.
+    if (cell.Y < titleOffset_ && column && !IsDesigning()) {
+        if (options_.Contains(dgColumnResize) && Button == mbRight) {
+            Button = mbLeft;
+            rightTitlePress_ = true;
+        }
+        if (Button == mbLeft) {
+            bool enabled = column->Title()->TitleButton();
+            if (CheckTitleButton(cell.X, enabled) && enabled) {
+                if (HandleAllocated()) wm::SetCapture(Handle());
+                tracking_ = true;
+                pressedCol_ = cell.X;
+                TrackButton(X, Y);
+                return;
+            }
+        }
+    }
+    // Titles: select-all on the indicator's title, and the base grid's column moving.
+    if (cell.Y < titleOffset_ && (IsDesigning() || options_.Contains(dgColumnResize))) {
+        if (cell.X == 0 && options_.Contains(dgIndicator) && options_.Contains(dgMultiSelect) &&
+            dataLink_->Active() && CanSelectType(gstAll)) {
+            if (selection_->SelectionType() != gstNon)
+                ClearSelection();
+            else
+                selection_->SelectAll();
+            Invalidate();
+            if (EditorMode()) InvalidateEditor();
+        }
+        dataLink_->UpdateData();
+        Canvas()->Pen()->SetColor(gdi::clSilver);
+        TCustomGrid::MouseDown(Button, Shift, X, Y);
+        fireMouseDown();
+        return;
+    }
+    const int filler = RowCount() - footerRowCount_ - 1; // the row below the records (or the first footer row)
+    if (cell.Y >= titleOffset_ && cell.Y < std::max(filler, titleOffset_ + 1) && dataLink_->Active()) {
+        Input_UpdateScope scope(this);
+        dataLink_->UpdateData();
+        HideEditor();
+        const int oldCol = Col();
+        const int oldRow = Row();
+        const db::TBookmarkStr oldBookmark = dataLink_->DataSet()->Bookmark();
+        const bool indicator = cell.X < indicatorOffset_;
+        const bool extendRecords = Shift.Contains(ssShift) && options_.Contains(dgMultiSelect) &&
+                                   (indicator || options_.Contains(dgRowSelect));
+        const int recordRow = cell.Y - titleOffset_;
+        if (recordRow < dataLink_->RecordCount() && cell.Y != Row() && !extendRecords) {
+            mouseRecordMove_ = true;
+            try {
+                dataLink_->MoveBy(cell.Y - Row());
+            } catch (...) {
+                mouseRecordMove_ = false;
+                throw;
+            }
+            mouseRecordMove_ = false;
+        }
+        if (!indicator) MoveCol(cell.X, 0, false);
+        const bool captured = HandleAllocated() && wm::GetCapture() == Handle();
+        if (!captured && Button == mbLeft && wm::GetKeyState(wm::VK_LBUTTON) >= 0) {
+            // The press is over already (no capture): only the editor rule applies.
+        }
+        if (selectionDragPending_ && !Shift.Contains(ssShift) && Button == mbLeft && !indicator &&
+            DragMode() == dmAutomatic && CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X),
+                                                             dataLink_->DataSet()->Bookmark())) {
+            return;
+        }
+        selectionDragPending_ = false;
+        const bool rectAllowed = CanSelectType(gstRectangle);
+        if (!(options_.Contains(dgMultiSelect) && options_.Contains(dgRowSelect))) {
+            if (HandleAllocated()) wm::SetCapture(Handle());
+            tracking_ = true;
+            dataTracking_ = true;
+            DataTracking = true;
+            if (!Shift.Contains(ssCtrl) && !Shift.Contains(ssShift) && optionsEh_.Contains(dghClearSelection)) {
+                if (Button == mbLeft ||
+                    !CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X), dataLink_->DataSet()->Bookmark()))
+                    ClearSelection();
+            }
+            if (!indicator && rectAllowed && Button == mbLeft && !dataLink_->DataSet()->IsEmpty()) {
+                TDBGridEhSelectionRect* rect = selection_->Rect();
+                if (Shift.Contains(ssShift)) {
+                    if (selection_->SelectionType() != gstRectangle) {
+                        ClearSelection();
+                        rect->Select(std::max(0, RawToDataColumn(oldCol)), oldBookmark, false);
+                    }
+                    rect->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), true);
+                } else {
+                    rect->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), false);
+                }
+                dbState_ = dgsRectSelecting;
+            }
+        }
+        if (CanSelectType(gstRecordBookmarks) && (options_.Contains(dgRowSelect) || indicator || !rectAllowed)) {
+            selecting_ = false;
+            if (Shift.Contains(ssShift) && cell.Y != Row()) {
+                toggleSelection_ = true;
+                DoSelection(true, cell.Y - Row(), false, true);
+            } else if ((Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection)) && Button == mbLeft) {
+                bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
+            } else if (Button == mbLeft) {
+                ClearSelection();
+                bookmarks_->SetCurrentRowSelected(true);
+            }
+            rowSelectTracking_ = true;
+            if (HandleAllocated()) wm::SetCapture(Handle());
+            tracking_ = true;
+            selecting_ = true;
+            anchorBookmark_ = dataLink_->DataSet()->Bookmark();
+            selectionTarget_ = !bookmarks_->CurrentRowSelected();
+            toggleSelection_ = Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection);
+            dbState_ = dgsRowSelecting;
+        }
+        if (Button == mbLeft && CanEditorMode() == false && options_.Contains(dgEditing) &&
+            ((oldCol == Col() && oldRow == Row()) || options_.Contains(dgAlwaysShowEditor))) {
+            // A second click on the current cell opens the editor.
+            ShowEditor();
+        } else if (Button == mbLeft && options_.Contains(dgAlwaysShowEditor)) {
+            ShowEditor();
+        }
+        if ((Button == mbRight || indicator) && EditorMode()) InvalidateEditor();
+        if (Button == mbLeft && !indicator && column) {
+            // The edit-button strip: the editor's button takes the press.
+            const gdi::TRect r = CellRect(cell.X, cell.Y);
+            const int strip = Input_EditButtonsWidth(column);
+            const bool inStrip = strip > 0 && (rightToLeft_ ? X < r.Left + strip : X >= r.Right - strip);
+            if (inStrip && (column->AlwaysShowEditButton() || (oldCol == Col() && oldRow == Row())) &&
+                options_.Contains(dgEditing)) {
+                ShowEditor();
+                if (TDBGridInplaceEdit* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
+                    editor && editor->Visible() && editor->Button() && editor->Button()->HandleAllocated()) {
+                    StopTracking();
+                    gdi::TPoint p{X, Y};
+                    wm::ClientToScreen(Handle(), &p);
+                    wm::ScreenToClient(editor->Button()->Handle(), &p);
+                    wm::PostMessage(editor->Button()->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON,
+                                    wm::MAKELPARAM(p.X, p.Y));
+                }
+            }
+            if (Input_IsCheckColumn(column)) checkBoxCell_ = cell;
+        }
+    }
+    fireMouseDown();
+}
+
+void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
+    MouseMovePos = {X, Y};
+    MouseMoveLeftDown = Shift.Contains(ssLeft);
+    if (tracking_ && pressedCol_ >= 0) {
+        TrackButton(X, Y);
+        if (std::abs(X - mouseDownPos_.X) > 3 && options_.Contains(dgColumnResize)) {
+            const gdi::TPoint press = mouseDownPos_;
+            StopTracking();
+            if (HandleAllocated()) wm::SetCapture(Handle());
+            Canvas()->Pen()->SetColor(gdi::clSilver);
+            TCustomGrid::MouseDown(mbLeft, {ssLeft}, press.X, press.Y);
+            TCustomGrid::MouseMove(Shift, X, Y);
+        }
+        return;
+    }
+    if (dbState_ == dgsColSizing) {
+        if (optionsEh_.Contains(dghTraceColSizing)) {
+            sizingPos_ = X + sizingOfs_;
+            int start = 0;
+            for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
+            if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(std::max(sizingPos_ - start, 1));
+        } else {
+            DrawSizingLine(ClientWidth(), ClientHeight());
+            sizingPos_ = X + sizingOfs_;
+            DrawSizingLine(ClientWidth(), ClientHeight());
+        }
+        return;
+    }
+    if (dbState_ == dgsColSelecting) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        const gdi::TRect data = DataRect();
+        if (X < data.Left || X >= data.Right || cell.X < indicatorOffset_) {
+            TimerScroll();
+        } else if (TColumnEh* column = ColumnOfRaw(cell.X)) {
+            selection_->Columns()->SelectShift(column);
+        }
+        return;
+    }
+    if (tracking_ && (rowSelectTracking_ || dataTracking_) && dataLink_->Active()) {
+        const gdi::TRect data = DataRect();
+        const int cx = std::clamp(X, 0, std::max(0, ClientWidth() - 1));
+        const int cy = std::clamp(Y, 0, std::max(0, ClientHeight() - 1));
+        if (cy >= data.Top && cy < data.Bottom) {
+            const TGridCoord cell = MouseCoord(cx, cy);
+            if (cell.Y >= titleOffset_ && cell.Y != Row() && cell.Y - titleOffset_ < dataLink_->RecordCount())
+                DoSelection(Shift.Contains(ssLeft), cell.Y - Row(), false, dbState_ != dgsRectSelecting);
+        }
+        if (dataTracking_ && cx >= data.Left && cx < data.Right && !options_.Contains(dgRowSelect)) {
+            const TGridCoord cell = MouseCoord(cx, std::max(cy, data.Top));
+            if (cell.X >= indicatorOffset_ && cell.X != Col()) MoveCol(cell.X, cell.X > Col() ? 1 : -1, false);
+            if (dbState_ == dgsRectSelecting)
+                selection_->Rect()->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), true);
+        }
+        mouseDownPos_ = {X, Y};
+        TimerScroll();
+        return;
+    }
+    if (GridState() == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
+        const int pos = X + sizingOfs_;
+        int start = 0;
+        for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
+        if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(std::max(pos - start, 1));
+        return;
+    }
+    TCustomGrid::MouseMove(Shift, X, Y);
+}
+
+void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (dbState_ == dgsColSizing) {
+        if (!optionsEh_.Contains(dghTraceColSizing)) {
+            DrawSizingLine(ClientWidth(), ClientHeight());
+            int start = 0;
+            for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
+            const int width = sizingPos_ - start;
+            if (width > 1)
+                if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(width);
+        }
+        dbState_ = dgsNormal;
+        return;
+    }
+    const TDBGridEhState state = dbState_;
+    dbState_ = dgsNormal;
+    if (state == dgsRowSelecting) selecting_ = false;
+    if (tracking_ && pressedCol_ >= 0) {
+        const TGridCoord cell = MouseCoord(X, Y);
+        const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
+                            cell.X == pressedCol_;
+        const int col = pressedCol_;
+        StopTracking();
+        if (counts) {
+            if (TColumnEh* column = ColumnOfRaw(col)) {
+                DoTitleClick(col, column);
+                sortMarkingWithCtrl_ = Shift.Contains(ssCtrl);
+                if (optionsEh_.Contains(dghAutoSortMarking)) {
+                    column->Title()->SetNextSortMarkerValue(Shift.Contains(ssCtrl) &&
+                                                            optionsEh_.Contains(dghMultiSortMarking));
+                    if (!Shift.Contains(ssCtrl)) DoSortMarkingChanged();
+                }
+            }
+        }
+        if (rightTitlePress_) {
+            rightTitlePress_ = false;
+            if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
+        }
+        return;
+    }
+    if (rightTitlePress_) {
+        rightTitlePress_ = false;
+        Button = mbLeft;
+    }
+    if (rowSelectTracking_ || dataTracking_) StopTracking();
+    if (state != dgsNormal) StopTimer();
+    const TGridState baseState = GridState();
+    TCustomGrid::MouseUp(Button, Shift, X, Y);
+    if (baseState == gsColSizing || baseState == gsRowSizing) return;
+    if (TInplaceEdit* editor = InplaceEditor(); editor && editor->Visible()) {
+        const gdi::TRect r{editor->Left(), editor->Top(), editor->Left() + editor->Width(),
+                           editor->Top() + editor->Height()};
+        if (gdi::PtInRect(r, {X, Y})) return;
+    }
+    const TGridCoord cell = MouseCoord(X, Y);
+    TColumnEh* column = ColumnOfRaw(cell.X);
+    if (Button == mbLeft && column) {
+        if (cell.Y >= 0 && cell.Y < titleOffset_)
+            TitleClick(column);
+        else if (cell.Y >= titleOffset_ && cell.Y - titleOffset_ < dataLink_->RecordCount())
+            CellClick(ColumnOfRaw(Col()));
+    }
+    SetRowSizingEnded(false);
+    if (cell == checkBoxCell_ && column && Input_IsCheckColumn(column) && !column->DblClickNextVal() &&
+        !Shift.Contains(ssDouble))
+        Input_StepCheckValue(column, Shift.Contains(ssShift));
+    checkBoxCell_ = {-1, -1};
+}
+
+void TCustomDBGridEh::TimedScroll(TGridScrollDirections Direction) {
+    if (!dataLink_->Active()) return;
+    if (Direction.Contains(sdUp)) dataLink_->MoveBy(-(dataLink_->ActiveRecord() + 1));
+    if (Direction.Contains(sdDown)) dataLink_->MoveBy(dataLink_->RecordCount() - dataLink_->ActiveRecord());
+    TGridScrollDirections sideways;
+    if (Direction.Contains(sdLeft)) sideways += sdLeft;
+    if (Direction.Contains(sdRight)) sideways += sdRight;
+    if (!sideways.Empty()) TCustomGrid::TimedScroll(sideways);
+}
+
+void TCustomDBGridEh::WMRButtonUpEh(TMessage& Message) {
+    DefaultHandler(Message);
+    const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
+    const TGridCoord cell = MouseCoord(p.X, p.Y);
+    TColumnEh* column = ColumnOfRaw(cell.X);
+    if (!column || cell.Y < 0 || !column->PopupMenu() || !column->PopupMenu()->AutoPopup) return;
+    SendCancelMode(nullptr);
+    column->PopupMenu()->PopupComponent = this;
+    gdi::TPoint screen = p;
+    wm::ClientToScreen(Handle(), &screen);
+    column->PopupMenu()->Popup(screen.X, screen.Y);
+    Message.Result = 1;
+}

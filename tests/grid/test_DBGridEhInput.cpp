@@ -1,0 +1,274 @@
+// The grid at work on a real draw table: the key tables (arrows, pages, Ctrl+Home/End, Tab and Enter as Tab), insert,
+// append and delete with the confirmation answered from the script, editing a number and a date through the in-place
+// editor (typed, and picked from the month calendar), a date the field refuses, Escape restoring the row, and the
+// mouse: records, a rectangle and columns selected, a column sized and moved by dragging.
+#include "GridTestSupport.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "grid/GridConsts.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/MonthCal.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Window.h"
+
+using gridtest::GridTest;
+using wm::testing::InputInjector;
+
+namespace {
+
+class GridInputTest : public GridTest {
+protected:
+    // Five draws; the grid edits with Enter as Tab, as the drawings editor's grid does.
+    void ShowDraws(TDBGridOptions extra = {}, int rows = 5) {
+        dbtest::Rows data;
+        for (int i = 0; i < rows; ++i)
+            data.push_back({std::to_string(i + 1) + "/1/2024", std::to_string(10 + i), std::to_string(20 + i)});
+        OpenTable("ldData", "Draws", "Dates date, N1 smallint, N2 smallint", data);
+        grid->SetOptions(TDBGridOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
+                                        dgTabs, dgConfirmDelete, dgCancelOnExit} +
+                         extra);
+        grid->SetOptionsEh(grid->OptionsEh() + dghEnterAsTab);
+        PlaceGrid(400, 200);
+        host->Show();
+        grid->SetFocus();
+        app->pump();
+        input = std::make_unique<InputInjector>(*app);
+    }
+    // The table as stored, read by a query of its own.
+    dbtest::Rows Stored() {
+        db::TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add("select * from Draws");
+        q.Open();
+        return ReadAll(q);
+    }
+    int RecNo() { return query->RecNo(); }
+    int DataCol() { return grid->SelectedIndex(); }
+    TDBGridInplaceEdit* Editor() { return dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor()); }
+    gdi::TPoint CellCenter(int col, int row) {
+        const gdi::TRect r = grid->CellRect(col, row);
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void Tap(wm::BYTE vk) { input->tap(vk); }
+    void Chord(std::initializer_list<wm::BYTE> keys) { input->chord(keys); }
+    std::unique_ptr<InputInjector> input;
+};
+
+} // namespace
+
+TEST_F(GridInputTest, KeysMoveTheCurrentCellAndRecord) {
+    ShowDraws();
+    struct Case {
+        std::initializer_list<wm::BYTE> keys;
+        int recNo;
+        int dataCol;
+    };
+    // Each step starts where the one before ended.
+    const Case cases[] = {
+        {{wm::VK_DOWN}, 2, 0},
+        {{wm::VK_RIGHT}, 2, 1},
+        {{wm::VK_END}, 2, 2},
+        {{wm::VK_HOME}, 2, 0},
+        {{wm::VK_CONTROL, wm::VK_END}, 5, 0},
+        {{wm::VK_UP}, 4, 0},
+        {{wm::VK_CONTROL, wm::VK_HOME}, 1, 0},
+        {{wm::VK_NEXT}, 5, 0},
+        {{wm::VK_PRIOR}, 1, 0},
+        {{wm::VK_CONTROL, wm::VK_RIGHT}, 1, 2},
+        {{wm::VK_CONTROL, wm::VK_LEFT}, 1, 0},
+        {{wm::VK_LEFT}, 1, 0}, // nothing left of the first column
+        {{wm::VK_UP}, 1, 0},   // nothing above the first record
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        Chord(c.keys);
+        EXPECT_EQ(RecNo(), c.recNo) << "step " << step;
+        EXPECT_EQ(DataCol(), c.dataCol) << "step " << step;
+        ++step;
+    }
+    EXPECT_EQ(query->State(), db::dsBrowse) << "moving never edits";
+}
+
+TEST_F(GridInputTest, TabAndEnterMoveOneCellAndWrapToTheNextRecord) {
+    ShowDraws();
+    Tap(wm::VK_TAB);
+    EXPECT_EQ(DataCol(), 1);
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(DataCol(), 2) << "Enter moves exactly one cell, like Tab";
+    EXPECT_EQ(RecNo(), 1);
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(DataCol(), 0) << "past the last column: the first of the next record";
+    EXPECT_EQ(RecNo(), 2);
+    Chord({wm::VK_SHIFT, wm::VK_TAB});
+    EXPECT_EQ(DataCol(), 2) << "Shift+Tab goes back to the last column of the record before";
+    EXPECT_EQ(RecNo(), 1);
+    // A read-only column has no tab stop.
+    grid->Columns()->GetColumn(1)->SetReadOnly(true);
+    Chord({wm::VK_CONTROL, wm::VK_LEFT});
+    EXPECT_EQ(DataCol(), 0);
+    Tap(wm::VK_TAB);
+    EXPECT_EQ(DataCol(), 2);
+}
+
+TEST_F(GridInputTest, EnterInTheOpenEditorMovesOneCellAndPostsAtTheRecordsEnd) {
+    ShowDraws();
+    Tap(wm::VK_TAB); // N1 of the first draw
+    input->type("42");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->Visible()) << "typing opens the editor";
+    EXPECT_EQ(Editor()->Text(), "42");
+    EXPECT_EQ(query->State(), db::dsEdit);
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(DataCol(), 2);
+    EXPECT_EQ(RecNo(), 1);
+    EXPECT_EQ(query->FieldByName("N1")->AsInteger(), 42) << "leaving the cell writes the text into the field";
+    EXPECT_EQ(Stored()[0][1], "10") << "but the record is not posted yet";
+    input->type("7");
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(DataCol(), 0);
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    const dbtest::Rows rows = Stored();
+    EXPECT_EQ(rows[0][1], "42");
+    EXPECT_EQ(rows[0][2], "7");
+    EXPECT_EQ(rows[1][1], "11") << "nothing else changed";
+}
+
+TEST_F(GridInputTest, ADateTheFieldRefusesIsAnErrorAndEscapeRestoresTheRow) {
+    ShowDraws();
+    Tap(wm::VK_TAB);
+    input->type("99");
+    Chord({wm::VK_SHIFT, wm::VK_TAB}); // back to the date, N1 written
+    input->type("2/30/2024");
+    EXPECT_THROW(Tap(wm::VK_TAB), rtl::EConvertError);
+    app->pump();
+    EXPECT_EQ(query->State(), db::dsEdit) << "nothing is posted";
+    EXPECT_EQ(Stored()[0][0], "1/1/2024");
+    EXPECT_EQ(Stored()[0][1], "10");
+    EXPECT_EQ(DataCol(), 0) << "the cell stays current";
+    // Escape puts the record's own text back into the editor, a second Escape cancels the edit.
+    Tap(wm::VK_ESCAPE);
+    Tap(wm::VK_ESCAPE);
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "1/1/2024");
+    EXPECT_EQ(query->FieldByName("N1")->AsInteger(), 10) << "the row is as it was";
+    EXPECT_EQ(Stored()[0][1], "10");
+}
+
+TEST_F(GridInputTest, InsertAppendAndDeleteWithTheConfirmation) {
+    ShowDraws();
+    Tap(wm::VK_INSERT);
+    EXPECT_EQ(query->State(), db::dsInsert);
+    Tap(wm::VK_ESCAPE);
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    EXPECT_EQ(query->RecordCount(), 5);
+    // Down on the last record appends; Down again on the untouched new record does nothing; Up cancels it.
+    Chord({wm::VK_CONTROL, wm::VK_END});
+    EXPECT_EQ(RecNo(), 5);
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(query->State(), db::dsInsert);
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(query->State(), db::dsInsert);
+    Tap(wm::VK_UP);
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    EXPECT_EQ(query->RecordCount(), 5);
+    EXPECT_EQ(RecNo(), 5);
+    // Ctrl+Delete asks first; Cancel keeps the record.
+    app->backend().ExpectMessageBox(wm::IDCANCEL, gridmsg::SDeleteRecordQuestion);
+    Chord({wm::VK_CONTROL, wm::VK_DELETE});
+    EXPECT_EQ(Stored().size(), 5u);
+    app->backend().ExpectMessageBox(wm::IDOK, gridmsg::SDeleteRecordQuestion);
+    Chord({wm::VK_CONTROL, wm::VK_DELETE});
+    ASSERT_EQ(Stored().size(), 4u);
+    EXPECT_EQ(Stored().back()[0], "4/1/2024");
+    // A read-only grid deletes nothing and asks nothing.
+    grid->SetReadOnly(true);
+    Chord({wm::VK_CONTROL, wm::VK_DELETE});
+    EXPECT_EQ(Stored().size(), 4u);
+}
+
+TEST_F(GridInputTest, CtrlDeleteDeletesTheSelectedRecordsAfterAskingForAll) {
+    ShowDraws({dgMultiSelect});
+    for (int recNo : {1, 3}) {
+        query->SetRecNo(recNo);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    query->SetRecNo(4); // the current record is none of them
+    app->backend().ExpectMessageBox(wm::IDOK, gridmsg::SDeleteMultipleRecordsQuestion);
+    Chord({wm::VK_CONTROL, wm::VK_DELETE});
+    const dbtest::Rows rows = Stored();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], "2/1/2024");
+    EXPECT_EQ(rows[1][0], "4/1/2024");
+}
+
+TEST_F(GridInputTest, ShiftArrowsSelectRecordsAndGoingBackUnselectsThem) {
+    ShowDraws({dgMultiSelect, dgRowSelect});
+    Chord({wm::VK_SHIFT, wm::VK_DOWN});
+    Chord({wm::VK_SHIFT, wm::VK_DOWN});
+    EXPECT_EQ(grid->SelectedRows()->Count(), 3) << "the anchor and the two records reached";
+    Chord({wm::VK_SHIFT, wm::VK_UP});
+    EXPECT_EQ(grid->SelectedRows()->Count(), 2) << "stepping back toward the anchor unselects";
+    EXPECT_EQ(RecNo(), 2);
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(grid->SelectedRows()->Count(), 0) << "a plain move clears the selection";
+}
+
+TEST_F(GridInputTest, ADateIsTypedOrPickedFromTheMonthCalendar) {
+    ShowDraws();
+    // Typed.
+    input->type("3/5/2024");
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "3/5/2024");
+    // Picked with the keys: Alt+Down opens the calendar on the cell's date, the arrows move the day, Enter takes it.
+    Chord({wm::VK_SHIFT, wm::VK_TAB});
+    Tap(wm::VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->EditStyle(), esCalendar);
+    ASSERT_NE(Editor()->Button(), nullptr);
+    EXPECT_TRUE(Editor()->Button()->Visible()) << "a date cell's editor shows the drop-down button";
+    Chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(Editor()->ListVisible());
+    TPopupMonthCalendarEh* calendar = Editor()->Calendar();
+    EXPECT_TRUE(wm::IsWindowVisible(calendar->Handle()));
+    EXPECT_EQ(calendar->Date(), rtl::EncodeDate(2024, 3, 5));
+    EXPECT_EQ(wm::GetFocus(), Editor()->Handle()) << "the calendar never takes the focus";
+    Tap(wm::VK_RIGHT);
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(calendar->Date(), rtl::EncodeDate(2024, 3, 13));
+    Tap(wm::VK_RETURN);
+    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_FALSE(wm::IsWindowVisible(calendar->Handle()));
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "3/13/2024") << "a picked date is written at once";
+    EXPECT_EQ(Editor()->Text(), "3/13/2024");
+    // Escape on the open calendar closes it without taking the day.
+    Chord({wm::VK_MENU, wm::VK_DOWN});
+    Tap(wm::VK_RIGHT);
+    Tap(wm::VK_ESCAPE);
+    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "3/13/2024");
+    // Picked with the mouse: the button drops the calendar down, a click on a day takes it.
+    const gdi::TRect button = Editor()->Button()->BoundsRect();
+    input->click(Editor()->Handle(), {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+    ASSERT_TRUE(Editor()->ListVisible());
+    gdi::TPoint day{-1, -1};
+    const gdi::TRect client = calendar->ClientRect();
+    for (int y = 0; y < client.Bottom && day.X < 0; y += 2)
+        for (int x = 0; x < client.Right && day.X < 0; x += 2) {
+            wm::MCHITTESTINFO hit;
+            hit.pt = {x, y};
+            wm::SendMessage(calendar->Handle(), wm::MCM_HITTEST, 0, reinterpret_cast<wm::LPARAM>(&hit));
+            if (hit.uHit == wm::MCHT_CALENDARDATE && hit.st.wMonth == 3 && hit.st.wDay == 21) day = {x, y};
+        }
+    ASSERT_GE(day.X, 0) << "the 21st is on the calendar's page";
+    input->click(calendar->Handle(), day);
+    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "3/21/2024");
+    // The record is posted when the grid leaves it.
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(Stored()[0][0], "3/21/2024");
+}
