@@ -1240,5 +1240,9 @@ void TCustomDBGridEh::SetSortMarkedColumns() {
 }
 
 void TCustomDBGridEh::DoSortMarkingChanged() {
-    if (OnSortMarkingChanged) OnSortMarkingChanged(this);
+    if (!optionsEh_.Contains(dghAutoSortMarking)) return;
+    if (OnSortMarkingChanged)
+        OnSortMarkingChanged(this);
+    else
+        DefaultApplySorting();
 }

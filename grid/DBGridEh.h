@@ -1184,6 +1184,10 @@ using TDrawDataCellEhEvent =
 using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
                                                gdi::TColor& Background, vcl::TGridDrawState State)>;
 
+VCL_ENUM(TInpsDirectionEh, inpsFromFirstEh, inpsToNextEh, inpsToPriorEh)
+// The window timer of the in-place search's time-out.
+inline constexpr unsigned kInplaceSearchTimer = 2;
+
 using TGetFooterParamsEventEh =
     vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont,
                      gdi::TColor& Background, vcl::TAlignment& Alignment, vcl::TGridDrawState State, std::string& Text)>;
@@ -1563,14 +1567,30 @@ public:
     virtual void DefaultApplyFilter();
     // Clears every column's condition (the dataset's filtering stays until the next SetDataFilter).
     void ClearFilter();
-    // Sorts by the sort-marked columns through the data service (after a title click changed the markers).
-    void ApplySorting();
+    // Sorts by the sort-marked columns through the data service (what a title click that changed the markers does).
+    virtual void DefaultApplySorting();
     // Whether a raw row is the filter row.
     bool CheckCellFilter(int ACol, int ARow) const;
     // Paints a cell of the filter row.
     virtual void DrawSubTitleCell(int ACol, int ARow, int DataCol, gdi::TRect ARect, vcl::TGridDrawState AState);
     vcl::TNotifyEvent OnApplyFilter;
     bool NoPaint() const { return noPaint_; }
+
+    // ---- in-place search (DBGridEh_Search.cpp)
+    // Adds Text to the search text and moves to the first record (from the first, the next or the prior one) whose
+    // text in the current column starts with it, case-blind; without a match the record and the text stay.
+    void StartInplaceSearch(const std::string& Text, int TimeOut, TInpsDirectionEh Direction);
+    void StopInplaceSearch();
+    void StartInplaceSearchTimer();
+    void StopInplaceSearchTimer();
+    bool InplaceSearching() const { return inSearch_; }
+    const std::string& InplaceSearchText() const { return searchText_; }
+    int InplaceSearchTimeOut() const { return searchTimeOut_; }
+    bool InplaceSearchTimerActive() const { return searchTimerActive_; }
+    // Removes the last character of the search text (a whole UTF-8 character).
+    void InplaceSearchBackspace();
+    bool InplaceEditorVisible();
+    virtual bool IsFindDialogShowAsModal() { return true; }
 
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;
@@ -1626,6 +1646,11 @@ private:
     void Grid_BuildDefaultColumns();
     void Grid_CountHiddenFrozen(int& Hidden);
 
+    bool inSearch_ = false;
+    std::string searchText_;
+    int searchTimeOut_ = -1;
+    bool searchTimerActive_ = false;
+    bool searchScrolling_ = false;
     // Before the columns: their footers give their aggregates back to it while they go.
     std::unique_ptr<TDBGridEhSumList> sumList_;
     std::unique_ptr<TSTDBGridEhFilter> stFilter_;

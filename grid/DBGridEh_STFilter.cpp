@@ -248,7 +248,7 @@ void TCustomDBGridEh::ClearFilter() {
     Invalidate();
 }
 
-void TCustomDBGridEh::ApplySorting() {
+void TCustomDBGridEh::DefaultApplySorting() {
     if (DBGridEhDataService) DBGridEhDataService->ApplySorting(this);
 }
 
