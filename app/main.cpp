@@ -6,6 +6,7 @@
 //
 // "--png <window> <file.png>" saves a window as a picture once the main window is up, and ends (CommandLine.h).
 #include "app/CommandLine.h"
+#include "app/ProgramWindows.h"
 #include "controls/LMDLabel.h"
 #include "platform/backend/null/NullBackend.h"
 #include "platform/backend/qt/QtBackend.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         rtl::InitApplicationDir(argc, argv);
         rtl::RandomizeProgramRandom();
         std::printf("Morvenna\nApplication folder: %s\n", rtl::ApplicationDir().c_str());
+        app::RegisterProgramWindows();
         TStartUp how;
         // Without a display, or for a picture, the run ends once the main window is up.
         if (!shown || !line.PictureOf.empty()) {

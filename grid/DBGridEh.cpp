@@ -519,9 +519,9 @@ void TCustomDBGridEh::GetDatasetFieldList(std::vector<db::TField*>& FieldList) {
 }
 
 TCustomDBGridEh::FontMetricsEh TCustomDBGridEh::MeasureFont(TFont* AFont) {
-    // A canvas on a borrowed screen context serves while the grid has no window of its own (and always: the metrics
-    // are those of the font, not of the window).
-    wm::HDC dc = wm::GetDC(nullptr);
+    // A canvas on a memory context serves while the grid has no window of its own (and always: the metrics are
+    // those of the font, not of the window). A screen context would compose the whole screen for every column.
+    gdi::HDC dc = gdi::CreateCompatibleDC(nullptr);
     FontMetricsEh m;
     {
         TCanvas canvas;
@@ -538,12 +538,12 @@ TCustomDBGridEh::FontMetricsEh TCustomDBGridEh::MeasureFont(TFont* AFont) {
         m.WgHeight = canvas.TextHeight("Wg");
         canvas.SetHandle(nullptr);
     }
-    wm::ReleaseDC(nullptr, dc);
+    gdi::DeleteDC(dc);
     return m;
 }
 
 int TCustomDBGridEh::MeasureText(TFont* AFont, std::string_view Text) {
-    wm::HDC dc = wm::GetDC(nullptr);
+    gdi::HDC dc = gdi::CreateCompatibleDC(nullptr);
     int width = 0;
     {
         TCanvas canvas;
@@ -552,7 +552,7 @@ int TCustomDBGridEh::MeasureText(TFont* AFont, std::string_view Text) {
         width = canvas.TextWidth(Text);
         canvas.SetHandle(nullptr);
     }
-    wm::ReleaseDC(nullptr, dc);
+    gdi::DeleteDC(dc);
     return width;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Interfaces.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -146,3 +147,13 @@ void DrawImage(gdi::HDC DC, gdi::TRect ARect, vcl::TCustomImageList* Images, int
 int GetDefaultFlatButtonWidth();
 // Whether a second press at NewPos, Interval ms after one at OldPos, makes a double click.
 bool IsDoubleClickMessage(gdi::TPoint OldPos, gdi::TPoint NewPos, long Interval);
+
+// ---- drop-downs ----------------------------------------------------------------------------------------------------
+
+// What an edit with a drop-down offers the pop-ups that cannot see its class (the calendar, the calculator): closing
+// the drop-down, taking its value when Accept.
+class IComboEditEh : public vcl::IInterface {
+public:
+    static constexpr vcl::TGUID IID = vcl::StringToGUID("{B64255B5-386A-4524-8BC7-7F49DDB410F4}");
+    virtual void CloseUp(bool Accept) = 0;
+};

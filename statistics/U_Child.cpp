@@ -1,12 +1,30 @@
-// The statistics window's logic (see U_Child.h).
+// The statistics window and its logic (see U_Child.h); the window's description is U_Child.form.
 #include "statistics/U_Child.h"
 
 #include "controls/ALStatusBar.h"
+#include "controls/LMDCheckBox.h"
+#include "controls/LMDComboBox.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDListComboBox.h"
+#include "controls/LMDPageControl.h"
+#include "controls/LMDScrollBox.h"
+#include "grid/DBGridEh.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/U_DaModal.h"
 #include "statistics/StatisticsFrame.h"
+#include "statistics/U_chart.h"
+
+#include "U_Child.form.h"
+
+TfrmSta* frmSta = nullptr;
+std::function<void(const TGraphTotal& Graph)> ShowGraphWindow;
 
 int StatOptionNumber(const std::string& comboText) {
     return rtl::StrToIntDef(comboText, 3);
@@ -68,6 +86,18 @@ std::optional<int> ReadStatisticsPage(const std::string& lotteryDir) {
     return ReadMainSetLine(lotteryDir, 1);
 }
 
+std::optional<int> StatisticsPageToOpen(std::optional<int> kept) {
+    if (!kept) return std::nullopt;
+    return *kept >= 0 && *kept < StatisticsPageCount ? *kept : TrendPage;
+}
+
+TStatColor StatValueColor(const std::string& cellText) {
+    // The seven colours by value: maroon, green, navy, teal, fuchsia, purple, olive.
+    static constexpr TStatColor colors[] = {0x000080, 0x008000, 0x800000, 0x808000, 0xFF00FF, 0x800080, 0x008080};
+    const int value = rtl::StrToIntDef(cellText, 0);
+    return value >= 0 && value <= 6 ? colors[value] : StatKeepColor;
+}
+
 bool WriteStatisticsPage(const std::string& lotteryDir, int page) {
     return WriteMainSetLine(lotteryDir, 1, page);
 }
@@ -93,93 +123,120 @@ bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std:
     return true;
 }
 
-TfrmSta::TfrmSta(TfrmMain& main) : main_(main) {
+
+// ---- the window ----------------------------------------------------------------------------------------------------
+
+TfrmSta::TfrmSta(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    // The window exists from here on: the main window's range change rebuilds its page, also while the description's
+    // first show builds the trend page.
+    frmSta = this;
     StatisticsOpen = true;
-    main_.fwStatusBar->SetVisible(true);
-    main_.RebuildStatisticsPage = [this](const std::string&, const std::string&) {
-        if (ActivePage >= 0 && ActivePage < StatisticsPageCount) Rebuild(ActivePage);
-    };
+    if (frmMain) {
+        frmMain->fwStatusBar->SetVisible(true);
+        frmMain->RebuildStatisticsPage = [this](const std::string&, const std::string&) {
+            const int page = ActivePage();
+            if (page < 0) return;
+            RebuildPage(page);
+            // The build makes the trend grid's columns anew: the filter chosen applies to them again.
+            if (page == TrendPage) Sta_ApplyTrendFilter(SelectedTrendFilter());
+        };
+    }
+    vcl::ReadComponentDescription(this, U_Child_form, "U_Child.form");
 }
 
 TfrmSta::~TfrmSta() {
-    if (!closed_) main_.RebuildStatisticsPage = nullptr;
-}
-
-void TfrmSta::FormShow() {
-    PositionBoxes = StatPositionBoxesAtShow(PickCount, BonusCount);
-    StatPositions = TickedStatPositions(PositionBoxes.Ticked);
-    const std::optional<int> kept = ReadStatisticsPage(LotteryDir);
-    if (!kept || *kept == ActivePage) return;
-    if (*kept < 0 || *kept >= StatisticsPageCount) {
-        ActivePage = -1; // the page control then shows no page until a tab is chosen
-        return;
+    // A window freed without its close (the program ending) leaves no hook and no flag behind.
+    if (!closed_) {
+        StatisticsOpen = false;
+        if (frmMain) frmMain->RebuildStatisticsPage = nullptr;
     }
-    PageShow(*kept);
+    if (frmSta == this) frmSta = nullptr;
+    if (StatisticsWindow.Window == this) StatisticsWindow.Window = nullptr;
 }
 
-std::string* TfrmSta::OptionCombo(int page) {
-    switch (page) {
-    case GroupsPage:
-        return &zoneListComboBox;
-    case PastDrawsPage:
-        return &pdListComboBox;
-    case DivisorPage:
-        return &divListComboBox;
-    default:
-        return nullptr;
+void TfrmSta::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmSta, PageControl, LMDTabSheet1, bsLMDTabSheet, ACTabSheet, LMDTabSheet2, LMDTabSheet3,
+               LMDTabSheet4, LMDTabSheet5, LMDTabSheet6, LMDTabSheet7, LMDTabSheet8, LMDTabSheet9, LMDScrollBox1,
+               LMDScrollBox2, LMDScrollBox3, LMDScrollBox4, LMDScrollBox5, LMDScrollBox6, LMDScrollBox7, LMDScrollBox8,
+               LMDScrollBox9, LMDScrollBox10, LMDScrollBox11, ndDBGridEh, bsDBGridEh, ACDBGridEh, anDBGridEh,
+               uoDBGridEh, zoDBGridEh, pdDBGridEh, chDBGridEh, pDBGridEh, divDBGridEh, mDBGridEh);
+    VCL_FIELDS(p, TfrmSta, Panel8, baPanel, acPanel, anPanel, uoPanel, zoPanel, pdPanel, Panel20, pPanel, divPanel,
+               mPanel, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, posPanel, baCheckBox1,
+               baCheckBox2, baCheckBox3, baCheckBox4, baCheckBox5, baCheckBox6, baCheckBox7, baCheckBox8, LMDLabel1,
+               LMDLabel2, LMDLabel3, zoneListComboBox, pdListComboBox, divListComboBox, ysMemo, mMemo, Splitter1,
+               Splitter2, editPopupMenu, CopyC1, CopySelectedS1, N3, SaveGridToHtmlH1, SaveSelectedGridToHtmlH1, N4,
+               SaveGridToTxtT1, SaveSelectedGridToTxtT1, N5, SaveGridToExcelE1, SaveSelectedGridToExcelE1);
+    VCL_METHODS(p, TfrmSta, FormShow, FormClose, LMDTabSheet1Show, bsLMDTabSheetShow, ACTabSheetShow, LMDTabSheet2Show,
+                LMDTabSheet3Show, LMDTabSheet4Show, LMDTabSheet5Show, LMDTabSheet6Show, LMDTabSheet7Show,
+                LMDTabSheet8Show, LMDTabSheet9Show, RadioButton1Click, RadioButton2Click, RadioButton3Click,
+                RadioButton4Click, RadioButton5Click, baCheckBox1Click, zoneListComboBoxChange, pdListComboBoxChange,
+                divListComboBoxChange, ndDBGridEhCellClick);
+    VCL_METHODS(p, TfrmSta, ndDBGridEhDrawColumnCell, bsDBGridEhDrawColumnCell, ACDBGridEhDrawColumnCell,
+                anDBGridEhDrawColumnCell, uoDBGridEhDrawColumnCell, zoDBGridEhDrawColumnCell, pdDBGridEhDrawColumnCell,
+                chDBGridEhDrawColumnCell, pDBGridEhDrawColumnCell, divDBGridEhDrawColumnCell, mDBGridEhDrawColumnCell,
+                bsDBGridEhDblClick, ACDBGridEhDblClick, anDBGridEhDblClick, uoDBGridEhDblClick, zoDBGridEhDblClick,
+                pdDBGridEhDblClick, chDBGridEhDblClick, pDBGridEhDblClick, divDBGridEhDblClick, mDBGridEhDblClick,
+                CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click, SaveSelectedGridToHtmlH1Click,
+                SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click, SaveGridToExcelE1Click,
+                SaveSelectedGridToExcelE1Click);
+}
+
+void TfrmSta::FormShow(vcl::TObject*) {
+    StatPositions.clear();
+    const TStatPositionBoxes boxes = StatPositionBoxesAtShow(PickCount, BonusCount);
+    TLMDCheckBox* const all[] = {baCheckBox1, baCheckBox2, baCheckBox3, baCheckBox4,
+                                 baCheckBox5, baCheckBox6, baCheckBox7, baCheckBox8};
+    for (size_t i = 0; i < MaxStatPositions; ++i) {
+        // Ticking from code runs no click handler: nothing is built here.
+        if (boxes.Enabled[i]) all[i]->SetEnabled(true);
+        if (boxes.Ticked[i]) all[i]->SetChecked(true);
     }
-}
-
-void TfrmSta::PageShow(int page) {
-    ActivePage = page;
-    if (page == TrendPage) {
-        // The trend page shows what its table holds, whatever failed.
-        try {
-            Rebuild(TrendPage);
-            if (ApplyTrendFilter) ApplyTrendFilter(TrendFilter);
-        } catch (const std::exception&) {
-        }
-        return;
-    }
-    // Setting the combo to "3" is a change when it showed another number: its handler builds the table at once, and
-    // the show builds it again.
-    if (std::string* combo = OptionCombo(page); combo && *combo != DefaultStatOption) {
-        *combo = std::string(DefaultStatOption);
-        OptionChange(page);
-    }
-    Rebuild(page);
-}
-
-void TfrmSta::RadioButtonClick(TTrendFilter filter) {
-    TrendFilter = filter;
-    if (ApplyTrendFilter) ApplyTrendFilter(filter);
-}
-
-void TfrmSta::baCheckBox1Click() {
-    if (CloseGraphWindow) CloseGraphWindow();
-    StatPositions = TickedStatPositions(PositionBoxes.Ticked);
-    if (PageUsesPositions(ActivePage)) Rebuild(ActivePage);
-}
-
-void TfrmSta::OptionChange(int page) {
-    if (CloseGraphWindow) CloseGraphWindow();
-    Rebuild(page);
-}
-
-void TfrmSta::FormClose() {
-    StatisticsOpen = false;
-    if (!TicketsOpen) main_.fwStatusBar->SetVisible(false);
-    main_.RebuildStatisticsPage = nullptr;
-    closed_ = true;
+    StatPositions = TickedStatPositions(boxes.Ticked);
+    std::optional<int> page;
     try {
-        WriteStatisticsPage(LotteryDir, ActivePage);
-    } catch (const rtl::Exception& e) {
-        rtl::ShowUserMessage("Error!", "The statistics page could not be kept: " + e.Message, rtl::MessageButtons::Ok,
-                             rtl::MessageIcon::Error);
+        page = StatisticsPageToOpen(ReadStatisticsPage(LotteryDir));
+    } catch (const std::exception&) {
+        // A settings file that cannot be read leaves the page as it is.
     }
+    if (page) PageControl->SetActivePageIndex(*page);
 }
 
-TStatGridLook TfrmSta::BuildPage(int page) {
+void TfrmSta::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
+    StatisticsOpen = false;
+    closed_ = true;
+    if (frmMain) {
+        if (!TicketsOpen) frmMain->fwStatusBar->SetVisible(false);
+        frmMain->RebuildStatisticsPage = nullptr;
+    }
+    try {
+        WriteStatisticsPage(LotteryDir, ActivePage());
+    } catch (const std::exception& e) {
+        // The window closes all the same: a window that stayed while its flag says it is gone would be made twice.
+        rtl::ShowUserMessage("Error!", std::string("The statistics page could not be kept: ") + e.what(),
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
+    }
+    Action = vcl::caFree;
+}
+
+int TfrmSta::ActivePage() const {
+    return PageControl ? PageControl->ActivePageIndex() : -1;
+}
+
+TDBGridEh* TfrmSta::PageGrid(int page) const {
+    TDBGridEh* const grids[] = {ndDBGridEh, bsDBGridEh, ACDBGridEh, anDBGridEh,  uoDBGridEh, zoDBGridEh,
+                                pdDBGridEh, chDBGridEh, pDBGridEh,  divDBGridEh, mDBGridEh};
+    return page >= 0 && page < StatisticsPageCount ? grids[page] : nullptr;
+}
+
+TTrendFilter TfrmSta::SelectedTrendFilter() const {
+    if (RadioButton2->Checked()) return TTrendFilter::High;
+    if (RadioButton3->Checked()) return TTrendFilter::Low;
+    if (RadioButton4->Checked()) return TTrendFilter::Odd;
+    if (RadioButton5->Checked()) return TTrendFilter::Even;
+    return TTrendFilter::All;
+}
+
+TStatGridLook TfrmSta::Sta_BuildPage(int page) {
     const TStatisticsSource source = CurrentStatisticsSource();
     switch (page) {
     case TrendPage:
@@ -193,15 +250,15 @@ TStatGridLook TfrmSta::BuildPage(int page) {
     case UnitsPage:
         return BuildUnitsOrder(source);
     case GroupsPage:
-        return BuildZoneAnalyze(source, StatOptionNumber(zoneListComboBox));
+        return BuildZoneAnalyze(source, StatOptionNumber(zoneListComboBox->GetText()));
     case PastDrawsPage:
-        return BuildPastDraws(source, StatOptionNumber(pdListComboBox));
+        return BuildPastDraws(source, StatOptionNumber(pdListComboBox->GetText()));
     case HotColdPage:
         return BuildHotCold(source);
     case PrimePage:
         return BuildPrimeAnalyze(source);
     case DivisorPage:
-        return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox));
+        return BuildDivisorAnalyze(source, StatOptionNumber(divListComboBox->GetText()));
     case MultiplePage:
         return BuildMultipleAnalyze(source);
     default:
@@ -209,7 +266,361 @@ TStatGridLook TfrmSta::BuildPage(int page) {
     }
 }
 
-void TfrmSta::Rebuild(int page) {
-    TStatGridLook look = BuildPage(page);
-    if (ShowTable) ShowTable(page, look);
+void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
+    TDBGridEh* grid = PageGrid(page);
+    // Binding the grid shared data source again changes nothing; the grid made its columns anew when the build
+    // opened the new table.
+    grid->SetDataSource(DaModule->staDataSource);
+    TDBGridColumnsEh* columns = grid->Columns();
+    // One layout for the whole look rather than one per title, font and width.
+    grid->BeginLayout();
+    for (const TStatColumnLook& c : look.Columns) {
+        if (c.Column < 0 || c.Column >= columns->Count()) continue;
+        TColumnEh* column = columns->GetColumn(c.Column);
+        if (!c.Title.empty()) column->Title()->SetCaption(c.Title);
+        if (c.TitleFontSize > 0) column->Title()->Font()->SetSize(c.TitleFontSize);
+        if (c.TitleFontColor != StatKeepColor) column->Title()->Font()->SetColor(c.TitleFontColor);
+        if (c.FontColor != StatKeepColor) column->Font()->SetColor(c.FontColor);
+        if (c.Width > 0) column->SetWidth(c.Width);
+    }
+    grid->EndLayout();
+    if (page == DivisorPage || page == MultiplePage) {
+        rtl::TStrings* lines = (page == DivisorPage ? ysMemo : mMemo)->Lines();
+        lines->Clear();
+        for (const std::string& line : look.MemoLines) lines->Add(line);
+    }
+    if (page == HotColdPage) {
+        // The red numbers are those of the last draw as the build left the range query, whatever moves the query
+        // later (the ticket window's pages and the filter panel read it too).
+        hotNumbers_.clear();
+        db::TQuery& draws = *DaModule->nuEditQuery;
+        if (draws.Active() && !draws.IsEmpty())
+            for (int i = 1; i <= PickCount && i < draws.FieldCount(); ++i)
+                hotNumbers_.push_back(draws.Fields(i)->AsString());
+    }
+}
+
+void TfrmSta::RebuildPage(int page) {
+    const TStatGridLook look = Sta_BuildPage(page);
+    Sta_ShowTable(page, look);
+}
+
+void TfrmSta::Sta_ShowPage(int page) {
+    if (page == TrendPage) {
+        // The trend page shows what its table holds, whatever failed.
+        try {
+            RebuildPage(TrendPage);
+            Sta_ApplyTrendFilter(SelectedTrendFilter());
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    // One row of position boxes serves the per-draw pages: it moves into the bar of the page shown, keeping its
+    // boxes' states. The hot-cold page leaves it where it is.
+    vcl::TPanel* const bars[] = {Panel8, baPanel, acPanel, anPanel, uoPanel, zoPanel,
+                                 pdPanel, Panel20, pPanel, divPanel, mPanel};
+    if (page != HotColdPage) posPanel->SetParent(bars[page]);
+    TLMDListComboBox* combo = page == GroupsPage      ? zoneListComboBox
+                              : page == PastDrawsPage ? pdListComboBox
+                              : page == DivisorPage   ? divListComboBox
+                                                      : nullptr;
+    // Setting "3" is a change when the combo showed another number: its handler builds the table at once, and the
+    // show builds it again.
+    if (combo) combo->SetText(DefaultStatOption);
+    RebuildPage(page);
+}
+
+void TfrmSta::LMDTabSheet1Show(vcl::TObject*) {
+    Sta_ShowPage(TrendPage);
+}
+void TfrmSta::bsLMDTabSheetShow(vcl::TObject*) {
+    Sta_ShowPage(BasePage);
+}
+void TfrmSta::ACTabSheetShow(vcl::TObject*) {
+    Sta_ShowPage(ACPage);
+}
+void TfrmSta::LMDTabSheet2Show(vcl::TObject*) {
+    Sta_ShowPage(SumPage);
+}
+void TfrmSta::LMDTabSheet3Show(vcl::TObject*) {
+    Sta_ShowPage(UnitsPage);
+}
+void TfrmSta::LMDTabSheet4Show(vcl::TObject*) {
+    Sta_ShowPage(GroupsPage);
+}
+void TfrmSta::LMDTabSheet5Show(vcl::TObject*) {
+    Sta_ShowPage(PastDrawsPage);
+}
+void TfrmSta::LMDTabSheet6Show(vcl::TObject*) {
+    Sta_ShowPage(HotColdPage);
+}
+void TfrmSta::LMDTabSheet7Show(vcl::TObject*) {
+    Sta_ShowPage(PrimePage);
+}
+void TfrmSta::LMDTabSheet8Show(vcl::TObject*) {
+    Sta_ShowPage(DivisorPage);
+}
+void TfrmSta::LMDTabSheet9Show(vcl::TObject*) {
+    Sta_ShowPage(MultiplePage);
+}
+
+// ---- options -------------------------------------------------------------------------------------------------------
+
+void TfrmSta::Sta_ApplyTrendFilter(TTrendFilter filter) {
+    TDBGridEh* grid = ndDBGridEh;
+    if (filter == TTrendFilter::All) {
+        grid->SetDataSource(DaModule->staDataSource);
+        if (!DaModule->staQuery->Active()) DaModule->staQuery->Open();
+    }
+    grid->SetHint(TrendGridHint(filter));
+    TDBGridColumnsEh* columns = grid->Columns();
+    const int last = std::min(MaxNumber, columns->Count() - 1);
+    // High and Even hide the columns with the frozen date column let go, so that the columns left scroll from the
+    // start.
+    const bool refreeze = filter == TTrendFilter::High || filter == TTrendFilter::Even;
+    if (refreeze) grid->SetFrozenCols(0);
+    grid->BeginLayout();
+    for (int n = 1; n <= last; ++n) {
+        TColumnEh* column = columns->GetColumn(n);
+        column->SetVisible(TrendNumberShown(filter, n, MaxNumber));
+        if (filter != TTrendFilter::All) continue;
+        // Only All gives the number columns their titles and fonts again.
+        column->Title()->SetCaption(TwoDigitText(n));
+        column->Title()->Font()->SetSize(StatTitleFontSize);
+        column->Title()->Font()->SetColor(StatTitleColor);
+        column->Font()->SetColor(StatNumberColor);
+    }
+    if (filter == TTrendFilter::All && columns->Count() > 0)
+        columns->GetColumn(0)->Title()->Font()->SetSize(StatTitleFontSize);
+    grid->EndLayout();
+    if (refreeze) grid->SetFrozenCols(1);
+}
+
+void TfrmSta::RadioButton1Click(vcl::TObject*) {
+    Sta_ApplyTrendFilter(TTrendFilter::All);
+}
+void TfrmSta::RadioButton2Click(vcl::TObject*) {
+    Sta_ApplyTrendFilter(TTrendFilter::High);
+}
+void TfrmSta::RadioButton3Click(vcl::TObject*) {
+    Sta_ApplyTrendFilter(TTrendFilter::Low);
+}
+void TfrmSta::RadioButton4Click(vcl::TObject*) {
+    Sta_ApplyTrendFilter(TTrendFilter::Odd);
+}
+void TfrmSta::RadioButton5Click(vcl::TObject*) {
+    Sta_ApplyTrendFilter(TTrendFilter::Even);
+}
+
+void TfrmSta::Sta_CloseGraphWindow() {
+    if (frmMain && frmMain->CloseGraphWindow) frmMain->CloseGraphWindow();
+}
+
+void TfrmSta::baCheckBox1Click(vcl::TObject*) {
+    Sta_CloseGraphWindow();
+    const std::array<bool, MaxStatPositions> ticked = {
+        baCheckBox1->Checked(), baCheckBox2->Checked(), baCheckBox3->Checked(), baCheckBox4->Checked(),
+        baCheckBox5->Checked(), baCheckBox6->Checked(), baCheckBox7->Checked(), baCheckBox8->Checked()};
+    StatPositions = TickedStatPositions(ticked);
+    if (PageUsesPositions(ActivePage())) RebuildPage(ActivePage());
+}
+
+void TfrmSta::Sta_OptionChanged(int page) {
+    Sta_CloseGraphWindow();
+    RebuildPage(page);
+}
+
+void TfrmSta::zoneListComboBoxChange(vcl::TObject*) {
+    Sta_OptionChanged(GroupsPage);
+}
+void TfrmSta::pdListComboBoxChange(vcl::TObject*) {
+    Sta_OptionChanged(PastDrawsPage);
+}
+void TfrmSta::divListComboBoxChange(vcl::TObject*) {
+    Sta_OptionChanged(DivisorPage);
+}
+
+// ---- the grids -----------------------------------------------------------------------------------------------------
+
+void TfrmSta::ndDBGridEhCellClick(TColumnEh* Column) {
+    if (!Column || !DaModule) return;
+    if (ToggleNextDrawMark(*DaModule->staQuery, Column->Index(), MaxNumber, LotteryDir)) ndDBGridEh->Invalidate();
+}
+
+void TfrmSta::Sta_DrawCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                           vcl::TGridDrawState State, bool FocusGreen, TStatColor Color) {
+    auto* grid = dynamic_cast<TDBGridEh*>(Sender);
+    if (!grid) return;
+    if (FocusGreen && State.Contains(vcl::gdFocused)) grid->Canvas()->Brush()->SetColor(StatFocusedCellColor);
+    if (Color != StatKeepColor) grid->Canvas()->Font()->SetColor(Color);
+    grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+}
+
+namespace {
+
+std::string Sta_CellText(TColumnEh* Column) {
+    db::TField* field = Column ? Column->Field() : nullptr;
+    return field ? field->AsString() : std::string();
+}
+
+} // namespace
+
+void TfrmSta::Sta_DrawValueCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                vcl::TGridDrawState State, int FirstColumn, int LastColumn) {
+    const bool valued = DataCol >= FirstColumn && DataCol <= LastColumn;
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true, valued ? StatValueColor(Sta_CellText(Column)) : StatKeepColor);
+}
+
+void TfrmSta::ndDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    // While the grid paints, the dataset stands on the painted row: the next-draw row is the one without a date.
+    db::TDataSet* rows = ndDBGridEh->DataSource() ? ndDBGridEh->DataSource()->DataSet() : nullptr;
+    const bool nextDraw = rows && rows->Active() && rows->FieldCount() > 0 && rows->Fields(0)->AsString().empty();
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true, nextDraw ? StatNextDrawRowColor : StatKeepColor);
+}
+
+void TfrmSta::bsDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    // Odd, Even, Smallodd, Bigodd, then Prime and Minbeapart.
+    const bool valued = (DataCol >= 2 && DataCol <= 5) || DataCol == 8 || DataCol == 9;
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true, valued ? StatValueColor(Sta_CellText(Column)) : StatKeepColor);
+}
+
+void TfrmSta::ACDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 2, 2);
+}
+
+void TfrmSta::anDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, true, StatKeepColor);
+}
+
+void TfrmSta::uoDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 3, 3);
+}
+
+void TfrmSta::zoDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 2, INT32_MAX);
+}
+
+void TfrmSta::pdDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 3, 3);
+}
+
+void TfrmSta::chDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                       vcl::TGridDrawState State) {
+    TStatColor color = StatKeepColor;
+    if (DataCol == 0) {
+        const std::string number = Sta_CellText(Column);
+        for (const std::string& drawn : hotNumbers_)
+            if (drawn == number) color = StatHotNumberColor;
+    }
+    Sta_DrawCell(Sender, Rect, DataCol, Column, State, false, color);
+}
+
+void TfrmSta::pDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                      vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 3, 3);
+}
+
+void TfrmSta::divDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                        vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 2, INT32_MAX);
+}
+
+void TfrmSta::mDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                      vcl::TGridDrawState State) {
+    Sta_DrawValueCell(Sender, Rect, DataCol, Column, State, 2, INT32_MAX);
+}
+
+void TfrmSta::Sta_GraphColumn(int page, TDBGridEh* grid) {
+    const int column = grid->GetSelectedIndex();
+    const std::optional<TGraphRequest> request = StatisticsGraphRequest(page, column);
+    if (!request || column >= grid->Columns()->Count()) return;
+    const std::string title = grid->Columns()->GetColumn(column)->Title()->Caption();
+    const TGraphTotal graph = BuildColumnGraph(*request, column, title);
+    if (ShowGraphWindow) ShowGraphWindow(graph);
+}
+
+void TfrmSta::bsDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(BasePage, bsDBGridEh);
+}
+void TfrmSta::ACDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(ACPage, ACDBGridEh);
+}
+void TfrmSta::anDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(SumPage, anDBGridEh);
+}
+void TfrmSta::uoDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(UnitsPage, uoDBGridEh);
+}
+void TfrmSta::zoDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(GroupsPage, zoDBGridEh);
+}
+void TfrmSta::pdDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(PastDrawsPage, pdDBGridEh);
+}
+void TfrmSta::chDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(HotColdPage, chDBGridEh);
+}
+void TfrmSta::pDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(PrimePage, pDBGridEh);
+}
+void TfrmSta::divDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(DivisorPage, divDBGridEh);
+}
+void TfrmSta::mDBGridEhDblClick(vcl::TObject*) {
+    Sta_GraphColumn(MultiplePage, mDBGridEh);
+}
+
+// ---- the popup menu: the main window's Edit items act on the focused grid -------------------------------------------
+
+namespace {
+
+void Sta_ClickMainItem(vcl::TMenuItem* TfrmMain::*item) {
+    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
+}
+
+} // namespace
+
+void TfrmSta::CopyC1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::Copy1);
+}
+void TfrmSta::CopySelectedS1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::CopySelected1);
+}
+void TfrmSta::SaveGridToHtmlH1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::SaveTicketsToHTML1);
+}
+void TfrmSta::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::SaveGridToHtmlH1);
+}
+void TfrmSta::SaveGridToTxtT1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::SaveTicketsToTxt1);
+}
+void TfrmSta::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::SaveSelectedGridToTxtT1);
+}
+void TfrmSta::SaveGridToExcelE1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::SaveTicketsToExcelE1);
+}
+void TfrmSta::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
+    Sta_ClickMainItem(&TfrmMain::SaveSelectedGridToExcelE1);
+}
+
+// ---- the main window's hooks ---------------------------------------------------------------------------------------
+
+void RegisterStatisticsWindow() {
+    StatisticsWindow.Create = [](vcl::TComponent* Owner) -> vcl::TForm* { return vcl::New<TfrmSta>(Owner); };
+    StatisticsWindow.SelectPage = [](vcl::TForm* Window, int Page) {
+        if (auto* window = dynamic_cast<TfrmSta*>(Window)) window->PageControl->SetActivePageIndex(Page);
+    };
+    StatisticsWindow.PageIndex = [](vcl::TForm* Window) {
+        auto* window = dynamic_cast<TfrmSta*>(Window);
+        return window ? window->ActivePage() : -1;
+    };
 }

@@ -1,8 +1,7 @@
-// The statistics window's unit. Until the window layer exists TfrmSta holds the window's logic and the state of the
-// controls it reads and writes: the page showing, the three option combos, the eight position boxes and the trend
-// filter. What the window draws goes through two hooks it fills: ShowTable applies a built table's look to the page's
-// grid, ApplyTrendFilter shows the trend grid's columns of the chosen filter. The builders are StatisticsBuilders,
-// the graphs of the grids' columns U_chart.
+// The statistics window's unit: the window TfrmSta (an MDI child of the main window, its description U_Child.form) with
+// its eleven pages, their grids, the trend filters, the position boxes and the option combos, and the logic its
+// handlers share. The tables come from StatisticsBuilders, the graphs of the grids' columns from U_chart; the graph
+// window itself shows them through ShowGraphWindow.
 //
 // Pages (the index "mainset.ini" keeps in its line 1 and the main window's menu items choose):
 //   0 Drawings Trend  1 Base  2 AC  3 Sum  4 Single-Digit  5 Number Groups  6 Past Drawings  7 Hot-Cold  8 Prime
@@ -14,10 +13,15 @@
 // a number in number order: "==" for a number not marked, its two-digit text for one marked for the next draw.
 #pragma once
 
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
 #include "shell/U_FrmMain.h"
+#include "statistics/GraphTotal.h"
 #include "statistics/StatisticsBuilders.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,6 +69,9 @@ std::string TrendGridHint(TTrendFilter filter);
 
 // The page kept in line 1 of the game folder's "mainset.ini"; nothing when there is none to read.
 std::optional<int> ReadStatisticsPage(const std::string& lotteryDir);
+// The page the window opens on for a kept page: the page itself, page 0 for a number that names no page (the window
+// never shows without a page), nothing (the page stays) when none is kept.
+std::optional<int> StatisticsPageToOpen(std::optional<int> kept);
 // Keeps the page in line 1 of an existing "mainset.ini" (false when there is none); raises the file error.
 bool WriteStatisticsPage(const std::string& lotteryDir, int page);
 
@@ -75,54 +82,198 @@ bool WriteStatisticsPage(const std::string& lotteryDir, int page);
 // column changes nothing (false). A failed write raises the file error; the mark posted stays until the next build.
 bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std::string& gameFolder);
 
-class TfrmSta {
+// The text colour a value-coloured cell gets: its value 0 to 6 picks one of seven colours; any other value (a text
+// that is no integer counts as 0) keeps the column's colour (StatKeepColor).
+TStatColor StatValueColor(const std::string& cellText);
+inline constexpr TStatColor StatFocusedCellColor = 0x008000;  // green: the background of the focused cell
+inline constexpr TStatColor StatNextDrawRowColor = 0x000080;  // maroon: the text of the trend grid's next-draw row
+inline constexpr TStatColor StatHotNumberColor = 0x0000FF;    // red: the hot-cold grid's numbers of the last draw
+
+// Shows a column's graph in the graph window (filled by the graph window's unit); a double click without it builds
+// the graph table only.
+extern std::function<void(const TGraphTotal& Graph)> ShowGraphWindow;
+
+class TLMDCheckBox;
+class TLMDLabel;
+class TLMDListComboBox;
+class TLMDPageControl;
+class TLMDScrollBox;
+class TLMDTabSheet;
+class TDBGridEh;
+class TColumnEh;
+namespace vcl {
+class TMemo;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TRadioButton;
+class TSplitter;
+} // namespace vcl
+
+// The statistics window. Made by the main window's openers (RegisterStatisticsWindow fills its hooks); its
+// description says visible, so it shows during its construction: the Drawings Trend page first, then FormShow
+// selects the page kept in "mainset.ini". While it exists StatisticsOpen is set and the main window's range change
+// rebuilds the page showing. Closed, it keeps its page in "mainset.ini" and frees itself.
+class TfrmSta : public vcl::TForm {
+    VCL_CLASS(TfrmSta, vcl::TForm)
 public:
-    // The window exists: StatisticsOpen is set, the main window's draw-range bar shown, and the range change rebuilds
-    // the page showing (without re-running the trend filter) through Main's RebuildStatisticsPage.
-    explicit TfrmSta(TfrmMain& main);
-    ~TfrmSta();
-    TfrmSta(const TfrmSta&) = delete;
-    TfrmSta& operator=(const TfrmSta&) = delete;
+    explicit TfrmSta(vcl::TComponent* AOwner);
+    ~TfrmSta() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
-    // The show: sets the position boxes and StatPositions for the current game, then shows the page kept in
-    // "mainset.ini" when it names a page other than the one showing (a failure to read it changes nothing).
-    void FormShow();
-    // A page shown (tab, menu, restored): pages 5, 6 and 9 first set their combo to "3" (a combo that changes runs
-    // its change handler), then the page's table is built and shown; the trend page then re-applies its filter.
-    // A failure of the trend page is swallowed; one of another page is raised (the page still shows).
-    void PageShow(int page);
-    // A trend filter chosen.
-    void RadioButtonClick(TTrendFilter filter);
-    // A position box clicked (its Ticked state already changed): closes the graph window, rebuilds StatPositions and
-    // the page showing when its table depends on them.
-    void baCheckBox1Click();
-    // An option combo of page 5, 6 or 9 changed (its text already set): closes the graph window and rebuilds the page.
-    void OptionChange(int page);
-    // Closing: StatisticsOpen cleared, the draw-range bar hidden unless the ticket window is open, the page kept in
-    // "mainset.ini". A page that cannot be kept is reported ("Error!", naming the file and the cause) and the close
-    // goes on all the same.
-    void FormClose();
+    // ---- components ----
+    TLMDPageControl* PageControl = nullptr;
+    TLMDTabSheet *LMDTabSheet1 = nullptr, *bsLMDTabSheet = nullptr, *ACTabSheet = nullptr, *LMDTabSheet2 = nullptr,
+                 *LMDTabSheet3 = nullptr, *LMDTabSheet4 = nullptr, *LMDTabSheet5 = nullptr, *LMDTabSheet6 = nullptr,
+                 *LMDTabSheet7 = nullptr, *LMDTabSheet8 = nullptr, *LMDTabSheet9 = nullptr;
+    TLMDScrollBox *LMDScrollBox1 = nullptr, *LMDScrollBox2 = nullptr, *LMDScrollBox3 = nullptr,
+                  *LMDScrollBox4 = nullptr, *LMDScrollBox5 = nullptr, *LMDScrollBox6 = nullptr,
+                  *LMDScrollBox7 = nullptr, *LMDScrollBox8 = nullptr, *LMDScrollBox9 = nullptr,
+                  *LMDScrollBox10 = nullptr, *LMDScrollBox11 = nullptr;
+    // The grids, page by page.
+    TDBGridEh *ndDBGridEh = nullptr, *bsDBGridEh = nullptr, *ACDBGridEh = nullptr, *anDBGridEh = nullptr,
+              *uoDBGridEh = nullptr, *zoDBGridEh = nullptr, *pdDBGridEh = nullptr, *chDBGridEh = nullptr,
+              *pDBGridEh = nullptr, *divDBGridEh = nullptr, *mDBGridEh = nullptr;
+    // The bottom bars, page by page (Panel20 of the hot-cold page stays empty).
+    vcl::TPanel *Panel8 = nullptr, *baPanel = nullptr, *acPanel = nullptr, *anPanel = nullptr, *uoPanel = nullptr,
+                *zoPanel = nullptr, *pdPanel = nullptr, *Panel20 = nullptr, *pPanel = nullptr, *divPanel = nullptr,
+                *mPanel = nullptr;
+    // The trend filters All, High, Low, Odd and Even.
+    vcl::TRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr,
+                      *RadioButton4 = nullptr, *RadioButton5 = nullptr;
+    // The one row of position boxes, moved into the bar of the page shown.
+    vcl::TPanel* posPanel = nullptr;
+    TLMDCheckBox *baCheckBox1 = nullptr, *baCheckBox2 = nullptr, *baCheckBox3 = nullptr, *baCheckBox4 = nullptr,
+                 *baCheckBox5 = nullptr, *baCheckBox6 = nullptr, *baCheckBox7 = nullptr, *baCheckBox8 = nullptr;
+    TLMDLabel *LMDLabel1 = nullptr, *LMDLabel2 = nullptr, *LMDLabel3 = nullptr;
+    TLMDListComboBox *zoneListComboBox = nullptr, *pdListComboBox = nullptr, *divListComboBox = nullptr;
+    vcl::TMemo *ysMemo = nullptr, *mMemo = nullptr;
+    vcl::TSplitter *Splitter1 = nullptr, *Splitter2 = nullptr;
+    vcl::TPopupMenu* editPopupMenu = nullptr;
+    vcl::TMenuItem *CopyC1 = nullptr, *CopySelectedS1 = nullptr, *N3 = nullptr, *SaveGridToHtmlH1 = nullptr,
+                   *SaveSelectedGridToHtmlH1 = nullptr, *N4 = nullptr, *SaveGridToTxtT1 = nullptr,
+                   *SaveSelectedGridToTxtT1 = nullptr, *N5 = nullptr, *SaveGridToExcelE1 = nullptr,
+                   *SaveSelectedGridToExcelE1 = nullptr;
 
-    // Builds page Page's table with the window's options and positions; the look its grid gets.
-    TStatGridLook BuildPage(int page);
+    // ---- the window ----
+    // Sets the position boxes and StatPositions for the current game, then selects the page kept in "mainset.ini"
+    // (StatisticsPageToOpen).
+    void FormShow(vcl::TObject* Sender);
+    // StatisticsOpen cleared, the draw-range bar hidden unless the ticket window is open, the page kept in an
+    // existing "mainset.ini" (a file that cannot be written is said, "Error!", and the close goes on), the window
+    // freed.
+    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
 
-    // The state of the window's controls.
-    int ActivePage = TrendPage; // -1: no page (a "mainset.ini" line outside 0 to 10)
-    std::string zoneListComboBox = DefaultStatOption;
-    std::string pdListComboBox = DefaultStatOption;
-    std::string divListComboBox = DefaultStatOption;
-    TStatPositionBoxes PositionBoxes;
-    TTrendFilter TrendFilter = TTrendFilter::All;
+    // ---- the pages shown: each builds its table; the per-draw pages first take posPanel into their bar, pages 5,
+    // 6 and 9 set their combo to "3" (a combo that changes runs its change handler). The trend page then re-applies
+    // its filter and swallows failures; another page's failure goes to the application's exception display.
+    void LMDTabSheet1Show(vcl::TObject* Sender);
+    void bsLMDTabSheetShow(vcl::TObject* Sender);
+    void ACTabSheetShow(vcl::TObject* Sender);
+    void LMDTabSheet2Show(vcl::TObject* Sender);
+    void LMDTabSheet3Show(vcl::TObject* Sender);
+    void LMDTabSheet4Show(vcl::TObject* Sender);
+    void LMDTabSheet5Show(vcl::TObject* Sender);
+    void LMDTabSheet6Show(vcl::TObject* Sender);
+    void LMDTabSheet7Show(vcl::TObject* Sender);
+    void LMDTabSheet8Show(vcl::TObject* Sender);
+    void LMDTabSheet9Show(vcl::TObject* Sender);
 
-    // What the window does with a build.
-    std::function<void(int page, const TStatGridLook& look)> ShowTable;
-    std::function<void(TTrendFilter filter)> ApplyTrendFilter;
-    // Closes the graph window when it is visible.
-    std::function<void()> CloseGraphWindow;
+    // ---- options ----
+    // The trend filters: the number columns each shows (TrendNumberShown) and the grid's hint; All also gives the
+    // number columns their titles and fonts again.
+    void RadioButton1Click(vcl::TObject* Sender);
+    void RadioButton2Click(vcl::TObject* Sender);
+    void RadioButton3Click(vcl::TObject* Sender);
+    void RadioButton4Click(vcl::TObject* Sender);
+    void RadioButton5Click(vcl::TObject* Sender);
+    // Any position box clicked: the graph window closes, StatPositions follows the ticked boxes and the page showing
+    // is built again when its table depends on them.
+    void baCheckBox1Click(vcl::TObject* Sender);
+    // An option combo changed: the graph window closes and the combo's page is built again with its number.
+    void zoneListComboBoxChange(vcl::TObject* Sender);
+    void pdListComboBoxChange(vcl::TObject* Sender);
+    void divListComboBoxChange(vcl::TObject* Sender);
+
+    // ---- the grids ----
+    // A click on the trend grid: on the next-draw row's number cells toggles the mark and rewrites the marks file.
+    void ndDBGridEhCellClick(TColumnEh* Column);
+    // The cell colours of each grid.
+    void ndDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void bsDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void ACDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void anDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void uoDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void zoDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void pdDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void chDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                  vcl::TGridDrawState State);
+    void pDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                 vcl::TGridDrawState State);
+    void divDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                   vcl::TGridDrawState State);
+    void mDBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                 vcl::TGridDrawState State);
+    // A double click: the graph of the grid's selected column, unless the grid refuses that column. The main
+    // window's "Show Graph..." runs them too, with no sender.
+    void bsDBGridEhDblClick(vcl::TObject* Sender);
+    void ACDBGridEhDblClick(vcl::TObject* Sender);
+    void anDBGridEhDblClick(vcl::TObject* Sender);
+    void uoDBGridEhDblClick(vcl::TObject* Sender);
+    void zoDBGridEhDblClick(vcl::TObject* Sender);
+    void pdDBGridEhDblClick(vcl::TObject* Sender);
+    void chDBGridEhDblClick(vcl::TObject* Sender);
+    void pDBGridEhDblClick(vcl::TObject* Sender);
+    void divDBGridEhDblClick(vcl::TObject* Sender);
+    void mDBGridEhDblClick(vcl::TObject* Sender);
+    // The popup menu: each item clicks the main window's Edit item of the same caption.
+    void CopyC1Click(vcl::TObject* Sender);
+    void CopySelectedS1Click(vcl::TObject* Sender);
+    void SaveGridToHtmlH1Click(vcl::TObject* Sender);
+    void SaveSelectedGridToHtmlH1Click(vcl::TObject* Sender);
+    void SaveGridToTxtT1Click(vcl::TObject* Sender);
+    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender);
+    void SaveGridToExcelE1Click(vcl::TObject* Sender);
+    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender);
+
+    // ---- what the main window and the tests use ----
+    // The page showing (-1: none).
+    int ActivePage() const;
+    // The grid of a page (nullptr for a number that names no page).
+    TDBGridEh* PageGrid(int page) const;
+    // Builds page Page's table with the window's options and positions and shows it in the page's grid.
+    void RebuildPage(int page);
+    // The selected trend filter.
+    TTrendFilter SelectedTrendFilter() const;
 
 private:
-    void Rebuild(int page);
-    std::string* OptionCombo(int page);
-    TfrmMain& main_;
+    TStatGridLook Sta_BuildPage(int page);
+    void Sta_ShowTable(int page, const TStatGridLook& look);
+    void Sta_ShowPage(int page);
+    void Sta_ApplyTrendFilter(TTrendFilter filter);
+    void Sta_OptionChanged(int page);
+    void Sta_CloseGraphWindow();
+    void Sta_GraphColumn(int page, TDBGridEh* grid);
+    // Paints one cell: the focused cell on green (when FocusGreen), the text in Color unless it is StatKeepColor.
+    void Sta_DrawCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                      vcl::TGridDrawState State, bool FocusGreen, TStatColor Color);
+    // Paints a cell of a value-coloured grid: the columns from FirstColumn on (and not beyond LastColumn) by value.
+    void Sta_DrawValueCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                           vcl::TGridDrawState State, int FirstColumn, int LastColumn);
     bool closed_ = false;
+    // The drawn numbers (not the bonus numbers) of the range's last draw, taken when the hot-cold table is built.
+    std::vector<std::string> hotNumbers_;
 };
+
+extern TfrmSta* frmSta;
+
+// Fills the main window's hooks for the statistics window: its making, its pages. The program calls it once before
+// the main window's commands can run.
+void RegisterStatisticsWindow();

@@ -87,7 +87,8 @@ int TGridAxisDrawInfo::GetExtent(int Index) const {
 // ---- construction and properties ---------------------------------------------------------------------------------------
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks, csClickEvents});
+    // No csClickEvents: the grid raises Click and DblClick from its own mouse handling, once per gesture.
+    SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks});
     cols_.count = colCount_;
     cols_.defaultSize = defaultColWidth_;
     rows_.count = rowCount_;

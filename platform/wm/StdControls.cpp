@@ -41,14 +41,17 @@ int FontLineHeight(gdi::HFONT font) {
 }
 
 LRESULT PaintMessage(HWND hwnd, UINT msg, WPARAM wParam, const std::function<void(HDC)>& paint) {
+    // A WM_PAINT that brings a DC (a control painting itself through its class's painting) draws into that DC, as
+    // the system's controls do; only one without begins and ends a paint of its own.
     PAINTSTRUCT ps;
-    HDC dc = msg == WM_PAINT ? BeginPaint(hwnd, &ps) : reinterpret_cast<HDC>(wParam);
+    const bool own = msg == WM_PAINT && wParam == 0;
+    HDC dc = own ? BeginPaint(hwnd, &ps) : reinterpret_cast<HDC>(wParam);
     if (dc) {
         const int saved = gdi::SaveDC(dc);
         paint(dc);
         gdi::RestoreDC(dc, saved);
     }
-    if (msg == WM_PAINT) EndPaint(hwnd, &ps);
+    if (own) EndPaint(hwnd, &ps);
     return 0;
 }
 

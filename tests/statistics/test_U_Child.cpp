@@ -1,11 +1,27 @@
+// The statistics window: its logic on its own, and the real window on the demonstration game, opened through the
+// main window's commands on the headless window layer (tables built, options, next-draw marks, graphs, the page kept
+// in "mainset.ini", closing, the cell colours as painted).
 #include "statistics/U_Child.h"
 
+#include "controls/LMDCheckBox.h"
+#include "controls/LMDListComboBox.h"
+#include "controls/LMDPageControl.h"
+#include "grid/DBGridEh.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -71,211 +87,552 @@ TEST(StatisticsWindow, TrendFiltersSplitTheNumbersAfterHalfTheHighest) {
     EXPECT_EQ(shown(TTrendFilter::Even, 7), (std::vector<int>{2, 4, 6}));
     EXPECT_EQ(TrendGridHint(TTrendFilter::High), "Big number distribute");
     EXPECT_EQ(TrendGridHint(TTrendFilter::Even), "Even number distribute");
+    EXPECT_EQ(StatisticsPageToOpen(4), 4);
+    EXPECT_EQ(StatisticsPageToOpen(12), 0) << "a number that names no page opens the first";
+    EXPECT_EQ(StatisticsPageToOpen(-1), 0);
+    EXPECT_EQ(StatisticsPageToOpen(std::nullopt), std::nullopt);
     EXPECT_EQ(StatOptionNumber("7"), 7);
     EXPECT_EQ(StatOptionNumber("seven"), 3);
     EXPECT_EQ(StatOptionNumber(""), 3);
 }
 
-// The window on the demonstration game (6/49 with one bonus number, its last 50 draws the range).
+TEST(StatisticsWindow, ValueColoursGoByTheCellsValueFromZeroToSix) {
+    const struct {
+        const char* text;
+        TStatColor color;
+    } cases[] = {{"0", 0x000080}, {"1", 0x008000}, {"2", 0x800000}, {"3", 0x808000}, {"4", 0xFF00FF},
+                 {"5", 0x800080}, {"6", 0x008080}, {"7", StatKeepColor}, {"-1", StatKeepColor},
+                 {"12", StatKeepColor}, {"x", 0x000080}, {"", 0x000080}};
+    for (const auto& c : cases) EXPECT_EQ(StatValueColor(c.text), c.color) << '"' << c.text << '"';
+}
+
+// The window on the demonstration game (6/49 with one bonus number, its last 50 draws the range), made by the main
+// window's commands as in the program.
 class StatisticsWindowOnTheGame : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        StartProgram();
-        main->FormShow();
-        window = std::make_unique<TfrmSta>(*main);
-        window->ShowTable = [&](int page, const TStatGridLook& look) { shown.push_back({page, look.TableName}); };
-        window->ApplyTrendFilter = [&](TTrendFilter filter) { filters.push_back(filter); };
-        window->CloseGraphWindow = [&] { ++graphCloses; };
+        // MDI children live in the application's main form.
+        application = std::make_unique<vcl::TApplication>(nullptr);
+        TfrmMain* made = nullptr;
+        application->CreateForm(made);
+        main.reset(made);
+        frmMain = made;
+        select = std::make_unique<TFrmSelect>();
+        FrmSelect = select.get();
+        data.reset(vcl::New<TDaModule>(nullptr));
+        DaModule = data.get();
+        main->Show(); // the first show: the game loaded, the range applied
+        app.pump();
+        RegisterStatisticsWindow();
+        main->CloseGraphWindow = [this] { ++graphCloses; };
+        ShowGraphWindow = [this](const TGraphTotal& graph) { graphs.push_back(graph); };
     }
     void TearDown() override {
-        window.reset();
+        if (StatisticsOpen) main->CloseAllChildren();
+        app.pump();
+        ShowGraphWindow = nullptr;
         StatPositions.clear();
-        ShellTest::TearDown();
-    }
-    // Opening as the form does: the trend page first, then the show.
-    void Open() {
-        window->PageShow(TrendPage);
-        window->FormShow();
+        ShellTest::TearDown(); // the main window first, while the application lives
+        application.reset();
     }
     std::string MainSetFile() const { return LotteryDir + "mainset.ini"; }
+    TfrmSta* Window() const { return frmSta; }
+    // The table the statistics query shows: "select * from <table>".
+    std::string ShownTable() const {
+        std::string sql = rtl::Trim(data->staQuery->SQL().Text());
+        return sql.substr(sql.rfind(' ') + 1);
+    }
+    // A click (two: a double click) on a cell of a grid, raw column and row counted with the indicator and titles.
+    void ClickCell(TDBGridEh* grid, int col, int row, bool twice = false) {
+        const gdi::TRect r = grid->CellRect(col, row);
+        const wm::LPARAM at = wm::MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, at);
+        wm::SendMessage(grid->Handle(), wm::WM_LBUTTONUP, 0, at);
+        if (twice) {
+            wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDBLCLK, wm::MK_LBUTTON, at);
+            wm::SendMessage(grid->Handle(), wm::WM_LBUTTONUP, 0, at);
+        }
+        app.pump();
+    }
+    // The colours painted inside a cell of a grid (its text and its background), as RGB.
+    std::set<gdi::COLORREF> CellColors(TDBGridEh* grid, int col, int row) {
+        grid->Invalidate();
+        app.pump();
+        const gdi::Bitmap& surface = *app.surface(main->Handle());
+        wm::TRect window{};
+        wm::GetWindowRect(main->Handle(), &window);
+        const gdi::TRect r = grid->CellRect(col, row);
+        const gdi::TPoint origin = grid->ClientToScreen({r.Left, r.Top});
+        std::set<gdi::COLORREF> colors;
+        for (int y = 1; y < r.Height() - 1; ++y)
+            for (int x = 1; x < r.Width() - 1; ++x)
+                colors.insert(surface.GetPixel(origin.X - window.Left + x, origin.Y - window.Top + y));
+        return colors;
+    }
 
-    std::unique_ptr<TfrmSta> window;
-    std::vector<std::pair<int, std::string>> shown;
-    std::vector<TTrendFilter> filters;
+    std::unique_ptr<vcl::TApplication> application;
+    std::vector<TGraphTotal> graphs;
     int graphCloses = 0;
 };
 
-TEST_F(StatisticsWindowOnTheGame, OpensOnTheTrendPageThenOnTheKeptPage) {
-    EXPECT_TRUE(StatisticsOpen);
-    EXPECT_TRUE(main->fwStatusBar->Visible());
-    WriteFile(MainSetFile(), MainSet("4"));
-    Open();
-    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{0, "Numberdistribute"}, {4, "Unitsorder"}}));
-    EXPECT_EQ(filters, std::vector<TTrendFilter>{TTrendFilter::All});
-    EXPECT_EQ(window->ActivePage, UnitsPage);
-    EXPECT_EQ(StatPositions, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(window->PositionBoxes, StatPositionBoxesAtShow(6, 1));
-}
-
-TEST_F(StatisticsWindowOnTheGame, AKeptPageThatIsNoPageOrNoNumberChangesNothingOrShowsNone) {
-    for (const char* line1 : {"x", ""}) {
-        shown.clear();
-        WriteFile(MainSetFile(), MainSet(line1));
-        Open();
-        EXPECT_EQ(window->ActivePage, TrendPage) << line1;
-        EXPECT_EQ(shown.size(), 1u) << line1;
+TEST_F(StatisticsWindowOnTheGame, EachOpenerShowsItsPageWithItsTableBuiltFromTheRange) {
+    const struct {
+        void (TfrmMain::*opener)(vcl::TObject*);
+        int page;
+        const char* table;
+        int rows;
+    } cases[] = {
+        {&TfrmMain::Numberdistribute1Click, 0, "Numberdistribute", 51}, // the draws and the next-draw row
+        {&TfrmMain::BaseAnalyze1Click, 1, "Baseanalyze", 50},
+        {&TfrmMain::ACAnalyze1Click, 2, "ACanalyze", 50},
+        {&TfrmMain::NumberSumAnalyze1Click, 3, "Andnumberanalyze", 50},
+        {&TfrmMain::UnitsOrderAnalyze1Click, 4, "Unitsorder", 50},
+        {&TfrmMain::TheZoneAnalyze1Click, 5, "zone", 50},
+        {&TfrmMain::PastDrawsAnalyze1Click, 6, "pastdraw", 50},
+        {&TfrmMain::HotColdAnalyze1Click, 7, "hotcold", 49}, // one row per ball number
+        {&TfrmMain::PrimeAnalyze1Click, 8, "prime", 50},
+        {&TfrmMain::DivisorAnalyze1Click, 9, "divisor", 50},
+        {&TfrmMain::MultipeAnalyze1Click, 10, "multiple", 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        (main.get()->*c.opener)(nullptr);
+        app.pump();
+        ASSERT_TRUE(StatisticsOpen);
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_EQ(Window()->ActivePage(), c.page);
+        EXPECT_EQ(ShownTable(), c.table);
+        EXPECT_EQ(data->staQuery->RecordCount(), c.rows);
+        TDBGridEh* grid = Window()->PageGrid(c.page);
+        EXPECT_EQ(grid->DataSource(), data->staDataSource);
+        EXPECT_EQ(grid->Columns()->Count(), data->staQuery->FieldCount());
+        // The per-draw pages carry the one row of position boxes in their bar; the hot-cold page leaves it.
+        if (c.page != TrendPage && c.page != HotColdPage)
+            EXPECT_TRUE(Window()->posPanel->Parent()->Parent() == grid->Parent());
     }
-    rtl::DeleteFile(MainSetFile());
-    Open();
-    EXPECT_EQ(window->ActivePage, TrendPage);
-    // A number outside 0 to 10 leaves no page selected; closing keeps -1.
-    WriteFile(MainSetFile(), MainSet("12"));
-    shown.clear();
-    Open();
-    EXPECT_EQ(window->ActivePage, -1);
-    EXPECT_EQ(shown.size(), 1u); // only the trend page of the opening
-    window->FormClose();
-    EXPECT_EQ(ReadFile(MainSetFile()), MainSet("-1"));
+    EXPECT_EQ(main->MDIChildCount(), 1) << "one window serves every opener";
+    EXPECT_TRUE(main->fwStatusBar->Visible());
+    EXPECT_TRUE(Window()->mMemo->Lines()->Count() > 0) << "the multiple page fills its memo";
+    // The window as built: captions, the grids' settings, the popup menu on every grid but the past-draws one.
+    EXPECT_EQ(Window()->Caption(), "Statistics");
+    EXPECT_EQ(Window()->FormStyle(), vcl::fsMDIChild);
+    EXPECT_EQ(Window()->WindowState(), vcl::wsMaximized);
+    EXPECT_EQ(Window()->PageControl->PageCount(), StatisticsPageCount);
+    EXPECT_EQ(Window()->PageControl->Pages(4)->Caption(), "Single-Digit Analysis");
+    EXPECT_EQ(Window()->PageControl->Pages(1)->Caption(), "Base ");
+    for (int page = 0; page < StatisticsPageCount; ++page) {
+        TDBGridEh* grid = Window()->PageGrid(page);
+        EXPECT_TRUE(grid->ReadOnly()) << page;
+        EXPECT_EQ(grid->FrozenCols(), 1) << page;
+        EXPECT_EQ(grid->Color(), 14286847) << page;
+        EXPECT_TRUE(grid->Options().Contains(dgMultiSelect)) << page;
+        EXPECT_EQ(grid->PopupMenu() == Window()->editPopupMenu, page != PastDrawsPage) << page;
+        // The trend grid's hint is the one its filter set.
+        EXPECT_EQ(grid->Hint(), page == TrendPage ? "All number distribute" : "Double Click Show Graph") << page;
+    }
+    EXPECT_EQ(Window()->editPopupMenu->Images(), main->common_glyfx16);
 }
 
-TEST_F(StatisticsWindowOnTheGame, TheRangeChangeRebuildsThePageShowingWithoutItsTrendFilter) {
-    Open();
-    window->RadioButtonClick(TTrendFilter::Even);
-    filters.clear();
-    shown.clear();
-    main->qhfrComboBoxChange();
-    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{0, "Numberdistribute"}}));
-    EXPECT_TRUE(filters.empty());
-    // Shown again, the page re-applies the filter chosen.
-    window->PageShow(TrendPage);
-    EXPECT_EQ(filters, std::vector<TTrendFilter>{TTrendFilter::Even});
-    // Another page is rebuilt the same way; once the window is closed nothing is.
-    window->PageShow(PrimePage);
-    shown.clear();
-    main->qhfrComboBoxChange();
-    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{8, "prime"}}));
-    window->FormClose();
-    shown.clear();
-    main->qhfrComboBoxChange();
-    EXPECT_TRUE(shown.empty());
-}
-
-TEST_F(StatisticsWindowOnTheGame, PositionsAndOptionsRebuildTheirPageAfterClosingTheGraph) {
-    Open();
-    window->PageShow(BasePage);
-    shown.clear();
-    window->PositionBoxes.Ticked = Boxes({});
-    window->baCheckBox1Click();
-    EXPECT_TRUE(StatPositions.empty());
-    EXPECT_EQ(graphCloses, 1);
-    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{1, "Baseanalyze"}}));
-    EXPECT_EQ(data->staQuery->RecordCount(), 50); // every draw, its values empty
-
-    // The hot-cold page does not depend on positions: a click only closes the graph.
-    window->PageShow(HotColdPage);
-    shown.clear();
-    window->PositionBoxes.Ticked = Boxes({1, 2});
-    window->baCheckBox1Click();
-    EXPECT_EQ(StatPositions, (std::vector<int>{1, 2}));
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(graphCloses, 2);
-
-    // Seven groups, then away and back: the combo shows "3" again and the table has three groups.
-    window->PageShow(GroupsPage);
-    window->zoneListComboBox = "7";
-    window->OptionChange(GroupsPage);
-    EXPECT_EQ(data->staQuery->FieldCount(), 2 + 7);
-    window->PageShow(PrimePage);
-    shown.clear();
-    graphCloses = 0;
-    window->PageShow(GroupsPage);
-    EXPECT_EQ(window->zoneListComboBox, "3");
-    EXPECT_EQ(data->staQuery->FieldCount(), 2 + 3);
-    // The combo's change builds once, the show once more.
-    EXPECT_EQ(shown, (std::vector<std::pair<int, std::string>>{{5, "zone"}, {5, "zone"}}));
-    EXPECT_EQ(graphCloses, 1);
-    // Options that are no number count as 3.
-    window->divListComboBox = "x";
-    window->OptionChange(DivisorPage);
-    EXPECT_EQ(data->staQuery->FieldCount(), 2 + 3 + 1); // the remainders 0 to 2 and c
-}
-
-TEST_F(StatisticsWindowOnTheGame, ClosingKeepsThePageInLineOneOfMainSet) {
-    Open();
-    window->PageShow(DivisorPage);
-    TicketsOpen = true;
-    window->FormClose();
+TEST_F(StatisticsWindowOnTheGame, OpensOnTheKeptPageUnlessAMenuItemChoosesOneAndKeepsItsPageWhenClosed) {
+    WriteFile(MainSetFile(), MainSet("4"));
+    main->ToolButton2Click(); // "Statistics"
+    app.pump();
+    ASSERT_TRUE(StatisticsOpen);
+    EXPECT_EQ(Window()->ActivePage(), UnitsPage);
+    EXPECT_EQ(ShownTable(), "Unitsorder");
+    EXPECT_EQ(StatPositions, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    // Boxes 1 to 7 offered (six drawn numbers and one bonus number), 1 to 6 ticked; box 8 not offered.
+    TLMDCheckBox* boxes[] = {Window()->baCheckBox1, Window()->baCheckBox2, Window()->baCheckBox3,
+                             Window()->baCheckBox4, Window()->baCheckBox5, Window()->baCheckBox6,
+                             Window()->baCheckBox7, Window()->baCheckBox8};
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(boxes[k - 1]->Enabled(), k <= 7) << k;
+        EXPECT_EQ(boxes[k - 1]->Checked(), k <= 6) << k;
+    }
+    main->CloseAllWindows1Click();
+    app.pump();
     EXPECT_FALSE(StatisticsOpen);
-    EXPECT_TRUE(main->fwStatusBar->Visible()); // the ticket window still shows the range
+    EXPECT_EQ(frmSta, nullptr) << "freed";
+    EXPECT_EQ(main->MDIChildCount(), 0);
+    EXPECT_FALSE(main->fwStatusBar->Visible());
+    EXPECT_EQ(ReadFile(MainSetFile()), MainSet("4"));
+
+    // A menu item's page wins over the kept one; closing keeps it, the other lines as they were.
+    main->PrimeAnalyze1Click();
+    app.pump();
+    EXPECT_EQ(Window()->ActivePage(), PrimePage);
+    EXPECT_EQ(ShownTable(), "prime");
+    main->DivisorAnalyze1Click(); // the window exists: only the page changes
+    app.pump();
+    main->ToolButton7Click(); // "Close": the active child
+    app.pump();
+    EXPECT_FALSE(StatisticsOpen);
     EXPECT_EQ(ReadFile(MainSetFile()), MainSet("9"));
 
-    // No file: none is made. A file that cannot be written: said, and the close goes on.
-    for (bool present : {false, true}) {
-        TicketsOpen = false;
-        TfrmSta again(*main);
-        again.ActivePage = PrimePage;
-        if (!present) rtl::DeleteFile(MainSetFile());
-        messages.Shown.clear();
-        {
-            testing_support::FileSizeLimit full(16);
-            again.FormClose();
-        }
-        EXPECT_FALSE(StatisticsOpen);
-        EXPECT_FALSE(main->fwStatusBar->Visible());
-        if (!present) {
-            EXPECT_FALSE(rtl::FileExists(MainSetFile()));
-            EXPECT_TRUE(messages.Shown.empty());
-            WriteFile(MainSetFile(), MainSet("9"));
-        } else {
-            ASSERT_EQ(messages.Shown.size(), 1u);
-            EXPECT_EQ(messages.Shown[0].Title, "Error!");
-            EXPECT_NE(messages.Shown[0].Text.find(MainSetFile()), std::string::npos) << messages.Shown[0].Text;
-            EXPECT_EQ(ReadFile(MainSetFile()), MainSet("9"));
-        }
+    // A kept number that names no page opens the first page (the window never shows without one); a text that is
+    // no number, or no file, leaves the first page.
+    for (const char* line1 : {"12", "-1", "x"}) {
+        WriteFile(MainSetFile(), MainSet(line1));
+        main->ToolButton2Click();
+        app.pump();
+        EXPECT_EQ(Window()->ActivePage(), TrendPage) << line1;
+        main->CloseAllWindows1Click();
+        app.pump();
+        EXPECT_EQ(ReadFile(MainSetFile()), MainSet("0")) << line1;
     }
+    rtl::DeleteFile(MainSetFile());
+    main->ToolButton2Click();
+    app.pump();
+    EXPECT_EQ(Window()->ActivePage(), TrendPage);
+    main->CloseAllWindows1Click();
+    app.pump();
+    EXPECT_FALSE(rtl::FileExists(MainSetFile())) << "a missing file is not made";
 }
 
-TEST_F(StatisticsWindowOnTheGame, NextDrawMarksToggleOnTheNextDrawRowAndKeepTheirPlaces) {
-    Open();
-    db::TQuery& trend = *data->staQuery;
+TEST_F(StatisticsWindowOnTheGame, AClosingThatCannotKeepThePageSaysSoAndStillFreesTheWindow) {
+    WriteFile(MainSetFile(), MainSet("0"));
+    main->PrimeAnalyze1Click();
+    app.pump();
+    messages.Shown.clear();
+    {
+        testing_support::FileSizeLimit full(16);
+        main->CloseAllWindows1Click();
+        app.pump();
+    }
+    EXPECT_FALSE(StatisticsOpen);
+    EXPECT_EQ(frmSta, nullptr);
+    EXPECT_EQ(main->MDIChildCount(), 0);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Title, "Error!");
+    EXPECT_NE(messages.Shown[0].Text.find(MainSetFile()), std::string::npos) << messages.Shown[0].Text;
+    EXPECT_EQ(ReadFile(MainSetFile()), MainSet("0"));
+    // The window opens again as a new one.
+    main->BaseAnalyze1Click();
+    app.pump();
+    EXPECT_TRUE(StatisticsOpen);
+    EXPECT_EQ(Window()->ActivePage(), BasePage);
+}
+
+TEST_F(StatisticsWindowOnTheGame, TheRangeBarRebuildsThePageShowingAndTheTrendPageKeepsItsFilter) {
+    main->BaseAnalyze1Click();
+    app.pump();
+    ASSERT_EQ(data->staQuery->RecordCount(), 50);
+    // The last ten draws.
+    const int count = main->qhfrComboBox->Items()->Count();
+    main->qhfrComboBox->SetItemIndex(count - 10);
+    main->qhfrComboBoxChange();
+    app.pump();
+    EXPECT_EQ(ShownTable(), "Baseanalyze");
+    EXPECT_EQ(data->staQuery->RecordCount(), 10);
+    EXPECT_EQ(graphCloses, 1) << "the range change closes the graph window first";
+
+    // On the trend page with Even chosen, the rebuilt table shows the even numbers only.
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    Window()->RadioButton5->SetChecked(true); // "Even"
+    TDBGridEh* trend = Window()->ndDBGridEh;
+    main->qhfrComboBox->SetItemIndex(count - 20);
+    main->qhfrComboBoxChange();
+    app.pump();
+    EXPECT_EQ(data->staQuery->RecordCount(), 21);
+    ASSERT_EQ(trend->Columns()->Count(), 50);
+    for (int n = 1; n <= 49; ++n) EXPECT_EQ(trend->Columns()->GetColumn(n)->Visible(), n % 2 == 0) << n;
+    EXPECT_TRUE(trend->Columns()->GetColumn(0)->Visible());
+    EXPECT_EQ(trend->FrozenCols(), 1);
+    EXPECT_EQ(trend->Hint(), "Even number distribute");
+}
+
+TEST_F(StatisticsWindowOnTheGame, TrendFiltersShowTheirNumberColumnsAndOnlyAllRestoresTitlesAndFonts) {
+    main->Numberdistribute1Click();
+    app.pump();
+    TDBGridEh* trend = Window()->ndDBGridEh;
+    ASSERT_EQ(trend->Columns()->Count(), 50);
+    TColumnEh* seven = trend->Columns()->GetColumn(7);
+    EXPECT_EQ(seven->Title()->Caption(), "07");
+    EXPECT_EQ(seven->Title()->Font()->Color(), 0x008000);
+    EXPECT_EQ(seven->Title()->Font()->Size(), 8);
+    EXPECT_EQ(seven->Font()->Color(), 0x0000FF);
+    const struct {
+        vcl::TRadioButton* TfrmSta::*button;
+        int first, last, step;
+        const char* hint;
+    } cases[] = {
+        {&TfrmSta::RadioButton2, 25, 49, 1, "Big number distribute"},
+        {&TfrmSta::RadioButton3, 1, 24, 1, "Small number distribute"},
+        {&TfrmSta::RadioButton4, 1, 49, 2, "Odd number distribute"},
+        {&TfrmSta::RadioButton5, 2, 48, 2, "Even number distribute"},
+        {&TfrmSta::RadioButton1, 1, 49, 1, "All number distribute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        // A user's choice: the button checked, then its click.
+        (Window()->*c.button)->SetChecked(true);
+        app.pump();
+        for (int n = 1; n <= 49; ++n) {
+            const bool shown = n >= c.first && n <= c.last && (n - c.first) % c.step == 0;
+            EXPECT_EQ(trend->Columns()->GetColumn(n)->Visible(), shown) << n;
+        }
+        EXPECT_TRUE(trend->Columns()->GetColumn(0)->Visible());
+        EXPECT_EQ(trend->FrozenCols(), 1);
+        EXPECT_EQ(trend->Hint(), c.hint);
+    }
+    // Titles changed by hand stay under Odd; All gives them back.
+    seven->Title()->SetCaption("x");
+    seven->Font()->SetColor(gdi::clBlack);
+    Window()->RadioButton4->SetChecked(true);
+    EXPECT_EQ(seven->Title()->Caption(), "x");
+    Window()->RadioButton1->SetChecked(true);
+    EXPECT_EQ(seven->Title()->Caption(), "07");
+    EXPECT_EQ(seven->Font()->Color(), 0x0000FF);
+
+    // Away and back with Even chosen: the page is built again and shows the even numbers.
+    Window()->RadioButton5->SetChecked(true);
+    Window()->PageControl->SetActivePageIndex(PrimePage);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    EXPECT_EQ(ShownTable(), "Numberdistribute");
+    for (int n = 1; n <= 49; ++n) EXPECT_EQ(trend->Columns()->GetColumn(n)->Visible(), n % 2 == 0) << n;
+}
+
+TEST_F(StatisticsWindowOnTheGame, PositionBoxesAndOptionCombosRebuildTheirPageAfterClosingTheGraph) {
+    main->BaseAnalyze1Click();
+    app.pump();
+    data->staQuery->First();
+    EXPECT_EQ(data->staQuery->Fields(1)->AsString().size(), 17u) << "six numbers: \"nn nn nn nn nn nn\"";
+    // A click on box 3: unticked, the table built without position 3.
+    graphCloses = 0;
+    Window()->baCheckBox3->Click();
+    app.pump();
+    EXPECT_FALSE(Window()->baCheckBox3->Checked());
+    EXPECT_EQ(StatPositions, (std::vector<int>{1, 2, 4, 5, 6}));
+    EXPECT_EQ(graphCloses, 1);
+    data->staQuery->First();
+    EXPECT_EQ(data->staQuery->Fields(1)->AsString().size(), 14u);
+    // Every box unticked: the table has every draw, its values empty.
+    for (TLMDCheckBox* box : {Window()->baCheckBox1, Window()->baCheckBox2, Window()->baCheckBox4,
+                              Window()->baCheckBox5, Window()->baCheckBox6})
+        box->Click();
+    app.pump();
+    EXPECT_TRUE(StatPositions.empty());
+    EXPECT_EQ(data->staQuery->RecordCount(), 50);
+    // The bonus position offered unticked can be ticked.
+    Window()->baCheckBox7->Click();
+    EXPECT_EQ(StatPositions, (std::vector<int>{7}));
+
+    // Seven groups, then away and back: the combo shows "3" again and the table has three groups.
+    Window()->PageControl->SetActivePageIndex(GroupsPage);
+    app.pump();
+    EXPECT_TRUE(Window()->posPanel->Parent() == Window()->zoPanel);
+    graphCloses = 0;
+    Window()->zoneListComboBox->SetText("7");
+    app.pump();
+    EXPECT_EQ(graphCloses, 1);
+    EXPECT_EQ(data->staQuery->FieldCount(), 2 + 7);
+    EXPECT_EQ(Window()->zoDBGridEh->Columns()->Count(), 2 + 7);
+    Window()->PageControl->SetActivePageIndex(PrimePage);
+    Window()->PageControl->SetActivePageIndex(GroupsPage);
+    app.pump();
+    EXPECT_EQ(Window()->zoneListComboBox->GetText(), "3");
+    EXPECT_EQ(data->staQuery->FieldCount(), 2 + 3);
+    // The divisor and the depth the same way.
+    Window()->PageControl->SetActivePageIndex(DivisorPage);
+    Window()->divListComboBox->SetText("5");
+    app.pump();
+    EXPECT_EQ(data->staQuery->FieldCount(), 2 + 5 + 1); // the remainders 0 to 4 and c
+    ASSERT_EQ(Window()->ysMemo->Lines()->Count(), 1 + 5);
+    EXPECT_EQ((*Window()->ysMemo->Lines())[0], "Divided 5 remainder numbers:");
+    Window()->PageControl->SetActivePageIndex(PastDrawsPage);
+    Window()->pdListComboBox->SetText("7");
+    app.pump();
+    EXPECT_EQ(ShownTable(), "pastdraw");
+    EXPECT_EQ(Window()->pdListComboBox->GetText(), "7");
+}
+
+TEST_F(StatisticsWindowOnTheGame, AClickOnTheNextDrawRowTogglesTheMarkAndWritesTheMarksFile) {
+    main->Numberdistribute1Click();
+    app.pump();
+    TDBGridEh* trend = Window()->ndDBGridEh;
+    db::TQuery& table = *data->staQuery;
     const std::string marks = LotteryDir + "Num_Dis_Next.nxt";
-    trend.Last(); // the next-draw row
-    ASSERT_EQ(trend.Fields(0)->AsString(), "");
-    EXPECT_EQ(trend.Fields(7)->AsString(), "==");
-    ASSERT_TRUE(ToggleNextDrawMark(trend, 7, 49, LotteryDir));
+    // The grid has moved to the clicked row (the next-draw row, the last) before it tells of the click.
+    auto click = [&](bool nextDrawRow, int column) {
+        if (nextDrawRow)
+            table.Last();
+        else
+            table.First();
+        trend->OnCellClick(trend->Columns()->GetColumn(column));
+        app.pump();
+    };
+    click(true, 7);
+    table.Last();
+    EXPECT_EQ(table.Fields(7)->AsString(), "07");
     std::string line = ReadFile(marks);
     ASSERT_EQ(line.size(), 98u + 2);
     EXPECT_EQ(line.substr(12, 2), "07");
-    EXPECT_EQ(line.substr(98), "\r\n");
     EXPECT_EQ(line.substr(0, 12), std::string(12, '='));
-    ASSERT_TRUE(ToggleNextDrawMark(trend, 7, 49, LotteryDir));
+    EXPECT_EQ(line.substr(98), "\r\n");
+    click(true, 7);
+    table.Last();
+    EXPECT_EQ(table.Fields(7)->AsString(), "==");
     EXPECT_EQ(ReadFile(marks), std::string(98, '=') + "\r\n");
-
-    // A dated row and the date column take no marks.
-    ASSERT_TRUE(ToggleNextDrawMark(trend, 10, 49, LotteryDir));
+    // A draw's row and the date column take no marks.
+    click(true, 10);
     const std::string before = ReadFile(marks);
-    EXPECT_FALSE(ToggleNextDrawMark(trend, 0, 49, LotteryDir));
-    trend.First();
-    const std::string cell = trend.Fields(10)->AsString();
-    EXPECT_FALSE(ToggleNextDrawMark(trend, 10, 49, LotteryDir));
-    EXPECT_EQ(trend.Fields(10)->AsString(), cell);
+    click(false, 10);
+    click(true, 0);
     EXPECT_EQ(ReadFile(marks), before);
+    // The marks come back with the next build.
+    Window()->PageControl->SetActivePageIndex(BasePage);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    table.Last();
+    EXPECT_EQ(table.Fields(10)->AsString(), "10");
+}
 
-    // A file shorter than the game (written for a smaller game): the cells past its end are empty; a mark set on
-    // one is written at its own number, and the empty cells as unmarked.
-    WriteFile(marks, "==03==\r\n");
-    window->PageShow(TrendPage);
-    trend.Last();
-    EXPECT_EQ(trend.Fields(2)->AsString(), "03");
-    EXPECT_EQ(trend.Fields(30)->AsString(), "");
-    ASSERT_TRUE(ToggleNextDrawMark(trend, 30, 49, LotteryDir));
-    line = ReadFile(marks);
-    ASSERT_EQ(line.size(), 100u);
-    EXPECT_EQ(line.substr(0, 6), "==03==");
-    EXPECT_EQ(line.substr(58, 2), "30");
-    window->PageShow(TrendPage);
-    trend.Last();
-    EXPECT_EQ(trend.Fields(30)->AsString(), "30");
-    EXPECT_EQ(trend.Fields(2)->AsString(), "03");
+TEST_F(StatisticsWindowOnTheGame, ADoubleClickGraphsTheClickedColumnUnlessTheGridRefusesIt) {
+    // Page, a column of its grid, and the graph's caption and chart title (nothing: refused).
+    const struct {
+        void (TfrmMain::*opener)(vcl::TObject*);
+        int page, column;
+        const char* caption;
+        const char* title;
+    } cases[] = {
+        {&TfrmMain::BaseAnalyze1Click, 1, 0, nullptr, nullptr},
+        {&TfrmMain::BaseAnalyze1Click, 1, 1, nullptr, nullptr},
+        {&TfrmMain::BaseAnalyze1Click, 1, 11, "Base Analyze Graph", "Base Analyze Graph(Average)"},
+        {&TfrmMain::ACAnalyze1Click, 2, 2, "AC Value Graph", "AC Value Graph(AC)"},
+        {&TfrmMain::NumberSumAnalyze1Click, 3, 2, "Number Sum Graph", "Number Sum Graph(Sum)"},
+        {&TfrmMain::UnitsOrderAnalyze1Click, 4, 2, nullptr, nullptr},
+        {&TfrmMain::UnitsOrderAnalyze1Click, 4, 3, "The Units Graph", "The Units Graph(Different)"},
+        {&TfrmMain::TheZoneAnalyze1Click, 5, 2, "The Zone Graph", "The Zone Graph(01-16)"},
+        {&TfrmMain::PastDrawsAnalyze1Click, 6, 2, nullptr, nullptr},
+        {&TfrmMain::PastDrawsAnalyze1Click, 6, 3, "Past Draws Graph", "Past Draws Graph(Same Current)"},
+        {&TfrmMain::HotColdAnalyze1Click, 7, 0, "Hot-Cold Graph", nullptr},
+        {&TfrmMain::HotColdAnalyze1Click, 7, 1, "Hot-Cold Graph", nullptr},
+        {&TfrmMain::PrimeAnalyze1Click, 8, 2, nullptr, nullptr},
+        {&TfrmMain::PrimeAnalyze1Click, 8, 3, "Prime Graph", "Prime Graph(Count)"},
+        {&TfrmMain::DivisorAnalyze1Click, 9, 1, nullptr, nullptr},
+        {&TfrmMain::DivisorAnalyze1Click, 9, 2, "Divisor Graph", "Divisor Graph(0)"},
+        {&TfrmMain::MultipeAnalyze1Click, 10, 2, "Multiple Graph", "Multiples Graph(7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + "/" + std::to_string(c.column));
+        (main.get()->*c.opener)(nullptr);
+        app.pump();
+        TDBGridEh* grid = Window()->PageGrid(c.page);
+        graphs.clear();
+        if (c.column < grid->FrozenCols()) {
+            // The frozen date column: the current cell moves there, then the double click.
+            grid->SetCol(grid->DataToRawColumn(c.column));
+            const gdi::TRect r = grid->CellRect(grid->DataToRawColumn(c.column), 1);
+            wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDBLCLK, wm::MK_LBUTTON,
+                            wm::MAKELPARAM(r.Left + 4, r.Top + 4));
+            wm::SendMessage(grid->Handle(), wm::WM_LBUTTONUP, 0, wm::MAKELPARAM(r.Left + 4, r.Top + 4));
+            app.pump();
+        } else {
+            // The double click on the column's first record cell (its first click moves there).
+            grid->SetLeftCol(grid->DataToRawColumn(c.column));
+            app.pump();
+            ClickCell(grid, grid->DataToRawColumn(c.column), 1, true);
+        }
+        ASSERT_EQ(grid->SelectedIndex(), c.column);
+        if (!c.caption) {
+            EXPECT_TRUE(graphs.empty());
+            continue;
+        }
+        ASSERT_EQ(graphs.size(), 1u);
+        EXPECT_EQ(graphs[0].Caption, c.caption);
+        const std::string title = grid->Columns()->GetColumn(c.column)->Title()->Caption();
+        EXPECT_EQ(graphs[0].ChartTitle, c.title ? std::string(c.title) : std::string(c.caption) + "(" + title + ")");
+        EXPECT_EQ(graphs[0].Points.size(), c.page == HotColdPage ? 49u : 50u);
+    }
+}
+
+TEST_F(StatisticsWindowOnTheGame, ShowGraphSizesTheGraphWindowAndGraphsTheShowingGridsColumn) {
+    int height = 0;
+    SizeGraphWindow = [&](int h) { height = h; };
+    main->NumberSumAnalyze1Click();
+    app.pump();
+    Window()->anDBGridEh->SetSelectedIndex(4);
+    main->ShowAnalyzeChart1Click();
+    EXPECT_EQ(height, vcl::Screen->Height() / 2);
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_EQ(graphs[0].ChartTitle, "Number Sum Graph(Sum High)");
+    // The trend page has no graph.
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    graphs.clear();
+    main->ShowAnalyzeChart1Click();
+    EXPECT_TRUE(graphs.empty());
+}
+
+TEST_F(StatisticsWindowOnTheGame, ThePopupMenuRunsTheMainWindowsEditItemsOnTheGrid) {
+    std::vector<std::pair<vcl::TWinControl*, std::string>> done;
+    GridCopy = [&](vcl::TWinControl* grid) { done.push_back({grid, "copy"}); };
+    GridExport = [&](vcl::TWinControl* grid, bool whole, int kind) {
+        done.push_back({grid, (whole ? "all " : "selected ") + std::to_string(kind)});
+    };
+    main->ACAnalyze1Click();
+    app.pump();
+    Window()->ACDBGridEh->SetFocus();
+    app.pump();
+    Window()->CopySelectedS1->Click();
+    Window()->SaveGridToHtmlH1->Click();
+    Window()->SaveSelectedGridToHtmlH1->Click();
+    Window()->SaveGridToTxtT1->Click();
+    Window()->SaveSelectedGridToTxtT1->Click();
+    Window()->SaveGridToExcelE1->Click();
+    Window()->SaveSelectedGridToExcelE1->Click();
+    vcl::TWinControl* grid = Window()->ACDBGridEh;
+    const std::vector<std::pair<vcl::TWinControl*, std::string>> expected = {
+        {grid, "copy"},    {grid, "all 3"}, {grid, "selected 3"}, {grid, "all 1"},
+        {grid, "selected 1"}, {grid, "all 2"}, {grid, "selected 2"}};
+    EXPECT_EQ(done, expected);
+    EXPECT_EQ(Window()->CopyC1->ImageIndex(), 12);
+    EXPECT_EQ(Window()->SaveGridToHtmlH1->ImageIndex(), 13);
+}
+
+TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
+    const gdi::COLORREF green = gdi::RGB(0, 128, 0), maroon = gdi::RGB(128, 0, 0), red = gdi::RGB(255, 0, 0);
+    main->Numberdistribute1Click();
+    app.pump();
+    TDBGridEh* trend = Window()->ndDBGridEh;
+    // The next-draw row (the 51st record) in maroon: scroll to the end.
+    data->staQuery->Last();
+    app.pump();
+    const int lastRow = trend->Row();
+    trend->SetFocus();
+    trend->SetSelectedIndex(3);
+    app.pump();
+    EXPECT_TRUE(CellColors(trend, 2, lastRow).contains(maroon)) << "the next-draw row's marks";
+    EXPECT_TRUE(CellColors(trend, 4, lastRow).contains(green)) << "the focused cell";
+    // A drawn number of an earlier row in red.
+    data->staQuery->Prior();
+    app.pump();
+    bool red_found = false;
+    for (int col = 2; col <= 50 && !red_found; ++col)
+        red_found = CellColors(trend, col, trend->Row()).contains(red);
+    EXPECT_TRUE(red_found);
+    gdi::testing::SaveTestPng(*app.surface(main->Handle()), "statistics_trend_headless");
+
+    // Hot-cold: exactly the numbers of the range's last draw are red.
+    main->HotColdAnalyze1Click();
+    app.pump();
+    TDBGridEh* hot = Window()->chDBGridEh;
+    db::TQuery& draws = *data->nuEditQuery;
+    draws.Last();
+    std::set<std::string> last;
+    for (int i = 1; i <= 6; ++i) last.insert(draws.Fields(i)->AsString());
+    draws.First(); // a later move of the range query changes nothing
+    db::TQuery& table = *data->staQuery;
+    table.First();
+    int redRows = 0;
+    for (int row = 1; row <= std::min(10, hot->VisibleDataRowCount()); ++row) {
+        const std::string number = table.Fields(0)->AsString();
+        const bool isRed = CellColors(hot, 1, row).contains(red);
+        EXPECT_EQ(isRed, last.contains(number)) << number;
+        redRows += isRed;
+        table.Next();
+    }
+    (void)redRows;
 }
