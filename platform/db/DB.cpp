@@ -417,8 +417,11 @@ std::unique_ptr<RecordStore> TDataSet::DataSet_FilterView(std::unique_ptr<Record
 void TDataSet::DataSet_ChangeFilter(bool filtered, const std::string& filter) {
     const bool shows = filtered && !rtl::Trim(filter).empty();
     if (!Active() || (!shows && !filterView_)) {
+        // The records stay as they are; the controls that show the Filtered switch still hear of it.
+        const bool switched = filtered != filtered_;
         filtered_ = filtered;
         filter_ = filter;
+        if (switched && Active()) DataEvent(deDataSetChange, 0);
         return;
     }
     CheckBrowseMode();
