@@ -38,6 +38,10 @@ struct NativeWindowState {
     bool Maximized = false;
     std::string Title;
     HWND Owner = nullptr;
+    // The window region (SetWindowRgn) as disjoint rectangles in window coordinates; without one (Shaped false) the
+    // window is its whole rectangle. The desktop should show and give input to the shape only.
+    bool Shaped = false;
+    std::vector<TRect> Shape;
     // The whole window rectangle, 32 bits a pixel. A new bitmap replaces it when the window's size changes; the old
     // one is freed after this update returns.
     gdi::Bitmap* Surface = nullptr;

@@ -350,6 +350,8 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, bool redraw) {
     }
     if (rgn != w->shape.get()) w->shape.reset(rgn);
     RefreshDCs();
+    // A top-level window's shape is the desktop's business too.
+    if (IsTopLevel(w)) SyncNative(w);
     if (redraw && Shown(w)) {
         RedrawWindowArea(w, gdi::Region(TRect{0, 0, w->rect.Width(), w->rect.Height()}),
                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

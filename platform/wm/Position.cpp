@@ -363,6 +363,10 @@ void SyncNative(Window* w) {
     s.Title = w->text;
     s.Owner = w->owner ? w->owner->handle : nullptr;
     s.Surface = w->surface.get();
+    if (w->shape) {
+        s.Shaped = true;
+        s.Shape = w->shape->Rects();
+    }
     w->native->Update(s);
 }
 

@@ -147,6 +147,8 @@ private:
     // else the one the pointer was last in. Null when that one has no desktop frame.
     const SurfaceWidget* PopupReference() const;
     void AttachToOwner();
+    // The window region as the widget's mask.
+    void ApplyShape(const wm::NativeWindowState& s);
 
     QtBackend::Impl& backend_;
     wm::HWND hwnd_;

@@ -171,6 +171,7 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
         if ((geometry() != placed || !testAttribute(Qt::WA_Moved)) && !content.isEmpty()) setGeometry(placed);
     }
     if (s.Owner != oldOwner) AttachToOwner();
+    ApplyShape(s);
 
     // Shown, minimised or hidden.
     const bool show = s.Visible && !content.isEmpty();
@@ -188,6 +189,21 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
         }
     }
     applying_ = false;
+}
+
+void SurfaceWidget::ApplyShape(const wm::NativeWindowState& s) {
+    // The window region is in window coordinates; the widget of a framed window shows the client area only, so the
+    // shape moves by the surface's offset there (the desktop's frame itself stays rectangular).
+    if (!s.Shaped) {
+        if (!mask().isEmpty()) clearMask();
+        return;
+    }
+    const QPoint offset = SurfaceOffset();
+    QRegion shape;
+    for (const wm::TRect& r : s.Shape) shape += ToQRect(r).translated(-offset);
+    // An empty region would mean "no mask" to the desktop: a window shaped to nothing keeps one pixel far outside.
+    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
+    if (mask() != shape) setMask(shape);
 }
 
 void SurfaceWidget::AttachToOwner() {

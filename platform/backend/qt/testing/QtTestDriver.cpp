@@ -381,6 +381,8 @@ void MapFromDesktop(wm::HWND topLevel) {
     xcb_flush(c);
 }
 
+uint32_t XWindowId(wm::HWND topLevel) { return XWindowOf(topLevel); }
+
 int DesktopWindowState(wm::HWND topLevel) {
     xcb_connection_t* c = XConnection();
     const xcb_window_t window = XWindowOf(topLevel);

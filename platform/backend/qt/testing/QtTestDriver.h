@@ -95,6 +95,8 @@ bool ActiveOnDesktop(wm::HWND topLevel);
 // the window (a WM_CHANGE_STATE message to the root window), and map it again (which deiconifies it).
 void IconifyFromDesktop(wm::HWND topLevel);
 void MapFromDesktop(wm::HWND topLevel);
+// The X window of a top-level window's Qt window (0 when it has none yet), for X tools such as xwininfo.
+uint32_t XWindowId(wm::HWND topLevel);
 // The window's state as the window manager says (WM_STATE): 1 normal, 3 iconic, 0 withdrawn (or no WM_STATE).
 int DesktopWindowState(wm::HWND topLevel);
 // A window of another program over a rectangle of the real screen while it lives (an X window of its own that no

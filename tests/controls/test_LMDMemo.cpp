@@ -1,0 +1,315 @@
+// The memo on the headless window layer in the test font (6 pixels a character): rows with word wrap and tabs,
+// edits that keep the row count as a full count gives it, the caret keys, the line API and the edit messages, files
+// loaded and saved unchanged (10 MB too), the scroll bars, and a picture with a selection.
+#include "ControlsTestSupport.h"
+
+#include "controls/LMDApplication.h"
+#include "controls/LMDMemo.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/rtl/Files.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Window.h"
+#include "platform/wm/StdControls.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MemoTest : ::testing::Test {
+    MemoTest() {
+        LMDApplication->SetEditMode({emInsert});
+        framework.application->CreateForm(form);
+        form->SetBounds(0, 0, 400, 300);
+        memo = new TLMDMemo(form);
+        memo->Font()->SetName("Test Box");
+        memo->SetParent(form);
+        memo->SetBounds(8, 8, 120, 100);
+        form->Show();
+        framework.wm.pump();
+        SetColumns(10);
+    }
+    // Makes the text rectangle Columns characters wide.
+    void SetColumns(int Columns) {
+        memo->SetWidth(memo->Width() + Columns * 6 - memo->MemoTextRect().Width());
+        framework.wm.pump();
+    }
+    // Every row's text, through EM_GETLINE.
+    std::vector<std::string> Rows() {
+        std::vector<std::string> out;
+        for (int row = 1; row <= memo->RowCount(); ++row) {
+            char buffer[512] = {};
+            const uint16_t size = 500;
+            std::memcpy(buffer, &size, sizeof size);
+            const auto n = memo->Perform(wm::EM_GETLINE, row, reinterpret_cast<wm::LPARAM>(buffer));
+            out.emplace_back(buffer, static_cast<size_t>(n));
+        }
+        return out;
+    }
+    // The row count the memo keeps equals a full count.
+    void ExpectCountKept() {
+        const int kept = memo->RowCount();
+        memo->CountRows();
+        EXPECT_EQ(kept, memo->RowCount()) << memo->Text();
+    }
+
+    controls_test::FrameworkApp framework;
+    wm::testing::InputInjector input{framework.wm};
+    vcl::TForm* form = nullptr;
+    TLMDMemo* memo = nullptr;
+};
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(MemoTest, RowsWrapAfterTheLastDelimiterOrAtTheWidth) {
+    struct Case {
+        const char* text;
+        Lines rows;
+    } cases[] = {
+        {"aaa bbb ccc", {"aaa bbb ", "ccc"}},
+        {"abcdefghijklmno", {"abcdefghij", "klmno"}}, // one long word breaks at the width
+        {"ab\r\ncd", {"ab", "cd"}},
+        {"a,b,c,d,e,f,g", {"a,b,c,d,e,", "f,g"}},
+        {"ab\r\n", {"ab", ""}},
+        {"", {""}},
+        {"\tab\tcd", {"\t", "ab\tcd"}}, // a tab goes to 48, "ab" ends at 60: the second tab breaks after the first
+    };
+    for (const Case& c : cases) {
+        memo->Lines()->SetTextStr(c.text);
+        EXPECT_EQ(Rows(), c.rows) << c.text;
+    }
+    SetColumns(4);
+    memo->Lines()->SetTextStr("aaa bbb ccc");
+    EXPECT_EQ(Rows(), (Lines{"aaa ", "bbb ", "ccc"}));
+    memo->SetWordWrap(false);
+    EXPECT_EQ(Rows(), (Lines{"aaa bbb ccc"}));
+    EXPECT_EQ(memo->HorizontalRange(), 11 * 6 - 24);
+}
+
+TEST_F(MemoTest, LoneLineFeedsGetTheirCarriageReturn) {
+    memo->Lines()->SetTextStr("one\ntwo\r\nthree\n");
+    EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree\r\n");
+    memo->SetCursorPos(4);
+    memo->SetSelText("x\ny");
+    EXPECT_EQ(memo->Text(), "onex\r\ny\r\ntwo\r\nthree\r\n");
+}
+
+TEST_F(MemoTest, EditsKeepTheRowCountAFullCountGives) {
+    memo->Lines()->SetTextStr("aaa bbb ccc ddd\r\neee\r\nfff ggg hhh iii jjj\r\n\r\nkkk");
+    struct Step {
+        int at, remove;
+        const char* insert;
+    } steps[] = {
+        {5, 0, "x"},                      // inside a wrapped paragraph
+        {1, 0, "long words here and there "}, // more rows at the start
+        {20, 10, ""},                     // across a line end
+        {3, 0, "\r\n\r\n"},               // new paragraphs
+        {1, 8, ""},
+        {0, 0, "tail tail tail tail"},    // at the end
+    };
+    for (const Step& s : steps) {
+        const int at = s.at == 0 ? memo->GetLength() + 1 : s.at;
+        memo->Replace(at, s.remove, s.insert);
+        ExpectCountKept();
+    }
+    // Typing and deleting through the keys.
+    memo->SetFocus();
+    memo->SetCursorPos(7);
+    input.type("zz z");
+    ExpectCountKept();
+    for (int k = 0; k < 6; ++k) input.tap(wm::VK_BACK);
+    ExpectCountKept();
+    input.tap(wm::VK_RETURN);
+    ExpectCountKept();
+    memo->Undo();
+    ExpectCountKept();
+}
+
+TEST_F(MemoTest, CaretKeysMoveByRowsAndToTheEnds) {
+    memo->Lines()->SetTextStr("aaa bbb ccc\r\ndd\r\neeeeee");
+    memo->SetFocus();
+    framework.wm.pump();
+    memo->SetCursorPos(3); // in "aaa bbb "
+    input.tap(wm::VK_DOWN);
+    EXPECT_EQ(memo->CursorPos(), 11); // "ccc", column 2
+    input.tap(wm::VK_DOWN);
+    EXPECT_EQ(memo->CursorPos(), 16); // "dd" is shorter: at its end
+    input.tap(wm::VK_UP);
+    EXPECT_EQ(memo->CursorPos(), 11);
+    input.chord({wm::VK_CONTROL, wm::VK_END});
+    EXPECT_EQ(memo->CursorPos(), memo->GetLength() + 1);
+    input.chord({wm::VK_CONTROL, wm::VK_HOME});
+    EXPECT_EQ(memo->CursorPos(), 1);
+    input.tap(wm::VK_RETURN);
+    EXPECT_EQ(memo->Text().substr(0, 5), "\r\naaa");
+    memo->SetWantTabs(true);
+    input.tap(wm::VK_TAB);
+    EXPECT_EQ(memo->Text().substr(0, 4), "\r\n\ta");
+}
+
+TEST_F(MemoTest, LineOperations) {
+    TLMDMemoStrings* lines = memo->Lines();
+    EXPECT_EQ(lines->Add("first"), 1);
+    EXPECT_EQ(memo->Text(), "first") << "no line end before the first line";
+    lines->Add("second");
+    lines->Add("third");
+    EXPECT_EQ(memo->Text(), "first\r\nsecond\r\nthird");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* text;
+    } cases[] = {
+        {"set", [&] { lines->SetLine(1, "2nd"); }, "first\r\n2nd\r\nthird"},
+        {"insert", [&] { lines->Insert(1, "one and a half"); }, "first\r\none and a half\r\n2nd\r\nthird"},
+        {"delete", [&] { lines->Delete(1); }, "first\r\n2nd\r\nthird"},
+        {"delete last", [&] { lines->Delete(2); }, "first\r\n2nd"},
+        {"exchange", [&] { lines->Exchange(0, 1); }, "2nd\r\nfirst"},
+        {"move", [&] { lines->Move(0, 1); }, "first\r\n2nd"},
+        {"clear", [&] { lines->Clear(); }, ""},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(memo->Text(), c.text) << c.what;
+        ExpectCountKept();
+    }
+    memo->Lines()->SetTextStr("ab\r\ncd");
+    EXPECT_EQ(memo->GetLine(1), "cd");
+    EXPECT_EQ(memo->LineCount(), 2);
+}
+
+TEST_F(MemoTest, EditMessages) {
+    memo->Lines()->SetTextStr("abcdef\r\nxyz");
+    char buffer[8] = {};
+    const uint16_t size = 4;
+    std::memcpy(buffer, &size, sizeof size);
+    EXPECT_EQ(memo->Perform(wm::EM_GETLINE, 1, reinterpret_cast<wm::LPARAM>(buffer)), 4);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(memo->Perform(wm::EM_GETLINECOUNT, 0, 0), 2);
+    EXPECT_EQ(memo->Perform(wm::EM_LINEFROMCHAR, 10, 0), 2);
+    EXPECT_EQ(memo->Perform(wm::EM_LINEINDEX, 2, 0), 9);
+    EXPECT_EQ(memo->Perform(wm::EM_LINELENGTH, 10, 0), 3);
+    EXPECT_EQ(memo->Perform(wm::EM_LINELENGTH, -1, 0), 0);
+    EXPECT_EQ(memo->Perform(wm::EM_GETMARGINS, 0, 0), 0);
+
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "row " + std::to_string(i) + "\r\n";
+    memo->Lines()->SetTextStr(many);
+    memo->Perform(wm::EM_LINESCROLL, 0, 8);
+    EXPECT_EQ(memo->Perform(wm::EM_GETFIRSTVISIBLELINE, 0, 0), 9);
+    memo->Perform(wm::EM_LINESCROLL, 0, -3);
+    EXPECT_EQ(memo->TopRow(), 6);
+    EXPECT_EQ(memo->Copy(memo->FirstVisibleChar(), 5), "row 5");
+    memo->Perform(wm::EM_SCROLL, wm::SB_PAGEUP, 0);
+    EXPECT_EQ(memo->TopRow(), 1);
+}
+
+TEST_F(MemoTest, TabCharsOutsideTheirRangeAreIgnored) {
+    for (int value : {0, 200, -1}) {
+        memo->SetTabChars(value);
+        EXPECT_EQ(memo->TabChars(), 8) << value;
+    }
+    memo->SetTabChars(2);
+    EXPECT_EQ(memo->TabChars(), 2);
+}
+
+TEST_F(MemoTest, AutomaticScrollBarsShowWhenNeeded) {
+    memo->SetScrollBars(LMDMemo::skAuto);
+    memo->Lines()->SetTextStr("short");
+    framework.wm.pump();
+    ASSERT_TRUE(memo->VertBar());
+    EXPECT_FALSE(memo->VertBar()->Visible()) << "all rows visible at the top";
+    EXPECT_FALSE(memo->HorzBar()->Visible()) << "no horizontal bar with word wrap";
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "row " + std::to_string(i) + "\r\n";
+    memo->Lines()->SetTextStr(many);
+    framework.wm.pump();
+    EXPECT_TRUE(memo->VertBar()->Visible());
+    // A step of the bar towards its end scrolls the text down one row.
+    memo->VertBar()->DoInc(nullptr);
+    EXPECT_EQ(memo->TopRow(), 2) << "the caret at the start does not pull the view back";
+    memo->VertBar()->DoDec(nullptr);
+    EXPECT_EQ(memo->TopRow(), 1);
+}
+
+TEST_F(MemoTest, FilesAreLoadedAndSavedUnchanged) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("memo_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [](const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    };
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string big;
+    big.reserve(10u << 20);
+    for (int i = 0; big.size() < (10u << 20); ++i)
+        big += "draw " + std::to_string(i) + ": 3 11 17 24 38 45, bonus 7\tnotes\r\n";
+    for (const std::string& bytes : {std::string("first line\r\nsecond\tline\r\n\r\nlast"), big}) {
+        write(dir / "in.txt", bytes);
+        memo->LoadFromFile((dir / "in.txt").string());
+        EXPECT_EQ(memo->CursorPos(), 1);
+        EXPECT_EQ(memo->TopRow(), 1);
+        memo->SaveToFile((dir / "out.txt").string());
+        EXPECT_TRUE(read(dir / "out.txt") == bytes) << bytes.size();
+    }
+    EXPECT_GT(memo->RowCount(), 200000);
+    EXPECT_THROW(memo->LoadFromFile((dir / "missing.txt").string()), rtl::Exception);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(MemoTest, PictureWithASelectionAndAScrollBar) {
+    memo->SetScrollBars(LMDMemo::skVertical);
+    SetColumns(14);
+    memo->Lines()->SetTextStr("The memo wraps long rows at delimiters.\r\nTabs\tgo\tto stops.\r\nlast row");
+    memo->SetFocus();
+    memo->SetSelStart(5);
+    memo->SetSelLength(9);
+    framework.wm.pump();
+    wm::UpdateWindow(form->Handle());
+    gdi::Bitmap* shot = framework.wm.surface(form->Handle());
+    ASSERT_TRUE(shot);
+    // The selection "memo wrap" is painted in the highlight colour on the first row.
+    const wm::TPoint at = input.screenPoint(memo->Handle(), {memo->MemoTextRect().Left + 6 * 5, memo->MemoTextRect().Top + 3});
+    gdi::TRect w;
+    wm::GetWindowRect(form->Handle(), &w);
+    EXPECT_EQ(shot->GetPixel(at.X - w.Left, at.Y - w.Top), gdi::ColorToRGB(gdi::clHighlight));
+    gdi::Bitmap part(2 * 200, 2 * 130, 32);
+    const wm::TPoint o = input.screenPoint(memo->Handle(), {0, 0});
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            part.SetPixel(x, y, shot->GetPixel(o.X - w.Left + x / 2, o.Y - w.Top + y / 2));
+    gdi::testing::SaveTestPng(part, "memo_selection");
+}
+
+TEST_F(MemoTest, TypingRedrawsWhatAFullPaintShows) {
+    memo->Lines()->SetTextStr("aaa bbb ccc ddd eee\r\nfff ggg\r\nhhh iii jjj kkk");
+    memo->SetFocus();
+    framework.wm.pump();
+    memo->SetCursorPos(6);
+    input.type("xx yy zz ");
+    input.tap(wm::VK_BACK);
+    framework.wm.pump();
+    ASSERT_TRUE(memo->EditBackBitmap());
+    auto pixels = [&] {
+        const gdi::Bitmap& b = *memo->EditBackBitmap()->Handle();
+        std::vector<gdi::COLORREF> out;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) out.push_back(b.GetPixel(x, y));
+        return out;
+    };
+    const auto typed = pixels();
+    memo->Repaint();
+    EXPECT_TRUE(typed == pixels()) << "the rows drawn after the edit differ from a full drawing";
+}

@@ -1,0 +1,243 @@
+// The owner-drawn scroll bar on the headless window layer: clamping, thumb geometry, arrow and page steps with their
+// scroll codes, the repeat on the track on the fake clock, dragging the thumb, keys, the settings object, and a
+// picture of the bar.
+#include "ControlsTestSupport.h"
+#include "LibraryDrawing.h"
+
+#include "controls/LMDFillObject.h"
+#include "controls/LMDScrollBar.h"
+#include "controls/LMDSpinButton.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Paint.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using gdi::TPoint;
+
+namespace {
+
+struct ScrollBarTest : ::testing::Test {
+    ScrollBarTest() {
+        framework.application->CreateForm(form);
+        form->SetBounds(0, 0, 400, 300);
+        bar = new TLMDScrollBar(form);
+        bar->SetParent(form);
+        // A track of 200 pixels between the two 16-pixel buttons.
+        bar->SetBounds(10, 10, 232, 16);
+        bar->OnScroll = [this](vcl::TObject*, vcl::TScrollCode Code, int& Pos) {
+            codes.push_back(Code);
+            positions.push_back(Pos);
+        };
+        form->Show();
+        framework.wm.pump();
+    }
+    TPoint OnBar(int X, int Y) { return input.screenPoint(bar->Handle(), {X, Y}); }
+
+    controls_test::FrameworkApp framework;
+    wm::testing::InputInjector input{framework.wm};
+    vcl::TForm* form = nullptr;
+    TLMDScrollBar* bar = nullptr;
+    std::vector<vcl::TScrollCode> codes;
+    std::vector<int> positions;
+};
+
+} // namespace
+
+TEST_F(ScrollBarTest, NumbersAreKeptInOrder) {
+    struct Case {
+        int index, value;
+        int min, max, pos;
+    } cases[] = {
+        {2, 50, 0, 100, 50},   // Position within the range
+        {2, 140, 0, 100, 100}, // clamped to Max
+        {1, -5, 0, 0, 0},      // Max below Min becomes Min, the position follows
+        {1, 60, 0, 60, 0},
+        {2, 40, 0, 60, 40},
+        {0, 80, 60, 60, 60},   // Min above Max becomes Max
+        {0, -10, -10, 60, 60},
+    };
+    for (const Case& c : cases) {
+        bar->SetInteger(c.index, c.value);
+        EXPECT_EQ(bar->Min(), c.min) << c.index << "=" << c.value;
+        EXPECT_EQ(bar->Max(), c.max) << c.index << "=" << c.value;
+        EXPECT_EQ(bar->Position(), c.pos) << c.index << "=" << c.value;
+    }
+}
+
+TEST_F(ScrollBarTest, ThumbSitsAtItsOffsetAndAutoModeSizesIt) {
+    EXPECT_EQ(bar->TrackLength(), 200);
+    bar->SetPosition(50);
+    EXPECT_EQ(bar->ThumbOffset(), 92); // round(50 / (100 / 184))
+    EXPECT_EQ(bar->Thumb()->Left(), 16 + 92);
+    EXPECT_EQ(bar->Thumb()->Width(), 16);
+    bar->SetPosition(100);
+    EXPECT_EQ(bar->Thumb()->Left() + bar->Thumb()->Width(), 216) << "at Max the thumb meets the second button";
+    EXPECT_EQ(bar->DecButton()->Left(), 0);
+    EXPECT_EQ(bar->IncButton()->Left(), 216);
+
+    bar->SetInteger(5, 30);
+    EXPECT_EQ(bar->ThumbLength(), 30);
+    bar->SetThumbMode(tmAuto);
+    bar->SetBounds(10, 10, 132, 16); // a track of 100 pixels
+    bar->SetMax(150);
+    EXPECT_EQ(bar->ThumbLength(), 8) << "100 - 150 is below the least thumb";
+    bar->SetMax(40);
+    EXPECT_EQ(bar->ThumbLength(), 60);
+    bar->SetInteger(5, 20);
+    EXPECT_EQ(bar->ThumbLength(), 60) << "ThumbLength is not taken in auto mode";
+}
+
+TEST_F(ScrollBarTest, ArrowsStepAndReportTheirCodesAfterAnEndScroll) {
+    bar->DoInc(nullptr);
+    EXPECT_EQ(bar->Position(), 1);
+    EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scEndScroll, vcl::scLineUp}));
+    codes.clear();
+    bar->DoDec(nullptr);
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scEndScroll, vcl::scLineDown}));
+    codes.clear();
+    bar->DoDec(nullptr);
+    EXPECT_TRUE(codes.empty()) << "nothing at Min";
+    EXPECT_TRUE(bar->Focused()) << "an arrow takes the focus";
+}
+
+TEST_F(ScrollBarTest, AHandlerMayChangeThePosition) {
+    bar->OnScroll = [](vcl::TObject*, vcl::TScrollCode Code, int& Pos) {
+        if (Code == vcl::scLineUp) Pos = 70;
+    };
+    bar->DoInc(nullptr);
+    EXPECT_EQ(bar->Position(), 70);
+}
+
+TEST_F(ScrollBarTest, HoldingTheMouseOnTheTrackRepeatsPageStepsUntilTheThumbReachesThePointer) {
+    // The pointer at x 150 of the bar: the track after the thumb (at 16 .. 32).
+    input.moveTo(OnBar(150, 8));
+    input.press();
+    framework.wm.pump();
+    EXPECT_EQ(bar->Position(), 10);
+    EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scEndScroll, vcl::scPageUp}));
+    EXPECT_TRUE(bar->RepeatTimerRunning());
+    // Every 100 ms one more page until the thumb (offset round(position * 184 / 100)) covers x 150.
+    for (int i = 0; i < 12; ++i) framework.wm.advance(100);
+    EXPECT_EQ(bar->Position(), 70);
+    EXPECT_LE(bar->Thumb()->Left(), 150);
+    EXPECT_GT(bar->Thumb()->Left() + bar->Thumb()->Width(), 150);
+    EXPECT_FALSE(bar->RepeatTimerRunning());
+    input.release();
+    framework.wm.pump();
+}
+
+TEST_F(ScrollBarTest, ReleasingTheButtonStopsTheRepeatAndTheEndsAreReported) {
+    bar->SetPosition(95);
+    input.moveTo(OnBar(215, 8));
+    input.press();
+    framework.wm.pump();
+    EXPECT_EQ(bar->Position(), 100);
+    EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scEndScroll, vcl::scPageUp, vcl::scBottom}));
+    input.release();
+    framework.wm.pump();
+    EXPECT_FALSE(bar->RepeatTimerRunning());
+    codes.clear();
+    framework.wm.advance(500);
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerFromWhereTheDragBegan) {
+    // 184 pixels of travel for 100 steps: a pixel is 100 / 184 of a step.
+    const TPoint start = OnBar(24, 8);
+    input.moveTo(start);
+    input.press();
+    framework.wm.pump();
+    EXPECT_TRUE(bar->Dragging());
+    for (int x = 1; x <= 46; ++x) { // slow moves, one pixel at a time
+        input.moveTo({start.X + x, start.Y});
+        framework.wm.pump();
+    }
+    EXPECT_EQ(bar->Position(), 25); // round(46 * 100 / 184)
+    EXPECT_EQ(codes.back(), vcl::scTrack);
+    input.moveTo({start.X - 200, start.Y});
+    framework.wm.pump();
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(codes.back(), vcl::scTop);
+    codes.clear();
+    input.release();
+    framework.wm.pump();
+    EXPECT_FALSE(bar->Dragging());
+    EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scPosition}));
+}
+
+TEST_F(ScrollBarTest, KeysStepByLinesAndPages) {
+    bar->SetFocus();
+    framework.wm.pump();
+    struct Case {
+        wm::BYTE key;
+        int position;
+        std::vector<vcl::TScrollCode> codes;
+    } cases[] = {
+        {wm::VK_NEXT, 10, {vcl::scPageUp}},
+        {wm::VK_RIGHT, 11, {vcl::scEndScroll, vcl::scLineUp}},
+        {wm::VK_UP, 10, {vcl::scEndScroll, vcl::scLineDown}},
+        {wm::VK_PRIOR, 0, {vcl::scPageDown, vcl::scTop}},
+    };
+    for (const Case& c : cases) {
+        codes.clear();
+        input.tap(c.key);
+        framework.wm.pump();
+        EXPECT_EQ(bar->Position(), c.position) << int(c.key);
+        EXPECT_EQ(codes, c.codes) << int(c.key);
+    }
+}
+
+TEST_F(ScrollBarTest, SettingsObjectCopiesIntoAnotherAndIntoABar) {
+    TLMDScrollBarObject a, b;
+    a.SetInteger(0, 20);
+    a.SetInteger(2, 25);
+    a.SetColor(1, gdi::clRed);
+    a.SetBackStyle(bsUser);
+    b.Assign(&a);
+    EXPECT_EQ(b.GetInteger(0), 20);
+    EXPECT_EQ(b.GetInteger(2), 25);
+    b.AssignToScrollBar(bar);
+    EXPECT_EQ(bar->ButtonWidth(), 20);
+    EXPECT_EQ(bar->LargeChange(), 25);
+    EXPECT_EQ(bar->ThumbColor(), gdi::clRed);
+    EXPECT_EQ(bar->BackStyle(), bsUser);
+    EXPECT_EQ(bar->TrackLength(), 232 - 40);
+}
+
+TEST_F(ScrollBarTest, PictureOfAVerticalAndAHorizontalBar) {
+    bar->SetPosition(30);
+    auto* v = new TLMDScrollBar(form);
+    v->SetParent(form);
+    v->SetKind(skVertical);
+    v->SetBounds(260, 10, 16, 150);
+    v->SetMax(10);
+    v->SetPosition(7);
+    v->SetBackStyle(bsUser);
+    v->Back()->Brush()->SetColor(gdi::clNavy);
+    v->SetFocus();
+    framework.wm.pump();
+    wm::UpdateWindow(form->Handle());
+    const gdi::Bitmap& shot = *framework.wm.surface(form->Handle());
+    // The hatch of the horizontal track: white and face alternating.
+    const TPoint h = input.screenPoint(bar->Handle(), {100, 4});
+    const TPoint origin = input.screenPoint(form->Handle(), {0, 0});
+    gdi::TRect w;
+    wm::GetWindowRect(form->Handle(), &w);
+    const int hx = h.X - w.Left, hy = h.Y - w.Top;
+    EXPECT_NE(shot.GetPixel(hx, hy), shot.GetPixel(hx + 1, hy));
+    EXPECT_EQ(shot.GetPixel(hx, hy), shot.GetPixel(hx + 1, hy + 1));
+    (void)origin;
+    gdi::Bitmap part(300 * 2, 170 * 2, 32);
+    const int ox = origin.X - w.Left, oy = origin.Y - w.Top;
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, shot.GetPixel(ox + x / 2, oy + y / 2));
+    gdi::testing::SaveTestPng(part, "scroll_bars");
+}
