@@ -125,6 +125,8 @@ private:
             return;
         }
         if (next != foValue) Raise("Unexpected expression after operator: ");
+        // A list belongs to In only: "= 1,2" would be written out as a comparison with a list.
+        if (value_.IsArray() && op != foIn && op != foNotIn) Raise("Unexpected expression after operator: ");
         operand = value_;
         if (op == foIn || op == foNotIn) {
             SkipBlanks();

@@ -94,6 +94,7 @@ TEST(STFilterExpression, RaisesItsMessagesWithTheWholeText) {
         {"5 (x", botNumber, "Incorrect expression: 5 (x"},
         {"10&<20", botNumber, "'10&<20' is not a valid floating point value"},
         {"> =", botNumber, "Unexpected expression after operator: > ="},
+        {"= 1,2", botNumber, "Unexpected expression after operator: = 1,2"},
         {"> abc", botNumber, "'abc' is not a valid floating point value"},
         {"= 2024-99-99", botDateTime, "is not a valid date"},
     };
