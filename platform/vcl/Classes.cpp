@@ -323,17 +323,17 @@ TCollection::~TCollection() {
 
 TCollectionItem* TCollection::Add() {
     // The item joins the collection from its base constructor, before its own members exist: the change notice
-    // waits until the item is whole, or an Update that reads the items would read a half-built one.
-    ++updateCount_;
+    // waits until the item is whole (an update bracket around the making), or an Update that reads the items would
+    // read a half-built one.
+    BeginUpdate();
     TCollectionItem* item = nullptr;
     try {
         item = itemClass_->CreateItem(this);
     } catch (...) {
-        --updateCount_;
+        EndUpdate();
         throw;
     }
-    --updateCount_;
-    Changed();
+    EndUpdate();
     return item;
 }
 
