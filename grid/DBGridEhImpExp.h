@@ -220,6 +220,10 @@ private:
     std::vector<std::pair<gdi::TColor, int>> colorIndexCache_; // colours already looked up in this run
     std::vector<std::string> fontTable_;
     int pixelsPerInch_ = 96;
+    // The right edges (twips) of the cells of the column list the rows were last defined for: a column's width is
+    // measured through its font, and every row of a long export asks for the same edges.
+    std::vector<int64_t> cellRights_;
+    const TColumnsEhList* cellRightsOf_ = nullptr;
 };
 
 // A bare worksheet: BOF, one cell record per title and data cell, EOF. Rows and columns are 16 bits wide.

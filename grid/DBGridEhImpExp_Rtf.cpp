@@ -55,6 +55,8 @@ void TDBGridEhExportAsRTF::ExportToStream(rtl::TStream& AStream, bool IsExportAl
     colorTable_.clear();
     colorIndexCache_.clear();
     fontTable_.clear();
+    cellRights_.clear();
+    cellRightsOf_ = nullptr;
     pixelsPerInch_ = gdi::kPixelsPerInch;
     GetColorIndex(gdi::clBlack);
     GetColorIndex(gdi::clWhite);
@@ -159,15 +161,22 @@ int TDBGridEhExportAsRTF::Rtf_Spacing() const {
 void TDBGridEhExportAsRTF::Rtf_RowDefinition(const TColumnsEhList& ColumnsList,
                                              const std::vector<gdi::TColor>& Shading) {
     // One piece of output per row: the cell definitions of a long export are most of its bytes.
+    if (cellRightsOf_ != &ColumnsList || cellRights_.size() != ColumnsList.size()) {
+        cellRights_.clear();
+        int64_t right = 0;
+        for (TColumnEh* column : ColumnsList) {
+            right += static_cast<int64_t>(column->Width()) * 1440 / pixelsPerInch_;
+            cellRights_.push_back(right);
+        }
+        cellRightsOf_ = &ColumnsList;
+    }
     std::string row = "\\trowd\\trgaph40\r\n";
-    int64_t right = 0;
     for (size_t i = 0; i < ColumnsList.size(); ++i) {
         row += "\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n"
                "\\clbrdrr\\brdrs\\brdrcf0\r\n\\clshdng10000\\clcfpat";
         row += std::to_string(GetColorIndex(Shading[i]));
-        right += static_cast<int64_t>(ColumnsList[i]->Width()) * 1440 / pixelsPerInch_;
         row += "\\cellx";
-        row += std::to_string(right);
+        row += std::to_string(cellRights_[i]);
         row += "\r\n";
     }
     row += "{\\trrh0\r\n";
