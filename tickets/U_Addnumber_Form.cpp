@@ -7,6 +7,7 @@
 #include "platform/vcl/Streaming.h"
 #include "shell/Generalunit.h"
 #include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_Addnumber.h"
 #include "tickets/U_Ticket.h"
@@ -74,6 +75,9 @@ void TfrmAddnum::BitBtn1Click(vcl::TObject*) {
 }
 
 void ShowBonusNumbersDialog() {
-    if (!frmAddnum) frmAddnum = vcl::New<TfrmAddnum>(vcl::Application);
+    // Owned by the application (the main window without one), so it lasts as long as the program.
+    if (!frmAddnum)
+        frmAddnum = vcl::New<TfrmAddnum>(vcl::Application ? static_cast<vcl::TComponent*>(vcl::Application)
+                                                          : static_cast<vcl::TComponent*>(frmMain));
     frmAddnum->ShowModal();
 }

@@ -78,7 +78,7 @@ private:
 // Unbinds the grid, builds the page's table again from its file and binds the grid again (also when the import
 // fails, so the grid shows the table as it stands).
 inline void Ticket_ImportPage(TDBGridEh* grid, db::TDataSource* source, gauge::TCGauge* gauge, const std::string& file,
-                       db::TQuery& query, const char* table) {
+                              db::TQuery& query, const char* table) {
     grid->SetDataSource(nullptr);
     TicketRun_GaugeShown shown(gauge);
     TicketRun_Progress progress(gauge);
@@ -104,4 +104,3 @@ template <class F> inline bool TfrmTicket::RunTicketCommand(F&& Command) {
     }
     return false;
 }
-

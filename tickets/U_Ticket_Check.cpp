@@ -37,8 +37,8 @@ void TfrmTicket::LMDTabSheet4Show(vcl::TObject*) {
 
 void TfrmTicket::wtsdComboBoxChange(vcl::TObject*) {
     WinningNumbers.clear();
-    CheckPage_Drawing = ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, Ticket_ComboText(wtsdComboBox), PickCount,
-                                           BonusCount);
+    CheckPage_Drawing =
+        ReadWinningDrawing(*DaModule->tmpQuery, DrawTable, Ticket_ComboText(wtsdComboBox), PickCount, BonusCount);
     WinningNumbers = CheckPage_Drawing.WinningNumbers();
     wtsnLabel->SetVisible(BonusCount > 0);
     wtndLabel->SetCaption("Win Numbers:" + CheckPage_Drawing.MainText);
@@ -61,8 +61,7 @@ void TfrmTicket::wtmdComboBoxChange(vcl::TObject*) {
     winngsMemo->Lines()->Clear();
     TicketRun_Progress progress(ckGauge);
     const bool checked = RunTicketCommand([&] {
-        RunWinningsCheck(LotteryDir, CheckPage_Drawing, rtl::StrToIntDef(minimum, 0), PickCount, BonusCount,
-                         &progress);
+        RunWinningsCheck(LotteryDir, CheckPage_Drawing, rtl::StrToIntDef(minimum, 0), PickCount, BonusCount, &progress);
     });
     if (!checked) return;
     winngsMemo->Lines()->LoadFromFile(LotteryDir + PassedLinesFile);

@@ -43,8 +43,8 @@ void TfrmTicket::AddSpecialNumber1Click(vcl::TObject*) {
     const int page = ActivePageIndex();
     if (page < 0 || page > TicketFiltersPage) return;
     const TicketPrint_Page& p = pages[page];
-    const bool imported = RunTicketCommand(
-        [&] { Ticket_ImportPage(p.Grid, p.Source, p.Gauge, LotteryDir + p.File, *p.Query, p.Table); });
+    const bool imported =
+        RunTicketCommand([&] { Ticket_ImportPage(p.Grid, p.Source, p.Gauge, LotteryDir + p.File, *p.Query, p.Table); });
     if (!p.Query->Active()) OpenTicketTable(*p.Query, p.Table, LotteryDir + p.File, PickCount);
     if (imported || p.Query->Active()) p.Count->SetCaption("Tickets Count: " + Ticket_CountText(*p.Query));
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/Streaming.h"
 #include "shell/Generalunit.h"
 #include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_Ticket.h"
 #include "tickets/U_hotcoldprior.h"
@@ -32,8 +33,8 @@ void TfrmHcp::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 void TfrmHcp::FormShow(vcl::TObject*) {
-    const THcpCounts shown = HcpShownCounts(
-        {LMDEdit1->GetText(), LMDEdit2->GetText(), LMDEdit3->GetText(), LMDEdit4->GetText()}, PickCount);
+    const THcpCounts shown =
+        HcpShownCounts({LMDEdit1->GetText(), LMDEdit2->GetText(), LMDEdit3->GetText(), LMDEdit4->GetText()}, PickCount);
     LMDEdit1->SetText(shown.Hot);
     LMDEdit2->SetText(shown.Cold);
     LMDEdit3->SetText(shown.Prior);
@@ -75,12 +76,16 @@ void TfrmHcp::BitBtn1Click(vcl::TObject*) {
 }
 
 void ShowHotColdPriorDialog() {
-    if (!frmHcp) frmHcp = vcl::New<TfrmHcp>(vcl::Application);
+    // Owned by the application (the main window without one), so it lasts as long as the program.
+    if (!frmHcp)
+        frmHcp = vcl::New<TfrmHcp>(vcl::Application ? static_cast<vcl::TComponent*>(vcl::Application)
+                                                    : static_cast<vcl::TComponent*>(frmMain));
     const bool written = frmHcp->ShowModal() == vcl::mrOk;
     if (!frmTicket) return;
     // "Compositor" sorts the numbers of each ticket and imports the file; after Cancel the table is opened again as
     // it stands.
-    if (written) frmTicket->LMDTextButton12->Click();
+    if (written)
+        frmTicket->LMDTextButton12->Click();
     else if (!DaModule->stTable->Active())
         OpenTicketTable(*DaModule->stTable, RandomTicketsTable, LotteryDir + RandomTicketsFile, PickCount);
 }

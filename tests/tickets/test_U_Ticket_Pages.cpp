@@ -2,7 +2,7 @@
 // program: the lists ranked over the draw range and rebuilt when the range changes, Random's checks, smart tickets,
 // the hot-cold-prior dialog with its refusals, the check of loaded tickets against a drawing, the bonus dialog and the
 // print dialog with the file it lays out and the pages it prints.
-#include "tests/shell/ShellFixture.h"
+#include "tests/tickets/TicketWindowFixture.h"
 
 #include "controls/LMDComboBox.h"
 #include "controls/LMDCustomButton.h"
@@ -81,29 +81,9 @@ struct TicketPages_Desktop : rtl::DesktopServices {
     rtl::DesktopServices* previous;
 };
 
-class TicketPagesTest : public ShellTest {
+class TicketPagesTest : public TicketWindowFixture {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select = std::make_unique<TFrmSelect>();
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show();
-        app.pump();
-        RegisterTicketWindow();
-        rtl::SeedProgramRandom(56);
-    }
-    void TearDown() override {
-        app.backend().SetIdleHandler(nullptr);
-        ShellTest::TearDown();
-        application.reset();
-    }
+    TicketPagesTest() : TicketWindowFixture(56) {}
 
     // Five draws of 6 of 49: 01 is drawn four times, 02 and 03 three times, 12 and 33 twice; the last three draws
     // hold sixteen numbers.
@@ -116,12 +96,6 @@ protected:
         for (size_t i = 0; i < draws.size(); ++i)
             for (int b = 0; b < bonus; ++b) draws[i].Fields.push_back(TicketPages_Number(7 + b + static_cast<int>(i)));
         LoadGameOfDraws("Five", draws, 6, bonus);
-    }
-
-    TfrmTicket* Run(void (TfrmMain::*command)(vcl::TObject*)) {
-        (main.get()->*command)(nullptr);
-        app.pump();
-        return frmTicket;
     }
 
     // Runs Act with the modal dialog Form once it is up, while Click shows it.
@@ -142,7 +116,6 @@ protected:
 
     std::string Dir() { return LotteryDir; }
 
-    std::unique_ptr<vcl::TApplication> application;
     TicketPages_Desktop desktop;
 };
 
@@ -204,15 +177,17 @@ TEST_F(TicketPagesTest, SmartTicketsTakeThreeHotTwoColdAndOnePriorNumberFromAllI
     const Lines lines = TicketPages_FileLines(Dir() + RandomTicketsFile);
     ASSERT_EQ(lines.size(), 100u);
     const Lines hot = {"04", "05", "06", "07", "08", "09", "10", "11"};
-    const Lines prior = {"01", "02", "03", "12", "17", "20", "21", "22", "23", "28", "30", "31", "32", "33", "34", "45"};
+    const Lines prior = {"01", "02", "03", "12", "17", "20", "21", "22",
+                         "23", "28", "30", "31", "32", "33", "34", "45"};
     for (const std::string& line : lines) {
         Lines numbers;
         for (size_t i = 0; i + 2 <= line.size() && line[i] != ' '; i += 3) numbers.push_back(line.substr(i, 2));
         ASSERT_EQ(numbers.size(), 6u) << line;
         EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << line;
         const auto in = [&](const Lines& list) {
-            return std::count_if(numbers.begin(), numbers.end(),
-                                 [&](const std::string& n) { return std::find(list.begin(), list.end(), n) != list.end(); });
+            return std::count_if(numbers.begin(), numbers.end(), [&](const std::string& n) {
+                return std::find(list.begin(), list.end(), n) != list.end();
+            });
         };
         EXPECT_EQ(in(hot), 3) << line;
         EXPECT_EQ(in(prior), 1) << line;
@@ -245,31 +220,33 @@ TEST_F(TicketPagesTest, TheDialogRefusesBadCountsAndWritesTicketsOfCheckedNumber
         {"2", "2", "2", "20", "Hint!", "You selected prior mumber list must greater than random prior number count!"},
         {"7", "0", "-1", "20", "Hint!", "You selected hot mumber list must greater than hot random number count!"},
     };
-    const bool shown = WithDialog<TfrmHcp>(frmHcp, [&] { w->LMDTextButton9->Click(); }, [&](TfrmHcp* d) {
-        EXPECT_EQ(d->Caption(), "Hot-Cold-Prior Random Tickets");
-        // The first show: half the picks hot, the rest less one cold, one prior, twenty tickets.
-        EXPECT_EQ(d->LMDEdit1->GetText(), "3");
-        EXPECT_EQ(d->LMDEdit2->GetText(), "2");
-        EXPECT_EQ(d->LMDEdit3->GetText(), "1");
-        EXPECT_EQ(d->LMDEdit4->GetText(), "20");
-        for (const Case& c : refusals) {
-            d->LMDEdit1->SetText(c.hot);
-            d->LMDEdit2->SetText(c.cold);
-            d->LMDEdit3->SetText(c.prior);
-            d->LMDEdit4->SetText(c.tickets);
-            messages.Shown.clear();
+    const bool shown = WithDialog<TfrmHcp>(
+        frmHcp, [&] { w->LMDTextButton9->Click(); },
+        [&](TfrmHcp* d) {
+            EXPECT_EQ(d->Caption(), "Hot-Cold-Prior Random Tickets");
+            // The first show: half the picks hot, the rest less one cold, one prior, twenty tickets.
+            EXPECT_EQ(d->LMDEdit1->GetText(), "3");
+            EXPECT_EQ(d->LMDEdit2->GetText(), "2");
+            EXPECT_EQ(d->LMDEdit3->GetText(), "1");
+            EXPECT_EQ(d->LMDEdit4->GetText(), "20");
+            for (const Case& c : refusals) {
+                d->LMDEdit1->SetText(c.hot);
+                d->LMDEdit2->SetText(c.cold);
+                d->LMDEdit3->SetText(c.prior);
+                d->LMDEdit4->SetText(c.tickets);
+                messages.Shown.clear();
+                d->BitBtn1->Click();
+                ASSERT_EQ(messages.Shown.size(), 1u) << c.text;
+                EXPECT_EQ(messages.Shown[0].Title, c.title);
+                EXPECT_EQ(messages.Shown[0].Text, c.text);
+                EXPECT_TRUE(d->Visible());
+            }
+            d->LMDEdit1->SetText("3");
+            d->LMDEdit2->SetText("2");
+            d->LMDEdit3->SetText("1");
+            d->LMDEdit4->SetText("30");
             d->BitBtn1->Click();
-            ASSERT_EQ(messages.Shown.size(), 1u) << c.text;
-            EXPECT_EQ(messages.Shown[0].Title, c.title);
-            EXPECT_EQ(messages.Shown[0].Text, c.text);
-            EXPECT_TRUE(d->Visible());
-        }
-        d->LMDEdit1->SetText("3");
-        d->LMDEdit2->SetText("2");
-        d->LMDEdit3->SetText("1");
-        d->LMDEdit4->SetText("30");
-        d->BitBtn1->Click();
-    });
+        });
     ASSERT_TRUE(shown);
     const Lines lines = TicketPages_FileLines(Dir() + RandomTicketsFile);
     ASSERT_EQ(lines.size(), 30u);
@@ -283,13 +260,33 @@ TEST_F(TicketPagesTest, TheDialogRefusesBadCountsAndWritesTicketsOfCheckedNumber
     EXPECT_EQ(DaModule->stTable->RecordCount(), 30);
     EXPECT_EQ(w->stLabel->Caption(), "Tickets Count: 30");
     // The typed values last for the next use; Cancel writes nothing.
-    const bool again = WithDialog<TfrmHcp>(frmHcp, [&] { w->LMDTextButton9->Click(); }, [&](TfrmHcp* d) {
-        EXPECT_EQ(d->LMDEdit4->GetText(), "30");
-        d->BitBtn2->Click();
-    });
+    const bool again = WithDialog<TfrmHcp>(
+        frmHcp, [&] { w->LMDTextButton9->Click(); },
+        [&](TfrmHcp* d) {
+            EXPECT_EQ(d->LMDEdit4->GetText(), "30");
+            d->BitBtn2->Click();
+        });
     ASSERT_TRUE(again);
     EXPECT_EQ(TicketPages_FileLines(Dir() + RandomTicketsFile), lines);
     EXPECT_TRUE(DaModule->stTable->Active());
+}
+
+TEST_F(TicketPagesTest, SmartTicketsWithoutPriorNumbersAreRefusedAndTheTicketsStay) {
+    LoadGameOfDraws("NoDraws", {}, 6, 0);
+    TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);
+    ASSERT_TRUE(w);
+    // No draw in the range: every count 0, the numbers in ascending order, no prior number.
+    EXPECT_EQ(w->hotCheckListBox->Items()->Count(), 24);
+    EXPECT_EQ(w->hotCheckListBox->Items()->Strings(0), "01(0)");
+    EXPECT_EQ(w->coldCheckListBox->Items()->Strings(0), "25(0)");
+    EXPECT_EQ(w->priorCheckListBox->Items()->Count(), 0);
+    WriteTicketFile(Dir() + RandomTicketsFile, std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}});
+    w->RadioButton2->SetChecked(true);
+    messages.Shown.clear();
+    w->LMDTextButton9->Click();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Title, "Hint!");
+    EXPECT_EQ(TicketPages_FileLines(Dir() + RandomTicketsFile), (Lines{"01 02 03 04 05 06   "}));
 }
 
 // ---- Check Winning ------------------------------------------------------------------------------------------------
@@ -338,8 +335,7 @@ TEST_F(TicketPagesTest, AMinimumWithoutTicketsAsksForThemAndLoadedTicketsAreChec
 
     w->wtmdComboBox->SetItemIndex(2); // at least 3
     w->wtmdComboBox->OnChange(w->wtmdComboBox);
-    EXPECT_EQ(w->winngsMemo->Lines()->ToVector(),
-              (Lines{"03 12 19 28 40 41 (3)", "03 12 17 28 33 45 (6)"}));
+    EXPECT_EQ(w->winngsMemo->Lines()->ToVector(), (Lines{"03 12 19 28 40 41 (3)", "03 12 17 28 33 45 (6)"}));
     EXPECT_EQ(w->Label14->Caption(), "Passed Tickets(2):");
     EXPECT_EQ(main->workingLabel->Caption(), "");
     // A minimum no ticket reaches: an empty list and the count 0.
@@ -368,7 +364,8 @@ TEST_F(TicketPagesTest, TicketsCarryingTheBonusNumberCountItApartOthersOnlyTheir
         Lines passed;
     };
     const Case cases[] = {
-        {{"03 12 20 21 22 23 11   ", "03 12 17 20 21 22 40   "}, {"03 12 20 21 22 23 11 (2+1)", "03 12 17 20 21 22 40 (3+0)"}},
+        {{"03 12 20 21 22 23 11   ", "03 12 17 20 21 22 40   "},
+         {"03 12 20 21 22 23 11 (2+1)", "03 12 17 20 21 22 40 (3+0)"}},
         {{"03 12 11 20 21 22   ", "03 12 17 20 21 22   "}, {"03 12 17 20 21 22 (3)"}},
     };
     for (const Case& c : cases) {
@@ -390,19 +387,22 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
     LoadFiveDraws(1);
     TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);
     EXPECT_TRUE(w->AddSpecialNumber1->Enabled());
-    WriteTicketFile(Dir() + CustomTicketsFile, std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
+    WriteTicketFile(Dir() + CustomTicketsFile,
+                    std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}});
     // Count 1, every number of the list in turn.
-    const bool ok = WithDialog<TfrmAddnum>(frmAddnum, [&] { w->LMDTextButton25->Click(); }, [&](TfrmAddnum* d) {
-        EXPECT_EQ(d->Caption(), "Add Bonus numbers");
-        EXPECT_EQ(d->jzComboBox->ItemIndex(), 0);
-        EXPECT_TRUE(d->CheckBox->Checked());
-        // Nothing typed: nothing happens.
-        d->BitBtn1->Click();
-        EXPECT_TRUE(d->Visible());
-        d->LMDEdit->SetText("01 05 09");
-        d->CheckBox->SetChecked(false);
-        d->BitBtn1->Click();
-    });
+    const bool ok = WithDialog<TfrmAddnum>(
+        frmAddnum, [&] { w->LMDTextButton25->Click(); },
+        [&](TfrmAddnum* d) {
+            EXPECT_EQ(d->Caption(), "Add Bonus numbers");
+            EXPECT_EQ(d->jzComboBox->ItemIndex(), 0);
+            EXPECT_TRUE(d->CheckBox->Checked());
+            // Nothing typed: nothing happens.
+            d->BitBtn1->Click();
+            EXPECT_TRUE(d->Visible());
+            d->LMDEdit->SetText("01 05 09");
+            d->CheckBox->SetChecked(false);
+            d->BitBtn1->Click();
+        });
     ASSERT_TRUE(ok);
     EXPECT_EQ(TicketPages_FileLines(Dir() + CustomTicketsFile),
               (Lines{"01 02 03 04 05 06 01   ", "01 02 03 04 05 06 05   ", "01 02 03 04 05 06 09   ",
@@ -413,25 +413,29 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
 
     // A refusal keeps the dialog and the file; Cancel still imports the page's file as it stands.
     WriteTicketFile(Dir() + CustomTicketsFile, std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}});
-    const bool refused = WithDialog<TfrmAddnum>(frmAddnum, [&] { w->AddSpecialNumber1->Click(); }, [&](TfrmAddnum* d) {
-        EXPECT_EQ(d->LMDEdit->GetText(), "01 05 09");
-        d->jzComboBox->SetItemIndex(1);
-        d->LMDEdit->SetText("07");
-        messages.Shown.clear();
-        d->BitBtn1->Click();
-        EXPECT_EQ(messages.Shown.size(), 1u);
-        EXPECT_TRUE(d->Visible());
-        d->BitBtn2->Click();
-    });
+    const bool refused = WithDialog<TfrmAddnum>(
+        frmAddnum, [&] { w->AddSpecialNumber1->Click(); },
+        [&](TfrmAddnum* d) {
+            EXPECT_EQ(d->LMDEdit->GetText(), "01 05 09");
+            d->jzComboBox->SetItemIndex(1);
+            d->LMDEdit->SetText("07");
+            messages.Shown.clear();
+            d->BitBtn1->Click();
+            EXPECT_EQ(messages.Shown.size(), 1u);
+            EXPECT_TRUE(d->Visible());
+            d->BitBtn2->Click();
+        });
     ASSERT_TRUE(refused);
     EXPECT_EQ(TicketPages_FileLines(Dir() + CustomTicketsFile), (Lines{"01 02 03 04 05 06   "}));
     EXPECT_EQ(DaModule->ctTable->RecordCount(), 1);
     EXPECT_EQ(w->CountLabel->Caption(), "Tickets Count: 1");
     // The menu command opens the same dialog, with a count of 1 again.
-    const bool fromMenu = WithDialog<TfrmAddnum>(frmAddnum, [&] { main->AddBonusNumbers1Click(); }, [&](TfrmAddnum* d) {
-        EXPECT_EQ(d->jzComboBox->ItemIndex(), 0);
-        d->BitBtn2->Click();
-    });
+    const bool fromMenu = WithDialog<TfrmAddnum>(
+        frmAddnum, [&] { main->AddBonusNumbers1Click(); },
+        [&](TfrmAddnum* d) {
+            EXPECT_EQ(d->jzComboBox->ItemIndex(), 0);
+            d->BitBtn2->Click();
+        });
     EXPECT_TRUE(fromMenu);
 }
 
@@ -452,31 +456,33 @@ TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialog) {
 TEST_F(TicketPagesTest, PrintsLaysTheTicketsOutPreviewsAndPrintsThemAndEveryUseStartsAfresh) {
     LoadFiveDraws();
     TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);
-    WriteTicketFile(Dir() + RandomTicketsFile, std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6},
-                                                                             {7, 8, 9, 10, 11, 12},
-                                                                             {13, 14, 15, 16, 17, 18}});
+    WriteTicketFile(Dir() + RandomTicketsFile,
+                    std::vector<std::vector<int>>{{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18}});
     const size_t printedBefore = app.backend().Printed().size();
-    const bool shown = WithDialog<TF_preset>(F_preset, [&] { w->LMDTextButton26->Click(); }, [&](TF_preset* d) {
-        EXPECT_EQ(d->Caption(), "Print to paper");
-        EXPECT_EQ(d->ComboBox1->Text(), "2");
-        EXPECT_EQ(d->ComboBox2->Text(), "5");
-        EXPECT_FALSE(d->ComboBox2->Enabled());
-        EXPECT_FALSE(d->Edit1->Enabled());
-        d->CheckBox1->SetChecked(true);
-        EXPECT_TRUE(d->ComboBox2->Enabled());
-        d->ComboBox2->SetItemIndex(0); // a group of one row
-        d->CheckBox4->SetChecked(true);
-        EXPECT_TRUE(d->Edit1->Enabled());
-        d->Edit1->SetText("My tickets");
-        d->BitBtn4->Click();
-        EXPECT_EQ(desktop.Opened, (Lines{Dir() + "print.txt"}));
-        EXPECT_EQ(TicketPages_FileLines(Dir() + "print.txt"),
-                  (Lines{"", "           My tickets", "", "", "    1. 01 02 03 04 05 06       2. 07 08 09 10 11 12   ", "",
-                         "    3. 13 14 15 16 17 18   ", ""}));
-        d->BitBtn1->Click();
-        EXPECT_TRUE(d->Visible());
-        d->BitBtn2->Click();
-    });
+    const bool shown = WithDialog<TF_preset>(
+        F_preset, [&] { w->LMDTextButton26->Click(); },
+        [&](TF_preset* d) {
+            EXPECT_EQ(d->Caption(), "Print to paper");
+            EXPECT_EQ(d->ComboBox1->Text(), "2");
+            EXPECT_EQ(d->ComboBox2->Text(), "5");
+            EXPECT_FALSE(d->ComboBox2->Enabled());
+            EXPECT_FALSE(d->Edit1->Enabled());
+            d->CheckBox1->SetChecked(true);
+            EXPECT_TRUE(d->ComboBox2->Enabled());
+            d->ComboBox2->SetItemIndex(0); // a group of one row
+            d->CheckBox4->SetChecked(true);
+            EXPECT_TRUE(d->Edit1->Enabled());
+            d->Edit1->SetText("My tickets");
+            d->BitBtn4->Click();
+            EXPECT_EQ(desktop.Opened, (Lines{Dir() + "print.txt"}));
+            EXPECT_EQ(
+                TicketPages_FileLines(Dir() + "print.txt"),
+                (Lines{"", "           My tickets", "", "", "    1. 01 02 03 04 05 06       2. 07 08 09 10 11 12   ",
+                       "", "    3. 13 14 15 16 17 18   ", ""}));
+            d->BitBtn1->Click();
+            EXPECT_TRUE(d->Visible());
+            d->BitBtn2->Click();
+        });
     ASSERT_TRUE(shown);
     EXPECT_EQ(TicketPages_FileLines(Dir() + "tmp_print.txt").size(), 3u);
     // The print: one page of monospaced text, dark pixels where the lines are.
@@ -491,25 +497,42 @@ TEST_F(TicketPagesTest, PrintsLaysTheTicketsOutPreviewsAndPrintsThemAndEveryUseS
     EXPECT_GT(dark, 200);
     gdi::testing::SaveTestPng(page, "ticket_print_page");
     // A fresh dialog: the defaults again.
-    const bool again = WithDialog<TF_preset>(F_preset, [&] { w->LMDTextButton26->Click(); }, [&](TF_preset* d) {
-        EXPECT_FALSE(d->CheckBox1->Checked());
-        EXPECT_FALSE(d->CheckBox4->Checked());
-        EXPECT_EQ(d->Edit1->Text(), "");
-        d->BitBtn2->Click();
-    });
+    const bool again = WithDialog<TF_preset>(
+        F_preset, [&] { w->LMDTextButton26->Click(); },
+        [&](TF_preset* d) {
+            EXPECT_FALSE(d->CheckBox1->Checked());
+            EXPECT_FALSE(d->CheckBox4->Checked());
+            EXPECT_EQ(d->Edit1->Text(), "");
+            d->BitBtn2->Click();
+        });
     EXPECT_TRUE(again);
     EXPECT_FALSE(F_preset);
+}
+
+TEST_F(TicketPagesTest, APageFileThatCannotBeCopiedForPrintingOpensNoDialog) {
+    LoadFiveDraws();
+    TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);
+    // An older "tmp_print.txt" of other tickets is never printed in place of this page's.
+    rtl::TStringList old;
+    old.SetVector({"40 41 42 43 44 45   "});
+    old.SaveToFile(Dir() + "tmp_print.txt");
+    rtl::DeleteFile(Dir() + RandomTicketsFile);
+    EXPECT_THROW(w->LMDTextButton26->Click(), rtl::Exception);
+    EXPECT_FALSE(F_preset);
+    EXPECT_EQ(TicketPages_FileLines(Dir() + "tmp_print.txt"), (Lines{"40 41 42 43 44 45   "}));
 }
 
 TEST_F(TicketPagesTest, TheCheckWinningPagePrintsItsPassedLinesWithTheirCounts) {
     LoadFiveDraws();
     TfrmTicket* w = Run(&TfrmMain::CheckforWinningTickets1Click);
     w->winngsMemo->Lines()->SetVector({"03 12 19 28 40 41 (3)", "03 12 20 21 22 23 11 (2+1)"});
-    const bool shown = WithDialog<TF_preset>(F_preset, [&] { w->LMDButton2->Click(); }, [&](TF_preset* d) {
-        d->ComboBox1->SetItemIndex(0);
-        d->BitBtn4->Click();
-        d->BitBtn2->Click();
-    });
+    const bool shown = WithDialog<TF_preset>(
+        F_preset, [&] { w->LMDButton2->Click(); },
+        [&](TF_preset* d) {
+            d->ComboBox1->SetItemIndex(0);
+            d->BitBtn4->Click();
+            d->BitBtn2->Click();
+        });
     ASSERT_TRUE(shown);
     EXPECT_EQ(TicketPages_FileLines(Dir() + "print.txt"),
               (Lines{"", "    1. 03 12 19 28 40 41 (3)   ", "    2. 03 12 20 21 22 23 11 (2+1)   "}));
@@ -545,24 +568,30 @@ TEST_F(TicketPagesTest, ThePagesAndTheDialogsArePaintedForAPersonToLookAt) {
     const gdi::TPoint list = w->hotCheckListBox->ClientToScreen({60, 150});
     EXPECT_EQ(hcp.GetPixel(list.X - main->Left(), list.Y - main->Top()), gdi::ColorToRGB(gdi::clWindow));
 
-    const bool hcpShown = WithDialog<TfrmHcp>(frmHcp, [&] { w->LMDTextButton9->Click(); }, [&](TfrmHcp* d) {
-        TicketPages_SaveDialog(app, d, "ticket_dialog_hot_cold_prior");
-        d->BitBtn2->Click();
-    });
+    const bool hcpShown = WithDialog<TfrmHcp>(
+        frmHcp, [&] { w->LMDTextButton9->Click(); },
+        [&](TfrmHcp* d) {
+            TicketPages_SaveDialog(app, d, "ticket_dialog_hot_cold_prior");
+            d->BitBtn2->Click();
+        });
     EXPECT_TRUE(hcpShown);
-    const bool printShown = WithDialog<TF_preset>(F_preset, [&] { w->LMDTextButton26->Click(); }, [&](TF_preset* d) {
-        d->CheckBox1->SetChecked(true);
-        d->CheckBox4->SetChecked(true);
-        d->Edit1->SetText("Weekend tickets");
-        TicketPages_SaveDialog(app, d, "ticket_dialog_print");
-        d->BitBtn2->Click();
-    });
+    const bool printShown = WithDialog<TF_preset>(
+        F_preset, [&] { w->LMDTextButton26->Click(); },
+        [&](TF_preset* d) {
+            d->CheckBox1->SetChecked(true);
+            d->CheckBox4->SetChecked(true);
+            d->Edit1->SetText("Weekend tickets");
+            TicketPages_SaveDialog(app, d, "ticket_dialog_print");
+            d->BitBtn2->Click();
+        });
     EXPECT_TRUE(printShown);
-    const bool bonusShown = WithDialog<TfrmAddnum>(frmAddnum, [&] { w->AddSpecialNumber1->Click(); }, [&](TfrmAddnum* d) {
-        d->LMDEdit->SetText("01 02 10-12");
-        TicketPages_SaveDialog(app, d, "ticket_dialog_bonus");
-        d->BitBtn2->Click();
-    });
+    const bool bonusShown = WithDialog<TfrmAddnum>(
+        frmAddnum, [&] { w->AddSpecialNumber1->Click(); },
+        [&](TfrmAddnum* d) {
+            d->LMDEdit->SetText("01 02 10-12");
+            TicketPages_SaveDialog(app, d, "ticket_dialog_bonus");
+            d->BitBtn2->Click();
+        });
     EXPECT_TRUE(bonusShown);
 
     w->SetActivePageIndex(TicketCheckWinningPage);
@@ -576,6 +605,36 @@ TEST_F(TicketPagesTest, ThePagesAndTheDialogsArePaintedForAPersonToLookAt) {
     w->wtmdComboBox->OnChange(w->wtmdComboBox);
     EXPECT_EQ(w->winngsMemo->Lines()->Count(), 3);
     gdi::testing::SaveTestPng(TicketPages_MainPicture(app, *main), "ticket_check_winning_result");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrintDialogWithoutPrinters, SaysThatAPrinterIsMissingAndWritesNothing) {
+    backend::NullBackend::Options options;
+    options.Printers.clear();
+    wm::testing::HeadlessApp app(options);
+    vcl::SetPrinter(nullptr);
+    testing_support::TempDir dir;
+    const std::string previous = LotteryDir;
+    LotteryDir = dir.Path();
+    rtl::TStringList tickets;
+    tickets.SetVector({"01 02 03 04 05 06   "});
+    tickets.SaveToFile(LotteryDir + "tmp_print.txt");
+    rtl::ScriptedMessages messages;
+    {
+        vcl::TObjectPtr<TF_preset> dialog(vcl::New<TF_preset>(nullptr));
+        dialog->BitBtn1->Click();
+    }
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Title, "Error!");
+    EXPECT_EQ(messages.Shown[0].Text, "You have no install printer, please install the printer!");
+    EXPECT_EQ(messages.Shown[0].Icon, rtl::MessageIcon::Error);
+    EXPECT_FALSE(rtl::FileExists(LotteryDir + "print.txt"));
+    EXPECT_TRUE(app.backend().Printed().empty());
+    vcl::SetPrinter(nullptr);
+    LotteryDir = previous;
 }
 
 } // namespace
