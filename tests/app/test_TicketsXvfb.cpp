@@ -44,6 +44,12 @@ bool TicketsXvfb_WaitUntil(const std::function<bool()>& done) {
     return done();
 }
 
+// A key of the main window's menu, taken through the application's loop as a person's key press is.
+void TicketsXvfb_MenuKey(const std::string& key) {
+    qt::KeyClick(frmMain->Handle(), key);
+    qt::Pump([] { vcl::Application->ProcessMessages(); });
+}
+
 void TicketsXvfb_ClickMiddle(vcl::TControl* control) {
     qt::Click(control->ClientToScreen({control->Width() / 2, control->Height() / 2}));
 }
@@ -100,7 +106,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         qt::Pump();
 
         // F7: the ticket window on its Hot-Cold-Prior page, the lists ranked over the range, some numbers checked.
-        qt::KeyClick(frmMain->Handle(), "F7");
+        TicketsXvfb_MenuKey("F7");
         ASSERT_TRUE(TicketsXvfb_WaitUntil([] { return frmTicket && frmTicket->ActivePageIndex() == 2; }));
         qt::RunFor(300);
         TfrmTicket* w = frmTicket;
@@ -130,7 +136,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         // F9: the Check Winning page on the last drawing; the tickets loaded and checked at a minimum of 1.
         const std::string tck = install.Path() + "/hcp.Tck";
         CopyTicketFile(LotteryDir + RandomTicketsFile, tck);
-        qt::KeyClick(frmMain->Handle(), "F9");
+        TicketsXvfb_MenuKey("F9");
         ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->ActivePageIndex() == 4; }));
         qt::RunFor(200);
         EXPECT_EQ(w->wtsdComboBox->ItemIndex(), w->wtsdComboBox->Items()->Count() - 1);
@@ -150,21 +156,24 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         // "Prints(&P)": a title, then "Print(&W)" on the PDF printer into a file.
         rtl::TStrings* printers = vcl::Printer()->Printers();
         vcl::Printer()->SetPrinterIndex(printers->IndexOf(backend::QtBackend::kPdfPrinter));
-        bool printed = false;
+        bool dialogShown = false;
+        // The dialog's buttons are pressed while its own loop runs: "Print(&W)" once it shows, "Close(&C)" once the
+        // file is there.
         qt::When([] { return F_preset && F_preset->Visible() && qt::IsShown(F_preset->Handle()); },
                  [&] {
+                     dialogShown = true;
                      F_preset->CheckBox4->SetChecked(true);
                      F_preset->Edit1->SetText("Winning tickets");
                      qt::RunFor(200);
                      gdi::testing::SaveTestPng(qt::GrabWindow(F_preset->Handle()), "program_tickets_print_dialog");
                      qt::AnswerNextFileDialog(pdf);
                      TicketsXvfb_ClickMiddle(F_preset->BitBtn1);
-                     printed = rtl::FileExists(pdf);
-                     TicketsXvfb_ClickMiddle(F_preset->BitBtn2);
+                     qt::When([&] { return rtl::FileExists(pdf) && F_preset; },
+                              [&] { TicketsXvfb_ClickMiddle(F_preset->BitBtn2); });
                  });
         TicketsXvfb_ClickMiddle(w->LMDButton2);
-        EXPECT_TRUE(TicketsXvfb_WaitUntil([] { return F_preset == nullptr; }));
-        EXPECT_TRUE(printed);
+        EXPECT_TRUE(TicketsXvfb_WaitUntil([&] { return dialogShown && F_preset == nullptr; }));
+        EXPECT_TRUE(rtl::FileExists(pdf));
         frmMain->Close();
     };
     EXPECT_EQ(WinMain(how), 0);
