@@ -467,9 +467,12 @@ int TCustomDBGridEh::GetSelectedIndex() {
 
 void TCustomDBGridEh::SetSelectedIndex(int Value) {
     const int raw = DataToRawColumn(Value);
-    if (raw < 0 || raw >= ColCount()) return;
-    if (raw < FixedCols()) return;
-    MoveColRow(raw, Row(), true, true);
+    if (raw < indicatorOffset_ || raw >= ColCount()) return;
+    // A frozen column holds the current cell as any other (SetCol moves there without scrolling).
+    if (raw < FixedCols())
+        SetCol(raw);
+    else
+        MoveColRow(raw, Row(), true, true);
 }
 
 db::TField* TCustomDBGridEh::SelectedField() {

@@ -3,7 +3,10 @@
 #include "platform/vcl/Forms.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
+#include "grid/DBGridEh.h"
+#include "shell/Generalunit.h"
 #include "shell/U_SeLotto.h"
+#include "shell/U_nuEdit.h"
 #include "shell/U_about.h"
 #include "shell/U_cd.h"
 #include "shell/U_flash.h"
@@ -33,12 +36,27 @@ private:
 
 } // namespace
 
+std::function<void()> MakeGraphWindow;
+
+void InstallShellWindows() {
+    if (!DrawingsEditor.Create) DrawingsEditor.Create = CreateDrawingsEditor;
+    if (!ShowGameSelection)
+        ShowGameSelection = [] {
+            if (FrmSelect) FrmSelect->ShowModal();
+        };
+    if (!GridExport)
+        GridExport = [](vcl::TWinControl* grid, bool whole, int kind) {
+            SaveGridToFile(dynamic_cast<TDBGridEh*>(grid), whole, kind);
+        };
+    if (!GridCopy) GridCopy = [](vcl::TWinControl* grid) { CopyGridSelection(dynamic_cast<TDBGridEh*>(grid)); };
+}
+
 int WinMain(const TStartUp& How) {
     auto application = std::make_unique<vcl::TApplication>(nullptr);
-    std::unique_ptr<TFrmSelect> select;
     TRunningHook hook(How.Running);
     int result = 0;
     try {
+        InstallShellWindows();
         application->Initialize();
         application->SetTitle("Morvenna");
 
@@ -51,9 +69,9 @@ int WinMain(const TStartUp& How) {
             std::this_thread::sleep_for(std::chrono::milliseconds(SplashMilliseconds));
 
         application->CreateForm(frmMain);
-        select = std::make_unique<TFrmSelect>();
-        FrmSelect = select.get();
+        application->CreateForm(FrmSelect);
         application->CreateForm(DaModule);
+        if (MakeGraphWindow) MakeGraphWindow();
         application->CreateForm(frmAbout);
         application->CreateForm(cdForm);
 
@@ -70,7 +88,6 @@ int WinMain(const TStartUp& How) {
     // The forms go with the application that owns them.
     application.reset();
     FrmSelect = nullptr;
-    select.reset();
     frmflash = nullptr;
     frmMain = nullptr;
     DaModule = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Wm.h"
 #include "shell/Morvenna.h"
+#include "tests/app/ProgramXvfbSupport.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "statistics/U_Child.h"
@@ -66,7 +67,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
     bool ran = false;
     TStartUp how;
     how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::Pump();
@@ -131,7 +132,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
         EXPECT_EQ(ReadStatisticsPage(LotteryDir), BasePage);
         frmMain->Close();
-    };
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }

@@ -38,19 +38,19 @@ void CatalogueRow(const std::vector<std::string>& fields) {
 
 TEST_F(GameSelection, ShowsTheCatalogueOfTheCurrentGroup) {
     select->FormShow(); // the demonstration game is in group 2
-    EXPECT_TRUE(select->ocRadioButton.Checked);
-    EXPECT_FALSE(select->usRadioButton.Checked);
+    EXPECT_TRUE(select->ocRadioButton->Checked());
+    EXPECT_FALSE(select->usRadioButton->Checked());
     EXPECT_EQ(data->selottoQuery->Fields(1)->AsString(), "Demo Random Draws-649");
-    select->usRadioButtonClick();
+    select->usRadioButton->Click();
     EXPECT_EQ(data->selottoQuery->Fields(0)->FieldName(), "State");
     EXPECT_EQ(data->selottoQuery->FieldCount(), 5);
 }
 
 TEST_F(GameSelection, SelectWritesTheSettingsAndLoadsTheGame) {
     select->FormShow();
-    select->usRadioButtonClick();
+    select->usRadioButton->Click();
     GoTo("Lotto Texas-654");
-    ASSERT_TRUE(select->LMDTextButton2Click());
+    ASSERT_TRUE(select->SelectCurrentGame());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
     EXPECT_EQ(DrawTable, "LottoTexas654");
     EXPECT_EQ(GameTitle, "Lotto Texas");
@@ -62,7 +62,7 @@ TEST_F(GameSelection, SelectWritesTheSettingsAndLoadsTheGame) {
     EXPECT_FALSE(data->selottoQuery->Active());
     // The next showing follows the new group.
     select->FormShow();
-    EXPECT_TRUE(select->usRadioButton.Checked);
+    EXPECT_TRUE(select->usRadioButton->Checked());
 }
 
 TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
@@ -79,9 +79,9 @@ TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
             WriteFile(install / "lottoset.ini", c.content);
         else
             rtl::DeleteFile(install / "lottoset.ini");
-        select->ocRadioButtonClick();
+        select->ocRadioButton->Click();
         GoTo("Mark Six-649");
-        ASSERT_TRUE(select->LMDTextButton2Click());
+        ASSERT_TRUE(select->SelectCurrentGame());
         EXPECT_EQ(ReadFile(install / "lottoset.ini"),
                   std::string("2\r\nHong Kong\r\nMarkSix649\r\n49\r\n6\r\n1\r\nMark Six\r\n") + c.after);
         EXPECT_EQ(DrawTable, "MarkSix649");
@@ -91,9 +91,9 @@ TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
 TEST_F(GameSelection, ARowThatNamesNoValidTableChangesNothing) {
     CatalogueRow({"Nowhere", "Lotto's-649", "49", "6", "0"});
 
-    select->ocRadioButtonClick();
+    select->ocRadioButton->Click();
     GoTo("Lotto's-649");
-    EXPECT_FALSE(select->LMDTextButton2Click());
+    EXPECT_FALSE(select->SelectCurrentGame());
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Title, "Error!");
     EXPECT_EQ(messages.Shown[0].Text, "The game 'Lotto's-649' has no valid drawings table name!");
@@ -106,8 +106,8 @@ TEST_F(GameSelection, AnEmptyCatalogueSelectsNothing) {
     q.DatabaseName = "ldData";
     q.SQL().Add("delete from UnitedStates");
     q.ExecSQL();
-    select->usRadioButtonClick();
-    EXPECT_FALSE(select->LMDTextButton2Click());
+    select->usRadioButton->Click();
+    EXPECT_FALSE(select->SelectCurrentGame());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
 }
 
@@ -118,7 +118,7 @@ TEST_F(GameSelection, NewGameIsCreatedWithItsTableAndRowThenSelectable) {
     ASSERT_EQ(CreateNewLottery(game), TNewLotteryResult::Created);
     EXPECT_TRUE(rtl::FileExists(install / "lottery data/Jackpot649.db"));
     // The dialog's group is shown again; the row went to the chosen group.
-    EXPECT_TRUE(select->ocRadioButton.Checked);
+    EXPECT_TRUE(select->ocRadioButton->Checked());
     EXPECT_EQ(data->selottoQuery->RecordCount(), before);
     EXPECT_EQ(Rows("UnitedStates").back(), "Ohio|Jackpot-649|49|6|1");
 
@@ -132,9 +132,9 @@ TEST_F(GameSelection, NewGameIsCreatedWithItsTableAndRowThenSelectable) {
     EXPECT_EQ(table.Fields(7)->Size(), 2);
     table.Close();
 
-    select->usRadioButtonClick();
+    select->usRadioButton->Click();
     GoTo("Jackpot-649");
-    ASSERT_TRUE(select->LMDTextButton2Click());
+    ASSERT_TRUE(select->SelectCurrentGame());
     EXPECT_EQ(DrawTable, "Jackpot649");
     EXPECT_EQ(BonusCount, 1);
     EXPECT_EQ(RegionName, "Ohio");
@@ -224,7 +224,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
         {"Broken-649", "49", {"'Broken-649' cannot be opened", "Broken649", "damaged"}},
         {"Blocked-649", "49", {"Cannot create file", "Blocked649/"}},
     };
-    select->ocRadioButtonClick();
+    select->ocRadioButton->Click();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         messages.Shown.clear();
@@ -232,7 +232,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
         for (q.First(); !q.Eof() && !(q.Fields(1)->AsString() == c.entry && q.Fields(2)->AsString() == c.field2);)
             q.Next();
         ASSERT_FALSE(q.Eof());
-        EXPECT_FALSE(select->LMDTextButton2Click());
+        EXPECT_FALSE(select->SelectCurrentGame());
         ASSERT_EQ(messages.Shown.size(), 1u);
         EXPECT_EQ(messages.Shown[0].Title, "Error!");
         for (const auto& part : c.inMessage)
@@ -248,7 +248,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
 }
 
 TEST_F(GameSelection, ADamagedCatalogueIsRefusedWithAMessageNamingIt) {
-    select->ocRadioButtonClick();
+    select->ocRadioButton->Click();
     data->selottoQuery->Close();
     data->ReconnectDrawsDatabase(false); // the file is let go, as at the end of a run
     const std::string path = install / "lottery data/UnitedStates.db";
@@ -257,7 +257,7 @@ TEST_F(GameSelection, ADamagedCatalogueIsRefusedWithAMessageNamingIt) {
     WriteFile(path, bytes.substr(0, bytes.size() - 1024));
     data->ReconnectDrawsDatabase(true);
     try {
-        select->usRadioButtonClick();
+        select->usRadioButton->Click();
         ADD_FAILURE() << "opened";
     } catch (const db::EDBTableDamaged& e) {
         EXPECT_NE(e.Message.find("UnitedStates"), std::string::npos) << e.Message;
@@ -270,7 +270,7 @@ class EditLottery : public GameSelection {
 protected:
     void SetUp() override {
         GameSelection::SetUp();
-        select->ocRadioButtonClick();
+        select->ocRadioButton->Click();
         GoTo("Demo Random Draws-649");
     }
     std::vector<std::string> Row() {
