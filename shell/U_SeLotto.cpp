@@ -13,6 +13,7 @@
 #include "shell/LotteryGame.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
+#include "shell/U_editlotto.h"
 #include "shell/U_newlottery.h"
 
 #include "U_SeLotto.form.h"
@@ -31,7 +32,7 @@ void TFrmSelect::DescribeClass(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TFrmSelect, Label1, usRadioButton, ocRadioButton, DBGridEh, LMDDBNavigator1, LMDTextButton1,
                LMDTextButton2, LMDTextButton3, LMDTextButton4, LMDTextButton5, Label);
     VCL_METHODS(p, TFrmSelect, FormShow, usRadioButtonClick, ocRadioButtonClick, LMDTextButton2Click,
-                LMDTextButton1Click, LMDTextButton4Click, LMDTextButton3Click,
+                LMDTextButton1Click, LMDTextButton4Click, LMDTextButton5Click, LMDTextButton3Click,
                 DBGridEhDrawColumnCell);
 }
 
@@ -96,6 +97,11 @@ void TFrmSelect::LMDTextButton1Click(vcl::TObject*) {
 
 void TFrmSelect::LMDTextButton4Click(vcl::TObject*) {
     vcl::TObjectPtr<TfrmNewLotto> dialog(vcl::New<TfrmNewLotto>(this));
+    dialog->ShowModal();
+}
+
+void TFrmSelect::LMDTextButton5Click(vcl::TObject*) {
+    vcl::TObjectPtr<TfrmEditLotto> dialog(vcl::New<TfrmEditLotto>(this));
     dialog->ShowModal();
 }
 

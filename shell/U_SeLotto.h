@@ -33,7 +33,7 @@ public:
     TLMDDBNavigator* LMDDBNavigator1 = nullptr; // First, Prior, Next, Last
     TLMDTextButton *LMDTextButton1 = nullptr, *LMDTextButton2 = nullptr, *LMDTextButton3 = nullptr,
                    *LMDTextButton4 = nullptr;
-    TLMDTextButton* LMDTextButton5 = nullptr; // "Edit": never shown, so the Edit Lottery dialog is never reached
+    TLMDTextButton* LMDTextButton5 = nullptr; // "Edit": never shown
     vcl::TLabel* Label = nullptr; // "Current Line: " and the catalogue's record number (below the client area)
 
     // Shows the current game's catalogue: checks "United States" when LotteryGroup is "1", otherwise "Other", and
@@ -48,6 +48,8 @@ public:
     void LMDTextButton1Click(vcl::TObject* Sender);
     // "New(&N)": the New Lottery dialog, modally.
     void LMDTextButton4Click(vcl::TObject* Sender);
+    // "Edit": the Edit Lottery dialog on the current row, modally.
+    void LMDTextButton5Click(vcl::TObject* Sender);
     // "Close(&C)": closes without changing the game.
     void LMDTextButton3Click(vcl::TObject* Sender);
     // The focused cell on green, then the grid's own drawing.

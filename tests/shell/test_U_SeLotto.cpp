@@ -1,4 +1,8 @@
+#include "controls/LMDTextButton.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/Snapshot.h"
 #include "shell/U_editlotto.h"
 #include "shell/U_newlottery.h"
 #include "tests/shell/ShellFixture.h"
@@ -282,27 +286,59 @@ protected:
 };
 
 TEST_F(EditLottery, ShowsTheRowAndWritesTheChosenSizes) {
-    TfrmEditLotto edit;
-    EXPECT_EQ(edit.MatchComboBox.Items.ToVector(), (std::vector<std::string>{"3", "4", "5", "6", "7", "8"}));
-    EXPECT_EQ(edit.FromComboBox.Items.Count(), 46);
-    EXPECT_EQ(edit.FromComboBox.Items[45], "");
-    EXPECT_EQ(edit.BonusComboBox.Items.ToVector(), (std::vector<std::string>{"0", "1", "2"}));
-    edit.FormShow();
-    EXPECT_EQ(edit.LotteryName, "Demo Random Draws-649");
-    EXPECT_EQ(edit.FromComboBox.Text(), "49");
-    EXPECT_EQ(edit.MatchComboBox.Text(), "6");
-    EXPECT_EQ(edit.BonusComboBox.Text(), "1");
+    vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+    EXPECT_EQ(edit->Caption(), "Edit Lottery");
+    EXPECT_EQ(edit->ComboBox1->Items()->CommaText(), "3,4,5,6,7,8");
+    EXPECT_EQ(edit->ComboBox2->Items()->Count(), 46);
+    EXPECT_EQ(edit->ComboBox2->Items()->Strings(0), "15");
+    EXPECT_EQ(edit->ComboBox2->Items()->Strings(45), "");
+    EXPECT_EQ(edit->ComboBox3->Items()->CommaText(), "0,1,2");
+    edit->Show();
+    app.pump();
+    EXPECT_EQ(edit->Edit1->Text(), "Demo Random Draws-649");
+    EXPECT_FALSE(edit->Edit1->Enabled());
+    EXPECT_EQ(edit->ComboBox2->Text(), "49");
+    EXPECT_EQ(edit->ComboBox1->Text(), "6");
+    EXPECT_EQ(edit->ComboBox3->ItemIndex(), 1) << "the hidden Bonus list on the row's 1";
+    EXPECT_FALSE(edit->ComboBox3->Visible());
+    EXPECT_FALSE(edit->Label4->Visible());
+    // As shown: the Match list on the window colour, nothing where the hidden Bonus list stands.
+    const auto pixels = wm::CopyWindowPixels(edit->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "edit_lottery_dialog");
+    gdi::TRect window;
+    wm::GetWindowRect(edit->Handle(), &window);
+    auto shown = [&](vcl::TControl* inBox) {
+        const gdi::TPoint at = edit->GroupBox1->ClientToScreen({inBox->Left() + 4, inBox->Top() + 4});
+        return pixels->GetPixel(at.X - window.Left, at.Y - window.Top);
+    };
+    EXPECT_EQ(shown(edit->ComboBox1), gdi::ColorToRGB(gdi::clWindow));
+    EXPECT_EQ(shown(edit->ComboBox3), gdi::ColorToRGB(gdi::clBtnFace));
 
     // Five drawn and two bonus numbers still make the table's seven; the highest number may change.
-    edit.MatchComboBox.SelectText("5");
-    edit.BonusComboBox.SelectText("2");
-    edit.FromComboBox.SelectText("45");
-    ASSERT_TRUE(edit.LMDTextButton4Click());
+    edit->ComboBox1->SetItemIndex(edit->ComboBox1->Items()->IndexOf("5"));
+    edit->ComboBox3->SetItemIndex(edit->ComboBox3->Items()->IndexOf("2"));
+    edit->ComboBox2->SetItemIndex(edit->ComboBox2->Items()->IndexOf("45"));
+    edit->LMDTextButton4->Click();
+    app.pump();
+    EXPECT_FALSE(edit->Visible()) << "closed once written";
     EXPECT_EQ(Row(), (std::vector<std::string>{"Demonstration", "Demo Random Draws-649", "45", "5", "2"}));
     EXPECT_TRUE(messages.Shown.empty());
     // The current game and its settings stay until it is selected again.
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
     EXPECT_EQ(MaxNumber, 49);
+}
+
+TEST_F(EditLottery, CloseLeavesTheRowAsItWas) {
+    const auto before = Row();
+    vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+    edit->Show();
+    app.pump();
+    edit->ComboBox1->SetItemIndex(0);
+    edit->LMDTextButton3->Click();
+    app.pump();
+    EXPECT_FALSE(edit->Visible());
+    EXPECT_EQ(Row(), before);
 }
 
 TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
@@ -321,17 +357,38 @@ TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.match) + "/" + c.from + "/" + c.bonus);
         messages.Shown.clear();
-        TfrmEditLotto edit;
-        edit.FormShow();
-        edit.MatchComboBox.SelectText(c.match);
-        edit.FromComboBox.SelectText(c.from);
-        edit.BonusComboBox.SelectText(c.bonus);
-        EXPECT_FALSE(edit.LMDTextButton4Click());
+        vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+        edit->Show();
+        app.pump();
+        edit->ComboBox1->SetItemIndex(edit->ComboBox1->Items()->IndexOf(c.match));
+        edit->ComboBox2->SetItemIndex(edit->ComboBox2->Items()->IndexOf(c.from));
+        edit->ComboBox3->SetItemIndex(edit->ComboBox3->Items()->IndexOf(c.bonus));
+        edit->LMDTextButton4->Click();
+        app.pump();
+        EXPECT_TRUE(edit->Visible()) << "the dialog stays for another choice";
         ASSERT_EQ(messages.Shown.size(), 1u);
         EXPECT_NE(messages.Shown[0].Text.find(c.inMessage), std::string::npos) << messages.Shown[0].Text;
         EXPECT_EQ(Row(), before);
         EXPECT_EQ(data->selottoQuery->State(), db::dsBrowse);
     }
+}
+
+// A row whose sizes the lists do not offer shows no choice in those lists, and Ok refuses it until one is made.
+TEST_F(EditLottery, ARowTheListsCannotShowLeavesThemWithoutAChoice) {
+    CatalogueRow({"Nowhere", "Odd-660", "60", "6", "0"});
+    select->ocRadioButton->Click();
+    GoTo("Odd-660");
+    vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+    edit->Show();
+    app.pump();
+    EXPECT_EQ(edit->Edit1->Text(), "Odd-660");
+    EXPECT_EQ(edit->ComboBox2->ItemIndex(), -1);
+    EXPECT_EQ(edit->ComboBox2->Text(), "");
+    EXPECT_EQ(edit->ComboBox1->Text(), "6");
+    edit->LMDTextButton4->Click();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_NE(messages.Shown[0].Text.find("Please choose Match, From and Bonus"), std::string::npos);
+    EXPECT_EQ(data->selottoQuery->Fields(2)->AsString(), "60");
 }
 
 } // namespace
