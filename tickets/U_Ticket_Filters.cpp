@@ -410,6 +410,13 @@ void TfrmTicket::LMDTextButton17Click(vcl::TObject*) {
     } bound{this};
     FilterPage_Progress progress(fiGauge);
     request.Progress = &progress;
+    // The tickets re-imported: the grid shows them, with their count, before the closing message.
+    request.PhaseStarted = [this](FilterRunPhase phase) {
+        if (phase != FilterRunPhase::Done) return;
+        FilterDBGridEh->SetDataSource(DaModule->filterDataSource);
+        fiGauge->SetVisible(false);
+        ShowFilterCount();
+    };
     try {
         FilterPage_Run([&] { RunFilters(request, outcome); });
     } catch (...) {

@@ -12,12 +12,15 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Wm.h"
 #include "tickets/U_RuleEditors.h"
 #include "tickets/U_Ticket.h"
+
+#include <functional>
 
 namespace {
 
@@ -54,6 +57,28 @@ const Lines FilterPage_Tickets = {
     Ticket("30 31 32 33 34 40"), Ticket("30 31 32 33 34 41"), Ticket("30 31 32 33 34 42"),
     Ticket("30 31 32 33 34 43"), Ticket("30 31 32 33 34 44"), Ticket("30 31 32 33 34 45"),
     Ticket("30 31 32 33 34 46"),
+};
+
+// Looks at the page when a message shows, then lets the scripted messages answer.
+class FilterPage_Watch : public rtl::UserMessageSink {
+public:
+    FilterPage_Watch(rtl::UserMessageSink& next, std::function<void()> look)
+        : next_(next), look_(std::move(look)), previous_(rtl::SetUserMessageSink(this)) {}
+    ~FilterPage_Watch() override { Stop(); }
+    void Stop() {
+        if (installed_) rtl::SetUserMessageSink(previous_);
+        installed_ = false;
+    }
+    rtl::MessageAnswer Show(const rtl::UserMessage& message) override {
+        look_();
+        return next_.Show(message);
+    }
+
+private:
+    rtl::UserMessageSink& next_;
+    std::function<void()> look_;
+    rtl::UserMessageSink* previous_;
+    bool installed_ = true;
 };
 
 class FilterPageTest : public ShellTest {
@@ -178,8 +203,18 @@ TEST_F(FilterPageTest, WithoutTicketsEveryDefaultButtonSaysSoAndChangesNothing) 
 TEST_F(FilterPageTest, FilteringKeepsTheSurvivorsReportsTheDeletedCountAndCancelGivesThemBack) {
     TfrmTicket* w = OpenFilters();
     Tick(w, 11, "21-30");
+    // When the closing message shows, the page already shows what is left.
+    std::string countShown;
+    bool gridBound = false;
+    FilterPage_Watch watch(messages, [&] {
+        countShown = w->filterLabel->Caption();
+        gridBound = w->FilterDBGridEh->DataSource() == DaModule->filterDataSource;
+    });
     w->LMDTextButton17->Click();
     app.pump();
+    watch.Stop();
+    EXPECT_EQ(countShown, "Tickets Count: 3");
+    EXPECT_TRUE(gridBound);
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Title, "Information!");
     EXPECT_EQ(messages.Shown[0].Text, "Total deleted: 7lines!");
