@@ -258,7 +258,8 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
             if (r < dataLink_->RecordCount()) {
                 Paint_RecordCell(ACol, ARow, ARect, AState, column, c, r, cellMargin, textMargin, draw3D, highlighted);
             } else if (cellType.VertType == vctFooterEh) {
-                Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow, cellMargin, textMargin);
+                // The cell type counts footer rows from 1; footers and their values from 0.
+                Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow - 1, cellMargin, textMargin);
             } else {
                 gdi::TColor color = column->Color();
                 highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
