@@ -1116,6 +1116,8 @@ void TCustomDBGridEh::DataChanged() {
 }
 
 void TCustomDBGridEh::Scroll(int Distance) {
+    // A record change the search did not make ends it.
+    if (inSearch_ && !searchScrolling_) StopInplaceSearch();
     if (MemTableSupport()) {
         MTScroll();
         return;

@@ -21,6 +21,7 @@
 // Not here: painting, keys and mouse, the cell editor, footers, the title filter, exports (later units of the grid).
 #pragma once
 
+#include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEhFeatures.h"
 #include "grid/DBSumList.h"
 #include "grid/ToolCtrlsEh.h"
@@ -1195,7 +1196,7 @@ using TGetFooterParamsEventEh =
 using TDrawFooterCellEventEh = vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column,
                                                 const gdi::TRect& Rect, vcl::TGridDrawState State)>;
 
-class TCustomDBGridEh : public vcl::TCustomGrid {
+class TCustomDBGridEh : public vcl::TCustomGrid, public IInplaceEditHolderEh {
     VCL_CLASS(TCustomDBGridEh, vcl::TCustomGrid)
 public:
     static constexpr int kIndicatorWidth = 11;
@@ -1615,6 +1616,32 @@ public:
     vcl::TNotifyEvent OnApplyFilter;
     bool NoPaint() const { return noPaint_; }
 
+    // ---- editing the filter row (DBGridEh_STFilterEdit.cpp)
+    // Starts editing a data column's condition in the filter row (nothing when the row is hidden or the column
+    // cannot be filtered): the column becomes current and the filter editor takes the focus over its filter cell.
+    void StartEditFilter(int DataCol);
+    // Hides the filter editor (its text stored into the column's condition) and gives the cell editor back.
+    void StopEditFilter();
+    void SetFilterEditMode(bool Value);
+    bool FilterEditMode() const { return filterEditMode_; }
+    // The data column whose condition is being edited (-1: none).
+    int FilterCol() const { return filterCol_; }
+    // The filter editor, made on first use (nullptr before).
+    TCustomDBEditEh* FilterEditor() const { return filterEdit_; }
+    void HideFilterEdit();
+    // Places the editor over the edited column's filter cell; with UpdateData its text is the column's condition.
+    void UpdateFilterEdit(bool UpdateData);
+    virtual void UpdateFilterEditProps(int DataCol);
+    virtual bool CanFilterEditShow();
+    virtual TCustomDBEditEh* CreateFilterEditor();
+    // The holder's side of the filter editor: it moves between the filter cells with the keys.
+    bool InplaceEditCanModify(vcl::TWinControl*) override { return true; }
+    void GetMouseDownInfo(gdi::TPoint& Pos, long& Time) override;
+    void InplaceEditWndProc(vcl::TWinControl*, vcl::TMessage&) override {}
+    void InplaceEditKeyDown(vcl::TWinControl* Control, uint16_t& Key, vcl::TShiftState Shift) override;
+    void InplaceEditKeyPress(vcl::TWinControl*, char32_t&) override {}
+    void InplaceEditKeyUp(vcl::TWinControl*, uint16_t&, vcl::TShiftState) override {}
+
     // ---- in-place search (DBGridEh_Search.cpp)
     // Adds Text to the search text and moves to the first record (from the first, the next or the prior one) whose
     // text in the current column starts with it, case-blind; without a match the record and the text stay.
@@ -1630,6 +1657,11 @@ public:
     void InplaceSearchBackspace();
     bool InplaceEditorVisible();
     virtual bool IsFindDialogShowAsModal() { return true; }
+    // The search's keys and typed characters; true when the key was taken (and cleared).
+    bool Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift);
+    bool Search_KeyPress(char32_t& Key);
+    void Paint_SearchText(const gdi::TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
+                          vcl::TAlignment Alignment);
 
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;
@@ -1729,6 +1761,13 @@ private:
     std::unique_ptr<TDBGridEhSumList> sumList_;
     std::unique_ptr<TSTDBGridEhFilter> stFilter_;
     bool noPaint_ = false;
+    TCustomDBEditEh* filterEdit_ = nullptr; // owned by the grid as a component
+    int filterCol_ = -1;
+    bool filterEditMode_ = false;
+    gdi::TPoint filterMouseDownPos_{};
+    long filterMouseDownTime_ = 0;
+    void FilterEdit_Create();
+    int FilterEdit_NextCol(int From, int Direction);
     void Grid_PaintFooterCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, TColumnEh* Column,
                               int DataCol, int FooterRow, int CellMargin, int TextMargin);
     std::unique_ptr<TColumnDefValuesEh> columnDefValues_;

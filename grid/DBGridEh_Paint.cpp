@@ -258,7 +258,8 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
             if (r < dataLink_->RecordCount()) {
                 Paint_RecordCell(ACol, ARow, ARect, AState, column, c, r, cellMargin, textMargin, draw3D, highlighted);
             } else if (cellType.VertType == vctFooterEh) {
-                Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow, cellMargin, textMargin);
+                // The cell type counts footer rows from 1; footers and their values from 0.
+                Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow - 1, cellMargin, textMargin);
             } else {
                 gdi::TColor color = column->Color();
                 highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
@@ -319,7 +320,7 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     int glyph = -1;
     switch (dataLink_->DataSet()->State()) {
     case db::dsBrowse:
-        if (isCurrent) glyph = multi ? 5 : 0;
+        if (isCurrent) glyph = inSearch_ ? 6 : multi ? 5 : 0;
         break;
     case db::dsEdit:
         glyph = isCurrent ? 1 : -1;
@@ -490,6 +491,8 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
             } else {
                 WriteCellText(canvas, textRect, true, CellMargin, TextMargin, params.Text, params.Alignment, tlTop,
                               multiLine, Column->EndEllipsis(), 0, 0);
+                if (inSearch_ && !searchText_.empty() && DataRow == current && DataCol == SelectedIndex())
+                    Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment);
             }
         }
         if (button) {
@@ -516,6 +519,28 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
         TRect focus = ARect;
         canvas->DrawFocusRect(focus);
     }
+}
+
+void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
+                                       vcl::TAlignment Alignment) {
+    // The matched start of the text again, in the search colours, where the cell wrote it.
+    TCanvas* canvas = Canvas();
+    const std::string prefix = Text.substr(0, std::min(searchText_.size(), Text.size()));
+    const int whole = canvas->TextWidth(Text);
+    int x = TextRect.Left + CellMargin;
+    if (Alignment == taRightJustify)
+        x = TextRect.Right - CellMargin - whole;
+    else if (Alignment == taCenter)
+        x = (TextRect.Left + TextRect.Right - whole) / 2;
+    const gdi::TColor oldBrush = canvas->Brush()->Color();
+    const gdi::TColor oldFont = canvas->Font()->Color();
+    canvas->Brush()->SetColor(DBGridEhInplaceSearchColor);
+    canvas->Font()->SetColor(DBGridEhInplaceSearchTextColor);
+    const int width = canvas->TextWidth(prefix);
+    TRect r{std::max(x, TextRect.Left), TextRect.Top, std::min(x + width, TextRect.Right), TextRect.Bottom};
+    if (r.Right > r.Left) canvas->TextRect(r, x, TextRect.Top + TextMargin, prefix);
+    canvas->Brush()->SetColor(oldBrush);
+    canvas->Font()->SetColor(oldFont);
 }
 
 void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int DataCol, bool Highlighted) {

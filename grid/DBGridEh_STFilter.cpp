@@ -209,6 +209,9 @@ bool TCustomDBGridEh::CheckCellFilter(int, int ARow) const {
 }
 
 void TCustomDBGridEh::SetDataFilter() {
+    // The text in the open filter editor first (a text the parser refuses raises here: nothing is applied).
+    if (filterEditMode_ && filterCol_ >= 0 && filterEdit_ && filterEdit_->Visible())
+        SetFilterValue(filterCol_, filterEdit_->Text());
     const int leftCol = LeftCol();
     // An error while the filter is applied passes on after the grid is put right again.
     struct Restore {
@@ -216,12 +219,11 @@ void TCustomDBGridEh::SetDataFilter() {
         int leftCol;
         ~Restore() {
             if (leftCol < grid->ColCount()) grid->SetLeftCol(leftCol);
-            if (grid->SumList()->Active()) {
-                try {
-                    grid->SumList()->RecalcAll();
-                } catch (...) {
-                    // The application's error is the one that passes on.
-                }
+            try {
+                grid->UpdateFilterEdit(true);
+                if (grid->SumList()->Active()) grid->SumList()->RecalcAll();
+            } catch (...) {
+                // The application's error is the one that passes on.
             }
             grid->Invalidate();
         }

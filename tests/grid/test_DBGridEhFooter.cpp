@@ -412,3 +412,20 @@ TEST_F(GridFooter, ATitleClickSortsThroughTheDatasetFeatures) {
     grid->DoSortMarkingChanged();
     EXPECT_EQ(handled, 1);
 }
+
+TEST_F(GridFooterPaint, EachFooterRowShowsItsOwnFooter) {
+    OpenTable("ldData", "Small", "Name char(6), Qty integer", {{"ab", "5"}, {"cd", "12"}});
+    grid->SetFooterRowCount(2);
+    Col("Qty")->Footers()->Add()->SetValueType(fvtSum); // the first footer row only
+    Col("Qty")->Footers()->Add()->SetValueType(fvtNon);
+    grid->SumList()->SetActive(true);
+    form->Show();
+    app->pump();
+    const gdi::testing::Legend legend{{gdi::clBlack, '#'}};
+    auto hasText = [&](int row) {
+        const gdi::TRect r = grid->CellRect(2, row);
+        return Pixels({r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2}, legend).find('#') != std::string::npos;
+    };
+    EXPECT_TRUE(hasText(grid->RowCount() - 2)) << "the sum in the first footer row";
+    EXPECT_FALSE(hasText(grid->RowCount() - 1)) << "nothing in the second";
+}

@@ -108,6 +108,22 @@ TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
     EXPECT_EQ(shown.GetPixel(filter.Right - 3, filter.Top + 3),
               gdi::ColorToRGB(LightenColorByDivisor(grid->FixedColor(), 8)));
     EXPECT_EQ(grid->GetFooterValue(0, first), std::to_string(query.RecordCount()));
+
+    // The filter editor open over the third column's filter cell, with a condition being typed.
+    grid->StartEditFilter(3);
+    ASSERT_TRUE(grid->FilterEditor() && grid->FilterEditor()->Visible());
+    grid->FilterEditor()->SetText("< 40");
+    pump();
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_filter_edit_qt");
+    grid->StopEditFilter();
+
+    // An in-place search in the first column: the matched start in the search colours, the search indicator.
+    grid->SetSelectedIndex(0);
+    grid->StartInplaceSearch(first->DisplayText().substr(0, 2), -1, inpsFromFirstEh);
+    ASSERT_TRUE(grid->InplaceSearching());
+    grid->Invalidate();
+    pump();
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_inplace_search_qt");
 }
 
 } // namespace
