@@ -16,6 +16,7 @@ PACKAGES=(
     xdg-utils
     xvfb xauth twm
     libreoffice-calc-nogui libreoffice-writer-nogui xclip
+    poppler-utils
 )
 
 missing=()

@@ -59,22 +59,37 @@ void TDBGridEhExportAsRTF::ExportToStream(rtl::TStream& AStream, bool IsExportAl
     GetColorIndex(gdi::clBlack);
     GetColorIndex(gdi::clWhite);
     GetColorIndex(gdi::clBtnFace);
+    // A memory target at its end takes the body where it belongs, and the tables are put in front of it afterwards:
+    // the body (most of the bytes) is then written once, not written and copied. Other targets get the body
+    // through memory.
+    auto* memory = dynamic_cast<DBGridEhByteStream*>(&AStream);
+    if (memory && memory->Position() == memory->Size()) {
+        const int64_t start = memory->Position();
+        TDBGridEhExport::ExportToStream(*memory, IsExportAll);
+        std::string head = Rtf_Head();
+        if (memory->Size() == start) head += '}';
+        memory->InsertAt(start, head);
+        return;
+    }
     DBGridEhByteStream cache;
     TDBGridEhExport::ExportToStream(cache, IsExportAll);
     Stream = &AStream;
-    PutL("{\\rtf0\\ansi");
-    Put("{\\colortbl");
-    for (const std::string& key : colorTable_)
-        Put("\\red" + rtl::Trim(key.substr(0, 3)) + "\\green" + rtl::Trim(key.substr(3, 3)) + "\\blue" +
-            rtl::Trim(key.substr(6, 3)) + ";");
-    PutL("}");
-    Put("{\\fonttbl");
-    for (size_t i = 0; i < fontTable_.size(); ++i) Put("\\f" + std::to_string(i) + "\\fnil " + fontTable_[i] + ";");
-    PutL("}");
+    Put(Rtf_Head());
     if (cache.Size() == 0)
         Put("}");
     else
         Put(cache.Bytes());
+}
+
+std::string TDBGridEhExportAsRTF::Rtf_Head() const {
+    std::string head = "{\\rtf0\\ansi\r\n{\\colortbl";
+    for (const std::string& key : colorTable_)
+        head += "\\red" + rtl::Trim(key.substr(0, 3)) + "\\green" + rtl::Trim(key.substr(3, 3)) + "\\blue" +
+                rtl::Trim(key.substr(6, 3)) + ";";
+    head += "}\r\n{\\fonttbl";
+    for (size_t i = 0; i < fontTable_.size(); ++i) head += "\\f" + std::to_string(i) + "\\fnil " + fontTable_[i] + ";";
+    head += "}\r\n";
+    return head;
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix() {

@@ -674,8 +674,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         fireMouseDown();
         return;
     }
-    const int filler = RowCount() - footerRowCount_ - 1; // the row below the records (or the first footer row)
-    if (cell.Y >= titleOffset_ && cell.Y < std::max(filler, titleOffset_ + 1) && dataLink_->Active()) {
+    // The record rows: every row below the titles, but the filler row and the footers when there are footers.
+    if (cell.Y >= titleOffset_ && cell.Y <= DataBox().Bottom && dataLink_->Active()) {
         Input_UpdateScope scope(this);
         dataLink_->UpdateData();
         HideEditor();

@@ -67,7 +67,8 @@ TRect TCustomDBGridEh::Paint_Mirrored(const TRect& R) {
 }
 
 void TCustomDBGridEh::Paint() {
-    if (inLayout_) return;
+    // Nothing while a filter is applied or the filter editor placed.
+    if (inLayout_ || noPaint_) return;
     TCanvas* canvas = Canvas();
     const TRect clip = canvas->ClipRect();
     Paint_MeasureRows();
@@ -249,15 +250,15 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
         if (r == -titleOffset_ && options_.Contains(dgTitles)) {
             Paint_TitleCell(ACol, ARow, ARect, AState, column, cellMargin, textMargin, highlighted, down);
         } else if (r < 0) {
-            // A filter row has no cells of its own here.
-            canvas->FillRect(ARect);
+            if (cellType.VertType == vctSubTitleEh)
+                DrawSubTitleCell(ACol, ARow, dataCol, ARect, AState);
+            else
+                canvas->FillRect(ARect);
         } else if (dataLink_->Active()) {
             if (r < dataLink_->RecordCount()) {
                 Paint_RecordCell(ACol, ARow, ARect, AState, column, c, r, cellMargin, textMargin, draw3D, highlighted);
             } else if (cellType.VertType == vctFooterEh) {
-                canvas->SetFont(footerFont_.get());
-                canvas->Brush()->SetColor(footerColor_);
-                canvas->FillRect(ARect);
+                Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow, cellMargin, textMargin);
             } else {
                 gdi::TColor color = column->Color();
                 highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,

@@ -53,17 +53,6 @@ std::string RangeText(const std::string& boxText) {
 
 } // namespace
 
-std::string TRangeComboBox::Text() const {
-    return ItemIndex >= 0 && ItemIndex < Items.Count() ? Items[ItemIndex] : std::string();
-}
-
-bool TRangeComboBox::SelectText(const std::string& text) {
-    ItemIndex = -1;
-    for (int i = 0; i < Items.Count() && ItemIndex < 0; ++i)
-        if (Items[i] == text) ItemIndex = i;
-    return ItemIndex >= 0;
-}
-
 TfrmMain::TfrmMain(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
     vcl::ReadComponentDescription(this, U_FrmMain_form, "U_FrmMain.form");
     if (vcl::Application) vcl::Application->OnHint = vcl::TNotifyEvent(this, &TfrmMain::ShowHint);

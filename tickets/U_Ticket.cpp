@@ -162,38 +162,6 @@ void Ticket_ImportPage(TDBGridEh* grid, db::TDataSource* source, gauge::TCGauge*
     grid->SetDataSource(source);
 }
 
-// The panel's state as the controls hold it: the filter check boxes and condition edits by Tag.
-FilterPanelState Ticket_ReadFilterPanel(const vcl::TComponent& form) {
-    FilterPanelState panel;
-    for (int i = 0; i < form.ComponentCount(); ++i) {
-        vcl::TComponent* c = form.Components(i);
-        const int k = c->Tag - FirstFilterTag;
-        if (k < 0 || k >= FilterCount) continue;
-        if (c->ClassNameIs("TLMDCheckBox")) panel.Checked[static_cast<size_t>(k)] = static_cast<TLMDCheckBox*>(c)->Checked();
-        if (c->ClassNameIs("TLMDEdit")) panel.Conditions[static_cast<size_t>(k)] = static_cast<TLMDEdit*>(c)->GetText();
-    }
-    return panel;
-}
-
-// Puts the panel's state into the check boxes and condition edits.
-void Ticket_WriteFilterPanel(vcl::TComponent& form, const FilterPanelState& panel) {
-    for (int i = 0; i < form.ComponentCount(); ++i) {
-        vcl::TComponent* c = form.Components(i);
-        const int k = static_cast<int>(c->Tag) - FirstFilterTag;
-        if (k < 0 || k >= FilterCount) continue;
-        if (c->ClassNameIs("TLMDCheckBox")) static_cast<TLMDCheckBox*>(c)->SetChecked(panel.Checked[static_cast<size_t>(k)]);
-        if (c->ClassNameIs("TLMDEdit")) static_cast<TLMDEdit*>(c)->SetText(panel.Conditions[static_cast<size_t>(k)]);
-    }
-}
-
-// The "Contain the position" boxes 1 to 8 (Tags 100 to 107).
-TLMDCheckBox* Ticket_PositionBox(const vcl::TComponent& form, int position) {
-    for (int i = 0; i < form.ComponentCount(); ++i)
-        if (form.Components(i)->ClassNameIs("TLMDCheckBox") && form.Components(i)->Tag == 99 + position)
-            return static_cast<TLMDCheckBox*>(form.Components(i));
-    return nullptr;
-}
-
 } // namespace
 
 template <class F> bool TfrmTicket::RunTicketCommand(F&& Command) {
@@ -264,6 +232,7 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
                 SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
                 SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click, editPopupMenuPopup, FilterTabSheetShow,
                 LMDCheckBox1Click, rcCheckBoxClick);
+    DescribeFilterPage(p);
 }
 
 void TfrmTicket::FormShow(vcl::TObject*) {
@@ -299,7 +268,7 @@ void TfrmTicket::FormShow(vcl::TObject*) {
     // even when the Filters page never showed.
     FilterPanelState panel;
     LoadFilterPanel(panel, LotteryDir + FiltersIniFile);
-    Ticket_WriteFilterPanel(*this, panel);
+    SetFilterPanel(panel);
 
     // 8-11. The Generate page shown, the catalogue, the page tables and the count.
     ctTabSheetShow();
@@ -342,11 +311,7 @@ void TfrmTicket::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
     if (!StatisticsOpen && frmMain) frmMain->fwStatusBar->SetVisible(false);
 
     // 6-7. The filter panel and the page.
-    try {
-        SaveFilterPanel(Ticket_ReadFilterPanel(*this), LotteryDir + FiltersIniFile);
-    } catch (const rtl::EUserMessage& e) {
-        rtl::ShowUserMessage(e.Msg);
-    }
+    SaveFilterConditions();
     WriteTicketPage(LotteryDir, ActivePageIndex());
     Action = vcl::caFree;
 }
@@ -618,16 +583,8 @@ void TfrmTicket::LMDTextButton12Click(vcl::TObject*) {
 void TfrmTicket::FilterTabSheetShow(vcl::TObject*) {
     // A step that fails ends the show there and says nothing.
     try {
-        // 1. The position boxes for the page's ticket file: enabled up to its numbers a line, the first PickCount
-        // ticked.
-        const int length = FirstLineLength(LotteryDir + FiltersTicketsFile);
-        const std::array<bool, PositionBoxCount> enabled = EnabledPositionBoxes(length > 0 ? (length - 4) / 3 : 0);
-        const std::array<bool, PositionBoxCount> ticked = PositionBoxesTickedAtShow(PickCount);
-        for (int p = 1; p <= PositionBoxCount; ++p)
-            if (TLMDCheckBox* box = Ticket_PositionBox(*this, p)) {
-                box->SetEnabled(enabled[static_cast<size_t>(p - 1)]);
-                if (ticked[static_cast<size_t>(p - 1)]) box->SetChecked(true);
-            }
+        // 1. The position boxes for the page's ticket file.
+        SetFilterPositionBoxes();
         // 2-3. The page's table and count; "Cancel" waits for a filtering run.
         if (OpenTicketTable(*DaModule->filterTable, FiltersTicketsTable, LotteryDir + FiltersTicketsFile, PickCount))
             filterLabel->SetCaption("Tickets Count: " + Ticket_CountText(*DaModule->filterTable));
@@ -640,7 +597,7 @@ void TfrmTicket::FilterTabSheetShow(vcl::TObject*) {
         rcEdit->SetVisible(true);
         FilterPanelState panel;
         LoadFilterPanel(panel, LotteryDir + FiltersIniFile);
-        Ticket_WriteFilterPanel(*this, panel);
+        SetFilterPanel(panel);
         LMDCheckBox1Click();
         // 7-9. The bonus item, the permitted failures, the focus.
         AddSpecialNumber1->SetEnabled(BonusCount != 0);
@@ -653,7 +610,10 @@ void TfrmTicket::FilterTabSheetShow(vcl::TObject*) {
 }
 
 void TfrmTicket::LMDCheckBox1Click(vcl::TObject*) {
-    LMDLabel32->SetCaption(SelectedFilterCaption(SelectedFilterCount(Ticket_ReadFilterPanel(*this))));
+    int ticked = 0;
+    for (int k = 1; k <= FilterCount; ++k)
+        if (TLMDCheckBox* box = FilterCheckBox(k); box && box->Checked()) ++ticked;
+    LMDLabel32->SetCaption(SelectedFilterCaption(ticked));
 }
 
 void TfrmTicket::rcCheckBoxClick(vcl::TObject*) {

@@ -13,6 +13,7 @@
 // to 322. Their component names do not follow the Tags everywhere, so nothing finds them by name.
 #pragma once
 
+#include "filters/FilterPanel.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Forms.h"
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 namespace vcl {
+class TControl;
 class TLabel;
 class TMemo;
 class TMenuItem;
@@ -193,6 +195,73 @@ public:
     // "Max permit wrong": its edit enabled (and focused) while it is ticked.
     void rcCheckBoxClick(vcl::TObject* Sender = nullptr);
 
+    // ---- the Filters page's commands (U_Ticket_Filters.cpp) ----
+    vcl::TMenuItem *Saveascondition = nullptr, *Loadcocondition = nullptr, *Selectall1 = nullptr,
+                   *Unselectall1 = nullptr, *Clearfilters1 = nullptr, *Alldefault1 = nullptr;
+    vcl::TSaveDialog* filSaveDialog = nullptr;
+    vcl::TOpenDialog* filOpenDialog = nullptr;
+    static void DescribeFilterPage(vcl::TClassBuilder& p);
+    // The page hidden or left: the panel into "Filters.INI".
+    void FilterTabSheetHide(vcl::TObject* Sender = nullptr);
+    void FilterTabSheetExit(vcl::TObject* Sender = nullptr);
+    // The panel as its controls hold it. A line break pasted into a condition becomes a blank (in the edit too):
+    // a condition file holds each condition on one line.
+    FilterPanelState FilterPanel();
+    void SetFilterPanel(const FilterPanelState& Panel);
+    // Saves the panel into "Filters.INI"; a refusal is shown.
+    void SaveFilterConditions();
+    // The position boxes for the page's ticket file: enabled up to its numbers a line, the first PickCount ticked.
+    void SetFilterPositionBoxes();
+    // The "Contain the position" box 1 to 8.
+    TLMDCheckBox* PositionBox(int Position) const;
+    // Filter k's (1 to 22) condition edit, check box and Default or Edit button.
+    TLMDEdit* FilterEdit(int Filter) const;
+    TLMDCheckBox* FilterCheckBox(int Filter) const;
+    vcl::TControl* FilterButton(int Filter) const;
+    // The Default buttons of filters 1 to 19 (LMDDockButton18 is filter 20's Edit button, so filter 18's Default is
+    // LMDDockButton19 and filter 19's LMDDockButton20), and all of them from the menu.
+    void LMDDockButton1Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton2Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton3Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton4Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton5Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton6Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton7Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton8Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton9Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton10Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton11Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton12Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton13Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton14Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton15Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton16Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton17Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton19Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton20Click(vcl::TObject* Sender = nullptr);
+    void Alldefault1Click(vcl::TObject* Sender = nullptr);
+    // The Edit buttons: the rule editors of filters 20 (Number Groups), 21 (Must Contain) and 22 (position sums).
+    void LMDDockButton18Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton21Click(vcl::TObject* Sender = nullptr);
+    void LMDDockButton23Click(vcl::TObject* Sender = nullptr);
+    // "Filters" of the Generate, Wheels and Hot-Cold-Prior pages: their tickets to the Filters page.
+    void LMDTextButton3Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton5Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton10Click(vcl::TObject* Sender = nullptr);
+    // "Load", "Save As" and "Menu" of the Filters page.
+    void LMDTextButton21Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton20Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton16Click(vcl::TObject* Sender = nullptr);
+    // The menu's items.
+    void SaveasconditionClick(vcl::TObject* Sender = nullptr);
+    void LoadcoconditionClick(vcl::TObject* Sender = nullptr);
+    void Selectall1Click(vcl::TObject* Sender = nullptr);
+    void Unselectall1Click(vcl::TObject* Sender = nullptr);
+    void Clearfilters1Click(vcl::TObject* Sender = nullptr);
+    // "Filtering Now!" and its undo "Cancel".
+    void LMDTextButton17Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton18Click(vcl::TObject* Sender = nullptr);
+
     // ---- Save As ----
     void LMDTextButton13Click(vcl::TObject* Sender = nullptr);
     void LMDTextButton14Click(vcl::TObject* Sender = nullptr);
@@ -230,6 +299,10 @@ private:
     template <class F> bool RunTicketCommand(F&& Command);
     void SaveTicketPage(const char* PageFile, db::TQuery& PageTickets);
     void OpenPicker(int Page);
+    // The Filters page (U_Ticket_Filters.cpp): a Default button's work, a page's tickets moved over, and the count.
+    void FilterDefault(int Filter);
+    void MoveToFilters(const char* PageFile, db::TQuery& PageTickets);
+    void ShowFilterCount();
     // Leaves the ticket window's edits: a check that puts the focus back does not run the checks of the edits the
     // focus passes on its way back.
     bool restoringFocus_ = false;
