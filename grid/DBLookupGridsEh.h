@@ -12,6 +12,7 @@
 // answers without a scan).
 #pragma once
 
+#include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEh.h"
 #include "platform/vcl/Controls.h"
 
@@ -20,9 +21,6 @@
 #include <vector>
 
 class TDBLookupGridEh;
-
-// Appends a typed character to a search text as UTF-8.
-void AppendCharUtf8Eh(std::string& Text, char32_t Key);
 
 // The data link of the key value: the dataset and field(s) whose value the grid chooses.
 class TLookupGridDataLinkEh : public db::TDataLink {

@@ -59,7 +59,15 @@ TDBSum* TDBSumCollection::GetSumByOpAndFName(TGroupOperation AGroupOperation, co
     return nullptr;
 }
 
+void TDBSumCollection::Notify(vcl::TCollectionItem*, vcl::TCollectionNotification Action) {
+    adding_ = Action == vcl::cnAdded && UpdateCount() == 0;
+}
+
 void TDBSumCollection::Update(vcl::TCollectionItem*) {
+    if (adding_) {
+        adding_ = false;
+        return;
+    }
     if (producer_) producer_->Update();
 }
 

@@ -62,8 +62,12 @@ public:
 
 protected:
     void Update(vcl::TCollectionItem* Item) override;
+    // An item being added is not built yet when the collection hears of it: the change that follows is not passed
+    // on (a new item is a sum without a field, which changes no result).
+    void Notify(vcl::TCollectionItem* Item, vcl::TCollectionNotification Action) override;
 
 private:
+    bool adding_ = false;
     TDBSumListProducer* producer_;
 };
 

@@ -553,6 +553,8 @@ void ClickTicketComponent(const char* name) {
     if (!name || !TicketWindow.Window) return;
     vcl::TComponent* component = TicketWindow.Window->FindComponent(name);
     if (auto* control = dynamic_cast<vcl::TControl*>(component)) control->Click();
+    // A menu item of the window's pop-up menu does nothing while it is disabled.
+    if (auto* item = dynamic_cast<vcl::TMenuItem*>(component); item && item->Enabled()) item->Click();
 }
 
 void RunTicketCommand(TTicketCommand command) {
@@ -567,7 +569,8 @@ void TfrmMain::BuildTicketT1Click(vcl::TObject*) {
         if (auto* cancel = dynamic_cast<vcl::TControl*>(TicketWindow.Window->FindComponent("LMDTextButton18")))
             cancelEnabled = cancel->Enabled();
     const TTicketsMenuStates states = TicketsMenuStates(TicketsOpen, TicketsOpen ? TicketPage() : -1, cancelEnabled);
-    if (states.AddBonusNumbers) SetItemEnabled("AddBonusNumbers1", *states.AddBonusNumbers);
+    // Bonus numbers only for a game that has them.
+    if (states.AddBonusNumbers) SetItemEnabled("AddBonusNumbers1", *states.AddBonusNumbers && BonusCount != 0);
     if (states.Commands)
         for (const char* name : {"Smart1", "Builder1", "AddToFilters1", "SaveAs1", "Prints1"})
             SetItemEnabled(name, *states.Commands);

@@ -40,8 +40,7 @@
 #include "tickets/WheelTickets.h"
 
 #include "U_Ticket.form.h"
-
-#include <chrono>
+#include "tickets/U_TicketPrivate.h"
 
 std::string WheelName;
 TfrmTicket* frmTicket = nullptr;
@@ -51,17 +50,6 @@ namespace {
 // The files the window writes empty when they are missing, before anything reads them.
 constexpr const char* TicketWindow_PageFiles[] = {CustomTicketsFile, WheelsTicketsFile, RandomTicketsFile,
                                                   FiltersTicketsFile};
-
-// A drop-down list's text: its chosen entry (also while its page never showed and it has no window yet).
-std::string Ticket_ComboText(TLMDComboBox* combo) {
-    const int index = combo->ItemIndex();
-    return index >= 0 && index < combo->Items()->Count() ? combo->Items()->Strings(index) : std::string();
-}
-
-// The number in a combo's text; 0 when it is none.
-int Ticket_ComboNumber(TLMDComboBox* combo) {
-    return rtl::StrToIntDef(Ticket_ComboText(combo), 0);
-}
 
 // Chooses the entry of that text (none when no entry has it).
 void Ticket_SelectComboText(TLMDComboBox* combo, const std::string& text) {
@@ -103,80 +91,7 @@ std::vector<std::string> Ticket_DrawNumbers(int max, int count) {
     return drawn;
 }
 
-std::string Ticket_CountText(db::TQuery& query) {
-    return rtl::IntToStr(static_cast<int>(query.RecordCount()));
-}
-
-// The progress of a long command: the gauge moves, and every window repaints what needs it now and then, since no
-// message is handled until the command ends (a window uncovered meanwhile shows its pixels again).
-class TicketRun_Progress : public rtl::ProgressSink {
-public:
-    explicit TicketRun_Progress(gauge::TCGauge* gauge) : gauge_(gauge) {}
-    void ProgressChanged(int64_t position, int64_t max) override {
-        if (gauge_) gauge_->ProgressChanged(position, max);
-        const auto now = std::chrono::steady_clock::now();
-        if (now - painted_ < std::chrono::milliseconds(40)) return;
-        painted_ = now;
-        if (frmMain && frmMain->HandleAllocated())
-            wm::RedrawWindow(frmMain->Handle(), nullptr, nullptr, wm::RDW_UPDATENOW | wm::RDW_ALLCHILDREN);
-    }
-
-private:
-    gauge::TCGauge* gauge_;
-    std::chrono::steady_clock::time_point painted_{};
-};
-
-// Shows the gauge for the time of a run.
-class TicketRun_GaugeShown {
-public:
-    explicit TicketRun_GaugeShown(gauge::TCGauge* gauge) : gauge_(gauge) {
-        gauge_->SetProgress(gauge_->MinValue());
-        gauge_->SetVisible(true);
-        gauge_->Repaint();
-    }
-    ~TicketRun_GaugeShown() { gauge_->SetVisible(false); }
-
-private:
-    gauge::TCGauge* gauge_;
-};
-
-void Ticket_SetWorking(const std::string& text) {
-    if (!frmMain || !frmMain->workingLabel) return;
-    frmMain->workingLabel->SetCaption(text);
-    frmMain->workingLabel->Update();
-}
-
-// Unbinds the grid, builds the page's table again from its file and binds the grid again (also when the import
-// fails, so the grid shows the table as it stands).
-void Ticket_ImportPage(TDBGridEh* grid, db::TDataSource* source, gauge::TCGauge* gauge, const std::string& file,
-                       db::TQuery& query, const char* table) {
-    grid->SetDataSource(nullptr);
-    TicketRun_GaugeShown shown(gauge);
-    TicketRun_Progress progress(gauge);
-    try {
-        ImportTicketFile(&progress, file, query, table, PickCount);
-    } catch (...) {
-        grid->SetDataSource(source);
-        throw;
-    }
-    grid->SetDataSource(source);
-}
-
 } // namespace
-
-template <class F> bool TfrmTicket::RunTicketCommand(F&& Command) {
-    struct WorkingCleared {
-        ~WorkingCleared() { Ticket_SetWorking(""); }
-    } cleared;
-    try {
-        Command();
-        return true;
-    } catch (const rtl::EUserMessage& e) {
-        Ticket_SetWorking("");
-        rtl::ShowUserMessage(e.Msg);
-    }
-    return false;
-}
 
 // ---- the window -------------------------------------------------------------------------------------------------
 
@@ -203,9 +118,15 @@ TfrmTicket::TfrmTicket(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
     for (const char* file : TicketWindow_PageFiles)
         if (!rtl::FileExists(LotteryDir + file)) rtl::TStringList().SaveToFile(LotteryDir + file);
     vcl::ReadComponentDescription(this, U_Ticket_form, "U_Ticket.form");
+    // A range change while the Hot-Cold-Prior page shows ranks its numbers again.
+    if (frmMain)
+        frmMain->RefreshTicketRange = [this] {
+            if (ActivePageIndex() == TicketHotColdPriorPage) rtTabSheetShow();
+        };
 }
 
 TfrmTicket::~TfrmTicket() {
+    if (frmMain) frmMain->RefreshTicketRange = nullptr;
     if (frmTicket == this) frmTicket = nullptr;
 }
 
@@ -232,6 +153,12 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
                 SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
                 SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click, editPopupMenuPopup, FilterTabSheetShow,
                 LMDCheckBox1Click, rcCheckBoxClick);
+    VCL_FIELDS(p, TfrmTicket, RadioButton1, RadioButton2, Label8, Label9, Label10, hotCheckListBox, coldCheckListBox,
+               priorCheckListBox);
+    VCL_METHODS(p, TfrmTicket, rtTabSheetShow, LMDTextButton11Click, RadioButton1Click, RadioButton2Click,
+                LMDTextButton9Click, LMDTabSheet4Show, wtsdComboBoxChange, wtmdComboBoxChange, LMDButton1Click,
+                AddSpecialNumber1Click, LMDTextButton25Click, LMDTextButton28Click, LMDTextButton22Click,
+                LMDTextButton24Click, LMDTextButton26Click, LMDTextButton27Click, LMDButton2Click);
     DescribeFilterPage(p);
 }
 
@@ -269,6 +196,9 @@ void TfrmTicket::FormShow(vcl::TObject*) {
     FilterPanelState panel;
     LoadFilterPanel(panel, LotteryDir + FiltersIniFile);
     SetFilterPanel(panel);
+
+    // Bonus numbers only for a game that has them.
+    AddSpecialNumber1->SetEnabled(BonusCount != 0);
 
     // 8-11. The Generate page shown, the catalogue, the page tables and the count.
     ctTabSheetShow();
@@ -701,7 +631,7 @@ void TfrmTicket::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
 }
 
 void TfrmTicket::editPopupMenuPopup(vcl::TObject*) {
-    AddSpecialNumber1->SetEnabled(ActivePageIndex() != TicketCheckWinningPage);
+    AddSpecialNumber1->SetEnabled(ActivePageIndex() != TicketCheckWinningPage && BonusCount != 0);
 }
 
 // ---- the main window's hooks ------------------------------------------------------------------------------------

@@ -17,13 +17,17 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Forms.h"
 
+#include "tickets/HotColdPrior.h"
+
 #include <string>
 #include <vector>
 
 namespace vcl {
+class TCheckListBox;
 class TControl;
 class TLabel;
 class TMemo;
+class TRadioButton;
 class TMenuItem;
 class TOpenDialog;
 class TPanel;
@@ -49,8 +53,10 @@ class TLMDSpinEdit;
 class TLMDTabSheet;
 class TLMDTextButton;
 
-// The unit's globals: the chosen wheel formula table, empty at start.
+// The unit's globals: the chosen wheel formula table, empty at start; the drawing the Check Winning page checks
+// against, its main numbers followed by its bonus numbers (emptied at every choice of a drawing).
 extern std::string WheelName;
+extern std::vector<int> WinningNumbers;
 
 // The page indices of the window's page control.
 inline constexpr int TicketGeneratePage = 0;
@@ -104,6 +110,9 @@ public:
     TLMDTextButton *LMDTextButton9 = nullptr, *LMDTextButton10 = nullptr, *LMDTextButton11 = nullptr,
                    *LMDTextButton12 = nullptr, *LMDTextButton15 = nullptr, *LMDTextButton26 = nullptr;
     gauge::TCGauge* stGauge = nullptr;
+    vcl::TRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+    vcl::TLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
+    vcl::TCheckListBox *hotCheckListBox = nullptr, *coldCheckListBox = nullptr, *priorCheckListBox = nullptr;
     // Filters
     vcl::TLabel* filterLabel = nullptr;
     TDBGridEh* FilterDBGridEh = nullptr;
@@ -184,6 +193,44 @@ public:
     // imported again) and of the Hot-Cold-Prior file (imported again).
     void LMDTextButton7Click(vcl::TObject* Sender = nullptr);
     void LMDTextButton12Click(vcl::TObject* Sender = nullptr);
+
+    // ---- Hot-Cold-Prior (U_Ticket_Hcp.cpp) ----
+    // The page shown, and the draw range changed while it shows: the page's table and count, the three lists ranked
+    // afresh over the draws of the range, a random choice of checks and the grid focused.
+    void rtTabSheetShow(vcl::TObject* Sender = nullptr);
+    // "Random": hot items / 3, cold / 6 and prior / 3 checked at random (repeats allowed), the rest unchecked.
+    void LMDTextButton11Click(vcl::TObject* Sender = nullptr);
+    // The radio buttons: the lists and their captions enabled for the dialog's tickets, disabled for smart ones.
+    void RadioButton1Click(vcl::TObject* Sender = nullptr);
+    void RadioButton2Click(vcl::TObject* Sender = nullptr);
+    // "Generate": the hot-cold-prior dialog, or 100 smart tickets written, sorted and imported.
+    void LMDTextButton9Click(vcl::TObject* Sender = nullptr);
+    // What the Hot-Cold-Prior dialog reads: the three lists with their check marks.
+    THotColdPriorLists HotColdPriorLists() const;
+
+    // ---- Check Winning (U_Ticket_Check.cpp) ----
+    // The page shown: the draw dates of the game, the last one chosen (a failure there is ignored).
+    void LMDTabSheet4Show(vcl::TObject* Sender = nullptr);
+    // A drawing chosen: its numbers shown, the minimum offered afresh with none chosen.
+    void wtsdComboBoxChange(vcl::TObject* Sender = nullptr);
+    // A minimum chosen: "Please load tickets first!" without tickets, otherwise the check, its lines in the memo.
+    void wtmdComboBoxChange(vcl::TObject* Sender = nullptr);
+    // "Load Tickets(&L)": a ".Tck" file becomes the page's tickets.
+    void LMDButton1Click(vcl::TObject* Sender = nullptr);
+
+    // ---- bonus numbers and printing (U_Ticket_Print.cpp) ----
+    // "Add Bonus Numbers...": the bonus dialog, then the active ticket page imported again however it closed.
+    void AddSpecialNumber1Click(vcl::TObject* Sender = nullptr);
+    // "Bonus" of the Generate and Wheels pages: the menu item's click (nothing while it is disabled).
+    void LMDTextButton25Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton28Click(vcl::TObject* Sender = nullptr);
+    // "Prints" of the four ticket pages: the page's tickets copied for printing, then a fresh print dialog.
+    void LMDTextButton22Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton24Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton26Click(vcl::TObject* Sender = nullptr);
+    void LMDTextButton27Click(vcl::TObject* Sender = nullptr);
+    // "Prints(&P)" of the Check Winning page: the memo's lines, then a fresh print dialog.
+    void LMDButton2Click(vcl::TObject* Sender = nullptr);
 
     // ---- the Filters page (its commands, Default buttons and filtering run are elsewhere) ----
     // Each show: the position boxes for the page's file, its table and count, the condition edits shown again and
@@ -298,6 +345,9 @@ private:
     // message the command raises is shown; True when the command ran to its end.
     template <class F> bool RunTicketCommand(F&& Command);
     void SaveTicketPage(const char* PageFile, db::TQuery& PageTickets);
+    void ShowHotColdPriorLists(const THotColdPriorLists& Lists);
+    void PrintTicketPage(const char* PageFile, TDBGridEh* Grid);
+    void ShowPrintDialog();
     void OpenPicker(int Page);
     // The Filters page (U_Ticket_Filters.cpp): a Default button's work, a page's tickets moved over, and the count.
     void FilterDefault(int Filter);

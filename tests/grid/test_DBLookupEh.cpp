@@ -5,6 +5,7 @@
 // a PNG of it open).
 #include "GridTestSupport.h"
 
+#include "grid/DBGridEhInplace.h"
 #include "grid/DBLookupEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
@@ -352,6 +353,68 @@ TEST_F(DBLookupComboTest, TheDropDownIsChosenFromByKeysAndByTheMouse) {
     app->pump();
     picks.Post();
     EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
+    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
+    db::TQuery picks;
+    picks.DatabaseName = "ldData";
+    picks.RequestLive = true;
+    picks.SQL().Add("select * from Picks");
+    auto* ticket = new db::TStringField(&picks);
+    ticket->SetFieldName("Ticket");
+    ticket->SetSize(10);
+    ticket->SetDataSet(&picks);
+    auto* gameId = new db::TIntegerField(&picks);
+    gameId->SetFieldName("GameId");
+    gameId->SetDataSet(&picks);
+    auto* gameName = new db::TStringField(&picks);
+    gameName->SetFieldName("GameName");
+    gameName->SetSize(20);
+    gameName->SetFieldKind(db::fkLookup);
+    gameName->KeyFields = "GameId";
+    gameName->SetLookupDataSet(games.get());
+    gameName->LookupKeyFields = "Id";
+    gameName->LookupResultField = "Name";
+    gameName->SetDataSet(&picks);
+    picks.Open();
+    AppendRows(picks, {{"T1", "2"}});
+    db::TDataSource picksSource(nullptr);
+    picksSource.SetDataSet(&picks);
+    grid->SetOptions(grid->Options() + dgEditing);
+    grid->SetParent(form);
+    grid->SetBounds(8, 40, 300, 120);
+    grid->SetDataSource(&picksSource);
+    form->Show();
+    app->pump();
+    wm::SetActiveWindow(form->Handle());
+    grid->SetFocus();
+    app->pump();
+    grid->SetSelectedIndex(2);
+    injector->tap(wm::VK_F2);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditStyle(), esLookupGrid);
+    EXPECT_EQ(editor->Text(), "Apricot");
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(editor->ListVisible());
+    TPopupDataGridEh* list = editor->LookupList();
+    EXPECT_TRUE(VarEquals(list->KeyValue(), rtl::Variant(2)));
+    EXPECT_EQ(list->RowCount_(), 5);
+    gdi::Bitmap* surface = app->surface(list->Handle());
+    ASSERT_NE(surface, nullptr);
+    gdi::testing::SaveTestPng(*surface, "dbgrid_lookupcolumn_dropdown");
+    injector->tap(wm::VK_DOWN);
+    injector->tap(wm::VK_DOWN);
+    injector->tap(wm::VK_RETURN);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(editor->Text(), "Cherry");
+    injector->tap(wm::VK_RETURN); // the grid writes the key
+    picks.CheckBrowseMode();
+    EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 4);
+    EXPECT_EQ(picks.FieldByName("GameName")->AsString(), "Cherry");
+    grid->SetDataSource(nullptr);
+    grid->SetParent(nullptr); // the fixture frees the grid itself
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The ticket window in the program headless: opening it on its pages, the picks kept between openings, the pick
 // edits' keys and mouse, Random, Generate of all combinations, a wheel, the number picker, Save As and closing.
-#include "tests/shell/ShellFixture.h"
+#include "tests/tickets/TicketWindowFixture.h"
 
 #include "controls/LMDComboBox.h"
 #include "controls/LMDCustomEdit.h"
@@ -45,35 +45,10 @@ std::string ComboText(TLMDComboBox* combo) {
     return i >= 0 ? combo->Items()->Strings(i) : std::string();
 }
 
-class TicketWindowTest : public ShellTest {
+class TicketWindowTest : public TicketWindowFixture {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show();
-        app.pump();
-        RegisterTicketWindow();
-        rtl::SeedProgramRandom(55);
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        application.reset();
-    }
+    TicketWindowTest() : TicketWindowFixture(55) {}
 
-    // Runs a command of the main window and lets the queue empty; the ticket window as it stands then.
-    TfrmTicket* Run(void (TfrmMain::*command)(vcl::TObject*)) {
-        (main.get()->*command)(nullptr);
-        app.pump();
-        return frmTicket;
-    }
     TfrmTicket* OpenTickets() { return Run(&TfrmMain::FullWheel1Click); }
     void CloseTickets() {
         ASSERT_TRUE(frmTicket);
@@ -103,7 +78,6 @@ protected:
     }
     std::string Dir() { return LotteryDir; }
 
-    std::unique_ptr<vcl::TApplication> application;
     wm::testing::InputInjector input{app};
 };
 
