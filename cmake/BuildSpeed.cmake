@@ -32,7 +32,14 @@ option(MORVENNA_TEST_OG "Compile the tests' own code with -Og in optimised build
 # never goes in, so that what a source includes stays what it sees and the layering holds.
 # Targets whose options differ are left out: position-independent code (Qt's targets) and the fuzzer's
 # instrumentation, which either compiler refuses to mix with a header compiled without them.
-option(MORVENNA_PCH "Precompile the standard headers and GoogleTest" ON)
+# Measured per batch they save clang about a fifth of a test unit's time, while gcc came out slower with them: on
+# by default for clang only.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(MORVENNA_PCH_DEFAULT ON)
+else()
+    set(MORVENNA_PCH_DEFAULT OFF)
+endif()
+option(MORVENNA_PCH "Precompile the standard headers and GoogleTest" ${MORVENNA_PCH_DEFAULT})
 set(MORVENNA_PCH_STANDARD
     <algorithm> <any> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <functional>
     <initializer_list> <limits> <map> <memory> <optional> <set> <span> <stdexcept> <string> <string_view>
