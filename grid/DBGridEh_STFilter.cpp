@@ -36,8 +36,11 @@ TPersistent* TSTDBGridEhFilter::GetOwner() const {
 
 void TSTDBGridEhFilter::SetVisible(bool Value) {
     if (Value == visible_) return;
+    // The editor goes before its row does (its text stored into the column's condition).
+    if (!Value) grid_->StopEditFilter();
     visible_ = Value;
     grid_->LayoutChanged();
+    if (grid_->EditorMode()) grid_->InvalidateEditor();
 }
 
 // ---- a column's condition ------------------------------------------------------------------------------------------
@@ -319,6 +322,12 @@ void TCustomDBGridEh::DefaultApplyFilter() {
 }
 
 void TCustomDBGridEh::ClearFilter() {
+    // The editor is emptied first: a half-typed text it holds is cleared with the rest, not parsed and refused.
+    if (filterEditMode_ && filterEdit_ && filterEdit_->Visible()) {
+        filterEdit_->SetValue(Variant::Null());
+        filterEdit_->SetText("");
+    }
+    StopEditFilter();
     for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->STFilter()->Cliear();
     Invalidate();
 }

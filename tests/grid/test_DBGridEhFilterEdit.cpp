@@ -461,3 +461,24 @@ TEST_F(GridFilterEdit, TheSearchKeysWorkInTheCellEditor) {
     EXPECT_EQ(filterEdit_findCall.count, 1);
     ExcecuteDBGridEhFindDialogProc = saved;
 }
+
+TEST_F(GridFilterEdit, HidingTheRowOrClearingStopsEditing) {
+    ShowFruit(kFilterEditOptions);
+    // Hiding the row stores the editor's text and gives the keys back to the grid.
+    grid->StartEditFilter(1);
+    grid->FilterEditor()->SetText("> 6");
+    grid->STFilter()->SetVisible(false);
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->STFilter()->ExpressionStr(), "> 6");
+    EXPECT_EQ(Focus(), grid->Handle());
+
+    // Clearing goes through even when the editor holds a text the parser refuses.
+    grid->STFilter()->SetVisible(true);
+    grid->StartEditFilter(0);
+    grid->FilterEditor()->SetText("In (");
+    EXPECT_NO_THROW(grid->ClearFilter());
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_EQ(grid->GetFilterValue(0), "");
+    EXPECT_EQ(grid->GetFilterValue(1), "");
+}
