@@ -212,6 +212,12 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         qt::KeyClick(frmMain->Handle(), "Down");
         EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return frmMain->ABLabel->Caption() == "Stat. Range: 50"; }));
         EXPECT_FALSE(frmChart->Visible());
+        // Ctrl+G, the item's shortcut, typed in the From box: the graph again; its "Close" hides it.
+        qt::KeyClick(frmMain->Handle(), "G", qt::Control);
+        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return frmChart->Visible(); })) << "Ctrl+G";
+        ASSERT_TRUE(qt::WaitShown(frmChart->Handle()));
+        qt::Click(frmChart->BitBtn5->ClientToScreen({20, 12}));
+        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return !frmChart->Visible(); }));
 
         // "Close": the window goes, its page kept.
         qt::Click(frmMain->ToolButton7->ClientToScreen({40, 10}));

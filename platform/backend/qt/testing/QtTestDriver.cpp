@@ -181,9 +181,30 @@ bool WaitForWindowManager(int ms) {
     return true;
 }
 
+namespace {
+
+// The program's loop that takes the layer's queue (none: Pump dispatches it itself).
+std::function<void()>& QueueHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+} // namespace
+
+void HandleQueueWith(std::function<void()> handleQueue) {
+    QueueHandler() = std::move(handleQueue);
+}
+
 int Pump() {
     QtBackend::Impl& b = Backend();
     int handled = 0;
+    if (const std::function<void()> handler = QueueHandler()) {
+        Pump([&] {
+            ++handled;
+            handler();
+        });
+        return handled;
+    }
     for (int round = 0; round < 100; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const bool deferred = b.RunDeferred();

@@ -40,6 +40,10 @@ int Pump();
 // The same with the layer's queue handled by HandleQueue (e.g. the application object's ProcessMessages, which takes
 // keys through the forms' shortcuts and dialog keys first), called while messages wait (WM_QUIT too).
 void Pump(const std::function<void()>& handleQueue);
+// From now on Pump() and RunFor hand the layer's queue to HandleQueue as Pump(HandleQueue) does (the running
+// program's loop, through which a person's keys reach the menus' shortcuts first); Pump() then returns how many times
+// messages waited. An empty function has them dispatch the queue themselves again.
+void HandleQueueWith(std::function<void()> handleQueue);
 // Runs Qt's loop and the layer's for Ms milliseconds of real time (the layer's timers fire on the way).
 void RunFor(int ms);
 // Runs only Qt's loop for Ms milliseconds: what the desktop shows before the layer has handled anything of it (what
