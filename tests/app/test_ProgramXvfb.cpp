@@ -549,6 +549,8 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         ASSERT_TRUE(DrawEditOpen);
         ASSERT_NE(FrmEdit, nullptr);
         EXPECT_EQ(FrmEdit->LMDLabel->Caption(), "Demonstration: Demo Random Draws");
+        // The editor's only control, its grid, has the keyboard: its current cell is the focused one.
+        EXPECT_TRUE(FrmEdit->DBGridEh->Focused());
         EXPECT_EQ(ReadFile(install / "lottoset.ini"), ShellTest::DemoLottoSet);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_drawings_editor");
 
