@@ -161,6 +161,14 @@ void TLMDMemo::DescribeClass(TClassBuilder& p) {
     p.Prop("OnRowCountChanged", &TLMDCustomMemo::OnRowCountChanged);
 }
 
+TLMDLabeledMemo::TLMDLabeledMemo(TComponent* AOwner) : TLMDMemo(AOwner) {
+    SetHasLabel(true);
+}
+
+void TLMDLabeledMemo::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"LabelPosition", "LabelSpacing", "LabelSync", "EditLabel"});
+}
+
 void TLMDCustomMemo::SetLines(TLMDMemoStrings* Value) {
     if (Value && Value != lines_.get()) SetStrings(Value->GetTextStr());
 }

@@ -1,6 +1,7 @@
 // TLMDMemo: the library's multi-line editor on its own edit engine (TLMDBaseEdit): rows with word wrap and tab
 // expansion, alignment, ruled lines, a side margin, its own scroll bars (TLMDScrollBar), the line API
-// (TLMDMemoStrings), the edit messages a multi-line edit answers, and loading and saving files.
+// (TLMDMemoStrings), the edit messages a multi-line edit answers, and loading and saving files. TLMDLabeledMemo is
+// the memo with the edit engine's bound label.
 //
 // Rows: the text keeps CR LF line ends (a lone LF gets its CR the first time rows are counted, and typed or inserted
 // text is stored the same way). With WordWrap on, or any alignment but left, a row also ends where the next character
@@ -271,5 +272,13 @@ class TLMDMemo : public TLMDCustomMemo {
     VCL_CLASS(TLMDMemo, TLMDCustomMemo)
 public:
     using TLMDCustomMemo::TLMDCustomMemo;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// A TLMDMemo with its sub-label, made with the memo: EditLabel, LabelPosition, LabelSpacing and LabelSync.
+class TLMDLabeledMemo : public TLMDMemo {
+    VCL_CLASS(TLMDLabeledMemo, TLMDMemo)
+public:
+    explicit TLMDLabeledMemo(vcl::TComponent* AOwner);
     static void DescribeClass(vcl::TClassBuilder& p);
 };
