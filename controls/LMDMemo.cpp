@@ -1208,6 +1208,10 @@ void TLMDCustomMemo::SaveToFile(const std::string& FileName) { lines_->SaveToFil
 
 // ---- TLMDMemoStrings -----------------------------------------------------------------------------------------------
 
+void TLMDMemoStrings::DescribeClass(TClassBuilder& p) {
+    p.Prop("Text", &TLMDMemoStrings::GetTextStr, &TLMDMemoStrings::SetTextStr).Default(std::string());
+}
+
 std::string TLMDMemoStrings::GetTextStr() const { return memo_->Text(); }
 void TLMDMemoStrings::SetTextStr(const std::string& Value) { memo_->SetStrings(Value); }
 int TLMDMemoStrings::GetRows() const { return memo_->RowCount(); }

@@ -58,11 +58,13 @@ private:
     TLMDMarginAlignment alignment_ = maLeft;
 };
 
-// Line access to a memo's text: lines are separated by line ends, counted from 0.
+// Line access to a memo's text: lines are separated by line ends, counted from 0. Descriptions store the memo's
+// text as its Text ("Lines.Text"), so a memo keeps what it held when its form is stored and read again.
 class TLMDMemoStrings : public TLMDObject {
     VCL_CLASS(TLMDMemoStrings, TLMDObject)
 public:
     explicit TLMDMemoStrings(TLMDCustomMemo* Memo) : memo_(Memo) {}
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     std::string GetTextStr() const;
     void SetTextStr(const std::string& Value);

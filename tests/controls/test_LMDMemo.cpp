@@ -316,13 +316,13 @@ TEST_F(MemoTest, TypingRedrawsWhatAFullPaintShows) {
     EXPECT_TRUE(typed == pixels()) << "the rows drawn after the edit differ from a full drawing";
 }
 
-TEST_F(MemoTest, TheLabeledMemoComesWithItsLabelThroughADescriptionAndBack) {
+TEST_F(MemoTest, TheLabeledMemoKeepsItsLabelAndTextThroughADescriptionAndBack) {
     vcl::RegisterClasses<TLMDLabeledMemo>();
     vcl::ReadComponentDescription(form, "object F: TForm\n"
                                         "  object L: TLMDLabeledMemo\n"
                                         "    Left = 100\n    Top = 40\n    Width = 120\n    Height = 60\n"
                                         "    Font.Name = 'Test Box'\n    LabelPosition = lpLeft\n    LabelSpacing = 5\n"
-                                        "    EditLabel.Caption = 'Notes'\n"
+                                        "    EditLabel.Caption = 'Notes'\n    Lines.Text = 'first row'#13#10'second row'\n"
                                         "  end\nend\n");
     auto* labeled = dynamic_cast<TLMDLabeledMemo*>(form->FindComponent("L"));
     ASSERT_NE(labeled, nullptr);
@@ -335,13 +335,14 @@ TEST_F(MemoTest, TheLabeledMemoComesWithItsLabelThroughADescriptionAndBack) {
     EXPECT_EQ(label->Top(), labeled->Top());
     labeled->SetBounds(150, 80, 120, 60);
     EXPECT_EQ(label->Left() + label->Width() + 5, 150) << "the label goes with the memo";
+    EXPECT_EQ(labeled->Lines()->GetLine(1), "second row");
     // Still a memo: the text wraps into rows.
     labeled->Lines()->SetTextStr("one two three four five six seven eight nine ten eleven twelve");
-    EXPECT_GT(labeled->RowCount(), 1);
+    EXPECT_GT(labeled->RowCount(), 2);
 
     const std::string stored = vcl::WriteComponentDescription(form);
     for (const char* line : {"object L: TLMDLabeledMemo", "LabelPosition = lpLeft", "LabelSpacing = 5",
-                             "EditLabel.Caption = 'Notes'"})
+                             "EditLabel.Caption = 'Notes'", "Lines.Text = 'one two three four five six seven"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << "\n" << stored;
     EXPECT_FALSE(memo->HasLabel()) << "a plain memo has no label";
 }
