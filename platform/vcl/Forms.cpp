@@ -582,15 +582,7 @@ void TCustomForm::SetActive(bool Value) {
     if (active_ == Value) return;
     active_ = Value;
     // A form that is going away (its OnDestroy has run) hears no more of activation.
-    if (ComponentState().Contains(csDestroying)) return;
-    // A form activated without an active control makes its first control in the tab order the active one, and the
-    // focus that went to the form itself (an MDI child handed it by its client) goes on to that control.
-    if (Value && !activeControl_ && !ComponentState().Contains(csDesigning))
-        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) {
-            activeControl_ = first;
-            if (HandleAllocated() && wm::GetFocus() == Handle() && first->CanFocus()) first->SetFocus();
-        }
-    Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+    if (!ComponentState().Contains(csDestroying)) Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
 }
 
 void TCustomForm::WMActivate(TMessage& Message) {
