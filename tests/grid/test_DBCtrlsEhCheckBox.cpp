@@ -188,4 +188,37 @@ TEST_F(DBCheckBoxTest, PaintsTheBoxBesideItsCaption) {
     gdi::testing::SaveTestPng(part, "dbcheckbox_checked");
 }
 
+TEST_F(DBCheckBoxTest, AnAmpersandInTheCaptionUnderlinesItsKeyInsteadOfShowing) {
+    // The same caption with and without its accelerator mark: the marked one adds only the underline below the text.
+    box->SetCaption("Pl&ayed");
+    other->SetCaption("Played");
+    other->Font()->Assign(box->Font());
+    ShowForm();
+    gdi::Bitmap& surface = *app->surface(form->Handle());
+    wm::TRect window{};
+    wm::GetWindowRect(form->Handle(), &window);
+    auto darkColumns = [&](TDBCheckBoxEh* b, int& lowest) {
+        const gdi::TPoint origin = b->ClientToScreen({0, 0});
+        std::vector<bool> columns;
+        lowest = -1;
+        for (int x = 0; x < b->Width(); ++x) {
+            bool dark = false;
+            for (int y = 0; y < b->Height(); ++y)
+                if (surface.GetPixel(origin.X - window.Left + x, origin.Y - window.Top + y) ==
+                    gdi::ColorToRGB(gdi::clBlack)) {
+                    dark = true;
+                    lowest = std::max(lowest, y);
+                }
+            columns.push_back(dark);
+        }
+        return columns;
+    };
+    int lowestMarked = 0, lowestPlain = 0;
+    const std::vector<bool> marked = darkColumns(box, lowestMarked), plain = darkColumns(other, lowestPlain);
+    EXPECT_EQ(std::find(marked.rbegin(), marked.rend(), true) - marked.rbegin(),
+              std::find(plain.rbegin(), plain.rend(), true) - plain.rbegin())
+        << "the text ends where the unmarked one does: no ampersand is drawn";
+    EXPECT_GT(lowestMarked, lowestPlain) << "the underline of the accelerator";
+}
+
 } // namespace
