@@ -5,6 +5,7 @@
 #include "controls/LMD3DCaption.h"
 #include "controls/LMDApplication.h"
 #include "controls/LMDCaret.h"
+#include "controls/LMDCustomEdit.h"
 #include "controls/LMDFillObject.h"
 #include "controls/Lmdutils.h"
 #include "platform/gdi/Dc.h"
@@ -142,9 +143,9 @@ void TLMDCustomMemo::DescribeClass(TClassBuilder& p) {
 }
 
 void TLMDMemo::DescribeClass(TClassBuilder& p) {
-    TLMDBaseEdit::Publish(p, {"Align", "Anchors", "Bevel", "Color", "Enabled", "Font", "ParentFont", "TabOrder",
-                              "TabStop", "Visible", "HighlightBack", "HighlightText", "Caret", "MaxLength",
-                              "HideSelection", "ReadOnly", "Alignment", "Font3D", "OnChange", "OnEnter", "OnExit"});
+    // The edit engine's settings, as the single-line edits publish them; the text is stored through Lines.
+    LMDEditPublished::Publish<TLMDMemo>(p, LMDEditPublished::Settings);
+    Publish(p, {"Font3D"});
     p.Prop("Lines", &TLMDCustomMemo::Lines, &TLMDCustomMemo::SetLines);
     p.Prop("ScrollBars", &TLMDCustomMemo::ScrollBars, &TLMDCustomMemo::SetScrollBars).Default(LMDMemo::skNone);
     p.Prop("HorizScrollBar", &TLMDCustomMemo::HorizScrollBar, &TLMDCustomMemo::SetHorizScrollBar);
@@ -159,6 +160,7 @@ void TLMDMemo::DescribeClass(TClassBuilder& p) {
     p.Prop("OnMarginRowPaint", &TLMDCustomMemo::OnMarginRowPaint);
     p.Prop("OnCurrentRowChanged", &TLMDCustomMemo::OnCurrentRowChanged);
     p.Prop("OnRowCountChanged", &TLMDCustomMemo::OnRowCountChanged);
+    LMDEditPublished::Publish<TLMDMemo>(p, LMDEditPublished::Events);
 }
 
 TLMDLabeledMemo::TLMDLabeledMemo(TComponent* AOwner) : TLMDMemo(AOwner) {
@@ -981,11 +983,9 @@ void TLMDCustomMemo::GetCommandKey(uint16_t& Key, TShiftState Shift) {
     const int fit = Memo_RowsThatFit();
     switch (Key) {
     case wm::VK_BACK:
-        if (SelLength() > 0) {
-            if (SelStart() < firstVisible_) SetInteger(5, SelStart());
-        } else if (CursorPos() == firstVisible_ && CursorPos() > 1) {
-            ScrollUp(1);
-        }
+        // With a selection the engine deletes it and leaves the caret at its start, which the view then follows
+        // (moving the caret there first would drop the selection and delete the character before it instead).
+        if (SelLength() == 0 && CursorPos() == firstVisible_ && CursorPos() > 1) ScrollUp(1);
         break;
     case wm::VK_TAB:
         if (wantTabs_ && !ReadOnly()) {
@@ -1055,10 +1055,16 @@ void TLMDCustomMemo::MemoMessage(TMessage& Message) {
         std::memcpy(&size, buffer, sizeof size);
         const int start = CalcRowStart(w);
         const Row r = Memo_NextRow(start, Memo_ByteOf(start));
-        const int n = std::min<int>(r.Length, size);
-        const std::string text = Copy(r.Start, n);
+        // The size counts the buffer's bytes: a row of multi-byte characters is cut at the last whole character
+        // that fits, and the answer is the bytes copied.
+        std::string text = Copy(r.Start, std::min<int>(r.Length, size));
+        if (text.size() > size) {
+            size_t fits = size;
+            while (fits > 0 && Memo_IsContinuation(static_cast<unsigned char>(text[fits]))) --fits;
+            text.resize(fits);
+        }
         std::memcpy(buffer, text.data(), text.size());
-        Message.Result = n;
+        Message.Result = static_cast<wm::LRESULT>(text.size());
         break;
     }
     case wm::EM_LINEFROMCHAR: Message.Result = CalcRowFromChar(w == -1 ? SelStart() : w); break;

@@ -21,6 +21,10 @@ namespace {
 
 int ScrollBar_Round(double V) { return static_cast<int>(std::nearbyint(V)); }
 
+// The pixels the thumb can travel; a track no longer than the thumb still counts one, so that a bar squeezed below
+// its thumb neither turns its arithmetic round nor moves the thumb over the first button.
+int ScrollBar_Travel(int TrackLength, int ThumbLength) { return std::max(1, TrackLength - ThumbLength); }
+
 } // namespace
 
 // ---- the thumb -----------------------------------------------------------------------------------------------------
@@ -148,6 +152,7 @@ void TLMDScrollBar::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_KILLFOCUS, &TLMDScrollBar::WMKillFocus);
     p.Message(CM_ENABLEDCHANGED, &TLMDScrollBar::CMEnabledChanged);
     p.Message(CM_MOUSELEAVE, &TLMDScrollBar::CMMouseLeave);
+    p.Message(CM_COLORCHANGED, &TLMDScrollBar::CMColorChanged);
 }
 
 void TLMDScrollBar::ScrollBar_MakeHatch() {
@@ -259,7 +264,7 @@ int TLMDScrollBar::TrackLength() {
 int TLMDScrollBar::ThumbOffset() {
     const int L = TrackLength();
     double s = 1;
-    if (max_ > min_) s = static_cast<double>(max_ - min_) / (L == thumbLength_ ? 1 : L - thumbLength_);
+    if (max_ > min_) s = static_cast<double>(max_ - min_) / ScrollBar_Travel(L, thumbLength_);
     if (s == 0) s = 1;
     return ScrollBar_Round((position_ - min_) / s);
 }
@@ -421,6 +426,12 @@ void TLMDScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     ScrollBar_TrackPress(X, Y);
 }
 
+// The repeat steps towards where the pointer is now, not where it was pressed.
+void TLMDScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
+    TLMDCustomBevelPanel::MouseMove(Shift, X, Y);
+    if (timer_ && Shift.Contains(ssLeft)) lastMouse_ = {X, Y};
+}
+
 void TLMDScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TLMDCustomBevelPanel::MouseUp(Button, Shift, X, Y);
     if (Button == mbLeft) RemoveTimer();
@@ -450,7 +461,8 @@ void TLMDScrollBar::ThumbMouseDown(TMouseButton Button, int X, int Y) {
 void TLMDScrollBar::ThumbMouseMove(TShiftState Shift, int X, int Y) {
     if (!dragging_ || !Shift.Contains(ssLeft)) return;
     const int L = TrackLength();
-    const double perPixel = L == thumbLength_ ? 1.0 : static_cast<double>(max_ - min_) / (L - thumbLength_);
+    const double perPixel =
+        L <= thumbLength_ ? 1.0 : static_cast<double>(max_ - min_) / ScrollBar_Travel(L, thumbLength_);
     const int target = dragPosition_ + ScrollBar_Round(perPixel * (ScrollBar_Along(X, Y) - dragFrom_));
     if (std::clamp(target, min_, max_) == position_) return;
     SetPosition(target);
@@ -468,6 +480,12 @@ void TLMDScrollBar::CMMouseLeave(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     dec_->MouseLeave();
     inc_->MouseLeave();
+}
+
+void TLMDScrollBar::CMColorChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    ScrollBar_MakeHatch();
+    Invalidate();
 }
 
 // ---- keys and focus ------------------------------------------------------------------------------------------------

@@ -141,6 +141,7 @@ protected:
     void Paint() override;
     void Resize() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
     void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void WMGetDlgCode(vcl::TMessage& Message);
@@ -148,6 +149,8 @@ protected:
     void WMKillFocus(vcl::TMessage& Message);
     void CMEnabledChanged(vcl::TMessage& Message);
     void CMMouseLeave(vcl::TMessage& Message);
+    // The hatch is made again in the new colour.
+    void CMColorChanged(vcl::TMessage& Message);
 
 private:
     // A press on the track at (X, Y): a page step towards the point (the part passed flashes), or on the thumb the

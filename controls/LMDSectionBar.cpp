@@ -218,8 +218,8 @@ void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
     using C = TLMDCustomSectionBar;
     TWinControl::Publish(p, {"Align", "Anchors", "Color", "Constraints", "Font", "ParentShowHint", "PopupMenu",
                              "ShowHint", "Visible", "DragCursor", "DragKind", "DragMode", "OnClick", "OnDblClick",
-                             "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                             "OnResize", "OnStartDrag"});
+                             "OnDragDrop", "OnDragOver", "OnEndDrag", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
     p.Prop<C>("BevelEdges", &C::BevelEdges, &C::SetBevelEdges).Default({beLeft, beTop, beRight, beBottom});
     p.Prop<C>("BevelInner", &C::BevelInner, &C::SetBevelInner).Default(TPanelBevel::bvNone);
     p.Prop<C>("BevelOuter", &C::BevelOuter, &C::SetBevelOuter).Default(TPanelBevel::bvLowered);

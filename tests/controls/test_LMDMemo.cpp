@@ -160,6 +160,24 @@ TEST_F(MemoTest, CaretKeysMoveByRowsAndToTheEnds) {
     EXPECT_EQ(memo->Text().substr(0, 4), "\r\n\ta");
 }
 
+TEST_F(MemoTest, BackspaceOnASelectionStartingAboveTheViewDeletesTheSelection) {
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "row " + std::to_string(i) + "\r\n";
+    memo->Lines()->SetTextStr(many);
+    memo->SetFocus();
+    framework.wm.pump();
+    memo->SetSelStart(1);
+    memo->SetSelLength(35); // the first five rows
+    memo->Perform(wm::EM_LINESCROLL, 0, 8);
+    ASSERT_GT(memo->FirstVisibleChar(), 1);
+    input.tap(wm::VK_BACK);
+    framework.wm.pump();
+    EXPECT_EQ(memo->Text(), many.substr(35)) << "the selection goes, and nothing else";
+    EXPECT_EQ(memo->CursorPos(), 1);
+    EXPECT_EQ(memo->TopRow(), 1) << "the view follows the caret to the start";
+    ExpectCountKept();
+}
+
 TEST_F(MemoTest, LineOperations) {
     TLMDMemoStrings* lines = memo->Lines();
     EXPECT_EQ(lines->Add("first"), 1);
@@ -197,6 +215,13 @@ TEST_F(MemoTest, EditMessages) {
     std::memcpy(buffer, &size, sizeof size);
     EXPECT_EQ(memo->Perform(wm::EM_GETLINE, 1, reinterpret_cast<wm::LPARAM>(buffer)), 4);
     EXPECT_EQ(std::string(buffer, 4), "abcd");
+    // Multi-byte characters: no more bytes than the buffer's size, cut at a whole character.
+    memo->Lines()->SetTextStr("\xC3\xA4" "bcdef\r\nxyz");
+    std::memset(buffer, 'Z', sizeof buffer);
+    std::memcpy(buffer, &size, sizeof size);
+    EXPECT_EQ(memo->Perform(wm::EM_GETLINE, 1, reinterpret_cast<wm::LPARAM>(buffer)), 4);
+    EXPECT_EQ(std::string(buffer, 5), "\xC3\xA4" "bcZ");
+    memo->Lines()->SetTextStr("abcdef\r\nxyz");
     EXPECT_EQ(memo->Perform(wm::EM_GETLINECOUNT, 0, 0), 2);
     EXPECT_EQ(memo->Perform(wm::EM_LINEFROMCHAR, 10, 0), 2);
     EXPECT_EQ(memo->Perform(wm::EM_LINEINDEX, 2, 0), 9);
@@ -345,4 +370,24 @@ TEST_F(MemoTest, TheLabeledMemoKeepsItsLabelAndTextThroughADescriptionAndBack) {
                              "EditLabel.Caption = 'Notes'", "Lines.Text = 'one two three four five six seven"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << "\n" << stored;
     EXPECT_FALSE(memo->HasLabel()) << "a plain memo has no label";
+}
+
+TEST_F(MemoTest, PublishesTheEditEnginesSettingsAndEvents) {
+    vcl::RegisterClasses<TLMDMemo>();
+    vcl::ReadComponentDescription(form, "object F: TForm\n"
+                                        "  object M: TLMDMemo\n"
+                                        "    Width = 120\n    Height = 60\n"
+                                        "    TabOnEnter = True\n    Transparent = True\n    ShowHint = True\n"
+                                        "    Lines.Text = 'a'\n"
+                                        "  end\nend\n");
+    auto* read = dynamic_cast<TLMDMemo*>(form->FindComponent("M"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->TabOnEnter());
+    EXPECT_TRUE(read->Transparent());
+    EXPECT_TRUE(read->ShowHint());
+    for (const char* name : {"Constraints", "Ctl3D", "CtlXP", "Flat", "ParentColor", "ParentShowHint", "PopupMenu",
+                             "FocusOnMouseAbove", "UseGlobalTimer", "OnCursorPosChanged", "OnModified", "OnClick",
+                             "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseExit"})
+        EXPECT_NE(vcl::GetPropInfo(*read, name), nullptr) << name;
+    EXPECT_EQ(vcl::GetPropInfo(*read, "Text"), nullptr) << "the text is stored through Lines";
 }

@@ -134,6 +134,30 @@ TEST_F(ScrollBarTest, HoldingTheMouseOnTheTrackRepeatsPageStepsUntilTheThumbReac
     framework.wm.pump();
 }
 
+TEST_F(ScrollBarTest, TheRepeatStepsTowardsWhereThePointerHasMoved) {
+    input.moveTo(OnBar(150, 8));
+    input.press();
+    framework.wm.pump();
+    EXPECT_EQ(bar->Position(), 10);
+    // Held and moved back to x 60: the pages stop once the thumb covers 60, not 150.
+    input.moveTo(OnBar(60, 8));
+    framework.wm.pump();
+    for (int i = 0; i < 12; ++i) framework.wm.advance(100);
+    EXPECT_EQ(bar->Position(), 20);
+    EXPECT_LE(bar->Thumb()->Left(), 60);
+    EXPECT_GT(bar->Thumb()->Left() + bar->Thumb()->Width(), 60);
+    input.release();
+    framework.wm.pump();
+}
+
+TEST_F(ScrollBarTest, TheHatchFollowsTheBarsColour) {
+    bar->SetColor(gdi::clRed);
+    // Alternate pixels: white, then the bar's colour.
+    EXPECT_EQ(bar->HatchBitmap()->Handle()->GetPixel(0, 0), gdi::ColorToRGB(gdi::clWhite));
+    EXPECT_EQ(bar->HatchBitmap()->Handle()->GetPixel(1, 0), gdi::ColorToRGB(gdi::clRed));
+    EXPECT_EQ(bar->HatchBitmap()->Handle()->GetPixel(0, 1), gdi::ColorToRGB(gdi::clRed));
+}
+
 TEST_F(ScrollBarTest, ReleasingTheButtonStopsTheRepeatAndTheEndsAreReported) {
     bar->SetPosition(95);
     input.moveTo(OnBar(215, 8));
@@ -171,6 +195,25 @@ TEST_F(ScrollBarTest, DraggingTheThumbFollowsThePointerFromWhereTheDragBegan) {
     framework.wm.pump();
     EXPECT_FALSE(bar->Dragging());
     EXPECT_EQ(codes, (std::vector<vcl::TScrollCode>{vcl::scPosition}));
+}
+
+TEST_F(ScrollBarTest, ABarShorterThanItsThumbKeepsTheThumbAfterTheFirstButtonAndDragsForwards) {
+    bar->SetBounds(10, 10, 40, 16); // an 8-pixel track for a 16-pixel thumb
+    for (int position : {0, 50, 100}) {
+        bar->SetPosition(position);
+        EXPECT_GE(bar->ThumbOffset(), 0) << position;
+        EXPECT_GE(bar->Thumb()->Left(), 16) << position;
+    }
+    bar->SetPosition(0);
+    const TPoint start = OnBar(20, 8);
+    input.moveTo(start);
+    input.press();
+    framework.wm.pump();
+    input.moveTo({start.X + 3, start.Y});
+    framework.wm.pump();
+    EXPECT_EQ(bar->Position(), 3) << "a pixel to the right is a step towards Max";
+    input.release();
+    framework.wm.pump();
 }
 
 TEST_F(ScrollBarTest, KeysStepByLinesAndPages) {

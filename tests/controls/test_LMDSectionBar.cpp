@@ -468,5 +468,11 @@ TEST_F(SectionBarControlTest, PictureInTheProgramsFont) {
     EXPECT_FALSE(gdi::testing::SaveTestPng(surface(), "section_bar").empty());
 }
 
+TEST_F(SectionBarControlTest, PublishesTheKeyEvents) {
+    TLMDSectionBar* bar = MakeBar(1);
+    for (const char* name : {"Cursor", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnResize", "BevelKind"})
+        EXPECT_NE(vcl::GetPropInfo(*bar, name), nullptr) << name;
+}
+
 } // namespace
 } // namespace section_bar_test
