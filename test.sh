@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache pkg-config lld
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
@@ -16,6 +16,7 @@ PACKAGES=(
     xdg-utils
     xvfb xauth twm
     libreoffice-calc-nogui libreoffice-writer-nogui xclip
+    poppler-utils
 )
 
 missing=()

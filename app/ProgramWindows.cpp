@@ -2,11 +2,15 @@
 #include "app/ProgramWindows.h"
 
 #include "statistics/U_Child.h"
+#include "tickets/U_Ticket.h"
+#include "statistics/U_chart.h"
 
 namespace app {
 
 void RegisterProgramWindows() {
     RegisterStatisticsWindow();
+    RegisterTicketWindow();
+    InstallGraphWindow();
 }
 
 } // namespace app

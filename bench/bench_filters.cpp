@@ -18,6 +18,7 @@
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Progress.h"
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/StdCtrls.h"
 #include "shell/U_DaModal.h"
@@ -29,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -222,3 +224,51 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
     state.counters["after"] = static_cast<double>(outcome.TicketsAfter);
 }
 BENCHMARK(BM_FilteringRunAsUserWaits_49_6_22)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+namespace {
+
+// Notes the longest time between two reports of a run's progress: the window repaints its gauge and status only when
+// told, so this is the longest the page stays still while the run goes on.
+class FilterBench_Silence : public rtl::ProgressSink {
+public:
+    void ProgressChanged(int64_t, int64_t) override { Note(); }
+    void StatusChanged(std::string_view) override { Note(); }
+    void Start() {
+        last_ = std::chrono::steady_clock::now();
+        reports_ = 0;
+    }
+    void Note() {
+        const auto now = std::chrono::steady_clock::now();
+        longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+        ++reports_;
+    }
+    double longest_ = 0;
+    int64_t reports_ = 0;
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+};
+
+} // namespace
+
+// "Filtering Now!" over all 13,983,816 tickets with every filter ticked: how long the page goes without a report
+// (gauge or status) while the run tests, writes and re-imports; a responsive page keeps this well under a second.
+static void BM_FilteringRunLongestSilence_49_6_22(benchmark::State& state) {
+    FilterGame& g = Game();
+    FilterRunRequest request = g.request;
+    FilterBench_Silence silence;
+    request.Progress = &silence;
+    FilterRunOutcome outcome;
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.LoadAllCombinations();
+        silence.Start();
+        state.ResumeTiming();
+        RunFilters(request, outcome);
+        silence.Note();
+    }
+    state.counters["longest_silence_s"] = silence.longest_;
+    state.counters["reports"] = static_cast<double>(silence.reports_);
+}
+BENCHMARK(BM_FilteringRunLongestSilence_49_6_22)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -42,33 +42,42 @@ char TLMDLex::GetNextChar(rtl::TStream& Stream) {
     return c;
 }
 
+// The services below read the stream a block at a time and step back over what they did not take: a document is
+// mostly words, and a call into the stream for every byte cost more than the reading itself.
+namespace {
+constexpr int64_t kLex_Block = 256;
+}
+
 void TLMDLex::SkipSpaces(rtl::TStream& Stream) const {
     const TCharSet spaces = GetSpaceChars();
-    while (!IsEof(Stream)) {
-        if (!spaces.Contains(GetNextChar(Stream))) {
-            BackChar(Stream);
-            break;
-        }
+    char block[kLex_Block];
+    for (;;) {
+        const int64_t n = Stream.Read(block, kLex_Block);
+        if (n <= 0) return;
+        for (int64_t i = 0; i < n; ++i)
+            if (!spaces.Contains(block[i])) {
+                Stream.Seek(i - n, rtl::TSeekOrigin::soCurrent);
+                return;
+            }
     }
 }
 
 void TLMDLex::GetWord(rtl::TStream& Stream, const TCharSet& Delimiters, std::string& Result) const {
     Result.clear();
     const TCharSet stop = Delimiters + GetSpaceChars();
-    const int64_t size = static_cast<int32_t>(Stream.Size());
-    if (Stream.Position() >= size) return;
-    char c = 0;
-    do {
-        if (c != 0) Result += c;
-        c = GetNextChar(Stream);
-        if (stop.Contains(c)) break;
-    } while (Stream.Position() < size);
-    if (Stream.Position() < size)
-        BackChar(Stream); // the stop byte stays unread
-    else if (stop.Contains(c))
-        BackChar(Stream);
-    else if (c != 0)
-        Result += c;
+    char block[kLex_Block];
+    for (;;) {
+        const int64_t n = Stream.Read(block, kLex_Block);
+        if (n <= 0) return;
+        for (int64_t i = 0; i < n; ++i) {
+            const char c = block[i];
+            if (stop.Contains(c)) {
+                Stream.Seek(i - n, rtl::TSeekOrigin::soCurrent); // the stop byte stays unread
+                return;
+            }
+            if (c != 0) Result += c;
+        }
+    }
 }
 
 void TLMDLex::GetString(rtl::TStream& Stream, const TCharSet& Delimiters, std::string& Result) const {

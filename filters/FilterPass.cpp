@@ -1,6 +1,7 @@
 // The pass of a filtering run over a ticket file (see FilterPass.h).
 #include "filters/FilterPass.h"
 
+#include "platform/rtl/Progress.h"
 #include "tickets/TicketBlocks.h"
 #include "tickets/TicketFiles.h"
 
@@ -11,7 +12,8 @@ int FilterPassThreads(int wanted) {
     return TicketThreads(wanted);
 }
 
-int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, ReplacingFileWriter& out, int threads) {
+int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, ReplacingFileWriter& out, int threads,
+                         rtl::ProgressSink* progress) {
     threads = TicketBlockThreads(reader, FilterPassThreads(threads));
     // Each testing thread keeps rule state and pass counts of its own; the counts are summed at the end.
     std::vector<FilterTestState> states;
@@ -33,10 +35,13 @@ int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, Repla
         }
     };
     int64_t kept = 0;
+    rtl::ProgressReporter tested(progress, reader.Count());
     ForEachTicketBlock(reader, threads, test, [&](const TicketBlock& block) {
         out.Write(block.Out);
         kept += block.Kept;
+        tested.SetPosition(block.First + block.Count);
     });
+    tested.Finish();
     for (const FilterTestState& s : states)
         for (size_t k = 0; k < s.PassCounts.size(); ++k) state.PassCounts[k] += s.PassCounts[k];
     return kept;

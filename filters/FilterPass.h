@@ -9,6 +9,9 @@
 #include <cstdint>
 
 class TicketFileReader;
+namespace rtl {
+class ProgressSink;
+}
 class ReplacingFileWriter;
 
 // The threads a pass uses when asked for 0: one a core of the machine.
@@ -19,5 +22,7 @@ int FilterPassThreads(int wanted);
 // Threads 1 tests on the calling thread; more test on that many worker threads while the calling one writes.
 // Returns the count of kept tickets. A line that breaks the layout raises the reader's refusal naming the first such
 // line (rtl::EUserMessage), a read that fails rtl::EReadError, a write that fails the writer's error; what was
-// written to Out is then incomplete, and State's PassCounts undefined.
-int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, ReplacingFileWriter& out, int threads);
+// written to Out is then incomplete, and State's PassCounts undefined. Progress (when given) counts the tested
+// tickets, reported on the calling thread.
+int64_t FilterTicketFile(TicketFileReader& reader, FilterTestState& state, ReplacingFileWriter& out, int threads,
+                         rtl::ProgressSink* progress = nullptr);

@@ -149,7 +149,7 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
             throw rtl::Exception("Open file failt!" + ticketFile);
         }
         ReplacingFileWriter out(folder + FilterOutputFile, reader->Count() * reader->LineLength());
-        FilterTicketFile(*reader, state, out, request.Threads);
+        FilterTicketFile(*reader, state, out, request.Threads, request.Progress);
         phase(FilterRunPhase::WriteKept);
         out.Commit();
     }

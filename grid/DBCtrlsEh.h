@@ -13,6 +13,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Messages.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <optional>
@@ -641,3 +643,280 @@ public:
     using TCustomDBNumberEditEh::TCustomDBNumberEditEh;
     static void DescribeClass(vcl::TClassBuilder& p);
 };
+
+// ---- the date-time edit's text rules ----------------------------------------------------------------------------------
+//
+// A date-time edit is shaped by an edit format such as "DD/MM/YYYY" or "HH:NN:SS": letters D, M, Y, H, N and S (either
+// case) make elements (a run of one letter is one element, Y 2 or 4 long, the others 2), "\" makes the next character
+// literal, "/" and ":" stand for the locale's separators. From it come the mask of the masked edit, the format the
+// value is shown with, and the positions of the elements in the text. The rules know no window; the clock ("today")
+// is passed in so that two-digit years and completing can be tested on any date.
+
+VCL_ENUM(TDateTimeKindEh, dtkDateEh, dtkTimeEh, dtkDateTimeEh, dtkCustomEh)
+enum TDateOrder { doMDY, doDMY, doYMD };
+
+// Where an element stands in the shown text (1-based; -1 when the format has none).
+struct TElementMaskPosEh {
+    int Pos = -1;
+    int Length = -1;
+    bool Present = false;
+};
+// Year, month, day, hour, minute, second, in this order.
+using TDateTimeElementsMaskPosEh = std::array<TElementMaskPosEh, 6>;
+// Element values in the same order; -1 is missing.
+using TDateTimeElementsEh = std::array<int, 6>;
+
+class TDBDateTimeEditRulesEh {
+public:
+    enum { kYear, kMonth, kDay, kHour, kMinute, kSecond };
+
+    explicit TDBDateTimeEditRulesEh(const rtl::TFormatSettings& settings = rtl::FormatSettings());
+
+    // The date order the locale's short date format shows (the first of D, M and Y); doDMY when none.
+    TDateOrder DateOrder() const;
+    // Whether the locale writes four-digit years ("YYYY", else "YYY", in its short date format).
+    bool LocaleFourDigitYear() const;
+    // "MM/DD/YYYY", "DD/MM/YY" and so on, by the date order.
+    std::string DateFormat(bool FourDigitYear) const;
+    static std::string TimeFormat() { return "HH:NN:SS"; }
+
+    // The masked edit's mask of an edit format, with the elements' places. Raises rtl::Exception for an element of
+    // a wrong length or one given twice.
+    static std::string EditFormatToMask(std::string_view EditFormat, TDateTimeElementsMaskPosEh& Positions);
+    // The format the value is shown with: elements and separators as they are, other characters quoted.
+    static std::string EditFormatToDisplayFormat(std::string_view EditFormat);
+    // One character per shown position: the element letter (upper case), "/" or ":", else a blank.
+    static std::string PositionTemplate(std::string_view EditFormat);
+
+    // The elements a text holds (blanks are no digits; a piece of anything else is missing); a two-digit year is
+    // widened around Today.
+    static TDateTimeElementsEh ReadElements(std::string_view Text, const TDateTimeElementsMaskPosEh& Positions,
+                                            rtl::TDateTime Today);
+    // The elements of a value (all missing for Null).
+    static TDateTimeElementsEh SplitValue(const rtl::Variant& Value);
+    // A year below 100 moved into the window of Today's year - 60 to Today's year + 39.
+    static int WidenYear(int Year, rtl::TDateTime Today);
+    // The value the elements make from Current (its parts the format does not show are kept). Complete fills missing
+    // date parts from Today and clamps the others; without it a part out of range fails. False (and Null) when the
+    // parts form no valid date-time; all parts missing make Null and succeed.
+    static bool ElementsToValue(TDateTimeElementsEh Elements, const TDateTimeElementsMaskPosEh& Positions,
+                                bool Complete, const rtl::Variant& Current, rtl::TDateTime Today,
+                                rtl::Variant& Result);
+
+    // The element at a caret (0-based) as the template finds it: its first and last template index (0-based), or
+    // false on a literal. A separator under the caret moves the search one to the right.
+    bool ElementAt(std::string_view Template, int Caret, int& First, int& Last) const;
+    // The text with the element at the caret stepped by one (wrapping: day 1..31, month 1..12, year 1..9999 and a
+    // two-digit year 0..99, hour 0..23, minute and second 0..59), written with as many digits as the element has;
+    // First and Last tell which part to select. False when the caret is on no element.
+    bool StepElement(std::string_view Text, std::string_view Template, int Caret, bool Increase, std::string& NewText,
+                     int& First, int& Last) const;
+    // Where a separator key jumps from the caret: the element after the next such separator ('/' or ':' as the
+    // template writes it; the first element when there is none). False when no element stands there.
+    bool SeparatorJump(std::string_view Text, std::string_view Template, int Caret, char Separator, int& First,
+                       int& Last) const;
+
+private:
+    const rtl::TFormatSettings& FSettings;
+};
+
+// ---- the date-time edit ----------------------------------------------------------------------------------------------
+//
+// The edit for date, time and date-time values: the text is shaped by the mask its edit format gives (Kind picks
+// the locale's date format, "HH:NN:SS" or both; dtkCustomEh keeps an EditFormat of its own), the value is a Variant
+// (Null or a date-time) kept beside the text. While the user types the value is Null until the text makes a valid
+// date-time; leaving the edit completes a partly typed date from today and clamps it. Up/Down, the wheel and an
+// up/down button step the element under the caret; the separator key jumps to the next element; the main button drops
+// a month calendar down.
+
+class TPopupMonthCalendarEh;
+
+class TCustomDBDateTimeEditEh : public TCustomDBEditEh {
+    VCL_CLASS(TCustomDBDateTimeEditEh, TCustomDBEditEh)
+public:
+    explicit TCustomDBDateTimeEditEh(vcl::TComponent* AOwner);
+    ~TCustomDBDateTimeEditEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    TDateTimeKindEh Kind() const { return kind_; }
+    void SetKind(TDateTimeKindEh Value);
+    const std::string& EditFormat() const { return editFormat_; }
+    // Makes Kind dtkCustomEh; a format the rules refuse raises and the edit keeps it (unmasked).
+    void SetEditFormat(const std::string& Value);
+    // The format the value is shown with.
+    const std::string& DateTimeFormat() const { return displayFormat_; }
+    const TDateTimeElementsMaskPosEh& ElementPositions() const { return positions_; }
+    bool FourDigitYear() const { return fourDigitYear_; }
+    const TDBDateTimeEditRulesEh& Rules() const { return rules_; }
+    // The clock the edit completes dates from (tests set it; by default today).
+    std::function<rtl::TDateTime()> Today;
+
+    void IncrementItemAtCurPos(bool IsIncrease);
+    void UpdateValueFromText();
+    TPopupMonthCalendarEh* GetDropDownCalendar();
+    bool CalendarDroppedDown() const { return calendarDroppedDown_; }
+    void DropDown() override;
+    void CloseUp(bool Accept) override;
+    void ValidateEdit() override;
+    TCloseUpEventEh OnCloseUp;
+    vcl::TNotifyEvent OnDropDown;
+
+protected:
+    virtual void UpdateFourDigitYear();
+    virtual void UpdateMask();
+    std::unique_ptr<TEditButtonEh> CreateEditButton() override;
+    rtl::Variant GetVariantValue() override { return value_; }
+    std::string GetDisplayTextForPaintCopy() override;
+    void ButtonDown(bool IsDownButton) override;
+    void DataChanged() override;
+    void InternalSetText(const std::string& AText) override;
+    void InternalSetValue(const rtl::Variant& AValue) override;
+    void InternalUpdatePostData() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void Change() override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void InternalSetControlText(const std::string& AText);
+    void DateTimeEdit_CMCancelMode(vcl::TMessage& Message);
+    void DateTimeEdit_CMEnter(vcl::TMessage& Message);
+    void DateTimeEdit_CMWantSpecialKey(vcl::TMessage& Message);
+    void DateTimeEdit_WMKillFocus(vcl::TMessage& Message);
+
+private:
+    rtl::TDateTime DateTimeEdit_Today() const { return Today ? Today() : rtl::Date(); }
+    std::string DateTimeEdit_Format(const rtl::Variant& Value) const;
+    bool DateTimeEdit_Masked() const { return !editFormat_.empty(); }
+    bool DateTimeEdit_Step(bool Increase);
+    void DateTimeEdit_Select(int First, int Last);
+
+    TDBDateTimeEditRulesEh rules_;
+    TDateTimeKindEh kind_ = dtkDateEh;
+    std::string editFormat_;
+    std::string displayFormat_;
+    std::string template_;
+    TDateTimeElementsMaskPosEh positions_{};
+    bool fourDigitYear_ = true;
+    rtl::Variant value_ = rtl::Null();
+    bool calendarDroppedDown_ = false;
+    TPopupMonthCalendarEh* calendar_ = nullptr;
+    bool validating_ = false;
+    bool settingControlText_ = false;
+};
+
+class TDBDateTimeEditEh : public TCustomDBDateTimeEditEh {
+    VCL_CLASS(TDBDateTimeEditEh, TCustomDBDateTimeEditEh)
+public:
+    using TCustomDBDateTimeEditEh::TCustomDBDateTimeEditEh;
+};
+
+// ---- the combo box edit ----------------------------------------------------------------------------------------------
+//
+// The edit with a drop-down list of choices. Text mode (KeyItems empty): the text is free, Items offers completions
+// and the list, the item index follows the text. Key mode (KeyItems not empty): the value is a key of KeyItems, the
+// edit shows the Items entry at the same index, the text cannot be edited, and typing searches Items.
+
+class TPopupListboxEh;
+// Called when a posted text is none of the list's (the same event type as the grid columns').
+using TNotInListEventEh = vcl::TEvent<void(vcl::TObject* Sender, const std::string& NewText, bool& RecheckInList)>;
+
+// The drop-down list's settings. Width 0 (below 1) is the edit's width, -1 as wide as the widest item.
+class TDropDownBoxEh : public vcl::TPersistent {
+    VCL_CLASS(TDropDownBoxEh, vcl::TPersistent)
+public:
+    // Align, Rows, Width and Sizable (AutoDrop keeps its own value).
+    void Assign(vcl::TPersistent* Source) override;
+    TDropDownAlign Align = daLeft;
+    bool AutoDrop = false;
+    int Rows = 7;
+    bool Sizable = false;
+    int Width = 0;
+};
+
+class TCustomDBComboBoxEh : public TCustomDBEditEh {
+    VCL_CLASS(TCustomDBComboBoxEh, TCustomDBEditEh)
+public:
+    explicit TCustomDBComboBoxEh(vcl::TComponent* AOwner);
+    ~TCustomDBComboBoxEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    rtl::TStringList* Items() const { return items_.get(); }
+    void SetItems(rtl::TStrings* Value) { items_->Assign(*Value); }
+    rtl::TStringList* KeyItems() const { return keyItems_.get(); }
+    void SetKeyItems(rtl::TStrings* Value) { keyItems_->Assign(*Value); }
+    TDropDownBoxEh* DropDownBox() const { return dropDownBox_.get(); }
+    void SetDropDownBox(TDropDownBoxEh* Value) { dropDownBox_->Assign(Value); }
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int Value);
+    bool KeyMode() const { return keyMode_; }
+    int UsableItemCount() const { return itemsCount_; }
+    bool TextListIndepended() const { return !keyMode_; }
+    std::string ConvertDataText(const std::string& Text) const;
+    void SelectNextValue(bool IsPrior);
+    void Clear();
+    virtual bool LocateStr(const std::string& Str, bool PartialKey);
+    virtual void ProcessSearchStr(const std::string& Str);
+    TPopupListboxEh* GetPopupListbox();
+    bool ListVisible() const { return listVisible_; }
+    void DropDown() override;
+    void CloseUp(bool Accept) override;
+    void UpdateData() override;
+    TCloseUpEventEh OnCloseUp;
+    vcl::TNotifyEvent OnDropDown;
+    TNotInListEventEh OnNotInList;
+
+protected:
+    std::unique_ptr<TEditButtonEh> CreateEditButton() override;
+    vcl::TAlignment DefaultAlignment() override;
+    rtl::Variant GetVariantValue() override;
+    bool IsValidChar(char32_t InputChar) override;
+    std::string GetDisplayTextForPaintCopy() override;
+    void ButtonDown(bool IsDownButton) override;
+    void DataChanged() override;
+    void InternalSetText(const std::string& AText) override;
+    void InternalSetValue(const rtl::Variant& AValue) override;
+    void InternalUpdatePostData() override;
+    void ResetMaxLength() override;
+    void UpdateControlReadOnly() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void Change() override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void ComboBox_CMCancelMode(vcl::TMessage& Message);
+    void ComboBox_CMWantSpecialKey(vcl::TMessage& Message);
+    void ComboBox_WMKillFocus(vcl::TMessage& Message);
+    void ComboBox_WMPaste(vcl::TMessage& Message);
+
+private:
+    void ComboBox_ItemsChanged(vcl::TObject* Sender);
+    void ComboBox_KeyItemsChanged(vcl::TObject* Sender);
+    void UpdateItems();
+    void UpdateItemIndex();
+    void InternalSetItemIndex(int Index);
+    void ComboBox_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    bool ComboBox_WheelStep(vcl::TShiftState Shift, bool Prior);
+
+    std::unique_ptr<TDropDownBoxEh> dropDownBox_;
+    std::unique_ptr<rtl::TStringList> items_;
+    std::unique_ptr<rtl::TStringList> keyItems_;
+    int itemIndex_ = -1;
+    int itemsCount_ = 0;
+    bool keyMode_ = false;
+    bool listVisible_ = false;
+    bool settingText_ = false;
+    TPopupListboxEh* popupList_ = nullptr;
+    rtl::Variant keyValue_ = rtl::Null();
+};
+
+class TDBComboBoxEh : public TCustomDBComboBoxEh {
+    VCL_CLASS(TDBComboBoxEh, TCustomDBComboBoxEh)
+public:
+    using TCustomDBComboBoxEh::TCustomDBComboBoxEh;
+};
+
+// Appends a typed character to a search text as UTF-8.
+void AppendCharUtf8Eh(std::string& Text, char32_t Key);

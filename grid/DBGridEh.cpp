@@ -66,6 +66,8 @@ TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGrid(AOwner) {
     footerFont_->OnChange = TNotifyEvent(this, &TCustomDBGridEh::Grid_FooterFontChanged);
     titleImageChangeLink_ = std::make_unique<TChangeLink>();
     titleImageChangeLink_->OnChange = TNotifyEvent(this, &TCustomDBGridEh::Grid_TitleImagesChanged);
+    sumList_ = std::make_unique<TDBGridEhSumList>(this);
+    stFilter_ = std::make_unique<TSTDBGridEhFilter>(this);
 }
 
 TCustomDBGridEh::~TCustomDBGridEh() {
@@ -75,6 +77,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
     // The columns go first: they ask the grid while they leave.
     layoutLock_ = 1;
     updateLock_ = 1;
+    // The sum list lets go of the dataset first: the footers' aggregates leave without a recount.
+    sumList_->SetDataSet(nullptr);
     columns_.reset();
     horzScrollBar_.reset();
     vertScrollBar_.reset();
@@ -467,9 +471,12 @@ int TCustomDBGridEh::GetSelectedIndex() {
 
 void TCustomDBGridEh::SetSelectedIndex(int Value) {
     const int raw = DataToRawColumn(Value);
-    if (raw < 0 || raw >= ColCount()) return;
-    if (raw < FixedCols()) return;
-    MoveColRow(raw, Row(), true, true);
+    if (raw < indicatorOffset_ || raw >= ColCount()) return;
+    // A frozen column holds the current cell as any other (SetCol moves there without scrolling).
+    if (raw < FixedCols())
+        SetCol(raw);
+    else
+        MoveColRow(raw, Row(), true, true);
 }
 
 db::TField* TCustomDBGridEh::SelectedField() {
@@ -495,7 +502,7 @@ db::TField* TCustomDBGridEh::Fields(int Index) const {
 // ---- coordinates and fields --------------------------------------------------------------------------------------
 
 int TCustomDBGridEh::GetTopDataOffset() const {
-    return options_.Contains(dgTitles) ? 1 : 0; // the title filter row comes with the filter
+    return (options_.Contains(dgTitles) ? 1 : 0) + GetSubTitleRows();
 }
 
 db::TField* TCustomDBGridEh::GetColField(int DataCol) {
@@ -1081,6 +1088,8 @@ void TCustomDBGridEh::RowHeightsChanged() {
 
 void TCustomDBGridEh::LinkActive(bool Value) {
     if (!Value) HideEditor();
+    // The sum list follows the dataset while the link is active (and holds none otherwise).
+    sumList_->SetDataSet(Value ? dataLink_->DataSet() : nullptr);
     selection_->LinkActive(Value);
     if (MemTableSupport()) UpdateRowCount();
     LayoutChanged();
@@ -1107,6 +1116,8 @@ void TCustomDBGridEh::DataChanged() {
 }
 
 void TCustomDBGridEh::Scroll(int Distance) {
+    // A record change the search did not make ends it.
+    if (inSearch_ && !searchScrolling_) StopInplaceSearch();
     if (MemTableSupport()) {
         MTScroll();
         return;
@@ -1238,5 +1249,9 @@ void TCustomDBGridEh::SetSortMarkedColumns() {
 }
 
 void TCustomDBGridEh::DoSortMarkingChanged() {
-    if (OnSortMarkingChanged) OnSortMarkingChanged(this);
+    if (!optionsEh_.Contains(dghAutoSortMarking)) return;
+    if (OnSortMarkingChanged)
+        OnSortMarkingChanged(this);
+    else
+        DefaultApplySorting();
 }

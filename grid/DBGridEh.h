@@ -21,6 +21,9 @@
 // Not here: painting, keys and mouse, the cell editor, footers, the title filter, exports (later units of the grid).
 #pragma once
 
+#include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEhFeatures.h"
+#include "grid/DBSumList.h"
 #include "grid/ToolCtrlsEh.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Registry.h"
@@ -377,6 +380,185 @@ private:
     bool titleButton_ = false;
 };
 
+// ---- footers -----------------------------------------------------------------------------------------------------
+
+VCL_ENUM(TFooterValueType, fvtNon, fvtSum, fvtAvg, fvtCount, fvtFieldValue, fvtStaticText)
+VCL_ENUM(TColumnFooterEhValue, cvFooterAlignment, cvFooterFont, cvFooterColor)
+using TColumnFooterEhValues = rtl::TSet<TColumnFooterEhValue>;
+
+// One footer cell of a column: an aggregate of the whole dataset (through the grid's sum list), a field of the
+// current record, or a fixed text. Alignment, colour and font follow the column's field and the grid's footer
+// settings until they are set.
+class TColumnFooterEh : public vcl::TCollectionItem {
+    VCL_CLASS(TColumnFooterEh, vcl::TCollectionItem)
+public:
+    // An item of a column's Footers.
+    explicit TColumnFooterEh(vcl::TCollection* Collection);
+    // A column's single Footer.
+    explicit TColumnFooterEh(TColumnEh* Column);
+    ~TColumnFooterEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Alignment, Color and Font only where this footer has them assigned; the other settings always.
+    void Assign(vcl::TPersistent* Source) override;
+
+    TColumnEh* Column() const { return column_; }
+    vcl::TAlignment Alignment() const;
+    void SetAlignment(vcl::TAlignment Value);
+    gdi::TColor Color() const;
+    void SetColor(gdi::TColor Value);
+    const std::string& DisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(const std::string& Value);
+    bool EndEllipsis() const { return endEllipsis_; }
+    void SetEndEllipsis(bool Value);
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(const std::string& Value);
+    // Follows the grid's FooterFont until it is changed.
+    vcl::TFont* Font() const;
+    void SetFont(vcl::TFont* Value) { Font()->Assign(Value); }
+    const std::string& Value() const { return value_; }
+    void SetValue(const std::string& Value);
+    TFooterValueType ValueType() const { return valueType_; }
+    void SetValueType(TFooterValueType Value);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool Value);
+    TColumnFooterEhValues AssignedValues() const { return assigned_; }
+    vcl::TAlignment DefaultAlignment() const;
+    gdi::TColor DefaultColor() const;
+    vcl::TFont* DefaultFont() const;
+    bool IsAlignmentStored() const;
+    bool IsColorStored() const;
+    bool IsFontStored() const { return assigned_.Contains(cvFooterFont); }
+    void RestoreDefaults();
+    // Keeps the footer's aggregate in the grid's sum list in step with ValueType and FieldName.
+    void EnsureSumValue();
+    TDBSum* DBSum() const { return dbSum_; }
+
+private:
+    void Footer_Init();
+    void Footer_FontChanged(vcl::TObject* Sender);
+    void Footer_RefreshDefaultFont() const;
+    void Footer_Changed(bool AllColumns);
+    TCustomDBGridEh* Footer_Grid() const;
+    TColumnEh* column_ = nullptr;
+    TColumnFooterEhValues assigned_;
+    vcl::TAlignment alignment_ = vcl::taLeftJustify;
+    gdi::TColor color_ = gdi::clWindow;
+    std::string displayFormat_;
+    bool endEllipsis_ = false;
+    std::string fieldName_;
+    std::unique_ptr<vcl::TFont> font_;
+    std::string value_;
+    TFooterValueType valueType_ = fvtNon;
+    bool wordWrap_ = false;
+    mutable bool fontChanging_ = false;
+    TDBSum* dbSum_ = nullptr;
+};
+
+class TColumnFootersEh : public vcl::TCollection {
+    VCL_CLASS(TColumnFootersEh, vcl::TCollection)
+public:
+    explicit TColumnFootersEh(TColumnEh* Column);
+    vcl::TPersistent* GetOwner() const override;
+    TColumnEh* Column() const { return column_; }
+    TColumnFooterEh* Add() { return static_cast<TColumnFooterEh*>(vcl::TCollection::Add()); }
+    TColumnFooterEh* GetFooter(int Index) const { return Item<TColumnFooterEh>(Index); }
+    void SetFooter(int Index, TColumnFooterEh* Value) { Items(Index)->Assign(Value); }
+
+private:
+    TColumnEh* column_;
+};
+
+// The grid's own sum list: follows the grid's dataset; its changes repaint the footers.
+class TDBGridEhSumList : public TDBSumListProducer {
+    VCL_CLASS(TDBGridEhSumList, TDBSumListProducer)
+public:
+    explicit TDBGridEhSumList(TCustomDBGridEh* AGrid);
+    TCustomDBGridEh* Grid() const { return grid_; }
+
+protected:
+    // While the grid is designed the take-over is only recorded.
+    bool HookDataSetEvents() const override;
+
+private:
+    TCustomDBGridEh* grid_;
+};
+
+// ---- title-row filter ----------------------------------------------------------------------------------------------
+
+// The grid's filter row switch.
+class TSTDBGridEhFilter : public vcl::TPersistent {
+    VCL_CLASS(TSTDBGridEhFilter, vcl::TPersistent)
+public:
+    explicit TSTDBGridEhFilter(TCustomDBGridEh* AGrid) : grid_(AGrid) {}
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+    TCustomDBGridEh* Grid() const { return grid_; }
+    // Filter inside the dataset (its Filter) rather than through the query's text.
+    bool Local = false;
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate() { --updateCount_; }
+    int UpdateCount() const { return updateCount_; }
+
+private:
+    TCustomDBGridEh* grid_;
+    bool visible_ = false;
+    int updateCount_ = 0;
+};
+
+// A column's condition in the filter row: the text as typed and the condition parsed from it.
+class TSTColumnFilterEh : public vcl::TPersistent {
+    VCL_CLASS(TSTColumnFilterEh, vcl::TPersistent)
+public:
+    explicit TSTColumnFilterEh(TColumnEh* AColumn) : column_(AColumn) {}
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // DataField, Visible, KeyField, ListField and ListSource (not the condition).
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+
+    TColumnEh* Column() const { return column_; }
+    std::string DataField;
+    std::string KeyField;
+    std::string ListField;
+    db::TDataSource* ListSource() const { return listSource_; }
+    void SetListSource(db::TDataSource* Value) { listSource_ = Value; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool Value);
+
+    const TSTFilterExpressionEh& GetExpression() const { return expression_; }
+    // Stores the condition and writes its text again from it.
+    void SetExpression(const TSTFilterExpressionEh& Value);
+    const std::string& ExpressionStr() const { return expressionStr_; }
+    // Parses the text (a text the parser cannot read raises, and the condition stays as it was) and repaints.
+    void SetExpressionStr(const std::string& Value);
+    // Parses the text and keeps it as typed.
+    void InternalSetExpressionStr(const std::string& Value);
+    // The operand type from the column's field, then the parse; the condition written out again.
+    std::string ParseExpression(const std::string& Exp);
+    virtual std::string GetExpressionAsString();
+    // Clears the condition and the selected keys.
+    void Cliear();
+    virtual bool DropDownButtonVisible() { return listSource_ != nullptr; }
+    virtual std::string GetFilterFieldName();
+    virtual rtl::Variant GetOperand1();
+    virtual rtl::Variant GetOperand2();
+    TCustomDBGridEh* GetGrid() const;
+    // The condition becomes "In" the given list texts, filtering on KeyValues (Null clears it).
+    void SetKeyListValues(const std::string& Text, const rtl::Variant& KeyValues);
+    const rtl::Variant& KeyValues() const { return keyValues_; }
+
+private:
+    std::string STFilter_ExpressionText(TSTFilterOperatorEh Op, const rtl::Variant& v) const;
+    TColumnEh* column_;
+    db::TDataSource* listSource_ = nullptr;
+    bool visible_ = true;
+    TSTFilterExpressionEh expression_;
+    std::string expressionStr_;
+    rtl::Variant keyValues_ = rtl::Variant::Null();
+};
+
 // ---- columns -----------------------------------------------------------------------------------------------------
 
 class TColumnEh : public vcl::TCollectionItem, public ILookupGridOwner {
@@ -538,6 +720,18 @@ public:
     TNotInListEventEh OnNotInList;
     vcl::TNotifyEvent OnEditButtonClick;
 
+    // ---- footers and the filter row (made on first use)
+    TColumnFooterEh* Footer();
+    void SetFooter(TColumnFooterEh* Value) { Footer()->Assign(Value); }
+    TColumnFootersEh* Footers();
+    void SetFooters(TColumnFootersEh* Value) { Footers()->Assign(Value); }
+    // The footer of footer row Row: that item of Footers, else the single Footer.
+    TColumnFooterEh* UsedFooter(int Row);
+    // Every footer's aggregate again (the field or the grid changed).
+    void EnsureSumValues();
+    TSTColumnFilterEh* STFilter();
+    void SetSTFilter(TSTColumnFilterEh* Value) { STFilter()->Assign(Value); }
+
 protected:
     // Tells the collection: this column (false) or every column (true) changed.
     void Notify(bool AllItems) { Changed(AllItems); }
@@ -556,6 +750,9 @@ private:
     void InvalidateGrid();
     bool Values_FieldCanModify(db::TField* field);
 
+    std::unique_ptr<TColumnFooterEh> footer_;
+    std::unique_ptr<TColumnFootersEh> footers_;
+    std::unique_ptr<TSTColumnFilterEh> stFilter_;
     TColumnEhValues assigned_;
     vcl::TAlignment alignment_ = vcl::taLeftJustify;
     TColumnButtonStyleEh buttonStyle_ = cbsAuto;
@@ -989,7 +1186,17 @@ using TDrawDataCellEhEvent =
 using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
                                                gdi::TColor& Background, vcl::TGridDrawState State)>;
 
-class TCustomDBGridEh : public vcl::TCustomGrid {
+VCL_ENUM(TInpsDirectionEh, inpsFromFirstEh, inpsToNextEh, inpsToPriorEh)
+// The window timer of the in-place search's time-out.
+inline constexpr unsigned kInplaceSearchTimer = 2;
+
+using TGetFooterParamsEventEh =
+    vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont,
+                     gdi::TColor& Background, vcl::TAlignment& Alignment, vcl::TGridDrawState State, std::string& Text)>;
+using TDrawFooterCellEventEh = vcl::TEvent<void(vcl::TObject* Sender, int DataCol, int Row, TColumnEh* Column,
+                                                const gdi::TRect& Rect, vcl::TGridDrawState State)>;
+
+class TCustomDBGridEh : public vcl::TCustomGrid, public IInplaceEditHolderEh {
     VCL_CLASS(TCustomDBGridEh, vcl::TCustomGrid)
 public:
     static constexpr int kIndicatorWidth = 11;
@@ -1365,6 +1572,97 @@ public:
     vcl::TNotifyEvent OnEditButtonClick;
     vcl::TNotifyEvent OnDblClickEh;
 
+    // ---- footers (DBGridEh_Footer.cpp)
+    TDBGridEhSumList* SumList() const { return sumList_.get(); }
+    void SetSumList(TDBGridEhSumList* Value) { sumList_->Assign(Value); }
+    // The text of one footer cell (footer rows counted from 0).
+    virtual std::string GetFooterValue(int Row, TColumnEh* Column);
+    void GetFooterParams(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor& Background,
+                         vcl::TAlignment& Alignment, vcl::TGridDrawState State, std::string& Text);
+    // Draws one footer cell the standard way (for OnDrawFooterCell handlers).
+    void DefaultDrawFooterCell(const gdi::TRect& Rect, int DataCol, int Row, TColumnEh* Column,
+                               vcl::TGridDrawState State);
+    // Repaints the footer rows.
+    void InvalidateFooter();
+    void SumListRecalcAll(vcl::TObject* Sender);
+    void SumListAfterRecalcAll(vcl::TObject* Sender);
+    void SumListChanged(vcl::TObject* Sender);
+    TGetFooterParamsEventEh OnGetFooterParams;
+    TDrawFooterCellEventEh OnDrawFooterCell;
+    vcl::TNotifyEvent OnSumListRecalcAll;
+    vcl::TNotifyEvent OnSumListAfterRecalcAll;
+
+    // ---- the filter row (DBGridEh_STFilter.cpp)
+    TSTDBGridEhFilter* STFilter() const { return stFilter_.get(); }
+    void SetSTFilter(TSTDBGridEhFilter* Value) { stFilter_->Assign(Value); }
+    // 1 while the filter row shows.
+    virtual int GetSubTitleRows() const;
+    bool CanFilterCol(int DataCol);
+    std::string GetFilterValue(int DataCol);
+    // Stores a text typed for a column's filter; a text the parser cannot read raises and the condition stays.
+    virtual void SetFilterValue(int DataCol, const std::string& Text);
+    // Applies every column's condition to the dataset: OnApplyFilter, else the data service.
+    void SetDataFilter();
+    void ApplyFilter() { SetDataFilter(); }
+    virtual void DefaultApplyFilter();
+    // Clears every column's condition (the dataset's filtering stays until the next SetDataFilter).
+    void ClearFilter();
+    // Sorts by the sort-marked columns through the data service (what a title click that changed the markers does).
+    virtual void DefaultApplySorting();
+    // Whether a raw row is the filter row.
+    bool CheckCellFilter(int ACol, int ARow) const;
+    // Paints a cell of the filter row.
+    virtual void DrawSubTitleCell(int ACol, int ARow, int DataCol, gdi::TRect ARect, vcl::TGridDrawState AState);
+    vcl::TNotifyEvent OnApplyFilter;
+    bool NoPaint() const { return noPaint_; }
+
+    // ---- editing the filter row (DBGridEh_STFilterEdit.cpp)
+    // Starts editing a data column's condition in the filter row (nothing when the row is hidden or the column
+    // cannot be filtered): the column becomes current and the filter editor takes the focus over its filter cell.
+    void StartEditFilter(int DataCol);
+    // Hides the filter editor (its text stored into the column's condition) and gives the cell editor back.
+    void StopEditFilter();
+    void SetFilterEditMode(bool Value);
+    bool FilterEditMode() const { return filterEditMode_; }
+    // The data column whose condition is being edited (-1: none).
+    int FilterCol() const { return filterCol_; }
+    // The filter editor, made on first use (nullptr before).
+    TCustomDBEditEh* FilterEditor() const { return filterEdit_; }
+    void HideFilterEdit();
+    // Places the editor over the edited column's filter cell; with UpdateData its text is the column's condition.
+    void UpdateFilterEdit(bool UpdateData);
+    virtual void UpdateFilterEditProps(int DataCol);
+    virtual bool CanFilterEditShow();
+    virtual TCustomDBEditEh* CreateFilterEditor();
+    // The holder's side of the filter editor: it moves between the filter cells with the keys.
+    bool InplaceEditCanModify(vcl::TWinControl*) override { return true; }
+    void GetMouseDownInfo(gdi::TPoint& Pos, long& Time) override;
+    void InplaceEditWndProc(vcl::TWinControl*, vcl::TMessage&) override {}
+    void InplaceEditKeyDown(vcl::TWinControl* Control, uint16_t& Key, vcl::TShiftState Shift) override;
+    void InplaceEditKeyPress(vcl::TWinControl*, char32_t&) override {}
+    void InplaceEditKeyUp(vcl::TWinControl*, uint16_t&, vcl::TShiftState) override {}
+
+    // ---- in-place search (DBGridEh_Search.cpp)
+    // Adds Text to the search text and moves to the first record (from the first, the next or the prior one) whose
+    // text in the current column starts with it, case-blind; without a match the record and the text stay.
+    void StartInplaceSearch(const std::string& Text, int TimeOut, TInpsDirectionEh Direction);
+    void StopInplaceSearch();
+    void StartInplaceSearchTimer();
+    void StopInplaceSearchTimer();
+    bool InplaceSearching() const { return inSearch_; }
+    const std::string& InplaceSearchText() const { return searchText_; }
+    int InplaceSearchTimeOut() const { return searchTimeOut_; }
+    bool InplaceSearchTimerActive() const { return searchTimerActive_; }
+    // Removes the last character of the search text (a whole UTF-8 character).
+    void InplaceSearchBackspace();
+    bool InplaceEditorVisible();
+    virtual bool IsFindDialogShowAsModal() { return true; }
+    // The search's keys and typed characters; true when the key was taken (and cleared).
+    bool Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift);
+    bool Search_KeyPress(char32_t& Key);
+    void Paint_SearchText(const gdi::TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
+                          vcl::TAlignment Alignment);
+
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;
     vcl::TNotifyEvent OnSortMarkingChanged;
@@ -1454,6 +1752,24 @@ private:
     // Whether Tab stops on the column: shown, writable, with a writable data field.
     bool Grid_ColumnTabStop(TColumnEh* column);
 
+    bool inSearch_ = false;
+    std::string searchText_;
+    int searchTimeOut_ = -1;
+    bool searchTimerActive_ = false;
+    bool searchScrolling_ = false;
+    // Before the columns: their footers give their aggregates back to it while they go.
+    std::unique_ptr<TDBGridEhSumList> sumList_;
+    std::unique_ptr<TSTDBGridEhFilter> stFilter_;
+    bool noPaint_ = false;
+    TCustomDBEditEh* filterEdit_ = nullptr; // owned by the grid as a component
+    int filterCol_ = -1;
+    bool filterEditMode_ = false;
+    gdi::TPoint filterMouseDownPos_{};
+    long filterMouseDownTime_ = 0;
+    void FilterEdit_Create();
+    int FilterEdit_NextCol(int From, int Direction);
+    void Grid_PaintFooterCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState, TColumnEh* Column,
+                              int DataCol, int FooterRow, int CellMargin, int TextMargin);
     std::unique_ptr<TColumnDefValuesEh> columnDefValues_;
     std::unique_ptr<TDBGridColumnsEh> columns_;
     std::unique_ptr<TGridDataLinkEh> dataLink_;

@@ -2,14 +2,20 @@
 // markers to a dataset of that class (through its SQL text, its local filter, or however the class allows). Nothing
 // in the program registers one: applications do. The grid's data service (DBGridEh.h) asks here.
 //
-// Not here: the filter expressions and the SQL and local-filter texts (they come with the title-row filter).
+// Here too: the short conditions a user types under a column title ("> 5", "<> Null", "In (1,2)", "New York"),
+// parsed into a condition record, and the texts made from a grid's conditions: the dataset's local Filter text or
+// the condition of an SQL WHERE clause, spliced into the query's text at its filter marker line; and the ORDER BY
+// clause made from the titles' sort markers. The SQL features object ties them to datasets with an SQL text.
+// Not here: the column filters and the filter row themselves (DBGridEh.h).
 #pragma once
 
 #include "platform/db/DB.h"
+#include "platform/rtl/Variants.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // What a dataset class can do for a grid; the base does nothing.
 class TDatasetFeaturesEh : public vcl::TObject {
@@ -35,3 +41,94 @@ void UnregisterDatasetFeaturesEh(vcl::TClass DataSetClass);
 // when none is registered.
 TDatasetFeaturesEh* GetDatasetFeaturesForDataSetClass(vcl::TClass DataSetClass);
 TDatasetFeaturesEh* GetDatasetFeaturesForDataSet(db::TDataSet* DataSet);
+
+// ---- title-row conditions ------------------------------------------------------------------------------------------
+
+class TCustomDBGridEh;
+
+VCL_ENUM(TSTFilterOperatorEh, foNon, foEqual, foNotEqual, foGreaterThan, foLessThan, foGreaterOrEqual, foLessOrEqual,
+         foLike, foNotLike, foIn, foNotIn, foNull, foNotNull, foAND, foOR, foValue)
+VCL_ENUM(TSTOperandTypeEh, botNon, botString, botNumber, botDateTime, botBoolean)
+
+// One column's condition: a first operator with its operand and, with a relation (foAND or foOR), a second one.
+// Operands are Null, a string, a double, a date, or for foIn/foNotIn a variant array of these.
+struct TSTFilterExpressionEh {
+    TSTOperandTypeEh ExpressionType = botNon;
+    TSTFilterOperatorEh Operator1 = foNon;
+    rtl::Variant Operand1 = rtl::Variant::Null();
+    TSTFilterOperatorEh Relation = foNon;
+    TSTFilterOperatorEh Operator2 = foNon;
+    rtl::Variant Operand2 = rtl::Variant::Null();
+};
+
+// The words a condition is shown with, and the SQL words, per operator (empty for foNon and foValue).
+extern std::string STFilterOperatorsStrMapEh[16];
+extern const char* const STFilterOperatorsSQLStrMapEh[16];
+// The operand type of a field data type.
+TSTOperandTypeEh STFldTypeMapEh(db::TFieldType DataType);
+// The line of a query's text that the grid's filter condition replaces.
+inline constexpr const char* SQLFilterMarker = "/*FILTER*/";
+// Rewrites the display words from the localisable words (nothing calls it unless an application does).
+void InitSTFilterOperatorsStrMap();
+
+// Both operators and the relation foNon, both operands Null; the operand type stays.
+void ClearSTFilterExpression(TSTFilterExpressionEh& Expression);
+// Parses a condition into the record, whose ExpressionType the caller sets first. True only when a relation and a
+// second term were read. A text it cannot read raises Exception with one of the parser's messages followed by the
+// whole text ("Quote is absent: 'abc"); values the operand type cannot take raise the conversion's error.
+bool ParseSTFilterExpressionEh(std::string Exp, TSTFilterExpressionEh& FilterExpression);
+
+// A date operand as the database writes it (nullptr: quoted text).
+using TDateValueToSQLStringProcEh = std::function<std::string(db::TDataSet* DataSet, const rtl::Variant& Value)>;
+// One condition as text, appended to a column's text.
+using TOneExpressionFilterStringProcEh =
+    std::function<std::string(TSTFilterOperatorEh O, const rtl::Variant& v, const std::string& FieldName,
+                              db::TDataSet* DataSet, const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
+                              bool SupportsLocalLike)>;
+// "[Qty] <> 5", "([Qty] = 1 OR [Qty] = 2)", with a leading blank; texts quoted with their quotes doubled.
+std::string GetOneExpressionAsLocalFilterString(TSTFilterOperatorEh O, const rtl::Variant& v,
+                                                const std::string& FieldName, db::TDataSet* DataSet,
+                                                const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
+                                                bool SupportsLocalLike);
+// "Qty <> 5" with a leading blank, "Name IN ('a','b')"; numbers with "." whatever the decimal separator.
+std::string GetOneExpressionAsSQLWhereString(TSTFilterOperatorEh O, const rtl::Variant& v,
+                                             const std::string& FieldName, db::TDataSet* DataSet,
+                                             const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
+                                             bool SupportsLocalLike);
+// The conditions of all the grid's columns joined by AND; empty without an open dataset.
+std::string GetExpressionAsFilterString(TCustomDBGridEh* AGrid, const TOneExpressionFilterStringProcEh& OneExpressionProc,
+                                        const TDateValueToSQLStringProcEh& DateValueToSQLStringProc,
+                                        bool UseFieldOrigin, bool SupportsLocalLike);
+// A date literal in the dialect of a database kind ("ORACLE", "MSACCESS", anything else quoted text).
+std::string DateValueToDataBaseSQLString(const std::string& DataBaseName, const rtl::Variant& v);
+
+// Whether the dataset has a published text property of that name (a string or a string list) and its text.
+bool IsDataSetHaveSQLLikeProp(db::TDataSet* DataSet, const std::string& SQLPropName, std::string& SQLText);
+bool IsSQLBasedDataSet(db::TDataSet* DataSet, rtl::TStrings*& SQL);
+// Replaces the query's filter marker line with the marker and the grid's condition ("1=1" without one) and opens
+// the dataset again when asked; "<class> is not SQL based dataset" without the property.
+void ApplyFilterSQLBasedDataSet(TCustomDBGridEh* Grid, const TDateValueToSQLStringProcEh& DateValueToSQLString,
+                                bool IsReopen, const std::string& SQLPropName);
+// Replaces (or adds) the ORDER BY line with the grid's sort-marked columns: field numbers, or names.
+void ApplySortingForSQLBasedDataSet(TCustomDBGridEh* Grid, db::TDataSet* DataSet, bool UseFieldName,
+                                    const std::string& SQLPropName, bool IsReopen);
+
+// The features of datasets with an SQL text: filters through the filter marker line (or the local Filter when the
+// grid's STFilter is Local), sorting through the ORDER BY line.
+class TSQLDatasetFeaturesEh : public TDatasetFeaturesEh {
+    VCL_CLASS(TSQLDatasetFeaturesEh, TDatasetFeaturesEh)
+public:
+    TSQLDatasetFeaturesEh() = default;
+    void ApplySorting(vcl::TObject* Sender, db::TDataSet* DataSet, bool IsReopen) override;
+    void ApplyFilter(vcl::TObject* Sender, db::TDataSet* DataSet, bool IsReopen) override;
+    bool SortUsingFieldName = false;
+    std::string SQLPropName = "SQL";
+    TDateValueToSQLStringProcEh DateValueToSQLString;
+    bool SupportsLocalLike = false;
+};
+
+class TCommandTextDatasetFeaturesEh : public TSQLDatasetFeaturesEh {
+    VCL_CLASS(TCommandTextDatasetFeaturesEh, TSQLDatasetFeaturesEh)
+public:
+    TCommandTextDatasetFeaturesEh() { SQLPropName = "CommandText"; }
+};

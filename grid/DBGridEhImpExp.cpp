@@ -4,7 +4,6 @@
 
 #include "grid/GridConsts.h"
 #include "platform/rtl/Files.h"
-#include "platform/rtl/GlobalMemory.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Dialogs.h"
@@ -76,6 +75,30 @@ private:
     db::TBookmarkStr bookmark_;
 };
 
+// Gives a memory target room for the whole run once the first records show how long a record is: a block of many
+// megabytes that grows step by step is copied at every step, and each copy fills pages the system has to hand out
+// afresh. Other targets are left alone.
+class ImpExp_Presizer {
+public:
+    ImpExp_Presizer(rtl::TStream* Target, int64_t Records)
+        : memory_(dynamic_cast<DBGridEhByteStream*>(Target)), records_(Records),
+          start_(memory_ ? memory_->Bytes().size() : 0) {}
+    void Written(int64_t Done) {
+        if (!memory_ || Done != kSample || records_ <= Done) return;
+        const size_t now = memory_->Bytes().size();
+        const size_t perRecord = (now - start_) / static_cast<size_t>(Done) + 1;
+        const size_t rest = perRecord * static_cast<size_t>(records_ - Done);
+        // An eighth more for records longer than the first ones, and room for what follows the records.
+        memory_->Reserve(now + rest + rest / 8 + 4096);
+    }
+
+private:
+    static constexpr int64_t kSample = 64;
+    DBGridEhByteStream* memory_;
+    int64_t records_;
+    size_t start_;
+};
+
 } // namespace
 
 wm::UINT DBGridEh_CsvClipboardFormat() {
@@ -125,6 +148,18 @@ int64_t DBGridEhByteStream::Write(const void* Buffer, int64_t Count) {
     return Count;
 }
 
+std::string DBGridEhByteStream::TakeBytes() {
+    std::string bytes = std::move(data_);
+    Clear();
+    return bytes;
+}
+
+void DBGridEhByteStream::InsertAt(int64_t Pos, std::string_view Text) {
+    const size_t at = static_cast<size_t>(std::clamp<int64_t>(Pos, 0, static_cast<int64_t>(data_.size())));
+    data_.insert(at, Text);
+    if (position_ >= static_cast<int64_t>(at)) position_ += static_cast<int64_t>(Text.size());
+}
+
 int64_t DBGridEhByteStream::Seek(int64_t Offset, rtl::TSeekOrigin Origin) {
     const int64_t base = Origin == rtl::TSeekOrigin::soBeginning ? 0
                          : Origin == rtl::TSeekOrigin::soCurrent ? position_
@@ -157,23 +192,33 @@ void TDBGridEhExport::Export_Walk(TDBGridEhSelectionType SelectionType) {
     db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
     ExpCols = ImpExp_Columns(DBGridEh, SelectionType);
     CheckExport(SelectionType, ExpCols);
+    expLooks_.clear();
+    for (TColumnEh* column : ExpCols) expLooks_.push_back({column->Font(), column->Color(), column->Alignment()});
     WritePrefix();
     if (DBGridEh->Options().Contains(dgTitles)) WriteTitle(ExpCols);
     switch (SelectionType) {
     case gstRecordBookmarks: {
         TBookmarkListEh* rows = DBGridEh->SelectedRows();
+        ImpExp_Presizer presizer(Stream, rows->Count());
         for (int i = 0; i < rows->Count(); ++i) {
             dataSet->GotoBookmark(rows->Items(i));
             WriteRecord(ExpCols);
+            presizer.Written(i + 1);
         }
         break;
     }
     case gstRectangle:
         ImpExp_ForRectangleRecords(DBGridEh, dataSet, [this] { WriteRecord(ExpCols); });
         break;
-    default:
-        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) WriteRecord(ExpCols);
+    default: {
+        ImpExp_Presizer presizer(Stream, dataSet->RecordCount());
+        int64_t written = 0;
+        for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
+            WriteRecord(ExpCols);
+            presizer.Written(++written);
+        }
         break;
+    }
     }
 }
 
@@ -196,15 +241,19 @@ int64_t TDBGridEhExport::CountExportRecords(TDBGridEhSelectionType SelectionType
 
 void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
     TFont& font = *ScratchFont();
-    for (TColumnEh* column : ColumnsList) {
-        font.Assign(column->Font());
+    const bool looksTaken = &ColumnsList == &ExpCols && expLooks_.size() == ColumnsList.size();
+    for (size_t i = 0; i < ColumnsList.size(); ++i) {
+        TColumnEh* column = ColumnsList[i];
+        const ExportColumnLook look =
+            looksTaken ? expLooks_[i] : ExportColumnLook{column->Font(), column->Color(), column->Alignment()};
+        font.Assign(look.Font);
         TColCellParamsEh& p = FColCellParamsEh;
         p.Row = -1;
         p.Col = -1;
         p.State = {};
         p.Font = &font;
-        p.Background = column->Color();
-        p.Alignment = column->Alignment();
+        p.Background = look.Background;
+        p.Alignment = look.Alignment;
         p.ImageIndex = column->GetImageIndex();
         p.Text = column->DisplayText();
         p.CheckState = column->GetCheckboxState();
@@ -331,15 +380,6 @@ void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh*
 
 namespace {
 
-// Hands the bytes to the clipboard as one format (the clipboard owns the block from then on).
-void ImpExp_PutOnClipboard(wm::UINT Format, std::string_view Bytes) {
-    rtl::HGLOBAL block = rtl::GlobalAlloc(rtl::GMEM_MOVEABLE | rtl::GMEM_DDESHARE, Bytes.size());
-    if (!block) throw rtl::EOutOfMemory("Out of memory");
-    void* p = rtl::GlobalLock(block);
-    if (!Bytes.empty()) std::memcpy(p, Bytes.data(), Bytes.size());
-    rtl::GlobalUnlock(block);
-    Clipboard()->SetAsHandle(Format, block);
-}
 
 // UTF-16 units (little-endian) of a UTF-8 text; a byte that starts no character stands for itself.
 std::string ImpExp_Utf8ToUtf16(std::string_view Text) {
@@ -413,21 +453,21 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     clipboard->Open();
     dataSet->DisableControls();
     try {
-        DBGridEhByteStream stream;
+        // Each format is made in memory and handed to the clipboard as it is, without a copy: the RTF of a long
+        // selection runs to a hundred megabytes.
         auto format = [&](TDBGridEhExportClass cls, bool zero) {
-            stream.Clear();
+            DBGridEhByteStream stream;
             WriteDBGridEhToExportStream(cls, DBGridEh, stream, IsCopyAll);
             if (zero) stream.WriteBuffer("", 1);
+            return stream.TakeBytes();
         };
-        format(ExportClassOf<TDBGridEhExportAsText>(), true);
-        ImpExp_PutOnClipboard(wm::CF_TEXT, stream.Bytes());
-        ImpExp_PutOnClipboard(wm::CF_UNICODETEXT, ImpExp_Utf8ToUtf16(stream.Bytes()));
-        format(ExportClassOf<TDBGridEhExportAsCSV>(), true);
-        ImpExp_PutOnClipboard(ImpExp_CfCsv, stream.Bytes());
-        format(ExportClassOf<TDBGridEhExportAsRTF>(), true);
-        ImpExp_PutOnClipboard(ImpExp_CfRtf, stream.Bytes());
-        format(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), false);
-        ImpExp_PutOnClipboard(CF_VCLDBIF, stream.Bytes());
+        std::string text = format(ExportClassOf<TDBGridEhExportAsText>(), true);
+        std::string units = ImpExp_Utf8ToUtf16(text);
+        clipboard->SetBuffer(wm::CF_TEXT, std::move(text));
+        clipboard->SetBuffer(wm::CF_UNICODETEXT, std::move(units));
+        clipboard->SetBuffer(ImpExp_CfCsv, format(ExportClassOf<TDBGridEhExportAsCSV>(), true));
+        clipboard->SetBuffer(ImpExp_CfRtf, format(ExportClassOf<TDBGridEhExportAsRTF>(), true));
+        clipboard->SetBuffer(CF_VCLDBIF, format(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), false));
     } catch (...) {
         clipboard->Close();
         dataSet->EnableControls();

@@ -119,6 +119,14 @@ protected:
 private:
     void Export_Walk(TDBGridEhSelectionType SelectionType);
     std::unique_ptr<vcl::TFont> scratchFont_;
+    // What every cell of a column in ExpCols starts from, taken once per run: the column's font, colour and
+    // alignment do not change from record to record.
+    struct ExportColumnLook {
+        vcl::TFont* Font;
+        gdi::TColor Background;
+        vcl::TAlignment Alignment;
+    };
+    std::vector<ExportColumnLook> expLooks_;
 };
 
 // A memory stream that grows by appending (without first clearing what it is about to write): what large exports
@@ -133,6 +141,12 @@ public:
         position_ = 0;
     }
     const std::string& Bytes() const { return data_; }
+    // Hands the bytes over and leaves the stream empty.
+    std::string TakeBytes();
+    // Room for Bytes bytes in all, so that writing up to that size moves nothing.
+    void Reserve(size_t Bytes) { data_.reserve(Bytes); }
+    // Puts Text before the byte at Pos (the end at most); the position moves with the bytes after it.
+    void InsertAt(int64_t Pos, std::string_view Text);
 
 private:
     std::string data_;
@@ -198,12 +212,18 @@ protected:
 
 private:
     int Rtf_Spacing() const;
+    // The document's start: its header line, the colour table and the font table.
+    std::string Rtf_Head() const;
     int Rtf_ColorIndexOfRgb(gdi::TColor Color);
     void Rtf_RowDefinition(const TColumnsEhList& ColumnsList, const std::vector<gdi::TColor>& Shading);
     std::vector<std::string> colorTable_;
     std::vector<std::pair<gdi::TColor, int>> colorIndexCache_; // colours already looked up in this run
     std::vector<std::string> fontTable_;
     int pixelsPerInch_ = 96;
+    // The right edges (twips) of the cells of the column list the rows were last defined for: a column's width is
+    // measured through its font, and every row of a long export asks for the same edges.
+    std::vector<int64_t> cellRights_;
+    const TColumnsEhList* cellRightsOf_ = nullptr;
 };
 
 // A bare worksheet: BOF, one cell record per title and data cell, EOF. Rows and columns are 16 bits wide.

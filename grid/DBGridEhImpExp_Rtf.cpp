@@ -55,26 +55,43 @@ void TDBGridEhExportAsRTF::ExportToStream(rtl::TStream& AStream, bool IsExportAl
     colorTable_.clear();
     colorIndexCache_.clear();
     fontTable_.clear();
+    cellRights_.clear();
+    cellRightsOf_ = nullptr;
     pixelsPerInch_ = gdi::kPixelsPerInch;
     GetColorIndex(gdi::clBlack);
     GetColorIndex(gdi::clWhite);
     GetColorIndex(gdi::clBtnFace);
+    // A memory target at its end takes the body where it belongs, and the tables are put in front of it afterwards:
+    // the body (most of the bytes) is then written once, not written and copied. Other targets get the body
+    // through memory.
+    auto* memory = dynamic_cast<DBGridEhByteStream*>(&AStream);
+    if (memory && memory->Position() == memory->Size()) {
+        const int64_t start = memory->Position();
+        TDBGridEhExport::ExportToStream(*memory, IsExportAll);
+        std::string head = Rtf_Head();
+        if (memory->Size() == start) head += '}';
+        memory->InsertAt(start, head);
+        return;
+    }
     DBGridEhByteStream cache;
     TDBGridEhExport::ExportToStream(cache, IsExportAll);
     Stream = &AStream;
-    PutL("{\\rtf0\\ansi");
-    Put("{\\colortbl");
-    for (const std::string& key : colorTable_)
-        Put("\\red" + rtl::Trim(key.substr(0, 3)) + "\\green" + rtl::Trim(key.substr(3, 3)) + "\\blue" +
-            rtl::Trim(key.substr(6, 3)) + ";");
-    PutL("}");
-    Put("{\\fonttbl");
-    for (size_t i = 0; i < fontTable_.size(); ++i) Put("\\f" + std::to_string(i) + "\\fnil " + fontTable_[i] + ";");
-    PutL("}");
+    Put(Rtf_Head());
     if (cache.Size() == 0)
         Put("}");
     else
         Put(cache.Bytes());
+}
+
+std::string TDBGridEhExportAsRTF::Rtf_Head() const {
+    std::string head = "{\\rtf0\\ansi\r\n{\\colortbl";
+    for (const std::string& key : colorTable_)
+        head += "\\red" + rtl::Trim(key.substr(0, 3)) + "\\green" + rtl::Trim(key.substr(3, 3)) + "\\blue" +
+                rtl::Trim(key.substr(6, 3)) + ";";
+    head += "}\r\n{\\fonttbl";
+    for (size_t i = 0; i < fontTable_.size(); ++i) head += "\\f" + std::to_string(i) + "\\fnil " + fontTable_[i] + ";";
+    head += "}\r\n";
+    return head;
 }
 
 void TDBGridEhExportAsRTF::WriteSuffix() {
@@ -144,15 +161,22 @@ int TDBGridEhExportAsRTF::Rtf_Spacing() const {
 void TDBGridEhExportAsRTF::Rtf_RowDefinition(const TColumnsEhList& ColumnsList,
                                              const std::vector<gdi::TColor>& Shading) {
     // One piece of output per row: the cell definitions of a long export are most of its bytes.
+    if (cellRightsOf_ != &ColumnsList || cellRights_.size() != ColumnsList.size()) {
+        cellRights_.clear();
+        int64_t right = 0;
+        for (TColumnEh* column : ColumnsList) {
+            right += static_cast<int64_t>(column->Width()) * 1440 / pixelsPerInch_;
+            cellRights_.push_back(right);
+        }
+        cellRightsOf_ = &ColumnsList;
+    }
     std::string row = "\\trowd\\trgaph40\r\n";
-    int64_t right = 0;
     for (size_t i = 0; i < ColumnsList.size(); ++i) {
         row += "\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n"
                "\\clbrdrr\\brdrs\\brdrcf0\r\n\\clshdng10000\\clcfpat";
         row += std::to_string(GetColorIndex(Shading[i]));
-        right += static_cast<int64_t>(ColumnsList[i]->Width()) * 1440 / pixelsPerInch_;
         row += "\\cellx";
-        row += std::to_string(right);
+        row += std::to_string(cellRights_[i]);
         row += "\r\n";
     }
     row += "{\\trrh0\r\n";

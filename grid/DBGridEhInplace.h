@@ -18,6 +18,7 @@
 #include <memory>
 
 class TDBGridInplaceEdit;
+class TPopupDataGridEh;
 
 VCL_ENUM(TInplaceEditStyleEh, esPlain, esEllipsisButton, esPickListBox, esLookupGrid, esCalendar, esSpin,
          esDropDownButton)
@@ -62,7 +63,8 @@ public:
     void SetRowCount(int Rows);
     int RowCount() const { return rowCount_; }
     int GetTextHeight();
-    int GetBorderSize() const { return 2 * borderWidth_; }
+    // The frame's height: what the window has around its client area once it exists.
+    int GetBorderSize();
     bool CanFocus() override { return false; }
     // The incremental search's text (at most 32 characters).
     const std::string& SearchText() const { return searchText_; }
@@ -159,6 +161,8 @@ public:
     vcl::TWinControl* ActiveList() const { return activeList_; }
     TPopupMonthCalendarEh* Calendar();
     TPopupListboxEh* PickList();
+    // The drop-down of a lookup column: the rows of the lookup dataset, the key of the record chosen.
+    TPopupDataGridEh* LookupList();
     TInplaceEditButtonEh* Button() const { return button_; }
     int ButtonsWidth() const { return buttonsWidth_; }
     bool WordWrap() const { return wordWrap_; }
@@ -184,6 +188,10 @@ private:
     vcl::TWinControl* activeList_ = nullptr;
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
     vcl::TObjectPtr<TPopupListboxEh> pickList_;
+    vcl::TObjectPtr<TPopupDataGridEh> lookupList_;
+    std::unique_ptr<db::TDataSource> lookupSource_;
+    void Inplace_DropDownLookup(TColumnEh* Column);
+    void Inplace_CloseUpLookup(TColumnEh* Column, bool Accept);
     TInplaceEditButtonEh* button_ = nullptr;
     int buttonsWidth_ = 0;
     bool listVisible_ = false;

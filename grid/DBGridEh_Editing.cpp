@@ -53,7 +53,7 @@ TInplaceEdit* TCustomDBGridEh::CreateEditor() {
 }
 
 bool TCustomDBGridEh::CanEditShow() {
-    if (layoutLock_ > 0 || !TCustomGrid::CanEditShow()) return false;
+    if (layoutLock_ > 0 || filterEditMode_ || !TCustomGrid::CanEditShow()) return false;
     const int index = GetSelectedIndex();
     bool result = index >= 0 && index < columns_->Count();
     if (result && Input_IsCheckColumn(columns_->GetColumn(index))) result = false;

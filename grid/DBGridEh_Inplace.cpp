@@ -1,6 +1,7 @@
 // The grid's in-place editor (TDBGridInplaceEdit) with its button, and the drop-downs it opens: the month calendar,
 // the pick-list box, and the recent-text list it keeps.
 #include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupGridsEh.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Forms.h"
@@ -215,6 +216,10 @@ int TPopupListboxEh::GetTextHeight() {
     return std::max(1, ItemHeight());
 }
 
+int TPopupListboxEh::GetBorderSize() {
+    return HandleAllocated() && Height() > ClientHeight() ? Height() - ClientHeight() : 2 * borderWidth_;
+}
+
 void TPopupListboxEh::SetRowCount(int Rows) {
     SetBounds(Left(), Top(), Width(), std::max(Rows, 1) * GetTextHeight() + GetBorderSize());
 }
@@ -371,7 +376,10 @@ void TInplaceEditButtonEh::MouseUp(TMouseButton Button, TShiftState Shift, int X
 
 TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {}
 
-TDBGridInplaceEdit::~TDBGridInplaceEdit() = default;
+TDBGridInplaceEdit::~TDBGridInplaceEdit() {
+    // The drop-down reads the lookup dataset through the editor's source: it lets go first.
+    if (lookupList_) lookupList_->SetListSource(nullptr);
+}
 
 TCustomDBGridEh* TDBGridInplaceEdit::DBGrid() const {
     return dynamic_cast<TCustomDBGridEh*>(Grid());
@@ -398,6 +406,17 @@ TPopupListboxEh* TDBGridInplaceEdit::PickList() {
     return pickList_.get();
 }
 
+TPopupDataGridEh* TDBGridInplaceEdit::LookupList() {
+    if (!lookupList_) {
+        lookupList_.reset(new TPopupDataGridEh(this));
+        lookupList_->SetVisible(false);
+        lookupList_->SetParent(this);
+        lookupList_->OnMouseCloseUp = [this](TObject*, bool Accept) { CloseUp(Accept); };
+    }
+    if (!lookupSource_) lookupSource_ = std::make_unique<db::TDataSource>(nullptr);
+    return lookupList_.get();
+}
+
 void TDBGridInplaceEdit::Inplace_ListMouseUp(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int X,
                                              int Y) {
     if (Button == mbLeft) CloseUp(gdi::PtInRect(pickList_->ClientRect(), {X, Y}));
@@ -409,6 +428,7 @@ void TDBGridInplaceEdit::SetEditStyle(TInplaceEditStyleEh Value) {
     switch (Value) {
     case esPickListBox: activeList_ = PickList(); break;
     case esCalendar: activeList_ = Calendar(); break;
+    case esLookupGrid: activeList_ = LookupList(); break;
     default: break;
     }
     TCustomDBGridEh* grid = DBGrid();
@@ -575,6 +595,8 @@ void TDBGridInplaceEdit::DropDown() {
         for (int i = 0; i < count; ++i) widest = std::max(widest, list->Canvas()->TextWidth(picks->Get(i)) + 4);
         list->SetBounds(0, 0, widest + (list->Width() - list->ClientWidth()), list->Height());
         list->SizeGripResized = false;
+    } else if (activeList_ == lookupList_.get()) {
+        Inplace_DropDownLookup(column);
     }
     Inplace_PlaceDropDown(activeList_);
     listVisible_ = true;
@@ -615,6 +637,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
     TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
     if (!Accept) {
         if (activeList_ == pickList_.get()) SetText(grid->EditText);
+        if (activeList_ == lookupList_.get()) Inplace_CloseUpLookup(column, false);
         return;
     }
     if (!column) return;
@@ -634,6 +657,8 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
             grid->EditText = text;
             SelectAll();
         }
+    } else if (activeList_ == lookupList_.get()) {
+        Inplace_CloseUpLookup(column, true);
     } else if (activeList_ == pickList_.get()) {
         if (haveChosen && grid->CanEditModifyText()) {
             SetText(chosen);
@@ -641,6 +666,70 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
             SelectAll();
         }
     }
+}
+
+// The lookup grid of a lookup column: the lookup dataset's rows, showing the column's lookup display fields (the
+// result field by default), standing on the record's key.
+void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
+    TPopupDataGridEh* list = LookupList();
+    db::TField* field = Column->Field();
+    db::TDataSet* lookup = Column->UsedLookupDataSet();
+    if (!field || !lookup) return;
+    list->SetColor(Color());
+    list->Font()->Assign(Font());
+    list->SetKeyValue(rtl::Null());
+    list->SetSpecRow(Column->DropDownSpecRow());
+    list->SetShowTitles(Column->DropDownShowTitles());
+    list->SetReadOnly(!Column->CanModify(false));
+    list->SetKeyField(field->LookupKeyFields);
+    const std::string shown = Column->LookupDisplayFields();
+    list->SetListField(shown.empty() ? field->LookupResultField : shown);
+    list->SetListFieldIndex(0);
+    lookupSource_->SetDataSet(lookup);
+    list->SetListSource(lookupSource_.get());
+    list->HandleNeeded();
+    int rows = static_cast<int>(Column->DropDownRows);
+    if (lookup->IsSequenced()) {
+        const int count = lookup->RecordCount();
+        if (count > 0 && count < rows) rows = count;
+    }
+    list->SetRowCount_(rows);
+    int width = Column->DropDownWidth() > 0 ? Column->DropDownWidth() : Width();
+    if (Column->DropDownWidth() == -1) width = list->GetColumnsWidthToFit() + (list->Width() - list->ClientWidth());
+    list->SetBounds(0, 0, std::max(width, Width()), list->Height());
+    list->SetAutoFitColWidths_(true);
+    list->SetSizeGripVisible(Column->DropDownSizing());
+    TCustomDBGridEh* grid = DBGrid();
+    list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
+    list->UserResized = false;
+}
+
+// Accepting takes the chosen record's key (the grid writes it into the key fields when the record is updated) and
+// shows its text; either way the drop-down lets go of the lookup dataset.
+void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
+    TPopupDataGridEh* list = lookupList_.get();
+    TCustomDBGridEh* grid = DBGrid();
+    if (Accept && grid && Column && list->ListActive() && grid->CanEditModifyText()) {
+        const rtl::Variant key = list->KeyValue();
+        std::string text;
+        TSpecRowEh* spec = Column->DropDownSpecRow();
+        if (spec->Visible() && spec->LocateKey(key)) {
+            text = spec->GetCellText(0);
+        } else if (list->LocateKey() && list->ListField_()) {
+            text = list->ListField_()->DisplayText();
+        }
+        if (list->UserResized) {
+            Column->DropDownRows = static_cast<unsigned>(list->RowCount_());
+            Column->SetDropDownWidth(list->Width());
+        }
+        SetText(text);
+        grid->EditText = text;
+        grid->EditKeyValue = key;
+        grid->DataLink()->Modified();
+        SelectAll();
+    }
+    list->SetListSource(nullptr);
+    lookupSource_->SetDataSet(nullptr);
 }
 
 void TDBGridInplaceEdit::ButtonDown(bool IsDownButton) {

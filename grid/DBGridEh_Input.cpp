@@ -111,6 +111,7 @@ void TCustomDBGridEh::ColEnter() {
 }
 
 void TCustomDBGridEh::ColExit() {
+    if (inSearch_) StopInplaceSearch();
     if (OnColExit) OnColExit(this);
 }
 
@@ -237,9 +238,22 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
         else if (Key == wm::VK_RIGHT)
             Key = wm::VK_LEFT;
     }
+    if (Search_KeyDown(Key, Shift)) return;
     if (!dataLink_->Active() || !CanGridAcceptKey(Key, Shift)) return;
     db::TDataSet* dataSet = dataLink_->DataSet();
     const TShortCut shortCut = Input_ShortCut(Key, Shift);
+    // Up on the first record, or Ctrl+Up, goes into the filter row.
+    if (Key == wm::VK_UP && GetSubTitleRows() > 0 &&
+        (Shift == TShiftState{ssCtrl} || (Shift.Empty() && (dataSet->Bof() || dataSet->RecNo() == 1)))) {
+        int dataCol = SelectedIndex();
+        if (options_.Contains(dgRowSelect)) {
+            dataCol = filterCol_ >= 0 ? filterCol_ : 0;
+            if (!CanFilterCol(dataCol)) dataCol = FilterEdit_NextCol(dataCol, 1);
+        }
+        Key = 0;
+        StartEditFilter(dataCol);
+        return;
+    }
     if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
         SetValueFromPrevRecord();
         Key = 0;
@@ -397,6 +411,7 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomDBGridEh::KeyPress(char32_t& Key) {
+    if (Search_KeyPress(Key)) return;
     if (optionsEh_.Contains(dghEnterAsTab) && Key == U'\r') Key = U'\t';
     if (!options_.Contains(dgAlwaysShowEditor) && Key == U'\r') dataLink_->UpdateData();
     TCustomGrid::KeyPress(Key);
@@ -640,6 +655,22 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         return;
     }
     TColumnEh* column = ColumnOfRaw(cell.X);
+    // A filter cell: its condition is edited there; a left press goes on to the editor.
+    if (CheckCellFilter(cell.X, cell.Y) && !IsDesigning() && (Button == mbLeft || Button == mbRight) &&
+        CanFilterCol(RawToDataColumn(cell.X))) {
+        ClearSelection();
+        selection_->Clear();
+        filterMouseDownPos_ = ClientToScreen({X, Y});
+        filterMouseDownTime_ = static_cast<long>(wm::GetTickCount());
+        StartEditFilter(RawToDataColumn(cell.X));
+        if (Button == mbLeft && filterEdit_ && filterEdit_->Visible() && filterEdit_->HandleAllocated()) {
+            const gdi::TPoint p = filterEdit_->ScreenToClient(filterMouseDownPos_);
+            wm::PostMessage(filterEdit_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));
+        }
+        fireMouseDown();
+        return;
+    }
+    if (filterEditMode_ && cell.Y >= titleOffset_) StopEditFilter();
     // A title button.
     if (cell.Y < titleOffset_ && column && !IsDesigning()) {
         if (options_.Contains(dgColumnResize) && Button == mbRight) {
@@ -674,8 +705,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         fireMouseDown();
         return;
     }
-    const int filler = RowCount() - footerRowCount_ - 1; // the row below the records (or the first footer row)
-    if (cell.Y >= titleOffset_ && cell.Y < std::max(filler, titleOffset_ + 1) && dataLink_->Active()) {
+    // The record rows: every row below the titles, but the filler row and the footers when there are footers.
+    if (cell.Y >= titleOffset_ && cell.Y <= DataBox().Bottom && dataLink_->Active()) {
         Input_UpdateScope scope(this);
         dataLink_->UpdateData();
         HideEditor();

@@ -67,7 +67,8 @@ TRect TCustomDBGridEh::Paint_Mirrored(const TRect& R) {
 }
 
 void TCustomDBGridEh::Paint() {
-    if (inLayout_) return;
+    // Nothing while a filter is applied or the filter editor placed.
+    if (inLayout_ || noPaint_) return;
     TCanvas* canvas = Canvas();
     const TRect clip = canvas->ClipRect();
     Paint_MeasureRows();
@@ -249,15 +250,16 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
         if (r == -titleOffset_ && options_.Contains(dgTitles)) {
             Paint_TitleCell(ACol, ARow, ARect, AState, column, cellMargin, textMargin, highlighted, down);
         } else if (r < 0) {
-            // A filter row has no cells of its own here.
-            canvas->FillRect(ARect);
+            if (cellType.VertType == vctSubTitleEh)
+                DrawSubTitleCell(ACol, ARow, dataCol, ARect, AState);
+            else
+                canvas->FillRect(ARect);
         } else if (dataLink_->Active()) {
             if (r < dataLink_->RecordCount()) {
                 Paint_RecordCell(ACol, ARow, ARect, AState, column, c, r, cellMargin, textMargin, draw3D, highlighted);
             } else if (cellType.VertType == vctFooterEh) {
-                canvas->SetFont(footerFont_.get());
-                canvas->Brush()->SetColor(footerColor_);
-                canvas->FillRect(ARect);
+                // The cell type counts footer rows from 1; footers and their values from 0.
+                Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow - 1, cellMargin, textMargin);
             } else {
                 gdi::TColor color = column->Color();
                 highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
@@ -318,7 +320,7 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     int glyph = -1;
     switch (dataLink_->DataSet()->State()) {
     case db::dsBrowse:
-        if (isCurrent) glyph = multi ? 5 : 0;
+        if (isCurrent) glyph = inSearch_ ? 6 : multi ? 5 : 0;
         break;
     case db::dsEdit:
         glyph = isCurrent ? 1 : -1;
@@ -489,6 +491,8 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
             } else {
                 WriteCellText(canvas, textRect, true, CellMargin, TextMargin, params.Text, params.Alignment, tlTop,
                               multiLine, Column->EndEllipsis(), 0, 0);
+                if (inSearch_ && !searchText_.empty() && DataRow == current && DataCol == SelectedIndex())
+                    Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment);
             }
         }
         if (button) {
@@ -515,6 +519,28 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
         TRect focus = ARect;
         canvas->DrawFocusRect(focus);
     }
+}
+
+void TCustomDBGridEh::Paint_SearchText(const TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
+                                       vcl::TAlignment Alignment) {
+    // The matched start of the text again, in the search colours, where the cell wrote it.
+    TCanvas* canvas = Canvas();
+    const std::string prefix = Text.substr(0, std::min(searchText_.size(), Text.size()));
+    const int whole = canvas->TextWidth(Text);
+    int x = TextRect.Left + CellMargin;
+    if (Alignment == taRightJustify)
+        x = TextRect.Right - CellMargin - whole;
+    else if (Alignment == taCenter)
+        x = (TextRect.Left + TextRect.Right - whole) / 2;
+    const gdi::TColor oldBrush = canvas->Brush()->Color();
+    const gdi::TColor oldFont = canvas->Font()->Color();
+    canvas->Brush()->SetColor(DBGridEhInplaceSearchColor);
+    canvas->Font()->SetColor(DBGridEhInplaceSearchTextColor);
+    const int width = canvas->TextWidth(prefix);
+    TRect r{std::max(x, TextRect.Left), TextRect.Top, std::min(x + width, TextRect.Right), TextRect.Bottom};
+    if (r.Right > r.Left) canvas->TextRect(r, x, TextRect.Top + TextMargin, prefix);
+    canvas->Brush()->SetColor(oldBrush);
+    canvas->Font()->SetColor(oldFont);
 }
 
 void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int DataCol, bool Highlighted) {

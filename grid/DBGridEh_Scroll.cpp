@@ -572,6 +572,7 @@ void TCustomDBGridEh::StopTimer() {
 
 void TCustomDBGridEh::WMTimer(TMessage& Message) {
     TCustomGrid::WMTimer(Message);
+    if (Message.WParam == kInplaceSearchTimer) StopInplaceSearch();
     if (Message.WParam == kAutoScrollTimer &&
         (dbState_ == dgsRowSelecting || dbState_ == dgsRectSelecting || dbState_ == dgsColSelecting || DataTracking))
         TimerScroll();

@@ -98,9 +98,11 @@ vcl::TCheckBoxState TColumnEh::GetCheckboxState() {
     if (!field) return cbUnchecked;
     if (field->IsNull()) return cbGrayed;
     if (field->DataType() == db::ftBoolean) return field->AsBoolean() ? cbChecked : cbUnchecked;
-    const std::string text = field->Text();
     rtl::TStringList* keys = KeyList();
-    if (keys->Count() > 0 && Values_LineHolds(keys->Get(0), text)) return cbChecked;
+    // Without keys no text matches (the export asks this of every cell, so the text is not made for nothing).
+    if (keys->Count() == 0) return cbGrayed;
+    const std::string text = field->Text();
+    if (Values_LineHolds(keys->Get(0), text)) return cbChecked;
     if (keys->Count() < 2) return cbGrayed;
     return Values_LineHolds(keys->Get(1), text) ? cbUnchecked : cbGrayed;
 }

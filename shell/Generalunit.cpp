@@ -1,11 +1,15 @@
 // Helpers that several windows share (see Generalunit.h).
 #include "shell/Generalunit.h"
 
+#include "grid/DBGridEh.h"
+#include "grid/DBGridEhImpExp.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Desktop.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 
 #include <algorithm>
 
@@ -122,4 +126,22 @@ std::string GridExportTarget(const std::string& chosen, int kind) {
                              rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
         return {};
     return name;
+}
+
+void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
+    if (!Grid) return;
+    vcl::TObjectPtr<vcl::TSaveDialog> dialog(vcl::New<vcl::TSaveDialog>(vcl::Application));
+    dialog->Title = "Save As";
+    dialog->Filter = GridExportFilter(Kind);
+    if (!dialog->Execute()) return;
+    const std::string target = GridExportTarget(dialog->FileName, Kind);
+    if (target.empty()) return;
+    TDBGridEhExportClass exporter = Kind == GridExportText            ? ExportClassOf<TDBGridEhExportAsText>()
+                                    : Kind == GridExportSpreadsheet ? ExportClassOf<TDBGridEhExportAsXLS>()
+                                                                    : ExportClassOf<TDBGridEhExportAsHTML>();
+    SaveDBGridEhToExportFile(exporter, Grid, target, SaveAll);
+}
+
+void CopyGridSelection(TDBGridEh* Grid) {
+    if (Grid) DBGridEh_DoCopyAction(Grid, false);
 }

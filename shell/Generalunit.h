@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+class TDBGridEh;
+
 // The application folder, ending with "/": the executable's folder unless "--appdir" or MORVENNA_APPDIR named
 // another at start-up. AppDir takes this value.
 std::string GetAppPath();
@@ -33,8 +35,7 @@ int FirstLineLength(std::string_view fileName);
 void ParseNumberLine(const char* text, int length, std::vector<int>& numbers);
 
 // ---- SaveGridToFile: exporting a grid to a file the user names -------------------------------------------------
-// The window's part (the save dialog, the grid's exporters) comes with the grid; what it does with the chosen name
-// is here. Kinds: 1 text, 2 spreadsheet, 3 HTML.
+// Kinds: 1 text, 2 spreadsheet, 3 HTML.
 inline constexpr int GridExportText = 1;
 inline constexpr int GridExportSpreadsheet = 2;
 inline constexpr int GridExportHtml = 3;
@@ -52,3 +53,9 @@ std::string GridExportFileName(const std::string& chosen, int kind);
 // exists ("File：" + name + "Exists Replace ？", title "Tip!", warning, Yes and No). Empty when nothing is to be
 // written: a kind other than 1 to 3, or any answer but Yes. The export then replaces the file.
 std::string GridExportTarget(const std::string& chosen, int kind);
+// "Save As": the save dialog (title "Save As", the kind's filter), then the grid written through the kind's exporter
+// to GridExportTarget of the chosen name: every record with SaveAll, else the grid's selection. A cancelled dialog,
+// a refused replacement or another kind writes nothing.
+void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind);
+// "Copy Selected": the grid's selection on the clipboard (as text, spreadsheet and rich text at once).
+void CopyGridSelection(TDBGridEh* Grid);

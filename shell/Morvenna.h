@@ -3,8 +3,11 @@
 // then the message loop, which shows the main window; its first show completes the start-up (TfrmMain::FormShow).
 //
 // The forms made, in this order: frmMain (TfrmMain), FrmSelect (the game selection's logic), DaModule (TDaModule),
-// frmAbout (TfrmAbout), cdForm (TcdForm). The selection dialog's window, the ticket window's dialogs, the rule
-// editors and the graph window join the list as their units arrive.
+// the graph window (MakeGraphWindow, when its unit is in the program), frmAbout (TfrmAbout), cdForm (TcdForm). The
+// ticket window's dialogs and the rule editors join the list as their units arrive.
+//
+// The shell's own windows are put into the main window's hooks before anything is made (InstallShellWindows): the
+// drawings editor, the game selection, the grid exports and Copy Selected.
 //
 // An exception that escapes (the making of the forms, the loop) is shown by the application's exception display,
 // and the program ends; inside the loop the application shows what escapes a handler and goes on.
@@ -25,3 +28,9 @@ inline constexpr int SplashMilliseconds = 1000;
 // Runs the program: makes the application object (the window layer must be set up), runs the start-up and the
 // loop, frees the forms at the end. Returns 0, or 1 when an error stopped the start-up before the loop (it was shown).
 int WinMain(const TStartUp& How = {});
+
+// Makes the graph window among the start-up's forms; its unit (above the shell) fills it before WinMain runs.
+extern std::function<void()> MakeGraphWindow;
+// Fills the main window's hooks that are still empty with the shell's windows: the drawings editor's maker, the
+// game-selection dialog, SaveGridToFile for the Edit menu's exports and the grid's copy for "Copy Selected".
+void InstallShellWindows();

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "shell/Generalunit.h"
+#include "platform/vcl/StdCtrls.h"
 #include "shell/U_SeLotto.h"
 
 TDaModule* DaModule = nullptr;
@@ -170,5 +171,5 @@ void TDaModule::ConnectTicketsDatabase(bool on, const std::string& folder) {
 void TDaModule::selottoDataSourceDataChange(vcl::TObject*, db::TField*) {
     // The ticket pages' sources share this handler; their changes while the catalogue is closed show nothing.
     if (!FrmSelect || !selottoQuery->Active()) return;
-    FrmSelect->Label.Caption = "Current Line: " + rtl::IntToStr(selottoQuery->RecNo());
+    FrmSelect->Label->SetCaption("Current Line: " + rtl::IntToStr(selottoQuery->RecNo()));
 }

@@ -53,17 +53,6 @@ std::string RangeText(const std::string& boxText) {
 
 } // namespace
 
-std::string TRangeComboBox::Text() const {
-    return ItemIndex >= 0 && ItemIndex < Items.Count() ? Items[ItemIndex] : std::string();
-}
-
-bool TRangeComboBox::SelectText(const std::string& text) {
-    ItemIndex = -1;
-    for (int i = 0; i < Items.Count() && ItemIndex < 0; ++i)
-        if (Items[i] == text) ItemIndex = i;
-    return ItemIndex >= 0;
-}
-
 TfrmMain::TfrmMain(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
     vcl::ReadComponentDescription(this, U_FrmMain_form, "U_FrmMain.form");
     if (vcl::Application) vcl::Application->OnHint = vcl::TNotifyEvent(this, &TfrmMain::ShowHint);
@@ -564,6 +553,8 @@ void ClickTicketComponent(const char* name) {
     if (!name || !TicketWindow.Window) return;
     vcl::TComponent* component = TicketWindow.Window->FindComponent(name);
     if (auto* control = dynamic_cast<vcl::TControl*>(component)) control->Click();
+    // A menu item of the window's pop-up menu does nothing while it is disabled.
+    if (auto* item = dynamic_cast<vcl::TMenuItem*>(component); item && item->Enabled()) item->Click();
 }
 
 void RunTicketCommand(TTicketCommand command) {
@@ -578,7 +569,8 @@ void TfrmMain::BuildTicketT1Click(vcl::TObject*) {
         if (auto* cancel = dynamic_cast<vcl::TControl*>(TicketWindow.Window->FindComponent("LMDTextButton18")))
             cancelEnabled = cancel->Enabled();
     const TTicketsMenuStates states = TicketsMenuStates(TicketsOpen, TicketsOpen ? TicketPage() : -1, cancelEnabled);
-    if (states.AddBonusNumbers) SetItemEnabled("AddBonusNumbers1", *states.AddBonusNumbers);
+    // Bonus numbers only for a game that has them.
+    if (states.AddBonusNumbers) SetItemEnabled("AddBonusNumbers1", *states.AddBonusNumbers && BonusCount != 0);
     if (states.Commands)
         for (const char* name : {"Smart1", "Builder1", "AddToFilters1", "SaveAs1", "Prints1"})
             SetItemEnabled(name, *states.Commands);

@@ -18,22 +18,6 @@
 #include <optional>
 #include <string>
 
-// Stand-ins of controls for the dialogs whose windows are still to come (U_SeLotto, U_editlotto): a drop-down list
-// without typing as their logic sees it (the items and the chosen one; choosing from code runs no change handler),
-// and a label's caption.
-struct TRangeComboBox {
-    rtl::TStringList Items;
-    int ItemIndex = -1;
-    // The chosen item's text; empty when nothing is chosen.
-    std::string Text() const;
-    // Chooses the item of that text (case-sensitive); none (-1) when no item has it. Whether one was found.
-    bool SelectText(const std::string& text);
-};
-
-struct TCaptionText {
-    std::string Caption;
-};
-
 namespace vcl {
 class TCoolBar;
 class TImageList;

@@ -1,37 +1,63 @@
-// The game-selection dialog's logic (see U_SeLotto.h).
+// The game-selection dialog (see U_SeLotto.h).
 #include "shell/U_SeLotto.h"
 
+#include "controls/LMDDBBtn.h"
+#include "controls/LMDRadioButton.h"
+#include "controls/LMDTextButton.h"
+#include "grid/DBGridEh.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
 #include "shell/LotteryGame.h"
 #include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_editlotto.h"
+#include "shell/U_newlottery.h"
+
+#include "U_SeLotto.form.h"
 
 TFrmSelect* FrmSelect = nullptr;
 
-void TFrmSelect::FormShow() {
-    bool unitedStates = LotteryGroup == UnitedStatesGroup;
-    usRadioButton.Checked = unitedStates;
-    ocRadioButton.Checked = !unitedStates;
-    if (unitedStates)
-        usRadioButtonClick();
-    else
-        ocRadioButtonClick();
+TFrmSelect::TFrmSelect(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    vcl::ReadComponentDescription(this, U_SeLotto_form, "U_SeLotto.form");
 }
 
-void TFrmSelect::usRadioButtonClick() {
-    usRadioButton.Checked = true;
-    ocRadioButton.Checked = false;
+TFrmSelect::~TFrmSelect() {
+    if (FrmSelect == this) FrmSelect = nullptr;
+}
+
+void TFrmSelect::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TFrmSelect, Label1, usRadioButton, ocRadioButton, DBGridEh, LMDDBNavigator1, LMDTextButton1,
+               LMDTextButton2, LMDTextButton3, LMDTextButton4, LMDTextButton5, Label);
+    VCL_METHODS(p, TFrmSelect, FormShow, usRadioButtonClick, ocRadioButtonClick, LMDTextButton2Click,
+                LMDTextButton1Click, LMDTextButton4Click, LMDTextButton5Click, LMDTextButton3Click,
+                DBGridEhDrawColumnCell);
+}
+
+void TFrmSelect::FormShow(vcl::TObject*) {
+    // Checking a button runs its click, which shows its catalogue; the click is run once more as the dialog always
+    // did, so the grid shows the current group whatever was checked before.
+    if (LotteryGroup == UnitedStatesGroup) {
+        usRadioButton->SetChecked(true);
+        usRadioButtonClick();
+    } else {
+        ocRadioButton->SetChecked(true);
+        ocRadioButtonClick();
+    }
+}
+
+void TFrmSelect::usRadioButtonClick(vcl::TObject*) {
     ShowCatalogue(UnitedStatesGroup);
 }
 
-void TFrmSelect::ocRadioButtonClick() {
-    ocRadioButton.Checked = true;
-    usRadioButton.Checked = false;
+void TFrmSelect::ocRadioButtonClick(vcl::TObject*) {
     ShowCatalogue(OtherCountriesGroup);
 }
 
 std::string TFrmSelect::CheckedGroup() const {
-    return usRadioButton.Checked ? UnitedStatesGroup : OtherCountriesGroup;
+    return usRadioButton->Checked() ? UnitedStatesGroup : OtherCountriesGroup;
 }
 
 void TFrmSelect::ShowCatalogue(const std::string& group) {
@@ -40,6 +66,47 @@ void TFrmSelect::ShowCatalogue(const std::string& group) {
     q.SQL().Clear();
     q.SQL().Add("select * from " + CatalogueTableOfGroup(group));
     q.Open();
+    // The catalogue's columns: the region under its field's name, then the game, From, Match and Bonus.
+    static const struct {
+        int Width;
+        const char* Title;
+    } kSelectColumns[] = {{80, nullptr}, {220, "Lettery"}, {70, "From"}, {50, "Match"}, {50, "Bonus"}};
+    TDBGridColumnsEh& columns = *DBGridEh->Columns();
+    for (int i = 0; i < columns.Count() && i < 5; ++i) {
+        columns.GetColumn(i)->SetWidth(kSelectColumns[i].Width);
+        if (kSelectColumns[i].Title) columns.GetColumn(i)->Title()->SetCaption(kSelectColumns[i].Title);
+    }
+    if (DBGridEh->CanFocus()) DBGridEh->SetFocus();
+}
+
+void TFrmSelect::DBGridEhDrawColumnCell(vcl::TObject*, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                        vcl::TGridDrawState State) {
+    if (State.Contains(vcl::gdFocused)) DBGridEh->Canvas()->Brush()->SetColor(gdi::clGreen);
+    DBGridEh->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+}
+
+void TFrmSelect::LMDTextButton2Click(vcl::TObject*) {
+    if (SelectCurrentGame()) Close();
+}
+
+void TFrmSelect::LMDTextButton1Click(vcl::TObject*) {
+    if (!SelectCurrentGame()) return;
+    Close();
+    if (frmMain) frmMain->ToolButton8->Click();
+}
+
+void TFrmSelect::LMDTextButton4Click(vcl::TObject*) {
+    vcl::TObjectPtr<TfrmNewLotto> dialog(vcl::New<TfrmNewLotto>(this));
+    dialog->ShowModal();
+}
+
+void TFrmSelect::LMDTextButton5Click(vcl::TObject*) {
+    vcl::TObjectPtr<TfrmEditLotto> dialog(vcl::New<TfrmEditLotto>(this));
+    dialog->ShowModal();
+}
+
+void TFrmSelect::LMDTextButton3Click(vcl::TObject*) {
+    Close();
 }
 
 namespace {
@@ -69,7 +136,7 @@ std::string DrawTableOfRowFault(const TCatalogueRow& row) {
 
 } // namespace
 
-bool TFrmSelect::LMDTextButton2Click() {
+bool TFrmSelect::SelectCurrentGame() {
     db::TQuery& q = *DaModule->selottoQuery;
     if (!q.Active() || q.IsEmpty()) return false;
     auto field = [&](int i) { return i < q.FieldCount() ? q.Fields(i)->AsString() : std::string(); };

@@ -1,13 +1,19 @@
 // Creating a game (see U_newlottery.h).
 #include "shell/U_newlottery.h"
 
+#include "controls/LMDTextButton.h"
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
 #include "shell/LotteryGame.h"
 #include "shell/U_FrmMain.h"
+#include "controls/LMDRadioButton.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
 #include "shell/U_SeLotto.h"
+
+#include "U_newlottery.form.h"
 
 namespace {
 
@@ -93,10 +99,60 @@ TNewLotteryResult CreateNewLottery(const TNewLottery& entries) {
 
     // The selection dialog shows its own group again, which need not be the new row's.
     if (FrmSelect) {
-        if (FrmSelect->usRadioButton.Checked)
+        if (FrmSelect->usRadioButton->Checked())
             FrmSelect->usRadioButtonClick();
         else
             FrmSelect->ocRadioButtonClick();
     }
     return TNewLotteryResult::Created;
+}
+
+// ---- the window -----------------------------------------------------------------------------------------------------
+
+TfrmNewLotto::TfrmNewLotto(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    vcl::ReadComponentDescription(this, U_newlottery_form, "U_newlottery.form");
+}
+
+void TfrmNewLotto::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmNewLotto, GroupBox1, Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, ComboBox1,
+               Edit1, Edit2, RadioButton1, RadioButton2, ComboBox2, ComboBox3, ComboBox4, LMDTextButton4,
+               LMDTextButton3);
+    VCL_METHODS(p, TfrmNewLotto, FormShow, RadioButton1Click, RadioButton2Click, LMDTextButton4Click,
+                LMDTextButton3Click);
+}
+
+void TfrmNewLotto::FormShow(vcl::TObject*) {
+    const bool unitedStates = !FrmSelect || FrmSelect->usRadioButton->Checked();
+    ComboBox1->SetItemIndex(unitedStates ? 0 : 1);
+}
+
+void TfrmNewLotto::RadioButton1Click(vcl::TObject*) {
+    Label7->SetVisible(false);
+    ComboBox4->SetVisible(false);
+}
+
+void TfrmNewLotto::RadioButton2Click(vcl::TObject*) {
+    Label7->SetVisible(true);
+    ComboBox4->SetVisible(true);
+}
+
+void TfrmNewLotto::LMDTextButton4Click(vcl::TObject*) {
+    const TNewLottery entries{ComboBox1->Text(), Edit1->Text(), Edit2->Text(), ComboBox4->Visible(),
+                              ComboBox2->Text(), ComboBox3->Text(), ComboBox4->Text()};
+    auto focus = [](vcl::TEdit* edit, bool select) {
+        if (edit->CanFocus()) edit->SetFocus();
+        if (select) edit->SelectAll();
+    };
+    switch (CreateNewLottery(entries)) {
+    case TNewLotteryResult::Created: Close(); break;
+    case TNewLotteryResult::CountryMissing: focus(Edit1, false); break;
+    case TNewLotteryResult::CountryRefused: focus(Edit1, true); break;
+    case TNewLotteryResult::NameMissing: focus(Edit2, false); break;
+    case TNewLotteryResult::NameRefused: focus(Edit2, true); break;
+    case TNewLotteryResult::ChoiceRefused: break;
+    }
+}
+
+void TfrmNewLotto::LMDTextButton3Click(vcl::TObject*) {
+    Close();
 }

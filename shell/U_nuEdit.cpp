@@ -1,6 +1,15 @@
 // The drawings editor's logic (see U_nuEdit.h).
 #include "shell/U_nuEdit.h"
 
+#include "controls/LMDLabel.h"
+#include "grid/DBGridEh.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/Generalunit.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -192,4 +201,148 @@ bool LoadFromTxt(const std::string& fileName) {
 void UpdateDrawsAndEnd() {
     if (!LaunchUpdateProgram()) return;
     if (frmMain && frmMain->TerminateApplication) frmMain->TerminateApplication();
+}
+
+// ---- the window -----------------------------------------------------------------------------------------------------
+
+#include "U_nuEdit.form.h"
+
+TFrmEdit* FrmEdit = nullptr;
+std::function<void(TDBGridEh* Grid, int Column, const std::string& ColumnTitle)> ShowDrawsGraph;
+
+TFrmEdit::TFrmEdit(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    vcl::ReadComponentDescription(this, U_nuEdit_form, "U_nuEdit.form");
+}
+
+TFrmEdit::~TFrmEdit() {
+    if (FrmEdit == this) FrmEdit = nullptr;
+}
+
+void TFrmEdit::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TFrmEdit, Panel1, LMDLabel, Panel2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton5,
+               SpeedButton4, DBGridEh, editPopupMenu, CopyC1, CopySelectedS1, N1, SaveGridToHtmlH1,
+               SaveSelectedGridToHtmlH1, N2, SaveGridToTxtT1, SaveSelectedGridToTxtT1, N3, SaveGridToExcelE1,
+               SaveSelectedGridToExcelE1, N4, SaveToTxt1, LoadFromText1, N5, Add1, InsertDrawn1, Delete1, SaveDialog1,
+               OpenDialog1);
+    VCL_METHODS(p, TFrmEdit, FormShow, FormClose, SpeedButton1Click, Add1Click, SpeedButton3Click, InsertDrawn1Click,
+                SpeedButton2Click, SaveToTxt1Click, LoadFromText1Click, SpeedButton5Click, DBGridEhDblClick,
+                DBGridEhKeyDown, DBGridEhDrawColumnCell, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
+                SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
+                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click);
+}
+
+vcl::TForm* CreateDrawingsEditor(vcl::TComponent* Owner) {
+    FrmEdit = vcl::New<TFrmEdit>(Owner);
+    return FrmEdit;
+}
+
+void TFrmEdit::FormShow(vcl::TObject*) {
+    LMDLabel->SetCaption(RegionName + ": " + GameTitle);
+    OpenDrawsForEditing();
+    ApplyColumnLayout();
+}
+
+void TFrmEdit::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
+    DrawEditOpen = false;
+    Action = vcl::caFree;
+}
+
+void TFrmEdit::ApplyColumnLayout() {
+    TDBGridColumnsEh* columns = DBGridEh->Columns();
+    const int count = columns->Count();
+    for (int i = 0; i < count; ++i) {
+        TColumnEh* column = columns->GetColumn(i);
+        if (i == 0) {
+            column->SetWidth(100);
+            continue;
+        }
+        column->SetWidth(50);
+        column->Title()->Font()->SetSize(8);
+        if (i >= count - BonusCount) column->Font()->SetColor(gdi::clBlue);
+    }
+}
+
+void TFrmEdit::SpeedButton1Click(vcl::TObject*) {
+    DBGridEh->SetSelectedIndex(0);
+    AddDraw();
+}
+
+void TFrmEdit::Add1Click(vcl::TObject* Sender) {
+    SpeedButton1Click(Sender);
+}
+
+void TFrmEdit::SpeedButton3Click(vcl::TObject*) {
+    DBGridEh->SetSelectedIndex(0);
+    InsertDraw();
+}
+
+void TFrmEdit::InsertDrawn1Click(vcl::TObject*) {
+    InsertDraw();
+}
+
+void TFrmEdit::SpeedButton2Click(vcl::TObject*) {
+    DeleteCurrentDraw();
+}
+
+void TFrmEdit::SaveToTxt1Click(vcl::TObject*) {
+    if (!SaveDialog1->Execute()) return;
+    SaveToTxt(SaveDialog1->FileName);
+}
+
+void TFrmEdit::LoadFromText1Click(vcl::TObject*) {
+    if (!OpenDialog1->Execute()) return;
+    if (LoadFromTxt(OpenDialog1->FileName)) ApplyColumnLayout();
+}
+
+void TFrmEdit::SpeedButton5Click(vcl::TObject*) {
+    UpdateDrawsAndEnd();
+}
+
+void TFrmEdit::DBGridEhDblClick(vcl::TObject*) {
+    const int column = DBGridEh->SelectedIndex();
+    if (column < 1 || column >= DBGridEh->Columns()->Count() || !ShowDrawsGraph) return;
+    ShowDrawsGraph(DBGridEh, column, DBGridEh->Columns()->GetColumn(column)->Title()->Caption());
+}
+
+void TFrmEdit::DBGridEhKeyDown(vcl::TObject*, uint16_t&, vcl::TShiftState) {
+    // Enter moves one cell like Tab through the grid's Enter-as-Tab; a second, injected Tab would move two.
+}
+
+void TFrmEdit::DBGridEhDrawColumnCell(vcl::TObject*, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                      vcl::TGridDrawState State) {
+    if (State.Contains(vcl::gdFocused)) DBGridEh->Canvas()->Brush()->SetColor(gdi::clGreen);
+    DBGridEh->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+}
+
+namespace {
+
+void Edit_ClickMainItem(vcl::TMenuItem* TfrmMain::*item) {
+    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
+}
+
+} // namespace
+
+void TFrmEdit::CopyC1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::Copy1);
+}
+void TFrmEdit::CopySelectedS1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::CopySelected1);
+}
+void TFrmEdit::SaveGridToHtmlH1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::SaveTicketsToHTML1);
+}
+void TFrmEdit::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::SaveGridToHtmlH1);
+}
+void TFrmEdit::SaveGridToTxtT1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::SaveTicketsToTxt1);
+}
+void TFrmEdit::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::SaveSelectedGridToTxtT1);
+}
+void TFrmEdit::SaveGridToExcelE1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::SaveTicketsToExcelE1);
+}
+void TFrmEdit::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
+    Edit_ClickMainItem(&TfrmMain::SaveSelectedGridToExcelE1);
 }

@@ -1,5 +1,5 @@
-// The drawings editor's unit. Until the window layer exists it holds the editor's logic on the data module's
-// priQuery, the live query over the current game's draw table that the editor's grid shows:
+// The drawings editor's unit: the MDI child TFrmEdit (its description: U_nuEdit.form) and its logic on the data
+// module's priQuery, the live query over the current game's draw table that the editor's grid shows:
 //   FormShow            OpenDrawsForEditing
 //   "Add "/"Add..."     AddDraw            "Insert"/"Insert..."  InsertDraw
 //   "Delete"            DeleteCurrentDraw  (asks first)
@@ -17,6 +17,10 @@
 //   "Update"            UpdateDrawsAndEnd
 #pragma once
 
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Grids.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +28,17 @@ namespace db {
 class TDataSet;
 class TField;
 } // namespace db
+namespace vcl {
+class TMenuItem;
+class TOpenDialog;
+class TPanel;
+class TPopupMenu;
+class TSaveDialog;
+class TSpeedButton;
+} // namespace vcl
+class TDBGridEh;
+class TColumnEh;
+class TLMDLabel;
 
 // The editor's show: priQuery holds "select * from " + DrawTable, open, on the newest (last) draw, and checks every
 // draw typed into it (CheckedDrawText, CheckDrawBeforePost).
@@ -60,3 +75,71 @@ bool LoadFromTxt(const std::string& fileName);
 // TerminateApplication). An update program that is missing or cannot be started is named in a message instead, and
 // the program goes on.
 void UpdateDrawsAndEnd();
+
+// ---- the window -----------------------------------------------------------------------------------------------------
+
+// The drawings editor: made by the main window's Drawings command (and at start-up), shown maximized with the newest
+// draw current; closing it clears DrawEditOpen and frees it. Enter moves one cell like Tab (the grid's own
+// Enter-as-Tab); a double click graphs the clicked number column; the pop-up menu's copy and export items click the
+// main window's Edit items of the same captions.
+class TFrmEdit : public vcl::TForm {
+    VCL_CLASS(TFrmEdit, vcl::TForm)
+public:
+    explicit TFrmEdit(vcl::TComponent* AOwner);
+    ~TFrmEdit() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    vcl::TPanel* Panel1 = nullptr;
+    TLMDLabel* LMDLabel = nullptr; // RegionName + ": " + GameTitle
+    vcl::TPanel* Panel2 = nullptr;
+    vcl::TSpeedButton *SpeedButton1 = nullptr, *SpeedButton3 = nullptr, *SpeedButton2 = nullptr,
+                      *SpeedButton5 = nullptr, *SpeedButton4 = nullptr;
+    TDBGridEh* DBGridEh = nullptr;
+    vcl::TPopupMenu* editPopupMenu = nullptr;
+    vcl::TMenuItem *CopyC1 = nullptr, *CopySelectedS1 = nullptr, *N1 = nullptr, *SaveGridToHtmlH1 = nullptr,
+                   *SaveSelectedGridToHtmlH1 = nullptr, *N2 = nullptr, *SaveGridToTxtT1 = nullptr,
+                   *SaveSelectedGridToTxtT1 = nullptr, *N3 = nullptr, *SaveGridToExcelE1 = nullptr,
+                   *SaveSelectedGridToExcelE1 = nullptr, *N4 = nullptr, *SaveToTxt1 = nullptr, *LoadFromText1 = nullptr,
+                   *N5 = nullptr, *Add1 = nullptr, *InsertDrawn1 = nullptr, *Delete1 = nullptr;
+    vcl::TSaveDialog* SaveDialog1 = nullptr;
+    vcl::TOpenDialog* OpenDialog1 = nullptr;
+
+    // The label, the draws (OpenDrawsForEditing: the newest current) and the column layout.
+    void FormShow(vcl::TObject* Sender);
+    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+    // "Add " and "Add...": the first column selected, a new draw appended. "Insert": the first column selected, a
+    // new draw before the current one; "Insert..." keeps the column.
+    void SpeedButton1Click(vcl::TObject* Sender);
+    void Add1Click(vcl::TObject* Sender);
+    void SpeedButton3Click(vcl::TObject* Sender);
+    void InsertDrawn1Click(vcl::TObject* Sender);
+    // "Delete" and "Delete...": asks, then deletes the current draw.
+    void SpeedButton2Click(vcl::TObject* Sender);
+    void SaveToTxt1Click(vcl::TObject* Sender);
+    void LoadFromText1Click(vcl::TObject* Sender);
+    void SpeedButton5Click(vcl::TObject* Sender);
+    void DBGridEhDblClick(vcl::TObject* Sender);
+    // Enter needs nothing here: the grid moves one cell itself (dghEnterAsTab).
+    void DBGridEhKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
+    void DBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
+                                vcl::TGridDrawState State);
+    void CopyC1Click(vcl::TObject* Sender);
+    void CopySelectedS1Click(vcl::TObject* Sender);
+    void SaveGridToHtmlH1Click(vcl::TObject* Sender);
+    void SaveSelectedGridToHtmlH1Click(vcl::TObject* Sender);
+    void SaveGridToTxtT1Click(vcl::TObject* Sender);
+    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender);
+    void SaveGridToExcelE1Click(vcl::TObject* Sender);
+    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender);
+
+    // The date column 100 pixels wide, the others 50 with titles of size 8, the last BonusCount columns in blue.
+    void ApplyColumnLayout();
+};
+
+extern TFrmEdit* FrmEdit;
+
+// Makes the drawings editor (the main window's DrawingsEditor maker).
+vcl::TForm* CreateDrawingsEditor(vcl::TComponent* Owner);
+
+// The graph of a number column of the editor's grid: the graph window's unit fills it (its caption "Draws Graph").
+extern std::function<void(TDBGridEh* Grid, int Column, const std::string& ColumnTitle)> ShowDrawsGraph;

@@ -1,6 +1,19 @@
 // The graph window's logic (see U_chart.h).
 #include "statistics/U_chart.h"
 
+#include "grid/DBGridEh.h"
+#include "platform/chart/Chart.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/Morvenna.h"
+#include "shell/U_FrmMain.h"
+#include "shell/U_nuEdit.h"
+
 #include "platform/rtl/Files.h"
 #include "platform/rtl/UserMessage.h"
 #include "shell/U_DaModal.h"
@@ -65,4 +78,184 @@ std::string GraphBitmapTarget(const std::string& chosen) {
                              rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
         return {};
     return name;
+}
+
+// ---- the window -----------------------------------------------------------------------------------------------------
+
+#include "U_chart.form.h"
+
+TfrmChart* frmChart = nullptr;
+
+TfrmChart::TfrmChart(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    vcl::RegisterClasses<chart::TChart, chart::TLineSeries>();
+    vcl::ReadComponentDescription(this, U_chart_form, "U_chart.form");
+}
+
+TfrmChart::~TfrmChart() {
+    if (frmChart == this) frmChart = nullptr;
+}
+
+void TfrmChart::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmChart, Panel1, Panel2, Panel3, Panel4, Panel5, Panel6, Splitter1, DBGridEh, Chart, Series31,
+               SavePictureDialog, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, ButtonPrevious,
+               ButtonNext, scCheckBox);
+    VCL_METHODS(p, TfrmChart, FormCreate, scCheckBoxClick, ChartMouseMove, BitBtn1Click, BitBtn2Click,
+                ButtonPreviousClick, ButtonNextClick, BitBtn4Click, BitBtn3Click, BitBtn7Click, BitBtn6Click,
+                BitBtn5Click);
+}
+
+void TfrmChart::FormCreate(vcl::TObject*) {
+    lastCrossX_ = -1;
+    crossColor_ = gdi::RGB(255, 255, 0);
+    crossPenStyle_ = vcl::psSolid;
+    Chart->SetCursor(vcl::crCross);
+    // A repaint of the chart wipes the cross-hair: drawing it "away" again would leave a line behind.
+    Chart->OnAfterDraw = [this](vcl::TObject*) { lastCrossX_ = -1; };
+}
+
+void TfrmChart::scCheckBoxClick(vcl::TObject*) {
+    if (scCheckBox->Checked())
+        Chart->OnMouseMove = vcl::TMouseMoveEvent(this, &TfrmChart::ChartMouseMove);
+    else
+        Chart->OnMouseMove = nullptr;
+}
+
+void TfrmChart::DrawCrossHair(int X, int Y) {
+    const gdi::TColor back = Chart->BackColor() == chart::clChartDefault ? gdi::clBtnFace : Chart->BackColor();
+    vcl::TCanvas& canvas = *Chart->Canvas();
+    canvas.Pen()->SetColor(static_cast<gdi::TColor>(gdi::ColorToRGB(back) ^ gdi::ColorToRGB(crossColor_)));
+    canvas.Pen()->SetStyle(crossPenStyle_);
+    canvas.Pen()->SetMode(vcl::pmXor);
+    canvas.Pen()->SetWidth(1);
+    const gdi::TRect r = Chart->ChartRect();
+    canvas.MoveTo(X, r.Top - Chart->VertOffset3D());
+    canvas.LineTo(X, r.Bottom - Chart->VertOffset3D());
+    canvas.MoveTo(r.Left + Chart->HorizOffset3D(), Y);
+    canvas.LineTo(r.Right + Chart->HorizOffset3D(), Y);
+}
+
+void TfrmChart::ChartMouseMove(vcl::TObject*, vcl::TShiftState, int X, int Y) {
+    if (lastCrossX_ != -1) {
+        DrawCrossHair(lastCrossX_, lastCrossY_);
+        lastCrossX_ = -1;
+    }
+    if (gdi::PtInRect(Chart->ChartRect(), {X - Chart->HorizOffset3D(), Y + Chart->VertOffset3D()})) {
+        DrawCrossHair(X, Y);
+        lastCrossX_ = X;
+        lastCrossY_ = Y;
+    }
+}
+
+void TfrmChart::BitBtn1Click(vcl::TObject*) {
+    Chart->ZoomPercent(115);
+}
+
+void TfrmChart::BitBtn2Click(vcl::TObject*) {
+    Chart->ZoomPercent(85);
+}
+
+void TfrmChart::ButtonPreviousClick(vcl::TObject*) {
+    Chart->PreviousPage();
+}
+
+void TfrmChart::ButtonNextClick(vcl::TObject*) {
+    Chart->NextPage();
+}
+
+void TfrmChart::BitBtn4Click(vcl::TObject*) {
+    if (!SavePictureDialog->Execute()) return;
+    const std::string target = GraphBitmapTarget(SavePictureDialog->FileName);
+    if (!target.empty()) Chart->SaveToBitmapFile(target);
+}
+
+void TfrmChart::BitBtn3Click(vcl::TObject*) {
+    struct CursorBack {
+        ~CursorBack() {
+            if (vcl::Screen) vcl::Screen->SetCursor(vcl::crDefault);
+        }
+    } cursorBack;
+    if (vcl::Screen) vcl::Screen->SetCursor(vcl::crHourGlass);
+    vcl::TPrinter& printer = *vcl::Printer();
+    printer.BeginDoc();
+    try {
+        printer.Canvas()->Font()->SetName("Arial");
+        printer.Canvas()->Font()->SetSize(10);
+        const int w = printer.PageWidth(), h = printer.PageHeight();
+        Chart->PrintPartialCanvas(*printer.Canvas(), {w / 5, h / 3, w - w / 5, h - h / 5});
+        printer.EndDoc();
+    } catch (...) {
+        printer.Abort();
+        printer.EndDoc();
+        throw;
+    }
+}
+
+void TfrmChart::BitBtn7Click(vcl::TObject*) {
+    BitBtn7->SetVisible(false);
+    BitBtn6->SetVisible(true);
+    Panel4->SetVisible(!Panel4->Visible());
+}
+
+void TfrmChart::BitBtn6Click(vcl::TObject*) {
+    BitBtn6->SetVisible(false);
+    BitBtn7->SetVisible(true);
+    Panel4->SetVisible(!Panel4->Visible());
+}
+
+void TfrmChart::BitBtn5Click(vcl::TObject*) {
+    Close();
+}
+
+namespace {
+
+void Chart_ApplyGridLook(TDBGridEh& grid, const TStatGridLook& look) {
+    TDBGridColumnsEh& columns = *grid.Columns();
+    for (const TStatColumnLook& c : look.Columns) {
+        if (c.Column < 0 || c.Column >= columns.Count()) continue;
+        TColumnEh& column = *columns.GetColumn(c.Column);
+        if (!c.Title.empty()) column.Title()->SetCaption(c.Title);
+        if (c.TitleFontSize > 0) column.Title()->Font()->SetSize(c.TitleFontSize);
+        if (c.TitleFontColor != StatKeepColor) column.Title()->Font()->SetColor(c.TitleFontColor);
+        if (c.FontColor != StatKeepColor) column.Font()->SetColor(c.FontColor);
+        if (c.Width > 0) column.SetWidth(c.Width);
+    }
+}
+
+} // namespace
+
+void TfrmChart::ShowGraph(const TGraphRequest& Request, int Column, const std::string& ColumnTitle) {
+    ShowGraphTotal(BuildColumnGraph(Request, Column, ColumnTitle));
+}
+
+void TfrmChart::ShowGraphTotal(const TGraphTotal& graph) {
+    Series31->Clear();
+    for (const TGraphPoint& point : graph.Points)
+        Series31->AddXY(point.X, static_cast<double>(point.Y), point.Label, GraphPointColor);
+    Chart->Title()->Text()->Clear();
+    Chart->Title()->Text()->Add(graph.ChartTitle);
+    Chart->SetPage(1);
+    SetCaption(graph.Caption);
+    Chart_ApplyGridLook(*DBGridEh, graph.Look);
+    Show();
+}
+
+void InstallGraphWindow() {
+    MakeGraphWindow = [] {
+        vcl::Application->CreateForm(frmChart);
+        if (frmMain)
+            frmMain->CloseGraphWindow = [] {
+                if (frmChart && frmChart->Visible()) frmChart->Close();
+            };
+    };
+    SizeGraphWindow = [](int height) {
+        if (frmChart) frmChart->SetHeight(height);
+    };
+    ShowGraphWindow = [](const TGraphTotal& graph) {
+        if (frmChart) frmChart->ShowGraphTotal(graph);
+    };
+    ShowDrawsGraph = [](TDBGridEh*, int column, const std::string& title) {
+        if (!frmChart) return;
+        if (std::optional<TGraphRequest> request = DrawsGraphRequest(DrawTable, column))
+            frmChart->ShowGraph(*request, column, title);
+    };
 }

@@ -1,5 +1,17 @@
-// The number picker's logic (see U_select.h).
+// The number picker: its logic and its dialog (see U_select.h).
 #include "tickets/U_select.h"
+
+#include "controls/LMDComboBox.h"
+#include "controls/LMDCustomEdit.h"
+#include "controls/LMDLabel.h"
+#include "controls/LMDTextButton.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/CurrentGame.h"
+#include "tickets/U_Ticket.h"
+
+#include "U_select.form.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "tickets/TicketWindow.h"
@@ -16,12 +28,12 @@ std::string PickPanelLabel(int page, const std::string& text) {
     return (page == GeneratePage ? "Picked " : "Selected ") + count + " Numbers.";
 }
 
-TfrmSelNumbers::TfrmSelNumbers(std::string text, std::string label)
+TNumberPicker::TNumberPicker(std::string text, std::string label)
     : winngsMemo(std::move(text)), LMDLabel30(std::move(label)) {
     enabled_.fill(true);
 }
 
-void TfrmSelNumbers::FormShow(int maxNumber) {
+void TNumberPicker::FormShow(int maxNumber) {
     const size_t pieces = winngsMemo.size() / 3;
     for (int number = 1; number <= PickerButtons; ++number) {
         const size_t b = static_cast<size_t>(number - 1);
@@ -35,7 +47,7 @@ void TfrmSelNumbers::FormShow(int maxNumber) {
     }
 }
 
-void TfrmSelNumbers::LMDTextButton1Click(int number) {
+void TNumberPicker::LMDTextButton1Click(int number) {
     if (number < 1 || number > PickerButtons || !Enabled(number)) return;
     picked_[static_cast<size_t>(number - 1)] = !Picked(number);
     std::string text;
@@ -49,7 +61,7 @@ void TfrmSelNumbers::LMDTextButton1Click(int number) {
     LMDLabel30 = "Picked " + rtl::IntToStr(count) + " Numbers.";
 }
 
-TPickedNumbers TfrmSelNumbers::LMDTextButton61Click(int page) const {
+TPickedNumbers TNumberPicker::LMDTextButton61Click(int page) const {
     TPickedNumbers result;
     result.Count = static_cast<int>((rtl::Trim(winngsMemo).size() + 1) / 3);
     std::string rest = winngsMemo;
@@ -62,3 +74,76 @@ TPickedNumbers TfrmSelNumbers::LMDTextButton61Click(int page) const {
     for (int i = 0; i < edits; ++i) result.EditTexts.push_back(next());
     return result;
 }
+
+// ---- the dialog -------------------------------------------------------------------------------------------------
+
+TfrmSelNumbers* frmSelNumbers = nullptr;
+
+TfrmSelNumbers::TfrmSelNumbers(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    vcl::ReadComponentDescription(this, U_select_form, "U_select.form");
+}
+
+TfrmSelNumbers::~TfrmSelNumbers() {
+    if (frmSelNumbers == this) frmSelNumbers = nullptr;
+}
+
+void TfrmSelNumbers::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmSelNumbers, Panel, LMDLabel30, winngsMemo, Bevel1, LMDTextButton61, LMDTextButton62);
+    VCL_METHODS(p, TfrmSelNumbers, FormShow, LMDTextButton1Click, LMDTextButton61Click, LMDTextButton62Click,
+                FormClose);
+}
+
+TLMDTextButton* TfrmSelNumbers::NumberButton(int Number) const {
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (Components(i)->ClassNameIs("TLMDTextButton") && Components(i)->Tag == Number)
+            return static_cast<TLMDTextButton*>(Components(i));
+    return nullptr;
+}
+
+void TfrmSelNumbers::ShowPicker() {
+    for (int number = 1; number <= PickerButtons; ++number) {
+        TLMDTextButton* button = NumberButton(number);
+        if (!button) continue;
+        button->SetEnabled(picker_.Enabled(number));
+        button->SetColor(picker_.Enabled(number) && picker_.Picked(number) ? gdi::clGreen : gdi::clBtnFace);
+    }
+    winngsMemo->SetText(picker_.winngsMemo);
+    LMDLabel30->SetCaption(picker_.LMDLabel30);
+}
+
+void TfrmSelNumbers::FormShow(vcl::TObject*) {
+    picker_ = TNumberPicker(winngsMemo->Text(), LMDLabel30->Caption());
+    picker_.FormShow(MaxNumber);
+    ShowPicker();
+}
+
+void TfrmSelNumbers::LMDTextButton1Click(vcl::TObject* Sender) {
+    picker_.LMDTextButton1Click(static_cast<vcl::TComponent*>(Sender)->Tag);
+    ShowPicker();
+}
+
+void TfrmSelNumbers::LMDTextButton61Click(vcl::TObject*) {
+    auto* window = dynamic_cast<TfrmTicket*>(Owner());
+    if (window) {
+        const bool generate = window->ActivePageIndex() == TicketGeneratePage;
+        const TPickedNumbers picked = picker_.LMDTextButton61Click(generate ? GeneratePage : WheelsPage);
+        TLMDComboBox* combo = generate ? window->seComboBox : window->ftComboBox;
+        combo->SetItemIndex(combo->Items()->IndexOf(rtl::IntToStr(picked.Count)));
+        if (generate)
+            window->seComboBoxChange();
+        else
+            window->ftComboBoxChange();
+        const int first = generate ? 1 : WheelsFirstTag;
+        for (int i = 0; i < static_cast<int>(picked.EditTexts.size()); ++i)
+            for (int c = 0; c < window->ComponentCount(); ++c)
+                if (window->Components(c)->ClassNameIs("TLMDEdit") && window->Components(c)->Tag == first + i)
+                    static_cast<TLMDEdit*>(window->Components(c))->SetText(picked.EditTexts[static_cast<size_t>(i)]);
+    }
+    Close();
+}
+
+void TfrmSelNumbers::LMDTextButton62Click(vcl::TObject*) {
+    Close();
+}
+
+void TfrmSelNumbers::FormClose(vcl::TObject*, vcl::TCloseAction&) {}

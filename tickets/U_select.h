@@ -1,12 +1,15 @@
 // The number picker's unit ("Pick Numbers"): the user picks the numbers of the Generate or the Wheels page by
-// clicking number buttons instead of typing into the pick edits. Until the window layer exists TfrmSelNumbers holds
-// the dialog's logic and the state of its controls: which of the sixty buttons are enabled and picked, the memo with
-// the picked numbers and the label above it. The "Pick Panel" buttons of the two pages (in the ticket window) use the
-// free functions to fill it, and its "Ok" gives back what the page's count combo and pick edits receive.
+// clicking number buttons instead of typing into the pick edits. The dialog TfrmSelNumbers (its description:
+// U_select.form) is made by the ticket window's "Pick Panel" buttons for each use and freed when it closes;
+// TNumberPicker is its logic: which of the sixty buttons are enabled and picked, the memo with the picked numbers and
+// the label above it. The free functions give what the picker opens with, and "Ok" gives back what the page's count
+// combo and pick edits receive.
 //
 // The numbers text is every picked number as two characters and a blank, in ascending order ("03 12 40 "); it is
 // read back in pieces of three characters, the first two of which are the number.
 #pragma once
+
+#include "platform/vcl/Forms.h"
 
 #include <array>
 #include <string>
@@ -32,10 +35,10 @@ struct TPickedNumbers {
     bool operator==(const TPickedNumbers&) const = default;
 };
 
-class TfrmSelNumbers {
+class TNumberPicker {
 public:
     // Starts with every button enabled and none picked, the memo holding Text and the label Label.
-    TfrmSelNumbers(std::string text, std::string label);
+    TNumberPicker(std::string text, std::string label);
 
     // The show: buttons above MaxNumber are disabled and never shown picked; every other button is picked when a
     // piece of the memo's text names it.
@@ -56,3 +59,49 @@ private:
     std::array<bool, PickerButtons> enabled_{};
     std::array<bool, PickerButtons> picked_{};
 };
+
+namespace vcl {
+class TBevel;
+class TMemo;
+class TPanel;
+} // namespace vcl
+class TLMDLabel;
+class TLMDTextButton;
+
+// The dialog: sixty number buttons (Tags 1 to 60, six rows of ten; green when picked), the memo of the picked
+// numbers, the label of their count, "Ok" and "Cancel". Its owner is the ticket window, whose active page decides
+// where "Ok" writes.
+class TfrmSelNumbers : public vcl::TForm {
+    VCL_CLASS(TfrmSelNumbers, vcl::TForm)
+public:
+    explicit TfrmSelNumbers(vcl::TComponent* AOwner);
+    ~TfrmSelNumbers() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    vcl::TPanel* Panel = nullptr;
+    TLMDLabel* LMDLabel30 = nullptr;
+    vcl::TMemo* winngsMemo = nullptr;
+    vcl::TBevel* Bevel1 = nullptr;
+    TLMDTextButton* LMDTextButton61 = nullptr; // "Ok"
+    TLMDTextButton* LMDTextButton62 = nullptr; // "Cancel"
+
+    // Buttons above MaxNumber disabled; the numbers of the memo shown picked.
+    void FormShow(vcl::TObject* Sender = nullptr);
+    // A number button: picked or not, then the memo and the label list the picked numbers.
+    void LMDTextButton1Click(vcl::TObject* Sender);
+    // "Ok": the count and the picks into the ticket window's page, then closes.
+    void LMDTextButton61Click(vcl::TObject* Sender = nullptr);
+    // "Cancel": closes.
+    void LMDTextButton62Click(vcl::TObject* Sender = nullptr);
+    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+
+    // The number button of that number (1 to 60).
+    TLMDTextButton* NumberButton(int Number) const;
+
+private:
+    // The buttons' colours and enabled states as the picker holds them.
+    void ShowPicker();
+    TNumberPicker picker_{"", ""};
+};
+
+extern TfrmSelNumbers* frmSelNumbers;

@@ -1,5 +1,6 @@
 // Datasets, fields, data sources and data links (see DB.h).
 #include "platform/db/DB.h"
+#include "platform/db/DBFilter.h"
 
 #include "platform/db/RecordStore.h"
 #include "platform/rtl/DateTime.h"
@@ -223,6 +224,8 @@ TDataSet::TDataSet(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
 
 void TDataSet::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("Active", &TDataSet::Active, &TDataSet::SetActive).Default(false);
+    p.Prop("Filter", &TDataSet::Filter, &TDataSet::SetFilter);
+    p.Prop("Filtered", &TDataSet::Filtered, &TDataSet::SetFiltered).Default(false);
     p.Prop("AfterOpen", &TDataSet::AfterOpen);
     p.Prop("BeforeClose", &TDataSet::BeforeClose);
     p.Prop("AfterClose", &TDataSet::AfterClose);
@@ -289,6 +292,7 @@ void TDataSet::Open() {
     if (Active()) return;
     store_ = OpenStore();
     try {
+        store_ = DataSet_FilterView(std::move(store_), filtered_, filter_);
         BindFields();
     } catch (...) {
         FreeDefaultFields();
@@ -378,6 +382,7 @@ void TDataSet::Close() {
     }
     FreeDefaultFields();
     store_.reset();
+    filterView_ = false;
     curValid_ = false;
     StoreClosed();
     if (error) std::rethrow_exception(error);
@@ -390,8 +395,51 @@ void TDataSet::FlushWrites() {
 
 void TDataSet::SetFiltered(bool value) {
     if (filtered_ == value) return;
-    filtered_ = value;
-    if (Active()) DataEvent(deDataSetChange, 0);
+    DataSet_ChangeFilter(value, filter_);
+}
+
+void TDataSet::SetFilter(const std::string& value) {
+    if (filter_ == value) return;
+    DataSet_ChangeFilter(filtered_, value);
+}
+
+// The store as the filter shows it: the table's store itself, or a view of the records the condition accepts.
+std::unique_ptr<RecordStore> TDataSet::DataSet_FilterView(std::unique_ptr<RecordStore> store, bool filtered,
+                                                          const std::string& filter) {
+    filterView_ = false;
+    if (!filtered || rtl::Trim(filter).empty()) return store;
+    FilterCondition condition = FilterCondition::Parse(filter);
+    condition.Bind(store->Layout());
+    filterView_ = true;
+    return std::make_unique<FilteredRecordStore>(std::move(store), std::move(condition), std::vector<RecordSortKey>{});
+}
+
+void TDataSet::DataSet_ChangeFilter(bool filtered, const std::string& filter) {
+    const bool shows = filtered && !rtl::Trim(filter).empty();
+    if (!Active() || (!shows && !filterView_)) {
+        // The records stay as they are; the controls that show the Filtered switch still hear of it.
+        const bool switched = filtered != filtered_;
+        filtered_ = filtered;
+        filter_ = filter;
+        if (switched && Active()) DataEvent(deDataSetChange, 0);
+        return;
+    }
+    CheckBrowseMode();
+    // The new condition is read and bound before anything changes: a bad one leaves the old filtering in force.
+    if (shows) FilterCondition::Parse(filter).Bind(store_->Layout());
+    std::unique_ptr<RecordStore> base = std::move(store_);
+    if (filterView_) base = static_cast<FilteredRecordStore*>(base.get())->Release();
+    store_ = DataSet_FilterView(std::move(base), filtered, filter);
+    filtered_ = filtered;
+    filter_ = filter;
+    cur_ = 0;
+    readPos_ = -1;
+    curValid_ = false;
+    ++changeCount_;
+    bof_ = true;
+    eof_ = store_->Count() == 0;
+    DataEvent(deDataSetChange, 0);
+    if (!IsEmpty() && AfterScroll) AfterScroll(this);
 }
 
 bool TDataSet::FindFirst() {

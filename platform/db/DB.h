@@ -639,10 +639,14 @@ public:
     TDataSetState State() const { return state_; }
     // Reads the table again, keeping the current row when it still exists.
     void Refresh();
-    // Filtering. The layer has no filter conditions, so a filtered dataset still shows every row; the flag is kept
-    // for the controls that show and switch it, and a change tells the data sources the dataset changed.
+    // Filtering: while Filtered is set and Filter holds a condition (the syntax of DBFilter.h, "[Qty] > 5 AND
+    // [Name] LIKE 'A%'"), the dataset shows only the records the condition accepts. Changing either on an open
+    // dataset builds the view again and moves to the first record; a condition that cannot be read (or names a
+    // field the table has not) raises EDatabaseError and leaves the filtering as it was.
     bool Filtered() const { return filtered_; }
     void SetFiltered(bool value);
+    const std::string& Filter() const { return filter_; }
+    void SetFilter(const std::string& value);
     // The moves of a filtered dataset (First, Last, Next, Prior); true when they reached a record.
     bool FindFirst();
     bool FindLast();
@@ -815,6 +819,11 @@ private:
     bool eventPending_ = false;
     bool streamedActive_ = false;
     bool filtered_ = false;
+    std::string filter_;
+    bool filterView_ = false; // store_ is the filter's view over the table's store
+    std::unique_ptr<RecordStore> DataSet_FilterView(std::unique_ptr<RecordStore> store, bool filtered,
+                                                    const std::string& filter);
+    void DataSet_ChangeFilter(bool filtered, const std::string& filter);
 };
 
 // ---- data sources and links --------------------------------------------------------------------------------------

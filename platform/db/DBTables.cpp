@@ -1,6 +1,8 @@
 // Sessions, the alias configuration, databases, tables and queries (see DBTables.h).
 #include "platform/db/DBTables.h"
 
+#include "platform/db/DBFilter.h"
+
 #include "platform/db/FixedRecordTable.h"
 #include "platform/db/RecordStore.h"
 #include "platform/db/SqlSubset.h"
@@ -610,6 +612,22 @@ std::unique_ptr<RecordStore> TQuery::OpenStore() {
         throw EDBEngineError("Open needs a select statement; this one returns no rows: " + rtl::Trim(sql_.Text()));
     TDatabase& d = OpenDatabase();
     auto store = d.Internal().OpenSelect(st.Table, st.Where, RequestLive, DerivedData);
+    if (!st.Condition.empty() || !st.OrderBy.empty()) {
+        // A condition or an order beyond the simple form: the view over the table's records does them.
+        FilterCondition condition = FilterCondition::Parse(st.Condition);
+        condition.Bind(store->Layout());
+        std::vector<RecordSortKey> order;
+        const auto& fields = store->Layout().Fields();
+        for (const SqlOrderItem& item : st.OrderBy) {
+            int column = item.Name.empty() ? item.FieldNo - 1 : store->Layout().IndexOf(item.Name);
+            if (column < 0 || column >= static_cast<int>(fields.size()))
+                throw EDBEngineError(item.Name.empty() ? rtl::Format("ORDER BY field number %d is out of range",
+                                                                     item.FieldNo)
+                                                       : rtl::Format("Field '%s' not found", item.Name));
+            order.push_back({column, item.Descending});
+        }
+        store = std::make_unique<FilteredRecordStore>(std::move(store), std::move(condition), std::move(order));
+    }
     Attach(d);
     return store;
 }

@@ -1,6 +1,8 @@
 // Parser of the SQL subset (see SqlSubset.h): a small tokenizer and one function per statement form.
 #include "platform/db/SqlSubset.h"
 
+#include "platform/db/DBFilter.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -11,6 +13,7 @@ namespace {
 struct Token {
     enum Kind { End, Word, QuotedName, Number, String, Symbol } TokenKind = End;
     std::string Text;
+    size_t Pos = 0;
 };
 
 class Parser {
@@ -27,10 +30,15 @@ public:
             st.Table = TableName();
             if (IsWord("where")) {
                 Advance();
-                st.Where.push_back(Condition());
-                while (IsWord("and")) {
+                SelectCondition(st);
+            }
+            if (IsWord("order")) {
+                Advance();
+                ExpectWord("by");
+                st.OrderBy.push_back(OrderItem());
+                while (IsSymbol(",")) {
                     Advance();
-                    st.Where.push_back(Condition());
+                    st.OrderBy.push_back(OrderItem());
                 }
             }
         } else if (IsWord("create")) {
@@ -98,6 +106,54 @@ private:
         return name;
     }
 
+    // The simple chain of comparisons when the where clause is one; otherwise the whole clause (up to ORDER BY, a
+    // ";" or the end) as a condition of the filter syntax.
+    void SelectCondition(SqlStatement& st) {
+        const size_t start = tok_.Pos;
+        const Token saved = tok_;
+        const size_t savedPos = pos_;
+        try {
+            st.Where.push_back(Condition());
+            while (IsWord("and")) {
+                Advance();
+                st.Where.push_back(Condition());
+            }
+            if (tok_.TokenKind == Token::End || IsSymbol(";") || IsWord("order")) return;
+        } catch (const EDBEngineError&) {
+        }
+        st.Where.clear();
+        tok_ = saved;
+        pos_ = savedPos;
+        int depth = 0;
+        while (tok_.TokenKind != Token::End && !(depth == 0 && (IsWord("order") || IsSymbol(";")))) {
+            if (IsSymbol("(")) ++depth;
+            if (IsSymbol(")")) --depth;
+            Advance();
+        }
+        st.Condition = rtl::Trim(text_.substr(start, tok_.Pos - start));
+        try {
+            FilterCondition::Parse(st.Condition);
+        } catch (const EDatabaseError& e) {
+            throw EDBEngineError("Unsupported SQL: " + e.Message + " in \"" + rtl::Trim(text_) + "\"");
+        }
+    }
+
+    SqlOrderItem OrderItem() {
+        SqlOrderItem item;
+        if (tok_.TokenKind == Token::Number) {
+            item.FieldNo = Number(1, 4096, "a field number");
+        } else {
+            item.Name = Identifier("a field name or number");
+        }
+        if (IsWord("asc")) {
+            Advance();
+        } else if (IsWord("desc")) {
+            item.Descending = true;
+            Advance();
+        }
+        return item;
+    }
+
     SqlCondition Condition() {
         SqlCondition c;
         c.Field = Identifier("a field name");
@@ -161,34 +217,41 @@ private:
     }
 
     void Advance() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+        for (;;) {
+            while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+            if (text_.substr(pos_, 2) != "/*") break;
+            size_t end = text_.find("*/", pos_ + 2);
+            pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+        }
         tok_ = Token{};
+        tok_.Pos = pos_;
+        const size_t tokStart = pos_;
         if (pos_ >= text_.size()) return;
         char c = text_[pos_];
         auto isWordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t start = pos_;
             while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
-            tok_ = {Token::Word, std::string(text_.substr(start, pos_ - start))};
+            tok_ = {Token::Word, std::string(text_.substr(start, pos_ - start)), tokStart};
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             size_t start = pos_;
             while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-            tok_ = {Token::Number, std::string(text_.substr(start, pos_ - start))};
+            tok_ = {Token::Number, std::string(text_.substr(start, pos_ - start)), tokStart};
         } else if (c == '"') {
             // A quoted name: the wheel formula tables are named "06-10-3-3", which is no word.
             size_t end = text_.find('"', pos_ + 1);
             if (end == std::string_view::npos) {
-                tok_ = {Token::Symbol, "\""};
+                tok_ = {Token::Symbol, "\"", tokStart};
                 Fail("a closing quote");
             }
-            tok_ = {Token::QuotedName, std::string(text_.substr(pos_ + 1, end - pos_ - 1))};
+            tok_ = {Token::QuotedName, std::string(text_.substr(pos_ + 1, end - pos_ - 1)), tokStart};
             pos_ = end + 1;
         } else if (c == '\'') {
             std::string value;
             ++pos_;
             for (;;) {
                 if (pos_ >= text_.size()) {
-                    tok_ = {Token::Symbol, "'"};
+                    tok_ = {Token::Symbol, "'", tokStart};
                     Fail("a closing quote");
                 }
                 if (text_[pos_] == '\'') {
@@ -202,14 +265,14 @@ private:
                 }
                 value += text_[pos_++];
             }
-            tok_ = {Token::String, value};
+            tok_ = {Token::String, value, tokStart};
         } else {
             std::string_view two = text_.substr(pos_, 2);
             if (two == "<=" || two == ">=" || two == "<>") {
-                tok_ = {Token::Symbol, std::string(two)};
+                tok_ = {Token::Symbol, std::string(two), tokStart};
                 pos_ += 2;
             } else {
-                tok_ = {Token::Symbol, std::string(1, c)};
+                tok_ = {Token::Symbol, std::string(1, c), tokStart};
                 ++pos_;
             }
         }

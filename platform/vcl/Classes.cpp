@@ -322,7 +322,19 @@ TCollection::~TCollection() {
 }
 
 TCollectionItem* TCollection::Add() {
-    return itemClass_->CreateItem(this);
+    // The item joins the collection from its base constructor, before its own members exist: the change notice
+    // waits until the item is whole (an update bracket around the making), or an Update that reads the items would
+    // read a half-built one.
+    BeginUpdate();
+    TCollectionItem* item = nullptr;
+    try {
+        item = itemClass_->CreateItem(this);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return item;
 }
 
 TCollectionItem* TCollection::Insert(int Index) {

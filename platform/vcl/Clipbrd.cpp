@@ -117,8 +117,6 @@ void TClipboard::SetAsHandle(UINT Format, rtl::HGLOBAL Value) {
         rtl::HGLOBAL h;
         ~Owned() { rtl::GlobalFree(h); }
     } owned{Value};
-    OpenScope open(*this);
-    Adding();
     const size_t size = rtl::GlobalSize(Value);
     std::string bytes(size, '\0');
     if (size) {
@@ -126,7 +124,13 @@ void TClipboard::SetAsHandle(UINT Format, rtl::HGLOBAL Value) {
         if (p) std::memcpy(bytes.data(), p, size);
         rtl::GlobalUnlock(Value);
     }
-    if (!wm::SetClipboardData(Format, std::move(bytes)))
+    SetBuffer(Format, std::move(bytes));
+}
+
+void TClipboard::SetBuffer(UINT Format, std::string Buffer) {
+    OpenScope open(*this);
+    Adding();
+    if (!wm::SetClipboardData(Format, std::move(Buffer)))
         throw EClipboardException(rtl::Format(msg::SClipboardFormatError, Format));
 }
 

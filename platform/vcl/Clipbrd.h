@@ -57,6 +57,9 @@ public:
 
     // Puts a block under a format; the clipboard owns the block from now on.
     void SetAsHandle(UINT Format, rtl::HGLOBAL Value);
+    // Puts bytes under a format, as SetAsHandle does with a block holding them; the bytes are taken over, not copied
+    // (a large copy puts them there without a block in between).
+    void SetBuffer(UINT Format, std::string Buffer);
     // A block holding the format's bytes, or null when the format is not there; the clipboard keeps owning it.
     rtl::HGLOBAL GetAsHandle(UINT Format);
 

@@ -18,10 +18,18 @@
 #include "platform/wm/Backend.h"
 #include "platform/wm/Wm.h"
 #include "shell/Morvenna.h"
+#include "tests/app/ProgramXvfbSupport.h"
 #include "shell/U_FrmMain.h"
 #include "shell/U_about.h"
 #include "shell/U_cd.h"
 #include "shell/U_flash.h"
+#include "shell/U_nuEdit.h"
+#include "controls/LMDTextButton.h"
+#include "shell/U_SeLotto.h"
+#include "statistics/U_chart.h"
+#include "grid/DBGridEh.h"
+#include "platform/chart/Chart.h"
+#include "platform/rtl/Files.h"
 #include "tests/platform/vcl/MenuTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -34,6 +42,7 @@ namespace {
 namespace qt = backend::qttest;
 using wm::TPoint;
 using wm::TRect;
+using testing_support::ReadFile;
 
 // The screen point of a point in a control's client area, and of a window's.
 TPoint ScreenPointOf(vcl::TControl* control, TPoint client) {
@@ -112,11 +121,11 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
 
         const gdi::Bitmap screen = qt::GrabScreen({0, 0, 1024, 768});
         gdi::testing::SaveTestPng(screen, "program_main_window");
-        // The MDI client's workspace.
+        // The MDI client's workspace is covered by the drawings editor, maximized: its grid's pale yellow.
         TRect client;
         wm::GetClientRect(frmMain->ClientHandle(), &client);
         EXPECT_EQ(Shown(screen, ScreenPoint(frmMain->ClientHandle(), {client.Right / 2, client.Bottom / 2})),
-                  gdi::GetSysColor(gdi::COLOR_APPWORKSPACE));
+                  gdi::ColorToRGB(14286847));
         // The tool buttons as the display shows them: each one's glyph at its left, its caption right of it.
         for (vcl::TToolButton* b : {frmMain->ToolButton14, frmMain->ToolButton8, frmMain->ToolButton2,
                                     frmMain->ToolButton7, frmMain->ToolButton11}) {
@@ -199,8 +208,9 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
             EXPECT_TRUE(shown) << menu->Name();
             EXPECT_TRUE(ctltest::DropDownWindows().empty()) << menu->Name();
         }
-        EXPECT_FALSE(frmMain->Copy1->Enabled());
-        EXPECT_FALSE(frmMain->SaveSelectedGridToExcelE1->Enabled());
+        // The drawings editor is open: the Edit menu's grid commands are enabled.
+        EXPECT_TRUE(frmMain->Copy1->Enabled());
+        EXPECT_TRUE(frmMain->SaveSelectedGridToExcelE1->Enabled());
 
         // The about box, as the Help menu shows it; a click on its button closes it.
         qt::When([] { return frmAbout->Visible() && qt::IsShown(frmAbout->Handle()); },
@@ -226,7 +236,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         EXPECT_FALSE(frmAbout->Visible());
         EXPECT_FALSE(qt::AnswerPending());
     };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         look();
         // A click on "Exit" ends the program.
@@ -239,7 +249,7 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         const bool quit = wm::PeekMessage(&msg, nullptr, wm::WM_QUIT, wm::WM_QUIT, wm::PM_NOREMOVE);
         EXPECT_TRUE(quit) << "the Exit button ended the program";
         if (!quit) frmMain->Close();
-    };
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(frmMain, nullptr);
@@ -308,7 +318,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
     bool ran = false;
     TStartUp how;
     how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
@@ -387,7 +397,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
             return r.Left == before.Frame.Left + 30 && r.Top == before.Frame.Top + 20;
         }));
         frmMain->Close();
-    };
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }
@@ -398,7 +408,7 @@ TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePoi
     bool ran = false;
     TStartUp how;
     how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
@@ -418,7 +428,7 @@ TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePoi
         wm::SetCursorPos(1000, 750);
         EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
         frmMain->Close();
-    };
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }
@@ -430,7 +440,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
     bool ran = false;
     TStartUp how;
     how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
@@ -500,7 +510,110 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
             EXPECT_TRUE(shown) << menu->Name();
         }
         frmMain->Close();
-    };
+    });
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
+// A user's way through the windows of the drawings: the game chosen in the selection dialog with "Goto Drawings",
+// the drawings editor's Add, the graph of a column by a double click, the graph printed to a PDF file that pdftoppm
+// renders, and the editor's grid saved as a spreadsheet through the Edit menu that LibreOffice reads back.
+TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDrawsAsASpreadsheet) {
+    const std::string pdftoppm = rtl::FindProgram("pdftoppm"), soffice = rtl::FindProgram("soffice");
+    ASSERT_FALSE(pdftoppm.empty()) << "pdftoppm (poppler-utils) renders the printed graph";
+    ASSERT_FALSE(soffice.empty()) << "soffice (libreoffice-calc-nogui) reads the saved spreadsheet";
+    InstallGraphWindow();
+    const std::string pdf = install / "graph.pdf";
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = ProgramXvfb_ThenClose([&] {
+        ran = true;
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        qt::RunFor(300);
+        ASSERT_TRUE(DrawEditOpen) << "the start-up opens the drawings editor";
+        ASSERT_NE(frmChart, nullptr);
+        EXPECT_FALSE(frmChart->Visible()) << "the graph window waits hidden for the first graph";
+
+        // "Lottery": the selection dialog on the current game's group; "Goto Drawings" chooses the row shown.
+        qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
+                 [] {
+                     qt::RunFor(200);
+                     gdi::testing::SaveTestPng(qt::GrabWindow(FrmSelect->Handle()), "program_selection_dialog");
+                     qt::Click(ScreenPointOf(FrmSelect->LMDTextButton1, {30, 12}));
+                 });
+        qt::Click(ScreenPointOf(frmMain->ToolButton14, {40, 12}));
+        qt::RunFor(400);
+        EXPECT_FALSE(qt::AnswerPending());
+        EXPECT_FALSE(FrmSelect->Visible());
+        ASSERT_TRUE(DrawEditOpen);
+        ASSERT_NE(FrmEdit, nullptr);
+        EXPECT_EQ(FrmEdit->LMDLabel->Caption(), "Demonstration: Demo Random Draws");
+        EXPECT_EQ(ReadFile(install / "lottoset.ini"), ShellTest::DemoLottoSet);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_drawings_editor");
+
+        // "Add ": a new draw after the last, the date column selected.
+        TDBGridEh* grid = FrmEdit->DBGridEh;
+        const int draws = DaModule->priQuery->RecordCount();
+        qt::Click(ScreenPointOf(FrmEdit->SpeedButton1, {20, 12}));
+        qt::RunFor(200);
+        EXPECT_EQ(DaModule->priQuery->State(), db::dsInsert);
+        EXPECT_EQ(grid->SelectedIndex(), 0);
+        DaModule->priQuery->Cancel();
+        qt::RunFor(200);
+        EXPECT_EQ(DaModule->priQuery->RecordCount(), draws);
+
+        // A double click on a cell of PK2: its graph.
+        const TRect cell = grid->CellRect(grid->DataToRawColumn(2), grid->Row());
+        qt::DoubleClick(ScreenPointOf(grid, {cell.Left + 8, (cell.Top + cell.Bottom) / 2}));
+        qt::RunFor(500);
+        ASSERT_TRUE(frmChart->Visible());
+        ASSERT_TRUE(qt::WaitShown(frmChart->Handle()));
+        qt::RunFor(300);
+        EXPECT_EQ(frmChart->Caption(), "Draws Graph");
+        EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Draws Graph(PK2)");
+        EXPECT_EQ(frmChart->Series31->Count(), draws);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmChart->Handle()), "program_graph_window");
+
+        // "Print graph" on the PDF printer (the desktop here has no other): its save dialog names the file.
+        qt::AnswerNextFileDialog(pdf);
+        qt::Click(ScreenPointOf(frmChart->BitBtn3, {20, 12}));
+        qt::RunFor(500);
+        ASSERT_TRUE(rtl::FileExists(pdf));
+        const std::string rendered = install / "graph_page";
+        ASSERT_EQ(std::system(("'" + pdftoppm + "' -png -r 40 -singlefile '" + pdf + "' '" + rendered + "'").c_str()),
+                  0);
+        std::unique_ptr<gdi::Bitmap> page = qt::ReadPicture(rendered + ".png");
+        ASSERT_TRUE(page);
+        gdi::testing::SaveTestPng(*page, "program_graph_printed");
+        int red = 0;
+        for (int y = 0; y < page->Height(); ++y)
+            for (int x = 0; x < page->Width(); ++x) {
+                const gdi::COLORREF c = page->GetPixel(x, y);
+                red += gdi::GetRValue(c) > 200 && gdi::GetGValue(c) < 80 && gdi::GetBValue(c) < 80;
+            }
+        EXPECT_GT(red, 20) << "the red line of the graph on the printed page";
+        qt::Click(ScreenPointOf(frmChart->BitBtn5, {20, 12})); // "Close"
+        qt::RunFor(300);
+        EXPECT_FALSE(frmChart->Visible());
+
+        // "Save Grid To Excel(&E)" of the Edit menu on the editor's grid.
+        grid->SetFocus();
+        qt::AnswerNextFileDialog(install / "draws");
+        frmMain->EditE1->Click();
+        frmMain->SaveTicketsToExcelE1->Click();
+        qt::RunFor(300);
+        ASSERT_TRUE(rtl::FileExists(install / "draws.xls"));
+        const std::string out = install / "converted";
+        const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + (install / "profile") +
+                                    " --headless --norestore --convert-to csv --outdir '" + out + "' '" +
+                                    (install / "draws.xls") + "' > '" + (install / "soffice.log") + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(install / "soffice.log");
+        const std::string csv = ReadFile(out + "/draws.csv");
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), draws + 1) << "the titles and every draw";
+        EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
+        frmMain->Close();
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }
@@ -512,7 +625,7 @@ TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
     bool ran = false;
     TStartUp how;
     how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
@@ -533,7 +646,7 @@ TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
         EXPECT_LE(g.Client.Left + status.Right, 800);
         EXPECT_LE(g.Client.Top + status.Bottom, 600);
         frmMain->Close();
-    };
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }

@@ -1,6 +1,7 @@
 // The statistics window in the real program on an X server of its own (Xvfb, with a window manager), driven as a
-// person drives it: the "Statistics" button, the page tabs, the draw-range bar's From box, a double click on a
-// column, "Close". Pictures of three pages are kept for a person to look at.
+// person drives it: the "Statistics" button, a click on the trend grid's next-draw row, the page tabs, the draw-range
+// bar's From box, a double click on a column and "Show Graph..." opening the graph window, "Close". Pictures of the pages and
+// of the graph are kept for a person to look at.
 #include "app/ProgramWindows.h"
 #include "controls/ALStatusBar.h"
 #include "controls/LMDComboBox.h"
@@ -9,17 +10,25 @@
 #include "grid/DBGridEh.h"
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/backend/qt/testing/QtTestDriver.h"
+#include "platform/chart/Chart.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Wm.h"
 #include "shell/Morvenna.h"
+#include "tests/app/ProgramXvfbSupport.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "statistics/U_Child.h"
+#include "statistics/U_chart.h"
+#include "tests/platform/vcl/MenuTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -32,6 +41,21 @@ bool StatisticsXvfb_WaitUntil(const std::function<bool()>& done) {
         qt::RunFor(50);
     }
     return done();
+}
+
+// The point of a control's client area in a picture of the main window (its menu bar and client area).
+TPoint StatisticsXvfb_InMainPicture(vcl::TControl* control, TPoint client) {
+    const TPoint at = control->ClientToScreen(client);
+    wm::TRect bar, window;
+    wm::GetMenuBarRect(frmMain->Handle(), &bar);
+    wm::GetWindowRect(frmMain->Handle(), &window);
+    return {at.X - window.Left - bar.Left, at.Y - window.Top - bar.Top};
+}
+
+// The marks file's text; empty while there is none.
+std::string StatisticsXvfb_Marks(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string StatisticsXvfb_ShownTable() {
@@ -49,7 +73,10 @@ protected:
         wm::Initialize(backend);
     }
     ~StatisticsOnTheDesktop() override {
+        MakeGraphWindow = nullptr;
+        SizeGraphWindow = nullptr;
         ShowGraphWindow = nullptr;
+        ShowDrawsGraph = nullptr;
         wm::Shutdown();
         ResetShellGlobals();
     }
@@ -61,12 +88,10 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
     wm::SetCursorPos(1020, 760);
     // As the program's entry point does.
     app::RegisterProgramWindows();
-    std::vector<TGraphTotal> graphs;
-    ShowGraphWindow = [&](const TGraphTotal& graph) { graphs.push_back(graph); };
     bool ran = false;
     TStartUp how;
     how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
+    how.Running = ProgramXvfb_ThenClose([&] {
         ran = true;
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::Pump();
@@ -80,6 +105,43 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_EQ(StatisticsXvfb_ShownTable(), "Numberdistribute");
         EXPECT_TRUE(wm::IsZoomed(frmSta->Handle()));
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_trend");
+
+        // Ctrl+End in the trend grid, then a click on number 7 of the next-draw row (the last): the number marked,
+        // the marks file written, the mark drawn in maroon; a second click takes it back.
+        TDBGridEh* trend = frmSta->ndDBGridEh;
+        db::TQuery& shown = *DaModule->staQuery;
+        const std::string marks = LotteryDir + "Num_Dis_Next.nxt";
+        trend->SetFocus();
+        qt::Pump();
+        qt::KeyClick(frmMain->Handle(), "End", qt::Control);
+        ASSERT_TRUE(StatisticsXvfb_WaitUntil([&] { return shown.RecNo() == shown.RecordCount(); }));
+        qt::RunFor(100);
+        const wm::TRect mark = trend->CellRect(trend->DataToRawColumn(7), trend->Row());
+        const TPoint markCentre{(mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2};
+        qt::Click(trend->ClientToScreen(markCentre));
+        EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] {
+            const std::string line = StatisticsXvfb_Marks(marks);
+            return line.size() > 14 && line.substr(12, 2) == "07";
+        }))
+            << StatisticsXvfb_Marks(marks);
+        qt::RunFor(200);
+        {
+            const gdi::Bitmap picture = qt::GrabWindow(frmMain->Handle());
+            gdi::testing::SaveTestPng(picture, "program_statistics_trend_marked");
+            const TPoint topLeft = StatisticsXvfb_InMainPicture(trend, {mark.Left, mark.Top});
+            // The digits stand on the focused cell's green, smoothed into it at their edges: red over green.
+            int maroon = 0;
+            for (int y = 0; y < mark.Height(); ++y)
+                for (int x = 0; x < mark.Width(); ++x) {
+                    const gdi::COLORREF c = picture.GetPixel(topLeft.X + x, topLeft.Y + y);
+                    maroon += gdi::GetRValue(c) > gdi::GetGValue(c) + 32 && gdi::GetBValue(c) < 32;
+                }
+            EXPECT_GT(maroon, 10) << "the mark's digits in maroon";
+        }
+        qt::Click(trend->ClientToScreen({markCentre.X + 1, markCentre.Y}));
+        EXPECT_TRUE(StatisticsXvfb_WaitUntil(
+            [&] { return StatisticsXvfb_Marks(marks) == std::string(2 * MaxNumber, '=') + "\r\n"; }))
+            << StatisticsXvfb_Marks(marks);
 
         // Each page's tab: the page shows its table.
         const char* tables[] = {"Numberdistribute", "Baseanalyze", "ACanalyze", "Andnumberanalyze", "Unitsorder",
@@ -112,17 +174,44 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_EQ(DaModule->staQuery->RecordCount(), 51);
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_base");
 
-        // A double click on the "Average" column's first cell graphs it.
+        // A double click on the "Average" column's first cell: the graph window with its graph.
+        ASSERT_NE(frmChart, nullptr) << "made at the start";
+        EXPECT_FALSE(frmChart->Visible());
         TDBGridEh* base = frmSta->bsDBGridEh;
         const wm::TRect cell = base->CellRect(base->DataToRawColumn(11), 1);
         ASSERT_GT(cell.Width(), 0) << "the column shows";
         qt::DoubleClick(base->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2}));
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return !graphs.empty(); }));
-        if (!graphs.empty()) {
-            EXPECT_EQ(graphs[0].Caption, "Base Analyze Graph");
-            EXPECT_EQ(graphs[0].ChartTitle, "Base Analyze Graph(Average)");
-            EXPECT_EQ(graphs[0].Points.size(), 51u);
+        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmChart->Visible(); }));
+        EXPECT_TRUE(qt::WaitShown(frmChart->Handle()));
+        qt::RunFor(300);
+        EXPECT_EQ(frmChart->Caption(), "Base Analyze Graph");
+        EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Base Analyze Graph(Average)");
+        EXPECT_EQ(frmChart->Series31->Count(), 51);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmChart->Handle()), "program_statistics_graph");
+        // Its "Close" hides it; "Show Graph..." of the Statistics menu shows the column's graph again, half the screen
+        // high.
+        qt::Click(frmChart->BitBtn5->ClientToScreen({20, 12}));
+        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return !frmChart->Visible(); }));
+        {
+            qt::When([] { return !ctltest::DropDownWindows().empty(); },
+                     [] {
+                         const wm::HWND down = ctltest::DropDownWindows()[0];
+                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                         qt::Click(ctltest::RowPoint(down, frmMain->ShowAnalyzeChart1));
+                     });
+            ctltest::MenuGuard guard;
+            qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, frmMain->StatisticsA1));
+            qt::RunFor(300);
         }
+        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmChart->Visible(); }));
+        EXPECT_EQ(frmChart->Height(), gdi::GetSystemMetrics(gdi::SM_CYSCREEN) / 2);
+        EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Base Analyze Graph(Average)");
+        // A range change closes it first.
+        frmMain->qhfrComboBox->SetFocus();
+        qt::Pump();
+        qt::KeyClick(frmMain->Handle(), "Down");
+        EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return frmMain->ABLabel->Caption() == "Stat. Range: 50"; }));
+        EXPECT_FALSE(frmChart->Visible());
 
         // "Close": the window goes, its page kept.
         qt::Click(frmMain->ToolButton7->ClientToScreen({40, 10}));
@@ -131,7 +220,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
         EXPECT_EQ(ReadStatisticsPage(LotteryDir), BasePage);
         frmMain->Close();
-    };
+    });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }

@@ -490,6 +490,46 @@ TEST_F(ImpExpTest, CopyPutsEveryFormatAtOnceAndPasteTakesTheInterchangeFormatFir
     EXPECT_EQ(ReadAll(q)[0], (std::vector<std::string>{"9", "z", "1/2/2020"}));
 }
 
+// A copy makes each format in memory and hands it over as it is; a long one sizes its memory from its first records.
+// Every format must still hold exactly the bytes its exporter writes to any stream, for a selection longer than the
+// first records and for none.
+TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 150; ++i) rows.push_back({std::to_string(i), i % 7 == 0 ? "é{x}" : std::string(i % 5, 'a')});
+    OpenTable("ldData", "CopyLong", "Id integer, Name char(8)", rows);
+    grid->SetOptions({dgTitles, dgMultiSelect});
+    Col(1)->SetColor(gdi::clYellow);
+    Col(1)->Font()->SetName("Arial");
+    vcl::TClipboard* clipboard = vcl::Clipboard();
+    auto held = [&](wm::UINT format) {
+        clipboard->Open();
+        rtl::HGLOBAL h = clipboard->GetAsHandle(format);
+        std::string s(static_cast<const char*>(rtl::GlobalLock(h)), rtl::GlobalSize(h));
+        rtl::GlobalUnlock(h);
+        clipboard->Close();
+        return s;
+    };
+    for (bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all records" : "no selection");
+        DBGridEh_DoCopyAction(grid.get(), all);
+        const std::string zero(1, '\0');
+        EXPECT_EQ(held(wm::CF_TEXT), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), all) + zero);
+        EXPECT_EQ(held(DBGridEh_CsvClipboardFormat()),
+                  ExportBytes(ExportClassOf<TDBGridEhExportAsCSV>(), grid.get(), all) + zero);
+        EXPECT_EQ(held(DBGridEh_RtfClipboardFormat()),
+                  ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), all) + zero);
+        EXPECT_EQ(held(CF_VCLDBIF), ExportBytes(ExportClassOf<TDBGridEhExportAsVCLDBIF>(), grid.get(), all));
+    }
+
+    // Written into memory that already holds bytes, the RTF's tables go in front of its own body, not of those bytes.
+    DBGridEhByteStream memory;
+    memory.WriteString("before");
+    WriteDBGridEhToExportStream(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), memory, true);
+    memory.WriteString("after");
+    EXPECT_EQ(memory.Bytes(),
+              "before" + ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true) + "after");
+}
+
 TEST_F(ImpExpTest, CopyWithNothingSelectedPutsALoneZeroByteAsText) {
     OpenSample();
     DBGridEh_DoCopyAction(grid.get(), false);

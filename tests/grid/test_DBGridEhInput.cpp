@@ -218,6 +218,35 @@ TEST_F(GridInputTest, ShiftArrowsSelectRecordsAndGoingBackUnselectsThem) {
     EXPECT_EQ(grid->SelectedRows()->Count(), 0) << "a plain move clears the selection";
 }
 
+// A click goes to the cell under the mouse on every record row, the bottom one too when the records fill the grid
+// (a filler row below the records comes only with footers); the double click that follows finds that cell selected.
+TEST_F(GridInputTest, AClickOrDoubleClickOnTheBottomRowOfAFullGridSelectsTheCellUnderTheMouse) {
+    ShowDraws({}, 12); // the twelve months of 2024
+    std::vector<int> doubleClicked;
+    grid->OnDblClick = [&](vcl::TObject*) { doubleClicked.push_back(grid->SelectedIndex()); };
+    const int bottom = grid->RowCount() - 1;
+    ASSERT_GT(bottom, 2) << "rows to spare";
+    ASSERT_LT(bottom - grid->FixedRows() + 1, 12) << "the records fill the grid";
+    const struct {
+        int row, dataCol;
+        bool twice;
+    } cases[] = {{bottom, 2, false}, {1, 0, false}, {bottom, 1, true}, {2, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.dataCol << (c.twice ? ", double" : ""));
+        doubleClicked.clear();
+        const gdi::TPoint at = CellCenter(grid->DataToRawColumn(c.dataCol), c.row);
+        if (c.twice)
+            input->doubleClick(grid->Handle(), at);
+        else
+            input->click(grid->Handle(), at);
+        app->pump();
+        EXPECT_EQ(RecNo(), c.row - grid->FixedRows() + 1);
+        EXPECT_EQ(DataCol(), c.dataCol);
+        EXPECT_EQ(doubleClicked, c.twice ? std::vector<int>{c.dataCol} : std::vector<int>{});
+        if (grid->EditorMode()) Tap(wm::VK_ESCAPE);
+    }
+}
+
 TEST_F(GridInputTest, ADateIsTypedOrPickedFromTheMonthCalendar) {
     ShowDraws();
     // Typed.

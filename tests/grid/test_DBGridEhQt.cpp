@@ -73,4 +73,57 @@ TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
     EXPECT_EQ(shown.GetPixel(5, 5), gdi::ColorToRGB(gdi::clBtnFace));
 }
 
+TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
+    qt_test::TTestForm* form = showForm("Footers", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    query.DatabaseName = "ldData";
+    query.SQL().Add("select * from DemoRandomDraws649");
+    query.Open();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 560, 320);
+    grid->SetOptionsEh({dghFixed3D, dghFooter3D, dghHighlightFocus});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDataSource(&source);
+    grid->SetFooterRowCount(2);
+    TColumnEh* first = grid->Columns()->GetColumn(0);
+    first->Footers()->Add()->SetValueType(fvtCount);
+    first->Footers()->Add()->SetValueType(fvtStaticText);
+    first->Footers()->GetFooter(1)->SetValue("last draw");
+    TColumnEh* second = grid->Columns()->GetColumn(1);
+    second->Footers()->Add()->SetValueType(fvtStaticText);
+    second->Footers()->GetFooter(0)->SetValue("(numbers)");
+    second->Footers()->Add()->SetValueType(fvtFieldValue);
+    second->Footers()->GetFooter(1)->SetFieldName(second->FieldName());
+    grid->SumList()->SetActive(true);
+    grid->STFilter()->SetVisible(true);
+    grid->SetFilterValue(1, "> 10");
+    grid->SetFilterValue(2, "In (1,2,3)");
+    grid->Invalidate();
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_footers_filter_qt");
+    // The filter row in the lightened fixed colour; the footer shows the count of the draws.
+    const TRect filter = grid->CellRect(2, 1);
+    EXPECT_EQ(shown.GetPixel(filter.Right - 3, filter.Top + 3),
+              gdi::ColorToRGB(LightenColorByDivisor(grid->FixedColor(), 8)));
+    EXPECT_EQ(grid->GetFooterValue(0, first), std::to_string(query.RecordCount()));
+
+    // The filter editor open over the third column's filter cell, with a condition being typed.
+    grid->StartEditFilter(3);
+    ASSERT_TRUE(grid->FilterEditor() && grid->FilterEditor()->Visible());
+    grid->FilterEditor()->SetText("< 40");
+    pump();
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_filter_edit_qt");
+    grid->StopEditFilter();
+
+    // An in-place search in the first column: the matched start in the search colours, the search indicator.
+    grid->SetSelectedIndex(0);
+    grid->StartInplaceSearch(first->DisplayText().substr(0, 2), -1, inpsFromFirstEh);
+    ASSERT_TRUE(grid->InplaceSearching());
+    grid->Invalidate();
+    pump();
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_inplace_search_qt");
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "shell/Morvenna.h"
 #include "shell/U_newlottery.h"
+#include "shell/U_nuEdit.h"
 
 #include <filesystem>
 
@@ -32,6 +34,8 @@ void ResetShellGlobals() {
     SizeGraphWindow = nullptr;
     GridExport = nullptr;
     GridCopy = nullptr;
+    ShowDrawsGraph = nullptr;
+    MakeGraphWindow = nullptr;
 }
 
 void PrepareFirstStart(const testing_support::TempInstallation& install) {
@@ -52,13 +56,26 @@ void ShellTest::TearDown() {
     data.reset();
     select.reset();
     main.reset();
+    mainApplication.reset();
     ResetShellGlobals();
 }
 
 void ShellTest::StartProgram() {
     main.reset(vcl::New<TfrmMain>(nullptr));
     frmMain = main.get();
-    select = std::make_unique<TFrmSelect>();
+    select.reset(vcl::New<TFrmSelect>(nullptr));
+    FrmSelect = select.get();
+    data.reset(vcl::New<TDaModule>(nullptr));
+    DaModule = data.get();
+}
+
+void ShellTest::StartProgramAsMainForm() {
+    mainApplication = std::make_unique<vcl::TApplication>(nullptr);
+    TfrmMain* made = nullptr;
+    mainApplication->CreateForm(made);
+    main.reset(made);
+    frmMain = made;
+    select.reset(vcl::New<TFrmSelect>(nullptr));
     FrmSelect = select.get();
     data.reset(vcl::New<TDaModule>(nullptr));
     DaModule = data.get();

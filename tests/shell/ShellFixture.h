@@ -7,6 +7,7 @@
 #include "controls/LMDComboBox.h"
 #include "controls/LMDInformationLabel.h"
 #include "controls/LMDLabel.h"
+#include "controls/LMDRadioButton.h"
 #include "controls/LMDSimpleLabel.h"
 #include "controls/LMDStatusBar.h"
 #include "platform/db/DBTables.h"
@@ -49,6 +50,9 @@ protected:
 
     // The main window, the selection dialog and the data module, made in start-up order.
     void StartProgram();
+    // The same with the main window made by an application, as its main form (the frame of MDI children); the
+    // application goes after the main window.
+    void StartProgramAsMainForm();
     // Makes the draw table Table (fields PK1..PK<Fields>) with one draw per date, numbers 01, 02, ... and writes
     // "lottoset.ini" for it (group 1, "Testland", highest number 49, title "Test Game").
     void MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick = 6, int bonus = 0);
@@ -65,6 +69,7 @@ protected:
     testing_support::TempInstallation install;
     rtl::ScriptedMessages messages;
     vcl::TObjectPtr<TfrmMain> main;
-    std::unique_ptr<TFrmSelect> select;
+    vcl::TObjectPtr<TFrmSelect> select;
     vcl::TObjectPtr<TDaModule> data;
+    std::unique_ptr<vcl::TApplication> mainApplication;
 };

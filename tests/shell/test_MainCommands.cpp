@@ -4,6 +4,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "controls/LMDInformationLabel.h"
+#include "grid/DBGridEh.h"
 #include "controls/LMDSimpleLabel.h"
 #include "controls/LMDStatusBar.h"
 #include "platform/vcl/Clipbrd.h"
@@ -24,12 +25,7 @@ std::vector<std::string>& Log() {
     return log;
 }
 
-// A grid of the class the grid commands look for, and one of a class derived from it, which they pass over.
-class TDBGridEh : public vcl::TCustomControl {
-    VCL_CLASS(TDBGridEh, vcl::TCustomControl)
-public:
-    explicit TDBGridEh(vcl::TComponent* AOwner) : vcl::TCustomControl(AOwner) { SetBounds(0, 0, 100, 60); }
-};
+// A grid of a class derived from the one the grid commands look for, which they pass over.
 class TDerivedGrid : public TDBGridEh {
     VCL_CLASS(TDerivedGrid, TDBGridEh)
 public:
@@ -76,7 +72,7 @@ protected:
         application->CreateForm(made);
         main.reset(made);
         frmMain = made;
-        select = std::make_unique<TFrmSelect>();
+        select.reset(vcl::New<TFrmSelect>(nullptr));
         FrmSelect = select.get();
         data.reset(vcl::New<TDaModule>(nullptr));
         DaModule = data.get();

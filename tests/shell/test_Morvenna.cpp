@@ -9,6 +9,7 @@
 #include "platform/wm/Wm.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "shell/Morvenna.h"
+#include "shell/U_nuEdit.h"
 #include "shell/U_about.h"
 #include "shell/U_cd.h"
 #include "shell/U_flash.h"
@@ -100,7 +101,7 @@ TEST_F(StartUp, TheSplashShowsForASecondThenTheFormsAreMadeInOrderAndTheMainWind
     EXPECT_EQ(Run([&] {
                   ran = true;
                   EXPECT_EQ(NamesOfComponents(vcl::Application),
-                            (std::vector<std::string>{"frmMain", "DaModule", "frmAbout", "cdForm"}));
+                            (std::vector<std::string>{"frmMain", "FrmSelect", "DaModule", "frmAbout", "cdForm"}));
                   EXPECT_EQ(frmflash, nullptr) << "the splash closed and freed itself";
                   EXPECT_NE(FrmSelect, nullptr);
                   EXPECT_EQ(vcl::Application->MainForm(), frmMain);
@@ -108,12 +109,17 @@ TEST_F(StartUp, TheSplashShowsForASecondThenTheFormsAreMadeInOrderAndTheMainWind
                   EXPECT_TRUE(frmMain->Visible());
                   EXPECT_FALSE(frmAbout->Visible());
                   EXPECT_FALSE(cdForm->Visible());
-                  // The first show loaded the game and wrote the start's files; the editor's window is not there
-                  // yet, so no child opened.
+                  // The first show loaded the game, wrote the start's files and opened the drawings editor, the
+                  // only child, maximized; the hooks of the shell's windows are set.
                   EXPECT_EQ(frmMain->Caption().rfind("Morvenna  Last Drawn:", 0), 0u) << frmMain->Caption();
                   EXPECT_EQ(ReadFile(install / "update"), "10001\r\n");
                   EXPECT_TRUE(rtl::FileExists(install / "DemoRandomDraws649/mainset.ini"));
-                  EXPECT_EQ(frmMain->MDIChildCount(), 0);
+                  EXPECT_EQ(frmMain->MDIChildCount(), 1);
+                  EXPECT_TRUE(DrawEditOpen);
+                  ASSERT_NE(FrmEdit, nullptr);
+                  EXPECT_EQ(DrawingsEditor.Window, FrmEdit);
+                  EXPECT_EQ(FrmEdit->WindowState(), vcl::wsMaximized);
+                  EXPECT_TRUE(ShowGameSelection && GridExport && GridCopy);
                   EXPECT_FALSE(frmMain->fwStatusBar->Visible());
               }),
               0);

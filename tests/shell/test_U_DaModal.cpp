@@ -75,17 +75,17 @@ TEST_F(ShellTest, CatalogueLineFollowsTheCatalogueOnly) {
     StartProgram();
     data->ReconnectDrawsDatabase(true);
     // A ticket page's change while the catalogue is closed shows nothing and raises nothing.
-    select->Label.Caption = "unchanged";
+    select->Label->SetCaption("unchanged");
     EXPECT_NO_THROW(data->selottoDataSourceDataChange(data->ctDataSource, nullptr));
-    EXPECT_EQ(select->Label.Caption, "unchanged");
+    EXPECT_EQ(select->Label->Caption(), "unchanged");
 
     data->selottoQuery->Open();
     data->selottoQuery->MoveBy(3);
-    EXPECT_EQ(select->Label.Caption, "Current Line: 4");
+    EXPECT_EQ(select->Label->Caption(), "Current Line: 4");
     data->selottoQuery->Last();
-    EXPECT_EQ(select->Label.Caption, "Current Line: " + rtl::IntToStr(data->selottoQuery->RecordCount()));
+    EXPECT_EQ(select->Label->Caption(), "Current Line: " + rtl::IntToStr(data->selottoQuery->RecordCount()));
     // Any of the six sources shows the catalogue's line, not its own.
     data->selottoQuery->First();
     data->selottoDataSourceDataChange(data->checkwinDataSource, nullptr);
-    EXPECT_EQ(select->Label.Caption, "Current Line: 1");
+    EXPECT_EQ(select->Label->Caption(), "Current Line: 1");
 }

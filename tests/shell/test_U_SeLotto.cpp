@@ -1,4 +1,8 @@
+#include "controls/LMDTextButton.h"
+#include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/Snapshot.h"
 #include "shell/U_editlotto.h"
 #include "shell/U_newlottery.h"
 #include "tests/shell/ShellFixture.h"
@@ -38,19 +42,19 @@ void CatalogueRow(const std::vector<std::string>& fields) {
 
 TEST_F(GameSelection, ShowsTheCatalogueOfTheCurrentGroup) {
     select->FormShow(); // the demonstration game is in group 2
-    EXPECT_TRUE(select->ocRadioButton.Checked);
-    EXPECT_FALSE(select->usRadioButton.Checked);
+    EXPECT_TRUE(select->ocRadioButton->Checked());
+    EXPECT_FALSE(select->usRadioButton->Checked());
     EXPECT_EQ(data->selottoQuery->Fields(1)->AsString(), "Demo Random Draws-649");
-    select->usRadioButtonClick();
+    select->usRadioButton->Click();
     EXPECT_EQ(data->selottoQuery->Fields(0)->FieldName(), "State");
     EXPECT_EQ(data->selottoQuery->FieldCount(), 5);
 }
 
 TEST_F(GameSelection, SelectWritesTheSettingsAndLoadsTheGame) {
     select->FormShow();
-    select->usRadioButtonClick();
+    select->usRadioButton->Click();
     GoTo("Lotto Texas-654");
-    ASSERT_TRUE(select->LMDTextButton2Click());
+    ASSERT_TRUE(select->SelectCurrentGame());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), "1\r\nTexas\r\nLottoTexas654\r\n54\r\n6\r\n0\r\nLotto Texas\r\n");
     EXPECT_EQ(DrawTable, "LottoTexas654");
     EXPECT_EQ(GameTitle, "Lotto Texas");
@@ -62,7 +66,7 @@ TEST_F(GameSelection, SelectWritesTheSettingsAndLoadsTheGame) {
     EXPECT_FALSE(data->selottoQuery->Active());
     // The next showing follows the new group.
     select->FormShow();
-    EXPECT_TRUE(select->usRadioButton.Checked);
+    EXPECT_TRUE(select->usRadioButton->Checked());
 }
 
 TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
@@ -79,9 +83,9 @@ TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
             WriteFile(install / "lottoset.ini", c.content);
         else
             rtl::DeleteFile(install / "lottoset.ini");
-        select->ocRadioButtonClick();
+        select->ocRadioButton->Click();
         GoTo("Mark Six-649");
-        ASSERT_TRUE(select->LMDTextButton2Click());
+        ASSERT_TRUE(select->SelectCurrentGame());
         EXPECT_EQ(ReadFile(install / "lottoset.ini"),
                   std::string("2\r\nHong Kong\r\nMarkSix649\r\n49\r\n6\r\n1\r\nMark Six\r\n") + c.after);
         EXPECT_EQ(DrawTable, "MarkSix649");
@@ -91,9 +95,9 @@ TEST_F(GameSelection, SelectWorksWithoutOrWithAShortSettingsFile) {
 TEST_F(GameSelection, ARowThatNamesNoValidTableChangesNothing) {
     CatalogueRow({"Nowhere", "Lotto's-649", "49", "6", "0"});
 
-    select->ocRadioButtonClick();
+    select->ocRadioButton->Click();
     GoTo("Lotto's-649");
-    EXPECT_FALSE(select->LMDTextButton2Click());
+    EXPECT_FALSE(select->SelectCurrentGame());
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Title, "Error!");
     EXPECT_EQ(messages.Shown[0].Text, "The game 'Lotto's-649' has no valid drawings table name!");
@@ -106,8 +110,8 @@ TEST_F(GameSelection, AnEmptyCatalogueSelectsNothing) {
     q.DatabaseName = "ldData";
     q.SQL().Add("delete from UnitedStates");
     q.ExecSQL();
-    select->usRadioButtonClick();
-    EXPECT_FALSE(select->LMDTextButton2Click());
+    select->usRadioButton->Click();
+    EXPECT_FALSE(select->SelectCurrentGame());
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
 }
 
@@ -118,7 +122,7 @@ TEST_F(GameSelection, NewGameIsCreatedWithItsTableAndRowThenSelectable) {
     ASSERT_EQ(CreateNewLottery(game), TNewLotteryResult::Created);
     EXPECT_TRUE(rtl::FileExists(install / "lottery data/Jackpot649.db"));
     // The dialog's group is shown again; the row went to the chosen group.
-    EXPECT_TRUE(select->ocRadioButton.Checked);
+    EXPECT_TRUE(select->ocRadioButton->Checked());
     EXPECT_EQ(data->selottoQuery->RecordCount(), before);
     EXPECT_EQ(Rows("UnitedStates").back(), "Ohio|Jackpot-649|49|6|1");
 
@@ -132,9 +136,9 @@ TEST_F(GameSelection, NewGameIsCreatedWithItsTableAndRowThenSelectable) {
     EXPECT_EQ(table.Fields(7)->Size(), 2);
     table.Close();
 
-    select->usRadioButtonClick();
+    select->usRadioButton->Click();
     GoTo("Jackpot-649");
-    ASSERT_TRUE(select->LMDTextButton2Click());
+    ASSERT_TRUE(select->SelectCurrentGame());
     EXPECT_EQ(DrawTable, "Jackpot649");
     EXPECT_EQ(BonusCount, 1);
     EXPECT_EQ(RegionName, "Ohio");
@@ -224,7 +228,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
         {"Broken-649", "49", {"'Broken-649' cannot be opened", "Broken649", "damaged"}},
         {"Blocked-649", "49", {"Cannot create file", "Blocked649/"}},
     };
-    select->ocRadioButtonClick();
+    select->ocRadioButton->Click();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         messages.Shown.clear();
@@ -232,7 +236,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
         for (q.First(); !q.Eof() && !(q.Fields(1)->AsString() == c.entry && q.Fields(2)->AsString() == c.field2);)
             q.Next();
         ASSERT_FALSE(q.Eof());
-        EXPECT_FALSE(select->LMDTextButton2Click());
+        EXPECT_FALSE(select->SelectCurrentGame());
         ASSERT_EQ(messages.Shown.size(), 1u);
         EXPECT_EQ(messages.Shown[0].Title, "Error!");
         for (const auto& part : c.inMessage)
@@ -248,7 +252,7 @@ TEST_F(GameSelection, ARowWhoseDrawingsCannotServeItChangesNothing) {
 }
 
 TEST_F(GameSelection, ADamagedCatalogueIsRefusedWithAMessageNamingIt) {
-    select->ocRadioButtonClick();
+    select->ocRadioButton->Click();
     data->selottoQuery->Close();
     data->ReconnectDrawsDatabase(false); // the file is let go, as at the end of a run
     const std::string path = install / "lottery data/UnitedStates.db";
@@ -257,7 +261,7 @@ TEST_F(GameSelection, ADamagedCatalogueIsRefusedWithAMessageNamingIt) {
     WriteFile(path, bytes.substr(0, bytes.size() - 1024));
     data->ReconnectDrawsDatabase(true);
     try {
-        select->usRadioButtonClick();
+        select->usRadioButton->Click();
         ADD_FAILURE() << "opened";
     } catch (const db::EDBTableDamaged& e) {
         EXPECT_NE(e.Message.find("UnitedStates"), std::string::npos) << e.Message;
@@ -270,7 +274,7 @@ class EditLottery : public GameSelection {
 protected:
     void SetUp() override {
         GameSelection::SetUp();
-        select->ocRadioButtonClick();
+        select->ocRadioButton->Click();
         GoTo("Demo Random Draws-649");
     }
     std::vector<std::string> Row() {
@@ -282,27 +286,59 @@ protected:
 };
 
 TEST_F(EditLottery, ShowsTheRowAndWritesTheChosenSizes) {
-    TfrmEditLotto edit;
-    EXPECT_EQ(edit.MatchComboBox.Items.ToVector(), (std::vector<std::string>{"3", "4", "5", "6", "7", "8"}));
-    EXPECT_EQ(edit.FromComboBox.Items.Count(), 46);
-    EXPECT_EQ(edit.FromComboBox.Items[45], "");
-    EXPECT_EQ(edit.BonusComboBox.Items.ToVector(), (std::vector<std::string>{"0", "1", "2"}));
-    edit.FormShow();
-    EXPECT_EQ(edit.LotteryName, "Demo Random Draws-649");
-    EXPECT_EQ(edit.FromComboBox.Text(), "49");
-    EXPECT_EQ(edit.MatchComboBox.Text(), "6");
-    EXPECT_EQ(edit.BonusComboBox.Text(), "1");
+    vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+    EXPECT_EQ(edit->Caption(), "Edit Lottery");
+    EXPECT_EQ(edit->ComboBox1->Items()->CommaText(), "3,4,5,6,7,8");
+    EXPECT_EQ(edit->ComboBox2->Items()->Count(), 46);
+    EXPECT_EQ(edit->ComboBox2->Items()->Strings(0), "15");
+    EXPECT_EQ(edit->ComboBox2->Items()->Strings(45), "");
+    EXPECT_EQ(edit->ComboBox3->Items()->CommaText(), "0,1,2");
+    edit->Show();
+    app.pump();
+    EXPECT_EQ(edit->Edit1->Text(), "Demo Random Draws-649");
+    EXPECT_FALSE(edit->Edit1->Enabled());
+    EXPECT_EQ(edit->ComboBox2->Text(), "49");
+    EXPECT_EQ(edit->ComboBox1->Text(), "6");
+    EXPECT_EQ(edit->ComboBox3->ItemIndex(), 1) << "the hidden Bonus list on the row's 1";
+    EXPECT_FALSE(edit->ComboBox3->Visible());
+    EXPECT_FALSE(edit->Label4->Visible());
+    // As shown: the Match list on the window colour, nothing where the hidden Bonus list stands.
+    const auto pixels = wm::CopyWindowPixels(edit->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "edit_lottery_dialog");
+    gdi::TRect window;
+    wm::GetWindowRect(edit->Handle(), &window);
+    auto shown = [&](vcl::TControl* inBox) {
+        const gdi::TPoint at = edit->GroupBox1->ClientToScreen({inBox->Left() + 4, inBox->Top() + 4});
+        return pixels->GetPixel(at.X - window.Left, at.Y - window.Top);
+    };
+    EXPECT_EQ(shown(edit->ComboBox1), gdi::ColorToRGB(gdi::clWindow));
+    EXPECT_EQ(shown(edit->ComboBox3), gdi::ColorToRGB(gdi::clBtnFace));
 
     // Five drawn and two bonus numbers still make the table's seven; the highest number may change.
-    edit.MatchComboBox.SelectText("5");
-    edit.BonusComboBox.SelectText("2");
-    edit.FromComboBox.SelectText("45");
-    ASSERT_TRUE(edit.LMDTextButton4Click());
+    edit->ComboBox1->SetItemIndex(edit->ComboBox1->Items()->IndexOf("5"));
+    edit->ComboBox3->SetItemIndex(edit->ComboBox3->Items()->IndexOf("2"));
+    edit->ComboBox2->SetItemIndex(edit->ComboBox2->Items()->IndexOf("45"));
+    edit->LMDTextButton4->Click();
+    app.pump();
+    EXPECT_FALSE(edit->Visible()) << "closed once written";
     EXPECT_EQ(Row(), (std::vector<std::string>{"Demonstration", "Demo Random Draws-649", "45", "5", "2"}));
     EXPECT_TRUE(messages.Shown.empty());
     // The current game and its settings stay until it is selected again.
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), DemoLottoSet);
     EXPECT_EQ(MaxNumber, 49);
+}
+
+TEST_F(EditLottery, CloseLeavesTheRowAsItWas) {
+    const auto before = Row();
+    vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+    edit->Show();
+    app.pump();
+    edit->ComboBox1->SetItemIndex(0);
+    edit->LMDTextButton3->Click();
+    app.pump();
+    EXPECT_FALSE(edit->Visible());
+    EXPECT_EQ(Row(), before);
 }
 
 TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
@@ -321,17 +357,38 @@ TEST_F(EditLottery, SizesThatDoNotFitTheDrawingsOrAMissingChoiceAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.match) + "/" + c.from + "/" + c.bonus);
         messages.Shown.clear();
-        TfrmEditLotto edit;
-        edit.FormShow();
-        edit.MatchComboBox.SelectText(c.match);
-        edit.FromComboBox.SelectText(c.from);
-        edit.BonusComboBox.SelectText(c.bonus);
-        EXPECT_FALSE(edit.LMDTextButton4Click());
+        vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+        edit->Show();
+        app.pump();
+        edit->ComboBox1->SetItemIndex(edit->ComboBox1->Items()->IndexOf(c.match));
+        edit->ComboBox2->SetItemIndex(edit->ComboBox2->Items()->IndexOf(c.from));
+        edit->ComboBox3->SetItemIndex(edit->ComboBox3->Items()->IndexOf(c.bonus));
+        edit->LMDTextButton4->Click();
+        app.pump();
+        EXPECT_TRUE(edit->Visible()) << "the dialog stays for another choice";
         ASSERT_EQ(messages.Shown.size(), 1u);
         EXPECT_NE(messages.Shown[0].Text.find(c.inMessage), std::string::npos) << messages.Shown[0].Text;
         EXPECT_EQ(Row(), before);
         EXPECT_EQ(data->selottoQuery->State(), db::dsBrowse);
     }
+}
+
+// A row whose sizes the lists do not offer shows no choice in those lists, and Ok refuses it until one is made.
+TEST_F(EditLottery, ARowTheListsCannotShowLeavesThemWithoutAChoice) {
+    CatalogueRow({"Nowhere", "Odd-660", "60", "6", "0"});
+    select->ocRadioButton->Click();
+    GoTo("Odd-660");
+    vcl::TObjectPtr<TfrmEditLotto> edit(vcl::New<TfrmEditLotto>(select.get()));
+    edit->Show();
+    app.pump();
+    EXPECT_EQ(edit->Edit1->Text(), "Odd-660");
+    EXPECT_EQ(edit->ComboBox2->ItemIndex(), -1);
+    EXPECT_EQ(edit->ComboBox2->Text(), "");
+    EXPECT_EQ(edit->ComboBox1->Text(), "6");
+    edit->LMDTextButton4->Click();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_NE(messages.Shown[0].Text.find("Please choose Match, From and Bonus"), std::string::npos);
+    EXPECT_EQ(data->selottoQuery->Fields(2)->AsString(), "60");
 }
 
 } // namespace

@@ -118,7 +118,7 @@ protected:
         application->CreateForm(made);
         main.reset(made);
         frmMain = made;
-        select = std::make_unique<TFrmSelect>();
+        select.reset(vcl::New<TFrmSelect>(nullptr));
         FrmSelect = select.get();
         data.reset(vcl::New<TDaModule>(nullptr));
         DaModule = data.get();

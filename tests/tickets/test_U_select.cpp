@@ -5,7 +5,7 @@
 namespace {
 
 // The picked numbers of the picker, ascending.
-std::vector<int> PickedOf(const TfrmSelNumbers& picker) {
+std::vector<int> PickedOf(const TNumberPicker& picker) {
     std::vector<int> picked;
     for (int n = 1; n <= PickerButtons; ++n)
         if (picker.Picked(n)) picked.push_back(n);
@@ -23,7 +23,7 @@ TEST(NumberPicker, PickPanelCollectsTheEditsAndCountsThem) {
 }
 
 TEST(NumberPicker, ShowMarksTheTypedNumbersAndDisablesThoseAboveTheHighest) {
-    TfrmSelNumbers picker(CollectPickedText({"03", "12", "55", "ab", "7", "49"}), "Picked 6 Numbers.");
+    TNumberPicker picker(CollectPickedText({"03", "12", "55", "ab", "7", "49"}), "Picked 6 Numbers.");
     picker.FormShow(49);
     for (int n = 1; n <= PickerButtons; ++n) EXPECT_EQ(picker.Enabled(n), n <= 49) << n;
     // "55" names a disabled button, "ab" none, and the one character of "7" moves the pieces after it ("7 4", "9 ").
@@ -36,7 +36,7 @@ TEST(NumberPicker, ShowMarksTheTypedNumbersAndDisablesThoseAboveTheHighest) {
 }
 
 TEST(NumberPicker, ClicksToggleAndTheMemoListsThePicksInOrder) {
-    TfrmSelNumbers picker("", "Picked 0 Numbers.");
+    TNumberPicker picker("", "Picked 0 Numbers.");
     picker.FormShow(49);
     for (int n : {12, 3, 40}) picker.LMDTextButton1Click(n);
     EXPECT_EQ(picker.winngsMemo, "03 12 40 ");
@@ -50,7 +50,7 @@ TEST(NumberPicker, ClicksToggleAndTheMemoListsThePicksInOrder) {
 }
 
 TEST(NumberPicker, OkFillsThePageEdits) {
-    TfrmSelNumbers picker("", "");
+    TNumberPicker picker("", "");
     picker.FormShow(49);
     for (int n : {41, 5, 17, 23, 9}) picker.LMDTextButton1Click(n);
     // Generate: the count 5 and the first five edits; the edits above keep their texts.
@@ -64,10 +64,10 @@ TEST(NumberPicker, OkFillsThePageEdits) {
     for (size_t i = 5; i < 35; ++i) EXPECT_EQ(wheels.EditTexts[i], "") << i;
 
     // Ok without a click gives back what the edits held, as long as each held two characters.
-    TfrmSelNumbers untouched(CollectPickedText({"03", "12", "40", "41", "42", "43"}), "");
+    TNumberPicker untouched(CollectPickedText({"03", "12", "40", "41", "42", "43"}), "");
     untouched.FormShow(49);
     EXPECT_EQ(untouched.LMDTextButton61Click(GeneratePage), (TPickedNumbers{6, {"03", "12", "40", "41", "42", "43"}}));
     // No picks at all: the count 0 (an entry no combo offers) and nothing to fill.
-    TfrmSelNumbers none("", "");
+    TNumberPicker none("", "");
     EXPECT_EQ(none.LMDTextButton61Click(GeneratePage), (TPickedNumbers{0, {}}));
 }

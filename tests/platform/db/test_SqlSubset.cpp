@@ -103,9 +103,11 @@ TEST(ParseSql, RefusesWhatLiesOutsideTheSubset) {
     const char* bad[] = {
         "",
         "select Dates from T",
-        "select * from T order by Dates",
+        "select * from T group by Dates",
         "select * from T where Dates >= 1/5/2004",
-        "select * from T where Dates >= '1/5/2004' or Dates <= '2/5/2004'",
+        "select * from T where (Dates >= '1/5/2004'",
+        "select * from T where Dates >= '1/5/2004' order by",
+        "select * from T order by 0",
         "select * from T where Dates >= '1/5/2004",
         "update T set PK1 = '01'",
         "create table T (a char(0))",
@@ -125,9 +127,39 @@ TEST(ParseSql, RefusesWhatLiesOutsideTheSubset) {
         EXPECT_THROW(ParseSql(sql), EDBEngineError);
     }
     try {
-        ParseSql("select * from T order by Dates");
+        ParseSql("select * from T group by Dates");
         FAIL();
     } catch (const EDBEngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("'order'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("'group'"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ParseSql, ReadsAnyConditionAndAnOrderBesideTheSimpleChain) {
+    struct Case {
+        const char* sql;
+        size_t simple;
+        const char* condition;
+        std::vector<SqlOrderItem> order;
+    };
+    const Case cases[] = {
+        {"select * from T where Dates >= '1/5/2004' order by Dates desc", 1, "", {{"Dates", 0, true}}},
+        {"select * from T where Dates >= '1/5/2004' or Dates <= '2/5/2004'", 0,
+         "Dates >= '1/5/2004' or Dates <= '2/5/2004'", {}},
+        {"select * from Orders\nwhere\n/*FILTER*/ ( Qty IN (1,2) AND  Name LIKE 'O''B%')\norder by 2, 5 DESC", 0,
+         "( Qty IN (1,2) AND  Name LIKE 'O''B%')", {{"", 2, false}, {"", 5, true}}},
+        {"select * from T where /*FILTER*/ (1=1)", 0, "(1=1)", {}},
+        {"select * from T order by Name asc, 1;", 0, "", {{"Name", 0, false}, {"", 1, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        SqlStatement st = ParseSql(c.sql);
+        EXPECT_EQ(st.Where.size(), c.simple);
+        EXPECT_EQ(st.Condition, c.condition);
+        ASSERT_EQ(st.OrderBy.size(), c.order.size());
+        for (size_t i = 0; i < c.order.size(); ++i) {
+            EXPECT_EQ(st.OrderBy[i].Name, c.order[i].Name);
+            EXPECT_EQ(st.OrderBy[i].FieldNo, c.order[i].FieldNo);
+            EXPECT_EQ(st.OrderBy[i].Descending, c.order[i].Descending);
+        }
     }
 }

@@ -560,6 +560,43 @@ TEST(TCollection, AddInsertDeleteAndUpdateNotices) {
     EXPECT_EQ(cols.events, (std::vector<std::string>{"extracting 1", "extracting 2", "update all"}));
 }
 
+namespace {
+// Items that count themselves once their constructor has run, and a collection whose Update looks at every item.
+class TCountedItem : public TCollectionItem {
+    VCL_CLASS(TCountedItem, TCollectionItem)
+public:
+    explicit TCountedItem(TCollection* Collection);
+};
+
+class TCountedItems : public TCollection {
+    VCL_CLASS(TCountedItems, TCollection)
+public:
+    TCountedItems() : TCollection(ClassOf<TCountedItem>()) {}
+    int built = 0;
+    // Each Update: how many of the listed items were whole.
+    std::vector<std::string> seen;
+
+protected:
+    void Update(TCollectionItem*) override {
+        seen.push_back(std::to_string(built) + "/" + std::to_string(Count()));
+    }
+};
+
+TCountedItem::TCountedItem(TCollection* Collection) : TCollectionItem(Collection) {
+    ++static_cast<TCountedItems*>(Collection)->built;
+}
+} // namespace
+
+TEST(TCollection, UpdateSeesOnlyWholeItems) {
+    TCountedItems items;
+    items.Add();
+    items.Insert(0); // added, then moved: two notices
+    items.BeginUpdate();
+    items.Add(); // one notice at the end of the update
+    items.EndUpdate();
+    EXPECT_EQ(items.seen, (std::vector<std::string>{"1/1", "2/2", "2/2", "3/3"}));
+}
+
 TEST(TCollection, AssignCopiesItemsAndFreedItemsLeave) {
     TColumns src, dst;
     static_cast<TColumn*>(src.Add())->Width = 5;

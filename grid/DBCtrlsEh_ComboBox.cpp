@@ -1,0 +1,556 @@
+// The combo box edit (TCustomDBComboBoxEh): text and key mode, the item index following the text or the key,
+// incremental search, stepping, the drop-down list with its resize memory, and posting with OnNotInList.
+#include "grid/DBCtrlsEh.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/wm/Clipboard.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+std::string ComboBox_VariantText(const rtl::Variant& Value) {
+    if (rtl::VarIsArray(Value) || rtl::VarIsNull(Value) || rtl::VarIsEmpty(Value)) return {};
+    try {
+        return rtl::VarToStr(Value);
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
+} // namespace
+
+void TDropDownBoxEh::Assign(TPersistent* Source) {
+    if (auto* box = dynamic_cast<TDropDownBoxEh*>(Source)) {
+        Align = box->Align;
+        Rows = box->Rows;
+        Width = box->Width;
+        Sizable = box->Sizable;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+TCustomDBComboBoxEh::TCustomDBComboBoxEh(TComponent* AOwner) : TCustomDBEditEh(AOwner) {
+    dropDownBox_ = std::make_unique<TDropDownBoxEh>();
+    items_ = std::make_unique<rtl::TStringList>();
+    keyItems_ = std::make_unique<rtl::TStringList>();
+    items_->OnChange = [this] { ComboBox_ItemsChanged(this); };
+    keyItems_->OnChange = [this] { ComboBox_KeyItemsChanged(this); };
+    RecreateEditButton();
+}
+
+TCustomDBComboBoxEh::~TCustomDBComboBoxEh() {
+    items_->OnChange = nullptr;
+    keyItems_->OnChange = nullptr;
+}
+
+std::unique_ptr<TEditButtonEh> TCustomDBComboBoxEh::CreateEditButton() {
+    return std::make_unique<TVisibleEditButtonEh>(this);
+}
+
+void TCustomDBComboBoxEh::DescribeClass(TClassBuilder& p) {
+    p.Message(CM_CANCELMODE, &TCustomDBComboBoxEh::ComboBox_CMCancelMode);
+    p.Message(CM_WANTSPECIALKEY, &TCustomDBComboBoxEh::ComboBox_CMWantSpecialKey);
+    p.Message(wm::WM_KILLFOCUS, &TCustomDBComboBoxEh::ComboBox_WMKillFocus);
+    p.Message(wm::WM_PASTE, &TCustomDBComboBoxEh::ComboBox_WMPaste);
+}
+
+// ---- lists ---------------------------------------------------------------------------------------------------------
+
+void TCustomDBComboBoxEh::UpdateItems() {
+    itemsCount_ = items_->Count();
+    keyMode_ = false;
+    if (keyItems_->Count() > 0) {
+        keyMode_ = true;
+        itemsCount_ = std::min(items_->Count(), keyItems_->Count());
+        settingText_ = true;
+        TCustomMaskEdit::SetText("");
+        settingText_ = false;
+    }
+    UpdateControlReadOnly();
+}
+
+void TCustomDBComboBoxEh::UpdateItemIndex() {
+    const std::string text = EditText();
+    int index = -1;
+    for (int i = 0; i < items_->Count() && index < 0; ++i)
+        if (rtl::SameText(items_->Get(i), text)) index = i;
+    itemIndex_ = index < itemsCount_ ? index : -1;
+    EditImage()->SetImageIndex(itemIndex_);
+    if (listVisible_ && popupList_) popupList_->SetItemIndex(itemIndex_);
+}
+
+void TCustomDBComboBoxEh::ComboBox_ItemsChanged(TObject*) {
+    UpdateItems();
+    UpdateItemIndex();
+    ResetMaxLength();
+}
+
+void TCustomDBComboBoxEh::ComboBox_KeyItemsChanged(TObject*) {
+    UpdateItems();
+    UpdateItemIndex();
+    ResetMaxLength();
+    DataChange(this);
+}
+
+void TCustomDBComboBoxEh::UpdateControlReadOnly() {
+    TCustomMaskEdit::SetReadOnly(!DataLink()->Editing() || ReadOnly() || keyMode_);
+}
+
+void TCustomDBComboBoxEh::ResetMaxLength() {
+    if (keyMode_) {
+        if (MaxLength() > 0) SetMaxLength(0);
+        return;
+    }
+    TCustomDBEditEh::ResetMaxLength();
+}
+
+vcl::TAlignment TCustomDBComboBoxEh::DefaultAlignment() {
+    return keyMode_ ? taLeftJustify : TCustomDBEditEh::DefaultAlignment();
+}
+
+bool TCustomDBComboBoxEh::IsValidChar(char32_t InputChar) {
+    return keyMode_ || TCustomDBEditEh::IsValidChar(InputChar);
+}
+
+rtl::Variant TCustomDBComboBoxEh::GetVariantValue() {
+    return keyMode_ ? keyValue_ : TCustomDBEditEh::GetVariantValue();
+}
+
+std::string TCustomDBComboBoxEh::ConvertDataText(const std::string& Text) const {
+    if (!keyMode_) return Text;
+    const int index = keyItems_->IndexOf(Text);
+    return index >= 0 && index < itemsCount_ ? items_->Get(index) : std::string();
+}
+
+// ---- value and text ------------------------------------------------------------------------------------------------
+
+void TCustomDBComboBoxEh::DataChanged() {
+    db::TField* field = Field();
+    if (field) {
+        if (!AssignedValues().Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(keyMode_ ? "" : field->EditMask());
+        if ((Focused_() && DataLink()->CanModify()) || keyMode_)
+            InternalSetValue(field->IsNull() ? rtl::Null() : rtl::Variant(field->Text()));
+        else
+            SetEditText(field->DisplayText());
+    } else if (DataIndepended()) {
+        if (!AssignedValues().Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask("");
+        if (keyMode_)
+            InternalSetValue(DataLink()->DataIndependentValue());
+        else
+            SetEditText(ComboBox_VariantText(DataLink()->DataIndependentValue()));
+    } else {
+        SetEditText("");
+    }
+    UpdateItemIndex();
+    SetModified(false);
+}
+
+void TCustomDBComboBoxEh::InternalSetValue(const rtl::Variant& AValue) {
+    if (!keyMode_) {
+        TCustomDBEditEh::InternalSetValue(AValue);
+        UpdateItemIndex();
+        return;
+    }
+    keyValue_ = AValue;
+    std::string text;
+    if (rtl::VarIsNull(AValue) || rtl::VarIsEmpty(AValue)) {
+        itemIndex_ = -1;
+    } else {
+        const int index = keyItems_->IndexOf(ComboBox_VariantText(AValue));
+        itemIndex_ = index >= 0 && index < itemsCount_ ? index : -1;
+        if (itemIndex_ >= 0) text = items_->Get(itemIndex_);
+    }
+    EditImage()->SetImageIndex(itemIndex_);
+    if (listVisible_ && popupList_) popupList_->SetItemIndex(itemIndex_);
+    settingText_ = true;
+    TCustomMaskEdit::SetText(text);
+    settingText_ = false;
+}
+
+void TCustomDBComboBoxEh::InternalSetText(const std::string& AText) {
+    if (!keyMode_) {
+        TCustomDBEditEh::InternalSetText(AText);
+        UpdateItemIndex();
+        return;
+    }
+    const int index = items_->IndexOf(AText);
+    if (index < 0 || index >= itemsCount_) return;
+    itemIndex_ = index;
+    keyValue_ = rtl::Variant(keyItems_->Get(index));
+    EditImage()->SetImageIndex(itemIndex_);
+    if (listVisible_ && popupList_) popupList_->SetItemIndex(itemIndex_);
+    settingText_ = true;
+    TCustomMaskEdit::SetText(AText);
+    settingText_ = false;
+}
+
+void TCustomDBComboBoxEh::InternalSetItemIndex(int Index) {
+    if (Index == itemIndex_) return;
+    if (Index < 0 || Index >= itemsCount_) {
+        itemIndex_ = -1;
+        if (keyMode_) keyValue_ = rtl::Null();
+    } else {
+        itemIndex_ = Index;
+        if (keyMode_) keyValue_ = rtl::Variant(keyItems_->Get(Index));
+    }
+    EditImage()->SetImageIndex(itemIndex_);
+    if (listVisible_ && popupList_) popupList_->SetItemIndex(itemIndex_);
+    settingText_ = true;
+    TCustomMaskEdit::SetText(itemIndex_ < 0 ? std::string() : items_->Get(itemIndex_));
+    settingText_ = false;
+    DataLink()->Modified();
+    SetModified(true);
+}
+
+void TCustomDBComboBoxEh::SetItemIndex(int Value) {
+    if (ComponentState().Contains(csDesigning) && !DataIndepended()) return;
+    if (!DataIndepended() && DataSource() && DataSource()->DataSet()) DataSource()->DataSet()->Edit();
+    InternalSetItemIndex(Value);
+    try {
+        UpdateData();
+    } catch (...) {
+        DataLink()->Reset();
+        throw;
+    }
+}
+
+void TCustomDBComboBoxEh::InternalUpdatePostData() {
+    if (!DataIndepended() || keyMode_) {
+        DataLink()->SetText(keyMode_ ? ComboBox_VariantText(keyValue_) : GetText());
+        return;
+    }
+    DataLink()->SetText(EditText());
+}
+
+void TCustomDBComboBoxEh::UpdateData() {
+    if (OnNotInList && itemIndex_ == -1) {
+        bool recheck = false;
+        OnNotInList(this, EditText(), recheck);
+    }
+    TCustomDBEditEh::UpdateData();
+}
+
+void TCustomDBComboBoxEh::Clear() {
+    if (keyMode_)
+        SetValue(rtl::Null());
+    else
+        SetText("");
+}
+
+void TCustomDBComboBoxEh::Change() {
+    TCustomDBEditEh::Change();
+    if (!settingText_ && !keyMode_) UpdateItemIndex();
+}
+
+std::string TCustomDBComboBoxEh::GetDisplayTextForPaintCopy() {
+    if (db::TField* field = Field()) return keyMode_ ? ConvertDataText(field->Text()) : field->DisplayText();
+    return TCustomDBEditEh::GetDisplayTextForPaintCopy();
+}
+
+// ---- searching and stepping ----------------------------------------------------------------------------------------
+
+bool TCustomDBComboBoxEh::LocateStr(const std::string& Str, bool PartialKey) {
+    const int old = itemIndex_;
+    try {
+        if (!EditCanModify()) return false;
+        int found = -1;
+        for (int i = 0; i < itemsCount_ && found < 0; ++i) {
+            const std::string item = items_->Get(i);
+            if (rtl::SameText(PartialKey ? item.substr(0, Str.size()) : item, Str)) found = i;
+        }
+        if (found >= 0) {
+            InternalSetItemIndex(found);
+            if (HandleAllocated()) {
+                const int length = static_cast<int>(EditText().size());
+                const int searched = std::min(length, static_cast<int>(Str.size()));
+                SetSelStart(searched);
+                SetSelLength(length - searched);
+            }
+        } else if (!keyMode_) {
+            itemIndex_ = -1;
+            EditImage()->SetImageIndex(-1);
+        }
+    } catch (const rtl::Exception&) {
+        itemIndex_ = old;
+    }
+    return itemIndex_ != old;
+}
+
+void TCustomDBComboBoxEh::ProcessSearchStr(const std::string& Str) {
+    if ((!DataIndepended() && !Field()) || !EditCanModify()) return;
+    const std::string text = EditText();
+    if (Str == "\b") {
+        if (!HandleAllocated()) return;
+        const int length = static_cast<int>(text.size());
+        if (SelLength() == length) {
+            SetSelStart(std::max(0, length - 1));
+            SetSelLength(length > 0 ? 1 : 0);
+        } else {
+            const int start = std::max(0, SelStart() - 1);
+            SetSelStart(start);
+            SetSelLength(length - start);
+        }
+        return;
+    }
+    const size_t start = HandleAllocated() ? std::min<size_t>(static_cast<size_t>(SelStart()), text.size()) : 0;
+    LocateStr(text.substr(0, start) + Str, true);
+}
+
+void TCustomDBComboBoxEh::SelectNextValue(bool IsPrior) {
+    if (!EditCanModify()) return;
+    int index = itemIndex_;
+    if (IsPrior) {
+        if (index > 0)
+            --index;
+        else if (index == -1)
+            index = itemsCount_ - 1;
+    } else if (index < itemsCount_ - 1) {
+        ++index;
+    }
+    if (index == itemIndex_) return;
+    InternalSetItemIndex(index);
+    if (HandleAllocated()) SelectAll();
+}
+
+// ---- keys and mouse ------------------------------------------------------------------------------------------------
+
+void TCustomDBComboBoxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && !listVisible_ && !ReadOnly() && !Shift.Contains(ssAlt) &&
+        (!WordWrap() || (HandleAllocated() && SelLength() == static_cast<int>(EditText().size())))) {
+        if (EditCanModify()) SelectNextValue(Key == wm::VK_UP);
+        Key = 0;
+        return;
+    }
+    if (Key == wm::VK_DELETE && keyMode_ && !ReadOnly()) {
+        const bool required = Field() && Field()->Required();
+        if ((DataIndepended() || (Field() && !required)) && EditCanModify()) {
+            InternalSetValue(rtl::Null());
+            DataLink()->Modified();
+            SetModified(true);
+        }
+        Key = 0;
+        return;
+    }
+    TCustomDBEditEh::KeyDown(Key, Shift);
+}
+
+void TCustomDBComboBoxEh::KeyPress(char32_t& Key) {
+    if (listVisible_ && (Key == '\r' || Key == 27)) {
+        CloseUp(Key == '\r');
+        Key = 0;
+        return;
+    }
+    if (Key >= 32 && dropDownBox_->AutoDrop && !listVisible_) DropDown();
+    if (keyMode_ && (Key == 8 || Key > 31)) {
+        if (!ReadOnly()) {
+            std::string typed;
+            if (Key == 8)
+                typed = "\b";
+            else
+                AppendCharUtf8Eh(typed, Key);
+            ProcessSearchStr(typed);
+        }
+        Key = 0;
+        return;
+    }
+    TCustomDBEditEh::KeyPress(Key);
+}
+
+void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
+    if (listVisible_ && popupList_ && popupList_->HandleAllocated() &&
+        (Message.Msg == wm::WM_KEYDOWN || Message.Msg == wm::WM_SYSKEYDOWN || Message.Msg == wm::WM_CHAR)) {
+        const unsigned key = static_cast<unsigned>(Message.WParam);
+        const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
+        const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
+        if (Message.Msg != wm::WM_CHAR && !alt &&
+            (key == 33 || key == 34 || key == 38 || key == 40 || ((key == 35 || key == 36) && ctrl))) {
+            wm::SendMessage(popupList_->Handle(), Message.Msg, Message.WParam, Message.LParam);
+            if (popupList_->ItemIndex() >= 0 && popupList_->ItemIndex() != itemIndex_ && EditCanModify())
+                InternalSetItemIndex(popupList_->ItemIndex());
+            return;
+        }
+    }
+    if (Message.Msg != wm::WM_CHAR || keyMode_) {
+        TCustomDBEditEh::WndProc(Message);
+        return;
+    }
+    // Text mode: after the character reached the text, an item completes it.
+    const char32_t typed = static_cast<char32_t>(Message.WParam);
+    const int oldCaret = HandleAllocated() ? SelStart() : 0;
+    TCustomDBEditEh::WndProc(Message);
+    if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
+        !HandleAllocated() || ReadOnly())
+        return;
+    const std::string text = EditText();
+    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && typed != 8) {
+        ProcessSearchStr("");
+    } else if (LocateStr(text, false)) {
+        SetSelStart(std::min(oldCaret, static_cast<int>(EditText().size())));
+        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
+    }
+}
+
+void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (keyMode_ && Button == mbLeft && !Shift.Contains(ssDouble)) {
+        if (!listVisible_ && ButtonEnabled()) {
+            if (CanFocus() && !Focused()) SetFocus();
+            noClickCloseUp_ = true;
+            DropDown();
+        } else if (listVisible_ && !noClickCloseUp_) {
+            CloseUp(false);
+        } else {
+            noClickCloseUp_ = false;
+        }
+        return;
+    }
+    TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
+}
+
+bool TCustomDBComboBoxEh::ComboBox_WheelStep(TShiftState Shift, bool Prior) {
+    if (listVisible_ && popupList_ && popupList_->HandleAllocated()) {
+        const int index = std::clamp(popupList_->ItemIndex() + (Prior ? -1 : 1), 0, std::max(0, itemsCount_ - 1));
+        popupList_->SetItemIndex(index);
+        return true;
+    }
+    if (Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt) || ReadOnly()) return false;
+    if (!DataLink()->Edit()) return false;
+    SelectNextValue(Prior);
+    return true;
+}
+
+bool TCustomDBComboBoxEh::DoMouseWheelDown(TShiftState Shift, gdi::TPoint MousePos) {
+    if (TCustomDBEditEh::DoMouseWheelDown(Shift, MousePos)) return true;
+    return ComboBox_WheelStep(Shift, false);
+}
+
+bool TCustomDBComboBoxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint MousePos) {
+    if (TCustomDBEditEh::DoMouseWheelUp(Shift, MousePos)) return true;
+    return ComboBox_WheelStep(Shift, true);
+}
+
+void TCustomDBComboBoxEh::ButtonDown(bool IsDownButton) {
+    if (EditButton()->Style() == ebsUpDownEh) {
+        SelectNextValue(!IsDownButton);
+        return;
+    }
+    if (listVisible_) {
+        CloseUp(false);
+        return;
+    }
+    TCustomDBEditEh::ButtonDown(IsDownButton);
+}
+
+// ---- the drop-down list --------------------------------------------------------------------------------------------
+
+TPopupListboxEh* TCustomDBComboBoxEh::GetPopupListbox() {
+    if (!popupList_) {
+        popupList_ = new TPopupListboxEh(this);
+        popupList_->SetVisible(false);
+        popupList_->SetCtl3D(true);
+        popupList_->SetParent(this);
+        popupList_->OnMouseUp = TMouseEvent(this, &TCustomDBComboBoxEh::ComboBox_ListMouseUp);
+    }
+    return popupList_;
+}
+
+void TCustomDBComboBoxEh::ComboBox_ListMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbLeft) CloseUp(gdi::PtInRect(popupList_->ClientRect(), {X, Y}));
+}
+
+void TCustomDBComboBoxEh::DropDown() {
+    if (listVisible_) return;
+    TCustomDBEditEh::DropDown();
+    if (OnDropDown) OnDropDown(this);
+    TPopupListboxEh* list = GetPopupListbox();
+    list->SetColor(Color());
+    list->SetFont(Font());
+    list->HandleNeeded();
+    list->Items()->Clear();
+    for (int i = 0; i < itemsCount_; ++i) list->Items()->Add(items_->Get(i));
+    list->SetItemIndex(itemIndex_);
+    const int rows = std::min(dropDownBox_->Rows, std::max(itemsCount_, 1));
+    list->SetRowCount(rows);
+    int width = Width();
+    if (dropDownBox_->Width == -1) {
+        int widest = 0;
+        for (int i = 0; i < itemsCount_; ++i) widest = std::max(widest, list->Canvas()->TextWidth(items_->Get(i)));
+        width = widest + 5 + (list->Width() - list->ClientWidth());
+        if (EditImage()->Images()) width += EditImage()->Images()->Width() + 4;
+    } else if (dropDownBox_->Width > 0) {
+        width = dropDownBox_->Width;
+    }
+    list->SetBounds(list->Left(), list->Top(), std::max(width, Width()), list->Height());
+    const gdi::TPoint p = AlignDropDownWindow(this, list, dropDownBox_->Align);
+    wm::SetWindowPos(list->Handle(), wm::HWND_TOP, p.X, p.Y, list->Width(), list->Height(),
+                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    list->SetVisible(true);
+    listVisible_ = true;
+    droppedDown_ = true;
+    list->SizeGripResized = false;
+}
+
+void TCustomDBComboBoxEh::CloseUp(bool Accept) {
+    if (!listVisible_) return;
+    if (wm::GetCapture()) wm::ReleaseCapture();
+    TPopupListboxEh* list = popupList_;
+    const int chosen = list->ItemIndex();
+    if (list->HandleAllocated())
+        wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
+                         wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
+    list->SetVisible(false);
+    if (list->SizeGripResized) {
+        dropDownBox_->Rows = list->RowCount();
+        dropDownBox_->Width = list->Width();
+    }
+    if (HandleAllocated() && list->HandleAllocated() && wm::GetFocus() == list->Handle()) wm::SetFocus(Handle());
+    listVisible_ = false;
+    TCustomDBEditEh::CloseUp(Accept);
+    droppedDown_ = false;
+    if (HandleAllocated() && !EditButtonControls().empty())
+        wm::PostMessage(Handle(), CM_IGNOREEDITDOWN,
+                        reinterpret_cast<wm::WPARAM>(EditButtonControls()[0].EditButtonControl), 0);
+    if (Accept && !ReadOnly() && DataLink()->Edit()) {
+        InternalSetItemIndex(chosen);
+        if (Focused()) SelectAll();
+    }
+    if (OnCloseUp) OnCloseUp(this, Accept);
+}
+
+void TCustomDBComboBoxEh::ComboBox_CMCancelMode(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (!listVisible_) return;
+    auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+    const bool keep = sender && (sender == this || sender == popupList_ || ContainsControl(sender) ||
+                                 popupList_->ContainsControl(sender));
+    if (!keep) CloseUp(false);
+}
+
+void TCustomDBComboBoxEh::ComboBox_CMWantSpecialKey(TMessage& Message) {
+    if (listVisible_ && (Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE)) {
+        Message.Result = 1;
+        return;
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+void TCustomDBComboBoxEh::ComboBox_WMKillFocus(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (listVisible_ && reinterpret_cast<wm::HWND>(Message.WParam) !=
+                            (popupList_->HandleAllocated() ? popupList_->Handle() : nullptr))
+        CloseUp(false);
+}
+
+void TCustomDBComboBoxEh::ComboBox_WMPaste(TMessage& Message) {
+    if (!keyMode_) {
+        DispatchFrom(ClassOf<inherited>(), Message);
+        return;
+    }
+    if (Clipboard()->HasFormat(wm::CF_TEXT)) ProcessSearchStr(Clipboard()->AsText());
+}

@@ -1,0 +1,295 @@
+// The grid's filter row: the row switch, each column's condition (the text as typed and the condition parsed from
+// it), applying all conditions to the dataset through the data service, and the drawing of the row's cells.
+// The grammar of a condition and the texts made from it are DBGridEhFeatures_Expr.cpp.
+#include "grid/DBGridEh.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
+
+using gdi::TColor;
+using gdi::TRect;
+using rtl::Variant;
+using vcl::TClassBuilder;
+using vcl::TGridDrawState;
+using vcl::TPersistent;
+
+// ---- the row switch ------------------------------------------------------------------------------------------------
+
+void TSTDBGridEhFilter::DescribeClass(TClassBuilder& p) {
+    p.Prop("Local", &TSTDBGridEhFilter::Local).Default(false);
+    p.Prop("Visible", &TSTDBGridEhFilter::Visible, &TSTDBGridEhFilter::SetVisible).Default(false);
+}
+
+void TSTDBGridEhFilter::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TSTDBGridEhFilter*>(Source)) {
+        SetVisible(s->Visible());
+        Local = s->Local;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+TPersistent* TSTDBGridEhFilter::GetOwner() const {
+    return grid_;
+}
+
+void TSTDBGridEhFilter::SetVisible(bool Value) {
+    if (Value == visible_) return;
+    visible_ = Value;
+    grid_->LayoutChanged();
+}
+
+// ---- a column's condition ------------------------------------------------------------------------------------------
+
+void TSTColumnFilterEh::DescribeClass(TClassBuilder& p) {
+    p.Prop("DataField", &TSTColumnFilterEh::DataField);
+    p.Prop("KeyField", &TSTColumnFilterEh::KeyField);
+    p.Prop("ListField", &TSTColumnFilterEh::ListField);
+    p.Prop("ListSource", &TSTColumnFilterEh::ListSource, &TSTColumnFilterEh::SetListSource);
+    p.Prop("Visible", &TSTColumnFilterEh::Visible, &TSTColumnFilterEh::SetVisible).Default(true);
+}
+
+void TSTColumnFilterEh::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TSTColumnFilterEh*>(Source)) {
+        DataField = s->DataField;
+        SetVisible(s->Visible());
+        KeyField = s->KeyField;
+        ListField = s->ListField;
+        SetListSource(s->ListSource());
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+TPersistent* TSTColumnFilterEh::GetOwner() const {
+    return column_;
+}
+
+TCustomDBGridEh* TSTColumnFilterEh::GetGrid() const {
+    return column_ ? column_->GetGrid() : nullptr;
+}
+
+void TSTColumnFilterEh::SetVisible(bool Value) {
+    if (Value == visible_) return;
+    visible_ = Value;
+    if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
+}
+
+std::string TSTColumnFilterEh::ParseExpression(const std::string& Exp) {
+    TSTFilterExpressionEh e;
+    e.ExpressionType = expression_.ExpressionType;
+    if (db::TField* field = column_ ? column_->Field() : nullptr) e.ExpressionType = STFldTypeMapEh(field->DataType());
+    // Parsed into a copy: a text the parser cannot read leaves the stored condition as it was.
+    ParseSTFilterExpressionEh(Exp, e);
+    expression_ = e;
+    return GetExpressionAsString();
+}
+
+void TSTColumnFilterEh::InternalSetExpressionStr(const std::string& Value) {
+    ParseExpression(Value);
+    expressionStr_ = Value;
+}
+
+void TSTColumnFilterEh::SetExpressionStr(const std::string& Value) {
+    InternalSetExpressionStr(Value);
+    if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
+}
+
+void TSTColumnFilterEh::SetExpression(const TSTFilterExpressionEh& Value) {
+    expression_ = Value;
+    expressionStr_ = GetExpressionAsString();
+    if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
+}
+
+std::string TSTColumnFilterEh::STFilter_ExpressionText(TSTFilterOperatorEh Op, const Variant& v) const {
+    auto valueText = [](const Variant& x) -> std::string {
+        if (x.VarType() == rtl::varDouble) return rtl::FloatToStr(x.AsDouble());
+        if (x.VarType() == rtl::varDate) return rtl::DateToStr(x.AsDateTime());
+        return "'" + rtl::VarToStr(x) + "'";
+    };
+    if (Op == foNull) return "=" + STFilterOperatorsStrMapEh[foNull];
+    if (Op == foNotNull) return "<>" + STFilterOperatorsStrMapEh[foNotNull];
+    if (Op == foIn || Op == foNotIn) {
+        std::string s = STFilterOperatorsStrMapEh[Op] + " (";
+        if (v.IsArray()) {
+            for (int i = rtl::VarArrayLowBound(v, 1); i <= rtl::VarArrayHighBound(v, 1); ++i) s += valueText(v[i]) + ",";
+        } else {
+            s += valueText(v) + ",";
+        }
+        s.back() = ')';
+        return s;
+    }
+    return STFilterOperatorsStrMapEh[Op] + " " + valueText(v);
+}
+
+std::string TSTColumnFilterEh::GetExpressionAsString() {
+    if (expression_.ExpressionType == botNon || expression_.Operator1 == foNon) return "";
+    if (listSource_) {
+        const Variant& v = expression_.Operand1;
+        if (!v.IsArray()) return rtl::VarToStr(v);
+        std::string s;
+        for (int i = rtl::VarArrayLowBound(v, 1); i <= rtl::VarArrayHighBound(v, 1); ++i)
+            s += (s.empty() ? "'" : ",'") + rtl::VarToStr(v[i]) + "'";
+        return s;
+    }
+    std::string s = STFilter_ExpressionText(expression_.Operator1, expression_.Operand1);
+    if (expression_.Relation != foNon)
+        s += " " + STFilterOperatorsStrMapEh[expression_.Relation] + " " +
+             STFilter_ExpressionText(expression_.Operator2, expression_.Operand2);
+    return s;
+}
+
+void TSTColumnFilterEh::Cliear() {
+    keyValues_ = Variant::Null();
+    SetExpressionStr("");
+}
+
+std::string TSTColumnFilterEh::GetFilterFieldName() {
+    if (listSource_ || !DataField.empty()) return DataField;
+    return column_ ? column_->FieldName() : std::string();
+}
+
+Variant TSTColumnFilterEh::GetOperand1() {
+    return KeyField.empty() ? expression_.Operand1 : keyValues_;
+}
+
+Variant TSTColumnFilterEh::GetOperand2() {
+    return expression_.Operand2;
+}
+
+void TSTColumnFilterEh::SetKeyListValues(const std::string& Text, const Variant& KeyValues) {
+    SetExpressionStr("");
+    if (KeyValues.IsNull()) {
+        keyValues_ = Variant::Null();
+        return;
+    }
+    TSTFilterExpressionEh e;
+    e.ExpressionType = botString;
+    e.Operator1 = foIn;
+    e.Operand1 = Variant(Text);
+    expression_ = e;
+    expressionStr_ = GetExpressionAsString();
+    keyValues_ = KeyValues;
+}
+
+TSTColumnFilterEh* TColumnEh::STFilter() {
+    if (!stFilter_) stFilter_ = std::make_unique<TSTColumnFilterEh>(this);
+    return stFilter_.get();
+}
+
+// ---- the grid ------------------------------------------------------------------------------------------------------
+
+int TCustomDBGridEh::GetSubTitleRows() const {
+    return stFilter_ && stFilter_->Visible() ? 1 : 0;
+}
+
+bool TCustomDBGridEh::CanFilterCol(int DataCol) {
+    if (DataCol < 0 || DataCol >= columns_->Count()) return false;
+    TColumnEh* column = columns_->GetColumn(DataCol);
+    return column->Visible() && column->STFilter()->Visible();
+}
+
+std::string TCustomDBGridEh::GetFilterValue(int DataCol) {
+    if (DataCol < 0 || DataCol >= columns_->Count()) return "";
+    TColumnEh* column = columns_->GetColumn(DataCol);
+    if (column->FieldName().empty()) return "";
+    return column->STFilter()->ExpressionStr();
+}
+
+void TCustomDBGridEh::SetFilterValue(int DataCol, const std::string& Text) {
+    if (DataCol < 0 || DataCol >= columns_->Count()) return;
+    TColumnEh* column = columns_->GetColumn(DataCol);
+    if (column->FieldName().empty()) return;
+    column->STFilter()->InternalSetExpressionStr(Text);
+    InvalidateCell(DataToRawColumn(DataCol), TopDataOffset() - 1);
+}
+
+bool TCustomDBGridEh::CheckCellFilter(int, int ARow) const {
+    return GetSubTitleRows() > 0 && ARow == titleOffset_ - 1;
+}
+
+void TCustomDBGridEh::SetDataFilter() {
+    // The text in the open filter editor first (a text the parser refuses raises here: nothing is applied).
+    if (filterEditMode_ && filterCol_ >= 0 && filterEdit_ && filterEdit_->Visible())
+        SetFilterValue(filterCol_, filterEdit_->Text());
+    const int leftCol = LeftCol();
+    // An error while the filter is applied passes on after the grid is put right again.
+    struct Restore {
+        TCustomDBGridEh* grid;
+        int leftCol;
+        ~Restore() {
+            if (leftCol < grid->ColCount()) grid->SetLeftCol(leftCol);
+            try {
+                grid->UpdateFilterEdit(true);
+                if (grid->SumList()->Active()) grid->SumList()->RecalcAll();
+            } catch (...) {
+                // The application's error is the one that passes on.
+            }
+            grid->Invalidate();
+        }
+    } restore{this, leftCol};
+    if (OnApplyFilter)
+        OnApplyFilter(this);
+    else
+        DefaultApplyFilter();
+}
+
+void TCustomDBGridEh::DefaultApplyFilter() {
+    noPaint_ = true;
+    try {
+        if (DBGridEhDataService) DBGridEhDataService->ApplyFilter(this);
+    } catch (...) {
+        noPaint_ = false;
+        throw;
+    }
+    noPaint_ = false;
+}
+
+void TCustomDBGridEh::ClearFilter() {
+    for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->STFilter()->Cliear();
+    Invalidate();
+}
+
+void TCustomDBGridEh::DefaultApplySorting() {
+    if (DBGridEhDataService) DBGridEhDataService->ApplySorting(this);
+}
+
+void TCustomDBGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect ARect, TGridDrawState AState) {
+    vcl::TCanvas* canvas = Canvas();
+    TCellTypeEh cellType;
+    cellType.HorzType = DataCol >= 0 ? hctDataEh : hctIndicatorEh;
+    cellType.VertType = vctSubTitleEh;
+    if (!CanFilterCol(DataCol) || GetSubTitleRows() == 0) {
+        TColor color = DataCol >= 0 ? columns_->GetColumn(DataCol)->Title()->Color() : FixedColor();
+        HighlightNoDataCellColor(ACol, ARow, DataCol, 0, cellType, AState, false, color, canvas->Font());
+        canvas->Brush()->SetColor(color);
+        canvas->FillRect(ARect);
+        return;
+    }
+    TColumnEh* column = columns_->GetColumn(DataCol);
+    canvas->Pen()->SetColor(gdi::clBlack);
+    TRect textRect = ARect;
+    TRect buttonRect = ARect;
+    const bool button = column->STFilter()->DropDownButtonVisible();
+    if (button) {
+        const int width = flat_ ? FlatButtonWidth + 1 : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+        textRect.Right = std::max(textRect.Left, textRect.Right - width);
+        buttonRect.Left = textRect.Right;
+    }
+    canvas->SetFont(Font());
+    canvas->Font()->SetColor(gdi::clBlue);
+    TColor background = LightenColorByDivisor(FixedColor(), 8);
+    HighlightNoDataCellColor(ACol, ARow, DataCol, 0, cellType, AState, false, background, canvas->Font());
+    canvas->Brush()->SetColor(background);
+    WriteCellText(canvas, textRect, true, 1, 1, GetFilterValue(DataCol), vcl::taLeftJustify, vcl::tlTop, false, false,
+                  0, 0);
+    if (button) {
+        if (flat_) {
+            canvas->MoveTo(buttonRect.Left, buttonRect.Top);
+            canvas->LineTo(buttonRect.Left, buttonRect.Bottom);
+            ++buttonRect.Left;
+        }
+        PaintButtonControl(canvas->Handle(), buttonRect, background, bcsDropDownEh, 0, flat_, false, true,
+                           vcl::cbUnchecked);
+    }
+}

@@ -1,0 +1,225 @@
+// Editing the filter row: the editor over a column's filter cell, the keys that move it from column to column, Enter
+// that applies every column's condition, Escape that puts the stored condition back, and the way in from the grid
+// (Up on the first record, Ctrl+Up, a click on a filter cell). The conditions themselves are DBGridEh_STFilter.cpp.
+#include "grid/DBGridEh.h"
+
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+using gdi::TRect;
+using vcl::TShiftState;
+
+namespace {
+
+// Characters of a UTF-8 text (the edit counts its caret in characters).
+int FilterEdit_CharCount(const std::string& Text) {
+    int n = 0;
+    for (unsigned char c : Text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+} // namespace
+
+TCustomDBEditEh* TCustomDBGridEh::CreateFilterEditor() {
+    return new TDBEditEh(this);
+}
+
+bool TCustomDBGridEh::CanFilterEditShow() {
+    const TDBGridEhSelectionType type = selection_->SelectionType();
+    return filterEditMode_ && type != gstRectangle && type != gstColumns && type != gstAll;
+}
+
+void TCustomDBGridEh::FilterEdit_Create() {
+    filterEdit_ = CreateFilterEditor();
+    filterEdit_->SetVisible(false);
+    filterEdit_->SetParent(this);
+    filterEdit_->SetInplaceEditHolder(this);
+    filterEdit_->SetBorderStyle(vcl::bsNone);
+    filterEdit_->Font()->Assign(Font());
+    filterEdit_->Font()->SetColor(gdi::clBlue);
+    filterEdit_->SetColor(LightenColorByDivisor(FixedColor(), 8));
+    filterEdit_->SetFlat(flat_);
+    filterEdit_->OnKeyPress = [this](vcl::TObject*, char32_t& Key) {
+        // Enter applies the conditions of every column.
+        if (Key != U'\r') return;
+        Key = 0;
+        SetDataFilter();
+    };
+}
+
+void TCustomDBGridEh::StartEditFilter(int DataCol) {
+    if (GetSubTitleRows() == 0 || !CanFilterCol(DataCol)) return;
+    if (dataLink_->Active()) dataLink_->DataSet()->CheckBrowseMode();
+    if (!filterEdit_) FilterEdit_Create();
+    if (filterCol_ != DataCol && filterCol_ >= 0 && filterEdit_->Visible()) {
+        const int old = filterCol_;
+        HideFilterEdit();
+        if (old < columns_->Count()) InvalidateCell(DataToRawColumn(old), TopDataOffset() - 1);
+    }
+    filterCol_ = DataCol;
+    filterEditMode_ = true;
+    HideEditor();
+    // The column comes into view without a paint per step.
+    noPaint_ = true;
+    stFilter_->BeginUpdate();
+    try {
+        const int raw = DataToRawColumn(DataCol);
+        if (options_.Contains(dgRowSelect)) {
+            vcl::TGridDrawInfo info;
+            CalcDrawInfo(info);
+            if (raw < LeftCol() || raw > info.Horz.LastFullVisibleCell) SetLeftCol(std::max(FixedCols(), raw));
+        } else {
+            SetSelectedIndex(DataCol);
+        }
+    } catch (...) {
+        stFilter_->EndUpdate();
+        noPaint_ = false;
+        throw;
+    }
+    stFilter_->EndUpdate();
+    noPaint_ = false;
+    InvalidateCell(DataToRawColumn(DataCol), TopDataOffset() - 1);
+    UpdateFilterEdit(true);
+}
+
+void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
+    if (!filterEdit_ || stFilter_->UpdateCount() > 0) return;
+    if (GetSubTitleRows() == 0 || !CanFilterCol(filterCol_) || !filterEditMode_) {
+        SetFilterEditMode(false);
+        return;
+    }
+    TRect r = CellRect(DataToRawColumn(filterCol_), TopDataOffset() - 1);
+    ++r.Left;
+    if (!CanFilterEditShow() || gdi::IsRectEmpty(r)) {
+        HideFilterEdit();
+        return;
+    }
+    noPaint_ = true;
+    try {
+        if (UpdateData) {
+            UpdateFilterEditProps(filterCol_);
+            filterEdit_->SelectAll();
+        }
+        filterEdit_->Move(r);
+    } catch (...) {
+        noPaint_ = false;
+        throw;
+    }
+    noPaint_ = false;
+    if (filterEdit_->HandleAllocated() && Showing()) filterEdit_->SetFocus();
+}
+
+void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
+    // The condition's text as typed; a list column shows its chosen texts the same way.
+    filterEdit_->SetValue(rtl::Variant::Null());
+    filterEdit_->SetText(GetFilterValue(DataCol));
+}
+
+void TCustomDBGridEh::HideFilterEdit() {
+    if (!filterEdit_ || !filterEdit_->Visible()) return;
+    // Stored before the editor goes: a text the parser refuses raises and stays in the editor to be corrected.
+    if (filterCol_ >= 0) SetFilterValue(filterCol_, filterEdit_->Text());
+    const bool hadFocus = filterEdit_->HandleAllocated() && wm::GetFocus() == filterEdit_->Handle();
+    filterEdit_->Hide();
+    if (hadFocus && Showing() && CanFocus()) SetFocus();
+}
+
+void TCustomDBGridEh::StopEditFilter() {
+    if (stFilter_->UpdateCount() > 0) return;
+    HideFilterEdit();
+    filterEditMode_ = false;
+    if (options_.Contains(dgAlwaysShowEditor) && CanEditShow())
+        ShowEditor();
+}
+
+void TCustomDBGridEh::SetFilterEditMode(bool Value) {
+    if (Value)
+        StartEditFilter(SelectedIndex());
+    else
+        StopEditFilter();
+}
+
+void TCustomDBGridEh::GetMouseDownInfo(gdi::TPoint& Pos, long& Time) {
+    Pos = filterMouseDownPos_;
+    Time = filterMouseDownTime_;
+    filterMouseDownTime_ = 0;
+}
+
+// The next filterable column from From in Direction (1, -1), wrapping at both ends; From when there is none.
+int TCustomDBGridEh::FilterEdit_NextCol(int From, int Direction) {
+    const int n = columns_->Count();
+    int col = From;
+    for (int i = 0; i < n; ++i) {
+        col += Direction;
+        if (col >= n) col = 0;
+        if (col < 0) col = n - 1;
+        if (CanFilterCol(col)) return col;
+    }
+    return From;
+}
+
+void TCustomDBGridEh::InplaceEditKeyDown(vcl::TWinControl* Control, uint16_t& Key, TShiftState Shift) {
+    if (!filterEdit_ || Control != filterEdit_ || filterEdit_->DroppedDown()) return;
+    const bool ctrl = Shift.Contains(vcl::ssCtrl);
+    const std::string text = filterEdit_->Text();
+    const int selStart = filterEdit_->SelStart();
+    const int selLength = filterEdit_->SelLength();
+    const bool atStart = selStart == 0;
+    const bool atEnd = selStart + selLength >= FilterEdit_CharCount(text);
+    const int n = columns_->Count();
+    auto goTo = [&](int col) {
+        Key = 0;
+        if (col != filterCol_) StartEditFilter(col);
+    };
+    switch (Key) {
+    case wm::VK_TAB:
+        if (options_.Contains(dgTabs)) goTo(FilterEdit_NextCol(filterCol_, Shift.Contains(vcl::ssShift) ? -1 : 1));
+        break;
+    case wm::VK_LEFT:
+        if (ctrl)
+            goTo(FilterEdit_NextCol(-1, 1));
+        else if (atStart && selLength == 0)
+            goTo(FilterEdit_NextCol(filterCol_, -1));
+        break;
+    case wm::VK_RIGHT:
+        if (ctrl)
+            goTo(FilterEdit_NextCol(n, -1));
+        else if (atEnd && selLength == 0)
+            goTo(FilterEdit_NextCol(filterCol_, 1));
+        break;
+    case wm::VK_HOME:
+        if (ctrl || atStart) goTo(FilterEdit_NextCol(-1, 1));
+        break;
+    case wm::VK_END:
+        if (ctrl || atEnd) goTo(FilterEdit_NextCol(n, -1));
+        break;
+    case wm::VK_UP:
+        if (Shift.Empty()) Key = 0;
+        break;
+    case wm::VK_DOWN:
+        if ((Shift.Empty() || Shift == TShiftState{vcl::ssCtrl}) && dataLink_->Active()) {
+            const int col = filterCol_;
+            const bool toFirstVisible = Shift.Empty();
+            Key = 0;
+            StopEditFilter();
+            if (!options_.Contains(dgRowSelect)) SetSelectedIndex(col);
+            if (toFirstVisible) dataLink_->MoveBy(-dataLink_->ActiveRecord());
+        }
+        break;
+    case wm::VK_F2:
+        filterEdit_->SetSelStart(FilterEdit_CharCount(text));
+        filterEdit_->SetSelLength(0);
+        Key = 0;
+        break;
+    case wm::VK_ESCAPE:
+        // The stored condition comes back and the grid takes the keys again.
+        if (Shift.Empty()) {
+            Key = 0;
+            filterEdit_->SetText(GetFilterValue(filterCol_));
+            StopEditFilter();
+        }
+        break;
+    default: break;
+    }
+}

@@ -1,0 +1,1139 @@
+// The lookup grid (TDBLookupGridEh), its drop-down form (TPopupDataGridEh) and the drop-down's size grip: key and
+// list resolution, choosing a row by keys, mouse and search, the special row, the scroll bar that stands for the list
+// dataset, and the arithmetic between rows and height. The lookup combo box that drops it down is DBLookupEh.cpp.
+#include "grid/DBLookupGridsEh.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "grid/GridConsts.h"
+#include "platform/gdi/Draw.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/ScrollBar.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+using gdi::TRect;
+
+namespace {
+
+constexpr const char* SLookupGridCircularDataLink = "Circular datalinks are not allowed";
+constexpr const char* SLookupGridPropDefByLookup = "Property already defined by lookup field";
+
+// One time stamp for the keyboard search of every lookup grid.
+uint32_t LookupGrid_LastSearchTick = 0;
+
+std::string LookupGrid_JoinNames(const TFieldsArrEh& Fields) {
+    std::string names;
+    for (db::TField* field : Fields) {
+        if (!names.empty()) names += ';';
+        names += field->FieldName();
+    }
+    return names;
+}
+
+bool LookupGrid_IsStringField(db::TField* Field) {
+    return Field && (Field->FieldKind() == db::fkData || Field->FieldKind() == db::fkInternalCalc) &&
+           (Field->DataType() == db::ftString || Field->DataType() == db::ftWideString);
+}
+
+// A special-row cell as CellsText holds it: quoted, with quotes inside doubled.
+std::string LookupGrid_QuoteCell(const std::string& Cell) {
+    std::string quoted = "\"";
+    for (char c : Cell) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+} // namespace
+
+void AppendCharUtf8Eh(std::string& Text, char32_t Key) {
+    const uint32_t c = Key;
+    if (c < 0x80) {
+        Text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        Text += static_cast<char>(0xC0 | (c >> 6));
+        Text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        Text += static_cast<char>(0xE0 | (c >> 12));
+        Text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        Text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        Text += static_cast<char>(0xF0 | (c >> 18));
+        Text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        Text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        Text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// ---- the key data link ---------------------------------------------------------------------------------------------
+
+void TLookupGridDataLinkEh::ActiveChanged() {
+    grid_->UpdateDataFields();
+}
+
+void TLookupGridDataLinkEh::LayoutChanged() {
+    grid_->UpdateDataFields();
+}
+
+void TLookupGridDataLinkEh::RecordChanged(db::TField* Field) {
+    grid_->DataLinkRecordChanged(Field);
+}
+
+void TLookupGridDataLinkEh::FocusControl(db::TField** Field) {
+    if (*Field && grid_->DataField() == (*Field)->FieldName() && grid_->CanFocus()) {
+        *Field = nullptr;
+        grid_->SetFocus();
+    }
+}
+
+// ---- construction --------------------------------------------------------------------------------------------------
+
+TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner) {
+    SetControlStyle(ControlStyle() + csReplicatable);
+    SetParentColor(false);
+    SetOptions({dgColLines, dgRowSelect});
+    SetOptionsEh(OptionsEh() + dghTraceColSizing);
+    VertScrollBar()->Tracking = true;
+    HorzScrollBar()->Tracking = true;
+    SetFlat(true);
+    SetDrawMemoText(true);
+    SetTabStop(false);
+    SetVTitleMargin(5);
+    dataLink_ = std::make_unique<TLookupGridDataLinkEh>(this);
+    internalSource_ = std::make_unique<db::TDataSource>(nullptr);
+    specRow_ = std::make_unique<TSpecRowEh>(this);
+    specRow_->OnChanged = TNotifyEvent(this, &TDBLookupGridEh::SpecRowChanged);
+}
+
+TDBLookupGridEh::~TDBLookupGridEh() {
+    specRow_->OnChanged = {};
+    dataLink_->SetDataSource(nullptr);
+    TCustomDBGridEh::SetDataSource(nullptr);
+    listFields_.clear();
+}
+
+void TDBLookupGridEh::DescribeClass(TClassBuilder& p) {
+    p.Prop("DataField", &TDBLookupGridEh::DataField, &TDBLookupGridEh::SetDataField).Default(std::string());
+    p.Prop("KeyField", &TDBLookupGridEh::KeyField, &TDBLookupGridEh::SetKeyField).Default(std::string());
+    p.Prop("ListField", &TDBLookupGridEh::ListField, &TDBLookupGridEh::SetListField).Default(std::string());
+}
+
+void TDBLookupGridEh::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomDBGridEh::Notification(AComponent, Operation);
+    if (Operation == opRemove && dataLink_ && AComponent == dataLink_->DataSource()) SetKeyDataSource(nullptr);
+}
+
+// ---- the key side --------------------------------------------------------------------------------------------------
+
+void TDBLookupGridEh::SetKeyDataSource(db::TDataSource* Value) {
+    if (Value == dataLink_->DataSource()) return;
+    if (Value) Value->FreeNotification(this);
+    dataLink_->SetDataSource(Value);
+}
+
+void TDBLookupGridEh::SetDataField(const std::string& Value) {
+    if (Value == dataFieldName_) return;
+    dataFieldName_ = Value;
+    UpdateDataFields();
+}
+
+void TDBLookupGridEh::LookupGrid_CheckNotCircular() {
+    db::TDataSet* list = DataLink()->Active() ? DataLink()->DataSet() : nullptr;
+    if (list && dataLink_->DataSource() && list->IsLinkedTo(dataLink_->DataSource()))
+        throw db::EDatabaseError(SLookupGridCircularDataLink);
+}
+
+void TDBLookupGridEh::LookupGrid_CheckNotLookup() {
+    if (lookupMode_) throw db::EDatabaseError(SLookupGridPropDefByLookup);
+}
+
+void TDBLookupGridEh::UpdateDataFields() {
+    dataFields_.clear();
+    keyDataFields_.clear();
+    keyDataFieldNames_.clear();
+    if (dataLink_->Active() && !dataFieldName_.empty()) {
+        LookupGrid_CheckNotCircular();
+        db::TDataSet* dataSet = dataLink_->DataSet();
+        dataFields_ = GetFieldsProperty(dataSet, this, dataFieldName_);
+        if (dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup)
+            keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
+        else
+            keyDataFields_ = dataFields_;
+        keyDataFieldNames_ = LookupGrid_JoinNames(keyDataFields_);
+    }
+    LookupGrid_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
+    DataLinkRecordChanged(nullptr);
+}
+
+void TDBLookupGridEh::LookupGrid_SetLookupMode(bool Value) {
+    if (Value == lookupMode_) return;
+    if (Value) {
+        db::TField* field = dataFields_[0];
+        internalSource_->SetDataSet(field->LookupDataSet());
+        keyFieldName_ = field->LookupKeyFields;
+        lookupMode_ = true;
+        TCustomDBGridEh::SetDataSource(internalSource_.get());
+    } else {
+        lookupMode_ = false;
+        TCustomDBGridEh::SetDataSource(nullptr);
+        keyFieldName_.clear();
+        internalSource_->SetDataSet(nullptr);
+    }
+    UpdateListFields();
+}
+
+void TDBLookupGridEh::DataLinkRecordChanged(db::TField* Field) {
+    if (Field && std::find(keyDataFields_.begin(), keyDataFields_.end(), Field) == keyDataFields_.end()) return;
+    if (keyDataFields_.empty()) {
+        if (dataLink_->Active()) SetKeyValue(rtl::Null());
+        return;
+    }
+    SetKeyValue(dataLink_->DataSet()->FieldValues(keyDataFieldNames_));
+}
+
+void TDBLookupGridEh::SetKeyValue(const rtl::Variant& Value) {
+    if (VarEquals(keyValue_, Value)) return;
+    keyValue_ = Value;
+    KeyValueChanged();
+}
+
+// ---- the list side -------------------------------------------------------------------------------------------------
+
+void TDBLookupGridEh::SetKeyField(const std::string& Value) {
+    LookupGrid_CheckNotLookup();
+    if (Value == keyFieldName_) return;
+    keyFieldName_ = Value;
+    UpdateListFields();
+    UpdateColumnsList();
+}
+
+void TDBLookupGridEh::SetListField(const std::string& Value) {
+    if (Value == listFieldName_) return;
+    listFieldName_ = Value;
+    UpdateListFields();
+    UpdateColumnsList();
+}
+
+void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {
+    LookupGrid_CheckNotLookup();
+    TCustomDBGridEh::SetDataSource(Value);
+}
+
+void TDBLookupGridEh::LookupGrid_ResolveListFields() {
+    db::TDataSet* dataSet = DataLink()->DataSet();
+    LookupGrid_CheckNotCircular();
+    listKeyFields_ = GetFieldsProperty(dataSet, this, keyFieldName_);
+    try {
+        listFields_ = dataSet->GetFieldList(listFieldName_);
+    } catch (const db::EDatabaseError&) {
+        throw db::EDatabaseError(rtl::Format("Field '%s' not found", listFieldName_));
+    }
+    if (lookupMode_) {
+        db::TField* result = dataSet->FieldByName(dataFields_[0]->LookupResultField);
+        if (std::find(listFields_.begin(), listFields_.end(), result) == listFields_.end())
+            listFields_.insert(listFields_.begin(), result);
+        listField_ = result;
+    } else {
+        if (listFields_.empty()) listFields_ = listKeyFields_;
+        const bool inside = listFieldIndex_ >= 0 && listFieldIndex_ < static_cast<int>(listFields_.size());
+        listField_ = listFields_.empty() ? nullptr : listFields_[inside ? listFieldIndex_ : 0];
+    }
+    listActive_ = listField_ != nullptr;
+}
+
+void TDBLookupGridEh::UpdateListFields() {
+    listActive_ = false;
+    listField_ = nullptr;
+    listFields_.clear();
+    listKeyFields_.clear();
+    // Whatever happens, the view follows the key (or the emptied list).
+    struct Finally {
+        TDBLookupGridEh* grid;
+        ~Finally() {
+            if (grid->listActive_)
+                grid->KeyValueChanged();
+            else
+                grid->ListLinkDataChanged();
+        }
+    } finally{this};
+    if (DataLink()->Active() && !keyFieldName_.empty()) LookupGrid_ResolveListFields();
+}
+
+bool TDBLookupGridEh::CompatibleVarValue(const TFieldsArrEh& Fields, const rtl::Variant& Value) {
+    if (Fields.size() == 1) return !rtl::VarIsArray(Value);
+    return Fields.size() > 1 && rtl::VarIsArray(Value) &&
+           rtl::VarArrayHighBound(Value, 1) - rtl::VarArrayLowBound(Value, 1) + 1 == static_cast<int>(Fields.size());
+}
+
+bool TDBLookupGridEh::LocateKey() {
+    if (rtl::VarIsNull(keyValue_) || rtl::VarIsEmpty(keyValue_) || !listActive_) return false;
+    db::TDataSet* dataSet = DataLink()->DataSet();
+    if (!dataSet || !dataSet->Active() || !CompatibleVarValue(listKeyFields_, keyValue_)) return false;
+    try {
+        const rtl::Variant key = keyValue_;
+        return dataSet->Locate(keyFieldName_, key, 0);
+    } catch (const rtl::Exception&) {
+        return false;
+    }
+}
+
+rtl::Variant TDBLookupGridEh::LookupGrid_CurrentListKey() {
+    return DataLink()->DataSet()->FieldValues(keyFieldName_);
+}
+
+void TDBLookupGridEh::KeyValueChanged() {
+    if (specRow_->Visible()) {
+        specRow_->Selected = specRow_->LocateKey(keyValue_);
+        if (!specRow_->Selected && !selecting_ && specRow_->ShowIfNotInKeyList()) {
+            if (LocateKey())
+                ListLinkDataChanged();
+            else
+                specRow_->Selected = true;
+        }
+    } else {
+        specRow_->Selected = false;
+    }
+    if (listActive_ && !selecting_) {
+        if (LocateKey() || specRow_->Selected)
+            ListLinkDataChanged();
+        else
+            DataLink()->DataSet()->First();
+    }
+    UpdateActive();
+    if (HandleAllocated()) Invalidate();
+    if (OnKeyValueChanged_) OnKeyValueChanged_(this);
+}
+
+void TDBLookupGridEh::ListLinkDataChanged() {
+    if (listActive_) {
+        listActiveRecord_ = DataLink()->ActiveRecord();
+        listRecordCount_ = DataLink()->RecordCount();
+    } else {
+        listActiveRecord_ = 0;
+        listRecordCount_ = 0;
+    }
+    if (HandleAllocated()) {
+        UpdateScrollBar();
+        UpdateActive();
+        Invalidate();
+    }
+}
+
+void TDBLookupGridEh::GetDatasetFieldList(std::vector<db::TField*>& FieldList) {
+    if (listActive_)
+        FieldList = listFields_;
+    else
+        TCustomDBGridEh::GetDatasetFieldList(FieldList);
+}
+
+void TDBLookupGridEh::DefineFieldMap() {
+    if (Columns()->State() == csCustomized || !listActive_) {
+        TCustomDBGridEh::DefineFieldMap();
+        return;
+    }
+    DataLink()->SparseMap = false;
+    for (db::TField* field : listFields_) DataLink()->AddMapping(field->FieldName());
+}
+
+void TDBLookupGridEh::UpdateColumnsList() {
+    if (inColumnsGuard_) return;
+    inColumnsGuard_ = true;
+    try {
+        LayoutChanged();
+        SetRowCount_(rowCount_);
+    } catch (...) {
+        inColumnsGuard_ = false;
+        throw;
+    }
+    inColumnsGuard_ = false;
+}
+
+// ---- data-link reactions of the list -------------------------------------------------------------------------------
+
+void TDBLookupGridEh::LinkActive(bool Value) {
+    UpdateListFields();
+    TCustomDBGridEh::LinkActive(Value);
+    if (Value) KeyValueChanged();
+}
+
+void TDBLookupGridEh::DataChanged() {
+    TCustomDBGridEh::DataChanged();
+    ListLinkDataChanged();
+}
+
+void TDBLookupGridEh::Scroll(int Distance) {
+    BeginUpdate();
+    try {
+        TCustomDBGridEh::Scroll(Distance);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    ListLinkDataChanged();
+}
+
+void TDBLookupGridEh::UpdateRowCount() {
+    if (inUpdateRowCount_) return;
+    inUpdateRowCount_ = true;
+    try {
+        TCustomDBGridEh::UpdateRowCount();
+    } catch (...) {
+        inUpdateRowCount_ = false;
+        throw;
+    }
+    inUpdateRowCount_ = false;
+}
+
+void TDBLookupGridEh::UpdateActive() {
+    canDrawFocusRow_ = false;
+    if (!DataLink()->Active() || !HandleAllocated() || IsLoading()) return;
+    const int index = GetKeyIndex();
+    if (index < 0) return;
+    const int row = index + TopDataOffset();
+    if (row < RowCount() && row >= FixedRows()) {
+        if (row != Row()) {
+            if (!Options().Contains(dgAlwaysShowEditor)) HideEditor();
+            MoveColRow(Col(), row, false, false);
+        }
+        canDrawFocusRow_ = true;
+    }
+}
+
+int TDBLookupGridEh::GetKeyIndex() {
+    if (rtl::VarIsNull(keyValue_) || rtl::VarIsEmpty(keyValue_) || !listActive_ || !DataLink()->Active()) return -1;
+    const int saved = DataLink()->ActiveRecord();
+    int found = -1;
+    for (int i = 0; i < DataLink()->RecordCount() && found < 0; ++i) {
+        DataLink()->SetActiveRecord(i);
+        if (VarEquals(LookupGrid_CurrentListKey(), keyValue_)) found = i;
+    }
+    DataLink()->SetActiveRecord(saved);
+    return found;
+}
+
+bool TDBLookupGridEh::CanDrawFocusRowRect() {
+    return canDrawFocusRow_ && !IsDesigning() && Options().Contains(dgRowSelect) && DefaultDrawing();
+}
+
+bool TDBLookupGridEh::CellHave3DRect(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
+    if (specRow_->Visible() && ARow == TopDataOffset() - 1) return false;
+    return TCustomDBGridEh::CellHave3DRect(ACol, ARow, ARect, AState);
+}
+
+bool TDBLookupGridEh::HighlightDataCellColor(int, int, const std::string&, TGridDrawState, gdi::TColor& AColor,
+                                             TFont* AFont) {
+    if (!listActive_ || UpdateLock() != 0 || rtl::VarIsNull(keyValue_) || rtl::VarIsEmpty(keyValue_)) return false;
+    if (!VarEquals(LookupGrid_CurrentListKey(), keyValue_)) return false;
+    AColor = gdi::clHighlight;
+    if (AFont) AFont->SetColor(gdi::clHighlightText);
+    return true;
+}
+
+// ---- the special row -----------------------------------------------------------------------------------------------
+
+int TDBLookupGridEh::GetSubTitleRows() const {
+    return TCustomDBGridEh::GetSubTitleRows() + (specRow_ && specRow_->Visible() ? 1 : 0);
+}
+
+void TDBLookupGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect ARect, TGridDrawState AState) {
+    if (!specRow_->Visible() || ARow != TopDataOffset() - 1) {
+        TCustomDBGridEh::DrawSubTitleCell(ACol, ARow, DataCol, ARect, AState);
+        return;
+    }
+    TCanvas* canvas = Canvas();
+    canvas->SetFont(specRow_->Font());
+    gdi::TColor color = specRow_->Color();
+    if (specRow_->Selected) {
+        color = gdi::clHighlight;
+        canvas->Font()->SetColor(gdi::clHighlightText);
+    }
+    canvas->Brush()->SetColor(color);
+    TColumnEh* column = DataCol >= 0 && DataCol < Columns()->Count() ? Columns()->GetColumn(DataCol) : nullptr;
+    const std::string text = column ? specRow_->GetCellText(DataCol) : std::string();
+    const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
+    WriteCellText(canvas, ARect, true, 2, 1, text, alignment, tlTop, false, false, 0, 0);
+    if (specRow_->Selected && DataCol == static_cast<int>(VisibleColumns().size()) - 1 && HandleAllocated()) {
+        // The focus frame round the whole row, once its last cell is drawn.
+        TRect row = BoxRect(IndicatorOffset(), ARow, ColCount() - 1, ARow);
+        canvas->Font()->SetColor(gdi::clWindowText);
+        canvas->Brush()->SetColor(gdi::clWindow);
+        if (!gdi::IsRectEmpty(row)) canvas->DrawFocusRect(row);
+    }
+}
+
+void TDBLookupGridEh::SpecRowChanged(TObject*) {
+    if (IsLoading()) return;
+    specRowHeight_ = specRow_->Visible() ? GetSpecRowHeight() : 0;
+    LayoutChanged();
+    KeyValueChanged();
+    SetRowCount_(rowCount_);
+}
+
+// ---- sizes ---------------------------------------------------------------------------------------------------------
+
+int TDBLookupGridEh::GetDataRowHeight() {
+    return DefaultRowHeight() + (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
+}
+
+int TDBLookupGridEh::GetSpecRowHeight() {
+    return GetDataRowHeight();
+}
+
+int TDBLookupGridEh::TitleRowHeight() {
+    return Options().Contains(dgTitles) && RowCount() > 0 ? RowHeights(0) + GridLineWidth() : 0;
+}
+
+int TDBLookupGridEh::GetBorderSize() {
+    return HandleAllocated() ? Height() - ClientHeight() : 0;
+}
+
+void TDBLookupGridEh::SetRowCount_(int Value) {
+    rowCount_ = std::clamp(Value, 1, 100);
+    const int line = Options().Contains(dgRowLines) ? GridLineWidth() : 0;
+    const int spec = specRow_->Visible() ? GetSpecRowHeight() : 0;
+    SetHeight(TitleRowHeight() + line + rowCount_ * GetDataRowHeight() + GetBorderSize() + spec);
+}
+
+void TDBLookupGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (specRow_) {
+        specRowHeight_ = specRow_->Visible() ? GetSpecRowHeight() : 0;
+        const int dataRow = std::max(1, GetDataRowHeight());
+        const int border = GetBorderSize(), title = TitleRowHeight();
+        const int rows = std::max(1, (AHeight - border - title - specRowHeight_) / dataRow);
+        rowCount_ = rows;
+        AHeight = title + border + rows * dataRow + specRowHeight_ +
+                  (Options().Contains(dgRowLines) ? GridLineWidth() : 0);
+    }
+    TCustomDBGridEh::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TDBLookupGridEh::SetShowTitles(bool Value) {
+    if (Value == ShowTitles()) return;
+    SetOptions(Value ? Options() + dgTitles : Options() - dgTitles);
+    SetRowCount_(rowCount_);
+}
+
+void TDBLookupGridEh::SetUseMultiTitle_(bool Value) {
+    SetUseMultiTitle(Value);
+    SetRowCount_(rowCount_);
+}
+
+void TDBLookupGridEh::SetAutoFitColWidths_(bool Value) {
+    if (Value == autoFitColWidths_) return;
+    autoFitColWidths_ = Value;
+    HorzScrollBar()->SetVisible(!Value);
+    SetAutoFitColWidths(Value);
+    SetRowCount_(rowCount_);
+    UpdateScrollBar();
+}
+
+void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {
+    lookupOptions_ = Value;
+    TDBGridOptions options = Options();
+    auto map = [&](TDBLookupGridEhOption from, TDBGridOption to) {
+        options = Value.Contains(from) ? options + to : options - to;
+    };
+    map(dlgColumnResizeEh, dgColumnResize);
+    map(dlgColLinesEh, dgColLines);
+    map(dlgRowLinesEh, dgRowLines);
+    SetOptions(options);
+    TDBGridEhOptions optionsEh = OptionsEh();
+    optionsEh = Value.Contains(dlgAutoSortMarkingEh) ? optionsEh + dghAutoSortMarking : optionsEh - dghAutoSortMarking;
+    optionsEh =
+        Value.Contains(dlgMultiSortMarkingEh) ? optionsEh + dghMultiSortMarking : optionsEh - dghMultiSortMarking;
+    SetOptionsEh(optionsEh);
+}
+
+int TDBLookupGridEh::GetColumnsWidthToFit() {
+    int width = 0;
+    const int line = Options().Contains(dgColLines) ? GridLineWidth() : 0;
+    for (TColumnEh* column : VisibleColumns()) width += column->Width() + line;
+    return width;
+}
+
+gdi::TRect TDBLookupGridEh::DataRect_() {
+    TRect r = DataRect();
+    if (specRow_->Visible() && HandleAllocated()) {
+        const TRect spec = BoxRect(IndicatorOffset(), TopDataOffset() - 1, ColCount() - 1, TopDataOffset() - 1);
+        if (!gdi::IsRectEmpty(spec)) r.Top = spec.Top;
+    }
+    gdi::TPoint tl{r.Left, r.Top}, br{r.Right, r.Bottom};
+    tl = ClientToScreen(tl);
+    br = ClientToScreen(br);
+    return {tl.X, tl.Y, br.X, br.Y};
+}
+
+void TDBLookupGridEh::CreateWnd() {
+    TCustomDBGridEh::CreateWnd();
+    lookupBar_ = {};
+    SetRowCount_(rowCount_);
+    ListLinkDataChanged();
+}
+
+// ---- choosing ------------------------------------------------------------------------------------------------------
+
+bool TDBLookupGridEh::CanModify() {
+    return listActive_ && !ReadOnly() && (keyDataFields_.empty() || AllFieldsCanModify(keyDataFields_));
+}
+
+void TDBLookupGridEh::SelectKeyValue(const rtl::Variant& Value) {
+    if (keyDataFields_.empty()) {
+        SetKeyValue(Value);
+    } else {
+        dataLink_->Edit();
+        DataSetSetFieldValues(dataLink_->DataSet(), keyDataFieldNames_, Value);
+    }
+    UpdateActive();
+    if (HandleAllocated()) Invalidate();
+    Click();
+}
+
+void TDBLookupGridEh::SelectCurrent() {
+    if (!listActive_ || DataLink()->DataSet()->IsEmpty()) return;
+    selecting_ = true;
+    try {
+        const rtl::Variant key = LookupGrid_CurrentListKey();
+        if (!VarEquals(key, keyValue_) || specRow_->Selected) {
+            specRow_->Selected = false;
+            SelectKeyValue(key);
+        }
+    } catch (...) {
+        selecting_ = false;
+        throw;
+    }
+    selecting_ = false;
+    specRow_->Selected = specRow_->LocateKey(keyValue_) && !VarEquals(LookupGrid_CurrentListKey(), keyValue_);
+}
+
+void TDBLookupGridEh::SelectSpecRow() {
+    selecting_ = true;
+    try {
+        if (!VarEquals(specRow_->Value(), keyValue_)) SelectKeyValue(specRow_->Value());
+    } catch (...) {
+        selecting_ = false;
+        throw;
+    }
+    selecting_ = false;
+    specRow_->Selected = true;
+    if (HandleAllocated()) Invalidate();
+}
+
+int TDBLookupGridEh::LookupGrid_DataRowsTop() {
+    return TopDataOffset();
+}
+
+void TDBLookupGridEh::SelectItemAt(int X, int Y) {
+    if (!HandleAllocated()) return;
+    const int probeX = std::max(0, std::min(X, ClientWidth() - 1));
+    Y = std::min(Y, ClientHeight() - 1);
+    const TGridCoord cell = MouseCoord(probeX, std::max(0, Y));
+    if (Y < 0) return;
+    if (specRow_->Visible() && cell.Y == TopDataOffset() - 1) {
+        SelectSpecRow();
+        return;
+    }
+    const int row = cell.Y - TopDataOffset();
+    if (cell.Y < TopDataOffset() || row >= DataLink()->RecordCount()) return;
+    DataLink()->MoveBy(row - DataLink()->ActiveRecord());
+    SelectCurrent();
+}
+
+bool TDBLookupGridEh::LookupGrid_MouseInData(int X, int Y) {
+    const TGridCoord cell = MouseCoord(X, Y);
+    if (cell.X < IndicatorOffset() || cell.Y < 0) return false;
+    if (specRow_->Visible() && cell.Y == TopDataOffset() - 1) return true;
+    return cell.Y >= TopDataOffset();
+}
+
+// ---- keys ----------------------------------------------------------------------------------------------------------
+
+void TDBLookupGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    if (!CanModify()) {
+        TCustomDBGridEh::KeyDown(Key, Shift);
+        return;
+    }
+    db::TDataSet* dataSet = DataLink()->DataSet();
+    const int visible = VisibleDataRowCount();
+    const bool horzBar = HorzScrollBar()->IsScrollBarVisible();
+    int step = 0;
+    bool home = false, end = false;
+    switch (Key) {
+    case wm::VK_PRIOR: step = 1 - visible; break;
+    case wm::VK_NEXT: step = visible - 1; break;
+    case wm::VK_END: end = true; break;
+    case wm::VK_HOME: home = true; break;
+    case wm::VK_LEFT: step = horzBar ? 0 : -1; break;
+    case wm::VK_RIGHT: step = horzBar ? 0 : 1; break;
+    case wm::VK_UP: step = -1; break;
+    case wm::VK_DOWN: step = 1; break;
+    default: break;
+    }
+    if (step == 0 && !home && !end) {
+        TCustomDBGridEh::KeyDown(Key, Shift);
+        return;
+    }
+    Key = 0;
+    searchText_.clear();
+    // The list stands on the key's record first (a key off screen is only brought into view).
+    if (!home && !end && !specRow_->Selected) {
+        const int index = GetKeyIndex();
+        if (index >= 0) {
+            DataLink()->MoveBy(index - DataLink()->ActiveRecord());
+        } else {
+            KeyValueChanged();
+            step = 0;
+        }
+    }
+    const bool atStart = dataSet->IsSequenced() ? dataSet->RecNo() <= 1 : dataSet->Bof();
+    if ((step < 0 || home) && specRow_->Visible() && (atStart || specRow_->Selected)) {
+        SelectSpecRow();
+        dataSet->First();
+        return;
+    }
+    if (home) {
+        dataSet->First();
+    } else if (end) {
+        dataSet->Last();
+    } else if (specRow_->Selected && step > 0) {
+        dataSet->First();
+        DataLink()->MoveBy(step - 1);
+    } else {
+        DataLink()->MoveBy(step);
+    }
+    SelectCurrent();
+}
+
+void TDBLookupGridEh::ProcessSearchKey(char32_t Key) {
+    if (!LookupGrid_IsStringField(listField_)) return;
+    if (Key == 8 || Key == 27) {
+        searchText_.clear();
+        return;
+    }
+    if (Key < 32 || !CanModify()) return;
+    const uint32_t now = wm::GetTickCount();
+    if (now - LookupGrid_LastSearchTick > 2000) searchText_.clear();
+    LookupGrid_LastSearchTick = now;
+    if (searchText_.size() >= 32) return;
+    std::string text = searchText_;
+    AppendCharUtf8Eh(text, Key);
+    try {
+        if (DataLink()->DataSet()->Locate(listField_->FieldName(), rtl::Variant(text),
+                                          db::loCaseInsensitive | db::loPartialKey))
+            SelectKeyValue(LookupGrid_CurrentListKey());
+    } catch (const rtl::Exception&) {
+    }
+    searchText_ = text;
+}
+
+// ---- mouse ---------------------------------------------------------------------------------------------------------
+
+void TDBLookupGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!LookupGrid_MouseInData(X, Y)) {
+        TCustomDBGridEh::MouseDown(Button, Shift, X, Y);
+        return;
+    }
+    TControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    searchText_.clear();
+    if (!doesNotTakeFocus_) {
+        SetFocus();
+        if (!Focused()) return;
+    }
+    if (!CanModify()) return;
+    if (Shift.Contains(ssDouble) && MouseCoord(X, Y).Y == Row()) {
+        DblClick();
+        return;
+    }
+    SetMouseCapture(true);
+    mouseTracking_ = true;
+    DataTracking = true;
+    mouseTrackY_ = Y;
+    if (Y >= TitleRowHeight()) SelectItemAt(X, Y);
+}
+
+void TDBLookupGridEh::MouseMove(TShiftState Shift, int X, int Y) {
+    if (!mouseTracking_) {
+        TCustomDBGridEh::MouseMove(Shift, X, Y);
+        return;
+    }
+    SelectItemAt(X, Y);
+    mouseTrackY_ = Y;
+    MouseMovePos = {X, Y};
+    TimerScroll();
+    TControl::MouseMove(Shift, X, Y);
+}
+
+void TDBLookupGridEh::StopMouseTracking() {
+    if (!mouseTracking_) return;
+    StopTimer();
+    mouseTracking_ = false;
+    DataTracking = false;
+    SetMouseCapture(false);
+}
+
+void TDBLookupGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!mouseTracking_) {
+        TCustomDBGridEh::MouseUp(Button, Shift, X, Y);
+        return;
+    }
+    StopMouseTracking();
+    if (Y >= TitleRowHeight()) SelectItemAt(X, Y);
+    TControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TDBLookupGridEh::TimerScroll() {
+    if (!mouseTracking_) {
+        TCustomDBGridEh::TimerScroll();
+        return;
+    }
+    int step = 0, distance = 0;
+    if (mouseTrackY_ < 0) {
+        step = -1;
+        distance = -mouseTrackY_;
+    } else if (mouseTrackY_ >= ClientHeight()) {
+        step = 1;
+        distance = mouseTrackY_ - ClientHeight() + 1;
+    } else {
+        StopTimer();
+        return;
+    }
+    db::TDataSet* dataSet = DataLink()->DataSet();
+    const bool atStart = dataSet->IsSequenced() ? dataSet->RecNo() <= 1 : dataSet->Bof();
+    if (specRow_->Visible() && step < 0 && atStart) {
+        SelectSpecRow();
+    } else if (DataLink()->MoveBy(step) != 0) {
+        SelectCurrent();
+    }
+    ResetTimer(AutoScrollInterval(distance));
+}
+
+bool TDBLookupGridEh::DoMouseWheelDown(TShiftState, gdi::TPoint) {
+    if (!DataLink()->DataSet()) return false;
+    if (DataLink()->Active()) DataLink()->MoveBy(DataLink()->RecordCount() - DataLink()->ActiveRecord());
+    return true;
+}
+
+bool TDBLookupGridEh::DoMouseWheelUp(TShiftState, gdi::TPoint) {
+    if (!DataLink()->DataSet()) return false;
+    if (DataLink()->Active()) DataLink()->MoveBy(-(DataLink()->ActiveRecord() + 1));
+    return true;
+}
+
+// ---- the vertical scroll bar ---------------------------------------------------------------------------------------
+
+void TDBLookupGridEh::UpdateScrollBar() {
+    if (!HandleAllocated() || !specRow_) return;
+    int min = 0, max = 2, page = 0, pos = 0;
+    if (listActive_) {
+        db::TDataSet* dataSet = DataLink()->DataSet();
+        if (dataSet->IsSequenced()) {
+            max = std::max(0, dataSet->RecordCount() - 1);
+            page = std::max(1, VisibleDataRowCount());
+            const db::TDataSetState state = dataSet->State();
+            if (state == db::dsBrowse || state == db::dsEdit || state == db::dsInactive)
+                pos = std::max(0, dataSet->RecNo() - DataLink()->ActiveRecord() - 1);
+        } else {
+            max = 4;
+            pos = dataSet->Bof() ? 0 : dataSet->Eof() ? 4 : 2;
+            if (DataLink()->RecordCount() < rowCount_) max = 0;
+        }
+    }
+    if (lookupBar_.Min == min && lookupBar_.Max == max && lookupBar_.Page == page && lookupBar_.Pos == pos) return;
+    lookupBar_ = {min, max, page, pos};
+    wm::SCROLLINFO info{};
+    info.fMask = wm::SIF_RANGE | wm::SIF_PAGE | wm::SIF_POS;
+    info.nMin = min;
+    info.nMax = max;
+    info.nPage = static_cast<wm::UINT>(page);
+    info.nPos = pos;
+    wm::SetScrollInfo(Handle(), wm::SB_VERT, &info, true);
+    const bool nothing = max <= min || (page > 0 && page > max - min);
+    wm::ShowScrollBar(Handle(), wm::SB_VERT, !nothing);
+}
+
+void TDBLookupGridEh::WndProc(TMessage& Message) {
+    if (Message.Msg == wm::WM_VSCROLL && !Message.LParam) {
+        LookupGrid_WMVScroll(Message);
+        return;
+    }
+    TCustomDBGridEh::WndProc(Message);
+}
+
+void TDBLookupGridEh::LookupGrid_WMVScroll(TMessage& Message) {
+    searchText_.clear();
+    if (!listActive_) return;
+    db::TDataSet* dataSet = DataLink()->DataSet();
+    const int active = DataLink()->ActiveRecord();
+    const int count = DataLink()->RecordCount();
+    const int code = wm::LOWORD(Message.WParam);
+    int thumb = wm::HIWORD(Message.WParam);
+    if (code == wm::SB_THUMBTRACK || code == wm::SB_THUMBPOSITION) {
+        wm::SCROLLINFO info{};
+        info.fMask = wm::SIF_TRACKPOS;
+        if (wm::GetScrollInfo(Handle(), wm::SB_VERT, &info) && (info.nTrackPos & 0xFFFF) == (thumb & 0xFFFF))
+            thumb = info.nTrackPos;
+    }
+    switch (code) {
+    case wm::SB_LINEUP: DataLink()->MoveBy(-(active + 1)); break;
+    case wm::SB_LINEDOWN: DataLink()->MoveBy(count - active); break;
+    case wm::SB_PAGEUP: DataLink()->MoveBy(1 - active - count); break;
+    case wm::SB_PAGEDOWN: DataLink()->MoveBy(2 * count - active - 2); break;
+    case wm::SB_THUMBTRACK:
+    case wm::SB_THUMBPOSITION:
+        if (dataSet->IsSequenced()) {
+            // The record at the thumb becomes the top row: jump below it, then step back up inside the window.
+            const int total = dataSet->RecordCount();
+            const int top = std::clamp(thumb + 1, 1, std::max(1, total));
+            const int currentTop = dataSet->RecNo() - active;
+            if (top > currentTop) {
+                dataSet->SetRecNo(std::min(total, top + count - 1));
+                DataLink()->MoveBy(top - dataSet->RecNo());
+            } else if (top < currentTop) {
+                dataSet->SetRecNo(top);
+            }
+        } else if (code == wm::SB_THUMBPOSITION) {
+            switch (thumb) {
+            case 0: dataSet->First(); break;
+            case 1: DataLink()->MoveBy(1 - active - count); break;
+            case 3: DataLink()->MoveBy(2 * count - active - 2); break;
+            case 4: dataSet->Last(); break;
+            default: break;
+            }
+        }
+        break;
+    case wm::SB_TOP: dataSet->First(); break;
+    case wm::SB_BOTTOM: dataSet->Last(); break;
+    default: break;
+    }
+}
+
+// ---- column moves --------------------------------------------------------------------------------------------------
+
+void TDBLookupGridEh::ColumnMoved(int FromIndex, int ToIndex) {
+    const int from = FromIndex - IndicatorOffset(), to = ToIndex - IndicatorOffset();
+    const int count = Columns()->Count();
+    if (!DataLink()->Active() || from < 0 || to < 0 || from >= count || to >= count) {
+        TCustomDBGridEh::ColumnMoved(FromIndex, ToIndex);
+        return;
+    }
+    BeginUpdate();
+    try {
+        // The shown field and the special row's cells move with the column.
+        if (listFieldIndex_ == from)
+            listFieldIndex_ = to;
+        else if (from < listFieldIndex_ && listFieldIndex_ <= to)
+            --listFieldIndex_;
+        else if (to <= listFieldIndex_ && listFieldIndex_ < from)
+            ++listFieldIndex_;
+        std::vector<std::string> cells;
+        for (int i = 0; i < std::max(count, specRow_->CellCount()); ++i) cells.push_back(specRow_->GetCellText(i));
+        const std::string moved = cells[static_cast<size_t>(from)];
+        cells.erase(cells.begin() + from);
+        cells.insert(cells.begin() + to, moved);
+        std::string joined;
+        for (size_t i = 0; i < cells.size(); ++i) joined += (i ? ";" : "") + LookupGrid_QuoteCell(cells[i]);
+        specRow_->BeginUpdate();
+        specRow_->SetCellsText(joined);
+        specRow_->OnChanged = {};
+        specRow_->EndUpdate();
+        specRow_->OnChanged = TNotifyEvent(this, &TDBLookupGridEh::SpecRowChanged);
+        Columns()->GetColumn(from)->SetIndex(to);
+        TCustomGrid::ColumnMoved(FromIndex, ToIndex);
+        std::string names;
+        for (int i = 0; i < Columns()->Count(); ++i) {
+            if (!names.empty()) names += ';';
+            names += Columns()->GetColumn(i)->FieldName();
+        }
+        listFieldName_ = names;
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+// ---- the size grip -------------------------------------------------------------------------------------------------
+
+TSizeGripEh::TSizeGripEh(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetBounds(0, 0, gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), gdi::GetSystemMetrics(gdi::SM_CYVSCROLL));
+    SetCursor(crSizeNWSE);
+}
+
+void TSizeGripEh::SetAtLeft(bool Value) {
+    if (Value == atLeft_) return;
+    atLeft_ = Value;
+    SetCursor(Value ? crSizeNESW : crSizeNWSE);
+    UpdatePosition();
+    Invalidate();
+}
+
+void TSizeGripEh::UpdatePosition() {
+    TWinControl* parent = Parent();
+    if (!parent) return;
+    const int x = atLeft_ ? 0 : parent->ClientWidth() - Width();
+    SetBounds(x, parent->ClientHeight() - Height(), Width(), Height());
+}
+
+void TSizeGripEh::Paint() {
+    TCanvas* canvas = Canvas();
+    const int w = Width(), h = Height();
+    canvas->Brush()->SetColor(gdi::clBtnFace);
+    canvas->FillRect({0, 0, w, h});
+    // Three diagonal ridges into the corner.
+    for (int i = 0; i < 3; ++i) {
+        const int d = 3 + i * 4;
+        for (int k = 0; k < 2; ++k) {
+            canvas->Pen()->SetColor(k == 0 ? gdi::clBtnHighlight : gdi::clBtnShadow);
+            const int o = d + k;
+            if (atLeft_) {
+                canvas->MoveTo(o, h);
+                canvas->LineTo(0, h - o);
+            } else {
+                canvas->MoveTo(w - o, h);
+                canvas->LineTo(w, h - o);
+            }
+        }
+    }
+}
+
+void TSizeGripEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !Parent()) return;
+    dragging_ = true;
+    dragStart_ = ClientToScreen({X, Y});
+    TWinControl* parent = Parent();
+    parentStart_ = {parent->Left(), parent->Top(), parent->Left() + parent->Width(), parent->Top() + parent->Height()};
+    SetMouseCapture(true);
+}
+
+void TSizeGripEh::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!dragging_ || !Parent()) return;
+    const gdi::TPoint p = ClientToScreen({X, Y});
+    const int dx = p.X - dragStart_.X, dy = p.Y - dragStart_.Y;
+    TRect r = parentStart_;
+    r.Bottom = std::max(r.Top + Height() * 2, r.Bottom + dy);
+    if (atLeft_)
+        r.Left = std::min(r.Right - Width() * 2, r.Left + dx);
+    else
+        r.Right = std::max(r.Left + Width() * 2, r.Right + dx);
+    Parent()->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TSizeGripEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (!dragging_) return;
+    dragging_ = false;
+    SetMouseCapture(false);
+}
+
+// ---- the drop-down -------------------------------------------------------------------------------------------------
+
+TPopupDataGridEh::TPopupDataGridEh(TComponent* AOwner) : TDBLookupGridEh(AOwner) {
+    SetControlStyle(ControlStyle() + csNoDesignVisible + csReplicatable);
+    doesNotTakeFocus_ = true;
+    SetShowHint(true);
+    AcquireFocusEnabled = false;
+    sizeGrip_ = new TSizeGripEh(this);
+    sizeGrip_->SetParent(this);
+    sizeGrip_->SetVisible(false);
+}
+
+void TPopupDataGridEh::CreateParams(TCreateParams& Params) {
+    TDBLookupGridEh::CreateParams(Params);
+    Params.Style = (Params.Style & ~(wm::WS_CHILD | wm::WS_BORDER)) | wm::WS_POPUP | wm::WS_CLIPCHILDREN |
+                   wm::WS_BORDER;
+    Params.ExStyle = wm::WS_EX_TOOLWINDOW;
+    Params.WindowClass.style |= wm::CS_SAVEBITS | wm::CS_HREDRAW;
+}
+
+void TPopupDataGridEh::DrawBorder() {
+    if (!HandleAllocated()) return;
+    gdi::HDC dc = wm::GetWindowDC(Handle());
+    if (!dc) return;
+    TRect r{0, 0, Width(), Height()};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
+    wm::ReleaseDC(Handle(), dc);
+}
+
+bool TPopupDataGridEh::SizeGripVisible() const {
+    return sizeGrip_->Visible();
+}
+
+void TPopupDataGridEh::SetSizeGripVisible(bool Value) {
+    sizeGrip_->SetVisible(Value);
+    if (Value) {
+        sizeGrip_->UpdatePosition();
+        sizeGrip_->BringToFront();
+    }
+}
+
+void TPopupDataGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    const int minWidth = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), minHeight = gdi::GetSystemMetrics(gdi::SM_CYVSCROLL);
+    const bool resized = AWidth != Width() || AHeight != Height();
+    TDBLookupGridEh::SetBounds(ALeft, ATop, std::max(AWidth, minWidth), std::max(AHeight, minHeight));
+    if (resized) {
+        UserResized = true;
+        if (sizeGrip_ && sizeGrip_->Visible()) sizeGrip_->UpdatePosition();
+    }
+}
+
+void TPopupDataGridEh::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case wm::WM_MOUSEACTIVATE: Message.Result = wm::MA_NOACTIVATE; return;
+    case wm::WM_ERASEBKGND: Message.Result = 1; return;
+    default: break;
+    }
+    if (Message.Msg == kWMSizeGripChangePosition) {
+        sizeGrip_->SetAtLeft(Message.WParam == sgcpToLeft);
+        return;
+    }
+    TDBLookupGridEh::WndProc(Message);
+}
+
+void TPopupDataGridEh::KeyValueChanged() {
+    TDBLookupGridEh::KeyValueChanged();
+    if (userAction_ && OnUserKeyValueChange) OnUserKeyValueChange(this);
+}
+
+void TPopupDataGridEh::HandleKey(uint16_t& Key, TShiftState Shift) {
+    userAction_ = true;
+    try {
+        KeyDown(Key, Shift);
+    } catch (...) {
+        userAction_ = false;
+        throw;
+    }
+    userAction_ = false;
+}
+
+void TPopupDataGridEh::MouseMove(TShiftState Shift, int X, int Y) {
+    // Without a button held the list follows the pointer.
+    if (!MouseTracking() && !Shift.Contains(ssLeft) && GridState() == gsNormal && !ReadOnly() &&
+        LookupGrid_MouseInData(X, Y)) {
+        userAction_ = true;
+        SelectItemAt(X, Y);
+        userAction_ = false;
+    }
+    TDBLookupGridEh::MouseMove(Shift, X, Y);
+}
+
+void TPopupDataGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const bool sizingOrMoving = GridState() == gsColSizing || GridState() == gsColMoving;
+    userAction_ = true;
+    try {
+        TDBLookupGridEh::MouseUp(Button, Shift, X, Y);
+    } catch (...) {
+        userAction_ = false;
+        throw;
+    }
+    userAction_ = false;
+    if (sizingOrMoving || Button != mbLeft || !OnMouseCloseUp) return;
+    const bool inside = X >= 0 && Y >= 0 && X < Width() && Y < Height();
+    if (!inside)
+        OnMouseCloseUp(this, false);
+    else if (LookupGrid_MouseInData(X, Y))
+        OnMouseCloseUp(this, true);
+}

@@ -1,0 +1,259 @@
+// The lookup grid: a data grid turned into a pick list. Its own data source is the list dataset, shown one record a
+// row; a second link ties it to a key value (optionally to the key field of another dataset, or to a lookup field of
+// it), and choosing a row sets that key value from the row's key field(s). Above the records it can show the special
+// row (TSpecRowEh), which stands for one more key value (usually Null).
+//
+// TPopupDataGridEh is the form it is used in: a borderless drop-down that never takes the focus, with a size grip.
+// The lookup combo box (DBLookupEh.h) and the grid's lookup columns drop it down; their edit keeps the keys and hands
+// the navigation keys on.
+//
+// The grid never walks the list dataset: it reads the records of its buffer window, moves by steps, and for the
+// scroll bar asks the dataset for its record count and the current record's number (which a sequenced dataset
+// answers without a scan).
+#pragma once
+
+#include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEh.h"
+#include "platform/vcl/Controls.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TDBLookupGridEh;
+
+// The data link of the key value: the dataset and field(s) whose value the grid chooses.
+class TLookupGridDataLinkEh : public db::TDataLink {
+    VCL_CLASS(TLookupGridDataLinkEh, db::TDataLink)
+public:
+    explicit TLookupGridDataLinkEh(TDBLookupGridEh* AGrid) : grid_(AGrid) {}
+
+protected:
+    void ActiveChanged() override;
+    void LayoutChanged() override;
+    void RecordChanged(db::TField* Field) override;
+    void FocusControl(db::TField** Field) override;
+
+private:
+    TDBLookupGridEh* grid_;
+};
+
+class TDBLookupGridEh : public TCustomDBGridEh {
+    VCL_CLASS(TDBLookupGridEh, TCustomDBGridEh)
+public:
+    explicit TDBLookupGridEh(vcl::TComponent* AOwner);
+    ~TDBLookupGridEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+    // ---- the key side
+    db::TDataSource* KeyDataSource() const { return dataLink_->DataSource(); }
+    void SetKeyDataSource(db::TDataSource* Value);
+    const std::string& DataField() const { return dataFieldName_; }
+    void SetDataField(const std::string& Value);
+    const rtl::Variant& KeyValue() const { return keyValue_; }
+    void SetKeyValue(const rtl::Variant& Value);
+    bool LookupMode() const { return lookupMode_; }
+    bool ReadOnly() const { return dataLink_->ReadOnly; }
+    void SetReadOnly(bool Value) { dataLink_->ReadOnly = Value; }
+
+    // ---- the list side
+    // Empty in lookup mode (the lookup field names them).
+    std::string KeyField() const { return lookupMode_ ? std::string() : keyFieldName_; }
+    void SetKeyField(const std::string& Value);
+    std::string ListField() const { return listFieldName_; }
+    void SetListField(const std::string& Value);
+    db::TDataSource* ListSource() const { return lookupMode_ ? nullptr : DataSource(); }
+    void SetListSource(db::TDataSource* Value);
+    bool ListActive() const { return listActive_; }
+    const std::vector<db::TField*>& ListFields() const { return listFields_; }
+    db::TField* ListField_() const { return listField_; }
+    int ListFieldIndex() const { return listFieldIndex_; }
+    void SetListFieldIndex(int Value) { listFieldIndex_ = Value; }
+    const std::string& KeyFieldNames() const { return keyFieldName_; }
+
+    // ---- appearance and sizes
+    TSpecRowEh* SpecRow() const { return specRow_.get(); }
+    void SetSpecRow(TSpecRowEh* Value) { specRow_->Assign(Value); }
+    TDBLookupGridEhOptions LookupOptions() const { return lookupOptions_; }
+    void SetLookupOptions(TDBLookupGridEhOptions Value);
+    int RowCount_() const { return rowCount_; }
+    // Clamped to 1..100; the height follows.
+    void SetRowCount_(int Value);
+    bool ShowTitles() const { return Options().Contains(dgTitles); }
+    void SetShowTitles(bool Value);
+    void SetUseMultiTitle_(bool Value);
+    bool AutoFitColWidths_() const { return autoFitColWidths_; }
+    void SetAutoFitColWidths_(bool Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    int GetColumnsWidthToFit();
+    // The screen rectangle of the data cells (from the special row when it shows).
+    gdi::TRect DataRect_();
+    virtual int GetBorderSize();
+    virtual int GetSpecRowHeight();
+    virtual int GetDataRowHeight();
+    int TitleRowHeight();
+
+    // ---- choosing
+    void SelectItemAt(int X, int Y);
+    void SelectCurrent();
+    void SelectSpecRow();
+    // The screen row (0-based among the record rows) of the key value; -1 when it is not on screen.
+    int GetKeyIndex();
+    virtual bool LocateKey();
+    const std::string& SearchText() const { return searchText_; }
+    virtual void ProcessSearchKey(char32_t Key);
+    // Whether the user may choose.
+    virtual bool CanModify();
+    vcl::TNotifyEvent OnKeyValueChanged_;
+
+    // ---- the grid's overrides
+    int GetSubTitleRows() const override;
+    void DrawSubTitleCell(int ACol, int ARow, int DataCol, gdi::TRect ARect, vcl::TGridDrawState AState) override;
+    void LinkActive(bool Value) override;
+    void DataChanged() override;
+    void Scroll(int Distance) override;
+    void UpdateActive() override;
+    void UpdateRowCount() override;
+    void UpdateScrollBar() override;
+    void DefineFieldMap() override;
+    void TimerScroll() override;
+    void GetDatasetFieldList(std::vector<db::TField*>& FieldList) override;
+    bool CanDrawFocusRowRect() override;
+    bool CellHave3DRect(int ACol, int ARow, const gdi::TRect& ARect, vcl::TGridDrawState AState) override;
+    bool HighlightDataCellColor(int DataCol, int DataRow, const std::string& Value, vcl::TGridDrawState AState,
+                                gdi::TColor& AColor, vcl::TFont* AFont) override;
+
+    // ---- used by the key data link and the owners
+    virtual void UpdateDataFields();
+    virtual void UpdateListFields();
+    void DataLinkRecordChanged(db::TField* Field);
+    virtual void KeyValueChanged();
+    virtual void ListLinkDataChanged();
+    virtual void SelectKeyValue(const rtl::Variant& Value);
+    virtual void SpecRowChanged(vcl::TObject* Sender);
+    virtual void UpdateColumnsList();
+    static bool CompatibleVarValue(const TFieldsArrEh& Fields, const rtl::Variant& Value);
+    bool Selecting() const { return selecting_; }
+    bool CanDrawFocusRow() const { return canDrawFocusRow_; }
+    // The list link's active record and record count as last seen.
+    int ListActiveRecord() const { return listActiveRecord_; }
+    int ListRecordCount() const { return listRecordCount_; }
+    // The interval the auto-scroll timer runs at for a pointer Distance pixels outside the rows.
+    static int AutoScrollInterval(int Distance) { return std::max(0, 200 - 15 * Distance); }
+    bool MouseTracking() const { return mouseTracking_; }
+
+protected:
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    void CreateWnd() override;
+    void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void LookupGrid_WMVScroll(vcl::TMessage& Message);
+    void StopMouseTracking();
+    bool LookupGrid_MouseInData(int X, int Y);
+
+    bool doesNotTakeFocus_ = false;
+    bool userAction_ = false;
+
+private:
+    void LookupGrid_SetLookupMode(bool Value);
+    void LookupGrid_CheckNotCircular();
+    void LookupGrid_CheckNotLookup();
+    void LookupGrid_ResolveListFields();
+    int LookupGrid_DataRowsTop();
+    rtl::Variant LookupGrid_CurrentListKey();
+
+    std::unique_ptr<TLookupGridDataLinkEh> dataLink_;
+    std::unique_ptr<db::TDataSource> internalSource_;
+    std::unique_ptr<TSpecRowEh> specRow_;
+    std::string dataFieldName_;
+    TFieldsArrEh dataFields_;
+    TFieldsArrEh keyDataFields_;
+    std::string keyDataFieldNames_;
+    bool lookupMode_ = false;
+    std::string keyFieldName_;
+    TFieldsArrEh listKeyFields_;
+    std::string listFieldName_;
+    std::vector<db::TField*> listFields_;
+    db::TField* listField_ = nullptr;
+    int listFieldIndex_ = 0;
+    bool listActive_ = false;
+    rtl::Variant keyValue_ = rtl::Null();
+    int specRowHeight_ = 0;
+    int rowCount_ = 7;
+    std::string searchText_;
+    int listActiveRecord_ = 0;
+    int listRecordCount_ = 0;
+    bool selecting_ = false;
+    bool canDrawFocusRow_ = false;
+    bool autoFitColWidths_ = false;
+    bool inColumnsGuard_ = false;
+    bool inUpdateRowCount_ = false;
+    bool mouseTracking_ = false;
+    int mouseTrackY_ = 0;
+    TDBLookupGridEhOptions lookupOptions_{dlgColLinesEh};
+    struct LookupBarEh {
+        int Min = -1, Max = -1, Page = -1, Pos = -1;
+    } lookupBar_;
+};
+
+// The size grip of a drop-down: a small triangle in a corner that resizes its parent when dragged.
+class TSizeGripEh : public vcl::TCustomControl {
+    VCL_CLASS(TSizeGripEh, vcl::TCustomControl)
+public:
+    explicit TSizeGripEh(vcl::TComponent* AOwner);
+    // Puts the grip into the parent's bottom-right (or bottom-left, when the drop-down sits left of its owner) corner.
+    void UpdatePosition();
+    bool Left_() const { return atLeft_; }
+    void SetAtLeft(bool Value);
+
+protected:
+    void Paint() override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+
+private:
+    bool atLeft_ = false;
+    bool dragging_ = false;
+    gdi::TPoint dragStart_;
+    gdi::TRect parentStart_;
+};
+
+using TLookupGridCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;
+
+// The drop-down form of the lookup grid: a pop-up tool window with a raised one-pixel edge that never takes the
+// focus. The list follows the mouse; a release on a row or the special row closes it taking the row, a release
+// outside the window closes it without.
+class TPopupDataGridEh : public TDBLookupGridEh {
+    VCL_CLASS(TPopupDataGridEh, TDBLookupGridEh)
+public:
+    explicit TPopupDataGridEh(vcl::TComponent* AOwner);
+    bool CanFocus() override { return false; }
+    TSizeGripEh* SizeGrip() const { return sizeGrip_; }
+    bool SizeGripVisible() const;
+    void SetSizeGripVisible(bool Value);
+    // Set on every size change; the owner clears it when it drops down.
+    bool UserResized = false;
+    TLookupGridCloseUpEventEh OnMouseCloseUp;
+    vcl::TNotifyEvent OnUserKeyValueChange;
+    void KeyValueChanged() override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // Handles a key the owner's edit hands on (the grid has no focus of its own).
+    void HandleKey(uint16_t& Key, vcl::TShiftState Shift);
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void DrawBorder() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+
+private:
+    TSizeGripEh* sizeGrip_ = nullptr;
+};

@@ -1,0 +1,195 @@
+// The ticket window in the real program on an X server of its own (Xvfb, with a window manager), driven as a person
+// drives it: F7 and the hot-cold-prior dialog's tickets, F9 and a check of those tickets against the last drawing,
+// and the passed lines printed through the print dialog into a PDF file, which pdftoppm renders. Pictures of both
+// pages, the two dialogs and the printed page are kept for a person to look at.
+#include "app/ProgramWindows.h"
+#include "controls/LMDComboBox.h"
+#include "controls/LMDCustomButton.h"
+#include "controls/LMDTextButton.h"
+#include "platform/backend/qt/QtBackend.h"
+#include "platform/backend/qt/testing/QtTestDriver.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/CheckLst.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/wm/Wm.h"
+#include "shell/Generalunit.h"
+#include "shell/Morvenna.h"
+#include "shell/U_FrmMain.h"
+#include "tests/shell/ShellFixture.h"
+#include "tickets/TicketFiles.h"
+#include "tickets/U_Ticket.h"
+#include "tickets/U_hotcoldprior_Form.h"
+#include "tickets/U_preset_Form.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+namespace qt = backend::qttest;
+using wm::TPoint;
+
+bool TicketsXvfb_WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        qt::RunFor(50);
+    }
+    return done();
+}
+
+// A key of the main window's menu, taken through the application's loop as a person's key press is.
+void TicketsXvfb_MenuKey(const std::string& key) {
+    qt::KeyClick(frmMain->Handle(), key);
+    qt::Pump([] { vcl::Application->ProcessMessages(); });
+}
+
+void TicketsXvfb_ClickMiddle(vcl::TControl* control) {
+    qt::Click(control->ClientToScreen({control->Width() / 2, control->Height() / 2}));
+}
+
+std::vector<std::string> TicketsXvfb_Lines(const std::string& file) {
+    rtl::TStringList lines;
+    lines.LoadFromFile(file);
+    return lines.ToVector();
+}
+
+// The passed lines a check at a minimum of one match lists for these tickets and main numbers.
+std::vector<std::string> TicketsXvfb_Passed(const std::vector<std::string>& tickets, const std::vector<int>& main) {
+    std::vector<std::string> passed;
+    for (const std::string& line : tickets) {
+        std::string numbers;
+        int matches = 0;
+        for (size_t i = 0; i + 2 <= line.size() && line[i] != ' '; i += 3) {
+            numbers += line.substr(i, 3);
+            matches += std::count(main.begin(), main.end(), rtl::StrToInt(line.substr(i, 2))) > 0;
+        }
+        if (matches >= 1) passed.push_back(numbers + "(" + rtl::IntToStr(matches) + ")");
+    }
+    return passed;
+}
+
+class TicketsOnTheDesktop : public ::testing::Test {
+protected:
+    TicketsOnTheDesktop() {
+        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
+        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
+        ResetShellGlobals();
+        PrepareFirstStart(install);
+        wm::Initialize(backend);
+    }
+    ~TicketsOnTheDesktop() override {
+        vcl::SetPrinter(nullptr);
+        wm::Shutdown();
+        ResetShellGlobals();
+    }
+    testing_support::TempInstallation install;
+    backend::QtBackend backend;
+};
+
+TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTheWinnersToAPdfFile) {
+    wm::SetCursorPos(1020, 760);
+    app::RegisterProgramWindows();
+    const std::string pdf = install.Path() + "/winners.pdf";
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        qt::Pump();
+
+        // F7: the ticket window on its Hot-Cold-Prior page, the lists ranked over the range, some numbers checked.
+        TicketsXvfb_MenuKey("F7");
+        ASSERT_TRUE(TicketsXvfb_WaitUntil([] { return frmTicket && frmTicket->ActivePageIndex() == 2; }));
+        qt::RunFor(300);
+        TfrmTicket* w = frmTicket;
+        EXPECT_EQ(w->hotCheckListBox->Items()->Count() + w->coldCheckListBox->Items()->Count() +
+                      w->priorCheckListBox->Items()->Count(),
+                  49);
+        // Enough numbers checked for 3 hot, 2 cold and 1 prior a ticket.
+        for (auto [box, n] :
+             {std::pair{w->hotCheckListBox, 5}, std::pair{w->coldCheckListBox, 4}, std::pair{w->priorCheckListBox, 3}})
+            for (int i = 0; i < box->Items()->Count(); ++i) box->SetChecked(i, i < n);
+
+        // "Generate": the dialog with its first counts; "Ok(&Y)" writes twenty tickets, sorted and shown.
+        qt::When([] { return frmHcp && frmHcp->Visible() && qt::IsShown(frmHcp->Handle()); },
+                 [&] {
+                     qt::RunFor(200);
+                     gdi::testing::SaveTestPng(qt::GrabWindow(frmHcp->Handle()), "program_tickets_hcp_dialog");
+                     TicketsXvfb_ClickMiddle(frmHcp->BitBtn1);
+                 });
+        TicketsXvfb_ClickMiddle(w->LMDTextButton9);
+        ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->stLabel->Caption() == "Tickets Count: 20"; }))
+            << w->stLabel->Caption();
+        const std::vector<std::string> tickets = TicketsXvfb_Lines(LotteryDir + RandomTicketsFile);
+        ASSERT_EQ(tickets.size(), 20u);
+        qt::RunFor(200);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_hot_cold_prior");
+
+        // F9: the Check Winning page on the last drawing; the tickets loaded and checked at a minimum of 1.
+        const std::string tck = install.Path() + "/hcp.Tck";
+        CopyTicketFile(LotteryDir + RandomTicketsFile, tck);
+        TicketsXvfb_MenuKey("F9");
+        ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->ActivePageIndex() == 4; }));
+        qt::RunFor(200);
+        EXPECT_EQ(w->wtsdComboBox->ItemIndex(), w->wtsdComboBox->Items()->Count() - 1);
+        qt::AnswerNextFileDialog(tck);
+        TicketsXvfb_ClickMiddle(w->LMDButton1);
+        ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->Label11->Caption() == "Total Lines (20):"; }))
+            << w->Label11->Caption();
+        w->wtmdComboBox->SetItemIndex(0);
+        w->wtmdComboBox->OnChange(w->wtmdComboBox);
+        qt::RunFor(200);
+        const std::vector<int> main(WinningNumbers.begin(), WinningNumbers.begin() + PickCount);
+        const std::vector<std::string> passed = TicketsXvfb_Passed(tickets, main);
+        EXPECT_EQ(w->winngsMemo->Lines()->ToVector(), passed);
+        EXPECT_EQ(w->Label14->Caption(), "Passed Tickets(" + rtl::IntToStr(static_cast<int>(passed.size())) + "):");
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_tickets_check_winning");
+
+        // "Prints(&P)": a title, then "Print(&W)" on the PDF printer into a file.
+        rtl::TStrings* printers = vcl::Printer()->Printers();
+        vcl::Printer()->SetPrinterIndex(printers->IndexOf(backend::QtBackend::kPdfPrinter));
+        bool dialogShown = false;
+        // The dialog's buttons are pressed while its own loop runs: "Print(&W)" once it shows, "Close(&C)" once the
+        // file is there.
+        qt::When([] { return F_preset && F_preset->Visible() && qt::IsShown(F_preset->Handle()); },
+                 [&] {
+                     dialogShown = true;
+                     F_preset->CheckBox4->SetChecked(true);
+                     F_preset->Edit1->SetText("Winning tickets");
+                     qt::RunFor(200);
+                     gdi::testing::SaveTestPng(qt::GrabWindow(F_preset->Handle()), "program_tickets_print_dialog");
+                     qt::AnswerNextFileDialog(pdf);
+                     TicketsXvfb_ClickMiddle(F_preset->BitBtn1);
+                     qt::When([&] { return rtl::FileExists(pdf) && F_preset; },
+                              [&] { TicketsXvfb_ClickMiddle(F_preset->BitBtn2); });
+                 });
+        TicketsXvfb_ClickMiddle(w->LMDButton2);
+        EXPECT_TRUE(TicketsXvfb_WaitUntil([&] { return dialogShown && F_preset == nullptr; }));
+        EXPECT_TRUE(rtl::FileExists(pdf));
+        frmMain->Close();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+
+    // The PDF holds the laid-out lines: pdftoppm renders its page, with dark text on it.
+    ASSERT_TRUE(rtl::FileExists(pdf));
+    const std::string prefix = install.Path() + "/winners";
+    ASSERT_EQ(std::system(("pdftoppm -r 60 -png -singlefile '" + pdf + "' '" + prefix + "'").c_str()), 0);
+    const std::unique_ptr<gdi::Bitmap> page = qt::ReadPicture(prefix + ".png");
+    ASSERT_TRUE(page);
+    int dark = 0;
+    for (int y = 0; y < page->Height(); ++y)
+        for (int x = 0; x < page->Width(); ++x) dark += (page->GetPixel(x, y) & 0xFF) < 0x80;
+    EXPECT_GT(dark, 100);
+    gdi::testing::SaveTestPng(*page, "program_tickets_printed_pdf");
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The in-place search and the find dialog on a real SQLite table: the search text that takes the record's case,
+// next and prior matches, the time-out, Backspace; the dialog's matching modes, directions, a second "Find next",
+// the "not found" message and a closed dataset.
+#include "GridTestSupport.h"
+
+#include "grid/DBGridEhFindDlgs.h"
+#include "platform/vcl/Forms.h"
+
+using gridtest::GridTest;
+
+namespace {
+
+class GridSearch : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+    }
+    void TearDown() override {
+        grid.reset();
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+    std::string Current(const char* field = "Name") { return query->FieldByName(field)->AsString(); }
+    vcl::TApplication* application = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridSearch, TypedCharactersFindTheFirstRecordThatStartsWithThem) {
+    OpenTable("ldData", "Words", "Name char(6)", {{"Abc"}, {"abd"}, {"b"}});
+    PlaceGrid(200, 120);
+    query->First();
+    grid->StartInplaceSearch("a", DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    grid->StartInplaceSearch("b", DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    EXPECT_TRUE(grid->InplaceSearching());
+    EXPECT_EQ(grid->InplaceSearchText(), "Ab"); // the case of the record
+    EXPECT_EQ(Current(), "Abc");
+    grid->StartInplaceSearch("d", DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    EXPECT_EQ(grid->InplaceSearchText(), "abd");
+    EXPECT_EQ(Current(), "abd");
+    grid->StartInplaceSearch("x", DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    EXPECT_EQ(grid->InplaceSearchText(), "abd");
+    EXPECT_EQ(Current(), "abd");
+
+    // The next and prior matches of "Ab", in any case; at the end nothing moves.
+    grid->StopInplaceSearch();
+    query->First();
+    grid->StartInplaceSearch("Ab", -1, inpsFromFirstEh);
+    grid->StartInplaceSearch("", -1, inpsToNextEh);
+    EXPECT_EQ(Current(), "abd");
+    grid->StartInplaceSearch("", -1, inpsToNextEh);
+    EXPECT_EQ(Current(), "abd");
+    grid->StartInplaceSearch("", -1, inpsToPriorEh);
+    EXPECT_EQ(Current(), "Abc");
+    EXPECT_EQ(grid->InplaceSearchText(), "Ab");
+}
+
+TEST_F(GridSearch, ASearchStartedByTypingEndsAfterItsTimeOut) {
+    OpenTable("ldData", "Words", "Name char(6)", {{"Abc"}, {"abd"}});
+    PlaceGrid(200, 120);
+    grid->StartInplaceSearch("a", DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    EXPECT_TRUE(grid->InplaceSearchTimerActive());
+    app->advance(1400);
+    EXPECT_TRUE(grid->InplaceSearching());
+    // Backspace restarts the timer; an empty text stays in search mode.
+    grid->InplaceSearchBackspace();
+    EXPECT_EQ(grid->InplaceSearchText(), "");
+    app->advance(1400);
+    EXPECT_TRUE(grid->InplaceSearching());
+    app->advance(200);
+    EXPECT_FALSE(grid->InplaceSearching());
+    EXPECT_FALSE(grid->InplaceSearchTimerActive());
+    // A search without a time-out stays.
+    grid->StartInplaceSearch("", -1, inpsFromFirstEh);
+    app->advance(5000);
+    EXPECT_TRUE(grid->InplaceSearching());
+}
+
+TEST_F(GridSearch, FindDialogMatchesCellsInEachMode) {
+    OpenTable("ldData", "Codes", "Name char(6), Code char(6)", {{"ax", "X"}, {"x", "b"}, {"bx", "xa"}});
+    PlaceGrid(200, 120);
+    ExcecuteDBGridEhFindDialog(grid.get(), "x", "", {}, false);
+    TDBGridEhFindDlg* dlg = DBGridEhFindDlg;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->Caption(), "Find text");
+    EXPECT_EQ(dlg->cbFindIn->Items()->Count(), 3); // Name, Code, <All>
+    // Find in the current column (Name) at first: switch to <All>, which restarts.
+    dlg->cbFindIn->SetItemIndex(2);
+    dlg->cbFindInChange(dlg->cbFindIn);
+    ASSERT_EQ(dlg->FindColumns().size(), 2u);
+    dlg->cbFindDirection->SetItemIndex(1); // Down
+    dlg->cbTextChange(dlg->cbFindDirection);
+    dlg->cbMatchinType->SetItemIndex(1); // Whole field
+    query->First();
+    struct Step {
+        const char* name;
+        int column;
+    };
+    // Whole field, case-blind: X, then x, then nothing more (xa is no whole match).
+    for (const Step& step : {Step{"ax", 1}, Step{"x", 0}}) {
+        dlg->FindNext(false);
+        EXPECT_EQ(Current(), step.name);
+        EXPECT_EQ(grid->SelectedIndex(), step.column);
+    }
+    app->backend().ExpectMessageBox(wm::IDOK);
+    dlg->FindNext(false);
+    ASSERT_FALSE(app->backend().Shown().empty());
+    EXPECT_EQ(app->backend().Shown().back().Text, "String \"x\" not found.");
+    EXPECT_EQ(Current(), "x"); // the position before the failed search
+
+    // From the beginning of a field, with the case: "x" starts only "x" and "xa".
+    dlg->cbMatchinType->SetItemIndex(2);
+    dlg->cbCharCase->SetChecked(true);
+    dlg->cbFindDirection->SetItemIndex(2); // All: from the first record
+    dlg->cbTextChange(dlg->cbFindDirection);
+    dlg->FindNext(false);
+    EXPECT_EQ(Current(), "x");
+    dlg->FindNext(false);
+    EXPECT_EQ(Current(), "bx");
+    EXPECT_EQ(grid->SelectedIndex(), 1);
+    // Any part, upward from there: "bx" in Name first.
+    dlg->cbMatchinType->SetItemIndex(0);
+    dlg->cbFindDirection->SetItemIndex(0); // Up
+    dlg->cbTextChange(dlg->cbFindDirection);
+    dlg->FindNext(false);
+    EXPECT_EQ(Current(), "bx");
+    EXPECT_EQ(grid->SelectedIndex(), 1);
+    dlg->FindNext(false);
+    EXPECT_EQ(Current(), "bx");
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+
+    // A closed dataset: nothing happens and no message.
+    const size_t shown = app->backend().Shown().size();
+    query->Close();
+    dlg->FindNext(false);
+    EXPECT_EQ(app->backend().Shown().size(), shown);
+    dlg->Close();
+}

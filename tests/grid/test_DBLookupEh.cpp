@@ -1,0 +1,420 @@
+// The lookup combo box on the headless window layer and real SQLite tables: a combo bound to the key field of one
+// table listing another (the name shown for the key, typing to search, stepping with the arrows and the wheel, Delete,
+// posting the key), free typing in csDropDownEh, the special row, lookup mode through a lookup field, the refused
+// circular link and unknown fields, OnNotInList, and the drop-down grid (row count and width rules, keys and mouse,
+// a PNG of it open).
+#include "GridTestSupport.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupEh.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class DBLookupComboTest : public gridtest::GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        injector.emplace(*app);
+        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
+        Exec("ldData", {"create table Games (Id integer, Name char(20))"});
+        games = std::make_unique<db::TQuery>();
+        games->DatabaseName = "ldData";
+        games->RequestLive = true;
+        games->SQL().Add("select * from Games");
+        games->Open();
+        AppendRows(*games, {{"1", "Apple"}, {"2", "Apricot"}, {"3", "Banana"}, {"4", "Cherry"}, {"5", "Damson"}});
+        games->First();
+        gamesSource.reset(new db::TDataSource(nullptr));
+        gamesSource->SetDataSet(games.get());
+        form = vcl::New<vcl::TForm>(nullptr);
+        form->SetBounds(0, 0, 320, 260);
+        combo = new TDBLookupComboboxEh(form);
+        combo->SetParent(form);
+        combo->Font()->SetName(gdi::kTestFontName);
+        combo->Font()->SetHeight(-13);
+        combo->SetBounds(8, 8, 160, 24);
+        other = new TDBEditEh(form);
+        other->SetParent(form);
+        other->SetBounds(8, 220, 100, 24);
+    }
+    void TearDown() override {
+        vcl::Free(form);
+        vcl::Free(application);
+        gamesSource.reset();
+        games.reset();
+        GridTest::TearDown();
+    }
+    // Picks(Ticket, GameId) bound through the grid's source, the combo on GameId listing Games.
+    db::TQuery& BindToPicks(const dbtest::Rows& rows = {{"T1", "3"}}) {
+        db::TQuery& picks = OpenTable("ldData", "Picks", "Ticket char(10), GameId integer", rows);
+        combo->SetDataSource(source.get());
+        combo->SetDataField("GameId");
+        combo->SetListSource(gamesSource.get());
+        combo->SetKeyField("Id");
+        combo->SetListField("Name");
+        return picks;
+    }
+    void ShowAndFocus() {
+        form->Show();
+        app->pump();
+        wm::SetActiveWindow(form->Handle());
+        app->pump();
+        combo->SetFocus();
+        app->pump();
+    }
+    int KeyAsInt() { return combo->KeyValue().AsInteger(); }
+
+    vcl::TApplication* application = nullptr;
+    std::unique_ptr<db::TQuery> games;
+    vcl::TObjectPtr<db::TDataSource> gamesSource;
+    vcl::TForm* form = nullptr;
+    TDBLookupComboboxEh* combo = nullptr;
+    TDBEditEh* other = nullptr;
+    std::optional<wm::testing::InputInjector> injector;
+};
+
+TEST_F(DBLookupComboTest, WithoutDataOrListItEditsPlainText) {
+    EXPECT_TRUE(combo->KeyTextIndepended());
+    ShowAndFocus();
+    injector->type("free text");
+    EXPECT_EQ(combo->EditText(), "free text");
+    EXPECT_EQ(combo->Alignment(), vcl::taLeftJustify);
+}
+
+TEST_F(DBLookupComboTest, ShowsTheListTextOfTheStoredKeyAndFollowsTheRecord) {
+    db::TQuery& picks = BindToPicks({{"T1", "3"}, {"T2", "5"}, {"T3", ""}});
+    EXPECT_TRUE(combo->ListActive());
+    EXPECT_FALSE(combo->KeyTextIndepended());
+    EXPECT_EQ(combo->EditText(), "Banana");
+    EXPECT_EQ(KeyAsInt(), 3);
+    picks.Next();
+    EXPECT_EQ(combo->EditText(), "Damson");
+    picks.Next(); // a Null key shows nothing
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+    EXPECT_EQ(combo->EditText(), "");
+}
+
+TEST_F(DBLookupComboTest, TypingSearchesTheListAndSelectsTheCompletion) {
+    db::TQuery& picks = BindToPicks();
+    ShowAndFocus();
+    injector->type("ap");
+    EXPECT_EQ(combo->EditText(), "Apple");
+    EXPECT_EQ(KeyAsInt(), 1);
+    EXPECT_EQ(combo->SelStart(), 2);
+    EXPECT_EQ(combo->SelLength(), 3);
+    injector->type("r");
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    EXPECT_EQ(KeyAsInt(), 2);
+    // Backspace deletes nothing: the searched prefix shrinks by one.
+    injector->tap(wm::VK_BACK);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    EXPECT_EQ(combo->SelStart(), 2);
+    // A prefix the list does not hold changes nothing.
+    injector->type("x");
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    EXPECT_EQ(KeyAsInt(), 2);
+    // Leaving the control posts the key into the record.
+    other->SetFocus();
+    app->pump();
+    picks.Post();
+    EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 2);
+}
+
+TEST_F(DBLookupComboTest, ArrowsAndTheWheelStepThroughTheListAndDeleteClearsTheKey) {
+    db::TQuery& picks = BindToPicks();
+    ShowAndFocus();
+    injector->tap(wm::VK_DOWN);
+    EXPECT_EQ(combo->EditText(), "Cherry");
+    injector->tap(wm::VK_UP);
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    injector->moveTo(combo->Handle(), {20, 10});
+    injector->wheel(-120); // down
+    EXPECT_EQ(combo->EditText(), "Banana");
+    injector->wheel(120);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    // Delete empties the key (the field is not required).
+    combo->SelectAll();
+    injector->tap(wm::VK_DELETE);
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+    EXPECT_EQ(combo->EditText(), "");
+    other->SetFocus();
+    app->pump();
+    picks.Post();
+    EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+TEST_F(DBLookupComboTest, FreeTypingKeepsATextTheListDoesNotHold) {
+    combo->SetStyle(csDropDownEh);
+    combo->SetListSource(gamesSource.get());
+    combo->SetKeyField("Id");
+    combo->SetListField("Name");
+    ShowAndFocus();
+    injector->type("Ch");
+    EXPECT_EQ(combo->EditText(), "Cherry"); // completed at the end of the text
+    EXPECT_EQ(KeyAsInt(), 4);
+    combo->SelectAll();
+    injector->type("Kiwi");
+    EXPECT_EQ(combo->EditText(), "Kiwi");
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+    // Unbound, the typed text is what the control keeps as its value.
+    other->SetFocus();
+    app->pump();
+    EXPECT_EQ(rtl::VarToStr(combo->DataLink()->DataIndependentValue()), "Kiwi");
+}
+
+TEST_F(DBLookupComboTest, TheSpecialRowStandsForNullAndItsShortcutChoosesIt) {
+    BindToPicks();
+    TSpecRowEh* spec = combo->DropDownBox()->SpecRow();
+    spec->SetCellsText("(none)");
+    spec->SetVisible(true);
+    ShowAndFocus();
+    EXPECT_EQ(combo->EditText(), "Banana");
+    injector->chord({wm::VK_MENU, wm::VK_DELETE});
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+    EXPECT_EQ(combo->EditText(), "(none)");
+    // With ShowIfNotInKeyList any key outside the list shows the special row's text too.
+    combo->SetKeyValue(rtl::Variant(99));
+    EXPECT_EQ(combo->EditText(), "(none)");
+}
+
+TEST_F(DBLookupComboTest, ALookupFieldGivesKeysListAndResultField) {
+    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
+    db::TQuery picks;
+    picks.DatabaseName = "ldData";
+    picks.RequestLive = true;
+    picks.SQL().Add("select * from Picks");
+    // A lookup field needs fields of its own beside the data fields.
+    auto* ticket = new db::TStringField(&picks);
+    ticket->SetFieldName("Ticket");
+    ticket->SetSize(10);
+    ticket->SetDataSet(&picks);
+    auto* gameId = new db::TIntegerField(&picks);
+    gameId->SetFieldName("GameId");
+    gameId->SetDataSet(&picks);
+    auto* gameName = new db::TStringField(&picks);
+    gameName->SetFieldName("GameName");
+    gameName->SetSize(20);
+    gameName->SetFieldKind(db::fkLookup);
+    gameName->KeyFields = "GameId";
+    gameName->SetLookupDataSet(games.get());
+    gameName->LookupKeyFields = "Id";
+    gameName->LookupResultField = "Name";
+    gameName->SetDataSet(&picks);
+    picks.Open();
+    AppendRows(picks, {{"T1", "4"}});
+    db::TDataSource picksSource(nullptr);
+    picksSource.SetDataSet(&picks);
+    combo->SetDataSource(&picksSource);
+    combo->SetDataField("GameName");
+    EXPECT_TRUE(combo->LookupMode());
+    EXPECT_TRUE(combo->ListActive());
+    EXPECT_EQ(combo->EditText(), "Cherry");
+    EXPECT_EQ(combo->KeyField(), "");
+    EXPECT_EQ(combo->ListSource(), nullptr);
+    EXPECT_THROW(combo->SetKeyField("Id"), db::EDatabaseError);
+    EXPECT_THROW(combo->SetListSource(gamesSource.get()), db::EDatabaseError);
+    // Choosing writes the key field the lookup field names.
+    ShowAndFocus();
+    injector->tap(wm::VK_DOWN);
+    EXPECT_EQ(combo->EditText(), "Damson");
+    other->SetFocus();
+    app->pump();
+    picks.Post();
+    EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 5);
+    combo->SetDataSource(nullptr);
+}
+
+TEST_F(DBLookupComboTest, ErrorsNameTheFaultAndKeysOfTheWrongShapeNeverLocate) {
+    BindToPicks();
+    EXPECT_THROW(
+        {
+            try {
+                combo->SetListField("Nope");
+            } catch (const db::EDatabaseError& e) {
+                EXPECT_NE(e.Message.find("Nope"), std::string::npos);
+                throw;
+            }
+        },
+        db::EDatabaseError);
+    combo->SetListField("Name");
+    // A list that is the control's own dataset goes in a circle.
+    EXPECT_THROW(combo->SetListSource(source.get()), db::EDatabaseError);
+    combo->SetListSource(gamesSource.get());
+    // Two key fields take only an array of two.
+    combo->SetKeyField("Id;Name");
+    combo->SetKeyValue(rtl::Variant(1));
+    EXPECT_FALSE(combo->LocateKey());
+    combo->SetKeyValue(rtl::VarArrayOf({rtl::Variant(1), rtl::Variant("Apple")}));
+    EXPECT_TRUE(combo->LocateKey());
+}
+
+TEST_F(DBLookupComboTest, NotInListCanAddTheTextAndHaveItFound) {
+    combo->SetStyle(csDropDownEh);
+    combo->SetListSource(gamesSource.get());
+    combo->SetKeyField("Id");
+    combo->SetListField("Name");
+    std::string asked;
+    combo->OnNotInList = TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool& recheck) {
+        asked = text;
+        games->Append();
+        games->FieldByName("Id")->SetAsInteger(6);
+        games->FieldByName("Name")->SetAsString(text);
+        games->Post();
+        recheck = true;
+    });
+    ShowAndFocus();
+    injector->type("Fig");
+    other->SetFocus();
+    app->pump();
+    EXPECT_EQ(asked, "Fig");
+    EXPECT_EQ(KeyAsInt(), 6);
+    EXPECT_EQ(combo->DataLink()->DataIndependentValue().AsInteger(), 6);
+}
+
+TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
+    BindToPicks();
+    ShowAndFocus();
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    // Five records with Rows 7: five rows high.
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(combo->ListVisible());
+    EXPECT_EQ(grid->RowCount_(), 5);
+    EXPECT_EQ(grid->Width(), combo->Width()); // Width 0: the combo's width
+    EXPECT_EQ(wm::GetFocus(), combo->Handle());
+    injector->tap(wm::VK_ESCAPE);
+    EXPECT_FALSE(combo->ListVisible());
+    // Width -1 with columns narrower than the combo still gives the combo's width; a wider setting is kept.
+    combo->DropDownBox()->Width = -1;
+    combo->DropDown();
+    EXPECT_EQ(grid->Width(), combo->Width());
+    combo->CloseUp(false);
+    combo->DropDownBox()->Width = 260;
+    combo->DropDown();
+    EXPECT_EQ(grid->Width(), 260);
+    combo->CloseUp(false);
+    // An empty list drops down with the full row count.
+    games->Close();
+    Exec("ldData", {"delete from Games"});
+    games->Open();
+    combo->DropDownBox()->Width = 0;
+    combo->DropDown();
+    EXPECT_EQ(grid->RowCount_(), 7);
+    combo->CloseUp(false);
+}
+
+TEST_F(DBLookupComboTest, TheDropDownIsChosenFromByKeysAndByTheMouse) {
+    db::TQuery& picks = BindToPicks();
+    combo->DropDownBox()->SpecRow()->SetCellsText("(none)");
+    combo->DropDownBox()->SpecRow()->SetVisible(true);
+    ShowAndFocus();
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    ASSERT_TRUE(combo->ListVisible());
+    EXPECT_TRUE(VarEquals(grid->KeyValue(), rtl::Variant(3)));
+    injector->tap(wm::VK_DOWN);
+    EXPECT_TRUE(VarEquals(grid->KeyValue(), rtl::Variant(4)));
+    EXPECT_EQ(KeyAsInt(), 3); // the combo takes it only on Enter
+
+    gdi::Bitmap* surface = app->surface(grid->Handle());
+    ASSERT_NE(surface, nullptr);
+    gdi::testing::SaveTestPng(*surface, "dblookupcombo_dropdown");
+    // The special row sits above the records, the chosen record is highlighted.
+    const gdi::TRect row4 = grid->CellRect(0, grid->TopDataOffset() + 3);
+    EXPECT_EQ(surface->GetPixel(row4.Left + row4.Width() - 4, row4.Top + 2), gdi::ColorToRGB(gdi::clHighlight));
+
+    injector->tap(wm::VK_RETURN);
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_EQ(combo->EditText(), "Cherry");
+
+    // A click on a row of the open list takes that row; a click on the special row takes Null.
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    const gdi::TRect row1 = grid->CellRect(0, grid->TopDataOffset());
+    injector->click(grid->Handle(), {row1.Left + 5, row1.Top + 3});
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_EQ(combo->EditText(), "Apple");
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    const gdi::TRect specRow = grid->CellRect(0, grid->TopDataOffset() - 1);
+    injector->click(grid->Handle(), {specRow.Left + 5, specRow.Top + 3});
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+    EXPECT_EQ(combo->EditText(), "(none)");
+    other->SetFocus();
+    app->pump();
+    picks.Post();
+    EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
+    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
+    db::TQuery picks;
+    picks.DatabaseName = "ldData";
+    picks.RequestLive = true;
+    picks.SQL().Add("select * from Picks");
+    auto* ticket = new db::TStringField(&picks);
+    ticket->SetFieldName("Ticket");
+    ticket->SetSize(10);
+    ticket->SetDataSet(&picks);
+    auto* gameId = new db::TIntegerField(&picks);
+    gameId->SetFieldName("GameId");
+    gameId->SetDataSet(&picks);
+    auto* gameName = new db::TStringField(&picks);
+    gameName->SetFieldName("GameName");
+    gameName->SetSize(20);
+    gameName->SetFieldKind(db::fkLookup);
+    gameName->KeyFields = "GameId";
+    gameName->SetLookupDataSet(games.get());
+    gameName->LookupKeyFields = "Id";
+    gameName->LookupResultField = "Name";
+    gameName->SetDataSet(&picks);
+    picks.Open();
+    AppendRows(picks, {{"T1", "2"}});
+    db::TDataSource picksSource(nullptr);
+    picksSource.SetDataSet(&picks);
+    grid->SetOptions(grid->Options() + dgEditing);
+    grid->SetParent(form);
+    grid->SetBounds(8, 40, 300, 120);
+    grid->SetDataSource(&picksSource);
+    form->Show();
+    app->pump();
+    wm::SetActiveWindow(form->Handle());
+    grid->SetFocus();
+    app->pump();
+    grid->SetSelectedIndex(2);
+    injector->tap(wm::VK_F2);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->EditStyle(), esLookupGrid);
+    EXPECT_EQ(editor->Text(), "Apricot");
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(editor->ListVisible());
+    TPopupDataGridEh* list = editor->LookupList();
+    EXPECT_TRUE(VarEquals(list->KeyValue(), rtl::Variant(2)));
+    EXPECT_EQ(list->RowCount_(), 5);
+    gdi::Bitmap* surface = app->surface(list->Handle());
+    ASSERT_NE(surface, nullptr);
+    gdi::testing::SaveTestPng(*surface, "dbgrid_lookupcolumn_dropdown");
+    injector->tap(wm::VK_DOWN);
+    injector->tap(wm::VK_DOWN);
+    injector->tap(wm::VK_RETURN);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(editor->Text(), "Cherry");
+    injector->tap(wm::VK_RETURN); // the grid writes the key
+    picks.CheckBrowseMode();
+    EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 4);
+    EXPECT_EQ(picks.FieldByName("GameName")->AsString(), "Cherry");
+    grid->SetDataSource(nullptr);
+    grid->SetParent(nullptr); // the fixture frees the grid itself
+}
+
+} // namespace

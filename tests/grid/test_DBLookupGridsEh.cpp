@@ -1,0 +1,264 @@
+// The lookup grid on the headless window layer and real SQLite tables: rows and height arithmetic, choosing by keys
+// with and without the special row, a key outside the list, the mouse with its accelerating auto-scroll, keyboard
+// search and its reset, a moved column taking its special-row cell along, a key field of another table written, and
+// a 100,000-row list scrolled by keys, the wheel and the thumb.
+#include "GridTestSupport.h"
+
+#include "grid/DBLookupGridsEh.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/ScrollBar.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class DBLookupGridTest : public gridtest::GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        injector.emplace(*app);
+        form = vcl::New<vcl::TForm>(nullptr);
+        form->SetBounds(0, 0, 320, 400);
+        list = new TDBLookupGridEh(form);
+        list->SetParent(form);
+        list->Font()->SetName(gdi::kTestFontName);
+        list->Font()->SetHeight(-13);
+        list->SetBounds(10, 20, 200, 100);
+        listSource.reset(new db::TDataSource(nullptr));
+    }
+    void TearDown() override {
+        vcl::Free(form);
+        listSource.reset();
+        fruits.reset();
+        GridTest::TearDown();
+    }
+    // Fruits(Id, Name) with the rows given, listed by Name with the key Id.
+    void OpenFruits(const dbtest::Rows& rows) {
+        Exec("ldData", {"create table Fruits (Id integer, Name char(20))"});
+        fruits = std::make_unique<db::TQuery>();
+        fruits->DatabaseName = "ldData";
+        fruits->RequestLive = true;
+        fruits->SQL().Add("select * from Fruits");
+        fruits->Open();
+        AppendRows(*fruits, rows);
+        fruits->First();
+        listSource->SetDataSet(fruits.get());
+        list->SetKeyField("Id");
+        list->SetListField("Name");
+        list->SetListSource(listSource.get());
+    }
+    void Show() {
+        form->Show();
+        app->pump();
+        wm::SetActiveWindow(form->Handle());
+        app->pump();
+    }
+    const dbtest::Rows kSix{{"1", "Apple"}, {"2", "Apricot"}, {"3", "Banana"},
+                            {"4", "Cherry"}, {"5", "Damson"}, {"6", "Elder"}};
+    int Key() { return list->KeyValue().AsInteger(); }
+    void Press(uint16_t key) {
+        uint16_t k = key;
+        list->Perform(wm::WM_KEYDOWN, k, 0);
+    }
+
+    std::optional<wm::testing::InputInjector> injector;
+    vcl::TForm* form = nullptr;
+    TDBLookupGridEh* list = nullptr;
+    vcl::TObjectPtr<db::TDataSource> listSource;
+    std::unique_ptr<db::TQuery> fruits;
+};
+
+TEST_F(DBLookupGridTest, RowCountAndHeightFollowEachOther) {
+    OpenFruits(kSix);
+    Show();
+    const int border = list->GetBorderSize(), row = list->GetDataRowHeight();
+    struct Case {
+        int asked, rows;
+    } cases[] = {{0, 1}, {3, 3}, {250, 100}};
+    for (const Case& c : cases) {
+        list->SetRowCount_(c.asked);
+        EXPECT_EQ(list->RowCount_(), c.rows) << c.asked;
+        EXPECT_EQ(list->Height(), border + c.rows * row) << c.asked;
+    }
+    // A height between rows is cut to whole rows; titles and the special row add their own height.
+    list->SetBounds(10, 20, 200, border + 4 * row + row / 2);
+    EXPECT_EQ(list->RowCount_(), 4);
+    EXPECT_EQ(list->Height(), border + 4 * row);
+    list->SpecRow()->SetVisible(true);
+    list->SetShowTitles(true);
+    list->SetRowCount_(4);
+    EXPECT_EQ(list->Height(), border + list->TitleRowHeight() + list->GetSpecRowHeight() + 4 * row);
+    EXPECT_EQ(list->VisibleDataRowCount(), 4);
+}
+
+TEST_F(DBLookupGridTest, ArrowsStepAndTheSpecialRowSitsAboveTheFirstRecord) {
+    OpenFruits(kSix);
+    list->SpecRow()->SetCellsText("(none)");
+    list->SpecRow()->SetVisible(true);
+    Show();
+    list->SetKeyValue(rtl::Variant(2));
+    Press(wm::VK_DOWN);
+    EXPECT_EQ(Key(), 3);
+    Press(wm::VK_UP);
+    Press(wm::VK_UP);
+    EXPECT_EQ(Key(), 1);
+    // Up on the first record chooses the special row; Down from it the first record again.
+    Press(wm::VK_UP);
+    EXPECT_TRUE(rtl::VarIsNull(list->KeyValue()));
+    EXPECT_TRUE(list->SpecRow()->Selected);
+    Press(wm::VK_DOWN);
+    EXPECT_EQ(Key(), 1);
+    EXPECT_FALSE(list->SpecRow()->Selected);
+    Press(wm::VK_END);
+    EXPECT_EQ(Key(), 6);
+    Press(wm::VK_HOME);
+    EXPECT_EQ(Key(), 1);
+}
+
+TEST_F(DBLookupGridTest, AKeyOutsideTheListShowsTheSpecialRowOnlyWhenAskedTo) {
+    OpenFruits(kSix);
+    list->SpecRow()->SetVisible(true);
+    Show();
+    fruits->Last();
+    list->SetKeyValue(rtl::Variant(99));
+    EXPECT_TRUE(list->SpecRow()->Selected);
+    list->SpecRow()->SetShowIfNotInKeyList(false);
+    list->SetKeyValue(rtl::Variant(98));
+    EXPECT_FALSE(list->SpecRow()->Selected);
+    EXPECT_EQ(fruits->RecNo(), 1); // the list shows its first record ...
+    EXPECT_EQ(list->GetKeyIndex(), -1); // ... and no row is the chosen one
+    EXPECT_FALSE(list->CanDrawFocusRow());
+}
+
+TEST_F(DBLookupGridTest, DraggingAboveTheListScrollsFasterTheFurtherAway) {
+    OpenFruits(kSix);
+    list->SetRowCount_(3);
+    Show();
+    EXPECT_EQ(TDBLookupGridEh::AutoScrollInterval(1), 185);
+    EXPECT_EQ(TDBLookupGridEh::AutoScrollInterval(10), 50);
+    EXPECT_EQ(TDBLookupGridEh::AutoScrollInterval(14), 0);
+    // Press on the last row on screen, drag below the list: the list follows the pointer, then scrolls by itself.
+    const gdi::TRect third = list->CellRect(0, list->TopDataOffset() + 2);
+    injector->moveTo(list->Handle(), {third.Left + 5, third.Top + 2});
+    injector->press();
+    EXPECT_EQ(Key(), 3);
+    EXPECT_TRUE(list->MouseTracking());
+    injector->moveTo(list->Handle(), {third.Left + 5, list->ClientHeight()});
+    EXPECT_TRUE(list->TimerActive());
+    EXPECT_EQ(list->TimerInterval(), 185);
+    const int before = Key();
+    app->advance(200);
+    app->pump();
+    EXPECT_GT(Key(), before);
+    injector->moveTo(list->Handle(), {third.Left + 5, list->ClientHeight() + 9});
+    EXPECT_EQ(list->TimerInterval(), 50);
+    injector->moveTo(list->Handle(), {third.Left + 5, third.Top + 2});
+    EXPECT_FALSE(list->TimerActive());
+    injector->release();
+    EXPECT_FALSE(list->MouseTracking());
+}
+
+TEST_F(DBLookupGridTest, KeyboardSearchStartsAfreshAfterTwoSeconds) {
+    OpenFruits(kSix);
+    Show();
+    list->ProcessSearchKey(U'a');
+    list->ProcessSearchKey(U'p');
+    list->ProcessSearchKey(U'r');
+    EXPECT_EQ(list->SearchText(), "apr");
+    EXPECT_EQ(Key(), 2);
+    app->advance(2001);
+    list->ProcessSearchKey(U'c');
+    EXPECT_EQ(list->SearchText(), "c");
+    EXPECT_EQ(Key(), 4);
+    list->ProcessSearchKey(U'x'); // not found: the text grows, the key stays
+    EXPECT_EQ(list->SearchText(), "cx");
+    EXPECT_EQ(Key(), 4);
+    list->ProcessSearchKey(27);
+    EXPECT_EQ(list->SearchText(), "");
+}
+
+TEST_F(DBLookupGridTest, AMovedColumnTakesItsSpecialRowCellAlong) {
+    OpenFruits(kSix);
+    list->SetListField("Id;Name");
+    list->SpecRow()->SetCellsText("0;(none)");
+    list->SpecRow()->SetVisible(true);
+    list->SetListFieldIndex(1);
+    Show();
+    ASSERT_EQ(list->Columns()->Count(), 2);
+    const int first = list->IndicatorOffset();
+    list->MoveColumn(first, first + 1);
+    EXPECT_EQ(list->Columns()->GetColumn(0)->FieldName(), "Name");
+    EXPECT_EQ(list->SpecRow()->GetCellText(0), "(none)");
+    EXPECT_EQ(list->SpecRow()->GetCellText(1), "0");
+    EXPECT_EQ(list->ListFieldIndex(), 0);
+    EXPECT_EQ(list->ListField(), "Name;Id");
+}
+
+TEST_F(DBLookupGridTest, ChoosingWritesTheKeyFieldOfTheBoundRecord) {
+    OpenFruits(kSix);
+    db::TQuery& baskets = OpenTable("ldData", "Baskets", "Owner char(10), FruitId integer", {{"Ann", "5"}});
+    list->SetKeyDataSource(source.get());
+    list->SetDataField("FruitId");
+    Show();
+    EXPECT_EQ(Key(), 5);
+    Press(wm::VK_UP);
+    EXPECT_EQ(baskets.State(), db::dsEdit);
+    baskets.Post();
+    EXPECT_EQ(baskets.FieldByName("FruitId")->AsInteger(), 4);
+    EXPECT_EQ(Key(), 4);
+    // A list that is the bound dataset itself would go in a circle.
+    EXPECT_THROW(list->SetListSource(source.get()), db::EDatabaseError);
+}
+
+TEST_F(DBLookupGridTest, AHundredThousandRowsScrollByKeysAndTheThumbWithoutWalking) {
+    Exec("ldData", {"create table Big (Id integer, Name char(12))"});
+    fruits = std::make_unique<db::TQuery>();
+    fruits->DatabaseName = "ldData";
+    fruits->RequestLive = true;
+    fruits->DerivedData = true; // one unsynced batch for the filling
+    fruits->SQL().Add("select * from Big");
+    fruits->Open();
+    constexpr int kRows = 100000;
+    for (int i = 1; i <= kRows; ++i) {
+        fruits->Append();
+        fruits->Fields(0)->SetAsInteger(i);
+        fruits->Fields(1)->SetAsString("Item" + std::to_string(i));
+        fruits->Post();
+    }
+    fruits->First();
+    listSource->SetDataSet(fruits.get());
+    list->SetKeyField("Id");
+    list->SetListField("Name");
+    list->SetListSource(listSource.get());
+    list->SetRowCount_(7);
+    Show();
+    list->SetKeyValue(rtl::Variant(1));
+    wm::SCROLLINFO info{};
+    info.fMask = wm::SIF_ALL;
+    wm::GetScrollInfo(list->Handle(), wm::SB_VERT, &info);
+    EXPECT_EQ(info.nMax, kRows - 1);
+    EXPECT_EQ(info.nPage, 7u);
+    EXPECT_EQ(info.nPos, 0);
+    Press(wm::VK_NEXT);
+    EXPECT_EQ(Key(), 7);
+    Press(wm::VK_END);
+    EXPECT_EQ(Key(), kRows);
+    wm::GetScrollInfo(list->Handle(), wm::SB_VERT, &info);
+    EXPECT_EQ(info.nPos, kRows - 7);
+    // The thumb dragged to the middle: record 50,001 becomes the top row, the key stays.
+    list->Perform(wm::WM_VSCROLL, wm::MAKEWPARAM(wm::SB_THUMBTRACK, 50000), 0);
+    EXPECT_EQ(fruits->RecNo() - list->DataLink()->ActiveRecord(), 50001);
+    EXPECT_EQ(Key(), kRows);
+    // A line down scrolls by one row.
+    list->Perform(wm::WM_VSCROLL, wm::MAKEWPARAM(wm::SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(fruits->RecNo() - list->DataLink()->ActiveRecord(), 50002);
+    Press(wm::VK_HOME);
+    EXPECT_EQ(Key(), 1);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+// The drawings editor as a window: made by the start-up as the only child, its label, column layout and focused-cell
+// colour, the commands of its buttons and pop-up menu on the real grid, and the grid exports of the Edit menu through
+// SaveGridToFile with the save dialog answered from the script.
+#include "controls/LMDLabel.h"
+#include "grid/DBGridEh.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/rtl/Files.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Menus.h"
+#include "platform/wm/Snapshot.h"
+#include "platform/wm/Window.h"
+#include "shell/Generalunit.h"
+#include "shell/Morvenna.h"
+#include "shell/U_nuEdit.h"
+#include "tests/shell/ShellFixture.h"
+
+using rtl::MessageAnswer;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class DrawingsEditorWindow : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallShellWindows();
+        StartProgramAsMainForm();
+        main->Show();
+        app.pump();
+        ASSERT_TRUE(DrawEditOpen);
+        ASSERT_NE(FrmEdit, nullptr);
+        editor = FrmEdit;
+        grid = editor->DBGridEh;
+    }
+    void TearDown() override {
+        ShowDrawsGraph = nullptr;
+        ShellTest::TearDown();
+    }
+    db::TQuery& Draws() { return *data->priQuery; }
+
+    TFrmEdit* editor = nullptr;
+    TDBGridEh* grid = nullptr;
+};
+
+TEST_F(DrawingsEditorWindow, StartUpShowsItMaximizedOnTheNewestDrawWithItsColumnLayout) {
+    EXPECT_EQ(main->MDIChildCount(), 1);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_EQ(editor->WindowState(), vcl::wsMaximized);
+    EXPECT_EQ(editor->Caption(), "Drawings");
+    EXPECT_EQ(editor->LMDLabel->Caption(), "Demonstration: Demo Random Draws");
+    EXPECT_EQ(Draws().RecNo(), Draws().RecordCount());
+    EXPECT_EQ(grid->DataSource(), data->priDataSource);
+
+    // The demonstration game has six numbers and one bonus number: the date and seven number columns.
+    TDBGridColumnsEh& columns = *grid->Columns();
+    ASSERT_EQ(columns.Count(), 8);
+    EXPECT_EQ(columns.GetColumn(0)->Width(), 100);
+    for (int i = 1; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(columns.GetColumn(i)->Width(), 50);
+        EXPECT_EQ(columns.GetColumn(i)->Title()->Font()->Size(), 8);
+        EXPECT_EQ(columns.GetColumn(i)->Font()->Color(), i == 7 ? gdi::clBlue : grid->Font()->Color());
+    }
+}
+
+TEST_F(DrawingsEditorWindow, TheFocusedCellIsGreen) {
+    grid->SetFocus();
+    grid->SetSelectedIndex(2);
+    app.pump();
+    auto pixels = wm::CopyWindowPixels(editor->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "drawings_editor");
+    const gdi::TRect cell = grid->CellRect(grid->Col(), grid->Row());
+    gdi::TPoint inEditor{cell.Left + 2, cell.Bottom - 2};
+    wm::MapWindowPoints(grid->Handle(), editor->Handle(), &inEditor, 1);
+    // The client area's origin inside the window's picture (the MDI child's frame).
+    gdi::TPoint origin{0, 0};
+    wm::ClientToScreen(editor->Handle(), &origin);
+    gdi::TRect window;
+    wm::GetWindowRect(editor->Handle(), &window);
+    EXPECT_EQ(pixels->GetPixel(inEditor.X + origin.X - window.Left, inEditor.Y + origin.Y - window.Top),
+              gdi::ColorToRGB(gdi::clGreen));
+}
+
+TEST_F(DrawingsEditorWindow, AddInsertAndDeleteWorkOnTheGridsDraws) {
+    const int count = Draws().RecordCount();
+    grid->SetSelectedIndex(3);
+    editor->SpeedButton1->Click(); // "Add "
+    EXPECT_EQ(Draws().State(), db::dsInsert);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+    Draws().Cancel();
+
+    Draws().SetRecNo(5);
+    grid->SetSelectedIndex(3);
+    editor->InsertDrawn1->Click(); // "Insert..." keeps the column
+    EXPECT_EQ(Draws().State(), db::dsInsert);
+    EXPECT_EQ(grid->SelectedIndex(), 3);
+    Draws().Cancel();
+
+    Draws().SetRecNo(5);
+    const std::string fifth = Draws().Fields(0)->AsString();
+    messages.Answer(MessageAnswer::No);
+    editor->SpeedButton2->Click();
+    EXPECT_EQ(Draws().RecordCount(), count);
+    messages.Answer(MessageAnswer::Yes);
+    editor->Delete1->Click();
+    EXPECT_EQ(Draws().RecordCount(), count - 1);
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Title, "Delete?");
+    EXPECT_EQ(messages.Shown[0].Text, "Delete current line?");
+    EXPECT_NE(Draws().Fields(0)->AsString(), fifth);
+}
+
+TEST_F(DrawingsEditorWindow, ATypedDrawIsCheckedAndABadNumberIsNotStored) {
+    const int count = Draws().RecordCount();
+    editor->SpeedButton1->Click();
+    Draws().Fields(0)->SetText("3/7/2030");
+    Draws().Fields(1)->SetText("7");
+    EXPECT_THROW(Draws().Fields(2)->SetText("50"), rtl::EUserMessage); // above 49
+    EXPECT_EQ(Draws().Fields(2)->AsString(), "");
+    for (int i = 2; i < Draws().FieldCount(); ++i) Draws().Fields(i)->SetText(rtl::IntToStr(i + 10));
+    Draws().Post();
+    EXPECT_EQ(Draws().RecordCount(), count + 1);
+    Draws().Last();
+    EXPECT_EQ(Draws().Fields(1)->AsString(), "07");
+}
+
+TEST_F(DrawingsEditorWindow, SaveAndLoadThroughTheirDialogsGiveTheSameBytesBack) {
+    const std::string first = install / "first";
+    app.backend().ExpectSaveFile(first);
+    editor->SaveToTxt1->Click();
+    const std::string saved = ReadFile(first + ".Txt");
+    ASSERT_EQ(std::count(saved.begin(), saved.end(), '\n'), Draws().RecordCount());
+
+    app.backend().ExpectOpenFile({first + ".Txt"});
+    messages.Answer(MessageAnswer::Yes);
+    editor->LoadFromText1->Click();
+    EXPECT_EQ(grid->Columns()->GetColumn(0)->Width(), 100); // the layout again after the load
+    app.backend().ExpectSaveFile(install / "second.Txt");
+    editor->SaveToTxt1->Click();
+    EXPECT_EQ(ReadFile(install / "second.Txt"), saved);
+
+    const auto& shown = app.backend().Shown();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0].Caption, "Save To File");
+    EXPECT_EQ(shown[0].File.Filter, "Text file(*.Txt)|*.Txt");
+    EXPECT_EQ(shown[1].Caption, "Load From File");
+}
+
+TEST_F(DrawingsEditorWindow, DoubleClickGraphsANumberColumnButNotTheDate) {
+    std::vector<std::pair<int, std::string>> graphs;
+    ShowDrawsGraph = [&](TDBGridEh* shown, int column, const std::string& title) {
+        EXPECT_EQ(shown, grid);
+        graphs.emplace_back(column, title);
+    };
+    grid->SetSelectedIndex(0);
+    grid->OnDblClick(grid);
+    grid->SetSelectedIndex(3);
+    grid->OnDblClick(grid);
+    EXPECT_EQ(graphs, (std::vector<std::pair<int, std::string>>{{3, "PK3"}}));
+}
+
+TEST_F(DrawingsEditorWindow, PopupItemsClickTheMainWindowsEditItems) {
+    std::vector<std::tuple<vcl::TWinControl*, bool, int>> exports;
+    GridExport = [&](vcl::TWinControl* g, bool whole, int kind) { exports.emplace_back(g, whole, kind); };
+    int copies = 0;
+    GridCopy = [&](vcl::TWinControl* g) {
+        EXPECT_EQ(g, grid);
+        ++copies;
+    };
+    editor->SaveGridToHtmlH1->Click();
+    editor->SaveSelectedGridToHtmlH1->Click();
+    editor->SaveGridToTxtT1->Click();
+    editor->SaveSelectedGridToTxtT1->Click();
+    editor->SaveGridToExcelE1->Click();
+    editor->SaveSelectedGridToExcelE1->Click();
+    editor->CopySelectedS1->Click();
+    using E = std::tuple<vcl::TWinControl*, bool, int>;
+    EXPECT_EQ(exports, (std::vector<E>{{grid, true, 3}, {grid, false, 3}, {grid, true, 1}, {grid, false, 1},
+                                       {grid, true, 2}, {grid, false, 2}}));
+    EXPECT_EQ(copies, 1);
+}
+
+// SaveGridToFile on the editor's grid: the dialog of the kind, the name it writes, the replace question, and what
+// each exporter writes.
+TEST_F(DrawingsEditorWindow, GridExportsWriteTheFileTheDialogNames) {
+    struct Case {
+        int kind;
+        const char* chosen;
+        const char* written;
+        const char* filter;
+        const char* contains;
+    } cases[] = {
+        {GridExportText, "list", "list.txt", "Txt File(*.txt)|*.txt", "PK1"},
+        {GridExportSpreadsheet, "sheet.XLS", "sheet.XLS", "Excel File(*.xls)|*.xls", ""},
+        {GridExportHtml, "page.htm", "page.htm.html", "Html File(*.html)|*.html", "<TABLE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        app.backend().ExpectSaveFile(install / c.chosen);
+        SaveGridToFile(grid, true, c.kind);
+        const std::string bytes = ReadFile(install / c.written);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_NE(bytes.find(c.contains), std::string::npos);
+        EXPECT_EQ(app.backend().Shown().back().Caption, "Save As");
+        EXPECT_EQ(app.backend().Shown().back().File.Filter, c.filter);
+    }
+    // A name that exists is replaced only after a Yes.
+    WriteFile(install / "list.txt", "old");
+    app.backend().ExpectSaveFile(install / "list");
+    messages.Answer(MessageAnswer::No);
+    SaveGridToFile(grid, true, GridExportText);
+    EXPECT_EQ(ReadFile(install / "list.txt"), "old");
+    EXPECT_EQ(messages.Shown.back().Title, "Tip!");
+    app.backend().ExpectSaveFile(install / "list");
+    messages.Answer(MessageAnswer::Yes);
+    SaveGridToFile(grid, false, GridExportText);
+    EXPECT_NE(ReadFile(install / "list.txt"), "old");
+    // Cancelled: nothing written.
+    app.backend().ExpectSaveFile("");
+    SaveGridToFile(grid, true, GridExportHtml);
+    EXPECT_FALSE(rtl::FileExists(install / "list.html"));
+}
+
+TEST_F(DrawingsEditorWindow, ClosingClearsTheFlagAndDrawingsOpensANewOne) {
+    editor->Close();
+    app.pump();
+    EXPECT_FALSE(DrawEditOpen);
+    EXPECT_EQ(main->MDIChildCount(), 0);
+    main->ToolButton8->Click();
+    app.pump();
+    EXPECT_TRUE(DrawEditOpen);
+    EXPECT_EQ(main->MDIChildCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The rule editors (see U_RuleEditors.h).
+#include "tickets/U_RuleEditors.h"
+
+#include "controls/LMDCheckBox.h"
+#include "controls/LMDCustomEdit.h"
+#include "controls/LMDSpinEdit.h"
+#include "controls/LMDTextButton.h"
+#include "numbers/RuleText.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
+#include "tickets/U_Ticket.h"
+
+#include "U_NumberList.form.h"
+#include "U_mustsel.form.h"
+#include "U_wzhz.form.h"
+
+TfrmNuList* frmNuList = nullptr;
+TfrmMustsel* frmMustsel = nullptr;
+TfrmWzhz* frmWzhz = nullptr;
+
+namespace {
+
+void RuleEditor_RegisterClasses() {
+    static const bool registered =
+        (vcl::RegisterClasses<TLMDCheckBox, TLMDSpinEdit, TLMDTextButton, vcl::TPanel, vcl::TLabel, vcl::TMemo>(),
+         true);
+    (void)registered;
+}
+
+} // namespace
+
+TfrmRuleEditor::TfrmRuleEditor(vcl::TComponent* AOwner, int RuleTag) : vcl::TForm(AOwner), ruleTag_(RuleTag) {
+    RuleEditor_RegisterClasses();
+}
+
+void TfrmRuleEditor::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmRuleEditor, Panel1, Panel2, Panel3, Panel4, Panel5, rcCheckBox, rcEdit, LMDTextButton1,
+               LMDTextButton2, CountLabel, Label1, nsLMDMemo, Memo1);
+    VCL_METHODS(p, TfrmRuleEditor, FormShow, rcCheckBoxClick, LMDTextButton1Click, LMDTextButton2Click,
+                nsLMDMemoEnter, nsLMDMemoChange);
+}
+
+std::string TfrmRuleEditor::RuleEditText() const {
+    TLMDEdit* edit = frmTicket ? frmTicket->PickEdit(ruleTag_) : nullptr;
+    return edit ? edit->GetText() : std::string();
+}
+
+void TfrmRuleEditor::SetRuleEditText(const std::string& Text) {
+    if (TLMDEdit* edit = frmTicket ? frmTicket->PickEdit(ruleTag_) : nullptr) edit->SetText(Text);
+}
+
+void TfrmRuleEditor::FormShow(vcl::TObject*) {
+    LoadSpec(RuleEditText());
+    if (nsLMDMemo->CanFocus()) nsLMDMemo->SetFocus();
+}
+
+void TfrmRuleEditor::LoadSpec(const std::string& RuleText) {
+    const RuleEditorState state = ::LoadSpec(std::string_view(RuleText));
+    rcCheckBox->SetChecked(state.OrChecked);
+    rcEdit->SetEnabled(state.PermitEnabled);
+    if (state.PermitText) rcEdit->SetText(*state.PermitText);
+    for (const std::string& line : state.Lines) nsLMDMemo->Lines()->Add(line);
+    nsLMDMemoChange();
+}
+
+void TfrmRuleEditor::rcCheckBoxClick(vcl::TObject*) {
+    if (!rcCheckBox->Checked()) {
+        rcEdit->SetEnabled(false);
+        return;
+    }
+    rcEdit->SetEnabled(true);
+    if (rcEdit->GetText().empty()) rcEdit->SetText("1");
+    if (rcEdit->CanFocus()) rcEdit->SetFocus();
+}
+
+void TfrmRuleEditor::LMDTextButton1Click(vcl::TObject*) {
+    std::optional<std::string> text;
+    try {
+        text = ComposeRuleText(nsLMDMemo->Text(), rcCheckBox->Checked(), rcEdit->GetText());
+    } catch (const rtl::EUserMessage& e) {
+        rtl::ShowUserMessage(e.Msg);
+        return;
+    }
+    if (text) SetRuleEditText(*text);
+    Close();
+}
+
+void TfrmRuleEditor::LMDTextButton2Click(vcl::TObject*) {
+    Close();
+}
+
+void TfrmRuleEditor::nsLMDMemoEnter(vcl::TObject*) {
+    nsLMDMemoChange();
+}
+
+void TfrmRuleEditor::nsLMDMemoChange(vcl::TObject*) {
+    Label1->SetCaption("Total lines: " + rtl::IntToStr(nsLMDMemo->Lines()->Count()));
+}
+
+void TfrmRuleEditor::SetHelpText(std::initializer_list<const char*> Lines) {
+    Memo1->Lines()->Clear();
+    for (const char* line : Lines) Memo1->Lines()->Add(line);
+}
+
+TfrmNuList::TfrmNuList(vcl::TComponent* AOwner) : TfrmRuleEditor(AOwner, FirstFilterTag + 19) {
+    vcl::ReadComponentDescription(this, U_NumberList_form, "U_NumberList.form");
+    SetHelpText({"Formats:", "1-3=15 21 23  40 46-50",
+                 "Explain:   1-3=15 21 23  40 46-50 means: In this line and the digits of these ",
+                 "Numbers must be 1-3"});
+}
+
+TfrmMustsel::TfrmMustsel(vcl::TComponent* AOwner) : TfrmRuleEditor(AOwner, FirstFilterTag + 20) {
+    vcl::ReadComponentDescription(this, U_mustsel_form, "U_mustsel.form");
+    SetHelpText({"Format:", "15 21 23 ", "12 13", "Explain:   All the lines must contain 15 21 23 and 12 13."});
+}
+
+TfrmWzhz::TfrmWzhz(vcl::TComponent* AOwner) : TfrmRuleEditor(AOwner, FirstFilterTag + 21) {
+    vcl::ReadComponentDescription(this, U_wzhz_form, "U_wzhz.form");
+    SetHelpText({"Format:", "1-3=15 21 23 ", "1 2 4=4-12 15",
+                 "Explain:  The position 1-3 numbers sum must 15 21 or 23; The postion 1 2 4 ",
+                 "numbers sum must  4-12 or 15."});
+}
