@@ -1722,6 +1722,8 @@ protected:
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     void TopLeftChanged() override;
+    // A column dragged to another place: its column moves in Columns and OnColumnMoved hears the data indices.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
     void CalcSizingState(int X, int Y, vcl::TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                          vcl::TGridDrawInfo& FixedInfo) override;
     void CreateWnd() override;

@@ -321,9 +321,14 @@ TEST_F(GridInputTest, ClicksOnTheIndicatorSelectRecords) {
     EXPECT_EQ(grid->SelectedRows()->Count(), 3) << "Shift extends from the current record";
     input->click(h, CellCenter(0, top));
     EXPECT_EQ(grid->SelectedRows()->Count(), 1) << "a plain click starts again";
-    // The indicator's title cell selects everything, and a second click nothing.
+    // The indicator's title cell clears a selection, then selects everything, then nothing again.
+    app->advance(1000);
+    input->click(h, CellCenter(0, 0));
+    EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+    app->advance(1000);
     input->click(h, CellCenter(0, 0));
     EXPECT_EQ(grid->Selection()->SelectionType(), gstAll);
+    app->advance(1000);
     input->click(h, CellCenter(0, 0));
     EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
 }
