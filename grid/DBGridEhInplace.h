@@ -13,6 +13,7 @@
 #include "grid/DBGridEh.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <memory>
@@ -198,6 +199,14 @@ private:
     bool droppedDown_ = false;
     bool wordWrap_ = false;
     bool readOnlyFromCellParams_ = false;
+};
+
+// The window in which the grid shows a cut-off text in full over its cell: the hint's data is the cell's font.
+class TToolTipsWindow : public vcl::THintWindow {
+    VCL_CLASS(TToolTipsWindow, vcl::THintWindow)
+public:
+    explicit TToolTipsWindow(vcl::TComponent* AOwner);
+    gdi::TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData = nullptr) override;
 };
 
 // The size-grip message a drop-down gets when it is placed (WParam: where it went from its owner).
