@@ -20,6 +20,7 @@
 
 class TDBGridInplaceEdit;
 class TPopupDataGridEh;
+class TPopupCalculatorEh;
 
 VCL_ENUM(TInplaceEditStyleEh, esPlain, esEllipsisButton, esPickListBox, esLookupGrid, esCalendar, esSpin,
          esDropDownButton)
@@ -164,6 +165,8 @@ public:
     TPopupListboxEh* PickList();
     // The drop-down of a lookup column: the rows of the lookup dataset, the key of the record chosen.
     TPopupDataGridEh* LookupList();
+    // The drop-down of a number column with a drop-down button: the calculator, which takes the typed keys.
+    TPopupCalculatorEh* DropDownCalculator();
     TInplaceEditButtonEh* Button() const { return button_; }
     int ButtonsWidth() const { return buttonsWidth_; }
     bool WordWrap() const { return wordWrap_; }
@@ -191,6 +194,8 @@ private:
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
     vcl::TObjectPtr<TPopupListboxEh> pickList_;
     vcl::TObjectPtr<TPopupDataGridEh> lookupList_;
+    vcl::TObjectPtr<TPopupCalculatorEh> calculator_;
+    bool Inplace_CalculatorShows() const;
     std::unique_ptr<db::TDataSource> lookupSource_;
     void Inplace_DropDownLookup(TColumnEh* Column);
     void Inplace_CloseUpLookup(TColumnEh* Column, bool Accept);

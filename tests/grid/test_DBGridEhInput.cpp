@@ -4,6 +4,7 @@
 // mouse: records, a rectangle and columns selected, a column sized and moved by dragging.
 #include "GridTestSupport.h"
 
+#include "grid/CalculatorEh.h"
 #include "grid/DBGridEhInplace.h"
 #include "grid/GridConsts.h"
 #include "platform/backend/null/testing/InputInjector.h"
@@ -394,4 +395,88 @@ TEST_F(GridInputTest, ATitleButtonClickMarksTheSortAndFiresOnce) {
     EXPECT_EQ(sorts, 1);
     EXPECT_EQ(n2->Title()->SortMarker(), smDownEh);
     EXPECT_FALSE(grid->TitleButtonDown()) << "the button pops up on the release";
+}
+
+TEST_F(GridInputTest, APickListOffersItsValuesAndAKeyListStoresTheKeyOfTheChosenOne) {
+    ShowDraws();
+    rtl::TStringList picks;
+    for (const char* p : {"ten", "eleven", "twelve"}) picks.Add(p);
+    rtl::TStringList keys;
+    for (const char* k : {"10", "11", "12"}) keys.Add(k);
+    struct Case {
+        bool keyList;
+        std::vector<wm::BYTE> moves; // inside the open list
+        wm::BYTE close;
+        std::string stored; // N1 of the first draw afterwards
+    } cases[] = {
+        {false, {wm::VK_DOWN, wm::VK_DOWN}, wm::VK_RETURN, "12"},
+        {false, {wm::VK_DOWN}, wm::VK_ESCAPE, "10"},
+        {true, {wm::VK_DOWN}, wm::VK_RETURN, "11"},
+        {true, {wm::VK_DOWN, wm::VK_DOWN}, wm::VK_RETURN, "12"},
+    };
+    for (const Case& c : cases) {
+        TColumnEh* n1 = grid->Columns()->GetColumn(1);
+        if (c.keyList) {
+            n1->SetPickList(&picks);
+            n1->KeyList()->Assign(keys);
+        } else {
+            rtl::TStringList numbers;
+            for (const char* p : {"10", "11", "12"}) numbers.Add(p);
+            n1->SetPickList(&numbers);
+            n1->KeyList()->Clear();
+        }
+        query->First();
+        grid->SetSelectedIndex(1);
+        Tap(wm::VK_F2);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->EditStyle(), esPickListBox);
+        Chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(Editor()->ListVisible());
+        TPopupListboxEh* list = Editor()->PickList();
+        EXPECT_EQ(list->Items()->Count(), 3);
+        EXPECT_EQ(list->ItemIndex(), 0) << "the list stands on the cell's value (shown as its pick-list line)";
+        EXPECT_EQ(Editor()->Text(), c.keyList ? "ten" : "10");
+        for (wm::BYTE key : c.moves) Tap(key);
+        Tap(c.close);
+        EXPECT_FALSE(Editor()->ListVisible());
+        EXPECT_EQ(wm::GetFocus(), Editor()->Handle()) << "the list never took the focus";
+        Tap(wm::VK_UP); // off the record: the row posts
+        EXPECT_EQ(Stored()[0][1], c.stored) << c.keyList << " " << c.moves.size();
+        // Back to the stored value for the next case.
+        query->First();
+        query->Edit();
+        query->FieldByName("N1")->SetAsString("10");
+        query->Post();
+    }
+}
+
+TEST_F(GridInputTest, ANumberColumnWithADropDownButtonIsWorkedOutOnTheCalculator) {
+    ShowDraws();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    n1->SetButtonStyle(cbsDropDown);
+    struct Case {
+        const char* typed;
+        wm::BYTE close;
+        std::string stored;
+    } cases[] = {{"7*6=", wm::VK_RETURN, "42"}, {"9", wm::VK_ESCAPE, "42"}}; // Escape keeps the 42 of before
+    for (const Case& c : cases) {
+        query->First();
+        grid->SetSelectedIndex(1);
+        Tap(wm::VK_F2);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->EditStyle(), esDropDownButton);
+        Chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(Editor()->ListVisible());
+        TPopupCalculatorEh* calculator = Editor()->DropDownCalculator();
+        EXPECT_TRUE(wm::IsWindowVisible(calculator->Handle()));
+        EXPECT_EQ(wm::GetFocus(), Editor()->Handle()) << "the calculator never takes the focus";
+        input->type(c.typed);
+        if (c.close == wm::VK_RETURN) EXPECT_EQ(Editor()->Text(), "10") << "the sum is worked out in the calculator";
+        Tap(c.close);
+        app->pump();
+        EXPECT_FALSE(Editor()->ListVisible());
+        EXPECT_FALSE(wm::IsWindowVisible(calculator->Handle()));
+        Tap(wm::VK_UP);
+        EXPECT_EQ(Stored()[0][1], c.stored) << c.typed;
+    }
 }
