@@ -274,7 +274,7 @@ void TCustomDBGridEh::SetFilterValue(int DataCol, const std::string& Text) {
     // A list column with a key field filters on the key of the text chosen in the editor (none: no condition).
     auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(filterEdit_);
     if (!filter->KeyField.empty() && filter->ListSource() && combo)
-        filter->SetKeyListValues(Text, combo->KeyValue());
+        filter->SetKeyListValues(Text, rtl::Variant(combo->KeyValue())); // a copy: storing may repaint the editor
     else
         filter->InternalSetExpressionStr(Text);
     InvalidateCell(DataToRawColumn(DataCol), TopDataOffset() - 1);

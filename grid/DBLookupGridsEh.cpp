@@ -1011,7 +1011,7 @@ std::string TGridColumnSpecCellEh::Text() const {
 }
 
 void TGridColumnSpecCellEh::SetText(const std::string& Value) {
-    if (textAssigned_ && Value == text_) return;
+    if (Value == Text()) return;
     text_ = Value;
     textAssigned_ = true;
 }
@@ -1023,7 +1023,7 @@ gdi::TColor TGridColumnSpecCellEh::Color() const {
 }
 
 void TGridColumnSpecCellEh::SetColor(gdi::TColor Value) {
-    if (colorAssigned_ && Value == color_) return;
+    if (Value == Color()) return;
     color_ = Value;
     colorAssigned_ = true;
 }

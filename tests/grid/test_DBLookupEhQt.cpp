@@ -1,0 +1,123 @@
+// The drop-down editors through the Qt backend (offscreen) in the program's fonts: a form with a lookup combo box, a
+// combo box edit and a date-time edit, each shown with its drop-down open and saved as a PNG for a person to look at.
+// The drop-downs are windows of their own, so the picture is the screen around the form.
+#include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupEh.h"
+#include "platform/db/DBTables.h"
+#include "platform/gdi/testing/Png.h"
+#include "tests/platform/backend/qt/QtFormSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace vcl;
+using qt_test::QtFormTest;
+namespace qt = backend::qttest;
+
+class QtDropDownEditors : public QtFormTest {
+protected:
+    QtDropDownEditors() {
+        if (!db::Session().IsAlias("a_ldData"))
+            db::Session().AddStandardAlias("a_ldData", installation / "lottery data", "PARADOX");
+        database.DatabaseName = "ldData";
+        database.AliasName = "a_ldData";
+        Exec("create table QtGames (Id integer, Name char(30), Balls integer)");
+        games.DatabaseName = "ldData";
+        games.RequestLive = true;
+        games.SQL().Add("select * from QtGames");
+        games.Open();
+        const char* names[] = {"Lotto 6/49", "Daily Grand", "Lotto Max", "Pick 3", "Pick 4", "Keno", "Powerball"};
+        const int balls[] = {49, 49, 50, 9, 9, 70, 69};
+        for (int i = 0; i < 7; ++i) {
+            games.Append();
+            games.FieldByName("Id")->SetAsInteger(i + 1);
+            games.FieldByName("Name")->SetAsString(names[i]);
+            games.FieldByName("Balls")->SetAsInteger(balls[i]);
+            games.Post();
+        }
+        games.First();
+        gamesSource.SetDataSet(&games);
+    }
+    ~QtDropDownEditors() override {
+        games.Close();
+        DBGridEhUnitEnd();
+    }
+    void Exec(const std::string& Sql) {
+        db::TQuery q;
+        q.DatabaseName = "ldData";
+        q.SQL().Add(Sql);
+        q.ExecSQL();
+    }
+    // The screen around the form and its open drop-down, saved under Name; returns the picture.
+    gdi::Bitmap SaveScreen(TCustomForm* Form, TWinControl* DropDown, const std::string& Name) {
+        pump();
+        TRect frame, drop;
+        wm::GetWindowRect(Form->Handle(), &frame);
+        wm::GetWindowRect(DropDown->Handle(), &drop);
+        const TRect both{std::min(frame.Left, drop.Left) - 4, std::min(frame.Top, drop.Top) - 4,
+                         std::max(frame.Right, drop.Right) + 4, std::max(frame.Bottom, drop.Bottom) + 4};
+        gdi::Bitmap shown = qt::GrabScreen(both);
+        gdi::testing::SaveTestPng(shown, Name);
+        return shown;
+    }
+
+    testing_support::TempInstallation installation;
+    db::TDatabase database;
+    db::TQuery games;
+    db::TDataSource gamesSource{nullptr};
+};
+
+TEST_F(QtDropDownEditors, EachDropDownShowsOpenBesideItsEdit) {
+    qt_test::TTestForm* form =
+        showForm("Editors", 60, 40, 420, 150, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    auto* lookup = new TDBLookupComboboxEh(form);
+    lookup->SetParent(form);
+    lookup->SetBounds(10, 10, 180, 24);
+    lookup->SetKeyField("Id");
+    lookup->SetListField("Name;Balls");
+    lookup->SetListSource(&gamesSource);
+    lookup->DropDownBox()->ShowTitles = true;
+    lookup->DropDownBox()->Sizable = true;
+    lookup->DropDownBox()->Width = -1;
+    lookup->DropDownBox()->SpecRow()->SetCellsText("(no game)");
+    lookup->DropDownBox()->SpecRow()->SetVisible(true);
+    lookup->SetValue(rtl::Variant(3));
+    auto* combo = new TDBComboBoxEh(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 50, 180, 24);
+    for (const char* item : {"Every draw", "Last 10 draws", "Last 50 draws", "This year"}) combo->Items()->Add(item);
+    for (const char* key : {"A", "10", "50", "Y"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("10"));
+    auto* date = new TDBDateTimeEditEh(form);
+    date->SetParent(form);
+    date->SetBounds(10, 90, 180, 24);
+    date->SetValue(rtl::Variant::FromDate(rtl::EncodeDate(2026, 3, 18)));
+    pump();
+
+    lookup->SetFocus();
+    EXPECT_EQ(lookup->EditText(), "Lotto Max");
+    lookup->DropDown();
+    ASSERT_TRUE(lookup->ListVisible());
+    TPopupDataGridEh* grid = lookup->GetLookupGrid();
+    const gdi::Bitmap lookupShown = SaveScreen(form, grid, "dblookupcombo_dropdown_qt");
+    // The picture holds the form and the list below it.
+    TRect gridAt, frame;
+    wm::GetWindowRect(grid->Handle(), &gridAt);
+    wm::GetWindowRect(form->Handle(), &frame);
+    EXPECT_GE(lookupShown.Height(), gridAt.Bottom - frame.Top);
+    lookup->CloseUp(false);
+
+    combo->SetFocus();
+    combo->DropDown();
+    ASSERT_TRUE(combo->ListVisible());
+    SaveScreen(form, combo->GetPopupListbox(), "dbcombobox_dropdown_qt");
+    combo->CloseUp(false);
+
+    date->SetFocus();
+    date->DropDown();
+    ASSERT_TRUE(date->CalendarDroppedDown());
+    SaveScreen(form, date->GetDropDownCalendar(), "dbdatetimeedit_calendar_qt");
+    date->CloseUp(false);
+}
+
+} // namespace
