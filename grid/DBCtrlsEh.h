@@ -332,6 +332,7 @@ protected:
     virtual void ResetMaxLength();
     virtual void SetFocused(bool Value);
     virtual void SetVariantValue(const rtl::Variant& VariantValue);
+    void DBEdit_WriteThrough(const std::function<void()>& Assign);
     virtual void UpdateControlReadOnly();
     virtual void UpdateHeight();
     virtual void UserChange() {}

@@ -420,18 +420,7 @@ void TCustomDBEditEh::InternalSetText(const std::string& AText) {
 }
 
 void TCustomDBEditEh::SetText(const std::string& Value) {
-    if (ComponentState().Contains(csDesigning) && !DataIndepended()) return;
-    // A link that names a field it cannot resolve has nothing to write into: the text is refused.
-    if (!DataIndepended() && !dataLink_->Field()) return;
-    if (!DataIndepended() && DataSource() && DataSource()->DataSet()) DataSource()->DataSet()->Edit();
-    InternalSetText(Value);
-    if (dataPosting_) return;
-    try {
-        UpdateData();
-    } catch (...) {
-        dataLink_->Reset();
-        throw;
-    }
+    DBEdit_WriteThrough([&] { InternalSetText(Value); });
 }
 
 void TCustomDBEditEh::InternalSetValue(const rtl::Variant& AValue) {
@@ -439,10 +428,17 @@ void TCustomDBEditEh::InternalSetValue(const rtl::Variant& AValue) {
 }
 
 void TCustomDBEditEh::SetVariantValue(const rtl::Variant& VariantValue) {
+    DBEdit_WriteThrough([&] { InternalSetValue(VariantValue); });
+}
+
+// A value set from code: the dataset goes into edit state, the edit takes the value, and the field gets it at once
+// (unless the edit is posting already); a value the field refuses resets the edit to the field's.
+void TCustomDBEditEh::DBEdit_WriteThrough(const std::function<void()>& Assign) {
     if (ComponentState().Contains(csDesigning) && !DataIndepended()) return;
+    // A link that names a field it cannot resolve has nothing to write into: the value is refused.
     if (!DataIndepended() && !dataLink_->Field()) return;
     if (!DataIndepended() && DataSource() && DataSource()->DataSet()) DataSource()->DataSet()->Edit();
-    InternalSetValue(VariantValue);
+    Assign();
     if (dataPosting_) return;
     try {
         UpdateData();

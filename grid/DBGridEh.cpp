@@ -105,6 +105,8 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_CANCELMODE, &TCustomDBGridEh::WMCancelModeEh);
     p.Message(wm::WM_CHAR, &TCustomDBGridEh::WMCharEh);
     p.Message(wm::WM_RBUTTONUP, &TCustomDBGridEh::WMRButtonUpEh);
+    p.Message(CM_HINTSHOWPAUSE, &TCustomDBGridEh::CMHintShowPause);
+    p.Message(CM_HINTSHOW, &TCustomDBGridEh::CMHintShow);
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {

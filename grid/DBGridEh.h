@@ -1747,6 +1747,15 @@ protected:
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     void TopLeftChanged() override;
+    // A column dragged to another place: its column moves in Columns and OnColumnMoved hears the data indices.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    // ---- hints and tool tips (DBGridEh_Hints.cpp)
+    void CMHintShowPause(vcl::TMessage& Message);
+    void CMHintShow(vcl::TMessage& Message);
+    bool Hints_CellAt(gdi::TPoint ClientPos, int& ACol, int& ARow);
+    int Hints_LastTitleRow() const;
+    bool Hints_IsRecordCell(int ARow);
+    std::unique_ptr<vcl::TFont> toolTipFont_;
     void CalcSizingState(int X, int Y, vcl::TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                          vcl::TGridDrawInfo& FixedInfo) override;
     void CreateWnd() override;

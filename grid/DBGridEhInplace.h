@@ -13,12 +13,14 @@
 #include "grid/DBGridEh.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <memory>
 
 class TDBGridInplaceEdit;
 class TPopupDataGridEh;
+class TPopupCalculatorEh;
 
 VCL_ENUM(TInplaceEditStyleEh, esPlain, esEllipsisButton, esPickListBox, esLookupGrid, esCalendar, esSpin,
          esDropDownButton)
@@ -163,6 +165,8 @@ public:
     TPopupListboxEh* PickList();
     // The drop-down of a lookup column: the rows of the lookup dataset, the key of the record chosen.
     TPopupDataGridEh* LookupList();
+    // The drop-down of a number column with a drop-down button: the calculator, which takes the typed keys.
+    TPopupCalculatorEh* DropDownCalculator();
     TInplaceEditButtonEh* Button() const { return button_; }
     int ButtonsWidth() const { return buttonsWidth_; }
     bool WordWrap() const { return wordWrap_; }
@@ -190,6 +194,8 @@ private:
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
     vcl::TObjectPtr<TPopupListboxEh> pickList_;
     vcl::TObjectPtr<TPopupDataGridEh> lookupList_;
+    vcl::TObjectPtr<TPopupCalculatorEh> calculator_;
+    bool Inplace_CalculatorShows() const;
     std::unique_ptr<db::TDataSource> lookupSource_;
     void Inplace_DropDownLookup(TColumnEh* Column);
     void Inplace_CloseUpLookup(TColumnEh* Column, bool Accept);
@@ -199,6 +205,14 @@ private:
     bool droppedDown_ = false;
     bool wordWrap_ = false;
     bool readOnlyFromCellParams_ = false;
+};
+
+// The window in which the grid shows a cut-off text in full over its cell: the hint's data is the cell's font.
+class TToolTipsWindow : public vcl::THintWindow {
+    VCL_CLASS(TToolTipsWindow, vcl::THintWindow)
+public:
+    explicit TToolTipsWindow(vcl::TComponent* AOwner);
+    gdi::TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData = nullptr) override;
 };
 
 // The size-grip message a drop-down gets when it is placed (WParam: where it went from its owner).

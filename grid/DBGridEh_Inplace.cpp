@@ -1,6 +1,7 @@
 // The grid's in-place editor (TDBGridInplaceEdit) with its button, and the drop-downs it opens: the month calendar,
 // the pick-list box, and the recent-text list it keeps.
 #include "grid/DBGridEhInplace.h"
+#include "grid/CalculatorEh.h"
 #include "grid/DBGridEhFindDlgs.h"
 #include "grid/DBLookupGridsEh.h"
 
@@ -382,6 +383,20 @@ TDBGridInplaceEdit::~TDBGridInplaceEdit() {
     if (lookupList_) lookupList_->SetListSource(nullptr);
 }
 
+TPopupCalculatorEh* TDBGridInplaceEdit::DropDownCalculator() {
+    if (!calculator_) {
+        calculator_.reset(new TPopupCalculatorEh(this));
+        calculator_->SetVisible(false);
+        calculator_->SetParent(this);
+        if (HandleAllocated()) calculator_->HandleNeeded();
+    }
+    return calculator_.get();
+}
+
+bool TDBGridInplaceEdit::Inplace_CalculatorShows() const {
+    return listVisible_ && calculator_ && activeList_ == calculator_.get();
+}
+
 TCustomDBGridEh* TDBGridInplaceEdit::DBGrid() const {
     return dynamic_cast<TCustomDBGridEh*>(Grid());
 }
@@ -430,6 +445,15 @@ void TDBGridInplaceEdit::SetEditStyle(TInplaceEditStyleEh Value) {
     case esPickListBox: activeList_ = PickList(); break;
     case esCalendar: activeList_ = Calendar(); break;
     case esLookupGrid: activeList_ = LookupList(); break;
+    case esDropDownButton: {
+        // Only a number is worked out on the calculator; other fields keep a plain button.
+        TCustomDBGridEh* grid = DBGrid();
+        const int index = grid ? grid->GetSelectedIndex() : -1;
+        TColumnEh* column =
+            grid && index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
+        if (column && dynamic_cast<db::TNumericField*>(column->Field())) activeList_ = DropDownCalculator();
+        break;
+    }
     default: break;
     }
     TCustomDBGridEh* grid = DBGrid();
@@ -598,8 +622,19 @@ void TDBGridInplaceEdit::DropDown() {
         list->SizeGripResized = false;
     } else if (activeList_ == lookupList_.get()) {
         Inplace_DropDownLookup(column);
+    } else if (calculator_ && activeList_ == calculator_.get()) {
+        IPopupCalculatorEh* popup = calculator_.get();
+        double value = 0;
+        const std::string text = Text();
+        if (text.empty() || !rtl::TryStrToFloat(text, value)) value = 0;
+        popup->SetValue(text.empty() ? rtl::Variant(0) : rtl::Variant(value));
+        popup->SetFlat(grid->Flat());
+        calculator_->HandleNeeded();
+        if (HandleAllocated()) wm::HideCaret(Handle());
+        Deselect();
     }
     Inplace_PlaceDropDown(activeList_);
+    if (calculator_ && activeList_ == calculator_.get()) calculator_->SetVisible(true);
     listVisible_ = true;
     droppedDown_ = true;
     Invalidate();
@@ -633,6 +668,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
     listVisible_ = false;
     droppedDown_ = false;
     Invalidate();
+    if (calculator_ && activeList_ == calculator_.get() && HandleAllocated()) wm::ShowCaret(Handle());
     if (!grid) return;
     const int index = grid->GetSelectedIndex();
     TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
@@ -660,6 +696,18 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
         }
     } else if (activeList_ == lookupList_.get()) {
         Inplace_CloseUpLookup(column, true);
+    } else if (calculator_ && activeList_ == calculator_.get()) {
+        if (column->CanModify(true) && grid->CanEditModifyText()) {
+            const rtl::Variant value = static_cast<IPopupCalculatorEh*>(calculator_.get())->GetValue();
+            const rtl::TVarType type = rtl::VarType(value);
+            if (type == rtl::varSmallint || type == rtl::varInteger || type == rtl::varSingle ||
+                type == rtl::varDouble || type == rtl::varCurrency) {
+                const std::string text = rtl::FloatToStr(value.AsDouble());
+                SetText(text);
+                grid->EditText = text;
+                SelectAll();
+            }
+        }
     } else if (activeList_ == pickList_.get()) {
         if (haveChosen && grid->CanEditModifyText()) {
             SetText(chosen);
@@ -774,15 +822,29 @@ void TDBGridInplaceEdit::Inplace_StepValue(double Step) {
 }
 
 bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
-    const bool hasList = editStyle_ == esPickListBox || editStyle_ == esCalendar || editStyle_ == esLookupGrid;
+    const bool calculator = calculator_ && activeList_ == calculator_.get();
+    const bool hasList =
+        editStyle_ == esPickListBox || editStyle_ == esCalendar || editStyle_ == esLookupGrid || calculator;
     if (!hasList) return false;
     if (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN && Message.Msg != wm::WM_CHAR) return false;
+    // The open calculator takes Enter and the typed keys (it closes itself on Enter); Escape closes it unused.
+    if (Inplace_CalculatorShows() && calculator_->HandleAllocated() && !(wm::GetKeyState(wm::VK_MENU) < 0)) {
+        const unsigned code = static_cast<unsigned>(Message.WParam);
+        if (code == 13 || (code >= 32 && code <= 126)) {
+            Message.Result = wm::SendMessage(calculator_->Handle(), Message.Msg, Message.WParam, Message.LParam);
+            return true;
+        }
+        if (code == 27) {
+            if (Message.Msg == wm::WM_KEYDOWN) CloseUp(false);
+            return true;
+        }
+    }
     const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
     const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
     const bool shift = wm::GetKeyState(wm::VK_SHIFT) < 0;
     const unsigned key = static_cast<unsigned>(Message.WParam);
     if (Message.Msg == wm::WM_KEYDOWN || Message.Msg == wm::WM_SYSKEYDOWN) {
-        if ((key == wm::VK_RETURN || key == wm::VK_ESCAPE) && listVisible_ && !alt) {
+        if ((key == wm::VK_RETURN || key == wm::VK_ESCAPE) && listVisible_ && !alt && !calculator) {
             CloseUp(key == wm::VK_RETURN);
             return true;
         }

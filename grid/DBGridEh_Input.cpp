@@ -495,12 +495,15 @@ void TCustomDBGridEh::WMCancelModeEh(TMessage& Message) {
 
 TCursor TCustomDBGridEh::CursorAt(int X, int Y) {
     if (GridState() == gsColSizing || dbState_ == dgsColSizing || FrozenSizing(X, Y)) return crHSplit;
-    if (IsDesigning() || !dataLink_->Active() || !options_.Contains(dgMultiSelect)) return crDefault;
     TGridState state = gsNormal;
     int index = 0, pos = 0, ofs = 0;
     TGridDrawInfo fixedInfo;
-    TCustomGrid::CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+    CalcDrawInfo(fixedInfo);
+    CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+    if (state == gsColSizing) return crHSplit;
+    if (state == gsRowSizing) return crVSplit;
     if (state != gsNormal) return crDefault;
+    if (IsDesigning() || !dataLink_->Active() || !options_.Contains(dgMultiSelect)) return crDefault;
     const TGridCoord cell = MouseCoord(X, Y);
     if (cell.X < 0 || cell.Y < 0) return crDefault;
     if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ &&
@@ -585,7 +588,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         TGridState state = gsNormal;
         int index = 0, pos = 0, ofs = 0;
         TGridDrawInfo fixedInfo;
-        TCustomGrid::CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+        CalcDrawInfo(fixedInfo);
+        CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
         const bool border = (state == gsColSizing || FrozenSizing(X, Y)) &&
                             optionsEh_.Contains(dghDblClickOptimizeColWidth);
         if (border) {
@@ -623,7 +627,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         TGridState state = gsNormal;
         int index = 0, pos = 0, ofs = 0;
         TGridDrawInfo fixedInfo;
-        TCustomGrid::CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+        CalcDrawInfo(fixedInfo);
+        CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
         if (state != gsNormal) {
             dataLink_->UpdateData();
             TCustomGrid::MouseDown(Button, Shift, X, Y);
@@ -766,7 +771,9 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         if (CanSelectType(gstRecordBookmarks) && (options_.Contains(dgRowSelect) || indicator || !rectAllowed)) {
             selecting_ = false;
             if (Shift.Contains(ssShift) && cell.Y != Row()) {
-                toggleSelection_ = true;
+                // The run selects every record from the current one to the clicked one; flipping them instead would
+                // unselect the range a plain click had just begun.
+                toggleSelection_ = false;
                 DoSelection(true, cell.Y - Row(), false, true);
             } else if ((Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection)) && Button == mbLeft) {
                 bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
@@ -948,6 +955,23 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         !Shift.Contains(ssDouble))
         Input_StepCheckValue(column, Shift.Contains(ssShift));
     checkBoxCell_ = {-1, -1};
+}
+
+void TCustomDBGridEh::ColumnMoved(int FromIndex, int ToIndex) {
+    const int from = RawToDataColumn(FromIndex);
+    const int to = RawToDataColumn(ToIndex);
+    stFilter_->BeginUpdate();
+    try {
+        if (from >= 0 && to >= 0 && from < columns_->Count() && to < columns_->Count())
+            columns_->GetColumn(from)->SetIndex(to);
+        OnColumnMoved(this, from, to);
+    } catch (...) {
+        stFilter_->EndUpdate();
+        throw;
+    }
+    stFilter_->EndUpdate();
+    filterCol_ = SelectedIndex();
+    UpdateFilterEdit(false);
 }
 
 void TCustomDBGridEh::TimedScroll(TGridScrollDirections Direction) {

@@ -431,14 +431,33 @@ public:
 
     // Shows the hint with its bounds at Rect (screen coordinates); ReleaseHandle hides it.
     virtual void ActivateHint(TRect Rect, const std::string& AHint);
-    // The bounds a hint needs at (0, 0), its lines wrapped at MaxWidth.
-    virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint);
+    // The same with the data the control that asked for the hint gave along (THintInfo::HintData).
+    virtual void ActivateHintData(TRect Rect, const std::string& AHint, void* AData);
+    // The bounds a hint needs at (0, 0), its lines wrapped at MaxWidth; AData as for ActivateHintData.
+    virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData = nullptr);
     void ReleaseHandle();
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
     void WMNCHitTest(TMessage& Message);
+};
+
+// What the application asks a control with CM_HINTSHOW (LParam points here; a non-zero result shows no hint) before
+// its hint window shows, filled with the defaults: the control may change the text, the window's place (screen),
+// its width limit and class (a THintWindow descendant), the data handed to that window, and the rectangle (client
+// coordinates) within which the pointer keeps this hint: leaving it asks again.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    TClass HintWindowClass = nullptr;
+    TPoint HintPos;
+    int HintMaxWidth = 0;
+    TColor HintColor = gdi::clInfoBk;
+    TRect CursorRect;
+    TPoint CursorPos;
+    int HideTimeout = 0;
+    std::string HintStr;
+    void* HintData = nullptr;
 };
 
 // The part of a hint before "|" (the short hint, shown in the hint window) and after it (the long one, shown in the
@@ -509,7 +528,8 @@ public:
 
     // Hints: Hint is the long hint of the control under the mouse (setting it fires OnHint); the hint window shows a
     // control's short hint after HintPause ms of rest (HintShortPause when one was shown just before) for
-    // HintHidePause ms.
+    // HintHidePause ms. The control may change the pause (CM_HINTSHOWPAUSE, LParam an int*, WParam whether a hint
+    // shows now) and what shows (CM_HINTSHOW, THintInfo).
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& Value);
     bool ShowHint() const { return showHint_; }
@@ -546,6 +566,7 @@ private:
     void StartHintTimer(int Ms);
     void StopHintTimer();
     void ShowHintFor(TControl* Control);
+    void RestartHintTimer(TControl* Control);
 
     HWND handle_ = nullptr;
     TForm* mainForm_ = nullptr;
@@ -557,6 +578,7 @@ private:
     THintWindow* hintWindow_ = nullptr;
     TControl* hintControl_ = nullptr;
     TPoint hintPos_;
+    TRect hintCursorRect_; // client coordinates of hintControl_: moving out of it asks for the hint again
     bool hintActive_ = false; // the hint window shows
     bool hintTimerOn_ = false;
     bool ownsScreen_ = false;

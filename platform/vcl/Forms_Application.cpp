@@ -66,7 +66,7 @@ void THintWindow::CreateParams(TCreateParams& Params) {
     Params.WindowClass.style |= wm::CS_SAVEBITS;
 }
 
-TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint) {
+TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void* /*AData*/) {
     TRect r{0, 0, MaxWidth, 0};
     HDC dc = Canvas()->Handle();
     gdi::DrawText(dc, AHint, &r, gdi::DT_CALCRECT | gdi::DT_LEFT | gdi::DT_WORDBREAK | gdi::DT_NOPREFIX);
@@ -89,6 +89,10 @@ void THintWindow::ActivateHint(TRect Rect, const std::string& AHint) {
                      wm::SWP_SHOWWINDOW | wm::SWP_NOACTIVATE);
     Invalidate();
     wm::UpdateWindow(Handle());
+}
+
+void THintWindow::ActivateHintData(TRect Rect, const std::string& AHint, void* /*AData*/) {
+    ActivateHint(Rect, AHint);
 }
 
 void THintWindow::ReleaseHandle() {
@@ -502,10 +506,20 @@ void TApplication::CancelHint() {
 }
 
 // The control under the pointer: a new one changes Hint (its long hint) and starts the wait for the hint window
-// (short when a hint was shown a moment ago).
+// (short when a hint was shown a moment ago). Within one control the pointer leaving the rectangle the hint was
+// given for (a grid's cell) starts the wait again.
 void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
     if (Control && Control->ComponentState().Contains(csDesigning)) Control = nullptr;
-    if (Control == hintControl_) return;
+    if (Control == hintControl_) {
+        if (!Control || !Control->ShowHint()) return;
+        const TPoint p = Control->ScreenToClient(ScreenPos);
+        if (gdi::PtInRect(hintCursorRect_, p)) return;
+        HideHint();
+        StopHintTimer();
+        hintPos_ = ScreenPos;
+        RestartHintTimer(Control);
+        return;
+    }
     HideHint();
     StopHintTimer();
     if (hintControl_) hintControl_->RemoveFreeNotification(this);
@@ -514,10 +528,17 @@ void TApplication::HintMouseMessage(TControl* Control, TPoint ScreenPos) {
     SetHint(Control ? GetLongHint(GetHint(Control)) : std::string());
     if (!Control) return;
     Control->FreeNotification(this);
-    if (!showHint_ || !Control->ShowHint() || GetShortHint(GetHint(Control)).empty()) return;
+    RestartHintTimer(Control);
+}
+
+void TApplication::RestartHintTimer(TControl* Control) {
+    hintCursorRect_ = Control->ClientRect();
+    if (!showHint_ || !Control->ShowHint()) return;
     wm::Backend* b = wm::CurrentBackend();
     const int64_t now = b ? b->GetClock().Now() : 0;
-    StartHintTimer(now - hintHiddenAt_ <= HintShortPause * 4 ? HintShortPause : HintPause);
+    int pause = now - hintHiddenAt_ <= HintShortPause * 4 ? HintShortPause : HintPause;
+    Control->Perform(CM_HINTSHOWPAUSE, hintActive_ ? 1 : 0, reinterpret_cast<LPARAM>(&pause));
+    StartHintTimer(pause);
 }
 
 void TApplication::IsHintMsg(wm::MSG& Msg) {
@@ -548,20 +569,40 @@ void TApplication::HintTimerExpired() {
 }
 
 void TApplication::ShowHintFor(TControl* Control) {
-    const std::string text = GetShortHint(GetHint(Control));
-    if (text.empty()) return;
-    if (!hintWindow_) {
-        hintWindow_ = new THintWindow(nullptr);
-        hintWindow_->SetColor(HintColor);
-    }
     TPoint cursor;
     wm::GetCursorPos(&cursor);
-    TRect r = hintWindow_->CalcHintRect(Screen ? Screen->Width() : 1024, text);
+    THintInfo info;
+    info.HintControl = Control;
+    info.HintWindowClass = ClassOf<THintWindow>();
     // Below the pointer's hot spot, as far as the pointer is tall.
-    gdi::OffsetRect(r, cursor.X, cursor.Y + 20);
-    hintWindow_->ActivateHint(r, text);
+    info.HintPos = {cursor.X, cursor.Y + 20};
+    info.HintMaxWidth = Screen ? Screen->Width() : 1024;
+    info.HintColor = HintColor;
+    info.CursorRect = Control->ClientRect();
+    info.CursorPos = Control->ScreenToClient(cursor);
+    info.HideTimeout = HintHidePause;
+    info.HintStr = GetShortHint(GetHint(Control));
+    const bool refused = Control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+    hintCursorRect_ = info.CursorRect;
+    if (refused || info.HintStr.empty()) return;
+    // A control may ask for a window class of its own: the window is made anew when the class changes.
+    if (hintWindow_ && info.HintWindowClass && hintWindow_->ClassType() != info.HintWindowClass) {
+        hintWindow_->ReleaseHandle();
+        delete hintWindow_;
+        hintWindow_ = nullptr;
+    }
+    if (!hintWindow_) {
+        TClass cls = info.HintWindowClass && info.HintWindowClass->CanCreateComponent() ? info.HintWindowClass
+                                                                                        : ClassOf<THintWindow>();
+        hintWindow_ = dynamic_cast<THintWindow*>(cls->CreateComponent(nullptr));
+        if (!hintWindow_) hintWindow_ = new THintWindow(nullptr);
+    }
+    hintWindow_->SetColor(info.HintColor);
+    TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+    gdi::OffsetRect(r, info.HintPos.X, info.HintPos.Y);
+    hintWindow_->ActivateHintData(r, info.HintStr, info.HintData);
     hintActive_ = true;
-    StartHintTimer(HintHidePause);
+    StartHintTimer(info.HideTimeout);
 }
 
 } // namespace vcl

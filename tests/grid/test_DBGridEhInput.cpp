@@ -4,6 +4,7 @@
 // mouse: records, a rectangle and columns selected, a column sized and moved by dragging.
 #include "GridTestSupport.h"
 
+#include "grid/CalculatorEh.h"
 #include "grid/DBGridEhInplace.h"
 #include "grid/GridConsts.h"
 #include "platform/backend/null/testing/InputInjector.h"
@@ -300,4 +301,182 @@ TEST_F(GridInputTest, ADateIsTypedOrPickedFromTheMonthCalendar) {
     // The record is posted when the grid leaves it.
     Tap(wm::VK_DOWN);
     EXPECT_EQ(Stored()[0][0], "3/21/2024");
+}
+
+TEST_F(GridInputTest, ClicksOnTheIndicatorSelectRecords) {
+    ShowDraws({dgMultiSelect});
+    const wm::HWND h = grid->Handle();
+    const int top = grid->TopDataOffset();
+    input->click(h, CellCenter(0, top + 1));
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(grid->SelectedRows()->Count(), 1);
+    EXPECT_TRUE(grid->SelectedRows()->CurrentRowSelected());
+    input->keyDown(wm::VK_CONTROL);
+    input->click(h, CellCenter(0, top + 3));
+    input->keyUp(wm::VK_CONTROL);
+    EXPECT_EQ(RecNo(), 4);
+    EXPECT_EQ(grid->SelectedRows()->Count(), 2) << "Ctrl adds a record";
+    input->keyDown(wm::VK_SHIFT);
+    input->click(h, CellCenter(0, top + 4));
+    input->keyUp(wm::VK_SHIFT);
+    EXPECT_EQ(grid->SelectedRows()->Count(), 3) << "Shift extends from the current record";
+    input->click(h, CellCenter(0, top));
+    EXPECT_EQ(grid->SelectedRows()->Count(), 1) << "a plain click starts again";
+    // The indicator's title cell clears a selection, then selects everything, then nothing again.
+    app->advance(1000);
+    input->click(h, CellCenter(0, 0));
+    EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+    app->advance(1000);
+    input->click(h, CellCenter(0, 0));
+    EXPECT_EQ(grid->Selection()->SelectionType(), gstAll);
+    app->advance(1000);
+    input->click(h, CellCenter(0, 0));
+    EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+}
+
+TEST_F(GridInputTest, DraggingOverCellsSelectsARectangleAndTheTitleBandSelectsColumns) {
+    ShowDraws({dgMultiSelect});
+    const wm::HWND h = grid->Handle();
+    const int top = grid->TopDataOffset();
+    input->drag(InputInjector::screenPoint(h, CellCenter(1, top)), InputInjector::screenPoint(h, CellCenter(2, top + 2)),
+                4);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstRectangle);
+    const vcl::TGridRect r = grid->Selection()->Rect()->SelectionToGridRect();
+    EXPECT_EQ(r.Left, 1);
+    EXPECT_EQ(r.Right, 2);
+    EXPECT_EQ(r.Top, top);
+    EXPECT_EQ(r.Bottom, top + 2);
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible()) << "no editor over a selection";
+    // The lowest pixels of a title select its column (the pointer shows the down arrow there); Shift adds the next.
+    const gdi::TRect title = grid->CellRect(1, 0);
+    const gdi::TPoint band{(title.Left + title.Right) / 2, title.Bottom - 2};
+    EXPECT_EQ(grid->CursorAt(band.X, band.Y), crDownArrowEh);
+    EXPECT_EQ(grid->CursorAt(band.X, title.Top + 1), vcl::crDefault);
+    EXPECT_EQ(grid->CursorAt(CellCenter(0, top).X, CellCenter(0, top).Y), crRightArrowEh);
+    input->click(h, band);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstColumns);
+    input->keyDown(wm::VK_SHIFT);
+    input->click(h, {(grid->CellRect(3, 0).Left + grid->CellRect(3, 0).Right) / 2, band.Y});
+    input->keyUp(wm::VK_SHIFT);
+    EXPECT_EQ(grid->Selection()->Columns()->Count(), 3);
+}
+
+TEST_F(GridInputTest, ColumnsAreSizedAndMovedByDraggingTheirTitles) {
+    ShowDraws();
+    const wm::HWND h = grid->Handle();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    const int before = n1->Width();
+    const gdi::TRect title = grid->CellRect(2, 0);
+    EXPECT_EQ(grid->CursorAt(title.Right, title.Top + 3), vcl::crHSplit) << "the border of a title sizes";
+    input->drag(InputInjector::screenPoint(h, {title.Right, title.Top + 3}),
+                InputInjector::screenPoint(h, {title.Right + 30, title.Top + 3}), 3);
+    EXPECT_EQ(n1->Width(), before + 30);
+    // A title dragged sideways moves its column.
+    const gdi::TRect first = grid->CellRect(1, 0);
+    const gdi::TRect last = grid->CellRect(3, 0);
+    input->drag(InputInjector::screenPoint(h, {(first.Left + first.Right) / 2, first.Top + 3}),
+                InputInjector::screenPoint(h, {last.Right - 3, last.Top + 3}), 6);
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->FieldName(), "Dates");
+    EXPECT_EQ(grid->Columns()->GetColumn(0)->FieldName(), "N1");
+}
+
+TEST_F(GridInputTest, ATitleButtonClickMarksTheSortAndFiresOnce) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking);
+    int clicks = 0, sorts = 0;
+    grid->OnTitleBtnClick = [&](TColumnEh*) { ++clicks; };
+    grid->OnSortMarkingChanged = [&](vcl::TObject*) { ++sorts; };
+    TColumnEh* n2 = grid->Columns()->GetColumn(2);
+    n2->Title()->SetTitleButton(true);
+    const gdi::TRect title = grid->CellRect(3, 0);
+    input->click(grid->Handle(), {(title.Left + title.Right) / 2, title.Top + 4});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(n2->Title()->SortMarker(), smDownEh);
+    EXPECT_FALSE(grid->TitleButtonDown()) << "the button pops up on the release";
+}
+
+TEST_F(GridInputTest, APickListOffersItsValuesAndAKeyListStoresTheKeyOfTheChosenOne) {
+    ShowDraws();
+    rtl::TStringList picks;
+    for (const char* p : {"ten", "eleven", "twelve"}) picks.Add(p);
+    rtl::TStringList keys;
+    for (const char* k : {"10", "11", "12"}) keys.Add(k);
+    struct Case {
+        bool keyList;
+        std::vector<wm::BYTE> moves; // inside the open list
+        wm::BYTE close;
+        std::string stored; // N1 of the first draw afterwards
+    } cases[] = {
+        {false, {wm::VK_DOWN, wm::VK_DOWN}, wm::VK_RETURN, "12"},
+        {false, {wm::VK_DOWN}, wm::VK_ESCAPE, "10"},
+        {true, {wm::VK_DOWN}, wm::VK_RETURN, "11"},
+        {true, {wm::VK_DOWN, wm::VK_DOWN}, wm::VK_RETURN, "12"},
+    };
+    for (const Case& c : cases) {
+        TColumnEh* n1 = grid->Columns()->GetColumn(1);
+        if (c.keyList) {
+            n1->SetPickList(&picks);
+            n1->KeyList()->Assign(keys);
+        } else {
+            rtl::TStringList numbers;
+            for (const char* p : {"10", "11", "12"}) numbers.Add(p);
+            n1->SetPickList(&numbers);
+            n1->KeyList()->Clear();
+        }
+        query->First();
+        grid->SetSelectedIndex(1);
+        Tap(wm::VK_F2);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->EditStyle(), esPickListBox);
+        Chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(Editor()->ListVisible());
+        TPopupListboxEh* list = Editor()->PickList();
+        EXPECT_EQ(list->Items()->Count(), 3);
+        EXPECT_EQ(list->ItemIndex(), 0) << "the list stands on the cell's value (shown as its pick-list line)";
+        EXPECT_EQ(Editor()->Text(), c.keyList ? "ten" : "10");
+        for (wm::BYTE key : c.moves) Tap(key);
+        Tap(c.close);
+        EXPECT_FALSE(Editor()->ListVisible());
+        EXPECT_EQ(wm::GetFocus(), Editor()->Handle()) << "the list never took the focus";
+        Tap(wm::VK_UP); // off the record: the row posts
+        EXPECT_EQ(Stored()[0][1], c.stored) << c.keyList << " " << c.moves.size();
+        // Back to the stored value for the next case.
+        query->First();
+        query->Edit();
+        query->FieldByName("N1")->SetAsString("10");
+        query->Post();
+    }
+}
+
+TEST_F(GridInputTest, ANumberColumnWithADropDownButtonIsWorkedOutOnTheCalculator) {
+    ShowDraws();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    n1->SetButtonStyle(cbsDropDown);
+    struct Case {
+        const char* typed;
+        wm::BYTE close;
+        std::string stored;
+    } cases[] = {{"7*6=", wm::VK_RETURN, "42"}, {"9", wm::VK_ESCAPE, "42"}}; // Escape keeps the 42 of before
+    for (const Case& c : cases) {
+        query->First();
+        grid->SetSelectedIndex(1);
+        Tap(wm::VK_F2);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->EditStyle(), esDropDownButton);
+        Chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(Editor()->ListVisible());
+        TPopupCalculatorEh* calculator = Editor()->DropDownCalculator();
+        EXPECT_TRUE(wm::IsWindowVisible(calculator->Handle()));
+        EXPECT_EQ(wm::GetFocus(), Editor()->Handle()) << "the calculator never takes the focus";
+        input->type(c.typed);
+        if (c.close == wm::VK_RETURN) EXPECT_EQ(Editor()->Text(), "10") << "the sum is worked out in the calculator";
+        Tap(c.close);
+        app->pump();
+        EXPECT_FALSE(Editor()->ListVisible());
+        EXPECT_FALSE(wm::IsWindowVisible(calculator->Handle()));
+        Tap(wm::VK_UP);
+        EXPECT_EQ(Stored()[0][1], c.stored) << c.typed;
+    }
 }

@@ -1,10 +1,16 @@
 // The grid on a real draw table, shown through the Qt backend (offscreen) in the program's settings and fonts: the
-// display shows what the grid drew, saved as a PNG for a person to look at.
+// display shows what the grid drew, saved as a PNG for a person to look at. Also a date cell's editor with its month
+// calendar dropped down, and the data-aware editors on a form with the calculator open.
+#include "grid/CalculatorEh.h"
+#include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFilterEdit.h"
 #include "grid/DBGridEhFindDlgs.h"
+#include "grid/DBGridEhInplace.h"
 #include "platform/db/DBTables.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/platform/backend/qt/QtFormSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -192,6 +198,142 @@ TEST_F(QtDBGrid, TheFindDialogShowsThroughQt) {
     EXPECT_EQ(DBGridEhFindDlg->cbText->Text(), "12");
     DBGridEhFindDlg->Close();
     vcl::Free(DBGridEhFindDlg);
+}
+
+// The drawings editor editing a date: the cell editor open on the date column with its month calendar dropped down.
+TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
+    qt_test::TTestForm* form = showForm("Drawings", 60, 40, 460, 300, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add("create table Drawings (Dates date, N1 smallint, N2 smallint, N3 smallint)");
+        make.ExecSQL();
+    }
+    query.DatabaseName = "ldData";
+    query.RequestLive = true;
+    query.SQL().Add("select * from Drawings");
+    query.Open();
+    for (int i = 0; i < 6; ++i) {
+        query.Append();
+        query.FieldByName("Dates")->SetAsDateTime(rtl::EncodeDate(2024, 3, 2 + 3 * i));
+        query.FieldByName("N1")->SetAsInteger(3 + i);
+        query.FieldByName("N2")->SetAsInteger(17 + i);
+        query.FieldByName("N3")->SetAsInteger(40 - i);
+        query.Post();
+    }
+    query.First();
+    query.MoveBy(2);
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 460, 300);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                      dgConfirmDelete, dgCancelOnExit});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghEnterAsTab});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDataSource(&source);
+    grid->SetFocus();
+    grid->SetSelectedIndex(0);
+    grid->SetEditorMode(true);
+    pump();
+    grid->Update();
+    pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esCalendar);
+    editor->DropDown();
+    pump();
+    ASSERT_TRUE(editor->ListVisible());
+    grid->Update();
+    pump();
+    TPopupMonthCalendarEh* calendar = editor->Calendar();
+    EXPECT_EQ(calendar->Date(), rtl::EncodeDate(2024, 3, 8));
+
+    // The form and the calendar below the cell, as the display composes them.
+    TRect formRect, calendarRect;
+    wm::GetWindowRect(form->Handle(), &formRect);
+    wm::GetWindowRect(calendar->Handle(), &calendarRect);
+    TRect both;
+    gdi::UnionRect(both, formRect, calendarRect);
+    const gdi::Bitmap shown = qt::GrabScreen(both);
+    gdi::testing::SaveTestPng(shown, "dbgrid_calendar_dropped_qt");
+    // The calendar stands below the edited cell and shows its own pixels over the grid.
+    const TRect cell = grid->CellRect(grid->Col(), grid->Row());
+    const TPoint cellBottom = grid->ClientToScreen({cell.Left, cell.Bottom});
+    EXPECT_GE(calendarRect.Top, cellBottom.Y - 2);
+    // The calendar's own window on the display marks the cell's day in the highlight colour.
+    const gdi::Bitmap popup = qt::GrabWindow(calendar->Handle());
+    int marked = 0;
+    for (int y = 0; y < popup.Height(); ++y)
+        for (int x = 0; x < popup.Width(); ++x) marked += popup.GetPixel(x, y) == gdi::ColorToRGB(gdi::clHighlight);
+    EXPECT_GT(marked, 50);
+    editor->CloseUp(false);
+    pump();
+    EXPECT_FALSE(editor->ListVisible());
+}
+
+// The data-aware editors of a prize on a form: a bound edit with an ellipsis button, a number edit with its calculator
+// dropped down and a check box.
+TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
+    qt_test::TTestForm* form = showForm("Editors", 60, 40, 360, 260, "bsDialog", "  Font.Name = 'MS Sans Serif'\n");
+    {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add("create table Prizes (Game char(20), Amount float, Paid boolean)");
+        make.ExecSQL();
+    }
+    query.DatabaseName = "ldData";
+    query.RequestLive = true;
+    query.SQL().Add("select * from Prizes");
+    query.Open();
+    query.Append();
+    query.FieldByName("Game")->SetAsString("Lotto 6/49");
+    query.FieldByName("Amount")->SetAsFloat(1234567.5);
+    query.FieldByName("Paid")->SetAsBoolean(true);
+    query.Post();
+    dynamic_cast<db::TFloatField*>(query.FieldByName("Amount"))->SetDisplayFormat("#,##0.00");
+    source.SetDataSet(&query);
+
+    auto* game = new TDBEditEh(form);
+    game->SetParent(form);
+    game->SetBounds(12, 12, 200, 24);
+    game->SetDataSource(&source);
+    game->SetDataField("Game");
+    TEditButtonEh* ellipsis = game->EditButtons()->Add();
+    ellipsis->SetStyle(ebsEllipsisEh);
+
+    auto* amount = new TDBNumberEditEh(form);
+    amount->SetParent(form);
+    amount->SetBounds(12, 48, 200, 24);
+    amount->EditButton()->SetVisible(true);
+    amount->SetDataSource(&source);
+    amount->SetDataField("Amount");
+
+    auto* paid = new TDBCheckBoxEh(form);
+    paid->SetParent(form);
+    paid->SetBounds(230, 50, 100, 20);
+    paid->SetCaption("Paid");
+    paid->SetDataSource(&source);
+    paid->SetDataField("Paid");
+    pump();
+
+    const gdi::Bitmap closed = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(closed, "dbeditors_qt");
+    amount->SetFocus();
+    pump();
+    amount->DropDown();
+    pump();
+    ASSERT_TRUE(amount->CalculatorDroppedDown());
+    TPopupCalculatorEh* calc = amount->GetDropDownCalculator();
+    const gdi::Bitmap calculator = qt::GrabWindow(calc->Handle());
+    gdi::testing::SaveTestPng(calculator, "dbeditors_calculator_qt");
+    // The display shows the calculator's own pixels: its face and the display panel.
+    EXPECT_EQ(calculator.GetPixel(4, calculator.Height() / 2), gdi::ColorToRGB(gdi::clBtnFace));
+    EXPECT_EQ(calculator.GetPixel(calc->Panel1->Left() + 10, calc->Panel1->Top() + 4),
+              gdi::ColorToRGB(gdi::clHighlightText));
+    amount->CloseUp(false);
+    pump();
 }
 
 } // namespace

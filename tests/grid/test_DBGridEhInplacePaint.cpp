@@ -1,0 +1,124 @@
+// The in-place editor as it looks: a date cell open with its drop-down button at the right edge, and the month
+// calendar dropped down right under it, on the headless window layer in the built-in test font, every pixel known;
+// a PNG of the grid with the calendar open for a person to look at.
+#include "GridTestSupport.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Window.h"
+
+using gridtest::GridTest;
+
+namespace {
+
+class GridEditorPaint : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        grid->Font()->SetName(gdi::kTestFontName);
+        grid->Font()->SetHeight(-13);
+        grid->TitleFont()->SetName(gdi::kTestFontName);
+        grid->TitleFont()->SetHeight(-13);
+    }
+    void TearDown() override {
+        grid.reset();
+        host.reset();
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+    // The screen rectangle of a window.
+    static gdi::TRect ScreenRect(wm::HWND h) {
+        wm::TRect r{};
+        wm::GetWindowRect(h, &r);
+        return r;
+    }
+    // The colour at a screen point, read from the surface of the top-level window there.
+    gdi::COLORREF ScreenPixel(wm::HWND topLevel, gdi::TPoint screen) {
+        const gdi::TRect w = ScreenRect(topLevel);
+        return app->surface(topLevel)->GetPixel(screen.X - w.Left, screen.Y - w.Top);
+    }
+    vcl::TApplication* application = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridEditorPaint, TheDateEditorShowsItsButtonAndTheCalendarDropsDownUnderIt) {
+    OpenTable("ldData", "Draws", "Dates date, N1 smallint, N2 smallint",
+              {{"1/3/2024", "5", "17"}, {"1/6/2024", "8", "23"}, {"1/10/2024", "11", "42"}});
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    PlaceGrid(300, 140);
+    grid->Columns()->GetColumn(0)->SetWidth(110);
+    host->Show();
+    grid->SetFocus();
+    app->pump();
+    wm::testing::InputInjector input(*app);
+    input.tap(wm::VK_F2);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->Visible());
+    app->pump();
+    const wm::HWND form = host->Handle();
+    // The button: the editor's right edge as wide as a scroll bar, a raised face with the black arrow in its middle.
+    const gdi::TRect cell = grid->CellRect(1, grid->TopDataOffset());
+    const gdi::TRect edit = ScreenRect(editor->Handle());
+    const gdi::TRect button = ScreenRect(editor->Button()->Handle());
+    EXPECT_EQ(button.Right, edit.Right);
+    EXPECT_EQ(button.Width(), gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
+    EXPECT_EQ(button.Height(), cell.Height());
+    int black = 0, face = 0;
+    for (int y = button.Top; y < button.Bottom; ++y)
+        for (int x = button.Left; x < button.Right; ++x) {
+            const gdi::COLORREF c = ScreenPixel(form, {x, y});
+            black += c == gdi::ColorToRGB(gdi::clBlack);
+            face += c == gdi::ColorToRGB(gdi::clBtnFace);
+        }
+    EXPECT_GE(black, 4) << "the arrow";
+    EXPECT_GT(face, button.Width() * button.Height() / 2) << "the button's face";
+    const gdi::COLORREF middle = ScreenPixel(form, {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+    EXPECT_EQ(middle, gdi::ColorToRGB(gdi::clBlack)) << "the arrow sits in the middle";
+    // The text stays left of the button.
+    int textRight = -1;
+    for (int y = edit.Top; y < edit.Bottom; ++y)
+        for (int x = edit.Left; x < button.Left; ++x)
+            if (ScreenPixel(form, {x, y}) == gdi::ColorToRGB(gdi::clBlack)) textRight = std::max(textRight, x);
+    EXPECT_GT(textRight, edit.Left) << "the date's text";
+    EXPECT_LT(textRight, button.Left);
+
+    // Dropped down: the calendar's top-left corner at the editor's bottom-left, showing the cell's month.
+    input.chord({wm::VK_MENU, wm::VK_DOWN});
+    app->pump();
+    TPopupMonthCalendarEh* calendar = editor->Calendar();
+    ASSERT_TRUE(wm::IsWindowVisible(calendar->Handle()));
+    const gdi::TRect drop = ScreenRect(calendar->Handle());
+    EXPECT_EQ(drop.Left, edit.Left);
+    EXPECT_EQ(drop.Top, edit.Bottom);
+    gdi::Bitmap* surface = app->surface(calendar->Handle());
+    ASSERT_NE(surface, nullptr);
+    int dark = 0;
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x) dark += surface->GetPixel(x, y) == gdi::ColorToRGB(gdi::clBlack);
+    EXPECT_GT(dark, 100) << "the month's days are drawn";
+
+    // The picture a person looks at: the form with the calendar over it, twice the size.
+    const gdi::TRect formRect = ScreenRect(form);
+    gdi::TRect all = formRect;
+    all.Right = std::max(all.Right, drop.Right);
+    all.Bottom = std::max(all.Bottom, drop.Bottom);
+    gdi::Bitmap picture(all.Width() * 2, all.Height() * 2, 32);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const gdi::TPoint p{all.Left + x / 2, all.Top + y / 2};
+            gdi::COLORREF c = gdi::ColorToRGB(gdi::clWhite);
+            if (gdi::PtInRect(drop, p))
+                c = surface->GetPixel(p.X - drop.Left, p.Y - drop.Top);
+            else if (gdi::PtInRect(formRect, p))
+                c = ScreenPixel(form, p);
+            picture.SetPixel(x, y, c);
+        }
+    gdi::testing::SaveTestPng(picture, "grid_editor_calendar");
+}
