@@ -6,23 +6,32 @@
 
 #include <algorithm>
 
-// ---- TLMDFirstSet --------------------------------------------------------------------------------------------------
+// ---- TLMDTagSet ----------------------------------------------------------------------------------------------------
 
-void TLMDFirstSet::AddTag(const std::string& Upper) {
-    auto it = std::lower_bound(Tags.begin(), Tags.end(), Upper);
-    if (it == Tags.end() || *it != Upper) Tags.insert(it, Upper);
+void TLMDTagSet::Add(int Id) {
+    if (Id < 0) return;
+    const size_t word = static_cast<size_t>(Id) >> 6;
+    if (Bits.size() <= word) Bits.resize(word + 1);
+    Bits[word] |= uint64_t{1} << (Id & 63);
 }
+
+void TLMDTagSet::Merge(const TLMDTagSet& Other) {
+    if (Bits.size() < Other.Bits.size()) Bits.resize(Other.Bits.size());
+    for (size_t i = 0; i < Other.Bits.size(); ++i) Bits[i] |= Other.Bits[i];
+}
+
+// ---- TLMDFirstSet --------------------------------------------------------------------------------------------------
 
 void TLMDFirstSet::Merge(const TLMDFirstSet& Other) {
     Any = Any || Other.Any;
-    for (const std::string& t : Other.Tags) AddTag(t);
+    Tags.Merge(Other.Tags);
     for (TLMDEntryPoint* e : Other.Types)
         if (std::find(Types.begin(), Types.end(), e) == Types.end()) Types.push_back(e);
 }
 
-bool TLMDFirstSet::Admits(TLMDExtParser* Parser, const std::string* UpperTag) const {
+bool TLMDFirstSet::Admits(TLMDExtParser* Parser, int TagId) const {
     if (!Parser->ValidToken()) return false;
-    if (UpperTag && std::binary_search(Tags.begin(), Tags.end(), *UpperTag)) return true;
+    if (Tags.Has(TagId)) return true;
     for (TLMDEntryPoint* e : Types) {
         auto* type = static_cast<TLMDTypeEntry*>(e);
         if (type->Test && type->Test()) return true;
@@ -31,7 +40,7 @@ bool TLMDFirstSet::Admits(TLMDExtParser* Parser, const std::string* UpperTag) co
 }
 
 bool TLMDFirstSet::MayStart(TLMDDTD* DTD) const {
-    return Any || Empty || Admits(DTD->Parser(), DTD->UpperTag());
+    return Any || Empty || Admits(DTD->Parser(), DTD->CurrentTag().Full);
 }
 
 // ---- TLMDBaseRule --------------------------------------------------------------------------------------------------

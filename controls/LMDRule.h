@@ -1,4 +1,4 @@
-// The rules of the grammar engine (see LMDDTD.h), built from the content models at every Check. An atom rule stands
+// The rules of the grammar engine (see LMDDTD.h), built from the content models with the entry table. An atom rule stands
 // for one entry point; a rule holds alternatives, each a sequence of rules. Every rule has an iterator that says how
 // often it must match in a row: once, exactly one (a second match in a row fails it), zero or one (the same, but no
 // match is fine), zero or more, one or more. Each attempt is a new node of the work record.
@@ -6,26 +6,39 @@
 
 #include "controls/LMDDTD.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 enum TLMDRuleType : uint8_t { rtATOM, rtRULE };
 
-// What one attempt of a rule, or one match of an entry point, can begin with: start tags (upper case, sorted) and
-// types whose test decides. Empty: it may match without taking a token; Any: it cannot be told beforehand (an
+// Tag names by their numbers in the document type's table (TLMDDTD::TagIdOf), one bit each.
+struct TLMDTagSet {
+    std::vector<uint64_t> Bits;
+    // Nothing for a negative number.
+    void Add(int Id);
+    void Merge(const TLMDTagSet& Other);
+    bool Has(int Id) const {
+        const size_t word = static_cast<size_t>(Id) >> 6;
+        return Id >= 0 && word < Bits.size() && ((Bits[word] >> (Id & 63)) & 1) != 0;
+    }
+};
+
+// What one attempt of a rule, or one match of an entry point, can begin with: start tags (by their numbers in the
+// document type's table of tag names, one bit each) and types whose test decides. Empty: it may match without taking a token; Any: it cannot be told beforehand (an
 // element without a required start tag may hand tokens to its exception handler first). An attempt that cannot
 // begin at the current token fails without doing anything, so the engine skips it without making its nodes.
 struct TLMDFirstSet {
     bool Any = false;
     bool Empty = false;
     std::vector<TLMDEntryPoint*> Types;
-    std::vector<std::string> Tags;
-    void AddTag(const std::string& Upper);
+    TLMDTagSet Tags;
     // Tags and types of Other; its Any too (Empty is the caller's to decide).
     void Merge(const TLMDFirstSet& Other);
-    // A match may begin at the parser's current token; UpperTag is its name in upper case when it is a tag.
-    bool Admits(TLMDExtParser* Parser, const std::string* UpperTag) const;
+    // A match may begin at the parser's current token; TagId is the number of its whole name when it is a tag (-1
+    // otherwise, and for a name outside the table).
+    bool Admits(TLMDExtParser* Parser, int TagId) const;
     bool MayStart(TLMDDTD* DTD) const;
 };
 
