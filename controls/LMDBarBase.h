@@ -13,6 +13,7 @@
 #include "controls/LMDXPStyles.h"
 #include "platform/gdi/AlphaBlend.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
 
 #include <cstdint>
 #include <string>
@@ -62,8 +63,19 @@ protected:
 
 // ---- controls ------------------------------------------------------------------------------------------------------
 
+// The bevel a windowed control of the bar family draws round its client area: none, tiled (the edges as the system
+// draws them), soft (the top-left colours of the two edges swapped) or flat (shadow and face colours).
+VCL_ENUM(TBevelKind, bkNone, bkTile, bkSoft, bkFlat)
+VCL_ENUM(TBevelEdge, beLeft, beTop, beRight, beBottom)
+using TBevelEdges = rtl::TSet<TBevelEdge>;
+
 // A windowed control of the bar family. BeginUpdate sets a flag (it does not count): one EndUpdate ends any number
 // of BeginUpdate calls.
+//
+// The non-client area holds, from the window's edge inwards, the bevel and then a band of BorderWidth pixels in the
+// control's colour. With a BevelKind, each of BevelOuter and BevelInner that is not bvNone takes BevelWidth pixels
+// on every edge in BevelEdges (bvSpace takes its room and draws nothing); the outer edge lies at the window's edge
+// and the inner one BevelWidth pixels inside it.
 class TLMDBarCustomControl : public vcl::TCustomControl {
     VCL_CLASS(TLMDBarCustomControl, vcl::TCustomControl)
 public:
@@ -75,6 +87,23 @@ public:
     void EndUpdate(bool Repaint);
     bool IsUpdating() const { return updating_; }
 
+    TBevelEdges BevelEdges() const { return bevelEdges_; }
+    void SetBevelEdges(TBevelEdges Value);
+    vcl::TPanelBevel BevelInner() const { return bevelInner_; }
+    void SetBevelInner(vcl::TPanelBevel Value);
+    vcl::TPanelBevel BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(vcl::TPanelBevel Value);
+    TBevelKind BevelKind() const { return bevelKind_; }
+    void SetBevelKind(TBevelKind Value);
+    // At least 1.
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int Value);
+    // At least 0.
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int Value);
+    // The bevel's thickness on one edge in BevelEdges (0 without a BevelKind).
+    int BevelExtent() const;
+
     vcl::TNotifyEvent OnMouseEnter;
     vcl::TNotifyEvent OnMouseExit;
 
@@ -83,9 +112,19 @@ protected:
     virtual void DoMouseExit();
     void CMMouseEnter(vcl::TMessage& Message);
     void CMMouseLeave(vcl::TMessage& Message);
+    void WMNCCalcSize(vcl::TMessage& Message);
+    void WMNCPaint(vcl::TMessage& Message);
+    // The window's frame is measured again and repainted.
+    void BarFrameChanged();
 
 private:
     bool updating_ = false;
+    TBevelEdges bevelEdges_{beLeft, beTop, beRight, beBottom};
+    vcl::TPanelBevel bevelInner_ = vcl::TPanelBevel::bvRaised;
+    vcl::TPanelBevel bevelOuter_ = vcl::TPanelBevel::bvLowered;
+    TBevelKind bevelKind_ = bkNone;
+    int bevelWidth_ = 1;
+    int borderWidth_ = 0;
 };
 
 // A windowless control of the bar family: transparent at creation (not opaque, replicatable).

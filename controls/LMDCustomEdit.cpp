@@ -95,15 +95,11 @@ void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string
 }
 
 void TLMDEdit::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align", "Anchors", "Bevel", "Color", "Constraints", "Ctl3D", "ParentCtl3D", "CtlXP", "Enabled",
-                "Flat", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
-                "TabStop", "Transparent", "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret",
-                "UseGlobalTimer", "MaxLength", "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly",
-                "TabOnEnter", "Alignment", "CharCase", "Font3D", "AutoSize", "PasswordChar", "CustomButtons",
-                "CustomButtonsStyle", "CustomButtonWidth", "CustomButtonParentCtlXP", "AutoComplete", "Text", "OnBtnClick",
-                "OnChange", "OnTextChangedAt", "OnModified", "OnCursorPosChanged", "OnClick", "OnDblClick",
-                "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
+    LMDEditPublished::Publish<TLMDEdit>(p, LMDEditPublished::Settings);
+    Publish(p, {"CharCase", "Font3D", "AutoSize", "PasswordChar"});
+    LMDEditPublished::Publish<TLMDEdit>(p, LMDEditPublished::CustomButtons);
+    Publish(p, {"AutoComplete", "Text", "OnBtnClick"});
+    LMDEditPublished::Publish<TLMDEdit>(p, LMDEditPublished::Events);
 }
 
 TLMDLabeledEdit::TLMDLabeledEdit(TComponent* AOwner) : TLMDEdit(AOwner) {

@@ -157,9 +157,8 @@ void TLMDButtonDataLink::EditingChanged() {
 
 // ---- custom buttons --------------------------------------------------------------------------------------------------
 
-namespace LMDDBBtn {
 
-TLMDSpecialButton::TLMDSpecialButton(TCollection* Collection)
+TLMDNavSpecialButton::TLMDNavSpecialButton(TCollection* Collection)
     : TCollectionItem(Collection), glyph_(new TBitmap) {
     TLMDDBNavigator* navigator = Navigator();
     button_ = new TLMDSpeedButton(navigator);
@@ -168,56 +167,56 @@ TLMDSpecialButton::TLMDSpecialButton(TCollection* Collection)
         button_->SetShowHint(navigator->ShowButtonHints());
         button_->SetStyle(navigator->ButtonStyle());
     }
-    button_->OnClick = TNotifyEvent(this, &TLMDSpecialButton::DoOnClick);
+    button_->OnClick = TNotifyEvent(this, &TLMDNavSpecialButton::DoOnClick);
     button_->SetEnabled(false);
     glyph_->OnChange = [this](TObject*) { button_->SetGlyph(glyph_.get()); };
-    if (auto* buttons = dynamic_cast<TLMDSpecialButtons*>(TCollectionItem::Collection())) {
+    if (auto* buttons = dynamic_cast<TLMDNavSpecialButtons*>(TCollectionItem::Collection())) {
         buttons->ready_.push_back(this);
         if (navigator) navigator->UpdateSize();
     }
 }
 
-TLMDSpecialButton::~TLMDSpecialButton() {
-    if (auto* buttons = dynamic_cast<TLMDSpecialButtons*>(Collection()))
+TLMDNavSpecialButton::~TLMDNavSpecialButton() {
+    if (auto* buttons = dynamic_cast<TLMDNavSpecialButtons*>(Collection()))
         std::erase(buttons->ready_, static_cast<const TCollectionItem*>(this));
     glyph_->OnChange = nullptr;
     Free(button_);
 }
 
-void TLMDSpecialButton::DescribeClass(TClassBuilder& p) {
-    p.Prop("Caption", &TLMDSpecialButton::Caption, &TLMDSpecialButton::SetCaption).Default("");
-    p.Prop("Hint", &TLMDSpecialButton::Hint, &TLMDSpecialButton::SetHint).Default("");
-    p.Prop("Glyph", &TLMDSpecialButton::Glyph, &TLMDSpecialButton::SetGlyph);
-    p.Prop("Enabled", &TLMDSpecialButton::Enabled, &TLMDSpecialButton::SetEnabled).Default(false);
-    p.Prop("OnClick", &TLMDSpecialButton::OnClick);
+void TLMDNavSpecialButton::DescribeClass(TClassBuilder& p) {
+    p.Prop("Caption", &TLMDNavSpecialButton::Caption, &TLMDNavSpecialButton::SetCaption).Default("");
+    p.Prop("Hint", &TLMDNavSpecialButton::Hint, &TLMDNavSpecialButton::SetHint).Default("");
+    p.Prop("Glyph", &TLMDNavSpecialButton::Glyph, &TLMDNavSpecialButton::SetGlyph);
+    p.Prop("Enabled", &TLMDNavSpecialButton::Enabled, &TLMDNavSpecialButton::SetEnabled).Default(false);
+    p.Prop("OnClick", &TLMDNavSpecialButton::OnClick);
 }
 
-TLMDDBNavigator* TLMDSpecialButton::Navigator() const {
-    auto* buttons = dynamic_cast<TLMDSpecialButtons*>(Collection());
+TLMDDBNavigator* TLMDNavSpecialButton::Navigator() const {
+    auto* buttons = dynamic_cast<TLMDNavSpecialButtons*>(Collection());
     return buttons ? buttons->Navigator() : nullptr;
 }
 
-void TLMDSpecialButton::SetCaption(const std::string& Value) {
+void TLMDNavSpecialButton::SetCaption(const std::string& Value) {
     caption_ = Value;
     button_->SetText(Value);
 }
 
-void TLMDSpecialButton::SetHint(const std::string& Value) {
+void TLMDNavSpecialButton::SetHint(const std::string& Value) {
     hint_ = Value;
     button_->SetHint(Value);
 }
 
-void TLMDSpecialButton::SetGlyph(TBitmap* Value) {
+void TLMDNavSpecialButton::SetGlyph(TBitmap* Value) {
     glyph_->Assign(Value);
 }
 
-void TLMDSpecialButton::SetEnabled(bool Value) {
+void TLMDNavSpecialButton::SetEnabled(bool Value) {
     enabled_ = Value;
     button_->SetEnabled(Value);
 }
 
-void TLMDSpecialButton::Assign(TPersistent* Source) {
-    auto* other = dynamic_cast<TLMDSpecialButton*>(Source);
+void TLMDNavSpecialButton::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TLMDNavSpecialButton*>(Source);
     if (!other) {
         TCollectionItem::Assign(Source);
         return;
@@ -228,38 +227,37 @@ void TLMDSpecialButton::Assign(TPersistent* Source) {
     SetEnabled(other->Enabled());
 }
 
-std::string TLMDSpecialButton::GetDisplayName() const {
+std::string TLMDNavSpecialButton::GetDisplayName() const {
     return caption_.empty() ? TCollectionItem::GetDisplayName() : caption_;
 }
 
-void TLMDSpecialButton::DoOnClick(TObject*) {
+void TLMDNavSpecialButton::DoOnClick(TObject*) {
     OnClick(this, Index());
 }
 
-TLMDSpecialButtons::TLMDSpecialButtons(TLMDDBNavigator* Navigator)
-    : TCollection(ClassOf<TLMDSpecialButton>()), navigator_(Navigator) {}
+TLMDNavSpecialButtons::TLMDNavSpecialButtons(TLMDDBNavigator* Navigator)
+    : TCollection(ClassOf<TLMDNavSpecialButton>()), navigator_(Navigator) {}
 
-TLMDSpecialButton* TLMDSpecialButtons::ReadyItem(int Index) const {
+TLMDNavSpecialButton* TLMDNavSpecialButtons::ReadyItem(int Index) const {
     TCollectionItem* item = Items(Index);
-    return std::find(ready_.begin(), ready_.end(), item) != ready_.end() ? static_cast<TLMDSpecialButton*>(item)
+    return std::find(ready_.begin(), ready_.end(), item) != ready_.end() ? static_cast<TLMDNavSpecialButton*>(item)
                                                                          : nullptr;
 }
 
-TPersistent* TLMDSpecialButtons::GetOwner() const {
+TPersistent* TLMDNavSpecialButtons::GetOwner() const {
     return navigator_;
 }
 
-void TLMDSpecialButtons::Update(TCollectionItem*) {
+void TLMDNavSpecialButtons::Update(TCollectionItem*) {
     if (navigator_) navigator_->UpdateSize();
 }
 
-} // namespace LMDDBBtn
 
 // ---- the navigator -------------------------------------------------------------------------------------------------
 
 TLMDDBNavigator::TLMDDBNavigator(TComponent* AOwner)
     : TLMDCustomBevelPanel(AOwner), link_(new TLMDButtonDataLink(this)), captions_(new rtl::TStringList),
-      hints_(new rtl::TStringList), customButtons_(new LMDDBBtn::TLMDSpecialButtons(this)),
+      hints_(new rtl::TStringList), customButtons_(new TLMDNavSpecialButtons(this)),
       buttonLayout_(new TLMDButtonLayout) {
     TControlStyle style = ControlStyle();
     style.Exclude(csAcceptsControls);
@@ -401,7 +399,7 @@ void TLMDDBNavigator::SetButtonStyle(TLMDUserButtonStyle Value) {
     buttonStyle_ = Value;
     for (TLMDSpeedButton* button : buttonsList_) button->SetStyle(Value);
     for (int i = 0; i < customButtons_->Count(); ++i)
-        if (LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i)) item->Button()->SetStyle(Value);
+        if (TLMDNavSpecialButton* item = customButtons_->ReadyItem(i)) item->Button()->SetStyle(Value);
 }
 
 void TLMDDBNavigator::SetSingleLine(bool Value) {
@@ -422,7 +420,7 @@ void TLMDDBNavigator::SetMinBtnHeight(int Value) {
     UpdateSize();
 }
 
-void TLMDDBNavigator::SetCustomButtons(LMDDBBtn::TLMDSpecialButtons* Value) {
+void TLMDDBNavigator::SetCustomButtons(TLMDNavSpecialButtons* Value) {
     if (Value) customButtons_->Assign(Value);
 }
 
@@ -472,7 +470,7 @@ void TLMDDBNavigator::InitButtonHints() {
         ++line;
     }
     for (int i = 0; i < customButtons_->Count(); ++i) {
-        LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i);
+        TLMDNavSpecialButton* item = customButtons_->ReadyItem(i);
         if (!item) continue;
         item->Button()->SetShowHint(showButtonHints_);
         item->Button()->SetHideHint(false);
@@ -494,7 +492,7 @@ void TLMDDBNavigator::InitButtonLayouts() {
         button->SetHideHint(false);
     }
     for (int i = 0; i < customButtons_->Count(); ++i) {
-        LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i);
+        TLMDNavSpecialButton* item = customButtons_->ReadyItem(i);
         if (!item) continue;
         item->Button()->SetButtonLayout(buttonLayout_.get());
         item->Button()->SetHideHint(false);
@@ -550,7 +548,7 @@ void TLMDDBNavigator::SetBorders(int& W, int& H) {
             buttonsList_[k]->SetBounds(0, 0, 0, 0);
     }
     for (int i = 0; i < customButtons_->Count(); ++i)
-        if (LMDDBBtn::TLMDSpecialButton* item = customButtons_->ReadyItem(i)) place(item->Button());
+        if (TLMDNavSpecialButton* item = customButtons_->ReadyItem(i)) place(item->Button());
 }
 
 void TLMDDBNavigator::UpdateSize() {

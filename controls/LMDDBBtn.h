@@ -7,8 +7,9 @@
 // (TLMDNavigateBtn) and the routine that runs one (LMDDBNavAction), the data link that tells a navigator or a
 // data-aware speed button of the dataset's changes (TLMDButtonDataLink), and the glyph sheets, our own pictures of the
 // 23 actions in two sets (black, and coloured with a disabled image beside each). The navigator's user-defined extra
-// buttons (LMDDBBtn::TLMDSpecialButton) live in a namespace of their own: the edits' buttons have a class of that
-// name too.
+// buttons are TLMDNavSpecialButton items: they differ from the edits' TLMDSpecialButton (LMDSpecialButton.h) in
+// what they keep and store (caption, hint, glyph and enabled only, disabled at first) and in taking their look from
+// the navigator.
 #pragma once
 
 #include "controls/LMDCustomBevelPanel.h"
@@ -68,17 +69,15 @@ private:
     vcl::TComponent* control_;
 };
 
-namespace LMDDBBtn {
+class TLMDNavSpecialButtons;
 
-class TLMDSpecialButtons;
-
-// A user-defined button after the navigator's standard ones: its own speed button (owned, on the navigator) shows
+// A user-defined button after the navigator's standard ones (the navigator's TLMDSpecialButton): its own speed button (owned, on the navigator) shows
 // the item's caption, hint, glyph and enabled state; a click calls the item's OnClick with its index.
-class TLMDSpecialButton : public vcl::TCollectionItem {
-    VCL_CLASS(TLMDSpecialButton, vcl::TCollectionItem)
+class TLMDNavSpecialButton : public vcl::TCollectionItem {
+    VCL_CLASS(TLMDNavSpecialButton, vcl::TCollectionItem)
 public:
-    explicit TLMDSpecialButton(vcl::TCollection* Collection);
-    ~TLMDSpecialButton() override;
+    explicit TLMDNavSpecialButton(vcl::TCollection* Collection);
+    ~TLMDNavSpecialButton() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
     const std::string& Caption() const { return caption_; }
@@ -107,29 +106,28 @@ private:
     bool enabled_ = false;
 };
 
-class TLMDSpecialButtons : public vcl::TCollection {
-    VCL_CLASS(TLMDSpecialButtons, vcl::TCollection)
+class TLMDNavSpecialButtons : public vcl::TCollection {
+    VCL_CLASS(TLMDNavSpecialButtons, vcl::TCollection)
 public:
-    explicit TLMDSpecialButtons(TLMDDBNavigator* Navigator);
-    TLMDSpecialButton* Add() { return static_cast<TLMDSpecialButton*>(TCollection::Add()); }
-    TLMDSpecialButton* GetItem(int Index) const { return Item<TLMDSpecialButton>(Index); }
-    void SetItem(int Index, TLMDSpecialButton* Value) { TCollection::SetItem(Index, Value); }
+    explicit TLMDNavSpecialButtons(TLMDDBNavigator* Navigator);
+    TLMDNavSpecialButton* Add() { return static_cast<TLMDNavSpecialButton*>(TCollection::Add()); }
+    TLMDNavSpecialButton* GetItem(int Index) const { return Item<TLMDNavSpecialButton>(Index); }
+    void SetItem(int Index, TLMDNavSpecialButton* Value) { TCollection::SetItem(Index, Value); }
     TLMDDBNavigator* Navigator() const { return navigator_; }
     vcl::TPersistent* GetOwner() const override;
     // The item at the index when it is fully made (an item joins its collection before its own constructor runs,
     // and the collection tells of the change then), else nullptr.
-    TLMDSpecialButton* ReadyItem(int Index) const;
+    TLMDNavSpecialButton* ReadyItem(int Index) const;
 
 protected:
     void Update(vcl::TCollectionItem* Item) override;
 
 private:
-    friend class TLMDSpecialButton;
+    friend class TLMDNavSpecialButton;
     TLMDDBNavigator* navigator_;
     std::vector<const vcl::TCollectionItem*> ready_;
 };
 
-} // namespace LMDDBBtn
 
 class TLMDDBNavigator : public TLMDCustomBevelPanel {
     VCL_CLASS(TLMDDBNavigator, TLMDCustomBevelPanel)
@@ -164,8 +162,8 @@ public:
     void SetMinBtnWidth(int Value);
     int MinBtnHeight() const { return minBtnHeight_; }
     void SetMinBtnHeight(int Value);
-    LMDDBBtn::TLMDSpecialButtons* CustomButtons() const { return customButtons_.get(); }
-    void SetCustomButtons(LMDDBBtn::TLMDSpecialButtons* Value);
+    TLMDNavSpecialButtons* CustomButtons() const { return customButtons_.get(); }
+    void SetCustomButtons(TLMDNavSpecialButtons* Value);
     TLMDNavGlyphSet GlyphSet() const { return glyphSet_; }
     void SetGlyphSet(TLMDNavGlyphSet Value);
     bool RepeatedClick() const { return repeatedClick_; }
@@ -228,7 +226,7 @@ private:
     std::unique_ptr<rtl::TStringList> captions_;
     std::unique_ptr<rtl::TStringList> hints_;
     std::array<TLMDSpeedButton*, kLMDNavButtonCount> buttonsList_{};
-    vcl::TObjectPtr<LMDDBBtn::TLMDSpecialButtons> customButtons_;
+    vcl::TObjectPtr<TLMDNavSpecialButtons> customButtons_;
     vcl::TObjectPtr<TLMDButtonLayout> buttonLayout_;
     TLMDNavGlyphSet glyphSet_ = ngBlack;
     bool repeatedClick_ = false;

@@ -68,15 +68,11 @@ void TLMDCustomListComboBox::Publish(TClassBuilder& p, std::initializer_list<std
 }
 
 void TLMDListComboBox::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align", "Anchors", "Bevel", "Color", "Constraints", "Ctl3D", "ParentCtl3D", "CtlXP", "Enabled",
-                "Flat", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
-                "TabStop", "Transparent", "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret",
-                "UseGlobalTimer", "MaxLength", "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly",
-                "TabOnEnter", "Alignment", "CharCase", "Font3D", "AutoSize", "CustomButtons", "CustomButtonsStyle",
-                "CustomButtonWidth", "CustomButtonParentCtlXP", "Items", "Style", "DropDownWidth", "DropDownCount",
-                "Text", "OnBtnClick", "OnDropDown", "OnChange", "OnTextChangedAt", "OnModified",
-                "OnCursorPosChanged", "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-                "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter", "OnMouseExit"});
+    LMDEditPublished::Publish<TLMDListComboBox>(p, LMDEditPublished::Settings);
+    Publish(p, {"CharCase", "Font3D", "AutoSize"});
+    LMDEditPublished::Publish<TLMDListComboBox>(p, LMDEditPublished::CustomButtons);
+    Publish(p, {"Items", "Style", "DropDownWidth", "DropDownCount", "Text", "OnBtnClick", "OnDropDown"});
+    LMDEditPublished::Publish<TLMDListComboBox>(p, LMDEditPublished::Events);
 }
 
 TLMDLabeledListComboBox::TLMDLabeledListComboBox(TComponent* AOwner) : TLMDListComboBox(AOwner) {

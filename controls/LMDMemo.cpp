@@ -161,6 +161,14 @@ void TLMDMemo::DescribeClass(TClassBuilder& p) {
     p.Prop("OnRowCountChanged", &TLMDCustomMemo::OnRowCountChanged);
 }
 
+TLMDLabeledMemo::TLMDLabeledMemo(TComponent* AOwner) : TLMDMemo(AOwner) {
+    SetHasLabel(true);
+}
+
+void TLMDLabeledMemo::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"LabelPosition", "LabelSpacing", "LabelSync", "EditLabel"});
+}
+
 void TLMDCustomMemo::SetLines(TLMDMemoStrings* Value) {
     if (Value && Value != lines_.get()) SetStrings(Value->GetTextStr());
 }
@@ -1199,6 +1207,10 @@ void TLMDCustomMemo::LoadFromFile(const std::string& FileName) {
 void TLMDCustomMemo::SaveToFile(const std::string& FileName) { lines_->SaveToFile(FileName); }
 
 // ---- TLMDMemoStrings -----------------------------------------------------------------------------------------------
+
+void TLMDMemoStrings::DescribeClass(TClassBuilder& p) {
+    p.Prop("Text", &TLMDMemoStrings::GetTextStr, &TLMDMemoStrings::SetTextStr).Default(std::string());
+}
 
 std::string TLMDMemoStrings::GetTextStr() const { return memo_->Text(); }
 void TLMDMemoStrings::SetTextStr(const std::string& Value) { memo_->SetStrings(Value); }

@@ -1,6 +1,7 @@
 // TLMDMemo: the library's multi-line editor on its own edit engine (TLMDBaseEdit): rows with word wrap and tab
 // expansion, alignment, ruled lines, a side margin, its own scroll bars (TLMDScrollBar), the line API
-// (TLMDMemoStrings), the edit messages a multi-line edit answers, and loading and saving files.
+// (TLMDMemoStrings), the edit messages a multi-line edit answers, and loading and saving files. TLMDLabeledMemo is
+// the memo with the edit engine's bound label.
 //
 // Rows: the text keeps CR LF line ends (a lone LF gets its CR the first time rows are counted, and typed or inserted
 // text is stored the same way). With WordWrap on, or any alignment but left, a row also ends where the next character
@@ -57,11 +58,13 @@ private:
     TLMDMarginAlignment alignment_ = maLeft;
 };
 
-// Line access to a memo's text: lines are separated by line ends, counted from 0.
+// Line access to a memo's text: lines are separated by line ends, counted from 0. Descriptions store the memo's
+// text as its Text ("Lines.Text"), so a memo keeps what it held when its form is stored and read again.
 class TLMDMemoStrings : public TLMDObject {
     VCL_CLASS(TLMDMemoStrings, TLMDObject)
 public:
     explicit TLMDMemoStrings(TLMDCustomMemo* Memo) : memo_(Memo) {}
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     std::string GetTextStr() const;
     void SetTextStr(const std::string& Value);
@@ -271,5 +274,13 @@ class TLMDMemo : public TLMDCustomMemo {
     VCL_CLASS(TLMDMemo, TLMDCustomMemo)
 public:
     using TLMDCustomMemo::TLMDCustomMemo;
+    static void DescribeClass(vcl::TClassBuilder& p);
+};
+
+// A TLMDMemo with its sub-label, made with the memo: EditLabel, LabelPosition, LabelSpacing and LabelSync.
+class TLMDLabeledMemo : public TLMDMemo {
+    VCL_CLASS(TLMDLabeledMemo, TLMDMemo)
+public:
+    explicit TLMDLabeledMemo(vcl::TComponent* AOwner);
     static void DescribeClass(vcl::TClassBuilder& p);
 };

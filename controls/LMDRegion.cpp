@@ -358,17 +358,8 @@ void TLMDRegionMask::DefineProperties(vcl::TFiler& Filer) {
 
 // ---- TLMDPointList -------------------------------------------------------------------------------------------------
 
-namespace {
-uint32_t Points_Pack(const TPoint& P) {
-    return (static_cast<uint32_t>(P.X & 0xFFFF) << 16) | static_cast<uint32_t>(P.Y & 0xFFFF);
-}
-TPoint Points_Unpack(uint32_t V) {
-    return {static_cast<int>(V >> 16), static_cast<int>(static_cast<int16_t>(V & 0xFFFF))};
-}
-} // namespace
-
 void TLMDPointList::GetPoint(int Index, TPoint& Point) const {
-    if (Index >= 0 && Index < Count()) Point = Points_Unpack(items_[static_cast<size_t>(Index)]);
+    if (Index >= 0 && Index < Count()) Point = items_[static_cast<size_t>(Index)];
 }
 
 TPoint TLMDPointList::GetPoint(int Index) const {
@@ -379,12 +370,12 @@ TPoint TLMDPointList::GetPoint(int Index) const {
 
 void TLMDPointList::PutPoint(int Index, const TPoint& Point) {
     if (Index < 0 || Index >= Count()) return;
-    items_[static_cast<size_t>(Index)] = Points_Pack(Point);
+    items_[static_cast<size_t>(Index)] = Point;
     Points_Changed();
 }
 
 void TLMDPointList::AddPoint(const TPoint& Point) {
-    items_.push_back(Points_Pack(Point));
+    items_.push_back(Point);
     Points_Changed();
 }
 

@@ -193,8 +193,10 @@ private:
     uint8_t pixelFormat_ = 0;
 };
 
-// A list of points, each kept as one 32-bit value: X in the upper 16 bits (read back unsigned, 0 .. 65535), Y in
-// the lower 16 bits (read back signed). OnChange fires for changes made outside an update.
+// A list of points, each kept whole. (Packing a point into one 32-bit value, X in the upper 16 bits read back
+// unsigned, turned a negative X such as -1 into 65535 and cut every coordinate beyond 16 bits; the stored form is a
+// list of signed integers, so keeping full points changes nothing stored.) OnChange fires for changes made outside
+// an update.
 class TLMDPointList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
@@ -213,7 +215,7 @@ public:
 
 private:
     void Points_Changed();
-    std::vector<uint32_t> items_;
+    std::vector<gdi::TPoint> items_;
     int updating_ = 0;
 };
 

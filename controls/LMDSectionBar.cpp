@@ -161,6 +161,8 @@ TLMDCustomSectionBar::TLMDCustomSectionBar(TComponent* AOwner)
       sections_(std::make_unique<TLMDSectionBarSections>(this)), theme_(std::make_unique<TLMDSectionBarTheme>(this)),
       animTimer_(std::make_unique<TTimer>(nullptr)) {
     SetBounds(Left(), Top(), 50, 100);
+    SetBevelKind(bkTile);
+    SetBevelInner(TPanelBevel::bvNone);
     TControlStyle style = ControlStyle();
     style.Include(csCaptureMouse);
     style.Exclude(csAcceptsControls);
@@ -218,6 +220,12 @@ void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
                              "ShowHint", "Visible", "DragCursor", "DragKind", "DragMode", "OnClick", "OnDblClick",
                              "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",
                              "OnResize", "OnStartDrag"});
+    p.Prop<C>("BevelEdges", &C::BevelEdges, &C::SetBevelEdges).Default({beLeft, beTop, beRight, beBottom});
+    p.Prop<C>("BevelInner", &C::BevelInner, &C::SetBevelInner).Default(TPanelBevel::bvNone);
+    p.Prop<C>("BevelOuter", &C::BevelOuter, &C::SetBevelOuter).Default(TPanelBevel::bvLowered);
+    p.Prop<C>("BevelKind", &C::BevelKind, &C::SetBevelKind).Default(bkTile);
+    p.Prop<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth).Default(1);
+    p.Prop<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth).Default(0);
     p.Prop<C>("Sections", &C::Sections, &C::SetSections).Stored([](const TObject& o) {
         return static_cast<const C&>(o).SectionStorage() == nullptr;
     });
@@ -734,6 +742,8 @@ void TLMDCustomSectionBar::CMFontChanged(TMessage& Message) {
 
 void TLMDCustomSectionBar::CMColorChanged(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
+    // The border band is painted in the colour too.
+    if (BorderWidth() > 0 && HandleAllocated()) wm::SendMessage(Handle(), wm::WM_NCPAINT, 1, 0);
     Invalidate();
 }
 

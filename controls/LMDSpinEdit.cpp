@@ -387,15 +387,12 @@ void TLMDCustomSpinEdit::ReadIdent(TReader& Reader) {
 }
 
 void TLMDSpinEdit::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align", "Anchors", "Bevel", "Color", "Constraints", "Ctl3D", "ParentCtl3D", "CtlXP", "Enabled",
-                "Flat", "Font", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder",
-                "TabStop", "Transparent", "Visible", "HighlightBack", "HighlightText", "FocusOnMouseAbove", "Caret",
-                "UseGlobalTimer", "MaxLength", "HideSelection", "AutoSelect", "OEMConvert", "ReadOnly",
-                "TabOnEnter", "Alignment", "Font3D", "AutoSize", "CustomButtons", "CustomButtonsStyle",
-                "CustomButtonWidth", "CustomButtonParentCtlXP", "Interval", "SpinBtnWidth", "SpinBtnColor",
-                "SpinBtnDiag", "SpinBtnHotColor", "Step", "EditorEnabled", "Suffix", "LineSize", "PageSize",
-                "MinValue", "MaxValue", "Value", "Text", "OnSpinBtnUpClick", "OnSpinBtnDownClick", "OnChange",
-                "OnTextChangedAt", "OnModified", "OnCursorPosChanged", "OnClick", "OnDblClick", "OnEnter", "OnExit",
-                "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnMouseEnter",
-                "OnMouseExit", "OnMouseWheelDown", "OnMouseWheelUp"});
+    LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::Settings);
+    Publish(p, {"Font3D", "AutoSize"});
+    LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::CustomButtons);
+    Publish(p, {"Interval", "SpinBtnWidth", "SpinBtnColor", "SpinBtnDiag", "SpinBtnHotColor", "Step",
+                "EditorEnabled", "Suffix", "LineSize", "PageSize", "MinValue", "MaxValue", "Value", "Text",
+                "OnSpinBtnUpClick", "OnSpinBtnDownClick"});
+    LMDEditPublished::Publish<TLMDSpinEdit>(p, LMDEditPublished::Events);
+    Publish(p, {"OnMouseWheelDown", "OnMouseWheelUp"});
 }

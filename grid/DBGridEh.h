@@ -512,7 +512,8 @@ private:
 class TSTColumnFilterEh : public vcl::TPersistent {
     VCL_CLASS(TSTColumnFilterEh, vcl::TPersistent)
 public:
-    explicit TSTColumnFilterEh(TColumnEh* AColumn) : column_(AColumn) {}
+    explicit TSTColumnFilterEh(TColumnEh* AColumn);
+    ~TSTColumnFilterEh() override;
     static void DescribeClass(vcl::TClassBuilder& p);
     // DataField, Visible, KeyField, ListField and ListSource (not the condition).
     void Assign(vcl::TPersistent* Source) override;
@@ -522,8 +523,10 @@ public:
     std::string DataField;
     std::string KeyField;
     std::string ListField;
-    db::TDataSource* ListSource() const { return listSource_; }
-    void SetListSource(db::TDataSource* Value) { listSource_ = Value; }
+    // Held through a data link: a data source that is freed leaves the column filter without one.
+    db::TDataSource* ListSource() const { return listLink_->DataSource(); }
+    void SetListSource(db::TDataSource* Value);
+    db::TDataSource* GetListSource() const { return ListSource(); }
     bool Visible() const { return visible_; }
     void SetVisible(bool Value);
 
@@ -540,7 +543,7 @@ public:
     virtual std::string GetExpressionAsString();
     // Clears the condition and the selected keys.
     void Cliear();
-    virtual bool DropDownButtonVisible() { return listSource_ != nullptr; }
+    virtual bool DropDownButtonVisible() { return ListSource() != nullptr; }
     virtual std::string GetFilterFieldName();
     virtual rtl::Variant GetOperand1();
     virtual rtl::Variant GetOperand2();
@@ -548,11 +551,21 @@ public:
     // The condition becomes "In" the given list texts, filtering on KeyValues (Null clears it).
     void SetKeyListValues(const std::string& Text, const rtl::Variant& KeyValues);
     const rtl::Variant& KeyValues() const { return keyValues_; }
+    // The condition becomes "In" the keys of the list records whose ListField reads one of the texts.
+    void SetKeysFromListValues(const std::vector<std::string>& ListValues);
+    // The list link came up or went down: the list texts and their keys are read again from the list dataset.
+    void ListLinkActiveChange();
+    // The ListField texts of the list dataset and, in the same order, their KeyField texts.
+    const std::vector<std::string>& ListValuesList() const { return listValuesList_; }
+    const std::vector<std::string>& KeyValuesList() const { return keyValuesList_; }
 
 private:
     std::string STFilter_ExpressionText(TSTFilterOperatorEh Op, const rtl::Variant& v) const;
+    bool STFilter_ListActive() const;
     TColumnEh* column_;
-    db::TDataSource* listSource_ = nullptr;
+    std::unique_ptr<TFieldDataLinkEh> listLink_;
+    std::vector<std::string> listValuesList_;
+    std::vector<std::string> keyValuesList_;
     bool visible_ = true;
     TSTFilterExpressionEh expression_;
     std::string expressionStr_;
@@ -1634,6 +1647,14 @@ public:
     virtual void UpdateFilterEditProps(int DataCol);
     virtual bool CanFilterEditShow();
     virtual TCustomDBEditEh* CreateFilterEditor();
+    // The filter editor's handlers: Enter applies, an accepted drop-down choice applies when the style says so, its
+    // edit button clears it, a change is stored into the edited column's condition.
+    void OnFilterKeyPress(vcl::TObject* Sender, char32_t& Key);
+    void OnFilterCloseUp(vcl::TObject* Sender, bool Accept);
+    void FilterButtonClick(vcl::TObject* Sender, bool& Handled);
+    void OnFilterEditButtonClick(vcl::TObject*, bool&) {}
+    void FilterExit(vcl::TObject*) {}
+    void OnFilterChange(vcl::TObject* Sender);
     // The holder's side of the filter editor: it moves between the filter cells with the keys.
     bool InplaceEditCanModify(vcl::TWinControl*) override { return true; }
     void GetMouseDownInfo(gdi::TPoint& Pos, long& Time) override;

@@ -132,3 +132,13 @@ class TCommandTextDatasetFeaturesEh : public TSQLDatasetFeaturesEh {
 public:
     TCommandTextDatasetFeaturesEh() { SQLPropName = "CommandText"; }
 };
+
+// The features of the data-access layer's queries (db::TQuery): their SQL text and, filtering locally, their Filter,
+// whose syntax reads LIKE with % and _ as the query's SQL does. So a condition such as ~ 'P%' (or a plain text in a
+// text column) selects the same records through either path; the SQL path would otherwise write LIKE and the local
+// path an exact comparison with the pattern's own characters.
+class TQueryDatasetFeatures : public TSQLDatasetFeaturesEh {
+    VCL_CLASS(TQueryDatasetFeatures, TSQLDatasetFeaturesEh)
+public:
+    TQueryDatasetFeatures() { SupportsLocalLike = true; }
+};

@@ -181,6 +181,7 @@ protected:
 private:
     friend class TCustomDBGridEh;
     bool Inplace_HandleListKey(vcl::TMessage& Message);
+    void Inplace_OpenFindDialog(TCustomDBGridEh* Grid);
     void Inplace_StepValue(double Step);
     void Inplace_PlaceDropDown(vcl::TWinControl* List);
     void Inplace_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);

@@ -1,6 +1,7 @@
 // The grid's in-place editor (TDBGridInplaceEdit) with its button, and the drop-downs it opens: the month calendar,
 // the pick-list box, and the recent-text list it keeps.
 #include "grid/DBGridEhInplace.h"
+#include "grid/DBGridEhFindDlgs.h"
 #include "grid/DBLookupGridsEh.h"
 
 #include "platform/rtl/DateTime.h"
@@ -889,7 +890,29 @@ void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
+    // The search keys work in the editor as in the grid; the find dialog starts with the editor's selected text.
+    const bool dialogKey = shortCut == DBGridEhFindDialogKey;
+    if (shortCut == DBGridEhInplaceSearchKey && grid->OptionsEh().Contains(dghIncSearch)) {
+        Key = 0;
+        if (grid->InplaceSearching() && DBGridEhFindDialogKey == DBGridEhInplaceSearchKey) {
+            grid->StopInplaceSearch();
+            Inplace_OpenFindDialog(grid);
+        } else {
+            grid->StartInplaceSearch("", -1, inpsFromFirstEh);
+        }
+        return;
+    }
+    if (dialogKey && grid->OptionsEh().Contains(dghDialogFind)) {
+        Key = 0;
+        Inplace_OpenFindDialog(grid);
+        return;
+    }
     TInplaceEdit::KeyDown(Key, Shift);
+}
+
+void TDBGridInplaceEdit::Inplace_OpenFindDialog(TCustomDBGridEh* Grid) {
+    if (ExcecuteDBGridEhFindDialogProc)
+        ExcecuteDBGridEhFindDialogProc(Grid, SelText(), "", TColumnFieldsArrEh{}, Grid->IsFindDialogShowAsModal());
 }
 
 void TDBGridInplaceEdit::KeyPress(char32_t& Key) {

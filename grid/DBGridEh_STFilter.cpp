@@ -2,6 +2,7 @@
 // it), applying all conditions to the dataset through the data service, and the drawing of the row's cells.
 // The grammar of a condition and the texts made from it are DBGridEhFeatures_Expr.cpp.
 #include "grid/DBGridEh.h"
+#include "grid/DBLookupEh.h"
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
@@ -35,11 +36,24 @@ TPersistent* TSTDBGridEhFilter::GetOwner() const {
 
 void TSTDBGridEhFilter::SetVisible(bool Value) {
     if (Value == visible_) return;
+    // The editor goes before its row does (its text stored into the column's condition).
+    if (!Value) grid_->StopEditFilter();
     visible_ = Value;
     grid_->LayoutChanged();
+    if (grid_->EditorMode()) grid_->InvalidateEditor();
 }
 
 // ---- a column's condition ------------------------------------------------------------------------------------------
+
+TSTColumnFilterEh::TSTColumnFilterEh(TColumnEh* AColumn) : column_(AColumn) {
+    listLink_ = std::make_unique<TFieldDataLinkEh>();
+    listLink_->OnActiveChange = [this](vcl::TObject*) { ListLinkActiveChange(); };
+}
+
+TSTColumnFilterEh::~TSTColumnFilterEh() {
+    listLink_->OnActiveChange = {};
+    listLink_->SetDataSource(nullptr);
+}
 
 void TSTColumnFilterEh::DescribeClass(TClassBuilder& p) {
     p.Prop("DataField", &TSTColumnFilterEh::DataField);
@@ -124,7 +138,7 @@ std::string TSTColumnFilterEh::STFilter_ExpressionText(TSTFilterOperatorEh Op, c
 
 std::string TSTColumnFilterEh::GetExpressionAsString() {
     if (expression_.ExpressionType == botNon || expression_.Operator1 == foNon) return "";
-    if (listSource_) {
+    if (ListSource()) {
         const Variant& v = expression_.Operand1;
         if (!v.IsArray()) return rtl::VarToStr(v);
         std::string s;
@@ -145,7 +159,8 @@ void TSTColumnFilterEh::Cliear() {
 }
 
 std::string TSTColumnFilterEh::GetFilterFieldName() {
-    if (listSource_ || !DataField.empty()) return DataField;
+    // A list column without a DataField filters its own field: an empty name would give a condition on no field.
+    if (!DataField.empty()) return DataField;
     return column_ ? column_->FieldName() : std::string();
 }
 
@@ -170,6 +185,61 @@ void TSTColumnFilterEh::SetKeyListValues(const std::string& Text, const Variant&
     expression_ = e;
     expressionStr_ = GetExpressionAsString();
     keyValues_ = KeyValues;
+}
+
+// The list link names no field: it is active while its dataset is open (the field link's own test wants a field).
+bool TSTColumnFilterEh::STFilter_ListActive() const {
+    return static_cast<const db::TDataLink&>(*listLink_).Active();
+}
+
+void TSTColumnFilterEh::SetListSource(db::TDataSource* Value) {
+    if (Value == ListSource()) return;
+    listLink_->SetDataSource(Value);
+    // A source whose state equals the previous one's sends no activity change: read (or drop) its list here.
+    ListLinkActiveChange();
+    if (TCustomDBGridEh* grid = GetGrid()) grid->Invalidate();
+}
+
+void TSTColumnFilterEh::ListLinkActiveChange() {
+    // Read afresh each time the list comes up: the texts of a list that went away are of no use.
+    listValuesList_.clear();
+    keyValuesList_.clear();
+    if (!STFilter_ListActive() || ListField.empty() || KeyField.empty()) return;
+    db::TDataSet* list = listLink_->DataSet();
+    db::TField* listField = list->FieldByName(ListField);
+    db::TField* keyField = list->FieldByName(KeyField);
+    list->DisableControls();
+    try {
+        for (list->First(); !list->Eof(); list->Next()) {
+            listValuesList_.push_back(listField->AsString());
+            keyValuesList_.push_back(keyField->AsString());
+        }
+        list->First();
+    } catch (...) {
+        list->EnableControls();
+        throw;
+    }
+    list->EnableControls();
+}
+
+void TSTColumnFilterEh::SetKeysFromListValues(const std::vector<std::string>& ListValues) {
+    if (!STFilter_ListActive() || ListField.empty()) return;
+    db::TDataSet* list = listLink_->DataSet();
+    const std::string keyName = KeyField.empty() ? ListField : KeyField;
+    std::vector<Variant> keys;
+    std::string text;
+    for (const std::string& value : ListValues) {
+        const Variant key = list->Lookup(ListField, Variant(value), keyName);
+        // A text the list does not hold has no key to filter on: it is left out rather than matching nothing.
+        if (key.IsNull() || key.IsEmpty()) continue;
+        keys.push_back(Variant(rtl::VarToStr(key)));
+        text += (text.empty() ? "'" : ",'") + value + "'";
+    }
+    if (keys.empty()) {
+        SetKeyListValues("", Variant::Null());
+        return;
+    }
+    SetKeyListValues(text, rtl::VarArrayOf(keys));
 }
 
 TSTColumnFilterEh* TColumnEh::STFilter() {
@@ -200,7 +270,13 @@ void TCustomDBGridEh::SetFilterValue(int DataCol, const std::string& Text) {
     if (DataCol < 0 || DataCol >= columns_->Count()) return;
     TColumnEh* column = columns_->GetColumn(DataCol);
     if (column->FieldName().empty()) return;
-    column->STFilter()->InternalSetExpressionStr(Text);
+    TSTColumnFilterEh* filter = column->STFilter();
+    // A list column with a key field filters on the key of the text chosen in the editor (none: no condition).
+    auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(filterEdit_);
+    if (!filter->KeyField.empty() && filter->ListSource() && combo)
+        filter->SetKeyListValues(Text, combo->KeyValue());
+    else
+        filter->InternalSetExpressionStr(Text);
     InvalidateCell(DataToRawColumn(DataCol), TopDataOffset() - 1);
 }
 
@@ -246,6 +322,12 @@ void TCustomDBGridEh::DefaultApplyFilter() {
 }
 
 void TCustomDBGridEh::ClearFilter() {
+    // The editor is emptied first: a half-typed text it holds is cleared with the rest, not parsed and refused.
+    if (filterEditMode_ && filterEdit_ && filterEdit_->Visible()) {
+        filterEdit_->SetValue(Variant::Null());
+        filterEdit_->SetText("");
+    }
+    StopEditFilter();
     for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->STFilter()->Cliear();
     Invalidate();
 }

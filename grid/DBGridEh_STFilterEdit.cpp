@@ -2,6 +2,7 @@
 // that applies every column's condition, Escape that puts the stored condition back, and the way in from the grid
 // (Up on the first record, Ctrl+Up, a click on a filter cell). The conditions themselves are DBGridEh_STFilter.cpp.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFilterEdit.h"
 
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
@@ -21,8 +22,56 @@ int FilterEdit_CharCount(const std::string& Text) {
 
 } // namespace
 
+// ---- the editor ----------------------------------------------------------------------------------------------------
+
+gdi::TRect TInplaceFilterEditEh::CalcEditRect() {
+    gdi::TRect r = TDBLookupComboboxEh::CalcEditRect();
+    gdi::OffsetRect(r, 0, 1);
+    return r;
+}
+
+void TInplaceFilterEditEh::InternalSetValue(const rtl::Variant& AValue) {
+    TDBLookupComboboxEh::InternalSetValue(AValue);
+}
+
+void TInplaceFilterEditEh::SetVariantValue(const rtl::Variant& VariantValue) {
+    TCustomDBEditEh::SetVariantValue(VariantValue);
+}
+
+void TInplaceFilterEditEh::UpdateData() {
+    TCustomDBEditEh::UpdateData();
+}
+
+void TInplaceFilterEditEh::SetKeyDisplayText(const rtl::Variant& Value, const std::string& Text) {
+    SetValue(Value);
+    SetEditText(Text);
+}
+
+// ---- the grid's side -------------------------------------------------------------------------------------------------
+
 TCustomDBEditEh* TCustomDBGridEh::CreateFilterEditor() {
-    return new TDBEditEh(this);
+    return new TInplaceFilterEditEh(this);
+}
+
+void TCustomDBGridEh::OnFilterKeyPress(vcl::TObject*, char32_t& Key) {
+    // Enter applies the conditions of every column; with the list dropped down it is the list's (it takes the choice).
+    if (Key != U'\r' || (filterEdit_ && filterEdit_->DroppedDown())) return;
+    Key = 0;
+    SetDataFilter();
+}
+
+void TCustomDBGridEh::OnFilterCloseUp(vcl::TObject*, bool Accept) {
+    if (Accept && Style()->FilterEditCloseUpApplyFilter) SetDataFilter();
+}
+
+void TCustomDBGridEh::FilterButtonClick(vcl::TObject*, bool&) {
+    if (!filterEdit_) return;
+    filterEdit_->SetValue(rtl::Variant::Null());
+    filterEdit_->SetText("");
+}
+
+void TCustomDBGridEh::OnFilterChange(vcl::TObject*) {
+    if (filterCol_ >= 0 && filterEdit_) SetFilterValue(filterCol_, filterEdit_->Text());
 }
 
 bool TCustomDBGridEh::CanFilterEditShow() {
@@ -40,12 +89,8 @@ void TCustomDBGridEh::FilterEdit_Create() {
     filterEdit_->Font()->SetColor(gdi::clBlue);
     filterEdit_->SetColor(LightenColorByDivisor(FixedColor(), 8));
     filterEdit_->SetFlat(flat_);
-    filterEdit_->OnKeyPress = [this](vcl::TObject*, char32_t& Key) {
-        // Enter applies the conditions of every column.
-        if (Key != U'\r') return;
-        Key = 0;
-        SetDataFilter();
-    };
+    filterEdit_->OnKeyPress = vcl::TKeyPressEvent(this, &TCustomDBGridEh::OnFilterKeyPress);
+    filterEdit_->OnExit = vcl::TNotifyEvent(this, &TCustomDBGridEh::FilterExit);
 }
 
 void TCustomDBGridEh::StartEditFilter(int DataCol) {
@@ -111,8 +156,43 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
 }
 
 void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
-    // The condition's text as typed; a list column shows its chosen texts the same way.
+    auto* edit = dynamic_cast<TInplaceFilterEditEh*>(filterEdit_);
+    TSTColumnFilterEh* filter = columns_->GetColumn(DataCol)->STFilter();
+    if (edit && filter->ListSource()) {
+        // A list column: the list's texts drop down; with a key field only they can be chosen, and the key is kept.
+        edit->OnCloseUp = TCloseUpEventEh(this, &TCustomDBGridEh::OnFilterCloseUp);
+        edit->SetText("");
+        edit->SetValue(rtl::Variant::Null());
+        edit->OnButtonClick = {};
+        edit->SetListSource(nullptr);
+        edit->SetListField(filter->ListField);
+        if (!filter->KeyField.empty()) {
+            edit->SetStyle(csDropDownListEh);
+            edit->SetKeyField(filter->KeyField);
+        } else {
+            edit->SetStyle(csDropDownEh);
+            edit->SetKeyField(filter->ListField);
+        }
+        edit->SetListSource(filter->ListSource());
+        edit->EditButton()->SetVisible(true);
+        edit->DropDownBox()->Sizable = true;
+        if (!filter->KeyField.empty())
+            edit->SetKeyDisplayText(filter->KeyValues(), filter->ExpressionStr());
+        else
+            edit->SetText(filter->ExpressionStr());
+        return;
+    }
+    // A typed condition.
     filterEdit_->SetValue(rtl::Variant::Null());
+    if (edit) {
+        edit->OnCloseUp = {};
+        edit->SetStyle(csDropDownEh);
+        edit->SetListSource(nullptr);
+        edit->SetListField("");
+        edit->SetKeyField("");
+    }
+    filterEdit_->OnButtonClick = TButtonClickEventEh(this, &TCustomDBGridEh::OnFilterEditButtonClick);
+    filterEdit_->EditButton()->SetVisible(false);
     filterEdit_->SetText(GetFilterValue(DataCol));
 }
 

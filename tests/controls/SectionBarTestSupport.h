@@ -25,9 +25,11 @@ protected:
         font.SetSize(8);
     }
 
-    // A bar of 120 x 200 at (Left, 10) with Sections sections, no animation, in the test font.
+    // A bar of 120 x 200 at (Left, 10) with Sections sections, no animation, in the test font, without its bevel (so
+    // that its window and client coordinates agree).
     TLMDSectionBar* MakeBar(int Sections, int Left = 10) {
         auto* bar = new TLMDSectionBar(form());
+        bar->SetBevelKind(bkNone);
         bar->SetBounds(Left, 10, 120, 200);
         bar->SetFont(&font);
         bar->SetScrollFrequency(0);

@@ -1,14 +1,16 @@
 // The memo on the headless window layer in the test font (6 pixels a character): rows with word wrap and tabs,
 // edits that keep the row count as a full count gives it, the caret keys, the line API and the edit messages, files
-// loaded and saved unchanged (10 MB too), the scroll bars, and a picture with a selection.
+// loaded and saved unchanged (10 MB too), the scroll bars, a picture with a selection, and the labeled memo.
 #include "ControlsTestSupport.h"
 
 #include "controls/LMDApplication.h"
+#include "controls/LMDBoundLabel.h"
 #include "controls/LMDMemo.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Paint.h"
 #include "platform/wm/Window.h"
@@ -312,4 +314,35 @@ TEST_F(MemoTest, TypingRedrawsWhatAFullPaintShows) {
     const auto typed = pixels();
     memo->Repaint();
     EXPECT_TRUE(typed == pixels()) << "the rows drawn after the edit differ from a full drawing";
+}
+
+TEST_F(MemoTest, TheLabeledMemoKeepsItsLabelAndTextThroughADescriptionAndBack) {
+    vcl::RegisterClasses<TLMDLabeledMemo>();
+    vcl::ReadComponentDescription(form, "object F: TForm\n"
+                                        "  object L: TLMDLabeledMemo\n"
+                                        "    Left = 100\n    Top = 40\n    Width = 120\n    Height = 60\n"
+                                        "    Font.Name = 'Test Box'\n    LabelPosition = lpLeft\n    LabelSpacing = 5\n"
+                                        "    EditLabel.Caption = 'Notes'\n    Lines.Text = 'first row'#13#10'second row'\n"
+                                        "  end\nend\n");
+    auto* labeled = dynamic_cast<TLMDLabeledMemo*>(form->FindComponent("L"));
+    ASSERT_NE(labeled, nullptr);
+    framework.wm.pump();
+    TLMDBoundLabel* label = labeled->EditLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Caption(), "Notes");
+    EXPECT_EQ(label->Parent(), form);
+    EXPECT_EQ(label->Left() + label->Width() + 5, labeled->Left()) << "left of the memo at the spacing";
+    EXPECT_EQ(label->Top(), labeled->Top());
+    labeled->SetBounds(150, 80, 120, 60);
+    EXPECT_EQ(label->Left() + label->Width() + 5, 150) << "the label goes with the memo";
+    EXPECT_EQ(labeled->Lines()->GetLine(1), "second row");
+    // Still a memo: the text wraps into rows.
+    labeled->Lines()->SetTextStr("one two three four five six seven eight nine ten eleven twelve");
+    EXPECT_GT(labeled->RowCount(), 2);
+
+    const std::string stored = vcl::WriteComponentDescription(form);
+    for (const char* line : {"object L: TLMDLabeledMemo", "LabelPosition = lpLeft", "LabelSpacing = 5",
+                             "EditLabel.Caption = 'Notes'", "Lines.Text = 'one two three four five six seven"})
+        EXPECT_NE(stored.find(line), std::string::npos) << line << "\n" << stored;
+    EXPECT_FALSE(memo->HasLabel()) << "a plain memo has no label";
 }

@@ -189,14 +189,14 @@ TEST(LMDRegionShapes, UserPolygonAndPointListUseEveryPoint) {
     EXPECT_TRUE(*l == *r);
 }
 
-TEST(LMDRegionPointList, PacksXUnsignedAndYSigned) {
+TEST(LMDRegionPointList, KeepsNegativeAndLargeCoordinatesWhole) {
     TLMDPointList list;
     int changes = 0;
     list.OnChange = [&] { ++changes; };
     list.AddPoint({12, -7});
     list.AddPoint({-1, 40000});
     EXPECT_EQ(list.GetPoint(0), (TPoint{12, -7})); // a negative Y keeps its X
-    EXPECT_EQ(list.GetPoint(1), (TPoint{65535, 40000 - 65536}));
+    EXPECT_EQ(list.GetPoint(1), (TPoint{-1, 40000}));
     TPoint untouched{3, 4};
     list.GetPoint(5, untouched);
     EXPECT_EQ(untouched, (TPoint{3, 4}));
@@ -243,7 +243,7 @@ TEST(LMDRegionSettings, MaskAndPointListSurviveTheComponentStream) {
     a.SetShape(rsPointList);
     a.Points().AddPoint({1, 2});
     a.Points().AddPoint({50, -3});
-    a.Points().AddPoint({20, 40});
+    a.Points().AddPoint({-20, 40});
     a.Mask()->SetRegionData(Region(TRect{2, 3, 9, 7}).Data());
 
     rtl::TMemoryStream stream;
@@ -260,6 +260,7 @@ TEST(LMDRegionSettings, MaskAndPointListSurviveTheComponentStream) {
     }
     ASSERT_EQ(b.Points().Count(), 3);
     EXPECT_EQ(b.Points().GetPoint(1), (TPoint{50, -3}));
+    EXPECT_EQ(b.Points().GetPoint(2), (TPoint{-20, 40}));
     EXPECT_EQ(b.Mask()->RegionData(), a.Mask()->RegionData());
     EXPECT_EQ(b.Shape(), rsPointList);
     b.SetShape(rsBitmap);

@@ -390,6 +390,61 @@ TEST_F(SectionBarControlTest, PictureOfAnOpenSectionWithAHotItemAndADropMark) {
                        "........\n");
 }
 
+TEST_F(SectionBarControlTest, TheBevelAndBorderTakeTheirRoomOutsideTheClientArea) {
+    auto* bar = new TLMDSectionBar(form());
+    bar->SetBounds(10, 10, 120, 200);
+    bar->SetParent(form());
+    bar->SetColor(gdi::clRed);
+    bar->Sections()->Add();
+    app.pump();
+    // At creation: a tiled bevel with only the lowered outer edge, one pixel, shadow at the top and left.
+    EXPECT_EQ(bar->BevelKind(), bkTile);
+    EXPECT_EQ(bar->BevelInner(), TPanelBevel::bvNone);
+    EXPECT_EQ(bar->BevelOuter(), TPanelBevel::bvLowered);
+    EXPECT_EQ(bar->ClientRect(), (gdi::TRect{0, 0, 118, 198}));
+    EXPECT_EQ(Pixel(bar, 0, 50), gdi::ColorToRGB(gdi::clBtnShadow));
+    EXPECT_EQ(Pixel(bar, 50, 0), gdi::ColorToRGB(gdi::clBtnShadow));
+    EXPECT_EQ(Pixel(bar, 119, 50), gdi::ColorToRGB(gdi::clBtnHighlight));
+    EXPECT_EQ(Pixel(bar, 50, 199), gdi::ColorToRGB(gdi::clBtnHighlight));
+    EXPECT_EQ(bar->GetSectionButtonRect(0), (gdi::TRect{0, 0, 118, 21})) << "the buttons lie inside the bevel";
+
+    struct Case {
+        TBevelKind kind;
+        TPanelBevel inner, outer;
+        int width, border;
+        TBevelEdges edges;
+        gdi::TRect client;
+    } const cases[] = {
+        {bkNone, TPanelBevel::bvRaised, TPanelBevel::bvLowered, 1, 0, {beLeft, beTop, beRight, beBottom}, {0, 0, 120, 200}},
+        {bkTile, TPanelBevel::bvRaised, TPanelBevel::bvLowered, 1, 0, {beLeft, beTop, beRight, beBottom}, {0, 0, 116, 196}},
+        {bkSoft, TPanelBevel::bvRaised, TPanelBevel::bvSpace, 3, 0, {beLeft, beTop, beRight, beBottom}, {0, 0, 108, 188}},
+        {bkFlat, TPanelBevel::bvNone, TPanelBevel::bvLowered, 1, 2, {beLeft, beTop, beRight, beBottom}, {0, 0, 114, 194}},
+        {bkTile, TPanelBevel::bvNone, TPanelBevel::bvLowered, 1, 0, {beTop}, {0, 0, 120, 199}},
+        {bkNone, TPanelBevel::bvNone, TPanelBevel::bvLowered, 1, 3, {}, {0, 0, 114, 194}},
+    };
+    for (const Case& c : cases) {
+        bar->SetBevelKind(c.kind);
+        bar->SetBevelInner(c.inner);
+        bar->SetBevelOuter(c.outer);
+        bar->SetBevelWidth(c.width);
+        bar->SetBorderWidth(c.border);
+        bar->SetBevelEdges(c.edges);
+        app.pump();
+        EXPECT_EQ(bar->ClientRect(), c.client) << static_cast<int>(c.kind) << " " << c.width << " " << c.border;
+    }
+    // The border band, inside the bevel, is in the bar's colour.
+    bar->SetBevelEdges({beLeft, beTop, beRight, beBottom});
+    bar->SetBevelKind(bkTile);
+    bar->SetBorderWidth(2);
+    app.pump();
+    EXPECT_EQ(Pixel(bar, 0, 50), gdi::ColorToRGB(gdi::clBtnShadow));
+    EXPECT_EQ(Pixel(bar, 1, 50), gdi::ColorToRGB(gdi::clRed));
+    EXPECT_EQ(Pixel(bar, 2, 50), gdi::ColorToRGB(gdi::clRed));
+    bar->SetColor(gdi::clLime);
+    app.pump();
+    EXPECT_EQ(Pixel(bar, 2, 50), gdi::ColorToRGB(gdi::clLime)) << "a colour change repaints the band";
+}
+
 // A picture for a person to look at: the bar in the program's font with the second section open, a down item and
 // the pointer over another item (png/section_bar.png).
 TEST_F(SectionBarControlTest, PictureInTheProgramsFont) {

@@ -2,9 +2,14 @@
 // a shown grid over a real SQLite table: Up on the first record enters the row, typing and Enter apply the condition,
 // Tab and the arrows move between filterable columns, Escape puts the stored condition back, a refused condition
 // keeps the filter; typed characters search, Backspace, Ctrl+Enter and Escape; the search text painted in its colours.
+// A column whose condition has a list dataset edits it with the list's drop-down (filtering on the keys of the chosen
+// texts); a freed list source leaves the column without one; typed patterns select the same records locally and
+// through the query text; the search keys pressed in the cell editor.
 #include "GridTestSupport.h"
 
 #include "grid/DBGridEhFeatures.h"
+#include "grid/DBGridEhFilterEdit.h"
+#include "grid/DBGridEhFindDlgs.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/wm/Input.h"
@@ -200,4 +205,280 @@ TEST_F(GridFilterEdit, TypedCharactersSearchAndTheSearchKeysStepAndStop) {
     grid->SetOptions(grid->Options() + dgEditing);
     input->type("q");
     EXPECT_FALSE(grid->InplaceSearching());
+}
+
+namespace {
+
+// Basket: Name, Kind (a key of the Kinds list: 1 Pome, 2 Citrus, 3 Drupe), Qty.
+class GridFilterList : public GridFilterEdit {
+protected:
+    void TearDown() override {
+        listSource.reset();
+        list.reset();
+        GridFilterEdit::TearDown();
+    }
+    void ShowBasket() {
+        Exec("ldData", {"create table Kinds (Id integer, Title char(10))"});
+        list = std::make_unique<db::TQuery>();
+        list->DatabaseName = "ldData";
+        list->RequestLive = true;
+        list->SQL().Add("select * from Kinds");
+        list->Open();
+        AppendRows(*list, {{"1", "Pome"}, {"2", "Citrus"}, {"3", "Drupe"}});
+        list->First();
+        listSource.reset(new db::TDataSource(nullptr));
+        listSource->SetDataSet(list.get());
+        OpenTable("ldData", "Basket", "Name char(10), Kind integer, Qty integer",
+                  {{"Apple", "1", "5"}, {"Lemon", "2", "3"}, {"Lime", "2", "8"}, {"Cherry", "3", "20"}});
+        grid->SetOptions(kFilterEditOptions);
+        grid->Font()->SetName(gdi::kTestFontName);
+        grid->Font()->SetHeight(-13);
+        grid->STFilter()->SetVisible(true);
+        grid->STFilter()->Local = true;
+        query->SetFiltered(true);
+        PlaceGrid(360, 200);
+        host->Show();
+        grid->SetFocus();
+        app->pump();
+        input = std::make_unique<InputInjector>(*app);
+    }
+    TSTColumnFilterEh* KindFilter() { return grid->Columns()->GetColumn(1)->STFilter(); }
+    void ListOnKinds(TSTColumnFilterEh* filter, const std::string& keyField) {
+        filter->KeyField = keyField;
+        filter->ListField = "Title";
+        filter->SetListSource(listSource.get());
+    }
+    TInplaceFilterEditEh* Editor() { return dynamic_cast<TInplaceFilterEditEh*>(grid->FilterEditor()); }
+    std::unique_ptr<db::TQuery> list;
+    vcl::TObjectPtr<db::TDataSource> listSource;
+};
+
+} // namespace
+
+TEST_F(GridFilterList, AKeyedListColumnPicksListTextsAndFiltersOnTheirKeys) {
+    ShowBasket();
+    ListOnKinds(KindFilter(), "Id");
+    EXPECT_EQ(KindFilter()->ListValuesList(), (std::vector<std::string>{"Pome", "Citrus", "Drupe"}));
+    EXPECT_EQ(KindFilter()->KeyValuesList(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(KindFilter()->DropDownButtonVisible());
+
+    grid->StartEditFilter(1);
+    TInplaceFilterEditEh* edit = Editor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Style(), csDropDownListEh);
+    EXPECT_TRUE(edit->ListActive());
+    EXPECT_TRUE(edit->EditButton()->Visible());
+    // Typing finds the list text; Enter filters on its key, and the cell shows the text.
+    input->type("ci");
+    EXPECT_EQ(edit->Text(), "Citrus");
+    EXPECT_EQ(rtl::VarToStr(edit->KeyValue()), "2");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Lemon", "Lime"}));
+    EXPECT_EQ(KindFilter()->ExpressionStr(), "Citrus");
+    EXPECT_EQ(grid->GetFilterValue(1), "Citrus");
+    EXPECT_EQ(rtl::VarToStr(KindFilter()->GetOperand1()), "2");
+
+    // The drop-down: Down steps to the next list record, Enter takes it, a second Enter applies it.
+    edit->DropDown();
+    ASSERT_TRUE(edit->ListVisible());
+    input->tap(wm::VK_DOWN);
+    input->tap(wm::VK_RETURN);
+    EXPECT_FALSE(edit->ListVisible());
+    EXPECT_EQ(edit->Text(), "Drupe");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cherry"}));
+
+    // Leaving the column and coming back shows the chosen text with its key, not a lookup of the text.
+    input->tap(wm::VK_TAB);
+    ASSERT_EQ(grid->FilterCol(), 2);
+    EXPECT_EQ(edit->ListSource(), nullptr) << "a plain column edits a typed condition";
+    EXPECT_FALSE(edit->EditButton()->Visible());
+    EXPECT_EQ(edit->Style(), csDropDownEh);
+    input->type("> 10");
+    input->chord({wm::VK_SHIFT, wm::VK_TAB});
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->STFilter()->ExpressionStr(), "> 10");
+    EXPECT_EQ(edit->Text(), "Drupe");
+    EXPECT_EQ(rtl::VarToStr(edit->KeyValue()), "3");
+
+    // Delete empties the choice: the condition goes with it.
+    edit->SelectAll();
+    input->tap(wm::VK_DELETE);
+    EXPECT_EQ(edit->Text(), "");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(KindFilter()->ExpressionStr(), "");
+    EXPECT_TRUE(KindFilter()->KeyValues().IsNull());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cherry"})) << "Qty > 10 stays";
+}
+
+TEST_F(GridFilterList, AListWithoutKeyCompletesTypedTextsAndTakesAnyOther) {
+    ShowBasket();
+    // The Name column offers the list's titles as texts to filter on; typed texts outside the list still count.
+    TSTColumnFilterEh* names = grid->Columns()->GetColumn(0)->STFilter();
+    names->ListField = "Title";
+    names->SetListSource(listSource.get());
+    EXPECT_TRUE(names->ListValuesList().empty()) << "without a key field nothing is read";
+    grid->StartEditFilter(0);
+    TInplaceFilterEditEh* edit = Editor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Style(), csDropDownEh);
+    EXPECT_EQ(edit->KeyField(), "Title");
+    input->type("Dr");
+    EXPECT_EQ(edit->Text(), "Drupe") << "the list completes the typed start";
+    edit->SetText("Lime");
+    input->tap(wm::VK_RETURN);
+    EXPECT_EQ(names->ExpressionStr(), "Lime");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Lime"}));
+}
+
+TEST_F(GridFilterList, KeysFromListTextsAndTheListReadAgain) {
+    ShowBasket();
+    ListOnKinds(KindFilter(), "Id");
+    struct Case {
+        std::vector<std::string> texts;
+        const char* expression;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"Citrus", "Drupe"}, "'Citrus','Drupe'", {"Lemon", "Lime", "Cherry"}},
+        {{"Pome", "Quince"}, "'Pome'", {"Apple"}}, // a text the list lacks is left out
+        {{"Quince"}, "", {"Apple", "Lemon", "Lime", "Cherry"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        KindFilter()->SetKeysFromListValues(c.texts);
+        EXPECT_EQ(KindFilter()->ExpressionStr(), c.expression);
+        grid->SetDataFilter();
+        EXPECT_EQ(Names(), c.names);
+    }
+    // Closing the list empties what was read; opening it again reads it once, not twice.
+    list->Close();
+    EXPECT_TRUE(KindFilter()->ListValuesList().empty());
+    KindFilter()->SetKeysFromListValues({"Pome"});
+    EXPECT_EQ(KindFilter()->ExpressionStr(), "") << "a closed list gives no keys";
+    list->Open();
+    EXPECT_EQ(KindFilter()->ListValuesList().size(), 3u);
+}
+
+TEST_F(GridFilterList, AFreedListSourceLeavesTheColumnWithoutOne) {
+    ShowBasket();
+    auto* doomed = new db::TDataSource(nullptr);
+    doomed->SetDataSet(list.get());
+    ListOnKinds(KindFilter(), "Id");
+    KindFilter()->SetListSource(doomed);
+    grid->StartEditFilter(1);
+    ASSERT_EQ(Editor()->ListSource(), doomed);
+    input->type("po");
+    input->tap(wm::VK_RETURN);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Apple"}));
+
+    delete doomed;
+    EXPECT_EQ(KindFilter()->ListSource(), nullptr);
+    EXPECT_FALSE(KindFilter()->DropDownButtonVisible());
+    EXPECT_EQ(Editor()->ListSource(), nullptr);
+    // The row paints, the editor comes back as a plain one, and applying reads no freed memory.
+    grid->Invalidate();
+    app->pump();
+    input->tap(wm::VK_TAB);
+    input->chord({wm::VK_SHIFT, wm::VK_TAB});
+    ASSERT_EQ(grid->FilterCol(), 1);
+    EXPECT_FALSE(Editor()->EditButton()->Visible());
+    grid->SetDataFilter();
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->STFilter()->GetFilterFieldName(), "Kind");
+}
+
+TEST_F(GridFilterList, PatternsSelectTheSameRecordsLocallyAndThroughTheQuery) {
+    ShowBasket();
+    RegisterDatasetFeaturesEh(DatasetFeaturesClass<TQueryDatasetFeatures>(), vcl::ClassOf<db::TQuery>());
+    const char* const texts[] = {"L%", "lime", "L_m%", "!~ L%", "~ %e", "Apple OR Cherry"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        grid->ClearFilter();
+        grid->SetFilterValue(0, text);
+
+        grid->STFilter()->Local = true;
+        query->SQL().SetText("select * from Basket\nwhere\n/*FILTER*/ (1=1)");
+        query->Open();
+        query->SetFiltered(true);
+        grid->SetDataFilter();
+        const std::vector<std::string> local = Names();
+        query->SetFiltered(false);
+
+        grid->STFilter()->Local = false;
+        grid->SetDataFilter();
+        EXPECT_EQ(Names(), local) << query->SQL()[2];
+        EXPECT_FALSE(local.empty());
+    }
+}
+
+namespace {
+
+struct FindDialogCall {
+    TCustomDBGridEh* grid = nullptr;
+    std::string text;
+    bool modal = false;
+    int count = 0;
+};
+FindDialogCall filterEdit_findCall;
+
+void FilterEdit_RecordFindDialog(TCustomDBGridEh* Grid, const std::string& Text, const std::string&,
+                                 const TColumnFieldsArrEh&, bool Modal) {
+    filterEdit_findCall = {Grid, Text, Modal, filterEdit_findCall.count + 1};
+}
+
+} // namespace
+
+TEST_F(GridFilterEdit, TheSearchKeysWorkInTheCellEditor) {
+    ShowFruit({dgEditing, dgTitles, dgIndicator, dgColLines, dgRowLines, dgAlwaysShowEditor});
+    grid->STFilter()->SetVisible(false);
+    const TExcecuteDBGridEhFindDialogProc saved = ExcecuteDBGridEhFindDialogProc;
+    ExcecuteDBGridEhFindDialogProc = FilterEdit_RecordFindDialog;
+    filterEdit_findCall = {};
+    grid->ShowEditor();
+    vcl::TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor && editor->Visible());
+    ASSERT_EQ(Focus(), editor->Handle());
+
+    // Without either option Ctrl+F is no search key.
+    input->chord({wm::VK_CONTROL, 'F'});
+    EXPECT_EQ(filterEdit_findCall.count, 0);
+    EXPECT_FALSE(grid->InplaceSearching());
+
+    // The find dialog opens with the text selected in the editor.
+    grid->SetOptionsEh(grid->OptionsEh() + dghDialogFind);
+    editor->SetSelStart(0);
+    editor->SetSelLength(3);
+    input->chord({wm::VK_CONTROL, 'F'});
+    EXPECT_EQ(filterEdit_findCall.count, 1);
+    EXPECT_EQ(filterEdit_findCall.grid, grid.get());
+    EXPECT_EQ(filterEdit_findCall.text, "App");
+    EXPECT_TRUE(filterEdit_findCall.modal);
+
+    // With the in-place search on, the same key starts a search without a time-out.
+    grid->SetOptionsEh(grid->OptionsEh() + dghIncSearch);
+    input->chord({wm::VK_CONTROL, 'F'});
+    EXPECT_TRUE(grid->InplaceSearching());
+    EXPECT_FALSE(grid->InplaceSearchTimerActive());
+    EXPECT_EQ(filterEdit_findCall.count, 1);
+    ExcecuteDBGridEhFindDialogProc = saved;
+}
+
+TEST_F(GridFilterEdit, HidingTheRowOrClearingStopsEditing) {
+    ShowFruit(kFilterEditOptions);
+    // Hiding the row stores the editor's text and gives the keys back to the grid.
+    grid->StartEditFilter(1);
+    grid->FilterEditor()->SetText("> 6");
+    grid->STFilter()->SetVisible(false);
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->STFilter()->ExpressionStr(), "> 6");
+    EXPECT_EQ(Focus(), grid->Handle());
+
+    // Clearing goes through even when the editor holds a text the parser refuses.
+    grid->STFilter()->SetVisible(true);
+    grid->StartEditFilter(0);
+    grid->FilterEditor()->SetText("In (");
+    EXPECT_NO_THROW(grid->ClearFilter());
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_EQ(grid->GetFilterValue(0), "");
+    EXPECT_EQ(grid->GetFilterValue(1), "");
 }

@@ -1,6 +1,7 @@
 // The grid on a real draw table, shown through the Qt backend (offscreen) in the program's settings and fonts: the
 // display shows what the grid drew, saved as a PNG for a person to look at.
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhFilterEdit.h"
 #include "platform/db/DBTables.h"
 #include "platform/gdi/testing/Png.h"
 #include "tests/platform/backend/qt/QtFormSupport.h"
@@ -124,6 +125,51 @@ TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
     grid->Invalidate();
     pump();
     gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_inplace_search_qt");
+}
+
+TEST_F(QtDBGrid, TheFilterRowsListDropsDownThroughQt) {
+    qt_test::TTestForm* form = showForm("FilterList", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    query.DatabaseName = "ldData";
+    query.SQL().Add("select * from DemoRandomDraws649");
+    query.Open();
+    source.SetDataSet(&query);
+    // The list: the draws again, offering the values of the first drawn number.
+    db::TQuery list;
+    list.DatabaseName = "ldData";
+    list.SQL().Add("select * from DemoRandomDraws649");
+    list.Open();
+    db::TDataSource listSource{nullptr};
+    listSource.SetDataSet(&list);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 560, 320);
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDataSource(&source);
+    grid->STFilter()->SetVisible(true);
+    grid->Columns()->GetColumn(1)->SetWidth(90);
+    TSTColumnFilterEh* filter = grid->Columns()->GetColumn(1)->STFilter();
+    filter->ListField = list.Fields(1)->FieldName();
+    filter->SetListSource(&listSource);
+    grid->SetFilterValue(2, "> 10");
+    grid->StartEditFilter(1);
+    auto* edit = dynamic_cast<TInplaceFilterEditEh*>(grid->FilterEditor());
+    ASSERT_NE(edit, nullptr);
+    edit->DropDown();
+    ASSERT_TRUE(edit->ListVisible());
+    pump();
+    // The drop-down is a window of its own; the display shows it over the form.
+    TPopupDataGridEh* popup = edit->GetLookupGrid();
+    TRect popupRect;
+    wm::GetWindowRect(popup->Handle(), &popupRect);
+    const gdi::Bitmap popupShown = qt::GrabWindow(popup->Handle());
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_filter_list_qt");
+    // The drop-down opens under the filter cell and shows the list's values.
+    const TPoint cellBottom = grid->ClientToScreen({grid->CellRect(2, 1).Left, grid->CellRect(2, 1).Bottom});
+    EXPECT_NEAR(popupRect.Top, cellBottom.Y, 2);
+    EXPECT_GT(popupShown.Height(), 20);
+    edit->CloseUp(false);
+    grid->StopEditFilter();
 }
 
 } // namespace
