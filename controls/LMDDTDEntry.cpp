@@ -124,7 +124,7 @@ void TLMDEntityEntry::SetRule(TLMDRule* ARule, bool AOwned) {
 bool TLMDEntityEntry::IsTrue(TLMDDeductionTree* Node) {
     if (!TakeStep()) return false;
     if (!Rule) return true;
-    return Rule->Check(Node->AddSubItem());
+    return Rule->Check(Node);
 }
 
 // ---- TLMDElementEntry ----------------------------------------------------------------------------------------------

@@ -45,28 +45,27 @@ bool TLMDFirstSet::MayStart(TLMDDTD* DTD) const {
 
 // ---- TLMDBaseRule --------------------------------------------------------------------------------------------------
 
-bool TLMDBaseRule::Check(TLMDDeductionTree* Node) {
+bool TLMDBaseRule::Check(TLMDDeductionTree* Node, bool Retain) {
     switch (Iterator) {
     case iONCE:
-        return Iterator_ONCE(Node);
+        return Iterator_ONCE(Node, Retain);
     case iONE:
-        return Iterator_ONE(Node);
+        return Iterator_ONE(Node, Retain);
     case iZero_or_One:
-        return Iterator_ZERO_OR_ONE(Node);
+        return Iterator_ZERO_OR_ONE(Node, Retain);
     case iZero_or_More:
-        return Iterator_ZERO_OR_MORE(Node);
+        return Iterator_ZERO_OR_MORE(Node, Retain);
     case iOne_or_More:
-        return Iterator_ONE_OR_MORE(Node);
+        return Iterator_ONE_OR_MORE(Node, Retain);
     }
     return false;
 }
 
 bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node, bool Retain) {
     if (!MayStart()) return false;
-    TLMDDeductionTree* child = Node->AddSubItem();
-    if (Retain) child->Retain = true;
-    if (CheckOnce(child)) return true;
-    child->Chop();
+    const int mark = Node->Count();
+    if (CheckOnce(Node, Retain)) return true;
+    Node->ChopFrom(mark);
     return false;
 }
 
@@ -76,47 +75,52 @@ TLMDFirstSet TLMDBaseRule::CheckFirst() const {
     return f;
 }
 
-bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node) {
-    return Rule_Attempt(Node);
+bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node, bool Retain) {
+    return Rule_Attempt(Node, Retain);
 }
 
-bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node) {
+// A second match in a row undoes both: what this rule made on Node since it began is rolled back. Its matches are
+// marked as ones that may be rolled back whatever the caller says.
+bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node, bool) {
+    const int mark = Node->Count();
     if (!Rule_Attempt(Node, true)) return false;
     if (Rule_Attempt(Node, true)) {
-        Node->RollBack();
+        Node->RollBackFrom(mark);
         return false;
     }
     return true;
 }
 
-bool TLMDBaseRule::Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node) {
+bool TLMDBaseRule::Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node, bool) {
+    const int mark = Node->Count();
     if (!Rule_Attempt(Node, true)) return true;
     if (Rule_Attempt(Node, true)) {
-        Node->RollBack();
+        Node->RollBackFrom(mark);
         return false;
     }
     return true;
 }
 
-bool TLMDBaseRule::Iterator_ZERO_OR_MORE(TLMDDeductionTree* Node) {
-    while (Rule_Attempt(Node)) {
+bool TLMDBaseRule::Iterator_ZERO_OR_MORE(TLMDDeductionTree* Node, bool Retain) {
+    while (Rule_Attempt(Node, Retain)) {
     }
     return true;
 }
 
-bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node) {
-    if (!Rule_Attempt(Node)) return false;
-    while (Rule_Attempt(Node)) {
+bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node, bool Retain) {
+    if (!Rule_Attempt(Node, Retain)) return false;
+    while (Rule_Attempt(Node, Retain)) {
     }
     return true;
 }
 
 // ---- TLMDAtomRule --------------------------------------------------------------------------------------------------
 
-bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node) {
+bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node, bool Retain) {
     if (!MayStart()) return false;
     TLMDDeductionTree* child = Node->AddSubItem();
     child->EntryPoint = Entry;
+    if (Retain) child->Retain = true;
     if (Entry->IsTrue(child)) return true;
     child->Chop();
     return false;
@@ -137,27 +141,29 @@ void TLMDRule::Add_OR() {
     alternatives_.push_back(std::make_unique<TLMDRuleList>());
 }
 
-bool TLMDRule::CheckOnce(TLMDDeductionTree* Node) {
+bool TLMDRule::CheckOnce(TLMDDeductionTree* Node, bool Retain) {
     const bool known = DTD && AlternativeFirst.size() == alternatives_.size();
+    const int mark = Node->Count();
     for (int i = 0; i < Count(); ++i) {
-        // most alternatives tried at a token cannot begin there: they are passed without making their nodes
+        // most alternatives tried at a token cannot begin there: they are passed without doing anything
         if (known && !AlternativeFirst[static_cast<size_t>(i)].MayStart(DTD)) continue;
-        TLMDDeductionTree* child = Node->AddSubItem();
-        if (CheckCNF(i, child)) return true;
-        child->Chop();
+        if (CheckCNF(i, Node, Retain)) return true;
+        Node->ChopFrom(mark);
     }
     return false;
 }
 
-bool TLMDRule::CheckCNF(int Index, TLMDDeductionTree* Node) {
+bool TLMDRule::CheckCNF(int Index, TLMDDeductionTree* Node, bool Retain) {
     TLMDRuleList* list = GetItem(Index);
     if (list->Count() == 0) return false;
+    const int mark = Node->Count();
     for (int i = 0; i < list->Count(); ++i) {
-        TLMDDeductionTree* child = Node->AddSubItem();
-        if (i < list->Count() - 1) child->Retain = true; // a later item's failure rolls it back
-        if (list->GetItem(i)->Check(child)) continue;
-        child->Chop();
-        if (i > 0) Node->RollBack();
+        // a later item's failure rolls back what the items before it made
+        const bool retain = Retain || i < list->Count() - 1;
+        const int itemMark = Node->Count();
+        if (list->GetItem(i)->Check(Node, retain)) continue;
+        Node->ChopFrom(itemMark);
+        if (i > 0) Node->RollBackFrom(mark);
         return false;
     }
     return true;
