@@ -19,6 +19,7 @@
 #include <vector>
 #include <optional>
 #include <string>
+#include <initializer_list>
 #include <string_view>
 
 class TDBNumberEditRulesEh {
@@ -302,6 +303,9 @@ public:
 
     virtual void UpdateData();
     virtual void InternalUpdatePostData();
+    // Whether an item of the recently-entered list fits the edit's text: the item begins with the text, in either
+    // letter case. Descendants whose text holds placeholders compare their own way.
+    virtual void FilterMRUItem(const std::string& AText, bool& Accept);
     // The drop-down protocol (the base only keeps the state; the drop-down edits show their pop-ups).
     virtual void DropDown();
     void CloseUp(bool Accept) override;
@@ -348,6 +352,27 @@ protected:
     void UpdateEditButtonControlsState();
     void EditButtonChanged(vcl::TObject* Sender);
     void CMCancelMode(vcl::TMessage& Message);
+    // Puts text shown for the value into the control; ControlTextSetting() tells a Change handler that the text
+    // came from the value and is not to be parsed back into it.
+    void InternalSetControlText(const std::string& AText);
+    bool ControlTextSetting() const { return settingControlText_; }
+    // Publishes what every data-aware edit shows a form (the properties named in Without left out), in the order of
+    // the plain edit; a descendant adds its own after them.
+    static void PublishEditProperties(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Without);
+    // The close-up rules of an edit with a drop-down List, open when ListOpen: CM_CANCELMODE from a control other
+    // than the edit, the list or a child of either closes it; while it is open Enter and Escape are the edit's own;
+    // WM_KILLFOCUS to a window other than the list or a child of it closes it. Handles those three messages (with the
+    // edit's own handling of them) and returns true; false for any other message.
+    bool DropDownCloseUpMessage(vcl::TMessage& Message, vcl::TWinControl* List, bool ListOpen);
+    // A drag that began on the edit or one of its buttons (Sender, holding the mouse capture) is handed over to the
+    // open drop-down List once the pointer enters ScreenArea: Sender lets the capture go and List gets a left-button
+    // press at that point, so it tracks the mouse from there and the release chooses the row under it. True when the
+    // drag was handed over.
+    bool HandDragToDropDown(vcl::TControl* Sender, int X, int Y, vcl::TWinControl* List, const gdi::TRect& ScreenArea);
+    // For an edit whose text is chosen from a list and never typed: mouse-button messages are kept from the text
+    // window (no caret placing or selecting by mouse), and a right-button release becomes WM_CONTEXTMENU at its
+    // screen point so the popup menu still comes. True when Message was such a message (it is then done with).
+    bool DropTextMouseMessage(vcl::TMessage& Message);
 
     void WndProc(vcl::TMessage& Message) override;
     void DefaultHandler(vcl::TMessage& Message) override;
@@ -397,6 +422,7 @@ protected:
 
     int buttonWidth_ = 0;
     int buttonHeight_ = 0;
+    bool settingControlText_ = false;
     int imageWidth_ = 0;
     bool droppedDown_ = false;
     bool noClickCloseUp_ = false;
@@ -616,7 +642,6 @@ protected:
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     virtual void ReformatEditText(const std::string& NewText);
-    void InternalSetControlText(const std::string& AText);
 
     void WMPaste(vcl::TMessage& Message);
     void NumberEdit_CMCancelMode(vcl::TMessage& Message);
@@ -633,7 +658,6 @@ private:
     bool currency_ = false;
     std::string displayFormat_;
     TPopupCalculatorEh* dropDownCalculator_ = nullptr;
-    bool settingControlText_ = false;
     rtl::Variant value_ = rtl::Null();
 };
 
@@ -743,6 +767,9 @@ public:
     const std::string& EditFormat() const { return editFormat_; }
     // Makes Kind dtkCustomEh; a format the rules refuse raises and the edit keeps it (unmasked).
     void SetEditFormat(const std::string& Value);
+    // A form stores the kind, or the format when it is the edit's own.
+    bool IsKindStored() const { return kind_ != dtkCustomEh; }
+    bool IsEditFormatStored() const { return kind_ == dtkCustomEh; }
     // The format the value is shown with.
     const std::string& DateTimeFormat() const { return displayFormat_; }
     const TDateTimeElementsMaskPosEh& ElementPositions() const { return positions_; }
@@ -758,6 +785,8 @@ public:
     void DropDown() override;
     void CloseUp(bool Accept) override;
     void ValidateEdit() override;
+    // The text without its unfilled tail (blanks of the mask and date separators) is what an item must begin with.
+    void FilterMRUItem(const std::string& AText, bool& Accept) override;
     TCloseUpEventEh OnCloseUp;
     vcl::TNotifyEvent OnDropDown;
 
@@ -778,11 +807,9 @@ protected:
     void KeyPress(char32_t& Key) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void InternalSetControlText(const std::string& AText);
-    void DateTimeEdit_CMCancelMode(vcl::TMessage& Message);
+    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    void DateTimeEdit_DropDownMessage(vcl::TMessage& Message);
     void DateTimeEdit_CMEnter(vcl::TMessage& Message);
-    void DateTimeEdit_CMWantSpecialKey(vcl::TMessage& Message);
-    void DateTimeEdit_WMKillFocus(vcl::TMessage& Message);
 
 private:
     rtl::TDateTime DateTimeEdit_Today() const { return Today ? Today() : rtl::Date(); }
@@ -802,12 +829,12 @@ private:
     bool calendarDroppedDown_ = false;
     TPopupMonthCalendarEh* calendar_ = nullptr;
     bool validating_ = false;
-    bool settingControlText_ = false;
 };
 
 class TDBDateTimeEditEh : public TCustomDBDateTimeEditEh {
     VCL_CLASS(TDBDateTimeEditEh, TCustomDBDateTimeEditEh)
 public:
+    static void DescribeClass(vcl::TClassBuilder& p);
     using TCustomDBDateTimeEditEh::TCustomDBDateTimeEditEh;
 };
 
@@ -826,6 +853,7 @@ class TDropDownBoxEh : public vcl::TPersistent {
     VCL_CLASS(TDropDownBoxEh, vcl::TPersistent)
 public:
     // Align, Rows, Width and Sizable (AutoDrop keeps its own value).
+    static void DescribeClass(vcl::TClassBuilder& p);
     void Assign(vcl::TPersistent* Source) override;
     TDropDownAlign Align = daLeft;
     bool AutoDrop = false;
@@ -886,10 +914,14 @@ protected:
     void Change() override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void ComboBox_CMCancelMode(vcl::TMessage& Message);
-    void ComboBox_CMWantSpecialKey(vcl::TMessage& Message);
-    void ComboBox_WMKillFocus(vcl::TMessage& Message);
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    void DefaultHandler(vcl::TMessage& Message) override;
+    // A drag from the edit or its main button (Sender) into the open list hands the mouse over to the list.
+    bool TraceMouseMoveForPopupListbox(vcl::TObject* Sender, int X, int Y);
+    void ComboBox_DropDownMessage(vcl::TMessage& Message);
     void ComboBox_WMPaste(vcl::TMessage& Message);
+    void ComboBox_WMSetCursor(vcl::TMessage& Message);
 
 private:
     void ComboBox_ItemsChanged(vcl::TObject* Sender);
@@ -915,6 +947,7 @@ private:
 class TDBComboBoxEh : public TCustomDBComboBoxEh {
     VCL_CLASS(TDBComboBoxEh, TCustomDBComboBoxEh)
 public:
+    static void DescribeClass(vcl::TClassBuilder& p);
     using TCustomDBComboBoxEh::TCustomDBComboBoxEh;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/InputCodes.h"
 #include "platform/wm/Window.h"
 
 #include <climits>
@@ -234,4 +235,70 @@ void TCustomDBEditEh::CMCancelMode(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (TControl* captured = GetCaptureControl(); captured && captured->Parent() == this)
         captured->Perform(wm::WM_CANCELMODE, 0, 0);
+}
+
+bool TCustomDBEditEh::DropDownCloseUpMessage(TMessage& Message, TWinControl* List, bool ListOpen) {
+    switch (Message.Msg) {
+    case CM_CANCELMODE: {
+        DispatchFrom(ClassOf<TCustomDBEditEh>(), Message);
+        if (!ListOpen) return true;
+        auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+        const bool keep = sender && (sender == this || sender == List || ContainsControl(sender) ||
+                                     (List && List->ContainsControl(sender)));
+        if (!keep) CloseUp(false);
+        return true;
+    }
+    case CM_WANTSPECIALKEY:
+        if (ListOpen && (Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE))
+            Message.Result = 1;
+        else
+            DispatchFrom(ClassOf<TCustomDBEditEh>(), Message);
+        return true;
+    case wm::WM_KILLFOCUS: {
+        DispatchFrom(ClassOf<TCustomDBEditEh>(), Message);
+        if (!ListOpen) return true;
+        const auto to = reinterpret_cast<wm::HWND>(Message.WParam);
+        const bool toList = List && List->HandleAllocated() && to &&
+                            (to == List->Handle() || wm::IsChild(List->Handle(), to));
+        if (!toList) CloseUp(false);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void TCustomDBEditEh::InternalSetControlText(const std::string& AText) {
+    settingControlText_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{settingControlText_};
+    TCustomMaskEdit::SetText(AText);
+}
+
+bool TCustomDBEditEh::HandDragToDropDown(TControl* Sender, int X, int Y, TWinControl* List,
+                                         const gdi::TRect& ScreenArea) {
+    if (!Sender || !Sender->MouseCapture() || !List || !List->Visible() || !List->HandleAllocated()) return false;
+    const gdi::TPoint screen = Sender->ClientToScreen({X, Y});
+    if (!gdi::PtInRect(ScreenArea, screen)) return false;
+    Sender->SetMouseCapture(false);
+    const gdi::TPoint at = List->ScreenToClient(screen);
+    wm::SendMessage(List->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(at.X, at.Y));
+    return true;
+}
+
+bool TCustomDBEditEh::DropTextMouseMessage(TMessage& Message) {
+    if (Message.Msg < wm::WM_LBUTTONDOWN || Message.Msg > wm::WM_MBUTTONDBLCLK) return false;
+    if (Message.Msg == wm::WM_RBUTTONUP && HandleAllocated()) {
+        const gdi::TPoint screen =
+            ClientToScreen({wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)});
+        wm::SendMessage(Handle(), wm::WM_CONTEXTMENU, reinterpret_cast<wm::WPARAM>(Handle()),
+                        wm::MAKELPARAM(screen.X, screen.Y));
+    }
+    return true;
+}
+
+void TCustomDBEditEh::FilterMRUItem(const std::string& AText, bool& Accept) {
+    const std::string text = EditText();
+    Accept = AText.size() >= text.size() && rtl::SameText(AText.substr(0, text.size()), text);
 }

@@ -346,22 +346,37 @@ void TCustomDBCheckBoxEh::DrawCheckBoxRect(gdi::TRect ARect, TCheckBoxState ASta
                          Enabled() || ComponentState().Contains(csDesigning), AState);
 }
 
+// One line of caption text in the canvas's font and colours; an ampersand marks the accelerator (underlined), as the
+// check box answers that key (CMDialogChar). DT_CALCRECT only measures.
+static void CheckBox_DrawCaption(vcl::TCanvas* Canvas, const std::string& Text, gdi::TRect& Rect, unsigned Flags) {
+    gdi::HDC dc = Canvas->Handle();
+    gdi::SelectObject(dc, Canvas->Font()->Handle());
+    gdi::SetTextColor(dc, gdi::ColorToRGB(Canvas->Font()->Color()));
+    gdi::SetBkColor(dc, gdi::ColorToRGB(Canvas->Brush()->Color()));
+    gdi::SetBkMode(dc, Canvas->Brush()->Style() == bsSolid ? gdi::OPAQUE : gdi::TRANSPARENT);
+    gdi::DrawText(dc, Text, &Rect, gdi::DT_LEFT | gdi::DT_SINGLELINE | Flags);
+}
+
 void TCustomDBCheckBoxEh::DrawCaptionRect(gdi::TRect ARect, bool AFocused, bool, bool) {
     canvas_->SetFont(Font());
     canvas_->Brush()->SetColor(Color());
     const std::string caption = Caption();
-    const gdi::TSize size = canvas_->TextExtent(caption);
+    gdi::TRect measured{0, 0, 0, 0};
+    CheckBox_DrawCaption(canvas_.get(), caption, measured, gdi::DT_CALCRECT);
+    const gdi::TSize size{measured.Right - measured.Left, measured.Bottom - measured.Top};
     gdi::TRect r{ARect.Left, Height() / 2 - size.cy / 2, ARect.Left + size.cx, 0};
     r.Bottom = r.Top + size.cy;
     if (Enabled() || ComponentState().Contains(csDesigning)) {
-        canvas_->TextRect(r, r.Left, r.Top, caption);
+        CheckBox_DrawCaption(canvas_.get(), caption, r, 0);
     } else {
         const gdi::TColor color = canvas_->Font()->Color();
         canvas_->Brush()->SetStyle(bsClear);
         canvas_->Font()->SetColor(gdi::clHighlightText);
-        canvas_->TextOut(r.Left + 1, r.Top + 1, caption);
+        gdi::TRect light = r;
+        gdi::OffsetRect(light, 1, 1);
+        CheckBox_DrawCaption(canvas_.get(), caption, light, 0);
         canvas_->Font()->SetColor(gdi::clGrayText);
-        canvas_->TextOut(r.Left, r.Top, caption);
+        CheckBox_DrawCaption(canvas_.get(), caption, r, 0);
         canvas_->Brush()->SetStyle(bsSolid);
         canvas_->Font()->SetColor(color);
     }

@@ -55,10 +55,11 @@ std::unique_ptr<TEditButtonEh> TCustomDBComboBoxEh::CreateEditButton() {
 }
 
 void TCustomDBComboBoxEh::DescribeClass(TClassBuilder& p) {
-    p.Message(CM_CANCELMODE, &TCustomDBComboBoxEh::ComboBox_CMCancelMode);
-    p.Message(CM_WANTSPECIALKEY, &TCustomDBComboBoxEh::ComboBox_CMWantSpecialKey);
-    p.Message(wm::WM_KILLFOCUS, &TCustomDBComboBoxEh::ComboBox_WMKillFocus);
+    p.Message(CM_CANCELMODE, &TCustomDBComboBoxEh::ComboBox_DropDownMessage);
+    p.Message(CM_WANTSPECIALKEY, &TCustomDBComboBoxEh::ComboBox_DropDownMessage);
+    p.Message(wm::WM_KILLFOCUS, &TCustomDBComboBoxEh::ComboBox_DropDownMessage);
     p.Message(wm::WM_PASTE, &TCustomDBComboBoxEh::ComboBox_WMPaste);
+    p.Message(wm::WM_SETCURSOR, &TCustomDBComboBoxEh::ComboBox_WMSetCursor);
 }
 
 // ---- lists ---------------------------------------------------------------------------------------------------------
@@ -413,6 +414,40 @@ void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int 
     TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 
+void TCustomDBComboBoxEh::MouseMove(TShiftState Shift, int X, int Y) {
+    if (TraceMouseMoveForPopupListbox(this, X, Y)) return;
+    TCustomDBEditEh::MouseMove(Shift, X, Y);
+}
+
+void TCustomDBComboBoxEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+    TCustomDBEditEh::EditButtonMouseMove(Sender, Shift, X, Y);
+    if (!EditButtonControls().empty() && Sender == EditButtonControls()[0].EditButtonControl)
+        TraceMouseMoveForPopupListbox(Sender, X, Y);
+}
+
+bool TCustomDBComboBoxEh::TraceMouseMoveForPopupListbox(TObject* Sender, int X, int Y) {
+    if (!listVisible_ || !popupList_ || !popupList_->HandleAllocated()) return false;
+    const gdi::TRect client = popupList_->ClientRect();
+    const gdi::TPoint tl = popupList_->ClientToScreen({client.Left, client.Top});
+    return HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, popupList_,
+                              {tl.X, tl.Y, tl.X + client.Width(), tl.Y + client.Height()});
+}
+
+// In key mode the text is chosen, never typed: the mouse does not place the caret, and the arrow shows over it all.
+void TCustomDBComboBoxEh::DefaultHandler(TMessage& Message) {
+    if (keyMode_ && DropTextMouseMessage(Message)) return;
+    TCustomDBEditEh::DefaultHandler(Message);
+}
+
+void TCustomDBComboBoxEh::ComboBox_WMSetCursor(TMessage& Message) {
+    if (keyMode_) {
+        wm::SetCursor(wm::LoadCursor(nullptr, wm::IDC_ARROW));
+        Message.Result = 1;
+        return;
+    }
+    DispatchFrom(ClassOf<inherited>(), Message);
+}
+
 bool TCustomDBComboBoxEh::ComboBox_WheelStep(TShiftState Shift, bool Prior) {
     if (listVisible_ && popupList_ && popupList_->HandleAllocated()) {
         const int index = std::clamp(popupList_->ItemIndex() + (Prior ? -1 : 1), 0, std::max(0, itemsCount_ - 1));
@@ -523,28 +558,8 @@ void TCustomDBComboBoxEh::CloseUp(bool Accept) {
     if (OnCloseUp) OnCloseUp(this, Accept);
 }
 
-void TCustomDBComboBoxEh::ComboBox_CMCancelMode(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (!listVisible_) return;
-    auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-    const bool keep = sender && (sender == this || sender == popupList_ || ContainsControl(sender) ||
-                                 popupList_->ContainsControl(sender));
-    if (!keep) CloseUp(false);
-}
-
-void TCustomDBComboBoxEh::ComboBox_CMWantSpecialKey(TMessage& Message) {
-    if (listVisible_ && (Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE)) {
-        Message.Result = 1;
-        return;
-    }
-    DispatchFrom(ClassOf<inherited>(), Message);
-}
-
-void TCustomDBComboBoxEh::ComboBox_WMKillFocus(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (listVisible_ && reinterpret_cast<wm::HWND>(Message.WParam) !=
-                            (popupList_->HandleAllocated() ? popupList_->Handle() : nullptr))
-        CloseUp(false);
+void TCustomDBComboBoxEh::ComboBox_DropDownMessage(TMessage& Message) {
+    DropDownCloseUpMessage(Message, popupList_, listVisible_);
 }
 
 void TCustomDBComboBoxEh::ComboBox_WMPaste(TMessage& Message) {
@@ -553,4 +568,34 @@ void TCustomDBComboBoxEh::ComboBox_WMPaste(TMessage& Message) {
         return;
     }
     if (Clipboard()->HasFormat(wm::CF_TEXT)) ProcessSearchStr(Clipboard()->AsText());
+}
+
+void TDropDownBoxEh::DescribeClass(TClassBuilder& p) {
+    p.Prop("Align", &TDropDownBoxEh::Align).Default(daLeft);
+    p.Prop("AutoDrop", &TDropDownBoxEh::AutoDrop).Default(false);
+    p.Prop("Rows", &TDropDownBoxEh::Rows).Default(7);
+    p.Prop("Sizable", &TDropDownBoxEh::Sizable).Default(false);
+    p.Prop("Width", &TDropDownBoxEh::Width).Default(0);
+}
+
+void TDBComboBoxEh::DescribeClass(TClassBuilder& p) {
+    using C = TDBComboBoxEh;
+    PublishEditProperties(p, {"PasswordChar", "WantReturns", "WantTabs"});
+    p.Prop<C>(
+        "Items", [](const C& c) { return static_cast<rtl::TStrings*>(c.Items()); },
+        [](C& c, rtl::TStrings* v) { c.SetItems(v); });
+    p.Prop<C>(
+        "KeyItems", [](const C& c) { return static_cast<rtl::TStrings*>(c.KeyItems()); },
+        [](C& c, rtl::TStrings* v) { c.SetKeyItems(v); });
+    p.Prop("DropDownBox", &C::DropDownBox, &C::SetDropDownBox);
+    // The edit image's list; setting one shows the image.
+    p.Prop<C>(
+        "Images", [](const C& c) { return c.EditImage()->Images(); },
+        [](C& c, TCustomImageList* v) {
+            c.EditImage()->SetImages(v);
+            if (v) c.EditImage()->SetVisible(true);
+        });
+    p.Prop("OnCloseUp", &C::OnCloseUp);
+    p.Prop("OnDropDown", &C::OnDropDown);
+    p.Prop("OnNotInList", &C::OnNotInList);
 }

@@ -28,10 +28,10 @@ std::unique_ptr<TEditButtonEh> TCustomDBDateTimeEditEh::CreateEditButton() {
 }
 
 void TCustomDBDateTimeEditEh::DescribeClass(TClassBuilder& p) {
-    p.Message(CM_CANCELMODE, &TCustomDBDateTimeEditEh::DateTimeEdit_CMCancelMode);
+    p.Message(CM_CANCELMODE, &TCustomDBDateTimeEditEh::DateTimeEdit_DropDownMessage);
     p.Message(CM_ENTER, &TCustomDBDateTimeEditEh::DateTimeEdit_CMEnter);
-    p.Message(CM_WANTSPECIALKEY, &TCustomDBDateTimeEditEh::DateTimeEdit_CMWantSpecialKey);
-    p.Message(wm::WM_KILLFOCUS, &TCustomDBDateTimeEditEh::DateTimeEdit_WMKillFocus);
+    p.Message(CM_WANTSPECIALKEY, &TCustomDBDateTimeEditEh::DateTimeEdit_DropDownMessage);
+    p.Message(wm::WM_KILLFOCUS, &TCustomDBDateTimeEditEh::DateTimeEdit_DropDownMessage);
 }
 
 // ---- formats -------------------------------------------------------------------------------------------------------
@@ -101,15 +101,6 @@ std::string TCustomDBDateTimeEditEh::DateTimeEdit_Format(const rtl::Variant& Val
 
 // ---- text and value ------------------------------------------------------------------------------------------------
 
-void TCustomDBDateTimeEditEh::InternalSetControlText(const std::string& AText) {
-    settingControlText_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{settingControlText_};
-    TCustomMaskEdit::SetText(AText);
-}
-
 void TCustomDBDateTimeEditEh::InternalSetValue(const rtl::Variant& AValue) {
     if (rtl::VarIsNull(AValue) || rtl::VarIsEmpty(AValue)) {
         value_ = rtl::Null();
@@ -148,7 +139,7 @@ void TCustomDBDateTimeEditEh::UpdateValueFromText() {
 }
 
 void TCustomDBDateTimeEditEh::Change() {
-    if (!settingControlText_) UpdateValueFromText();
+    if (!ControlTextSetting()) UpdateValueFromText();
     TCustomDBEditEh::Change();
 }
 
@@ -385,13 +376,25 @@ void TCustomDBDateTimeEditEh::WndProc(TMessage& Message) {
     TCustomDBEditEh::WndProc(Message);
 }
 
-void TCustomDBDateTimeEditEh::DateTimeEdit_CMCancelMode(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (!calendarDroppedDown_) return;
-    auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-    const bool keep = sender && (sender == this || sender == calendar_ || ContainsControl(sender) ||
-                                 calendar_->ContainsControl(sender));
-    if (!keep) CloseUp(false);
+void TCustomDBDateTimeEditEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+    TCustomDBEditEh::EditButtonMouseMove(Sender, Shift, X, Y);
+    if (!calendarDroppedDown_ || !calendar_) return;
+    if (auto* button = dynamic_cast<TControl*>(Sender)) {
+        const gdi::TRect client = calendar_->ClientRect();
+        const gdi::TPoint tl = calendar_->ClientToScreen({client.Left, client.Top});
+        HandDragToDropDown(button, X, Y, calendar_, {tl.X, tl.Y, tl.X + client.Width(), tl.Y + client.Height()});
+    }
+}
+
+void TCustomDBDateTimeEditEh::FilterMRUItem(const std::string& AText, bool& Accept) {
+    const char separator = rtl::FormatSettings().DateSeparator;
+    std::string text = EditText();
+    while (!text.empty() && (text.back() == ' ' || text.back() == separator)) text.pop_back();
+    Accept = AText.size() >= text.size() && rtl::SameText(AText.substr(0, text.size()), text);
+}
+
+void TCustomDBDateTimeEditEh::DateTimeEdit_DropDownMessage(TMessage& Message) {
+    DropDownCloseUpMessage(Message, calendar_, calendarDroppedDown_);
 }
 
 void TCustomDBDateTimeEditEh::DateTimeEdit_CMEnter(TMessage& Message) {
@@ -399,18 +402,17 @@ void TCustomDBDateTimeEditEh::DateTimeEdit_CMEnter(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
-void TCustomDBDateTimeEditEh::DateTimeEdit_CMWantSpecialKey(TMessage& Message) {
-    if (calendarDroppedDown_ && (Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE)) {
-        Message.Result = 1;
-        return;
-    }
-    DispatchFrom(ClassOf<inherited>(), Message);
-}
 
-void TCustomDBDateTimeEditEh::DateTimeEdit_WMKillFocus(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (!calendarDroppedDown_) return;
-    const wm::HWND to = reinterpret_cast<wm::HWND>(Message.WParam);
-    if (!(calendar_->HandleAllocated() && to && (to == calendar_->Handle() || wm::IsChild(calendar_->Handle(), to))))
-        CloseUp(false);
+void TDBDateTimeEditEh::DescribeClass(TClassBuilder& p) {
+    using C = TDBDateTimeEditEh;
+    PublishEditProperties(
+        p, {"CharCase", "EditMask", "MaxLength", "PasswordChar", "Text", "WantReturns", "WantTabs", "WordWrap"});
+    // The format is stored only when it is the edit's own; otherwise the kind gives it.
+    p.Prop("Kind", &C::Kind, &C::SetKind).Default(dtkDateEh).Stored(&C::IsKindStored);
+    p.Prop<C>(
+         "EditFormat", [](const C& c) { return c.EditFormat(); },
+         [](C& c, std::string v) { c.SetEditFormat(v); })
+        .Stored(&C::IsEditFormatStored);
+    p.Prop("OnCloseUp", &C::OnCloseUp);
+    p.Prop("OnDropDown", &C::OnDropDown);
 }

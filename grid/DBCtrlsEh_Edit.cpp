@@ -1233,3 +1233,51 @@ void TDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Redeclare<TDBEditEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBEditEh, bool>("TabStop").Default(true);
 }
+
+void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_list<std::string_view> Without) {
+    using C = TCustomDBEditEh;
+    auto want = [&](std::string_view Name) { return std::find(Without.begin(), Without.end(), Name) == Without.end(); };
+    if (want("Alignment"))
+        p.Prop<C>(
+            "Alignment", [](const C& c) { return const_cast<C&>(c).Alignment(); },
+            [](C& c, vcl::TAlignment v) { c.SetAlignment(v); });
+    Publish(p, {"Anchors"});
+    p.Prop("AlwaysShowBorder", &C::AlwaysShowBorder, &C::SetAlwaysShowBorder).Default(false);
+    p.Prop("AutoSelect", &C::AutoSelect, &C::SetAutoSelect).Default(true);
+    p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true);
+    p.Prop("BorderStyle", &C::BorderStyle, &C::SetBorderStyle).Default(bsSingle);
+    if (want("CharCase")) p.Prop("CharCase", &C::CharCase, &C::SetCharCase).Default(ecNormal);
+    Publish(p, {"Color", "Constraints", "Ctl3D"});
+    p.Prop("DataField", &C::DataField, &C::SetDataField).Default(std::string());
+    p.Prop("DataSource", &C::DataSource, &C::SetDataSource);
+    p.Prop("EditButton", &C::EditButton, &C::SetEditButton);
+    p.Prop("EditButtons", &C::EditButtons, &C::SetEditButtons);
+    p.Prop("EditImage", &C::EditImage, &C::SetEditImage);
+    Publish(p, {"Enabled"});
+    p.Prop("Flat", &C::Flat, &C::SetFlat).Default(false);
+    Publish(p, {"Font"});
+    if (want("MaxLength")) p.Prop("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0);
+    Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
+    if (want("PasswordChar")) p.Prop("PasswordChar", &C::PasswordChar, &C::SetPasswordChar).Default('\0');
+    Publish(p, {"PopupMenu"});
+    p.Prop("ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
+    Publish(p, {"ShowHint", "TabOrder", "TabStop", "Visible"});
+    if (want("WantReturns")) p.Prop("WantReturns", &C::WantReturns, &C::SetWantReturns).Default(false);
+    if (want("WantTabs")) p.Prop("WantTabs", &C::WantTabs, &C::SetWantTabs).Default(false);
+    if (want("WordWrap")) p.Prop("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
+    if (want("EditMask"))
+        p.Prop<C>(
+            "EditMask", [](const C& c) { return c.EditMask(); }, [](C& c, std::string v) { c.SetEditMask(v); });
+    if (want("Text"))
+        p.Prop<C>(
+            "Text", [](const C& c) { return const_cast<C&>(c).Text(); }, [](C& c, std::string v) { c.SetText(v); });
+    p.Prop("OnButtonClick", &C::OnButtonClick);
+    p.Prop("OnButtonDown", &C::OnButtonDown);
+    p.Prop("OnChange", &C::OnChange);
+    p.Prop("OnUpdateData", &C::OnUpdateData);
+    Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+                "OnMouseMove", "OnMouseUp"});
+    p.Redeclare<C, gdi::TColor>("Color").Default(gdi::clWindow);
+    p.Redeclare<C, bool>("ParentColor").Default(false);
+    p.Redeclare<C, bool>("TabStop").Default(true);
+}

@@ -138,15 +138,6 @@ void TCustomDBNumberEditEh::DataChanged() {
     SetModified(false);
 }
 
-void TCustomDBNumberEditEh::InternalSetControlText(const std::string& AText) {
-    settingControlText_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{settingControlText_};
-    TCustomMaskEdit::SetText(AText);
-}
-
 void TCustomDBNumberEditEh::InternalSetValue(const rtl::Variant& AValue) {
     if (rtl::VarIsNull(AValue) || rtl::VarIsEmpty(AValue)) {
         value_ = rtl::Null();
@@ -194,7 +185,7 @@ void TCustomDBNumberEditEh::UpdateValueFromText() {
 }
 
 void TCustomDBNumberEditEh::Change() {
-    if (!settingControlText_) {
+    if (!ControlTextSetting()) {
         ReformatEditText(EditText());
         UpdateValueFromText();
     }

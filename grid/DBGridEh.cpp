@@ -34,7 +34,10 @@ const TDBGridOptions kLayoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,   
 
 // ---- construction ------------------------------------------------------------------------------------------------
 
-TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomGrid(AOwner) {
+TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner, ClassOf<TDBGridColumnEh>()) {}
+
+TCustomDBGridEh::TCustomDBGridEh(TComponent* AOwner, TClass ColumnClass)
+    : TCustomGrid(AOwner), columnClass_(ColumnClass) {
     if (!DBGridEhUnitStarted()) DBGridEhUnitStart();
     SetStyle(DBGridEhDefaultStyle());
     // The base grid's own cell drawing stays off: the grid paints every cell itself.
@@ -155,7 +158,7 @@ bool TCustomDBGridEh::IsColumnsStored() const {
 }
 
 TDBGridColumnsEh* TCustomDBGridEh::CreateColumns() {
-    return new TDBGridColumnsEh(this, ClassOf<TDBGridColumnEh>());
+    return new TDBGridColumnsEh(this, columnClass_);
 }
 
 TColumnDefValuesEh* TCustomDBGridEh::CreateColumnDefValues() {

@@ -1696,6 +1696,9 @@ public:
     TDrawDataCellEhEvent OnDrawDataCell;
 
 protected:
+    // For a grid whose Columns hold items of a TColumnEh descendant of its own (the collection is made here, before
+    // a descendant's constructor could step in).
+    TCustomDBGridEh(vcl::TComponent* AOwner, vcl::TClass ColumnClass);
     void Paint() override;
     // ---- the editor's side
     vcl::TInplaceEdit* CreateEditor() override;
@@ -1737,6 +1740,7 @@ protected:
     void CreateParams(vcl::TCreateParams& Params) override;
     void WMNCCalcSize(vcl::TMessage& Message);
     void WMNCPaint(vcl::TMessage& Message);
+    // Makes the Columns collection, of items of the column class the constructor was given.
     virtual TDBGridColumnsEh* CreateColumns();
     virtual TColumnDefValuesEh* CreateColumnDefValues();
     void InternalLayout();
@@ -1793,6 +1797,7 @@ private:
                               int DataCol, int FooterRow, int CellMargin, int TextMargin);
     std::unique_ptr<TColumnDefValuesEh> columnDefValues_;
     std::unique_ptr<TDBGridColumnsEh> columns_;
+    vcl::TClass columnClass_ = nullptr;
     std::unique_ptr<TGridDataLinkEh> dataLink_;
     std::unique_ptr<TBookmarkListEh> bookmarks_;
     std::unique_ptr<TDBGridEhSelection> selection_;

@@ -3,6 +3,7 @@
 #include "grid/DBGridEhFindDlgs.h"
 
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
 
@@ -48,23 +49,24 @@ TDBGridEhFindDlg::TDBGridEhFindDlg(vcl::TComponent* AOwner) : vcl::TForm(AOwner)
     Label2 = FindDlg_Label(this, "Label2", "Find &in:", 35);
     cbMatchType = FindDlg_Label(this, "cbMatchType", "Matc&h:", 58);
     Label3 = FindDlg_Label(this, "Label3", "Sea&rch:", 82);
-    cbText = FindDlg_Make<vcl::TComboBox>(this, "cbText", 88, 9, 316, 21);
-    cbFindIn = FindDlg_Make<vcl::TComboBox>(this, "cbFindIn", 88, 32, 192, 21);
-    cbFindIn->SetStyle(vcl::csDropDownList);
-    cbMatchinType = FindDlg_Make<vcl::TComboBox>(this, "cbMatchinType", 88, 55, 144, 21);
-    cbMatchinType->SetStyle(vcl::csDropDownList);
+    cbText = FindDlg_Make<TDBComboBoxEh>(this, "cbText", 88, 9, 316, 21);
+    cbText->DropDownBox()->Rows = 17;
+    cbText->DropDownBox()->Sizable = true;
+    cbFindIn = FindDlg_Make<TDBComboBoxEh>(this, "cbFindIn", 88, 32, 192, 21);
+    cbFindIn->DropDownBox()->Rows = 17;
+    cbFindIn->DropDownBox()->Sizable = true;
+    cbMatchinType = FindDlg_Make<TDBComboBoxEh>(this, "cbMatchinType", 88, 55, 144, 21);
     for (const char* item : {"From any part of field", "Whole field", "From beging of field"})
         cbMatchinType->Items()->Add(item);
     cbMatchinType->SetItemIndex(kMatchAnyPart);
-    cbFindDirection = FindDlg_Make<vcl::TComboBox>(this, "cbFindDirection", 88, 79, 144, 21);
-    cbFindDirection->SetStyle(vcl::csDropDownList);
+    cbFindDirection = FindDlg_Make<TDBComboBoxEh>(this, "cbFindDirection", 88, 79, 144, 21);
     for (const char* item : {"Up", "Down", "All"}) cbFindDirection->Items()->Add(item);
     cbFindDirection->SetItemIndex(kFindAll);
-    cbCharCase = FindDlg_Make<vcl::TCheckBox>(this, "cbCharCase", 88, 105, 144, 14);
+    cbCharCase = FindDlg_Make<TDBCheckBoxEh>(this, "cbCharCase", 88, 105, 144, 14);
     cbCharCase->SetCaption("Match &Case");
-    cbUseFormat = FindDlg_Make<vcl::TCheckBox>(this, "cbUseFormat", 260, 105, 144, 14);
+    cbUseFormat = FindDlg_Make<TDBCheckBoxEh>(this, "cbUseFormat", 260, 105, 144, 14);
     cbUseFormat->SetCaption("Match F&ormat");
-    cbUseFormat->SetChecked(true);
+    cbUseFormat->SetChecked_(true);
     bFind = FindDlg_Make<vcl::TButton>(this, "bFind", 413, 9, 82, 23);
     bFind->SetCaption("&Find next");
     bCancel = FindDlg_Make<vcl::TButton>(this, "bCancel", 413, 37, 82, 22);
@@ -139,6 +141,8 @@ void TDBGridEhFindDlg::FillColumnsList() {
         for (TColumnEh* column : grid_->VisibleColumns())
             cbFindIn->Items()->AddObject(column->Title()->Caption(), column);
     cbFindIn->Items()->Add("<All>");
+    // The keys are the captions themselves: only a listed item can be chosen.
+    cbFindIn->KeyItems()->Assign(*cbFindIn->Items());
     cbFindIn->OnChange = saved;
 }
 
@@ -248,7 +252,9 @@ void TDBGridEhFindDlg::bCancelClick(TObject*) {
 
 void TDBGridEhFindDlg::FormKeyDown(TObject*, uint16_t& Key, vcl::TShiftState Shift) {
     if (Key != wm::VK_RETURN && Key != wm::VK_ESCAPE) return;
-    if (auto* combo = dynamic_cast<vcl::TCustomComboBox*>(ActiveControl()); combo && combo->DroppedDown()) return;
+    // A control that wants the key itself (an open drop-down list takes Enter and Escape) keeps it.
+    if (vcl::TWinControl* active = ActiveControl(); active && active->Perform(vcl::CM_WANTSPECIALKEY, Key, 0) != 0)
+        return;
     if (Key == wm::VK_ESCAPE) {
         if (Modal()) return; // the cancel button closes a modal dialog
         Close();

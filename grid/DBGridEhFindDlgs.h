@@ -1,6 +1,7 @@
 // The grid's find dialog: one shared window that searches one column or all visible columns of a grid for a text,
 // from any part of a cell, the whole cell or its start, upward, downward or through all records, and says when
-// nothing was found. Its lists and check boxes are the framework's standard controls, bound to no field.
+// nothing was found. Its lists are the library's combo box edits and its check boxes the library's check boxes, all
+// bound to no field.
 #pragma once
 
 #include "grid/DBGridEh.h"
@@ -38,15 +39,15 @@ public:
     void FindNext(bool Reverse);
 
     vcl::TLabel* Label1;
-    vcl::TComboBox* cbText;
+    TDBComboBoxEh* cbText;
     vcl::TLabel* Label2;
-    vcl::TComboBox* cbFindIn;
+    TDBComboBoxEh* cbFindIn;
     vcl::TLabel* cbMatchType;
-    vcl::TComboBox* cbMatchinType;
+    TDBComboBoxEh* cbMatchinType;
     vcl::TLabel* Label3;
-    vcl::TComboBox* cbFindDirection;
-    vcl::TCheckBox* cbCharCase;
-    vcl::TCheckBox* cbUseFormat;
+    TDBComboBoxEh* cbFindDirection;
+    TDBCheckBoxEh* cbCharCase;
+    TDBCheckBoxEh* cbUseFormat;
     vcl::TButton* bFind;
     vcl::TButton* bCancel;
 

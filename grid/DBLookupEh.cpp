@@ -83,9 +83,10 @@ std::unique_ptr<TEditButtonEh> TCustomDBLookupComboboxEh::CreateEditButton() {
 }
 
 void TCustomDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
-    p.Message(CM_CANCELMODE, &TCustomDBLookupComboboxEh::LookupCombo_CMCancelMode);
-    p.Message(CM_WANTSPECIALKEY, &TCustomDBLookupComboboxEh::LookupCombo_CMWantSpecialKey);
-    p.Message(wm::WM_KILLFOCUS, &TCustomDBLookupComboboxEh::LookupCombo_WMKillFocus);
+    p.Message(CM_CANCELMODE, &TCustomDBLookupComboboxEh::LookupCombo_DropDownMessage);
+    p.Message(CM_WANTSPECIALKEY, &TCustomDBLookupComboboxEh::LookupCombo_DropDownMessage);
+    p.Message(wm::WM_KILLFOCUS, &TCustomDBLookupComboboxEh::LookupCombo_DropDownMessage);
+    p.Message(wm::WM_SETCURSOR, &TCustomDBLookupComboboxEh::LookupCombo_WMSetCursor);
     p.Message(wm::WM_PASTE, &TCustomDBLookupComboboxEh::LookupCombo_WMPaste);
 }
 
@@ -276,23 +277,9 @@ void TCustomDBLookupComboboxEh::UpdateListFields() {
     listKeyFields_.clear();
     if (listLink_->Active() && !keyFieldName_.empty()) {
         LookupCombo_CheckNotCircular();
-        db::TDataSet* dataSet = listLink_->DataSet();
-        listKeyFields_ = GetFieldsProperty(dataSet, this, keyFieldName_);
-        try {
-            listFields_ = dataSet->GetFieldList(listFieldName_);
-        } catch (const db::EDatabaseError&) {
-            throw db::EDatabaseError(rtl::Format("Field '%s' not found", listFieldName_));
-        }
-        if (lookupMode_) {
-            db::TField* result = dataSet->FieldByName(dataFields_[0]->LookupResultField);
-            if (std::find(listFields_.begin(), listFields_.end(), result) == listFields_.end())
-                listFields_.insert(listFields_.begin(), result);
-            listField_ = result;
-        } else {
-            if (listFields_.empty()) listFields_ = listKeyFields_;
-            const bool inside = listFieldIndex_ >= 0 && listFieldIndex_ < static_cast<int>(listFields_.size());
-            listField_ = listFields_.empty() ? nullptr : listFields_[inside ? listFieldIndex_ : 0];
-        }
+        listField_ = ResolveLookupListFieldsEh(listLink_->DataSet(), this, keyFieldName_, listFieldName_,
+                                               lookupMode_ ? dataFields_[0] : nullptr, listFieldIndex_, listKeyFields_,
+                                               listFields_);
         listActive_ = listField_ != nullptr;
     }
     LookupCombo_UpdateKeyTextIndepended();
@@ -858,28 +845,42 @@ bool TCustomDBLookupComboboxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint Mo
     return TCustomDBEditEh::DoMouseWheelUp(Shift, MousePos);
 }
 
-void TCustomDBLookupComboboxEh::LookupCombo_CMCancelMode(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (!listVisible_) return;
-    auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-    const bool keep = sender && (sender == this || sender == dataList_ || ContainsControl(sender) ||
-                                 dataList_->ContainsControl(sender));
-    if (!keep) CloseUp(false);
+void TCustomDBLookupComboboxEh::MouseMove(TShiftState Shift, int X, int Y) {
+    if (LookupCombo_TraceMouseMove(this, X, Y)) return;
+    TCustomDBEditEh::MouseMove(Shift, X, Y);
 }
 
-void TCustomDBLookupComboboxEh::LookupCombo_CMWantSpecialKey(TMessage& Message) {
-    if (listVisible_ && (Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE)) {
+void TCustomDBLookupComboboxEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
+    TCustomDBEditEh::EditButtonMouseMove(Sender, Shift, X, Y);
+    if (!EditButtonControls().empty() && Sender == EditButtonControls()[0].EditButtonControl)
+        LookupCombo_TraceMouseMove(Sender, X, Y);
+}
+
+// Press on the button (or the text of a list-only combo), drag into the list, release on a row: the list takes the
+// drag over as soon as the pointer is on its rows.
+bool TCustomDBLookupComboboxEh::LookupCombo_TraceMouseMove(TObject* Sender, int X, int Y) {
+    if (!listVisible_ || !dataList_ || !dataList_->HandleAllocated()) return false;
+    return HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, dataList_, dataList_->DataRect_());
+}
+
+// A list-only combo box shows texts of the list, never typed ones: the mouse does not place the caret, and the arrow
+// shows over it all.
+void TCustomDBLookupComboboxEh::DefaultHandler(TMessage& Message) {
+    if (style_ == csDropDownListEh && !keyTextIndepended_ && DropTextMouseMessage(Message)) return;
+    TCustomDBEditEh::DefaultHandler(Message);
+}
+
+void TCustomDBLookupComboboxEh::LookupCombo_WMSetCursor(TMessage& Message) {
+    if (style_ == csDropDownListEh && !keyTextIndepended_) {
+        wm::SetCursor(wm::LoadCursor(nullptr, wm::IDC_ARROW));
         Message.Result = 1;
         return;
     }
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
-void TCustomDBLookupComboboxEh::LookupCombo_WMKillFocus(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (listVisible_ && reinterpret_cast<wm::HWND>(Message.WParam) !=
-                            (dataList_->HandleAllocated() ? dataList_->Handle() : nullptr))
-        CloseUp(false);
+void TCustomDBLookupComboboxEh::LookupCombo_DropDownMessage(TMessage& Message) {
+    DropDownCloseUpMessage(Message, dataList_, listVisible_);
 }
 
 void TCustomDBLookupComboboxEh::LookupCombo_WMPaste(TMessage& Message) {
@@ -895,4 +896,36 @@ void TCustomDBLookupComboboxEh::LookupCombo_WMPaste(TMessage& Message) {
     DataLink()->Edit();
     DispatchFrom(ClassOf<inherited>(), Message);
     LocateStr(EditText(), false);
+}
+
+void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
+    using C = TDBLookupComboboxEh;
+    PublishEditProperties(p, {"PasswordChar", "WantReturns", "WantTabs", "WordWrap", "MaxLength", "EditMask"});
+    p.Prop<C>(
+         "KeyField", [](const C& c) { return c.KeyField(); }, [](C& c, std::string v) { c.SetKeyField(v); })
+        .Default(std::string());
+    p.Prop<C>(
+         "ListField", [](const C& c) { return c.ListField(); }, [](C& c, std::string v) { c.SetListField(v); })
+        .Default(std::string());
+    p.Prop("ListFieldIndex", &C::ListFieldIndex, &C::SetListFieldIndex).Default(0);
+    p.Prop("ListSource", &C::ListSource, &C::SetListSource);
+    p.Prop("Style", &C::Style, &C::SetStyle).Default(csDropDownListEh);
+    p.Prop("DropDownBox", &C::DropDownBox, &C::SetDropDownBox);
+    p.Prop("OnCloseUp", &C::OnCloseUp);
+    p.Prop("OnDropDown", &C::OnDropDown);
+    p.Prop("OnKeyValueChanged", &C::OnKeyValueChanged);
+    p.Prop("OnNotInList", &C::OnNotInList);
+}
+
+void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
+    using C = TLookupComboboxDropDownBoxEh;
+    p.Prop("Align", &C::Align).Default(taLeftJustify);
+    p.Prop("AutoDrop", &C::AutoDrop).Default(false);
+    p.Prop("ListSource", &C::ListSource, &C::SetListSource);
+    p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
+    p.Prop("Rows", &C::Rows).Default(7);
+    p.Prop("ShowTitles", &C::ShowTitles).Default(false);
+    p.Prop("Sizable", &C::Sizable).Default(false);
+    p.Prop("SpecRow", &C::SpecRow, &C::SetSpecRow);
+    p.Prop("Width", &C::Width).Default(0);
 }

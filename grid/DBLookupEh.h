@@ -39,6 +39,7 @@ class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
     VCL_CLASS(TLookupComboboxDropDownBoxEh, TColumnDropDownBoxEh)
 public:
     using TColumnDropDownBoxEh::TColumnDropDownBoxEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
 };
 
 class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwner {
@@ -132,10 +133,12 @@ protected:
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void LookupCombo_CMCancelMode(vcl::TMessage& Message);
-    void LookupCombo_CMWantSpecialKey(vcl::TMessage& Message);
-    void LookupCombo_WMKillFocus(vcl::TMessage& Message);
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    void DefaultHandler(vcl::TMessage& Message) override;
+    void LookupCombo_DropDownMessage(vcl::TMessage& Message);
     void LookupCombo_WMPaste(vcl::TMessage& Message);
+    void LookupCombo_WMSetCursor(vcl::TMessage& Message);
 
 private:
     void LookupCombo_SetLookupMode(bool Value);
@@ -152,6 +155,7 @@ private:
     void LookupCombo_GridCloseUp(vcl::TObject* Sender, bool Accept);
     void LookupCombo_GridColumnMoved(vcl::TObject* Sender, int FromIndex, int ToIndex);
     bool LookupCombo_WheelStep(vcl::TShiftState Shift, bool Prior);
+    bool LookupCombo_TraceMouseMove(vcl::TObject* Sender, int X, int Y);
 
     std::string dataFieldName_;
     TFieldsArrEh dataFields_;
@@ -187,5 +191,6 @@ private:
 class TDBLookupComboboxEh : public TCustomDBLookupComboboxEh {
     VCL_CLASS(TDBLookupComboboxEh, TCustomDBLookupComboboxEh)
 public:
+    static void DescribeClass(vcl::TClassBuilder& p);
     using TCustomDBLookupComboboxEh::TCustomDBLookupComboboxEh;
 };

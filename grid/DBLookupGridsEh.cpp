@@ -89,7 +89,8 @@ void TLookupGridDataLinkEh::FocusControl(db::TField** Field) {
 
 // ---- construction --------------------------------------------------------------------------------------------------
 
-TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner) : TCustomDBGridEh(AOwner) {
+TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner)
+    : TCustomDBGridEh(AOwner, ClassOf<TDBLookupGridColumnEh>()) {
     SetControlStyle(ControlStyle() + csReplicatable);
     SetParentColor(false);
     SetOptions({dgColLines, dgRowSelect});
@@ -220,25 +221,32 @@ void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {
     TCustomDBGridEh::SetDataSource(Value);
 }
 
-void TDBLookupGridEh::LookupGrid_ResolveListFields() {
-    db::TDataSet* dataSet = DataLink()->DataSet();
-    LookupGrid_CheckNotCircular();
-    listKeyFields_ = GetFieldsProperty(dataSet, this, keyFieldName_);
+db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, TComponent* AComponent, const std::string& KeyFieldNames,
+                                      const std::string& ListFieldNames, db::TField* LookupField, int ShownIndex,
+                                      TFieldsArrEh& KeyFields, std::vector<db::TField*>& ListFields) {
+    KeyFields = GetFieldsProperty(DataSet, AComponent, KeyFieldNames);
     try {
-        listFields_ = dataSet->GetFieldList(listFieldName_);
+        ListFields = DataSet->GetFieldList(ListFieldNames);
     } catch (const db::EDatabaseError&) {
-        throw db::EDatabaseError(rtl::Format("Field '%s' not found", listFieldName_));
+        throw db::EDatabaseError(rtl::Format("Field '%s' not found", ListFieldNames));
     }
-    if (lookupMode_) {
-        db::TField* result = dataSet->FieldByName(dataFields_[0]->LookupResultField);
-        if (std::find(listFields_.begin(), listFields_.end(), result) == listFields_.end())
-            listFields_.insert(listFields_.begin(), result);
-        listField_ = result;
-    } else {
-        if (listFields_.empty()) listFields_ = listKeyFields_;
-        const bool inside = listFieldIndex_ >= 0 && listFieldIndex_ < static_cast<int>(listFields_.size());
-        listField_ = listFields_.empty() ? nullptr : listFields_[inside ? listFieldIndex_ : 0];
+    if (LookupField) {
+        db::TField* result = DataSet->FieldByName(LookupField->LookupResultField);
+        if (std::find(ListFields.begin(), ListFields.end(), result) == ListFields.end())
+            ListFields.insert(ListFields.begin(), result);
+        return result;
     }
+    if (ListFields.empty()) ListFields = KeyFields;
+    if (ListFields.empty()) return nullptr;
+    const bool inside = ShownIndex >= 0 && ShownIndex < static_cast<int>(ListFields.size());
+    return ListFields[inside ? static_cast<size_t>(ShownIndex) : 0];
+}
+
+void TDBLookupGridEh::LookupGrid_ResolveListFields() {
+    LookupGrid_CheckNotCircular();
+    listField_ = ResolveLookupListFieldsEh(DataLink()->DataSet(), this, keyFieldName_, listFieldName_,
+                                           lookupMode_ ? dataFields_[0] : nullptr, listFieldIndex_, listKeyFields_,
+                                           listFields_);
     listActive_ = listField_ != nullptr;
 }
 
@@ -443,15 +451,16 @@ void TDBLookupGridEh::DrawSubTitleCell(int ACol, int ARow, int DataCol, TRect AR
         return;
     }
     TCanvas* canvas = Canvas();
-    canvas->SetFont(specRow_->Font());
-    gdi::TColor color = specRow_->Color();
+    TDBLookupGridColumnEh* column = LookupColumn(DataCol);
+    TGridColumnSpecCellEh* cell = column ? column->SpecCell() : nullptr;
+    canvas->SetFont(cell ? cell->Font() : specRow_->Font());
+    gdi::TColor color = cell ? cell->Color() : specRow_->Color();
     if (specRow_->Selected) {
         color = gdi::clHighlight;
         canvas->Font()->SetColor(gdi::clHighlightText);
     }
     canvas->Brush()->SetColor(color);
-    TColumnEh* column = DataCol >= 0 && DataCol < Columns()->Count() ? Columns()->GetColumn(DataCol) : nullptr;
-    const std::string text = column ? specRow_->GetCellText(DataCol) : std::string();
+    const std::string text = cell ? cell->Text() : std::string();
     const TAlignment alignment = column ? column->Alignment() : taLeftJustify;
     WriteCellText(canvas, ARect, true, 2, 1, text, alignment, tlTop, false, false, 0, 0);
     if (specRow_->Selected && DataCol == static_cast<int>(VisibleColumns().size()) - 1 && HandleAllocated()) {
@@ -914,44 +923,202 @@ void TDBLookupGridEh::LookupGrid_WMVScroll(TMessage& Message) {
 void TDBLookupGridEh::ColumnMoved(int FromIndex, int ToIndex) {
     const int from = FromIndex - IndicatorOffset(), to = ToIndex - IndicatorOffset();
     const int count = Columns()->Count();
-    if (!DataLink()->Active() || from < 0 || to < 0 || from >= count || to >= count) {
-        TCustomDBGridEh::ColumnMoved(FromIndex, ToIndex);
+    if (from >= 0 && to >= 0 && from < count && to < count) Columns()->GetColumn(from)->SetIndex(to);
+    TCustomGrid::ColumnMoved(FromIndex, ToIndex);
+}
+
+TDBLookupGridColumnEh* TDBLookupGridEh::LookupColumn(int Index) const {
+    if (Index < 0 || Index >= Columns()->Count()) return nullptr;
+    return dynamic_cast<TDBLookupGridColumnEh*>(Columns()->GetColumn(Index));
+}
+
+void TDBLookupGridEh::LookupGrid_MoveShownField(int From, int To) {
+    if (listFieldIndex_ == From)
+        listFieldIndex_ = To;
+    else if (From < listFieldIndex_ && listFieldIndex_ <= To)
+        --listFieldIndex_;
+    else if (To <= listFieldIndex_ && listFieldIndex_ < From)
+        ++listFieldIndex_;
+}
+
+void TDBLookupGridEh::LookupGrid_MoveSpecCells(int From, int To) {
+    const int count = std::max({specRow_->CellCount(), From + 1, To + 1});
+    std::vector<std::string> cells;
+    for (int i = 0; i < count; ++i) cells.push_back(specRow_->GetCellText(i));
+    const std::string moved = cells[static_cast<size_t>(From)];
+    cells.erase(cells.begin() + From);
+    cells.insert(cells.begin() + To, moved);
+    while (!cells.empty() && cells.back().empty()) cells.pop_back();
+    std::string joined;
+    for (size_t i = 0; i < cells.size(); ++i) joined += (i ? ";" : "") + LookupGrid_QuoteCell(cells[i]);
+    // A quiet change: the move repaints anyway, and a notification would re-layout the half-moved columns.
+    specRow_->OnChanged = {};
+    specRow_->SetCellsText(joined);
+    specRow_->OnChanged = TNotifyEvent(this, &TDBLookupGridEh::SpecRowChanged);
+}
+
+void TDBLookupGridEh::LookupGrid_ListFieldsFromColumns(int From, int To) {
+    std::string names;
+    for (int i = 0; i < Columns()->Count(); ++i) {
+        if (!names.empty()) names += ';';
+        names += Columns()->GetColumn(i)->FieldName();
+    }
+    listFieldName_ = names;
+    // The default columns are laid out from the list fields: they move the same way, or the next layout would put
+    // the column back.
+    const int fields = static_cast<int>(listFields_.size());
+    if (From < fields && To < fields) {
+        db::TField* moved = listFields_[static_cast<size_t>(From)];
+        listFields_.erase(listFields_.begin() + From);
+        listFields_.insert(listFields_.begin() + To, moved);
+    }
+}
+
+// ---- the lookup column and its special-row cell --------------------------------------------------------------------
+
+TGridColumnSpecCellEh::TGridColumnSpecCellEh(TColumnEh* AOwner)
+    : column_(AOwner), font_(std::make_unique<TFont>()) {
+    font_->OnChange = TNotifyEvent(this, &TGridColumnSpecCellEh::SpecCell_FontChanged);
+}
+
+TGridColumnSpecCellEh::~TGridColumnSpecCellEh() = default;
+
+void TGridColumnSpecCellEh::DescribeClass(TClassBuilder& p) {
+    p.Prop("Text", &TGridColumnSpecCellEh::Text, &TGridColumnSpecCellEh::SetText)
+        .Stored(&TGridColumnSpecCellEh::TextAssigned);
+    p.Prop("Color", &TGridColumnSpecCellEh::Color, &TGridColumnSpecCellEh::SetColor)
+        .Idents(ColorIdents())
+        .Stored(&TGridColumnSpecCellEh::ColorAssigned);
+    p.Prop<TGridColumnSpecCellEh>(
+         "Font", [](const TGridColumnSpecCellEh& c) { return const_cast<TGridColumnSpecCellEh&>(c).Font(); },
+         [](TGridColumnSpecCellEh& c, TFont* Value) { c.SetFont(Value); })
+        .Stored(&TGridColumnSpecCellEh::FontAssigned);
+}
+
+TPersistent* TGridColumnSpecCellEh::GetOwner() const {
+    return column_;
+}
+
+TSpecRowEh* TGridColumnSpecCellEh::SpecCell_GridSpecRow() const {
+    auto* grid = column_ ? dynamic_cast<TDBLookupGridEh*>(column_->GetGrid()) : nullptr;
+    return grid ? grid->SpecRow() : nullptr;
+}
+
+std::string TGridColumnSpecCellEh::Text() const {
+    if (textAssigned_) return text_;
+    if (TSpecRowEh* row = SpecCell_GridSpecRow()) return row->GetCellText(column_->Index());
+    return text_;
+}
+
+void TGridColumnSpecCellEh::SetText(const std::string& Value) {
+    if (textAssigned_ && Value == text_) return;
+    text_ = Value;
+    textAssigned_ = true;
+}
+
+gdi::TColor TGridColumnSpecCellEh::Color() const {
+    if (colorAssigned_) return color_;
+    if (TSpecRowEh* row = SpecCell_GridSpecRow()) return row->Color();
+    return color_;
+}
+
+void TGridColumnSpecCellEh::SetColor(gdi::TColor Value) {
+    if (colorAssigned_ && Value == color_) return;
+    color_ = Value;
+    colorAssigned_ = true;
+}
+
+TFont* TGridColumnSpecCellEh::Font() {
+    if (fontAssigned_) return font_.get();
+    TSpecRowEh* row = SpecCell_GridSpecRow();
+    TFont* def = row ? row->Font() : nullptr;
+    if (def && (def->Handle() != font_->Handle() || def->Color() != font_->Color())) {
+        font_->OnChange = {};
+        font_->Assign(def);
+        font_->OnChange = TNotifyEvent(this, &TGridColumnSpecCellEh::SpecCell_FontChanged);
+    }
+    return font_.get();
+}
+
+void TGridColumnSpecCellEh::SetFont(TFont* Value) {
+    font_->Assign(Value);
+    fontAssigned_ = true;
+}
+
+void TGridColumnSpecCellEh::SpecCell_FontChanged(TObject*) {
+    fontAssigned_ = true;
+}
+
+void TGridColumnSpecCellEh::Assign(TPersistent* Source) {
+    auto* source = dynamic_cast<TGridColumnSpecCellEh*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
         return;
     }
-    BeginUpdate();
+    SetText(source->Text());
+    SetColor(source->Color());
+    if (source->FontAssigned()) SetFont(source->Font());
+}
+
+TDBLookupGridColumnEh::TDBLookupGridColumnEh(TCollection* Collection)
+    : TColumnEh(Collection), specCell_(std::make_unique<TGridColumnSpecCellEh>(this)) {}
+
+TDBLookupGridColumnEh::~TDBLookupGridColumnEh() = default;
+
+void TDBLookupGridColumnEh::DescribeClass(TClassBuilder& p) {
+    p.Prop("SpecCell", &TDBLookupGridColumnEh::SpecCell, &TDBLookupGridColumnEh::SetSpecCell);
+}
+
+void TDBLookupGridColumnEh::Assign(TPersistent* Source) {
+    TColumnEh::Assign(Source);
+    if (auto* source = dynamic_cast<TDBLookupGridColumnEh*>(Source)) specCell_->Assign(source->SpecCell());
+}
+
+TDBLookupGridEh* TDBLookupGridColumnEh::LookupGrid() const {
+    return dynamic_cast<TDBLookupGridEh*>(GetGrid());
+}
+
+void TDBLookupGridColumnEh::SetIndex(int Value) {
+    TDBLookupGridEh* grid = LookupGrid();
+    const int from = Index();
+    if (!grid || !grid->DataLink()->Active() || Value == from || Value < 0 || Value >= Collection()->Count()) {
+        TColumnEh::SetIndex(Value);
+        return;
+    }
+    if (inChange_) {
+        grid->LookupGrid_MoveSpecCells(from, Value);
+        TColumnEh::SetIndex(Value);
+        return;
+    }
+    inChange_ = true;
+    grid->BeginUpdate();
     try {
-        // The shown field and the special row's cells move with the column.
-        if (listFieldIndex_ == from)
-            listFieldIndex_ = to;
-        else if (from < listFieldIndex_ && listFieldIndex_ <= to)
-            --listFieldIndex_;
-        else if (to <= listFieldIndex_ && listFieldIndex_ < from)
-            ++listFieldIndex_;
-        std::vector<std::string> cells;
-        for (int i = 0; i < std::max(count, specRow_->CellCount()); ++i) cells.push_back(specRow_->GetCellText(i));
-        const std::string moved = cells[static_cast<size_t>(from)];
-        cells.erase(cells.begin() + from);
-        cells.insert(cells.begin() + to, moved);
-        std::string joined;
-        for (size_t i = 0; i < cells.size(); ++i) joined += (i ? ";" : "") + LookupGrid_QuoteCell(cells[i]);
-        specRow_->BeginUpdate();
-        specRow_->SetCellsText(joined);
-        specRow_->OnChanged = {};
-        specRow_->EndUpdate();
-        specRow_->OnChanged = TNotifyEvent(this, &TDBLookupGridEh::SpecRowChanged);
-        Columns()->GetColumn(from)->SetIndex(to);
-        TCustomGrid::ColumnMoved(FromIndex, ToIndex);
-        std::string names;
-        for (int i = 0; i < Columns()->Count(); ++i) {
-            if (!names.empty()) names += ';';
-            names += Columns()->GetColumn(i)->FieldName();
-        }
-        listFieldName_ = names;
+        grid->LookupGrid_MoveShownField(from, Value);
+        grid->LookupGrid_MoveSpecCells(from, Value);
+        TColumnEh::SetIndex(Value);
+        grid->LookupGrid_ListFieldsFromColumns(from, Value);
     } catch (...) {
-        EndUpdate();
+        grid->EndUpdate();
+        inChange_ = false;
         throw;
     }
-    EndUpdate();
+    grid->EndUpdate();
+    inChange_ = false;
+}
+
+void TDBLookupGridColumnEh::SetWidth(int Value) {
+    if (inChange_) {
+        TColumnEh::SetWidth(Value);
+        return;
+    }
+    inChange_ = true;
+    try {
+        TColumnEh::SetWidth(Value);
+    } catch (...) {
+        inChange_ = false;
+        throw;
+    }
+    inChange_ = false;
 }
 
 // ---- the size grip -------------------------------------------------------------------------------------------------

@@ -21,6 +21,72 @@
 #include <vector>
 
 class TDBLookupGridEh;
+class TDBLookupGridColumnEh;
+
+// Resolves the fields of a lookup list over DataSet (for AComponent's errors): the key fields named by KeyFieldNames,
+// the list fields named by ListFieldNames (the key fields when that is empty), and returns the shown field. Through
+// a lookup field (LookupField set) that is its result field, put first into the list fields when they lack it;
+// otherwise the list field at ShownIndex, the first when the index is outside. Raises "Field '%s' not found".
+db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent,
+                                      const std::string& KeyFieldNames, const std::string& ListFieldNames,
+                                      db::TField* LookupField, int ShownIndex, TFieldsArrEh& KeyFields,
+                                      std::vector<db::TField*>& ListFields);
+
+// The special row's cell of one lookup-grid column. Text, colour and font are the cell's own once set; until then
+// they come from the grid's special row (its cell at the column's index, its colour and font).
+class TGridColumnSpecCellEh : public vcl::TPersistent {
+    VCL_CLASS(TGridColumnSpecCellEh, vcl::TPersistent)
+public:
+    explicit TGridColumnSpecCellEh(TColumnEh* AOwner);
+    ~TGridColumnSpecCellEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Assign(vcl::TPersistent* Source) override;
+    vcl::TPersistent* GetOwner() const override;
+
+    std::string Text() const;
+    void SetText(const std::string& Value);
+    bool TextAssigned() const { return textAssigned_; }
+    gdi::TColor Color() const;
+    void SetColor(gdi::TColor Value);
+    bool ColorAssigned() const { return colorAssigned_; }
+    vcl::TFont* Font();
+    void SetFont(vcl::TFont* Value);
+    bool FontAssigned() const { return fontAssigned_; }
+
+private:
+    TSpecRowEh* SpecCell_GridSpecRow() const;
+    void SpecCell_FontChanged(vcl::TObject* Sender);
+
+    TColumnEh* column_;
+    std::string text_;
+    gdi::TColor color_ = gdi::clWindow;
+    std::unique_ptr<vcl::TFont> font_;
+    bool textAssigned_ = false;
+    bool colorAssigned_ = false;
+    bool fontAssigned_ = false;
+};
+
+// The column of a lookup grid: a grid column with its cell of the special row. Moving it moves the grid's shown
+// field, its special-row cell and its place in the list field names along.
+class TDBLookupGridColumnEh : public TColumnEh {
+    VCL_CLASS(TDBLookupGridColumnEh, TColumnEh)
+public:
+    explicit TDBLookupGridColumnEh(vcl::TCollection* Collection);
+    ~TDBLookupGridColumnEh() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    void Assign(vcl::TPersistent* Source) override;
+    void SetIndex(int Value) override;
+    void SetWidth(int Value) override;
+
+    TGridColumnSpecCellEh* SpecCell() const { return specCell_.get(); }
+    void SetSpecCell(TGridColumnSpecCellEh* Value) { specCell_->Assign(Value); }
+    // The lookup grid of the column (none in another grid's collection).
+    TDBLookupGridEh* LookupGrid() const;
+
+private:
+    std::unique_ptr<TGridColumnSpecCellEh> specCell_;
+    bool inChange_ = false;
+};
 
 // The data link of the key value: the dataset and field(s) whose value the grid chooses.
 class TLookupGridDataLinkEh : public db::TDataLink {
@@ -142,6 +208,8 @@ public:
     // The interval the auto-scroll timer runs at for a pointer Distance pixels outside the rows.
     static int AutoScrollInterval(int Distance) { return std::max(0, 200 - 15 * Distance); }
     bool MouseTracking() const { return mouseTracking_; }
+    // The column of that index as a lookup column (none outside the columns).
+    TDBLookupGridColumnEh* LookupColumn(int Index) const;
 
 protected:
     void ColumnMoved(int FromIndex, int ToIndex) override;
@@ -161,6 +229,10 @@ protected:
     bool userAction_ = false;
 
 private:
+    friend class TDBLookupGridColumnEh;
+    void LookupGrid_MoveShownField(int From, int To);
+    void LookupGrid_MoveSpecCells(int From, int To);
+    void LookupGrid_ListFieldsFromColumns(int From, int To);
     void LookupGrid_SetLookupMode(bool Value);
     void LookupGrid_CheckNotCircular();
     void LookupGrid_CheckNotLookup();

@@ -410,8 +410,10 @@ void TfrmTicket::LMDTextButton17Click(vcl::TObject*) {
     } bound{this};
     FilterPage_Progress progress(fiGauge);
     request.Progress = &progress;
-    // The tickets re-imported: the grid shows them, with their count, before the closing message.
+    // Cancel is on from the moment the run holds its undo copy (the screen shows it while the run goes on); the
+    // tickets re-imported: the grid shows them, with their count, before the closing message.
     request.PhaseStarted = [this](FilterRunPhase phase) {
+        if (phase == FilterRunPhase::CountFile) LMDTextButton18->SetEnabled(true);
         if (phase != FilterRunPhase::Done) return;
         FilterDBGridEh->SetDataSource(DaModule->filterDataSource);
         fiGauge->SetVisible(false);

@@ -2,7 +2,7 @@
 // rule), enabled and hot states, presses and clicks of the drop-down protocol (the press that opened a drop-down does
 // not close it, the next click does), the marker that keeps a closing click from reopening, shortcuts, the halves and
 // auto-repeat of an up/down button, placing a drop-down on the work area, and the pixels of an edit with buttons.
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
@@ -40,14 +40,10 @@ public:
     }
 };
 
-class DBEditButtonsTest : public gridtest::GridTest {
+class DBEditButtonsTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
-        form = vcl::New<vcl::TForm>(nullptr);
+        DBEditFormTest::SetUp();
         form->SetBounds(0, 0, 300, 120);
         edit = new TRecordingDBEditEh(form);
         edit->SetParent(form);
@@ -55,26 +51,12 @@ protected:
         edit->Font()->SetHeight(-13);
         edit->SetBounds(8, 8, 200, 24);
     }
-    void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    void ShowForm() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-    }
     TEditButtonControlEh* Control(size_t Index) { return edit->EditButtonControls().at(Index).EditButtonControl; }
     void ClickControl(TEditButtonControlEh* C, int Y = -1) {
         injector->click(edit->Handle(), {C->Left() + C->Width() / 2, Y < 0 ? C->Height() / 2 : Y});
     }
 
-    vcl::TApplication* application = nullptr;
-    vcl::TForm* form = nullptr;
     TRecordingDBEditEh* edit = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
 };
 
 TEST_F(DBEditButtonsTest, InvisibleButtonsTakeNoRoom) {

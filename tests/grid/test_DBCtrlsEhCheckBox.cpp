@@ -1,7 +1,7 @@
 // The check box edit on real SQLite tables: the state it reads from a Boolean field, from a text field through its
 // value lists and from its own value; the click cycle with and without AllowGrayed; what it posts; a read-only link;
 // Escape; and its pixels (flat and raised, checked and grayed) with a PNG.
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
@@ -17,14 +17,10 @@
 
 namespace {
 
-class DBCheckBoxTest : public gridtest::GridTest {
+class DBCheckBoxTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
-        form = vcl::New<vcl::TForm>(nullptr);
+        DBEditFormTest::SetUp();
         form->SetBounds(0, 0, 260, 120);
         box = new TDBCheckBoxEh(form);
         box->SetParent(form);
@@ -36,17 +32,6 @@ protected:
         other->SetParent(form);
         other->SetBounds(8, 40, 120, 20);
     }
-    void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    void ShowForm() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-    }
     void ClickBox() { injector->click(box->Handle(), {5, box->Height() / 2}); }
 
     // Games with a Boolean flag and a text flag.
@@ -55,11 +40,8 @@ protected:
                          {{"A", "True", "yes"}, {"B", "False", "0"}, {"C", "", "maybe"}, {"D", "True", ""}});
     }
 
-    vcl::TApplication* application = nullptr;
-    vcl::TForm* form = nullptr;
     TDBCheckBoxEh* box = nullptr;
     TDBCheckBoxEh* other = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
 };
 
 TEST_F(DBCheckBoxTest, ReadsItsStateFromTheField) {
@@ -204,6 +186,39 @@ TEST_F(DBCheckBoxTest, PaintsTheBoxBesideItsCaption) {
     for (int y = 0; y < part.Height(); ++y)
         for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, pixel(x / 3, y / 3));
     gdi::testing::SaveTestPng(part, "dbcheckbox_checked");
+}
+
+TEST_F(DBCheckBoxTest, AnAmpersandInTheCaptionUnderlinesItsKeyInsteadOfShowing) {
+    // The same caption with and without its accelerator mark: the marked one adds only the underline below the text.
+    box->SetCaption("Pl&ayed");
+    other->SetCaption("Played");
+    other->Font()->Assign(box->Font());
+    ShowForm();
+    gdi::Bitmap& surface = *app->surface(form->Handle());
+    wm::TRect window{};
+    wm::GetWindowRect(form->Handle(), &window);
+    auto darkColumns = [&](TDBCheckBoxEh* b, int& lowest) {
+        const gdi::TPoint origin = b->ClientToScreen({0, 0});
+        std::vector<bool> columns;
+        lowest = -1;
+        for (int x = 0; x < b->Width(); ++x) {
+            bool dark = false;
+            for (int y = 0; y < b->Height(); ++y)
+                if (surface.GetPixel(origin.X - window.Left + x, origin.Y - window.Top + y) ==
+                    gdi::ColorToRGB(gdi::clBlack)) {
+                    dark = true;
+                    lowest = std::max(lowest, y);
+                }
+            columns.push_back(dark);
+        }
+        return columns;
+    };
+    int lowestMarked = 0, lowestPlain = 0;
+    const std::vector<bool> marked = darkColumns(box, lowestMarked), plain = darkColumns(other, lowestPlain);
+    EXPECT_EQ(std::find(marked.rbegin(), marked.rend(), true) - marked.rbegin(),
+              std::find(plain.rbegin(), plain.rend(), true) - plain.rbegin())
+        << "the text ends where the unmarked one does: no ampersand is drawn";
+    EXPECT_GT(lowestMarked, lowestPlain) << "the underline of the accelerator";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // key, typing to search with Backspace widening the selection, stepping, Delete, posting the key), text mode
 // (completion while typing, the item index following the text, OnNotInList on posting), and the drop-down list (its
 // width rules, choosing by keys, the user's resize remembered) with a PNG of it open.
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEhInplace.h"
@@ -19,14 +19,10 @@
 
 namespace {
 
-class DBComboBoxTest : public gridtest::GridTest {
+class DBComboBoxTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
-        form = vcl::New<vcl::TForm>(nullptr);
+        DBEditFormTest::SetUp();
         form->SetBounds(0, 0, 320, 260);
         combo = new TDBComboBoxEh(form);
         combo->SetParent(form);
@@ -37,28 +33,13 @@ protected:
         other->SetParent(form);
         other->SetBounds(8, 220, 100, 24);
     }
-    void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    void ShowAndFocus() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-        combo->SetFocus();
-        app->pump();
-    }
+    void ShowAndFocus() { ShowForm(combo); }
     void Fruits() {
         for (const char* item : {"Apple", "Apricot", "Banana", "Cherry"}) combo->Items()->Add(item);
     }
 
-    vcl::TApplication* application = nullptr;
-    vcl::TForm* form = nullptr;
     TDBComboBoxEh* combo = nullptr;
     TDBEditEh* other = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
 };
 
 TEST_F(DBComboBoxTest, KeyModeShowsTheItemOfTheKeyAndSearchesAsTyped) {
@@ -172,6 +153,59 @@ TEST_F(DBComboBoxTest, TheDropDownListIsChosenFromAndRemembersItsSize) {
     combo->DropDown();
     EXPECT_EQ(list->Width(), combo->Width());
     combo->CloseUp(false);
+}
+
+// A popup menu that notes where it was asked to pop up instead of showing.
+class TNotedPopupMenu : public vcl::TPopupMenu {
+    VCL_CLASS(TNotedPopupMenu, vcl::TPopupMenu)
+public:
+    using vcl::TPopupMenu::TPopupMenu;
+    std::vector<gdi::TPoint> At;
+    void Popup(int X, int Y) override { At.push_back({X, Y}); }
+};
+
+TEST_F(DBComboBoxTest, ADragFromTheButtonIntoTheListChoosesTheRowReleasedOn) {
+    Fruits();
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    ShowAndFocus();
+    TEditButtonControlEh* button = combo->EditButtonControls().at(0).EditButtonControl;
+    injector->moveTo(combo->Handle(), {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2});
+    injector->press();
+    ASSERT_TRUE(combo->ListVisible());
+    TPopupListboxEh* list = combo->GetPopupListbox();
+    const int row = list->GetTextHeight();
+    // Still over the edit: the button keeps the mouse.
+    injector->moveTo(combo->Handle(), {10, combo->Height() / 2});
+    EXPECT_TRUE(combo->ListVisible());
+    // Over the third row: the list takes the drag and the release there chooses it.
+    injector->moveTo(list->Handle(), {10, 2 * row + row / 2});
+    EXPECT_EQ(wm::GetCapture(), list->Handle());
+    injector->moveTo(list->Handle(), {10, 2 * row + row / 2 + 1});
+    injector->release();
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_EQ(combo->EditText(), "Banana");
+    EXPECT_EQ(rtl::VarToStr(combo->Value()), "3");
+}
+
+TEST_F(DBComboBoxTest, KeyModeKeepsTheMouseFromTheTextButStillGivesTheContextMenu) {
+    Fruits();
+    auto* menu = new TNotedPopupMenu(form);
+    combo->SetPopupMenu(menu);
+    combo->SetValue(rtl::Variant("Banana"));
+    ShowAndFocus();
+    // Text mode: a right click goes to the text window as it is.
+    injector->click(combo->Handle(), {20, 8}, wm::testing::Button::Right);
+    const size_t textModeMenus = menu->At.size();
+    // Key mode: the release becomes the context menu at its screen point; the press does not move the caret.
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("2"));
+    combo->SetSelStart(0);
+    combo->SetSelLength(0);
+    injector->click(combo->Handle(), {30, 8}, wm::testing::Button::Right);
+    ASSERT_EQ(menu->At.size(), textModeMenus + 1);
+    EXPECT_EQ(menu->At.back(), wm::testing::InputInjector::screenPoint(combo->Handle(), {30, 8}));
+    EXPECT_EQ(combo->SelStart(), 0);
+    EXPECT_FALSE(combo->ListVisible());
 }
 
 } // namespace

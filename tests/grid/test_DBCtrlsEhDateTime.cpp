@@ -2,7 +2,7 @@
 // two-digit years, completing and clamping, stepping across month ends and leap days, the separator jump) and the edit
 // on the headless window layer and a real SQLite table (typing, leaving completes, posting keeps the time of day,
 // stepping with keys and the wheel, the month calendar picked by keys and by the mouse, with a PNG of it open).
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEhInplace.h"
@@ -184,14 +184,10 @@ TEST(DBDateTimeEditRules, TheSeparatorJumpsToTheNextElement) {
     }
 }
 
-class DBDateTimeEditTest : public gridtest::GridTest {
+class DBDateTimeEditTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
-        form = vcl::New<vcl::TForm>(nullptr);
+        DBEditFormTest::SetUp();
         form->SetBounds(0, 0, 360, 300);
         edit = new TDBDateTimeEditEh(form);
         edit->SetParent(form);
@@ -203,29 +199,14 @@ protected:
         other->SetParent(form);
         other->SetBounds(8, 260, 100, 24);
     }
-    void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    void ShowAndFocus() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-        edit->SetFocus();
-        app->pump();
-    }
+    void ShowAndFocus() { ShowForm(edit); }
     void Leave() {
         other->SetFocus();
         app->pump();
     }
 
-    vcl::TApplication* application = nullptr;
-    vcl::TForm* form = nullptr;
     TDBDateTimeEditEh* edit = nullptr;
     TDBEditEh* other = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
 };
 
 TEST_F(DBDateTimeEditTest, TypingLeavesNullUntilCompleteAndLeavingCompletes) {
@@ -321,6 +302,41 @@ TEST_F(DBDateTimeEditTest, TheCalendarIsPickedByKeysAndByTheMouse) {
     app->pump();
     EXPECT_FALSE(edit->CalendarDroppedDown());
     EXPECT_EQ(DateText(edit->Value()), "2026-03-21 08:30:00");
+}
+
+TEST_F(DBDateTimeEditTest, ADragFromTheButtonIntoTheCalendarHandsTheMouseOver) {
+    ShowAndFocus();
+    TEditButtonControlEh* button = edit->EditButtonControls().at(0).EditButtonControl;
+    injector->moveTo(edit->Handle(), {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2});
+    injector->press();
+    ASSERT_TRUE(edit->CalendarDroppedDown());
+    TPopupMonthCalendarEh* calendar = edit->GetDropDownCalendar();
+    EXPECT_EQ(vcl::GetCaptureControl(), button);
+    injector->moveTo(calendar->Handle(), {calendar->ClientWidth() / 2, calendar->ClientHeight() / 2});
+    EXPECT_NE(vcl::GetCaptureControl(), button);
+    EXPECT_TRUE(edit->CalendarDroppedDown());
+    injector->release();
+}
+
+TEST_F(DBDateTimeEditTest, ARecentTextFitsTheTypedBeginningOfTheDate) {
+    const char sep = rtl::FormatSettings().DateSeparator;
+    const std::string item = std::string("06") + sep + "15" + sep + "2026";
+    ShowAndFocus();
+    // The mask's blanks and the separators after the typed part do not count; the separators within do.
+    struct Case {
+        std::string typed;
+        bool accept;
+    } cases[] = {{"0", true}, {"06", true}, {"061", true}, {"0615", true}, {"0616", false}, {"07", false}, {"", true}};
+    for (const Case& c : cases) {
+        edit->SetSelStart(0);
+        edit->SetSelLength(static_cast<int>(edit->EditText().size()));
+        injector->tap(wm::VK_DELETE);
+        edit->SetSelStart(0);
+        if (!c.typed.empty()) injector->type(c.typed);
+        bool accept = !c.accept;
+        edit->FilterMRUItem(item, accept);
+        EXPECT_EQ(accept, c.accept) << "typed " << c.typed << ", shown " << edit->EditText();
+    }
 }
 
 } // namespace

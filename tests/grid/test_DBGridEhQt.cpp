@@ -2,6 +2,7 @@
 // display shows what the grid drew, saved as a PNG for a person to look at.
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhFilterEdit.h"
+#include "grid/DBGridEhFindDlgs.h"
 #include "platform/db/DBTables.h"
 #include "platform/gdi/testing/Png.h"
 #include "tests/platform/backend/qt/QtFormSupport.h"
@@ -170,6 +171,27 @@ TEST_F(QtDBGrid, TheFilterRowsListDropsDownThroughQt) {
     EXPECT_GT(popupShown.Height(), 20);
     edit->CloseUp(false);
     grid->StopEditFilter();
+}
+
+TEST_F(QtDBGrid, TheFindDialogShowsThroughQt) {
+    qt_test::TTestForm* form = showForm("FindHost", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    query.DatabaseName = "ldData";
+    query.SQL().Add("select * from DemoRandomDraws649");
+    query.Open();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 560, 320);
+    grid->SetDataSource(&source);
+    ExcecuteDBGridEhFindDialog(grid, "12", "", {}, false);
+    ASSERT_NE(DBGridEhFindDlg, nullptr);
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(DBGridEhFindDlg->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_find_dialog_qt");
+    EXPECT_EQ(DBGridEhFindDlg->ClientWidth(), 505);
+    EXPECT_EQ(DBGridEhFindDlg->cbText->Text(), "12");
+    DBGridEhFindDlg->Close();
+    vcl::Free(DBGridEhFindDlg);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // next and prior matches, the time-out, Backspace; the dialog's matching modes, directions, a second "Find next",
 // the "not found" message and a closed dataset.
 #include "GridTestSupport.h"
+#include "platform/backend/null/testing/InputInjector.h"
 
 #include "grid/DBGridEhFindDlgs.h"
 #include "platform/vcl/Forms.h"
@@ -111,7 +112,7 @@ TEST_F(GridSearch, FindDialogMatchesCellsInEachMode) {
 
     // From the beginning of a field, with the case: "x" starts only "x" and "xa".
     dlg->cbMatchinType->SetItemIndex(2);
-    dlg->cbCharCase->SetChecked(true);
+    dlg->cbCharCase->SetChecked_(true);
     dlg->cbFindDirection->SetItemIndex(2); // All: from the first record
     dlg->cbTextChange(dlg->cbFindDirection);
     dlg->FindNext(false);
@@ -135,5 +136,46 @@ TEST_F(GridSearch, FindDialogMatchesCellsInEachMode) {
     query->Close();
     dlg->FindNext(false);
     EXPECT_EQ(app->backend().Shown().size(), shown);
+    dlg->Close();
+}
+
+TEST_F(GridSearch, FindDialogKeepsItsHistoryAndLeavesEnterToAnOpenList) {
+    OpenTable("ldData", "Codes", "Name char(6), Code char(6)", {{"ax", "X"}, {"x", "b"}, {"bx", "xa"}});
+    PlaceGrid(200, 120);
+    ExcecuteDBGridEhFindDialog(grid.get(), "bx", "", {}, false);
+    TDBGridEhFindDlg* dlg = DBGridEhFindDlg;
+    ASSERT_NE(dlg, nullptr);
+    wm::testing::InputInjector input(*app);
+    // "Find in" offers only its listed captions (they are its keys too).
+    EXPECT_TRUE(dlg->cbFindIn->KeyMode());
+    EXPECT_EQ(dlg->cbFindIn->Text(), "Name") << "the grid's current column";
+    dlg->FindNext(false);
+    EXPECT_EQ(Current(), "bx");
+    // A text typed over the old one restarts the search; both texts stay in the history.
+    dlg->cbText->SetFocus();
+    dlg->cbText->SelectAll();
+    input.type("ax");
+    EXPECT_TRUE(dlg->Restart());
+    dlg->FindNext(false);
+    EXPECT_EQ(Current(), "ax");
+    ASSERT_EQ(dlg->cbText->Items()->Count(), 2);
+    EXPECT_EQ(dlg->cbText->Items()->Get(0), "bx");
+    EXPECT_EQ(dlg->cbText->Items()->Get(1), "ax");
+
+    // With the history dropped down, Enter belongs to the list: no search runs.
+    query->Last();
+    dlg->cbText->DropDown();
+    ASSERT_TRUE(dlg->cbText->ListVisible());
+    uint16_t key = wm::VK_RETURN;
+    dlg->FormKeyDown(dlg, key, {});
+    EXPECT_EQ(key, wm::VK_RETURN);
+    EXPECT_EQ(Current(), "bx");
+    dlg->cbText->CloseUp(false);
+    // Closed, Enter searches on from the last match: nothing after it, and the dialog says so.
+    app->backend().ExpectMessageBox(wm::IDOK);
+    dlg->FormKeyDown(dlg, key, {});
+    EXPECT_EQ(key, 0);
+    ASSERT_FALSE(app->backend().Shown().empty());
+    EXPECT_EQ(app->backend().Shown().back().Text, "String \"ax\" not found.");
     dlg->Close();
 }

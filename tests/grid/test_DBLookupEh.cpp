@@ -3,7 +3,7 @@
 // posting the key), free typing in csDropDownEh, the special row, lookup mode through a lookup field, the refused
 // circular link and unknown fields, OnNotInList, and the drop-down grid (row count and width rules, keys and mouse,
 // a PNG of it open).
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/DBGridEhInplace.h"
 #include "grid/DBLookupEh.h"
@@ -11,6 +11,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
@@ -20,13 +21,10 @@
 
 namespace {
 
-class DBLookupComboTest : public gridtest::GridTest {
+class DBLookupComboTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
+        DBEditFormTest::SetUp();
         Exec("ldData", {"create table Games (Id integer, Name char(20))"});
         games = std::make_unique<db::TQuery>();
         games->DatabaseName = "ldData";
@@ -37,7 +35,6 @@ protected:
         games->First();
         gamesSource.reset(new db::TDataSource(nullptr));
         gamesSource->SetDataSet(games.get());
-        form = vcl::New<vcl::TForm>(nullptr);
         form->SetBounds(0, 0, 320, 260);
         combo = new TDBLookupComboboxEh(form);
         combo->SetParent(form);
@@ -49,11 +46,11 @@ protected:
         other->SetBounds(8, 220, 100, 24);
     }
     void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
+        // The combo lets go of the list source before the source goes.
+        vcl::FreeAndNil(form);
         gamesSource.reset();
         games.reset();
-        GridTest::TearDown();
+        DBEditFormTest::TearDown();
     }
     // Picks(Ticket, GameId) bound through the grid's source, the combo on GameId listing Games.
     db::TQuery& BindToPicks(const dbtest::Rows& rows = {{"T1", "3"}}) {
@@ -65,23 +62,13 @@ protected:
         combo->SetListField("Name");
         return picks;
     }
-    void ShowAndFocus() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-        combo->SetFocus();
-        app->pump();
-    }
+    void ShowAndFocus() { ShowForm(combo); }
     int KeyAsInt() { return combo->KeyValue().AsInteger(); }
 
-    vcl::TApplication* application = nullptr;
     std::unique_ptr<db::TQuery> games;
     vcl::TObjectPtr<db::TDataSource> gamesSource;
-    vcl::TForm* form = nullptr;
     TDBLookupComboboxEh* combo = nullptr;
     TDBEditEh* other = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
 };
 
 TEST_F(DBLookupComboTest, WithoutDataOrListItEditsPlainText) {
@@ -415,6 +402,88 @@ TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
     EXPECT_EQ(picks.FieldByName("GameName")->AsString(), "Cherry");
     grid->SetDataSource(nullptr);
     grid->SetParent(nullptr); // the fixture frees the grid itself
+}
+
+TEST_F(DBLookupComboTest, ADragFromTheButtonIntoTheListChoosesTheRowReleasedOn) {
+    BindToPicks();
+    ShowAndFocus();
+    TEditButtonControlEh* button = combo->EditButtonControls().at(0).EditButtonControl;
+    injector->moveTo(combo->Handle(), {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2});
+    injector->press();
+    ASSERT_TRUE(combo->ListVisible());
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    const gdi::TRect row5 = grid->CellRect(grid->IndicatorOffset(), grid->TopDataOffset() + 4);
+    injector->moveTo(grid->Handle(), {row5.Left + 5, row5.Top + 3});
+    EXPECT_TRUE(grid->MouseTracking());
+    injector->release();
+    EXPECT_FALSE(combo->ListVisible());
+    EXPECT_EQ(combo->EditText(), "Damson");
+    EXPECT_EQ(KeyAsInt(), 5);
+}
+
+class TEditorsForm : public vcl::TForm {
+    VCL_CLASS(TEditorsForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+};
+
+TEST_F(DBLookupComboTest, TheEditorsLoadFromAFormDescriptionAndWriteOnlyWhatIsTheirOwn) {
+    vcl::RegisterClasses<TEditorsForm, TDBLookupComboboxEh, TDBComboBoxEh, TDBDateTimeEditEh, db::TDataSource>();
+    vcl::TObjectPtr<TEditorsForm> editors(new TEditorsForm(nullptr));
+    vcl::ReadComponentDescription(editors.get(), R"(object EditorsForm: TEditorsForm
+  object Games1: TDataSource
+  end
+  object Lookup1: TDBLookupComboboxEh
+    KeyField = 'Id'
+    ListField = 'Name'
+    ListSource = Games1
+    Style = csDropDownEh
+    DropDownBox.Rows = 4
+    DropDownBox.Sizable = True
+  end
+  object Combo1: TDBComboBoxEh
+    Items = (
+      'Apple'
+      'Banana')
+    KeyItems = (
+      'A'
+      'B')
+    DropDownBox.Width = -1
+    DropDownBox.AutoDrop = True
+  end
+  object Date1: TDBDateTimeEditEh
+    EditFormat = 'YYYY-MM-DD'
+  end
+  object Date2: TDBDateTimeEditEh
+    Kind = dtkTimeEh
+  end
+end
+)",
+                                "editors form");
+    auto* lookup = static_cast<TDBLookupComboboxEh*>(editors->FindComponent("Lookup1"));
+    auto* combo1 = static_cast<TDBComboBoxEh*>(editors->FindComponent("Combo1"));
+    auto* date1 = static_cast<TDBDateTimeEditEh*>(editors->FindComponent("Date1"));
+    auto* date2 = static_cast<TDBDateTimeEditEh*>(editors->FindComponent("Date2"));
+    ASSERT_TRUE(lookup && combo1 && date1 && date2);
+    EXPECT_EQ(lookup->KeyField(), "Id");
+    EXPECT_EQ(lookup->ListField(), "Name");
+    EXPECT_EQ(lookup->ListSource(), editors->FindComponent("Games1"));
+    EXPECT_EQ(lookup->Style(), csDropDownEh);
+    EXPECT_EQ(lookup->DropDownBox()->Rows, 4);
+    EXPECT_TRUE(lookup->DropDownBox()->Sizable);
+    EXPECT_EQ(combo1->Items()->Count(), 2);
+    EXPECT_TRUE(combo1->KeyMode());
+    EXPECT_EQ(combo1->DropDownBox()->Width, -1);
+    EXPECT_TRUE(combo1->DropDownBox()->AutoDrop);
+    EXPECT_EQ(date1->Kind(), dtkCustomEh);
+    EXPECT_EQ(date1->EditFormat(), "YYYY-MM-DD");
+    EXPECT_EQ(date2->EditFormat(), "HH:NN:SS");
+    // Written again: a custom format is stored, a format the kind gives is not.
+    const std::string text = vcl::WriteComponentDescription(editors.get());
+    EXPECT_NE(text.find("EditFormat = 'YYYY-MM-DD'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("EditFormat = 'HH:NN:SS'"), std::string::npos) << text;
+    EXPECT_NE(text.find("Kind = dtkTimeEh"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Kind = dtkCustomEh"), std::string::npos) << text;
 }
 
 } // namespace

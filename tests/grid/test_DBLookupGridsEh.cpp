@@ -199,6 +199,86 @@ TEST_F(DBLookupGridTest, AMovedColumnTakesItsSpecialRowCellAlong) {
     EXPECT_EQ(list->ListField(), "Name;Id");
 }
 
+TEST_F(DBLookupGridTest, AColumnMovedByItsIndexKeepsItsPlaceThroughTheNextLayout) {
+    OpenFruits(kSix);
+    list->SetListField("Id;Name");
+    list->SpecRow()->SetCellsText("0;(none)");
+    list->SpecRow()->SetVisible(true);
+    Show();
+    ASSERT_EQ(list->Columns()->Count(), 2);
+    list->Columns()->GetColumn(1)->SetIndex(0);
+    EXPECT_EQ(list->ListField(), "Name;Id");
+    EXPECT_EQ(list->ListFieldIndex(), 1); // the shown field (Id) moved to the second place
+    EXPECT_EQ(list->SpecRow()->CellsText(), "\"(none)\";\"0\"");
+    // A later layout (a special-row change re-lays the grid out) builds the default columns in the moved order.
+    list->SpecRow()->SetColor(gdi::clYellow);
+    list->LayoutChanged();
+    EXPECT_EQ(list->Columns()->GetColumn(0)->FieldName(), "Name");
+    EXPECT_EQ(list->Columns()->GetColumn(1)->FieldName(), "Id");
+}
+
+TEST_F(DBLookupGridTest, ASpecialRowCellIsTheColumnsOwnOnceSet) {
+    OpenFruits(kSix);
+    list->SetListField("Id;Name");
+    list->SpecRow()->SetCellsText("0;(none)");
+    list->SpecRow()->SetColor(gdi::clYellow);
+    list->SpecRow()->SetVisible(true);
+    Show();
+    auto* id = dynamic_cast<TDBLookupGridColumnEh*>(list->Columns()->GetColumn(0));
+    auto* name = dynamic_cast<TDBLookupGridColumnEh*>(list->Columns()->GetColumn(1));
+    ASSERT_TRUE(id && name);
+    // Unset, the cell reads the special row: its cell at the column's index, its colour and font.
+    EXPECT_EQ(id->SpecCell()->Text(), "0");
+    EXPECT_EQ(name->SpecCell()->Text(), "(none)");
+    EXPECT_EQ(name->SpecCell()->Color(), gdi::clYellow);
+    EXPECT_EQ(name->SpecCell()->Font()->Height(), list->SpecRow()->Font()->Height());
+    EXPECT_FALSE(name->SpecCell()->TextAssigned() || name->SpecCell()->ColorAssigned() ||
+                 name->SpecCell()->FontAssigned());
+    // Set, it keeps its own values whatever the row says; a font change marks the font its own.
+    name->SpecCell()->SetColor(gdi::clRed);
+    name->SpecCell()->SetText("-");
+    name->SpecCell()->Font()->SetHeight(-20);
+    list->SpecRow()->SetCellsText("9;(nothing)");
+    list->SpecRow()->Font()->SetHeight(-9);
+    EXPECT_EQ(name->SpecCell()->Text(), "-");
+    EXPECT_EQ(id->SpecCell()->Text(), "9");
+    EXPECT_EQ(name->SpecCell()->Font()->Height(), -20);
+    EXPECT_EQ(id->SpecCell()->Font()->Height(), -9);
+    EXPECT_TRUE(name->SpecCell()->TextAssigned() && name->SpecCell()->ColorAssigned() &&
+                name->SpecCell()->FontAssigned());
+
+    // The row paints each cell in its column's colour (while a record, not the row, is chosen).
+    list->SetKeyValue(rtl::Variant(3));
+    list->Invalidate();
+    app->pump();
+    gdi::Bitmap* surface = app->surface(form->Handle());
+    ASSERT_NE(surface, nullptr);
+    // A point of the list's client area in the form's surface.
+    auto pixel = [&](int X, int Y) {
+        const gdi::TPoint screen = list->ClientToScreen({X, Y});
+        wm::TRect window{};
+        wm::GetWindowRect(form->Handle(), &window);
+        return surface->GetPixel(screen.X - window.Left, screen.Y - window.Top);
+    };
+    const int specRow = list->TopDataOffset() - 1;
+    const gdi::TRect idCell = list->CellRect(list->IndicatorOffset(), specRow);
+    const gdi::TRect nameCell = list->CellRect(list->IndicatorOffset() + 1, specRow);
+    EXPECT_EQ(pixel(nameCell.Right - 3, nameCell.Bottom - 2), gdi::ColorToRGB(gdi::clRed));
+    EXPECT_EQ(pixel(idCell.Right - 3, idCell.Bottom - 2), gdi::ColorToRGB(gdi::clYellow));
+
+    // A copy takes text and colour as read, and the font only when the source's is its own.
+    TGridColumnSpecCellEh copy(nullptr);
+    copy.Assign(id->SpecCell());
+    EXPECT_EQ(copy.Text(), "9");
+    EXPECT_EQ(copy.Color(), gdi::clYellow);
+    EXPECT_FALSE(copy.FontAssigned());
+    copy.Assign(name->SpecCell());
+    EXPECT_EQ(copy.Font()->Height(), -20);
+    EXPECT_TRUE(copy.FontAssigned());
+    // Published for the form files, stored only when set.
+    EXPECT_NE(vcl::GetPropInfo(*name, "SpecCell"), nullptr);
+}
+
 TEST_F(DBLookupGridTest, ChoosingWritesTheKeyFieldOfTheBoundRecord) {
     OpenFruits(kSix);
     db::TQuery& baskets = OpenTable("ldData", "Baskets", "Owner char(10), FruitId integer", {{"Ann", "5"}});
