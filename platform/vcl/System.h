@@ -192,6 +192,40 @@ inline bool Assigned(const void* p) {
     return p != nullptr;
 }
 
+// ---- small callables ---------------------------------------------------------------------------------------------
+
+// A callable kept as a plain function and the few bytes it carries (a member pointer and an index, or a small
+// lambda's captures), for what the class information stores by the thousand: property access, stored predicates,
+// field access. Unlike std::function it holds only trivially copyable callables of up to 32 bytes and instantiates
+// one small function per callable type, which keeps the cost of every published property low in every compile.
+// Calling an empty one raises std::bad_function_call.
+template <class Sig> class TSmallFunction;
+template <class R, class... A> class TSmallFunction<R(A...)> {
+public:
+    TSmallFunction() = default;
+    TSmallFunction(std::nullptr_t) {}
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, TSmallFunction> && !std::is_null_pointer_v<std::decay_t<F>>)
+    TSmallFunction(F f) : call_(&Invoke<F>) {
+        static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(data_) && alignof(F) <= alignof(void*),
+                      "a small function holds a trivially copyable callable of up to 32 bytes");
+        ::new (static_cast<void*>(data_)) F(f);
+    }
+
+    explicit operator bool() const { return call_ != nullptr; }
+    R operator()(A... a) const {
+        if (!call_) throw std::bad_function_call();
+        return call_(data_, std::forward<A>(a)...);
+    }
+
+private:
+    template <class F> static R Invoke(const void* data, A... a) {
+        return (*static_cast<const F*>(data))(std::forward<A>(a)...);
+    }
+    R (*call_)(const void*, A...) = nullptr;
+    alignas(void*) unsigned char data_[32]{};
+};
+
 // ---- events ------------------------------------------------------------------------------------------------------
 
 struct TMethodInfo;
@@ -208,7 +242,7 @@ struct TMethodRef {
 struct TMethodInfo {
     std::string Name;
     const std::type_info* Signature = nullptr;
-    std::function<std::any(TObject*)> Bind;   // returns std::function<Signature> calling the method on the object
+    TSmallFunction<std::any(TObject*)> Bind; // returns std::function<Signature> calling the method on the object
     std::array<unsigned char, 16> Identity{}; // the member pointer's bytes, for event comparison
 };
 
@@ -370,10 +404,10 @@ public:
     TIdentMap IdentMap;                        // tkInteger: named values
     std::optional<TPropValue> DefaultValue;    // declared default (ordinals are always written without one)
     bool StoredFlag = true;
-    std::function<bool(const TObject&)> StoredFn;
-    std::function<TPropValue(const TObject&)> Get;
-    std::function<void(TObject&, const TPropValue&)> Set; // empty for a read-only property
-    TClass Owner = nullptr;                               // the class that declared (or redeclared) it
+    TSmallFunction<bool(const TObject&)> StoredFn;
+    TSmallFunction<TPropValue(const TObject&)> Get;
+    TSmallFunction<void(TObject&, const TPropValue&)> Set; // empty for a read-only property
+    TClass Owner = nullptr;                                // the class that declared (or redeclared) it
 
     TClass PropClass() const { return ClassOfValue ? ClassOfValue() : nullptr; }
     bool IsReadOnly() const { return !Set; }
@@ -467,17 +501,63 @@ template <class V> V FromValue(const TPropValue& value) {
 }
 
 // What a getter gives: a data member, a const member function, or a callable taking the object.
-template <class C, class G> auto MakeGetter(G getter) {
-    if constexpr (std::is_member_object_pointer_v<G>) {
-        return [getter](const C& c) -> const auto& {
-            return c.*getter;
-        };
-    } else if constexpr (std::is_member_function_pointer_v<G>) {
-        return [getter](const C& c) { return (c.*getter)(); };
-    } else {
-        return getter;
-    }
+template <class C, class G> decltype(auto) ReadProp(const C& c, const G& getter) {
+    if constexpr (std::is_member_object_pointer_v<G>)
+        return (c.*getter);
+    else if constexpr (std::is_member_function_pointer_v<G>)
+        return (c.*getter)();
+    else
+        return getter(c);
 }
+template <class C, class G>
+using PropValueOf = std::remove_cvref_t<decltype(ReadProp(std::declval<const C&>(), std::declval<const G&>()))>;
+
+// The property accessors the class information stores: one type per class and getter or setter type, shared by
+// every property declared alike.
+template <class C, class G> struct PropReader {
+    G getter;
+    TPropValue operator()(const TObject& o) const {
+        return ToValue<PropValueOf<C, G>>(ReadProp(static_cast<const C&>(o), getter));
+    }
+};
+template <class M> struct MemberClass;
+template <class C, class T> struct MemberClass<T C::*> { using type = C; };
+template <class S> struct SetterArg { using type = void; };
+template <class C, class P> struct SetterArg<void (C::*)(P)> { using type = std::remove_cvref_t<P>; };
+template <class V> void StoreMember(V& member, const TPropValue& value);
+template <class C, class S> struct PropMemberWriter { // a data member
+    S member;
+    void operator()(TObject& o, const TPropValue& v) const {
+        using M = typename MemberClass<S>::type;
+        StoreMember(static_cast<M&>(static_cast<C&>(o)).*member, v);
+    }
+};
+template <class C, class S> struct PropMethodWriter { // a member function taking the value
+    S setter;
+    void operator()(TObject& o, const TPropValue& v) const {
+        using M = typename MemberClass<S>::type;
+        (static_cast<M&>(static_cast<C&>(o)).*setter)(FromValue<typename SetterArg<S>::type>(v));
+    }
+};
+template <class C, class S, class V> struct PropCallWriter { // a callable taking (C&, value)
+    S setter;
+    void operator()(TObject& o, const TPropValue& v) const { setter(static_cast<C&>(o), FromValue<V>(v)); }
+};
+// One of several properties that share a getter and a setter taking an index.
+template <class C, class V> struct PropIndexedReader {
+    V (C::*getter)(int) const;
+    int index;
+    std::remove_cvref_t<V> operator()(const C& c) const { return (c.*getter)(index); }
+};
+template <class C, class P, class Value> struct PropIndexedWriter {
+    void (C::*setter)(int, P);
+    int index;
+    void operator()(C& c, Value v) const { (c.*setter)(index, v); }
+};
+template <class D> struct PropStoredBy {
+    bool (D::*predicate)() const;
+    bool operator()(const TObject& o) const { return (static_cast<const D&>(o).*predicate)(); }
+};
 } // namespace detail
 
 // A property being declared: sets its default, stored predicate and named values.
@@ -499,7 +579,7 @@ public:
     }
     template <class D> TPropDecl& Stored(bool (D::*predicate)() const) {
         info_.StoredFlag = true;
-        info_.StoredFn = [predicate](const TObject& o) { return (static_cast<const D&>(o).*predicate)(); };
+        info_.StoredFn = detail::PropStoredBy<D>{predicate};
         return *this;
     }
     TPropDecl& Idents(TIdentMap map) {
@@ -518,8 +598,8 @@ struct TFieldInfo {
     TClass (*ClassOfField)() = nullptr;
     TClass FieldClass() const { return ClassOfField(); }
     // Stores the component (or nullptr); false when the component does not fit the field's class.
-    std::function<bool(TObject& owner, TObject* component)> Set;
-    std::function<TObject*(const TObject& owner)> Get;
+    TSmallFunction<bool(TObject& owner, TObject* component)> Set;
+    TSmallFunction<TObject*(const TObject& owner)> Get;
 };
 
 // A published message method: the message number and the call on an object of the declaring class.
@@ -575,8 +655,8 @@ private:
     std::deque<TFieldInfo> fields_;
     std::vector<TMessageHandler> ownMessages_;
     std::vector<TMessageHandler> messages_; // the ancestors' and its own, sorted by number (own ones replace)
-    std::function<TComponent*(TComponent*)> createComponent_;
-    std::function<TCollectionItem*(TCollection*)> createItem_;
+    TComponent* (*createComponent_)(TComponent*) = nullptr;
+    TCollectionItem* (*createItem_)(TCollection*) = nullptr;
 };
 
 // Declares a class's published properties, fields and methods inside its DescribeClass.
@@ -668,10 +748,6 @@ TClassInfo::TClassInfo(TClassTag<T, Base>, const char* name) : TClassInfo(name, 
 }
 
 namespace detail {
-template <class M> struct MemberClass;
-template <class C, class T> struct MemberClass<T C::*> { using type = C; };
-template <class S> struct SetterArg { using type = void; };
-template <class C, class P> struct SetterArg<void (C::*)(P)> { using type = std::remove_cvref_t<P>; };
 // Stores a property value into a data member: nested objects and string lists are copied into the object the
 // member points at (as the framework's setters do), everything else is stored as it is.
 void AssignPersistent(TObject* target, TObject* source);
@@ -699,25 +775,18 @@ template <class G, class S> auto TClassBuilder::Prop(std::string_view name, G ge
 }
 
 template <class C, class G, class S> auto TClassBuilder::Prop(std::string_view name, G getter, S setter) {
-    auto get = detail::MakeGetter<C>(getter);
-    using V = std::remove_cvref_t<std::invoke_result_t<decltype(get), const C&>>;
+    using V = detail::PropValueOf<C, G>;
     TPropInfo& p = AddProperty(name);
     detail::Describe<V>(p);
-    p.Get = [get](const TObject& o) { return detail::ToValue<V>(get(static_cast<const C&>(o))); };
+    p.Get = detail::PropReader<C, G>{getter};
     if constexpr (std::is_member_object_pointer_v<S>) {
-        p.Set = [setter](TObject& o, const TPropValue& v) {
-            using M = typename detail::MemberClass<S>::type;
-            detail::StoreMember(static_cast<M&>(static_cast<C&>(o)).*setter, v);
-        };
+        p.Set = detail::PropMemberWriter<C, S>{setter};
     } else if constexpr (std::is_member_function_pointer_v<S>) {
-        using P = typename detail::SetterArg<S>::type;
-        static_assert(!std::is_void_v<P>, "a setter takes one value and returns nothing");
-        p.Set = [setter](TObject& o, const TPropValue& v) {
-            using M = typename detail::MemberClass<S>::type;
-            (static_cast<M&>(static_cast<C&>(o)).*setter)(detail::FromValue<P>(v));
-        };
+        static_assert(!std::is_void_v<typename detail::SetterArg<S>::type>,
+                      "a setter takes one value and returns nothing");
+        p.Set = detail::PropMethodWriter<C, S>{setter};
     } else if constexpr (!std::is_null_pointer_v<S>) {
-        p.Set = [setter](TObject& o, const TPropValue& v) { setter(static_cast<C&>(o), detail::FromValue<V>(v)); };
+        p.Set = detail::PropCallWriter<C, S, V>{setter};
     }
     return TPropDecl<C, V>(p);
 }
@@ -725,9 +794,8 @@ template <class C, class G, class S> auto TClassBuilder::Prop(std::string_view n
 template <class C, class V, class P>
 auto TClassBuilder::Prop(std::string_view name, V (C::*getter)(int) const, void (C::*setter)(int, P), int index) {
     using Value = std::remove_cvref_t<V>;
-    return Prop<C>(
-        name, [getter, index](const C& c) -> Value { return (c.*getter)(index); },
-        [setter, index](C& c, Value v) { (c.*setter)(index, v); });
+    return Prop<C>(name, detail::PropIndexedReader<C, V>{getter, index},
+                   detail::PropIndexedWriter<C, P, Value>{setter, index});
 }
 
 template <class C, class V> TPropDecl<C, V> TClassBuilder::Redeclare(std::string_view name) {

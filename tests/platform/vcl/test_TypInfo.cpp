@@ -249,3 +249,21 @@ TEST(PropertyDescriptors, PlainClassesArePublishedThroughADerivedClass) {
     EXPECT_EQ(GetEnumProp(pen, PropInfoOf(pen, "Style")), "psDot");
     EXPECT_FALSE(PropInfoOf(pen, "Width").IsDefault(pen));
 }
+
+// The accessors the class information keeps: a copy calls what the original carried (a member pointer and an
+// index fill most of the room), and an empty one refuses the call instead of jumping nowhere.
+TEST(PropertyDescriptors, AccessorsCarryTheirStateAndRefuseWhenEmpty) {
+    TLamp lamp(nullptr);
+    const TPropInfo& high = PropInfoOf(lamp, "High");
+    TPropInfo copy = high;
+    copy.Set(lamp, TPropValue(int64_t{250}));
+    EXPECT_EQ(lamp.GetLimit(1), 250);
+    EXPECT_EQ(lamp.GetLimit(0), 0);
+    EXPECT_EQ(std::get<int64_t>(copy.Get(lamp)), 250);
+
+    TSmallFunction<int(int)> empty;
+    EXPECT_FALSE(empty);
+    EXPECT_THROW(empty(1), std::bad_function_call);
+    const TPropInfo& twice = PropInfoOf(lamp, "Twice");
+    EXPECT_THROW(twice.Set(lamp, TPropValue(int64_t{1})), std::bad_function_call);
+}
