@@ -31,16 +31,19 @@ TLMDDataModeBase* TLMDDataModel::GetItem(int Index) const {
 // ---- TLMDDTDDefinition ---------------------------------------------------------------------------------------------
 
 void TLMDDTDDefinition::DTD_TYPE(const std::string& Name, TLMDParseFunc Test, TLMDParseAction Action) {
+    ++version_;
     items_.push_back(std::make_unique<TLMDDTDTypeDefiniton>(Name, std::move(Test), std::move(Action)));
 }
 
 void TLMDDTDDefinition::DTD_ENTITY(const std::string& Name, TLMDDataModel* Model) {
+    ++version_;
     items_.push_back(std::make_unique<TLMDDTDEntityDefiniton>(Name, Model));
 }
 
 void TLMDDTDDefinition::DTD_ELEMENT(const std::string& Name, bool StartRequired, bool EndRequired,
                                     rtl::TStringList* EndTags, TLMDDataModel* Model, rtl::TStringList* Exclusions,
                                     TLMDParseAction Action, TLMDParseAction ExceptionHandler) {
+    ++version_;
     items_.push_back(std::make_unique<TLMDDTDElementDefiniton>(Name, StartRequired, EndRequired, EndTags, Model,
                                                                Exclusions, std::move(Action),
                                                                std::move(ExceptionHandler)));
@@ -68,17 +71,54 @@ TLMDDTD::~TLMDDTD() {
 }
 
 void TLMDDTD::ClearEntryTable() {
+    builtVersion_ = -1;
     root_->Clear();
-    byName_.clear();
+    tagIds_.clear();
+    byId_.clear();
+    bareOf_.clear();
+    currentToken_ = nullptr;
     byNameCount_ = -1;
     entryTable_->Clear();
 }
 
-const std::vector<TLMDEntryPoint*>* TLMDDTD::EntriesNamed(std::string_view Upper, bool& Known) const {
+const std::vector<TLMDEntryPoint*>* TLMDDTD::EntriesNamed(int Id, bool& Known) const {
     Known = byNameCount_ == entryTable_->Count();
-    if (!Known) return nullptr;
-    auto it = byName_.find(Upper);
-    return it == byName_.end() ? nullptr : &it->second;
+    if (!Known || Id < 0 || static_cast<size_t>(Id) >= byId_.size() || byId_[static_cast<size_t>(Id)].empty())
+        return nullptr;
+    return &byId_[static_cast<size_t>(Id)];
+}
+
+int TLMDDTD::TagIdOf(std::string_view Name) const {
+    auto it = tagIds_.find(Name);
+    return it == tagIds_.end() ? -1 : it->second;
+}
+
+int TLMDDTD::AddTagId(const std::string& Upper) {
+    auto [it, added] = tagIds_.emplace(Upper, static_cast<int>(byId_.size()));
+    if (added) {
+        byId_.emplace_back();
+        // An end tag's name without its "/" (entry names are numbered first, so theirs is known by now).
+        bareOf_.push_back(!Upper.empty() && Upper[0] == '/' ? TagIdOf(std::string_view(Upper).substr(1)) : it->second);
+    }
+    return it->second;
+}
+
+const TLMDDTD::TagIds& TLMDDTD::CurrentTag() {
+    static const TagIds none;
+    const TLMDTagToken* tag = parser_->TokenAsTag();
+    if (!tag) return none;
+    if (tag != currentToken_ || tag->Text != currentName_) {
+        currentToken_ = tag;
+        currentName_ = tag->Text;
+        upperScratch_ = tag->Text;
+        for (char& c : upperScratch_)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        current_.End = !upperScratch_.empty() && upperScratch_[0] == '/';
+        current_.Full = TagIdOf(upperScratch_);
+        // Every entry point's end tag is numbered: an end tag outside the table names no entry point.
+        current_.Bare = current_.Full < 0 ? -1 : bareOf_[static_cast<size_t>(current_.Full)];
+    }
+    return current_;
 }
 
 void TLMDDTD::BuildEntryTable() {
@@ -122,10 +162,17 @@ void TLMDDTD::BuildEntryTable() {
     }
     for (int i = 0; i < entryTable_->Count(); ++i) {
         auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
-        byName_[rtl::UpperCase(entry->Name)].push_back(entry);
+        entry->TagId = AddTagId(rtl::UpperCase(entry->Name));
+        byId_[static_cast<size_t>(entry->TagId)].push_back(entry);
+    }
+    for (int i = 0; i < entryTable_->Count(); ++i) {
+        auto* entry = static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i));
+        const int endId = AddTagId("/" + rtl::UpperCase(entry->Name));
+        if (entry->Kind == dtELEMENT) static_cast<TLMDElementEntry*>(entry)->NumberEndTags(endId);
     }
     byNameCount_ = entryTable_->Count();
     ComputeFirstSets();
+    builtVersion_ = definitions_->Version();
 }
 
 TLMDEntryPoint* TLMDDTD::FindEntry(std::string_view Name) const {
@@ -161,17 +208,6 @@ TLMDRule* TLMDDTD::BuildRule(const TLMDDataModel* Model) const {
     return rule.release();
 }
 
-const std::string* TLMDDTD::UpperTag() {
-    const TLMDTagToken* tag = parser_->TokenAsTag();
-    if (!tag) return nullptr;
-    if (tag != upperToken_ || tag->Text != upperName_) {
-        upperToken_ = tag;
-        upperName_ = tag->Text;
-        upperTag_ = rtl::UpperCase(tag->Text);
-    }
-    return &upperTag_;
-}
-
 const TLMDFirstSet& TLMDDTD::EntryFirst(TLMDEntryPoint* Entry) {
     static const TLMDFirstSet unknown{true, true, {}, {}};
     if (Entry->FirstState == 2) return Entry->First;
@@ -185,7 +221,7 @@ const TLMDFirstSet& TLMDDTD::EntryFirst(TLMDEntryPoint* Entry) {
     case dtELEMENT: {
         auto* element = static_cast<TLMDElementEntry*>(Entry);
         if (element->StartRequired)
-            f.AddTag(rtl::UpperCase(element->Name));
+            f.Tags.Add(element->TagId);
         else
             f.Any = true;
         break;
@@ -255,9 +291,12 @@ std::vector<TLMDEntryPoint*>* TLMDDTD::BuildExclusion(const rtl::TStringList* Na
 }
 
 bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
-    BuildEntryTable();
+    // The table is made again only when the definitions changed (or someone added to it since).
+    if (builtVersion_ != definitions_->Version() || byNameCount_ != entryTable_->Count()) BuildEntryTable();
     TLMDEntryPoint* entry = FindEntry(Name);
     if (!entry) return false;
+    // A match that a callback broke off may have left exclusions locked.
+    for (int i = 0; i < entryTable_->Count(); ++i) static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i))->LockCount = 0;
     Steps = 0;
     StepLimit = StepBudget(parser_->Band()->Count());
     Depth = 0;

@@ -1,10 +1,11 @@
 // A small grammar engine for tagged documents. A document type definition holds types (runs of tokens recognised by a
 // test), entities (named content models) and elements (tagged content with a content model, start and end tags that
-// may be left out, tags before which the content ends without its end tag, and elements excluded inside it). Each
-// Check builds a table of entry points and rules from the definitions (LMDDTDEntry.h, LMDRule.h) and matches them
-// against a parser's token band by backtracking descent; at every step an entry point calls the action its
-// definition names, with the current container of the parsed-text model, so that the actions build the document
-// while the grammar is matched. A work record (LMDDeductionTree.h) lets failed attempts be undone.
+// may be left out, tags before which the content ends without its end tag, and elements excluded inside it). Check
+// builds a table of entry points and rules from the definitions (LMDDTDEntry.h, LMDRule.h; once, and again after
+// they changed) and matches them against a parser's token band by backtracking descent; at every step an entry
+// point calls the action its definition names, with the current container of the parsed-text model, so that the
+// actions build the document while the grammar is matched. A work record (LMDDeductionTree.h) lets failed attempts
+// be undone.
 //
 // Content models are written: a bar between alternatives, items in sequence, and the iterator of an item: once
 // (none), zero or one (?), zero or more (*), one or more (+).
@@ -137,10 +138,16 @@ public:
                      TLMDParseAction ExceptionHandler);
     int Count() const { return static_cast<int>(items_.size()); }
     TLMDDTDBaseDefinition* GetItem(int Index) const { return items_[static_cast<size_t>(Index)].get(); }
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        ++version_;
+    }
+    // Changes whenever a definition is added or the definitions are cleared.
+    int Version() const { return version_; }
 
 private:
     std::vector<std::unique_ptr<TLMDDTDBaseDefinition>> items_;
+    int version_ = 0;
 };
 
 // ---- the document type ---------------------------------------------------------------------------------------------
@@ -158,7 +165,7 @@ public:
 
     // Matches the parser's band against the entry point of that name, the container current at the start; the
     // container the actions leave current is handed back. False for an unknown name or a document that does not
-    // match.
+    // match. The entry table is made from the definitions at the first Check and again after they changed.
     bool Check(const std::string& Name, TLMDParsedTextList*& Container);
     void BuildEntryTable();
     void ClearEntryTable();
@@ -169,11 +176,20 @@ public:
     // The entry points of the names (nullptr for no list); names without one are left out.
     std::vector<TLMDEntryPoint*>* BuildExclusion(const rtl::TStringList* Names) const;
 
-    // The current token's name in upper case when it is a tag, else nullptr (kept for the token at hand).
-    const std::string* UpperTag();
-    // The entry points of the table whose name is Upper without case, in table order; nullptr for none, and when the
+    // The tag names the engine compares at every step, numbered with the entry table: the entry points' names
+    // first, then their end tags ("/" + the name) and the names of the elements' end-tag lists, all in upper case.
+    // -1 for a name outside the table.
+    int TagIdOf(std::string_view Name) const;
+    // The numbers of the current token when it is a tag (kept for the token at hand): Full of its whole name, Bare
+    // of its name without the "/" of an end tag; -1 for a name outside the table, and both -1 when it is no tag.
+    struct TagIds {
+        int Full = -1, Bare = -1;
+        bool End = false;
+    };
+    const TagIds& CurrentTag();
+    // The entry points of the table whose name has the number Id, in table order; nullptr for none, and when the
     // table changed since BuildEntryTable (the caller then looks through the table itself).
-    const std::vector<TLMDEntryPoint*>* EntriesNamed(std::string_view Upper, bool& Known) const;
+    const std::vector<TLMDEntryPoint*>* EntriesNamed(int Id, bool& Known) const;
 
     TLMDDTDDefinition* Definitions() const { return definitions_.get(); }
     TLMDListObjects* EntryTable() const { return entryTable_.get(); }
@@ -193,15 +209,24 @@ private:
     const TLMDFirstSet& EntryFirst(TLMDEntryPoint* Entry);
     void RuleFirst(TLMDBaseRule* Rule);
 
-    // The entry points by name in upper case, made with the table: looked up at every tag the engine passes.
+    friend class TLMDElementEntry;
+    // Numbers the name (upper case) when it is not numbered yet.
+    int AddTagId(const std::string& Upper);
+
+    // The tag names' numbers and the entry points by number, made with the table: looked up at every tag the engine
+    // passes.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::vector<TLMDEntryPoint*>, NameHash, std::equal_to<>> byName_;
-    int byNameCount_ = -1; // the table's count when byName_ was made
-    const TLMDToken* upperToken_ = nullptr;
-    std::string upperName_, upperTag_;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> tagIds_;
+    std::vector<std::vector<TLMDEntryPoint*>> byId_;
+    std::vector<int> bareOf_; // by number: the number of the name without the "/" of an end tag
+    int byNameCount_ = -1; // the table's count when byId_ was made
+    int builtVersion_ = -1; // the definitions' version the table was made from
+    const TLMDToken* currentToken_ = nullptr;
+    std::string currentName_, upperScratch_;
+    TagIds current_;
     TLMDExtParser* parser_;
     std::unique_ptr<TLMDDTDDefinition> definitions_;
     std::unique_ptr<TLMDListObjects> entryTable_;

@@ -41,13 +41,12 @@ bool TLMDEntryPoint::ValidTag() const {
     const TLMDTagToken* tag = Parser->TokenAsTag();
     if (!tag) return false;
     if (EntryTable == dtd_->EntryTable()) {
-        const std::string& upper = *dtd_->UpperTag();
-        const bool end = !upper.empty() && upper[0] == '/';
+        const TLMDDTD::TagIds& ids = dtd_->CurrentTag();
         bool known = false;
-        const auto* named = dtd_->EntriesNamed(end ? std::string_view(upper).substr(1) : std::string_view(upper), known);
+        const auto* named = dtd_->EntriesNamed(ids.Bare, known);
         if (known) {
             if (!named) return false;
-            if (end) return true;
+            if (ids.End) return true;
             for (const TLMDEntryPoint* entry : *named)
                 if (!entry->GetLocked()) return true;
             return false;
@@ -125,7 +124,7 @@ void TLMDEntityEntry::SetRule(TLMDRule* ARule, bool AOwned) {
 bool TLMDEntityEntry::IsTrue(TLMDDeductionTree* Node) {
     if (!TakeStep()) return false;
     if (!Rule) return true;
-    return Rule->Check(Node->AddSubItem());
+    return Rule->Check(Node);
 }
 
 // ---- TLMDElementEntry ----------------------------------------------------------------------------------------------
@@ -147,7 +146,29 @@ void TLMDElementEntry::SetRule(TLMDRule* ARule, bool AOwned) {
 }
 
 bool TLMDElementEntry::IsStartTag() const {
+    if (numbered_ && TagId >= 0) return dtd_->CurrentTag().Full == TagId;
     return Parser->Tag(Name);
+}
+
+bool TLMDElementEntry::IsEndTag() const {
+    if (numbered_) return dtd_->CurrentTag().Full == endTagId_;
+    return Parser->Tag(EndTagName);
+}
+
+void TLMDElementEntry::NumberEndTags(int EndId) {
+    endTagId_ = EndId;
+    endTagSet_ = {};
+    endsAtText_ = false;
+    if (EndTags) {
+        for (int i = 0; i < EndTags->Count(); ++i) {
+            const std::string end = EndTags->Get(i);
+            if (end.empty())
+                endsAtText_ = true;
+            else
+                endTagSet_.Add(dtd_->AddTagId(rtl::UpperCase(end)));
+        }
+    }
+    numbered_ = EndId >= 0;
 }
 
 void TLMDElementEntry::LockExclusion() {
@@ -163,10 +184,11 @@ void TLMDElementEntry::UnLockExclusion() {
 bool TLMDElementEntry::IsCloseTag() const {
     const TLMDToken* token = Parser->Token();
     if (!token || !Parser->ValidToken()) return true;
-    if (Parser->Tag(EndTagName)) return true;
+    if (IsEndTag()) return true;
     if (!EndTags) return false;
     const bool isText = token->TokenType == ttTEXT;
     const bool isTag = token->TokenType == ttTAG;
+    if (numbered_) return isText ? endsAtText_ : isTag && endTagSet_.Has(dtd_->CurrentTag().Full);
     for (int i = 0; i < EndTags->Count(); ++i) {
         const std::string end = EndTags->Get(i);
         if (end.empty()) {
@@ -242,7 +264,7 @@ bool TLMDElementEntry::IsTrue(TLMDDeductionTree* Node) {
         DoAction(Node, esElementFail);
         return false;
     }
-    if (Parser->Tag(EndTagName)) {
+    if (IsEndTag()) {
         DoAction(Node, esCloseTag);
         UnLockExclusion();
         DoAction(Node, esElementSuccess);

@@ -1,4 +1,4 @@
-// The entry points of the grammar engine (see LMDDTD.h): one per definition, built by every Check. A type entry
+// The entry points of the grammar engine (see LMDDTD.h): one per definition, built when Check makes its table. A type entry
 // takes a run of tokens that its test accepts; an entity entry matches its rule; an element entry matches its start
 // tag, its content passes and its end tag, calling its action at each stage and its exception handler with tokens
 // that fit no content pass. Entry points share the entry table and the parser; they own neither.
@@ -52,6 +52,8 @@ public:
     TLMDFirstSet First;
     int FirstState = 0; // 0 not yet, 1 being worked out, 2 known
 
+    // The number of the name in the document type's table of tag names; -1 for an entry point made outside it.
+    int TagId = -1;
     // The kind of definition the entry point was built for.
     TLMDDefinitionType Kind;
     std::string Name;
@@ -105,8 +107,12 @@ public:
     void LockExclusion();
     void UnLockExclusion();
     void SetRule(TLMDRule* ARule, bool AOwned = true);
-    // The current token is this element's start tag.
+    // The current token is this element's start tag (resp. its end tag).
     bool IsStartTag() const;
+    bool IsEndTag() const;
+    // Numbers the end tag (EndId) and the end-tag list in the document type's table, so that the comparisons of
+    // every step compare numbers.
+    void NumberEndTags(int EndId);
 
     TLMDRule* Rule = nullptr;
     bool OwnsRule = false;
@@ -115,4 +121,11 @@ public:
     std::unique_ptr<std::vector<TLMDEntryPoint*>> Exclusions;
     // "/" + the name, kept for the comparisons of every step.
     std::string EndTagName;
+
+private:
+    // Set by NumberEndTags: the end tag's number, the list's tags and whether the list holds any text.
+    bool numbered_ = false;
+    int endTagId_ = -1;
+    TLMDTagSet endTagSet_;
+    bool endsAtText_ = false;
 };

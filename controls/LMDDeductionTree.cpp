@@ -69,13 +69,25 @@ void TLMDDeductionTree::Chop() {
 }
 
 void TLMDDeductionTree::RollBack() {
-    while (children_.Count() > 0) {
+    RollBackFrom(0);
+    if (EntryPoint) EntryPoint->RollBack(this);
+}
+
+void TLMDDeductionTree::RollBackFrom(int Index) {
+    while (children_.Count() > Index) {
         auto* child = static_cast<TLMDDeductionTree*>(children_.Last());
         child->RollBack();
         children_.Remove(child);
         delete child;
     }
-    if (EntryPoint) EntryPoint->RollBack(this);
+}
+
+void TLMDDeductionTree::ChopFrom(int Index) {
+    while (children_.Count() > Index) {
+        auto* child = static_cast<TLMDDeductionTree*>(children_.Last());
+        children_.Remove(child);
+        delete child;
+    }
 }
 
 void TLMDDeductionTree::Clear() {

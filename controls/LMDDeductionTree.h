@@ -1,7 +1,8 @@
-// The work record of the grammar engine: one node per attempt to match a rule or an entry point, so that the work of
-// attempts that later turn out wrong can be undone. A node records the band position its attempt started from, the
-// container of the parsed-text model current there, and the entry point whose work it holds (none for the nodes of
-// rules and content passes). Rolling a node back undoes its children, newest first, and then its own entry point's
+// The work record of the grammar engine: one node per match of an entry point and per content pass, so that the work
+// of attempts that later turn out wrong can be undone. A node records the band position its attempt started from,
+// the container of the parsed-text model current there, and the entry point whose work it holds (none for content
+// passes). Rules make no nodes of their own: an attempt of a rule works on the node it is given, and undoes (or
+// discards) the children made there since it began. Rolling a node back undoes its children, newest first, and then its own entry point's
 // work; discarding a node (Chop) frees it and its children without undoing anything.
 //
 // A node also records how many items its container held when the attempt began: an entry point's rollback takes
@@ -32,6 +33,10 @@ public:
     void Chop();
     // The children rolled back from the last to the first and freed, then the entry point's RollBack with this node.
     void RollBack();
+    // The children from Index on (the work of a rule attempted on this node since it had Index children) rolled
+    // back from the last and freed; resp. freed without rolling back.
+    void RollBackFrom(int Index);
+    void ChopFrom(int Index);
     void Clear();
     int Count() const { return children_.Count(); }
     TLMDDeductionTree* GetItem(int Index) const;
@@ -44,8 +49,8 @@ public:
     TLMDDeductionTree* Parent;
     TLMDParsedTextList* ParsedText = nullptr;
     TLMDEntryPoint* EntryPoint = nullptr;
-    // True when a rule above the node may still roll it back (it was made as an item of a sequence that others
-    // follow, or as an attempt of a rule that may match at most once); made nodes inherit it. The work of a content
+    // True when a rule above the node may still roll it back (it was made within an item of a sequence that others
+    // follow, or within an attempt of a rule that may match at most once); made nodes inherit it. The work of a content
     // pass that nothing can roll back is freed as soon as the pass is done, so a document's record stays as deep
     // as its nesting instead of as long as the document.
     bool Retain = false;

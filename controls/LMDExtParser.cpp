@@ -13,6 +13,17 @@ namespace {
 
 using ExtParser_TokenPtr = std::unique_ptr<TLMDToken>;
 
+// Tokens on their way through a pass over the band; the list frees the ones it still holds when it goes.
+struct ExtParser_Tokens {
+    ExtParser_Tokens() = default;
+    ExtParser_Tokens(const ExtParser_Tokens&) = delete;
+    ExtParser_Tokens& operator=(const ExtParser_Tokens&) = delete;
+    ~ExtParser_Tokens() {
+        for (TLMDToken* t : Items) delete t;
+    }
+    std::vector<TLMDToken*> Items;
+};
+
 bool ExtParser_IsTagNamed(const TLMDToken* Token, std::string_view Name) {
     return Token && Token->TokenType == ttTAG && rtl::SameText(static_cast<const TLMDTagToken*>(Token)->Text, Name);
 }
@@ -152,14 +163,15 @@ void TLMDExtParser::ApplyVariables(TLMDToken* Token) {
 void TLMDExtParser::TranslateRepeat() {
     std::vector<TLMDToken*>& tokens = band_->Tokens();
     const size_t budget = std::max<size_t>(MinRepeatBudget, tokens.size() * RepeatBudgetPerToken);
-    // pending holds the tokens still to scan, the next one last.
-    std::vector<ExtParser_TokenPtr> pending;
-    pending.reserve(tokens.size());
-    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) pending.emplace_back(*it);
+    // pending holds the tokens still to scan, the next one last. Tokens move between the lists as plain pointers
+    // (each list frees what it still holds when it goes, so a callback that raises leaves the band empty and loses
+    // nothing): a hostile document moves hundreds of thousands of them.
+    ExtParser_Tokens pending;
+    pending.Items.reserve(tokens.size());
+    pending.Items.assign(tokens.rbegin(), tokens.rend());
     tokens.clear();
-    // A callback that raises leaves the band empty; the token lists free what they hold.
-    std::vector<ExtParser_TokenPtr> out;
-    out.reserve(pending.size());
+    ExtParser_Tokens out;
+    out.Items.reserve(pending.Items.size());
     size_t added = 0;
     // A REPEAT without its end takes the rest of the band as its body, so a document full of them would have the rest
     // scanned again for each one; past this much scanning the remaining REPEAT tags are dropped and their blocks stay
@@ -167,74 +179,81 @@ void TLMDExtParser::TranslateRepeat() {
     const size_t scanBudget = budget * RepeatScanPerBudget;
     size_t scanned = 0;
 
-    auto applyAtLevel = [this](std::vector<ExtParser_TokenPtr>& copy) {
+    auto applyAtLevel = [this](std::vector<TLMDToken*>& copy) {
         int depth = 0;
-        for (auto& t : copy) {
-            if (ExtParser_IsTagNamed(t.get(), "REPEAT"))
+        for (TLMDToken* t : copy) {
+            if (ExtParser_IsTagNamed(t, "REPEAT"))
                 ++depth;
-            else if (ExtParser_IsTagNamed(t.get(), "/REPEAT"))
+            else if (ExtParser_IsTagNamed(t, "/REPEAT"))
                 --depth;
-            if (depth == 0) ApplyVariables(t.get());
+            if (depth == 0) ApplyVariables(t);
         }
     };
 
-    {
-        while (!pending.empty()) {
-            ExtParser_TokenPtr token = std::move(pending.back());
-            pending.pop_back();
-            if (!ExtParser_IsTagNamed(token.get(), "REPEAT")) {
-                out.push_back(std::move(token));
-                continue;
-            }
-            if (scanned > scanBudget) continue;
-            auto* tag = static_cast<TLMDTagToken*>(token.get());
-            std::string countText = tag->Attributes.Values("COUNT");
-            if (IsVariable(countText)) countText = GetVariable(this, countText, FOnGetVariable);
-            int count = 1;
-            if (!rtl::TryStrToInt(countText, count) || count < 1) count = 1;
-            token.reset();
-
-            std::vector<ExtParser_TokenPtr> body;
-            int depth = 0;
-            while (!pending.empty()) {
-                ExtParser_TokenPtr t = std::move(pending.back());
-                pending.pop_back();
-                ++scanned;
-                if (ExtParser_IsTagNamed(t.get(), "REPEAT")) {
-                    ++depth;
-                } else if (ExtParser_IsTagNamed(t.get(), "/REPEAT")) {
-                    if (depth == 0) break; // the matching end, taken out
-                    --depth;
-                }
-                body.push_back(std::move(t));
-            }
-
-            const size_t extra = body.size() * static_cast<size_t>(count - 1);
-            if (count > 1 && (extra / static_cast<size_t>(count - 1) != body.size() || added + extra > budget))
-                count = 1;
-            else
-                added += extra;
-
-            std::vector<ExtParser_TokenPtr> scratch;
-            if (count > 1)
-                for (auto& t : body) scratch.emplace_back(t->Clone());
-            std::vector<ExtParser_TokenPtr> expanded;
-            FOnRepeat(this, 0);
-            applyAtLevel(body);
-            for (auto& t : body) expanded.push_back(std::move(t));
-            for (int k = 1; k < count; ++k) {
-                FOnRepeat(this, k);
-                std::vector<ExtParser_TokenPtr> copy;
-                copy.reserve(scratch.size());
-                for (auto& t : scratch) copy.emplace_back(t->Clone());
-                applyAtLevel(copy);
-                for (auto& t : copy) expanded.push_back(std::move(t));
-            }
-            for (auto it = expanded.rbegin(); it != expanded.rend(); ++it) pending.push_back(std::move(*it));
+    while (!pending.Items.empty()) {
+        if (!ExtParser_IsTagNamed(pending.Items.back(), "REPEAT")) {
+            out.Items.push_back(pending.Items.back());
+            pending.Items.pop_back();
+            continue;
         }
+        ExtParser_TokenPtr token(pending.Items.back());
+        pending.Items.pop_back();
+        if (scanned > scanBudget) continue;
+        auto* tag = static_cast<TLMDTagToken*>(token.get());
+        std::string countText = tag->Attributes.Values("COUNT");
+        if (IsVariable(countText)) countText = GetVariable(this, countText, FOnGetVariable);
+        int count = 1;
+        if (!rtl::TryStrToInt(countText, count) || count < 1) count = 1;
+        token.reset();
+
+        ExtParser_Tokens body;
+        int depth = 0;
+        while (!pending.Items.empty()) {
+            TLMDToken* t = pending.Items.back();
+            ++scanned;
+            if (ExtParser_IsTagNamed(t, "REPEAT")) {
+                ++depth;
+            } else if (ExtParser_IsTagNamed(t, "/REPEAT")) {
+                if (depth == 0) { // the matching end, taken out
+                    pending.Items.pop_back();
+                    delete t;
+                    break;
+                }
+                --depth;
+            }
+            body.Items.push_back(t);
+            pending.Items.pop_back();
+        }
+
+        const size_t extra = body.Items.size() * static_cast<size_t>(count - 1);
+        if (count > 1 && (extra / static_cast<size_t>(count - 1) != body.Items.size() || added + extra > budget))
+            count = 1;
+        else
+            added += extra;
+
+        ExtParser_Tokens scratch;
+        if (count > 1) {
+            scratch.Items.reserve(body.Items.size());
+            for (TLMDToken* t : body.Items) scratch.Items.push_back(t->Clone());
+        }
+        ExtParser_Tokens expanded;
+        FOnRepeat(this, 0);
+        applyAtLevel(body.Items);
+        expanded.Items.swap(body.Items);
+        for (int k = 1; k < count; ++k) {
+            FOnRepeat(this, k);
+            ExtParser_Tokens copy;
+            copy.Items.reserve(scratch.Items.size());
+            for (TLMDToken* t : scratch.Items) copy.Items.push_back(t->Clone());
+            applyAtLevel(copy.Items);
+            expanded.Items.insert(expanded.Items.end(), copy.Items.begin(), copy.Items.end());
+            copy.Items.clear();
+        }
+        pending.Items.insert(pending.Items.end(), expanded.Items.rbegin(), expanded.Items.rend());
+        expanded.Items.clear();
     }
-    tokens.reserve(out.size());
-    for (auto& t : out) tokens.push_back(t.release());
+    tokens.insert(tokens.end(), out.Items.begin(), out.Items.end());
+    out.Items.clear();
     // The end of the input stays the band's last token even when a body without its end copied it.
     if (tokens.empty() || tokens.back()->TokenType != ttEOF) tokens.push_back(new TLMDEofToken);
 }

@@ -6,23 +6,32 @@
 
 #include <algorithm>
 
-// ---- TLMDFirstSet --------------------------------------------------------------------------------------------------
+// ---- TLMDTagSet ----------------------------------------------------------------------------------------------------
 
-void TLMDFirstSet::AddTag(const std::string& Upper) {
-    auto it = std::lower_bound(Tags.begin(), Tags.end(), Upper);
-    if (it == Tags.end() || *it != Upper) Tags.insert(it, Upper);
+void TLMDTagSet::Add(int Id) {
+    if (Id < 0) return;
+    const size_t word = static_cast<size_t>(Id) >> 6;
+    if (Bits.size() <= word) Bits.resize(word + 1);
+    Bits[word] |= uint64_t{1} << (Id & 63);
 }
+
+void TLMDTagSet::Merge(const TLMDTagSet& Other) {
+    if (Bits.size() < Other.Bits.size()) Bits.resize(Other.Bits.size());
+    for (size_t i = 0; i < Other.Bits.size(); ++i) Bits[i] |= Other.Bits[i];
+}
+
+// ---- TLMDFirstSet --------------------------------------------------------------------------------------------------
 
 void TLMDFirstSet::Merge(const TLMDFirstSet& Other) {
     Any = Any || Other.Any;
-    for (const std::string& t : Other.Tags) AddTag(t);
+    Tags.Merge(Other.Tags);
     for (TLMDEntryPoint* e : Other.Types)
         if (std::find(Types.begin(), Types.end(), e) == Types.end()) Types.push_back(e);
 }
 
-bool TLMDFirstSet::Admits(TLMDExtParser* Parser, const std::string* UpperTag) const {
+bool TLMDFirstSet::Admits(TLMDExtParser* Parser, int TagId) const {
     if (!Parser->ValidToken()) return false;
-    if (UpperTag && std::binary_search(Tags.begin(), Tags.end(), *UpperTag)) return true;
+    if (Tags.Has(TagId)) return true;
     for (TLMDEntryPoint* e : Types) {
         auto* type = static_cast<TLMDTypeEntry*>(e);
         if (type->Test && type->Test()) return true;
@@ -31,33 +40,32 @@ bool TLMDFirstSet::Admits(TLMDExtParser* Parser, const std::string* UpperTag) co
 }
 
 bool TLMDFirstSet::MayStart(TLMDDTD* DTD) const {
-    return Any || Empty || Admits(DTD->Parser(), DTD->UpperTag());
+    return Any || Empty || Admits(DTD->Parser(), DTD->CurrentTag().Full);
 }
 
 // ---- TLMDBaseRule --------------------------------------------------------------------------------------------------
 
-bool TLMDBaseRule::Check(TLMDDeductionTree* Node) {
+bool TLMDBaseRule::Check(TLMDDeductionTree* Node, bool Retain) {
     switch (Iterator) {
     case iONCE:
-        return Iterator_ONCE(Node);
+        return Iterator_ONCE(Node, Retain);
     case iONE:
-        return Iterator_ONE(Node);
+        return Iterator_ONE(Node, Retain);
     case iZero_or_One:
-        return Iterator_ZERO_OR_ONE(Node);
+        return Iterator_ZERO_OR_ONE(Node, Retain);
     case iZero_or_More:
-        return Iterator_ZERO_OR_MORE(Node);
+        return Iterator_ZERO_OR_MORE(Node, Retain);
     case iOne_or_More:
-        return Iterator_ONE_OR_MORE(Node);
+        return Iterator_ONE_OR_MORE(Node, Retain);
     }
     return false;
 }
 
 bool TLMDBaseRule::Rule_Attempt(TLMDDeductionTree* Node, bool Retain) {
     if (!MayStart()) return false;
-    TLMDDeductionTree* child = Node->AddSubItem();
-    if (Retain) child->Retain = true;
-    if (CheckOnce(child)) return true;
-    child->Chop();
+    const int mark = Node->Count();
+    if (CheckOnce(Node, Retain)) return true;
+    Node->ChopFrom(mark);
     return false;
 }
 
@@ -67,47 +75,52 @@ TLMDFirstSet TLMDBaseRule::CheckFirst() const {
     return f;
 }
 
-bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node) {
-    return Rule_Attempt(Node);
+bool TLMDBaseRule::Iterator_ONCE(TLMDDeductionTree* Node, bool Retain) {
+    return Rule_Attempt(Node, Retain);
 }
 
-bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node) {
+// A second match in a row undoes both: what this rule made on Node since it began is rolled back. Its matches are
+// marked as ones that may be rolled back whatever the caller says.
+bool TLMDBaseRule::Iterator_ONE(TLMDDeductionTree* Node, bool) {
+    const int mark = Node->Count();
     if (!Rule_Attempt(Node, true)) return false;
     if (Rule_Attempt(Node, true)) {
-        Node->RollBack();
+        Node->RollBackFrom(mark);
         return false;
     }
     return true;
 }
 
-bool TLMDBaseRule::Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node) {
+bool TLMDBaseRule::Iterator_ZERO_OR_ONE(TLMDDeductionTree* Node, bool) {
+    const int mark = Node->Count();
     if (!Rule_Attempt(Node, true)) return true;
     if (Rule_Attempt(Node, true)) {
-        Node->RollBack();
+        Node->RollBackFrom(mark);
         return false;
     }
     return true;
 }
 
-bool TLMDBaseRule::Iterator_ZERO_OR_MORE(TLMDDeductionTree* Node) {
-    while (Rule_Attempt(Node)) {
+bool TLMDBaseRule::Iterator_ZERO_OR_MORE(TLMDDeductionTree* Node, bool Retain) {
+    while (Rule_Attempt(Node, Retain)) {
     }
     return true;
 }
 
-bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node) {
-    if (!Rule_Attempt(Node)) return false;
-    while (Rule_Attempt(Node)) {
+bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node, bool Retain) {
+    if (!Rule_Attempt(Node, Retain)) return false;
+    while (Rule_Attempt(Node, Retain)) {
     }
     return true;
 }
 
 // ---- TLMDAtomRule --------------------------------------------------------------------------------------------------
 
-bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node) {
+bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node, bool Retain) {
     if (!MayStart()) return false;
     TLMDDeductionTree* child = Node->AddSubItem();
     child->EntryPoint = Entry;
+    if (Retain) child->Retain = true;
     if (Entry->IsTrue(child)) return true;
     child->Chop();
     return false;
@@ -128,27 +141,29 @@ void TLMDRule::Add_OR() {
     alternatives_.push_back(std::make_unique<TLMDRuleList>());
 }
 
-bool TLMDRule::CheckOnce(TLMDDeductionTree* Node) {
+bool TLMDRule::CheckOnce(TLMDDeductionTree* Node, bool Retain) {
     const bool known = DTD && AlternativeFirst.size() == alternatives_.size();
+    const int mark = Node->Count();
     for (int i = 0; i < Count(); ++i) {
-        // most alternatives tried at a token cannot begin there: they are passed without making their nodes
+        // most alternatives tried at a token cannot begin there: they are passed without doing anything
         if (known && !AlternativeFirst[static_cast<size_t>(i)].MayStart(DTD)) continue;
-        TLMDDeductionTree* child = Node->AddSubItem();
-        if (CheckCNF(i, child)) return true;
-        child->Chop();
+        if (CheckCNF(i, Node, Retain)) return true;
+        Node->ChopFrom(mark);
     }
     return false;
 }
 
-bool TLMDRule::CheckCNF(int Index, TLMDDeductionTree* Node) {
+bool TLMDRule::CheckCNF(int Index, TLMDDeductionTree* Node, bool Retain) {
     TLMDRuleList* list = GetItem(Index);
     if (list->Count() == 0) return false;
+    const int mark = Node->Count();
     for (int i = 0; i < list->Count(); ++i) {
-        TLMDDeductionTree* child = Node->AddSubItem();
-        if (i < list->Count() - 1) child->Retain = true; // a later item's failure rolls it back
-        if (list->GetItem(i)->Check(child)) continue;
-        child->Chop();
-        if (i > 0) Node->RollBack();
+        // a later item's failure rolls back what the items before it made
+        const bool retain = Retain || i < list->Count() - 1;
+        const int itemMark = Node->Count();
+        if (list->GetItem(i)->Check(Node, retain)) continue;
+        Node->ChopFrom(itemMark);
+        if (i > 0) Node->RollBackFrom(mark);
         return false;
     }
     return true;

@@ -31,7 +31,9 @@ void HTMLFuzz_CheckParents(const TLMDBaseText* node, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     rtl::TStringStream stream(text);
-    TLMDHTMLParser parser;
+    // One parser reads every input, as a parser that reads many texts does: its document type is made once, and
+    // nothing one parse leaves behind may break the next.
+    static TLMDHTMLParser parser;
     int repeats = 0;
     TLMDGetVariableEvent getVariable = [](vcl::TObject*, const std::string& name) -> std::string {
         return name.size() % 3 == 0 ? std::string() : name.size() % 3 == 1 ? std::string("2") : "#" + name;

@@ -4,6 +4,7 @@
 
 #include "grid/GridConsts.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/LargePages.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Dialogs.h"
@@ -137,7 +138,7 @@ int64_t DBGridEhByteStream::Write(const void* Buffer, int64_t Count) {
     const size_t needed = static_cast<size_t>(std::max<int64_t>(position_ + Count, static_cast<int64_t>(data_.size())));
     // Room for half as much again: a block that ends exactly full is moved again for the next byte (the zero the
     // clipboard's text formats end with).
-    if (needed > data_.capacity()) data_.reserve(std::max(needed + needed / 2, 2 * data_.capacity()));
+    if (needed > data_.capacity()) Reserve(std::max(needed + needed / 2, 2 * data_.capacity()));
     if (position_ == static_cast<int64_t>(data_.size())) {
         data_.append(bytes, static_cast<size_t>(Count));
     } else {
@@ -146,6 +147,13 @@ int64_t DBGridEhByteStream::Write(const void* Buffer, int64_t Count) {
     }
     position_ += Count;
     return Count;
+}
+
+void DBGridEhByteStream::Reserve(size_t Bytes) {
+    if (Bytes <= data_.capacity()) return;
+    data_.reserve(Bytes);
+    // The new block is touched only as it is written: large pages save most of the faults of its first touch.
+    rtl::AdviseLargePages(data_.data() + data_.size(), data_.capacity() - data_.size());
 }
 
 std::string DBGridEhByteStream::TakeBytes() {

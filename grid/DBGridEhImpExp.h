@@ -144,7 +144,7 @@ public:
     // Hands the bytes over and leaves the stream empty.
     std::string TakeBytes();
     // Room for Bytes bytes in all, so that writing up to that size moves nothing.
-    void Reserve(size_t Bytes) { data_.reserve(Bytes); }
+    void Reserve(size_t Bytes);
     // Puts Text before the byte at Pos (the end at most); the position moves with the bytes after it.
     void InsertAt(int64_t Pos, std::string_view Text);
 

@@ -1,6 +1,8 @@
 // Memory blocks by handle (GlobalMemory.h).
 #include "platform/rtl/GlobalMemory.h"
 
+#include "platform/rtl/LargePages.h"
+
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -31,6 +33,9 @@ GlobalBlock* Live(HGLOBAL block) {
 HGLOBAL GlobalAlloc(unsigned, size_t bytes) {
     try {
         auto block = std::make_unique<GlobalBlock>();
+        // A large block (a long copy read from the clipboard) is zeroed page by page: large pages make that cheap.
+        block->bytes.reserve(bytes);
+        AdviseLargePages(block->bytes.data(), bytes);
         block->bytes.resize(bytes);
         GlobalBlock* h = block.get();
         Blocks().emplace(h, std::move(block));

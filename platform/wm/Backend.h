@@ -95,10 +95,11 @@ public:
     virtual bool ShowPrintDialog(PrintDialog& dialog) = 0;
 
     // The clipboard (Clipboard.h): the formats there now (their bytes left empty), the bytes of one of them
-    // (nothing when it is gone), and a new content that replaces the whole clipboard at once.
+    // (nothing when it is gone), and a new content that replaces the whole clipboard at once. The new content is
+    // handed over: a copy of a long grid selection runs to a hundred megabytes, which the backend keeps as it is.
     virtual std::vector<ClipboardItem> ClipboardFormats() = 0;
     virtual std::optional<std::string> ClipboardData(const ClipboardItem& format) = 0;
-    virtual void SetClipboard(const std::vector<ClipboardItem>& items) = 0;
+    virtual void SetClipboard(std::vector<ClipboardItem> items) = 0;
 
     // Printing (Printing.h): the printers, the default one (empty: none), a printer's page (false for an unknown
     // printer), and a document on a printer or, when DOCINFO's Output names a file, into that PDF file (null when

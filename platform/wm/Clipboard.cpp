@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <utility>
 
 namespace wm {
 
@@ -235,7 +236,7 @@ bool CloseClipboard() {
     if (!RequireOpen()) return false;
     if (c.emptied) {
         c.owner = c.opener;
-        if (Backend* b = CurrentBackend()) b->SetClipboard(c.pending);
+        if (Backend* b = CurrentBackend()) b->SetClipboard(std::move(c.pending));
     }
     c.open = false;
     c.emptied = false;

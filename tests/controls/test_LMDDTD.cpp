@@ -1,5 +1,6 @@
 // The grammar engine on small document types of its own: rollback of a sequence, the iterators, optional start
-// tags, exclusions, empty alternatives, and the bounds that keep a hostile document's match short.
+// tags, exclusions, empty alternatives, the bounds that keep a hostile document's match short, and the entry table
+// kept between matches.
 #include "controls/LMDDTD.h"
 #include "controls/LMDDTDEntry.h"
 #include "controls/LMDDeductionTree.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,31 @@ TEST_F(GrammarTest, TheStepBudgetEndsAMatchThatWouldRunLong) {
     EXPECT_TRUE(Check(text));
     EXPECT_FALSE(dtd.Bounded);
     EXPECT_LE(dtd.Steps, TLMDDTD::StepBudget(parser.Band()->Count()));
+}
+
+} // namespace
+
+namespace {
+
+// The entry table is made once and kept between matches: a definition added since counts in the next match, and a
+// match that an action broke off leaves no exclusion locked behind.
+TEST_F(GrammarTest, TheTableKeptBetweenMatchesFollowsTheDefinitions) {
+    Text();
+    dtd.Definitions()->DTD_ENTITY("DOC", Model({{"X", iONCE}, {"|", iONCE}, {"Y", iONCE}}));
+    auto* excl = new rtl::TStringList;
+    excl->Add("Y");
+    dtd.Definitions()->DTD_ELEMENT("X", true, true, nullptr, Model({{"#PCDATA", iONCE}}), excl,
+                                   [this](TLMDParsedTextList*&, TLMDEntryStage s) {
+                                       if (s == esData && parser.TokenText() == "boom") throw std::runtime_error("boom");
+                                   },
+                                   Skipper());
+    EXPECT_FALSE(Check("<y>")) << "no Y defined yet";
+    Element("Y", true, false, nullptr);
+    EXPECT_TRUE(Check("<y>")) << "Y, defined after the first match";
+    EXPECT_THROW(Check("<x>boom</x>"), std::runtime_error);
+    log.clear();
+    EXPECT_TRUE(Check("<y>"));
+    EXPECT_EQ(log, (std::vector<std::string>{"Y:open", "Y:ok"})) << "Y is not left excluded by the broken match";
 }
 
 } // namespace

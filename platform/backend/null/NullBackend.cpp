@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace backend {
 
@@ -136,8 +137,8 @@ std::optional<std::string> NullBackend::ClipboardData(const wm::ClipboardItem& f
     return std::nullopt;
 }
 
-void NullBackend::SetClipboard(const std::vector<wm::ClipboardItem>& items) {
-    clipboard_ = items;
+void NullBackend::SetClipboard(std::vector<wm::ClipboardItem> items) {
+    clipboard_ = std::move(items);
     ++clipboardWrites_;
 }
 

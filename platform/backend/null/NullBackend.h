@@ -51,7 +51,7 @@ public:
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
-    void SetClipboard(const std::vector<wm::ClipboardItem>& items) override;
+    void SetClipboard(std::vector<wm::ClipboardItem> items) override;
     std::vector<std::string> Printers() override { return options_.Printers; }
     std::string DefaultPrinter() override { return options_.Printers.empty() ? std::string() : options_.Printers[0]; }
     bool GetPrinterPage(const std::string& printer, wm::PrinterPage* page) override;

@@ -71,7 +71,7 @@ public:
 
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
-    void SetClipboard(const std::vector<wm::ClipboardItem>& items) override;
+    void SetClipboard(std::vector<wm::ClipboardItem> items) override;
 
     std::vector<std::string> Printers() override;
     std::string DefaultPrinter() override;

@@ -67,7 +67,7 @@ std::string ToUnits(const QString& text) {
 
 } // namespace
 
-void QtBackend::SetClipboard(const std::vector<wm::ClipboardItem>& items) {
+void QtBackend::SetClipboard(std::vector<wm::ClipboardItem> items) {
     auto* mime = new QMimeData;
     const wm::ClipboardItem* text = nullptr;
     for (const wm::ClipboardItem& item : items) {

@@ -142,6 +142,8 @@ TEST(Strings, TrimRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(UpperCase("Custom_Tickets.Txt"), "CUSTOM_TICKETS.TXT");
     EXPECT_TRUE(SameText("Divisor", "DIVISOR"));
     EXPECT_FALSE(SameText("Divisor", "Divisors"));
+    EXPECT_FALSE(SameText("a{", "A[")) << "only letters have a case";
+    EXPECT_FALSE(SameText("\xE4", "\xC4")) << "only ASCII letters";
     EXPECT_EQ(StringReplace("a.b.c", ".", "-", rfReplaceAll), "a-b-c");
     EXPECT_EQ(StringReplace("a.b.c", ".", "-", 0), "a-b.c");
     EXPECT_EQ(StringReplace("xAbxab", "AB", "_", rfReplaceAll | rfIgnoreCase), "x_x_");
