@@ -226,9 +226,7 @@ void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
     p.Prop<C>("BevelKind", &C::BevelKind, &C::SetBevelKind).Default(bkTile);
     p.Prop<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth).Default(1);
     p.Prop<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth).Default(0);
-    p.Prop<C>("Sections", &C::Sections, &C::SetSections).Stored([](const TObject& o) {
-        return static_cast<const C&>(o).SectionStorage() == nullptr;
-    });
+    p.Prop<C>("Sections", &C::Sections, &C::SetSections).Stored(&C::SectionsStored);
     p.Prop<C>("ActiveSectionIndex", &C::ActiveSectionIndex, &C::SetActiveSectionIndex).Default(0);
     p.Prop<C>("CaptionAlignment", &C::CaptionAlignment, &C::SetCaptionAlignment).Default(taLeftJustify);
     p.Prop<C>("HotTrack", &C::HotTrack, &C::SetHotTrack).Default(true);
@@ -236,10 +234,7 @@ void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
     p.Prop<C>("SingleSection", &C::SingleSection, &C::SetSingleSection).Default(false);
     p.Prop<C>("SectionStorage", &C::SectionStorage, &C::SetSectionStorage);
     p.Prop<C>("SectionDrag", &C::SectionDrag, &C::SetSectionDrag).Default(false);
-    p.Prop<C>("Theme", &C::Theme, &C::SetTheme).Stored([](const TObject& o) {
-        const auto* c = static_cast<const C&>(o).ThemeController();
-        return !c || c->Themes()->Count() == 0;
-    });
+    p.Prop<C>("Theme", &C::Theme, &C::SetTheme).Stored(&C::ThemeStored);
     p.Prop<C>("ThemeController", &C::ThemeController, &C::SetThemeController);
     p.Prop<C>("OnMouseEnter", &C::OnMouseEnter, &C::OnMouseEnter);
     p.Prop<C>("OnMouseExit", &C::OnMouseExit, &C::OnMouseExit);
@@ -305,6 +300,10 @@ void TLMDCustomSectionBar::SetSectionStorage(TLMDSectionBarStorage* Value) {
     }
     UpdateSectionSize();
     Invalidate();
+}
+
+bool TLMDCustomSectionBar::ThemeStored() const {
+    return controller_ == nullptr || controller_->Themes()->Count() == 0;
 }
 
 void TLMDCustomSectionBar::SetThemeController(TLMDSectionBarController* Value) {

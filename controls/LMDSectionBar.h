@@ -88,6 +88,9 @@ public:
     void SetTheme(TLMDSectionBarTheme* Value) { theme_->Assign(Value); }
     TLMDSectionBarController* ThemeController() const { return controller_; }
     void SetThemeController(TLMDSectionBarController* Value);
+    // A linked storage keeps the sections, a controller with themes keeps the look: neither is written twice.
+    bool SectionsStored() const { return storage_ == nullptr; }
+    bool ThemeStored() const;
     int ActiveSectionIndex() const { return activeIndex_; }
     void SetActiveSectionIndex(int Index);
     vcl::TAlignment CaptionAlignment() const { return captionAlignment_; }

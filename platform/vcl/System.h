@@ -582,6 +582,8 @@ public:
         info_.StoredFn = detail::PropStoredBy<D>{predicate};
         return *this;
     }
+    // Anything else (a lambda would silently convert to true) is refused at compile time.
+    template <class F> TPropDecl& Stored(F) = delete;
     TPropDecl& Idents(TIdentMap map) {
         info_.IdentMap = map;
         return *this;

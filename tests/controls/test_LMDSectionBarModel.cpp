@@ -229,5 +229,24 @@ TEST_F(SectionBarModelTest, AStorageLendsItsSectionsToOneBarAtATime) {
     EXPECT_EQ(b->Sections()->GetSection(1)->Panel()->Parent(), b);
 }
 
+TEST_F(SectionBarModelTest, LinkedSectionsAndThemesAreNotStoredWithTheBar) {
+    TLMDSectionBar* bar = MakeBar(1);
+    const vcl::TPropInfo& sections = vcl::PropInfoOf(*bar, "Sections");
+    const vcl::TPropInfo& theme = vcl::PropInfoOf(*bar, "Theme");
+    EXPECT_TRUE(sections.IsStored(*bar));
+    EXPECT_TRUE(theme.IsStored(*bar));
+    TLMDSectionBarStorage storage(nullptr);
+    bar->SetSectionStorage(&storage);
+    EXPECT_FALSE(sections.IsStored(*bar));
+    // A controller without themes leaves the bar's own look to be stored; one with a theme keeps it.
+    TLMDSectionBarController controller(nullptr);
+    bar->SetThemeController(&controller);
+    EXPECT_TRUE(theme.IsStored(*bar));
+    controller.Themes()->Add();
+    EXPECT_FALSE(theme.IsStored(*bar));
+    bar->SetThemeController(nullptr);
+    bar->SetSectionStorage(nullptr);
+}
+
 } // namespace
 } // namespace section_bar_test
