@@ -147,7 +147,7 @@ TEST_F(GridHintTest, TheApplicationShowsTheTipOverTheCellAndAgainForTheNextCell)
     gdi::TRect at;
     wm::GetWindowRect(tip->Handle(), &at);
     const gdi::TRect cell = grid->CellRect(1, 1);
-    EXPECT_EQ(gdi::TPoint(at.Left, at.Top), grid->ClientToScreen({cell.Left - 1, cell.Top - 1}));
+    EXPECT_EQ((gdi::TPoint{at.Left, at.Top}), grid->ClientToScreen({cell.Left - 1, cell.Top - 1}));
     // The next row's text fits: the tip goes at once and does not come back there.
     auto idleTurns = [&](int turns) {
         app->backend().SetIdleHandler([&] { return wm::PostMessage(application->Handle(), wm::WM_NULL, 0, 0); });
