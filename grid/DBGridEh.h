@@ -1778,6 +1778,9 @@ private:
     friend class TDBGridColumnsEh;
     friend class TGridDataLinkEh;
     friend class TDBGridEhStyle;
+    // The base grid's own options follow this grid's options (Grid_ApplyBaseOptions); nobody outside sets them
+    // directly, but the base setter stays visible here so that it is not hidden by the setter above.
+    using TCustomGrid::SetOptions;
     void Grid_ApplyBaseOptions();
     void Grid_TitleImagesChanged(vcl::TObject* Sender);
     void Grid_CleanUpColumns();
