@@ -385,14 +385,23 @@ bool TDBGridInplaceEdit::Inplace_ListColumnKey(uint16_t& Key, TShiftState Shift,
             Key = 0;
             return true;
         }
-        // The selection goes; the key then deletes on in the edit control.
+        // The selection goes, or else the character after the caret (never both, as in any edit), and the key
+        // follows the text.
         const int start = SelStart();
         std::string text = Text();
-        text.erase(static_cast<size_t>(start), static_cast<size_t>(SelLength()));
+        const size_t from = static_cast<size_t>(start);
+        size_t count = static_cast<size_t>(SelLength());
+        if (count == 0 && from < text.size()) {
+            count = 1;
+            while (from + count < text.size() && (static_cast<unsigned char>(text[from + count]) & 0xC0) == 0x80)
+                ++count;
+        }
+        text.erase(from, count);
         SetText(text);
         SetSelStart(start);
         Inplace_RelocateList(Column);
-        return false;
+        Key = 0;
+        return true;
     }
     // Backspace. Its character message would delete in the edit control: it goes with the key.
     if (HandleAllocated()) {

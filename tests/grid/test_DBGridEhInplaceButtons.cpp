@@ -481,6 +481,22 @@ TEST_F(GridLookupKeys, TextsOutsideTheListAreEditedWhenTheColumnTakesThem) {
     app->pump();
     EXPECT_EQ(editor->Text(), "one");
     EXPECT_EQ(grid->EditKeyValue.AsInteger(), 1);
+    // Delete takes the selection alone, or else the one character after the caret.
+    editor->SetText("twos");
+    editor->SetSelStart(1);
+    editor->SetSelLength(2);
+    input->tap(wm::VK_DELETE);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "ts");
+    EXPECT_EQ(editor->SelStart(), 1);
+    editor->SetText("twoo");
+    editor->SetSelStart(3);
+    editor->SetSelLength(0);
+    input->tap(wm::VK_DELETE);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "two");
+    EXPECT_EQ(grid->EditText, "two");
+    EXPECT_EQ(grid->EditKeyValue.AsInteger(), 2);
 }
 
 TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
@@ -500,4 +516,28 @@ TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
     app->pump();
     query->First();
     EXPECT_TRUE(Ref()->IsNull());
+}
+
+TEST_F(GridEditButtons, TheDropDownButtonOpensWithOneClickAndClosesWithTheNext) {
+    ShowNames();
+    Name()->PickList()->Add("Alpha");
+    Name()->PickList()->Add("Delta");
+    AddButton(Name(), ebsPlusEh);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esPickListBox);
+    ClickButton(0);
+    EXPECT_TRUE(editor->ListVisible()) << "the release of the opening click leaves the list open";
+    EXPECT_TRUE(Control(0)->Down()) << "the button stays pressed while its list shows";
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    ClickButton(0);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_FALSE(Control(0)->Down());
+    EXPECT_EQ(editor->Text(), "Alpha") << "closed by the button, the list gives no value";
+    // A column button leaves the list alone.
+    ClickButton(0);
+    ASSERT_TRUE(editor->ListVisible());
+    ClickButton(1);
+    EXPECT_TRUE(editor->ListVisible());
 }
