@@ -2,6 +2,7 @@
 // the edit style) and the width they take in a cell; the strip's layout, presses, clicks and shortcuts; and the
 // keys that edit a lookup cell's key (Delete, Backspace, the special row's shortcut).
 #include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupGridsEh.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/ExtCtrls.h"
