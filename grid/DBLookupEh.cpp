@@ -91,15 +91,31 @@ void TCustomDBLookupComboboxEh::Notification(TComponent* AComponent, TOperation 
 
 // ---- binding -------------------------------------------------------------------------------------------------------
 
+// A source or field that is refused (a circle with the list, a field the dataset lacks) leaves the previous binding
+// in place: the combo must not stay linked to a dataset it may not write into.
 void TCustomDBLookupComboboxEh::SetDataSource(db::TDataSource* Value) {
-    TCustomDBEditEh::SetDataSource(Value);
-    UpdateDataFields();
+    db::TDataSource* previous = DataSource();
+    try {
+        TCustomDBEditEh::SetDataSource(Value);
+        UpdateDataFields();
+    } catch (...) {
+        TCustomDBEditEh::SetDataSource(previous);
+        UpdateDataFields();
+        throw;
+    }
 }
 
 void TCustomDBLookupComboboxEh::SetDataField(const std::string& Value) {
     if (Value == dataFieldName_) return;
+    const std::string previous = dataFieldName_;
     dataFieldName_ = Value;
-    UpdateDataFields();
+    try {
+        UpdateDataFields();
+    } catch (...) {
+        dataFieldName_ = previous;
+        UpdateDataFields();
+        throw;
+    }
 }
 
 void TCustomDBLookupComboboxEh::ActiveChanged() {

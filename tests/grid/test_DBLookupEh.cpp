@@ -247,6 +247,25 @@ TEST_F(DBLookupComboTest, ErrorsNameTheFaultAndKeysOfTheWrongShapeNeverLocate) {
     EXPECT_TRUE(combo->LocateKey());
 }
 
+// A data source or field the combo refuses (a circle with its own list, a field the dataset lacks) leaves it bound
+// as it was: it would otherwise stay on the refused source and write keys into the list it shows.
+TEST_F(DBLookupComboTest, ARefusedDataSourceOrFieldLeavesTheBindingAsItWas) {
+    db::TQuery& picks = BindToPicks();
+    EXPECT_THROW(combo->SetDataSource(gamesSource.get()), db::EDatabaseError);
+    EXPECT_EQ(combo->DataSource(), source.get());
+    EXPECT_THROW(combo->SetDataField("Nope"), db::EDatabaseError);
+    EXPECT_EQ(combo->DataField(), "GameId");
+    EXPECT_EQ(combo->EditText(), "Banana");
+    EXPECT_EQ(KeyAsInt(), 3);
+    // Still bound to the picks: a chosen key goes into their record, and the list keeps its own.
+    combo->SelectKeyValue(rtl::Variant(4));
+    picks.Post();
+    EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 4);
+    games->First();
+    EXPECT_EQ(games->FieldByName("Id")->AsInteger(), 1);
+    EXPECT_EQ(games->FieldByName("Name")->AsString(), "Apple");
+}
+
 TEST_F(DBLookupComboTest, NotInListCanAddTheTextAndHaveItFound) {
     combo->SetStyle(csDropDownEh);
     combo->SetListSource(gamesSource.get());
