@@ -708,6 +708,9 @@ int TCustomDBLookupComboboxEh::GetListFieldsWidth() {
 // ---- keys and mouse ------------------------------------------------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    // The edit's own handling first: an in-place holder and OnKeyDown see the key, the buttons' shortcuts are taken.
+    TCustomDBEditEh::KeyDown(Key, Shift);
+    if (Key == 0) return;
     TSpecRowEh* spec = dropDownBox_->SpecRow();
     if (listActive_ && spec->Visible() && ShortCut(Key, Shift) == spec->ShortCut) {
         SetKeyValue(spec->Value());
@@ -744,7 +747,6 @@ void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
-    TCustomDBEditEh::KeyDown(Key, Shift);
 }
 
 void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {

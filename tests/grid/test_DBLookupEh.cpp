@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -140,6 +141,23 @@ TEST_F(DBLookupComboTest, ArrowsAndTheWheelStepThroughTheListAndDeleteClearsTheK
     app->pump();
     picks.Post();
     EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+// The edit's own key handling comes first: OnKeyDown (and an in-place holder, such as the grid's filter row) sees an
+// arrow before the list steps, and may keep it from stepping.
+TEST_F(DBLookupComboTest, OnKeyDownSeesTheArrowsBeforeTheListSteps) {
+    BindToPicks();
+    std::vector<uint16_t> seen;
+    combo->OnKeyDown = vcl::TKeyEvent([&](vcl::TObject*, uint16_t& key, vcl::TShiftState) {
+        seen.push_back(key);
+        if (key == wm::VK_DOWN) key = 0;
+    });
+    ShowAndFocus();
+    injector->tap(wm::VK_DOWN);
+    EXPECT_EQ(combo->EditText(), "Banana");
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    EXPECT_EQ(seen, (std::vector<uint16_t>{wm::VK_DOWN, wm::VK_UP}));
 }
 
 TEST_F(DBLookupComboTest, FreeTypingKeepsATextTheListDoesNotHold) {
