@@ -243,6 +243,8 @@ public:
     virtual std::string GetText() { return vcl::TCustomMaskEdit::Text(); }
     rtl::Variant Value() { return GetVariantValue(); }
     void SetValue(const rtl::Variant& Value) { SetVariantValue(Value); }
+    // A form stores the value only while the edit is not bound to a field (and the value is not Null).
+    bool IsValueStored() const { return DataIndepended(); }
     // The key press being handled, with the trail byte of a double-byte character.
     const std::string& GetCompleteKeyPress() const { return completeKeyPress_; }
 
@@ -386,10 +388,35 @@ protected:
     // the plain edit; a descendant adds its own after them.
     static void PublishEditProperties(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Without);
     // The close-up rules of an edit with a drop-down List, open when ListOpen: CM_CANCELMODE from a control other
-    // than the edit, the list or a child of either closes it; while it is open Enter and Escape are the edit's own;
-    // WM_KILLFOCUS to a window other than the list or a child of it closes it. Handles those three messages (with the
-    // edit's own handling of them) and returns true; false for any other message.
-    bool DropDownCloseUpMessage(vcl::TMessage& Message, vcl::TWinControl* List, bool ListOpen);
+    // than the edit, the list or a child of either closes it (from the edit itself too when OwnCancelModeCloses);
+    // while it is open Enter and Escape are the edit's own; WM_KILLFOCUS to a window other than the list or a child
+    // of it closes it. Handles those three messages (with the edit's own handling of them) and returns true; false
+    // for any other message.
+    bool DropDownCloseUpMessage(vcl::TMessage& Message, vcl::TWinControl* List, bool ListOpen,
+                                bool OwnCancelModeCloses = false);
+    // A drop-down control made on first use: owned by and parented to the edit, hidden until it drops down.
+    template <class T> T* DropDownControl(T*& Control) {
+        if (!Control) {
+            Control = new T(this);
+            Control->SetVisible(false);
+            Control->SetParent(this);
+        }
+        return Control;
+    }
+    // The start every drop-down shares: the edit's own drop-down handling (button held, MRU list closed), then,
+    // unless the drop-down is Open already, OnDropDown. False when it was open.
+    bool BeginDropDown(bool Open, const vcl::TNotifyEvent& OnDropDown);
+    // Places the drop-down List beside the edit (AlignDropDownWindow) and shows it without taking the focus.
+    void ShowDropDownList(vcl::TWinControl* List, TDropDownAlign Align);
+    // Hides a drop-down without activating anything.
+    static void HideDropDownList(vcl::TWinControl* List);
+    // After a drop-down closed: the press on the main button that closed it must not open it again.
+    void PostDropDownButtonMarker();
+    // The incremental search of an edit whose text is chosen from a list, for the typed Str: the text to look for,
+    // which is what precedes the selection plus Str. Backspace ("\b") looks for nothing and deletes nothing: the
+    // selection grows by one character to the left (when the whole text is selected, to the last character alone),
+    // so the searched prefix shrinks by one.
+    std::optional<std::string> IncrementalSearchText(const std::string& Str);
     // A drag that began on the edit or one of its buttons (Sender, holding the mouse capture) is handed over to the
     // open drop-down List once the pointer enters ScreenArea: Sender lets the capture go and List gets a left-button
     // press at that point, so it tracks the mouse from there and the release chooses the row under it. True when the
@@ -682,9 +709,7 @@ protected:
     virtual void ReformatEditText(const std::string& NewText);
 
     void WMPaste(vcl::TMessage& Message);
-    void NumberEdit_CMCancelMode(vcl::TMessage& Message);
-    void NumberEdit_CMWantSpecialKey(vcl::TMessage& Message);
-    void NumberEdit_WMKillFocus(vcl::TMessage& Message);
+    void NumberEdit_CloseUpMessage(vcl::TMessage& Message);
 
 private:
     void NumberEdit_UpdateEditFormat();

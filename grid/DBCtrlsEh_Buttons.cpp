@@ -245,14 +245,16 @@ void TCustomDBEditEh::CMCancelMode(TMessage& Message) {
     }
 }
 
-bool TCustomDBEditEh::DropDownCloseUpMessage(TMessage& Message, TWinControl* List, bool ListOpen) {
+bool TCustomDBEditEh::DropDownCloseUpMessage(TMessage& Message, TWinControl* List, bool ListOpen,
+                                             bool OwnCancelModeCloses) {
     switch (Message.Msg) {
     case CM_CANCELMODE: {
         DispatchFrom(ClassOf<TCustomDBEditEh>(), Message);
         if (!ListOpen) return true;
         auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-        const bool keep = sender && (sender == this || sender == List || ContainsControl(sender) ||
-                                     (List && List->ContainsControl(sender)));
+        const bool keep = sender && (sender == this ? !OwnCancelModeCloses
+                                                    : sender == List || ContainsControl(sender) ||
+                                                          (List && List->ContainsControl(sender)));
         if (!keep) CloseUp(false);
         return true;
     }
@@ -273,6 +275,53 @@ bool TCustomDBEditEh::DropDownCloseUpMessage(TMessage& Message, TWinControl* Lis
     }
     default: return false;
     }
+}
+
+bool TCustomDBEditEh::BeginDropDown(bool Open, const TNotifyEvent& OnDropDown) {
+    TCustomDBEditEh::DropDown();
+    if (Open) return false;
+    if (OnDropDown) OnDropDown(this);
+    return true;
+}
+
+void TCustomDBEditEh::ShowDropDownList(TWinControl* List, TDropDownAlign Align) {
+    const gdi::TPoint p = AlignDropDownWindow(this, List, Align);
+    wm::SetWindowPos(List->Handle(), wm::HWND_TOP, p.X, p.Y, List->Width(), List->Height(),
+                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    // Shown as a control too, so that its own windows show.
+    List->SetVisible(true);
+}
+
+void TCustomDBEditEh::HideDropDownList(TWinControl* List) {
+    if (List->HandleAllocated())
+        wm::SetWindowPos(List->Handle(), nullptr, 0, 0, 0, 0,
+                         wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
+    List->SetVisible(false);
+}
+
+void TCustomDBEditEh::PostDropDownButtonMarker() {
+    if (HandleAllocated() && !editButtonControlList_.empty())
+        wm::PostMessage(Handle(), CM_IGNOREEDITDOWN,
+                        reinterpret_cast<wm::WPARAM>(editButtonControlList_[0].EditButtonControl), 0);
+}
+
+std::optional<std::string> TCustomDBEditEh::IncrementalSearchText(const std::string& Str) {
+    const std::string text = EditText();
+    if (Str == "\b") {
+        if (!HandleAllocated()) return std::nullopt;
+        const int length = static_cast<int>(text.size());
+        if (SelLength() == length) {
+            SetSelStart(std::max(0, length - 1));
+            SetSelLength(length > 0 ? 1 : 0);
+        } else {
+            const int start = std::max(0, SelStart() - 1);
+            SetSelStart(start);
+            SetSelLength(length - start);
+        }
+        return std::nullopt;
+    }
+    const size_t start = HandleAllocated() ? std::min<size_t>(static_cast<size_t>(SelStart()), text.size()) : 0;
+    return text.substr(0, start) + Str;
 }
 
 void TCustomDBEditEh::InternalSetControlText(const std::string& AText) {

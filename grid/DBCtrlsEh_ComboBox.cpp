@@ -286,22 +286,7 @@ bool TCustomDBComboBoxEh::LocateStr(const std::string& Str, bool PartialKey) {
 
 void TCustomDBComboBoxEh::ProcessSearchStr(const std::string& Str) {
     if ((!DataIndepended() && !Field()) || !EditCanModify()) return;
-    const std::string text = EditText();
-    if (Str == "\b") {
-        if (!HandleAllocated()) return;
-        const int length = static_cast<int>(text.size());
-        if (SelLength() == length) {
-            SetSelStart(std::max(0, length - 1));
-            SetSelLength(length > 0 ? 1 : 0);
-        } else {
-            const int start = std::max(0, SelStart() - 1);
-            SetSelStart(start);
-            SetSelLength(length - start);
-        }
-        return;
-    }
-    const size_t start = HandleAllocated() ? std::min<size_t>(static_cast<size_t>(SelStart()), text.size()) : 0;
-    LocateStr(text.substr(0, start) + Str, true);
+    if (const auto searched = IncrementalSearchText(Str)) LocateStr(*searched, true);
 }
 
 void TCustomDBComboBoxEh::SelectNextValue(bool IsPrior) {
@@ -522,10 +507,8 @@ void TCustomDBComboBoxEh::DropDown() {
         width = dropDownBox_->Width;
     }
     list->SetBounds(list->Left(), list->Top(), std::max(width, Width()), list->Height());
-    const gdi::TPoint p = AlignDropDownWindow(this, list, dropDownBox_->Align);
-    wm::SetWindowPos(list->Handle(), wm::HWND_TOP, p.X, p.Y, list->Width(), list->Height(),
-                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
-    list->SetVisible(true);
+    ShowDropDownList(list, dropDownBox_->Align);
+    list->SizeGrip()->SetVisible(dropDownBox_->Sizable);
     listVisible_ = true;
     droppedDown_ = true;
     list->SizeGripResized = false;
@@ -536,10 +519,7 @@ void TCustomDBComboBoxEh::CloseUp(bool Accept) {
     if (wm::GetCapture()) wm::ReleaseCapture();
     TPopupListboxEh* list = popupList_;
     const int chosen = list->ItemIndex();
-    if (list->HandleAllocated())
-        wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
-                         wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
-    list->SetVisible(false);
+    HideDropDownList(list);
     if (list->SizeGripResized) {
         dropDownBox_->Rows = list->RowCount();
         dropDownBox_->Width = list->Width();
@@ -548,9 +528,7 @@ void TCustomDBComboBoxEh::CloseUp(bool Accept) {
     listVisible_ = false;
     TCustomDBEditEh::CloseUp(Accept);
     droppedDown_ = false;
-    if (HandleAllocated() && !EditButtonControls().empty())
-        wm::PostMessage(Handle(), CM_IGNOREEDITDOWN,
-                        reinterpret_cast<wm::WPARAM>(EditButtonControls()[0].EditButtonControl), 0);
+    PostDropDownButtonMarker();
     if (Accept && !ReadOnly() && DataLink()->Edit()) {
         InternalSetItemIndex(chosen);
         if (Focused()) SelectAll();

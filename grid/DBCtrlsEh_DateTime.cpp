@@ -288,18 +288,11 @@ void TCustomDBDateTimeEditEh::ButtonDown(bool IsDownButton) {
 // ---- the calendar --------------------------------------------------------------------------------------------------
 
 TPopupMonthCalendarEh* TCustomDBDateTimeEditEh::GetDropDownCalendar() {
-    if (!calendar_) {
-        calendar_ = new TPopupMonthCalendarEh(this);
-        calendar_->SetVisible(false);
-        calendar_->SetParent(this);
-    }
-    return calendar_;
+    return DropDownControl(calendar_);
 }
 
 void TCustomDBDateTimeEditEh::DropDown() {
-    TCustomDBEditEh::DropDown();
-    if (calendarDroppedDown_) return;
-    if (OnDropDown) OnDropDown(this);
+    if (!BeginDropDown(calendarDroppedDown_, OnDropDown)) return;
     TPopupMonthCalendarEh* calendar = GetDropDownCalendar();
     calendar->SetColor(Color());
     calendar->HandleNeeded();
@@ -312,10 +305,7 @@ void TCustomDBDateTimeEditEh::DropDown() {
     }
     int width = calendar->Width(), height = calendar->Height();
     if (calendar->CanAutoSize(width, height)) calendar->SetBounds(calendar->Left(), calendar->Top(), width, height);
-    const gdi::TPoint p = AlignDropDownWindow(this, calendar, daLeft);
-    wm::SetWindowPos(calendar->Handle(), wm::HWND_TOP, p.X, p.Y, calendar->Width(), calendar->Height(),
-                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
-    calendar->SetVisible(true);
+    ShowDropDownList(calendar, daLeft);
     calendarDroppedDown_ = true;
     droppedDown_ = true;
 }
@@ -329,15 +319,10 @@ void TCustomDBDateTimeEditEh::CloseUp(bool Accept) {
         const wm::HWND focus = wm::GetFocus();
         if (focus && (focus == calendar->Handle() || wm::IsChild(calendar->Handle(), focus))) wm::SetFocus(Handle());
     }
-    if (calendar->HandleAllocated())
-        wm::SetWindowPos(calendar->Handle(), nullptr, 0, 0, 0, 0,
-                         wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
-    calendar->SetVisible(false);
+    HideDropDownList(calendar);
     droppedDown_ = false;
     TCustomDBEditEh::CloseUp(Accept);
-    if (HandleAllocated() && !EditButtonControls().empty())
-        wm::PostMessage(Handle(), CM_IGNOREEDITDOWN,
-                        reinterpret_cast<wm::WPARAM>(EditButtonControls()[0].EditButtonControl), 0);
+    PostDropDownButtonMarker();
     if (Accept && !ReadOnly() && DataLink()->Edit()) {
         // The day the calendar shows chosen, with the time of day of the value kept.
         rtl::TDateTime date = calendar->Date();

@@ -1330,6 +1330,11 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
         p.Prop<C>(
              "Text", [](const C& c) { return const_cast<C&>(c).Text(); }, [](C& c, std::string v) { c.SetText(v); })
             .Stored(&C::IsTextStored);
+    if (want("Value"))
+        p.Prop<C>(
+             "Value", [](const C& c) { return const_cast<C&>(c).Value(); },
+             [](C& c, rtl::Variant v) { c.SetValue(v); })
+            .Stored(&C::IsValueStored);
     p.Prop("OnButtonClick", &C::OnButtonClick);
     p.Prop("OnButtonDown", &C::OnButtonDown);
     p.Prop("OnChange", &C::OnChange);

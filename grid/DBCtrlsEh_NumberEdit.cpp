@@ -283,28 +283,19 @@ void TCustomDBNumberEditEh::ButtonDown(bool IsDownButton) {
 }
 
 TPopupCalculatorEh* TCustomDBNumberEditEh::GetDropDownCalculator() {
-    if (!dropDownCalculator_) {
-        dropDownCalculator_ = new TPopupCalculatorEh(this);
-        dropDownCalculator_->SetVisible(false);
-        dropDownCalculator_->SetParent(this);
-        if (HandleAllocated()) dropDownCalculator_->HandleNeeded();
-    }
+    const bool made = !dropDownCalculator_;
+    DropDownControl(dropDownCalculator_);
+    if (made && HandleAllocated()) dropDownCalculator_->HandleNeeded();
     return dropDownCalculator_;
 }
 
 void TCustomDBNumberEditEh::DropDown() {
-    TCustomDBEditEh::DropDown();
-    if (calculatorDroppedDown_) return;
-    if (OnDropDown) OnDropDown(this);
+    if (!BeginDropDown(calculatorDroppedDown_, OnDropDown)) return;
     TPopupCalculatorEh* calculator = GetDropDownCalculator();
     IPopupCalculatorEh* popup = calculator;
     popup->SetValue(rtl::VarIsNull(value_) || rtl::VarIsEmpty(value_) ? rtl::Variant(0.0) : value_);
     popup->SetFlat(Flat());
-    const gdi::TPoint p = AlignDropDownWindow(this, calculator, UseRightToLeftAlignment() ? daRight : daLeft);
-    wm::SetWindowPos(calculator->Handle(), wm::HWND_TOP, p.X, p.Y, calculator->Width(), calculator->Height(),
-                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
-    // Shown, so that its own windows (the display) show too.
-    calculator->SetVisible(true);
+    ShowDropDownList(calculator, UseRightToLeftAlignment() ? daRight : daLeft);
     calculatorDroppedDown_ = true;
     droppedDown_ = true;
     if (HandleAllocated()) wm::HideCaret(Handle());
@@ -315,16 +306,12 @@ void TCustomDBNumberEditEh::CloseUp(bool Accept) {
     if (!calculatorDroppedDown_) return;
     if (wm::GetCapture()) wm::ReleaseCapture();
     TPopupCalculatorEh* calculator = dropDownCalculator_;
-    wm::SetWindowPos(calculator->Handle(), nullptr, 0, 0, 0, 0,
-                     wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
-    calculator->SetVisible(false);
+    HideDropDownList(calculator);
     calculatorDroppedDown_ = false;
     if (HandleAllocated()) wm::ShowCaret(Handle());
     droppedDown_ = false;
     TCustomDBEditEh::CloseUp(Accept);
-    if (HandleAllocated() && !EditButtonControls().empty())
-        wm::PostMessage(Handle(), CM_IGNOREEDITDOWN,
-                        reinterpret_cast<wm::WPARAM>(EditButtonControls()[0].EditButtonControl), 0);
+    PostDropDownButtonMarker();
     if (Accept && !ReadOnly() && DataLink()->Edit()) {
         const rtl::Variant value = static_cast<IPopupCalculatorEh*>(calculator)->GetValue();
         const rtl::TVarType type = rtl::VarType(value);
@@ -348,37 +335,16 @@ void TCustomDBNumberEditEh::WndProc(TMessage& Message) {
     TCustomDBEditEh::WndProc(Message);
 }
 
-void TCustomDBNumberEditEh::NumberEdit_CMCancelMode(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (!calculatorDroppedDown_) return;
-    auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-    const bool keep = sender && sender != this &&
-                      (sender == dropDownCalculator_ || ContainsControl(sender) ||
-                       dropDownCalculator_->ContainsControl(sender));
-    if (!keep) CloseUp(false);
+void TCustomDBNumberEditEh::NumberEdit_CloseUpMessage(TMessage& Message) {
+    // Unlike the other drop-downs, the calculator also closes on a cancel-mode notice from the edit itself.
+    DropDownCloseUpMessage(Message, dropDownCalculator_, calculatorDroppedDown_, true);
 }
-
-void TCustomDBNumberEditEh::NumberEdit_CMWantSpecialKey(TMessage& Message) {
-    if (calculatorDroppedDown_ && (Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE)) {
-        Message.Result = 1;
-        return;
-    }
-    DispatchFrom(ClassOf<inherited>(), Message);
-}
-
-void TCustomDBNumberEditEh::NumberEdit_WMKillFocus(TMessage& Message) {
-    DispatchFrom(ClassOf<inherited>(), Message);
-    if (calculatorDroppedDown_ && reinterpret_cast<wm::HWND>(Message.WParam) != dropDownCalculator_->Handle())
-        CloseUp(false);
-}
-
-// ---- class descriptions ------------------------------------------------------------------------------------------------
 
 void TCustomDBNumberEditEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_PASTE, &TCustomDBNumberEditEh::WMPaste);
-    p.Message(CM_CANCELMODE, &TCustomDBNumberEditEh::NumberEdit_CMCancelMode);
-    p.Message(CM_WANTSPECIALKEY, &TCustomDBNumberEditEh::NumberEdit_CMWantSpecialKey);
-    p.Message(wm::WM_KILLFOCUS, &TCustomDBNumberEditEh::NumberEdit_WMKillFocus);
+    p.Message(CM_CANCELMODE, &TCustomDBNumberEditEh::NumberEdit_CloseUpMessage);
+    p.Message(CM_WANTSPECIALKEY, &TCustomDBNumberEditEh::NumberEdit_CloseUpMessage);
+    p.Message(wm::WM_KILLFOCUS, &TCustomDBNumberEditEh::NumberEdit_CloseUpMessage);
 }
 
 void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
@@ -415,6 +381,10 @@ void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
     p.Prop("ReadOnly", &TDBNumberEditEh::ReadOnly, &TDBNumberEditEh::SetReadOnly).Default(false);
     Publish(p, {"ShowHint", "TabOrder", "TabStop", "Visible"});
+    p.Prop<TDBNumberEditEh>(
+         "Value", [](const TDBNumberEditEh& c) { return const_cast<TDBNumberEditEh&>(c).Value(); },
+         [](TDBNumberEditEh& c, rtl::Variant v) { c.SetValue(v); })
+        .Stored(&TDBNumberEditEh::IsValueStored);
     p.Prop("OnButtonClick", &TDBNumberEditEh::OnButtonClick);
     p.Prop("OnButtonDown", &TDBNumberEditEh::OnButtonDown);
     p.Prop("OnChange", &TDBNumberEditEh::OnChange);

@@ -229,13 +229,13 @@ private:
     TTextOrientationEh orientation_ = tohHorizontal;
 };
 
-// The grid-wide defaults that columns read while they do not set their own.
+// The grid-wide defaults that columns read while they do not set their own. Each grid class publishes those its
+// columns use (a descendant of this class per grid class).
 class TColumnDefValuesEh : public vcl::TPersistent {
     VCL_CLASS(TColumnDefValuesEh, vcl::TPersistent)
 public:
     explicit TColumnDefValuesEh(TCustomDBGridEh* AGrid);
     ~TColumnDefValuesEh() override;
-    static void DescribeClass(vcl::TClassBuilder& p);
     void Assign(vcl::TPersistent* Source) override;
     vcl::TPersistent* GetOwner() const override;
 
@@ -259,10 +259,12 @@ private:
     bool endEllipsis_ = false;
 };
 
+// The defaults of TDBGridEh, which publishes all of them.
 class TDBGridEhColumnDefValuesEh : public TColumnDefValuesEh {
     VCL_CLASS(TDBGridEhColumnDefValuesEh, TColumnDefValuesEh)
 public:
     using TColumnDefValuesEh::TColumnDefValuesEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
 };
 
 // ---- drop-down box -----------------------------------------------------------------------------------------------
@@ -1764,6 +1766,9 @@ protected:
     // Makes the Columns collection, of items of the column class the constructor was given.
     virtual TDBGridColumnsEh* CreateColumns();
     virtual TColumnDefValuesEh* CreateColumnDefValues();
+    // Makes the column defaults again: the base constructor cannot reach a descendant's CreateColumnDefValues, so a
+    // descendant with defaults of its own class calls this from its constructor.
+    void RecreateColumnDefValues() { columnDefValues_.reset(CreateColumnDefValues()); }
     void InternalLayout();
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;

@@ -73,14 +73,18 @@ public:
     const std::string& SearchText() const { return searchText_; }
     // Set on every size change; the owner clears it to learn that the user resized the list.
     bool SizeGripResized = false;
+    // The grip in the list's corner (hidden until the owner shows it).
+    TSizeGripEh* SizeGrip() const { return sizeGrip_; }
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void KeyPress(char32_t& Key) override;
 
 protected:
     void CreateParams(vcl::TCreateParams& Params) override;
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void WndProc(vcl::TMessage& Message) override;
 
 private:
+    TSizeGripEh* sizeGrip_ = nullptr;
     int borderWidth_ = 2;
     int rowCount_ = 1;
     gdi::TPoint lastMouse_{-1, -1};

@@ -103,16 +103,16 @@ TColumnDefValuesEh::TColumnDefValuesEh(TCustomDBGridEh* AGrid)
 
 TColumnDefValuesEh::~TColumnDefValuesEh() = default;
 
-void TColumnDefValuesEh::DescribeClass(TClassBuilder& p) {
-    p.Prop("AlwaysShowEditButton", &TColumnDefValuesEh::AlwaysShowEditButton,
-           &TColumnDefValuesEh::SetAlwaysShowEditButton)
-        .Default(false);
-    p.Prop("AutoDropDown", &TColumnDefValuesEh::AutoDropDown).Default(false);
-    p.Prop("DblClickNextVal", &TColumnDefValuesEh::DblClickNextVal).Default(false);
-    p.Prop("DropDownShowTitles", &TColumnDefValuesEh::DropDownShowTitles).Default(false);
-    p.Prop("DropDownSizing", &TColumnDefValuesEh::DropDownSizing).Default(false);
-    p.Prop("EndEllipsis", &TColumnDefValuesEh::EndEllipsis, &TColumnDefValuesEh::SetEndEllipsis).Default(false);
-    p.Prop("ToolTips", &TColumnDefValuesEh::ToolTips).Default(false);
+void TDBGridEhColumnDefValuesEh::DescribeClass(TClassBuilder& p) {
+    using C = TColumnDefValuesEh;
+    p.Prop("AlwaysShowEditButton", &C::AlwaysShowEditButton, &C::SetAlwaysShowEditButton).Default(false);
+    p.Prop("AutoDropDown", &C::AutoDropDown).Default(false);
+    p.Prop("DblClickNextVal", &C::DblClickNextVal).Default(false);
+    p.Prop("DropDownShowTitles", &C::DropDownShowTitles).Default(false);
+    p.Prop("DropDownSizing", &C::DropDownSizing).Default(false);
+    p.Prop("EndEllipsis", &C::EndEllipsis, &C::SetEndEllipsis).Default(false);
+    p.Prop("Title", &C::Title, &C::SetTitle);
+    p.Prop("ToolTips", &C::ToolTips).Default(false);
 }
 
 TPersistent* TColumnDefValuesEh::GetOwner() const {

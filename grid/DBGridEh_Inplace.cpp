@@ -204,6 +204,17 @@ TPopupListboxEh::TPopupListboxEh(TComponent* AOwner) : TCustomListBox(AOwner) {
     SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
     SetTabStop(false);
     SetVisible(false);
+    sizeGrip_ = new TSizeGripEh(this);
+    sizeGrip_->SetVisible(false);
+    sizeGrip_->SetParent(this);
+}
+
+void TPopupListboxEh::WndProc(TMessage& Message) {
+    if (Message.Msg == CM_SETSIZEGRIPCHANGEPOSITION) {
+        sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
+        return;
+    }
+    TCustomListBox::WndProc(Message);
 }
 
 void TPopupListboxEh::CreateParams(TCreateParams& Params) {
@@ -229,9 +240,17 @@ void TPopupListboxEh::SetRowCount(int Rows) {
 void TPopupListboxEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     const int item = GetTextHeight();
     rowCount_ = std::max(1, (AHeight - GetBorderSize()) / item);
-    const int height = GetBorderSize() + item * rowCount_;
-    if (AWidth != Width() || height != Height()) SizeGripResized = true;
+    int height = GetBorderSize() + item * rowCount_;
+    if (!ComponentState().Contains(csReading) && !ComponentState().Contains(csDestroying)) {
+        AWidth = std::max(AWidth, gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
+        height = std::max(height, gdi::GetSystemMetrics(gdi::SM_CYVSCROLL));
+    }
+    const bool resized = AWidth != Width() || height != Height();
     TCustomListBox::SetBounds(ALeft, ATop, AWidth, height);
+    if (resized) {
+        SizeGripResized = true;
+        if (sizeGrip_) sizeGrip_->UpdatePosition();
+    }
 }
 
 void TPopupListboxEh::KeyPress(char32_t& Key) {
@@ -508,6 +527,10 @@ void TDBGridInplaceEdit::DropDown() {
     }
     Inplace_PlaceDropDown(activeList_);
     if (calculator_ && activeList_ == calculator_.get()) calculator_->SetVisible(true);
+    if (activeList_ == pickList_.get()) {
+        pickList_->SizeGrip()->SetVisible(column->DropDownSizing());
+        pickList_->SizeGripResized = false;
+    }
     listVisible_ = true;
     droppedDown_ = true;
     Invalidate();
@@ -545,6 +568,11 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
     if (!grid) return;
     const int index = grid->GetSelectedIndex();
     TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
+    // A list the user resized with its grip keeps its rows and width for the column's next drop-down.
+    if (column && activeList_ == pickList_.get() && pickList_->SizeGripResized) {
+        column->DropDownRows = static_cast<unsigned>(pickList_->ClientHeight() / pickList_->GetTextHeight());
+        column->SetDropDownWidth(pickList_->Width());
+    }
     if (!Accept) {
         if (activeList_ == pickList_.get()) SetText(grid->EditText);
         if (activeList_ == lookupList_.get()) Inplace_CloseUpLookup(column, false);

@@ -2,6 +2,7 @@
 // searching by typed text, stepping, the drop-down lookup grid, and posting the key (or, typed freely, the text).
 #include "grid/DBLookupEh.h"
 
+#include "grid/GridConsts.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
@@ -12,18 +13,6 @@
 using namespace vcl;
 
 namespace {
-
-constexpr const char* SLookupComboCircularDataLink = "Circular datalinks are not allowed";
-constexpr const char* SLookupComboPropDefByLookup = "Property already defined by lookup field";
-
-std::string LookupCombo_JoinNames(const TFieldsArrEh& Fields) {
-    std::string names;
-    for (db::TField* field : Fields) {
-        if (!names.empty()) names += ';';
-        names += field->FieldName();
-    }
-    return names;
-}
 
 bool LookupCombo_IsStringField(db::TField* Field) {
     return Field && (Field->FieldKind() == db::fkData || Field->FieldKind() == db::fkInternalCalc) &&
@@ -136,11 +125,11 @@ void TCustomDBLookupComboboxEh::ActiveChanged() {
 
 void TCustomDBLookupComboboxEh::LookupCombo_CheckNotCircular() {
     db::TDataSet* list = listLink_->Active() ? listLink_->DataSet() : nullptr;
-    if (list && DataSource() && list->IsLinkedTo(DataSource())) throw db::EDatabaseError(SLookupComboCircularDataLink);
+    if (list && DataSource() && list->IsLinkedTo(DataSource())) throw db::EDatabaseError(gridmsg::SCircularDataLink);
 }
 
 void TCustomDBLookupComboboxEh::LookupCombo_CheckNotLookup() {
-    if (lookupMode_) throw db::EDatabaseError(SLookupComboPropDefByLookup);
+    if (lookupMode_) throw db::EDatabaseError(gridmsg::SPropDefByLookup);
 }
 
 void TCustomDBLookupComboboxEh::UpdateDataFields() {
@@ -161,7 +150,7 @@ void TCustomDBLookupComboboxEh::UpdateDataFields() {
             keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
         else
             keyDataFields_ = dataFields_;
-        keyDataFieldNames_ = LookupCombo_JoinNames(keyDataFields_);
+        keyDataFieldNames_ = JoinFieldNamesEh(keyDataFields_);
     }
     LookupCombo_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
     DataLink()->SetFieldName(keyDataFieldNames_.empty() ? dataFieldName_ : keyDataFieldNames_);
@@ -451,6 +440,10 @@ bool TCustomDBLookupComboboxEh::ButtonEnabled() {
 }
 
 void TCustomDBLookupComboboxEh::SetFocused(bool Value) {
+    // Taking the focus re-reads the value the link holds. An unbound combo holds its key itself: a key set in code
+    // since it last posted becomes that value first, or the focus would take it back.
+    if (Value && !Focused_() && DataIndepended() && !keyTextIndepended_ && DataLink()->IsModified())
+        LookupCombo_PostValue();
     TCustomDBEditEh::SetFocused(Value);
     LookupCombo_UpdateListLinkDataSource();
 }
@@ -522,23 +515,7 @@ bool TCustomDBLookupComboboxEh::LocateStr(const std::string& Str, bool PartialKe
 
 void TCustomDBLookupComboboxEh::ProcessSearchStr(const std::string& Str) {
     if (!LookupCombo_IsStringField(listField_) || !CanModify(true)) return;
-    const std::string text = EditText();
-    if (Str == "\b") {
-        if (!HandleAllocated()) return;
-        const int length = static_cast<int>(text.size());
-        if (SelLength() == length) {
-            SetSelStart(length);
-            SetSelStart(std::max(0, length - 1));
-            SetSelLength(length > 0 ? 1 : 0);
-        } else {
-            const int start = std::max(0, SelStart() - 1);
-            SetSelStart(start);
-            SetSelLength(length - start);
-        }
-        return;
-    }
-    const size_t start = HandleAllocated() ? std::min<size_t>(static_cast<size_t>(SelStart()), text.size()) : 0;
-    LocateStr(text.substr(0, start) + Str, true);
+    if (const auto searched = IncrementalSearchText(Str)) LocateStr(*searched, true);
 }
 
 void TCustomDBLookupComboboxEh::SelectNextValue(bool Prior) {
@@ -581,19 +558,23 @@ void TCustomDBLookupComboboxEh::UpdateData() {
         return;
     }
     try {
-        if (DataIndepended() && listActive_ && !LocateKey() && !EditText().empty() && style_ == csDropDownEh &&
-            !dropDownBox_->SpecRow()->Visible()) {
-            valueIsText_ = true;
-            DataLink()->SetValue(rtl::Variant(EditText()));
-        } else {
-            valueIsText_ = false;
-            DataLink()->SetValue(keyTextIndepended_ ? rtl::Variant(EditText()) : keyValue_);
-        }
+        LookupCombo_PostValue();
     } catch (...) {
         DataLink()->Reset();
         throw;
     }
     SetModified(false);
+}
+
+void TCustomDBLookupComboboxEh::LookupCombo_PostValue() {
+    if (DataIndepended() && listActive_ && !LocateKey() && !EditText().empty() && style_ == csDropDownEh &&
+        !dropDownBox_->SpecRow()->Visible()) {
+        valueIsText_ = true;
+        DataLink()->SetValue(rtl::Variant(EditText()));
+    } else {
+        valueIsText_ = false;
+        DataLink()->SetValue(keyTextIndepended_ ? rtl::Variant(EditText()) : keyValue_);
+    }
 }
 
 // ---- the drop-down -------------------------------------------------------------------------------------------------
@@ -642,10 +623,7 @@ void TCustomDBLookupComboboxEh::DropDown() {
     TDropDownAlign align = dropDownBox_->Align == taRightJustify ? daRight
                            : dropDownBox_->Align == taCenter     ? daCenter
                                                                  : daLeft;
-    const gdi::TPoint p = AlignDropDownWindow(this, grid, align);
-    wm::SetWindowPos(grid->Handle(), wm::HWND_TOP, p.X, p.Y, grid->Width(), grid->Height(),
-                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
-    grid->SetVisible(true);
+    ShowDropDownList(grid, align);
     grid->SetSizeGripVisible(dropDownBox_->Sizable);
     grid->SetRowCount_(rows);
     listVisible_ = true;
@@ -664,9 +642,7 @@ void TCustomDBLookupComboboxEh::CloseUp(bool Accept) {
     if (wm::GetCapture()) wm::ReleaseCapture();
     TPopupDataGridEh* grid = dataList_;
     const rtl::Variant chosen = grid->KeyValue();
-    wm::SetWindowPos(grid->Handle(), nullptr, 0, 0, 0, 0,
-                     wm::SWP_NOZORDER | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_HIDEWINDOW);
-    grid->SetVisible(false);
+    HideDropDownList(grid);
     listVisible_ = false;
     droppedDown_ = false;
     if (grid->UserResized) {
@@ -684,9 +660,7 @@ void TCustomDBLookupComboboxEh::CloseUp(bool Accept) {
     }
     Invalidate();
     TCustomDBEditEh::CloseUp(Accept);
-    if (HandleAllocated() && !EditButtonControls().empty())
-        wm::PostMessage(Handle(), CM_IGNOREEDITDOWN,
-                        reinterpret_cast<wm::WPARAM>(EditButtonControls()[0].EditButtonControl), 0);
+    PostDropDownButtonMarker();
     if (Accept && CanModify(true)) {
         SetKeyValue(chosen);
         TSpecRowEh* spec = dropDownBox_->SpecRow();
@@ -939,6 +913,17 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
     using C = TLookupComboboxDropDownBoxEh;
     p.Prop("Align", &C::Align).Default(taLeftJustify);
     p.Prop("AutoDrop", &C::AutoDrop).Default(false);
+    // The defaults of the drop-down grid's columns, kept in that grid.
+    p.Prop<C>(
+        "ColumnDefValues",
+        [](const C& c) {
+            auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner());
+            return combo ? combo->GetLookupGrid()->ColumnDefValues() : nullptr;
+        },
+        [](C& c, TColumnDefValuesEh* v) {
+            if (auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner()))
+                combo->GetLookupGrid()->SetColumnDefValues(v);
+        });
     p.Prop("ListSource", &C::ListSource, &C::SetListSource);
     p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
     p.Prop("Rows", &C::Rows).Default(7);

@@ -150,6 +150,8 @@ private:
     void LookupCombo_UpdateListLinkDataSource();
     std::string LookupCombo_TextForKey();
     void LookupCombo_ShowText(const std::string& Text);
+    // Gives the link the value to keep: the key, or the typed text that an unbound csDropDownEh combo keeps.
+    void LookupCombo_PostValue();
     rtl::Variant LookupCombo_ListKey();
     void LookupCombo_ChangeHook(vcl::TObject* Sender);
     void LookupCombo_GridCloseUp(vcl::TObject* Sender, bool Accept);

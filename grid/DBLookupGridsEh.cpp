@@ -1,6 +1,6 @@
-// The lookup grid (TDBLookupGridEh), its drop-down form (TPopupDataGridEh) and the drop-down's size grip: key and
-// list resolution, choosing a row by keys, mouse and search, the special row, the scroll bar that stands for the list
-// dataset, and the arithmetic between rows and height. The lookup combo box that drops it down is DBLookupEh.cpp.
+// The lookup grid (TDBLookupGridEh) and its drop-down form (TPopupDataGridEh): key and list resolution, choosing a
+// row by keys, mouse and search, the special row, the scroll bar that stands for the list dataset, and the
+// arithmetic between rows and height. The lookup combo box that drops it down is DBLookupEh.cpp.
 #include "grid/DBLookupGridsEh.h"
 
 #include "grid/DBGridEhInplace.h"
@@ -18,20 +18,9 @@ using gdi::TRect;
 
 namespace {
 
-constexpr const char* SLookupGridCircularDataLink = "Circular datalinks are not allowed";
-constexpr const char* SLookupGridPropDefByLookup = "Property already defined by lookup field";
 
 // One time stamp for the keyboard search of every lookup grid.
 uint32_t LookupGrid_LastSearchTick = 0;
-
-std::string LookupGrid_JoinNames(const TFieldsArrEh& Fields) {
-    std::string names;
-    for (db::TField* field : Fields) {
-        if (!names.empty()) names += ';';
-        names += field->FieldName();
-    }
-    return names;
-}
 
 bool LookupGrid_IsStringField(db::TField* Field) {
     return Field && (Field->FieldKind() == db::fkData || Field->FieldKind() == db::fkInternalCalc) &&
@@ -105,6 +94,18 @@ TDBLookupGridEh::TDBLookupGridEh(TComponent* AOwner)
     internalSource_ = std::make_unique<db::TDataSource>(nullptr);
     specRow_ = std::make_unique<TSpecRowEh>(this);
     specRow_->OnChanged = TNotifyEvent(this, &TDBLookupGridEh::SpecRowChanged);
+    RecreateColumnDefValues();
+}
+
+TColumnDefValuesEh* TDBLookupGridEh::CreateColumnDefValues() {
+    return new TDBLookupGridColumnDefValuesEh(this);
+}
+
+void TDBLookupGridColumnDefValuesEh::DescribeClass(TClassBuilder& p) {
+    using C = TColumnDefValuesEh;
+    p.Prop("EndEllipsis", &C::EndEllipsis, &C::SetEndEllipsis).Default(false);
+    p.Prop("Title", &C::Title, &C::SetTitle);
+    p.Prop("ToolTips", &C::ToolTips).Default(false);
 }
 
 TDBLookupGridEh::~TDBLookupGridEh() {
@@ -160,11 +161,11 @@ void TDBLookupGridEh::SetDataField(const std::string& Value) {
 void TDBLookupGridEh::LookupGrid_CheckNotCircular() {
     db::TDataSet* list = DataLink()->Active() ? DataLink()->DataSet() : nullptr;
     if (list && dataLink_->DataSource() && list->IsLinkedTo(dataLink_->DataSource()))
-        throw db::EDatabaseError(SLookupGridCircularDataLink);
+        throw db::EDatabaseError(gridmsg::SCircularDataLink);
 }
 
 void TDBLookupGridEh::LookupGrid_CheckNotLookup() {
-    if (lookupMode_) throw db::EDatabaseError(SLookupGridPropDefByLookup);
+    if (lookupMode_) throw db::EDatabaseError(gridmsg::SPropDefByLookup);
 }
 
 void TDBLookupGridEh::UpdateDataFields() {
@@ -179,7 +180,7 @@ void TDBLookupGridEh::UpdateDataFields() {
             keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
         else
             keyDataFields_ = dataFields_;
-        keyDataFieldNames_ = LookupGrid_JoinNames(keyDataFields_);
+        keyDataFieldNames_ = JoinFieldNamesEh(keyDataFields_);
     }
     LookupGrid_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
     DataLinkRecordChanged(nullptr);
@@ -243,6 +244,15 @@ void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {
         TCustomDBGridEh::SetDataSource(previous);
         throw;
     }
+}
+
+std::string JoinFieldNamesEh(const TFieldsArrEh& Fields) {
+    std::string names;
+    for (db::TField* field : Fields) {
+        if (!names.empty()) names += ';';
+        names += field->FieldName();
+    }
+    return names;
 }
 
 db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, TComponent* AComponent, const std::string& KeyFieldNames,
@@ -1145,81 +1155,6 @@ void TDBLookupGridColumnEh::SetWidth(int Value) {
     inChange_ = false;
 }
 
-// ---- the size grip -------------------------------------------------------------------------------------------------
-
-TSizeGripEh::TSizeGripEh(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetBounds(0, 0, gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), gdi::GetSystemMetrics(gdi::SM_CYVSCROLL));
-    SetCursor(crSizeNWSE);
-}
-
-void TSizeGripEh::SetAtLeft(bool Value) {
-    if (Value == atLeft_) return;
-    atLeft_ = Value;
-    SetCursor(Value ? crSizeNESW : crSizeNWSE);
-    UpdatePosition();
-    Invalidate();
-}
-
-void TSizeGripEh::UpdatePosition() {
-    TWinControl* parent = Parent();
-    if (!parent) return;
-    const int x = atLeft_ ? 0 : parent->ClientWidth() - Width();
-    SetBounds(x, parent->ClientHeight() - Height(), Width(), Height());
-}
-
-void TSizeGripEh::Paint() {
-    TCanvas* canvas = Canvas();
-    const int w = Width(), h = Height();
-    canvas->Brush()->SetColor(gdi::clBtnFace);
-    canvas->FillRect({0, 0, w, h});
-    // Three diagonal ridges into the corner.
-    for (int i = 0; i < 3; ++i) {
-        const int d = 3 + i * 4;
-        for (int k = 0; k < 2; ++k) {
-            canvas->Pen()->SetColor(k == 0 ? gdi::clBtnHighlight : gdi::clBtnShadow);
-            const int o = d + k;
-            if (atLeft_) {
-                canvas->MoveTo(o, h);
-                canvas->LineTo(0, h - o);
-            } else {
-                canvas->MoveTo(w - o, h);
-                canvas->LineTo(w, h - o);
-            }
-        }
-    }
-}
-
-void TSizeGripEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !Parent()) return;
-    dragging_ = true;
-    dragStart_ = ClientToScreen({X, Y});
-    TWinControl* parent = Parent();
-    parentStart_ = {parent->Left(), parent->Top(), parent->Left() + parent->Width(), parent->Top() + parent->Height()};
-    SetMouseCapture(true);
-}
-
-void TSizeGripEh::MouseMove(TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseMove(Shift, X, Y);
-    if (!dragging_ || !Parent()) return;
-    const gdi::TPoint p = ClientToScreen({X, Y});
-    const int dx = p.X - dragStart_.X, dy = p.Y - dragStart_.Y;
-    TRect r = parentStart_;
-    r.Bottom = std::max(r.Top + Height() * 2, r.Bottom + dy);
-    if (atLeft_)
-        r.Left = std::min(r.Right - Width() * 2, r.Left + dx);
-    else
-        r.Right = std::max(r.Left + Width() * 2, r.Right + dx);
-    Parent()->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-}
-
-void TSizeGripEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (!dragging_) return;
-    dragging_ = false;
-    SetMouseCapture(false);
-}
-
 // ---- the drop-down -------------------------------------------------------------------------------------------------
 
 TPopupDataGridEh::TPopupDataGridEh(TComponent* AOwner) : TDBLookupGridEh(AOwner) {
@@ -1228,8 +1163,8 @@ TPopupDataGridEh::TPopupDataGridEh(TComponent* AOwner) : TDBLookupGridEh(AOwner)
     SetShowHint(true);
     AcquireFocusEnabled = false;
     sizeGrip_ = new TSizeGripEh(this);
-    sizeGrip_->SetParent(this);
     sizeGrip_->SetVisible(false);
+    sizeGrip_->SetParent(this);
 }
 
 void TPopupDataGridEh::CreateParams(TCreateParams& Params) {
@@ -1250,7 +1185,7 @@ void TPopupDataGridEh::DrawBorder() {
 }
 
 bool TPopupDataGridEh::SizeGripVisible() const {
-    return sizeGrip_->Visible();
+    return sizeGrip_->GetVisible();
 }
 
 void TPopupDataGridEh::SetSizeGripVisible(bool Value) {
@@ -1267,7 +1202,7 @@ void TPopupDataGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     TDBLookupGridEh::SetBounds(ALeft, ATop, std::max(AWidth, minWidth), std::max(AHeight, minHeight));
     if (resized) {
         UserResized = true;
-        if (sizeGrip_ && sizeGrip_->Visible()) sizeGrip_->UpdatePosition();
+        if (sizeGrip_) sizeGrip_->UpdatePosition();
     }
 }
 
@@ -1278,7 +1213,7 @@ void TPopupDataGridEh::WndProc(TMessage& Message) {
     default: break;
     }
     if (Message.Msg == kWMSizeGripChangePosition) {
-        sizeGrip_->SetAtLeft(Message.WParam == sgcpToLeft);
+        sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
         return;
     }
     TDBLookupGridEh::WndProc(Message);

@@ -23,6 +23,9 @@
 class TDBLookupGridEh;
 class TDBLookupGridColumnEh;
 
+// The fields' names joined with ";", as key field names are written.
+std::string JoinFieldNamesEh(const TFieldsArrEh& Fields);
+
 // Resolves the fields of a lookup list over DataSet (for AComponent's errors): the key fields named by KeyFieldNames,
 // the list fields named by ListFieldNames (the key fields when that is empty), and returns the shown field. Through
 // a lookup field (LookupField set) that is its result field, put first into the list fields when they lack it;
@@ -86,6 +89,14 @@ public:
 private:
     std::unique_ptr<TGridColumnSpecCellEh> specCell_;
     bool inChange_ = false;
+};
+
+// The column defaults of a lookup grid: only those its columns use are published.
+class TDBLookupGridColumnDefValuesEh : public TColumnDefValuesEh {
+    VCL_CLASS(TDBLookupGridColumnDefValuesEh, TColumnDefValuesEh)
+public:
+    using TColumnDefValuesEh::TColumnDefValuesEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
 };
 
 // The data link of the key value: the dataset and field(s) whose value the grid chooses.
@@ -212,6 +223,7 @@ public:
     TDBLookupGridColumnEh* LookupColumn(int Index) const;
 
 protected:
+    TColumnDefValuesEh* CreateColumnDefValues() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
     void CreateWnd() override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
@@ -272,29 +284,6 @@ private:
     struct LookupBarEh {
         int Min = -1, Max = -1, Page = -1, Pos = -1;
     } lookupBar_;
-};
-
-// The size grip of a drop-down: a small triangle in a corner that resizes its parent when dragged.
-class TSizeGripEh : public vcl::TCustomControl {
-    VCL_CLASS(TSizeGripEh, vcl::TCustomControl)
-public:
-    explicit TSizeGripEh(vcl::TComponent* AOwner);
-    // Puts the grip into the parent's bottom-right (or bottom-left, when the drop-down sits left of its owner) corner.
-    void UpdatePosition();
-    bool Left_() const { return atLeft_; }
-    void SetAtLeft(bool Value);
-
-protected:
-    void Paint() override;
-    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
-
-private:
-    bool atLeft_ = false;
-    bool dragging_ = false;
-    gdi::TPoint dragStart_;
-    gdi::TRect parentStart_;
 };
 
 using TLookupGridCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;

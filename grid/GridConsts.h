@@ -12,6 +12,8 @@ inline constexpr const char* SFieldNotFound = "Field name '%s' not found";
 inline constexpr const char* SGetCellTypeError = "Algorithm error in TCustomDBGridEh.GetCellType";
 inline constexpr const char* SSelectionRectCellSelected = "Error in function TDBGridEhSelectionRect.CellSelected";
 inline constexpr const char* SSelectionRectBottomRow = "Error in TDBGridEhSelectionRect.GetBottomRow";
+inline constexpr const char* SCircularDataLink = "Circular datalinks are not allowed";
+inline constexpr const char* SPropDefByLookup = "Property already defined by lookup field";
 // "Possible " + the scroll bar's name + this.
 inline constexpr const char* SExtScrollBarAttached = " already attached to the other control.";
 } // namespace gridmsg

@@ -3,6 +3,7 @@
 #include "grid/PropFilerEh.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 
 #include <algorithm>
 
@@ -366,6 +367,10 @@ void TPropWriterEh::PropWriter_Value(TPersistent* Instance, const TPropInfo& Pro
     case tkStrings:
         WritePropName(Prop.Name);
         WriteStrings(*std::get<rtl::TStrings*>(value));
+        return;
+    case tkVariant:
+        WritePropName(Prop.Name);
+        WriteVariant(*std::get<TVariantPropValue>(value));
         return;
     case tkMethod: {
         const TMethodRef& ref = std::get<TMethodRef>(value);

@@ -332,6 +332,52 @@ inline constexpr uint32_t CM_SETSIZEGRIPCHANGEPOSITION = 0x0400 + 100;
 gdi::TPoint AlignDropDownWindowRect(gdi::TRect MasterAbsRect, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
 gdi::TPoint AlignDropDownWindow(vcl::TWinControl* MasterWin, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
 
+// ---- the size grip of a drop-down ----------------------------------------------------------------------------------
+
+VCL_ENUM(TSizeGripPostion, sgpTopLeft, sgpTopRight, sgpBottomRight, sgpBottomLeft)
+
+// The grip in a corner of a drop-down (its parent) that resizes it when dragged: a small square, or the triangle of
+// it toward the corner, painted as ridges. It stays pinned to its corner; the drop-down moves it to another corner
+// (ChangePosition) when it opens on another side of its owner, and the drag always moves the edges that meet at the
+// grip's corner, never beyond the work area.
+class TSizeGripEh : public vcl::TCustomControl {
+    VCL_CLASS(TSizeGripEh, vcl::TCustomControl)
+public:
+    explicit TSizeGripEh(vcl::TComponent* AOwner);
+    TSizeGripPostion Position() const { return position_; }
+    void SetPosition(TSizeGripPostion Value);
+    bool TriangleWindow() const { return triangleWindow_; }
+    void SetTriangleWindow(bool Value);
+    // Moves the grip into its corner of the parent's client area.
+    void UpdatePosition();
+    void ChangePosition(TSizeGripChangePosition NewPosition);
+    // Whether its window shows, and showing or hiding it: the control's own Visible stays as it is.
+    bool GetVisible() const;
+    void SetVisible(bool Value);
+    // Called after a drag changed the parent's client size.
+    vcl::TNotifyEvent OnParentResized;
+    virtual void ParentResized();
+
+protected:
+    void CreateWnd() override;
+    void Paint() override;
+    void WndProc(vcl::TMessage& Message) override;
+    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+
+private:
+    void SizeGrip_UpdateWindowRegion();
+    void SizeGrip_ResizeParent(gdi::TPoint ScreenPoint);
+
+    gdi::TPoint initScreenMousePos_;
+    bool internalMove_ = false;
+    gdi::TPoint oldMousePos_;
+    int parentClientWidth_ = 0, parentClientHeight_ = 0, parentWidth_ = 0, parentHeight_ = 0;
+    TSizeGripPostion position_ = sgpBottomRight;
+    bool triangleWindow_ = true;
+    bool windowShown_ = true;
+};
+
 // ---- the recent-text list ------------------------------------------------------------------------------------------
 
 using TSetDropDownEventEh = vcl::TEvent<void(vcl::TObject* Sender)>;

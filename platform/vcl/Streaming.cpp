@@ -1,6 +1,8 @@
 // Component streams: writer, reader, references, the text encoding and the description registry.
 #include "platform/vcl/Streaming.h"
 
+#include "platform/rtl/Variants.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -217,6 +219,31 @@ void TWriter::WriteStrings(const rtl::TStrings& Strings) {
     WriteListEnd();
 }
 
+void TWriter::WriteVariant(const rtl::Variant& Value) {
+    if (Value.IsArray()) {
+        if (rtl::VarArrayDimCount(Value) != 1) throw rtl::EWriteError(msg::SInvalidPropertyValue);
+        WriteListBegin();
+        for (int i = rtl::VarArrayLowBound(Value, 1); i <= rtl::VarArrayHighBound(Value, 1); ++i)
+            WriteVariant(Value[i]);
+        WriteListEnd();
+        return;
+    }
+    switch (Value.VarType()) {
+    case rtl::varEmpty:
+    case rtl::varNull: WriteValue(vaNil); return;
+    case rtl::varBoolean: WriteBoolean(Value.AsBoolean()); return;
+    case rtl::varString: WriteString(Value.AsString()); return;
+    case rtl::varSmallint:
+    case rtl::varInteger:
+    case rtl::varShortInt:
+    case rtl::varByte:
+    case rtl::varWord:
+    case rtl::varLongWord:
+    case rtl::varInt64: WriteInteger(Value.AsInt64()); return;
+    default: WriteFloat(Value.AsDouble()); return;
+    }
+}
+
 void TWriter::WriteCollection(TCollection* Value) {
     WriteValue(vaCollection);
     if (Value) {
@@ -305,6 +332,11 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
         if (Prop.IsDefault(*Instance)) return;
         WritePropName(Prop.Name);
         WriteStrings(*std::get<rtl::TStrings*>(value));
+        return;
+    case tkVariant:
+        if (Prop.IsDefault(*Instance)) return;
+        WritePropName(Prop.Name);
+        WriteVariant(*std::get<TVariantPropValue>(value));
         return;
     case tkMethod: {
         const TMethodRef& ref = std::get<TMethodRef>(value);
@@ -529,6 +561,29 @@ std::vector<std::string> TReader::ReadSet() {
     std::vector<std::string> members;
     for (std::string m = ReadName(); !m.empty(); m = ReadName()) members.push_back(std::move(m));
     return members;
+}
+
+rtl::Variant TReader::ReadVariant() {
+    DepthGuard guard(depth_);
+    switch (NextValue()) {
+    case vaNil: ReadValue(); return rtl::Null();
+    case vaFalse:
+    case vaTrue: return rtl::Variant(ReadBoolean());
+    case vaInt8:
+    case vaInt16:
+    case vaInt32: return rtl::Variant(ReadInteger());
+    case vaInt64: return rtl::Variant(ReadInt64());
+    case vaDouble: return rtl::Variant(ReadFloat());
+    case vaString: return rtl::Variant(ReadString());
+    case vaList: {
+        ReadListBegin();
+        std::vector<rtl::Variant> items;
+        while (!EndOfList()) items.push_back(ReadVariant());
+        ReadListEnd();
+        return rtl::VarArrayOf(items);
+    }
+    default: InvalidValue();
+    }
 }
 
 void TReader::ReadStrings(rtl::TStrings& Strings) {
@@ -863,6 +918,9 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
         Prop.Set(*Instance, static_cast<rtl::TStrings*>(&lines));
         return;
     }
+    case tkVariant:
+        SetVariantProp(*Instance, Prop, ReadVariant());
+        return;
     case tkMethod:
         if (next == vaNil) {
             ReadValue();

@@ -112,6 +112,9 @@ public:
     void WriteBinary(std::string_view Bytes);
     void WriteSet(const std::vector<std::string>& Members);
     void WriteStrings(const rtl::TStrings& Strings);
+    // Null and Unassigned as nil, integers, Booleans, texts, and every other number (currency and dates too) as a
+    // float; a one-dimensional array as a list of its elements. Other arrays raise EWriteError.
+    void WriteVariant(const rtl::Variant& Value);
     virtual void WriteCollection(TCollection* Value);
 
     // Structure.
@@ -167,6 +170,8 @@ public:
     std::string ReadBinary();
     std::vector<std::string> ReadSet();
     void ReadStrings(rtl::TStrings& Strings);
+    // What WriteVariant wrote: nil reads as Null, a list as an array indexed from 0.
+    rtl::Variant ReadVariant();
     virtual void ReadCollection(TCollection* Collection);
     void SkipValue();
 

@@ -2,6 +2,7 @@
 #include "platform/vcl/System.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Variants.h"
 #include "platform/vcl/Classes.h"
 
 #include <algorithm>
@@ -139,6 +140,10 @@ bool TPropInfo::IsDefault(const TObject& o) const {
     case tkStrings: {
         rtl::TStrings* s = std::get<rtl::TStrings*>(v);
         return !s || s->Count() == 0;
+    }
+    case tkVariant: {
+        const TVariantPropValue& value = std::get<TVariantPropValue>(v);
+        return !value || value->IsEmpty() || value->IsNull();
     }
     case tkUnknown:
         break;
@@ -380,6 +385,17 @@ void SetObjectProp(TObject& instance, const TPropInfo& prop, TObject* value) {
 rtl::TStrings* GetStringsProp(const TObject& instance, const TPropInfo& prop) {
     CheckKind(prop, {tkStrings});
     return std::get<rtl::TStrings*>(prop.Get(instance));
+}
+
+rtl::Variant GetVariantProp(const TObject& instance, const TPropInfo& prop) {
+    CheckKind(prop, {tkVariant});
+    const TVariantPropValue value = std::get<TVariantPropValue>(prop.Get(instance));
+    return value ? *value : rtl::Variant();
+}
+
+void SetVariantProp(TObject& instance, const TPropInfo& prop, const rtl::Variant& value) {
+    CheckKind(prop, {tkVariant});
+    Store(instance, prop, std::make_shared<const rtl::Variant>(value));
 }
 
 TMethodRef GetMethodProp(const TObject& instance, const TPropInfo& prop) {

@@ -67,6 +67,7 @@
 
 namespace rtl {
 class TStrings;
+class Variant;
 }
 
 namespace vcl {
@@ -386,11 +387,14 @@ enum TTypeKind {
     tkMethod, // an event
     tkInt64,
     tkStrings, // a string list (rtl::TStrings), streamed as a list of strings
+    tkVariant, // an rtl::Variant: Unassigned and Null are its defaults and not written
 };
 
 // A property's value, by kind: ordinals (integer, char, enumeration, set bits, int64) as int64_t, floats as double,
-// strings, objects, string lists and events.
-using TPropValue = std::variant<int64_t, double, std::string, TObject*, rtl::TStrings*, TMethodRef>;
+// strings, objects, string lists, events and variants (held by pointer, so that this header needs only the name).
+using TVariantPropValue = std::shared_ptr<const rtl::Variant>;
+using TPropValue =
+    std::variant<int64_t, double, std::string, TObject*, rtl::TStrings*, TMethodRef, TVariantPropValue>;
 
 class TPropInfo {
 public:
@@ -459,6 +463,8 @@ template <class V> void Describe(TPropInfo& p) {
     } else if constexpr (IsTEvent<V>::value) {
         p.Kind = tkMethod;
         p.Signature = &typeid(typename IsTEvent<V>::Signature);
+    } else if constexpr (std::is_same_v<V, rtl::Variant>) {
+        p.Kind = tkVariant;
     } else {
         static_assert(sizeof(V) == 0, "no property kind for this type");
     }
@@ -477,6 +483,8 @@ template <class V> TPropValue ToValue(const V& v) {
         return static_cast<rtl::TStrings*>(v);
     else if constexpr (std::is_pointer_v<V>)
         return static_cast<TObject*>(v);
+    else if constexpr (std::is_same_v<V, rtl::Variant>)
+        return std::make_shared<const V>(v);
     else
         return v.Method();
 }
@@ -496,6 +504,8 @@ template <class V> V FromValue(const TPropValue& value) {
         return static_cast<V>(std::get<rtl::TStrings*>(value));
     else if constexpr (std::is_pointer_v<V>)
         return dynamic_cast<V>(std::get<TObject*>(value));
+    else if constexpr (std::is_same_v<V, rtl::Variant>)
+        return V(*std::get<TVariantPropValue>(value));
     else
         return V{};
 }
@@ -722,6 +732,9 @@ void SetStrProp(TObject& instance, const TPropInfo& prop, const std::string& val
 TObject* GetObjectProp(const TObject& instance, const TPropInfo& prop);
 void SetObjectProp(TObject& instance, const TPropInfo& prop, TObject* value);
 rtl::TStrings* GetStringsProp(const TObject& instance, const TPropInfo& prop);
+// Variant properties (the caller includes platform/rtl/Variants.h).
+rtl::Variant GetVariantProp(const TObject& instance, const TPropInfo& prop);
+void SetVariantProp(TObject& instance, const TPropInfo& prop, const rtl::Variant& value);
 TMethodRef GetMethodProp(const TObject& instance, const TPropInfo& prop);
 // Checks the method's signature against the event's: "Method %s does not fit event %s".
 void SetMethodProp(TObject& instance, const TPropInfo& prop, const TMethodRef& method);

@@ -6,6 +6,7 @@
 
 #include "grid/CalculatorEh.h"
 #include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEhInplace.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
@@ -209,6 +210,45 @@ TEST_F(DBNumberEditTest, TheCalculatorDropsDownWithoutTakingTheFocusAndHandsItsV
     injector->tap(wm::VK_ESCAPE);
     EXPECT_FALSE(edit->CalculatorDroppedDown());
     EXPECT_DOUBLE_EQ(ValueOf(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// The close-up rules of the drop-downs side by side: the calculator closes on a cancel-mode notice from its own edit,
+// the calendar (like the lists) does not; a notice from a child of the edit or from the drop-down keeps either open,
+// one from another control closes either.
+TEST_F(DBNumberEditTest, TheCalculatorAloneClosesOnItsOwnEditsCancelModeNotice) {
+    edit->EditButton()->SetVisible(true);
+    auto* date = new TDBDateTimeEditEh(form);
+    date->SetParent(form);
+    date->SetBounds(8, 100, 160, 24);
+    ShowAndFocus();
+    TEditButtonControlEh* button = edit->EditButtonControls().at(0).EditButtonControl;
+    auto notice = [](vcl::TWinControl* To, vcl::TControl* Sender) {
+        To->Perform(vcl::CM_CANCELMODE, 0, reinterpret_cast<wm::LPARAM>(Sender));
+    };
+    struct Case {
+        const char* Sender;
+        bool CalculatorStays, CalendarStays;
+    } cases[] = {{"edit", false, true}, {"button", true, true}, {"drop-down", true, true}, {"other", false, false}};
+    for (const Case& c : cases) {
+        edit->DropDown();
+        ASSERT_TRUE(edit->CalculatorDroppedDown());
+        vcl::TControl* senders[] = {edit, button, edit->GetDropDownCalculator(), other};
+        notice(edit, senders[&c - cases]);
+        EXPECT_EQ(edit->CalculatorDroppedDown(), c.CalculatorStays) << c.Sender;
+        edit->CloseUp(false);
+
+        date->DropDown();
+        ASSERT_TRUE(date->CalendarDroppedDown());
+        vcl::TControl* dateSenders[] = {date, date->EditButtonControls().at(0).EditButtonControl,
+                                        date->GetDropDownCalendar(), other};
+        notice(date, dateSenders[&c - cases]);
+        EXPECT_EQ(date->CalendarDroppedDown(), c.CalendarStays) << c.Sender;
+        date->CloseUp(false);
+    }
 }
 
 } // namespace

@@ -338,6 +338,74 @@ TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
     combo->CloseUp(false);
 }
 
+TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDrop) {
+    BindToPicks();
+    ShowAndFocus();
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    combo->DropDown();
+    EXPECT_FALSE(grid->SizeGripVisible()); // not Sizable
+    combo->CloseUp(false);
+
+    combo->DropDownBox()->Sizable = true;
+    combo->DropDown();
+    ASSERT_TRUE(grid->SizeGripVisible());
+    TSizeGripEh* grip = grid->SizeGrip();
+    EXPECT_EQ(grip->Position(), sgpBottomRight); // below the combo, aligned left
+    EXPECT_EQ(grip->Left(), grid->ClientWidth() - grip->Width());
+    const int width = grid->Width(), rows = grid->RowCount_();
+    const gdi::TPoint start = grip->ClientToScreen({grip->Width() / 2, grip->Height() / 2});
+    injector->moveTo(start);
+    injector->press();
+    injector->moveTo({start.X + 60, start.Y + 2 * grid->GetDataRowHeight()});
+    injector->release();
+    EXPECT_EQ(grid->Width(), width + 60);
+    EXPECT_EQ(grid->RowCount_(), rows + 2);
+    EXPECT_EQ(grip->Left(), grid->ClientWidth() - grip->Width()); // the grip went along
+    EXPECT_TRUE(combo->ListVisible()); // the drag did not close it
+    injector->tap(wm::VK_ESCAPE);
+    EXPECT_EQ(combo->DropDownBox()->Width, width + 60);
+    EXPECT_EQ(combo->DropDownBox()->Rows, rows + 2);
+    // The next drop-down has the width the user gave it (the five records still limit its rows).
+    combo->DropDown();
+    EXPECT_EQ(grid->Width(), width + 60);
+    EXPECT_EQ(grid->RowCount_(), 5);
+    combo->CloseUp(false);
+    // A drop-down that was only opened and closed leaves the settings alone.
+    EXPECT_EQ(combo->DropDownBox()->Width, width + 60);
+    EXPECT_EQ(combo->DropDownBox()->Rows, rows + 2);
+}
+
+TEST_F(DBLookupComboTest, AnUnboundComboKeepsAKeySetInCodeWhenItTakesTheFocus) {
+    combo->SetListSource(gamesSource.get());
+    combo->SetKeyField("Id");
+    combo->SetListField("Name");
+    ASSERT_TRUE(combo->DataIndepended());
+    combo->SetKeyValue(4);
+    EXPECT_EQ(combo->EditText(), "Cherry");
+    ShowAndFocus();
+    EXPECT_EQ(KeyAsInt(), 4);
+    EXPECT_EQ(combo->EditText(), "Cherry");
+    EXPECT_EQ(combo->Value().AsInteger(), 4);
+    // Focus going elsewhere and back keeps it too, and so does a second key set while focused.
+    other->SetFocus();
+    app->pump();
+    combo->SetKeyValue(2);
+    combo->SetFocus();
+    app->pump();
+    EXPECT_EQ(KeyAsInt(), 2);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    // Free text typed in the csDropDownEh style is still the value it keeps.
+    combo->SetStyle(csDropDownEh);
+    combo->SelectAll();
+    injector->type("Quince");
+    other->SetFocus();
+    app->pump();
+    combo->SetFocus();
+    app->pump();
+    EXPECT_EQ(combo->EditText(), "Quince");
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+}
+
 TEST_F(DBLookupComboTest, TheDropDownIsChosenFromByKeysAndByTheMouse) {
     db::TQuery& picks = BindToPicks();
     combo->DropDownBox()->SpecRow()->SetCellsText("(none)");
@@ -465,7 +533,8 @@ public:
 };
 
 TEST_F(DBLookupComboTest, TheEditorsLoadFromAFormDescriptionAndWriteOnlyWhatIsTheirOwn) {
-    vcl::RegisterClasses<TEditorsForm, TDBLookupComboboxEh, TDBComboBoxEh, TDBDateTimeEditEh, db::TDataSource>();
+    vcl::RegisterClasses<TEditorsForm, TDBLookupComboboxEh, TDBComboBoxEh, TDBDateTimeEditEh, TDBNumberEditEh,
+                         db::TDataSource>();
     vcl::TObjectPtr<TEditorsForm> editors(new TEditorsForm(nullptr));
     vcl::ReadComponentDescription(editors.get(), R"(object EditorsForm: TEditorsForm
   object Games1: TDataSource
@@ -477,6 +546,7 @@ TEST_F(DBLookupComboTest, TheEditorsLoadFromAFormDescriptionAndWriteOnlyWhatIsTh
     Style = csDropDownEh
     DropDownBox.Rows = 4
     DropDownBox.Sizable = True
+    DropDownBox.ColumnDefValues.EndEllipsis = True
   end
   object Combo1: TDBComboBoxEh
     Items = (
@@ -487,12 +557,21 @@ TEST_F(DBLookupComboTest, TheEditorsLoadFromAFormDescriptionAndWriteOnlyWhatIsTh
       'B')
     DropDownBox.Width = -1
     DropDownBox.AutoDrop = True
+    Value = 'B'
   end
   object Date1: TDBDateTimeEditEh
     EditFormat = 'YYYY-MM-DD'
+    Value = 45000
   end
   object Date2: TDBDateTimeEditEh
     Kind = dtkTimeEh
+  end
+  object Number1: TDBNumberEditEh
+    Value = 2.5
+  end
+  object Number2: TDBNumberEditEh
+    DataSource = Games1
+    DataField = 'Id'
   end
 end
 )",
@@ -508,6 +587,16 @@ end
     EXPECT_EQ(lookup->Style(), csDropDownEh);
     EXPECT_EQ(lookup->DropDownBox()->Rows, 4);
     EXPECT_TRUE(lookup->DropDownBox()->Sizable);
+    // The drop-down grid's column defaults are of the lookup grid's class, which publishes only what its columns use.
+    TColumnDefValuesEh* defaults = lookup->GetLookupGrid()->ColumnDefValues();
+    EXPECT_EQ(defaults->ClassName(), "TDBLookupGridColumnDefValuesEh");
+    EXPECT_TRUE(defaults->EndEllipsis());
+    for (const char* name : {"EndEllipsis", "Title", "ToolTips"}) EXPECT_NE(vcl::GetPropInfo(*defaults, name), nullptr);
+    for (const char* name : {"AlwaysShowEditButton", "AutoDropDown", "DropDownSizing"})
+        EXPECT_EQ(vcl::GetPropInfo(*defaults, name), nullptr) << name;
+    TDBGridEh plainGrid(nullptr);
+    for (const char* name : {"AlwaysShowEditButton", "AutoDropDown", "DropDownSizing", "Title", "ToolTips"})
+        EXPECT_NE(vcl::GetPropInfo(*plainGrid.ColumnDefValues(), name), nullptr) << name;
     EXPECT_EQ(combo1->Items()->Count(), 2);
     EXPECT_TRUE(combo1->KeyMode());
     EXPECT_EQ(combo1->DropDownBox()->Width, -1);
@@ -515,8 +604,26 @@ end
     EXPECT_EQ(date1->Kind(), dtkCustomEh);
     EXPECT_EQ(date1->EditFormat(), "YYYY-MM-DD");
     EXPECT_EQ(date2->EditFormat(), "HH:NN:SS");
+    // The values of the edits that are bound to no field.
+    EXPECT_EQ(combo1->Value().AsString(), "B");
+    EXPECT_EQ(combo1->Text(), "Banana");
+    EXPECT_EQ(date1->Value().AsDateTime(), 45000);
+    EXPECT_EQ(date1->Text(), rtl::FormatDateTime("yyyy-mm-dd", 45000));
+    auto* number1 = static_cast<TDBNumberEditEh*>(editors->FindComponent("Number1"));
+    auto* number2 = static_cast<TDBNumberEditEh*>(editors->FindComponent("Number2"));
+    ASSERT_TRUE(number1 && number2);
+    EXPECT_EQ(number1->Value().AsDouble(), 2.5);
+    // An edit bound to a field keeps no value of its own in the form.
+    EXPECT_TRUE(vcl::PropInfoOf(*number1, "Value").IsStored(*number1));
+    EXPECT_FALSE(vcl::PropInfoOf(*number2, "Value").IsStored(*number2));
     // Written again: a custom format is stored, a format the kind gives is not.
     const std::string text = vcl::WriteComponentDescription(editors.get());
+    EXPECT_NE(text.find("DropDownBox.ColumnDefValues.EndEllipsis = True"), std::string::npos) << text;
+    EXPECT_NE(text.find("Value = 'B'"), std::string::npos) << text;
+    EXPECT_NE(text.find("Value = 45000"), std::string::npos) << text;
+    EXPECT_NE(text.find("Value = 2.5"), std::string::npos) << text;
+    // A Null value is not written: the lookup combo's key and the second date edit are Null.
+    EXPECT_EQ(text.find("Value = nil"), std::string::npos) << text;
     EXPECT_NE(text.find("EditFormat = 'YYYY-MM-DD'"), std::string::npos) << text;
     EXPECT_EQ(text.find("EditFormat = 'HH:NN:SS'"), std::string::npos) << text;
     EXPECT_NE(text.find("Kind = dtkTimeEh"), std::string::npos) << text;

@@ -1,4 +1,5 @@
 #include "TestForm.form.h"
+#include "platform/rtl/Variants.h"
 #include "tests/platform/vcl/TestComponents.h"
 #include "tests/support/TestSupport.h"
 
@@ -378,3 +379,102 @@ TEST_F(Loading, RootCreatedFromTheStreamWhenNoneIsGiven) {
 }
 
 } // namespace
+
+// ---- variant properties -----------------------------------------------------------------------------------------
+
+namespace streamvariant {
+
+class TVariantHolder : public TComponent {
+    VCL_CLASS(TVariantHolder, TComponent)
+public:
+    using TComponent::TComponent;
+    static void DescribeClass(TClassBuilder& p) { p.Prop("Value", &TVariantHolder::Value); }
+    rtl::Variant Value;
+};
+
+// The holder written and read back into a fresh one.
+rtl::Variant RoundTrip(const rtl::Variant& Value, std::string* Text = nullptr) {
+    TVariantHolder holder(nullptr);
+    holder.SetName("H");
+    holder.Value = Value;
+    const std::string text = WriteComponentDescription(&holder);
+    if (Text) *Text = text;
+    TVariantHolder copy(nullptr);
+    copy.Value = 99; // a value that the read must replace
+    ReadComponentDescription(&copy, text);
+    rtl::TMemoryStream binary;
+    WriteComponentToStream(&holder, binary);
+    binary.SetPosition(0);
+    TVariantHolder fromBinary(nullptr);
+    fromBinary.Value = 99;
+    ReadComponentFromStream(&fromBinary, binary);
+    EXPECT_EQ(rtl::VarType(copy.Value), rtl::VarType(fromBinary.Value));
+    return copy.Value;
+}
+
+TEST(VariantProperty, ValuesOfEachKindSurviveTheStream) {
+    struct Case {
+        rtl::Variant Value;
+        rtl::TVarType Kind; // of the value read back
+        std::string Line;   // as the description writes it
+    };
+    const Case cases[] = {
+        {rtl::Variant(7), rtl::varInteger, "Value = 7"},
+        {rtl::Variant(int64_t{5000000000}), rtl::varInt64, "Value = 5000000000"},
+        {rtl::Variant(2.5), rtl::varDouble, "Value = 2.5"},
+        {rtl::Variant("Gr\xC3\xBC\xC3\x9F 'x'"), rtl::varString, "Value = 'Gr\xC3\xBC\xC3\x9F ''x'''"},
+        {rtl::Variant(true), rtl::varBoolean, "Value = True"},
+        {rtl::Variant(false), rtl::varBoolean, "Value = False"},
+        {rtl::Variant(rtl::Currency::FromDouble(12.34)), rtl::varDouble, "Value = 12.34"},
+        {rtl::Variant::FromDate(45000.5), rtl::varDouble, "Value = 45000.5"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        const rtl::Variant back = RoundTrip(c.Value, &text);
+        EXPECT_NE(text.find(c.Line), std::string::npos) << text;
+        EXPECT_EQ(rtl::VarType(back), c.Kind) << c.Line;
+        EXPECT_TRUE(back == c.Value) << c.Line;
+    }
+}
+
+TEST(VariantProperty, NullAndUnassignedAreDefaultsAndArraysAreLists) {
+    std::string text;
+    // Null and Unassigned are not written: the reader keeps what it has.
+    for (const rtl::Variant& v : {rtl::Null(), rtl::Unassigned()}) {
+        RoundTrip(v, &text);
+        EXPECT_EQ(text.find("Value"), std::string::npos) << text;
+    }
+
+    const rtl::Variant back = RoundTrip(rtl::VarArrayOf({rtl::Variant(1), rtl::Variant("a"), rtl::Null()}), &text);
+    EXPECT_NE(text.find("Value = (\n"), std::string::npos) << text;
+    ASSERT_TRUE(rtl::VarIsArray(back));
+    EXPECT_EQ(rtl::VarArrayLowBound(back, 1), 0);
+    EXPECT_EQ(rtl::VarArrayHighBound(back, 1), 2);
+    EXPECT_EQ(back[0].AsInteger(), 1);
+    EXPECT_EQ(back[1].AsString(), "a");
+    EXPECT_TRUE(rtl::VarIsNull(back[2]));
+
+    // An array of two dimensions has no form in a stream: refused, not written half.
+    TVariantHolder holder(nullptr);
+    holder.Value = rtl::VarArrayCreate({0, 1, 0, 1}, rtl::varVariant);
+    EXPECT_THROW(WriteComponentDescription(&holder), rtl::EWriteError);
+}
+
+TEST(VariantProperty, AccessByNameAndKind) {
+    TVariantHolder holder(nullptr);
+    const TPropInfo& prop = PropInfoOf(holder, "Value");
+    EXPECT_EQ(prop.Kind, tkVariant);
+    EXPECT_TRUE(prop.IsDefault(holder));
+    SetVariantProp(holder, prop, rtl::Variant("k"));
+    EXPECT_EQ(holder.Value.AsString(), "k");
+    EXPECT_EQ(GetVariantProp(holder, prop).AsString(), "k");
+    EXPECT_FALSE(prop.IsDefault(holder));
+    EXPECT_THROW(SetStrProp(holder, prop, "k"), EPropertyError);
+    // A description may set a variant to nil, which reads as Null.
+    ReadComponentDescription(&holder, "object H: TVariantHolder\n  Value = nil\nend\n");
+    EXPECT_TRUE(rtl::VarIsNull(holder.Value));
+    EXPECT_THROW(ReadComponentDescription(&holder, "object H: TVariantHolder\n  Value = [a]\nend\n"),
+                 rtl::EReadError);
+}
+
+} // namespace streamvariant
