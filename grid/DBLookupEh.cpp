@@ -202,17 +202,27 @@ void TCustomDBLookupComboboxEh::ClearDataProps() {
 
 // ---- the list ------------------------------------------------------------------------------------------------------
 
+// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
+void TCustomDBLookupComboboxEh::LookupCombo_SetListName(std::string& Name, const std::string& Value) {
+    if (Value == Name) return;
+    const std::string previous = Name;
+    Name = Value;
+    try {
+        UpdateListFields();
+    } catch (...) {
+        Name = previous;
+        UpdateListFields();
+        throw;
+    }
+}
+
 void TCustomDBLookupComboboxEh::SetKeyField(const std::string& Value) {
     LookupCombo_CheckNotLookup();
-    if (Value == keyFieldName_) return;
-    keyFieldName_ = Value;
-    UpdateListFields();
+    LookupCombo_SetListName(keyFieldName_, Value);
 }
 
 void TCustomDBLookupComboboxEh::SetListField(const std::string& Value) {
-    if (Value == listFieldName_) return;
-    listFieldName_ = Value;
-    UpdateListFields();
+    LookupCombo_SetListName(listFieldName_, Value);
 }
 
 void TCustomDBLookupComboboxEh::SetListFieldIndex(int Value) {

@@ -144,6 +144,7 @@ private:
     void LookupCombo_SetLookupMode(bool Value);
     void LookupCombo_CheckNotCircular();
     void LookupCombo_CheckNotLookup();
+    void LookupCombo_SetListName(std::string& Name, const std::string& Value);
     void LookupCombo_UpdateKeyTextIndepended();
     db::TDataSource* LookupCombo_UsedListSource();
     db::TDataSource* LookupCombo_FullListSource();

@@ -220,19 +220,28 @@ void TDBLookupGridEh::SetKeyValue(const rtl::Variant& Value) {
 
 // ---- the list side -------------------------------------------------------------------------------------------------
 
-void TDBLookupGridEh::SetKeyField(const std::string& Value) {
-    LookupGrid_CheckNotLookup();
-    if (Value == keyFieldName_) return;
-    keyFieldName_ = Value;
-    UpdateListFields();
+// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
+void TDBLookupGridEh::LookupGrid_SetListName(std::string& Name, const std::string& Value) {
+    if (Value == Name) return;
+    const std::string previous = Name;
+    Name = Value;
+    try {
+        UpdateListFields();
+    } catch (...) {
+        Name = previous;
+        UpdateListFields();
+        throw;
+    }
     UpdateColumnsList();
 }
 
+void TDBLookupGridEh::SetKeyField(const std::string& Value) {
+    LookupGrid_CheckNotLookup();
+    LookupGrid_SetListName(keyFieldName_, Value);
+}
+
 void TDBLookupGridEh::SetListField(const std::string& Value) {
-    if (Value == listFieldName_) return;
-    listFieldName_ = Value;
-    UpdateListFields();
-    UpdateColumnsList();
+    LookupGrid_SetListName(listFieldName_, Value);
 }
 
 void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {

@@ -248,6 +248,7 @@ private:
     void LookupGrid_SetLookupMode(bool Value);
     void LookupGrid_CheckNotCircular();
     void LookupGrid_CheckNotLookup();
+    void LookupGrid_SetListName(std::string& Name, const std::string& Value);
     void LookupGrid_ResolveListFields();
     int LookupGrid_DataRowsTop();
     rtl::Variant LookupGrid_CurrentListKey();

@@ -197,7 +197,7 @@ TEST_F(DBEditTest, AValueTheFieldRefusesRaisesAndShowsTheFieldAgain) {
 }
 
 TEST_F(DBEditTest, BindingAFieldTheDatasetLacksRaisesNotFound) {
-    OpenPlayers();
+    db::TQuery& q = OpenPlayers();
     edit->SetDataSource(source.get());
     try {
         edit->SetDataField("Missing");
@@ -208,6 +208,14 @@ TEST_F(DBEditTest, BindingAFieldTheDatasetLacksRaisesNotFound) {
     // Neither bound nor independent: text from code is not written anywhere.
     edit->SetText("lost");
     EXPECT_EQ(edit->Text(), "");
+    // The refused name is not kept: the edit stays on the field it had, and the dataset opens again as before.
+    edit->SetDataField("Name");
+    EXPECT_THROW(edit->SetDataField("Missing"), rtl::Exception);
+    EXPECT_EQ(edit->DataField(), "Name");
+    EXPECT_EQ(edit->Text(), "Ann");
+    q.Close();
+    EXPECT_NO_THROW(q.Open());
+    EXPECT_EQ(edit->Text(), "Ann");
 }
 
 // Moved from one open dataset to another, the edit shows and writes the new dataset's field, not the old one's.

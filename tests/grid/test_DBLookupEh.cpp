@@ -253,7 +253,13 @@ TEST_F(DBLookupComboTest, ErrorsNameTheFaultAndKeysOfTheWrongShapeNeverLocate) {
             }
         },
         db::EDatabaseError);
-    combo->SetListField("Name");
+    // The refused name is not kept: the combo lists as before, and the list opens again.
+    EXPECT_EQ(combo->ListField(), "Name");
+    EXPECT_THROW(combo->SetKeyField("Nope"), db::EDatabaseError);
+    EXPECT_EQ(combo->KeyField(), "Id");
+    games->Close();
+    EXPECT_NO_THROW(games->Open());
+    EXPECT_EQ(combo->EditText(), "Banana");
     // A list that is the control's own dataset goes in a circle.
     EXPECT_THROW(combo->SetListSource(source.get()), db::EDatabaseError);
     combo->SetListSource(gamesSource.get());

@@ -299,6 +299,13 @@ TEST_F(DBLookupGridTest, ChoosingWritesTheKeyFieldOfTheBoundRecord) {
     EXPECT_EQ(list->KeyDataSource(), source.get());
     EXPECT_THROW(list->SetDataField("Nope"), db::EDatabaseError);
     EXPECT_EQ(list->DataField(), "FruitId");
+    EXPECT_THROW(list->SetListField("Nope"), db::EDatabaseError);
+    EXPECT_EQ(list->ListField(), "Name");
+    EXPECT_THROW(list->SetKeyField("Nope"), db::EDatabaseError);
+    EXPECT_EQ(list->KeyField(), "Id");
+    fruits->Close();
+    EXPECT_NO_THROW(fruits->Open());
+    EXPECT_TRUE(list->ListActive());
     Press(wm::VK_UP);
     EXPECT_EQ(baskets.State(), db::dsEdit);
     baskets.Post();
