@@ -92,6 +92,8 @@ TCustomDBGridEh::~TCustomDBGridEh() {
 void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
+    p.Message(CM_PARENTFONTCHANGED, &TCustomDBGridEh::CMParentFontChanged);
+    p.Message(CM_PARENTCOLORCHANGED, &TCustomDBGridEh::CMParentColorChanged);
     p.Message(wm::WM_VSCROLL, &TCustomDBGridEh::WMVScroll);
     p.Message(wm::WM_HSCROLL, &TCustomDBGridEh::WMHScroll);
     p.Message(wm::WM_SIZE, &TCustomDBGridEh::WMSize);
@@ -429,6 +431,32 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
     if (columns_)
         for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->Title()->RefreshDefaultFont();
     LayoutChanged();
+}
+
+// With ParentFont the titles and footers take the font the grid takes from its parent (not a setting of the user's).
+void TCustomDBGridEh::CMParentFontChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
+    if (!ParentFont()) return;
+    selfChangingTitleFont_ = true;
+    selfChangingFooterFont_ = true;
+    try {
+        titleFont_->Assign(Font());
+        footerFont_->Assign(Font());
+    } catch (...) {
+        selfChangingTitleFont_ = false;
+        selfChangingFooterFont_ = false;
+        throw;
+    }
+    selfChangingTitleFont_ = false;
+    selfChangingFooterFont_ = false;
+    LayoutChanged();
+}
+
+void TCustomDBGridEh::CMParentColorChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
+    if (!ParentColor()) return;
+    footerColor_ = Color();
+    Invalidate();
 }
 
 void TCustomDBGridEh::ChangeScale(int M, int D) {

@@ -189,6 +189,10 @@ private:
     void Inplace_StepValue(double Step);
     void Inplace_PlaceDropDown(vcl::TWinControl* List);
     void Inplace_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    TColumnEh* Inplace_Column() const;
+    bool Inplace_CompleteTyped(char32_t Key);
+    bool Inplace_KeyListDeleteKey(uint16_t& Key, vcl::TShiftState Shift);
+    void Inplace_RelocateKeyList(TColumnEh* Column);
     TInplaceEditStyleEh editStyle_ = esPlain;
     vcl::TWinControl* activeList_ = nullptr;
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
@@ -214,6 +218,9 @@ public:
     explicit TToolTipsWindow(vcl::TComponent* AOwner);
     gdi::TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData = nullptr) override;
 };
+
+// A typed character as UTF-8 text.
+std::string GridCharToUtf8(char32_t C);
 
 // The size-grip message a drop-down gets when it is placed (WParam: where it went from its owner).
 inline constexpr unsigned kWMSizeGripChangePosition = 0x0400 + 100;

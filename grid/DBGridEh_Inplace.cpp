@@ -934,6 +934,7 @@ void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
+    if (Inplace_KeyListDeleteKey(Key, Shift)) return;
     if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && wordWrap_ && Shift.Empty()) {
         if (!grid->Options().Contains(dgAlwaysShowEditor)) return TCustomMaskEdit::KeyDown(Key, Shift);
         const int line = static_cast<int>(wm::SendMessage(Handle(), wm::EM_LINEFROMCHAR, SelStart(), 0));
@@ -978,11 +979,129 @@ void TDBGridInplaceEdit::Inplace_OpenFindDialog(TCustomDBGridEh* Grid) {
 }
 
 void TDBGridInplaceEdit::KeyPress(char32_t& Key) {
+    if (Inplace_CompleteTyped(Key)) {
+        Key = 0;
+        return;
+    }
     if (Key == U'\n' && !wordWrap_) {
         Key = 0;
         return;
     }
     TInplaceEdit::KeyPress(Key);
+}
+
+TColumnEh* TDBGridInplaceEdit::Inplace_Column() const {
+    TCustomDBGridEh* grid = DBGrid();
+    const int index = grid ? grid->GetSelectedIndex() : -1;
+    return grid && index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
+}
+
+// Typing in a pick-list cell completes the text before the caret to the first line that begins with it (the rest
+// selected). A key-list column takes no other text: its value must be the key of one of its lines, so a character
+// that starts none of them is refused, unless OnNotInList may accept the text later.
+bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
+    if (Key < 32 && Key != 8) return false;
+    TCustomDBGridEh* grid = DBGrid();
+    TColumnEh* column = Inplace_Column();
+    if (!grid || !column || !HandleAllocated()) return false;
+    const bool keyList = column->GetColumnType() == ctKeyPickList;
+    if (!keyList && editStyle_ != esPickListBox) return false;
+    if (!grid->CanEditModifyText()) return false;
+    if (Key == 8) return keyList;
+    const std::string typed = GridCharToUtf8(Key);
+    const std::string text = Text();
+    const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
+    const std::string candidate = text.substr(0, caret) + typed;
+    rtl::TStringList* lines = column->PickList();
+    for (int i = 0; i < lines->Count(); ++i) {
+        const std::string line = lines->Get(i);
+        if (!Inplace_SameText(line, candidate, candidate.size())) continue;
+        grid->DataLink()->Edit();
+        if (grid->DataLink()->Editing()) grid->DataLink()->Modified();
+        SetText(line);
+        SetSelStart(static_cast<int>(candidate.size()));
+        SetSelLength(static_cast<int>(line.size() - candidate.size()));
+        grid->EditText = line;
+        if (pickList_) pickList_->SetItemIndex(i < pickList_->Items()->Count() ? i : -1);
+        return true;
+    }
+    if (keyList && column->OnNotInList) {
+        SetText(candidate);
+        SetSelStart(static_cast<int>(candidate.size()));
+        SetSelLength(0);
+        grid->EditText = candidate;
+        grid->EditKeyValue = rtl::Null();
+        if (pickList_) pickList_->SetItemIndex(-1);
+        return true;
+    }
+    return keyList;
+}
+
+// The grid's edit text follows the editor; the open list stands on the line equal to it.
+void TDBGridInplaceEdit::Inplace_RelocateKeyList(TColumnEh* Column) {
+    TCustomDBGridEh* grid = DBGrid();
+    if (Column->CanModify(true)) grid->EditText = Text();
+    if (!pickList_) return;
+    const std::string text = Text();
+    int found = -1;
+    for (int i = 0; i < pickList_->Items()->Count() && found < 0; ++i) {
+        const std::string item = pickList_->Items()->Get(i);
+        if (item.size() == text.size() && Inplace_SameText(item, text, text.size())) found = i;
+    }
+    pickList_->SetItemIndex(found);
+}
+
+// Delete and Backspace in a key-list cell: the whole text deleted clears the value; otherwise, without OnNotInList
+// that could accept a changed text, Delete does nothing and Backspace only moves the caret back.
+bool TDBGridInplaceEdit::Inplace_KeyListDeleteKey(uint16_t& Key, TShiftState Shift) {
+    if ((Key != wm::VK_DELETE && Key != wm::VK_BACK) || !Shift.Empty()) return false;
+    TColumnEh* column = Inplace_Column();
+    if (!column || column->GetColumnType() != ctKeyPickList || !column->CanModify(false)) return false;
+    TCustomDBGridEh* grid = DBGrid();
+    const int start = SelStart();
+    const int length = SelLength();
+    if (Key == wm::VK_DELETE) {
+        if (start == 0 && length == GetTextLen()) {
+            if (column->CanModify(true)) {
+                SetText(std::string());
+                grid->EditText.clear();
+                if (pickList_) pickList_->SetItemIndex(-1);
+            }
+            Key = 0;
+            return true;
+        }
+        if (!column->OnNotInList) {
+            Key = 0;
+            return true;
+        }
+        std::string text = Text();
+        text.erase(static_cast<size_t>(start), static_cast<size_t>(length));
+        SetText(text);
+        SetSelStart(start);
+        Inplace_RelocateKeyList(column);
+        Key = 0;
+        return true;
+    }
+    if (!column->OnNotInList) {
+        SetSelStart(std::max(0, start - (length > 0 ? 0 : 1)));
+        SetSelLength(0);
+        Key = 0;
+        return true;
+    }
+    std::string text = Text();
+    text.erase(static_cast<size_t>(start), static_cast<size_t>(length));
+    int caret = start;
+    if (caret > 0) {
+        text.erase(static_cast<size_t>(caret - 1), 1);
+        --caret;
+    }
+    grid->DataLink()->Edit();
+    SetText(text);
+    SetSelStart(caret);
+    SetSelLength(0);
+    Inplace_RelocateKeyList(column);
+    Key = 0;
+    return true;
 }
 
 void TDBGridInplaceEdit::DblClick() {
