@@ -92,7 +92,6 @@ TCustomDBGridEh::~TCustomDBGridEh() {
 void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
-    p.Message(CM_PARENTFONTCHANGED, &TCustomDBGridEh::CMParentFontChanged);
     p.Message(CM_PARENTCOLORCHANGED, &TCustomDBGridEh::CMParentColorChanged);
     p.Message(wm::WM_VSCROLL, &TCustomDBGridEh::WMVScroll);
     p.Message(wm::WM_HSCROLL, &TCustomDBGridEh::WMHScroll);
@@ -433,25 +432,7 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
     LayoutChanged();
 }
 
-// With ParentFont the titles and footers take the font the grid takes from its parent (not a setting of the user's).
-void TCustomDBGridEh::CMParentFontChanged(TMessage& Message) {
-    DispatchFrom(ClassOf<TCustomGrid>(), Message);
-    if (!ParentFont()) return;
-    selfChangingTitleFont_ = true;
-    selfChangingFooterFont_ = true;
-    try {
-        titleFont_->Assign(Font());
-        footerFont_->Assign(Font());
-    } catch (...) {
-        selfChangingTitleFont_ = false;
-        selfChangingFooterFont_ = false;
-        throw;
-    }
-    selfChangingTitleFont_ = false;
-    selfChangingFooterFont_ = false;
-    LayoutChanged();
-}
-
+// With ParentColor the footers take the colour the grid takes from its parent.
 void TCustomDBGridEh::CMParentColorChanged(TMessage& Message) {
     DispatchFrom(ClassOf<TCustomGrid>(), Message);
     if (!ParentColor()) return;

@@ -1777,7 +1777,6 @@ protected:
     void Grid_FooterFontChanged(vcl::TObject* Sender);
     void CMDeferLayout(vcl::TMessage& Message);
     void CMFontChanged(vcl::TMessage& Message);
-    void CMParentFontChanged(vcl::TMessage& Message);
     void CMParentColorChanged(vcl::TMessage& Message);
 
 private:

@@ -429,24 +429,17 @@ TEST_F(GridInputTest, ATracedColumnSizingKeepsTheWidthItWasDraggedTo) {
     }
 }
 
-// The grid's fonts and footer colour follow the form while ParentFont and ParentColor hold; a column is found by
-// its field's name in any case.
-TEST_F(GridInputTest, TitlesAndFootersFollowTheParentsFontAndColour) {
+// The footers take the form's colour while the grid's colour follows the form's.
+TEST_F(GridInputTest, FootersFollowTheParentsColour) {
     ShowDraws();
     grid->SetParentColor(true);
-    ASSERT_TRUE(grid->ParentFont());
-    host->Font()->SetSize(14);
     host->SetColor(gdi::clYellow);
-    EXPECT_EQ(grid->Font()->Size(), 14);
-    EXPECT_EQ(grid->TitleFont()->Size(), 14);
-    EXPECT_EQ(grid->FooterFont()->Size(), 14);
-    EXPECT_TRUE(grid->ParentFont()) << "following the form is no setting of the user's";
+    EXPECT_EQ(grid->Color(), gdi::clYellow);
     EXPECT_EQ(grid->FooterColor(), gdi::clYellow);
-    // A title font of its own ends it.
-    grid->TitleFont()->SetSize(9);
-    EXPECT_FALSE(grid->ParentFont());
-    host->Font()->SetSize(16);
-    EXPECT_EQ(grid->TitleFont()->Size(), 9);
+    grid->SetFooterColor(gdi::clAqua);
+    EXPECT_FALSE(grid->ParentColor()) << "a footer colour of its own ends it";
+    host->SetColor(gdi::clLime);
+    EXPECT_EQ(grid->FooterColor(), gdi::clAqua);
 }
 
 TEST_F(GridInputTest, AColumnIsFoundByItsFieldNameInAnyCase) {
