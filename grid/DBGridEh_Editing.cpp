@@ -154,6 +154,8 @@ std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
 
 void TCustomDBGridEh::SetEditText(int /*ACol*/, int /*ARow*/, const std::string& Value) {
     EditText = Value;
+    // The editor's text changed (the grid hears it first): its recent-text list follows the user's typing.
+    if (TDBGridInplaceEdit* editor = Editing_Editor(this)) editor->UserChange();
 }
 
 int TCustomDBGridEh::GetEditLimit() {

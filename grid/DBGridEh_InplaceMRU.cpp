@@ -47,8 +47,10 @@ TMRUListboxEh* TDBGridInplaceEdit::MRUListControl() {
     return mruListControl_.get();
 }
 
+// Only a change made while the editor handles a message of the user's (a key, a paste) counts; the texts the program
+// sets arrive as WM_SETTEXT.
 void TDBGridInplaceEdit::UserChange() {
-    userChanged_ = true;
+    if (mruMessageDepth_ > 0 && mruSetTextDepth_ == 0) userChanged_ = true;
 }
 
 void TDBGridInplaceEdit::FilterMRUItem(const std::string& AText, bool& Accept) {
@@ -193,9 +195,6 @@ bool TDBGridInplaceEdit::InplaceMRU_HandleKey(TMessage& Message) {
 }
 
 void TDBGridInplaceEdit::InplaceMRU_WatchMessage(TMessage& Message) {
-    if (Message.Msg == CN_COMMAND && wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE &&
-        mruSetTextDepth_ == 0)
-        UserChange();
     {
         const int setText = Message.Msg == wm::WM_SETTEXT ? 1 : 0;
         struct Depth {
