@@ -92,6 +92,7 @@ TCustomDBGridEh::~TCustomDBGridEh() {
 void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(kDeferLayoutMessage, &TCustomDBGridEh::CMDeferLayout);
     p.Message(CM_FONTCHANGED, &TCustomDBGridEh::CMFontChanged);
+    p.Message(CM_PARENTCOLORCHANGED, &TCustomDBGridEh::CMParentColorChanged);
     p.Message(wm::WM_VSCROLL, &TCustomDBGridEh::WMVScroll);
     p.Message(wm::WM_HSCROLL, &TCustomDBGridEh::WMHScroll);
     p.Message(wm::WM_SIZE, &TCustomDBGridEh::WMSize);
@@ -430,6 +431,14 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
     if (columns_)
         for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->Title()->RefreshDefaultFont();
     LayoutChanged();
+}
+
+// With ParentColor the footers take the colour the grid takes from its parent.
+void TCustomDBGridEh::CMParentColorChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
+    if (!ParentColor()) return;
+    footerColor_ = Color();
+    Invalidate();
 }
 
 void TCustomDBGridEh::ChangeScale(int M, int D) {

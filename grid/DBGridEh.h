@@ -1582,6 +1582,11 @@ public:
     virtual void EditButtonClick();
     // Copies the previous record's value of the current column into the current record.
     virtual void SetValueFromPrevRecord();
+    // The first column of a field, the name compared without regard to case; a grid error when none shows it.
+    TColumnEh* GetFieldColumns(const std::string& FieldName);
+    // Whether the user may change records: updates allowed (or a record being inserted), and a record to change or
+    // leave to insert one.
+    bool AllowedOperationUpdate();
     // The editor's text and, for lookup and key-list columns, the key value it stands for; UpdateData writes them.
     std::string EditText;
     rtl::Variant EditKeyValue;
@@ -1798,6 +1803,7 @@ protected:
     void Grid_FooterFontChanged(vcl::TObject* Sender);
     void CMDeferLayout(vcl::TMessage& Message);
     void CMFontChanged(vcl::TMessage& Message);
+    void CMParentColorChanged(vcl::TMessage& Message);
 
 private:
     friend class TColumnEh;
@@ -1903,6 +1909,7 @@ private:
     bool Input_IsCheckColumn(TColumnEh* Column) const;
     void Input_StepCheckValue(TColumnEh* Column, bool Backward);
     int Input_EditButtonsWidth(TColumnEh* Column);
+    int Input_SizedColumnStart(int RawCol);
     // Geometry and rows.
     void Grid_AutoFitColWidths();
     int Grid_RowLineWidth() const;

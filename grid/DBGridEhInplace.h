@@ -189,6 +189,7 @@ private:
     void Inplace_StepValue(double Step);
     void Inplace_PlaceDropDown(vcl::TWinControl* List);
     void Inplace_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    bool Inplace_CompleteTyped(char32_t Key);
     TInplaceEditStyleEh editStyle_ = esPlain;
     vcl::TWinControl* activeList_ = nullptr;
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
@@ -243,6 +244,9 @@ public:
     explicit TToolTipsWindow(vcl::TComponent* AOwner);
     gdi::TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData = nullptr) override;
 };
+
+// A typed character as UTF-8 text.
+std::string GridCharToUtf8(char32_t C);
 
 // The size-grip message a drop-down gets when it is placed (WParam: where it went from its owner).
 inline constexpr unsigned kWMSizeGripChangePosition = 0x0400 + 100;

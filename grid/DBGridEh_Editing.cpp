@@ -61,15 +61,18 @@ bool TCustomDBGridEh::CanEditShow() {
     if (result && optionsEh_.Contains(dghClearSelection) && CanSelectType(gstRectangle) &&
         selection_->SelectionType() != gstNon)
         result = false;
+    // Typed letters belong to the search while it runs.
+    if (result && inSearch_) result = false;
     if (!result) HideEditor();
     return result;
 }
 
 bool TCustomDBGridEh::CanEditorMode() {
-    return options_.Contains(dgAlwaysShowEditor);
+    return options_.Contains(dgAlwaysShowEditor) && !filterEditMode_;
 }
 
 bool TCustomDBGridEh::CanEditModify() {
+    if (inSearch_) return false;
     const int index = GetSelectedIndex();
     if (index >= 0 && index < columns_->Count() && columns_->GetColumn(index)->GetColumnType() == ctCheckboxes)
         return false;

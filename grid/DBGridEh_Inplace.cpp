@@ -901,11 +901,56 @@ void TDBGridInplaceEdit::Inplace_OpenFindDialog(TCustomDBGridEh* Grid) {
 }
 
 void TDBGridInplaceEdit::KeyPress(char32_t& Key) {
+    if (Inplace_CompleteTyped(Key)) {
+        Key = 0;
+        return;
+    }
     if (Key == U'\n' && !wordWrap_) {
         Key = 0;
         return;
     }
     TInplaceEdit::KeyPress(Key);
+}
+
+// Typing in a pick-list cell completes the text before the caret to the first line that begins with it (the rest
+// selected). A key-list column takes no other text: its value must be the key of one of its lines, so a character
+// that starts none of them is refused, unless OnNotInList may accept the text later.
+bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
+    if (Key < 32 && Key != 8) return false;
+    TCustomDBGridEh* grid = DBGrid();
+    TColumnEh* column = Inplace_Column();
+    if (!grid || !column || !HandleAllocated()) return false;
+    const bool keyList = column->GetColumnType() == ctKeyPickList;
+    if (!keyList && editStyle_ != esPickListBox) return false;
+    if (!grid->CanEditModifyText()) return false;
+    if (Key == 8) return keyList;
+    const std::string typed = GridCharToUtf8(Key);
+    const std::string text = Text();
+    const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
+    const std::string candidate = text.substr(0, caret) + typed;
+    rtl::TStringList* lines = column->PickList();
+    for (int i = 0; i < lines->Count(); ++i) {
+        const std::string line = lines->Get(i);
+        if (!Inplace_SameText(line, candidate, candidate.size())) continue;
+        grid->DataLink()->Edit();
+        if (grid->DataLink()->Editing()) grid->DataLink()->Modified();
+        SetText(line);
+        SetSelStart(static_cast<int>(candidate.size()));
+        SetSelLength(static_cast<int>(line.size() - candidate.size()));
+        grid->EditText = line;
+        if (pickList_) pickList_->SetItemIndex(i < pickList_->Items()->Count() ? i : -1);
+        return true;
+    }
+    if (keyList && column->OnNotInList) {
+        SetText(candidate);
+        SetSelStart(static_cast<int>(candidate.size()));
+        SetSelLength(0);
+        grid->EditText = candidate;
+        grid->EditKeyValue = rtl::Null();
+        if (pickList_) pickList_->SetItemIndex(-1);
+        return true;
+    }
+    return keyList;
 }
 
 void TDBGridInplaceEdit::DblClick() {

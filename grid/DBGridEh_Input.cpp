@@ -67,6 +67,19 @@ int TCustomDBGridEh::Input_EditButtonsWidth(TColumnEh* Column) {
     return Column ? Column->EditButtonsWidth() : 0;
 }
 
+// Where raw column RawCol starts on the screen: after the fixed columns and the columns scrolled in before it.
+int TCustomDBGridEh::Input_SizedColumnStart(int RawCol) {
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    int start = 0, i = 0;
+    if (RawCol >= info.Horz.FixedCellCount) {
+        start = info.Horz.FixedBoundary;
+        i = info.Horz.FirstGridCell;
+    }
+    for (; i < RawCol; ++i) start += ColWidths(i) + info.Horz.EffectiveLineWidth;
+    return start;
+}
+
 // ---- moving --------------------------------------------------------------------------------------------------------
 
 void TCustomDBGridEh::MoveCol(int RawCol, int Direction, bool Select) {
@@ -211,6 +224,22 @@ void TCustomDBGridEh::SetValueFromPrevRecord() {
         field->SetValue(value);
     ShowEditor();
     if (InplaceEditor() && InplaceEditor()->Visible()) InplaceEditor()->SelectAll();
+}
+
+TColumnEh* TCustomDBGridEh::GetFieldColumns(const std::string& FieldName) {
+    for (int i = 0; i < columns_->Count(); ++i) {
+        TColumnEh* column = columns_->GetColumn(i);
+        if (rtl::SameText(column->FieldName(), FieldName)) return column;
+    }
+    RaiseGridOperationError(rtl::Format(gridmsg::SFieldNotFound, FieldName));
+}
+
+bool TCustomDBGridEh::AllowedOperationUpdate() {
+    if (!dataLink_->Active()) return false;
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    const bool updates = AllowedOperations.Contains(alopUpdateEh) || dataSet->State() == db::dsInsert;
+    return updates && (!dataSet->IsEmpty() || AllowedOperations.Contains(alopInsertEh) ||
+                       AllowedOperations.Contains(alopAppendEh));
 }
 
 void TCustomDBGridEh::EditButtonClick() {
@@ -456,6 +485,12 @@ void TCustomDBGridEh::DoExit() {
 void TCustomDBGridEh::WMSetFocusEh(TMessage& Message) {
     if (options_.Contains(dgRowSelect)) Invalidate();
     TCustomGrid::WMSetFocus(Message);
+    // While a filter condition is edited, the grid passes the focus on to the filter's editor.
+    if (filterEditMode_ && filterEdit_ && filterEdit_->Visible() && filterEdit_->HandleAllocated()) {
+        const wm::HWND from = reinterpret_cast<wm::HWND>(Message.WParam);
+        const wm::HWND edit = filterEdit_->Handle();
+        if (from != edit && !wm::IsChild(edit, from)) filterEdit_->SetFocus();
+    }
     if (IsSelectionActive() != selectionActive_) SelectionActiveChanged();
 }
 
@@ -613,7 +648,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
             return;
         }
     }
-    // A border the base grid sizes.
+    // A border the base grid sizes. A traced column sizing is kept here: the base grid would draw its sizing line and
+    // size the column only on the release.
     {
         TGridState state = gsNormal;
         int index = 0, pos = 0, ofs = 0;
@@ -622,6 +658,15 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
         if (state != gsNormal) {
             dataLink_->UpdateData();
+            if (state == gsColSizing && Button == mbLeft && optionsEh_.Contains(dghTraceColSizing)) {
+                if (CanFocus() && !Focused()) SetFocus();
+                gridState_ = gsColSizing;
+                sizingIndex_ = index;
+                sizingPos_ = pos;
+                sizingOfs_ = ofs;
+                if (HandleAllocated()) wm::SetCapture(Handle());
+                return;
+            }
             TCustomGrid::MouseDown(Button, Shift, X, Y);
             return;
         }
@@ -701,6 +746,17 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         fireMouseDown();
         return;
     }
+    // A title the base grid does not take (no column sizing or moving): its column becomes current.
+    if (cell.Y < titleOffset_ && dataLink_->Active()) {
+        if (column) {
+            Input_UpdateScope scope(this);
+            dataLink_->UpdateData();
+            HideEditor();
+            MoveCol(cell.X, 0, false);
+        }
+        fireMouseDown();
+        return;
+    }
     // The record rows: every row below the titles, but the filler row and the footers when there are footers.
     if (cell.Y >= titleOffset_ && cell.Y <= DataBox().Bottom && dataLink_->Active()) {
         Input_UpdateScope scope(this);
@@ -724,9 +780,10 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
             mouseRecordMove_ = false;
         }
         if (!indicator) MoveCol(cell.X, 0, false);
-        const bool captured = HandleAllocated() && wm::GetCapture() == Handle();
-        if (!captured && Button == mbLeft && wm::GetKeyState(wm::VK_LBUTTON) >= 0) {
-            // The press is over already (no capture): only the editor rule applies.
+        // Something the move ran took the mouse away (a dataset event showed a message): no gesture starts.
+        if (!HandleAllocated() || wm::GetCapture() != Handle()) {
+            fireMouseDown();
+            return;
         }
         if (selectionDragPending_ && !Shift.Contains(ssShift) && Button == mbLeft && !indicator &&
             DragMode() == dmAutomatic && CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X),
@@ -871,10 +928,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     if (GridState() == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
-        const int pos = X + sizingOfs_;
-        int start = 0;
-        for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-        if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(std::max(pos - start, 1));
+        sizingPos_ = X + sizingOfs_;
+        if (TColumnEh* column = ColumnOfRaw(sizingIndex_))
+            column->SetWidth(std::max(sizingPos_ - Input_SizedColumnStart(sizingIndex_), 1));
         return;
     }
     TCustomGrid::MouseMove(Shift, X, Y);
@@ -926,6 +982,12 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (rowSelectTracking_ || dataTracking_) StopTracking();
     if (state != dgsNormal) StopTimer();
     const TGridState baseState = GridState();
+    if (baseState == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
+        // The column has its width already; the base grid would size it again from the press.
+        gridState_ = gsNormal;
+        if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
+        return;
+    }
     TCustomGrid::MouseUp(Button, Shift, X, Y);
     if (baseState == gsColSizing || baseState == gsRowSizing) return;
     if (TInplaceEdit* editor = InplaceEditor(); editor && editor->Visible()) {

@@ -4,6 +4,7 @@
 #include "grid/DBGridEh.h"
 
 #include "grid/DBGridEhFindDlgs.h"
+#include "grid/DBGridEhInplace.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Input.h"
@@ -111,9 +112,7 @@ void TCustomDBGridEh::InplaceSearchBackspace() {
 
 // ---- the keys ------------------------------------------------------------------------------------------------------
 
-namespace {
-
-std::string Search_Utf8(char32_t C) {
+std::string GridCharToUtf8(char32_t C) {
     std::string s;
     if (C < 0x80) {
         s += static_cast<char>(C);
@@ -132,8 +131,6 @@ std::string Search_Utf8(char32_t C) {
     }
     return s;
 }
-
-} // namespace
 
 bool TCustomDBGridEh::Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift) {
     if (!dataLink_->Active()) return false;
@@ -191,7 +188,7 @@ bool TCustomDBGridEh::Search_KeyPress(char32_t& Key) {
                            !InplaceEditorVisible());
     const db::TDataSetState state = dataLink_->DataSet()->State();
     if (!byTyping || state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey) return false;
-    StartInplaceSearch(Search_Utf8(Key), inSearch_ ? searchTimeOut_ : DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
+    StartInplaceSearch(GridCharToUtf8(Key), inSearch_ ? searchTimeOut_ : DBGridEhInplaceSearchTimeOut, inpsFromFirstEh);
     Key = 0;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "grid/DBGridEhFindDlgs.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
@@ -123,6 +124,25 @@ TEST_F(GridFilterEdit, TypedConditionsApplyWithEnterAndEscapeRestores) {
     EXPECT_FALSE(grid->FilterEditMode());
     EXPECT_EQ(grid->SelectedIndex(), 2);
     EXPECT_EQ(query->FieldByName("Name")->AsString(), "Pear");
+}
+
+// The grid hands the focus it gets on to the condition being edited.
+TEST_F(GridFilterEdit, TheGridPassesTheFocusOnToTheConditionBeingEdited) {
+    ShowFruit(kFilterEditOptions);
+    vcl::TObjectPtr<vcl::TEdit> other(new vcl::TEdit(host.get()));
+    other->SetParent(host.get());
+    other->SetBounds(0, 220, 100, 20);
+    input->click(grid->Handle(), CellCenter(1, grid->TopDataOffset() - 1));
+    app->pump();
+    ASSERT_TRUE(EditorShown());
+    ASSERT_EQ(Focus(), grid->FilterEditor()->Handle());
+    other->SetFocus();
+    app->pump();
+    ASSERT_EQ(Focus(), other->Handle());
+    ASSERT_TRUE(grid->FilterEditMode()) << "leaving the grid keeps the condition open";
+    grid->SetFocus();
+    app->pump();
+    EXPECT_EQ(Focus(), grid->FilterEditor()->Handle());
 }
 
 TEST_F(GridFilterEdit, ARefusedConditionRaisesAndKeepsTheFilter) {

@@ -362,6 +362,23 @@ TEST_F(GridInputTest, DraggingOverCellsSelectsARectangleAndTheTitleBandSelectsCo
     EXPECT_EQ(grid->Selection()->Columns()->Count(), 3);
 }
 
+// A dataset event that takes the mouse away during the click (as a message box does) ends the gesture: moving the
+// pointer afterwards selects nothing.
+TEST_F(GridInputTest, APressThatLostTheMouseStartsNoSelection) {
+    ShowDraws({dgMultiSelect});
+    query->AfterScroll = [](db::TDataSet*) { wm::ReleaseCapture(); };
+    const wm::HWND h = grid->Handle();
+    const int top = grid->TopDataOffset();
+    input->moveTo(h, CellCenter(1, top + 2));
+    input->press();
+    input->moveTo(h, CellCenter(2, top + 4));
+    input->release();
+    app->pump();
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_EQ(DataCol(), 0);
+    EXPECT_EQ(grid->Selection()->SelectionType(), gstNon);
+}
+
 TEST_F(GridInputTest, ColumnsAreSizedAndMovedByDraggingTheirTitles) {
     ShowDraws();
     const wm::HWND h = grid->Handle();
@@ -379,6 +396,116 @@ TEST_F(GridInputTest, ColumnsAreSizedAndMovedByDraggingTheirTitles) {
                 InputInjector::screenPoint(h, {last.Right - 3, last.Top + 3}), 6);
     EXPECT_EQ(grid->Columns()->GetColumn(2)->FieldName(), "Dates");
     EXPECT_EQ(grid->Columns()->GetColumn(0)->FieldName(), "N1");
+}
+
+// Traced sizing (the lookup grid's drop-down sizes so): the column follows the pointer and keeps the width it was
+// dragged to, also when columns before it are scrolled out of view.
+TEST_F(GridInputTest, ATracedColumnSizingKeepsTheWidthItWasDraggedTo) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghTraceColSizing);
+    const wm::HWND h = grid->Handle();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "Dates scrolled out" : "all in view");
+        if (scrolled) {
+            grid->Columns()->GetColumn(0)->SetWidth(300);
+            grid->SetLeftCol(2);
+            app->pump();
+            ASSERT_EQ(grid->LeftCol(), 2);
+        }
+        const int before = n1->Width();
+        const gdi::TRect title = grid->CellRect(2, 0);
+        ASSERT_EQ(grid->CursorAt(title.Right, title.Top + 3), vcl::crHSplit);
+        input->moveTo(h, {title.Right, title.Top + 3});
+        input->press();
+        input->moveTo(h, {title.Right + 15, title.Top + 3});
+        app->pump();
+        EXPECT_EQ(n1->Width(), before + 15) << "the width follows the pointer";
+        input->moveTo(h, {title.Right + 30, title.Top + 3});
+        input->release();
+        app->pump();
+        EXPECT_EQ(n1->Width(), before + 30) << "and stays after the release";
+        EXPECT_EQ(grid->GridState(), vcl::gsNormal);
+    }
+}
+
+// The footers take the form's colour while the grid's colour follows the form's.
+TEST_F(GridInputTest, FootersFollowTheParentsColour) {
+    ShowDraws();
+    grid->SetParentColor(true);
+    host->SetColor(gdi::clYellow);
+    EXPECT_EQ(grid->Color(), gdi::clYellow);
+    EXPECT_EQ(grid->FooterColor(), gdi::clYellow);
+    grid->SetFooterColor(gdi::clAqua);
+    EXPECT_FALSE(grid->ParentColor()) << "a footer colour of its own ends it";
+    host->SetColor(gdi::clLime);
+    EXPECT_EQ(grid->FooterColor(), gdi::clAqua);
+}
+
+TEST_F(GridInputTest, AColumnIsFoundByItsFieldNameInAnyCase) {
+    ShowDraws();
+    EXPECT_EQ(grid->GetFieldColumns("n1"), grid->Columns()->GetColumn(1));
+    EXPECT_EQ(grid->GetFieldColumns("DATES"), grid->Columns()->GetColumn(0));
+    try {
+        grid->GetFieldColumns("N9");
+        ADD_FAILURE() << "no column shows N9";
+    } catch (const vcl::EInvalidGridOperation& e) {
+        EXPECT_STREQ(e.what(), "Field name 'N9' not found");
+    }
+}
+
+TEST_F(GridInputTest, UpdatesAreAllowedWhenTheOperationsAndTheRecordsLetThem) {
+    ShowDraws();
+    const TDBGridEhAllowedOperations all{alopInsertEh, alopUpdateEh, alopDeleteEh, alopAppendEh};
+    struct Case {
+        TDBGridEhAllowedOperations ops;
+        bool empty;
+        bool inserting;
+        bool allowed;
+    } cases[] = {
+        {all, false, false, true},
+        {{alopInsertEh, alopDeleteEh, alopAppendEh}, false, false, false},
+        {{alopInsertEh}, false, true, true}, // a new record may be filled in
+        {{alopUpdateEh}, true, false, false}, // nothing to change, nothing may come
+        {{alopUpdateEh, alopAppendEh}, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "empty " << c.empty << ", inserting " << c.inserting);
+        query->Cancel();
+        query->SetFilter(c.empty ? "N1 = 0" : "");
+        query->SetFiltered(c.empty);
+        if (c.inserting) query->Insert();
+        grid->AllowedOperations = c.ops;
+        EXPECT_EQ(grid->AllowedOperationUpdate(), c.allowed);
+    }
+    query->Cancel();
+    grid->SetDataSource(nullptr);
+    EXPECT_FALSE(grid->AllowedOperationUpdate()) << "nothing without a dataset";
+}
+
+// While the in-place search runs, typed letters are the search's: the editor neither shows nor edits.
+TEST_F(GridInputTest, TheEditorStaysClosedWhileTheInPlaceSearchRuns) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghIncSearch);
+    Tap(wm::VK_TAB);
+    grid->StartInplaceSearch("", -1, inpsFromFirstEh);
+    ASSERT_TRUE(grid->InplaceSearching());
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    grid->StopInplaceSearch();
+    grid->SetEditorMode(true);
+    EXPECT_TRUE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+}
+
+TEST_F(GridInputTest, WithoutColumnResizingAClickOnATitleMakesItsColumnCurrent) {
+    ShowDraws();
+    grid->SetOptions(grid->Options() - dgColumnResize);
+    const gdi::TRect title = grid->CellRect(3, 0);
+    input->click(grid->Handle(), {(title.Left + title.Right) / 2, title.Top + 4});
+    EXPECT_EQ(DataCol(), 2);
+    EXPECT_EQ(RecNo(), 1) << "the record stays";
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->FieldName(), "N2") << "nothing moved";
 }
 
 TEST_F(GridInputTest, ATitleButtonClickMarksTheSortAndFiresOnce) {
@@ -448,6 +575,77 @@ TEST_F(GridInputTest, APickListOffersItsValuesAndAKeyListStoresTheKeyOfTheChosen
         query->FieldByName("N1")->SetAsString("10");
         query->Post();
     }
+}
+
+// Typing in a list cell completes to the first line that begins with the typed text; a key-list cell refuses
+// text that starts no line (its value must be a key) and Delete on the whole text clears the value.
+TEST_F(GridInputTest, TypingInAListCellCompletesToItsLines) {
+    ShowDraws();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    struct Case {
+        bool keyList;
+        std::string typed;
+        std::string shown; // the editor's text
+        std::string selected;
+        std::string stored; // N1 of the first draw once the row is left
+    } cases[] = {
+        {true, "tw", "twelve", "elve", "12"},
+        {true, "E", "eleven", "leven", "11"},
+        {true, "x", "ten", "ten", "10"}, // refused: the cell keeps its value
+        {true, "tx", "ten", "en", "10"},
+        {false, "1", "10", "0", "10"},
+        {false, "12", "12", "", "12"},
+        {false, "5", "5", "", "5"}, // a plain pick list takes other texts too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + (c.keyList ? " (key list)" : ""));
+        rtl::TStringList lines;
+        rtl::TStringList keys;
+        if (c.keyList) {
+            for (const char* p : {"ten", "eleven", "twelve"}) lines.Add(p);
+            for (const char* k : {"10", "11", "12"}) keys.Add(k);
+        } else {
+            for (const char* p : {"10", "11", "12"}) lines.Add(p);
+        }
+        n1->SetPickList(&lines);
+        n1->KeyList()->Assign(keys);
+        query->First();
+        grid->SetSelectedIndex(1);
+        input->type(c.typed);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_TRUE(Editor()->Visible());
+        EXPECT_EQ(Editor()->Text(), c.shown);
+        EXPECT_EQ(Editor()->SelText(), c.selected);
+        Tap(wm::VK_UP);
+        EXPECT_EQ(Stored()[0][1], c.stored);
+        query->First();
+        if (query->FieldByName("N1")->AsString() != "10") {
+            query->Edit();
+            query->FieldByName("N1")->SetAsString("10");
+            query->Post();
+        }
+    }
+    // Delete on the whole text of a key-list cell clears its value; on a part of it, nothing (no line would fit).
+    rtl::TStringList lines;
+    for (const char* p : {"ten", "eleven", "twelve"}) lines.Add(p);
+    rtl::TStringList keys;
+    for (const char* k : {"10", "11", "12"}) keys.Add(k);
+    n1->SetPickList(&lines);
+    n1->KeyList()->Assign(keys);
+    query->First();
+    grid->SetSelectedIndex(1);
+    Tap(wm::VK_F2);
+    ASSERT_TRUE(Editor()->Visible());
+    Editor()->SetSelStart(1);
+    Editor()->SetSelLength(1);
+    Tap(wm::VK_DELETE);
+    Tap(wm::VK_BACK);
+    EXPECT_EQ(Editor()->Text(), "ten");
+    Editor()->SelectAll();
+    Tap(wm::VK_DELETE);
+    EXPECT_EQ(Editor()->Text(), "");
+    Tap(wm::VK_UP);
+    EXPECT_EQ(Stored()[0][1], "");
 }
 
 TEST_F(GridInputTest, ANumberColumnWithADropDownButtonIsWorkedOutOnTheCalculator) {
