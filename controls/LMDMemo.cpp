@@ -893,6 +893,7 @@ void TLMDCustomMemo::SetScrollBars(LMDMemo::TLMDScrollBarKind Value) {
         Bar->SetKind(Kind);
         Bar->SetMax(0);
         Bar->SetParent(this);
+        Bar->SetCtlXP(CtlXP());
         Settings->AssignToScrollBar(Bar);
         if (Kind == ::skHorizontal) Bar->SetThumbMode(::tmAuto);
         Bar->OnScroll = Kind == ::skVertical ? TScrollEvent(this, &TLMDCustomMemo::Memo_VertScroll)
@@ -903,6 +904,12 @@ void TLMDCustomMemo::SetScrollBars(LMDMemo::TLMDScrollBarKind Value) {
     Memo_AlignBars();
     Memo_UpdateBars();
     Invalidate();
+}
+
+void TLMDCustomMemo::DoThemeChanged() {
+    TLMDBaseEdit::DoThemeChanged();
+    for (TLMDScrollBar* bar : {vbar_, hbar_})
+        if (bar) bar->SetCtlXP(CtlXP());
 }
 
 void TLMDCustomMemo::Memo_AlignBars() {

@@ -199,6 +199,8 @@ protected:
     void WMGetDlgCode(vcl::TMessage& Message);
     void CMFontChanged(vcl::TMessage& Message);
     void WMMouseWheel(vcl::TMessage& Message);
+    // The scroll bars take the memo's system-look setting.
+    void DoThemeChanged() override;
     void MemoMessage(vcl::TMessage& Message);
     void TabMessage(vcl::TMessage& Message);
 

@@ -6,6 +6,7 @@
 #include "controls/LMDBevel.h"
 #include "controls/LMDFillObject.h"
 #include "controls/LMDSpinButton.h"
+#include "controls/LMDXPStyles.h"
 #include "platform/gdi/Dc.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/InputCodes.h"
@@ -44,7 +45,36 @@ void TLMDScrollBarThumb::DescribeClass(TClassBuilder& p) {
 
 TLMDScrollBar* TLMDScrollBarThumb::Bar() const { return dynamic_cast<TLMDScrollBar*>(Parent()); }
 
+int TLMDScrollBarThumb::ThemeState() {
+    TLMDScrollBar* bar = Bar();
+    if (!Enabled() || (bar && !bar->Enabled())) return 4;
+    return pressed_ ? 3 : hot_ ? 2 : 1;
+}
+
+bool TLMDScrollBarThumb::ScrollBarThumb_PaintThemed(TLMDScrollBar* Bar) {
+    if (!OpenThemeData || !DrawThemeBackground || !CloseThemeData) return false;
+    HTHEME theme = OpenThemeData(Bar->Handle(), "SCROLLBAR");
+    if (!theme) return false;
+    const bool vertical = Bar->Kind() == skVertical;
+    const int state = ThemeState();
+    const gdi::HDC dc = Canvas()->Handle();
+    const TRect whole = ClientRect();
+    DrawThemeBackground(theme, dc, vertical ? 3 : 2, state, &whole, nullptr);
+    const TRect grip = TLMDScrollBar::GripperRect(whole.Width(), whole.Height());
+    DrawThemeBackground(theme, dc, vertical ? 9 : 8, state, &grip, nullptr);
+    CloseThemeData(theme);
+    return true;
+}
+
+void TLMDScrollBarThumb::ScrollBarThumb_SetState(bool& Flag, bool Value) {
+    if (Flag == Value) return;
+    Flag = Value;
+    // Only the themed look shows the hot and pressed states.
+    if (TLMDScrollBar* bar = Bar(); bar && bar->UseXP()) Invalidate();
+}
+
 void TLMDScrollBarThumb::Paint() {
+    if (TLMDScrollBar* bar = Bar(); bar && bar->UseXP() && ScrollBarThumb_PaintThemed(bar)) return;
     TLMDCustomPanelFill::Paint();
     if (!FocusMark || Width() < 3 || Height() < 3) return;
     // The focus mark: the bar's hatch over the thumb less 3 pixels each way, from (1, 1).
@@ -65,7 +95,7 @@ void TLMDScrollBarThumb::Paint() {
 
 void TLMDScrollBarThumb::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TLMDCustomPanelFill::MouseDown(Button, Shift, X, Y);
-    if (Button == mbLeft) pressed_ = true;
+    if (Button == mbLeft) ScrollBarThumb_SetState(pressed_, true);
     if (TLMDScrollBar* bar = Bar()) bar->ThumbMouseDown(Button, X + Left(), Y + Top());
 }
 
@@ -76,18 +106,18 @@ void TLMDScrollBarThumb::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TLMDScrollBarThumb::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TLMDCustomPanelFill::MouseUp(Button, Shift, X, Y);
-    if (Button == mbLeft) pressed_ = false;
+    if (Button == mbLeft) ScrollBarThumb_SetState(pressed_, false);
     if (TLMDScrollBar* bar = Bar()) bar->ThumbMouseUp(Button, X + Left(), Y + Top());
 }
 
 void TLMDScrollBarThumb::CMMouseEnter(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    hot_ = true;
+    ScrollBarThumb_SetState(hot_, true);
 }
 
 void TLMDScrollBarThumb::CMMouseLeave(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    hot_ = false;
+    ScrollBarThumb_SetState(hot_, false);
 }
 
 // ---- the bar -------------------------------------------------------------------------------------------------------
@@ -302,8 +332,8 @@ void TLMDScrollBar::SetButtons() {
         thumb_->SetBounds(t.Left, t.Top + buttonWidth_ + offset, t.Width(), thumbLength_);
     else
         thumb_->SetBounds(t.Left + buttonWidth_ + offset, t.Top, thumbLength_, t.Height());
-    // 5. The focus mark.
-    const bool mark = Focused() && !hideFocus_;
+    // 5. The focus mark (not in the system look).
+    const bool mark = Focused() && !hideFocus_ && !UseXP();
     if (thumb_->FocusMark != mark) {
         thumb_->FocusMark = mark;
         thumb_->Invalidate();
@@ -313,6 +343,7 @@ void TLMDScrollBar::SetButtons() {
 
 void TLMDScrollBar::Loaded() {
     TLMDCustomBevelPanel::Loaded();
+    RefreshBackground();
     SetButtons();
 }
 
@@ -332,6 +363,8 @@ void TLMDScrollBar::Paint() {
     if (!Transparent()) {
         if (backStyle_ == bsUser) {
             back_->FillCanvas(Canvas(), t, Color());
+        } else if (ScrollBar_ThemedTrack()) {
+            Canvas()->CopyRect(t, themedBack_->Canvas(), t);
         } else {
             gdi::HBRUSH hatch = gdi::CreatePatternBrush(hatch_->Handle());
             gdi::FillRect(Canvas()->Handle(), t, hatch);
@@ -339,6 +372,50 @@ void TLMDScrollBar::Paint() {
         }
     }
     SetButtons();
+}
+
+// ---- the system look ---------------------------------------------------------------------------------------------
+
+TRect TLMDScrollBar::GripperRect(int Width, int Height) {
+    const int cx = Width / 2, cy = Height / 2;
+    TRect r{cx - 2, cy - 2, cx + 2, cy + 2};
+    if (Width - 4 >= 5) r.Left -= 2, r.Right += 2;
+    if (Height - 4 >= 5) r.Top -= 2, r.Bottom += 2;
+    return r;
+}
+
+void TLMDScrollBar::RefreshBackground() {
+    themedBack_.reset();
+    // Drawn once the bar has its window; a paint before that draws it when it is needed.
+    if (!UseXP() || !HandleAllocated() || !OpenThemeData || !DrawThemeBackground || !CloseThemeData) return;
+    HTHEME theme = OpenThemeData(Handle(), "SCROLLBAR");
+    if (!theme) return;
+    auto back = std::make_unique<TBitmap>(std::max(Width(), 1), std::max(Height(), 1), pf24bit);
+    const TRect r{0, 0, back->Width(), back->Height()};
+    DrawThemeBackground(theme, back->Canvas()->Handle(), kind_ == skVertical ? 6 : 4, Enabled() ? 1 : 4, &r, nullptr);
+    CloseThemeData(theme);
+    themedKind_ = kind_;
+    themedEnabled_ = Enabled();
+    themedBack_ = std::move(back);
+}
+
+bool TLMDScrollBar::ScrollBar_ThemedTrack() {
+    if (!UseXP()) return false;
+    if (!themedBack_ || themedBack_->Width() != std::max(Width(), 1) || themedBack_->Height() != std::max(Height(), 1) ||
+        themedKind_ != kind_ || themedEnabled_ != Enabled())
+        RefreshBackground();
+    return themedBack_ != nullptr;
+}
+
+void TLMDScrollBar::DoThemeChanged() {
+    // Only a bar whose window draws the frame needs a new window for it.
+    if (Bevel()->Mode() == bmWindows) TLMDCustomBevelPanel::DoThemeChanged();
+    for (TLMDSpinButton* b : {dec_, inc_})
+        if (b) b->SetCtlXP(CtlXP());
+    RefreshBackground();
+    SetButtons();
+    Invalidate();
+    if (thumb_) thumb_->Invalidate();
 }
 
 // ---- events --------------------------------------------------------------------------------------------------------

@@ -5,6 +5,10 @@
 // window, which is the bar, not the thumb). TLMDScrollBarObject holds the settings a host control (the memo)
 // copies into the bars it makes.
 //
+// With the system look (CtlXP, and the application's themes) the theme's scroll-bar parts draw the bar instead: the
+// track under a plain bar (not a user fill), the thumb with its gripper in the normal, hot, pressed or disabled
+// state, and the arrow buttons, which take the bar's setting; the thumb then shows no focus mark.
+//
 // The scroll codes it reports are the library's own convention, which its hosts rely on: a step towards Min is
 // reported as scLineDown (scPageDown for a page), a step towards Max as scLineUp (scPageUp). Every arrow or track
 // step is reported twice through ExecuteEvent, first as scEndScroll and then with its code.
@@ -35,6 +39,8 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
     bool Pressed() const { return pressed_; }
     bool Hot() const { return hot_; }
+    // The theme's state of the thumb: 4 disabled, 3 pressed, 2 hot, 1 normal.
+    int ThemeState();
     // The bar has the focus (the thumb shows the focus caret).
     bool FocusMark = false;
 
@@ -48,6 +54,9 @@ protected:
 
 private:
     TLMDScrollBar* Bar() const;
+    // The thumb and its gripper through the theme; false when the theme cannot be had.
+    bool ScrollBarThumb_PaintThemed(TLMDScrollBar* Bar);
+    void ScrollBarThumb_SetState(bool& Flag, bool Value);
     bool pressed_ = false, hot_ = false;
 };
 
@@ -137,6 +146,17 @@ public:
     void Loaded() override;
     void SetParent(vcl::TWinControl* AParent) override;
 
+    // ---- the system look
+    bool ControlSupportsXP() override { return true; }
+    // The themed track (horizontal or vertical, normal or disabled) drawn afresh into a picture of the bar's size;
+    // without the system look the picture goes.
+    void RefreshBackground();
+    // That picture, nullptr when there is none.
+    vcl::TBitmap* ThemedBackground() const { return themedBack_.get(); }
+    // The gripper's box on a thumb of the given size: 4 x 4 in the middle, 2 more on each side along an axis with at
+    // least 5 pixels to spare.
+    static gdi::TRect GripperRect(int Width, int Height);
+
 protected:
     void Paint() override;
     void Resize() override;
@@ -151,6 +171,8 @@ protected:
     void CMMouseLeave(vcl::TMessage& Message);
     // The hatch is made again in the new colour.
     void CMColorChanged(vcl::TMessage& Message);
+    // The arrow buttons take the bar's system-look setting; the themed track is drawn again.
+    void DoThemeChanged() override;
 
 private:
     // A press on the track at (X, Y): a page step towards the point (the part passed flashes), or on the thumb the
@@ -165,6 +187,9 @@ private:
     // Along the bar: X for a horizontal bar, Y for a vertical one.
     int ScrollBar_Along(int X, int Y) const { return kind_ == skHorizontal ? X : Y; }
     void ScrollBar_Focus();
+    // The themed track picture, drawn again when the bar's size, kind or enabled state changed; false without the
+    // system look or a theme.
+    bool ScrollBar_ThemedTrack();
 
     int min_ = 0, max_ = 100, position_ = 0, smallChange_ = 1, largeChange_ = 10, thumbLength_ = 16,
         buttonWidth_ = 16;
@@ -181,6 +206,10 @@ private:
     TLMDSpinButton* inc_ = nullptr;
     TLMDScrollBarThumb* thumb_ = nullptr;
     std::unique_ptr<vcl::TBitmap> hatch_;
+    std::unique_ptr<vcl::TBitmap> themedBack_;
+    // What the themed track was drawn for: kind and enabled state.
+    TLMDScrollBarKind themedKind_ = skHorizontal;
+    bool themedEnabled_ = true;
     std::unique_ptr<TLMDTimer> timer_;
     bool dragging_ = false, layingOut_ = false;
     gdi::TPoint lastMouse_{};

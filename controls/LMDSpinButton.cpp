@@ -2,6 +2,7 @@
 #include "controls/LMDSpinButton.h"
 
 #include "controls/LMDApplication.h"
+#include "controls/LMDXPStyles.h"
 #include "controls/Lmdutils.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
@@ -220,6 +221,7 @@ void TLMDSpinButton::CreateStates() {
     cellHeight_ = std::clamp(Height(), 0, SpinButton_MaxCell);
     states_bitmap_->SetSize(std::max(count * 4 * cellWidth_, 1), std::max(cellHeight_, 1));
     SpinButton_MakeRegions();
+    if (style_ == seSpinScrollBar && UseXP() && SpinButton_DrawThemedArrows()) return;
     if (SimpleMode()) {
         SpinButton_DrawSimple();
         return;
@@ -227,6 +229,34 @@ void TLMDSpinButton::CreateStates() {
     int k = 0;
     for (TLMDSingleSpinButton b : SpinButton_Order)
         if (btns_.Contains(b)) DrawState(b, k++);
+}
+
+// The scroll-bar arrows in the themed look: the theme's arrow button, whose states come in fours (normal, hot,
+// pressed, disabled) for up, down, left and right. Each part's four cells as high as the pair's simple look takes or
+// as the control. False (nothing drawn) when the theme cannot be had, so that the classic look is drawn instead.
+bool TLMDSpinButton::SpinButton_DrawThemedArrows() {
+    TWinControl* parent = Parent();
+    if (!parent || !OpenThemeData || !DrawThemeBackground || !CloseThemeData) return false;
+    HTHEME theme = OpenThemeData(parent->Handle(), "SCROLLBAR");
+    if (!theme) return false;
+    const int w = cellWidth_, h = SimpleMode() ? cellHeight_ / 2 : cellHeight_;
+    states_bitmap_->SetHeight(std::max(h, 1));
+    TCanvas* c = states_bitmap_->Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    c->FillRect({0, 0, states_bitmap_->Width(), states_bitmap_->Height()});
+    int k = 0;
+    for (TLMDSingleSpinButton b : SpinButton_Order) {
+        if (!btns_.Contains(b)) continue;
+        for (int s = bpsNormal; s <= bpsDisabled; ++s) {
+            const int x = (4 * k + s) * w;
+            const gdi::TRect r{x, 0, x + w, h};
+            DrawThemeBackground(theme, c->Handle(), 1, 4 * static_cast<int>(b) + s + 1, &r, nullptr);
+        }
+        ++k;
+    }
+    CloseThemeData(theme);
+    return true;
 }
 
 // The pair in the simple look: up cells in the left half of the strip, down cells in the right half, each half as

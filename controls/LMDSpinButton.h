@@ -89,6 +89,7 @@ private:
     void CreateStates();
     void SpinButton_MakeRegions();
     void SpinButton_DrawSimple();
+    bool SpinButton_DrawThemedArrows();
     void DrawState(TLMDSingleSpinButton Part, int Cell);
     vcl::TNotifyEvent& SpinButton_Handler(TLMDSingleSpinButton Part);
 

@@ -248,6 +248,11 @@ public:
     vcl::TAlignment Alignment() { return assignedValues_.Contains(evAlignmentEh) ? alignment_ : DefaultAlignment(); }
     void SetAlignment(vcl::TAlignment Value);
     TDBEditEhValues AssignedValues() const { return assignedValues_; }
+    // A form stores Alignment and EditMask only when they were set (else they follow the field), and Text only for
+    // an independent edit that has one (a bound edit's text is the field's).
+    bool IsAlignmentStored() const { return assignedValues_.Contains(evAlignmentEh); }
+    bool IsEditMaskStored() const { return assignedValues_.Contains(evEditMaskEh); }
+    bool IsTextStored() const;
     bool AlwaysShowBorder() const { return alwaysShowBorder_; }
     void SetAlwaysShowBorder(bool Value);
     void SetAutoSize(bool Value);
@@ -509,6 +514,8 @@ public:
     TUpdateDataEventEh OnUpdateData;
 
     virtual bool DataIndepended() const { return dataLink_->DataIndepended(); }
+    // A form stores the state of an independent box only: a bound box's state is its field's.
+    bool IsStateStored() const { return DataIndepended(); }
     vcl::TCheckBoxState GetFieldState();
     static bool ValueMatch(const std::string& ValueList, const std::string& Value) {
         return TDBCheckBoxRulesEh::ValueMatch(ValueList, Value);
@@ -610,6 +617,11 @@ public:
     double Increment() const { return rules_.Increment; }
     void SetIncrement(double Value) { rules_.Increment = Value; }
     TDBNumberValues AssignedValues() const { return assignedValues_; }
+    // A form stores these four only when they were set; otherwise they are the field's.
+    bool IsDisplayFormatStored() const { return assignedValues_.Contains(evDisplayFormatEh); }
+    bool IsCurrencyStored() const { return assignedValues_.Contains(evCurrencyEh); }
+    bool IsMaxValueStored() const { return assignedValues_.Contains(evMaxValueEh); }
+    bool IsMinValueStored() const { return assignedValues_.Contains(evMinValueEh); }
     const std::string& EditFormat() const { return rules_.EditFormat; }
     const TDBNumberEditRulesEh& Rules() const { return rules_; }
 

@@ -413,8 +413,9 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("AlwaysShowBorder", &TDBCheckBoxEh::AlwaysShowBorder, &TDBCheckBoxEh::SetAlwaysShowBorder).Default(false);
     Publish(p, {"Anchors", "Caption"});
     p.Prop<TDBCheckBoxEh>(
-        "Checked", [](const TDBCheckBoxEh& c) { return c.State() == cbChecked; },
-        [](TDBCheckBoxEh& c, bool v) { c.SetChecked_(v); });
+         "Checked", [](const TDBCheckBoxEh& c) { return c.State() == cbChecked; },
+         [](TDBCheckBoxEh& c, bool v) { c.SetChecked_(v); })
+        .Stored(false); // State holds it
     Publish(p, {"Color", "Constraints", "Ctl3D"});
     p.Prop("DataField", &TDBCheckBoxEh::DataField, &TDBCheckBoxEh::SetDataField).Default(std::string());
     p.Prop("DataSource", &TDBCheckBoxEh::DataSource, &TDBCheckBoxEh::SetDataSource);
@@ -423,13 +424,17 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Font", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
     p.Prop("ReadOnly", &TDBCheckBoxEh::ReadOnly, &TDBCheckBoxEh::SetReadOnly).Default(false);
     Publish(p, {"ShowHint", "TabOrder", "TabStop"});
-    p.Prop("State", &TDBCheckBoxEh::State, &TDBCheckBoxEh::SetState).Default(cbUnchecked);
+    p.Prop("State", &TDBCheckBoxEh::State, &TDBCheckBoxEh::SetState)
+        .Default(cbUnchecked)
+        .Stored(&TCustomDBCheckBoxEh::IsStateStored);
     p.Prop<TDBCheckBoxEh>(
-        "ValueChecked", [](const TDBCheckBoxEh& c) { return c.ValueChecked(); },
-        [](TDBCheckBoxEh& c, std::string v) { c.SetValueChecked(v); });
+         "ValueChecked", [](const TDBCheckBoxEh& c) { return c.ValueChecked(); },
+         [](TDBCheckBoxEh& c, std::string v) { c.SetValueChecked(v); })
+        .Default(std::string("True"));
     p.Prop<TDBCheckBoxEh>(
-        "ValueUnchecked", [](const TDBCheckBoxEh& c) { return c.ValueUnchecked(); },
-        [](TDBCheckBoxEh& c, std::string v) { c.SetValueUnchecked(v); });
+         "ValueUnchecked", [](const TDBCheckBoxEh& c) { return c.ValueUnchecked(); },
+         [](TDBCheckBoxEh& c, std::string v) { c.SetValueUnchecked(v); })
+        .Default(std::string("False"));
     Publish(p, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove",
                 "OnMouseUp", "OnStartDrag"});
     p.Redeclare<TDBCheckBoxEh, bool>("TabStop").Default(true);

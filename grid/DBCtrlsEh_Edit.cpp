@@ -45,7 +45,11 @@ TFieldDataLinkEh::TFieldDataLinkEh() = default;
 
 void TFieldDataLinkEh::SetDataSource(db::TDataSource* Value) {
     if (Value == DataSource()) return;
+    const bool wasActive = db::TDataLink::Active();
     db::TDataLink::SetDataSource(Value);
+    // From one open dataset to another the link stays active and hears of no change: its fields (still the old
+    // dataset's) are looked up anew here.
+    if (wasActive && db::TDataLink::Active()) ActiveChanged();
     UpdateDataIndepended();
 }
 
@@ -197,7 +201,17 @@ void TFieldDataLinkEh::SetValue(const rtl::Variant& Value) {
                                            static_cast<int>(fields_.size()))
             throw rtl::EVariantBadIndexError(rtl::msg::SVarArrayBounds);
         const int low = rtl::VarArrayLowBound(Value, 1);
-        for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->SetValue(Value[low + static_cast<int>(i)]);
+        // A part a field refuses takes back the parts written before it: the key is written whole or not at all.
+        std::vector<rtl::Variant> before;
+        for (db::TField* field : fields_) before.push_back(field->Value());
+        size_t written = 0;
+        try {
+            for (; written < fields_.size(); ++written)
+                fields_[written]->SetValue(Value[low + static_cast<int>(written)]);
+        } catch (...) {
+            for (size_t i = 0; i < written; ++i) fields_[i]->SetValue(before[i]);
+            throw;
+        }
     }
 }
 
@@ -324,6 +338,12 @@ void TCustomDBEditEh::Notification(TComponent* AComponent, TOperation Operation)
     TCustomMaskEdit::Notification(AComponent, Operation);
     if (Operation != opRemove || !dataLink_) return;
     if (AComponent == DataSource()) SetDataSource(nullptr);
+    if (AComponent == inplaceEditHolder_) {
+        // The holder is gone: the edit works on its own again.
+        inplaceEditHolder_ = nullptr;
+        intfInplaceEditHolder_ = nullptr;
+        inplaceMode_ = false;
+    }
     if (editImage_ && AComponent == editImage_->Images()) editImage_->SetImages(nullptr);
     if (editButton_ && AComponent == editButton_->DropdownMenu()) editButton_->SetDropdownMenu(nullptr);
     if (editButtons_)
@@ -446,6 +466,10 @@ void TCustomDBEditEh::DBEdit_WriteThrough(const std::function<void()>& Assign) {
         dataLink_->Reset();
         throw;
     }
+}
+
+bool TCustomDBEditEh::IsTextStored() const {
+    return DataIndepended() && !const_cast<TCustomDBEditEh*>(this)->TCustomMaskEdit::Text().empty();
 }
 
 rtl::Variant TCustomDBEditEh::GetVariantValue() {
@@ -1190,8 +1214,9 @@ void TCustomDBEditEh::DescribeClass(TClassBuilder& p) {
 
 void TDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop<TDBEditEh>(
-        "Alignment", [](const TDBEditEh& c) { return const_cast<TDBEditEh&>(c).Alignment(); },
-        [](TDBEditEh& c, vcl::TAlignment v) { c.SetAlignment(v); });
+         "Alignment", [](const TDBEditEh& c) { return const_cast<TDBEditEh&>(c).Alignment(); },
+         [](TDBEditEh& c, vcl::TAlignment v) { c.SetAlignment(v); })
+        .Stored(&TCustomDBEditEh::IsAlignmentStored);
     Publish(p, {"Anchors"});
     p.Prop("AlwaysShowBorder", &TDBEditEh::AlwaysShowBorder, &TDBEditEh::SetAlwaysShowBorder).Default(false);
     p.Prop("AutoSelect", &TDBEditEh::AutoSelect, &TDBEditEh::SetAutoSelect).Default(true);
@@ -1216,11 +1241,13 @@ void TDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop("WantTabs", &TDBEditEh::WantTabs, &TDBEditEh::SetWantTabs).Default(false);
     p.Prop("WordWrap", &TDBEditEh::WordWrap, &TDBEditEh::SetWordWrap).Default(false);
     p.Prop<TDBEditEh>(
-        "EditMask", [](const TDBEditEh& c) { return c.EditMask(); },
-        [](TDBEditEh& c, std::string v) { c.SetEditMask(v); });
+         "EditMask", [](const TDBEditEh& c) { return c.EditMask(); },
+         [](TDBEditEh& c, std::string v) { c.SetEditMask(v); })
+        .Stored(&TCustomDBEditEh::IsEditMaskStored);
     p.Prop<TDBEditEh>(
-        "Text", [](const TDBEditEh& c) { return const_cast<TDBEditEh&>(c).Text(); },
-        [](TDBEditEh& c, std::string v) { c.SetText(v); });
+         "Text", [](const TDBEditEh& c) { return const_cast<TDBEditEh&>(c).Text(); },
+         [](TDBEditEh& c, std::string v) { c.SetText(v); })
+        .Stored(&TCustomDBEditEh::IsTextStored);
     p.Prop("OnChange", &TDBEditEh::OnChange);
     p.Prop("OnUpdateData", &TDBEditEh::OnUpdateData);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
@@ -1235,8 +1262,9 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
     auto want = [&](std::string_view Name) { return std::find(Without.begin(), Without.end(), Name) == Without.end(); };
     if (want("Alignment"))
         p.Prop<C>(
-            "Alignment", [](const C& c) { return const_cast<C&>(c).Alignment(); },
-            [](C& c, vcl::TAlignment v) { c.SetAlignment(v); });
+             "Alignment", [](const C& c) { return const_cast<C&>(c).Alignment(); },
+             [](C& c, vcl::TAlignment v) { c.SetAlignment(v); })
+            .Stored(&C::IsAlignmentStored);
     Publish(p, {"Anchors"});
     p.Prop("AlwaysShowBorder", &C::AlwaysShowBorder, &C::SetAlwaysShowBorder).Default(false);
     p.Prop("AutoSelect", &C::AutoSelect, &C::SetAutoSelect).Default(true);
@@ -1263,10 +1291,12 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
     if (want("WordWrap")) p.Prop("WordWrap", &C::WordWrap, &C::SetWordWrap).Default(false);
     if (want("EditMask"))
         p.Prop<C>(
-            "EditMask", [](const C& c) { return c.EditMask(); }, [](C& c, std::string v) { c.SetEditMask(v); });
+             "EditMask", [](const C& c) { return c.EditMask(); }, [](C& c, std::string v) { c.SetEditMask(v); })
+            .Stored(&C::IsEditMaskStored);
     if (want("Text"))
         p.Prop<C>(
-            "Text", [](const C& c) { return const_cast<C&>(c).Text(); }, [](C& c, std::string v) { c.SetText(v); });
+             "Text", [](const C& c) { return const_cast<C&>(c).Text(); }, [](C& c, std::string v) { c.SetText(v); })
+            .Stored(&C::IsTextStored);
     p.Prop("OnButtonClick", &C::OnButtonClick);
     p.Prop("OnButtonDown", &C::OnButtonDown);
     p.Prop("OnChange", &C::OnChange);

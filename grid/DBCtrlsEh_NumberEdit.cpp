@@ -383,8 +383,9 @@ void TCustomDBNumberEditEh::DescribeClass(TClassBuilder& p) {
 
 void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop<TDBNumberEditEh>(
-        "Alignment", [](const TDBNumberEditEh& c) { return const_cast<TDBNumberEditEh&>(c).Alignment(); },
-        [](TDBNumberEditEh& c, vcl::TAlignment v) { c.SetAlignment(v); });
+         "Alignment", [](const TDBNumberEditEh& c) { return const_cast<TDBNumberEditEh&>(c).Alignment(); },
+         [](TDBNumberEditEh& c, vcl::TAlignment v) { c.SetAlignment(v); })
+        .Stored(&TCustomDBEditEh::IsAlignmentStored);
     Publish(p, {"Anchors"});
     p.Prop("AlwaysShowBorder", &TDBNumberEditEh::AlwaysShowBorder, &TDBNumberEditEh::SetAlwaysShowBorder)
         .Default(false);
@@ -392,21 +393,25 @@ void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop("AutoSize", &TDBNumberEditEh::AutoSize, &TDBNumberEditEh::SetAutoSize).Default(true);
     p.Prop("BorderStyle", &TDBNumberEditEh::BorderStyle, &TDBNumberEditEh::SetBorderStyle).Default(bsSingle);
     Publish(p, {"Color", "Constraints", "Ctl3D"});
-    p.Prop("currency", &TDBNumberEditEh::Currency, &TDBNumberEditEh::SetCurrency);
+    p.Prop("currency", &TDBNumberEditEh::Currency, &TDBNumberEditEh::SetCurrency)
+        .Stored(&TCustomDBNumberEditEh::IsCurrencyStored);
     p.Prop("DataField", &TDBNumberEditEh::DataField, &TDBNumberEditEh::SetDataField).Default(std::string());
     p.Prop("DataSource", &TDBNumberEditEh::DataSource, &TDBNumberEditEh::SetDataSource);
     p.Prop("DecimalPlaces", &TDBNumberEditEh::DecimalPlaces, &TDBNumberEditEh::SetDecimalPlaces).Default(2u);
     p.Prop<TDBNumberEditEh>(
-        "DisplayFormat", [](const TDBNumberEditEh& c) { return c.DisplayFormat(); },
-        [](TDBNumberEditEh& c, std::string v) { c.SetDisplayFormat(v); });
+         "DisplayFormat", [](const TDBNumberEditEh& c) { return c.DisplayFormat(); },
+         [](TDBNumberEditEh& c, std::string v) { c.SetDisplayFormat(v); })
+        .Stored(&TCustomDBNumberEditEh::IsDisplayFormatStored);
     p.Prop("EditButton", &TDBNumberEditEh::EditButton, &TDBNumberEditEh::SetEditButton);
     p.Prop("EditButtons", &TDBNumberEditEh::EditButtons, &TDBNumberEditEh::SetEditButtons);
     Publish(p, {"Enabled"});
     p.Prop("Flat", &TDBNumberEditEh::Flat, &TDBNumberEditEh::SetFlat).Default(false);
     Publish(p, {"Font"});
     p.Prop("Increment", &TDBNumberEditEh::Increment, &TDBNumberEditEh::SetIncrement).Default(1.0);
-    p.Prop("MaxValue", &TDBNumberEditEh::MaxValue, &TDBNumberEditEh::SetMaxValue);
-    p.Prop("MinValue", &TDBNumberEditEh::MinValue, &TDBNumberEditEh::SetMinValue);
+    p.Prop("MaxValue", &TDBNumberEditEh::MaxValue, &TDBNumberEditEh::SetMaxValue)
+        .Stored(&TCustomDBNumberEditEh::IsMaxValueStored);
+    p.Prop("MinValue", &TDBNumberEditEh::MinValue, &TDBNumberEditEh::SetMinValue)
+        .Stored(&TCustomDBNumberEditEh::IsMinValueStored);
     Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
     p.Prop("ReadOnly", &TDBNumberEditEh::ReadOnly, &TDBNumberEditEh::SetReadOnly).Default(false);
     Publish(p, {"ShowHint", "TabOrder", "TabStop", "Visible"});

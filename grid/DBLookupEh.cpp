@@ -102,15 +102,31 @@ void TCustomDBLookupComboboxEh::Notification(TComponent* AComponent, TOperation 
 
 // ---- binding -------------------------------------------------------------------------------------------------------
 
+// A source or field that is refused (a circle with the list, a field the dataset lacks) leaves the previous binding
+// in place: the combo must not stay linked to a dataset it may not write into.
 void TCustomDBLookupComboboxEh::SetDataSource(db::TDataSource* Value) {
-    TCustomDBEditEh::SetDataSource(Value);
-    UpdateDataFields();
+    db::TDataSource* previous = DataSource();
+    try {
+        TCustomDBEditEh::SetDataSource(Value);
+        UpdateDataFields();
+    } catch (...) {
+        TCustomDBEditEh::SetDataSource(previous);
+        UpdateDataFields();
+        throw;
+    }
 }
 
 void TCustomDBLookupComboboxEh::SetDataField(const std::string& Value) {
     if (Value == dataFieldName_) return;
+    const std::string previous = dataFieldName_;
     dataFieldName_ = Value;
-    UpdateDataFields();
+    try {
+        UpdateDataFields();
+    } catch (...) {
+        dataFieldName_ = previous;
+        UpdateDataFields();
+        throw;
+    }
 }
 
 void TCustomDBLookupComboboxEh::ActiveChanged() {
@@ -718,6 +734,9 @@ int TCustomDBLookupComboboxEh::GetListFieldsWidth() {
 // ---- keys and mouse ------------------------------------------------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    // The edit's own handling first: an in-place holder and OnKeyDown see the key, the buttons' shortcuts are taken.
+    TCustomDBEditEh::KeyDown(Key, Shift);
+    if (Key == 0) return;
     TSpecRowEh* spec = dropDownBox_->SpecRow();
     if (listActive_ && spec->Visible() && ShortCut(Key, Shift) == spec->ShortCut) {
         SetKeyValue(spec->Value());
@@ -754,7 +773,6 @@ void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
-    TCustomDBEditEh::KeyDown(Key, Shift);
 }
 
 void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {

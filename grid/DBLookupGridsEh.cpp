@@ -127,16 +127,34 @@ void TDBLookupGridEh::Notification(TComponent* AComponent, TOperation Operation)
 
 // ---- the key side --------------------------------------------------------------------------------------------------
 
+// A source or field that is refused (a circle with the list, a field the dataset lacks) leaves the previous one in
+// place: the grid must not stay linked to a dataset it may not write into.
 void TDBLookupGridEh::SetKeyDataSource(db::TDataSource* Value) {
-    if (Value == dataLink_->DataSource()) return;
+    db::TDataSource* previous = dataLink_->DataSource();
+    if (Value == previous) return;
     if (Value) Value->FreeNotification(this);
-    dataLink_->SetDataSource(Value);
+    // The key fields are looked up anew even when the link stays active (from one open dataset to another).
+    try {
+        dataLink_->SetDataSource(Value);
+        UpdateDataFields();
+    } catch (...) {
+        dataLink_->SetDataSource(previous);
+        UpdateDataFields();
+        throw;
+    }
 }
 
 void TDBLookupGridEh::SetDataField(const std::string& Value) {
     if (Value == dataFieldName_) return;
+    const std::string previous = dataFieldName_;
     dataFieldName_ = Value;
-    UpdateDataFields();
+    try {
+        UpdateDataFields();
+    } catch (...) {
+        dataFieldName_ = previous;
+        UpdateDataFields();
+        throw;
+    }
 }
 
 void TDBLookupGridEh::LookupGrid_CheckNotCircular() {
@@ -218,7 +236,13 @@ void TDBLookupGridEh::SetListField(const std::string& Value) {
 
 void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {
     LookupGrid_CheckNotLookup();
-    TCustomDBGridEh::SetDataSource(Value);
+    db::TDataSource* previous = DataSource();
+    try {
+        TCustomDBGridEh::SetDataSource(Value);
+    } catch (...) {
+        TCustomDBGridEh::SetDataSource(previous);
+        throw;
+    }
 }
 
 db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, TComponent* AComponent, const std::string& KeyFieldNames,

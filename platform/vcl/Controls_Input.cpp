@@ -4,7 +4,8 @@
 //
 // The control under the mouse is worked out after each mouse message a control's window handles (WM_MOUSELEAVE
 // included, which the window asks for), from where the pointer is: the control whose window is there, or its graphic
-// child at that point. While a control has the mouse captured only it hears that it was entered or left.
+// child at that point. While a control has the mouse captured only it hears that it was entered; a control that heard
+// it was entered always hears that it was left.
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
@@ -22,20 +23,32 @@ namespace {
 
 TControl* captureControl = nullptr; // a graphic control holding the capture through its parent's window
 TControl* mouseControl = nullptr;   // the control the mouse is over, as last worked out
+TControl* enteredControl = nullptr; // the control that was told the mouse entered it and not yet that it left
 
 TPoint MessagePos(LPARAM lParam) {
     return {wm::GET_X_LPARAM(lParam), wm::GET_Y_LPARAM(lParam)};
 }
 
+// A control told that the mouse entered it is told that it left as soon as the mouse is elsewhere, also when another
+// control holds the capture by then: a press in a window that has just appeared under the pointer (a dialog opened
+// by a click) captures the mouse in the very message that brings the pointer there. While a control holds the
+// capture only it is told that the mouse entered it; the control under the pointer when the capture ends is told at
+// the next mouse message.
 void SetMouseControl(TControl* target) {
     if (target && target->ComponentState().Contains(csDesigning)) target = nullptr;
-    if (target == mouseControl) return;
-    TControl* capture = GetCaptureControl();
-    TControl* left = mouseControl;
     mouseControl = target;
-    if (left && (!capture || left == capture)) left->Perform(CM_MOUSELEAVE, 0, 0);
-    // The leave handler may have moved the mouse record on (or freed what it pointed at).
-    if (mouseControl == target && target && (!capture || target == capture)) target->Perform(CM_MOUSEENTER, 0, 0);
+    if (target == enteredControl) return;
+    if (TControl* left = enteredControl) {
+        enteredControl = nullptr;
+        left->Perform(CM_MOUSELEAVE, 0, 0);
+        // The leave handler may have moved the mouse record on (or freed what it pointed at).
+        if (mouseControl != target) return;
+    }
+    TControl* capture = GetCaptureControl();
+    if (target && (!capture || target == capture)) {
+        enteredControl = target;
+        target->Perform(CM_MOUSEENTER, 0, 0);
+    }
 }
 
 } // namespace
@@ -64,6 +77,7 @@ namespace detail {
 
 void ControlDestroyed(TControl* Control) {
     if (mouseControl == Control) mouseControl = nullptr;
+    if (enteredControl == Control) enteredControl = nullptr;
     if (captureControl == Control) captureControl = nullptr;
 }
 

@@ -332,6 +332,9 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
                  });
         Scenario_Xdotool(Scenario_ClickArgs(Scenario_Middle(w->LMDTextButton19)));
         ASSERT_TRUE(Scenario_WaitUntil([&] { return pickerShown && frmSelNumbers == nullptr; }));
+        // The pointer left "Pick Panel" for the picker: the button is no longer drawn hot.
+        qt::RunFor(100);
+        EXPECT_FALSE(w->LMDTextButton19->MouseAbove());
         ASSERT_EQ(w->seComboBox->Text(), "49");
         for (int n = 1; n <= 49; ++n) ASSERT_EQ(w->PickEdit(n)->GetText(), rtl::Format("%.2d", n)) << n;
 

@@ -1,11 +1,14 @@
 // The memo on the headless window layer in the test font (6 pixels a character): rows with word wrap and tabs,
 // edits that keep the row count as a full count gives it, the caret keys, the line API and the edit messages, files
-// loaded and saved unchanged (10 MB too), the scroll bars, a picture with a selection, and the labeled memo.
+// loaded and saved unchanged (10 MB too), the scroll bars (in the memo's system look too), a picture with a
+// selection, and the labeled memo.
 #include "ControlsTestSupport.h"
+#include "FakeThemeDrawing.h"
 
 #include "controls/LMDApplication.h"
 #include "controls/LMDBoundLabel.h"
 #include "controls/LMDMemo.h"
+#include "controls/LMDSpinButton.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
@@ -267,6 +270,39 @@ TEST_F(MemoTest, AutomaticScrollBarsShowWhenNeeded) {
     EXPECT_EQ(memo->TopRow(), 2) << "the caret at the start does not pull the view back";
     memo->VertBar()->DoDec(nullptr);
     EXPECT_EQ(memo->TopRow(), 1);
+}
+
+TEST_F(MemoTest, TheScrollBarsTakeTheMemosSystemLook) {
+    using controls_test::FakeThemeDrawing;
+    FakeThemeDrawing theme;
+    memo->SetCtlXP(false);
+    memo->SetScrollBars(LMDMemo::skBoth);
+    framework.wm.pump();
+    ASSERT_TRUE(memo->VertBar() && memo->HorzBar());
+    for (TLMDScrollBar* bar : {memo->VertBar(), memo->HorzBar()}) {
+        EXPECT_FALSE(bar->CtlXP()) << "made with the memo's setting";
+        EXPECT_FALSE(bar->UseXP());
+    }
+    memo->SetCtlXP(true);
+    for (TLMDScrollBar* bar : {memo->VertBar(), memo->HorzBar()}) {
+        EXPECT_TRUE(bar->CtlXP()) << "a theme change passes the setting on";
+        EXPECT_TRUE(bar->UseXP());
+        EXPECT_TRUE(bar->DecButton()->CtlXP());
+    }
+    // The vertical bar's track shows the theme's colour.
+    FakeThemeDrawing::Calls().clear();
+    wm::RedrawWindow(form->Handle(), nullptr, nullptr, wm::RDW_INVALIDATE | wm::RDW_ALLCHILDREN | wm::RDW_UPDATENOW);
+    TLMDScrollBar* v = memo->VertBar();
+    // A point of the track: before the thumb when there is room, else after it.
+    const int trackY = v->Thumb()->Top() > 18 ? 17 : v->Thumb()->Top() + v->Thumb()->Height() + 1;
+    ASSERT_LT(trackY, v->IncButton()->Top());
+    const wm::TPoint at = input.screenPoint(v->Handle(), {8, trackY});
+    gdi::TRect w;
+    wm::GetWindowRect(form->Handle(), &w);
+    EXPECT_EQ(framework.wm.surface(form->Handle())->GetPixel(at.X - w.Left, at.Y - w.Top),
+              FakeThemeDrawing::TrackColour(1));
+    memo->SetCtlXP(false);
+    EXPECT_FALSE(memo->HorzBar()->CtlXP());
 }
 
 TEST_F(MemoTest, FilesAreLoadedAndSavedUnchanged) {

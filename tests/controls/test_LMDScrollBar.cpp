@@ -1,7 +1,8 @@
 // The owner-drawn scroll bar on the headless window layer: clamping, thumb geometry, arrow and page steps with their
-// scroll codes, the repeat on the track on the fake clock, dragging the thumb, keys, the settings object, and a
-// picture of the bar.
+// scroll codes, the repeat on the track on the fake clock, dragging the thumb, keys, the settings object, a
+// picture of the bar, and the bar in the system look (through a stand-in theme) and out of it.
 #include "ControlsTestSupport.h"
+#include "FakeThemeDrawing.h"
 #include "LibraryDrawing.h"
 
 #include "controls/LMDFillObject.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,30 @@ struct ScrollBarTest : ::testing::Test {
         framework.wm.pump();
     }
     TPoint OnBar(int X, int Y) { return input.screenPoint(bar->Handle(), {X, Y}); }
+    // A pixel of a control as the form's window shows it, at a point of the control's client area.
+    gdi::COLORREF Shown(vcl::TWinControl* Control, int X, int Y) {
+        wm::UpdateWindow(form->Handle());
+        gdi::TRect w;
+        wm::GetWindowRect(form->Handle(), &w);
+        const TPoint p = input.screenPoint(Control->Handle(), {X, Y});
+        return framework.wm.surface(form->Handle())->GetPixel(p.X - w.Left, p.Y - w.Top);
+    }
+    // The states the stand-in theme was asked to draw a scroll-bar part in.
+    static std::vector<int> ThemedStates(int Part) {
+        std::vector<int> states;
+        for (const auto& c : controls_test::FakeThemeDrawing::Calls())
+            if (c.themeClass == "SCROLLBAR" && c.part == Part) states.push_back(c.state);
+        return states;
+    }
+    static bool Drawn(int Part, int State) {
+        const std::vector<int> states = ThemedStates(Part);
+        return std::find(states.begin(), states.end(), State) != states.end();
+    }
+    // Paints the form and the bars at once; the theme's record is cleared first unless Keep.
+    void Repaint(bool Keep = false) {
+        if (!Keep) controls_test::FakeThemeDrawing::Calls().clear();
+        wm::RedrawWindow(form->Handle(), nullptr, nullptr, wm::RDW_INVALIDATE | wm::RDW_ALLCHILDREN | wm::RDW_UPDATENOW);
+    }
 
     controls_test::FrameworkApp framework;
     wm::testing::InputInjector input{framework.wm};
@@ -283,4 +309,142 @@ TEST_F(ScrollBarTest, PictureOfAVerticalAndAHorizontalBar) {
     for (int y = 0; y < part.Height(); ++y)
         for (int x = 0; x < part.Width(); ++x) part.SetPixel(x, y, shot.GetPixel(ox + x / 2, oy + y / 2));
     gdi::testing::SaveTestPng(part, "scroll_bars");
+}
+
+// ---- the system look -------------------------------------------------------------------------------------------------
+
+TEST_F(ScrollBarTest, TheSystemLookDrawsTrackThumbGripperAndArrowsThroughTheThemeOfEitherKind) {
+    using controls_test::FakeThemeDrawing;
+    FakeThemeDrawing theme;
+    auto* v = new TLMDScrollBar(form);
+    v->SetParent(form);
+    v->SetKind(skVertical);
+    v->SetBounds(260, 10, 16, 150);
+    framework.wm.pump();
+    struct Case {
+        TLMDScrollBar* bar;
+        int track, thumb, gripper, firstArrow, secondArrow;
+    } cases[] = {
+        {bar, 4, 2, 8, 9, 13}, // left and right arrows
+        {v, 6, 3, 9, 1, 5},    // up and down arrows
+    };
+    for (const Case& c : cases) {
+        const bool vertical = c.bar->Kind() == skVertical;
+        // The track's picture is drawn once, at the bar's first paint: the record is kept from the start.
+        Repaint(true);
+        EXPECT_TRUE(c.bar->UseXP());
+        EXPECT_TRUE(Drawn(c.track, 1)) << c.track;
+        EXPECT_TRUE(Drawn(c.thumb, 1)) << c.thumb;
+        EXPECT_TRUE(Drawn(c.gripper, 1)) << c.gripper;
+        for (int arrow : {c.firstArrow, c.secondArrow})
+            for (int s = 0; s < 4; ++s) EXPECT_TRUE(Drawn(1, arrow + s)) << arrow + s;
+        // The track in the middle, the thumb at the start (its face, its frame, a gripper stripe), and the first
+        // arrow button with its arrow in the middle.
+        const TPoint mid = vertical ? TPoint{8, 100} : TPoint{100, 8};
+        EXPECT_EQ(Shown(c.bar, mid.X, mid.Y), FakeThemeDrawing::TrackColour(1));
+        TLMDScrollBarThumb* thumb = c.bar->Thumb();
+        EXPECT_EQ(Shown(thumb, 2, 2), FakeThemeDrawing::FaceColour(1));
+        EXPECT_EQ(Shown(thumb, 0, 0), FakeThemeDrawing::FrameColour());
+        const gdi::TRect grip = TLMDScrollBar::GripperRect(thumb->Width(), thumb->Height());
+        EXPECT_EQ(grip, (gdi::TRect{4, 4, 12, 12}));
+        EXPECT_EQ(Shown(thumb, grip.Left, grip.Top), FakeThemeDrawing::GripColour());
+        EXPECT_EQ(Shown(thumb, vertical ? grip.Left : grip.Left + 1, vertical ? grip.Top + 1 : grip.Top),
+                  FakeThemeDrawing::FaceColour(1));
+        EXPECT_EQ(Shown(c.bar, 3, 3), FakeThemeDrawing::FaceColour(c.firstArrow));
+        // The themed thumb shows no focus mark.
+        c.bar->SetFocus();
+        framework.wm.pump();
+        EXPECT_FALSE(thumb->FocusMark);
+    }
+}
+
+TEST_F(ScrollBarTest, TheThemedThumbIsHotUnderThePointerAndPressedWhileHeld) {
+    using controls_test::FakeThemeDrawing;
+    FakeThemeDrawing theme;
+    Repaint();
+    TLMDScrollBarThumb* thumb = bar->Thumb();
+    const TPoint on = input.screenPoint(thumb->Handle(), {6, 2});
+    struct Step {
+        const char* what;
+        int state;
+    };
+    auto expect = [&](const Step& s) {
+        framework.wm.pump();
+        EXPECT_EQ(thumb->ThemeState(), s.state) << s.what;
+        EXPECT_EQ(Shown(thumb, 2, 2), FakeThemeDrawing::FaceColour(s.state)) << s.what;
+    };
+    input.moveTo(on);
+    expect({"hot", 2});
+    input.press();
+    expect({"pressed", 3});
+    input.release();
+    expect({"released, still over it", 2});
+    input.moveTo(OnBar(150, 8));
+    expect({"left", 1});
+}
+
+TEST_F(ScrollBarTest, ADisabledThemedBarDrawsItsTrackAndArrowsDisabled) {
+    using controls_test::FakeThemeDrawing;
+    FakeThemeDrawing theme;
+    bar->SetEnabled(false);
+    Repaint();
+    EXPECT_TRUE(Drawn(4, 4));
+    EXPECT_EQ(Shown(bar, 100, 8), FakeThemeDrawing::TrackColour(4));
+    EXPECT_EQ(Shown(bar, 3, 3), FakeThemeDrawing::FaceColour(12)) << "the left arrow's disabled state";
+    EXPECT_FALSE(bar->Thumb()->Visible());
+    bar->SetEnabled(true);
+    Repaint();
+    EXPECT_EQ(Shown(bar, 100, 8), FakeThemeDrawing::TrackColour(1));
+}
+
+TEST_F(ScrollBarTest, WithoutTheSystemLookTheBarIsHatchedAndAsksNoTheme) {
+    using controls_test::FakeThemeDrawing;
+    FakeThemeDrawing theme;
+    bar->SetCtlXP(false);
+    EXPECT_FALSE(bar->DecButton()->CtlXP()) << "the arrows follow the bar";
+    EXPECT_FALSE(bar->IncButton()->CtlXP());
+    Repaint();
+    EXPECT_TRUE(ThemedStates(1).empty());
+    EXPECT_TRUE(ThemedStates(2).empty());
+    EXPECT_TRUE(ThemedStates(4).empty());
+    EXPECT_EQ(bar->ThemedBackground(), nullptr);
+    // The hatch: white and the bar's colour alternating; the thumb in its colour; a classic arrow button.
+    EXPECT_NE(Shown(bar, 100, 4), Shown(bar, 101, 4));
+    EXPECT_EQ(Shown(bar, 100, 4), Shown(bar, 101, 5));
+    EXPECT_EQ(Shown(bar->Thumb(), 6, 2), gdi::ColorToRGB(gdi::clBtnFace));
+    EXPECT_NE(Shown(bar, 3, 3), FakeThemeDrawing::FaceColour(9));
+    bar->SetFocus();
+    framework.wm.pump();
+    EXPECT_TRUE(bar->Thumb()->FocusMark);
+    // And back: the arrows take the setting again, the track is the theme's.
+    bar->SetCtlXP(true);
+    EXPECT_TRUE(bar->DecButton()->CtlXP());
+    EXPECT_FALSE(bar->Thumb()->FocusMark);
+    Repaint();
+    EXPECT_EQ(Shown(bar, 100, 4), FakeThemeDrawing::TrackColour(1));
+    EXPECT_EQ(Shown(bar, 3, 3), FakeThemeDrawing::FaceColour(9));
+}
+
+TEST_F(ScrollBarTest, AUserFillStaysUnderTheSystemLook) {
+    using controls_test::FakeThemeDrawing;
+    FakeThemeDrawing theme;
+    bar->SetBackStyle(bsUser);
+    bar->Back()->Brush()->SetColor(gdi::clNavy);
+    Repaint();
+    EXPECT_EQ(Shown(bar, 100, 8), gdi::ColorToRGB(gdi::clNavy));
+    EXPECT_EQ(Shown(bar->Thumb(), 2, 2), FakeThemeDrawing::FaceColour(1));
+}
+
+TEST(ScrollBarGripper, GrowsAlongAnAxisWithRoomToSpare) {
+    struct Case {
+        int w, h;
+        gdi::TRect grip;
+    } cases[] = {
+        {16, 16, {4, 4, 12, 12}},
+        {8, 16, {2, 4, 6, 12}},  // the shortest automatic thumb: no room along it
+        {9, 16, {0, 4, 8, 12}},  // 5 to spare
+        {40, 12, {16, 2, 24, 10}},
+        {4, 4, {0, 0, 4, 4}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TLMDScrollBar::GripperRect(c.w, c.h), c.grip) << c.w << "x" << c.h;
 }

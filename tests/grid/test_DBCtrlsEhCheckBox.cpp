@@ -8,6 +8,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
@@ -155,6 +156,36 @@ TEST_F(DBCheckBoxTest, AReadOnlyLinkIgnoresClicksAndEscapeGivesTheFieldBack) {
     injector->keyUp(wm::VK_SPACE);
     EXPECT_EQ(box->State(), vcl::cbUnchecked);
     q.Cancel();
+}
+
+// A form stores the state of an independent box only, and the value lists only when changed: a bound box's state
+// read back from a form would be written into the field of whatever record is current.
+TEST_F(DBCheckBoxTest, AFormStoresTheStateOfAnIndependentBoxOnly) {
+    db::TQuery& q = OpenGames();
+    auto* games = new db::TDataSource(form);
+    games->SetName("Games1");
+    games->SetDataSet(&q);
+    box->SetName("Bound1");
+    box->SetDataSource(games);
+    box->SetDataField("Active");
+    ASSERT_EQ(box->State(), vcl::cbChecked);
+    other->SetName("Free1");
+    other->SetAllowGrayed(true);
+    other->SetState(vcl::cbGrayed);
+    other->SetValueChecked("Y");
+
+    const std::string text = vcl::WriteComponentDescription(form);
+    auto section = [&](const std::string& name) {
+        const size_t begin = text.find("object " + name + ":");
+        return begin == std::string::npos ? std::string() : text.substr(begin, text.find("\n  end", begin) - begin);
+    };
+    const std::string bound = section("Bound1"), free = section("Free1");
+    ASSERT_FALSE(bound.empty()) << text;
+    for (const char* property : {"Checked =", "State =", "ValueChecked =", "ValueUnchecked ="})
+        EXPECT_EQ(bound.find(property), std::string::npos) << property << "\n" << bound;
+    EXPECT_NE(free.find("State = cbGrayed"), std::string::npos) << free;
+    EXPECT_NE(free.find("ValueChecked = 'Y'"), std::string::npos) << free;
+    EXPECT_EQ(free.find(" Checked ="), std::string::npos) << free; // State says it
 }
 
 TEST_F(DBCheckBoxTest, PaintsTheBoxBesideItsCaption) {

@@ -11,6 +11,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
@@ -209,6 +210,35 @@ TEST_F(DBEditTest, BindingAFieldTheDatasetLacksRaisesNotFound) {
     EXPECT_EQ(edit->Text(), "");
 }
 
+// Moved from one open dataset to another, the edit shows and writes the new dataset's field, not the old one's.
+TEST_F(DBEditTest, MovedToAnotherOpenSourceTheEditTakesThatSourcesField) {
+    db::TQuery& players = OpenPlayers();
+    Exec("ldData", {"create table Coaches (Name char(20))"});
+    db::TQuery coaches;
+    coaches.DatabaseName = "ldData";
+    coaches.RequestLive = true;
+    coaches.SQL().Add("select * from Coaches");
+    coaches.Open();
+    AppendRows(coaches, {{"Cleo"}});
+    coaches.First();
+    vcl::TObjectPtr<db::TDataSource> coachSource(new db::TDataSource(nullptr));
+    coachSource->SetDataSet(&coaches);
+    edit->SetDataSource(source.get());
+    edit->SetDataField("Name");
+    ASSERT_EQ(edit->Text(), "Ann");
+
+    edit->SetDataSource(coachSource.get());
+    ASSERT_NE(edit->Field(), nullptr);
+    EXPECT_EQ(edit->Field()->DataSet(), &coaches);
+    EXPECT_EQ(edit->Text(), "Cleo");
+    edit->SetText("Cy");
+    EXPECT_EQ(coaches.FieldByName("Name")->AsString(), "Cy");
+    EXPECT_EQ(players.State(), db::dsBrowse);
+    EXPECT_EQ(players.FieldByName("Name")->AsString(), "Ann");
+    coaches.Cancel();
+    edit->SetDataSource(nullptr);
+}
+
 TEST_F(DBEditTest, MaxLengthFollowsTheStringFieldsSize) {
     OpenPlayers();
     edit->SetDataSource(source.get());
@@ -219,6 +249,51 @@ TEST_F(DBEditTest, MaxLengthFollowsTheStringFieldsSize) {
     edit->SetMaxLength(5); // set by hand: kept for a field of another size
     edit->SetDataField("Name");
     EXPECT_EQ(edit->MaxLength(), 5);
+}
+
+// What a bound edit takes from its field (alignment, mask, text; the number edit's format, currency and limits) is
+// not written into a form: read back, it would be taken as set by hand, stop following the field, and the stale text
+// would be written into the field.
+TEST_F(DBEditTest, AFormStoresWhatWasSetAndNothingTheFieldGives) {
+    db::TQuery& q = OpenPlayers();
+    auto* players = new db::TDataSource(form);
+    players->SetName("Players1");
+    players->SetDataSet(&q);
+    edit->SetName("Name1");
+    edit->SetDataSource(players);
+    edit->SetDataField("Name");
+    auto* score = new TDBNumberEditEh(form);
+    score->SetName("Score1");
+    score->SetParent(form);
+    score->SetDataSource(players);
+    score->SetDataField("Score");
+    other->SetName("Free1");
+    other->SetText("typed");
+    other->SetAlignment(vcl::taCenter);
+    ASSERT_EQ(edit->Text(), "Ann");
+
+    const std::string text = vcl::WriteComponentDescription(form);
+    auto section = [&](const std::string& name) {
+        const size_t begin = text.find("object " + name + ":");
+        return begin == std::string::npos ? std::string() : text.substr(begin, text.find("\n  end", begin) - begin);
+    };
+    const std::string name1 = section("Name1"), score1 = section("Score1"), free1 = section("Free1");
+    ASSERT_FALSE(name1.empty()) << text;
+    ASSERT_FALSE(score1.empty()) << text;
+    for (const char* property : {"Alignment =", "EditMask =", "Text ="})
+        EXPECT_EQ(name1.find(property), std::string::npos) << property << "\n" << name1;
+    for (const char* property : {"Alignment =", "currency =", "DisplayFormat =", "MaxValue =", "MinValue ="})
+        EXPECT_EQ(score1.find(property), std::string::npos) << property << "\n" << score1;
+    EXPECT_NE(free1.find("Text = 'typed'"), std::string::npos) << free1;
+    EXPECT_NE(free1.find("Alignment = taCenter"), std::string::npos) << free1;
+
+    // Set by hand, the number edit's own settings are written.
+    score->SetDisplayFormat("0.0");
+    score->SetMaxValue(99);
+    const std::string again = vcl::WriteComponentDescription(form);
+    EXPECT_NE(again.find("DisplayFormat = '0.0'"), std::string::npos) << again;
+    EXPECT_NE(again.find("MaxValue = 99"), std::string::npos) << again;
+    EXPECT_EQ(again.find("MinValue ="), std::string::npos) << again;
 }
 
 TEST_F(DBEditTest, OnUpdateDataCanKeepTheFieldAsItWas) {
@@ -259,6 +334,12 @@ TEST_F(DBEditTest, AMultiFieldLinkWritesAnArrayIntoItsFieldsAndNullClearsThem) {
     // A short array writes nothing at all.
     EXPECT_THROW(edit->DataLink()->SetValue(rtl::VarArrayOf({"Dee"})), rtl::EVariantBadIndexError);
     EXPECT_EQ(q.FieldByName("Name")->AsString(), "Cy");
+    // Nor does one whose second part the field refuses: the name written first is taken back.
+    edit->SetDataField("Name;Score");
+    EXPECT_THROW(edit->DataLink()->SetValue(rtl::VarArrayOf({"Dee", "many"})), rtl::Exception);
+    EXPECT_EQ(q.FieldByName("Name")->AsString(), "Cy");
+    EXPECT_EQ(q.FieldByName("Score")->AsInteger(), 12);
+    edit->SetDataField("Name;Nick");
     edit->DataLink()->SetValue(rtl::Null());
     EXPECT_TRUE(q.FieldByName("Name")->IsNull());
     EXPECT_TRUE(q.FieldByName("Nick")->IsNull());
@@ -328,6 +409,23 @@ TEST_F(DBEditTest, AHolderSeesMessagesFirstAndDecidesOnModifying) {
     app->pump();
     EXPECT_FALSE(edit->Visible());
     EXPECT_EQ(wm::GetFocus(), holder->Handle());
+}
+
+// A holder that goes before the edit takes the in-place mode with it: the edit must not hand its next message to a
+// holder that is gone.
+TEST_F(DBEditTest, AHolderThatIsFreedLeavesTheEditOnItsOwn) {
+    auto* holder = new TEditHolderEh(form);
+    holder->SetParent(form);
+    holder->SetBounds(0, 80, 200, 60);
+    ShowForm();
+    edit->SetInplaceEditHolder(holder);
+    ASSERT_TRUE(edit->InplaceMode());
+    vcl::Free(holder);
+    EXPECT_FALSE(edit->InplaceMode());
+    EXPECT_EQ(edit->InplaceEditHolder(), nullptr);
+    Focus(edit);
+    input().type("ok");
+    EXPECT_EQ(edit->Text(), "ok");
 }
 
 TEST_F(DBEditTest, EnterAndLineFeedsAreNotTypedUnlessWanted) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -142,6 +143,23 @@ TEST_F(DBLookupComboTest, ArrowsAndTheWheelStepThroughTheListAndDeleteClearsTheK
     EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
 }
 
+// The edit's own key handling comes first: OnKeyDown (and an in-place holder, such as the grid's filter row) sees an
+// arrow before the list steps, and may keep it from stepping.
+TEST_F(DBLookupComboTest, OnKeyDownSeesTheArrowsBeforeTheListSteps) {
+    BindToPicks();
+    std::vector<uint16_t> seen;
+    combo->OnKeyDown = vcl::TKeyEvent([&](vcl::TObject*, uint16_t& key, vcl::TShiftState) {
+        seen.push_back(key);
+        if (key == wm::VK_DOWN) key = 0;
+    });
+    ShowAndFocus();
+    injector->tap(wm::VK_DOWN);
+    EXPECT_EQ(combo->EditText(), "Banana");
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(combo->EditText(), "Apricot");
+    EXPECT_EQ(seen, (std::vector<uint16_t>{wm::VK_DOWN, wm::VK_UP}));
+}
+
 TEST_F(DBLookupComboTest, FreeTypingKeepsATextTheListDoesNotHold) {
     combo->SetStyle(csDropDownEh);
     combo->SetListSource(gamesSource.get());
@@ -245,6 +263,25 @@ TEST_F(DBLookupComboTest, ErrorsNameTheFaultAndKeysOfTheWrongShapeNeverLocate) {
     EXPECT_FALSE(combo->LocateKey());
     combo->SetKeyValue(rtl::VarArrayOf({rtl::Variant(1), rtl::Variant("Apple")}));
     EXPECT_TRUE(combo->LocateKey());
+}
+
+// A data source or field the combo refuses (a circle with its own list, a field the dataset lacks) leaves it bound
+// as it was: it would otherwise stay on the refused source and write keys into the list it shows.
+TEST_F(DBLookupComboTest, ARefusedDataSourceOrFieldLeavesTheBindingAsItWas) {
+    db::TQuery& picks = BindToPicks();
+    EXPECT_THROW(combo->SetDataSource(gamesSource.get()), db::EDatabaseError);
+    EXPECT_EQ(combo->DataSource(), source.get());
+    EXPECT_THROW(combo->SetDataField("Nope"), db::EDatabaseError);
+    EXPECT_EQ(combo->DataField(), "GameId");
+    EXPECT_EQ(combo->EditText(), "Banana");
+    EXPECT_EQ(KeyAsInt(), 3);
+    // Still bound to the picks: a chosen key goes into their record, and the list keeps its own.
+    combo->SelectKeyValue(rtl::Variant(4));
+    picks.Post();
+    EXPECT_EQ(picks.FieldByName("GameId")->AsInteger(), 4);
+    games->First();
+    EXPECT_EQ(games->FieldByName("Id")->AsInteger(), 1);
+    EXPECT_EQ(games->FieldByName("Name")->AsString(), "Apple");
 }
 
 TEST_F(DBLookupComboTest, NotInListCanAddTheTextAndHaveItFound) {

@@ -1,6 +1,8 @@
-// The drop-down editors through the Qt backend (offscreen) in the program's fonts: a form with a lookup combo box, a
-// combo box edit and a date-time edit, each shown with its drop-down open and saved as a PNG for a person to look at.
-// The drop-downs are windows of their own, so the picture is the screen around the form.
+// The data-aware editors through the Qt backend (offscreen) in the program's fonts: a form with a lookup combo box, a
+// combo box edit and a date-time edit, each shown with its drop-down open, and a form with a plain edit with its
+// buttons, check boxes and a number edit with its calculator open, saved as PNGs for a person to look at. The
+// drop-downs are windows of their own, so the picture is the screen around the form.
+#include "grid/CalculatorEh.h"
 #include "grid/DBGridEhInplace.h"
 #include "grid/DBLookupEh.h"
 #include "platform/db/DBTables.h"
@@ -118,6 +120,58 @@ TEST_F(QtDropDownEditors, EachDropDownShowsOpenBesideItsEdit) {
     ASSERT_TRUE(date->CalendarDroppedDown());
     SaveScreen(form, date->GetDropDownCalendar(), "dbdatetimeedit_calendar_qt");
     date->CloseUp(false);
+}
+
+TEST_F(QtDropDownEditors, TheEditButtonsTheCheckBoxesAndTheCalculatorShow) {
+    qt_test::TTestForm* form = showForm("Editors", 60, 40, 420, 150, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    auto* edit = new TDBEditEh(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 180, 24);
+    edit->SetText("Lotto 6/49");
+    edit->EditButtons()->Add()->SetStyle(ebsEllipsisEh);
+    edit->EditButtons()->Add()->SetStyle(ebsPlusEh);
+    auto* flat = new TDBEditEh(form);
+    flat->SetParent(form);
+    flat->SetBounds(200, 10, 180, 24);
+    flat->SetFlat(true);
+    flat->SetText("Flat");
+    flat->EditButtons()->Add()->SetStyle(ebsDropDownEh);
+    auto* bonus = new TDBCheckBoxEh(form);
+    bonus->SetParent(form);
+    bonus->SetBounds(10, 50, 160, 20);
+    bonus->SetCaption("Bonus ball");
+    bonus->SetState(vcl::cbChecked);
+    auto* grayed = new TDBCheckBoxEh(form);
+    grayed->SetParent(form);
+    grayed->SetBounds(200, 50, 160, 20);
+    grayed->SetFlat(true);
+    grayed->SetCaption("Extra draw");
+    grayed->SetAllowGrayed(true);
+    grayed->SetState(vcl::cbGrayed);
+    auto* number = new TDBNumberEditEh(form);
+    number->SetParent(form);
+    number->SetBounds(10, 90, 180, 24);
+    number->SetDisplayFormat(",0.00");
+    number->SetValue(rtl::Variant(1234.5));
+    pump();
+    EXPECT_EQ(edit->ButtonWidth(), edit->EditButtonControls()[1].EditButtonControl->Width() * 2);
+    EXPECT_EQ(number->EditText(), "1,234.50");
+
+    number->SetFocus();
+    pump();
+    number->DropDown();
+    ASSERT_TRUE(number->CalculatorDroppedDown());
+    TPopupCalculatorEh* calculator = number->GetDropDownCalculator();
+    EXPECT_EQ(calculator->DisplayText(), "1234.5");
+    // Open, the calculator leaves the keyboard with the edit.
+    EXPECT_EQ(wm::GetFocus(), number->Handle());
+    const gdi::Bitmap shown = SaveScreen(form, calculator, "dbedits_calculator_qt");
+    TRect calculatorAt, frame;
+    wm::GetWindowRect(calculator->Handle(), &calculatorAt);
+    wm::GetWindowRect(form->Handle(), &frame);
+    EXPECT_GE(shown.Height(), calculatorAt.Bottom - frame.Top);
+    number->CloseUp(false);
+    EXPECT_FALSE(number->CalculatorDroppedDown());
 }
 
 } // namespace

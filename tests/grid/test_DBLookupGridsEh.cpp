@@ -291,8 +291,20 @@ TEST_F(DBLookupGridTest, ChoosingWritesTheKeyFieldOfTheBoundRecord) {
     baskets.Post();
     EXPECT_EQ(baskets.FieldByName("FruitId")->AsInteger(), 4);
     EXPECT_EQ(Key(), 4);
-    // A list that is the bound dataset itself would go in a circle.
+    // A list that is the bound dataset itself would go in a circle: refused either way round, and the grid stays as
+    // it was (listing the fruits, choosing into the basket).
     EXPECT_THROW(list->SetListSource(source.get()), db::EDatabaseError);
+    EXPECT_EQ(list->ListSource(), listSource.get());
+    EXPECT_THROW(list->SetKeyDataSource(listSource.get()), db::EDatabaseError);
+    EXPECT_EQ(list->KeyDataSource(), source.get());
+    EXPECT_THROW(list->SetDataField("Nope"), db::EDatabaseError);
+    EXPECT_EQ(list->DataField(), "FruitId");
+    Press(wm::VK_UP);
+    EXPECT_EQ(baskets.State(), db::dsEdit);
+    baskets.Post();
+    EXPECT_EQ(baskets.FieldByName("FruitId")->AsInteger(), 3);
+    fruits->First();
+    EXPECT_EQ(fruits->FieldByName("Name")->AsString(), "Apple");
 }
 
 TEST_F(DBLookupGridTest, AHundredThousandRowsScrollByKeysAndTheThumbWithoutWalking) {

@@ -156,6 +156,32 @@ TEST_F(MouseTest, TheControlUnderTheMouseHearsItEnterAndLeave) {
     EXPECT_EQ(Crossings(), (Lines{"mouse-leave S", "mouse-enter S"}));
 }
 
+TEST_F(MouseTest, AControlTheMouseEnteredHearsItLeaveWhenAPressElsewhereTakesTheCapture) {
+    wm::testing::InputInjector input(app);
+    HWND r = root()->Handle(), p = Find<TTestPanel>("P")->Handle();
+    input.moveTo(p, {1, 1}); // P
+    // A press on S with no move before it (a backend that hands the press over with its point, as a dialog that
+    // opened under the pointer hears it): S takes the capture in the message that brings the pointer there.
+    const TPoint s = wm::testing::InputInjector::screenPoint(r, {15, 15});
+    wm::MouseInput(wm::MouseAction::LeftDown, s);
+    app.pump();
+    wm::MouseInput(wm::MouseAction::LeftUp, s);
+    app.pump();
+    input.moveTo(r, {40, 5}); // the root itself
+    EXPECT_EQ(Crossings(), (Lines{"mouse-enter P", "mouse-leave P", "mouse-enter S", "mouse-leave S"}));
+}
+
+TEST_F(MouseTest, TheControlUnderThePointerWhenTheCaptureEndsHearsItEnterAtTheNextMessage) {
+    wm::testing::InputInjector input(app);
+    HWND r = root()->Handle(), p = Find<TTestPanel>("P")->Handle();
+    input.moveTo(r, {15, 15});
+    input.press();
+    input.moveTo(p, {1, 1}); // P, while S holds the mouse
+    input.release();
+    input.moveTo(p, {2, 2});
+    EXPECT_EQ(Crossings(), (Lines{"mouse-enter S", "mouse-leave S", "mouse-enter P"}));
+}
+
 TEST_F(MouseTest, ClicksOnTheWayInputTakes) {
     wm::testing::InputInjector input(app);
     input.click(Find<TTestPanel>("P")->Handle(), {7, 8});
