@@ -1,6 +1,8 @@
 // Tokens and the lexer services (see LMDLex.h).
 #include "controls/LMDLex.h"
 
+#include <typeinfo>
+
 TLMDToken* TLMDToken::Clone() const {
     return NewInstance();
 }
@@ -36,20 +38,71 @@ TCharSet TLMDLex::GetQuoteChars() const {
     return {34, 39};
 }
 
+// A memory stream of the library's own classes is read in place: a document is mostly short words, and the calls
+// into the stream (a position and a size for every test of the end, a read and a step back for every word) cost more
+// than the reading itself. Any other stream (a class of its own may read in its own way) is read through its calls,
+// a block at a time, with a step back over what was not taken.
+namespace {
+
+struct Lex_Memory {
+    rtl::TMemoryStream* Stream;
+    const char* Data;
+    int64_t Size;
+    int64_t Position;
+    // The position is set without a virtual call: the class is known.
+    void MoveTo(int64_t Position) { Stream->rtl::TMemoryStream::Seek(Position, rtl::TSeekOrigin::soBeginning); }
+};
+
+bool Lex_InMemory(rtl::TStream& Stream, Lex_Memory& Memory) {
+    const std::type_info& type = typeid(Stream);
+    if (type != typeid(rtl::TStringStream) && type != typeid(rtl::TMemoryStream)) return false;
+    auto& stream = static_cast<rtl::TMemoryStream&>(Stream);
+    Memory.Stream = &stream;
+    Memory.Data = stream.Bytes().data();
+    Memory.Size = static_cast<int64_t>(stream.Bytes().size());
+    Memory.Position = stream.rtl::TMemoryStream::Seek(0, rtl::TSeekOrigin::soCurrent);
+    return true;
+}
+
+constexpr int64_t kLex_Block = 256;
+
+} // namespace
+
 char TLMDLex::GetNextChar(rtl::TStream& Stream) {
+    Lex_Memory memory;
+    if (Lex_InMemory(Stream, memory)) {
+        if (memory.Position >= memory.Size) return 0;
+        memory.MoveTo(memory.Position + 1);
+        return memory.Data[memory.Position];
+    }
     char c = 0;
     Stream.Read(&c, 1);
     return c;
 }
 
-// The services below read the stream a block at a time and step back over what they did not take: a document is
-// mostly words, and a call into the stream for every byte cost more than the reading itself.
-namespace {
-constexpr int64_t kLex_Block = 256;
+void TLMDLex::BackChar(rtl::TStream& Stream) {
+    Lex_Memory memory;
+    if (Lex_InMemory(Stream, memory))
+        memory.MoveTo(memory.Position - 1);
+    else
+        Stream.Seek(-1, rtl::TSeekOrigin::soCurrent);
+}
+
+bool TLMDLex::IsEof(rtl::TStream& Stream) {
+    Lex_Memory memory;
+    if (Lex_InMemory(Stream, memory)) return memory.Position >= memory.Size;
+    return Stream.Position() >= Stream.Size();
 }
 
 void TLMDLex::SkipSpaces(rtl::TStream& Stream) const {
     const TCharSet spaces = GetSpaceChars();
+    Lex_Memory memory;
+    if (Lex_InMemory(Stream, memory)) {
+        int64_t i = memory.Position;
+        while (i < memory.Size && spaces.Contains(memory.Data[i])) ++i;
+        if (i != memory.Position) memory.MoveTo(i);
+        return;
+    }
     char block[kLex_Block];
     for (;;) {
         const int64_t n = Stream.Read(block, kLex_Block);
@@ -65,6 +118,25 @@ void TLMDLex::SkipSpaces(rtl::TStream& Stream) const {
 void TLMDLex::GetWord(rtl::TStream& Stream, const TCharSet& Delimiters, std::string& Result) const {
     Result.clear();
     const TCharSet stop = Delimiters + GetSpaceChars();
+    Lex_Memory memory;
+    if (Lex_InMemory(Stream, memory)) {
+        const int64_t start = memory.Position;
+        int64_t i = start;
+        bool zero = false;
+        for (; i < memory.Size; ++i) {
+            const char c = memory.Data[i];
+            if (stop.Contains(c)) break;
+            zero = zero || c == 0;
+        }
+        if (i <= start) return;
+        if (!zero)
+            Result.assign(memory.Data + start, static_cast<size_t>(i - start));
+        else
+            for (int64_t k = start; k < i; ++k)
+                if (memory.Data[k] != 0) Result += memory.Data[k];
+        memory.MoveTo(i); // the stop byte stays unread
+        return;
+    }
     char block[kLex_Block];
     for (;;) {
         const int64_t n = Stream.Read(block, kLex_Block);

@@ -113,8 +113,8 @@ public:
 
     // One byte; callers test for the end first (at the end it answers 0).
     static char GetNextChar(rtl::TStream& Stream);
-    static void BackChar(rtl::TStream& Stream) { Stream.Seek(-1, rtl::TSeekOrigin::soCurrent); }
-    static bool IsEof(rtl::TStream& Stream) { return Stream.Position() >= Stream.Size(); }
+    static void BackChar(rtl::TStream& Stream);
+    static bool IsEof(rtl::TStream& Stream);
     // Skips bytes of the space set; the first other byte stays unread.
     void SkipSpaces(rtl::TStream& Stream) const;
     // The bytes up to the next delimiter or space; the stopping byte stays unread. Bytes 0 are dropped.

@@ -7,7 +7,10 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 bool IsVariable(std::string_view S) {
     return S.size() >= 2 && S[0] == '~' && S[1] == '~';
@@ -30,6 +33,105 @@ void Text_Resolve(vcl::TObject* Sender, std::string& S, const TLMDGetVariableEve
 }
 
 } // namespace
+
+// ---- the node heap -------------------------------------------------------------------------------------------------
+
+// Each thread cuts nodes from a chunk of its own, front to back. A chunk counts what it still holds: it starts with a
+// count larger than the blocks it can hand out; every freed node takes one off (on whatever thread it is freed), and
+// when the thread moves on to a new chunk it takes off the blocks it never handed out. The chunk is freed by whoever
+// brings the count to zero. Memory of a freed node is not reused before its whole chunk is free: documents are made
+// and freed as a whole.
+namespace {
+
+constexpr std::size_t kTextHeap_ChunkBytes = 64 * 1024;
+constexpr std::size_t kTextHeap_Align = 16;
+// Larger nodes come from the general heap.
+constexpr std::size_t kTextHeap_LargestBlock = kTextHeap_ChunkBytes / 16;
+constexpr std::size_t kTextHeap_Start = kTextHeap_ChunkBytes / kTextHeap_Align + 1;
+
+// Under the address sanitizer every node comes from the general heap, so that a use after free is still found.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTextHeap_Enabled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTextHeap_Enabled = false;
+#else
+constexpr bool kTextHeap_Enabled = true;
+#endif
+#else
+constexpr bool kTextHeap_Enabled = true;
+#endif
+
+struct alignas(kTextHeap_Align) TextHeap_Chunk {
+    std::atomic<std::size_t> Held;
+};
+
+// In front of every node: its chunk, or nullptr for a node from the general heap.
+struct alignas(kTextHeap_Align) TextHeap_Header {
+    TextHeap_Chunk* Chunk;
+};
+
+void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
+    if (Chunk->Held.fetch_sub(Count, std::memory_order_acq_rel) == Count) {
+        Chunk->~TextHeap_Chunk();
+        std::free(Chunk);
+    }
+}
+
+struct TextHeap_Cursor {
+    TextHeap_Chunk* Chunk = nullptr;
+    char* Next = nullptr;
+    char* End = nullptr;
+    std::size_t HandedOut = 0;
+
+    ~TextHeap_Cursor() { Retire(); }
+    void Retire() {
+        if (!Chunk) return;
+        TextHeap_Chunk* chunk = Chunk;
+        Chunk = nullptr;
+        Next = End = nullptr;
+        TextHeap_Release(chunk, kTextHeap_Start - HandedOut);
+    }
+    void* Take(std::size_t Bytes) {
+        if (static_cast<std::size_t>(End - Next) < Bytes) {
+            void* memory = std::malloc(kTextHeap_ChunkBytes);
+            if (!memory) throw std::bad_alloc();
+            Retire();
+            Chunk = new (memory) TextHeap_Chunk{kTextHeap_Start};
+            Next = static_cast<char*>(memory) + sizeof(TextHeap_Chunk);
+            End = static_cast<char*>(memory) + kTextHeap_ChunkBytes;
+            HandedOut = 0;
+        }
+        auto* header = new (Next) TextHeap_Header{Chunk};
+        Next += Bytes;
+        ++HandedOut;
+        return header + 1;
+    }
+};
+
+thread_local TextHeap_Cursor tTextHeap_Cursor;
+
+} // namespace
+
+void* TLMDBaseText::operator new(std::size_t Size) {
+    if constexpr (!kTextHeap_Enabled) return ::operator new(Size);
+    const std::size_t bytes = sizeof(TextHeap_Header) + (Size + kTextHeap_Align - 1) / kTextHeap_Align * kTextHeap_Align;
+    if (bytes > kTextHeap_LargestBlock) {
+        auto* header = new (::operator new(bytes)) TextHeap_Header{nullptr};
+        return header + 1;
+    }
+    return tTextHeap_Cursor.Take(bytes);
+}
+
+void TLMDBaseText::operator delete(void* Block) noexcept {
+    if (!Block) return;
+    if constexpr (!kTextHeap_Enabled) return ::operator delete(Block);
+    auto* header = static_cast<TextHeap_Header*>(Block) - 1;
+    if (header->Chunk)
+        TextHeap_Release(header->Chunk, 1);
+    else
+        ::operator delete(header);
+}
 
 // ---- TLMDBaseText --------------------------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/System.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,11 @@ class TLMDBaseText : public vcl::TObject {
     VCL_CLASS(TLMDBaseText, vcl::TObject)
 public:
     explicit TLMDBaseText(TLMDParsedTextList* AParent) : Parent(AParent) {}
+
+    // Nodes are cut from chunks of the model's own heap, a chunk going back when its last node is freed: a document
+    // of many words is built and freed without a trip to the general heap for each node.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block) noexcept;
 
     // False only when the flags and the font's name (without case), size and style equal those of the last
     // measuring; otherwise records them and answers true.

@@ -217,6 +217,8 @@ inline constexpr uint32_t CM_IGNOREEDITDOWN = wm::WM_USER + 102;
 inline constexpr const char* SInplaceEditHolderNoInterfaceEh =
     "InplaceEditHolder have to support IInplaceEditHolderEh interface";
 
+class TMRUListboxEh;
+
 class TCustomDBEditEh : public vcl::TCustomMaskEdit, public IComboEditEh {
     VCL_CLASS(TCustomDBEditEh, vcl::TCustomMaskEdit)
 public:
@@ -306,6 +308,12 @@ public:
     TButtonClickEventEh OnButtonClick;
     TButtonDownEventEh OnButtonDown;
 
+    // The texts recently entered: while Active, typing drops down those that begin with the typed text.
+    TMRUListEh* MRUList() const { return mruList_.get(); }
+    void SetMRUList(TMRUListEh* Value) { mruList_->Assign(Value); }
+    // The drop-down of the recent texts (made on first use).
+    vcl::TWinControl* GetMRUListControl();
+
     virtual void UpdateData();
     virtual void InternalUpdatePostData();
     // Whether an item of the recently-entered list fits the edit's text: the item begins with the text, in either
@@ -340,7 +348,19 @@ protected:
     void DBEdit_WriteThrough(const std::function<void()>& Assign);
     virtual void UpdateControlReadOnly();
     virtual void UpdateHeight();
-    virtual void UserChange() {}
+    // After every change of the text the user made: drops the recent texts down (or closes them on a blank text).
+    virtual void UserChange();
+    // ---- the recent-text list ----
+    virtual vcl::TWinControl* CreateMRUListControl();
+    // The user resized the open list: its rows and width are kept for the next time.
+    virtual void MRUListControlResized(vcl::TObject* Sender);
+    void MRUListDropDown(vcl::TObject* Sender);
+    void MRUListCloseUp(vcl::TObject* Sender, bool Accept);
+    void MRUListControlMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    // The keys the open recent-text list takes from the edit; true when Message was one of them.
+    bool MRUListKey(vcl::TMessage& Message);
+    // The open list's chosen row, -1 for none (or for a list control of another kind).
+    int MRUListItemIndex();
     // ---- the button row ----
     virtual std::unique_ptr<TEditButtonEh> CreateEditButton();
     virtual std::unique_ptr<TEditButtonsEh> CreateEditButtons();
@@ -446,6 +466,8 @@ private:
     std::unique_ptr<vcl::TControlCanvas> canvas_;
     std::string completeKeyPress_;
     std::unique_ptr<TEditImageEh> editImage_;
+    std::unique_ptr<TMRUListEh> mruList_;
+    vcl::TWinControl* mruListControl_ = nullptr; // a TMRUListboxEh unless a descendant makes another kind
     std::unique_ptr<TEditButtonEh> editButton_;
     std::unique_ptr<TEditButtonsEh> editButtons_;
     TEditButtonControlList editButtonControlList_;
@@ -464,6 +486,9 @@ private:
     IInplaceEditHolderEh* intfInplaceEditHolder_ = nullptr;
     bool mouseAboveControl_ = false;
     bool userTextChanged_ = false;
+    // Messages being handled (nested), and WM_SETTEXTs among them: a change the program makes is not the user's.
+    int messageDepth_ = 0;
+    int setTextDepth_ = 0;
 };
 
 // The same edit with its properties published.

@@ -222,6 +222,7 @@ void TCustomDBEditEh::ButtonDown(bool) {
 }
 
 void TCustomDBEditEh::DropDown() {
+    if (mruList_->DroppedDown) mruList_->CloseUp(false);
     if (!editButtonControlList_.empty() && editButtonControlList_[0].EditButtonControl)
         editButtonControlList_[0].EditButtonControl->SetAlwaysDown(true);
 }
@@ -235,6 +236,13 @@ void TCustomDBEditEh::CMCancelMode(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (TControl* captured = GetCaptureControl(); captured && captured->Parent() == this)
         captured->Perform(wm::WM_CANCELMODE, 0, 0);
+    if (mruList_->DroppedDown) {
+        auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+        TWinControl* list = mruListControl_;
+        const bool keep = sender && (sender == this || ContainsControl(sender) ||
+                                     (list && (sender == list || list->ContainsControl(sender))));
+        if (!keep) mruList_->CloseUp(false);
+    }
 }
 
 bool TCustomDBEditEh::DropDownCloseUpMessage(TMessage& Message, TWinControl* List, bool ListOpen) {
@@ -298,7 +306,3 @@ bool TCustomDBEditEh::DropTextMouseMessage(TMessage& Message) {
     return true;
 }
 
-void TCustomDBEditEh::FilterMRUItem(const std::string& AText, bool& Accept) {
-    const std::string text = EditText();
-    Accept = AText.size() >= text.size() && rtl::SameText(AText.substr(0, text.size()), text);
-}

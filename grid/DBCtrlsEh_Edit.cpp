@@ -289,6 +289,9 @@ TCustomDBEditEh::TCustomDBEditEh(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     editButtons_ = CreateEditButtons();
     editButtons_->OnChangedEventHandler = TNotifyEvent(this, &TCustomDBEditEh::EditButtonChanged);
     editImage_ = CreateEditImage();
+    mruList_ = std::make_unique<TMRUListEh>(this);
+    mruList_->OnSetDropDown = TSetDropDownEventEh(this, &TCustomDBEditEh::MRUListDropDown);
+    mruList_->OnSetCloseUp = TSetCloseUpEventEh(this, &TCustomDBEditEh::MRUListCloseUp);
     UpdateControlReadOnly();
 }
 
@@ -305,6 +308,9 @@ TCustomDBEditEh::~TCustomDBEditEh() {
     dataLink_->SetDataSource(nullptr);
     dataLink_.reset();
     canvas_.reset();
+    mruList_->OnSetDropDown = nullptr;
+    mruList_->OnSetCloseUp = nullptr;
+    mruList_.reset();
 }
 
 std::unique_ptr<TFieldDataLinkEh> TCustomDBEditEh::CreateDataLink() {
@@ -499,6 +505,7 @@ void TCustomDBEditEh::UpdateData() {
         }
     }
     SetModified(false);
+    if (mruList_->AutoAdd() && mruList_->Active() && Showing()) mruList_->Add(Text());
 }
 
 void TCustomDBEditEh::InternalUpdatePostData() {
@@ -920,6 +927,12 @@ void TCustomDBEditEh::WMKillFocus(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     UpdateDrawBorder();
     Invalidate();
+    if (mruList_->DroppedDown) {
+        const auto to = reinterpret_cast<wm::HWND>(Message.WParam);
+        const bool toList = mruListControl_ && mruListControl_->HandleAllocated() && to &&
+                            (to == mruListControl_->Handle() || wm::IsChild(mruListControl_->Handle(), to));
+        if (!toList) mruList_->CloseUp(false);
+    }
     if (TControl* captured = GetCaptureControl(); captured && captured->Parent() == this)
         captured->Perform(wm::WM_CANCELMODE, 0, 0);
 }
@@ -1034,12 +1047,26 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
                 Message.Msg = wm::WM_LBUTTONDBLCLK;
         }
     }
-    TCustomMaskEdit::WndProc(Message);
-    if (userTextChanged_ && Message.Msg != wm::WM_SETTEXT) {
+    if (MRUListKey(Message)) return;
+    {
+        const int setText = Message.Msg == wm::WM_SETTEXT ? 1 : 0;
+        struct Depth {
+            int& messages;
+            int& setTexts;
+            int setText;
+            ~Depth() {
+                --messages;
+                setTexts -= setText;
+            }
+        } depth{++messageDepth_, setTextDepth_ += setText, setText};
+        TCustomMaskEdit::WndProc(Message);
+    }
+    // The user's change is answered once the message that made it is done with (the change notification comes in
+    // the middle of it).
+    if (userTextChanged_ && messageDepth_ == 0) {
         userTextChanged_ = false;
         UserChange();
     }
-    if (Message.Msg == wm::WM_SETTEXT) userTextChanged_ = false;
 }
 
 // ---- keys ----------------------------------------------------------------------------------------------------------------
@@ -1159,6 +1186,10 @@ void TCustomDBEditEh::WMGetDlgCode(TMessage& Message) {
 void TCustomDBEditEh::CMWantSpecialKey(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (Message.WParam == wm::VK_ESCAPE && Modified()) Message.Result = 1;
+    // Enter and Escape close an open recent-text list that has a chosen text, before any dialog sees them.
+    if ((Message.WParam == wm::VK_RETURN || Message.WParam == wm::VK_ESCAPE) && mruList_->DroppedDown &&
+        MRUListItemIndex() >= 0)
+        Message.Result = 1;
 }
 
 void TCustomDBEditEh::WMUndo(TMessage& Message) {
@@ -1178,7 +1209,8 @@ void TCustomDBEditEh::WMCut(TMessage& Message) {
 
 void TCustomDBEditEh::CNCommand(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE) userTextChanged_ = true;
+    if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE && setTextDepth_ == 0)
+        userTextChanged_ = true;
 }
 
 // ---- class descriptions -----------------------------------------------------------------------------------------------
@@ -1281,6 +1313,7 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
     p.Prop("Flat", &C::Flat, &C::SetFlat).Default(false);
     Publish(p, {"Font"});
     if (want("MaxLength")) p.Prop("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0);
+    p.Prop("MRUList", &C::MRUList, &C::SetMRUList);
     Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
     if (want("PasswordChar")) p.Prop("PasswordChar", &C::PasswordChar, &C::SetPasswordChar).Default('\0');
     Publish(p, {"PopupMenu"});

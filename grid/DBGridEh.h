@@ -698,6 +698,9 @@ public:
     void SetDropDownBox(TColumnDropDownBoxEh* Value) { dropDownBox_->Assign(Value); }
     TSpecRowEh* DropDownSpecRow() const { return specRow_.get(); }
     void SetDropDownSpecRow(TSpecRowEh* Value) { specRow_->Assign(Value); }
+    // The texts recently typed into the column's cells; the cell editor drops them down while it is Active.
+    TMRUListEh* MRUList() const { return mruList_.get(); }
+    void SetMRUList(TMRUListEh* Value) { mruList_->Assign(Value); }
     // Scratch mark of the grid's auto-fit pass.
     bool AutoFitFixed = false;
 
@@ -777,6 +780,7 @@ private:
     bool dropDownShowTitles_ = false;
     bool dropDownSizing_ = false;
     std::unique_ptr<TSpecRowEh> specRow_;
+    std::unique_ptr<TMRUListEh> mruList_;
     std::string editMask_;
     mutable db::TField* field_ = nullptr;
     mutable std::string fieldName_;

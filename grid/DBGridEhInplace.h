@@ -87,37 +87,29 @@ private:
     uint32_t searchTick_ = 0;
 };
 
-// The recently entered texts of an edit: the newest at the end, at most Limit, compared without regard to case
-// unless CaseSensitive.
-class TMRUListEh : public vcl::TPersistent {
-    VCL_CLASS(TMRUListEh, vcl::TPersistent)
+// The drop-down of an edit's recent texts: a popup list box with a vertical scroll bar of its own (a child window at
+// its right edge, shown only while there are more items than rows), moved along with the list.
+class TMRUListboxEh : public TPopupListboxEh {
+    VCL_CLASS(TMRUListboxEh, TPopupListboxEh)
 public:
-    explicit TMRUListEh(vcl::TPersistent* AOwner);
-    vcl::TPersistent* GetOwner() const override { return owner_; }
-    void Assign(vcl::TPersistent* Source) override;
-    // A text of blanks only is not added; an entry already there moves to the end (keeping its spelling).
-    void Add(const std::string& Text);
-    // The items that begin with Mask, in order, into Target (OnFilterItem may change each verdict).
-    bool FilterItemsTo(rtl::TStrings& Target, const std::string& Mask);
-    void UpdateLimit();
-    rtl::TStringList& Items() { return items_; }
-    int Limit() const { return limit_; }
-    void SetLimit(int Value);
-    bool Active() const { return active_; }
-    void SetActive(bool Value);
-    bool AutoAdd = true;
-    bool CaseSensitive = false;
-    int Rows = 7;
-    int Width = 0;
-    bool DroppedDown = false;
-    vcl::TNotifyEvent OnActiveChanged;
-    vcl::TEvent<void(vcl::TObject* Sender, bool& Accept)> OnFilterItem;
+    explicit TMRUListboxEh(vcl::TComponent* AOwner);
+    ~TMRUListboxEh() override;
+    // Range, position and page of the bar from the items and the top row; hides it when everything fits.
+    void UpdateScrollBar();
+    // The bar to the list's right edge, over the whole client height.
+    void UpdateScrollBarPos();
+    vcl::TScrollBar* ScrollBar() const { return scrollBar_; }
+    int VisibleRows();
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void WndProc(vcl::TMessage& Message) override;
 
 private:
-    vcl::TPersistent* owner_;
-    rtl::TStringList items_;
-    int limit_ = 100;
-    bool active_ = false;
+    void MRUListbox_ScrollBarWndProc(vcl::TMessage& Message);
+    vcl::TScrollBar* scrollBar_ = nullptr;
+    wm::TWndMethod scrollBarWndProc_;
+    bool scrollBarLock_ = false;
 };
 
 // The editor's button: drop-down arrow, ellipsis or up/down pair, drawn as the grid draws in-cell buttons.
@@ -174,6 +166,18 @@ public:
     bool CloseLock = false;
     void BoundsChanged() override;
 
+    // ---- the recent-text list ----
+    // The current column's list (nullptr off a column).
+    TMRUListEh* MRUList() const;
+    // The drop-down of the recent texts (made on first use, shared by every column).
+    TMRUListboxEh* MRUListControl();
+    bool MRUListDroppedDown() const { return mruDroppedDown_; }
+    // Whether an item fits the typed text by the column's case rule (then the list's OnFilterItem, with the column
+    // as Sender). The drop-down itself matches with the list's own rule.
+    virtual void FilterMRUItem(const std::string& AText, bool& Accept);
+    // Closes the recent-text list, taking the chosen text into the cell when Accept.
+    void MRUListCloseUp(bool Accept);
+
 protected:
     void CreateParams(vcl::TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
@@ -205,6 +209,22 @@ private:
     bool droppedDown_ = false;
     bool wordWrap_ = false;
     bool readOnlyFromCellParams_ = false;
+
+    virtual TMRUListboxEh* CreateMRUListControl();
+    virtual void MRUListControlResized(vcl::TObject* Sender);
+    // The grid's word that the user changed the text; the list follows once the message is handled.
+    virtual void UserChange();
+    void InplaceMRU_Update();
+    void InplaceMRU_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    bool InplaceMRU_HandleKey(vcl::TMessage& Message);
+    // The editor's own message handling, after which a change the user made to the text is answered.
+    void InplaceMRU_WatchMessage(vcl::TMessage& Message);
+    vcl::TObjectPtr<TMRUListboxEh> mruListControl_;
+    bool mruDroppedDown_ = false;
+    bool userChanged_ = false;
+    // Messages being handled (nested), and WM_SETTEXTs among them: a change the program makes is not the user's.
+    int mruMessageDepth_ = 0;
+    int mruSetTextDepth_ = 0;
 };
 
 // The window in which the grid shows a cut-off text in full over its cell: the hint's data is the cell's font.

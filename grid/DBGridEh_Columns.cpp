@@ -361,6 +361,7 @@ TColumnEh::TColumnEh(TCollection* Collection) : TCollectionItem(nullptr) {
         font_->OnChange = TNotifyEvent(this, &TColumnEh::Column_FontChanged);
         title_ = std::make_unique<TColumnTitleEh>(this);
         dropDownBox_ = std::make_unique<TColumnDropDownBoxEh>(this);
+        mruList_ = std::make_unique<TMRUListEh>(this);
         specRow_ = std::make_unique<TSpecRowEh>(this);
         specRow_->OnChanged = TNotifyEvent(this, &TColumnEh::SpecRowChanged);
         imageChangeLink_ = std::make_unique<TChangeLink>();
@@ -405,6 +406,7 @@ void TColumnEh::DescribeClass(TClassBuilder& p) {
          [](TColumnEh& c, TFont* Value) { c.SetFont(Value); })
         .Stored(&TColumnEh::IsFontStored);
     p.Prop("Title", &TColumnEh::Title, &TColumnEh::SetTitle);
+    p.Prop("MRUList", &TColumnEh::MRUList, &TColumnEh::SetMRUList);
 }
 
 TCustomDBGridEh* TColumnEh::GetGrid() const {
@@ -964,6 +966,7 @@ void TColumnEh::Assign(TPersistent* Source) {
         OnUpdateData = source->OnUpdateData;
         OnEditButtonClick = source->OnEditButtonClick;
         dropDownBox_->Assign(source->DropDownBox());
+        mruList_->Assign(source->MRUList());
         SetDisplayFormat(source->DisplayFormat());
         SetEditMask(source->EditMask());
     } catch (...) {

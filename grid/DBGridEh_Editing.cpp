@@ -3,6 +3,7 @@
 #include "grid/DBGridEh.h"
 #include "grid/DBGridEhInplace.h"
 
+#include <exception>
 
 using namespace vcl;
 
@@ -150,6 +151,8 @@ std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
 
 void TCustomDBGridEh::SetEditText(int /*ACol*/, int /*ARow*/, const std::string& Value) {
     EditText = Value;
+    // The editor's text changed (the grid hears it first): its recent-text list follows the user's typing.
+    if (TDBGridInplaceEdit* editor = Editing_Editor(this)) editor->UserChange();
 }
 
 int TCustomDBGridEh::GetEditLimit() {
@@ -178,6 +181,20 @@ void TCustomDBGridEh::UpdateData() {
     TColumnEh* column = columns_->GetColumn(index);
     db::TField* field = column->Field();
     const std::string text = EditText;
+    // A text written without an error joins the column's recent texts (when it keeps them).
+    struct AddToRecentTexts {
+        TMRUListEh* list;
+        const std::string& text;
+        int exceptions = std::uncaught_exceptions();
+        ~AddToRecentTexts() {
+            if (std::uncaught_exceptions() != exceptions || !list->AutoAdd() || !list->Active()) return;
+            try {
+                list->Add(text);
+            } catch (const std::exception&) {
+                // The text is written; only the list of recent texts goes without it.
+            }
+        }
+    } addToRecentTexts{column->MRUList(), text};
     if (!field) {
         column->UpdateDataValues(text, rtl::Variant(text), true);
         return;

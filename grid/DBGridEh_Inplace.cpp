@@ -262,78 +262,6 @@ void TPopupListboxEh::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomListBox::MouseMove(Shift, X, Y);
 }
 
-// ---- the recent-text list -------------------------------------------------------------------------------------------
-
-TMRUListEh::TMRUListEh(TPersistent* AOwner) : owner_(AOwner) {}
-
-void TMRUListEh::Assign(TPersistent* Source) {
-    if (auto* source = dynamic_cast<TMRUListEh*>(Source)) {
-        SetActive(source->active_);
-        items_.Assign(source->items_);
-        SetLimit(source->limit_);
-        Rows = source->Rows;
-        CaseSensitive = source->CaseSensitive;
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TMRUListEh::Add(const std::string& Text) {
-    const bool blank = std::all_of(Text.begin(), Text.end(), [](char c) { return c == ' '; });
-    if (blank) return;
-    for (int i = 0; i < items_.Count(); ++i) {
-        const std::string& item = items_.Get(i);
-        const bool equal = CaseSensitive ? item == Text
-                                         : item.size() == Text.size() && Inplace_SameText(item, Text, Text.size());
-        if (equal) {
-            const std::string kept = item;
-            items_.Delete(i);
-            items_.Add(kept);
-            return;
-        }
-    }
-    items_.Add(Text);
-    UpdateLimit();
-}
-
-bool TMRUListEh::FilterItemsTo(rtl::TStrings& Target, const std::string& Mask) {
-    Target.BeginUpdate();
-    Target.Clear();
-    bool result = true;
-    for (int i = 0; i < items_.Count(); ++i) {
-        const std::string& item = items_.Get(i);
-        bool accept = CaseSensitive ? item.compare(0, Mask.size(), Mask) == 0 && item.size() >= Mask.size()
-                                    : Inplace_SameText(item, Mask, Mask.size());
-        if (OnFilterItem) OnFilterItem(this, accept);
-        if (accept) Target.Add(item);
-        if (i % 100 == 0) {
-            wm::MSG msg;
-            if (wm::PeekMessage(&msg, nullptr, wm::WM_KEYDOWN, wm::WM_KEYDOWN, wm::PM_NOREMOVE)) {
-                result = false;
-                break;
-            }
-        }
-    }
-    Target.EndUpdate();
-    return result;
-}
-
-void TMRUListEh::UpdateLimit() {
-    while (items_.Count() > limit_ && items_.Count() > 0) items_.Delete(0);
-}
-
-void TMRUListEh::SetLimit(int Value) {
-    if (Value == limit_) return;
-    limit_ = Value;
-    UpdateLimit();
-}
-
-void TMRUListEh::SetActive(bool Value) {
-    if (Value == active_) return;
-    active_ = Value;
-    if (OnActiveChanged) OnActiveChanged(this);
-}
-
 // ---- the editor's button --------------------------------------------------------------------------------------------
 
 TInplaceEditButtonEh::TInplaceEditButtonEh(TDBGridInplaceEdit* AEditor) : TCustomControl(AEditor), editor_(AEditor) {
@@ -489,6 +417,7 @@ void TDBGridInplaceEdit::UpdateContents() {
         TInplaceEdit::UpdateContents();
         return;
     }
+    if (mruDroppedDown_) MRUListCloseUp(false);
     if (listVisible_) CloseUp(false);
     const int index = grid->GetSelectedIndex();
     TColumnEh* column = index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index) : nullptr;
@@ -573,6 +502,7 @@ void TDBGridInplaceEdit::Inplace_PlaceDropDown(TWinControl* List) {
 
 void TDBGridInplaceEdit::DropDown() {
     if (listVisible_ || !activeList_) return;
+    if (mruDroppedDown_) MRUListCloseUp(false);
     TCustomDBGridEh* grid = DBGrid();
     if (!grid) return;
     const int index = grid->GetSelectedIndex();
@@ -903,6 +833,7 @@ bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
 
 void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     if (Inplace_HandleListKey(Message)) return;
+    if (InplaceMRU_HandleKey(Message)) return;
     switch (Message.Msg) {
     case wm::WM_KILLFOCUS: {
         const wm::HWND to = reinterpret_cast<wm::HWND>(Message.WParam);
@@ -917,7 +848,7 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
         break;
     default: break;
     }
-    TInplaceEdit::WndProc(Message);
+    InplaceMRU_WatchMessage(Message);
 }
 
 void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {

@@ -19,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -330,3 +331,71 @@ inline constexpr uint32_t CM_SETSIZEGRIPCHANGEPOSITION = 0x0400 + 100;
 // centred and kept on the work area. Returns the drop-down's screen position; the caller moves and shows it.
 gdi::TPoint AlignDropDownWindowRect(gdi::TRect MasterAbsRect, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
 gdi::TPoint AlignDropDownWindow(vcl::TWinControl* MasterWin, vcl::TWinControl* DropDownWin, TDropDownAlign Align);
+
+// ---- the recent-text list ------------------------------------------------------------------------------------------
+
+using TSetDropDownEventEh = vcl::TEvent<void(vcl::TObject* Sender)>;
+using TSetCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;
+using TFilterMRUItemEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Accept)>;
+
+// The texts recently entered into an edit (or a grid column): the newest at the end, at most Limit of them. Texts
+// are compared without regard to letter case unless CaseSensitive. The owning edit shows the entries that begin with
+// its text in a drop-down (OnSetDropDown / OnSetCloseUp are how the list asks it to open and close that drop-down).
+class TMRUListEh : public vcl::TPersistent {
+    VCL_CLASS(TMRUListEh, vcl::TPersistent)
+public:
+    explicit TMRUListEh(vcl::TPersistent* AOwner);
+    static void DescribeClass(vcl::TClassBuilder& p);
+    vcl::TPersistent* GetOwner() const override { return owner_; }
+    // Copies Active, Items, Limit, Rows and CaseSensitive (AutoAdd stays as it is).
+    void Assign(vcl::TPersistent* Source) override;
+
+    // A text of blanks only is not added; an entry already there moves to the end, keeping its own spelling.
+    void Add(const std::string& Text);
+    // The items that begin with Mask, oldest first, into Target (OnFilterItem may change each verdict). False when
+    // a key press waiting in the queue cut the walk short (checked every 100 items), so a long list never holds up
+    // typing.
+    bool FilterItemsTo(rtl::TStrings& Target, const std::string& Mask);
+    // The same walk with the owner's own rule for each item in place of the prefix rule and OnFilterItem (an edit
+    // whose text holds placeholders matches its own way).
+    bool FilterItemsTo(rtl::TStrings& Target, const std::function<bool(const std::string& Item)>& ItemFilter);
+    // Whether Item begins with Mask under the list's case rule.
+    bool ItemMatches(const std::string& Item, const std::string& Mask) const;
+    // Drops the oldest entries beyond Limit.
+    void UpdateLimit();
+    virtual void DropDown();
+    virtual void CloseUp(bool Accept);
+
+    bool Active() const { return active_; }
+    void SetActive(bool Value);
+    bool AutoAdd() const { return autoAdd_; }
+    void SetAutoAdd(bool Value) { autoAdd_ = Value; }
+    bool CaseSensitive() const { return caseSensitive_; }
+    void SetCaseSensitive(bool Value) { caseSensitive_ = Value; }
+    rtl::TStrings* Items() const { return items_.get(); }
+    void SetItems(rtl::TStrings* Value);
+    int Limit() const { return limit_; }
+    void SetLimit(int Value);
+    int Rows() const { return rows_; }
+    void SetRows(int Value) { rows_ = Value; }
+    // The width the user gave the drop-down by resizing it (0: never resized).
+    int Width = 0;
+    // Set by the owning edit while its drop-down is open.
+    bool DroppedDown = false;
+    // Whether FilterItemsTo gives way to a waiting key press.
+    bool CancelIfKeyInQueue = true;
+
+    vcl::TNotifyEvent OnActiveChanged;
+    TFilterMRUItemEventEh OnFilterItem;
+    TSetCloseUpEventEh OnSetCloseUp;
+    TSetDropDownEventEh OnSetDropDown;
+
+private:
+    vcl::TPersistent* owner_;
+    bool active_ = false;
+    bool autoAdd_ = true;
+    bool caseSensitive_ = false;
+    std::unique_ptr<rtl::TStringList> items_;
+    int limit_ = 100;
+    int rows_ = 7;
+};

@@ -10,10 +10,28 @@
 
 namespace {
 
+// A memory stream of a class of its own: the lexer reads it through the stream's calls, not in place as it reads the
+// library's own memory streams. Both ways must cut the same tokens.
+class HTMLLex_OtherStream : public rtl::TMemoryStream {
+public:
+    explicit HTMLLex_OtherStream(const std::string& text) {
+        WriteString(text);
+        SetPosition(0);
+    }
+};
+
 // The tokens of the text: texts quoted, tags in angle brackets with "name=value@position" attributes, "$" at the
-// end.
+// end. The same text read through a stream of another class must give the same tokens.
+std::string HTMLLex_TokensOf(rtl::TStream& s);
 std::string HTMLLex_Tokens(const std::string& text) {
     rtl::TStringStream s(text);
+    HTMLLex_OtherStream other(text);
+    const std::string tokens = HTMLLex_TokensOf(s);
+    EXPECT_EQ(HTMLLex_TokensOf(other), tokens) << "read through the stream's calls";
+    return tokens;
+}
+
+std::string HTMLLex_TokensOf(rtl::TStream& s) {
     TLMDHTMLLex lex;
     std::string out;
     for (int guard = 0; guard < 1000; ++guard) {

@@ -122,16 +122,23 @@ TEST(LMDLex, GetWordAndGetStringStopAtDelimitersAndQuotes) {
     };
     TLMDPlainTextLex lex;
     const TCharSet delims{'='};
+    // A memory stream of a class of its own is read through its calls, the library's own in place: both alike.
+    struct OtherStream : rtl::TMemoryStream {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         rtl::TStringStream stream(c.input);
-        std::string result = "junk";
-        if (c.quoted)
-            lex.GetString(stream, delims, result);
-        else
-            lex.GetWord(stream, delims, result);
-        EXPECT_EQ(result, c.result);
-        EXPECT_EQ(stream.Position(), c.position);
+        OtherStream other;
+        other.WriteString(c.input);
+        other.SetPosition(0);
+        for (rtl::TStream* s : {static_cast<rtl::TStream*>(&stream), static_cast<rtl::TStream*>(&other)}) {
+            std::string result = "junk";
+            if (c.quoted)
+                lex.GetString(*s, delims, result);
+            else
+                lex.GetWord(*s, delims, result);
+            EXPECT_EQ(result, c.result);
+            EXPECT_EQ(s->Position(), c.position);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 using controls_test::Outline;
 using controls_test::ParsePlainText;
@@ -411,6 +412,37 @@ TEST(LMDBaseText, ChopTakesANodeOutOfItsParent) {
     TLMDText z("z", doc.para);
     EXPECT_THROW(doc.para->InsertSubItem(5, &z), rtl::EListError);
     (new TLMDText("lone", nullptr))->Chop(); // without a parent it is only freed
+}
+
+// Nodes are cut from chunks of the model's own heap: a chunk must stay while any node cut from it lives, whichever
+// thread made the node or frees its neighbours, and the end of the thread that made them must not take it along.
+TEST(LMDBaseText, NodesOutliveTheirThreadAndTheirNeighbours) {
+    auto texts = [](const TLMDParsedTextList& list) {
+        std::string s;
+        for (int i = 0; i < list.GetCount(); ++i) s += static_cast<TLMDText*>(list.GetSubItem(i))->Text + ",";
+        return s;
+    };
+    std::unique_ptr<TLMDParagraph> para;
+    std::string expected;
+    std::thread maker([&] {
+        para = std::make_unique<TLMDParagraph>(nullptr);
+        for (int i = 0; i < 3000; ++i) para->AddSubitem(new TLMDText("word number " + std::to_string(i), para.get()));
+    });
+    maker.join();
+    for (int i = 0; i < 3000; i += 2) expected += "word number " + std::to_string(i) + ",";
+    for (int i = para->GetCount() - 1; i > 0; i -= 2) delete para->ExtractSubItem(para->GetSubItem(i));
+    EXPECT_EQ(texts(*para), expected);
+
+    // nodes made here while another thread frees the old ones
+    TLMDParagraph fresh(nullptr);
+    std::thread freer([&] { para.reset(); });
+    for (int i = 0; i < 3000; ++i) fresh.AddSubitem(new TLMDText(std::to_string(i), &fresh));
+    freer.join();
+    std::unique_ptr<TLMDBaseText> copy(fresh.Clone());
+    fresh.Clear();
+    std::string numbers;
+    for (int i = 0; i < 3000; ++i) numbers += std::to_string(i) + ",";
+    EXPECT_EQ(texts(static_cast<TLMDParsedTextList&>(*copy)), numbers);
 }
 
 TEST(LMDParsedTextList, StoreWritesTheDocumentInOrder) {

@@ -1,0 +1,178 @@
+// The data-aware edit's recent-text list: dropping the texts that fit the typed text under the edit's text while the
+// user types, the keys the open list takes from the edit, taking a chosen text, and closing the list when the focus
+// leaves. The list object is TMRUListEh, its drop-down TMRUListboxEh (ToolCtrlsEh_MRU.cpp); the edit adds its text to
+// the list when it posts (UpdateData, DBCtrlsEh_Edit.cpp).
+#include "grid/DBCtrlsEh.h"
+#include "grid/DBGridEhInplace.h"
+
+#include "platform/vcl/Mask.h"
+#include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/StdControls.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+// Shows a drop-down at its new place under the master rectangle (screen coordinates) without taking the focus.
+void DBEditMRU_Place(TWinControl* List, const gdi::TRect& MasterScreenRect) {
+    const gdi::TPoint p = AlignDropDownWindowRect(MasterScreenRect, List, daLeft);
+    wm::SetWindowPos(List->Handle(), wm::HWND_TOP, p.X, p.Y, List->Width(), List->Height(),
+                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    List->SetVisible(true);
+}
+
+} // namespace
+
+TWinControl* TCustomDBEditEh::CreateMRUListControl() {
+    auto* list = new TMRUListboxEh(this);
+    list->SetVisible(false);
+    list->SetCtl3D(false);
+    list->SetParentCtl3D(false);
+    list->SetSorted(true);
+    list->SetParent(this);
+    list->OnMouseUp = TMouseEvent(this, &TCustomDBEditEh::MRUListControlMouseUp);
+    return list;
+}
+
+TWinControl* TCustomDBEditEh::GetMRUListControl() {
+    if (!mruListControl_) mruListControl_ = CreateMRUListControl();
+    return mruListControl_;
+}
+
+int TCustomDBEditEh::MRUListItemIndex() {
+    auto* list = dynamic_cast<TMRUListboxEh*>(mruListControl_);
+    return list ? list->ItemIndex() : -1;
+}
+
+void TCustomDBEditEh::UserChange() {
+    const std::string blank = IsMasked() ? FormatMaskText(EditMask(), "") : std::string();
+    const std::string text = EditText();
+    if (mruList_->DroppedDown && text == blank) {
+        mruList_->CloseUp(false);
+        return;
+    }
+    if (mruList_->Active() && Showing() && !droppedDown_ && text != blank) mruList_->DropDown();
+}
+
+void TCustomDBEditEh::FilterMRUItem(const std::string& AText, bool& Accept) {
+    Accept = mruList_->ItemMatches(AText, EditText());
+    if (mruList_->OnFilterItem) mruList_->OnFilterItem(this, Accept);
+}
+
+void TCustomDBEditEh::MRUListDropDown(TObject*) {
+    auto* list = dynamic_cast<TMRUListboxEh*>(GetMRUListControl());
+    if (!list || !HandleAllocated()) return;
+    const bool resized = list->SizeGripResized;
+    list->HandleNeeded();
+    // The edit's own rule decides which texts fit (a date edit ignores the blanks of its mask).
+    const bool complete = mruList_->FilterItemsTo(*list->Items(), [this](const std::string& Item) {
+        bool accept = false;
+        FilterMRUItem(Item, accept);
+        return accept;
+    });
+    if (!complete) {
+        // A key is waiting: the list is built again for the text it makes.
+        mruList_->CloseUp(false);
+        return;
+    }
+    const int count = list->Items()->Count();
+    const int rows = std::min(count, mruList_->Rows());
+    gdi::TRect textRect{0, 0, ClientWidth(), ClientHeight()};
+    wm::SendMessage(Handle(), wm::EM_GETRECT, 0, reinterpret_cast<wm::LPARAM>(&textRect));
+    const gdi::TPoint topLeft = ClientToScreen({textRect.Left, textRect.Top});
+    const gdi::TRect screenRect{topLeft.X, topLeft.Y, topLeft.X + textRect.Width(), topLeft.Y + textRect.Height()};
+    if (mruList_->DroppedDown) {
+        if (count == 0) {
+            mruList_->CloseUp(false);
+            return;
+        }
+        list->SetRowCount(rows);
+        DBEditMRU_Place(list, screenRect);
+        list->UpdateScrollBar();
+        list->SizeGripResized = resized;
+        return;
+    }
+    if (count == 0) return;
+    list->SetColor(Color());
+    list->SetFont(Font());
+    list->SetItemIndex(-1);
+    list->SetRowCount(rows);
+    // A width the user gave the list by resizing it is kept when it is wider than the text.
+    const int width = mruList_->Width > textRect.Width() ? mruList_->Width : textRect.Width();
+    list->SetBounds(list->Left(), list->Top(), width, list->Height());
+    DBEditMRU_Place(list, screenRect);
+    list->UpdateScrollBar();
+    mruList_->DroppedDown = true;
+    list->SizeGripResized = false;
+}
+
+void TCustomDBEditEh::MRUListControlResized(TObject*) {
+    auto* list = dynamic_cast<TMRUListboxEh*>(mruListControl_);
+    if (!mruList_->DroppedDown || !list) return;
+    mruList_->SetRows(list->RowCount());
+    mruList_->Width = list->Width();
+}
+
+void TCustomDBEditEh::MRUListControlMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != mbLeft || !mruListControl_) return;
+    mruList_->CloseUp(gdi::PtInRect(mruListControl_->ClientRect(), {X, Y}));
+}
+
+void TCustomDBEditEh::MRUListCloseUp(TObject*, bool Accept) {
+    if (!mruList_->DroppedDown) return;
+    auto* list = dynamic_cast<TMRUListboxEh*>(mruListControl_);
+    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
+    const bool listHadFocus = list && list->HandleAllocated() && wm::GetFocus() == list->Handle();
+    if (list) {
+        if (list->HandleAllocated())
+            wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
+                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
+                                 wm::SWP_NOACTIVATE);
+        list->SetVisible(false);
+    }
+    if (listHadFocus && HandleAllocated()) wm::SetFocus(Handle());
+    mruList_->DroppedDown = false;
+    if (!Accept || !list || readOnly_ || !dataLink_->Edit()) return;
+    const int index = list->ItemIndex();
+    if (index < 0 || index >= list->Items()->Count()) return;
+    InternalSetText(list->Items()->Get(index));
+    if (Focused()) SelectAll();
+}
+
+bool TCustomDBEditEh::MRUListKey(TMessage& Message) {
+    if (!mruList_->DroppedDown || !mruListControl_ || !mruListControl_->HandleAllocated()) return false;
+    const unsigned msg = Message.Msg;
+    const unsigned code = static_cast<unsigned>(Message.WParam);
+    if (msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN) {
+        const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
+        const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
+        const bool move = ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) &&
+                           !alt) ||
+                          ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
+        if (move) {
+            Message.Result = wm::SendMessage(mruListControl_->Handle(), msg, Message.WParam, Message.LParam);
+            return true;
+        }
+        if (code == wm::VK_RETURN || code == wm::VK_ESCAPE) {
+            // The character the key makes belongs to the closing too: Escape must not then undo the edit.
+            wm::MSG next;
+            wm::PeekMessage(&next, Handle(), wm::WM_CHAR, wm::WM_CHAR, wm::PM_REMOVE);
+            mruList_->CloseUp(code == wm::VK_RETURN);
+            return true;
+        }
+        return false;
+    }
+    // Enter and Escape as characters close the list; every other character is typed into the edit (the codes of
+    // the navigation keys are also those of "!", "\"", "#", "$", "&" and "(").
+    if (msg == wm::WM_CHAR && (code == 13 || code == 27)) {
+        mruList_->CloseUp(code == 13);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,215 @@
+// The grid cell editor's recent-text list: the current column's TMRUListEh dropped down under the editor's text while
+// the user types (only the texts that begin with the typed text), the keys the open list takes from the editor, and
+// taking a chosen text into the cell. The grid adds a typed text to the column's list once it writes it
+// (TCustomDBGridEh::UpdateData).
+#include "grid/DBGridEhInplace.h"
+
+#include "platform/vcl/Mask.h"
+#include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/StdControls.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+TColumnEh* InplaceMRU_Column(TCustomDBGridEh* Grid) {
+    if (!Grid) return nullptr;
+    const int index = Grid->GetSelectedIndex();
+    return index >= 0 && index < Grid->Columns()->Count() ? Grid->Columns()->GetColumn(index) : nullptr;
+}
+
+} // namespace
+
+TMRUListEh* TDBGridInplaceEdit::MRUList() const {
+    TColumnEh* column = InplaceMRU_Column(DBGrid());
+    return column ? column->MRUList() : nullptr;
+}
+
+TMRUListboxEh* TDBGridInplaceEdit::CreateMRUListControl() {
+    auto* list = new TMRUListboxEh(this);
+    list->SetVisible(false);
+    list->SetCtl3D(false);
+    list->SetParentCtl3D(false);
+    list->SetSorted(true);
+    list->SetParent(this);
+    list->OnMouseUp = TMouseEvent(this, &TDBGridInplaceEdit::InplaceMRU_ListMouseUp);
+    return list;
+}
+
+TMRUListboxEh* TDBGridInplaceEdit::MRUListControl() {
+    if (!mruListControl_) mruListControl_.reset(CreateMRUListControl());
+    return mruListControl_.get();
+}
+
+// Only a change made while the editor handles a message of the user's (a key, a paste) counts; the texts the program
+// sets arrive as WM_SETTEXT.
+void TDBGridInplaceEdit::UserChange() {
+    if (mruMessageDepth_ > 0 && mruSetTextDepth_ == 0) userChanged_ = true;
+}
+
+void TDBGridInplaceEdit::FilterMRUItem(const std::string& AText, bool& Accept) {
+    TMRUListEh* list = MRUList();
+    Accept = list && list->ItemMatches(AText, EditText());
+    if (list && list->OnFilterItem) list->OnFilterItem(InplaceMRU_Column(DBGrid()), Accept);
+}
+
+void TDBGridInplaceEdit::MRUListControlResized(TObject*) {
+    TMRUListEh* mru = MRUList();
+    if (!mruDroppedDown_ || !mru || !mruListControl_) return;
+    mru->SetRows(mruListControl_->RowCount());
+    mru->Width = mruListControl_->Width();
+}
+
+// Shows, re-places or closes the list for the text the user has just made.
+void TDBGridInplaceEdit::InplaceMRU_Update() {
+    const std::string blank = IsMasked() ? FormatMaskText(EditMask(), "") : std::string();
+    const std::string text = EditText();
+    if (mruDroppedDown_ && text == blank) {
+        MRUListCloseUp(false);
+        return;
+    }
+    TMRUListEh* mru = MRUList();
+    if (!mru || !mru->Active() || !Showing() || listVisible_ || text == blank || !HandleAllocated()) return;
+    TMRUListboxEh* list = MRUListControl();
+    list->HandleNeeded();
+    const bool resized = list->SizeGripResized;
+    if (!mru->FilterItemsTo(*list->Items(), text)) {
+        // A key is waiting: the list is built again for the text it makes.
+        MRUListCloseUp(false);
+        return;
+    }
+    const int count = list->Items()->Count();
+    const int rows = std::min(count, mru->Rows());
+    // Under the text rectangle, in screen coordinates.
+    gdi::TRect textRect{0, 0, ClientWidth(), ClientHeight()};
+    wm::SendMessage(Handle(), wm::EM_GETRECT, 0, reinterpret_cast<wm::LPARAM>(&textRect));
+    const gdi::TPoint topLeft = ClientToScreen({textRect.Left, textRect.Top});
+    const gdi::TRect screenRect{topLeft.X, topLeft.Y, topLeft.X + textRect.Width(), topLeft.Y + textRect.Height()};
+    auto place = [&] {
+        const gdi::TPoint p = AlignDropDownWindowRect(screenRect, list, daLeft);
+        wm::SetWindowPos(list->Handle(), wm::HWND_TOP, p.X, p.Y, list->Width(), list->Height(),
+                         wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+        list->SetVisible(true);
+        list->UpdateScrollBar();
+    };
+    if (mruDroppedDown_) {
+        if (count == 0) {
+            MRUListCloseUp(false);
+            return;
+        }
+        list->SetRowCount(rows);
+        place();
+        list->SizeGripResized = resized;
+        return;
+    }
+    if (count == 0) return;
+    list->SetColor(Color());
+    list->SetFont(Font());
+    list->SetItemIndex(-1);
+    list->SetRowCount(rows);
+    const int width = mru->Width > textRect.Width() ? mru->Width : textRect.Width();
+    list->SetBounds(list->Left(), list->Top(), width, list->Height());
+    place();
+    mruDroppedDown_ = true;
+    mru->DroppedDown = true;
+    list->SizeGripResized = false;
+}
+
+void TDBGridInplaceEdit::MRUListCloseUp(bool Accept) {
+    if (!mruDroppedDown_) return;
+    TMRUListboxEh* list = mruListControl_.get();
+    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
+    const bool listHadFocus = list && list->HandleAllocated() && wm::GetFocus() == list->Handle();
+    if (list) {
+        if (list->HandleAllocated())
+            wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
+                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
+                                 wm::SWP_NOACTIVATE);
+        list->SetVisible(false);
+    }
+    if (listHadFocus && HandleAllocated()) wm::SetFocus(Handle());
+    mruDroppedDown_ = false;
+    if (TMRUListEh* mru = MRUList()) mru->DroppedDown = false;
+    TCustomDBGridEh* grid = DBGrid();
+    if (!Accept || !list || !grid || ReadOnly() || !grid->DataLink()->Edit()) return;
+    const int index = list->ItemIndex();
+    if (index < 0 || index >= list->Items()->Count()) return;
+    const std::string chosen = list->Items()->Get(index);
+    SetText(chosen);
+    grid->EditText = chosen;
+    grid->DataLink()->Modified();
+    if (Focused()) SelectAll();
+}
+
+void TDBGridInplaceEdit::InplaceMRU_ListMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button == mbLeft && mruListControl_) MRUListCloseUp(gdi::PtInRect(mruListControl_->ClientRect(), {X, Y}));
+}
+
+// While the list is open: the moving keys go to it, Enter takes its text and Escape closes it (neither reaches the
+// grid, which would post or cancel the row); the focus leaving the editor or a cancel-mode message closes it.
+bool TDBGridInplaceEdit::InplaceMRU_HandleKey(TMessage& Message) {
+    if (!mruDroppedDown_) return false;
+    const unsigned msg = Message.Msg;
+    if (msg == wm::WM_KILLFOCUS) {
+        const auto to = reinterpret_cast<wm::HWND>(Message.WParam);
+        const bool toList = mruListControl_ && mruListControl_->HandleAllocated() && to &&
+                            (to == mruListControl_->Handle() || wm::IsChild(mruListControl_->Handle(), to));
+        if (!toList) MRUListCloseUp(false);
+        return false;
+    }
+    if (msg == wm::WM_CANCELMODE) {
+        MRUListCloseUp(false);
+        return false;
+    }
+    if (!mruListControl_ || !mruListControl_->HandleAllocated()) return false;
+    const unsigned code = static_cast<unsigned>(Message.WParam);
+    if (msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN) {
+        const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
+        const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
+        const bool move = ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) &&
+                           !alt) ||
+                          ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
+        if (move) {
+            Message.Result = wm::SendMessage(mruListControl_->Handle(), msg, Message.WParam, Message.LParam);
+            return true;
+        }
+        if (code == wm::VK_RETURN || code == wm::VK_ESCAPE) {
+            wm::MSG next;
+            wm::PeekMessage(&next, Handle(), wm::WM_CHAR, wm::WM_CHAR, wm::PM_REMOVE);
+            MRUListCloseUp(code == wm::VK_RETURN);
+            return true;
+        }
+        return false;
+    }
+    if (msg == wm::WM_CHAR && (code == 13 || code == 27)) {
+        MRUListCloseUp(code == 13);
+        return true;
+    }
+    return false;
+}
+
+void TDBGridInplaceEdit::InplaceMRU_WatchMessage(TMessage& Message) {
+    {
+        const int setText = Message.Msg == wm::WM_SETTEXT ? 1 : 0;
+        struct Depth {
+            int& messages;
+            int& setTexts;
+            int setText;
+            ~Depth() {
+                --messages;
+                setTexts -= setText;
+            }
+        } depth{++mruMessageDepth_, mruSetTextDepth_ += setText, setText};
+        TInplaceEdit::WndProc(Message);
+    }
+    if (userChanged_ && mruMessageDepth_ == 0) {
+        userChanged_ = false;
+        InplaceMRU_Update();
+    }
+}

@@ -1,0 +1,267 @@
+// The recent-text list of the library's edits (TMRUListEh: adding, trimming to Limit, filtering by the typed text)
+// and the list box it drops down in (TMRUListboxEh: a popup list box that carries its own vertical scroll bar, so
+// the bar can leave room for the size grip). When and where the list drops is the owning edit's business
+// (DBCtrlsEh_MRU.cpp, DBGridEh_InplaceMRU.cpp).
+#include "grid/DBGridEhInplace.h"
+#include "grid/ToolCtrlsEh.h"
+
+#include "platform/vcl/Messages.h"
+#include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
+#include "platform/wm/StdControls.h"
+#include "platform/wm/Window.h"
+
+#include <algorithm>
+
+using namespace vcl;
+
+namespace {
+
+// One character of a UTF-8 text in the case the list compares in: the letters of the Latin, Greek and Cyrillic
+// alphabets in lower case, everything else as it is. A malformed byte stands for itself.
+char32_t MRU_FoldChar(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (c >= 0x100 && c <= 0x137 && c % 2 == 0) return c + 1;
+    if (c >= 0x139 && c <= 0x148 && c % 2 == 1) return c + 1;
+    if (c >= 0x14A && c <= 0x177 && c % 2 == 0) return c + 1;
+    if (c == 0x178) return 0xFF;
+    if (c >= 0x179 && c <= 0x17E && c % 2 == 1) return c + 1;
+    if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+std::u32string MRU_Chars(std::string_view Text, size_t MaxChars, bool Fold) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < Text.size() && out.size() < MaxChars) {
+        const auto b = static_cast<unsigned char>(Text[i]);
+        char32_t c = b;
+        size_t len = 1;
+        if (b >= 0xF0 && b < 0xF8) {
+            c = b & 0x07;
+            len = 4;
+        } else if (b >= 0xE0) {
+            c = b & 0x0F;
+            len = 3;
+        } else if (b >= 0xC0) {
+            c = b & 0x1F;
+            len = 2;
+        }
+        if (len > 1) {
+            bool ok = i + len <= Text.size();
+            for (size_t k = 1; ok && k < len; ++k) {
+                const auto t = static_cast<unsigned char>(Text[i + k]);
+                ok = (t & 0xC0) == 0x80;
+                c = (c << 6) | (t & 0x3F);
+            }
+            if (!ok) {
+                c = b;
+                len = 1;
+            }
+        }
+        out.push_back(Fold ? MRU_FoldChar(c) : c);
+        i += len;
+    }
+    return out;
+}
+
+// Whether the first characters of Item, as many as Prefix has, are Prefix (ignoring letter case unless
+// CaseSensitive). An item shorter than the prefix never matches.
+bool MRU_StartsWith(std::string_view Item, std::string_view Prefix, bool CaseSensitive) {
+    if (CaseSensitive) return Item.substr(0, Prefix.size()) == Prefix;
+    const std::u32string prefix = MRU_Chars(Prefix, Prefix.size(), true);
+    return MRU_Chars(Item, prefix.size(), true) == prefix;
+}
+
+bool MRU_SameText(std::string_view A, std::string_view B, bool CaseSensitive) {
+    if (CaseSensitive) return A == B;
+    return MRU_Chars(A, A.size(), true) == MRU_Chars(B, B.size(), true);
+}
+
+} // namespace
+
+// ---- TMRUListEh ------------------------------------------------------------------------------------------------------
+
+TMRUListEh::TMRUListEh(TPersistent* AOwner) : owner_(AOwner), items_(std::make_unique<rtl::TStringList>()) {}
+
+void TMRUListEh::DescribeClass(TClassBuilder& p) {
+    p.Prop("AutoAdd", &TMRUListEh::AutoAdd, &TMRUListEh::SetAutoAdd).Default(true);
+    p.Prop("Active", &TMRUListEh::Active, &TMRUListEh::SetActive).Default(false);
+    p.Prop("CaseSensitive", &TMRUListEh::CaseSensitive, &TMRUListEh::SetCaseSensitive).Default(false);
+    p.Prop("Items", &TMRUListEh::Items, &TMRUListEh::SetItems);
+    p.Prop("Limit", &TMRUListEh::Limit, &TMRUListEh::SetLimit).Default(100);
+    p.Prop("Rows", &TMRUListEh::Rows, &TMRUListEh::SetRows).Default(7);
+}
+
+void TMRUListEh::Assign(TPersistent* Source) {
+    if (auto* source = dynamic_cast<TMRUListEh*>(Source)) {
+        SetActive(source->active_);
+        SetItems(source->items_.get());
+        SetLimit(source->limit_);
+        rows_ = source->rows_;
+        caseSensitive_ = source->caseSensitive_;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TMRUListEh::SetItems(rtl::TStrings* Value) {
+    if (Value && Value != items_.get()) items_->Assign(*Value);
+}
+
+void TMRUListEh::Add(const std::string& Text) {
+    if (rtl::Trim(Text).empty()) return;
+    for (int i = 0; i < items_->Count(); ++i) {
+        if (MRU_SameText(items_->Get(i), Text, caseSensitive_)) {
+            items_->Move(i, items_->Count() - 1);
+            return;
+        }
+    }
+    items_->Add(Text);
+    UpdateLimit();
+}
+
+bool TMRUListEh::ItemMatches(const std::string& Item, const std::string& Mask) const {
+    return MRU_StartsWith(Item, Mask, caseSensitive_);
+}
+
+bool TMRUListEh::FilterItemsTo(rtl::TStrings& Target, const std::string& Mask) {
+    return FilterItemsTo(Target, [this, &Mask](const std::string& Item) {
+        bool accept = ItemMatches(Item, Mask);
+        if (OnFilterItem) OnFilterItem(this, accept);
+        return accept;
+    });
+}
+
+bool TMRUListEh::FilterItemsTo(rtl::TStrings& Target, const std::function<bool(const std::string& Item)>& ItemFilter) {
+    Target.BeginUpdate();
+    struct EndUpdate {
+        rtl::TStrings& target;
+        ~EndUpdate() { target.EndUpdate(); }
+    } endUpdate{Target};
+    Target.Clear();
+    for (int i = 0; i < items_->Count(); ++i) {
+        const std::string item = items_->Get(i);
+        if (ItemFilter(item)) Target.Add(item);
+        if (i % 100 == 0 && CancelIfKeyInQueue) {
+            wm::MSG msg;
+            if (wm::PeekMessage(&msg, nullptr, wm::WM_KEYDOWN, wm::WM_KEYDOWN, wm::PM_NOREMOVE)) return false;
+        }
+    }
+    return true;
+}
+
+void TMRUListEh::UpdateLimit() {
+    while (items_->Count() > 0 && items_->Count() > limit_) items_->Delete(0);
+}
+
+void TMRUListEh::SetLimit(int Value) {
+    if (Value == limit_) return;
+    limit_ = Value;
+    UpdateLimit();
+}
+
+void TMRUListEh::SetActive(bool Value) {
+    if (Value == active_) return;
+    active_ = Value;
+    if (OnActiveChanged) OnActiveChanged(this);
+}
+
+void TMRUListEh::DropDown() {
+    if (OnSetDropDown) OnSetDropDown(this);
+}
+
+void TMRUListEh::CloseUp(bool Accept) {
+    if (OnSetCloseUp) OnSetCloseUp(this, Accept);
+}
+
+// ---- TMRUListboxEh ---------------------------------------------------------------------------------------------------
+
+TMRUListboxEh::TMRUListboxEh(TComponent* AOwner) : TPopupListboxEh(AOwner) {
+    scrollBar_ = new TScrollBar(this);
+    scrollBar_->SetKind(sbVertical);
+    scrollBar_->SetControlStyle(scrollBar_->ControlStyle() + TControlStyle{csReplicatable});
+    scrollBar_->SetTabStop(false);
+    scrollBar_->SetVisible(false);
+    scrollBar_->SetBounds(0, 0, gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), 10);
+    scrollBar_->SetParent(this);
+    scrollBarWndProc_ = scrollBar_->WindowProc;
+    scrollBar_->WindowProc = [this](TMessage& Message) { MRUListbox_ScrollBarWndProc(Message); };
+}
+
+TMRUListboxEh::~TMRUListboxEh() {
+    if (scrollBar_) scrollBar_->WindowProc = scrollBarWndProc_;
+}
+
+void TMRUListboxEh::CreateParams(TCreateParams& Params) {
+    TPopupListboxEh::CreateParams(Params);
+    Params.Style &= ~(wm::WS_VSCROLL | wm::WS_HSCROLL);
+}
+
+int TMRUListboxEh::VisibleRows() {
+    const int item = std::max(1, ItemHeight());
+    return ClientHeight() / item;
+}
+
+void TMRUListboxEh::UpdateScrollBarPos() {
+    if (!HandleAllocated()) return;
+    scrollBarLock_ = true;
+    const int width = scrollBar_->Width();
+    scrollBar_->SetBounds(ClientWidth() - width, 0, width, std::max(0, ClientHeight()));
+    scrollBarLock_ = false;
+}
+
+void TMRUListboxEh::UpdateScrollBar() {
+    if (!HandleAllocated()) return;
+    scrollBar_->SetCtl3D(false);
+    UpdateScrollBarPos();
+    const int count = Items()->Count();
+    const int rows = VisibleRows();
+    scrollBarLock_ = true;
+    if (count > 0 && count > rows) {
+        scrollBar_->SetPageSize(0);
+        scrollBar_->SetParams(std::clamp(TopIndex(), 0, count - 1), 0, count - 1);
+        scrollBar_->SetPageSize(std::max(1, rows));
+        scrollBar_->SetLargeChange(std::max(1, rows));
+        scrollBar_->SetVisible(true);
+    } else {
+        scrollBar_->SetVisible(false);
+    }
+    scrollBarLock_ = false;
+}
+
+void TMRUListboxEh::MRUListbox_ScrollBarWndProc(TMessage& Message) {
+    scrollBarWndProc_(Message);
+    if (Message.Msg == wm::WM_WINDOWPOSCHANGED && !scrollBarLock_) {
+        // Someone else moved the bar: it goes back to the list's edge.
+        UpdateScrollBarPos();
+        UpdateScrollBar();
+        return;
+    }
+    if (Message.Msg == CN_VSCROLL && !scrollBarLock_) {
+        // The list follows the bar; the bar then takes the top row the list could show.
+        SetTopIndex(scrollBar_->Position());
+        UpdateScrollBar();
+    }
+}
+
+void TMRUListboxEh::WndProc(TMessage& Message) {
+    TPopupListboxEh::WndProc(Message);
+    switch (Message.Msg) {
+    case wm::WM_SIZE:
+    case wm::WM_MOUSEWHEEL:
+    case wm::WM_KEYDOWN:
+    case wm::WM_VSCROLL:
+    case wm::LB_ADDSTRING:
+    case wm::LB_INSERTSTRING:
+    case wm::LB_DELETESTRING:
+    case wm::LB_RESETCONTENT:
+    case wm::LB_SETTOPINDEX:
+    case wm::LB_SETCURSEL:
+    case CM_SETSIZEGRIPCHANGEPOSITION: UpdateScrollBar(); break;
+    default: break;
+    }
+}

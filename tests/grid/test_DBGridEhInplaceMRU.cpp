@@ -1,0 +1,151 @@
+// The grid cell editor's recent-text list on a real table: typing into a cell of a column with an active list drops
+// the fitting texts under the cell, Down and Enter take one into the cell (and the row posts it), Escape closes the
+// list and keeps the typed text and the row; a text posted from the cell joins the column's list; a PNG of it open.
+#include "GridTestSupport.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/wm/InputCodes.h"
+#include "platform/wm/Window.h"
+
+using gridtest::GridTest;
+
+namespace {
+
+class GridEditorMRU : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        grid->Font()->SetName(gdi::kTestFontName);
+        grid->Font()->SetHeight(-13);
+        grid->TitleFont()->SetName(gdi::kTestFontName);
+        grid->TitleFont()->SetHeight(-13);
+    }
+    void TearDown() override {
+        grid.reset();
+        host.reset();
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+    static gdi::TRect ScreenRect(wm::HWND h) {
+        wm::TRect r{};
+        wm::GetWindowRect(h, &r);
+        return r;
+    }
+    // A table of cities in a grid whose first column keeps recent texts; the grid has the focus.
+    db::TQuery& Cities() {
+        db::TQuery& q = OpenTable("ldData", "Cities", "Name char(20), Pop integer", {{"Oslo", "700"}, {"Bergen", "280"}});
+        grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+        PlaceGrid(300, 160);
+        grid->Columns()->GetColumn(0)->SetWidth(120);
+        TMRUListEh* mru = grid->Columns()->GetColumn(0)->MRUList();
+        mru->SetActive(true);
+        for (const char* text : {"Stavanger", "Tromso", "Trondheim", "Skien"}) mru->Add(text);
+        host->Show();
+        grid->SetFocus();
+        app->pump();
+        return q;
+    }
+    TDBGridInplaceEdit* Editor() { return dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor()); }
+    bool ListShows() {
+        TDBGridInplaceEdit* editor = Editor();
+        return editor && editor->MRUListDroppedDown() && wm::IsWindowVisible(editor->MRUListControl()->Handle());
+    }
+    vcl::TApplication* application = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridEditorMRU, TypingInACellDropsTheFittingTextsAndEnterTakesOne) {
+    db::TQuery& q = Cities();
+    wm::testing::InputInjector input(*app);
+    input.type("t");
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_TRUE(ListShows());
+    TMRUListboxEh* list = Editor()->MRUListControl();
+    ASSERT_EQ(list->Items()->Count(), 2);
+    EXPECT_EQ(list->Items()->Get(0), "Tromso");
+    EXPECT_EQ(list->Items()->Get(1), "Trondheim");
+    // Under the cell's text, never holding the focus.
+    const gdi::TRect edit = ScreenRect(Editor()->Handle());
+    const gdi::TRect drop = ScreenRect(list->Handle());
+    EXPECT_GE(drop.Top, edit.Bottom - 2);
+    EXPECT_LE(drop.Top, edit.Bottom);
+    EXPECT_NEAR(drop.Left, edit.Left, 3);
+    EXPECT_EQ(wm::GetFocus(), Editor()->Handle());
+    input.type("ron");
+    EXPECT_EQ(list->Items()->Count(), 1);
+    input.tap(wm::VK_DOWN);
+    input.tap(wm::VK_RETURN);
+    EXPECT_FALSE(ListShows());
+    EXPECT_EQ(Editor()->Text(), "Trondheim");
+    EXPECT_TRUE(q.State() == db::dsEdit) << "Enter closed the list, not the row";
+    input.tap(wm::VK_RETURN);
+    app->pump();
+    EXPECT_EQ(q.FieldByName("Name")->AsString(), "Trondheim");
+
+    // Erasing back to nothing closes the list; Escape closes it and keeps the typed text.
+    input.tap(wm::VK_F2);
+    Editor()->SelectAll();
+    input.type("s");
+    ASSERT_TRUE(ListShows());
+    input.tap(wm::VK_BACK);
+    EXPECT_FALSE(ListShows());
+    input.type("s");
+    ASSERT_TRUE(ListShows());
+    input.tap(wm::VK_ESCAPE);
+    EXPECT_FALSE(ListShows());
+    EXPECT_EQ(Editor()->Text(), "s");
+}
+
+TEST_F(GridEditorMRU, APostedCellTextJoinsTheColumnsList) {
+    db::TQuery& q = Cities();
+    wm::testing::InputInjector input(*app);
+    input.type("Bodo");
+    ASSERT_FALSE(Editor()->MRUListDroppedDown()) << "no recent text begins with Bodo";
+    input.tap(wm::VK_RETURN);
+    app->pump();
+    EXPECT_EQ(q.FieldByName("Name")->AsString(), "Bodo");
+    TMRUListEh* mru = grid->Columns()->GetColumn(0)->MRUList();
+    EXPECT_EQ(mru->Items()->Get(mru->Items()->Count() - 1), "Bodo");
+    EXPECT_EQ(grid->Columns()->GetColumn(1)->MRUList()->Items()->Count(), 0) << "a column without an active list";
+}
+
+TEST_F(GridEditorMRU, TheCellWithItsListOpenAsItLooks) {
+    Cities();
+    wm::testing::InputInjector input(*app);
+    input.type("s");
+    input.tap(wm::VK_DOWN);
+    ASSERT_TRUE(ListShows());
+    app->pump();
+    TMRUListboxEh* list = Editor()->MRUListControl();
+    gdi::Bitmap* surface = app->surface(list->Handle());
+    ASSERT_NE(surface, nullptr);
+    int highlighted = 0;
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x) highlighted += surface->GetPixel(x, y) == gdi::ColorToRGB(gdi::clHighlight);
+    EXPECT_GT(highlighted, list->ItemHeight() * list->ClientWidth() / 2) << "the chosen row";
+
+    const wm::HWND form = host->Handle();
+    const gdi::TRect formRect = ScreenRect(form);
+    const gdi::TRect drop = ScreenRect(list->Handle());
+    gdi::TRect all = formRect;
+    all.Right = std::max(all.Right, drop.Right);
+    all.Bottom = std::max(all.Bottom, drop.Bottom);
+    gdi::Bitmap picture(all.Width() * 2, all.Height() * 2, 32);
+    gdi::Bitmap* formSurface = app->surface(form);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const gdi::TPoint p{all.Left + x / 2, all.Top + y / 2};
+            gdi::COLORREF c = gdi::ColorToRGB(gdi::clWhite);
+            if (gdi::PtInRect(drop, p))
+                c = surface->GetPixel(p.X - drop.Left, p.Y - drop.Top);
+            else if (gdi::PtInRect(formRect, p))
+                c = formSurface->GetPixel(p.X - formRect.Left, p.Y - formRect.Top);
+            picture.SetPixel(x, y, c);
+        }
+    gdi::testing::SaveTestPng(picture, "grid_editor_mru_list");
+}
