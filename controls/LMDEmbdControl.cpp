@@ -89,14 +89,14 @@ int TLMDEmbdControl::GetHeight() const {
 }
 
 vcl::TWinControl* TLMDEmbdControl::GetParentControl() const {
-    for (const TLMDBaseText* node = this; node; node = node->Parent)
+    for (const TLMDParsedTextList* node = Parent; node; node = node->Parent)
         if (node->ParentWindow) return node->ParentWindow;
     return nullptr;
 }
 
 vcl::TControl* TLMDEmbdControl::GetOwnerControl() {
     if (owner_) return owner_;
-    for (const TLMDBaseText* node = this; node; node = node->Parent)
+    for (const TLMDParsedTextList* node = Parent; node; node = node->Parent)
         if (node->OwnerControl) {
             owner_ = node->OwnerControl;
             if (!link_) link_ = new TLMDEmbdControlLink(this);

@@ -396,6 +396,8 @@ void TLMDHTMLParser::ProcessPCDATA(TLMDParsedTextList*& aParsedText, TLMDEntrySt
         return;
     }
     const std::string text = ReplaceSpecialChars(TokenText());
+    // Every piece of one text has the same style: the first takes it from the stacks, the others from the first.
+    const TLMDText* first = nullptr;
     size_t i = 0;
     while (i < text.size()) {
         size_t j = i + 1;
@@ -404,7 +406,11 @@ void TLMDHTMLParser::ProcessPCDATA(TLMDParsedTextList*& aParsedText, TLMDEntrySt
         auto* piece = new TLMDText(HTMLParser_IsBlank(text[i]) ? std::string(" ") : text.substr(i, j - i),
                                    aParsedText);
         aParsedText->AddSubitem(piece);
-        style_->SetStyle(piece);
+        if (first)
+            TLMDHTMLStyle::CopyStyle(*first, piece);
+        else
+            style_->SetStyle(piece);
+        first = piece;
         i = j;
     }
 }

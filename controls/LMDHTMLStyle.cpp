@@ -28,6 +28,21 @@ void TLMDHTMLStyle::SetStyle(TLMDText* Piece) const {
     Piece->Subscript = GetSubscriptStyle();
 }
 
+void TLMDHTMLStyle::CopyStyle(const TLMDText& Source, TLMDText* Piece) {
+    Piece->Style = Source.Style;
+    Piece->FontSize = Source.FontSize;
+    Piece->FontName = Source.FontName;
+    Piece->Color = Source.Color;
+    Piece->IsLink = Source.IsLink;
+    Piece->Link = Source.Link;
+    Piece->TextStyle = Source.TextStyle;
+    Piece->LightColor = Source.LightColor;
+    Piece->LightDepth = Source.LightDepth;
+    Piece->ShadowColor = Source.ShadowColor;
+    Piece->ShadowDepth = Source.ShadowDepth;
+    Piece->Subscript = Source.Subscript;
+}
+
 void TLMDHTMLStyle::Clear() {
     fontFace_.Clear();
     fontSize_.Clear();

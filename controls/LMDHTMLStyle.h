@@ -66,6 +66,8 @@ public:
 
     // Stamps the piece with the levels in force.
     void SetStyle(TLMDText* Piece) const;
+    // Stamps the piece with what SetStyle stamped on Source.
+    static void CopyStyle(const TLMDText& Source, TLMDText* Piece);
     // Empties all fifteen stacks.
     void Clear();
 

@@ -37,8 +37,8 @@ inline constexpr const char* SLMDUnresolvedVariable = "Unresolved variable";
 } // namespace msg
 
 enum TLMDParaAlign { paLeft, paRight, paCenter, paJustify };
-enum TLMDTextStyle { tsNormal, tsSunken, tsRaised, tsPColorSunken, tsPColorRaised };
-enum TLMDSubscriptStyle { ssNone, ssSubscript, ssSuperscript };
+enum TLMDTextStyle : uint8_t { tsNormal, tsSunken, tsRaised, tsPColorSunken, tsPColorRaised };
+enum TLMDSubscriptStyle : uint8_t { ssNone, ssSubscript, ssSuperscript };
 enum TLMDListType { ltUnordered, ltOrdered };
 
 // True when S begins with "~~".
@@ -95,8 +95,6 @@ public:
 
     int Left = 0, Top = 0;
     TLMDParsedTextList* Parent;
-    vcl::TWinControl* ParentWindow = nullptr;
-    vcl::TControl* OwnerControl = nullptr;
     int Width = 0, Height = 0;
 
 protected:
@@ -107,11 +105,12 @@ protected:
     void InvalidateMeasure() { measured_ = false; }
 
 private:
+    // The key of the last measuring (its members ordered so that a node of many words stays small).
+    int cachedFontSize_ = 0;
     bool measured_ = false;
     bool cachedSingleLine_ = false, cachedWordWrap_ = false;
-    std::string cachedFontName_;
-    int cachedFontSize_ = 0;
     vcl::TFontStyles cachedFontStyle_;
+    std::string cachedFontName_;
 };
 
 // Children stacked top to bottom with 2 pixels between them.
@@ -152,6 +151,11 @@ public:
     // Counts the changes other than appending (inserting, replacing, taking out, clearing): an index of the
     // children that is only ever extended at the end stays valid while this count stands still.
     uint64_t Rearrangements() const { return rearrangements_; }
+
+    // Where embedded controls of the document live: the nearest list up the tree that names them (a text object
+    // sets them on its document's root).
+    vcl::TWinControl* ParentWindow = nullptr;
+    vcl::TControl* OwnerControl = nullptr;
 
 protected:
     void CopyFrom(const TLMDBaseText& Source) override;
@@ -211,7 +215,7 @@ class TLMDText : public TLMDPieceOfText {
     LMD_TEXT_NODE(TLMDText)
 public:
     explicit TLMDText(TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent) {}
-    TLMDText(const std::string& AText, TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent), Text(AText) {}
+    TLMDText(std::string AText, TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent), Text(std::move(AText)) {}
 
     void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
                         bool WordWrap) override;
@@ -223,17 +227,18 @@ public:
     // True for a text of spaces only (and the empty text).
     static bool IsEmpty(std::string_view S);
 
+    // (The members are ordered so that a piece, of which a document has one per word and blank, stays small.)
     std::string Text;
-    TLMDSubscriptStyle Subscript = ::ssNone;
     std::string FontName;
-    gdi::TColor Color = gdi::clDefault;
-    gdi::TColor ShadowColor = gdi::clBtnShadow;
-    uint8_t ShadowDepth = 1;
-    gdi::TColor LightColor = gdi::clBtnHighlight;
-    uint8_t LightDepth = 1;
-    TLMDTextStyle TextStyle = tsNormal;
     std::string FontSize; // decimal points; a text that is no integer raises EConvertError when measured or drawn
     vcl::TFontStyles Style;
+    gdi::TColor Color = gdi::clDefault;
+    gdi::TColor ShadowColor = gdi::clBtnShadow;
+    gdi::TColor LightColor = gdi::clBtnHighlight;
+    TLMDSubscriptStyle Subscript = ::ssNone;
+    TLMDTextStyle TextStyle = tsNormal;
+    uint8_t ShadowDepth = 1;
+    uint8_t LightDepth = 1;
 
 protected:
     void CopyFrom(const TLMDBaseText& Source) override;

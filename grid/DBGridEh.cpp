@@ -134,7 +134,8 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("VertScrollBar", &TDBGridEh::VertScrollBar, &TDBGridEh::SetVertScrollBar);
     p.Prop("OnColWidthsChanged", &TDBGridEh::OnColWidthsChanged);
     p.Prop("MinAutoFitWidth", &TDBGridEh::MinAutoFitWidth, &TDBGridEh::SetMinAutoFitWidth).Default(0);
-    p.Prop("Options", &TDBGridEh::Options, &TDBGridEh::SetOptions);
+    p.Prop("Options", &TDBGridEh::Options,
+           static_cast<void (TCustomDBGridEh::*)(TDBGridOptions)>(&TDBGridEh::SetOptions));
     p.Prop("OptionsEh", &TDBGridEh::OptionsEh, &TDBGridEh::SetOptionsEh);
     p.Prop("ReadOnly", &TDBGridEh::ReadOnly, &TDBGridEh::SetReadOnly).Default(false);
     p.Prop("RowHeight", &TDBGridEh::RowHeight, &TDBGridEh::SetRowHeight).Default(0);

@@ -734,7 +734,17 @@ public:
     void SetOnGetCellParams(TGetColCellParamsEventEh Value);
     TColCellUpdateDataEventEh OnUpdateData;
     TNotInListEventEh OnNotInList;
-    vcl::TNotifyEvent OnEditButtonClick;
+    // The default button of the cell editor was clicked or pressed (Handled stops the editor's own reaction).
+    TButtonClickEventEh OnEditButtonClick;
+    TButtonDownEventEh OnEditButtonDown;
+
+    // ---- edit buttons: the cell editor's buttons beyond the default one of the edit style (made on first use)
+    TEditButtonsEh* EditButtons();
+    void SetEditButtons(TEditButtonsEh* Value) { EditButtons()->Assign(Value); }
+    int EditButtonCount() const;
+    // The width of the cell's button strip: the default button (unless the edit style is plain) and every visible
+    // edit button, each with its separator on a flat grid.
+    int EditButtonsWidth();
 
     // ---- footers and the filter row (made on first use)
     TColumnFooterEh* Footer();
@@ -753,6 +763,8 @@ protected:
     void Notify(bool AllItems) { Changed(AllItems); }
     virtual void SpecRowChanged(vcl::TObject* Sender);
     std::string CurrentEditText();
+    virtual std::unique_ptr<TEditButtonsEh> CreateEditButtons();
+    void EditButtonChanged(vcl::TObject* Sender);
 
 private:
     friend class TDBGridColumnsEh;
@@ -761,6 +773,7 @@ private:
     void Column_FontChanged(vcl::TObject* Sender);
     void Column_ImageListChanged(vcl::TObject* Sender);
     bool IsAssigned(TColumnEhValue Value) const { return assigned_.Contains(Value); }
+    bool IsEditButtonsStored() const { return EditButtonCount() > 0; }
     bool PassThrough() const;
     void StoreWidth(int Value);
     void InvalidateGrid();
@@ -777,6 +790,7 @@ private:
     bool dblClickNextVal_ = false;
     std::string displayFormat_;
     std::unique_ptr<TColumnDropDownBoxEh> dropDownBox_;
+    std::unique_ptr<TEditButtonsEh> editButtons_;
     bool dropDownShowTitles_ = false;
     bool dropDownSizing_ = false;
     std::unique_ptr<TSpecRowEh> specRow_;
@@ -1685,6 +1699,9 @@ public:
     // The search's keys and typed characters; true when the key was taken (and cleared).
     bool Search_KeyDown(uint16_t& Key, vcl::TShiftState Shift);
     bool Search_KeyPress(char32_t& Key);
+    // The buttons a column shows always, from Left (the text's right edge) to the cell's edge.
+    void Paint_CellEditButtons(TColumnEh* Column, bool DefaultButton, TEditButtonStyleEh DefaultStyle, int Left,
+                               const gdi::TRect& ARect, bool Draw3D, gdi::TColor Background);
     void Paint_SearchText(const gdi::TRect& TextRect, int CellMargin, int TextMargin, const std::string& Text,
                           vcl::TAlignment Alignment);
 
@@ -1782,6 +1799,9 @@ private:
     friend class TDBGridColumnsEh;
     friend class TGridDataLinkEh;
     friend class TDBGridEhStyle;
+    // The base grid's own options follow this grid's options (Grid_ApplyBaseOptions); nobody outside sets them
+    // directly, but the base setter stays visible here so that it is not hidden by the setter above.
+    using TCustomGrid::SetOptions;
     void Grid_ApplyBaseOptions();
     void Grid_TitleImagesChanged(vcl::TObject* Sender);
     void Grid_CleanUpColumns();

@@ -1,6 +1,7 @@
-// The grid's in-place cell editor: a plain edit for most cells, with a button at its right edge and a drop-down for
-// the columns that have one (a month calendar for dates, a list of the column's pick-list values), an up/down button
-// that steps the value, and an ellipsis button that hands the click to the grid.
+// The grid's in-place cell editor: a plain edit for most cells, with a strip of buttons at its right edge (the default
+// button of the cell's edit style and the column's own edit buttons) and a drop-down for the columns that have one (a
+// month calendar for dates, a list of the column's pick-list values), an up/down button that steps the value, and an
+// ellipsis button that hands the click to the grid.
 //
 // The editor never writes plain text into the dataset itself: it keeps the grid's EditText, which the grid writes
 // into the field when the data link posts (TCustomDBGridEh::UpdateData). A date picked in the calendar is written at
@@ -112,27 +113,6 @@ private:
     bool scrollBarLock_ = false;
 };
 
-// The editor's button: drop-down arrow, ellipsis or up/down pair, drawn as the grid draws in-cell buttons.
-class TInplaceEditButtonEh : public vcl::TCustomControl {
-    VCL_CLASS(TInplaceEditButtonEh, vcl::TCustomControl)
-public:
-    explicit TInplaceEditButtonEh(TDBGridInplaceEdit* AEditor);
-    TEditButtonStyleEh Style = ebsDropDownEh;
-    // 0 released; 1 pressed (for up/down: the upper half), 2 the lower half.
-    int DownButton() const { return downButton_; }
-    void SetDownButton(int Value);
-    bool Flat = false;
-
-protected:
-    void Paint() override;
-    void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
-    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
-
-private:
-    TDBGridInplaceEdit* editor_;
-    int downButton_ = 0;
-};
-
 class TDBGridInplaceEdit : public vcl::TInplaceEdit, public IComboEditEh {
     VCL_CLASS(TDBGridInplaceEdit, vcl::TInplaceEdit)
 public:
@@ -159,8 +139,12 @@ public:
     TPopupDataGridEh* LookupList();
     // The drop-down of a number column with a drop-down button: the calculator, which takes the typed keys.
     TPopupCalculatorEh* DropDownCalculator();
-    TInplaceEditButtonEh* Button() const { return button_; }
+    // The button strip at the editor's right edge (left in right-to-left mode): element 0 the default button of the
+    // edit style (hidden on a plain cell), element i the column's edit button i-1, each with its separator.
+    const TEditButtonControlList& EditButtonControls() const { return editButtonControlList_; }
+    TEditButtonControlEh* Button() const;
     int ButtonsWidth() const { return buttonsWidth_; }
+    int ButtonHeight() const { return buttonHeight_; }
     bool WordWrap() const { return wordWrap_; }
     // Set while the grid refreshes the editor: closing then only releases the button.
     bool CloseLock = false;
@@ -179,6 +163,14 @@ public:
     void MRUListCloseUp(bool Accept);
 
 protected:
+    // The strip's buttons: made by CreateEditButtonControl, their presses, clicks and moves handled here.
+    virtual TEditButtonControlEh* CreateEditButtonControl();
+    virtual void EditButtonClick(vcl::TObject* Sender);
+    virtual void EditButtonDown(vcl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+    virtual void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    virtual void EditButtonMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+                                   int Y);
+    void DefaultHandler(vcl::TMessage& Message) override;
     void CreateParams(vcl::TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
@@ -203,8 +195,21 @@ private:
     std::unique_ptr<db::TDataSource> lookupSource_;
     void Inplace_DropDownLookup(TColumnEh* Column);
     void Inplace_CloseUpLookup(TColumnEh* Column, bool Accept);
-    TInplaceEditButtonEh* button_ = nullptr;
+    // The button strip.
+    void UpdateEditButtonControlList();
+    TColumnEh* Inplace_Column() const;
+    gdi::TRect Inplace_StripRect() const;
+    // The special row's shortcut on a lookup cell, then the column's edit buttons' shortcuts: true when taken.
+    bool Inplace_ShortCutKey(uint16_t Key, vcl::TShiftState Shift, TColumnEh* Column);
+    void Inplace_PopupButtonMenu(TEditButtonControlEh* Control, vcl::TPopupMenu* Menu);
+    void Inplace_TraceMouseMoveForPopupList(TEditButtonControlEh* Control, int X, int Y);
+    // Delete and Backspace on a lookup or key pick-list column, and the special row's shortcut.
+    bool Inplace_ListColumnKey(uint16_t& Key, vcl::TShiftState Shift, TColumnEh* Column);
+    void Inplace_RelocateList(TColumnEh* Column);
+    TEditButtonControlList editButtonControlList_;
     int buttonsWidth_ = 0;
+    int buttonHeight_ = 0;
+    bool noClickCloseUp_ = false;
     bool listVisible_ = false;
     bool droppedDown_ = false;
     bool wordWrap_ = false;

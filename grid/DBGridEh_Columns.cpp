@@ -407,6 +407,10 @@ void TColumnEh::DescribeClass(TClassBuilder& p) {
         .Stored(&TColumnEh::IsFontStored);
     p.Prop("Title", &TColumnEh::Title, &TColumnEh::SetTitle);
     p.Prop("MRUList", &TColumnEh::MRUList, &TColumnEh::SetMRUList);
+    p.Prop<TColumnEh>(
+         "EditButtons", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).EditButtons(); },
+         [](TColumnEh& c, TEditButtonsEh* Value) { c.SetEditButtons(Value); })
+        .Stored(&TColumnEh::IsEditButtonsStored);
 }
 
 TCustomDBGridEh* TColumnEh::GetGrid() const {
@@ -965,6 +969,8 @@ void TColumnEh::Assign(TPersistent* Source) {
         OnNotInList = source->OnNotInList;
         OnUpdateData = source->OnUpdateData;
         OnEditButtonClick = source->OnEditButtonClick;
+        OnEditButtonDown = source->OnEditButtonDown;
+        if (source->EditButtonCount() > 0 || EditButtonCount() > 0) EditButtons()->Assign(source->EditButtons());
         dropDownBox_->Assign(source->DropDownBox());
         mruList_->Assign(source->MRUList());
         SetDisplayFormat(source->DisplayFormat());

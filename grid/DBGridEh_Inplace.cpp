@@ -262,46 +262,6 @@ void TPopupListboxEh::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomListBox::MouseMove(Shift, X, Y);
 }
 
-// ---- the editor's button --------------------------------------------------------------------------------------------
-
-TInplaceEditButtonEh::TInplaceEditButtonEh(TDBGridInplaceEdit* AEditor) : TCustomControl(AEditor), editor_(AEditor) {
-    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
-    SetCursor(crArrow);
-}
-
-void TInplaceEditButtonEh::SetDownButton(int Value) {
-    if (Value == downButton_) return;
-    downButton_ = Value;
-    Invalidate();
-}
-
-void TInplaceEditButtonEh::Paint() {
-    const gdi::TRect r = ClientRect();
-    TCustomDBGridEh* grid = editor_->DBGrid();
-    const gdi::TColor parentColor = grid ? grid->Color() : gdi::clWindow;
-    PaintButtonControlEh(Canvas()->Handle(), r, parentColor, EditButtonDrawStyle(Style), downButton_, Flat, true,
-                         Enabled(), cbUnchecked);
-}
-
-void TInplaceEditButtonEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
-    const bool lower = Style == ebsUpDownEh && Y >= Height() / 2;
-    SetDownButton(Style == ebsUpDownEh ? (lower ? 2 : 1) : 1);
-    if (Style == ebsEllipsisEh) return; // the click comes with the release
-    editor_->ButtonDown(lower);
-}
-
-void TInplaceEditButtonEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
-    const bool wasDown = downButton_ != 0;
-    if (!editor_->ListVisible()) SetDownButton(0);
-    if (wasDown && Style == ebsEllipsisEh && gdi::PtInRect(ClientRect(), {X, Y})) {
-        if (TCustomDBGridEh* grid = editor_->DBGrid()) grid->EditButtonClick();
-    }
-}
-
 // ---- the editor -----------------------------------------------------------------------------------------------------
 
 TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {}
@@ -389,24 +349,6 @@ void TDBGridInplaceEdit::SetEditStyle(TInplaceEditStyleEh Value) {
         const int index = grid->GetSelectedIndex();
         if (index >= 0 && index < grid->Columns()->Count()) SetReadOnly(grid->Columns()->GetColumn(index)->ReadOnly());
     }
-    // The button shows for every style with one.
-    const bool hasButton = Value != esPlain;
-    if (hasButton && !button_) {
-        button_ = new TInplaceEditButtonEh(this);
-        button_->SetParent(this);
-    }
-    if (button_) {
-        switch (Value) {
-        case esEllipsisButton: button_->Style = ebsEllipsisEh; break;
-        case esSpin: button_->Style = ebsUpDownEh; break;
-        default: button_->Style = ebsDropDownEh; break;
-        }
-        button_->Flat = grid && grid->Flat();
-        button_->SetVisible(hasButton);
-        button_->SetDownButton(0);
-    }
-    buttonsWidth_ = hasButton ? (grid && grid->Flat() ? FlatButtonWidth + 1 : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL))
-                              : 0;
     BoundsChanged();
     Invalidate();
 }
@@ -457,12 +399,13 @@ void TDBGridInplaceEdit::UpdateContents() {
 }
 
 void TDBGridInplaceEdit::BoundsChanged() {
-    if (button_ && button_->Visible()) {
-        const int height = Height();
-        const int width = buttonsWidth_;
-        const int left = DBGrid() && DBGrid()->UseRightToLeftAlignment() ? 0 : Width() - width;
-        button_->SetBounds(left, 0, width, height);
+    // A button menu that closed before the editor moved no longer stands between a press and its button.
+    if (HandleAllocated()) {
+        wm::MSG msg;
+        while (wm::PeekMessage(&msg, Handle(), CM_IGNOREEDITDOWN, CM_IGNOREEDITDOWN, wm::PM_REMOVE)) {
+        }
     }
+    UpdateEditButtonControlList();
     if (!HandleAllocated()) return;
     const bool flat = DBGrid() && DBGrid()->Flat();
     gdi::TRect r = flat ? gdi::TRect{2, 1, Width() - 2, Height() - 1} : gdi::TRect{2, 2, Width() - 2, Height()};
@@ -568,7 +511,7 @@ void TDBGridInplaceEdit::DropDown() {
     listVisible_ = true;
     droppedDown_ = true;
     Invalidate();
-    if (button_) button_->SetDownButton(1);
+    if (TEditButtonControlEh* button = Button()) button->SetAlwaysDown(true);
 }
 
 void TDBGridInplaceEdit::CloseUp(bool Accept) {
@@ -579,7 +522,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
             wm::SetFocus(Handle());
     }
     if (!listVisible_) return;
-    if (button_) button_->SetDownButton(0);
+    if (TEditButtonControlEh* button = Button()) button->SetAlwaysDown(false);
     if (CloseLock) return;
     if (const wm::HWND capture = wm::GetCapture()) wm::SendMessage(capture, wm::WM_CANCELMODE, 0, 0);
     std::string chosen;
@@ -723,12 +666,14 @@ void TDBGridInplaceEdit::ButtonDown(bool IsDownButton) {
         Inplace_StepValue(step);
         return;
     }
-    if (editStyle_ == esEllipsisButton) return;
-    if (!listVisible_) DropDown();
+    if (editStyle_ == esEllipsisButton || listVisible_) return;
+    DropDown();
+    // The release of this press must not close what it opened.
+    noClickCloseUp_ = listVisible_;
 }
 
 void TDBGridInplaceEdit::ButtonUp() {
-    if (button_ && !listVisible_) button_->SetDownButton(0);
+    if (TEditButtonControlEh* button = Button(); button && !listVisible_) button->SetAlwaysDown(false);
 }
 
 void TDBGridInplaceEdit::Inplace_StepValue(double Step) {
@@ -846,6 +791,19 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     case wm::WM_CANCELMODE:
         if (listVisible_) CloseUp(false);
         break;
+    case wm::WM_SETCURSOR:
+        // Over the button strip the pointer is the arrow, not the text cursor.
+        if (buttonsWidth_ > 0 && HandleAllocated()) {
+            gdi::TPoint p;
+            wm::GetCursorPos(&p);
+            wm::ScreenToClient(Handle(), &p);
+            if (gdi::PtInRect(Inplace_StripRect(), p)) {
+                wm::SetCursor(wm::LoadCursor(nullptr, wm::IDC_ARROW));
+                Message.Result = 1;
+                return;
+            }
+        }
+        break;
     default: break;
     }
     InplaceMRU_WatchMessage(Message);
@@ -865,6 +823,8 @@ void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
         Key = 0;
         return;
     }
+    TColumnEh* column = Inplace_Column();
+    if (column && Inplace_ListColumnKey(Key, Shift, column)) return;
     if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && wordWrap_ && Shift.Empty()) {
         if (!grid->Options().Contains(dgAlwaysShowEditor)) return TCustomMaskEdit::KeyDown(Key, Shift);
         const int line = static_cast<int>(wm::SendMessage(Handle(), wm::EM_LINEFROMCHAR, SelStart(), 0));
@@ -898,6 +858,10 @@ void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (dialogKey && grid->OptionsEh().Contains(dghDialogFind)) {
         Key = 0;
         Inplace_OpenFindDialog(grid);
+        return;
+    }
+    if (column && Inplace_ShortCutKey(Key, Shift, column)) {
+        Key = 0;
         return;
     }
     TInplaceEdit::KeyDown(Key, Shift);

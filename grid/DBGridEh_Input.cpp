@@ -64,10 +64,7 @@ void TCustomDBGridEh::Input_StepCheckValue(TColumnEh* Column, bool Backward) {
 }
 
 int TCustomDBGridEh::Input_EditButtonsWidth(TColumnEh* Column) {
-    if (!Column) return 0;
-    const TInplaceEditStyleEh style = ColumnEditStyle(Column);
-    if (style == esPlain) return 0;
-    return editButtonWidth_;
+    return Column ? Column->EditButtonsWidth() : 0;
 }
 
 // ---- moving --------------------------------------------------------------------------------------------------------
@@ -217,12 +214,6 @@ void TCustomDBGridEh::SetValueFromPrevRecord() {
 }
 
 void TCustomDBGridEh::EditButtonClick() {
-    const int index = GetSelectedIndex();
-    TColumnEh* column = index >= 0 && index < columns_->Count() ? columns_->GetColumn(index) : nullptr;
-    if (column && column->OnEditButtonClick) {
-        column->OnEditButtonClick(column);
-        return;
-    }
     if (OnEditButtonClick) OnEditButtonClick(this);
 }
 
@@ -807,13 +798,13 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
                 options_.Contains(dgEditing)) {
                 ShowEditor();
                 if (TDBGridInplaceEdit* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
-                    editor && editor->Visible() && editor->Button() && editor->Button()->HandleAllocated()) {
+                    editor && editor->Visible() && editor->HandleAllocated()) {
+                    // The press goes on to the editor's button under the point.
                     StopTracking();
                     gdi::TPoint p{X, Y};
                     wm::ClientToScreen(Handle(), &p);
-                    wm::ScreenToClient(editor->Button()->Handle(), &p);
-                    wm::PostMessage(editor->Button()->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON,
-                                    wm::MAKELPARAM(p.X, p.Y));
+                    wm::ScreenToClient(editor->Handle(), &p);
+                    wm::PostMessage(editor->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));
                 }
             }
             if (Input_IsCheckColumn(column)) checkBoxCell_ = cell;

@@ -9,6 +9,7 @@
 // Not here: the text writers (DBGridEh_Text.cpp), the 3D frame rule, edges and title tree (DBGridEh_Tree.cpp), the
 // button faces (ToolCtrlsEh_Buttons.cpp).
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhInplace.h"
 
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Forms.h"
@@ -444,19 +445,11 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
     dataLink_->SetActiveRecord(DataRow);
     try {
         TRect textRect = ARect;
-        // An edit button shown always takes the right end of the cell.
-        TDrawButtonControlStyleEh buttonStyle = bcsDropDownEh;
-        bool button = false;
-        if (Column->AlwaysShowEditButton()) {
-            const TColumnButtonStyleEh style = Column->ButtonStyle();
-            const TColumnEhType type = Column->GetColumnType();
-            button = style == cbsEllipsis || style == cbsUpDown || style == cbsDropDown ||
-                     (style == cbsAuto && (type == ctPickList || type == ctLookupField || type == ctKeyPickList));
-            if (style == cbsEllipsis) buttonStyle = bcsEllipsisEh;
-            if (style == cbsUpDown) buttonStyle = bcsUpDownEh;
-        }
-        const int buttonWidth = flat_ ? FlatButtonWidth : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
-        if (button) textRect.Right = std::max(textRect.Left, textRect.Right - buttonWidth);
+        // Edit buttons shown always take the right end of the cell: the default button of the edit style next to
+        // the text, then the column's visible edit buttons.
+        const TInplaceEditStyleEh editStyle = Column->AlwaysShowEditButton() ? ColumnEditStyle(Column) : esPlain;
+        const int buttonsWidth = Column->AlwaysShowEditButton() ? Column->EditButtonsWidth() : 0;
+        if (buttonsWidth > 0) textRect.Right = std::max(textRect.Left, textRect.Right - buttonsWidth);
 
         TColCellParamsEh& params = colCellParams_;
         params.Col = ACol;
@@ -495,17 +488,11 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
                     Paint_SearchText(textRect, CellMargin, TextMargin, params.Text, params.Alignment);
             }
         }
-        if (button) {
-            TRect b{textRect.Right, ARect.Top, ARect.Right, ARect.Bottom};
-            if (Draw3D) {
-                ++b.Right;
-                --b.Top;
-            }
-            PaintInplaceButton(canvas,
-                               buttonStyle == bcsEllipsisEh ? ebsEllipsisEh
-                               : buttonStyle == bcsUpDownEh ? ebsUpDownEh
-                                                            : ebsDropDownEh,
-                               b, ARect, nullptr, background, dataLink_->Active(), flat_, true, 0);
+        if (buttonsWidth > 0) {
+            const TEditButtonStyleEh style = editStyle == esEllipsisButton ? ebsEllipsisEh
+                                             : editStyle == esSpin         ? ebsUpDownEh
+                                                                           : ebsDropDownEh;
+            Paint_CellEditButtons(Column, editStyle != esPlain, style, textRect.Right, ARect, Draw3D, background);
         }
         if (columns_->State() == csDefault) DrawDataCell(ARect, Column->Field(), params.State);
         DrawColumnCell(ARect, DataCol, Column, params.State);
@@ -518,6 +505,30 @@ void TCustomDBGridEh::Paint_RecordCell(int ACol, int ARow, TRect ARect, TGridDra
         !options_.Contains(dgRowSelect) && updateLock_ == 0) {
         TRect focus = ARect;
         canvas->DrawFocusRect(focus);
+    }
+}
+
+void TCustomDBGridEh::Paint_CellEditButtons(TColumnEh* Column, bool DefaultButton, TEditButtonStyleEh DefaultStyle,
+                                             int Left, const TRect& ARect, bool Draw3D, gdi::TColor Background) {
+    TCanvas* canvas = Canvas();
+    const int defaultWidth = flat_ ? FlatButtonWidth : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    const int separator = flat_ ? 1 : 0;
+    int x = Left;
+    auto paint = [&](TEditButtonStyleEh Style, int Width, TBitmap* Glyph) {
+        TRect b{x, ARect.Top, x + Width + separator, ARect.Bottom};
+        if (Draw3D) {
+            ++b.Left;
+            ++b.Right;
+            --b.Top;
+        }
+        PaintInplaceButton(canvas, Style, b, ARect, Glyph, Background, dataLink_->Active(), flat_, true, 0);
+        x += Width + separator;
+    };
+    if (DefaultButton) paint(DefaultStyle, defaultWidth, nullptr);
+    for (int i = 0; i < Column->EditButtonCount(); ++i) {
+        TEditButtonEh* button = Column->EditButtons()->GetEditButton(i);
+        if (!button->Visible()) continue;
+        paint(button->Style(), button->Width() > 0 ? button->Width() : defaultWidth, button->Glyph());
     }
 }
 

@@ -227,6 +227,10 @@ TEST(HTMLParser, StampsTextWithTheStyleInForce) {
         {"<a href=there>x</a>y", "Text('x' link=there size=10) Text('y' size=10)"},
         {"<sunken>x</sunken><raised>y</raised><pcolor style=raised>z</pcolor><pcolor>w</pcolor>",
          "Text('x' size=10 ts=1) Text('y' size=10 ts=2) Text('z' size=10 ts=4) Text('w' size=10 ts=3)"},
+        // every word of a text, not only its first, has the style
+        {"<a href=h><font face=A size=+1 color=red><b><sub><sunken>x y</sunken></sub></b></font></a>",
+         "Text('x' link=h font=A size=12 color=255 style=1 sub=1 ts=1) "
+         "Text('y' link=h font=A size=12 color=255 style=1 sub=1 ts=1)"},
     };
     for (const Case& c : cases) EXPECT_EQ(HTMLTexts(c.html), c.texts) << c.html;
 }
@@ -244,6 +248,14 @@ TEST(HTMLParser, TakesThe3DTextAttributes) {
     auto* y = static_cast<TLMDText*>(p->GetSubItem(1));
     EXPECT_EQ(y->LightDepth, 1) << "an unreadable depth counts as absent";
     EXPECT_EQ(y->ShadowColor, gdi::clBtnShadow);
+
+    auto words = HTMLParse(parser, "<pcolor lightcolor=red lightdepth=3>x w</pcolor>");
+    auto* w = static_cast<TLMDText*>(HTMLFind<TLMDText>(words.get())->Parent->GetSubItem(2));
+    EXPECT_EQ(w->Text, "w");
+    EXPECT_EQ(w->LightColor, gdi::clRed) << "the second word of the text too";
+    EXPECT_EQ(w->LightDepth, 3);
+    EXPECT_EQ(w->ShadowColor, gdi::clRed);
+    EXPECT_EQ(w->ShadowDepth, 3);
 }
 
 TEST(HTMLParser, SetsTheAttributesOfTablesRowsAndCells) {

@@ -241,7 +241,7 @@ TEST_F(ImpExpTest, MultiLevelTitleSpansSharedCaptionsInHtmlAndRtf) {
 
 TEST_F(ImpExpTest, RtfHasTablesTwipsEscapesAndAnEmptyDocumentWithoutSelection) {
     OpenTable("ldData", "Rtf", "Name char(12)", {{"{a}\\b"}, {"é"}});
-    grid->SetOptions({});
+    grid->SetOptions(TDBGridOptions{});
     TColumnEh* c = Col(0);
     c->SetWidth(96);
     c->Font()->SetName("Arial");
@@ -309,7 +309,7 @@ TEST_F(ImpExpTest, SpreadsheetRefusesMoreRowsThanItHoldsAndLeavesNoFile) {
     EXPECT_FALSE(rtl::FileExists(file));
     EXPECT_TRUE(rtl::ListFiles(dir.Path(), "*many*").empty());
 
-    grid->SetOptions({});
+    grid->SetOptions(TDBGridOptions{});
     SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), file, true);
     const std::string bytes = rtl::ReadWholeFile(file);
     // The last record sits in row 65535.
@@ -426,7 +426,7 @@ TEST_F(ImpExpTest, LookupColumnsCarryTheirKeyAndTextFindsTheKey) {
     query->Open();
     AppendRows(*query, {{"2"}, {"1"}});
     grid->SetDataSource(source.get());
-    grid->SetOptions({});
+    grid->SetOptions(TDBGridOptions{});
     ref->SetVisible(false);
     ASSERT_EQ(grid->VisibleColumns().size(), 1u);
 

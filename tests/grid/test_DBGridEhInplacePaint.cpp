@@ -66,7 +66,8 @@ TEST_F(GridEditorPaint, TheDateEditorShowsItsButtonAndTheCalendarDropsDownUnderI
     // The button: the editor's right edge as wide as a scroll bar, a raised face with the black arrow in its middle.
     const gdi::TRect cell = grid->CellRect(1, grid->TopDataOffset());
     const gdi::TRect edit = ScreenRect(editor->Handle());
-    const gdi::TRect button = ScreenRect(editor->Button()->Handle());
+    gdi::TRect button = editor->Button()->BoundsRect();
+    gdi::OffsetRect(button, edit.Left, edit.Top);
     EXPECT_EQ(button.Right, edit.Right);
     EXPECT_EQ(button.Width(), gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
     EXPECT_EQ(button.Height(), cell.Height());

@@ -337,3 +337,66 @@ TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
 }
 
 } // namespace
+
+// A date cell whose column has two buttons of its own: the editor's strip (the calendar's drop-down button beside the
+// text, then the column's ellipsis and plus buttons) and the same buttons drawn in the column's other cells.
+TEST_F(QtDBGrid, AColumnsEditButtonsShowThroughQt) {
+    qt_test::TTestForm* form = showForm("Drawings", 60, 40, 420, 200, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add("create table Drawings (Dates date, N1 smallint)");
+        make.ExecSQL();
+    }
+    query.DatabaseName = "ldData";
+    query.RequestLive = true;
+    query.SQL().Add("select * from Drawings");
+    query.Open();
+    for (int i = 0; i < 4; ++i) {
+        query.Append();
+        query.FieldByName("Dates")->SetAsDateTime(rtl::EncodeDate(2024, 3, 2 + 3 * i));
+        query.FieldByName("N1")->SetAsInteger(3 + i);
+        query.Post();
+    }
+    query.First();
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 200);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetDataSource(&source);
+    TColumnEh* dates = grid->Columns()->GetColumn(0);
+    dates->SetWidth(200);
+    dates->SetAlwaysShowEditButton(true);
+    dates->EditButtons()->Add()->SetStyle(ebsEllipsisEh);
+    dates->EditButtons()->Add()->SetStyle(ebsPlusEh);
+    grid->SetFocus();
+    grid->SetSelectedIndex(0);
+    grid->SetEditorMode(true);
+    pump();
+    grid->Update();
+    pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esCalendar);
+    ASSERT_EQ(editor->EditButtonControls().size(), 3u);
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_edit_buttons_qt");
+    // Each of the three buttons shows its face on the display, side by side at the editor's right edge.
+    const int scroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    EXPECT_EQ(editor->ButtonsWidth(), 3 * scroll);
+    const TPoint origin = form->ScreenToClient(editor->ClientToScreen({0, 0}));
+    for (size_t i = 0; i < 3; ++i) {
+        const TRect b = editor->EditButtonControls()[i].EditButtonControl->BoundsRect();
+        EXPECT_EQ(b.Left, editor->Width() - static_cast<int>(3 - i) * scroll) << i;
+        int face = 0, dark = 0;
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x) {
+                const gdi::COLORREF c = shown.GetPixel(origin.X + x, origin.Y + y);
+                face += c == gdi::ColorToRGB(gdi::clBtnFace);
+                dark += c == gdi::ColorToRGB(gdi::clBlack);
+            }
+        EXPECT_GT(face, b.Width() * b.Height() / 3) << i;
+        EXPECT_GE(dark, 3) << "the button's sign " << i;
+    }
+}

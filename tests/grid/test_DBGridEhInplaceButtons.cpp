@@ -1,0 +1,543 @@
+// The cell editor's button strip: the column's edit buttons beside the default button of the edit style, their
+// widths, placement (left in right-to-left mode), presses, clicks and shortcuts, and the buttons a column shows in
+// its cells. The grid is shown on a form of the headless window layer in the built-in test font.
+#include "GridTestSupport.h"
+
+#include "grid/DBGridEhInplace.h"
+#include "platform/backend/null/testing/InputInjector.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using gdi::TRect;
+using gridtest::GridTest;
+
+class GridEditButtons : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        form = vcl::New<vcl::TForm>(nullptr);
+        form->SetBounds(0, 0, 300, 140);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 280, 100);
+        grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+        grid->Font()->SetName(gdi::kTestFontName);
+        grid->Font()->SetHeight(-13);
+        grid->TitleFont()->SetName(gdi::kTestFontName);
+        grid->TitleFont()->SetHeight(-13);
+        input = std::make_unique<wm::testing::InputInjector>(*app);
+    }
+    void TearDown() override {
+        input.reset();
+        grid.reset();
+        vcl::Free(form);
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+
+    // A table of names and numbers; the grid shows it with the name column 150 pixels wide.
+    void ShowNames() {
+        OpenTable("ldData", "Names", "Name char(12), N1 smallint", {{"Alpha", "5"}, {"Beta", "8"}, {"Gamma", "11"}});
+        Name()->SetWidth(150);
+        form->Show();
+        app->pump();
+    }
+    TColumnEh* Name() { return grid->Columns()->GetColumn(0); }
+    TEditButtonEh* AddButton(TColumnEh* Column, TEditButtonStyleEh Style, int Width = 0) {
+        TEditButtonEh* button = Column->EditButtons()->Add();
+        button->SetStyle(Style);
+        button->SetWidth(Width);
+        return button;
+    }
+
+    gdi::Bitmap& Surface() { return *app->surface(form->Handle()); }
+    // A rectangle of the grid's client area in the form's surface.
+    TRect InSurface(const TRect& R) {
+        const gdi::TPoint screen = grid->ClientToScreen({0, 0});
+        wm::TRect window{};
+        wm::GetWindowRect(form->Handle(), &window);
+        return gdi::Bounds(screen.X - window.Left + R.Left, screen.Y - window.Top + R.Top, R.Width(), R.Height());
+    }
+    std::string Pixels(const TRect& R) {
+        static const gdi::testing::Legend kLegend{{gdi::clBtnFace, '.'}, {gdi::clBlack, '#'},
+                                                  {gdi::clWhite, 'w'},   {gdi::clBtnShadow, 's'},
+                                                  {gdi::clSilver, ':'},  {gdi::RGB(64, 64, 64), 'D'}};
+        return gdi::testing::RenderGrid(Surface(), InSurface(R), kLegend);
+    }
+    void SavePng(std::string_view Name) {
+        const TRect r = InSurface({0, 0, grid->Width(), grid->Height()});
+        gdi::Bitmap part(r.Width() * 2, r.Height() * 2, 32);
+        for (int y = 0; y < part.Height(); ++y)
+            for (int x = 0; x < part.Width(); ++x)
+                part.SetPixel(x, y, Surface().GetPixel(r.Left + x / 2, r.Top + y / 2));
+        gdi::testing::SaveTestPng(part, Name);
+    }
+
+    // The editor of the current cell, opened with F2.
+    TDBGridInplaceEdit* OpenEditor() {
+        grid->SetFocus();
+        app->pump();
+        input->tap(wm::VK_F2);
+        app->pump();
+        return dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    }
+    TDBGridInplaceEdit* Editor() { return dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor()); }
+    TEditButtonControlEh* Control(size_t I) { return Editor()->EditButtonControls().at(I).EditButtonControl; }
+    vcl::TShape* Line(size_t I) { return Editor()->EditButtonControls().at(I).ButtonLine; }
+    gdi::TPoint Middle(vcl::TControl* C) {
+        const TRect r = C->BoundsRect();
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void ClickButton(size_t I) {
+        input->click(Editor()->Handle(), Middle(Control(I)));
+        app->pump();
+    }
+
+    vcl::TApplication* application = nullptr;
+    vcl::TForm* form = nullptr;
+    std::unique_ptr<wm::testing::InputInjector> input;
+};
+
+} // namespace
+
+// ---- the column's strip width ---------------------------------------------------------------------------------------
+
+TEST_F(GridEditButtons, TheStripWidthCountsTheDefaultButtonAndEveryVisibleEditButton) {
+    ShowNames();
+    const int scroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    struct Case {
+        const char* what;
+        TColumnButtonStyleEh style;
+        bool flat;
+        std::vector<std::pair<int, bool>> buttons; // width, visible
+        int expected;
+    };
+    const Case cases[] = {
+        {"a plain column without buttons", cbsNone, false, {}, 0},
+        {"the default button alone", cbsEllipsis, false, {}, scroll},
+        {"no default button, two edit buttons", cbsNone, false, {{0, true}, {20, true}}, scroll + 20},
+        {"the default button and two edit buttons", cbsDropDown, false, {{0, true}, {20, true}}, 2 * scroll + 20},
+        {"a hidden edit button takes no room", cbsUpDown, false, {{0, true}, {30, false}}, 2 * scroll},
+        {"a negative width takes the default", cbsNone, false, {{-5, true}}, scroll},
+        {"flat: every button with its separator",
+         cbsEllipsis,
+         true,
+         {{0, true}, {12, true}},
+         2 * (FlatButtonWidth + 1) + 13},
+        {"flat without a default button", cbsNone, true, {{0, true}}, FlatButtonWidth + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->SetFlat(c.flat);
+        Name()->SetButtonStyle(c.style);
+        Name()->EditButtons()->Clear();
+        for (const auto& [width, visible] : c.buttons) AddButton(Name(), ebsGlyphEh, width)->SetVisible(visible);
+        EXPECT_EQ(Name()->EditButtonsWidth(), c.expected);
+    }
+}
+
+TEST_F(GridEditButtons, AColumnCopyTakesTheEditButtonsAndTheirEvents) {
+    ShowNames();
+    TColumnEh* copy = grid->Columns()->Add();
+    TColumnEh* plain = grid->Columns()->Add();
+    TEditButtonEh* plus = AddButton(Name(), ebsPlusEh, 14);
+    plus->ShortCut = vcl::scCtrl | 'P';
+    plus->SetHint("More");
+    int clicks = 0;
+    Name()->OnEditButtonClick = [&](vcl::TObject*, bool&) { ++clicks; };
+    copy->Assign(Name());
+    ASSERT_EQ(copy->EditButtonCount(), 1);
+    TEditButtonEh* copied = copy->EditButtons()->GetEditButton(0);
+    EXPECT_EQ(copied->Style(), ebsPlusEh);
+    EXPECT_EQ(copied->Width(), 14);
+    EXPECT_EQ(copied->ShortCut, vcl::scCtrl | 'P');
+    EXPECT_EQ(copied->Hint(), "More");
+    EXPECT_TRUE(copied->Visible()) << "an item of EditButtons starts visible";
+    bool handled = false;
+    copy->OnEditButtonClick(copy, handled);
+    EXPECT_EQ(clicks, 1);
+    // A column without edit buttons copied over one with them clears them.
+    copy->Assign(plain);
+    EXPECT_EQ(copy->EditButtonCount(), 0);
+}
+
+// ---- the buttons a column shows in its cells ------------------------------------------------------------------------
+
+TEST_F(GridEditButtons, ACellShowsTheDefaultButtonThenTheEditButtonsAtItsRightEnd) {
+    ShowNames();
+    Name()->SetButtonStyle(cbsEllipsis);
+    Name()->SetAlwaysShowEditButton(true);
+    AddButton(Name(), ebsPlusEh, 13);
+    grid->Invalidate();
+    app->pump();
+    SavePng("grid_cell_edit_buttons");
+    const TRect cell = grid->CellRect(1, grid->TopDataOffset() + 1);
+    const int scroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    ASSERT_EQ(Name()->EditButtonsWidth(), scroll + 13);
+    // The ellipsis next to the text, the plus at the cell's edge.
+    EXPECT_EQ(Pixels({cell.Right - scroll - 13, cell.Top, cell.Right, cell.Bottom}), "...............D............D\n"
+                                                                                     ".wwwwwwwwwwwwwsD.wwwwwwwwwwsD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w....#....sD\n"
+                                                                                     ".w.##..##..##.sD.w....#....sD\n"
+                                                                                     ".w.##..##..##.sD.w..#####..sD\n"
+                                                                                     ".w............sD.w....#....sD\n"
+                                                                                     ".w............sD.w....#....sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".w............sD.w.........sD\n"
+                                                                                     ".ssssssssssssssD.sssssssssssD\n"
+                                                                                     "DDDDDDDDDDDDDDDDDDDDDDDDDDDDD\n");
+}
+
+TEST_F(GridEditButtons, TheEditorShowsItsStripOverTheCell) {
+    ShowNames();
+    grid->SetFlat(true);
+    Name()->SetButtonStyle(cbsUpDown);
+    AddButton(Name(), ebsEllipsisEh);
+    AddButton(Name(), ebsMinusEh, 11);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    app->pump();
+    SavePng("grid_editor_edit_buttons");
+    const TRect edit = editor->BoundsRect();
+    // The flat strip: square buttons as high as they are wide, the up/down pair next to the text, the one-pixel
+    // separators in the button face's colour, the cell's white under them.
+    EXPECT_EQ(Pixels({edit.Right - editor->ButtonsWidth() - 2, edit.Top, edit.Right, edit.Bottom}),
+              "ww.wwwwwwwws.wwwwwwwws.wwwwwwwwwws\n"
+              "ww.w...#...s.w.......s.w.........s\n"
+              "ww.w..###..s.w.......s.w.........s\n"
+              "ww.sssssssss.w#.##.##s.w.........s\n"
+              "ww.wwwwwwwww.w#.##.##s.w..#####..s\n"
+              "ww.wwwwwwwws.w.......s.w.........s\n"
+              "ww.w..###..s.w.......s.w.........s\n"
+              "ww.w...#...s.w.......s.w.........s\n"
+              "ww.sssssssss.sssssssss.sssssssssss\n"
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n"
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\n");
+}
+
+// ---- the editor's strip ---------------------------------------------------------------------------------------------
+
+TEST_F(GridEditButtons, TheEditorLaysItsStripOutFromTheOuterEdgeToTheDefaultButtonBesideTheText) {
+    ShowNames();
+    const int scroll = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    struct Case {
+        const char* what;
+        bool flat;
+        bool rightToLeft;
+        TColumnButtonStyleEh style;
+        std::vector<std::pair<int, bool>> buttons; // width, visible
+        std::vector<int> widths;                   // of the controls, default button first
+        int line;                                  // separator width beside a visible button
+    };
+    const int fw = FlatButtonWidth;
+    const Case cases[] = {
+        {"flat drop-down and two edit buttons", true, false, cbsDropDown, {{0, true}, {0, true}}, {fw, fw, fw}, 1},
+        {"ellipsis, a wide and a hidden button",
+         false,
+         false,
+         cbsEllipsis,
+         {{20, true}, {30, false}},
+         {scroll, 20, 0},
+         0},
+        {"no default button", false, false, cbsNone, {{0, true}, {15, true}}, {0, scroll, 15}, 0},
+        {"right to left", false, true, cbsUpDown, {{0, true}, {15, true}}, {scroll, scroll, 15}, 0},
+        {"flat, right to left", true, true, cbsEllipsis, {{12, true}}, {fw, 12}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->HideEditor();
+        grid->SetFlat(c.flat);
+        grid->SetUseRightToLeftAlignment(c.rightToLeft);
+        Name()->SetButtonStyle(c.style);
+        Name()->EditButtons()->Clear();
+        for (const auto& [width, visible] : c.buttons) AddButton(Name(), ebsGlyphEh, width)->SetVisible(visible);
+        TDBGridInplaceEdit* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->EditButtonControls().size(), c.buttons.size() + 1);
+        int total = 0;
+        for (size_t i = 0; i < c.widths.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Control(i)->Width(), c.widths[i]);
+            EXPECT_EQ(Control(i)->Visible(), c.widths[i] > 0);
+            const int line = c.widths[i] > 0 ? c.line : 0;
+            EXPECT_EQ(Line(i)->Width(), line);
+            EXPECT_EQ(Line(i)->Visible(), line > 0);
+            total += c.widths[i] + line;
+        }
+        EXPECT_EQ(editor->ButtonsWidth(), total);
+        EXPECT_EQ(Name()->EditButtonsWidth(), total) << "the cell's strip is as wide as the editor's";
+        // Neighbours: the default button next to the text, the last edit button at the outer edge, each separator
+        // between a button and the one inside it.
+        const int last = static_cast<int>(c.widths.size()) - 1;
+        if (!c.rightToLeft) {
+            EXPECT_EQ(Control(last)->BoundsRect().Right, editor->Width());
+            for (int i = last; i > 0; --i) EXPECT_EQ(Control(i - 1)->BoundsRect().Right, Line(i)->Left()) << i;
+            EXPECT_EQ(Line(0)->Left(), editor->Width() - total);
+        } else {
+            EXPECT_EQ(Control(last)->Left(), 0);
+            for (int i = last; i > 0; --i) EXPECT_EQ(Control(i - 1)->Left(), Line(i)->BoundsRect().Right) << i;
+            EXPECT_EQ(Line(0)->BoundsRect().Right, total);
+        }
+    }
+}
+
+TEST_F(GridEditButtons, EachButtonClicksAndPressesItsOwnHandlers) {
+    ShowNames();
+    Name()->SetButtonStyle(cbsEllipsis);
+    std::vector<std::string> log;
+    auto down = [&](const char* Who) {
+        return [&log, Who](vcl::TObject* Sender, bool TopButton, bool&, bool&) {
+            log.push_back(std::string(Who) + " down" + (TopButton ? "" : " lower") +
+                          (dynamic_cast<TEditButtonControlEh*>(Sender) ? "" : " (no control)"));
+        };
+    };
+    auto click = [&](const char* Who) {
+        return [&log, Who](vcl::TObject*, bool&) { log.push_back(std::string(Who) + " click"); };
+    };
+    for (const char* who : {"first", "second"}) {
+        TEditButtonEh* button = AddButton(Name(), ebsPlusEh);
+        button->OnDown = down(who);
+        button->OnClick = click(who);
+    }
+    Name()->EditButtons()->GetEditButton(0)->ShortCut = vcl::scCtrl | wm::VK_F5;
+    Name()->EditButtons()->GetEditButton(1)->ShortCut = vcl::scCtrl | wm::VK_F6;
+    Name()->OnEditButtonDown = [&](vcl::TObject* Sender, bool, bool&, bool&) {
+        log.push_back(Sender == Control(0) ? "column down" : "column down from elsewhere");
+    };
+    Name()->OnEditButtonClick = [&](vcl::TObject*, bool&) { log.push_back("column click"); };
+    grid->OnEditButtonClick = [&](vcl::TObject*) { log.push_back("grid click"); };
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const std::string text = editor->Text();
+
+    ClickButton(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first down", "first click"}));
+    log.clear();
+    ClickButton(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"second down", "second click"}));
+    log.clear();
+    // The ellipsis: the grid's click first, then the column's.
+    ClickButton(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"column down", "grid click", "column click"}));
+    log.clear();
+
+    // The shortcuts press and click their own button and go no further.
+    input->chord({wm::VK_CONTROL, wm::VK_F6});
+    app->pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"second down", "second click"}));
+    log.clear();
+    input->chord({wm::VK_CONTROL, wm::VK_F5});
+    app->pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"first down", "first click"}));
+    EXPECT_EQ(editor->Text(), text);
+    EXPECT_TRUE(grid->EditorMode());
+
+    // A button shows pressed while held and released after.
+    log.clear();
+    input->moveTo(editor->Handle(), Middle(Control(2)));
+    input->press();
+    app->pump();
+    EXPECT_EQ(Control(2)->EditState(), vcl::TButtonState::bsDown);
+    EXPECT_EQ(Control(2)->ButtonNum(), 1);
+    EXPECT_EQ(Control(1)->EditState(), vcl::TButtonState::bsUp);
+    EXPECT_EQ(log, (std::vector<std::string>{"second down"})) << "the press, the click comes with the release";
+    input->release();
+    app->pump();
+    EXPECT_EQ(Control(2)->EditState(), vcl::TButtonState::bsUp);
+    EXPECT_EQ(log, (std::vector<std::string>{"second down", "second click"}));
+}
+
+// ---- keys of a lookup cell ------------------------------------------------------------------------------------------
+
+namespace {
+
+// Records that point at a names table by key, shown by their names.
+class GridLookupKeys : public GridEditButtons {
+protected:
+    void ShowRefs() {
+        Exec("ldData", {"create table Names (Id integer, Label char(10))"});
+        names.DatabaseName = "ldData";
+        names.RequestLive = true;
+        names.SQL().Add("select * from Names");
+        names.Open();
+        AppendRows(names, {{"1", "one"}, {"2", "two"}});
+        Exec("ldData", {"create table Refs (Ref integer)"});
+        query = std::make_unique<db::TQuery>();
+        query->DatabaseName = "ldData";
+        query->RequestLive = true;
+        query->SQL().Add("select * from Refs");
+        auto* ref = new db::TIntegerField(query.get());
+        ref->SetFieldName("Ref");
+        ref->SetDataSet(query.get());
+        auto* shown = new db::TStringField(query.get());
+        shown->SetFieldName("Shown");
+        shown->SetFieldKind(db::fkLookup);
+        shown->SetLookupDataSet(&names);
+        shown->KeyFields = "Ref";
+        shown->LookupKeyFields = "Id";
+        shown->LookupResultField = "Label";
+        shown->SetDataSet(query.get());
+        source->SetDataSet(query.get());
+        query->Open();
+        AppendRows(*query, {{"2"}, {"1"}});
+        query->First();
+        grid->SetDataSource(source.get());
+        form->Show();
+        app->pump();
+        grid->SetSelectedIndex(1);
+    }
+    void TearDown() override {
+        grid->SetDataSource(nullptr);
+        if (query) query->Close();
+        names.Close();
+        GridEditButtons::TearDown();
+    }
+    TColumnEh* Shown() { return grid->Columns()->GetColumn(1); }
+    db::TField* Ref() { return query->FieldByName("Ref"); }
+
+    db::TQuery names;
+};
+
+} // namespace
+
+TEST_F(GridLookupKeys, DeleteOnTheWholeTextClearsTheKeyAndAPartOfItStaysUntouched) {
+    ShowRefs();
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    ASSERT_EQ(editor->Text(), "two");
+    // Part of the text: the key is not a text to cut, nothing changes.
+    editor->SetSelStart(1);
+    editor->SetSelLength(1);
+    input->tap(wm::VK_DELETE);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "two");
+    // Backspace moves the caret as Left does and deletes nothing.
+    editor->SetSelStart(2);
+    editor->SetSelLength(0);
+    input->tap(wm::VK_BACK);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "two");
+    EXPECT_EQ(editor->SelStart(), 1);
+    // The whole text: the key goes.
+    editor->SelectAll();
+    input->tap(wm::VK_DELETE);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "");
+    EXPECT_TRUE(grid->EditKeyValue.IsNull());
+    EXPECT_EQ(query->State(), db::dsEdit);
+    // Leaving the row writes the cleared key.
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    query->First();
+    EXPECT_TRUE(Ref()->IsNull());
+    EXPECT_EQ(Shown()->DisplayText(), "");
+}
+
+TEST_F(GridLookupKeys, TextsOutsideTheListAreEditedWhenTheColumnTakesThem) {
+    ShowRefs();
+    std::vector<std::string> unknown;
+    Shown()->OnNotInList = [&](vcl::TObject*, const std::string& Text, bool&) { unknown.push_back(Text); };
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetSelStart(3);
+    editor->SetSelLength(0);
+    input->tap(wm::VK_BACK);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "tw");
+    EXPECT_EQ(editor->SelStart(), 2);
+    EXPECT_EQ(grid->EditText, "tw");
+    EXPECT_TRUE(grid->EditKeyValue.IsNull()) << "no name is tw";
+    // Back to a name: its key again.
+    editor->SetText("one");
+    editor->SetSelStart(3);
+    input->tap(wm::VK_BACK);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "on");
+    editor->SetText("one ");
+    editor->SetSelStart(4);
+    input->tap(wm::VK_BACK);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "one");
+    EXPECT_EQ(grid->EditKeyValue.AsInteger(), 1);
+    // Delete takes the selection alone, or else the one character after the caret.
+    editor->SetText("twos");
+    editor->SetSelStart(1);
+    editor->SetSelLength(2);
+    input->tap(wm::VK_DELETE);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "ts");
+    EXPECT_EQ(editor->SelStart(), 1);
+    editor->SetText("twoo");
+    editor->SetSelStart(3);
+    editor->SetSelLength(0);
+    input->tap(wm::VK_DELETE);
+    app->pump();
+    EXPECT_EQ(editor->Text(), "two");
+    EXPECT_EQ(grid->EditText, "two");
+    EXPECT_EQ(grid->EditKeyValue.AsInteger(), 2);
+}
+
+TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
+    ShowRefs();
+    TSpecRowEh* spec = Shown()->DropDownSpecRow();
+    spec->SetCellsText("(none)");
+    spec->SetVisible(true);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    input->chord({wm::VK_MENU, wm::VK_DELETE});
+    app->pump();
+    EXPECT_EQ(editor->Text(), "(none)");
+    EXPECT_EQ(grid->EditText, "(none)");
+    EXPECT_TRUE(grid->EditKeyValue.IsNull());
+    EXPECT_EQ(editor->SelLength(), 6);
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    query->First();
+    EXPECT_TRUE(Ref()->IsNull());
+}
+
+TEST_F(GridEditButtons, TheDropDownButtonOpensWithOneClickAndClosesWithTheNext) {
+    ShowNames();
+    Name()->PickList()->Add("Alpha");
+    Name()->PickList()->Add("Delta");
+    AddButton(Name(), ebsPlusEh);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esPickListBox);
+    ClickButton(0);
+    EXPECT_TRUE(editor->ListVisible()) << "the release of the opening click leaves the list open";
+    EXPECT_TRUE(Control(0)->Down()) << "the button stays pressed while its list shows";
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    ClickButton(0);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_FALSE(Control(0)->Down());
+    EXPECT_EQ(editor->Text(), "Alpha") << "closed by the button, the list gives no value";
+    // A column button leaves the list alone.
+    ClickButton(0);
+    ASSERT_TRUE(editor->ListVisible());
+    ClickButton(1);
+    EXPECT_TRUE(editor->ListVisible());
+}
