@@ -212,12 +212,12 @@ namespace {
 
 [[noreturn]] void InvalidIcon() { throw EInvalidGraphic(msg::SInvalidIcon); }
 
-uint32_t Get32(std::string_view b, size_t at) {
+uint32_t Icon_Get32(std::string_view b, size_t at) {
     uint32_t v;
     if (!bytes::Get32(b, at, v)) InvalidIcon();
     return v;
 }
-uint16_t Get16(std::string_view b, size_t at) {
+uint16_t Icon_Get16(std::string_view b, size_t at) {
     uint16_t v;
     if (!bytes::Get16(b, at, v)) InvalidIcon();
     return v;
@@ -229,30 +229,30 @@ using bytes::Put32;
 } // namespace
 
 HICON ReadIcon(std::string_view b) {
-    if (Get16(b, 0) != 0 || Get16(b, 2) != 1) InvalidIcon();
-    int count = Get16(b, 4);
+    if (Icon_Get16(b, 0) != 0 || Icon_Get16(b, 2) != 1) InvalidIcon();
+    int count = Icon_Get16(b, 4);
     size_t best = 0;
     int64_t bestScore = -1;
     for (int i = 0; i < count; ++i) {
         size_t e = 6 + static_cast<size_t>(i) * 16;
-        uint32_t offset = Get32(b, e + 12);
+        uint32_t offset = Icon_Get32(b, e + 12);
         if (size_t{offset} + 8 > b.size() || b.substr(offset, 4) == "\x89PNG") continue; // compressed entries are skipped
-        uint32_t header = Get32(b, offset);
+        uint32_t header = Icon_Get32(b, offset);
         if (header < 40) continue;
-        int64_t w = static_cast<int32_t>(Get32(b, offset + 4)), bits = Get16(b, offset + 14);
+        int64_t w = static_cast<int32_t>(Icon_Get32(b, offset + 4)), bits = Icon_Get16(b, offset + 14);
         if (w <= 0 || w > 1024) continue;
         int64_t score = w * w * 64 + bits;
         if (score > bestScore) bestScore = score, best = offset;
     }
     if (bestScore < 0) InvalidIcon();
-    uint32_t headerSize = Get32(b, best);
+    uint32_t headerSize = Icon_Get32(b, best);
     if (headerSize > 124 || headerSize > b.size() - best) InvalidIcon();
-    int w = static_cast<int32_t>(Get32(b, best + 4)), h2 = static_cast<int32_t>(Get32(b, best + 8));
-    int bits = Get16(b, best + 14);
+    int w = static_cast<int32_t>(Icon_Get32(b, best + 4)), h2 = static_cast<int32_t>(Icon_Get32(b, best + 8));
+    int bits = Icon_Get16(b, best + 14);
     int h = h2 / 2;
     if (w <= 0 || h <= 0 || w > 1024 || h > 1024) InvalidIcon();
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) InvalidIcon();
-    uint32_t used = Get32(b, best + 32);
+    uint32_t used = Icon_Get32(b, best + 32);
     if (bits <= 8 && used > (1u << bits)) InvalidIcon();
     int tableEntries = bits <= 8 ? (used ? static_cast<int>(used) : 1 << bits) : 0;
     size_t bitsAt = best + headerSize + static_cast<size_t>(tableEntries) * 4;

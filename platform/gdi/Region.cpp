@@ -305,7 +305,7 @@ std::vector<TRect> Region::Rects() const {
 }
 
 namespace {
-int32_t Get32(std::string_view d, size_t at) {
+int32_t Region_Get32(std::string_view d, size_t at) {
     uint32_t v = 0;
     bytes::Get32(d, at, v);
     return static_cast<int32_t>(v);
@@ -328,13 +328,13 @@ std::string Region::Data() const {
 }
 
 Region Region::FromData(std::string_view d) {
-    if (d.size() < 32 || Get32(d, 0) != 32 || Get32(d, 4) != 1) throw EInvalidGraphic("Invalid region data");
-    int64_t count = Get32(d, 8);
+    if (d.size() < 32 || Region_Get32(d, 0) != 32 || Region_Get32(d, 4) != 1) throw EInvalidGraphic("Invalid region data");
+    int64_t count = Region_Get32(d, 8);
     if (count < 0 || 32 + count * 16 > static_cast<int64_t>(d.size())) throw EInvalidGraphic("Invalid region data");
     Region r;
     for (int64_t i = 0; i < count; ++i) {
         size_t at = 32 + static_cast<size_t>(i) * 16;
-        Region piece(TRect{Get32(d, at), Get32(d, at + 4), Get32(d, at + 8), Get32(d, at + 12)});
+        Region piece(TRect{Region_Get32(d, at), Region_Get32(d, at + 4), Region_Get32(d, at + 8), Region_Get32(d, at + 12)});
         Region sum;
         sum.Combine(r, piece, RGN_OR);
         r = sum;

@@ -24,7 +24,7 @@ namespace rtl {
 
 namespace {
 
-DesktopServices*& Installed() {
+DesktopServices*& Desktop_Installed() {
     static DesktopServices* services = nullptr;
     return services;
 }
@@ -120,12 +120,12 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
 DesktopServices& Desktop() {
     static XdgDesktopServices freedesktop;
-    return Installed() ? *Installed() : freedesktop;
+    return Desktop_Installed() ? *Desktop_Installed() : freedesktop;
 }
 
 DesktopServices* SetDesktopServices(DesktopServices* services) {
-    DesktopServices* previous = Installed();
-    Installed() = services;
+    DesktopServices* previous = Desktop_Installed();
+    Desktop_Installed() = services;
     return previous;
 }
 

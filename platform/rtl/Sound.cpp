@@ -16,7 +16,7 @@ namespace rtl {
 
 namespace {
 
-SoundServices*& Installed() {
+SoundServices*& Sound_Installed() {
     static SoundServices* services = nullptr;
     return services;
 }
@@ -58,12 +58,12 @@ int WaitFor(pid_t pid) {
 
 SoundServices& Sound() {
     static CommandSoundServices players;
-    return Installed() ? *Installed() : players;
+    return Sound_Installed() ? *Sound_Installed() : players;
 }
 
 SoundServices* SetSoundServices(SoundServices* services) {
-    SoundServices* previous = Installed();
-    Installed() = services;
+    SoundServices* previous = Sound_Installed();
+    Sound_Installed() = services;
     return previous;
 }
 

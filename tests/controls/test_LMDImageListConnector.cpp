@@ -20,13 +20,13 @@ using vcl::TBitmap;
 
 namespace {
 
-const gdi::testing::Legend& Letters() {
+const gdi::testing::Legend& Connector_Letters() {
     static const gdi::testing::Legend legend BITMAP_LEGEND;
     return legend;
 }
 
 std::string LettersOf(const Paper& paper) {
-    return gdi::testing::RenderGrid(paper.pixels(), paper.all(), Letters());
+    return gdi::testing::RenderGrid(paper.pixels(), paper.all(), Connector_Letters());
 }
 
 // A form-like root that writes the components it owns, in the order it got them.
@@ -138,7 +138,7 @@ TEST(LMDImageListConnector, CopiesImagesWithTransparentPixelsWhite) {
         SCOPED_TRACE(k.name);
         TBitmap copy;
         l.connector->GetBitmapItem(k.L, k.I, &copy);
-        EXPECT_EQ(gdi::testing::RenderGrid(*copy.Handle(), {0, 0, copy.Width(), copy.Height()}, Letters()), k.picture);
+        EXPECT_EQ(gdi::testing::RenderGrid(*copy.Handle(), {0, 0, copy.Width(), copy.Height()}, Connector_Letters()), k.picture);
         EXPECT_EQ(ColorToRGB(l.connector->TransparentColor(k.L, k.I)), ColorToRGB(k.transparent));
     }
     // An image the list does not have, or an entry without a list, leaves the bitmap as it was.

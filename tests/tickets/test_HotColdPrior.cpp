@@ -206,9 +206,9 @@ TEST(HcpDialog, DrawsTicketsFromTheCheckedNumbersOnly) {
     EXPECT_TRUE(MakeHcpTickets({"3", "2", "1", "-4"}, lists, 6).empty());
 }
 
-class RandomTicketsFile : public ticketstest::GameFolderTest {};
+class HotColdRandomTicketsFile : public ticketstest::GameFolderTest {};
 
-TEST_F(RandomTicketsFile, GeneratedTicketsAreWrittenInDrawOrderAndSortedAfterwards) {
+TEST_F(HotColdRandomTicketsFile, GeneratedTicketsAreWrittenInDrawOrderAndSortedAfterwards) {
     const THotColdPriorLists lists{Items(Range(1, 24), {20, 21, 22, 23}), Items(Range(25, 44), {40, 41, 42}),
                                    Items(Range(45, 49), {45, 49})};
     rtl::TRandom random(5);

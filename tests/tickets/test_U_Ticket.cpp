@@ -81,7 +81,7 @@ protected:
     wm::testing::InputInjector input{app};
 };
 
-std::vector<int> Range(int first, int last) {
+std::vector<int> Ticket_Range(int first, int last) {
     std::vector<int> r;
     for (int i = first; i <= last; ++i) r.push_back(i);
     return r;
@@ -98,7 +98,7 @@ TEST_F(TicketWindowTest, FirstOpeningOffersTheCountsWritesSixteenEmptyPicksAndSh
     EXPECT_EQ(w->seComboBox->Items()->Strings(0), "6");
     EXPECT_EQ(ComboText(w->seComboBox), "16");
     EXPECT_EQ(FileLines(Dir() + "Full_Number.ini"), Lines(16, ""));
-    EXPECT_EQ(VisibleTags(w, 1, 50), Range(1, 16));
+    EXPECT_EQ(VisibleTags(w, 1, 50), Ticket_Range(1, 16));
     // The Wheels page's counts stop at 35.
     EXPECT_EQ(w->ftComboBox->Items()->Count(), 30);
     for (const char* file : {"Custom_Tickets.Txt", "Wheels_Tickets.Txt", "Random_Tickets.Txt", "Filters_Tickets.Txt"})
@@ -175,16 +175,16 @@ TEST_F(TicketWindowTest, TheFilterPanelIsKeptWhenTheWindowClosesWithoutShowingIt
     // Shown, the page counts the ticked filters and shows every condition edit again.
     w = Run(&TfrmMain::Filters1Click);
     EXPECT_EQ(w->LMDLabel32->Caption(), "Selected: 1");
-    EXPECT_EQ(VisibleTags(w, 301, 322), Range(301, 322));
+    EXPECT_EQ(VisibleTags(w, 301, 322), Ticket_Range(301, 322));
 }
 
 TEST_F(TicketWindowTest, TheCountHidesEveryEditAboveItAndThePagesShowTheirOwnAgain) {
     TfrmTicket* w = OpenTickets();
     ChooseCount(w->seComboBox, 7);
-    EXPECT_EQ(VisibleTags(w, 1, 400), Range(1, 7)); // Wheels and filter edits hidden too
+    EXPECT_EQ(VisibleTags(w, 1, 400), Ticket_Range(1, 7)); // Wheels and filter edits hidden too
     w->SetActivePageIndex(TicketWheelsPage);
     app.pump();
-    EXPECT_EQ(VisibleTags(w, 51, 85), Range(51, 50 + rtl::StrToInt(ComboText(w->ftComboBox))));
+    EXPECT_EQ(VisibleTags(w, 51, 85), Ticket_Range(51, 50 + rtl::StrToInt(ComboText(w->ftComboBox))));
 }
 
 TEST_F(TicketWindowTest, TypingTwoDigitsFillsAnEditAndMovesOnEnterMovesToo) {
@@ -345,7 +345,7 @@ TEST_F(TicketWindowTest, AWheelIsWrittenInItsOrderTheFileSortedAndTheGuaranteeSh
     // A new count lists the formulas again with none chosen.
     ChooseCount(w->ftComboBox, 9);
     EXPECT_EQ(w->jzComboBox->ItemIndex(), -1);
-    EXPECT_EQ(VisibleTags(w, 51, 85), Range(51, 59));
+    EXPECT_EQ(VisibleTags(w, 51, 85), Ticket_Range(51, 59));
 }
 
 TEST_F(TicketWindowTest, SaveAsCopiesThePageFileAndAsksBeforeReplacing) {

@@ -30,9 +30,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using PageLines = std::vector<std::string>;
 
-Lines TicketPages_FileLines(const std::string& file) {
+PageLines TicketPages_FileLines(const std::string& file) {
     rtl::TStringList lines;
     lines.LoadFromFile(file);
     return lines.ToVector();
@@ -77,7 +77,7 @@ struct TicketPages_Desktop : rtl::DesktopServices {
         Printed.push_back(document);
         return true;
     }
-    Lines Opened, Printed;
+    PageLines Opened, Printed;
     rtl::DesktopServices* previous;
 };
 
@@ -128,12 +128,12 @@ TEST_F(TicketPagesTest, F7ShowsTheListsRankedOverTheRangeWithARandomChoiceChecke
     EXPECT_EQ(w->ActivePageIndex(), TicketHotColdPriorPage);
     // The most drawn half (24 ranks) without the prior numbers, ties in ascending order.
     EXPECT_EQ(TicketPages_Items(w->hotCheckListBox),
-              (Lines{"04(1)", "05(1)", "06(1)", "10(1)", "11(1)", "07(0)", "08(0)", "09(0)"}));
+              (PageLines{"04(1)", "05(1)", "06(1)", "10(1)", "11(1)", "07(0)", "08(0)", "09(0)"}));
     // The numbers of the last three draws, in rank order.
     EXPECT_EQ(TicketPages_Items(w->priorCheckListBox),
-              (Lines{"01(4)", "02(3)", "03(3)", "12(2)", "33(2)", "17(1)", "20(1)", "21(1)", "22(1)", "23(1)", "28(1)",
+              (PageLines{"01(4)", "02(3)", "03(3)", "12(2)", "33(2)", "17(1)", "20(1)", "21(1)", "22(1)", "23(1)", "28(1)",
                      "30(1)", "31(1)", "32(1)", "34(1)", "45(1)"}));
-    const Lines cold = TicketPages_Items(w->coldCheckListBox);
+    const PageLines cold = TicketPages_Items(w->coldCheckListBox);
     ASSERT_EQ(cold.size(), 25u);
     EXPECT_EQ(cold.front(), "13(0)");
     EXPECT_EQ(cold.back(), "49(0)");
@@ -158,7 +158,7 @@ TEST_F(TicketPagesTest, ARangeChangeRanksTheListsAgainWhileThePageShows) {
     main->qhfrComboBoxChange();
     app.pump();
     EXPECT_EQ(TicketPages_Items(w->priorCheckListBox),
-              (Lines{"01(2)", "02(2)", "03(2)", "04(1)", "05(1)", "06(1)", "10(1)", "11(1)", "12(1)"}));
+              (PageLines{"01(2)", "02(2)", "03(2)", "04(1)", "05(1)", "06(1)", "10(1)", "11(1)", "12(1)"}));
     EXPECT_EQ(w->hotCheckListBox->Items()->Count() + w->coldCheckListBox->Items()->Count(), 49 - 9);
 }
 
@@ -174,17 +174,17 @@ TEST_F(TicketPagesTest, SmartTicketsTakeThreeHotTwoColdAndOnePriorNumberFromAllI
     for (auto* box : {w->hotCheckListBox, w->coldCheckListBox, w->priorCheckListBox}) TicketPages_CheckFirst(box, 0);
     w->LMDTextButton9->Click();
     app.pump();
-    const Lines lines = TicketPages_FileLines(Dir() + RandomTicketsFile);
+    const PageLines lines = TicketPages_FileLines(Dir() + RandomTicketsFile);
     ASSERT_EQ(lines.size(), 100u);
-    const Lines hot = {"04", "05", "06", "07", "08", "09", "10", "11"};
-    const Lines prior = {"01", "02", "03", "12", "17", "20", "21", "22",
+    const PageLines hot = {"04", "05", "06", "07", "08", "09", "10", "11"};
+    const PageLines prior = {"01", "02", "03", "12", "17", "20", "21", "22",
                          "23", "28", "30", "31", "32", "33", "34", "45"};
     for (const std::string& line : lines) {
-        Lines numbers;
+        PageLines numbers;
         for (size_t i = 0; i + 2 <= line.size() && line[i] != ' '; i += 3) numbers.push_back(line.substr(i, 2));
         ASSERT_EQ(numbers.size(), 6u) << line;
         EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << line;
-        const auto in = [&](const Lines& list) {
+        const auto in = [&](const PageLines& list) {
             return std::count_if(numbers.begin(), numbers.end(), [&](const std::string& n) {
                 return std::find(list.begin(), list.end(), n) != list.end();
             });
@@ -248,10 +248,10 @@ TEST_F(TicketPagesTest, TheDialogRefusesBadCountsAndWritesTicketsOfCheckedNumber
             d->BitBtn1->Click();
         });
     ASSERT_TRUE(shown);
-    const Lines lines = TicketPages_FileLines(Dir() + RandomTicketsFile);
+    const PageLines lines = TicketPages_FileLines(Dir() + RandomTicketsFile);
     ASSERT_EQ(lines.size(), 30u);
     // Only the checked numbers: 04 05 06 10 hot, 13 14 15 cold, 01 02 prior; sorted within the line.
-    const Lines checked = {"01", "02", "04", "05", "06", "10", "13", "14", "15"};
+    const PageLines checked = {"01", "02", "04", "05", "06", "10", "13", "14", "15"};
     for (const std::string& line : lines) {
         ASSERT_EQ(line.size(), 20u) << line;
         for (size_t i = 0; i < 18; i += 3)
@@ -286,7 +286,7 @@ TEST_F(TicketPagesTest, SmartTicketsWithoutPriorNumbersAreRefusedAndTheTicketsSt
     w->LMDTextButton9->Click();
     ASSERT_EQ(messages.Shown.size(), 1u);
     EXPECT_EQ(messages.Shown[0].Title, "Hint!");
-    EXPECT_EQ(TicketPages_FileLines(Dir() + RandomTicketsFile), (Lines{"01 02 03 04 05 06   "}));
+    EXPECT_EQ(TicketPages_FileLines(Dir() + RandomTicketsFile), (PageLines{"01 02 03 04 05 06   "}));
 }
 
 // ---- Check Winning ------------------------------------------------------------------------------------------------
@@ -335,7 +335,7 @@ TEST_F(TicketPagesTest, AMinimumWithoutTicketsAsksForThemAndLoadedTicketsAreChec
 
     w->wtmdComboBox->SetItemIndex(2); // at least 3
     w->wtmdComboBox->OnChange(w->wtmdComboBox);
-    EXPECT_EQ(w->winngsMemo->Lines()->ToVector(), (Lines{"03 12 19 28 40 41 (3)", "03 12 17 28 33 45 (6)"}));
+    EXPECT_EQ(w->winngsMemo->Lines()->ToVector(), (PageLines{"03 12 19 28 40 41 (3)", "03 12 17 28 33 45 (6)"}));
     EXPECT_EQ(w->Label14->Caption(), "Passed Tickets(2):");
     EXPECT_EQ(main->workingLabel->Caption(), "");
     // A minimum no ticket reaches: an empty list and the count 0.
@@ -360,8 +360,8 @@ TEST_F(TicketPagesTest, TicketsCarryingTheBonusNumberCountItApartOthersOnlyTheir
     EXPECT_EQ(w->wtsnLabel->Caption(), "Bonus Number:11 ");
     EXPECT_EQ(w->wtmdComboBox->Items()->Count(), 7);
     struct Case {
-        Lines tickets;
-        Lines passed;
+        PageLines tickets;
+        PageLines passed;
     };
     const Case cases[] = {
         {{"03 12 20 21 22 23 11   ", "03 12 17 20 21 22 40   "},
@@ -405,7 +405,7 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
         });
     ASSERT_TRUE(ok);
     EXPECT_EQ(TicketPages_FileLines(Dir() + CustomTicketsFile),
-              (Lines{"01 02 03 04 05 06 01   ", "01 02 03 04 05 06 05   ", "01 02 03 04 05 06 09   ",
+              (PageLines{"01 02 03 04 05 06 01   ", "01 02 03 04 05 06 05   ", "01 02 03 04 05 06 09   ",
                      "07 08 09 10 11 12 01   ", "07 08 09 10 11 12 05   ", "07 08 09 10 11 12 09   "}));
     EXPECT_EQ(DaModule->ctTable->RecordCount(), 6);
     EXPECT_EQ(DaModule->ctTable->FieldCount(), 7);
@@ -426,7 +426,7 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
             d->BitBtn2->Click();
         });
     ASSERT_TRUE(refused);
-    EXPECT_EQ(TicketPages_FileLines(Dir() + CustomTicketsFile), (Lines{"01 02 03 04 05 06   "}));
+    EXPECT_EQ(TicketPages_FileLines(Dir() + CustomTicketsFile), (PageLines{"01 02 03 04 05 06   "}));
     EXPECT_EQ(DaModule->ctTable->RecordCount(), 1);
     EXPECT_EQ(w->CountLabel->Caption(), "Tickets Count: 1");
     // The menu command opens the same dialog, with a count of 1 again.
@@ -474,10 +474,10 @@ TEST_F(TicketPagesTest, PrintsLaysTheTicketsOutPreviewsAndPrintsThemAndEveryUseS
             EXPECT_TRUE(d->Edit1->Enabled());
             d->Edit1->SetText("My tickets");
             d->BitBtn4->Click();
-            EXPECT_EQ(desktop.Opened, (Lines{Dir() + "print.txt"}));
+            EXPECT_EQ(desktop.Opened, (PageLines{Dir() + "print.txt"}));
             EXPECT_EQ(
                 TicketPages_FileLines(Dir() + "print.txt"),
-                (Lines{"", "           My tickets", "", "", "    1. 01 02 03 04 05 06       2. 07 08 09 10 11 12   ",
+                (PageLines{"", "           My tickets", "", "", "    1. 01 02 03 04 05 06       2. 07 08 09 10 11 12   ",
                        "", "    3. 13 14 15 16 17 18   ", ""}));
             d->BitBtn1->Click();
             EXPECT_TRUE(d->Visible());
@@ -519,7 +519,7 @@ TEST_F(TicketPagesTest, APageFileThatCannotBeCopiedForPrintingOpensNoDialog) {
     rtl::DeleteFile(Dir() + RandomTicketsFile);
     EXPECT_THROW(w->LMDTextButton26->Click(), rtl::Exception);
     EXPECT_FALSE(F_preset);
-    EXPECT_EQ(TicketPages_FileLines(Dir() + "tmp_print.txt"), (Lines{"40 41 42 43 44 45   "}));
+    EXPECT_EQ(TicketPages_FileLines(Dir() + "tmp_print.txt"), (PageLines{"40 41 42 43 44 45   "}));
 }
 
 TEST_F(TicketPagesTest, TheCheckWinningPagePrintsItsPassedLinesWithTheirCounts) {
@@ -535,7 +535,7 @@ TEST_F(TicketPagesTest, TheCheckWinningPagePrintsItsPassedLinesWithTheirCounts) 
         });
     ASSERT_TRUE(shown);
     EXPECT_EQ(TicketPages_FileLines(Dir() + "print.txt"),
-              (Lines{"", "    1. 03 12 19 28 40 41 (3)   ", "    2. 03 12 20 21 22 23 11 (2+1)   "}));
+              (PageLines{"", "    1. 03 12 19 28 40 41 (3)   ", "    2. 03 12 20 21 22 23 11 (2+1)   "}));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 using test::Selected;
 using test::Surface;
 
-const testing::Legend kInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}};
+const testing::Legend kPensInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}};
 
 TEST(GeometricPens, FlatEndsStopAtTheEndPointsAndWideLinesMeetWithoutOverlap) {
     Surface s(10, 8);
@@ -30,7 +30,7 @@ TEST(GeometricPens, FlatEndsStopAtTheEndPointsAndWideLinesMeetWithoutOverlap) {
         MoveToEx(s, 1, 6, nullptr);
         LineTo(s, 9, 6);
     }
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 10, 8), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 10, 8), (kPensInk),
                   "..........\n"
                   ".XXX..XXX.\n"
                   ".XXX..XXX.\n"

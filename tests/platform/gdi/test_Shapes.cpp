@@ -14,7 +14,7 @@ namespace {
 using test::Selected;
 using test::Surface;
 
-const testing::Legend kInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}};
+const testing::Legend kShapesInk{{clBlack, 'X'}, {clWhite, '.'}, {clRed, 'r'}, {clBlue, 'b'}};
 
 TEST(Lines, SkipTheirEndPointInEveryDirection) {
     struct Case {
@@ -32,7 +32,7 @@ TEST(Lines, SkipTheirEndPointInEveryDirection) {
         Surface s(5, 3);
         MoveToEx(s, c.from.X, c.from.Y, nullptr);
         LineTo(s, c.to.X, c.to.Y);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 3), (kInk), c.picture) << c.from.X << "," << c.from.Y << " to " << c.to.X
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 3), (kShapesInk), c.picture) << c.from.X << "," << c.from.Y << " to " << c.to.X
                                                                     << "," << c.to.Y;
         TPoint pos;
         GetCurrentPositionEx(s, &pos);
@@ -46,7 +46,7 @@ TEST(Lines, PolylineDrawsEachCornerOnceSoXorLeavesNoHoles) {
     Selected pen(s, CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
     const TPoint pts[] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}};
     Polyline(s, pts, 5);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 4, 4), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 4, 4), (kShapesInk),
                   "XXXX\n"
                   "X..X\n"
                   "X..X\n"
@@ -71,7 +71,7 @@ TEST(Lines, StyledPensKeepTheirPatternAlongAPolylineAndFillGapsWhenOpaque) {
         Selected pen(s, CreatePen(c.style, 1, 0));
         const TPoint pts[] = {{0, 0}, {10, 0}, {24, 0}};
         Polyline(s, pts, 3);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 24, 1), (kInk), c.picture) << "style " << c.style;
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 24, 1), (kShapesInk), c.picture) << "style " << c.style;
     }
 }
 
@@ -79,7 +79,7 @@ TEST(Rectangle, OutlineOnTheEdgePixelsAndANullPenFillsOnePixelLess) {
     Surface s(6, 5);
     Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
     Rectangle(s, 0, 0, 5, 4);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 5), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 5), (kShapesInk),
                   "XXXXX.\n"
                   "XrrrX.\n"
                   "XrrrX.\n"
@@ -89,7 +89,7 @@ TEST(Rectangle, OutlineOnTheEdgePixelsAndANullPenFillsOnePixelLess) {
     Selected brush2(t, CreateSolidBrush(RGB(255, 0, 0)));
     SelectObject(t, GetStockObject(NULL_PEN));
     Rectangle(t, 5, 4, 0, 0); // corners in any order
-    EXPECT_PIXELS(t.bmp(), Rect(0, 0, 6, 5), (kInk),
+    EXPECT_PIXELS(t.bmp(), Rect(0, 0, 6, 5), (kShapesInk),
                   "rrrr..\n"
                   "rrrr..\n"
                   "rrrr..\n"
@@ -112,7 +112,7 @@ TEST(Rectangle, WidePenIsCentredOnTheOutlineUnlessInsideFrame) {
         Selected pen(s, CreatePen(c.style, c.width, 0));
         Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
         Rectangle(s, 2, 2, 8, 7);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 10, 9), (kInk), c.picture) << c.style;
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 10, 9), (kShapesInk), c.picture) << c.style;
     }
 }
 
@@ -120,7 +120,7 @@ TEST(Ellipse, FitsItsBoxWithTheOutlineInThePen) {
     Surface s(9, 7);
     Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
     Ellipse(s, 0, 0, 8, 6);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 9, 7), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 9, 7), (kShapesInk),
                   "..XXXX...\n"
                   ".XrrrrX..\n"
                   "XrrrrrrX.\n"
@@ -134,7 +134,7 @@ TEST(RoundRect, CornersFollowTheCornerEllipseAndTheEdgesStayExclusive) {
     Surface s(9, 7);
     Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
     RoundRect(s, 0, 0, 8, 6, 4, 4);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 9, 7), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 9, 7), (kShapesInk),
                   ".XXXXXX..\n"
                   "XrrrrrrX.\n"
                   "XrrrrrrX.\n"
@@ -176,8 +176,8 @@ TEST(HatchBrush, LinesInTheBrushColourGapsInTheBackgroundOnlyWhenOpaque) {
         SetBkColor(s, RGB(255, 255, 255));
         HBRUSH hatch = CreateHatchBrush(c.hatch, RGB(255, 0, 0));
         FillRect(s, {0, 0, 16, 16}, hatch);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 8, 8), (kInk), c.picture) << "hatch " << c.hatch;
-        EXPECT_PIXELS(s.bmp(), Rect(8, 8, 16, 16), (kInk), c.picture) << "hatch " << c.hatch;
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 8, 8), (kShapesInk), c.picture) << "hatch " << c.hatch;
+        EXPECT_PIXELS(s.bmp(), Rect(8, 8, 16, 16), (kShapesInk), c.picture) << "hatch " << c.hatch;
         // Transparent: the gaps keep what was there.
         Surface t(8, 8, 24, RGB(0, 0, 255));
         SetBkMode(t, TRANSPARENT);
@@ -185,7 +185,7 @@ TEST(HatchBrush, LinesInTheBrushColourGapsInTheBackgroundOnlyWhenOpaque) {
         std::string kept = c.picture;
         for (char& ch : kept)
             if (ch == '.') ch = 'b';
-        EXPECT_PIXELS(t.bmp(), Rect(0, 0, 8, 8), (kInk), kept) << "hatch " << c.hatch;
+        EXPECT_PIXELS(t.bmp(), Rect(0, 0, 8, 8), (kShapesInk), kept) << "hatch " << c.hatch;
         DeleteObject(hatch);
     }
 }
@@ -195,7 +195,7 @@ TEST(Polygon, PenOutlineRunsThroughTheVerticesWhileANullPenFillsLikeARegion) {
     Surface s(6, 6);
     Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
     Polygon(s, square, 4);
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 6), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 6), (kShapesInk),
                   "......\n"
                   ".XXXX.\n"
                   ".XrrX.\n"
@@ -206,7 +206,7 @@ TEST(Polygon, PenOutlineRunsThroughTheVerticesWhileANullPenFillsLikeARegion) {
     SelectObject(t, GetStockObject(NULL_PEN));
     SelectObject(t, GetStockObject(BLACK_BRUSH));
     Polygon(t, square, 4);
-    EXPECT_PIXELS(t.bmp(), Rect(0, 0, 6, 6), (kInk),
+    EXPECT_PIXELS(t.bmp(), Rect(0, 0, 6, 6), (kShapesInk),
                   "......\n"
                   ".XXX..\n"
                   ".XXX..\n"
@@ -239,7 +239,7 @@ TEST(Polygon, TwoPolygonsSharingASlantedEdgeTileWithoutGapOrOverlap) {
             Polygon(s, second.data(), 4);
             std::string all;
             for (int y = 0; y < c.height; ++y) all += std::string(c.width, 'X') + "\n";
-            EXPECT_PIXELS(s.bmp(), Rect(0, 0, c.width, c.height), (kInk), all)
+            EXPECT_PIXELS(s.bmp(), Rect(0, 0, c.width, c.height), (kShapesInk), all)
                 << "cut " << c.a << "," << c.height << " to " << c.b << ",0 on " << c.width << " x " << c.height
                 << (leftFirst ? ", left part first" : ", right part first");
         }
@@ -264,7 +264,7 @@ TEST(Polygon, SharedSlantedEdgeWithAndWithoutAPen) {
     Surface fill(10, 8);
     SelectObject(fill, GetStockObject(NULL_PEN));
     draw(fill);
-    EXPECT_PIXELS(fill.bmp(), Rect(0, 0, 10, 8), (kInk),
+    EXPECT_PIXELS(fill.bmp(), Rect(0, 0, 10, 8), (kShapesInk),
                   "..........\n"
                   ".rrrrrbb..\n"
                   ".rrrrbbb..\n"
@@ -275,7 +275,7 @@ TEST(Polygon, SharedSlantedEdgeWithAndWithoutAPen) {
                   "..........\n");
     Surface pen(10, 8);
     draw(pen);
-    EXPECT_PIXELS(pen.bmp(), Rect(0, 0, 10, 8), (kInk),
+    EXPECT_PIXELS(pen.bmp(), Rect(0, 0, 10, 8), (kShapesInk),
                   "..........\n"
                   ".XXXXXbXX.\n"
                   ".XrrrbXbX.\n"
@@ -328,7 +328,7 @@ TEST(FillFrameInvert, FramesOfThinRectanglesAreTheWholeRectangle) {
     for (const auto& c : cases) {
         Surface s(5, 4);
         FrameRect(s, c.rect, black);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 4), (kInk), c.picture)
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 4), (kShapesInk), c.picture)
             << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom;
     }
     DeleteObject(black);
@@ -358,7 +358,7 @@ TEST(FillFrameInvert, ShapesFarLargerThanTheSurfaceDrawOnlyTheirVisiblePart) {
     for (const Case& c : cases) {
         Surface s(6, 4);
         c.draw(s);
-        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 4), (kInk), c.picture) << c.what;
+        EXPECT_PIXELS(s.bmp(), Rect(0, 0, 6, 4), (kShapesInk), c.picture) << c.what;
     }
 }
 
@@ -368,7 +368,7 @@ TEST(FloodFill, FillsUpToTheBorderColour) {
     Rectangle(s, 0, 0, 5, 5);
     Selected brush(s, CreateSolidBrush(RGB(255, 0, 0)));
     EXPECT_TRUE(FloodFill(s, 2, 2, 0));
-    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 5), (kInk),
+    EXPECT_PIXELS(s.bmp(), Rect(0, 0, 5, 5), (kShapesInk),
                   "XXXXX\n"
                   "XrrrX\n"
                   "XrrrX\n"

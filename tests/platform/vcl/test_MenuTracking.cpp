@@ -16,7 +16,7 @@ namespace {
 
 using wm::BYTE;
 
-constexpr std::string_view kForm = R"(object Main: TMenuForm
+constexpr std::string_view kMenuTrackingForm = R"(object Main: TMenuForm
   Caption = 'Morvenna'
   Menu = MainMenu1
   object MainMenu1: TMainMenu
@@ -103,7 +103,7 @@ protected:
     MenuTrackingTest() {
         RegisterClasses<TMenuForm, TMainMenu, TPopupMenu, TMenuItem>();
         form = New<TMenuForm>(nullptr);
-        ReadComponentDescription(form, kForm, "menu test");
+        ReadComponentDescription(form, kMenuTrackingForm, "menu test");
         menu = dynamic_cast<TMainMenu*>(form->FindComponent("MainMenu1"));
         form->Show();
         form->SetFocus();
