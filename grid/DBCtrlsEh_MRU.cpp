@@ -147,32 +147,8 @@ void TCustomDBEditEh::MRUListCloseUp(TObject*, bool Accept) {
 
 bool TCustomDBEditEh::MRUListKey(TMessage& Message) {
     if (!mruList_->DroppedDown || !mruListControl_ || !mruListControl_->HandleAllocated()) return false;
-    const unsigned msg = Message.Msg;
-    const unsigned code = static_cast<unsigned>(Message.WParam);
-    if (msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN) {
-        const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
-        const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
-        const bool move = ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) &&
-                           !alt) ||
-                          ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
-        if (move) {
-            Message.Result = wm::SendMessage(mruListControl_->Handle(), msg, Message.WParam, Message.LParam);
-            return true;
-        }
-        if (code == wm::VK_RETURN || code == wm::VK_ESCAPE) {
-            // The character the key makes belongs to the closing too: Escape must not then undo the edit.
-            wm::MSG next;
-            wm::PeekMessage(&next, Handle(), wm::WM_CHAR, wm::WM_CHAR, wm::PM_REMOVE);
-            mruList_->CloseUp(code == wm::VK_RETURN);
-            return true;
-        }
-        return false;
-    }
-    // Enter and Escape as characters close the list; every other character is typed into the edit (the codes of
-    // the navigation keys are also those of "!", "\"", "#", "$", "&" and "(").
-    if (msg == wm::WM_CHAR && (code == 13 || code == 27)) {
-        mruList_->CloseUp(code == 13);
-        return true;
-    }
-    return false;
+    const TMRUListKeyEh action = MRUListKeyAction(Message, mruListControl_, Handle());
+    if (action == TMRUListKeyEh::Accept || action == TMRUListKeyEh::Cancel)
+        mruList_->CloseUp(action == TMRUListKeyEh::Accept);
+    return action != TMRUListKeyEh::None;
 }

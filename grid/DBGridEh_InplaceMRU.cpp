@@ -168,30 +168,10 @@ bool TDBGridInplaceEdit::InplaceMRU_HandleKey(TMessage& Message) {
         return false;
     }
     if (!mruListControl_ || !mruListControl_->HandleAllocated()) return false;
-    const unsigned code = static_cast<unsigned>(Message.WParam);
-    if (msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN) {
-        const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
-        const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
-        const bool move = ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) &&
-                           !alt) ||
-                          ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
-        if (move) {
-            Message.Result = wm::SendMessage(mruListControl_->Handle(), msg, Message.WParam, Message.LParam);
-            return true;
-        }
-        if (code == wm::VK_RETURN || code == wm::VK_ESCAPE) {
-            wm::MSG next;
-            wm::PeekMessage(&next, Handle(), wm::WM_CHAR, wm::WM_CHAR, wm::PM_REMOVE);
-            MRUListCloseUp(code == wm::VK_RETURN);
-            return true;
-        }
-        return false;
-    }
-    if (msg == wm::WM_CHAR && (code == 13 || code == 27)) {
-        MRUListCloseUp(code == 13);
-        return true;
-    }
-    return false;
+    const TMRUListKeyEh action = MRUListKeyAction(Message, mruListControl_.get(), Handle());
+    if (action == TMRUListKeyEh::Accept || action == TMRUListKeyEh::Cancel)
+        MRUListCloseUp(action == TMRUListKeyEh::Accept);
+    return action != TMRUListKeyEh::None;
 }
 
 void TDBGridInplaceEdit::InplaceMRU_WatchMessage(TMessage& Message) {

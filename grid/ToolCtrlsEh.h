@@ -384,6 +384,13 @@ using TSetDropDownEventEh = vcl::TEvent<void(vcl::TObject* Sender)>;
 using TSetCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;
 using TFilterMRUItemEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Accept)>;
 
+// What a key message means to an edit whose recent-text list is open. Page keys, Up and Down (without Alt) and
+// Ctrl+Home/End move in the list (the message is sent on to it: Moved); Enter and Escape close it, taking the
+// character they make with them so that Escape does not also undo the edit (Accept / Cancel). Every other character
+// is typed into the edit: the codes of the navigation keys are also those of "!", "\"", "#", "$", "&" and "(".
+enum class TMRUListKeyEh { None, Moved, Accept, Cancel };
+TMRUListKeyEh MRUListKeyAction(vcl::TMessage& Message, vcl::TWinControl* ListControl, wm::HWND Edit);
+
 // The texts recently entered into an edit (or a grid column): the newest at the end, at most Limit of them. Texts
 // are compared without regard to letter case unless CaseSensitive. The owning edit shows the entries that begin with
 // its text in a drop-down (OnSetDropDown / OnSetCloseUp are how the list asks it to open and close that drop-down).

@@ -265,3 +265,27 @@ void TMRUListboxEh::WndProc(TMessage& Message) {
     default: break;
     }
 }
+
+TMRUListKeyEh MRUListKeyAction(TMessage& Message, TWinControl* ListControl, wm::HWND Edit) {
+    const unsigned msg = Message.Msg;
+    const unsigned code = static_cast<unsigned>(Message.WParam);
+    if (msg == wm::WM_KEYDOWN || msg == wm::WM_SYSKEYDOWN) {
+        const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
+        const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
+        const bool move = ((code == wm::VK_PRIOR || code == wm::VK_NEXT || code == wm::VK_UP || code == wm::VK_DOWN) &&
+                           !alt) ||
+                          ((code == wm::VK_HOME || code == wm::VK_END) && ctrl);
+        if (move) {
+            Message.Result = wm::SendMessage(ListControl->Handle(), msg, Message.WParam, Message.LParam);
+            return TMRUListKeyEh::Moved;
+        }
+        if (code == wm::VK_RETURN || code == wm::VK_ESCAPE) {
+            wm::MSG next;
+            wm::PeekMessage(&next, Edit, wm::WM_CHAR, wm::WM_CHAR, wm::PM_REMOVE);
+            return code == wm::VK_RETURN ? TMRUListKeyEh::Accept : TMRUListKeyEh::Cancel;
+        }
+        return TMRUListKeyEh::None;
+    }
+    if (msg == wm::WM_CHAR && (code == 13 || code == 27)) return code == 13 ? TMRUListKeyEh::Accept : TMRUListKeyEh::Cancel;
+    return TMRUListKeyEh::None;
+}
