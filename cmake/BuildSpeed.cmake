@@ -22,10 +22,19 @@ if(MORVENNA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
 endif()
 
-# Test programs compiled for debugging rather than speed (-Og) in the optimised builds: two thirds of the build's
-# compile time went into optimising test code at -O2, which the few milliseconds a test body runs never paid back.
+# gcc's variable-tracking assignments (the pass that follows each variable through the optimised code for the
+# debugger) cost an eighth of an optimised library's compile time; without them gcc places the variables by its plainer
+# tracking, and the lines, types and frames are as before. Debug builds do not run the pass.
+option(MORVENNA_VAR_TRACKING_ASSIGNMENTS "Track every variable through optimised code for the debugger (gcc)" OFF)
+if(NOT MORVENNA_VAR_TRACKING_ASSIGNMENTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
+endif()
+
+# Test programs compiled without optimisation (-O0, with full debug information) in the optimised builds: optimising
+# test code at -O2 took two thirds of the build's compile time, and -Og still a fifth to a third more than -O0, which
+# the few milliseconds a test body runs never paid back. The sanitizer build (Debug) runs the tests at -O0 as well.
 # The libraries under test stay optimised as the program ships them; the benchmarks too.
-option(MORVENNA_TEST_OG "Compile the tests' own code with -Og in optimised builds" ON)
+option(MORVENNA_TEST_O0 "Compile the tests' own code with -O0 in optimised builds" ON)
 
 # Precompiled headers: the standard headers nearly every source includes, and for the tests GoogleTest as well, each
 # compiled once and shared by every target whose compiler options match (CMake's REUSE_FROM). A header of the project
@@ -142,8 +151,8 @@ endfunction()
 # once at the end of the top CMakeLists.txt.
 function(morvenna_tune_targets)
     set(test_options)
-    if(MORVENNA_TEST_OG AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        set(test_options $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+    if(MORVENNA_TEST_O0 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        set(test_options $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
     endif()
     morvenna_pch_targets_(targets ${PROJECT_SOURCE_DIR})
     foreach(target IN LISTS targets)
