@@ -1,5 +1,7 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+set(MORVENNA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # morvenna_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # Makes the static library morvenna_<name> (alias morvenna::<name>); every header is included from the project root,
 # as in #include "platform/rtl/SysUtils.h".
@@ -11,15 +13,45 @@ function(morvenna_library name)
     target_link_libraries(morvenna_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# morvenna_test(<name> SOURCES ... [DEPS ...])
+# morvenna_test(<name> SOURCES ... [DEPS ...] [PROGRAM <program>])
 # A GoogleTest executable test_<name>, registered as one CTest test so that ctest -j runs the executables in
 # parallel. Every test links the shared test support (temporary folders and installations, scripted answers).
+# With PROGRAM the sources go into the executable test_<program> that the folder's other tests of that PROGRAM share
+# (compiled in a few unity batches instead of one per test, and linked once), and the CTest test <name> runs there
+# the test suites its own sources define (cmake/RunTestGroup.cmake). Tests that need a process of their own (the Qt
+# and Xvfb ones, the counting allocator's) keep an executable of their own.
 find_package(GTest REQUIRED)
 function(morvenna_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(test_${name} ${ARG_SOURCES})
-    target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} morvenna_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-    add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+    cmake_parse_arguments(ARG "" "PROGRAM" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_PROGRAM)
+        add_executable(test_${name} ${ARG_SOURCES})
+        target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} morvenna_test_support GTest::gtest GTest::gmock
+            GTest::gtest_main)
+        add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+    else()
+        set(program test_${ARG_PROGRAM})
+        if(NOT TARGET ${program})
+            add_executable(${program})
+            target_link_libraries(${program} PRIVATE morvenna_test_support GTest::gtest GTest::gmock
+                GTest::gtest_main)
+        endif()
+        set(sources)
+        foreach(source IN LISTS ARG_SOURCES)
+            get_filename_component(source ${source} ABSOLUTE)
+            list(APPEND sources ${source})
+        endforeach()
+        # A source that two groups share (a fixture's) goes in once.
+        get_target_property(present ${program} SOURCES)
+        foreach(source IN LISTS sources)
+            if(NOT source IN_LIST present)
+                target_sources(${program} PRIVATE ${source})
+            endif()
+        endforeach()
+        target_link_libraries(${program} PRIVATE ${ARG_DEPS})
+        string(REPLACE ";" "," source_list "${sources}")
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DSOURCES=${source_list}
+                                      -P ${MORVENNA_CMAKE_DIR}/RunTestGroup.cmake)
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "MORVENNA_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
@@ -30,7 +62,6 @@ endfunction()
 # Pictures stay files: a description names one as `Glyph.Data = {file 'pictures/ok.bmp'}` (the file's bytes) or
 # `Picture.Data = {picture 'pictures/logo.jpg'}` (a picture's class and bytes), relative to the description's folder,
 # and the build inlines it (EmbedFormDescription.cmake); a changed picture rebuilds the header.
-set(MORVENNA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 function(morvenna_form_descriptions target)
     cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
     morvenna_embed_headers_(${target} form_descriptions ${MORVENNA_CMAKE_DIR}/EmbedFormDescription.cmake DEPFILE
