@@ -392,7 +392,36 @@ void TDBLookupGridEh::UpdateColumnsList() {
     inColumnsGuard_ = true;
     try {
         LayoutChanged();
+        if (autoFitColWidths_) LookupGrid_FitColumns();
         SetRowCount_(rowCount_);
+    } catch (...) {
+        inColumnsGuard_ = false;
+        throw;
+    }
+    inColumnsGuard_ = false;
+}
+
+// The grid fits the columns to its width once, in the proportion of their fitted widths so far. The widths it gives
+// become the fitted widths and stay when its own fitting goes off again: the columns keep them until the next size
+// change, and after the drop-down closed.
+void TDBLookupGridEh::LookupGrid_FitColumns() {
+    if (!HandleAllocated()) return;
+    TDBGridColumnsEh* columns = Columns();
+    SetAutoFitColWidths(true);
+    for (int i = 0; i < columns->Count(); ++i) columns->GetColumn(i)->InitWidth = columns->GetColumn(i)->Width();
+    SetAutoFitColWidths(false);
+}
+
+// A column sized by hand while the columns fit the width: the grid takes the columns' widths (wider or narrower by
+// what the column changed) and they become the fitted widths.
+void TDBLookupGridEh::ColWidthsChanged() {
+    TCustomDBGridEh::ColWidthsChanged();
+    if (!autoFitColWidths_ || inColumnsGuard_ || !HandleAllocated() || GridState() != gsColSizing) return;
+    inColumnsGuard_ = true;
+    try {
+        TDBGridColumnsEh* columns = Columns();
+        for (int i = 0; i < columns->Count(); ++i) columns->GetColumn(i)->InitWidth = columns->GetColumn(i)->Width();
+        SetClientWidth(GetColumnsWidthToFit());
     } catch (...) {
         inColumnsGuard_ = false;
         throw;
@@ -576,9 +605,9 @@ void TDBLookupGridEh::SetAutoFitColWidths_(bool Value) {
     if (Value == autoFitColWidths_) return;
     autoFitColWidths_ = Value;
     HorzScrollBar()->SetVisible(!Value);
-    SetAutoFitColWidths(Value);
     SetRowCount_(rowCount_);
     UpdateScrollBar();
+    UpdateColumnsList();
 }
 
 void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {
@@ -601,7 +630,7 @@ void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {
 int TDBLookupGridEh::GetColumnsWidthToFit() {
     int width = 0;
     const int line = Options().Contains(dgColLines) ? GridLineWidth() : 0;
-    for (TColumnEh* column : VisibleColumns()) width += column->Width() + line;
+    for (TColumnEh* column : VisibleColumns()) width += (autoFitColWidths_ ? column->InitWidth : column->Width()) + line;
     return width;
 }
 
@@ -911,6 +940,17 @@ void TDBLookupGridEh::WndProc(TMessage& Message) {
         return;
     }
     TCustomDBGridEh::WndProc(Message);
+    // A size change refits the columns (not one the fitting or a sized column makes itself).
+    if (Message.Msg == wm::WM_SIZE && autoFitColWidths_ && !inColumnsGuard_) {
+        inColumnsGuard_ = true;
+        try {
+            LookupGrid_FitColumns();
+        } catch (...) {
+            inColumnsGuard_ = false;
+            throw;
+        }
+        inColumnsGuard_ = false;
+    }
 }
 
 void TDBLookupGridEh::LookupGrid_WMVScroll(TMessage& Message) {

@@ -225,6 +225,7 @@ public:
 protected:
     TColumnDefValuesEh* CreateColumnDefValues() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
+    void ColWidthsChanged() override;
     void CreateWnd() override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
@@ -245,6 +246,7 @@ private:
     void LookupGrid_MoveShownField(int From, int To);
     void LookupGrid_MoveSpecCells(int From, int To);
     void LookupGrid_ListFieldsFromColumns(int From, int To);
+    void LookupGrid_FitColumns();
     void LookupGrid_SetLookupMode(bool Value);
     void LookupGrid_CheckNotCircular();
     void LookupGrid_CheckNotLookup();
