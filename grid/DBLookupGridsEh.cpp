@@ -459,6 +459,12 @@ void TDBLookupGridEh::UpdateRowCount() {
     inUpdateRowCount_ = true;
     try {
         TCustomDBGridEh::UpdateRowCount();
+        // The band below the rows shows no record, not even one more that would fit there.
+        if (GetGripBandHeight() > 0 && DataLink()->Active() && DataLink()->BufferCount() > rowCount_) {
+            DataLink()->SetBufferCount(rowCount_);
+            SetRowCount(DataLink()->RecordCount() + TopDataOffset());
+            UpdateActive();
+        }
     } catch (...) {
         inUpdateRowCount_ = false;
         throw;
@@ -567,7 +573,7 @@ int TDBLookupGridEh::TitleRowHeight() {
 }
 
 int TDBLookupGridEh::GetBorderSize() {
-    return HandleAllocated() ? Height() - ClientHeight() : 0;
+    return (HandleAllocated() ? Height() - ClientHeight() : 0) + GetGripBandHeight();
 }
 
 void TDBLookupGridEh::SetRowCount_(int Value) {
@@ -1238,11 +1244,20 @@ bool TPopupDataGridEh::SizeGripVisible() const {
 }
 
 void TPopupDataGridEh::SetSizeGripVisible(bool Value) {
+    const bool changed = Value != sizeGrip_->GetVisible();
     sizeGrip_->SetVisible(Value);
     if (Value) {
         sizeGrip_->UpdatePosition();
         sizeGrip_->BringToFront();
     }
+    // The grip's band comes or goes below the rows.
+    if (changed) SetRowCount_(RowCount_());
+}
+
+int TPopupDataGridEh::GetGripBandHeight() {
+    if (!sizeGrip_ || !sizeGrip_->GetVisible()) return 0;
+    const TSizeGripPostion corner = sizeGrip_->Position();
+    return corner == sgpBottomRight || corner == sgpBottomLeft ? sizeGrip_->Height() : 0;
 }
 
 void TPopupDataGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -1262,7 +1277,9 @@ void TPopupDataGridEh::WndProc(TMessage& Message) {
     default: break;
     }
     if (Message.Msg == kWMSizeGripChangePosition) {
+        const int band = GetGripBandHeight();
         sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
+        if (GetGripBandHeight() != band) SetRowCount_(RowCount_());
         return;
     }
     TDBLookupGridEh::WndProc(Message);

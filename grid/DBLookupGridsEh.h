@@ -166,7 +166,10 @@ public:
     int GetColumnsWidthToFit();
     // The screen rectangle of the data cells (from the special row when it shows).
     gdi::TRect DataRect_();
+    // The frame around the client area, and the band kept free below the rows (GetGripBandHeight).
     virtual int GetBorderSize();
+    // The height of a band below the rows that shows no record: the drop-down's size grip sits there.
+    virtual int GetGripBandHeight() { return 0; }
     virtual int GetSpecRowHeight();
     virtual int GetDataRowHeight();
     int TitleRowHeight();
@@ -308,6 +311,8 @@ public:
     vcl::TNotifyEvent OnUserKeyValueChange;
     void KeyValueChanged() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // A visible grip at a bottom corner: its height, so that it covers no row.
+    int GetGripBandHeight() override;
     // Handles a key the owner's edit hands on (the grid has no focus of its own).
     void HandleKey(uint16_t& Key, vcl::TShiftState Shift);
 

@@ -435,6 +435,36 @@ TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWide
     combo->CloseUp(false);
 }
 
+// The grip of a sizable drop-down has a band of its own below the rows: it covers no record, and the band shows
+// none either, whether the records all fit or not.
+TEST_F(DBLookupComboTest, TheGripOfASizableDropDownCoversNoRow) {
+    BindToPicks();
+    combo->DropDownBox()->Sizable = true;
+    combo->DropDownBox()->ShowTitles = true;
+    ShowAndFocus();
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    for (int rows : {7, 3}) {
+        combo->DropDownBox()->Rows = rows;
+        combo->DropDown();
+        ASSERT_TRUE(grid->SizeGripVisible());
+        const int shown = std::min(rows, 5);
+        EXPECT_EQ(grid->RowCount_(), shown);
+        EXPECT_EQ(grid->RowCount(), grid->TopDataOffset() + shown) << "no record in the grip's band";
+        TSizeGripEh* grip = grid->SizeGrip();
+        const gdi::TRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+        EXPECT_GE(grip->Top(), last.Bottom) << rows;
+        EXPECT_EQ(grip->Top() + grip->Height(), grid->ClientHeight());
+        combo->CloseUp(false);
+        EXPECT_EQ(combo->DropDownBox()->Rows, rows) << "opening and closing changed nothing";
+    }
+    // Without the grip there is no band.
+    combo->DropDownBox()->Sizable = false;
+    combo->DropDown();
+    const gdi::TRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+    EXPECT_EQ(grid->ClientHeight(), last.Bottom + grid->GridLineWidth());
+    combo->CloseUp(false);
+}
+
 TEST_F(DBLookupComboTest, AnUnboundComboKeepsAKeySetInCodeWhenItTakesTheFocus) {
     combo->SetListSource(gamesSource.get());
     combo->SetKeyField("Id");
