@@ -16,6 +16,8 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
+#include <functional>
+
 using gridtest::GridTest;
 using wm::testing::InputInjector;
 
@@ -158,6 +160,41 @@ TEST_F(GridInputTest, ADateTheFieldRefusesIsAnErrorAndEscapeRestoresTheRow) {
     EXPECT_EQ(query->FieldByName("Dates")->Text(), "1/1/2024");
     EXPECT_EQ(query->FieldByName("N1")->AsInteger(), 10) << "the row is as it was";
     EXPECT_EQ(Stored()[0][1], "10");
+}
+
+// A refused date stays pending: every way of leaving the record asks the field again, so the record is never posted
+// with the other cells' changes but without the date; a corrected date goes in with them.
+TEST_F(GridInputTest, ARefusedDateKeepsTheRecordFromBeingPostedWithoutIt) {
+    ShowDraws();
+    Tap(wm::VK_TAB);
+    input->type("99");
+    Chord({wm::VK_SHIFT, wm::VK_TAB});
+    input->type("2/30/2024");
+    EXPECT_THROW(Tap(wm::VK_TAB), rtl::EConvertError);
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Down", [&] { Tap(wm::VK_DOWN); }},
+        {"Tab", [&] { Tap(wm::VK_TAB); }},
+        {"a click on another record", [&] { input->click(grid->Handle(), CellCenter(2, grid->TopDataOffset() + 2)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        EXPECT_THROW(way.leave(), rtl::EConvertError);
+        app->pump();
+        EXPECT_EQ(RecNo(), 1);
+        EXPECT_EQ(DataCol(), 0);
+        EXPECT_EQ(query->State(), db::dsEdit);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->Text(), "2/30/2024") << "the typed text is still there to correct";
+        EXPECT_EQ(Stored()[0], (std::vector<std::string>{"1/1/2024", "10", "20"})) << "nothing is posted";
+    }
+    Editor()->SelectAll();
+    input->type("2/29/2024");
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(Stored()[0], (std::vector<std::string>{"2/29/2024", "99", "20"}));
 }
 
 TEST_F(GridInputTest, InsertAppendAndDeleteWithTheConfirmation) {
