@@ -479,6 +479,20 @@ TEST_F(GridInputTest, FootersFollowTheParentsColour) {
     EXPECT_EQ(grid->FooterColor(), gdi::clAqua);
 }
 
+// The drawn buttons are kept as bitmaps; when the system's colours change the grid drops them, so that the date
+// column's drop-down button is drawn again in the new colours.
+TEST_F(GridInputTest, ANewSystemColourSchemeDropsTheDrawnButtons) {
+    ShowDraws();
+    Tap(wm::VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_NE(Editor()->Button(), nullptr);
+    Editor()->Button()->Repaint();
+    app->pump();
+    ASSERT_GT(ButtonsBitmapCacheCount(), 0) << "the drop-down button came from the cache";
+    wm::SendMessage(host->Handle(), wm::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(ButtonsBitmapCacheCount(), 0);
+}
+
 TEST_F(GridInputTest, AColumnIsFoundByItsFieldNameInAnyCase) {
     ShowDraws();
     EXPECT_EQ(grid->GetFieldColumns("n1"), grid->Columns()->GetColumn(1));
