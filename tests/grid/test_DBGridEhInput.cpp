@@ -563,14 +563,17 @@ TEST_F(GridInputTest, ATitleButtonClickMarksTheSortAndFiresOnce) {
     ShowDraws();
     grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking);
     int clicks = 0, sorts = 0;
+    std::vector<TColumnEh*> titleClicks;
     grid->OnTitleBtnClick = [&](TColumnEh*) { ++clicks; };
     grid->OnSortMarkingChanged = [&](vcl::TObject*) { ++sorts; };
+    grid->OnTitleClick = [&](TColumnEh* column) { titleClicks.push_back(column); };
     TColumnEh* n2 = grid->Columns()->GetColumn(2);
     n2->Title()->SetTitleButton(true);
     const gdi::TRect title = grid->CellRect(3, 0);
     input->click(grid->Handle(), {(title.Left + title.Right) / 2, title.Top + 4});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(titleClicks, std::vector<TColumnEh*>{n2}) << "a title button's click is a click on the title too";
     EXPECT_EQ(n2->Title()->SortMarker(), smDownEh);
     EXPECT_FALSE(grid->TitleButtonDown()) << "the button pops up on the release";
 }
