@@ -955,6 +955,7 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
             if (auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner()))
                 combo->GetLookupGrid()->SetColumnDefValues(v);
         });
+    p.Prop("Columns", &C::Columns, &C::SetColumns).Stored(&C::IsColumnsStored);
     p.Prop("ListSource", &C::ListSource, &C::SetListSource);
     p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
     p.Prop("Rows", &C::Rows).Default(7);
@@ -962,4 +963,18 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Sizable", &C::Sizable).Default(false);
     p.Prop("SpecRow", &C::SpecRow, &C::SetSpecRow);
     p.Prop("Width", &C::Width).Default(0);
+}
+
+TDBGridColumnsEh* TLookupComboboxDropDownBoxEh::Columns() const {
+    auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(GetOwner());
+    return combo ? combo->GetLookupGrid()->Columns() : nullptr;
+}
+
+void TLookupComboboxDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
+    if (TDBGridColumnsEh* columns = Columns()) columns->Assign(Value);
+}
+
+bool TLookupComboboxDropDownBoxEh::IsColumnsStored() const {
+    TDBGridColumnsEh* columns = Columns();
+    return columns && columns->State() == csCustomized;
 }

@@ -40,6 +40,10 @@ class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
 public:
     using TColumnDropDownBoxEh::TColumnDropDownBoxEh;
     static void DescribeClass(vcl::TClassBuilder& p);
+    // The drop-down grid's columns (none without a combo box owner); a form stores them once they are customised.
+    TDBGridColumnsEh* Columns() const;
+    void SetColumns(TDBGridColumnsEh* Value);
+    bool IsColumnsStored() const;
 };
 
 class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwner {
