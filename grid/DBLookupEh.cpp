@@ -607,6 +607,11 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetUseMultiTitle_(dropDownBox_->UseMultiTitle);
     grid->SetReadOnly(!CanModify(false));
     grid->SetLookupOptions(gridOptions_);
+    grid->OnCheckButton = OnDropDownBoxCheckButton;
+    grid->OnDrawColumnCell = OnDropDownBoxDrawColumnCell;
+    grid->OnGetCellParams = OnDropDownBoxGetCellParams;
+    grid->OnSortMarkingChanged = OnDropDownBoxSortMarkingChanged;
+    grid->OnTitleBtnClick = OnDropDownBoxTitleBtnClick;
     // Rows: a sequenced list of fewer records drops down that many (an empty one the full count).
     int rows = dropDownBox_->Rows;
     db::TDataSet* dataSet = listLink_->DataSet();
@@ -938,6 +943,11 @@ void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnDropDown", &C::OnDropDown);
     p.Prop("OnKeyValueChanged", &C::OnKeyValueChanged);
     p.Prop("OnNotInList", &C::OnNotInList);
+    p.Prop("OnDropDownBoxCheckButton", &C::OnDropDownBoxCheckButton);
+    p.Prop("OnDropDownBoxDrawColumnCell", &C::OnDropDownBoxDrawColumnCell);
+    p.Prop("OnDropDownBoxGetCellParams", &C::OnDropDownBoxGetCellParams);
+    p.Prop("OnDropDownBoxSortMarkingChanged", &C::OnDropDownBoxSortMarkingChanged);
+    p.Prop("OnDropDownBoxTitleBtnClick", &C::OnDropDownBoxTitleBtnClick);
 }
 
 void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {

@@ -116,6 +116,12 @@ public:
     vcl::TNotifyEvent OnDropDown;
     vcl::TNotifyEvent OnKeyValueChanged;
     TNotInListEventEh OnNotInList;
+    // The drop-down grid's own events, handed to it each time it drops down.
+    vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> OnDropDownBoxCheckButton;
+    TDrawColumnEhCellEvent OnDropDownBoxDrawColumnCell;
+    TGetCellEhParamsEvent OnDropDownBoxGetCellParams;
+    vcl::TNotifyEvent OnDropDownBoxSortMarkingChanged;
+    TDBGridEhClickEvent OnDropDownBoxTitleBtnClick;
 
 protected:
     std::string GetDataField() const override { return dataFieldName_; }

@@ -834,4 +834,29 @@ end
     EXPECT_NE(text.find("FieldName = 'Name'"), std::string::npos) << text;
 }
 
+
+// The drop-down grid's events are the combo box's to set (and a form's to name): the grid has them when it drops down.
+TEST_F(DBLookupComboTest, TheDropDownGridsEventsAreSetOnTheComboBox) {
+    for (const char* name : {"OnDropDownBoxCheckButton", "OnDropDownBoxDrawColumnCell", "OnDropDownBoxGetCellParams",
+                             "OnDropDownBoxSortMarkingChanged", "OnDropDownBoxTitleBtnClick"})
+        EXPECT_NE(vcl::GetPropInfo(*combo, name), nullptr) << name;
+    BindToPicks();
+    std::vector<std::string> painted;
+    combo->OnDropDownBoxGetCellParams =
+        TGetCellEhParamsEvent([&](vcl::TObject* sender, TColumnEh* column, vcl::TFont*, gdi::TColor&,
+                                  vcl::TGridDrawState) {
+            EXPECT_EQ(sender, combo->GetLookupGrid());
+            painted.push_back(column->Field() ? column->Field()->AsString() : std::string());
+        });
+    int titleClicks = 0;
+    combo->OnDropDownBoxTitleBtnClick = TDBGridEhClickEvent([&](TColumnEh*) { ++titleClicks; });
+    ShowAndFocus();
+    combo->DropDown();
+    app->pump();
+    EXPECT_NE(std::find(painted.begin(), painted.end(), "Cherry"), painted.end());
+    combo->GetLookupGrid()->OnTitleBtnClick(nullptr);
+    EXPECT_EQ(titleClicks, 1);
+    combo->CloseUp(false);
+}
+
 } // namespace
