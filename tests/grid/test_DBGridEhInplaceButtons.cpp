@@ -634,6 +634,10 @@ TEST_F(GridEditButtons, APasteIntoAPlainCellPastesTheClipboardsText) {
     input->chord({wm::VK_CONTROL, 'V'});
     app->pump();
     EXPECT_EQ(editor->Text(), "Omega");
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    query->First();
+    EXPECT_EQ(query->FieldByName("Name")->AsString(), "Omega");
 }
 
 // The lookup list never has the focus: a sort marked there with Ctrl held ends when Ctrl is released in the cell.
