@@ -326,6 +326,8 @@ public:
     void CloseUp(bool Accept) override;
 
 protected:
+    // In in-place mode the holder sees a key-down first; setting Key to 0 swallows it.
+    void InplaceHolderKeyDown(uint16_t& Key, vcl::TShiftState Shift);
     // ---- virtual steps of the edit family ----
     virtual bool ButtonEnabled();
     virtual std::unique_ptr<TFieldDataLinkEh> CreateDataLink();

@@ -234,6 +234,17 @@ void TCustomDBComboBoxEh::UpdateData() {
     if (OnNotInList && itemIndex_ == -1) {
         bool recheck = false;
         OnNotInList(this, EditText(), recheck);
+        // Asked to look again (the handler added the text to the lists): the item the text now is gives the text its
+        // own spelling and, in key mode, the key that is posted.
+        if (recheck) {
+            const std::string text = EditText();
+            for (int i = 0; i < itemsCount_; ++i)
+                if (rtl::SameText(items_->Get(i), text)) {
+                    itemIndex_ = -1; // the lists' change notification may have taken the index already
+                    InternalSetItemIndex(i);
+                    break;
+                }
+        }
     }
     TCustomDBEditEh::UpdateData();
 }
@@ -492,6 +503,11 @@ void TCustomDBComboBoxEh::DropDown() {
     list->SetColor(Color());
     list->SetFont(Font());
     list->HandleNeeded();
+    // The edit image's list gives each item its image; a taller image can make the rows as tall as it.
+    vcl::TCustomImageList* images = EditImage()->Images();
+    list->SetImageList(images);
+    if (images && EditImage()->UseImageHeight() && list->GetTextHeight() < images->Height() + 1)
+        list->SetItemHeight(images->Height());
     list->Items()->Clear();
     for (int i = 0; i < itemsCount_; ++i) list->Items()->Add(items_->Get(i));
     list->SetItemIndex(itemIndex_);

@@ -1062,11 +1062,13 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
 
 // ---- keys ----------------------------------------------------------------------------------------------------------------
 
+void TCustomDBEditEh::InplaceHolderKeyDown(uint16_t& Key, TShiftState Shift) {
+    if (inplaceMode_ && intfInplaceEditHolder_) intfInplaceEditHolder_->InplaceEditKeyDown(this, Key, Shift);
+}
+
 void TCustomDBEditEh::KeyDown(uint16_t& Key, TShiftState Shift) {
-    if (inplaceMode_ && intfInplaceEditHolder_) {
-        intfInplaceEditHolder_->InplaceEditKeyDown(this, Key, Shift);
-        if (Key == 0) return;
-    }
+    InplaceHolderKeyDown(Key, Shift);
+    if (Key == 0) return;
     // The link edits before the masked edit blanks anything, so the window is writable when it does.
     if ((Key == wm::VK_DELETE || (Key == wm::VK_INSERT && Shift.Contains(ssShift))) && !readOnly_) dataLink_->Edit();
     TCustomMaskEdit::KeyDown(Key, Shift);

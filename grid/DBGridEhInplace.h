@@ -56,45 +56,6 @@ private:
     int borderWidth_ = 2;
 };
 
-// A drop-down list of texts: owner-drawn, never focused, with incremental search (typed letters within 2 seconds
-// select the first item that begins with them) and hot tracking (the item under the pointer becomes current).
-class TPopupListboxEh : public vcl::TCustomListBox {
-    VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
-public:
-    explicit TPopupListboxEh(vcl::TComponent* AOwner);
-    // Height of max(Rows, 1) items plus the border.
-    void SetRowCount(int Rows);
-    int RowCount() const { return rowCount_; }
-    int GetTextHeight();
-    // The frame's height: what the window has around its client area once it exists.
-    int GetBorderSize();
-    bool CanFocus() override { return false; }
-    // The incremental search's text (at most 32 characters).
-    const std::string& SearchText() const { return searchText_; }
-    // Set on every size change; the owner clears it to learn that the user resized the list.
-    bool SizeGripResized = false;
-    // The grip in the list's corner (hidden until the owner shows it).
-    TSizeGripEh* SizeGrip() const { return sizeGrip_; }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-    void KeyPress(char32_t& Key) override;
-
-protected:
-    void CreateParams(vcl::TCreateParams& Params) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    // A wheel notch moves the top row by one.
-    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void WndProc(vcl::TMessage& Message) override;
-
-private:
-    TSizeGripEh* sizeGrip_ = nullptr;
-    int borderWidth_ = 2;
-    int rowCount_ = 1;
-    gdi::TPoint lastMouse_{-1, -1};
-    std::string searchText_;
-    uint32_t searchTick_ = 0;
-};
-
 // The drop-down of an edit's recent texts: a popup list box with a vertical scroll bar of its own (a child window at
 // its right edge, shown only while there are more items than rows), moved along with the list.
 class TMRUListboxEh : public TPopupListboxEh {

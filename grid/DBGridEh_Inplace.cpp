@@ -199,101 +199,6 @@ void TPopupMonthCalendarEh::WndProc(TMessage& Message) {
     TMonthCalendar::WndProc(Message);
 }
 
-// ---- the pick-list box ------------------------------------------------------------------------------------------------
-
-TPopupListboxEh::TPopupListboxEh(TComponent* AOwner) : TCustomListBox(AOwner) {
-    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
-    SetTabStop(false);
-    SetVisible(false);
-    sizeGrip_ = new TSizeGripEh(this);
-    sizeGrip_->SetVisible(false);
-    sizeGrip_->SetParent(this);
-}
-
-void TPopupListboxEh::WndProc(TMessage& Message) {
-    if (Message.Msg == CM_SETSIZEGRIPCHANGEPOSITION) {
-        sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
-        return;
-    }
-    TCustomListBox::WndProc(Message);
-}
-
-void TPopupListboxEh::CreateParams(TCreateParams& Params) {
-    TCustomListBox::CreateParams(Params);
-    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_CLIPCHILDREN | wm::WS_BORDER;
-    Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
-    Params.WndParent = nullptr;
-    Params.WindowClass.style |= wm::CS_SAVEBITS;
-}
-
-int TPopupListboxEh::GetTextHeight() {
-    return std::max(1, ItemHeight());
-}
-
-int TPopupListboxEh::GetBorderSize() {
-    return HandleAllocated() && Height() > ClientHeight() ? Height() - ClientHeight() : 2 * borderWidth_;
-}
-
-void TPopupListboxEh::SetRowCount(int Rows) {
-    SetBounds(Left(), Top(), Width(), std::max(Rows, 1) * GetTextHeight() + GetBorderSize());
-}
-
-void TPopupListboxEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    const int item = GetTextHeight();
-    rowCount_ = std::max(1, (AHeight - GetBorderSize()) / item);
-    int height = GetBorderSize() + item * rowCount_;
-    if (!ComponentState().Contains(csReading) && !ComponentState().Contains(csDestroying)) {
-        AWidth = std::max(AWidth, gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
-        height = std::max(height, gdi::GetSystemMetrics(gdi::SM_CYVSCROLL));
-    }
-    const bool resized = AWidth != Width() || height != Height();
-    TCustomListBox::SetBounds(ALeft, ATop, AWidth, height);
-    if (resized) {
-        SizeGripResized = true;
-        if (sizeGrip_) sizeGrip_->UpdatePosition();
-    }
-}
-
-void TPopupListboxEh::KeyPress(char32_t& Key) {
-    if (Key == 8 || Key == 27) {
-        searchText_.clear();
-    } else if (Key >= 32) {
-        const uint32_t now = wm::GetTickCount();
-        if (now - searchTick_ > 2000) searchText_.clear();
-        searchTick_ = now;
-        if (searchText_.size() < 32 && Key < 0x80) searchText_ += static_cast<char>(Key);
-        for (int i = 0; i < Items()->Count(); ++i) {
-            if (Inplace_SameText(Items()->Get(i), searchText_, searchText_.size())) {
-                SetItemIndex(i);
-                break;
-            }
-        }
-        Key = 0;
-    }
-    TCustomListBox::KeyPress(Key);
-}
-
-void TPopupListboxEh::MouseMove(TShiftState Shift, int X, int Y) {
-    if (gdi::TPoint{X, Y} != lastMouse_ && !Shift.Contains(ssLeft) && !Shift.Contains(ssRight)) {
-        const int index = ItemAtPos({X, Y}, true);
-        if (index >= 0) SetItemIndex(index);
-    }
-    lastMouse_ = {X, Y};
-    TCustomListBox::MouseMove(Shift, X, Y);
-}
-
-bool TPopupListboxEh::DoMouseWheelDown(TShiftState Shift, gdi::TPoint MousePos) {
-    if (TCustomListBox::DoMouseWheelDown(Shift, MousePos)) return true;
-    SetTopIndex(TopIndex() + 1);
-    return true;
-}
-
-bool TPopupListboxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint MousePos) {
-    if (TCustomListBox::DoMouseWheelUp(Shift, MousePos)) return true;
-    SetTopIndex(std::max(0, TopIndex() - 1));
-    return true;
-}
-
 // ---- the editor -----------------------------------------------------------------------------------------------------
 
 TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {}
@@ -664,7 +569,7 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     int width = Column->DropDownWidth() > 0 ? Column->DropDownWidth() : Width();
     if (Column->DropDownWidth() == -1) width = list->GetColumnsWidthToFit() + (list->Width() - list->ClientWidth());
     list->SetBounds(0, 0, std::max(width, Width()), list->Height());
-    list->SetAutoFitColWidths_(true);
+    list->SetAutoFitColWidths_(Column->DropDownBox()->AutoFitColWidths);
     list->SetSizeGripVisible(Column->DropDownSizing());
     TCustomDBGridEh* grid = DBGrid();
     list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
@@ -695,6 +600,7 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
         grid->DataLink()->Modified();
         SelectAll();
     }
+    list->SetAutoFitColWidths_(false);
     list->SetListSource(nullptr);
     lookupSource_->SetDataSet(nullptr);
 }

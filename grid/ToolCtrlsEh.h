@@ -379,6 +379,58 @@ private:
     bool windowShown_ = true;
 };
 
+// ---- the drop-down list box ----------------------------------------------------------------------------------------
+
+// A drop-down list of texts that never takes the focus: incremental search (typed letters within 2 seconds select the
+// first item that begins with them), hot tracking (the item under the pointer becomes current), a wheel that scrolls
+// one row a turn, whole rows only, and, with an image list, the image of each item's index before its text.
+class TPopupListboxEh : public vcl::TCustomListBox {
+    VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
+public:
+    explicit TPopupListboxEh(vcl::TComponent* AOwner);
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Height of max(Rows, 1) items plus the border.
+    void SetRowCount(int Rows);
+    int RowCount() const { return rowCount_; }
+    int GetTextHeight();
+    // The frame's height: what the window has around its client area once it exists.
+    int GetBorderSize();
+    // A size the list is about to take, kept at least SM_CXVSCROLL by SM_CYVSCROLL (not while it is read or
+    // destroyed); the answer is whether it takes the size so adjusted.
+    bool CheckNewSize(int& NewWidth, int& NewHeight);
+    bool CanFocus() override { return false; }
+    // The incremental search's text (at most 32 characters).
+    const std::string& SearchText() const { return searchText_; }
+    // Set on every size change; the owner clears it to learn that the user resized the list.
+    bool SizeGripResized = false;
+    // The grip in the list's corner (hidden until the owner shows it).
+    TSizeGripEh* SizeGrip() const { return sizeGrip_; }
+    // Not owned; none draws the texts alone.
+    vcl::TCustomImageList* ImageList() const { return images_; }
+    void SetImageList(vcl::TCustomImageList* Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void KeyPress(char32_t& Key) override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void DrawItem(int Index, gdi::TRect Rect, vcl::TOwnerDrawState State) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void PopupList_CNDrawItem(vcl::TMessage& Message);
+
+private:
+    TSizeGripEh* sizeGrip_ = nullptr;
+    vcl::TCustomImageList* images_ = nullptr;
+    int borderWidth_ = 2;
+    int rowCount_ = 1;
+    gdi::TPoint lastMouse_{-1, -1};
+    std::string searchText_;
+    uint32_t searchTick_ = 0;
+};
+
 // ---- the recent-text list ------------------------------------------------------------------------------------------
 
 using TSetDropDownEventEh = vcl::TEvent<void(vcl::TObject* Sender)>;

@@ -121,6 +121,43 @@ TEST_F(DBComboBoxTest, TextModeCompletesAndPostsTheTextOfABoundField) {
     EXPECT_EQ(notInList, "Kiwi");
 }
 
+// OnNotInList may add the text to the items: asked to look again, the combo takes the item (its spelling is
+// posted); not asked, it posts the text as typed.
+TEST_F(DBComboBoxTest, OnNotInListAskingToLookAgainTakesTheItemItAdded) {
+    db::TQuery& q = OpenTable("ldData", "Notes", "Fruit char(20)", {{"Banana"}});
+    Fruits();
+    combo->SetDataSource(source.get());
+    combo->SetDataField("Fruit");
+    struct Case {
+        const char* typed;
+        const char* added;
+        bool recheck;
+        const char* posted;
+        int index;
+    } cases[] = {
+        {"kiwi", "Kiwi", true, "Kiwi", 4},
+        {"lime", "Lime", false, "lime", 5}, // the added item still matches the text: its index follows
+        {"plum", "", true, "plum", -1},     // looked again, still not in the list
+    };
+    ShowAndFocus();
+    for (const Case& c : cases) {
+        combo->OnNotInList = TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool& recheck) {
+            EXPECT_EQ(text, c.typed);
+            if (*c.added) combo->Items()->Add(c.added);
+            recheck = c.recheck;
+        });
+        combo->SetFocus();
+        app->pump();
+        combo->SelectAll();
+        injector->type(c.typed);
+        other->SetFocus();
+        app->pump();
+        q.Post();
+        EXPECT_EQ(q.FieldByName("Fruit")->AsString(), c.posted) << c.typed;
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.typed;
+    }
+}
+
 TEST_F(DBComboBoxTest, TheDropDownListIsChosenFromAndRemembersItsSize) {
     Fruits();
     for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
