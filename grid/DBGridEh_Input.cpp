@@ -972,7 +972,11 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         if (rightTitlePress_) {
             rightTitlePress_ = false;
             if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
+            Button = mbLeft;
         }
+        // A release on a title is a click on that title as well, button or not.
+        if (TColumnEh* column = ColumnOfRaw(cell.X); Button == mbLeft && column && cell.Y >= 0 && cell.Y < titleOffset_)
+            TitleClick(column);
         return;
     }
     if (rightTitlePress_) {

@@ -16,6 +16,8 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Window.h"
 
+#include <functional>
+
 using gridtest::GridTest;
 using wm::testing::InputInjector;
 
@@ -158,6 +160,41 @@ TEST_F(GridInputTest, ADateTheFieldRefusesIsAnErrorAndEscapeRestoresTheRow) {
     EXPECT_EQ(query->FieldByName("Dates")->Text(), "1/1/2024");
     EXPECT_EQ(query->FieldByName("N1")->AsInteger(), 10) << "the row is as it was";
     EXPECT_EQ(Stored()[0][1], "10");
+}
+
+// A refused date stays pending: every way of leaving the record asks the field again, so the record is never posted
+// with the other cells' changes but without the date; a corrected date goes in with them.
+TEST_F(GridInputTest, ARefusedDateKeepsTheRecordFromBeingPostedWithoutIt) {
+    ShowDraws();
+    Tap(wm::VK_TAB);
+    input->type("99");
+    Chord({wm::VK_SHIFT, wm::VK_TAB});
+    input->type("2/30/2024");
+    EXPECT_THROW(Tap(wm::VK_TAB), rtl::EConvertError);
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Down", [&] { Tap(wm::VK_DOWN); }},
+        {"Tab", [&] { Tap(wm::VK_TAB); }},
+        {"a click on another record", [&] { input->click(grid->Handle(), CellCenter(2, grid->TopDataOffset() + 2)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        EXPECT_THROW(way.leave(), rtl::EConvertError);
+        app->pump();
+        EXPECT_EQ(RecNo(), 1);
+        EXPECT_EQ(DataCol(), 0);
+        EXPECT_EQ(query->State(), db::dsEdit);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_EQ(Editor()->Text(), "2/30/2024") << "the typed text is still there to correct";
+        EXPECT_EQ(Stored()[0], (std::vector<std::string>{"1/1/2024", "10", "20"})) << "nothing is posted";
+    }
+    Editor()->SelectAll();
+    input->type("2/29/2024");
+    Tap(wm::VK_DOWN);
+    EXPECT_EQ(RecNo(), 2);
+    EXPECT_EQ(Stored()[0], (std::vector<std::string>{"2/29/2024", "99", "20"}));
 }
 
 TEST_F(GridInputTest, InsertAppendAndDeleteWithTheConfirmation) {
@@ -442,6 +479,20 @@ TEST_F(GridInputTest, FootersFollowTheParentsColour) {
     EXPECT_EQ(grid->FooterColor(), gdi::clAqua);
 }
 
+// The drawn buttons are kept as bitmaps; when the system's colours change the grid drops them, so that the date
+// column's drop-down button is drawn again in the new colours.
+TEST_F(GridInputTest, ANewSystemColourSchemeDropsTheDrawnButtons) {
+    ShowDraws();
+    Tap(wm::VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_NE(Editor()->Button(), nullptr);
+    Editor()->Button()->Repaint();
+    app->pump();
+    ASSERT_GT(ButtonsBitmapCacheCount(), 0) << "the drop-down button came from the cache";
+    wm::SendMessage(host->Handle(), wm::WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(ButtonsBitmapCacheCount(), 0);
+}
+
 TEST_F(GridInputTest, AColumnIsFoundByItsFieldNameInAnyCase) {
     ShowDraws();
     EXPECT_EQ(grid->GetFieldColumns("n1"), grid->Columns()->GetColumn(1));
@@ -512,14 +563,17 @@ TEST_F(GridInputTest, ATitleButtonClickMarksTheSortAndFiresOnce) {
     ShowDraws();
     grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking);
     int clicks = 0, sorts = 0;
+    std::vector<TColumnEh*> titleClicks;
     grid->OnTitleBtnClick = [&](TColumnEh*) { ++clicks; };
     grid->OnSortMarkingChanged = [&](vcl::TObject*) { ++sorts; };
+    grid->OnTitleClick = [&](TColumnEh* column) { titleClicks.push_back(column); };
     TColumnEh* n2 = grid->Columns()->GetColumn(2);
     n2->Title()->SetTitleButton(true);
     const gdi::TRect title = grid->CellRect(3, 0);
     input->click(grid->Handle(), {(title.Left + title.Right) / 2, title.Top + 4});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(sorts, 1);
+    EXPECT_EQ(titleClicks, std::vector<TColumnEh*>{n2}) << "a title button's click is a click on the title too";
     EXPECT_EQ(n2->Title()->SortMarker(), smDownEh);
     EXPECT_FALSE(grid->TitleButtonDown()) << "the button pops up on the release";
 }
