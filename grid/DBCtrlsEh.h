@@ -876,7 +876,8 @@ protected:
 private:
     rtl::TDateTime DateTimeEdit_Today() const { return Today ? Today() : rtl::Date(); }
     std::string DateTimeEdit_Format(const rtl::Variant& Value) const;
-    bool DateTimeEdit_Masked() const { return !editFormat_.empty(); }
+    // Masked by its edit format (a refused format leaves the edit unmasked: its text places stay empty).
+    bool DateTimeEdit_Masked() const { return !template_.empty(); }
     bool DateTimeEdit_Step(bool Increase);
     void DateTimeEdit_Select(int First, int Last);
 
