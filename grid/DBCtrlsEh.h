@@ -514,10 +514,7 @@ private:
     bool inplaceMode_ = false;
     IInplaceEditHolderEh* intfInplaceEditHolder_ = nullptr;
     bool mouseAboveControl_ = false;
-    bool userTextChanged_ = false;
-    // Messages being handled (nested), and WM_SETTEXTs among them: a change the program makes is not the user's.
-    int messageDepth_ = 0;
-    int setTextDepth_ = 0;
+    TUserTextChangeEh userTextChange_;
 };
 
 // The same edit with its properties published.
