@@ -466,6 +466,37 @@ TEST_F(GridInputTest, ATracedColumnSizingKeepsTheWidthItWasDraggedTo) {
     }
 }
 
+// Escape while a frozen column is sized by tracing (the column follows the pointer, no sizing line is drawn) ends the
+// sizing and leaves the grid as a fresh painting of it shows it: no dotted line is left behind.
+TEST_F(GridInputTest, EscapeDuringATracedFrozenSizingLeavesNoLineBehind) {
+    ShowDraws();
+    grid->SetFrozenCols(1);
+    grid->SetOptionsEh(grid->OptionsEh() + dghTraceColSizing);
+    app->pump();
+    const gdi::TRect title = grid->CellRect(1, 0);
+    ASSERT_TRUE(grid->FrozenSizing(title.Right, title.Top + 3));
+    const wm::HWND h = grid->Handle();
+    input->moveTo(h, {title.Right, title.Top + 3});
+    input->press();
+    input->moveTo(h, {title.Right + 20, title.Top + 3});
+    app->pump();
+    Tap(wm::VK_ESCAPE);
+    input->release();
+    app->pump();
+    auto pixels = [&] {
+        const gdi::Bitmap& surface = *app->surface(host->Handle());
+        std::vector<gdi::COLORREF> all;
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x) all.push_back(surface.GetPixel(x, y));
+        return all;
+    };
+    const std::vector<gdi::COLORREF> after = pixels();
+    grid->Invalidate();
+    app->pump();
+    EXPECT_TRUE(after == pixels()) << "the grid looks as painted afresh";
+    EXPECT_EQ(grid->GridState(), vcl::gsNormal);
+}
+
 // The footers take the form's colour while the grid's colour follows the form's.
 TEST_F(GridInputTest, FootersFollowTheParentsColour) {
     ShowDraws();
