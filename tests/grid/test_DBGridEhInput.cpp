@@ -340,6 +340,28 @@ TEST_F(GridInputTest, ADateIsTypedOrPickedFromTheMonthCalendar) {
     EXPECT_EQ(Stored()[0][0], "3/21/2024");
 }
 
+// A press on another control of the window (a tool button that takes no focus) closes the open calendar without
+// taking its day; the editor's own drop-down button does not close what it belongs to.
+TEST_F(GridInputTest, APressElsewhereOnTheWindowClosesTheCalendarUnused) {
+    ShowDraws();
+    vcl::TObjectPtr<vcl::TSpeedButton> tool(new vcl::TSpeedButton(host.get()));
+    tool->SetParent(host.get());
+    tool->SetBounds(0, 205, 40, 20);
+    int toolClicks = 0;
+    tool->OnClick = [&](vcl::TObject*) { ++toolClicks; };
+    Tap(wm::VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    const gdi::TRect button = Editor()->Button()->BoundsRect();
+    input->click(Editor()->Handle(), {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+    ASSERT_TRUE(Editor()->ListVisible()) << "the editor's own button opens it";
+    Tap(wm::VK_RIGHT);
+    input->click(host->Handle(), {20, 215});
+    EXPECT_EQ(toolClicks, 1);
+    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_FALSE(wm::IsWindowVisible(Editor()->Calendar()->Handle()));
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "1/1/2024") << "the day moved to is not taken";
+}
+
 TEST_F(GridInputTest, ClicksOnTheIndicatorSelectRecords) {
     ShowDraws({dgMultiSelect});
     const wm::HWND h = grid->Handle();
