@@ -743,6 +743,21 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     case wm::WM_CANCELMODE:
         if (listVisible_) CloseUp(false);
         break;
+    case CM_CANCELMODE: {
+        // A press on another control of the window: what is dropped down closes unused, unless the press was on
+        // the editor (its buttons) or inside the drop-down itself.
+        auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+        auto within = [sender](const TControl* Owner) {
+            for (const TControl* c = sender; c; c = c->Parent())
+                if (c == Owner) return true;
+            return false;
+        };
+        if (!within(this)) {
+            if (listVisible_ && !(activeList_ && within(activeList_))) CloseUp(false);
+            if (mruDroppedDown_ && !(mruListControl_ && within(mruListControl_.get()))) MRUListCloseUp(false);
+        }
+        break;
+    }
     case wm::WM_SETCURSOR:
         // Over the button strip the pointer is the arrow, not the text cursor.
         if (buttonsWidth_ > 0 && HandleAllocated()) {
