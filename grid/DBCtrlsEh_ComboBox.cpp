@@ -368,9 +368,8 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
         const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
         if (Message.Msg != wm::WM_CHAR && !alt &&
             (key == 33 || key == 34 || key == 38 || key == 40 || ((key == 35 || key == 36) && ctrl))) {
+            // The list only moves its own selection: Enter takes it, Escape leaves the edit's item as it was.
             wm::SendMessage(popupList_->Handle(), Message.Msg, Message.WParam, Message.LParam);
-            if (popupList_->ItemIndex() >= 0 && popupList_->ItemIndex() != itemIndex_ && EditCanModify())
-                InternalSetItemIndex(popupList_->ItemIndex());
             return;
         }
     }
@@ -395,15 +394,13 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
 }
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A press on the text opens the list, the next press on it closes the list again without choosing.
     if (keyMode_ && Button == mbLeft && !Shift.Contains(ssDouble)) {
-        if (!listVisible_ && ButtonEnabled()) {
-            if (CanFocus() && !Focused()) SetFocus();
-            noClickCloseUp_ = true;
-            DropDown();
-        } else if (listVisible_ && !noClickCloseUp_) {
+        if (listVisible_) {
             CloseUp(false);
-        } else {
-            noClickCloseUp_ = false;
+        } else if (ButtonEnabled()) {
+            if (CanFocus() && !Focused()) SetFocus();
+            DropDown();
         }
         return;
     }

@@ -86,6 +86,7 @@ class TDBGridInplaceEdit : public vcl::TInplaceEdit, public IComboEditEh {
 public:
     explicit TDBGridInplaceEdit(vcl::TComponent* AOwner);
     ~TDBGridInplaceEdit() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     TCustomDBGridEh* DBGrid() const;
     void UpdateContents() override;
@@ -141,8 +142,11 @@ protected:
     void DefaultHandler(vcl::TMessage& Message) override;
     void CreateParams(vcl::TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
     void WndProc(vcl::TMessage& Message) override;
+    // A paste into a lookup or key pick-list cell is taken as typed text: completed to a text of the list.
+    void WMPaste(vcl::TMessage& Message);
     void DblClick() override;
     bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) override;
 
@@ -154,6 +158,22 @@ private:
     void Inplace_PlaceDropDown(vcl::TWinControl* List);
     void Inplace_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     bool Inplace_CompleteTyped(char32_t Key);
+    // What a lookup or key pick-list cell makes of a text the user typed or pasted (Candidate: the text before the
+    // caret with what came in, or the whole text around a paste).
+    struct Inplace_ListMatch {
+        bool Taken = false;      // the cell takes a text: a list text that begins with Candidate, or Candidate
+        bool Found = false;      // a list text begins with Candidate
+        std::string Text;        // the text the cell shows
+        rtl::Variant Key;        // the lookup record's key (Null when the text is none of the list's)
+        int PickIndex = -1;      // the pick-list line
+    };
+    Inplace_ListMatch Inplace_MatchLookup(TColumnEh* Column, const std::string& Candidate);
+    Inplace_ListMatch Inplace_MatchPickList(TColumnEh* Column, const std::string& Candidate, bool KeyList);
+    // Shows a match in the cell (the completed rest selected from CaretAt, or the caret there) and hands its text and
+    // key to the grid; the open list follows.
+    void Inplace_TakeListMatch(const Inplace_ListMatch& Match, size_t CaretAt);
+    // The grid's recorded focus state follows the editor's focus.
+    void Inplace_FocusChanged();
     TInplaceEditStyleEh editStyle_ = esPlain;
     vcl::TWinControl* activeList_ = nullptr;
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
@@ -195,10 +215,7 @@ private:
     void InplaceMRU_WatchMessage(vcl::TMessage& Message);
     vcl::TObjectPtr<TMRUListboxEh> mruListControl_;
     bool mruDroppedDown_ = false;
-    bool userChanged_ = false;
-    // Messages being handled (nested), and WM_SETTEXTs among them: a change the program makes is not the user's.
-    int mruMessageDepth_ = 0;
-    int mruSetTextDepth_ = 0;
+    TUserTextChangeEh userTextChange_;
 };
 
 // The window in which the grid shows a cut-off text in full over its cell: the hint's data is the cell's font.

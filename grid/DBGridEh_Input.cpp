@@ -510,10 +510,12 @@ void TCustomDBGridEh::WMKillFocusEh(TMessage& Message) {
 void TCustomDBGridEh::WMCancelModeEh(TMessage& Message) {
     TCustomGrid::WMCancelMode(Message);
     StopTracking();
-    if (dbState_ == dgsColSizing)
-        DrawSizingLine(ClientWidth(), ClientHeight());
-    else if (dbState_ != dgsNormal)
+    // The sizing line is up only when the column does not follow the pointer itself: erase it then.
+    if (dbState_ == dgsColSizing) {
+        if (!optionsEh_.Contains(dghTraceColSizing)) DrawSizingLine(ClientWidth(), ClientHeight());
+    } else if (dbState_ != dgsNormal) {
         StopTimer();
+    }
     dbState_ = dgsNormal;
 }
 

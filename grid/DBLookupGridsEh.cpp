@@ -786,8 +786,11 @@ void TDBLookupGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     } else if (specRow_->Selected && step > 0) {
         dataSet->First();
         DataLink()->MoveBy(step - 1);
-    } else {
-        DataLink()->MoveBy(step);
+    } else if (DataLink()->MoveBy(step) == 0 && step < 0 && specRow_->Visible()) {
+        // A list without record numbers finds out that it stood at its start only when it cannot go back.
+        SelectSpecRow();
+        dataSet->First();
+        return;
     }
     SelectCurrent();
 }

@@ -18,6 +18,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "platform/wm/Messages.h"
 
 #include <functional>
 #include <memory>
@@ -436,12 +437,56 @@ using TSetDropDownEventEh = vcl::TEvent<void(vcl::TObject* Sender)>;
 using TSetCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;
 using TFilterMRUItemEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Accept)>;
 
+// Tells the changes the user makes to an edit's text from those the program makes, and holds a change back until the
+// message that made it is done with: the edit's change notification comes in the middle of that message, when the
+// text and the caret are not yet where they end up. Texts the program sets arrive as WM_SETTEXT.
+class TUserTextChangeEh {
+public:
+    // The edit's own handling of a message, counted. True once the outermost message is done and the user changed
+    // the text meanwhile: the change is to be answered now (and is forgotten).
+    template <class Handler>
+    bool Handle(unsigned Msg, Handler&& HandleMessage) {
+        const int setText = Msg == wm::WM_SETTEXT ? 1 : 0;
+        {
+            struct Depth {
+                TUserTextChangeEh& watch;
+                int setText;
+                ~Depth() {
+                    --watch.messages_;
+                    watch.setTexts_ -= setText;
+                }
+            } depth{*this, setText};
+            ++messages_;
+            setTexts_ += setText;
+            HandleMessage();
+        }
+        if (!changed_ || messages_ > 0) return false;
+        changed_ = false;
+        return true;
+    }
+    // The edit reports a change of its text: the user's when it comes while a message other than WM_SETTEXT is
+    // handled.
+    void TextChanged() {
+        if (messages_ > 0 && setTexts_ == 0) changed_ = true;
+    }
+
+private:
+    int messages_ = 0;
+    int setTexts_ = 0;
+    bool changed_ = false;
+};
+
+// Whether a message is a press, release or double click of the left, right or middle mouse button.
+bool IsMouseButtonMessage(unsigned Msg);
+
 // What a key message means to an edit whose recent-text list is open. Page keys, Up and Down (without Alt) and
 // Ctrl+Home/End move in the list (the message is sent on to it: Moved); Enter and Escape close it, taking the
 // character they make with them so that Escape does not also undo the edit (Accept / Cancel). Every other character
 // is typed into the edit: the codes of the navigation keys are also those of "!", "\"", "#", "$", "&" and "(".
 enum class TMRUListKeyEh { None, Moved, Accept, Cancel };
 TMRUListKeyEh MRUListKeyAction(vcl::TMessage& Message, vcl::TWinControl* ListControl, wm::HWND Edit);
+// The wheel (CM_MOUSEWHEEL) of an edit whose recent-text list is open scrolls the list: true when the list took it.
+bool MRUListMouseWheel(vcl::TMessage& Message, vcl::TWinControl* ListControl);
 
 // The texts recently entered into an edit (or a grid column): the newest at the end, at most Limit of them. Texts
 // are compared without regard to letter case unless CaseSensitive. The owning edit shows the entries that begin with

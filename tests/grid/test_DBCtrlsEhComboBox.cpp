@@ -245,4 +245,39 @@ TEST_F(DBComboBoxTest, KeyModeKeepsTheMouseFromTheTextButStillGivesTheContextMen
     EXPECT_FALSE(combo->ListVisible());
 }
 
+
+// The open list is only looked through: Escape closes it with the edit's item as it was, Enter takes the list's.
+TEST_F(DBComboBoxTest, EscapeLeavesTheItemTheListWasMovedAwayFrom) {
+    Fruits();
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("1"));
+    ShowAndFocus();
+    for (uint16_t close : {wm::VK_ESCAPE, wm::VK_RETURN}) {
+        injector->chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(combo->ListVisible());
+        injector->tap(wm::VK_DOWN);
+        injector->tap(wm::VK_DOWN);
+        EXPECT_EQ(combo->GetPopupListbox()->ItemIndex(), 2);
+        EXPECT_EQ(combo->EditText(), "Apple");
+        injector->tap(static_cast<wm::BYTE>(close));
+        EXPECT_FALSE(combo->ListVisible());
+        EXPECT_EQ(combo->EditText(), close == wm::VK_ESCAPE ? "Apple" : "Banana");
+        EXPECT_EQ(rtl::VarToStr(combo->Value()), close == wm::VK_ESCAPE ? "1" : "3");
+    }
+}
+
+// In key mode a click on the text opens the list and the next click on the text closes it again.
+TEST_F(DBComboBoxTest, AClickOnTheTextOpensTheListAndTheNextClosesIt) {
+    Fruits();
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("2"));
+    ShowAndFocus();
+    for (bool open : {true, false, true}) {
+        app->advance(1000); // no double click
+        injector->click(combo->Handle(), {20, 10});
+        EXPECT_EQ(combo->ListVisible(), open);
+    }
+    EXPECT_EQ(rtl::VarToStr(combo->Value()), "2");
+}
+
 } // namespace

@@ -246,6 +246,22 @@ TEST_F(DBDateTimeEditTest, TypingLeavesNullUntilCompleteAndLeavingCompletes) {
     EXPECT_EQ(edit->EditText(), "06/15/2026");
 }
 
+// A refused edit format leaves the edit unmasked (it keeps the format it was given): it takes text as an ordinary
+// edit does, separators and arrows included, and reads it as the platform reads a date.
+TEST_F(DBDateTimeEditTest, ARefusedFormatLeavesAnOrdinaryEdit) {
+    EXPECT_THROW(edit->SetEditFormat("DD/DD"), rtl::Exception);
+    EXPECT_EQ(edit->EditFormat(), "DD/DD");
+    EXPECT_EQ(edit->EditMask(), "");
+    ShowAndFocus();
+    const char sep = rtl::FormatSettings().DateSeparator;
+    const std::string typed = std::string("3") + sep + "4" + sep + "2025";
+    injector->type(typed);
+    EXPECT_EQ(edit->EditText(), typed);
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(edit->EditText(), typed);
+    EXPECT_EQ(DateText(edit->Value()), "2025-03-04 00:00:00");
+}
+
 TEST_F(DBDateTimeEditTest, ABoundDateEditPostsTheDateAndKeepsTheTimeOfDay) {
     db::TQuery& q = OpenTable("ldData", "Draws", "Name char(10), Drawn datetime", {{"A", ""}});
     q.Edit();

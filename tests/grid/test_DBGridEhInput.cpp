@@ -340,6 +340,28 @@ TEST_F(GridInputTest, ADateIsTypedOrPickedFromTheMonthCalendar) {
     EXPECT_EQ(Stored()[0][0], "3/21/2024");
 }
 
+// A press on another control of the window (a tool button that takes no focus) closes the open calendar without
+// taking its day; the editor's own drop-down button does not close what it belongs to.
+TEST_F(GridInputTest, APressElsewhereOnTheWindowClosesTheCalendarUnused) {
+    ShowDraws();
+    vcl::TObjectPtr<vcl::TSpeedButton> tool(new vcl::TSpeedButton(host.get()));
+    tool->SetParent(host.get());
+    tool->SetBounds(0, 205, 40, 20);
+    int toolClicks = 0;
+    tool->OnClick = [&](vcl::TObject*) { ++toolClicks; };
+    Tap(wm::VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    const gdi::TRect button = Editor()->Button()->BoundsRect();
+    input->click(Editor()->Handle(), {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+    ASSERT_TRUE(Editor()->ListVisible()) << "the editor's own button opens it";
+    Tap(wm::VK_RIGHT);
+    input->click(host->Handle(), {20, 215});
+    EXPECT_EQ(toolClicks, 1);
+    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_FALSE(wm::IsWindowVisible(Editor()->Calendar()->Handle()));
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "1/1/2024") << "the day moved to is not taken";
+}
+
 TEST_F(GridInputTest, ClicksOnTheIndicatorSelectRecords) {
     ShowDraws({dgMultiSelect});
     const wm::HWND h = grid->Handle();
@@ -464,6 +486,37 @@ TEST_F(GridInputTest, ATracedColumnSizingKeepsTheWidthItWasDraggedTo) {
         EXPECT_EQ(n1->Width(), before + 30) << "and stays after the release";
         EXPECT_EQ(grid->GridState(), vcl::gsNormal);
     }
+}
+
+// Escape while a frozen column is sized by tracing (the column follows the pointer, no sizing line is drawn) ends the
+// sizing and leaves the grid as a fresh painting of it shows it: no dotted line is left behind.
+TEST_F(GridInputTest, EscapeDuringATracedFrozenSizingLeavesNoLineBehind) {
+    ShowDraws();
+    grid->SetFrozenCols(1);
+    grid->SetOptionsEh(grid->OptionsEh() + dghTraceColSizing);
+    app->pump();
+    const gdi::TRect title = grid->CellRect(1, 0);
+    ASSERT_TRUE(grid->FrozenSizing(title.Right, title.Top + 3));
+    const wm::HWND h = grid->Handle();
+    input->moveTo(h, {title.Right, title.Top + 3});
+    input->press();
+    input->moveTo(h, {title.Right + 20, title.Top + 3});
+    app->pump();
+    Tap(wm::VK_ESCAPE);
+    input->release();
+    app->pump();
+    auto pixels = [&] {
+        const gdi::Bitmap& surface = *app->surface(host->Handle());
+        std::vector<gdi::COLORREF> all;
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x) all.push_back(surface.GetPixel(x, y));
+        return all;
+    };
+    const std::vector<gdi::COLORREF> after = pixels();
+    grid->Invalidate();
+    app->pump();
+    EXPECT_TRUE(after == pixels()) << "the grid looks as painted afresh";
+    EXPECT_EQ(grid->GridState(), vcl::gsNormal);
 }
 
 // The footers take the form's colour while the grid's colour follows the form's.

@@ -626,6 +626,75 @@ TEST_F(DBLookupComboTest, ADragFromTheButtonIntoTheListChoosesTheRowReleasedOn) 
     EXPECT_EQ(KeyAsInt(), 5);
 }
 
+// A list-only combo opens on a click on its text, and the next click on the text closes it without choosing.
+TEST_F(DBLookupComboTest, AClickOnTheTextOpensTheListAndTheNextClosesIt) {
+    BindToPicks();
+    ShowAndFocus();
+    for (bool open : {true, false, true}) {
+        app->advance(1000); // no double click
+        injector->click(combo->Handle(), {20, 10});
+        EXPECT_EQ(combo->ListVisible(), open);
+    }
+    EXPECT_EQ(KeyAsInt(), 3);
+}
+
+// The special row is a choice of its own: posting it does not ask OnNotInList about its text.
+TEST_F(DBLookupComboTest, TheSpecialRowIsNotReportedAsNotInTheList) {
+    db::TQuery& picks = BindToPicks();
+    combo->DropDownBox()->SpecRow()->SetCellsText("(none)");
+    combo->DropDownBox()->SpecRow()->SetVisible(true);
+    std::vector<std::string> asked;
+    combo->OnNotInList =
+        TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool&) { asked.push_back(text); });
+    ShowAndFocus();
+    injector->chord({wm::VK_MENU, wm::VK_DELETE});
+    EXPECT_EQ(combo->EditText(), "(none)");
+    other->SetFocus();
+    app->pump();
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    picks.Post();
+    EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+// Typed freely, the key follows every change of the text: deleting, cutting and pasting too, not only typing.
+TEST_F(DBLookupComboTest, FreeTypingKeyFollowsDeleteCutAndPaste) {
+    db::TQuery& picks = BindToPicks();
+    combo->SetStyle(csDropDownEh);
+    ShowAndFocus();
+    EXPECT_EQ(combo->EditText(), "Banana");
+    struct Step {
+        int selStart, selLength;
+        std::vector<wm::BYTE> keys;
+        const char* text;
+        int key; // 0: Null
+    } steps[] = {
+        {0, 6, {wm::VK_DELETE}, "", 0},
+        {0, 0, {}, "Apricot", 2}, // typed, see below
+        {0, 7, {wm::VK_CONTROL, 'X'}, "", 0},
+        {0, 0, {wm::VK_CONTROL, 'V'}, "Apricot", 2},
+        {3, 4, {wm::VK_CONTROL, 'X'}, "Apr", 0},
+    };
+    for (const Step& s : steps) {
+        combo->SetSelStart(s.selStart);
+        combo->SetSelLength(s.selLength);
+        if (s.keys.empty())
+            injector->type(s.text);
+        else if (s.keys.size() == 1)
+            injector->tap(s.keys[0]);
+        else
+            injector->chord({s.keys[0], s.keys[1]});
+        EXPECT_EQ(combo->EditText(), s.text);
+        if (s.key)
+            EXPECT_EQ(KeyAsInt(), s.key) << s.text;
+        else
+            EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue())) << s.text;
+    }
+    other->SetFocus();
+    app->pump();
+    picks.Post();
+    EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
 class TEditorsForm : public vcl::TForm {
     VCL_CLASS(TEditorsForm, vcl::TForm)
 public:
