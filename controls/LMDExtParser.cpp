@@ -109,18 +109,13 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
             break;
         }
         if (token->TokenType == ttTEXT) {
-            std::string joined = static_cast<TLMDTextToken*>(token.get())->Text;
-            for (;;) {
-                std::unique_ptr<TLMDToken> next(Lex()->GetToken(Stream));
-                if (next->TokenType != ttTEXT) {
-                    pending = std::move(next);
-                    break;
-                }
-                joined += static_cast<TLMDTextToken*>(next.get())->Text;
-            }
+            // The run's first token carries the joined text into the band.
+            auto* text = static_cast<TLMDTextToken*>(token.get());
+            std::string joined = std::move(text->Text);
+            pending.reset(Lex()->AppendTextRun(Stream, joined));
             bool keep = false;
-            std::string text = ExtParser_JoinedRunText(joined, keep);
-            if (keep) band_->Add(new TLMDTextToken(text));
+            text->Text = ExtParser_JoinedRunText(joined, keep);
+            if (keep) band_->Add(token.release());
         } else if (token->TokenType == ttTAG) {
             auto* tag = static_cast<TLMDTagToken*>(token.get());
             if (IsVariable(tag->Text))

@@ -68,6 +68,28 @@ constexpr int64_t kLex_Block = 256;
 
 } // namespace
 
+bool TLMDLex::MemoryBytes(rtl::TStream& Stream, const char*& Data, int64_t& Size, int64_t& Position) {
+    Lex_Memory memory;
+    if (!Lex_InMemory(Stream, memory)) return false;
+    Data = memory.Data;
+    Size = memory.Size;
+    Position = memory.Position;
+    return true;
+}
+
+void TLMDLex::MoveTo(rtl::TStream& Stream, int64_t Position) {
+    static_cast<rtl::TMemoryStream&>(Stream).rtl::TMemoryStream::Seek(Position, rtl::TSeekOrigin::soBeginning);
+}
+
+TLMDToken* TLMDLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined) {
+    for (;;) {
+        TLMDToken* token = GetToken(Stream);
+        if (token->TokenType != ttTEXT) return token;
+        Joined += static_cast<TLMDTextToken*>(token)->Text;
+        delete token;
+    }
+}
+
 char TLMDLex::GetNextChar(rtl::TStream& Stream) {
     Lex_Memory memory;
     if (Lex_InMemory(Stream, memory)) {

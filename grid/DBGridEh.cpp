@@ -111,6 +111,7 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_RBUTTONUP, &TCustomDBGridEh::WMRButtonUpEh);
     p.Message(CM_HINTSHOWPAUSE, &TCustomDBGridEh::CMHintShowPause);
     p.Message(CM_HINTSHOW, &TCustomDBGridEh::CMHintShow);
+    p.Message(CM_SYSCOLORCHANGE, &TCustomDBGridEh::CMSysColorChange);
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
@@ -478,6 +479,13 @@ void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
     if (columns_)
         for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->Title()->RefreshDefaultFont();
     LayoutChanged();
+}
+
+// The buttons drawn so far (in-cell and the editor's) are dropped from the shared cache and drawn again in the new
+// colours.
+void TCustomDBGridEh::CMSysColorChange(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
+    ClearButtonsBitmapCache();
 }
 
 // With ParentColor the footers take the colour the grid takes from its parent.

@@ -1804,6 +1804,7 @@ protected:
     void WMSize(vcl::TMessage& Message);
     void WMTimer(vcl::TMessage& Message);
     void MTWMVScroll(vcl::TMessage& Message);
+    void CMSysColorChange(vcl::TMessage& Message);
     // The height of the title band a head-tree node's children need (multi-level titles); sets the nodes' heights.
     int SetChildTreeHeight(THeadTreeNode* ANode);
     void Grid_TitleFontChanged(vcl::TObject* Sender);

@@ -250,23 +250,9 @@ void TDBGridInplaceEdit::Inplace_TraceMouseMoveForPopupList(TEditButtonControlEh
 
 // A press in the strip does not move the caret or start a selection in the text.
 void TDBGridInplaceEdit::DefaultHandler(TMessage& Message) {
-    switch (Message.Msg) {
-    case wm::WM_LBUTTONDOWN:
-    case wm::WM_LBUTTONUP:
-    case wm::WM_LBUTTONDBLCLK:
-    case wm::WM_RBUTTONDOWN:
-    case wm::WM_RBUTTONUP:
-    case wm::WM_RBUTTONDBLCLK:
-    case wm::WM_MBUTTONDOWN:
-    case wm::WM_MBUTTONUP:
-    case wm::WM_MBUTTONDBLCLK:
-        if (buttonsWidth_ > 0 && HandleAllocated() && wm::GetCapture() != Handle()) {
-            const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
-            if (gdi::PtInRect(Inplace_StripRect(), p)) return;
-        }
-        break;
-    default:
-        break;
+    if (IsMouseButtonMessage(Message.Msg) && buttonsWidth_ > 0 && HandleAllocated() && wm::GetCapture() != Handle()) {
+        const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
+        if (gdi::PtInRect(Inplace_StripRect(), p)) return;
     }
     TInplaceEdit::DefaultHandler(Message);
 }

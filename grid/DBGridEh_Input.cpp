@@ -537,10 +537,12 @@ void TCustomDBGridEh::CMCancelModeEh(TMessage& Message) {
 void TCustomDBGridEh::Input_CancelGestures() {
     selectionDragPending_ = false;
     StopTracking();
-    if (dbState_ == dgsColSizing)
-        DrawSizingLine(ClientWidth(), ClientHeight());
-    else if (dbState_ != dgsNormal)
+    // The sizing line is up only when the column does not follow the pointer itself: erase it then.
+    if (dbState_ == dgsColSizing) {
+        if (!optionsEh_.Contains(dghTraceColSizing)) DrawSizingLine(ClientWidth(), ClientHeight());
+    } else if (dbState_ != dgsNormal) {
         StopTimer();
+    }
     dbState_ = dgsNormal;
 }
 
@@ -1035,7 +1037,11 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         if (rightTitlePress_) {
             rightTitlePress_ = false;
             if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
+            Button = mbLeft;
         }
+        // A release on a title is a click on that title as well, button or not.
+        if (TColumnEh* column = ColumnOfRaw(cell.X); Button == mbLeft && column && cell.Y >= 0 && cell.Y < titleOffset_)
+            TitleClick(column);
         return;
     }
     if (rightTitlePress_) {

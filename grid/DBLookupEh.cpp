@@ -6,6 +6,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
 
 #include <algorithm>
@@ -536,7 +537,11 @@ void TCustomDBLookupComboboxEh::SelectNextValue(bool Prior) {
 // ---- posting -------------------------------------------------------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::UpdateData() {
-    if (listActive_ && OnNotInList) {
+    // The special row's text stands for its own value: a choice, not a text missing from the list.
+    TSpecRowEh* spec = dropDownBox_->SpecRow();
+    const bool specRowChosen = spec->Visible() && spec->LocateKey(keyValue_) &&
+                               EditText() == spec->GetCellText(listFieldIndex_);
+    if (listActive_ && OnNotInList && !specRowChosen) {
         const std::string text = EditText();
         db::TDataSet* dataSet = listLink_->DataSet();
         auto find = [&] {
@@ -777,7 +782,26 @@ void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {
     TCustomDBEditEh::KeyPress(Key);
 }
 
+// Deleting, cutting and pasting change a freely typed text as typing does (the edit cuts and pastes Ctrl+X and
+// Ctrl+V itself): the key follows the whole new text.
+bool TCustomDBLookupComboboxEh::LookupCombo_ReplacesText(const TMessage& Message) const {
+    switch (Message.Msg) {
+    case wm::WM_KEYDOWN: return Message.WParam == wm::VK_DELETE;
+    case wm::WM_CHAR: return Message.WParam == 0x16 || Message.WParam == 0x18;
+    case wm::WM_CUT:
+    case wm::WM_CLEAR:
+    case wm::EM_REPLACESEL: return true;
+    default: return false;
+    }
+}
+
 void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
+    if (style_ == csDropDownEh && !keyTextIndepended_ && listActive_ && LookupCombo_ReplacesText(Message)) {
+        const std::string before = EditText();
+        TCustomDBEditEh::WndProc(Message);
+        if (EditText() != before) LocateStr(EditText(), false);
+        return;
+    }
     if (Message.Msg != wm::WM_CHAR || style_ != csDropDownEh || keyTextIndepended_ || !listActive_) {
         TCustomDBEditEh::WndProc(Message);
         return;
@@ -799,15 +823,12 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
 }
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A press on the text opens the list, the next press on it closes the list again without choosing.
     if (style_ == csDropDownListEh && Button == mbLeft && !Shift.Contains(ssDouble) && !keyTextIndepended_) {
-        if (!listVisible_ && ButtonEnabled()) {
-            DropDown();
-            noClickCloseUp_ = true;
-        } else if (listVisible_ && !noClickCloseUp_) {
+        if (listVisible_)
             CloseUp(false);
-        } else {
-            noClickCloseUp_ = false;
-        }
+        else if (ButtonEnabled())
+            DropDown();
         if (CanFocus() && !Focused()) SetFocus();
         return;
     }

@@ -158,6 +158,7 @@ private:
     void LookupCombo_GridCloseUp(vcl::TObject* Sender, bool Accept);
     void LookupCombo_GridColumnMoved(vcl::TObject* Sender, int FromIndex, int ToIndex);
     bool LookupCombo_WheelStep(vcl::TShiftState Shift, bool Prior);
+    bool LookupCombo_ReplacesText(const vcl::TMessage& Message) const;
     bool LookupCombo_TraceMouseMove(vcl::TObject* Sender, int X, int Y);
 
     std::string dataFieldName_;

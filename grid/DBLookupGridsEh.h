@@ -183,7 +183,10 @@ public:
     int GetColumnsWidthToFit();
     // The screen rectangle of the data cells (from the special row when it shows).
     gdi::TRect DataRect_();
+    // The frame around the client area, and the band kept free below the rows (GetGripBandHeight).
     virtual int GetBorderSize();
+    // The height of a band below the rows that shows no record: the drop-down's size grip sits there.
+    virtual int GetGripBandHeight() { return 0; }
     virtual int GetSpecRowHeight();
     virtual int GetDataRowHeight();
     int TitleRowHeight();
@@ -242,6 +245,7 @@ public:
 protected:
     TColumnDefValuesEh* CreateColumnDefValues() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
+    void ColWidthsChanged() override;
     void CreateWnd() override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
@@ -262,6 +266,7 @@ private:
     void LookupGrid_MoveShownField(int From, int To);
     void LookupGrid_MoveSpecCells(int From, int To);
     void LookupGrid_ListFieldsFromColumns(int From, int To);
+    void LookupGrid_FitColumns();
     void LookupGrid_SetLookupMode(bool Value);
     void LookupGrid_CheckNotCircular();
     void LookupGrid_CheckNotLookup();
@@ -323,6 +328,8 @@ public:
     vcl::TNotifyEvent OnUserKeyValueChange;
     void KeyValueChanged() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // A visible grip at a bottom corner: its height, so that it covers no row.
+    int GetGripBandHeight() override;
     // Handles a key the owner's edit hands on (the grid has no focus of its own).
     void HandleKey(uint16_t& Key, vcl::TShiftState Shift);
 

@@ -13,6 +13,21 @@
 
 using namespace vcl;
 
+bool IsMouseButtonMessage(unsigned Msg) {
+    switch (Msg) {
+    case wm::WM_LBUTTONDOWN:
+    case wm::WM_LBUTTONUP:
+    case wm::WM_LBUTTONDBLCLK:
+    case wm::WM_RBUTTONDOWN:
+    case wm::WM_RBUTTONUP:
+    case wm::WM_RBUTTONDBLCLK:
+    case wm::WM_MBUTTONDOWN:
+    case wm::WM_MBUTTONUP:
+    case wm::WM_MBUTTONDBLCLK: return true;
+    default: return false;
+    }
+}
+
 // ---- TEditButtonEh ---------------------------------------------------------------------------------------------------
 
 TEditButtonEh::TEditButtonEh(TCollection* Collection) : TCollectionItem(Collection), glyph_(std::make_unique<TBitmap>()) {

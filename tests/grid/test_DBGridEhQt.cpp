@@ -313,6 +313,102 @@ TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
     EXPECT_FALSE(editor->ListVisible());
 }
 
+// A lookup cell being edited: the game of a draw typed as "p", completed to the first game that begins with it, and
+// the lookup list dropped down under the cell standing on that game.
+TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
+    qt_test::TTestForm* form = showForm("Draws", 60, 40, 420, 220, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    for (const char* sql :
+         {"create table Games (Id integer, Name char(20))", "create table Draws (GameId integer, N1 smallint)"}) {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add(sql);
+        make.ExecSQL();
+    }
+    db::TQuery games;
+    games.DatabaseName = "ldData";
+    games.RequestLive = true;
+    games.SQL().Add("select * from Games");
+    games.Open();
+    int id = 0;
+    for (const char* name : {"Lotto 6/49", "Daily Grand", "Pick 3", "Pick 4", "Keno", "Powerball"}) {
+        games.Append();
+        games.FieldByName("Id")->SetAsInteger(++id);
+        games.FieldByName("Name")->SetAsString(name);
+        games.Post();
+    }
+    query.DatabaseName = "ldData";
+    query.RequestLive = true;
+    query.SQL().Add("select * from Draws");
+    auto* game = new db::TStringField(&query);
+    game->SetFieldName("Game");
+    game->SetFieldKind(db::fkLookup);
+    game->SetLookupDataSet(&games);
+    game->KeyFields = "GameId";
+    game->LookupKeyFields = "Id";
+    game->LookupResultField = "Name";
+    game->SetDisplayWidth(16);
+    game->SetDataSet(&query);
+    auto* gameId = new db::TIntegerField(&query);
+    gameId->SetFieldName("GameId");
+    gameId->SetVisible(false);
+    gameId->SetDataSet(&query);
+    auto* n1 = new db::TSmallintField(&query);
+    n1->SetFieldName("N1");
+    n1->SetDataSet(&query);
+    query.Open();
+    for (int i = 0; i < 4; ++i) {
+        query.Append();
+        query.FieldByName("GameId")->SetAsInteger(1 + i % 2);
+        query.FieldByName("N1")->SetAsInteger(7 + i);
+        query.Post();
+    }
+    query.First();
+    query.MoveBy(1);
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 220);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDataSource(&source);
+    grid->Columns()->GetColumn(0)->SetDropDownShowTitles(true);
+    grid->Columns()->GetColumn(0)->SetDropDownSizing(true);
+    grid->SetFocus();
+    grid->SetSelectedIndex(0);
+    grid->SetEditorMode(true);
+    pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    ASSERT_EQ(editor->Text(), "Daily Grand");
+    editor->SelectAll();
+    editor->Perform(wm::WM_CHAR, 'p', 0);
+    EXPECT_EQ(editor->Text(), "Pick 3");
+    EXPECT_EQ(editor->SelText(), "ick 3");
+    editor->DropDown();
+    pump();
+    ASSERT_TRUE(editor->ListVisible());
+    grid->Update();
+    pump();
+    TPopupDataGridEh* list = editor->LookupList();
+    EXPECT_EQ(list->KeyValue().AsInteger(), 3);
+
+    TRect formRect, listRect;
+    wm::GetWindowRect(form->Handle(), &formRect);
+    wm::GetWindowRect(list->Handle(), &listRect);
+    TRect both;
+    gdi::UnionRect(both, formRect, listRect);
+    gdi::testing::SaveTestPng(qt::GrabScreen(both), "grid_lookup_cell_dropped_qt");
+    const TRect cell = grid->CellRect(grid->Col(), grid->Row());
+    EXPECT_GE(listRect.Top, grid->ClientToScreen({cell.Left, cell.Bottom}).Y - 2);
+    editor->CloseUp(false);
+    pump();
+    grid->SetDataSource(nullptr);
+    query.Close();
+    games.Close();
+}
+
 // The data-aware editors of a prize on a form: a bound edit with an ellipsis button, a number edit with its calculator
 // dropped down and a check box.
 TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
