@@ -76,7 +76,7 @@ void TLMDDTD::ClearEntryTable() {
     tagIds_.clear();
     byId_.clear();
     bareOf_.clear();
-    currentToken_ = nullptr;
+    stamp_ = 0;
     byNameCount_ = -1;
     entryTable_->Clear();
 }
@@ -103,21 +103,31 @@ int TLMDDTD::AddTagId(const std::string& Upper) {
     return it->second;
 }
 
+void TLMDDTD::NewStamp() {
+    // Stamps are shared by every document type, so a token never carries a stamp of another one's match.
+    static uint32_t last = 0;
+    if (++last == 0) ++last;
+    stamp_ = last;
+}
+
 const TLMDDTD::TagIds& TLMDDTD::CurrentTag() {
     static const TagIds none;
-    const TLMDTagToken* tag = parser_->TokenAsTag();
-    if (!tag) return none;
-    if (tag != currentToken_ || tag->Text != currentName_) {
-        currentToken_ = tag;
-        currentName_ = tag->Text;
+    TLMDToken* token = parser_->Token();
+    if (!token || token->TokenType != ttTAG) return none;
+    auto* tag = static_cast<TLMDTagToken*>(token);
+    if (tag->NameStamp != stamp_ || stamp_ == 0) {
         upperScratch_ = tag->Text;
         for (char& c : upperScratch_)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        current_.End = !upperScratch_.empty() && upperScratch_[0] == '/';
-        current_.Full = TagIdOf(upperScratch_);
+        tag->NameEnd = !upperScratch_.empty() && upperScratch_[0] == '/';
+        tag->NameFull = TagIdOf(upperScratch_);
         // Every entry point's end tag is numbered: an end tag outside the table names no entry point.
-        current_.Bare = current_.Full < 0 ? -1 : bareOf_[static_cast<size_t>(current_.Full)];
+        tag->NameBare = tag->NameFull < 0 ? -1 : bareOf_[static_cast<size_t>(tag->NameFull)];
+        tag->NameStamp = stamp_;
     }
+    current_.Full = tag->NameFull;
+    current_.Bare = tag->NameBare;
+    current_.End = tag->NameEnd;
     return current_;
 }
 
@@ -297,6 +307,7 @@ bool TLMDDTD::Check(const std::string& Name, TLMDParsedTextList*& Container) {
     if (!entry) return false;
     // A match that a callback broke off may have left exclusions locked.
     for (int i = 0; i < entryTable_->Count(); ++i) static_cast<TLMDEntryPoint*>(entryTable_->GetItems(i))->LockCount = 0;
+    NewStamp();
     Steps = 0;
     StepLimit = StepBudget(parser_->Band()->Count());
     Depth = 0;

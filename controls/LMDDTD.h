@@ -180,8 +180,9 @@ public:
     // first, then their end tags ("/" + the name) and the names of the elements' end-tag lists, all in upper case.
     // -1 for a name outside the table.
     int TagIdOf(std::string_view Name) const;
-    // The numbers of the current token when it is a tag (kept for the token at hand): Full of its whole name, Bare
-    // of its name without the "/" of an end tag; -1 for a name outside the table, and both -1 when it is no tag.
+    // The numbers of the current token when it is a tag: Full of its whole name, Bare of its name without the "/"
+    // of an end tag; -1 for a name outside the table, and both -1 when it is no tag. A tag's name is read once per
+    // match (the numbers are kept with the token), so actions must not rename tags while a match runs.
     struct TagIds {
         int Full = -1, Bare = -1;
         bool End = false;
@@ -224,8 +225,10 @@ private:
     std::vector<int> bareOf_; // by number: the number of the name without the "/" of an end tag
     int byNameCount_ = -1; // the table's count when byId_ was made
     int builtVersion_ = -1; // the definitions' version the table was made from
-    const TLMDToken* currentToken_ = nullptr;
-    std::string currentName_, upperScratch_;
+    // Marks the tags numbered by the current match (and table); a new one is taken for every match.
+    uint32_t stamp_ = 0;
+    void NewStamp();
+    std::string upperScratch_;
     TagIds current_;
     TLMDExtParser* parser_;
     std::unique_ptr<TLMDDTDDefinition> definitions_;

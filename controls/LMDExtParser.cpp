@@ -109,18 +109,13 @@ void TLMDExtParser::LoadFromStream(rtl::TStream& Stream) {
             break;
         }
         if (token->TokenType == ttTEXT) {
-            std::string joined = static_cast<TLMDTextToken*>(token.get())->Text;
-            for (;;) {
-                std::unique_ptr<TLMDToken> next(Lex()->GetToken(Stream));
-                if (next->TokenType != ttTEXT) {
-                    pending = std::move(next);
-                    break;
-                }
-                joined += static_cast<TLMDTextToken*>(next.get())->Text;
-            }
+            // The run's first token carries the joined text into the band.
+            auto* text = static_cast<TLMDTextToken*>(token.get());
+            std::string joined = std::move(text->Text);
+            pending.reset(Lex()->AppendTextRun(Stream, joined));
             bool keep = false;
-            std::string text = ExtParser_JoinedRunText(joined, keep);
-            if (keep) band_->Add(new TLMDTextToken(text));
+            text->Text = ExtParser_JoinedRunText(joined, keep);
+            if (keep) band_->Add(token.release());
         } else if (token->TokenType == ttTAG) {
             auto* tag = static_cast<TLMDTagToken*>(token.get());
             if (IsVariable(tag->Text))
@@ -143,6 +138,15 @@ void TLMDExtParser::ApplyVariables(TLMDToken* Token) {
         if (IsVariable(text->Text)) text->Text = GetVariable(this, text->Text, FOnGetVariable);
     } else if (Token->TokenType == ttTAG) {
         auto* tag = static_cast<TLMDTagToken*>(Token);
+        // Most tags hold no variable: they are passed after one look at their lines (a value follows the first "=";
+        // a line without one is read as a value as a whole).
+        bool any = false;
+        for (int i = 0; i < tag->Attributes.Count() && !any; ++i) {
+            const std::string line = tag->Attributes.Get(i);
+            const size_t eq = line.find('=');
+            any = IsVariable(std::string_view(line).substr(eq == std::string::npos ? 0 : eq + 1));
+        }
+        if (!any) return;
         std::vector<std::string> names;
         for (int i = 0; i < tag->Attributes.Count(); ++i) names.push_back(tag->Attributes.Names(i));
         for (const std::string& name : names) {
@@ -243,8 +247,13 @@ void TLMDExtParser::TranslateRepeat() {
         for (int k = 1; k < count; ++k) {
             FOnRepeat(this, k);
             ExtParser_Tokens copy;
-            copy.Items.reserve(scratch.Items.size());
-            for (TLMDToken* t : scratch.Items) copy.Items.push_back(t->Clone());
+            if (k == count - 1) {
+                // the last copy takes the untouched tokens themselves
+                copy.Items.swap(scratch.Items);
+            } else {
+                copy.Items.reserve(scratch.Items.size());
+                for (TLMDToken* t : scratch.Items) copy.Items.push_back(t->Clone());
+            }
             applyAtLevel(copy.Items);
             expanded.Items.insert(expanded.Items.end(), copy.Items.begin(), copy.Items.end());
             copy.Items.clear();

@@ -1,6 +1,7 @@
 // The HTML lexer (see LMDHTMLLex.h).
 #include "controls/LMDHTMLLex.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,73 +9,198 @@ TCharSet TLMDHTMLLex::GetDelimChars() const {
     return TCharSet{'<', '=', '>'} + GetSpaceChars();
 }
 
+namespace {
+
+// The lexer services the HTML lexer reads with, on any stream through the lexer's calls.
+class HTMLLex_StreamReader {
+public:
+    HTMLLex_StreamReader(const TLMDLex& Lex, rtl::TStream& Stream) : lex_(Lex), stream_(Stream) {}
+    bool Eof() const { return TLMDLex::IsEof(stream_); }
+    char Next() { return TLMDLex::GetNextChar(stream_); }
+    void Back() { TLMDLex::BackChar(stream_); }
+    int64_t Position() const { return stream_.Position(); }
+    void SkipSpaces() { lex_.SkipSpaces(stream_); }
+    void GetWord(const TCharSet& Delimiters, std::string& Result) { lex_.GetWord(stream_, Delimiters, Result); }
+    void GetString(const TCharSet& Delimiters, std::string& Result) { lex_.GetString(stream_, Delimiters, Result); }
+    rtl::TStream& Synced() { return stream_; }
+
+private:
+    const TLMDLex& lex_;
+    rtl::TStream& stream_;
+};
+
+// The same services on the bytes of a memory stream, read in place (the stream's position is set by Synced): a
+// document is mostly short tags, and a call into the stream for every byte costs more than the reading.
+class HTMLLex_MemoryReader {
+public:
+    HTMLLex_MemoryReader(const TLMDLex& Lex, rtl::TStream& Stream, const char* Data, int64_t Size, int64_t Position)
+        : spaces_(Lex.GetSpaceChars()), quotes_(Lex.GetQuoteChars()), stream_(Stream), data_(Data), size_(Size),
+          p_(Position) {}
+    bool Eof() const { return p_ >= size_; }
+    char Next() { return p_ < size_ ? data_[p_++] : 0; }
+    void Back() { --p_; }
+    int64_t Position() const { return p_; }
+    void SkipSpaces() {
+        while (p_ < size_ && spaces_.Contains(data_[p_])) ++p_;
+    }
+    // Up to the next delimiter or space; bytes 0 are dropped.
+    void GetWord(const TCharSet& Delimiters, std::string& Result) {
+        Result.clear();
+        const TCharSet stop = Delimiters + spaces_;
+        const int64_t start = p_;
+        bool zero = false;
+        for (; p_ < size_ && !stop.Contains(data_[p_]); ++p_) zero = zero || data_[p_] == 0;
+        if (!zero)
+            Result.assign(data_ + start, static_cast<size_t>(p_ - start));
+        else
+            for (int64_t k = start; k < p_; ++k)
+                if (data_[k] != 0) Result += data_[k];
+    }
+    // A quoted text up to its closing quote, a line end or the last byte of the input (which is not taken), or else
+    // a word.
+    void GetString(const TCharSet& Delimiters, std::string& Result) {
+        Result.clear();
+        if (Eof()) return;
+        const char quote = data_[p_++];
+        if (!quotes_.Contains(quote)) {
+            --p_;
+            GetWord(Delimiters, Result);
+            return;
+        }
+        while (p_ < size_) {
+            const char c = data_[p_++];
+            if (c == quote || p_ >= size_ || c == '\r' || c == '\n') break;
+            if (c != 0) Result += c;
+        }
+    }
+    rtl::TStream& Synced() {
+        TLMDLex::MoveTo(stream_, p_);
+        return stream_;
+    }
+
+private:
+    const TCharSet spaces_, quotes_;
+    rtl::TStream& stream_;
+    const char* data_;
+    int64_t size_, p_;
+};
+
+} // namespace
+
 TLMDToken* TLMDHTMLLex::GetToken(rtl::TStream& Stream) {
+    const char* data = nullptr;
+    int64_t size = 0, position = 0;
+    if (MemoryBytes(Stream, data, size, position)) {
+        HTMLLex_MemoryReader reader(*this, Stream, data, size, position);
+        return GetTokenWith(reader);
+    }
+    HTMLLex_StreamReader reader(*this, Stream);
+    return GetTokenWith(reader);
+}
+
+template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
     const TCharSet blanks = GetSpaceChars();
     // A word that reads as empty (a NUL byte) is passed over: the loop reads the next token.
+    std::string word;
     for (;;) {
-        if (IsEof(Stream)) return new TLMDEofToken;
-        const char c = GetNextChar(Stream);
+        if (In.Eof()) {
+            In.Synced();
+            return new TLMDEofToken;
+        }
+        const char c = In.Next();
         if (blanks.Contains(c)) {
-            BackChar(Stream);
-            SkipSpaces(Stream);
+            In.Back();
+            In.SkipSpaces();
+            In.Synced();
             return new TLMDTextToken(" ");
         }
-        if (c == '<') return ReadTag(Stream);
-        BackChar(Stream);
-        std::string word;
-        GetWord(Stream, TCharSet{'<'}, word);
-        if (!word.empty()) return new TLMDTextToken(word);
+        if (c == '<') return ReadTagWith(In);
+        In.Back();
+        In.GetWord(TCharSet{'<'}, word);
+        if (!word.empty()) {
+            In.Synced();
+            return new TLMDTextToken(word);
+        }
     }
 }
 
-TLMDToken* TLMDHTMLLex::ReadTag(rtl::TStream& Stream) {
+template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
     const TCharSet nameStop{'>', '"', '\''};
     std::string name;
-    GetWord(Stream, nameStop, name);
-    if (name.empty() && !IsEof(Stream)) {
-        if (GetNextChar(Stream) == '/') {
-            GetWord(Stream, nameStop, name);
+    In.GetWord(nameStop, name);
+    if (name.empty() && !In.Eof()) {
+        if (In.Next() == '/') {
+            In.GetWord(nameStop, name);
             name = "/" + name;
         }
     }
-    if (IsEof(Stream)) return new TLMDEofToken;
-    if (name.compare(0, 3, "!--") == 0) return ReadComment(Stream, name);
+    if (In.Eof()) {
+        In.Synced();
+        return new TLMDEofToken;
+    }
+    if (name.compare(0, 3, "!--") == 0) return ReadComment(In.Synced(), name);
 
     auto tag = std::make_unique<TLMDTagToken>(name);
     const TCharSet nameDelims{'=', '>'};
     const TCharSet valueDelims{'>'};
     const TCharSet quotes = GetQuoteChars();
+    std::string attr, value;
     for (;;) {
-        SkipSpaces(Stream);
-        if (IsEof(Stream)) break;
-        char c = GetNextChar(Stream);
+        In.SkipSpaces();
+        if (In.Eof()) break;
+        char c = In.Next();
         if (c == '>') break;
-        BackChar(Stream);
-        std::string attr;
-        const int64_t before = Stream.Position();
-        GetString(Stream, nameDelims, attr);
-        SkipSpaces(Stream);
-        if (IsEof(Stream)) break;
-        c = GetNextChar(Stream);
+        In.Back();
+        const int64_t before = In.Position();
+        In.GetString(nameDelims, attr);
+        In.SkipSpaces();
+        if (In.Eof()) break;
+        c = In.Next();
         if (c == '>') break;
         if (c != '=') {
-            BackChar(Stream);
+            In.Back();
             // A byte neither name nor value reads (a stray quote at the end of a line, say) is stepped over.
-            if (Stream.Position() == before) GetNextChar(Stream);
+            if (In.Position() == before) In.Next();
             continue;
         }
-        SkipSpaces(Stream);
-        if (IsEof(Stream)) break;
-        c = GetNextChar(Stream);
-        const int position = static_cast<int>(Stream.Position()) + (quotes.Contains(c) ? 0 : 1);
-        BackChar(Stream);
-        std::string value;
-        GetString(Stream, valueDelims, value);
+        In.SkipSpaces();
+        if (In.Eof()) break;
+        c = In.Next();
+        const int position = static_cast<int>(In.Position()) + (quotes.Contains(c) ? 0 : 1);
+        In.Back();
+        In.GetString(valueDelims, value);
         if (tag->Attributes.Count() >= MaxAttributes && tag->Attributes.IndexOfName(attr) < 0) continue;
         tag->Attributes.SetValue(attr, value);
         tag->SetPosition(attr, position);
     }
+    In.Synced();
     return tag.release();
+}
+
+TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined) {
+    const char* data = nullptr;
+    int64_t size = 0, position = 0;
+    if (!MemoryBytes(Stream, data, size, position)) return TLMDLex::AppendTextRun(Stream, Joined);
+    const TCharSet blanks = GetSpaceChars();
+    int64_t i = position;
+    while (i < size && data[i] != '<') {
+        if (blanks.Contains(data[i])) {
+            while (i < size && blanks.Contains(data[i])) ++i;
+            Joined += ' ';
+            continue;
+        }
+        // a word: NUL bytes are dropped from it
+        const int64_t start = i;
+        bool zero = false;
+        for (; i < size && data[i] != '<' && !blanks.Contains(data[i]); ++i) zero = zero || data[i] == 0;
+        if (!zero)
+            Joined.append(data + start, static_cast<size_t>(i - start));
+        else
+            for (int64_t k = start; k < i; ++k)
+                if (data[k] != 0) Joined += data[k];
+    }
+    HTMLLex_MemoryReader reader(*this, Stream, data, size, i);
+    return GetTokenWith(reader);
 }
 
 // A comment keeps no name text; its text starts as three blanks and runs up to and including the "-->" that ends it

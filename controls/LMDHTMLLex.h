@@ -15,8 +15,12 @@ public:
     // "<", "=", ">" and the blanks.
     TCharSet GetDelimChars() const override;
     TLMDToken* GetToken(rtl::TStream& Stream) override;
+    // The words and blanks up to the next "<" or the end, as GetToken reads them, in one pass over the bytes.
+    TLMDToken* AppendTextRun(rtl::TStream& Stream, std::string& Joined) override;
 
 private:
-    TLMDToken* ReadTag(rtl::TStream& Stream);
+    // The token (resp. the tag whose "<" was read) from a reader of the stream's bytes (LMDHTMLLex.cpp).
+    template <class Reader> TLMDToken* GetTokenWith(Reader& In);
+    template <class Reader> TLMDToken* ReadTagWith(Reader& In);
     TLMDToken* ReadComment(rtl::TStream& Stream, const std::string& Name);
 };

@@ -74,14 +74,17 @@ std::string HTMLParser_ReplaceEntity(const std::string& Text, const HTMLParser_E
     HTMLParser_AppendUtf8(replacement, Entity.Code);
     std::string out;
     out.reserve(Text.size());
-    for (char c : Text) {
-        out += c;
-        if (c == ';' && out.size() >= ref.size() && out.compare(out.size() - ref.size(), ref.size(), ref) == 0) {
+    size_t from = 0;
+    for (size_t semi = Text.find(';'); semi != std::string::npos; semi = Text.find(';', semi + 1)) {
+        out.append(Text, from, semi + 1 - from);
+        from = semi + 1;
+        if (out.size() >= ref.size() && out.compare(out.size() - ref.size(), ref.size(), ref) == 0) {
             out.resize(out.size() - ref.size());
             out += replacement;
             // "&" then "amp;" again: the "&" just made may start the next reference
         }
     }
+    out.append(Text, from, std::string::npos);
     return out;
 }
 

@@ -67,6 +67,27 @@ int64_t HTMLParser_TablePositions(TLMDTable* Table) {
     return columns * lastRow;
 }
 
+// What a style element puts in force, told once from its name when its action is made.
+enum class HTMLParser_StyleKind { None, Bold, Italic, Underline, StrikeOut, BoldItalic, Face, Big, Small, Sunken, Raised,
+                                  PColor, Font };
+
+HTMLParser_StyleKind HTMLParser_StyleOf(const std::string& E) {
+    using S = HTMLParser_StyleKind;
+    if (E == "B" || E == "STRONG" || E == "ABBR" || E == "ACRONYM") return S::Bold;
+    if (E == "I" || E == "EM" || E == "DFN") return S::Italic;
+    if (E == "U") return S::Underline;
+    if (E == "S" || E == "STRIKE") return S::StrikeOut;
+    if (E == "VAR" || E == "CITE") return S::BoldItalic;
+    if (E == "TT" || E == "CODE" || E == "SAMP" || E == "KBD") return S::Face;
+    if (E == "BIG") return S::Big;
+    if (E == "SMALL") return S::Small;
+    if (E == "SUNKEN") return S::Sunken;
+    if (E == "RAISED") return S::Raised;
+    if (E == "PCOLOR") return S::PColor;
+    if (E == "FONT") return S::Font;
+    return S::None;
+}
+
 } // namespace
 
 // The actions, as members of a friend so that they reach the parser's style and band.
@@ -128,36 +149,48 @@ struct HTMLParser_Actions {
         Style().OpenLightDepthArea(static_cast<uint8_t>(depth));
     }
 
-    void StyleOpen(const std::string& E) const {
+    void StyleOpen(HTMLParser_StyleKind E) const {
+        using K = HTMLParser_StyleKind;
         TLMDHTMLStyle& st = Style();
         auto withStyles = [&](std::initializer_list<vcl::TFontStyle> add) {
             vcl::TFontStyles s = st.GetFontStyle();
             for (vcl::TFontStyle f : add) s.Include(f);
             st.OpenFontStyleArea(s);
         };
-        if (E == "B" || E == "STRONG" || E == "ABBR" || E == "ACRONYM") {
+        switch (E) {
+        case K::Bold:
             withStyles({vcl::fsBold});
-        } else if (E == "I" || E == "EM" || E == "DFN") {
+            break;
+        case K::Italic:
             withStyles({vcl::fsItalic});
-        } else if (E == "U") {
+            break;
+        case K::Underline:
             withStyles({vcl::fsUnderline});
-        } else if (E == "S" || E == "STRIKE") {
+            break;
+        case K::StrikeOut:
             withStyles({vcl::fsStrikeOut});
-        } else if (E == "VAR" || E == "CITE") {
+            break;
+        case K::BoldItalic:
             withStyles({vcl::fsBold, vcl::fsItalic});
-        } else if (E == "TT" || E == "CODE" || E == "SAMP" || E == "KBD") {
+            break;
+        case K::Face:
             st.OpenFontFaceArea("Courier");
-        } else if (E == "BIG") {
+            break;
+        case K::Big:
             st.OpenFontFaceArea("Courier");
             withStyles({vcl::fsBold});
-        } else if (E == "SMALL") {
+            break;
+        case K::Small:
             st.OpenFontFaceArea("Courier");
             // HTML size 2 through the size table: the bare "2" would be a 2-point font.
             st.OpenFontSizeArea(P->StrToFontSize("2"));
-        } else if (E == "SUNKEN" || E == "RAISED") {
-            st.OpenTextStyleArea(E == "SUNKEN" ? tsSunken : tsRaised);
+            break;
+        case K::Sunken:
+        case K::Raised:
+            st.OpenTextStyleArea(E == K::Sunken ? tsSunken : tsRaised);
             OpenLight();
-        } else if (E == "PCOLOR") {
+            break;
+        case K::PColor: {
             st.OpenTextStyleArea(rtl::SameText(P->Attr("STYLE", true), "RAISED") ? tsPColorRaised : tsPColorSunken);
             OpenLight();
             gdi::TColor shadow = st.GetLightColor();
@@ -167,7 +200,9 @@ struct HTMLParser_Actions {
             int depth = st.GetLightDepth();
             if (!HTMLParser_TryInt(P->Attr("SHADOWDEPTH", true), depth)) depth = st.GetLightDepth();
             st.OpenShadowDepthArea(static_cast<uint8_t>(depth));
-        } else if (E == "FONT") {
+            break;
+        }
+        case K::Font: {
             const std::string face = P->Attr("FACE");
             P->fontFaces_.push_back(!face.empty());
             if (!face.empty()) st.OpenFontFaceArea(HTMLParser_FirstFace(face));
@@ -184,31 +219,47 @@ struct HTMLParser_Actions {
             const std::string colorText = P->Attr("COLOR", true, true);
             if (!colorText.empty() && !TLMDHTMLParser::TryStrToColor(colorText, color)) color = st.GetFontColor();
             st.OpenFontColorArea(color);
+            break;
+        }
+        case K::None:
+            break;
         }
     }
 
-    void StyleClose(const std::string& E) const {
+    void StyleClose(HTMLParser_StyleKind E) const {
+        using K = HTMLParser_StyleKind;
         TLMDHTMLStyle& st = Style();
-        if (E == "B" || E == "STRONG" || E == "ABBR" || E == "ACRONYM" || E == "I" || E == "EM" || E == "DFN" ||
-            E == "U" || E == "S" || E == "STRIKE" || E == "VAR" || E == "CITE") {
+        switch (E) {
+        case K::Bold:
+        case K::Italic:
+        case K::Underline:
+        case K::StrikeOut:
+        case K::BoldItalic:
             st.CloseFontStyleArea();
-        } else if (E == "TT" || E == "CODE" || E == "SAMP" || E == "KBD") {
+            break;
+        case K::Face:
             st.CloseFontFaceArea();
-        } else if (E == "BIG") {
+            break;
+        case K::Big:
             st.CloseFontFaceArea();
             st.CloseFontStyleArea();
-        } else if (E == "SMALL") {
+            break;
+        case K::Small:
             st.CloseFontFaceArea();
             st.CloseFontSizeArea();
-        } else if (E == "SUNKEN" || E == "RAISED" || E == "PCOLOR") {
+            break;
+        case K::Sunken:
+        case K::Raised:
+        case K::PColor:
             st.CloseTextStyleArea();
             st.CloseLightColorArea();
             st.CloseLightDepthArea();
-            if (E == "PCOLOR") {
+            if (E == K::PColor) {
                 st.CloseShadowColorArea();
                 st.CloseShadowDepthArea();
             }
-        } else if (E == "FONT") {
+            break;
+        case K::Font:
             // Only a FONT that put a face in force takes one away: an enclosing element's face stays.
             if (!P->fontFaces_.empty()) {
                 if (P->fontFaces_.back()) st.CloseFontFaceArea();
@@ -216,10 +267,13 @@ struct HTMLParser_Actions {
             }
             st.CloseFontSizeArea();
             st.CloseFontColorArea();
+            break;
+        case K::None:
+            break;
         }
     }
 
-    void StyleAction(const std::string& E, TLMDEntryStage S) const {
+    void StyleAction(HTMLParser_StyleKind E, TLMDEntryStage S) const {
         if (S == esOpenTag)
             StyleOpen(E);
         else if (S == esCloseTag || S == esElementFail)
@@ -348,7 +402,8 @@ struct HTMLParser_Actions {
         }
     }
 
-    void Run(HTMLParser_ActionKind Kind, const std::string& E, TLMDParsedTextList*& C, TLMDEntryStage S) const {
+    void Run(HTMLParser_ActionKind Kind, const std::string& E, HTMLParser_StyleKind StyleKind, TLMDParsedTextList*& C,
+             TLMDEntryStage S) const {
         using K = HTMLParser_ActionKind;
         switch (Kind) {
         case K::None:
@@ -393,7 +448,7 @@ struct HTMLParser_Actions {
                                             P->Attr("IMAGEINDEX"), P->FOnGraphicError));
             break;
         case K::Style:
-            StyleAction(E, S);
+            StyleAction(StyleKind, S);
             break;
         case K::Subscript:
             if (S == esOpenTag)
@@ -457,7 +512,8 @@ struct HTMLParser_Actions {
 
 TLMDParseAction HTMLParser_MakeAction(TLMDHTMLParser* Parser, HTMLParser_ActionKind Kind, const std::string& Element) {
     if (Kind == HTMLParser_ActionKind::None) return nullptr;
-    return TLMDParseAction([Parser, Kind, Element](TLMDParsedTextList*& C, TLMDEntryStage S) {
-        HTMLParser_Actions{Parser}.Run(Kind, Element, C, S);
+    const HTMLParser_StyleKind style = HTMLParser_StyleOf(Element);
+    return TLMDParseAction([Parser, Kind, Element, style](TLMDParsedTextList*& C, TLMDEntryStage S) {
+        HTMLParser_Actions{Parser}.Run(Kind, Element, style, C, S);
     });
 }

@@ -31,11 +31,13 @@ int TLMDTagToken::GetPosition(const std::string& Name) const {
 }
 
 TCharSet TLMDLex::GetSpaceChars() const {
-    return {9, 10, 13, 32};
+    static const TCharSet spaces{9, 10, 13, 32};
+    return spaces;
 }
 
 TCharSet TLMDLex::GetQuoteChars() const {
-    return {34, 39};
+    static const TCharSet quotes{34, 39};
+    return quotes;
 }
 
 // A memory stream of the library's own classes is read in place: a document is mostly short words, and the calls
@@ -67,6 +69,28 @@ bool Lex_InMemory(rtl::TStream& Stream, Lex_Memory& Memory) {
 constexpr int64_t kLex_Block = 256;
 
 } // namespace
+
+bool TLMDLex::MemoryBytes(rtl::TStream& Stream, const char*& Data, int64_t& Size, int64_t& Position) {
+    Lex_Memory memory;
+    if (!Lex_InMemory(Stream, memory)) return false;
+    Data = memory.Data;
+    Size = memory.Size;
+    Position = memory.Position;
+    return true;
+}
+
+void TLMDLex::MoveTo(rtl::TStream& Stream, int64_t Position) {
+    static_cast<rtl::TMemoryStream&>(Stream).rtl::TMemoryStream::Seek(Position, rtl::TSeekOrigin::soBeginning);
+}
+
+TLMDToken* TLMDLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined) {
+    for (;;) {
+        TLMDToken* token = GetToken(Stream);
+        if (token->TokenType != ttTEXT) return token;
+        Joined += static_cast<TLMDTextToken*>(token)->Text;
+        delete token;
+    }
+}
 
 char TLMDLex::GetNextChar(rtl::TStream& Stream) {
     Lex_Memory memory;

@@ -94,6 +94,12 @@ public:
     int GetPosition(const std::string& Name) const;
     rtl::TStringList Attributes;
 
+    // Kept by the grammar engine (LMDDTD.h), which reads a tag's name once per match: the numbers of the name in
+    // its table of tag names and the stamp of the match that numbered them (0: none yet).
+    int32_t NameFull = -1, NameBare = -1;
+    uint32_t NameStamp = 0;
+    bool NameEnd = false;
+
 protected:
     TLMDToken* NewInstance() const override { return new TLMDTagToken; }
 };
@@ -110,6 +116,9 @@ public:
     virtual TCharSet GetDelimChars() const { return GetSpaceChars(); }
     // A new token, owned by the caller.
     virtual TLMDToken* GetToken(rtl::TStream& Stream) = 0;
+    // Appends the texts of the text tokens that follow to Joined and hands back the first token of another kind
+    // (owned by the caller): what a parser that joins runs of text reads, without a token for each word.
+    virtual TLMDToken* AppendTextRun(rtl::TStream& Stream, std::string& Joined);
 
     // One byte; callers test for the end first (at the end it answers 0).
     static char GetNextChar(rtl::TStream& Stream);
@@ -122,6 +131,10 @@ public:
     // A quoted text (the quotes consumed and dropped; a line end or the end of the input also closes it), or else a
     // word as GetWord reads it.
     void GetString(rtl::TStream& Stream, const TCharSet& Delimiters, std::string& Result) const;
+    // The bytes of a memory stream of the library's own classes and its position, for a lexer that reads them in
+    // place; false for any other stream. MoveTo sets such a stream's position.
+    static bool MemoryBytes(rtl::TStream& Stream, const char*& Data, int64_t& Size, int64_t& Position);
+    static void MoveTo(rtl::TStream& Stream, int64_t Position);
 };
 
 // A lexer class: its class information and its constructor.

@@ -117,7 +117,7 @@ bool TLMDBaseRule::Iterator_ONE_OR_MORE(TLMDDeductionTree* Node, bool Retain) {
 // ---- TLMDAtomRule --------------------------------------------------------------------------------------------------
 
 bool TLMDAtomRule::CheckOnce(TLMDDeductionTree* Node, bool Retain) {
-    if (!MayStart()) return false;
+    // (Rule_Attempt asked MayStart before it came here.)
     TLMDDeductionTree* child = Node->AddSubItem();
     child->EntryPoint = Entry;
     if (Retain) child->Retain = true;

@@ -50,7 +50,8 @@ public:
     // Runs the operation of the rule's iterator on Node. Retain: the matches made may still be rolled back by a rule
     // above (their nodes are marked so, see TLMDDeductionTree::Retain).
     bool Check(TLMDDeductionTree* Node, bool Retain = false);
-    // One attempt on Node; a failed attempt leaves Node's children as they were.
+    // One attempt on Node, made once MayStart said it may begin; a failed attempt leaves Node's children as they
+    // were.
     virtual bool CheckOnce(TLMDDeductionTree* Node, bool Retain) = 0;
     // False when an attempt here is sure to fail without doing anything (so no node is made for it).
     bool MayStart() const { return !DTD || First.MayStart(DTD); }

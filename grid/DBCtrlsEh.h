@@ -326,6 +326,8 @@ public:
     void CloseUp(bool Accept) override;
 
 protected:
+    // In in-place mode the holder sees a key-down first; setting Key to 0 swallows it.
+    void InplaceHolderKeyDown(uint16_t& Key, vcl::TShiftState Shift);
     // ---- virtual steps of the edit family ----
     virtual bool ButtonEnabled();
     virtual std::unique_ptr<TFieldDataLinkEh> CreateDataLink();
@@ -512,10 +514,7 @@ private:
     bool inplaceMode_ = false;
     IInplaceEditHolderEh* intfInplaceEditHolder_ = nullptr;
     bool mouseAboveControl_ = false;
-    bool userTextChanged_ = false;
-    // Messages being handled (nested), and WM_SETTEXTs among them: a change the program makes is not the user's.
-    int messageDepth_ = 0;
-    int setTextDepth_ = 0;
+    TUserTextChangeEh userTextChange_;
 };
 
 // The same edit with its properties published.
@@ -877,7 +876,8 @@ protected:
 private:
     rtl::TDateTime DateTimeEdit_Today() const { return Today ? Today() : rtl::Date(); }
     std::string DateTimeEdit_Format(const rtl::Variant& Value) const;
-    bool DateTimeEdit_Masked() const { return !editFormat_.empty(); }
+    // Masked by its edit format (a refused format leaves the edit unmasked: its text places stay empty).
+    bool DateTimeEdit_Masked() const { return !template_.empty(); }
     bool DateTimeEdit_Step(bool Increase);
     void DateTimeEdit_Select(int First, int Last);
 

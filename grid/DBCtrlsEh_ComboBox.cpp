@@ -136,6 +136,10 @@ void TCustomDBComboBoxEh::DataChanged() {
     db::TField* field = Field();
     if (field) {
         if (!AssignedValues().Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(keyMode_ ? "" : field->EditMask());
+        // Free text takes no more characters than a text field holds.
+        const bool textField = field->DataType() == db::ftString || field->DataType() == db::ftWideString;
+        if (!keyMode_ && textField && MaxLength() == 0 && !ComponentState().Contains(csDesigning))
+            SetMaxLength(field->Size());
         if ((Focused_() && DataLink()->CanModify()) || keyMode_)
             InternalSetValue(field->IsNull() ? rtl::Null() : rtl::Variant(field->Text()));
         else
@@ -234,6 +238,17 @@ void TCustomDBComboBoxEh::UpdateData() {
     if (OnNotInList && itemIndex_ == -1) {
         bool recheck = false;
         OnNotInList(this, EditText(), recheck);
+        // Asked to look again (the handler added the text to the lists): the item the text now is gives the text its
+        // own spelling and, in key mode, the key that is posted.
+        if (recheck) {
+            const std::string text = EditText();
+            for (int i = 0; i < itemsCount_; ++i)
+                if (rtl::SameText(items_->Get(i), text)) {
+                    itemIndex_ = -1; // the lists' change notification may have taken the index already
+                    InternalSetItemIndex(i);
+                    break;
+                }
+        }
     }
     TCustomDBEditEh::UpdateData();
 }
@@ -357,9 +372,8 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
         const bool alt = wm::GetKeyState(wm::VK_MENU) < 0;
         if (Message.Msg != wm::WM_CHAR && !alt &&
             (key == 33 || key == 34 || key == 38 || key == 40 || ((key == 35 || key == 36) && ctrl))) {
+            // The list only moves its own selection: Enter takes it, Escape leaves the edit's item as it was.
             wm::SendMessage(popupList_->Handle(), Message.Msg, Message.WParam, Message.LParam);
-            if (popupList_->ItemIndex() >= 0 && popupList_->ItemIndex() != itemIndex_ && EditCanModify())
-                InternalSetItemIndex(popupList_->ItemIndex());
             return;
         }
     }
@@ -384,15 +398,13 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
 }
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A press on the text opens the list, the next press on it closes the list again without choosing.
     if (keyMode_ && Button == mbLeft && !Shift.Contains(ssDouble)) {
-        if (!listVisible_ && ButtonEnabled()) {
-            if (CanFocus() && !Focused()) SetFocus();
-            noClickCloseUp_ = true;
-            DropDown();
-        } else if (listVisible_ && !noClickCloseUp_) {
+        if (listVisible_) {
             CloseUp(false);
-        } else {
-            noClickCloseUp_ = false;
+        } else if (ButtonEnabled()) {
+            if (CanFocus() && !Focused()) SetFocus();
+            DropDown();
         }
         return;
     }
@@ -492,6 +504,11 @@ void TCustomDBComboBoxEh::DropDown() {
     list->SetColor(Color());
     list->SetFont(Font());
     list->HandleNeeded();
+    // The edit image's list gives each item its image; a taller image can make the rows as tall as it.
+    vcl::TCustomImageList* images = EditImage()->Images();
+    list->SetImageList(images);
+    if (images && EditImage()->UseImageHeight() && list->GetTextHeight() < images->Height() + 1)
+        list->SetItemHeight(images->Height());
     list->Items()->Clear();
     for (int i = 0; i < itemsCount_; ++i) list->Items()->Add(items_->Get(i));
     list->SetItemIndex(itemIndex_);

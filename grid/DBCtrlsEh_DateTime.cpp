@@ -229,15 +229,23 @@ bool TCustomDBDateTimeEditEh::DateTimeEdit_Step(bool Increase) {
 }
 
 void TCustomDBDateTimeEditEh::KeyDown(uint16_t& Key, TShiftState Shift) {
+    // Up and Down step the element under the caret, Left and Right collapse a selection to its end; OnKeyDown and an
+    // in-place holder see these keys first and may keep them. A stepping key is used up by the step: passed on, the
+    // edit would also move the caret off the element it stepped.
+    auto handlersKeep = [&] {
+        if (OnKeyDown) OnKeyDown(this, Key, Shift);
+        if (Key != 0) InplaceHolderKeyDown(Key, Shift);
+        return Key == 0;
+    };
     if (DateTimeEdit_Masked() && Shift.Empty()) {
         if ((Key == wm::VK_UP || Key == wm::VK_DOWN) && !ReadOnly()) {
-            if (OnKeyDown) OnKeyDown(this, Key, Shift);
-            if (Key == 0) return;
+            if (handlersKeep()) return;
             DateTimeEdit_Step(Key == wm::VK_UP);
             Key = 0;
             return;
         }
         if ((Key == wm::VK_LEFT || Key == wm::VK_RIGHT) && HandleAllocated() && SelLength() > 1) {
+            if (handlersKeep()) return;
             const int start = SelStart(), end = SelStart() + SelLength() - 1;
             SetSelStart(Key == wm::VK_LEFT ? start : end);
             SetSelLength(0);

@@ -1056,34 +1056,19 @@ void TCustomDBEditEh::WndProc(TMessage& Message) {
         }
     }
     if (MRUListKey(Message)) return;
-    {
-        const int setText = Message.Msg == wm::WM_SETTEXT ? 1 : 0;
-        struct Depth {
-            int& messages;
-            int& setTexts;
-            int setText;
-            ~Depth() {
-                --messages;
-                setTexts -= setText;
-            }
-        } depth{++messageDepth_, setTextDepth_ += setText, setText};
-        TCustomMaskEdit::WndProc(Message);
-    }
-    // The user's change is answered once the message that made it is done with (the change notification comes in
-    // the middle of it).
-    if (userTextChanged_ && messageDepth_ == 0) {
-        userTextChanged_ = false;
-        UserChange();
-    }
+    if (mruList_->DroppedDown && MRUListMouseWheel(Message, mruListControl_)) return;
+    if (userTextChange_.Handle(Message.Msg, [&] { TCustomMaskEdit::WndProc(Message); })) UserChange();
 }
 
 // ---- keys ----------------------------------------------------------------------------------------------------------------
 
+void TCustomDBEditEh::InplaceHolderKeyDown(uint16_t& Key, TShiftState Shift) {
+    if (inplaceMode_ && intfInplaceEditHolder_) intfInplaceEditHolder_->InplaceEditKeyDown(this, Key, Shift);
+}
+
 void TCustomDBEditEh::KeyDown(uint16_t& Key, TShiftState Shift) {
-    if (inplaceMode_ && intfInplaceEditHolder_) {
-        intfInplaceEditHolder_->InplaceEditKeyDown(this, Key, Shift);
-        if (Key == 0) return;
-    }
+    InplaceHolderKeyDown(Key, Shift);
+    if (Key == 0) return;
     // The link edits before the masked edit blanks anything, so the window is writable when it does.
     if ((Key == wm::VK_DELETE || (Key == wm::VK_INSERT && Shift.Contains(ssShift))) && !readOnly_) dataLink_->Edit();
     TCustomMaskEdit::KeyDown(Key, Shift);
@@ -1160,22 +1145,12 @@ void TCustomDBEditEh::DefaultHandler(TMessage& Message) {
             Message.WParam == '\n')
             Message.WParam = 0;
         break;
-    case wm::WM_LBUTTONDOWN:
-    case wm::WM_LBUTTONUP:
-    case wm::WM_LBUTTONDBLCLK:
-    case wm::WM_RBUTTONDOWN:
-    case wm::WM_RBUTTONUP:
-    case wm::WM_RBUTTONDBLCLK:
-    case wm::WM_MBUTTONDOWN:
-    case wm::WM_MBUTTONUP:
-    case wm::WM_MBUTTONDBLCLK:
+    default:
         // A press on a button or the image does not move the text cursor.
-        if (HandleAllocated() && wm::GetCapture() != Handle()) {
+        if (IsMouseButtonMessage(Message.Msg) && HandleAllocated() && wm::GetCapture() != Handle()) {
             const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
             if (gdi::PtInRect(ButtonRect(), p) || gdi::PtInRect(ImageRect(), p)) return;
         }
-        break;
-    default:
         break;
     }
     if (Message.Msg == wm::WM_CHAR && Message.WParam == 0) return;
@@ -1217,8 +1192,7 @@ void TCustomDBEditEh::WMCut(TMessage& Message) {
 
 void TCustomDBEditEh::CNCommand(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
-    if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE && setTextDepth_ == 0)
-        userTextChanged_ = true;
+    if (wm::HIWORD(static_cast<wm::DWORD>(Message.WParam)) == wm::EN_CHANGE) userTextChange_.TextChanged();
 }
 
 // ---- class descriptions -----------------------------------------------------------------------------------------------

@@ -102,6 +102,9 @@ void TCustomDBEditEh::MRUListDropDown(TObject*) {
     list->SetColor(Color());
     list->SetFont(Font());
     list->SetItemIndex(-1);
+    // The grip lets the user size the list; the edit's list keeps the size for its next drop-down.
+    list->SizeGrip()->SetVisible(true);
+    list->SizeGrip()->OnParentResized = TNotifyEvent(this, &TCustomDBEditEh::MRUListControlResized);
     list->SetRowCount(rows);
     // A width the user gave the list by resizing it is kept when it is wider than the text.
     const int width = mruList_->Width > textRect.Width() ? mruList_->Width : textRect.Width();

@@ -40,7 +40,7 @@ public:
     // The close-up message to its own window (WParam: accept); the owner closes when it comes.
     void PostCloseUp(bool Accept);
     bool CanFocus() override { return false; }
-    int BorderWidth() const { return borderWidth_; }
+    int BorderWidth() const { return Ctl3D() ? 2 : 0; }
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
 protected:
@@ -50,46 +50,13 @@ protected:
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void WMCloseUpEh(vcl::TMessage& Message);
     void WMGetDlgCodeEh(vcl::TMessage& Message);
+    void WMNCCalcSizeEh(vcl::TMessage& Message);
+    void WMNCPaintEh(vcl::TMessage& Message);
+    void CMCtl3DChangedEh(vcl::TMessage& Message);
+    virtual void DrawBorder();
 
 private:
     IComboEditEh* PopupCalendar_Owner() const;
-    int borderWidth_ = 2;
-};
-
-// A drop-down list of texts: owner-drawn, never focused, with incremental search (typed letters within 2 seconds
-// select the first item that begins with them) and hot tracking (the item under the pointer becomes current).
-class TPopupListboxEh : public vcl::TCustomListBox {
-    VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
-public:
-    explicit TPopupListboxEh(vcl::TComponent* AOwner);
-    // Height of max(Rows, 1) items plus the border.
-    void SetRowCount(int Rows);
-    int RowCount() const { return rowCount_; }
-    int GetTextHeight();
-    // The frame's height: what the window has around its client area once it exists.
-    int GetBorderSize();
-    bool CanFocus() override { return false; }
-    // The incremental search's text (at most 32 characters).
-    const std::string& SearchText() const { return searchText_; }
-    // Set on every size change; the owner clears it to learn that the user resized the list.
-    bool SizeGripResized = false;
-    // The grip in the list's corner (hidden until the owner shows it).
-    TSizeGripEh* SizeGrip() const { return sizeGrip_; }
-    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
-    void KeyPress(char32_t& Key) override;
-
-protected:
-    void CreateParams(vcl::TCreateParams& Params) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void WndProc(vcl::TMessage& Message) override;
-
-private:
-    TSizeGripEh* sizeGrip_ = nullptr;
-    int borderWidth_ = 2;
-    int rowCount_ = 1;
-    gdi::TPoint lastMouse_{-1, -1};
-    std::string searchText_;
-    uint32_t searchTick_ = 0;
 };
 
 // The drop-down of an edit's recent texts: a popup list box with a vertical scroll bar of its own (a child window at
@@ -122,6 +89,7 @@ class TDBGridInplaceEdit : public vcl::TInplaceEdit, public IComboEditEh {
 public:
     explicit TDBGridInplaceEdit(vcl::TComponent* AOwner);
     ~TDBGridInplaceEdit() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
     TCustomDBGridEh* DBGrid() const;
     void UpdateContents() override;
@@ -177,8 +145,11 @@ protected:
     void DefaultHandler(vcl::TMessage& Message) override;
     void CreateParams(vcl::TCreateParams& Params) override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
     void WndProc(vcl::TMessage& Message) override;
+    // A paste into a lookup or key pick-list cell is taken as typed text: completed to a text of the list.
+    void WMPaste(vcl::TMessage& Message);
     void DblClick() override;
     bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) override;
 
@@ -190,6 +161,22 @@ private:
     void Inplace_PlaceDropDown(vcl::TWinControl* List);
     void Inplace_ListMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     bool Inplace_CompleteTyped(char32_t Key);
+    // What a lookup or key pick-list cell makes of a text the user typed or pasted (Candidate: the text before the
+    // caret with what came in, or the whole text around a paste).
+    struct Inplace_ListMatch {
+        bool Taken = false;      // the cell takes a text: a list text that begins with Candidate, or Candidate
+        bool Found = false;      // a list text begins with Candidate
+        std::string Text;        // the text the cell shows
+        rtl::Variant Key;        // the lookup record's key (Null when the text is none of the list's)
+        int PickIndex = -1;      // the pick-list line
+    };
+    Inplace_ListMatch Inplace_MatchLookup(TColumnEh* Column, const std::string& Candidate);
+    Inplace_ListMatch Inplace_MatchPickList(TColumnEh* Column, const std::string& Candidate, bool KeyList);
+    // Shows a match in the cell (the completed rest selected from CaretAt, or the caret there) and hands its text and
+    // key to the grid; the open list follows.
+    void Inplace_TakeListMatch(const Inplace_ListMatch& Match, size_t CaretAt);
+    // The grid's recorded focus state follows the editor's focus.
+    void Inplace_FocusChanged();
     TInplaceEditStyleEh editStyle_ = esPlain;
     vcl::TWinControl* activeList_ = nullptr;
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
@@ -231,10 +218,7 @@ private:
     void InplaceMRU_WatchMessage(vcl::TMessage& Message);
     vcl::TObjectPtr<TMRUListboxEh> mruListControl_;
     bool mruDroppedDown_ = false;
-    bool userChanged_ = false;
-    // Messages being handled (nested), and WM_SETTEXTs among them: a change the program makes is not the user's.
-    int mruMessageDepth_ = 0;
-    int mruSetTextDepth_ = 0;
+    TUserTextChangeEh userTextChange_;
 };
 
 // The window in which the grid shows a cut-off text in full over its cell: the hint's data is the cell's font.

@@ -123,8 +123,9 @@ void TGridDataLinkEh::UpdateData() {
     try {
         if (modified_ && grid_) grid_->UpdateData();
     } catch (...) {
+        // A text the field refused stays pending: leaving the record asks the field again instead of posting the
+        // record without it. Escape (Reset) or a new record clears it.
         inUpdateData_ = false;
-        modified_ = false;
         throw;
     }
     inUpdateData_ = false;

@@ -5,12 +5,15 @@
 #include "grid/DBGridEhFindDlgs.h"
 #include "grid/DBLookupGridsEh.h"
 
+#include "platform/gdi/Draw.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/MonthCal.h"
+#include "platform/wm/Paint.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
@@ -102,17 +105,24 @@ TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column) {
 TPopupMonthCalendarEh::TPopupMonthCalendarEh(TComponent* AOwner) : TMonthCalendar(AOwner) {
     SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
     SetVisible(false);
+    SetCtl3D(true);
+    SetParentCtl3D(false);
     SetAutoSize(true);
 }
 
 void TPopupMonthCalendarEh::DescribeClass(TClassBuilder& p) {
     p.Message(kWMCloseUpEh, &TPopupMonthCalendarEh::WMCloseUpEh);
     p.Message(wm::WM_GETDLGCODE, &TPopupMonthCalendarEh::WMGetDlgCodeEh);
+    p.Message(wm::WM_NCCALCSIZE, &TPopupMonthCalendarEh::WMNCCalcSizeEh);
+    p.Message(wm::WM_NCPAINT, &TPopupMonthCalendarEh::WMNCPaintEh);
+    p.Message(CM_CTL3DCHANGED, &TPopupMonthCalendarEh::CMCtl3DChangedEh);
 }
 
+// Raised, two pixels wide, with Ctl3D; a plain line of the window's own without it.
 void TPopupMonthCalendarEh::CreateParams(TCreateParams& Params) {
     TMonthCalendar::CreateParams(Params);
-    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_BORDER;
+    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP;
+    if (!Ctl3D()) Params.Style |= wm::WS_BORDER;
     Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
     Params.WndParent = nullptr;
     Params.WindowClass.style |= wm::CS_SAVEBITS;
@@ -128,9 +138,45 @@ bool TPopupMonthCalendarEh::CanAutoSize(int& NewWidth, int& NewHeight) {
     if (!HandleAllocated()) return false;
     gdi::TRect r{0, 0, 0, 0};
     wm::SendMessage(Handle(), wm::MCM_GETMINREQRECT, 0, reinterpret_cast<wm::LPARAM>(&r));
-    NewWidth = r.Width() + 2;
-    NewHeight = r.Height() + 2;
-    return NewWidth > 2 && NewHeight > 2;
+    if (r.Width() <= 0 || r.Height() <= 0) return false;
+    // The days as the calendar needs them, inside its border and the line of the window's style.
+    gdi::TRect frame{0, 0, 0, 0};
+    wm::AdjustWindowRectEx(&frame, static_cast<wm::DWORD>(wm::GetWindowLong(Handle(), wm::GWL_STYLE)), false,
+                           static_cast<wm::DWORD>(wm::GetWindowLong(Handle(), wm::GWL_EXSTYLE)));
+    NewWidth = r.Width() + frame.Width() + 2 * BorderWidth();
+    NewHeight = r.Height() + frame.Height() + 2 * BorderWidth();
+    return true;
+}
+
+void TPopupMonthCalendarEh::WMNCCalcSizeEh(TMessage& Message) {
+    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
+    DispatchFrom(ClassOf<TMonthCalendar>(), Message);
+    const int b = BorderWidth();
+    if (r) *r = {r->Left + b, r->Top + b, r->Right - b, r->Bottom - b};
+}
+
+void TPopupMonthCalendarEh::WMNCPaintEh(TMessage& Message) {
+    DispatchFrom(ClassOf<TMonthCalendar>(), Message);
+    DrawBorder();
+}
+
+void TPopupMonthCalendarEh::CMCtl3DChangedEh(TMessage& Message) {
+    DispatchFrom(ClassOf<TMonthCalendar>(), Message);
+    if (HandleAllocated()) RecreateWnd();
+}
+
+// A raised outer edge and, a pixel inside it, a raised inner edge.
+void TPopupMonthCalendarEh::DrawBorder() {
+    if (BorderWidth() == 0 || !HandleAllocated()) return;
+    wm::HDC dc = wm::GetWindowDC(Handle());
+    gdi::TRect r;
+    wm::GetWindowRect(Handle(), &r);
+    r = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+    wm::ReleaseDC(Handle(), dc);
 }
 
 IComboEditEh* TPopupMonthCalendarEh::PopupCalendar_Owner() const {
@@ -198,92 +244,13 @@ void TPopupMonthCalendarEh::WndProc(TMessage& Message) {
     TMonthCalendar::WndProc(Message);
 }
 
-// ---- the pick-list box ------------------------------------------------------------------------------------------------
-
-TPopupListboxEh::TPopupListboxEh(TComponent* AOwner) : TCustomListBox(AOwner) {
-    SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
-    SetTabStop(false);
-    SetVisible(false);
-    sizeGrip_ = new TSizeGripEh(this);
-    sizeGrip_->SetVisible(false);
-    sizeGrip_->SetParent(this);
-}
-
-void TPopupListboxEh::WndProc(TMessage& Message) {
-    if (Message.Msg == CM_SETSIZEGRIPCHANGEPOSITION) {
-        sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
-        return;
-    }
-    TCustomListBox::WndProc(Message);
-}
-
-void TPopupListboxEh::CreateParams(TCreateParams& Params) {
-    TCustomListBox::CreateParams(Params);
-    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_CLIPCHILDREN | wm::WS_BORDER;
-    Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
-    Params.WndParent = nullptr;
-    Params.WindowClass.style |= wm::CS_SAVEBITS;
-}
-
-int TPopupListboxEh::GetTextHeight() {
-    return std::max(1, ItemHeight());
-}
-
-int TPopupListboxEh::GetBorderSize() {
-    return HandleAllocated() && Height() > ClientHeight() ? Height() - ClientHeight() : 2 * borderWidth_;
-}
-
-void TPopupListboxEh::SetRowCount(int Rows) {
-    SetBounds(Left(), Top(), Width(), std::max(Rows, 1) * GetTextHeight() + GetBorderSize());
-}
-
-void TPopupListboxEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-    const int item = GetTextHeight();
-    rowCount_ = std::max(1, (AHeight - GetBorderSize()) / item);
-    int height = GetBorderSize() + item * rowCount_;
-    if (!ComponentState().Contains(csReading) && !ComponentState().Contains(csDestroying)) {
-        AWidth = std::max(AWidth, gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
-        height = std::max(height, gdi::GetSystemMetrics(gdi::SM_CYVSCROLL));
-    }
-    const bool resized = AWidth != Width() || height != Height();
-    TCustomListBox::SetBounds(ALeft, ATop, AWidth, height);
-    if (resized) {
-        SizeGripResized = true;
-        if (sizeGrip_) sizeGrip_->UpdatePosition();
-    }
-}
-
-void TPopupListboxEh::KeyPress(char32_t& Key) {
-    if (Key == 8 || Key == 27) {
-        searchText_.clear();
-    } else if (Key >= 32) {
-        const uint32_t now = wm::GetTickCount();
-        if (now - searchTick_ > 2000) searchText_.clear();
-        searchTick_ = now;
-        if (searchText_.size() < 32 && Key < 0x80) searchText_ += static_cast<char>(Key);
-        for (int i = 0; i < Items()->Count(); ++i) {
-            if (Inplace_SameText(Items()->Get(i), searchText_, searchText_.size())) {
-                SetItemIndex(i);
-                break;
-            }
-        }
-        Key = 0;
-    }
-    TCustomListBox::KeyPress(Key);
-}
-
-void TPopupListboxEh::MouseMove(TShiftState Shift, int X, int Y) {
-    if (gdi::TPoint{X, Y} != lastMouse_ && !Shift.Contains(ssLeft) && !Shift.Contains(ssRight)) {
-        const int index = ItemAtPos({X, Y}, true);
-        if (index >= 0) SetItemIndex(index);
-    }
-    lastMouse_ = {X, Y};
-    TCustomListBox::MouseMove(Shift, X, Y);
-}
-
 // ---- the editor -----------------------------------------------------------------------------------------------------
 
 TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {}
+
+void TDBGridInplaceEdit::DescribeClass(TClassBuilder& p) {
+    p.Message(wm::WM_PASTE, &TDBGridInplaceEdit::WMPaste);
+}
 
 TDBGridInplaceEdit::~TDBGridInplaceEdit() {
     // The drop-down reads the lookup dataset through the editor's source: it lets go first.
@@ -647,7 +614,7 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     int width = Column->DropDownWidth() > 0 ? Column->DropDownWidth() : Width();
     if (Column->DropDownWidth() == -1) width = list->GetColumnsWidthToFit() + (list->Width() - list->ClientWidth());
     list->SetBounds(0, 0, std::max(width, Width()), list->Height());
-    list->SetAutoFitColWidths_(true);
+    list->SetAutoFitColWidths_(Column->DropDownBox()->AutoFitColWidths);
     list->SetSizeGripVisible(Column->DropDownSizing());
     TCustomDBGridEh* grid = DBGrid();
     list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
@@ -678,6 +645,7 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
         grid->DataLink()->Modified();
         SelectAll();
     }
+    list->SetAutoFitColWidths_(false);
     list->SetListSource(nullptr);
     lookupSource_->SetDataSet(nullptr);
 }
@@ -807,6 +775,7 @@ bool TDBGridInplaceEdit::Inplace_HandleListKey(TMessage& Message) {
 void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     if (Inplace_HandleListKey(Message)) return;
     if (InplaceMRU_HandleKey(Message)) return;
+    if (mruDroppedDown_ && MRUListMouseWheel(Message, mruListControl_.get())) return;
     switch (Message.Msg) {
     case wm::WM_KILLFOCUS: {
         const wm::HWND to = reinterpret_cast<wm::HWND>(Message.WParam);
@@ -819,6 +788,21 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     case wm::WM_CANCELMODE:
         if (listVisible_) CloseUp(false);
         break;
+    case CM_CANCELMODE: {
+        // A press on another control of the window: what is dropped down closes unused, unless the press was on
+        // the editor (its buttons) or inside the drop-down itself.
+        auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+        auto within = [sender](const TControl* Owner) {
+            for (const TControl* c = sender; c; c = c->Parent())
+                if (c == Owner) return true;
+            return false;
+        };
+        if (!within(this)) {
+            if (listVisible_ && !(activeList_ && within(activeList_))) CloseUp(false);
+            if (mruDroppedDown_ && !(mruListControl_ && within(mruListControl_.get()))) MRUListCloseUp(false);
+        }
+        break;
+    }
     case wm::WM_SETCURSOR:
         // Over the button strip the pointer is the arrow, not the text cursor.
         if (buttonsWidth_ > 0 && HandleAllocated()) {
@@ -835,12 +819,26 @@ void TDBGridInplaceEdit::WndProc(TMessage& Message) {
     default: break;
     }
     InplaceMRU_WatchMessage(Message);
+    if (Message.Msg == wm::WM_SETFOCUS || Message.Msg == wm::WM_KILLFOCUS) Inplace_FocusChanged();
+}
+
+// The grid paints its selection in the colours of a focused grid while it or its editor has the focus: a focus that
+// comes to the editor from another control, or leaves it for one, changes them.
+void TDBGridInplaceEdit::Inplace_FocusChanged() {
+    TCustomDBGridEh* grid = DBGrid();
+    if (grid && grid->IsSelectionActive() != grid->SelectionActive()) grid->SelectionActiveChanged();
 }
 
 void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     TCustomDBGridEh* grid = DBGrid();
     if (!grid) {
         TInplaceEdit::KeyDown(Key, Shift);
+        return;
+    }
+    // Shift+Insert pastes through the paste message, as Ctrl+V does (KeyPress).
+    if (Key == wm::VK_INSERT && Shift == TShiftState{ssShift}) {
+        Perform(wm::WM_PASTE, 0, 0);
+        Key = 0;
         return;
     }
     if (Key == wm::VK_RETURN && Shift == TShiftState{ssCtrl} &&
@@ -895,12 +893,28 @@ void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     TInplaceEdit::KeyDown(Key, Shift);
 }
 
+void TDBGridInplaceEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
+    TInplaceEdit::KeyUp(Key, Shift);
+    // The open lookup list never has the focus: a sort the user marks there with Ctrl held is applied when Ctrl is
+    // released, and the release comes here.
+    if (Key == wm::VK_CONTROL && listVisible_ && lookupList_ && activeList_ == lookupList_.get() &&
+        lookupList_->HandleAllocated())
+        lookupList_->Perform(wm::WM_KEYUP, Key, 0);
+}
+
 void TDBGridInplaceEdit::Inplace_OpenFindDialog(TCustomDBGridEh* Grid) {
     if (ExcecuteDBGridEhFindDialogProc)
         ExcecuteDBGridEhFindDialogProc(Grid, SelText(), "", TColumnFieldsArrEh{}, Grid->IsFindDialogShowAsModal());
 }
 
 void TDBGridInplaceEdit::KeyPress(char32_t& Key) {
+    // Ctrl+V pastes through the paste message, as Shift+Insert does, so that a cell whose text stands for a key sees
+    // what is pasted.
+    if (Key == 0x16) {
+        Perform(wm::WM_PASTE, 0, 0);
+        Key = 0;
+        return;
+    }
     if (Inplace_CompleteTyped(Key)) {
         Key = 0;
         return;
@@ -912,45 +926,122 @@ void TDBGridInplaceEdit::KeyPress(char32_t& Key) {
     TInplaceEdit::KeyPress(Key);
 }
 
-// Typing in a pick-list cell completes the text before the caret to the first line that begins with it (the rest
-// selected). A key-list column takes no other text: its value must be the key of one of its lines, so a character
-// that starts none of them is refused, unless OnNotInList may accept the text later.
+// Typing in a lookup or pick-list cell completes the text before the caret to the first list text that begins with
+// it (the rest selected). A lookup or key-list column takes no other text: its value must be the key of one of its
+// texts, so a character that starts none of them is refused, unless OnNotInList may accept the text later.
 bool TDBGridInplaceEdit::Inplace_CompleteTyped(char32_t Key) {
     if (Key < 32 && Key != 8) return false;
     TCustomDBGridEh* grid = DBGrid();
     TColumnEh* column = Inplace_Column();
     if (!grid || !column || !HandleAllocated()) return false;
+    const bool lookup = editStyle_ == esLookupGrid;
     const bool keyList = column->GetColumnType() == ctKeyPickList;
-    if (!keyList && editStyle_ != esPickListBox) return false;
-    if (!grid->CanEditModifyText()) return false;
-    if (Key == 8) return keyList;
-    const std::string typed = GridCharToUtf8(Key);
+    if (lookup) {
+        if (!grid->CanEditModifyText() || !grid->AllowedOperationUpdate() || !column->UsedLookupDataSet())
+            return false;
+    } else if (!keyList && editStyle_ != esPickListBox) {
+        return false;
+    } else if (!grid->CanEditModifyText()) {
+        return false;
+    }
+    if (Key == 8) return lookup || keyList;
     const std::string text = Text();
     const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
-    const std::string candidate = text.substr(0, caret) + typed;
-    rtl::TStringList* lines = column->PickList();
+    const std::string candidate = text.substr(0, caret) + GridCharToUtf8(Key);
+    const Inplace_ListMatch match =
+        lookup ? Inplace_MatchLookup(column, candidate) : Inplace_MatchPickList(column, candidate, keyList);
+    if (match.Taken) Inplace_TakeListMatch(match, candidate.size());
+    return match.Taken || lookup || keyList;
+}
+
+TDBGridInplaceEdit::Inplace_ListMatch TDBGridInplaceEdit::Inplace_MatchLookup(TColumnEh* Column,
+                                                                               const std::string& Candidate) {
+    Inplace_ListMatch match;
+    db::TField* field = Column->Field();
+    db::TDataSet* lookup = Column->UsedLookupDataSet();
+    if (!field || !lookup) return match;
+    if (lookup->Locate(field->LookupResultField, rtl::Variant(Candidate), db::loCaseInsensitive | db::loPartialKey)) {
+        match.Taken = match.Found = true;
+        match.Text = lookup->FieldByName(field->LookupResultField)->Text();
+        match.Key = lookup->FieldValues(field->LookupKeyFields);
+    } else if (Column->OnNotInList) {
+        match.Taken = true;
+        match.Text = Candidate;
+        match.Key = rtl::Null();
+    }
+    return match;
+}
+
+TDBGridInplaceEdit::Inplace_ListMatch TDBGridInplaceEdit::Inplace_MatchPickList(TColumnEh* Column,
+                                                                                 const std::string& Candidate,
+                                                                                 bool KeyList) {
+    Inplace_ListMatch match;
+    rtl::TStringList* lines = Column->PickList();
     for (int i = 0; i < lines->Count(); ++i) {
         const std::string line = lines->Get(i);
-        if (!Inplace_SameText(line, candidate, candidate.size())) continue;
-        grid->DataLink()->Edit();
-        if (grid->DataLink()->Editing()) grid->DataLink()->Modified();
-        SetText(line);
-        SetSelStart(static_cast<int>(candidate.size()));
-        SetSelLength(static_cast<int>(line.size() - candidate.size()));
-        grid->EditText = line;
-        if (pickList_) pickList_->SetItemIndex(i < pickList_->Items()->Count() ? i : -1);
-        return true;
+        if (!Inplace_SameText(line, Candidate, Candidate.size())) continue;
+        match.Taken = match.Found = true;
+        match.Text = line;
+        match.PickIndex = i;
+        return match;
     }
-    if (keyList && column->OnNotInList) {
-        SetText(candidate);
-        SetSelStart(static_cast<int>(candidate.size()));
-        SetSelLength(0);
-        grid->EditText = candidate;
-        grid->EditKeyValue = rtl::Null();
-        if (pickList_) pickList_->SetItemIndex(-1);
-        return true;
+    if (KeyList && Column->OnNotInList) {
+        match.Taken = true;
+        match.Text = Candidate;
+        match.Key = rtl::Null();
     }
-    return keyList;
+    return match;
+}
+
+void TDBGridInplaceEdit::Inplace_TakeListMatch(const Inplace_ListMatch& Match, size_t CaretAt) {
+    TCustomDBGridEh* grid = DBGrid();
+    if (!grid) return;
+    const bool lookup = editStyle_ == esLookupGrid;
+    grid->DataLink()->Edit();
+    const bool editing = grid->DataLink()->Editing();
+    if (editing) grid->DataLink()->Modified();
+    // A lookup text stands for a key of the record: without an editing record there is nowhere to put it.
+    if (lookup && !editing) return;
+    SetText(Match.Text);
+    const size_t caret = std::min(CaretAt, Match.Text.size());
+    SetSelStart(static_cast<int>(caret));
+    SetSelLength(Match.Found ? static_cast<int>(Match.Text.size() - caret) : 0);
+    grid->EditText = Match.Text;
+    if (lookup || !Match.Found) grid->EditKeyValue = Match.Key;
+    if (lookup) {
+        if (lookupList_ && listVisible_ && activeList_ == lookupList_.get()) lookupList_->SetKeyValue(Match.Key);
+    } else if (pickList_) {
+        pickList_->SetItemIndex(Match.PickIndex < pickList_->Items()->Count() ? Match.PickIndex : -1);
+    }
+}
+
+// A paste into a cell whose text stands for a key makes the text before and after the selection, with the pasted
+// text between them, and takes it as typed: completed to a list text, or refused.
+void TDBGridInplaceEdit::WMPaste(TMessage& Message) {
+    TCustomDBGridEh* grid = DBGrid();
+    TColumnEh* column = Inplace_Column();
+    if (!grid || !column) {
+        DispatchFrom(ClassOf<inherited>(), Message);
+        return;
+    }
+    if (!grid->AllowedOperationUpdate() || !column->CanModify(false)) return;
+    const bool lookup = editStyle_ == esLookupGrid;
+    const bool keyList = column->GetColumnType() == ctKeyPickList;
+    if (!lookup && !keyList) {
+        DispatchFrom(ClassOf<inherited>(), Message);
+        return;
+    }
+    if (!Clipboard()->HasFormat(wm::CF_TEXT)) return;
+    if (keyList && !grid->CanEditModifyText()) return;
+    const std::string pasted = Clipboard()->AsText();
+    const std::string text = Text();
+    const size_t from = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
+    const size_t to = std::min(from + static_cast<size_t>(std::max(SelLength(), 0)), text.size());
+    const std::string before = text.substr(0, from) + pasted;
+    const std::string candidate = before + text.substr(to);
+    const Inplace_ListMatch match =
+        lookup ? Inplace_MatchLookup(column, candidate) : Inplace_MatchPickList(column, candidate, keyList);
+    if (match.Taken) Inplace_TakeListMatch(match, match.Found ? candidate.size() : before.size());
 }
 
 void TDBGridInplaceEdit::DblClick() {

@@ -50,7 +50,7 @@ TMRUListboxEh* TDBGridInplaceEdit::MRUListControl() {
 // Only a change made while the editor handles a message of the user's (a key, a paste) counts; the texts the program
 // sets arrive as WM_SETTEXT.
 void TDBGridInplaceEdit::UserChange() {
-    if (mruMessageDepth_ > 0 && mruSetTextDepth_ == 0) userChanged_ = true;
+    userTextChange_.TextChanged();
 }
 
 void TDBGridInplaceEdit::FilterMRUItem(const std::string& AText, bool& Accept) {
@@ -112,6 +112,9 @@ void TDBGridInplaceEdit::InplaceMRU_Update() {
     list->SetColor(Color());
     list->SetFont(Font());
     list->SetItemIndex(-1);
+    // The grip lets the user size the list; the column's list keeps the size for its next drop-down.
+    list->SizeGrip()->SetVisible(true);
+    list->SizeGrip()->OnParentResized = TNotifyEvent(this, &TDBGridInplaceEdit::MRUListControlResized);
     list->SetRowCount(rows);
     const int width = mru->Width > textRect.Width() ? mru->Width : textRect.Width();
     list->SetBounds(list->Left(), list->Top(), width, list->Height());
@@ -175,21 +178,5 @@ bool TDBGridInplaceEdit::InplaceMRU_HandleKey(TMessage& Message) {
 }
 
 void TDBGridInplaceEdit::InplaceMRU_WatchMessage(TMessage& Message) {
-    {
-        const int setText = Message.Msg == wm::WM_SETTEXT ? 1 : 0;
-        struct Depth {
-            int& messages;
-            int& setTexts;
-            int setText;
-            ~Depth() {
-                --messages;
-                setTexts -= setText;
-            }
-        } depth{++mruMessageDepth_, mruSetTextDepth_ += setText, setText};
-        TInplaceEdit::WndProc(Message);
-    }
-    if (userChanged_ && mruMessageDepth_ == 0) {
-        userChanged_ = false;
-        InplaceMRU_Update();
-    }
+    if (userTextChange_.Handle(Message.Msg, [&] { TInplaceEdit::WndProc(Message); })) InplaceMRU_Update();
 }

@@ -6,6 +6,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
 
 #include <algorithm>
@@ -202,18 +203,8 @@ void TCustomDBLookupComboboxEh::ClearDataProps() {
 
 // ---- the list ------------------------------------------------------------------------------------------------------
 
-// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
 void TCustomDBLookupComboboxEh::LookupCombo_SetListName(std::string& Name, const std::string& Value) {
-    if (Value == Name) return;
-    const std::string previous = Name;
-    Name = Value;
-    try {
-        UpdateListFields();
-    } catch (...) {
-        Name = previous;
-        UpdateListFields();
-        throw;
-    }
+    SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); });
 }
 
 void TCustomDBLookupComboboxEh::SetKeyField(const std::string& Value) {
@@ -546,7 +537,11 @@ void TCustomDBLookupComboboxEh::SelectNextValue(bool Prior) {
 // ---- posting -------------------------------------------------------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::UpdateData() {
-    if (listActive_ && OnNotInList) {
+    // The special row's text stands for its own value: a choice, not a text missing from the list.
+    TSpecRowEh* spec = dropDownBox_->SpecRow();
+    const bool specRowChosen = spec->Visible() && spec->LocateKey(keyValue_) &&
+                               EditText() == spec->GetCellText(listFieldIndex_);
+    if (listActive_ && OnNotInList && !specRowChosen) {
         const std::string text = EditText();
         db::TDataSet* dataSet = listLink_->DataSet();
         auto find = [&] {
@@ -602,6 +597,11 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetUseMultiTitle_(dropDownBox_->UseMultiTitle);
     grid->SetReadOnly(!CanModify(false));
     grid->SetLookupOptions(gridOptions_);
+    grid->OnCheckButton = OnDropDownBoxCheckButton;
+    grid->OnDrawColumnCell = OnDropDownBoxDrawColumnCell;
+    grid->OnGetCellParams = OnDropDownBoxGetCellParams;
+    grid->OnSortMarkingChanged = OnDropDownBoxSortMarkingChanged;
+    grid->OnTitleBtnClick = OnDropDownBoxTitleBtnClick;
     // Rows: a sequenced list of fewer records drops down that many (an empty one the full count).
     int rows = dropDownBox_->Rows;
     db::TDataSet* dataSet = listLink_->DataSet();
@@ -787,7 +787,26 @@ void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {
     TCustomDBEditEh::KeyPress(Key);
 }
 
+// Deleting, cutting and pasting change a freely typed text as typing does (the edit cuts and pastes Ctrl+X and
+// Ctrl+V itself): the key follows the whole new text.
+bool TCustomDBLookupComboboxEh::LookupCombo_ReplacesText(const TMessage& Message) const {
+    switch (Message.Msg) {
+    case wm::WM_KEYDOWN: return Message.WParam == wm::VK_DELETE;
+    case wm::WM_CHAR: return Message.WParam == 0x16 || Message.WParam == 0x18;
+    case wm::WM_CUT:
+    case wm::WM_CLEAR:
+    case wm::EM_REPLACESEL: return true;
+    default: return false;
+    }
+}
+
 void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
+    if (style_ == csDropDownEh && !keyTextIndepended_ && listActive_ && LookupCombo_ReplacesText(Message)) {
+        const std::string before = EditText();
+        TCustomDBEditEh::WndProc(Message);
+        if (EditText() != before) LocateStr(EditText(), false);
+        return;
+    }
     if (Message.Msg != wm::WM_CHAR || style_ != csDropDownEh || keyTextIndepended_ || !listActive_) {
         TCustomDBEditEh::WndProc(Message);
         return;
@@ -809,15 +828,12 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
 }
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // A press on the text opens the list, the next press on it closes the list again without choosing.
     if (style_ == csDropDownListEh && Button == mbLeft && !Shift.Contains(ssDouble) && !keyTextIndepended_) {
-        if (!listVisible_ && ButtonEnabled()) {
-            DropDown();
-            noClickCloseUp_ = true;
-        } else if (listVisible_ && !noClickCloseUp_) {
+        if (listVisible_)
             CloseUp(false);
-        } else {
-            noClickCloseUp_ = false;
-        }
+        else if (ButtonEnabled())
+            DropDown();
         if (CanFocus() && !Focused()) SetFocus();
         return;
     }
@@ -917,6 +933,11 @@ void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnDropDown", &C::OnDropDown);
     p.Prop("OnKeyValueChanged", &C::OnKeyValueChanged);
     p.Prop("OnNotInList", &C::OnNotInList);
+    p.Prop("OnDropDownBoxCheckButton", &C::OnDropDownBoxCheckButton);
+    p.Prop("OnDropDownBoxDrawColumnCell", &C::OnDropDownBoxDrawColumnCell);
+    p.Prop("OnDropDownBoxGetCellParams", &C::OnDropDownBoxGetCellParams);
+    p.Prop("OnDropDownBoxSortMarkingChanged", &C::OnDropDownBoxSortMarkingChanged);
+    p.Prop("OnDropDownBoxTitleBtnClick", &C::OnDropDownBoxTitleBtnClick);
 }
 
 void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
@@ -934,6 +955,7 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
             if (auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner()))
                 combo->GetLookupGrid()->SetColumnDefValues(v);
         });
+    p.Prop("Columns", &C::Columns, &C::SetColumns).Stored(&C::IsColumnsStored);
     p.Prop("ListSource", &C::ListSource, &C::SetListSource);
     p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
     p.Prop("Rows", &C::Rows).Default(7);
@@ -941,4 +963,18 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Sizable", &C::Sizable).Default(false);
     p.Prop("SpecRow", &C::SpecRow, &C::SetSpecRow);
     p.Prop("Width", &C::Width).Default(0);
+}
+
+TDBGridColumnsEh* TLookupComboboxDropDownBoxEh::Columns() const {
+    auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(GetOwner());
+    return combo ? combo->GetLookupGrid()->Columns() : nullptr;
+}
+
+void TLookupComboboxDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
+    if (TDBGridColumnsEh* columns = Columns()) columns->Assign(Value);
+}
+
+bool TLookupComboboxDropDownBoxEh::IsColumnsStored() const {
+    TDBGridColumnsEh* columns = Columns();
+    return columns && columns->State() == csCustomized;
 }

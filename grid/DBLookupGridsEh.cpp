@@ -220,19 +220,8 @@ void TDBLookupGridEh::SetKeyValue(const rtl::Variant& Value) {
 
 // ---- the list side -------------------------------------------------------------------------------------------------
 
-// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
 void TDBLookupGridEh::LookupGrid_SetListName(std::string& Name, const std::string& Value) {
-    if (Value == Name) return;
-    const std::string previous = Name;
-    Name = Value;
-    try {
-        UpdateListFields();
-    } catch (...) {
-        Name = previous;
-        UpdateListFields();
-        throw;
-    }
-    UpdateColumnsList();
+    if (SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); })) UpdateColumnsList();
 }
 
 void TDBLookupGridEh::SetKeyField(const std::string& Value) {
@@ -392,7 +381,36 @@ void TDBLookupGridEh::UpdateColumnsList() {
     inColumnsGuard_ = true;
     try {
         LayoutChanged();
+        if (autoFitColWidths_) LookupGrid_FitColumns();
         SetRowCount_(rowCount_);
+    } catch (...) {
+        inColumnsGuard_ = false;
+        throw;
+    }
+    inColumnsGuard_ = false;
+}
+
+// The grid fits the columns to its width once, in the proportion of their fitted widths so far. The widths it gives
+// become the fitted widths and stay when its own fitting goes off again: the columns keep them until the next size
+// change, and after the drop-down closed.
+void TDBLookupGridEh::LookupGrid_FitColumns() {
+    if (!HandleAllocated()) return;
+    TDBGridColumnsEh* columns = Columns();
+    SetAutoFitColWidths(true);
+    for (int i = 0; i < columns->Count(); ++i) columns->GetColumn(i)->InitWidth = columns->GetColumn(i)->Width();
+    SetAutoFitColWidths(false);
+}
+
+// A column sized by hand while the columns fit the width: the grid takes the columns' widths (wider or narrower by
+// what the column changed) and they become the fitted widths.
+void TDBLookupGridEh::ColWidthsChanged() {
+    TCustomDBGridEh::ColWidthsChanged();
+    if (!autoFitColWidths_ || inColumnsGuard_ || !HandleAllocated() || GridState() != gsColSizing) return;
+    inColumnsGuard_ = true;
+    try {
+        TDBGridColumnsEh* columns = Columns();
+        for (int i = 0; i < columns->Count(); ++i) columns->GetColumn(i)->InitWidth = columns->GetColumn(i)->Width();
+        SetClientWidth(GetColumnsWidthToFit());
     } catch (...) {
         inColumnsGuard_ = false;
         throw;
@@ -430,6 +448,12 @@ void TDBLookupGridEh::UpdateRowCount() {
     inUpdateRowCount_ = true;
     try {
         TCustomDBGridEh::UpdateRowCount();
+        // The band below the rows shows no record, not even one more that would fit there.
+        if (GetGripBandHeight() > 0 && DataLink()->Active() && DataLink()->BufferCount() > rowCount_) {
+            DataLink()->SetBufferCount(rowCount_);
+            SetRowCount(DataLink()->RecordCount() + TopDataOffset());
+            UpdateActive();
+        }
     } catch (...) {
         inUpdateRowCount_ = false;
         throw;
@@ -538,7 +562,7 @@ int TDBLookupGridEh::TitleRowHeight() {
 }
 
 int TDBLookupGridEh::GetBorderSize() {
-    return HandleAllocated() ? Height() - ClientHeight() : 0;
+    return (HandleAllocated() ? Height() - ClientHeight() : 0) + GetGripBandHeight();
 }
 
 void TDBLookupGridEh::SetRowCount_(int Value) {
@@ -576,9 +600,9 @@ void TDBLookupGridEh::SetAutoFitColWidths_(bool Value) {
     if (Value == autoFitColWidths_) return;
     autoFitColWidths_ = Value;
     HorzScrollBar()->SetVisible(!Value);
-    SetAutoFitColWidths(Value);
     SetRowCount_(rowCount_);
     UpdateScrollBar();
+    UpdateColumnsList();
 }
 
 void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {
@@ -601,7 +625,7 @@ void TDBLookupGridEh::SetLookupOptions(TDBLookupGridEhOptions Value) {
 int TDBLookupGridEh::GetColumnsWidthToFit() {
     int width = 0;
     const int line = Options().Contains(dgColLines) ? GridLineWidth() : 0;
-    for (TColumnEh* column : VisibleColumns()) width += column->Width() + line;
+    for (TColumnEh* column : VisibleColumns()) width += (autoFitColWidths_ ? column->InitWidth : column->Width()) + line;
     return width;
 }
 
@@ -751,8 +775,11 @@ void TDBLookupGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     } else if (specRow_->Selected && step > 0) {
         dataSet->First();
         DataLink()->MoveBy(step - 1);
-    } else {
-        DataLink()->MoveBy(step);
+    } else if (DataLink()->MoveBy(step) == 0 && step < 0 && specRow_->Visible()) {
+        // A list without record numbers finds out that it stood at its start only when it cannot go back.
+        SelectSpecRow();
+        dataSet->First();
+        return;
     }
     SelectCurrent();
 }
@@ -911,6 +938,17 @@ void TDBLookupGridEh::WndProc(TMessage& Message) {
         return;
     }
     TCustomDBGridEh::WndProc(Message);
+    // A size change refits the columns (not one the fitting or a sized column makes itself).
+    if (Message.Msg == wm::WM_SIZE && autoFitColWidths_ && !inColumnsGuard_) {
+        inColumnsGuard_ = true;
+        try {
+            LookupGrid_FitColumns();
+        } catch (...) {
+            inColumnsGuard_ = false;
+            throw;
+        }
+        inColumnsGuard_ = false;
+    }
 }
 
 void TDBLookupGridEh::LookupGrid_WMVScroll(TMessage& Message) {
@@ -1198,11 +1236,20 @@ bool TPopupDataGridEh::SizeGripVisible() const {
 }
 
 void TPopupDataGridEh::SetSizeGripVisible(bool Value) {
+    const bool changed = Value != sizeGrip_->GetVisible();
     sizeGrip_->SetVisible(Value);
     if (Value) {
         sizeGrip_->UpdatePosition();
         sizeGrip_->BringToFront();
     }
+    // The grip's band comes or goes below the rows.
+    if (changed) SetRowCount_(RowCount_());
+}
+
+int TPopupDataGridEh::GetGripBandHeight() {
+    if (!sizeGrip_ || !sizeGrip_->GetVisible()) return 0;
+    const TSizeGripPostion corner = sizeGrip_->Position();
+    return corner == sgpBottomRight || corner == sgpBottomLeft ? sizeGrip_->Height() : 0;
 }
 
 void TPopupDataGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -1222,7 +1269,9 @@ void TPopupDataGridEh::WndProc(TMessage& Message) {
     default: break;
     }
     if (Message.Msg == kWMSizeGripChangePosition) {
+        const int band = GetGripBandHeight();
         sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
+        if (GetGripBandHeight() != band) SetRowCount_(RowCount_());
         return;
     }
     TDBLookupGridEh::WndProc(Message);

@@ -30,6 +30,23 @@ std::string JoinFieldNamesEh(const TFieldsArrEh& Fields);
 // the list fields named by ListFieldNames (the key fields when that is empty), and returns the shown field. Through
 // a lookup field (LookupField set) that is its result field, put first into the list fields when they lack it;
 // otherwise the list field at ShownIndex, the first when the index is outside. Raises "Field '%s' not found".
+// Sets a key or list field name of a lookup list (Name) to Value and resolves the names again (Resolve). A name the
+// list lacks is refused and not kept: kept, it would raise again each time the list opens. False when Name was Value.
+template <class Resolve>
+bool SetLookupListNameEh(std::string& Name, const std::string& Value, Resolve resolve) {
+    if (Value == Name) return false;
+    const std::string previous = Name;
+    Name = Value;
+    try {
+        resolve();
+    } catch (...) {
+        Name = previous;
+        resolve();
+        throw;
+    }
+    return true;
+}
+
 db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent,
                                       const std::string& KeyFieldNames, const std::string& ListFieldNames,
                                       db::TField* LookupField, int ShownIndex, TFieldsArrEh& KeyFields,
@@ -166,7 +183,10 @@ public:
     int GetColumnsWidthToFit();
     // The screen rectangle of the data cells (from the special row when it shows).
     gdi::TRect DataRect_();
+    // The frame around the client area, and the band kept free below the rows (GetGripBandHeight).
     virtual int GetBorderSize();
+    // The height of a band below the rows that shows no record: the drop-down's size grip sits there.
+    virtual int GetGripBandHeight() { return 0; }
     virtual int GetSpecRowHeight();
     virtual int GetDataRowHeight();
     int TitleRowHeight();
@@ -225,6 +245,7 @@ public:
 protected:
     TColumnDefValuesEh* CreateColumnDefValues() override;
     void ColumnMoved(int FromIndex, int ToIndex) override;
+    void ColWidthsChanged() override;
     void CreateWnd() override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
@@ -245,6 +266,7 @@ private:
     void LookupGrid_MoveShownField(int From, int To);
     void LookupGrid_MoveSpecCells(int From, int To);
     void LookupGrid_ListFieldsFromColumns(int From, int To);
+    void LookupGrid_FitColumns();
     void LookupGrid_SetLookupMode(bool Value);
     void LookupGrid_CheckNotCircular();
     void LookupGrid_CheckNotLookup();
@@ -306,6 +328,8 @@ public:
     vcl::TNotifyEvent OnUserKeyValueChange;
     void KeyValueChanged() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // A visible grip at a bottom corner: its height, so that it covers no row.
+    int GetGripBandHeight() override;
     // Handles a key the owner's edit hands on (the grid has no focus of its own).
     void HandleKey(uint16_t& Key, vcl::TShiftState Shift);
 

@@ -18,6 +18,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
+#include "platform/wm/Messages.h"
 
 #include <functional>
 #include <memory>
@@ -319,6 +320,11 @@ struct TEditButtonControlLineRec {
 };
 using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
 
+// Places an edit's button strip, sized already, along its outer edge (the right edge, the left one for right-to-left)
+// from the last button in to the first, which stands next to the text, each button followed inwards by its line, all
+// Height high; the result is the strip's width.
+int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft);
+
 // ---- placing drop-downs --------------------------------------------------------------------------------------------
 
 VCL_ENUM(TDropDownAlign, daLeft, daRight, daCenter)
@@ -378,11 +384,105 @@ private:
     bool windowShown_ = true;
 };
 
+// ---- the drop-down list box ----------------------------------------------------------------------------------------
+
+// A drop-down list of texts that never takes the focus: incremental search (typed letters within 2 seconds select the
+// first item that begins with them), hot tracking (the item under the pointer becomes current), a wheel that scrolls
+// one row a turn, whole rows only, and, with an image list, the image of each item's index before its text.
+class TPopupListboxEh : public vcl::TCustomListBox {
+    VCL_CLASS(TPopupListboxEh, vcl::TCustomListBox)
+public:
+    explicit TPopupListboxEh(vcl::TComponent* AOwner);
+    static void DescribeClass(vcl::TClassBuilder& p);
+    // Height of max(Rows, 1) items plus the border.
+    void SetRowCount(int Rows);
+    int RowCount() const { return rowCount_; }
+    int GetTextHeight();
+    // The frame's height: what the window has around its client area once it exists.
+    int GetBorderSize();
+    // A size the list is about to take, kept at least SM_CXVSCROLL by SM_CYVSCROLL (not while it is read or
+    // destroyed); the answer is whether it takes the size so adjusted.
+    bool CheckNewSize(int& NewWidth, int& NewHeight);
+    bool CanFocus() override { return false; }
+    // The incremental search's text (at most 32 characters).
+    const std::string& SearchText() const { return searchText_; }
+    // Set on every size change; the owner clears it to learn that the user resized the list.
+    bool SizeGripResized = false;
+    // The grip in the list's corner (hidden until the owner shows it).
+    TSizeGripEh* SizeGrip() const { return sizeGrip_; }
+    // Not owned; none draws the texts alone.
+    vcl::TCustomImageList* ImageList() const { return images_; }
+    void SetImageList(vcl::TCustomImageList* Value);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void KeyPress(char32_t& Key) override;
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
+
+protected:
+    void CreateParams(vcl::TCreateParams& Params) override;
+    void DrawItem(int Index, gdi::TRect Rect, vcl::TOwnerDrawState State) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    void WndProc(vcl::TMessage& Message) override;
+    void PopupList_CNDrawItem(vcl::TMessage& Message);
+
+private:
+    TSizeGripEh* sizeGrip_ = nullptr;
+    vcl::TCustomImageList* images_ = nullptr;
+    int borderWidth_ = 2;
+    int rowCount_ = 1;
+    gdi::TPoint lastMouse_{-1, -1};
+    std::string searchText_;
+    uint32_t searchTick_ = 0;
+};
+
 // ---- the recent-text list ------------------------------------------------------------------------------------------
 
 using TSetDropDownEventEh = vcl::TEvent<void(vcl::TObject* Sender)>;
 using TSetCloseUpEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool Accept)>;
 using TFilterMRUItemEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Accept)>;
+
+// Tells the changes the user makes to an edit's text from those the program makes, and holds a change back until the
+// message that made it is done with: the edit's change notification comes in the middle of that message, when the
+// text and the caret are not yet where they end up. Texts the program sets arrive as WM_SETTEXT.
+class TUserTextChangeEh {
+public:
+    // The edit's own handling of a message, counted. True once the outermost message is done and the user changed
+    // the text meanwhile: the change is to be answered now (and is forgotten).
+    template <class Handler>
+    bool Handle(unsigned Msg, Handler&& HandleMessage) {
+        const int setText = Msg == wm::WM_SETTEXT ? 1 : 0;
+        {
+            struct Depth {
+                TUserTextChangeEh& watch;
+                int setText;
+                ~Depth() {
+                    --watch.messages_;
+                    watch.setTexts_ -= setText;
+                }
+            } depth{*this, setText};
+            ++messages_;
+            setTexts_ += setText;
+            HandleMessage();
+        }
+        if (!changed_ || messages_ > 0) return false;
+        changed_ = false;
+        return true;
+    }
+    // The edit reports a change of its text: the user's when it comes while a message other than WM_SETTEXT is
+    // handled.
+    void TextChanged() {
+        if (messages_ > 0 && setTexts_ == 0) changed_ = true;
+    }
+
+private:
+    int messages_ = 0;
+    int setTexts_ = 0;
+    bool changed_ = false;
+};
+
+// Whether a message is a press, release or double click of the left, right or middle mouse button.
+bool IsMouseButtonMessage(unsigned Msg);
 
 // What a key message means to an edit whose recent-text list is open. Page keys, Up and Down (without Alt) and
 // Ctrl+Home/End move in the list (the message is sent on to it: Moved); Enter and Escape close it, taking the
@@ -390,6 +490,8 @@ using TFilterMRUItemEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Accep
 // is typed into the edit: the codes of the navigation keys are also those of "!", "\"", "#", "$", "&" and "(".
 enum class TMRUListKeyEh { None, Moved, Accept, Cancel };
 TMRUListKeyEh MRUListKeyAction(vcl::TMessage& Message, vcl::TWinControl* ListControl, wm::HWND Edit);
+// The wheel (CM_MOUSEWHEEL) of an edit whose recent-text list is open scrolls the list: true when the list took it.
+bool MRUListMouseWheel(vcl::TMessage& Message, vcl::TWinControl* ListControl);
 
 // The texts recently entered into an edit (or a grid column): the newest at the end, at most Limit of them. Texts
 // are compared without regard to letter case unless CaseSensitive. The owning edit shows the entries that begin with

@@ -13,6 +13,21 @@
 
 using namespace vcl;
 
+bool IsMouseButtonMessage(unsigned Msg) {
+    switch (Msg) {
+    case wm::WM_LBUTTONDOWN:
+    case wm::WM_LBUTTONUP:
+    case wm::WM_LBUTTONDBLCLK:
+    case wm::WM_RBUTTONDOWN:
+    case wm::WM_RBUTTONUP:
+    case wm::WM_RBUTTONDBLCLK:
+    case wm::WM_MBUTTONDOWN:
+    case wm::WM_MBUTTONUP:
+    case wm::WM_MBUTTONDBLCLK: return true;
+    default: return false;
+    }
+}
+
 // ---- TEditButtonEh ---------------------------------------------------------------------------------------------------
 
 TEditButtonEh::TEditButtonEh(TCollection* Collection) : TCollectionItem(Collection), glyph_(std::make_unique<TBitmap>()) {
@@ -308,6 +323,28 @@ void TEditButtonControlEh::Click() {
 void TSpeedButtonEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Active", &TSpeedButtonEh::Active, &TSpeedButtonEh::SetActive).Default(false);
     p.Prop("Style", &TSpeedButtonEh::Style, &TSpeedButtonEh::SetStyle).Default(ebsDropDownEh);
+}
+
+// ---- the button strip -----------------------------------------------------------------------------------------------
+
+int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft) {
+    int x = OuterEdge;
+    for (size_t n = List.size(); n-- > 0;) {
+        TEditButtonControlEh* control = List[n].EditButtonControl;
+        TShape* line = List[n].ButtonLine;
+        const int width = control->Width();
+        const int lineWidth = line->Width();
+        if (RightToLeft) {
+            control->SetBounds(x, 0, width, Height);
+            line->SetBounds(x + width, 0, lineWidth, Height);
+            x += width + lineWidth;
+        } else {
+            control->SetBounds(x - width, 0, width, Height);
+            line->SetBounds(x - width - lineWidth, 0, lineWidth, Height);
+            x -= width + lineWidth;
+        }
+    }
+    return RightToLeft ? x - OuterEdge : OuterEdge - x;
 }
 
 // ---- placing drop-downs ---------------------------------------------------------------------------------------------

@@ -206,11 +206,17 @@ int TMRUListboxEh::VisibleRows() {
     return ClientHeight() / item;
 }
 
+// At the right edge over the client height, stopping short of a grip shown in a right corner.
 void TMRUListboxEh::UpdateScrollBarPos() {
     if (!HandleAllocated()) return;
     scrollBarLock_ = true;
     const int width = scrollBar_->Width();
-    scrollBar_->SetBounds(ClientWidth() - width, 0, width, std::max(0, ClientHeight()));
+    int top = 0, bottom = ClientHeight();
+    if (TSizeGripEh* grip = SizeGrip(); grip && grip->GetVisible()) {
+        if (grip->Position() == sgpBottomRight) bottom -= grip->Height();
+        if (grip->Position() == sgpTopRight) top += grip->Height();
+    }
+    scrollBar_->SetBounds(ClientWidth() - width, top, width, std::max(0, bottom - top));
     scrollBarLock_ = false;
 }
 
@@ -227,8 +233,11 @@ void TMRUListboxEh::UpdateScrollBar() {
         scrollBar_->SetPageSize(std::max(1, rows));
         scrollBar_->SetLargeChange(std::max(1, rows));
         scrollBar_->SetVisible(true);
+        // A grip in a right corner is a square that closes the bar's end; on the left it stays a triangle.
+        SizeGrip()->SetTriangleWindow(SizeGrip()->Position() == sgpTopLeft || SizeGrip()->Position() == sgpBottomLeft);
     } else {
         scrollBar_->SetVisible(false);
+        SizeGrip()->SetTriangleWindow(true);
     }
     scrollBarLock_ = false;
 }
@@ -288,4 +297,12 @@ TMRUListKeyEh MRUListKeyAction(TMessage& Message, TWinControl* ListControl, wm::
     }
     if (msg == wm::WM_CHAR && (code == 13 || code == 27)) return code == 13 ? TMRUListKeyEh::Accept : TMRUListKeyEh::Cancel;
     return TMRUListKeyEh::None;
+}
+
+bool MRUListMouseWheel(TMessage& Message, TWinControl* ListControl) {
+    if (Message.Msg != CM_MOUSEWHEEL || !ListControl || !ListControl->HandleAllocated() ||
+        !wm::IsWindowVisible(ListControl->Handle()))
+        return false;
+    Message.Result = wm::SendMessage(ListControl->Handle(), wm::WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    return Message.Result != 0;
 }

@@ -121,6 +121,43 @@ TEST_F(DBComboBoxTest, TextModeCompletesAndPostsTheTextOfABoundField) {
     EXPECT_EQ(notInList, "Kiwi");
 }
 
+// OnNotInList may add the text to the items: asked to look again, the combo takes the item (its spelling is
+// posted); not asked, it posts the text as typed.
+TEST_F(DBComboBoxTest, OnNotInListAskingToLookAgainTakesTheItemItAdded) {
+    db::TQuery& q = OpenTable("ldData", "Notes", "Fruit char(20)", {{"Banana"}});
+    Fruits();
+    combo->SetDataSource(source.get());
+    combo->SetDataField("Fruit");
+    struct Case {
+        const char* typed;
+        const char* added;
+        bool recheck;
+        const char* posted;
+        int index;
+    } cases[] = {
+        {"kiwi", "Kiwi", true, "Kiwi", 4},
+        {"lime", "Lime", false, "lime", 5}, // the added item still matches the text: its index follows
+        {"plum", "", true, "plum", -1},     // looked again, still not in the list
+    };
+    ShowAndFocus();
+    for (const Case& c : cases) {
+        combo->OnNotInList = TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool& recheck) {
+            EXPECT_EQ(text, c.typed);
+            if (*c.added) combo->Items()->Add(c.added);
+            recheck = c.recheck;
+        });
+        combo->SetFocus();
+        app->pump();
+        combo->SelectAll();
+        injector->type(c.typed);
+        other->SetFocus();
+        app->pump();
+        q.Post();
+        EXPECT_EQ(q.FieldByName("Fruit")->AsString(), c.posted) << c.typed;
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.typed;
+    }
+}
+
 TEST_F(DBComboBoxTest, TheDropDownListIsChosenFromAndRemembersItsSize) {
     Fruits();
     for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
@@ -206,6 +243,58 @@ TEST_F(DBComboBoxTest, KeyModeKeepsTheMouseFromTheTextButStillGivesTheContextMen
     EXPECT_EQ(menu->At.back(), wm::testing::InputInjector::screenPoint(combo->Handle(), {30, 8}));
     EXPECT_EQ(combo->SelStart(), 0);
     EXPECT_FALSE(combo->ListVisible());
+}
+
+
+// The open list is only looked through: Escape closes it with the edit's item as it was, Enter takes the list's.
+TEST_F(DBComboBoxTest, EscapeLeavesTheItemTheListWasMovedAwayFrom) {
+    Fruits();
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("1"));
+    ShowAndFocus();
+    for (uint16_t close : {wm::VK_ESCAPE, wm::VK_RETURN}) {
+        injector->chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(combo->ListVisible());
+        injector->tap(wm::VK_DOWN);
+        injector->tap(wm::VK_DOWN);
+        EXPECT_EQ(combo->GetPopupListbox()->ItemIndex(), 2);
+        EXPECT_EQ(combo->EditText(), "Apple");
+        injector->tap(static_cast<wm::BYTE>(close));
+        EXPECT_FALSE(combo->ListVisible());
+        EXPECT_EQ(combo->EditText(), close == wm::VK_ESCAPE ? "Apple" : "Banana");
+        EXPECT_EQ(rtl::VarToStr(combo->Value()), close == wm::VK_ESCAPE ? "1" : "3");
+    }
+}
+
+// In key mode a click on the text opens the list and the next click on the text closes it again.
+TEST_F(DBComboBoxTest, AClickOnTheTextOpensTheListAndTheNextClosesIt) {
+    Fruits();
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    combo->SetValue(rtl::Variant("2"));
+    ShowAndFocus();
+    for (bool open : {true, false, true}) {
+        app->advance(1000); // no double click
+        injector->click(combo->Handle(), {20, 10});
+        EXPECT_EQ(combo->ListVisible(), open);
+    }
+    EXPECT_EQ(rtl::VarToStr(combo->Value()), "2");
+}
+
+
+// Bound to a text field, a text-mode combo takes no more characters than the field holds; key mode has no limit of
+// its own (it shows items, the field holds their keys).
+TEST_F(DBComboBoxTest, ATextFieldLimitsTheTypedTextToItsSize) {
+    OpenTable("ldData", "Notes", "Fruit char(6)", {{"Kiwi"}});
+    Fruits();
+    combo->SetDataSource(source.get());
+    combo->SetDataField("Fruit");
+    EXPECT_EQ(combo->MaxLength(), 6);
+    ShowAndFocus();
+    combo->SelectAll();
+    injector->type("Pineapple");
+    EXPECT_EQ(combo->EditText(), "Pineap");
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    EXPECT_EQ(combo->MaxLength(), 0);
 }
 
 } // namespace

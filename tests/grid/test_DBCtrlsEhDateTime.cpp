@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,27 @@ TEST(DBDateTimeEditRules, TheSeparatorJumpsToTheNextElement) {
     }
 }
 
+// A holder of an in-place edit that keeps the keys it is told to keep and logs the key-downs it sees.
+class TDateEditHolderEh : public vcl::TCustomControl, public IInplaceEditHolderEh {
+    VCL_CLASS(TDateEditHolderEh, vcl::TCustomControl)
+public:
+    using vcl::TCustomControl::TCustomControl;
+    std::vector<uint16_t> Kept, Seen;
+
+    bool InplaceEditCanModify(vcl::TWinControl*) override { return true; }
+    void GetMouseDownInfo(gdi::TPoint& Pos, long& Time) override {
+        Pos = {-100, -100};
+        Time = 0;
+    }
+    void InplaceEditWndProc(vcl::TWinControl*, vcl::TMessage&) override {}
+    void InplaceEditKeyDown(vcl::TWinControl*, uint16_t& Key, vcl::TShiftState) override {
+        Seen.push_back(Key);
+        if (std::find(Kept.begin(), Kept.end(), Key) != Kept.end()) Key = 0;
+    }
+    void InplaceEditKeyPress(vcl::TWinControl*, char32_t&) override {}
+    void InplaceEditKeyUp(vcl::TWinControl*, uint16_t&, vcl::TShiftState) override {}
+};
+
 class DBDateTimeEditTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
@@ -221,6 +244,22 @@ TEST_F(DBDateTimeEditTest, TypingLeavesNullUntilCompleteAndLeavingCompletes) {
     // Text set from code must be a date.
     EXPECT_THROW(edit->SetText("13/45/2020"), rtl::Exception);
     EXPECT_EQ(edit->EditText(), "06/15/2026");
+}
+
+// A refused edit format leaves the edit unmasked (it keeps the format it was given): it takes text as an ordinary
+// edit does, separators and arrows included, and reads it as the platform reads a date.
+TEST_F(DBDateTimeEditTest, ARefusedFormatLeavesAnOrdinaryEdit) {
+    EXPECT_THROW(edit->SetEditFormat("DD/DD"), rtl::Exception);
+    EXPECT_EQ(edit->EditFormat(), "DD/DD");
+    EXPECT_EQ(edit->EditMask(), "");
+    ShowAndFocus();
+    const char sep = rtl::FormatSettings().DateSeparator;
+    const std::string typed = std::string("3") + sep + "4" + sep + "2025";
+    injector->type(typed);
+    EXPECT_EQ(edit->EditText(), typed);
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(edit->EditText(), typed);
+    EXPECT_EQ(DateText(edit->Value()), "2025-03-04 00:00:00");
 }
 
 TEST_F(DBDateTimeEditTest, ABoundDateEditPostsTheDateAndKeepsTheTimeOfDay) {
@@ -337,6 +376,36 @@ TEST_F(DBDateTimeEditTest, ARecentTextFitsTheTypedBeginningOfTheDate) {
         edit->FilterMRUItem(item, accept);
         EXPECT_EQ(accept, c.accept) << "typed " << c.typed << ", shown " << edit->EditText();
     }
+}
+
+// In place, the holder sees the stepping and collapsing keys before the edit acts on them, and may keep them; a key
+// the holder lets through steps once and is seen once.
+TEST_F(DBDateTimeEditTest, AnInPlaceHolderSeesTheArrowKeysFirstAndMayKeepThem) {
+    auto* holder = new TDateEditHolderEh(form);
+    holder->SetParent(form);
+    holder->SetBounds(200, 8, 100, 24);
+    edit->SetValue(rtl::Variant::FromDate(rtl::EncodeDate(2024, 2, 28)));
+    ShowAndFocus();
+    edit->SetInplaceEditHolder(holder);
+    ASSERT_TRUE(edit->InplaceMode());
+    edit->SetFocus();
+    app->pump();
+    edit->SetSelStart(3); // the day
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(edit->EditText(), "02/29/2024");
+    EXPECT_EQ(holder->Seen, std::vector<uint16_t>{wm::VK_UP});
+    holder->Kept = {wm::VK_UP, wm::VK_LEFT};
+    injector->tap(wm::VK_UP);
+    EXPECT_EQ(edit->EditText(), "02/29/2024") << "the holder kept Up";
+    injector->tap(wm::VK_DOWN);
+    EXPECT_EQ(edit->EditText(), "02/28/2024");
+    // Left on a selection of the element: kept by the holder, the selection stays.
+    edit->SetSelStart(3);
+    edit->SetSelLength(2);
+    injector->tap(wm::VK_LEFT);
+    EXPECT_EQ(edit->SelLength(), 2);
+    EXPECT_EQ(holder->Seen, (std::vector<uint16_t>{wm::VK_UP, wm::VK_UP, wm::VK_DOWN, wm::VK_LEFT}));
+    edit->SetInplaceEditHolder(nullptr);
 }
 
 } // namespace

@@ -110,6 +110,31 @@ TEST_F(DBEditMRUTest, KeysMoveInTheListEnterTakesAndEscapeKeepsTheTypedText) {
     EXPECT_EQ(edit->Text(), "a(");
 }
 
+TEST_F(DBEditMRUTest, TheWheelScrollsTheOpenListAndASizedListKeepsItsSize) {
+    for (const char* text : {"Avocado", "Almond", "Anise"}) edit->MRUList()->Add(text);
+    edit->MRUList()->SetRows(3);
+    ShowForm(edit);
+    injector->type("a");
+    ASSERT_TRUE(ListShows());
+    ASSERT_EQ(List()->Items()->Count(), 6);
+    injector->wheel(-wm::WHEEL_DELTA);
+    app->pump();
+    EXPECT_EQ(List()->TopIndex(), 1);
+    EXPECT_TRUE(ListShows());
+
+    TSizeGripEh* grip = List()->SizeGrip();
+    ASSERT_TRUE(grip->GetVisible());
+    const int width = List()->Width();
+    const gdi::TPoint start = grip->ClientToScreen({grip->Width() - 2, grip->Height() - 2});
+    injector->moveTo(start);
+    injector->press();
+    injector->moveTo({start.X + 30, start.Y + List()->ItemHeight()});
+    injector->release();
+    app->pump();
+    EXPECT_EQ(edit->MRUList()->Rows(), 4);
+    EXPECT_EQ(edit->MRUList()->Width, width + 30);
+}
+
 TEST_F(DBEditMRUTest, AClickInTheListTakesTheTextUnderIt) {
     ShowForm(edit);
     injector->type("a");

@@ -8,8 +8,10 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
@@ -415,6 +417,18 @@ protected:
     }
     TColumnEh* Shown() { return grid->Columns()->GetColumn(1); }
     db::TField* Ref() { return query->FieldByName("Ref"); }
+    // The cell's text and selection, and the text and key the grid keeps for it (Key -1: no key).
+    void ExpectCell(const std::string& Text, int SelStart, int SelLength, int Key) {
+        TDBGridInplaceEdit* editor = Editor();
+        EXPECT_EQ(editor->Text(), Text);
+        EXPECT_EQ(editor->SelStart(), SelStart);
+        EXPECT_EQ(editor->SelLength(), SelLength);
+        EXPECT_EQ(grid->EditText, Text);
+        if (Key < 0)
+            EXPECT_TRUE(grid->EditKeyValue.IsNull());
+        else
+            EXPECT_EQ(grid->EditKeyValue.AsInteger(), Key);
+    }
 
     db::TQuery names;
 };
@@ -516,6 +530,152 @@ TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
     app->pump();
     query->First();
     EXPECT_TRUE(Ref()->IsNull());
+}
+
+// Typing in a lookup cell completes to the first name that begins with the text before the caret, the rest selected;
+// a name that begins with nothing typed is refused, unless the column takes texts outside its list.
+TEST_F(GridLookupKeys, TypingCompletesToTheFirstNameThatBeginsWithTheTypedText) {
+    ShowRefs();
+    AppendRows(names, {{"3", "three"}, {"4", "Tier"}});
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    editor->SelectAll();
+    struct Step {
+        const char* typed;
+        const char* text;
+        int selStart, selLength, key;
+    };
+    const Step steps[] = {
+        {"T", "two", 1, 2, 2},   // the first name in the list's order, whatever the letter case
+        {"h", "three", 2, 3, 3}, // the text before the caret and the letter: th
+        {"x", "three", 2, 3, 3}, // no name begins with thx: refused, nothing changes
+        {"I", "Tier", 2, 2, 4},  // the caret stands after th: tI
+    };
+    for (const Step& step : steps) {
+        if (std::string(step.typed) == "I") {
+            editor->SetSelStart(1);
+            editor->SetSelLength(0);
+        }
+        input->type(step.typed);
+        app->pump();
+        SCOPED_TRACE(step.typed);
+        ExpectCell(step.text, step.selStart, step.selLength, step.key);
+    }
+    EXPECT_EQ(query->State(), db::dsEdit);
+    // Leaving the row writes the key of the name shown.
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    query->First();
+    EXPECT_EQ(Ref()->AsInteger(), 4);
+    EXPECT_EQ(Shown()->DisplayText(), "Tier");
+}
+
+TEST_F(GridLookupKeys, TypedTextOutsideTheListStaysWithoutAKeyWhenTheColumnTakesIt) {
+    ShowRefs();
+    Shown()->OnNotInList = [](vcl::TObject*, const std::string&, bool&) {};
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetSelStart(2);
+    editor->SetSelLength(1);
+    input->type("z");
+    app->pump();
+    ExpectCell("twz", 3, 0, -1);
+}
+
+// A paste puts the clipboard's text between the texts before and after the selection and takes the result as typed:
+// completed to a name, or refused. Ctrl+V and Shift+Insert paste alike.
+TEST_F(GridLookupKeys, APasteIsCompletedToANameOrRefused) {
+    ShowRefs();
+    AppendRows(names, {{"3", "three"}});
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    vcl::TClipboard* clipboard = vcl::Clipboard();
+
+    clipboard->SetAsText("TH");
+    editor->SelectAll();
+    input->chord({wm::VK_CONTROL, 'V'});
+    app->pump();
+    ExpectCell("three", 2, 3, 3);
+    EXPECT_EQ(query->State(), db::dsEdit);
+
+    // Around the selection: o + "n" + e makes one.
+    editor->SetText("oxe");
+    editor->SetSelStart(1);
+    editor->SetSelLength(1);
+    clipboard->SetAsText("n");
+    input->chord({wm::VK_SHIFT, wm::VK_INSERT});
+    app->pump();
+    ExpectCell("one", 3, 0, 1);
+
+    // No name begins with it: nothing changes.
+    editor->SelectAll();
+    clipboard->SetAsText("zz");
+    input->chord({wm::VK_CONTROL, 'V'});
+    app->pump();
+    EXPECT_EQ(editor->Text(), "one");
+    EXPECT_EQ(grid->EditKeyValue.AsInteger(), 1);
+
+    // A column that takes other texts keeps it, without a key, the caret after the pasted text.
+    Shown()->OnNotInList = [](vcl::TObject*, const std::string&, bool&) {};
+    editor->SetSelStart(1);
+    editor->SetSelLength(0);
+    input->chord({wm::VK_CONTROL, 'V'});
+    app->pump();
+    ExpectCell("ozzne", 3, 0, -1);
+}
+
+TEST_F(GridEditButtons, APasteIntoAPlainCellPastesTheClipboardsText) {
+    ShowNames();
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    vcl::Clipboard()->SetAsText("Omega");
+    editor->SelectAll();
+    input->chord({wm::VK_CONTROL, 'V'});
+    app->pump();
+    EXPECT_EQ(editor->Text(), "Omega");
+    input->tap(wm::VK_DOWN);
+    app->pump();
+    query->First();
+    EXPECT_EQ(query->FieldByName("Name")->AsString(), "Omega");
+}
+
+// The lookup list never has the focus: a sort marked there with Ctrl held ends when Ctrl is released in the cell.
+TEST_F(GridLookupKeys, TheReleaseOfCtrlGoesOnToTheOpenLookupList) {
+    ShowRefs();
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    std::vector<uint16_t> released;
+    editor->LookupList()->OnKeyUp = [&](vcl::TObject*, uint16_t& Key, vcl::TShiftState) { released.push_back(Key); };
+    input->tap(wm::VK_CONTROL);
+    app->pump();
+    EXPECT_TRUE(released.empty()) << "the list is closed";
+    input->chord({wm::VK_MENU, wm::VK_DOWN});
+    app->pump();
+    ASSERT_TRUE(editor->ListVisible());
+    input->tap(wm::VK_SHIFT);
+    input->tap(wm::VK_CONTROL);
+    app->pump();
+    EXPECT_EQ(released, std::vector<uint16_t>{wm::VK_CONTROL});
+}
+
+// The grid paints its selection as focused while its editor has the focus, also when the focus comes to the editor
+// from another control or leaves it for one.
+TEST_F(GridEditButtons, TheGridHearsWhenItsEditorGainsOrLosesTheFocus) {
+    ShowNames();
+    auto* other = vcl::New<vcl::TEdit>(form);
+    other->SetParent(form);
+    other->SetBounds(0, 110, 80, 20);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(grid->SelectionActive());
+    other->SetFocus();
+    app->pump();
+    EXPECT_FALSE(grid->SelectionActive());
+    input->click(editor->Handle(), {5, 5});
+    app->pump();
+    ASSERT_EQ(wm::GetFocus(), editor->Handle());
+    EXPECT_TRUE(grid->SelectionActive());
 }
 
 TEST_F(GridEditButtons, TheDropDownButtonOpensWithOneClickAndClosesWithTheNext) {

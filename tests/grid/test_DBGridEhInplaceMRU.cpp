@@ -114,6 +114,77 @@ TEST_F(GridEditorMRU, APostedCellTextJoinsTheColumnsList) {
     EXPECT_EQ(grid->Columns()->GetColumn(1)->MRUList()->Items()->Count(), 0) << "a column without an active list";
 }
 
+// A list the user sized with its grip keeps that size: the column's list takes its rows and width, and the next
+// drop-down is as wide.
+TEST_F(GridEditorMRU, AListSizedWithItsGripKeepsItsSize) {
+    Cities();
+    wm::testing::InputInjector input(*app);
+    input.type("t");
+    ASSERT_TRUE(ListShows());
+    TMRUListboxEh* list = Editor()->MRUListControl();
+    TSizeGripEh* grip = list->SizeGrip();
+    ASSERT_TRUE(grip->GetVisible());
+    ASSERT_EQ(grip->Position(), sgpBottomRight);
+    const int width = list->Width();
+    const int item = list->ItemHeight();
+    const gdi::TPoint start = grip->ClientToScreen({grip->Width() - 2, grip->Height() - 2});
+    input.moveTo(start);
+    input.press();
+    input.moveTo({start.X + 50, start.Y + 2 * item});
+    input.release();
+    app->pump();
+    EXPECT_EQ(list->Width(), width + 50);
+    EXPECT_EQ(list->RowCount(), 4);
+    TMRUListEh* mru = grid->Columns()->GetColumn(0)->MRUList();
+    EXPECT_EQ(mru->Rows(), 4);
+    EXPECT_EQ(mru->Width, width + 50);
+    input.tap(wm::VK_ESCAPE);
+    ASSERT_FALSE(ListShows());
+    input.type("r");
+    ASSERT_TRUE(ListShows());
+    EXPECT_EQ(list->Width(), width + 50) << "dropped again as wide as the user made it";
+}
+
+// The wheel over an open list scrolls the list a row a notch and leaves the grid's record alone; the list's own
+// scroll bar follows and stops at the grip.
+TEST_F(GridEditorMRU, TheWheelScrollsTheOpenListAndItsBarStopsAtTheGrip) {
+    db::TQuery& q = Cities();
+    TMRUListEh* mru = grid->Columns()->GetColumn(0)->MRUList();
+    for (const char* text : {"Sandnes", "Sarpsborg", "Sogndal", "Sola", "Steinkjer"}) mru->Add(text);
+    mru->SetRows(3);
+    wm::testing::InputInjector input(*app);
+    input.type("s");
+    ASSERT_TRUE(ListShows());
+    TMRUListboxEh* list = Editor()->MRUListControl();
+    ASSERT_EQ(list->Items()->Count(), 7);
+    ASSERT_EQ(list->TopIndex(), 0);
+    vcl::TScrollBar* bar = list->ScrollBar();
+    TSizeGripEh* grip = list->SizeGrip();
+    ASSERT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Top(), 0);
+    EXPECT_EQ(bar->Top() + bar->Height(), list->ClientHeight() - grip->Height());
+    EXPECT_FALSE(grip->TriangleWindow()) << "a square closes the bar's end";
+
+    const int record = q.RecNo();
+    input.wheel(-wm::WHEEL_DELTA);
+    app->pump();
+    EXPECT_EQ(list->TopIndex(), 1);
+    EXPECT_EQ(bar->Position(), 1);
+    input.wheel(-wm::WHEEL_DELTA);
+    input.wheel(wm::WHEEL_DELTA);
+    app->pump();
+    EXPECT_EQ(list->TopIndex(), 1);
+    EXPECT_TRUE(ListShows());
+    EXPECT_EQ(q.RecNo(), record) << "the grid did not scroll";
+    EXPECT_EQ(Editor()->Text(), "s");
+
+    // Narrowed to texts that all fit: no bar, and the grip is a triangle again.
+    input.type("ol");
+    ASSERT_TRUE(ListShows());
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_TRUE(grip->TriangleWindow());
+}
+
 TEST_F(GridEditorMRU, TheCellWithItsListOpenAsItLooks) {
     Cities();
     wm::testing::InputInjector input(*app);

@@ -32,6 +32,18 @@ protected:
         query.Close();
         DBGridEhUnitEnd();
     }
+    // A form in the program's font with a grid filling it, on the demonstration game's draws.
+    TDBGridEh* ShowDrawsGrid(const char* caption, qt_test::TTestForm*& form) {
+        form = showForm(caption, 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+        query.DatabaseName = "ldData";
+        query.SQL().Add("select * from DemoRandomDraws649");
+        query.Open();
+        source.SetDataSet(&query);
+        auto* grid = new TDBGridEh(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 560, 320);
+        return grid;
+    }
     testing_support::TempInstallation installation;
     db::TDatabase database;
     db::TQuery query;
@@ -39,15 +51,9 @@ protected:
 };
 
 TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
-    qt_test::TTestForm* form = showForm("Draws", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    query.DatabaseName = "ldData";
-    query.SQL().Add("select * from DemoRandomDraws649");
-    query.Open();
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("Draws", form);
     ASSERT_GT(query.RecordCount(), 10);
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridEh(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 560, 320);
     grid->SetColor(14286847);
     grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
                       dgCancelOnExit, dgMultiSelect});
@@ -81,15 +87,55 @@ TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
     EXPECT_EQ(shown.GetPixel(5, 5), gdi::ColorToRGB(gdi::clBtnFace));
 }
 
+// Three draws selected in a grid that is dragged automatically: a press on one of them and a move drag the selection,
+// which stays painted as selected while it goes.
+TEST_F(QtDBGrid, ASelectionOfDrawsIsDraggedThroughQt) {
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("Drag", form);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgMultiSelect});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghClearSelection});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDragMode(dmAutomatic);
+    grid->SetDataSource(&source);
+    for (int i = 0; i < 3; ++i) {
+        query.MoveBy(1);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    query.MoveBy(2);
+    grid->SetFocus();
+    pump();
+    const int top = grid->TopDataOffset();
+    const TRect pressed = grid->CellRect(2, top + 2);
+    const int x = pressed.Left + 5, y = (pressed.Top + pressed.Bottom) / 2;
+    wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(x, y));
+    EXPECT_FALSE(grid->Dragging());
+    wm::SendMessage(grid->Handle(), wm::WM_MOUSEMOVE, wm::MK_LBUTTON, wm::MAKELPARAM(x + 8, y + 4));
+    EXPECT_TRUE(grid->Dragging());
+    EXPECT_EQ(grid->SelectedRows()->Count(), 3);
+    grid->Invalidate();
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_selection_drag_qt");
+    // The pressed draw in the highlight colour, the two selected with it in the lightened highlight, the ones around
+    // them in the grid's colour.
+    auto at = [&](int row) {
+        const TRect r = grid->CellRect(2, top + row);
+        return shown.GetPixel(r.Right - 3, r.Top + 3);
+    };
+    EXPECT_EQ(at(2), gdi::ColorToRGB(gdi::clHighlight));
+    EXPECT_EQ(at(1), at(3));
+    EXPECT_NE(at(1), gdi::ColorToRGB(14286847));
+    EXPECT_NE(at(1), gdi::ColorToRGB(gdi::clHighlight));
+    EXPECT_EQ(at(0), gdi::ColorToRGB(14286847));
+    EXPECT_EQ(at(4), gdi::ColorToRGB(14286847));
+    grid->EndDrag(false);
+    EXPECT_FALSE(grid->Dragging());
+}
+
 TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
-    qt_test::TTestForm* form = showForm("Footers", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    query.DatabaseName = "ldData";
-    query.SQL().Add("select * from DemoRandomDraws649");
-    query.Open();
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridEh(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 560, 320);
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("Footers", form);
     grid->SetOptionsEh({dghFixed3D, dghFooter3D, dghHighlightFocus});
     grid->TitleFont()->SetStyle({fsBold});
     grid->SetDataSource(&source);
@@ -180,14 +226,8 @@ TEST_F(QtDBGrid, TheFilterRowsListDropsDownThroughQt) {
 }
 
 TEST_F(QtDBGrid, TheFindDialogShowsThroughQt) {
-    qt_test::TTestForm* form = showForm("FindHost", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    query.DatabaseName = "ldData";
-    query.SQL().Add("select * from DemoRandomDraws649");
-    query.Open();
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridEh(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 560, 320);
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("FindHost", form);
     grid->SetDataSource(&source);
     ExcecuteDBGridEhFindDialog(grid, "12", "", {}, false);
     ASSERT_NE(DBGridEhFindDlg, nullptr);
@@ -271,6 +311,102 @@ TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
     editor->CloseUp(false);
     pump();
     EXPECT_FALSE(editor->ListVisible());
+}
+
+// A lookup cell being edited: the game of a draw typed as "p", completed to the first game that begins with it, and
+// the lookup list dropped down under the cell standing on that game.
+TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
+    qt_test::TTestForm* form = showForm("Draws", 60, 40, 420, 220, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+    for (const char* sql :
+         {"create table Games (Id integer, Name char(20))", "create table Draws (GameId integer, N1 smallint)"}) {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add(sql);
+        make.ExecSQL();
+    }
+    db::TQuery games;
+    games.DatabaseName = "ldData";
+    games.RequestLive = true;
+    games.SQL().Add("select * from Games");
+    games.Open();
+    int id = 0;
+    for (const char* name : {"Lotto 6/49", "Daily Grand", "Pick 3", "Pick 4", "Keno", "Powerball"}) {
+        games.Append();
+        games.FieldByName("Id")->SetAsInteger(++id);
+        games.FieldByName("Name")->SetAsString(name);
+        games.Post();
+    }
+    query.DatabaseName = "ldData";
+    query.RequestLive = true;
+    query.SQL().Add("select * from Draws");
+    auto* game = new db::TStringField(&query);
+    game->SetFieldName("Game");
+    game->SetFieldKind(db::fkLookup);
+    game->SetLookupDataSet(&games);
+    game->KeyFields = "GameId";
+    game->LookupKeyFields = "Id";
+    game->LookupResultField = "Name";
+    game->SetDisplayWidth(16);
+    game->SetDataSet(&query);
+    auto* gameId = new db::TIntegerField(&query);
+    gameId->SetFieldName("GameId");
+    gameId->SetVisible(false);
+    gameId->SetDataSet(&query);
+    auto* n1 = new db::TSmallintField(&query);
+    n1->SetFieldName("N1");
+    n1->SetDataSet(&query);
+    query.Open();
+    for (int i = 0; i < 4; ++i) {
+        query.Append();
+        query.FieldByName("GameId")->SetAsInteger(1 + i % 2);
+        query.FieldByName("N1")->SetAsInteger(7 + i);
+        query.Post();
+    }
+    query.First();
+    query.MoveBy(1);
+    source.SetDataSet(&query);
+    auto* grid = new TDBGridEh(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 420, 220);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDataSource(&source);
+    grid->Columns()->GetColumn(0)->SetDropDownShowTitles(true);
+    grid->Columns()->GetColumn(0)->SetDropDownSizing(true);
+    grid->SetFocus();
+    grid->SetSelectedIndex(0);
+    grid->SetEditorMode(true);
+    pump();
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    ASSERT_EQ(editor->Text(), "Daily Grand");
+    editor->SelectAll();
+    editor->Perform(wm::WM_CHAR, 'p', 0);
+    EXPECT_EQ(editor->Text(), "Pick 3");
+    EXPECT_EQ(editor->SelText(), "ick 3");
+    editor->DropDown();
+    pump();
+    ASSERT_TRUE(editor->ListVisible());
+    grid->Update();
+    pump();
+    TPopupDataGridEh* list = editor->LookupList();
+    EXPECT_EQ(list->KeyValue().AsInteger(), 3);
+
+    TRect formRect, listRect;
+    wm::GetWindowRect(form->Handle(), &formRect);
+    wm::GetWindowRect(list->Handle(), &listRect);
+    TRect both;
+    gdi::UnionRect(both, formRect, listRect);
+    gdi::testing::SaveTestPng(qt::GrabScreen(both), "grid_lookup_cell_dropped_qt");
+    const TRect cell = grid->CellRect(grid->Col(), grid->Row());
+    EXPECT_GE(listRect.Top, grid->ClientToScreen({cell.Left, cell.Bottom}).Y - 2);
+    editor->CloseUp(false);
+    pump();
+    grid->SetDataSource(nullptr);
+    query.Close();
+    games.Close();
 }
 
 // The data-aware editors of a prize on a form: a bound edit with an ellipsis button, a number edit with its calculator

@@ -381,6 +381,90 @@ TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDr
     EXPECT_EQ(combo->DropDownBox()->Rows, rows + 2);
 }
 
+// The drop-down fits its columns to its width once; closed and dropped down again the columns keep those widths, and
+// a column sized by hand widens the drop-down by what it gained, the next drop-down keeping the wider list.
+TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWidensIt) {
+    BindToPicks();
+    combo->SetListField("Name;Id");
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    const std::pair<const char*, int> own[] = {{"Name", 60}, {"Id", 20}};
+    for (const auto& [name, width] : own) {
+        TColumnEh* column = grid->Columns()->Add();
+        column->SetFieldName(name);
+        column->SetWidth(width);
+    }
+    ASSERT_EQ(grid->Columns()->State(), csCustomized);
+    combo->DropDownBox()->Width = 200;
+    combo->DropDownBox()->ShowTitles = true;
+    combo->SetOptions(TDBLookupGridEhOptions{dlgColLinesEh, dlgColumnResizeEh});
+    ShowAndFocus();
+    TColumnEh* name = grid->Columns()->GetColumn(0);
+    TColumnEh* id = grid->Columns()->GetColumn(1);
+    auto widths = [&] { return std::pair{name->Width(), id->Width()}; };
+
+    combo->DropDown();
+    ASSERT_TRUE(grid->AutoFitColWidths_());
+    const auto fitted = widths();
+    const int line = grid->GridLineWidth();
+    EXPECT_EQ(fitted.first + fitted.second + 2 * line, grid->ClientWidth());
+    EXPECT_NEAR(fitted.first, 3 * fitted.second, 4) << "in the proportion of the columns' widths";
+    EXPECT_EQ(grid->GetColumnsWidthToFit(), grid->ClientWidth());
+    combo->CloseUp(false);
+    EXPECT_EQ(widths(), fitted) << "closing keeps the fitted widths";
+    combo->DropDown();
+    EXPECT_EQ(widths(), fitted);
+    EXPECT_EQ(grid->Width(), 200);
+
+    // The border between the columns in the title row, dragged 30 pixels to the right.
+    const gdi::TRect title = grid->CellRect(grid->IndicatorOffset(), 0);
+    const gdi::TPoint from{title.Right, title.Top + title.Height() / 2};
+    injector->moveTo(grid->Handle(), from);
+    injector->press();
+    injector->moveTo(grid->Handle(), {from.X + 15, from.Y});
+    injector->moveTo(grid->Handle(), {from.X + 30, from.Y});
+    injector->release();
+    EXPECT_TRUE(combo->ListVisible());
+    EXPECT_EQ(widths(), std::pair(fitted.first + 30, fitted.second));
+    EXPECT_EQ(grid->Width(), 230);
+    EXPECT_EQ(grid->GetColumnsWidthToFit(), grid->ClientWidth());
+    combo->CloseUp(false);
+    EXPECT_EQ(combo->DropDownBox()->Width, 230);
+    combo->DropDown();
+    EXPECT_EQ(grid->Width(), 230);
+    EXPECT_EQ(widths(), std::pair(fitted.first + 30, fitted.second));
+    combo->CloseUp(false);
+}
+
+// The grip of a sizable drop-down has a band of its own below the rows: it covers no record, and the band shows
+// none either, whether the records all fit or not.
+TEST_F(DBLookupComboTest, TheGripOfASizableDropDownCoversNoRow) {
+    BindToPicks();
+    combo->DropDownBox()->Sizable = true;
+    combo->DropDownBox()->ShowTitles = true;
+    ShowAndFocus();
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    for (int rows : {7, 3}) {
+        combo->DropDownBox()->Rows = rows;
+        combo->DropDown();
+        ASSERT_TRUE(grid->SizeGripVisible());
+        const int shown = std::min(rows, 5);
+        EXPECT_EQ(grid->RowCount_(), shown);
+        EXPECT_EQ(grid->RowCount(), grid->TopDataOffset() + shown) << "no record in the grip's band";
+        TSizeGripEh* grip = grid->SizeGrip();
+        const gdi::TRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+        EXPECT_GE(grip->Top(), last.Bottom) << rows;
+        EXPECT_EQ(grip->Top() + grip->Height(), grid->ClientHeight());
+        combo->CloseUp(false);
+        EXPECT_EQ(combo->DropDownBox()->Rows, rows) << "opening and closing changed nothing";
+    }
+    // Without the grip there is no band.
+    combo->DropDownBox()->Sizable = false;
+    combo->DropDown();
+    const gdi::TRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
+    EXPECT_EQ(grid->ClientHeight(), last.Bottom + grid->GridLineWidth());
+    combo->CloseUp(false);
+}
+
 TEST_F(DBLookupComboTest, AnUnboundComboKeepsAKeySetInCodeWhenItTakesTheFocus) {
     combo->SetListSource(gamesSource.get());
     combo->SetKeyField("Id");
@@ -494,9 +578,19 @@ TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->EditStyle(), esLookupGrid);
     EXPECT_EQ(editor->Text(), "Apricot");
+    // The drop-down fits its columns to its width as the column's drop-down box says, and stops on closing.
+    TPopupDataGridEh* list = editor->LookupList();
+    for (bool fit : {false, true}) {
+        grid->Columns()->GetColumn(2)->DropDownBox()->AutoFitColWidths = fit;
+        injector->chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(editor->ListVisible());
+        EXPECT_EQ(list->AutoFitColWidths_(), fit);
+        injector->tap(wm::VK_ESCAPE);
+        ASSERT_FALSE(editor->ListVisible());
+        EXPECT_FALSE(list->AutoFitColWidths_());
+    }
     injector->chord({wm::VK_MENU, wm::VK_DOWN});
     ASSERT_TRUE(editor->ListVisible());
-    TPopupDataGridEh* list = editor->LookupList();
     EXPECT_TRUE(VarEquals(list->KeyValue(), rtl::Variant(2)));
     EXPECT_EQ(list->RowCount_(), 5);
     gdi::Bitmap* surface = app->surface(list->Handle());
@@ -530,6 +624,75 @@ TEST_F(DBLookupComboTest, ADragFromTheButtonIntoTheListChoosesTheRowReleasedOn) 
     EXPECT_FALSE(combo->ListVisible());
     EXPECT_EQ(combo->EditText(), "Damson");
     EXPECT_EQ(KeyAsInt(), 5);
+}
+
+// A list-only combo opens on a click on its text, and the next click on the text closes it without choosing.
+TEST_F(DBLookupComboTest, AClickOnTheTextOpensTheListAndTheNextClosesIt) {
+    BindToPicks();
+    ShowAndFocus();
+    for (bool open : {true, false, true}) {
+        app->advance(1000); // no double click
+        injector->click(combo->Handle(), {20, 10});
+        EXPECT_EQ(combo->ListVisible(), open);
+    }
+    EXPECT_EQ(KeyAsInt(), 3);
+}
+
+// The special row is a choice of its own: posting it does not ask OnNotInList about its text.
+TEST_F(DBLookupComboTest, TheSpecialRowIsNotReportedAsNotInTheList) {
+    db::TQuery& picks = BindToPicks();
+    combo->DropDownBox()->SpecRow()->SetCellsText("(none)");
+    combo->DropDownBox()->SpecRow()->SetVisible(true);
+    std::vector<std::string> asked;
+    combo->OnNotInList =
+        TNotInListEventEh([&](vcl::TObject*, const std::string& text, bool&) { asked.push_back(text); });
+    ShowAndFocus();
+    injector->chord({wm::VK_MENU, wm::VK_DELETE});
+    EXPECT_EQ(combo->EditText(), "(none)");
+    other->SetFocus();
+    app->pump();
+    EXPECT_TRUE(asked.empty()) << asked.front();
+    picks.Post();
+    EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+// Typed freely, the key follows every change of the text: deleting, cutting and pasting too, not only typing.
+TEST_F(DBLookupComboTest, FreeTypingKeyFollowsDeleteCutAndPaste) {
+    db::TQuery& picks = BindToPicks();
+    combo->SetStyle(csDropDownEh);
+    ShowAndFocus();
+    EXPECT_EQ(combo->EditText(), "Banana");
+    struct Step {
+        int selStart, selLength;
+        std::vector<wm::BYTE> keys;
+        const char* text;
+        int key; // 0: Null
+    } steps[] = {
+        {0, 6, {wm::VK_DELETE}, "", 0},
+        {0, 0, {}, "Apricot", 2}, // typed, see below
+        {0, 7, {wm::VK_CONTROL, 'X'}, "", 0},
+        {0, 0, {wm::VK_CONTROL, 'V'}, "Apricot", 2},
+        {3, 4, {wm::VK_CONTROL, 'X'}, "Apr", 0},
+    };
+    for (const Step& s : steps) {
+        combo->SetSelStart(s.selStart);
+        combo->SetSelLength(s.selLength);
+        if (s.keys.empty())
+            injector->type(s.text);
+        else if (s.keys.size() == 1)
+            injector->tap(s.keys[0]);
+        else
+            injector->chord({s.keys[0], s.keys[1]});
+        EXPECT_EQ(combo->EditText(), s.text);
+        if (s.key)
+            EXPECT_EQ(KeyAsInt(), s.key) << s.text;
+        else
+            EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue())) << s.text;
+    }
+    other->SetFocus();
+    app->pump();
+    picks.Post();
+    EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
 }
 
 class TEditorsForm : public vcl::TForm {
@@ -634,6 +797,66 @@ end
     EXPECT_EQ(text.find("EditFormat = 'HH:NN:SS'"), std::string::npos) << text;
     EXPECT_NE(text.find("Kind = dtkTimeEh"), std::string::npos) << text;
     EXPECT_EQ(text.find("Kind = dtkCustomEh"), std::string::npos) << text;
+}
+
+
+// The drop-down box's own columns (the drop-down grid's) load from a form description and are written back only when
+// they are customised.
+TEST_F(DBLookupComboTest, TheDropDownColumnsLoadFromAFormDescription) {
+    vcl::RegisterClasses<TEditorsForm, TDBLookupComboboxEh>();
+    vcl::TObjectPtr<TEditorsForm> editors(new TEditorsForm(nullptr));
+    vcl::ReadComponentDescription(editors.get(), R"(object EditorsForm: TEditorsForm
+  object Lookup1: TDBLookupComboboxEh
+    DropDownBox.Columns = <
+      item
+        FieldName = 'Name'
+        Width = 90
+      end
+      item
+        FieldName = 'Id'
+      end>
+  end
+  object Lookup2: TDBLookupComboboxEh
+  end
+end
+)",
+                                "editors form");
+    auto* lookup = static_cast<TDBLookupComboboxEh*>(editors->FindComponent("Lookup1"));
+    ASSERT_NE(lookup, nullptr);
+    TDBGridColumnsEh* columns = lookup->GetLookupGrid()->Columns();
+    ASSERT_EQ(columns->Count(), 2);
+    EXPECT_EQ(columns->State(), csCustomized);
+    EXPECT_EQ(columns->GetColumn(0)->FieldName(), "Name");
+    EXPECT_EQ(columns->GetColumn(0)->Width(), 90);
+    EXPECT_EQ(columns->GetColumn(1)->FieldName(), "Id");
+    const std::string text = vcl::WriteComponentDescription(editors.get());
+    EXPECT_EQ(text.find("DropDownBox.Columns"), text.rfind("DropDownBox.Columns")) << text; // Lookup2's are not written
+    EXPECT_NE(text.find("FieldName = 'Name'"), std::string::npos) << text;
+}
+
+
+// The drop-down grid's events are the combo box's to set (and a form's to name): the grid has them when it drops down.
+TEST_F(DBLookupComboTest, TheDropDownGridsEventsAreSetOnTheComboBox) {
+    for (const char* name : {"OnDropDownBoxCheckButton", "OnDropDownBoxDrawColumnCell", "OnDropDownBoxGetCellParams",
+                             "OnDropDownBoxSortMarkingChanged", "OnDropDownBoxTitleBtnClick"})
+        EXPECT_NE(vcl::GetPropInfo(*combo, name), nullptr) << name;
+    BindToPicks();
+    std::vector<std::string> painted;
+    combo->OnDropDownBoxGetCellParams =
+        TGetCellEhParamsEvent([&](vcl::TObject* sender, TColumnEh* column, vcl::TFont*, gdi::TColor&,
+                                  vcl::TGridDrawState) {
+            EXPECT_EQ(sender, combo->GetLookupGrid());
+            painted.push_back(column->Field() ? column->Field()->AsString() : std::string());
+        });
+    int titleClicks = 0;
+    combo->OnDropDownBoxTitleBtnClick = TDBGridEhClickEvent([&](TColumnEh*) { ++titleClicks; });
+    ShowAndFocus();
+    combo->DropDown();
+    app->pump();
+    EXPECT_NE(std::find(painted.begin(), painted.end(), "Cherry"), painted.end());
+    combo->GetLookupGrid()->OnTitleBtnClick(nullptr);
+    EXPECT_EQ(titleClicks, 1);
+    combo->CloseUp(false);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // with and without the special row, a key outside the list, the mouse with its accelerating auto-scroll, keyboard
 // search and its reset, a moved column taking its special-row cell along, a key field of another table written, and
 // a 100,000-row list scrolled by keys, the wheel and the thumb.
+#include "GeneratedTicketTable.h"
 #include "GridTestSupport.h"
 
 #include "grid/DBLookupGridsEh.h"
@@ -358,6 +359,49 @@ TEST_F(DBLookupGridTest, AHundredThousandRowsScrollByKeysAndTheThumbWithoutWalki
     EXPECT_EQ(fruits->RecNo() - list->DataLink()->ActiveRecord(), 50002);
     Press(wm::VK_HOME);
     EXPECT_EQ(Key(), 1);
+}
+
+
+// A list without record numbers: whether it stands at its start is known only from a move that could not go back.
+// Up on its first record still chooses the special row at once, and the scroll bar stands for start, middle and end.
+TEST_F(DBLookupGridTest, AListWithoutRecordNumbersReachesTheSpecialRowAndShowsWhereItIs) {
+    gridtest::TGeneratedTicketTable tickets(7); // PK6 06..12: the last numbers of the first seven tickets
+    tickets.Sequenced = false;
+    tickets.Open();
+    listSource->SetDataSet(&tickets);
+    list->SetKeyField("PK6");
+    list->SetListField("PK6");
+    list->SetListSource(listSource.get());
+    list->SpecRow()->SetCellsText("(none)");
+    list->SpecRow()->SetVisible(true);
+    list->SetRowCount_(3);
+    Show();
+    auto key = [&] { return rtl::VarToStr(list->KeyValue()); };
+    auto barPos = [&] {
+        wm::SCROLLINFO info{};
+        info.fMask = wm::SIF_ALL;
+        wm::GetScrollInfo(list->Handle(), wm::SB_VERT, &info);
+        EXPECT_EQ(info.nMax, 4);
+        return info.nPos;
+    };
+    list->SetKeyValue(rtl::Variant("07"));
+    Press(wm::VK_UP);
+    EXPECT_EQ(key(), "06");
+    Press(wm::VK_UP);
+    EXPECT_TRUE(list->SpecRow()->Selected);
+    EXPECT_TRUE(rtl::VarIsNull(list->KeyValue()));
+    Press(wm::VK_DOWN);
+    EXPECT_EQ(key(), "06");
+    EXPECT_EQ(barPos(), 0);
+    Press(wm::VK_DOWN);
+    Press(wm::VK_DOWN);
+    Press(wm::VK_DOWN);
+    EXPECT_EQ(key(), "09");
+    EXPECT_EQ(barPos(), 2);
+    Press(wm::VK_END);
+    EXPECT_EQ(key(), "12");
+    EXPECT_EQ(barPos(), 4);
+    list->SetListSource(nullptr);
 }
 
 } // namespace
