@@ -37,7 +37,7 @@ TEST_F(IniFixture, DefaultsWriteToTheRegistryUnderTheApplicationsPath) {
     ini.WriteInteger("View", "Left", 12);
     ini.WriteString("View", "Caption", "Lotto");
     rtl::TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey("Software\\test_controls\\View", false));
+    ASSERT_TRUE(reg.OpenKey("Software\\test_controls_headless\\View", false));
     EXPECT_EQ(reg.ReadString("Left"), "12") << "integers are stored as texts";
     EXPECT_EQ(ini.ReadInteger("View", "Left", 0), 12);
     EXPECT_EQ(ini.ReadString("view", "caption", ""), "Lotto");
@@ -45,7 +45,7 @@ TEST_F(IniFixture, DefaultsWriteToTheRegistryUnderTheApplicationsPath) {
     EXPECT_EQ(ini.ReadInteger("Nothing", "Left", 7), 7);
     LMDApplication->Company = "Maker";
     LMDApplication->Version = "2.0";
-    EXPECT_EQ(ini.GetRegPath(), "Software\\Maker\\test_controls\\2.0\\");
+    EXPECT_EQ(ini.GetRegPath(), "Software\\Maker\\test_controls_headless\\2.0\\");
     ini.RegPath = "Software\\Own";
     EXPECT_EQ(ini.GetRegPath(), "Software\\Own\\");
     ini.RegRoot = rpLocalMachine;
@@ -61,7 +61,7 @@ TEST_F(IniFixture, IniFileNamesAndSections) {
     controls_test::FakeSystemInfo sys;
     sys.WinDir = app.Path() + "win";
     ini.Target = itIniFile;
-    EXPECT_EQ(ini.GetIniName(), app.Path() + "win/test_controls.INI");
+    EXPECT_EQ(ini.GetIniName(), app.Path() + "win/test_controls_headless.INI");
     ini.IniFile = "lotto";
     EXPECT_EQ(ini.GetIniName(), app.Path() + "win/lotto.INI");
     ini.IniFile = "/elsewhere/lotto.cfg";

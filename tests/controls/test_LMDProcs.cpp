@@ -156,7 +156,7 @@ TEST(LMDProcs, FoldersAndPathPrefixes) {
     EXPECT_EQ(LMDCreatePathPrefix(ppFixed, true), "");
     EXPECT_EQ(LMDCreatePathPrefix(ppFixed, false), "");
     EXPECT_EQ(LMDExtractFileName("/opt/app/lotto.bin.exe"), "lotto.bin");
-    EXPECT_EQ(LMDAppIniName(), "SOFTWARE\\test_controls");
+    EXPECT_EQ(LMDAppIniName(), "SOFTWARE\\test_controls_headless");
 }
 
 // Records the positions a trimming deletes.
