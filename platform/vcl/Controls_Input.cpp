@@ -329,7 +329,9 @@ void TControl::SendCancelMode(TControl* Sender) {
     auto* top = dynamic_cast<TWinControl*>(root);
     if (!top) return;
     TWinControl* active = top->FocusedControl();
-    if (active && active != top && active->Focused())
+    // The active control, or a window of its own such as a grid's cell editor, has the focus.
+    if (active && active != top &&
+        (active->Focused() || (active->HandleAllocated() && wm::IsChild(active->Handle(), wm::GetFocus()))))
         active->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 

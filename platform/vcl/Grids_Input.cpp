@@ -563,6 +563,8 @@ void TCustomGrid::WMCancelMode(TMessage& Message) {
 }
 
 void TCustomGrid::CMCancelMode(TMessage& Message) {
+    // The cell editor hears it too: what it has dropped down closes.
+    if (inplaceEdit_) inplaceEdit_->Perform(Message.Msg, Message.WParam, Message.LParam);
     if (reinterpret_cast<TControl*>(Message.LParam) != this) {
         TMessage m{wm::WM_CANCELMODE, 0, 0, 0};
         WMCancelMode(m);

@@ -340,6 +340,28 @@ TEST_F(GridInputTest, ADateIsTypedOrPickedFromTheMonthCalendar) {
     EXPECT_EQ(Stored()[0][0], "3/21/2024");
 }
 
+// A press on another control of the window (a tool button that takes no focus) closes the open calendar without
+// taking its day; the editor's own drop-down button does not close what it belongs to.
+TEST_F(GridInputTest, APressElsewhereOnTheWindowClosesTheCalendarUnused) {
+    ShowDraws();
+    vcl::TObjectPtr<vcl::TSpeedButton> tool(new vcl::TSpeedButton(host.get()));
+    tool->SetParent(host.get());
+    tool->SetBounds(0, 205, 40, 20);
+    int toolClicks = 0;
+    tool->OnClick = [&](vcl::TObject*) { ++toolClicks; };
+    Tap(wm::VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    const gdi::TRect button = Editor()->Button()->BoundsRect();
+    input->click(Editor()->Handle(), {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+    ASSERT_TRUE(Editor()->ListVisible()) << "the editor's own button opens it";
+    Tap(wm::VK_RIGHT);
+    input->click(host->Handle(), {20, 215});
+    EXPECT_EQ(toolClicks, 1);
+    EXPECT_FALSE(Editor()->ListVisible());
+    EXPECT_FALSE(wm::IsWindowVisible(Editor()->Calendar()->Handle()));
+    EXPECT_EQ(query->FieldByName("Dates")->Text(), "1/1/2024") << "the day moved to is not taken";
+}
+
 TEST_F(GridInputTest, ClicksOnTheIndicatorSelectRecords) {
     ShowDraws({dgMultiSelect});
     const wm::HWND h = grid->Handle();
@@ -397,6 +419,85 @@ TEST_F(GridInputTest, DraggingOverCellsSelectsARectangleAndTheTitleBandSelectsCo
     input->click(h, {(grid->CellRect(3, 0).Left + grid->CellRect(3, 0).Right) / 2, band.Y});
     input->keyUp(wm::VK_SHIFT);
     EXPECT_EQ(grid->Selection()->Columns()->Count(), 3);
+}
+
+// A grid dragged automatically whose rows can be selected: a press on a selected row drags the selection once the
+// pointer moves; a press elsewhere selects as ever, and a press on the selection released where it was is a click.
+TEST_F(GridInputTest, APressOnTheSelectionDragsItAndOtherPressesSelect) {
+    ShowDraws({dgMultiSelect, dgRowSelect});
+    grid->SetDragMode(vcl::dmAutomatic);
+    std::vector<std::string> drops;
+    host->OnDragOver = [](vcl::TObject*, vcl::TObject*, int, int, vcl::TDragState, bool& accept) { accept = true; };
+    host->OnDragDrop = [&](vcl::TObject*, vcl::TObject* from, int, int) {
+        drops.push_back(from == grid.get() ? "grid" : "other");
+    };
+    const wm::HWND h = grid->Handle();
+    const int top = grid->TopDataOffset();
+    const gdi::TPoint outside = InputInjector::screenPoint(host->Handle(), {grid->Width() + 20, 40});
+    // Selects records 2 and 3 (Ctrl+clicks), with the pointer well away from where the next press happens.
+    auto selectTwoAndThree = [&] {
+        app->advance(1000);
+        input->click(h, CellCenter(1, top + 4));
+        input->keyDown(wm::VK_CONTROL);
+        app->advance(1000);
+        input->click(h, CellCenter(1, top + 1));
+        app->advance(1000);
+        input->click(h, CellCenter(1, top + 2));
+        input->keyUp(wm::VK_CONTROL);
+        app->advance(1000);
+        ASSERT_EQ(grid->SelectedRows()->Count(), 3);
+        input->keyDown(wm::VK_CONTROL);
+        input->click(h, CellCenter(1, top + 4));
+        input->keyUp(wm::VK_CONTROL);
+        app->advance(1000);
+        ASSERT_EQ(grid->SelectedRows()->Count(), 2);
+    };
+    selectTwoAndThree();
+    // Pressed on record 3 and moved out of the grid: the drop takes the grid, and the selection stays as it was.
+    input->moveTo(h, CellCenter(2, top + 2));
+    input->press();
+    EXPECT_FALSE(grid->Dragging()) << "a press alone drags nothing";
+    input->moveTo(h, {CellCenter(2, top + 2).X + 4, CellCenter(2, top + 2).Y});
+    EXPECT_TRUE(grid->Dragging());
+    input->moveTo(outside);
+    input->release();
+    app->pump();
+    EXPECT_EQ(drops, (std::vector<std::string>{"grid"}));
+    EXPECT_EQ(grid->SelectedRows()->Count(), 2);
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_FALSE(grid->Dragging());
+
+    struct Case {
+        const char* what;
+        int row;            // the record row pressed (0 is the first)
+        wm::BYTE key;       // held during the press, or 0
+        bool move;          // the pointer moves a row down before the release
+        int selected;       // records selected afterwards (-1: as the extension makes it)
+        bool rowSelected;   // the pressed record among them
+    };
+    const Case cases[] = {
+        {"a click on the selection ends it", 2, 0, false, 0, false},
+        {"Ctrl+click on the selection takes its row out", 2, wm::VK_CONTROL, false, 1, false},
+        {"a press beside the selection selects", 0, 0, true, 2, true},
+        {"Shift+press on the selection extends it", 1, wm::VK_SHIFT, true, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectTwoAndThree();
+        drops.clear();
+        input->moveTo(h, CellCenter(2, top + c.row));
+        if (c.key) input->keyDown(c.key);
+        input->press();
+        if (c.move) input->moveTo(h, CellCenter(2, top + c.row + 1));
+        EXPECT_FALSE(grid->Dragging());
+        input->release();
+        if (c.key) input->keyUp(c.key);
+        app->pump();
+        EXPECT_TRUE(drops.empty());
+        if (c.selected >= 0) EXPECT_EQ(grid->SelectedRows()->Count(), c.selected);
+        query->MoveBy(c.row - (RecNo() - 1));
+        EXPECT_EQ(grid->SelectedRows()->CurrentRowSelected(), c.rowSelected);
+    }
 }
 
 // A dataset event that takes the mouse away during the click (as a message box does) ends the gesture: moving the
@@ -464,6 +565,72 @@ TEST_F(GridInputTest, ATracedColumnSizingKeepsTheWidthItWasDraggedTo) {
         EXPECT_EQ(n1->Width(), before + 30) << "and stays after the release";
         EXPECT_EQ(grid->GridState(), vcl::gsNormal);
     }
+}
+
+// Escape while a frozen column is sized by tracing (the column follows the pointer, no sizing line is drawn) ends the
+// sizing and leaves the grid as a fresh painting of it shows it: no dotted line is left behind.
+TEST_F(GridInputTest, EscapeDuringATracedFrozenSizingLeavesNoLineBehind) {
+    ShowDraws();
+    grid->SetFrozenCols(1);
+    grid->SetOptionsEh(grid->OptionsEh() + dghTraceColSizing);
+    app->pump();
+    const gdi::TRect title = grid->CellRect(1, 0);
+    ASSERT_TRUE(grid->FrozenSizing(title.Right, title.Top + 3));
+    const wm::HWND h = grid->Handle();
+    input->moveTo(h, {title.Right, title.Top + 3});
+    input->press();
+    input->moveTo(h, {title.Right + 20, title.Top + 3});
+    app->pump();
+    Tap(wm::VK_ESCAPE);
+    input->release();
+    app->pump();
+    auto pixels = [&] {
+        const gdi::Bitmap& surface = *app->surface(host->Handle());
+        std::vector<gdi::COLORREF> all;
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x) all.push_back(surface.GetPixel(x, y));
+        return all;
+    };
+    const std::vector<gdi::COLORREF> after = pixels();
+    grid->Invalidate();
+    app->pump();
+    EXPECT_TRUE(after == pixels()) << "the grid looks as painted afresh";
+    EXPECT_EQ(grid->GridState(), vcl::gsNormal);
+}
+
+// Columns fitted to the client width: a traced sizing follows the pointer inside the grid and stops at its edge, where
+// the columns after the sized one would have no room left.
+TEST_F(GridInputTest, ATracedSizingOfFittedColumnsStopsAtTheGridsEdge) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghTraceColSizing);
+    grid->SetAutoFitColWidths(true);
+    app->pump();
+    const wm::HWND h = grid->Handle();
+    auto widths = [&] {
+        std::vector<int> w;
+        for (int i = 0; i < 3; ++i) w.push_back(grid->Columns()->GetColumn(i)->Width());
+        return w;
+    };
+    const std::vector<int> before = widths();
+    const gdi::TRect title = grid->CellRect(1, 0);
+    ASSERT_EQ(grid->CursorAt(title.Right, title.Top + 3), vcl::crHSplit);
+    input->moveTo(h, {title.Right, title.Top + 3});
+    input->press();
+    input->moveTo(h, {title.Right + 20, title.Top + 3});
+    app->pump();
+    const std::vector<int> sized = widths();
+    EXPECT_GT(sized[0], before[0] + 10) << "the width follows the pointer";
+    input->moveTo(h, {grid->ClientWidth() + 30, title.Top + 3});
+    app->pump();
+    EXPECT_EQ(widths(), sized) << "past the edge";
+    input->moveTo(h, {grid->ClientWidth() - 1, title.Top + 3});
+    app->pump();
+    EXPECT_EQ(widths(), sized) << "on the edge, with the other columns' lines beyond it";
+    input->release();
+    app->pump();
+    EXPECT_EQ(widths(), sized);
+    EXPECT_GT(sized[1], 0);
+    EXPECT_GT(sized[2], 0);
 }
 
 // The footers take the form's colour while the grid's colour follows the form's.
