@@ -138,6 +138,15 @@ void TLMDExtParser::ApplyVariables(TLMDToken* Token) {
         if (IsVariable(text->Text)) text->Text = GetVariable(this, text->Text, FOnGetVariable);
     } else if (Token->TokenType == ttTAG) {
         auto* tag = static_cast<TLMDTagToken*>(Token);
+        // Most tags hold no variable: they are passed after one look at their lines (a value follows the first "=";
+        // a line without one is read as a value as a whole).
+        bool any = false;
+        for (int i = 0; i < tag->Attributes.Count() && !any; ++i) {
+            const std::string line = tag->Attributes.Get(i);
+            const size_t eq = line.find('=');
+            any = IsVariable(std::string_view(line).substr(eq == std::string::npos ? 0 : eq + 1));
+        }
+        if (!any) return;
         std::vector<std::string> names;
         for (int i = 0; i < tag->Attributes.Count(); ++i) names.push_back(tag->Attributes.Names(i));
         for (const std::string& name : names) {
@@ -238,8 +247,13 @@ void TLMDExtParser::TranslateRepeat() {
         for (int k = 1; k < count; ++k) {
             FOnRepeat(this, k);
             ExtParser_Tokens copy;
-            copy.Items.reserve(scratch.Items.size());
-            for (TLMDToken* t : scratch.Items) copy.Items.push_back(t->Clone());
+            if (k == count - 1) {
+                // the last copy takes the untouched tokens themselves
+                copy.Items.swap(scratch.Items);
+            } else {
+                copy.Items.reserve(scratch.Items.size());
+                for (TLMDToken* t : scratch.Items) copy.Items.push_back(t->Clone());
+            }
             applyAtLevel(copy.Items);
             expanded.Items.insert(expanded.Items.end(), copy.Items.begin(), copy.Items.end());
             copy.Items.clear();

@@ -71,9 +71,9 @@ public:
 
     // The most tokens that REPEAT expansion may add to a band; a block whose copies would pass the bound is kept
     // once. The bound grows with the document, so only runaway counts (or nested counts that multiply) meet it.
-    static constexpr int MinRepeatBudget = 16384;
+    static constexpr int MinRepeatBudget = 4096;
     static constexpr int RepeatBudgetPerToken = 4;
-    static constexpr int RepeatScanPerBudget = 16;
+    static constexpr int RepeatScanPerBudget = 4;
 
     TLMDGraphicErrorEvent FOnGraphicError;
     TLMDGetVariableEvent FOnGetVariable;

@@ -9,54 +9,9 @@ TCharSet TLMDHTMLLex::GetDelimChars() const {
     return TCharSet{'<', '=', '>'} + GetSpaceChars();
 }
 
-TLMDToken* TLMDHTMLLex::GetToken(rtl::TStream& Stream) {
-    const TCharSet blanks = GetSpaceChars();
-    // A word that reads as empty (a NUL byte) is passed over: the loop reads the next token.
-    for (;;) {
-        if (IsEof(Stream)) return new TLMDEofToken;
-        const char c = GetNextChar(Stream);
-        if (blanks.Contains(c)) {
-            BackChar(Stream);
-            SkipSpaces(Stream);
-            return new TLMDTextToken(" ");
-        }
-        if (c == '<') return ReadTag(Stream);
-        BackChar(Stream);
-        std::string word;
-        GetWord(Stream, TCharSet{'<'}, word);
-        if (!word.empty()) return new TLMDTextToken(word);
-    }
-}
-
-TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined) {
-    const char* data = nullptr;
-    int64_t size = 0, position = 0;
-    if (!MemoryBytes(Stream, data, size, position)) return TLMDLex::AppendTextRun(Stream, Joined);
-    const TCharSet blanks = GetSpaceChars();
-    int64_t i = position;
-    while (i < size && data[i] != '<') {
-        if (blanks.Contains(data[i])) {
-            while (i < size && blanks.Contains(data[i])) ++i;
-            Joined += ' ';
-            continue;
-        }
-        // a word: NUL bytes are dropped from it
-        const int64_t start = i;
-        bool zero = false;
-        for (; i < size && data[i] != '<' && !blanks.Contains(data[i]); ++i) zero = zero || data[i] == 0;
-        if (!zero)
-            Joined.append(data + start, static_cast<size_t>(i - start));
-        else
-            for (int64_t k = start; k < i; ++k)
-                if (data[k] != 0) Joined += data[k];
-    }
-    if (i != position) MoveTo(Stream, i);
-    return GetToken(Stream);
-}
-
 namespace {
 
-// The lexer services ReadTag uses, on any stream through the lexer's calls.
+// The lexer services the HTML lexer reads with, on any stream through the lexer's calls.
 class HTMLLex_StreamReader {
 public:
     HTMLLex_StreamReader(const TLMDLex& Lex, rtl::TStream& Stream) : lex_(Lex), stream_(Stream) {}
@@ -132,15 +87,41 @@ private:
 
 } // namespace
 
-TLMDToken* TLMDHTMLLex::ReadTag(rtl::TStream& Stream) {
+TLMDToken* TLMDHTMLLex::GetToken(rtl::TStream& Stream) {
     const char* data = nullptr;
     int64_t size = 0, position = 0;
     if (MemoryBytes(Stream, data, size, position)) {
         HTMLLex_MemoryReader reader(*this, Stream, data, size, position);
-        return ReadTagWith(reader);
+        return GetTokenWith(reader);
     }
     HTMLLex_StreamReader reader(*this, Stream);
-    return ReadTagWith(reader);
+    return GetTokenWith(reader);
+}
+
+template <class Reader> TLMDToken* TLMDHTMLLex::GetTokenWith(Reader& In) {
+    const TCharSet blanks = GetSpaceChars();
+    // A word that reads as empty (a NUL byte) is passed over: the loop reads the next token.
+    std::string word;
+    for (;;) {
+        if (In.Eof()) {
+            In.Synced();
+            return new TLMDEofToken;
+        }
+        const char c = In.Next();
+        if (blanks.Contains(c)) {
+            In.Back();
+            In.SkipSpaces();
+            In.Synced();
+            return new TLMDTextToken(" ");
+        }
+        if (c == '<') return ReadTagWith(In);
+        In.Back();
+        In.GetWord(TCharSet{'<'}, word);
+        if (!word.empty()) {
+            In.Synced();
+            return new TLMDTextToken(word);
+        }
+    }
 }
 
 template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
@@ -194,6 +175,32 @@ template <class Reader> TLMDToken* TLMDHTMLLex::ReadTagWith(Reader& In) {
     }
     In.Synced();
     return tag.release();
+}
+
+TLMDToken* TLMDHTMLLex::AppendTextRun(rtl::TStream& Stream, std::string& Joined) {
+    const char* data = nullptr;
+    int64_t size = 0, position = 0;
+    if (!MemoryBytes(Stream, data, size, position)) return TLMDLex::AppendTextRun(Stream, Joined);
+    const TCharSet blanks = GetSpaceChars();
+    int64_t i = position;
+    while (i < size && data[i] != '<') {
+        if (blanks.Contains(data[i])) {
+            while (i < size && blanks.Contains(data[i])) ++i;
+            Joined += ' ';
+            continue;
+        }
+        // a word: NUL bytes are dropped from it
+        const int64_t start = i;
+        bool zero = false;
+        for (; i < size && data[i] != '<' && !blanks.Contains(data[i]); ++i) zero = zero || data[i] == 0;
+        if (!zero)
+            Joined.append(data + start, static_cast<size_t>(i - start));
+        else
+            for (int64_t k = start; k < i; ++k)
+                if (data[k] != 0) Joined += data[k];
+    }
+    HTMLLex_MemoryReader reader(*this, Stream, data, size, i);
+    return GetTokenWith(reader);
 }
 
 // A comment keeps no name text; its text starts as three blanks and runs up to and including the "-->" that ends it

@@ -19,7 +19,8 @@ public:
     TLMDToken* AppendTextRun(rtl::TStream& Stream, std::string& Joined) override;
 
 private:
-    TLMDToken* ReadTag(rtl::TStream& Stream);
+    // The token (resp. the tag whose "<" was read) from a reader of the stream's bytes (LMDHTMLLex.cpp).
+    template <class Reader> TLMDToken* GetTokenWith(Reader& In);
     template <class Reader> TLMDToken* ReadTagWith(Reader& In);
     TLMDToken* ReadComment(rtl::TStream& Stream, const std::string& Name);
 };

@@ -31,11 +31,13 @@ int TLMDTagToken::GetPosition(const std::string& Name) const {
 }
 
 TCharSet TLMDLex::GetSpaceChars() const {
-    return {9, 10, 13, 32};
+    static const TCharSet spaces{9, 10, 13, 32};
+    return spaces;
 }
 
 TCharSet TLMDLex::GetQuoteChars() const {
-    return {34, 39};
+    static const TCharSet quotes{34, 39};
+    return quotes;
 }
 
 // A memory stream of the library's own classes is read in place: a document is mostly short words, and the calls

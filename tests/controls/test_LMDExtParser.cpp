@@ -224,6 +224,21 @@ TEST(ExtParserRepeat, ARunawayCountKeepsTheBlockOnce) {
     EXPECT_LE(p.Band()->Count(), TLMDExtParser::MinRepeatBudget + 10);
 }
 
+// A REPEAT without its end takes the rest of the document as its body, so every such tag would have the rest read
+// again: past the scanning bound the remaining ones are dropped (no pass is heard for them) and their blocks stay as
+// they stand.
+TEST(ExtParserRepeat, UnendedRepeatsStopPastTheScanningBound) {
+    BandParser p;
+    int passes = 0;
+    p.FOnRepeat = [&](vcl::TObject*, int) { ++passes; };
+    std::string doc;
+    for (int i = 0; i < 5000; ++i) doc += "<repeat>x";
+    const std::string band = p.Load(doc);
+    EXPECT_LT(passes, 100);
+    EXPECT_EQ(p.Band()->Count(), 5001) << "every text once, and the end";
+    EXPECT_EQ(band.substr(0, 8), "'x' 'x' ");
+}
+
 TEST(ParserStacks, AnswerTheirEmptyValuesAndPopOnlyWhatIsThere) {
     TLMDStringStack s;
     TLMDIntegerStack i;
