@@ -203,18 +203,8 @@ void TCustomDBLookupComboboxEh::ClearDataProps() {
 
 // ---- the list ------------------------------------------------------------------------------------------------------
 
-// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
 void TCustomDBLookupComboboxEh::LookupCombo_SetListName(std::string& Name, const std::string& Value) {
-    if (Value == Name) return;
-    const std::string previous = Name;
-    Name = Value;
-    try {
-        UpdateListFields();
-    } catch (...) {
-        Name = previous;
-        UpdateListFields();
-        throw;
-    }
+    SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); });
 }
 
 void TCustomDBLookupComboboxEh::SetKeyField(const std::string& Value) {
