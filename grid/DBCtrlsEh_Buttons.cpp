@@ -109,25 +109,7 @@ void TCustomDBEditEh::UpdateEditButtonControlList() {
     // From the last extra button to the main button, from the outer edge inwards: the main button sits next to the
     // text.
     const bool rightToLeft = UseRightToLeftAlignment();
-    int x = rightToLeft ? 0 : ClientWidth();
-    for (size_t n = editButtonControlList_.size(); n-- > 0;) {
-        TEditButtonControlLineRec& rec = editButtonControlList_[n];
-        TEditButtonControlEh* control = rec.EditButtonControl;
-        const int width = control->Width();
-        const int lineWidth = rec.ButtonLine->Width();
-        if (rightToLeft) {
-            control->SetBounds(x, 0, width, height);
-            x += width;
-            rec.ButtonLine->SetBounds(x, 0, lineWidth, height);
-            x += lineWidth;
-        } else {
-            control->SetBounds(x - width, 0, width, height);
-            x -= width;
-            rec.ButtonLine->SetBounds(x - lineWidth, 0, lineWidth, height);
-            x -= lineWidth;
-        }
-    }
-    buttonWidth_ = rightToLeft ? x : ClientWidth() - x;
+    buttonWidth_ = PlaceEditButtonControls(editButtonControlList_, rightToLeft ? 0 : ClientWidth(), height, rightToLeft);
     buttonHeight_ = height;
 }
 

@@ -8,6 +8,7 @@
 #include "grid/GridConsts.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Paint.h"
@@ -104,6 +105,8 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_KILLFOCUS, &TCustomDBGridEh::WMKillFocusEh);
     p.Message(wm::WM_GETDLGCODE, &TCustomDBGridEh::WMGetDlgCodeEh);
     p.Message(wm::WM_CANCELMODE, &TCustomDBGridEh::WMCancelModeEh);
+    p.Message(CM_CANCELMODE, &TCustomDBGridEh::CMCancelModeEh);
+    p.Message(CM_PARENTFONTCHANGED, &TCustomDBGridEh::CMParentFontChanged);
     p.Message(wm::WM_CHAR, &TCustomDBGridEh::WMCharEh);
     p.Message(wm::WM_RBUTTONUP, &TCustomDBGridEh::WMRButtonUpEh);
     p.Message(CM_HINTSHOWPAUSE, &TCustomDBGridEh::CMHintShowPause);
@@ -416,14 +419,58 @@ void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
     if (style_) style_->AddChangeNotification(this);
 }
 
+// A title or footer font the form's description sets is the grid's own from then on, though the grid's font still
+// comes from the form; one the program sets later ends ParentFont.
 void TCustomDBGridEh::Grid_TitleFontChanged(TObject*) {
-    if (!selfChangingTitleFont_ && !IsLoading()) SetParentFont(false);
+    if (!selfChangingTitleFont_) {
+        if (IsLoading())
+            titleFontLoaded_ = true;
+        else
+            SetParentFont(false);
+    }
     if (options_.Contains(dgTitles)) LayoutChanged();
 }
 
 void TCustomDBGridEh::Grid_FooterFontChanged(TObject*) {
-    if (!selfChangingFooterFont_ && !IsLoading()) SetParentFont(false);
+    if (!selfChangingFooterFont_) {
+        if (IsLoading())
+            footerFontLoaded_ = true;
+        else
+            SetParentFont(false);
+    }
     if (footerRowCount_ > 0) LayoutChanged();
+}
+
+// A description writes the title and footer fonts over the font the grid has from its parents: read, they start from
+// that font, and what the description sets of them goes on top.
+void TCustomDBGridEh::ReadState(TReader& Reader) {
+    if (auto* parent = dynamic_cast<TControl*>(Reader.Parent); parent && parent != this && ParentFont()) {
+        while (parent->ParentFont() && parent->Parent()) parent = parent->Parent();
+        Grid_FollowFont(titleFont_.get(), selfChangingTitleFont_, parent->Font());
+        Grid_FollowFont(footerFont_.get(), selfChangingFooterFont_, parent->Font());
+    }
+    TCustomGrid::ReadState(Reader);
+}
+
+void TCustomDBGridEh::Grid_FollowFont(TFont* Target, bool& SelfChanging, TFont* Source) {
+    SelfChanging = true;
+    try {
+        Target->Assign(Source);
+    } catch (...) {
+        SelfChanging = false;
+        throw;
+    }
+    SelfChanging = false;
+}
+
+// With ParentFont the titles and footers take the font the grid takes from its parent, unless the form's description
+// gave them one of their own (the program's windows keep bold titles on the form's font so).
+void TCustomDBGridEh::CMParentFontChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TCustomGrid>(), Message);
+    if (!ParentFont()) return;
+    if (!titleFontLoaded_) Grid_FollowFont(titleFont_.get(), selfChangingTitleFont_, Font());
+    if (!footerFontLoaded_) Grid_FollowFont(footerFont_.get(), selfChangingFooterFont_, Font());
+    LayoutChanged();
 }
 
 void TCustomDBGridEh::CMFontChanged(TMessage& Message) {
@@ -451,10 +498,9 @@ void TCustomDBGridEh::CMParentColorChanged(TMessage& Message) {
 
 void TCustomDBGridEh::ChangeScale(int M, int D) {
     if (M != D) {
-        if (!ParentFont()) {
-            titleFont_->SetSize(gdi::MulDiv(titleFont_->Size(), M, D));
-            footerFont_->SetSize(gdi::MulDiv(footerFont_->Size(), M, D));
-        }
+        // Fonts that follow the parent's are scaled with it.
+        if (!ParentFont() || titleFontLoaded_) titleFont_->SetSize(gdi::MulDiv(titleFont_->Size(), M, D));
+        if (!ParentFont() || footerFontLoaded_) footerFont_->SetSize(gdi::MulDiv(footerFont_->Size(), M, D));
         columns_->BeginUpdate();
         try {
             // Widths by running sums: each column gets the step between the scaled sums before and after it.

@@ -1238,6 +1238,7 @@ public:
     ~TCustomDBGridEh() override;
     static void DescribeClass(vcl::TClassBuilder& p);
     void Loaded() override;
+    void ReadState(vcl::TReader& Reader) override;
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
     // ---- properties
@@ -1744,6 +1745,9 @@ protected:
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
     void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    // A grid dragged automatically with several rows selectable takes a left press as a press: a press on a selected
+    // cell becomes a drag of the selection once the pointer moves.
+    void WndProc(vcl::TMessage& Message) override;
     void DoExit() override;
     void TimedScroll(vcl::TGridScrollDirections Direction) override;
     virtual void ColEnter();
@@ -1759,6 +1763,9 @@ protected:
     void WMSetFocusEh(vcl::TMessage& Message);
     void WMGetDlgCodeEh(vcl::TMessage& Message);
     void WMCancelModeEh(vcl::TMessage& Message);
+    void CMCancelModeEh(vcl::TMessage& Message);
+    void Input_CancelGestures();
+    void Input_TraceColSizing(int X, int ColumnStart);
     void WMCharEh(vcl::TMessage& Message);
     void WMRButtonUpEh(vcl::TMessage& Message);
     void DrawCell(int ACol, int ARow, gdi::TRect ARect, vcl::TGridDrawState AState) override;
@@ -1805,6 +1812,9 @@ protected:
     void CMDeferLayout(vcl::TMessage& Message);
     void CMFontChanged(vcl::TMessage& Message);
     void CMParentColorChanged(vcl::TMessage& Message);
+    void CMParentFontChanged(vcl::TMessage& Message);
+    // Copies Source into a title or footer font without ending ParentFont.
+    void Grid_FollowFont(vcl::TFont* Target, bool& SelfChanging, vcl::TFont* Source);
 
 private:
     friend class TColumnEh;
@@ -1882,6 +1892,9 @@ private:
     bool layoutFromDataLink_ = false;
     bool selfChangingTitleFont_ = false;
     bool selfChangingFooterFont_ = false;
+    // The form's description set the title (footer) font: it no longer follows the parent's font.
+    bool titleFontLoaded_ = false;
+    bool footerFontLoaded_ = false;
     bool selectionActive_ = false;
     int textHeightExtra_ = 4;
     // Keys, mouse and editing.
@@ -1898,6 +1911,9 @@ private:
     bool titleButtonDown_ = false;
     gdi::TPoint mouseDownPos_;
     vcl::TGridCoord checkBoxCell_{-1, -1};
+    // A left press being handled may start a drag of the selection (WndProc sets it for the press).
+    bool selectionDragEnabled_ = false;
+    // A press on a selected cell: the first move drags the selection, a release without one is a click.
     bool selectionDragPending_ = false;
     bool sortMarkingWithCtrl_ = false;
     bool inColExit_ = false;

@@ -40,7 +40,7 @@ public:
     // The close-up message to its own window (WParam: accept); the owner closes when it comes.
     void PostCloseUp(bool Accept);
     bool CanFocus() override { return false; }
-    int BorderWidth() const { return borderWidth_; }
+    int BorderWidth() const { return Ctl3D() ? 2 : 0; }
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
 
 protected:
@@ -50,10 +50,13 @@ protected:
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
     void WMCloseUpEh(vcl::TMessage& Message);
     void WMGetDlgCodeEh(vcl::TMessage& Message);
+    void WMNCCalcSizeEh(vcl::TMessage& Message);
+    void WMNCPaintEh(vcl::TMessage& Message);
+    void CMCtl3DChangedEh(vcl::TMessage& Message);
+    virtual void DrawBorder();
 
 private:
     IComboEditEh* PopupCalendar_Owner() const;
-    int borderWidth_ = 2;
 };
 
 // The drop-down of an edit's recent texts: a popup list box with a vertical scroll bar of its own (a child window at

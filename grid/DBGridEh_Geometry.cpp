@@ -276,7 +276,7 @@ void TCustomDBGridEh::OptimizeColsWidth(const TColumnsEhList& ColumnsList) {
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             for (size_t i = 0; i < ColumnsList.size(); ++i) {
                 TColumnEh* column = ColumnsList[i];
-                int width = 4 + (column->AlwaysShowEditButton() ? editButtonWidth_ : 0);
+                int width = 4 + (column->AlwaysShowEditButton() ? column->EditButtonsWidth() : 0);
                 const TColumnEhType type = column->GetColumnType();
                 if (type == ctKeyImageList && column->ImageList()) {
                     width += column->ImageList()->Width();

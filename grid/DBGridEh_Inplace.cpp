@@ -5,6 +5,7 @@
 #include "grid/DBGridEhFindDlgs.h"
 #include "grid/DBLookupGridsEh.h"
 
+#include "platform/gdi/Draw.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -12,6 +13,7 @@
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/MonthCal.h"
+#include "platform/wm/Paint.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
@@ -103,17 +105,24 @@ TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column) {
 TPopupMonthCalendarEh::TPopupMonthCalendarEh(TComponent* AOwner) : TMonthCalendar(AOwner) {
     SetControlStyle(ControlStyle() + TControlStyle{csReplicatable});
     SetVisible(false);
+    SetCtl3D(true);
+    SetParentCtl3D(false);
     SetAutoSize(true);
 }
 
 void TPopupMonthCalendarEh::DescribeClass(TClassBuilder& p) {
     p.Message(kWMCloseUpEh, &TPopupMonthCalendarEh::WMCloseUpEh);
     p.Message(wm::WM_GETDLGCODE, &TPopupMonthCalendarEh::WMGetDlgCodeEh);
+    p.Message(wm::WM_NCCALCSIZE, &TPopupMonthCalendarEh::WMNCCalcSizeEh);
+    p.Message(wm::WM_NCPAINT, &TPopupMonthCalendarEh::WMNCPaintEh);
+    p.Message(CM_CTL3DCHANGED, &TPopupMonthCalendarEh::CMCtl3DChangedEh);
 }
 
+// Raised, two pixels wide, with Ctl3D; a plain line of the window's own without it.
 void TPopupMonthCalendarEh::CreateParams(TCreateParams& Params) {
     TMonthCalendar::CreateParams(Params);
-    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP | wm::WS_BORDER;
+    Params.Style = (Params.Style & ~wm::WS_CHILD) | wm::WS_POPUP;
+    if (!Ctl3D()) Params.Style |= wm::WS_BORDER;
     Params.ExStyle |= wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE;
     Params.WndParent = nullptr;
     Params.WindowClass.style |= wm::CS_SAVEBITS;
@@ -129,9 +138,45 @@ bool TPopupMonthCalendarEh::CanAutoSize(int& NewWidth, int& NewHeight) {
     if (!HandleAllocated()) return false;
     gdi::TRect r{0, 0, 0, 0};
     wm::SendMessage(Handle(), wm::MCM_GETMINREQRECT, 0, reinterpret_cast<wm::LPARAM>(&r));
-    NewWidth = r.Width() + 2;
-    NewHeight = r.Height() + 2;
-    return NewWidth > 2 && NewHeight > 2;
+    if (r.Width() <= 0 || r.Height() <= 0) return false;
+    // The days as the calendar needs them, inside its border and the line of the window's style.
+    gdi::TRect frame{0, 0, 0, 0};
+    wm::AdjustWindowRectEx(&frame, static_cast<wm::DWORD>(wm::GetWindowLong(Handle(), wm::GWL_STYLE)), false,
+                           static_cast<wm::DWORD>(wm::GetWindowLong(Handle(), wm::GWL_EXSTYLE)));
+    NewWidth = r.Width() + frame.Width() + 2 * BorderWidth();
+    NewHeight = r.Height() + frame.Height() + 2 * BorderWidth();
+    return true;
+}
+
+void TPopupMonthCalendarEh::WMNCCalcSizeEh(TMessage& Message) {
+    gdi::TRect* r = Message.WParam ? &reinterpret_cast<wm::NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                   : reinterpret_cast<gdi::TRect*>(Message.LParam);
+    DispatchFrom(ClassOf<TMonthCalendar>(), Message);
+    const int b = BorderWidth();
+    if (r) *r = {r->Left + b, r->Top + b, r->Right - b, r->Bottom - b};
+}
+
+void TPopupMonthCalendarEh::WMNCPaintEh(TMessage& Message) {
+    DispatchFrom(ClassOf<TMonthCalendar>(), Message);
+    DrawBorder();
+}
+
+void TPopupMonthCalendarEh::CMCtl3DChangedEh(TMessage& Message) {
+    DispatchFrom(ClassOf<TMonthCalendar>(), Message);
+    if (HandleAllocated()) RecreateWnd();
+}
+
+// A raised outer edge and, a pixel inside it, a raised inner edge.
+void TPopupMonthCalendarEh::DrawBorder() {
+    if (BorderWidth() == 0 || !HandleAllocated()) return;
+    wm::HDC dc = wm::GetWindowDC(Handle());
+    gdi::TRect r;
+    wm::GetWindowRect(Handle(), &r);
+    r = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDOUTER, gdi::BF_RECT);
+    r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
+    wm::ReleaseDC(Handle(), dc);
 }
 
 IComboEditEh* TPopupMonthCalendarEh::PopupCalendar_Owner() const {

@@ -159,25 +159,7 @@ void TDBGridInplaceEdit::UpdateEditButtonControlList() {
     if (height == INT_MAX) height = clientHeight;
     // From the outermost column button in to the default button, which stands next to the text.
     const bool rightToLeft = grid && grid->UseRightToLeftAlignment();
-    int x = rightToLeft ? 0 : Width();
-    for (size_t n = editButtonControlList_.size(); n-- > 0;) {
-        TEditButtonControlLineRec& rec = editButtonControlList_[n];
-        TEditButtonControlEh* control = rec.EditButtonControl;
-        const int width = control->Width();
-        const int lineWidth = rec.ButtonLine->Width();
-        if (rightToLeft) {
-            control->SetBounds(x, 0, width, height);
-            x += width;
-            rec.ButtonLine->SetBounds(x, 0, lineWidth, height);
-            x += lineWidth;
-        } else {
-            control->SetBounds(x - width, 0, width, height);
-            x -= width;
-            rec.ButtonLine->SetBounds(x - lineWidth, 0, lineWidth, height);
-            x -= lineWidth;
-        }
-    }
-    buttonsWidth_ = rightToLeft ? x : Width() - x;
+    buttonsWidth_ = PlaceEditButtonControls(editButtonControlList_, rightToLeft ? 0 : Width(), height, rightToLeft);
     buttonHeight_ = height;
     for (TEditButtonControlLineRec& rec : editButtonControlList_) {
         rec.EditButtonControl->SetEnabled(true);

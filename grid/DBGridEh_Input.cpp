@@ -80,6 +80,21 @@ int TCustomDBGridEh::Input_SizedColumnStart(int RawCol) {
     return start;
 }
 
+// A traced sizing: the column's right edge follows the pointer. Columns fitted to the client width stop at the grid's
+// edge: past it, less the lines of the columns after the sized one, the width is not taken.
+void TCustomDBGridEh::Input_TraceColSizing(int X, int ColumnStart) {
+    sizingPos_ = X + sizingOfs_;
+    if (autoFitColWidths_ && !IsDesigning()) {
+        TGridDrawInfo info;
+        CalcDrawInfo(info);
+        int lines = 0;
+        for (int i = sizingIndex_ + 1; i < ColCount(); ++i)
+            if (ColWidths(i) > 0) lines += info.Horz.EffectiveLineWidth;
+        if (sizingPos_ >= ClientWidth() - lines) return;
+    }
+    if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(std::max(sizingPos_ - ColumnStart, 1));
+}
+
 // ---- moving --------------------------------------------------------------------------------------------------------
 
 void TCustomDBGridEh::MoveCol(int RawCol, int Direction, bool Select) {
@@ -509,6 +524,18 @@ void TCustomDBGridEh::WMKillFocusEh(TMessage& Message) {
 
 void TCustomDBGridEh::WMCancelModeEh(TMessage& Message) {
     TCustomGrid::WMCancelMode(Message);
+    Input_CancelGestures();
+}
+
+// Another control takes the mouse: the grid's gestures end, and an open filter editor closes what it dropped down.
+void TCustomDBGridEh::CMCancelModeEh(TMessage& Message) {
+    TCustomGrid::CMCancelMode(Message);
+    Input_CancelGestures();
+    if (filterEdit_) filterEdit_->Perform(CM_CANCELMODE, Message.WParam, Message.LParam);
+}
+
+void TCustomDBGridEh::Input_CancelGestures() {
+    selectionDragPending_ = false;
     StopTracking();
     // The sizing line is up only when the column does not follow the pointer itself: erase it then.
     if (dbState_ == dgsColSizing) {
@@ -602,9 +629,30 @@ void TCustomDBGridEh::CellClick(TColumnEh* Column) {
     if (OnCellClick) OnCellClick(Column);
 }
 
+void TCustomDBGridEh::WndProc(TMessage& Message) {
+    if ((Message.Msg == wm::WM_LBUTTONDOWN || Message.Msg == wm::WM_LBUTTONDBLCLK) && DragMode() == dmAutomatic &&
+        options_.Contains(dgMultiSelect) && !IsDesigning()) {
+        // Handled as a press (the automatic mode would drag at once); MouseDown decides whether a drag may follow.
+        SetDragMode(dmManual);
+        selectionDragEnabled_ = true;
+        try {
+            TCustomGrid::WndProc(Message);
+        } catch (...) {
+            selectionDragEnabled_ = false;
+            SetDragMode(dmAutomatic);
+            throw;
+        }
+        selectionDragEnabled_ = false;
+        SetDragMode(dmAutomatic);
+        return;
+    }
+    TCustomGrid::WndProc(Message);
+}
+
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbRight && HandleAllocated()) wm::SetCapture(Handle());
     checkBoxCell_ = {-1, -1};
+    selectionDragPending_ = false;
     mouseDownPos_ = {X, Y};
     if (!AcquireFocus()) return;
     auto fireMouseDown = [&] {
@@ -787,12 +835,14 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
             fireMouseDown();
             return;
         }
-        if (selectionDragPending_ && !Shift.Contains(ssShift) && Button == mbLeft && !indicator &&
-            DragMode() == dmAutomatic && CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X),
-                                                             dataLink_->DataSet()->Bookmark())) {
+        // A plain press on a selected cell may drag the selection: the first move starts the drag, a release
+        // without one is a click (MouseUp).
+        if (selectionDragEnabled_ && !Shift.Contains(ssShift) && Button == mbLeft && !indicator && column &&
+            CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X), dataLink_->DataSet()->Bookmark())) {
+            selectionDragPending_ = true;
+            fireMouseDown();
             return;
         }
-        selectionDragPending_ = false;
         const bool rectAllowed = CanSelectType(gstRectangle);
         if (!(options_.Contains(dgMultiSelect) && options_.Contains(dgRowSelect))) {
             if (HandleAllocated()) wm::SetCapture(Handle());
@@ -875,6 +925,13 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     MouseMovePos = {X, Y};
     MouseMoveLeftDown = Shift.Contains(ssLeft);
+    if (selectionDragPending_) {
+        if (X == mouseDownPos_.X && Y == mouseDownPos_.Y) return;
+        // The pointer left the press point with the button down: the selection is dragged from here on.
+        selectionDragPending_ = false;
+        BeginDrag(true);
+        return;
+    }
     if (tracking_ && pressedCol_ >= 0) {
         TrackButton(X, Y);
         if (std::abs(X - mouseDownPos_.X) > 3 && options_.Contains(dgColumnResize)) {
@@ -889,10 +946,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (dbState_ == dgsColSizing) {
         if (optionsEh_.Contains(dghTraceColSizing)) {
-            sizingPos_ = X + sizingOfs_;
             int start = 0;
             for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-            if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(std::max(sizingPos_ - start, 1));
+            Input_TraceColSizing(X, start);
         } else {
             DrawSizingLine(ClientWidth(), ClientHeight());
             sizingPos_ = X + sizingOfs_;
@@ -930,9 +986,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     if (GridState() == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
-        sizingPos_ = X + sizingOfs_;
-        if (TColumnEh* column = ColumnOfRaw(sizingIndex_))
-            column->SetWidth(std::max(sizingPos_ - Input_SizedColumnStart(sizingIndex_), 1));
+        Input_TraceColSizing(X, Input_SizedColumnStart(sizingIndex_));
         return;
     }
     TCustomGrid::MouseMove(Shift, X, Y);
@@ -950,6 +1004,15 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         }
         dbState_ = dgsNormal;
         return;
+    }
+    if (selectionDragPending_) {
+        // Pressed on the selection and released without moving: a click. Ctrl takes a row out of a row selection;
+        // otherwise the selection ends.
+        selectionDragPending_ = false;
+        if (Shift.Contains(ssCtrl) && options_.Contains(dgRowSelect))
+            bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
+        else
+            ClearSelection();
     }
     const TDBGridEhState state = dbState_;
     dbState_ = dgsNormal;

@@ -203,18 +203,8 @@ void TCustomDBLookupComboboxEh::ClearDataProps() {
 
 // ---- the list ------------------------------------------------------------------------------------------------------
 
-// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
 void TCustomDBLookupComboboxEh::LookupCombo_SetListName(std::string& Name, const std::string& Value) {
-    if (Value == Name) return;
-    const std::string previous = Name;
-    Name = Value;
-    try {
-        UpdateListFields();
-    } catch (...) {
-        Name = previous;
-        UpdateListFields();
-        throw;
-    }
+    SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); });
 }
 
 void TCustomDBLookupComboboxEh::SetKeyField(const std::string& Value) {
@@ -607,6 +597,11 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetUseMultiTitle_(dropDownBox_->UseMultiTitle);
     grid->SetReadOnly(!CanModify(false));
     grid->SetLookupOptions(gridOptions_);
+    grid->OnCheckButton = OnDropDownBoxCheckButton;
+    grid->OnDrawColumnCell = OnDropDownBoxDrawColumnCell;
+    grid->OnGetCellParams = OnDropDownBoxGetCellParams;
+    grid->OnSortMarkingChanged = OnDropDownBoxSortMarkingChanged;
+    grid->OnTitleBtnClick = OnDropDownBoxTitleBtnClick;
     // Rows: a sequenced list of fewer records drops down that many (an empty one the full count).
     int rows = dropDownBox_->Rows;
     db::TDataSet* dataSet = listLink_->DataSet();
@@ -938,6 +933,11 @@ void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnDropDown", &C::OnDropDown);
     p.Prop("OnKeyValueChanged", &C::OnKeyValueChanged);
     p.Prop("OnNotInList", &C::OnNotInList);
+    p.Prop("OnDropDownBoxCheckButton", &C::OnDropDownBoxCheckButton);
+    p.Prop("OnDropDownBoxDrawColumnCell", &C::OnDropDownBoxDrawColumnCell);
+    p.Prop("OnDropDownBoxGetCellParams", &C::OnDropDownBoxGetCellParams);
+    p.Prop("OnDropDownBoxSortMarkingChanged", &C::OnDropDownBoxSortMarkingChanged);
+    p.Prop("OnDropDownBoxTitleBtnClick", &C::OnDropDownBoxTitleBtnClick);
 }
 
 void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
@@ -955,6 +955,7 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
             if (auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner()))
                 combo->GetLookupGrid()->SetColumnDefValues(v);
         });
+    p.Prop("Columns", &C::Columns, &C::SetColumns).Stored(&C::IsColumnsStored);
     p.Prop("ListSource", &C::ListSource, &C::SetListSource);
     p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
     p.Prop("Rows", &C::Rows).Default(7);
@@ -962,4 +963,18 @@ void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Sizable", &C::Sizable).Default(false);
     p.Prop("SpecRow", &C::SpecRow, &C::SetSpecRow);
     p.Prop("Width", &C::Width).Default(0);
+}
+
+TDBGridColumnsEh* TLookupComboboxDropDownBoxEh::Columns() const {
+    auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(GetOwner());
+    return combo ? combo->GetLookupGrid()->Columns() : nullptr;
+}
+
+void TLookupComboboxDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
+    if (TDBGridColumnsEh* columns = Columns()) columns->Assign(Value);
+}
+
+bool TLookupComboboxDropDownBoxEh::IsColumnsStored() const {
+    TDBGridColumnsEh* columns = Columns();
+    return columns && columns->State() == csCustomized;
 }

@@ -40,6 +40,10 @@ class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
 public:
     using TColumnDropDownBoxEh::TColumnDropDownBoxEh;
     static void DescribeClass(vcl::TClassBuilder& p);
+    // The drop-down grid's columns (none without a combo box owner); a form stores them once they are customised.
+    TDBGridColumnsEh* Columns() const;
+    void SetColumns(TDBGridColumnsEh* Value);
+    bool IsColumnsStored() const;
 };
 
 class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwner {
@@ -112,6 +116,12 @@ public:
     vcl::TNotifyEvent OnDropDown;
     vcl::TNotifyEvent OnKeyValueChanged;
     TNotInListEventEh OnNotInList;
+    // The drop-down grid's own events, handed to it each time it drops down.
+    vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> OnDropDownBoxCheckButton;
+    TDrawColumnEhCellEvent OnDropDownBoxDrawColumnCell;
+    TGetCellEhParamsEvent OnDropDownBoxGetCellParams;
+    vcl::TNotifyEvent OnDropDownBoxSortMarkingChanged;
+    TDBGridEhClickEvent OnDropDownBoxTitleBtnClick;
 
 protected:
     std::string GetDataField() const override { return dataFieldName_; }

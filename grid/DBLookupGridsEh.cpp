@@ -220,19 +220,8 @@ void TDBLookupGridEh::SetKeyValue(const rtl::Variant& Value) {
 
 // ---- the list side -------------------------------------------------------------------------------------------------
 
-// A name the list lacks is refused and not kept: kept, it would raise again each time the list opens.
 void TDBLookupGridEh::LookupGrid_SetListName(std::string& Name, const std::string& Value) {
-    if (Value == Name) return;
-    const std::string previous = Name;
-    Name = Value;
-    try {
-        UpdateListFields();
-    } catch (...) {
-        Name = previous;
-        UpdateListFields();
-        throw;
-    }
-    UpdateColumnsList();
+    if (SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); })) UpdateColumnsList();
 }
 
 void TDBLookupGridEh::SetKeyField(const std::string& Value) {

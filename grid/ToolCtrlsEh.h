@@ -320,6 +320,11 @@ struct TEditButtonControlLineRec {
 };
 using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
 
+// Places an edit's button strip, sized already, along its outer edge (the right edge, the left one for right-to-left)
+// from the last button in to the first, which stands next to the text, each button followed inwards by its line, all
+// Height high; the result is the strip's width.
+int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft);
+
 // ---- placing drop-downs --------------------------------------------------------------------------------------------
 
 VCL_ENUM(TDropDownAlign, daLeft, daRight, daCenter)

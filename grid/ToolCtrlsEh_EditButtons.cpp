@@ -325,6 +325,28 @@ void TSpeedButtonEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Style", &TSpeedButtonEh::Style, &TSpeedButtonEh::SetStyle).Default(ebsDropDownEh);
 }
 
+// ---- the button strip -----------------------------------------------------------------------------------------------
+
+int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft) {
+    int x = OuterEdge;
+    for (size_t n = List.size(); n-- > 0;) {
+        TEditButtonControlEh* control = List[n].EditButtonControl;
+        TShape* line = List[n].ButtonLine;
+        const int width = control->Width();
+        const int lineWidth = line->Width();
+        if (RightToLeft) {
+            control->SetBounds(x, 0, width, Height);
+            line->SetBounds(x + width, 0, lineWidth, Height);
+            x += width + lineWidth;
+        } else {
+            control->SetBounds(x - width, 0, width, Height);
+            line->SetBounds(x - width - lineWidth, 0, lineWidth, Height);
+            x -= width + lineWidth;
+        }
+    }
+    return RightToLeft ? x - OuterEdge : OuterEdge - x;
+}
+
 // ---- placing drop-downs ---------------------------------------------------------------------------------------------
 
 namespace {

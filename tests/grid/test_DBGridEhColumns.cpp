@@ -447,3 +447,55 @@ end
     EXPECT_EQ(loaded->Columns()->GetColumn(0)->Color(), 14286847);
     EXPECT_EQ(loaded->FixedCols(), 2);
 }
+
+// The program's windows give their grids bold titles without ending ParentFont: the grid takes the form's font, the
+// titles keep the font the description gives them (on top of the form's), and titles the description leaves alone
+// follow the form's font. A title font the program sets later is the grid's own.
+TEST_F(GridTest, TitlesKeepTheFontTheirFormDescribesAndOtherwiseFollowTheForms) {
+    vcl::RegisterClasses<TGridForm, TDBGridEh>();
+    vcl::TObjectPtr<TGridForm> form(new TGridForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridForm
+  Font.Height = -13
+  Font.Name = 'Arial'
+  object Bold: TDBGridEh
+    TitleFont.Style = [fsBold]
+  end
+  object Plain: TDBGridEh
+  end
+end
+)",
+                                  "title fonts");
+    auto* bold = static_cast<TDBGridEh*>(form->FindComponent("Bold"));
+    auto* plain = static_cast<TDBGridEh*>(form->FindComponent("Plain"));
+    ASSERT_TRUE(bold && plain);
+    struct Expect {
+        TDBGridEh* grid;
+        vcl::TFontStyles style;
+    };
+    auto check = [](const Expect& e, int height) {
+        SCOPED_TRACE(e.grid->Name());
+        EXPECT_TRUE(e.grid->ParentFont());
+        EXPECT_EQ(e.grid->Font()->Name(), "Arial");
+        EXPECT_EQ(e.grid->Font()->Height(), height);
+        EXPECT_EQ(e.grid->TitleFont()->Name(), "Arial");
+        EXPECT_EQ(e.grid->TitleFont()->Style(), e.style);
+        EXPECT_EQ(e.grid->FooterFont()->Name(), "Arial");
+    };
+    check({bold, vcl::TFontStyles{vcl::fsBold}}, -13);
+    check({plain, vcl::TFontStyles{}}, -13);
+    EXPECT_EQ(bold->TitleFont()->Height(), -13);
+    EXPECT_EQ(plain->TitleFont()->Height(), -13);
+    // The form's font changes: both grids follow it; the described titles stay as described.
+    form->Font()->SetHeight(-16);
+    check({bold, vcl::TFontStyles{vcl::fsBold}}, -16);
+    check({plain, vcl::TFontStyles{}}, -16);
+    EXPECT_EQ(bold->TitleFont()->Height(), -13);
+    EXPECT_EQ(plain->TitleFont()->Height(), -16);
+    EXPECT_EQ(plain->FooterFont()->Height(), -16);
+    // Set by the program, a title font ends ParentFont.
+    plain->TitleFont()->SetStyle({vcl::fsItalic});
+    EXPECT_FALSE(plain->ParentFont());
+    form->Font()->SetHeight(-11);
+    EXPECT_EQ(plain->Font()->Height(), -16);
+    EXPECT_EQ(plain->TitleFont()->Style(), vcl::TFontStyles{vcl::fsItalic});
+}

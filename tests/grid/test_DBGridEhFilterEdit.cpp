@@ -12,6 +12,7 @@
 #include "grid/DBGridEhFindDlgs.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
+#include "platform/vcl/Messages.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
@@ -328,6 +329,20 @@ TEST_F(GridFilterList, AKeyedListColumnPicksListTextsAndFiltersOnTheirKeys) {
     EXPECT_EQ(KindFilter()->ExpressionStr(), "");
     EXPECT_TRUE(KindFilter()->KeyValues().IsNull());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Cherry"})) << "Qty > 10 stays";
+}
+
+// Another control taking the mouse ends what the grid does with it, and the filter editor's open list closes.
+TEST_F(GridFilterList, CancelModeClosesTheFilterEditorsList) {
+    ShowBasket();
+    ListOnKinds(KindFilter(), "Id");
+    grid->StartEditFilter(1);
+    TInplaceFilterEditEh* edit = Editor();
+    ASSERT_NE(edit, nullptr);
+    edit->DropDown();
+    ASSERT_TRUE(edit->ListVisible());
+    grid->Perform(vcl::CM_CANCELMODE, 0, reinterpret_cast<wm::LPARAM>(host.get()));
+    EXPECT_FALSE(edit->ListVisible());
+    EXPECT_EQ(grid->FilterCol(), 1) << "the condition is still being edited";
 }
 
 TEST_F(GridFilterList, AListWithoutKeyCompletesTypedTextsAndTakesAnyOther) {

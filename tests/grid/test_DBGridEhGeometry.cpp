@@ -266,6 +266,14 @@ TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
     grid->OptimizeColsWidth({b});
     EXPECT_EQ(b->Width(), 4 + TextWidth(b->Title()->Font(), "A much longer title"));
     EXPECT_EQ(query->RecNo(), 1) << "the current record is kept";
+    // A column that always shows its buttons makes room for the whole strip: its list's button and its own two.
+    a->SetAlwaysShowEditButton(true);
+    a->PickList()->Add("10");
+    a->EditButtons()->Add()->SetWidth(11);
+    a->EditButtons()->Add();
+    ASSERT_GE(a->EditButtonsWidth(), 11 + 2 * gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
+    grid->OptimizeColsWidth({a});
+    EXPECT_EQ(a->Width(), 4 + widest + a->EditButtonsWidth());
     // A closed dataset changes no width (of the one unbound column the grid keeps).
     query->Close();
     TColumnEh* unbound = grid->Columns()->GetColumn(0);

@@ -9,6 +9,7 @@
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/wm/InputCodes.h"
+#include "platform/wm/MonthCal.h"
 #include "platform/wm/Window.h"
 
 using gridtest::GridTest;
@@ -104,6 +105,31 @@ TEST_F(GridEditorPaint, TheDateEditorShowsItsButtonAndTheCalendarDropsDownUnderI
     for (int y = 0; y < surface->Height(); ++y)
         for (int x = 0; x < surface->Width(); ++x) dark += surface->GetPixel(x, y) == gdi::ColorToRGB(gdi::clBlack);
     EXPECT_GT(dark, 100) << "the month's days are drawn";
+    // Around the days the calendar needs, a raised border as wide as its BorderWidth: an outer edge and an inner one.
+    ASSERT_EQ(calendar->BorderWidth(), 2);
+    gdi::TRect need{0, 0, 0, 0};
+    wm::SendMessage(calendar->Handle(), wm::MCM_GETMINREQRECT, 0, reinterpret_cast<wm::LPARAM>(&need));
+    EXPECT_EQ(drop.Width(), need.Width() + 4);
+    EXPECT_EQ(drop.Height(), need.Height() + 4);
+    EXPECT_EQ(calendar->ClientWidth(), need.Width());
+    const int midX = surface->Width() / 2, midY = surface->Height() / 2;
+    const int right = surface->Width() - 1, bottom = surface->Height() - 1;
+    const struct {
+        const char* what;
+        gdi::TPoint at;
+        int color;
+    } ring[] = {
+        {"outer edge, top", {midX, 0}, gdi::COLOR_3DLIGHT},
+        {"outer edge, left", {0, midY}, gdi::COLOR_3DLIGHT},
+        {"outer edge, right", {right, midY}, gdi::COLOR_3DDKSHADOW},
+        {"outer edge, bottom", {midX, bottom}, gdi::COLOR_3DDKSHADOW},
+        {"inner edge, top", {midX, 1}, gdi::COLOR_BTNHIGHLIGHT},
+        {"inner edge, left", {1, midY}, gdi::COLOR_BTNHIGHLIGHT},
+        {"inner edge, right", {right - 1, midY}, gdi::COLOR_BTNSHADOW},
+        {"inner edge, bottom", {midX, bottom - 1}, gdi::COLOR_BTNSHADOW},
+    };
+    for (const auto& r : ring)
+        EXPECT_EQ(surface->GetPixel(r.at.X, r.at.Y), gdi::GetSysColor(r.color)) << r.what;
 
     // The picture a person looks at: the form with the calendar over it, twice the size.
     const gdi::TRect formRect = ScreenRect(form);

@@ -421,6 +421,85 @@ TEST_F(GridInputTest, DraggingOverCellsSelectsARectangleAndTheTitleBandSelectsCo
     EXPECT_EQ(grid->Selection()->Columns()->Count(), 3);
 }
 
+// A grid dragged automatically whose rows can be selected: a press on a selected row drags the selection once the
+// pointer moves; a press elsewhere selects as ever, and a press on the selection released where it was is a click.
+TEST_F(GridInputTest, APressOnTheSelectionDragsItAndOtherPressesSelect) {
+    ShowDraws({dgMultiSelect, dgRowSelect});
+    grid->SetDragMode(vcl::dmAutomatic);
+    std::vector<std::string> drops;
+    host->OnDragOver = [](vcl::TObject*, vcl::TObject*, int, int, vcl::TDragState, bool& accept) { accept = true; };
+    host->OnDragDrop = [&](vcl::TObject*, vcl::TObject* from, int, int) {
+        drops.push_back(from == grid.get() ? "grid" : "other");
+    };
+    const wm::HWND h = grid->Handle();
+    const int top = grid->TopDataOffset();
+    const gdi::TPoint outside = InputInjector::screenPoint(host->Handle(), {grid->Width() + 20, 40});
+    // Selects records 2 and 3 (Ctrl+clicks), with the pointer well away from where the next press happens.
+    auto selectTwoAndThree = [&] {
+        app->advance(1000);
+        input->click(h, CellCenter(1, top + 4));
+        input->keyDown(wm::VK_CONTROL);
+        app->advance(1000);
+        input->click(h, CellCenter(1, top + 1));
+        app->advance(1000);
+        input->click(h, CellCenter(1, top + 2));
+        input->keyUp(wm::VK_CONTROL);
+        app->advance(1000);
+        ASSERT_EQ(grid->SelectedRows()->Count(), 3);
+        input->keyDown(wm::VK_CONTROL);
+        input->click(h, CellCenter(1, top + 4));
+        input->keyUp(wm::VK_CONTROL);
+        app->advance(1000);
+        ASSERT_EQ(grid->SelectedRows()->Count(), 2);
+    };
+    selectTwoAndThree();
+    // Pressed on record 3 and moved out of the grid: the drop takes the grid, and the selection stays as it was.
+    input->moveTo(h, CellCenter(2, top + 2));
+    input->press();
+    EXPECT_FALSE(grid->Dragging()) << "a press alone drags nothing";
+    input->moveTo(h, {CellCenter(2, top + 2).X + 4, CellCenter(2, top + 2).Y});
+    EXPECT_TRUE(grid->Dragging());
+    input->moveTo(outside);
+    input->release();
+    app->pump();
+    EXPECT_EQ(drops, (std::vector<std::string>{"grid"}));
+    EXPECT_EQ(grid->SelectedRows()->Count(), 2);
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_FALSE(grid->Dragging());
+
+    struct Case {
+        const char* what;
+        int row;            // the record row pressed (0 is the first)
+        wm::BYTE key;       // held during the press, or 0
+        bool move;          // the pointer moves a row down before the release
+        int selected;       // records selected afterwards (-1: as the extension makes it)
+        bool rowSelected;   // the pressed record among them
+    };
+    const Case cases[] = {
+        {"a click on the selection ends it", 2, 0, false, 0, false},
+        {"Ctrl+click on the selection takes its row out", 2, wm::VK_CONTROL, false, 1, false},
+        {"a press beside the selection selects", 0, 0, true, 2, true},
+        {"Shift+press on the selection extends it", 1, wm::VK_SHIFT, true, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectTwoAndThree();
+        drops.clear();
+        input->moveTo(h, CellCenter(2, top + c.row));
+        if (c.key) input->keyDown(c.key);
+        input->press();
+        if (c.move) input->moveTo(h, CellCenter(2, top + c.row + 1));
+        EXPECT_FALSE(grid->Dragging());
+        input->release();
+        if (c.key) input->keyUp(c.key);
+        app->pump();
+        EXPECT_TRUE(drops.empty());
+        if (c.selected >= 0) EXPECT_EQ(grid->SelectedRows()->Count(), c.selected);
+        query->MoveBy(c.row - (RecNo() - 1));
+        EXPECT_EQ(grid->SelectedRows()->CurrentRowSelected(), c.rowSelected);
+    }
+}
+
 // A dataset event that takes the mouse away during the click (as a message box does) ends the gesture: moving the
 // pointer afterwards selects nothing.
 TEST_F(GridInputTest, APressThatLostTheMouseStartsNoSelection) {
@@ -517,6 +596,41 @@ TEST_F(GridInputTest, EscapeDuringATracedFrozenSizingLeavesNoLineBehind) {
     app->pump();
     EXPECT_TRUE(after == pixels()) << "the grid looks as painted afresh";
     EXPECT_EQ(grid->GridState(), vcl::gsNormal);
+}
+
+// Columns fitted to the client width: a traced sizing follows the pointer inside the grid and stops at its edge, where
+// the columns after the sized one would have no room left.
+TEST_F(GridInputTest, ATracedSizingOfFittedColumnsStopsAtTheGridsEdge) {
+    ShowDraws();
+    grid->SetOptionsEh(grid->OptionsEh() + dghTraceColSizing);
+    grid->SetAutoFitColWidths(true);
+    app->pump();
+    const wm::HWND h = grid->Handle();
+    auto widths = [&] {
+        std::vector<int> w;
+        for (int i = 0; i < 3; ++i) w.push_back(grid->Columns()->GetColumn(i)->Width());
+        return w;
+    };
+    const std::vector<int> before = widths();
+    const gdi::TRect title = grid->CellRect(1, 0);
+    ASSERT_EQ(grid->CursorAt(title.Right, title.Top + 3), vcl::crHSplit);
+    input->moveTo(h, {title.Right, title.Top + 3});
+    input->press();
+    input->moveTo(h, {title.Right + 20, title.Top + 3});
+    app->pump();
+    const std::vector<int> sized = widths();
+    EXPECT_GT(sized[0], before[0] + 10) << "the width follows the pointer";
+    input->moveTo(h, {grid->ClientWidth() + 30, title.Top + 3});
+    app->pump();
+    EXPECT_EQ(widths(), sized) << "past the edge";
+    input->moveTo(h, {grid->ClientWidth() - 1, title.Top + 3});
+    app->pump();
+    EXPECT_EQ(widths(), sized) << "on the edge, with the other columns' lines beyond it";
+    input->release();
+    app->pump();
+    EXPECT_EQ(widths(), sized);
+    EXPECT_GT(sized[1], 0);
+    EXPECT_GT(sized[2], 0);
 }
 
 // The footers take the form's colour while the grid's colour follows the form's.

@@ -32,6 +32,18 @@ protected:
         query.Close();
         DBGridEhUnitEnd();
     }
+    // A form in the program's font with a grid filling it, on the demonstration game's draws.
+    TDBGridEh* ShowDrawsGrid(const char* caption, qt_test::TTestForm*& form) {
+        form = showForm(caption, 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
+        query.DatabaseName = "ldData";
+        query.SQL().Add("select * from DemoRandomDraws649");
+        query.Open();
+        source.SetDataSet(&query);
+        auto* grid = new TDBGridEh(form);
+        grid->SetParent(form);
+        grid->SetBounds(0, 0, 560, 320);
+        return grid;
+    }
     testing_support::TempInstallation installation;
     db::TDatabase database;
     db::TQuery query;
@@ -39,15 +51,9 @@ protected:
 };
 
 TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
-    qt_test::TTestForm* form = showForm("Draws", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    query.DatabaseName = "ldData";
-    query.SQL().Add("select * from DemoRandomDraws649");
-    query.Open();
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("Draws", form);
     ASSERT_GT(query.RecordCount(), 10);
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridEh(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 560, 320);
     grid->SetColor(14286847);
     grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgConfirmDelete,
                       dgCancelOnExit, dgMultiSelect});
@@ -81,15 +87,55 @@ TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
     EXPECT_EQ(shown.GetPixel(5, 5), gdi::ColorToRGB(gdi::clBtnFace));
 }
 
+// Three draws selected in a grid that is dragged automatically: a press on one of them and a move drag the selection,
+// which stays painted as selected while it goes.
+TEST_F(QtDBGrid, ASelectionOfDrawsIsDraggedThroughQt) {
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("Drag", form);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgMultiSelect});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghClearSelection});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetDragMode(dmAutomatic);
+    grid->SetDataSource(&source);
+    for (int i = 0; i < 3; ++i) {
+        query.MoveBy(1);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    query.MoveBy(2);
+    grid->SetFocus();
+    pump();
+    const int top = grid->TopDataOffset();
+    const TRect pressed = grid->CellRect(2, top + 2);
+    const int x = pressed.Left + 5, y = (pressed.Top + pressed.Bottom) / 2;
+    wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(x, y));
+    EXPECT_FALSE(grid->Dragging());
+    wm::SendMessage(grid->Handle(), wm::WM_MOUSEMOVE, wm::MK_LBUTTON, wm::MAKELPARAM(x + 8, y + 4));
+    EXPECT_TRUE(grid->Dragging());
+    EXPECT_EQ(grid->SelectedRows()->Count(), 3);
+    grid->Invalidate();
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_selection_drag_qt");
+    // The pressed draw in the highlight colour, the two selected with it in the lightened highlight, the ones around
+    // them in the grid's colour.
+    auto at = [&](int row) {
+        const TRect r = grid->CellRect(2, top + row);
+        return shown.GetPixel(r.Right - 3, r.Top + 3);
+    };
+    EXPECT_EQ(at(2), gdi::ColorToRGB(gdi::clHighlight));
+    EXPECT_EQ(at(1), at(3));
+    EXPECT_NE(at(1), gdi::ColorToRGB(14286847));
+    EXPECT_NE(at(1), gdi::ColorToRGB(gdi::clHighlight));
+    EXPECT_EQ(at(0), gdi::ColorToRGB(14286847));
+    EXPECT_EQ(at(4), gdi::ColorToRGB(14286847));
+    grid->EndDrag(false);
+    EXPECT_FALSE(grid->Dragging());
+}
+
 TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
-    qt_test::TTestForm* form = showForm("Footers", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    query.DatabaseName = "ldData";
-    query.SQL().Add("select * from DemoRandomDraws649");
-    query.Open();
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridEh(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 560, 320);
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("Footers", form);
     grid->SetOptionsEh({dghFixed3D, dghFooter3D, dghHighlightFocus});
     grid->TitleFont()->SetStyle({fsBold});
     grid->SetDataSource(&source);
@@ -180,14 +226,8 @@ TEST_F(QtDBGrid, TheFilterRowsListDropsDownThroughQt) {
 }
 
 TEST_F(QtDBGrid, TheFindDialogShowsThroughQt) {
-    qt_test::TTestForm* form = showForm("FindHost", 60, 40, 560, 320, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    query.DatabaseName = "ldData";
-    query.SQL().Add("select * from DemoRandomDraws649");
-    query.Open();
-    source.SetDataSet(&query);
-    auto* grid = new TDBGridEh(form);
-    grid->SetParent(form);
-    grid->SetBounds(0, 0, 560, 320);
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("FindHost", form);
     grid->SetDataSource(&source);
     ExcecuteDBGridEhFindDialog(grid, "12", "", {}, false);
     ASSERT_NE(DBGridEhFindDlg, nullptr);

@@ -799,4 +799,64 @@ end
     EXPECT_EQ(text.find("Kind = dtkCustomEh"), std::string::npos) << text;
 }
 
+
+// The drop-down box's own columns (the drop-down grid's) load from a form description and are written back only when
+// they are customised.
+TEST_F(DBLookupComboTest, TheDropDownColumnsLoadFromAFormDescription) {
+    vcl::RegisterClasses<TEditorsForm, TDBLookupComboboxEh>();
+    vcl::TObjectPtr<TEditorsForm> editors(new TEditorsForm(nullptr));
+    vcl::ReadComponentDescription(editors.get(), R"(object EditorsForm: TEditorsForm
+  object Lookup1: TDBLookupComboboxEh
+    DropDownBox.Columns = <
+      item
+        FieldName = 'Name'
+        Width = 90
+      end
+      item
+        FieldName = 'Id'
+      end>
+  end
+  object Lookup2: TDBLookupComboboxEh
+  end
+end
+)",
+                                "editors form");
+    auto* lookup = static_cast<TDBLookupComboboxEh*>(editors->FindComponent("Lookup1"));
+    ASSERT_NE(lookup, nullptr);
+    TDBGridColumnsEh* columns = lookup->GetLookupGrid()->Columns();
+    ASSERT_EQ(columns->Count(), 2);
+    EXPECT_EQ(columns->State(), csCustomized);
+    EXPECT_EQ(columns->GetColumn(0)->FieldName(), "Name");
+    EXPECT_EQ(columns->GetColumn(0)->Width(), 90);
+    EXPECT_EQ(columns->GetColumn(1)->FieldName(), "Id");
+    const std::string text = vcl::WriteComponentDescription(editors.get());
+    EXPECT_EQ(text.find("DropDownBox.Columns"), text.rfind("DropDownBox.Columns")) << text; // Lookup2's are not written
+    EXPECT_NE(text.find("FieldName = 'Name'"), std::string::npos) << text;
+}
+
+
+// The drop-down grid's events are the combo box's to set (and a form's to name): the grid has them when it drops down.
+TEST_F(DBLookupComboTest, TheDropDownGridsEventsAreSetOnTheComboBox) {
+    for (const char* name : {"OnDropDownBoxCheckButton", "OnDropDownBoxDrawColumnCell", "OnDropDownBoxGetCellParams",
+                             "OnDropDownBoxSortMarkingChanged", "OnDropDownBoxTitleBtnClick"})
+        EXPECT_NE(vcl::GetPropInfo(*combo, name), nullptr) << name;
+    BindToPicks();
+    std::vector<std::string> painted;
+    combo->OnDropDownBoxGetCellParams =
+        TGetCellEhParamsEvent([&](vcl::TObject* sender, TColumnEh* column, vcl::TFont*, gdi::TColor&,
+                                  vcl::TGridDrawState) {
+            EXPECT_EQ(sender, combo->GetLookupGrid());
+            painted.push_back(column->Field() ? column->Field()->AsString() : std::string());
+        });
+    int titleClicks = 0;
+    combo->OnDropDownBoxTitleBtnClick = TDBGridEhClickEvent([&](TColumnEh*) { ++titleClicks; });
+    ShowAndFocus();
+    combo->DropDown();
+    app->pump();
+    EXPECT_NE(std::find(painted.begin(), painted.end(), "Cherry"), painted.end());
+    combo->GetLookupGrid()->OnTitleBtnClick(nullptr);
+    EXPECT_EQ(titleClicks, 1);
+    combo->CloseUp(false);
+}
+
 } // namespace
