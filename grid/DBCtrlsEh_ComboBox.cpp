@@ -136,6 +136,10 @@ void TCustomDBComboBoxEh::DataChanged() {
     db::TField* field = Field();
     if (field) {
         if (!AssignedValues().Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(keyMode_ ? "" : field->EditMask());
+        // Free text takes no more characters than a text field holds.
+        const bool textField = field->DataType() == db::ftString || field->DataType() == db::ftWideString;
+        if (!keyMode_ && textField && MaxLength() == 0 && !ComponentState().Contains(csDesigning))
+            SetMaxLength(field->Size());
         if ((Focused_() && DataLink()->CanModify()) || keyMode_)
             InternalSetValue(field->IsNull() ? rtl::Null() : rtl::Variant(field->Text()));
         else

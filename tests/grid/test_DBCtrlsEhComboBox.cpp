@@ -280,4 +280,21 @@ TEST_F(DBComboBoxTest, AClickOnTheTextOpensTheListAndTheNextClosesIt) {
     EXPECT_EQ(rtl::VarToStr(combo->Value()), "2");
 }
 
+
+// Bound to a text field, a text-mode combo takes no more characters than the field holds; key mode has no limit of
+// its own (it shows items, the field holds their keys).
+TEST_F(DBComboBoxTest, ATextFieldLimitsTheTypedTextToItsSize) {
+    OpenTable("ldData", "Notes", "Fruit char(6)", {{"Kiwi"}});
+    Fruits();
+    combo->SetDataSource(source.get());
+    combo->SetDataField("Fruit");
+    EXPECT_EQ(combo->MaxLength(), 6);
+    ShowAndFocus();
+    combo->SelectAll();
+    injector->type("Pineapple");
+    EXPECT_EQ(combo->EditText(), "Pineap");
+    for (const char* key : {"1", "2", "3", "4"}) combo->KeyItems()->Add(key);
+    EXPECT_EQ(combo->MaxLength(), 0);
+}
+
 } // namespace
