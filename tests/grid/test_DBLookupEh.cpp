@@ -10,6 +10,7 @@
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
@@ -693,6 +694,31 @@ TEST_F(DBLookupComboTest, FreeTypingKeyFollowsDeleteCutAndPaste) {
     app->pump();
     picks.Post();
     EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+// A combo that only lists takes nothing pasted as text: the clipboard keys search the list with the clipboard's text,
+// as if it were typed.
+TEST_F(DBLookupComboTest, APasteIntoAListOnlyComboSearchesTheList) {
+    BindToPicks();
+    ShowAndFocus();
+    struct Step {
+        const char* clip;
+        wm::BYTE modifier, key;
+        const char* text;
+        int keyValue;
+    } steps[] = {
+        {"che", wm::VK_CONTROL, 'V', "Cherry", 4},
+        {"dam", wm::VK_SHIFT, wm::VK_INSERT, "Damson", 5},
+        {"zz", wm::VK_CONTROL, 'V', "Damson", 5}, // no name begins with it
+    };
+    for (const Step& s : steps) {
+        vcl::Clipboard()->SetAsText(s.clip);
+        combo->SelectAll();
+        injector->chord({s.modifier, s.key});
+        app->pump();
+        EXPECT_EQ(combo->EditText(), s.text) << s.clip;
+        EXPECT_EQ(KeyAsInt(), s.keyValue) << s.clip;
+    }
 }
 
 class TEditorsForm : public vcl::TForm {
