@@ -721,6 +721,47 @@ TEST_F(DBLookupComboTest, APasteIntoAListOnlyComboSearchesTheList) {
     }
 }
 
+// A combo without a list has a button only for a handler of its own: setting or clearing OnButtonClick or
+// OnButtonDown on the shown combo enables or disables the button, and a click reaches the handler.
+TEST_F(DBLookupComboTest, SettingAButtonEventEnablesTheButtonOfAComboWithoutAList) {
+    OpenTable("ldData", "Picks", "Ticket char(10), GameId integer", {{"T1", "3"}});
+    combo->SetDataSource(source.get());
+    combo->SetDataField("GameId");
+    ShowAndFocus();
+    ASSERT_FALSE(combo->ListActive());
+    ASSERT_FALSE(combo->EditButtonControls().empty());
+    TEditButtonControlEh* button = combo->EditButtonControls()[0].EditButtonControl;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->Enabled());
+    std::vector<std::string> heard;
+    auto click = [&] {
+        injector->click(combo->Handle(), {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2});
+        app->pump();
+    };
+    for (const bool down : {false, true}) {
+        const char* name = down ? "down" : "click";
+        if (down)
+            combo->OnButtonDown = [&](vcl::TObject*, bool, bool&, bool& handled) {
+                heard.push_back("down");
+                handled = true;
+            };
+        else
+            combo->OnButtonClick = [&](vcl::TObject*, bool&) { heard.push_back("click"); };
+        EXPECT_TRUE(button->Enabled()) << name;
+        heard.clear();
+        click();
+        EXPECT_EQ(heard, std::vector<std::string>{name});
+        if (down)
+            combo->OnButtonDown = nullptr;
+        else
+            combo->OnButtonClick = nullptr;
+        EXPECT_FALSE(button->Enabled()) << name;
+        heard.clear();
+        click();
+        EXPECT_TRUE(heard.empty()) << name;
+    }
+}
+
 class TEditorsForm : public vcl::TForm {
     VCL_CLASS(TEditorsForm, vcl::TForm)
 public:
