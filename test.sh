@@ -14,7 +14,7 @@ PACKAGES=(
     qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
     fonts-liberation fonts-dejavu-core
     xdg-utils
-    xvfb xauth twm
+    xvfb xauth twm xdotool x11-utils x11-apps
     libreoffice-calc-nogui libreoffice-writer-nogui xclip
     poppler-utils
 )

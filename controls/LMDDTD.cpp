@@ -110,25 +110,15 @@ void TLMDDTD::NewStamp() {
     stamp_ = last;
 }
 
-const TLMDDTD::TagIds& TLMDDTD::CurrentTag() {
-    static const TagIds none;
-    TLMDToken* token = parser_->Token();
-    if (!token || token->TokenType != ttTAG) return none;
-    auto* tag = static_cast<TLMDTagToken*>(token);
-    if (tag->NameStamp != stamp_ || stamp_ == 0) {
-        upperScratch_ = tag->Text;
-        for (char& c : upperScratch_)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        tag->NameEnd = !upperScratch_.empty() && upperScratch_[0] == '/';
-        tag->NameFull = TagIdOf(upperScratch_);
-        // Every entry point's end tag is numbered: an end tag outside the table names no entry point.
-        tag->NameBare = tag->NameFull < 0 ? -1 : bareOf_[static_cast<size_t>(tag->NameFull)];
-        tag->NameStamp = stamp_;
-    }
-    current_.Full = tag->NameFull;
-    current_.Bare = tag->NameBare;
-    current_.End = tag->NameEnd;
-    return current_;
+void TLMDDTD::NumberTag(TLMDTagToken* Tag) {
+    upperScratch_ = Tag->Text;
+    for (char& c : upperScratch_)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    Tag->NameEnd = !upperScratch_.empty() && upperScratch_[0] == '/';
+    Tag->NameFull = TagIdOf(upperScratch_);
+    // Every entry point's end tag is numbered: an end tag outside the table names no entry point.
+    Tag->NameBare = Tag->NameFull < 0 ? -1 : bareOf_[static_cast<size_t>(Tag->NameFull)];
+    Tag->NameStamp = stamp_;
 }
 
 void TLMDDTD::BuildEntryTable() {

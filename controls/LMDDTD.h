@@ -187,7 +187,17 @@ public:
         int Full = -1, Bare = -1;
         bool End = false;
     };
-    const TagIds& CurrentTag();
+    const TagIds& CurrentTag() {
+        // (Asked at nearly every step of a match: the numbers kept with the token are read here.)
+        TLMDToken* token = parser_->Token();
+        if (!token || token->TokenType != ttTAG) return noTag_;
+        auto* tag = static_cast<TLMDTagToken*>(token);
+        if (tag->NameStamp != stamp_ || stamp_ == 0) NumberTag(tag);
+        current_.Full = tag->NameFull;
+        current_.Bare = tag->NameBare;
+        current_.End = tag->NameEnd;
+        return current_;
+    }
     // The entry points of the table whose name has the number Id, in table order; nullptr for none, and when the
     // table changed since BuildEntryTable (the caller then looks through the table itself).
     const std::vector<TLMDEntryPoint*>* EntriesNamed(int Id, bool& Known) const;
@@ -228,6 +238,9 @@ private:
     // Marks the tags numbered by the current match (and table); a new one is taken for every match.
     uint32_t stamp_ = 0;
     void NewStamp();
+    // Numbers the tag's name for the current match.
+    void NumberTag(TLMDTagToken* Tag);
+    const TagIds noTag_;
     std::string upperScratch_;
     TagIds current_;
     TLMDExtParser* parser_;

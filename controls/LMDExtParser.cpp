@@ -62,21 +62,6 @@ TLMDExtParser::~TLMDExtParser() {
     delete band_;
 }
 
-bool TLMDExtParser::ValidToken() const {
-    const TLMDToken* t = Token();
-    return t && t->TokenType != ttEOF;
-}
-
-bool TLMDExtParser::TokenIsText() const {
-    const TLMDToken* t = Token();
-    return t && t->TokenType == ttTEXT;
-}
-
-bool TLMDExtParser::TokenIsTag() const {
-    const TLMDToken* t = Token();
-    return t && t->TokenType == ttTAG;
-}
-
 std::string TLMDExtParser::TokenText() const {
     const TLMDToken* t = Token();
     if (t && (t->TokenType == ttTEXT || t->TokenType == ttTAG)) return static_cast<const TLMDTextToken*>(t)->Text;

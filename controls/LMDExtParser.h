@@ -47,9 +47,18 @@ public:
     void PrevToken() { band_->Prev(); }
     TLMDToken* Token() const { return band_->GetCurrent(); }
     // There is a current token and it is not the end of the input.
-    bool ValidToken() const;
-    bool TokenIsText() const;
-    bool TokenIsTag() const;
+    bool ValidToken() const {
+        const TLMDToken* t = Token();
+        return t && t->TokenType != ttEOF;
+    }
+    bool TokenIsText() const {
+        const TLMDToken* t = Token();
+        return t && t->TokenType == ttTEXT;
+    }
+    bool TokenIsTag() const {
+        const TLMDToken* t = Token();
+        return t && t->TokenType == ttTAG;
+    }
     // A text token's text or a tag's name; empty for anything else.
     std::string TokenText() const;
     TLMDTagToken* TokenAsTag() const;

@@ -398,7 +398,13 @@ void TLMDHTMLParser::ProcessPCDATA(TLMDParsedTextList*& aParsedText, TLMDEntrySt
         StoreHiddenText(aParsedText);
         return;
     }
-    const std::string text = ReplaceSpecialChars(TokenText());
+    // The token's own text (as TokenText reads it) unless a reference is to be replaced in it.
+    const TLMDToken* token = Token();
+    if (!token || (token->TokenType != ttTEXT && token->TokenType != ttTAG)) return;
+    const std::string& raw = static_cast<const TLMDTextToken*>(token)->Text;
+    const bool references = raw.find('&') != std::string::npos;
+    const std::string replaced = references ? ReplaceSpecialChars(raw) : std::string();
+    const std::string& text = references ? replaced : raw;
     // Every piece of one text has the same style: the first takes it from the stacks, the others from the first.
     const TLMDText* first = nullptr;
     size_t i = 0;

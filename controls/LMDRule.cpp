@@ -29,18 +29,12 @@ void TLMDFirstSet::Merge(const TLMDFirstSet& Other) {
         if (std::find(Types.begin(), Types.end(), e) == Types.end()) Types.push_back(e);
 }
 
-bool TLMDFirstSet::Admits(TLMDExtParser* Parser, int TagId) const {
-    if (!Parser->ValidToken()) return false;
-    if (Tags.Has(TagId)) return true;
+bool TLMDFirstSet::AdmitsType() const {
     for (TLMDEntryPoint* e : Types) {
         auto* type = static_cast<TLMDTypeEntry*>(e);
         if (type->Test && type->Test()) return true;
     }
     return false;
-}
-
-bool TLMDFirstSet::MayStart(TLMDDTD* DTD) const {
-    return Any || Empty || Admits(DTD->Parser(), DTD->CurrentTag().Full);
 }
 
 // ---- TLMDBaseRule --------------------------------------------------------------------------------------------------

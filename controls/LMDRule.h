@@ -39,8 +39,15 @@ struct TLMDFirstSet {
     void Merge(const TLMDFirstSet& Other);
     // A match may begin at the parser's current token; TagId is the number of its whole name when it is a tag (-1
     // otherwise, and for a name outside the table).
-    bool Admits(TLMDExtParser* Parser, int TagId) const;
-    bool MayStart(TLMDDTD* DTD) const;
+    bool Admits(TLMDExtParser* Parser, int TagId) const {
+        if (!Parser->ValidToken()) return false;
+        return Tags.Has(TagId) || (!Types.empty() && AdmitsType());
+    }
+    bool MayStart(TLMDDTD* DTD) const { return Any || Empty || Admits(DTD->Parser(), DTD->CurrentTag().Full); }
+
+private:
+    // A type's test accepts the current token.
+    bool AdmitsType() const;
 };
 
 class TLMDBaseRule : public vcl::TObject {

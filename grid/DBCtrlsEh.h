@@ -218,6 +218,34 @@ inline constexpr const char* SInplaceEditHolderNoInterfaceEh =
     "InplaceEditHolder have to support IInplaceEditHolderEh interface";
 
 class TMRUListboxEh;
+class TCustomDBEditEh;
+
+// An event of the edit's buttons: read, assigned, tested and called as the event it extends (also by the class
+// registry, through SetMethod), and each assignment refreshes the buttons' state, which can depend on whether a
+// handler is set.
+template <class E> class TEditButtonEventEh : public E {
+public:
+    explicit TEditButtonEventEh(TCustomDBEditEh* Edit) : edit_(Edit) {}
+    TEditButtonEventEh(const TEditButtonEventEh&) = delete;
+    TEditButtonEventEh& operator=(const TEditButtonEventEh& Value) { return *this = static_cast<const E&>(Value); }
+    TEditButtonEventEh& operator=(E Value) {
+        E::operator=(std::move(Value));
+        Changed();
+        return *this;
+    }
+    void SetMethod(const vcl::TMethodRef& Ref) {
+        E::SetMethod(Ref);
+        Changed();
+    }
+
+private:
+    void Changed();
+    TCustomDBEditEh* edit_;
+};
+
+namespace vcl::detail {
+template <class E> struct IsTEvent<TEditButtonEventEh<E>> : IsTEvent<E> {};
+} // namespace vcl::detail
 
 class TCustomDBEditEh : public vcl::TCustomMaskEdit, public IComboEditEh {
     VCL_CLASS(TCustomDBEditEh, vcl::TCustomMaskEdit)
@@ -307,8 +335,9 @@ public:
     void SetEditButtons(TEditButtonsEh* Value) { editButtons_->Assign(Value); }
     const TEditButtonControlList& EditButtonControls() const { return editButtonControlList_; }
     TEditButtonEh* GetEditButtonByShortCut(vcl::TShortCut ShortCut);
-    TButtonClickEventEh OnButtonClick;
-    TButtonDownEventEh OnButtonDown;
+    // Setting either changes whether a lookup combo without a list has a usable button.
+    TEditButtonEventEh<TButtonClickEventEh> OnButtonClick{this};
+    TEditButtonEventEh<TButtonDownEventEh> OnButtonDown{this};
 
     // The texts recently entered: while Active, typing drops down those that begin with the typed text.
     TMRUListEh* MRUList() const { return mruList_.get(); }
@@ -515,7 +544,12 @@ private:
     IInplaceEditHolderEh* intfInplaceEditHolder_ = nullptr;
     bool mouseAboveControl_ = false;
     TUserTextChangeEh userTextChange_;
+    template <class> friend class TEditButtonEventEh;
 };
+
+template <class E> void TEditButtonEventEh<E>::Changed() {
+    edit_->UpdateEditButtonControlsState();
+}
 
 // The same edit with its properties published.
 class TDBEditEh : public TCustomDBEditEh {

@@ -1069,8 +1069,9 @@ void TCustomDBEditEh::InplaceHolderKeyDown(uint16_t& Key, TShiftState Shift) {
 void TCustomDBEditEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     InplaceHolderKeyDown(Key, Shift);
     if (Key == 0) return;
-    // The link edits before the masked edit blanks anything, so the window is writable when it does.
-    if ((Key == wm::VK_DELETE || (Key == wm::VK_INSERT && Shift.Contains(ssShift))) && !readOnly_) dataLink_->Edit();
+    // The link edits before the masked edit blanks anything, so the window is writable when it does. The clipboard
+    // keys arrive as WM_CUT and WM_PASTE, which edit on their own.
+    if (Key == wm::VK_DELETE && !readOnly_) dataLink_->Edit();
     TCustomMaskEdit::KeyDown(Key, Shift);
     if (Key == 0) return;
     // A button's shortcut presses and clicks it as the mouse would; the key is used up either way.
@@ -1124,8 +1125,8 @@ void TCustomDBEditEh::KeyPress(char32_t& Key) {
         return;
     }
     // The link edits before the character reaches the window (or the masked edit's own input), so the window is
-    // writable by then.
-    if ((Key == 8 || Key == 22 || Key == 24 || Key >= 32) && !readOnly_) dataLink_->Edit();
+    // writable by then. Ctrl+X and Ctrl+V arrive as WM_CUT and WM_PASTE, which edit on their own.
+    if ((Key == 8 || Key >= 32) && !readOnly_) dataLink_->Edit();
     TCustomMaskEdit::KeyPress(Key);
 }
 

@@ -136,7 +136,10 @@ std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
         if (field->FieldKind() == db::fkLookup && !field->KeyFields.empty()) {
             EditKeyValue = field->DataSet()->FieldValues(field->KeyFields);
             TSpecRowEh* spec = column->DropDownSpecRow();
-            if (spec->Visible() && VarEquals(EditKeyValue, spec->Value())) {
+            // The special row stands for its own value and, when it is to, for a key the lookup list does not hold
+            // (the lookup field finds no text for it), as the cell shows it.
+            if (spec->Visible() &&
+                (VarEquals(EditKeyValue, spec->Value()) || (spec->ShowIfNotInKeyList() && field->IsNull()))) {
                 EditKeyValue = spec->Value();
                 result = spec->GetCellText(0);
             }

@@ -835,12 +835,6 @@ void TDBGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
         TInplaceEdit::KeyDown(Key, Shift);
         return;
     }
-    // Shift+Insert pastes through the paste message, as Ctrl+V does (KeyPress).
-    if (Key == wm::VK_INSERT && Shift == TShiftState{ssShift}) {
-        Perform(wm::WM_PASTE, 0, 0);
-        Key = 0;
-        return;
-    }
     if (Key == wm::VK_RETURN && Shift == TShiftState{ssCtrl} &&
         (editStyle_ == esEllipsisButton || editStyle_ == esDropDownButton)) {
         wm::MSG msg;
@@ -908,13 +902,6 @@ void TDBGridInplaceEdit::Inplace_OpenFindDialog(TCustomDBGridEh* Grid) {
 }
 
 void TDBGridInplaceEdit::KeyPress(char32_t& Key) {
-    // Ctrl+V pastes through the paste message, as Shift+Insert does, so that a cell whose text stands for a key sees
-    // what is pasted.
-    if (Key == 0x16) {
-        Perform(wm::WM_PASTE, 0, 0);
-        Key = 0;
-        return;
-    }
     if (Inplace_CompleteTyped(Key)) {
         Key = 0;
         return;

@@ -787,12 +787,11 @@ void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {
     TCustomDBEditEh::KeyPress(Key);
 }
 
-// Deleting, cutting and pasting change a freely typed text as typing does (the edit cuts and pastes Ctrl+X and
-// Ctrl+V itself): the key follows the whole new text.
+// Deleting and cutting change a freely typed text as typing does: the key follows the whole new text. The clipboard
+// keys come as WM_CUT and WM_PASTE (LookupCombo_WMPaste locates the pasted text).
 bool TCustomDBLookupComboboxEh::LookupCombo_ReplacesText(const TMessage& Message) const {
     switch (Message.Msg) {
     case wm::WM_KEYDOWN: return Message.WParam == wm::VK_DELETE;
-    case wm::WM_CHAR: return Message.WParam == 0x16 || Message.WParam == 0x18;
     case wm::WM_CUT:
     case wm::WM_CLEAR:
     case wm::EM_REPLACESEL: return true;

@@ -608,7 +608,7 @@ void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
     case VK_DELETE:
         if (!Editable(hwnd)) return;
         if (shift) {
-            Cut(hwnd, data);
+            SendMessage(hwnd, WM_CUT, 0, 0);
         } else {
             if (SelMin(d) == SelMax(d)) d.anchor = NextPos(d.text, d.caret);
             d.typing = false;
@@ -617,9 +617,9 @@ void KeyDown(HWND hwnd, const Data& data, WPARAM key) {
         break;
     case VK_INSERT:
         if (shift)
-            Paste(hwnd, data);
+            SendMessage(hwnd, WM_PASTE, 0, 0);
         else if (ctrl)
-            Copy(d, hwnd);
+            SendMessage(hwnd, WM_COPY, 0, 0);
         break;
     default:
         return;
@@ -631,14 +631,15 @@ void Char(HWND hwnd, const Data& data, char32_t ch) {
     EditData& d = *data;
     const bool multi = IsMultiLine(hwnd);
     switch (ch) {
+    // The clipboard keys go through the field's own messages, so that a subclass handling them sees the keyboard.
     case 0x03:
-        Copy(d, hwnd);
+        SendMessage(hwnd, WM_COPY, 0, 0);
         return; // Ctrl+C
     case 0x16:
-        Paste(hwnd, data);
+        SendMessage(hwnd, WM_PASTE, 0, 0);
         return; // Ctrl+V
     case 0x18:
-        Cut(hwnd, data);
+        SendMessage(hwnd, WM_CUT, 0, 0);
         return; // Ctrl+X
     case 0x1A:
         Undo(hwnd, data);

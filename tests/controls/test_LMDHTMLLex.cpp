@@ -108,4 +108,42 @@ TEST(HTMLLex, KeepsAtMostItsBoundOfAttributes) {
     EXPECT_EQ(static_cast<TLMDTextToken*>(z.get())->Text, "z") << "the tag's end is still found";
 }
 
+// A run of text read at once gives what its tokens give one by one: their texts joined, and the same token after
+// the run (with the stream where that token leaves it), through either kind of stream.
+TEST(HTMLLex, ReadsARunOfTextAsItsTokensJoined) {
+    const std::string cases[] = {
+        "two  words<b>",
+        " \t\r\nlead and trail \n<i x=1>",
+        std::string("nul\0in\0 a \0 word<p>", 19),
+        std::string("\0\0 \0", 4),
+        "to the end",
+        "x<",
+        "a <",
+    };
+    for (const std::string& text : cases) {
+        std::string tokens;
+        int64_t endOneByOne = 0;
+        {
+            rtl::TStringStream s(text);
+            TLMDHTMLLex lex;
+            std::unique_ptr<TLMDToken> t(lex.GetToken(s));
+            while (t->TokenType == ttTEXT) {
+                tokens += static_cast<TLMDTextToken*>(t.get())->Text;
+                t.reset(lex.GetToken(s));
+            }
+            tokens += "|" + std::to_string(t->TokenType);
+            endOneByOne = s.Position();
+        }
+        rtl::TStringStream memory(text);
+        HTMLLex_OtherStream other(text);
+        for (rtl::TStream* s : {static_cast<rtl::TStream*>(&memory), static_cast<rtl::TStream*>(&other)}) {
+            TLMDHTMLLex lex;
+            std::string joined;
+            std::unique_ptr<TLMDToken> next(lex.AppendTextRun(*s, joined));
+            EXPECT_EQ(joined + "|" + std::to_string(next->TokenType), tokens) << text;
+            EXPECT_EQ(s->Position(), endOneByOne) << text;
+        }
+    }
+}
+
 } // namespace

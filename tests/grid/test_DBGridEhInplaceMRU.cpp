@@ -177,6 +177,13 @@ TEST_F(GridEditorMRU, TheWheelScrollsTheOpenListAndItsBarStopsAtTheGrip) {
     EXPECT_TRUE(ListShows());
     EXPECT_EQ(q.RecNo(), record) << "the grid did not scroll";
     EXPECT_EQ(Editor()->Text(), "s");
+    app->pump();
+    const gdi::Bitmap* shown = app->surface(list->Handle());
+    ASSERT_NE(shown, nullptr);
+    gdi::Bitmap picture(shown->Width() * 3, shown->Height() * 3, 32);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) picture.SetPixel(x, y, shown->GetPixel(x / 3, y / 3));
+    gdi::testing::SaveTestPng(picture, "grid_editor_mru_scrolled");
 
     // Narrowed to texts that all fit: no bar, and the grip is a triangle again.
     input.type("ol");

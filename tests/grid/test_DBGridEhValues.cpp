@@ -209,7 +209,7 @@ TEST_F(GridTest, ALookupColumnsSpecialRowStandsForItsKey) {
     shown->SetDataSet(query.get());
     source->SetDataSet(query.get());
     query->Open();
-    AppendRows(*query, {{"2"}, {""}});
+    AppendRows(*query, {{"2"}, {""}, {"7"}});
     grid->SetDataSource(source.get());
 
     TColumnEh* column = ColumnOf(*grid, "Shown");
@@ -222,6 +222,32 @@ TEST_F(GridTest, ALookupColumnsSpecialRowStandsForItsKey) {
     column->DropDownSpecRow()->SetVisible(true);
     query->Next();
     EXPECT_EQ(column->DisplayText(), "(none)");
+    // The cell editor starts with the same text, and with the special row's value as the key, also for a key the
+    // lookup table does not hold.
+    PlaceGrid(300, 200);
+    host->Show();
+    grid->SetFocus();
+    app->pump();
+    grid->SetSelectedIndex(column->Index());
+    auto editText = [&] {
+        grid->HideEditor();
+        grid->ShowEditor();
+        return grid->InplaceEditor() ? grid->InplaceEditor()->Text() : std::string("no editor");
+    };
+    const struct {
+        int RecNo;
+        const char* Text;
+        rtl::Variant Key;
+    } edits[] = {{1, "two", rtl::Variant(2)}, {2, "(none)", rtl::Null()}, {3, "(none)", rtl::Null()}};
+    for (const auto& e : edits) {
+        query->SetRecNo(e.RecNo);
+        EXPECT_EQ(editText(), e.Text) << e.RecNo;
+        EXPECT_TRUE(VarEquals(grid->EditKeyValue, e.Key)) << e.RecNo;
+    }
+    column->DropDownSpecRow()->SetShowIfNotInKeyList(false);
+    query->SetRecNo(3);
+    EXPECT_EQ(editText(), "") << "only when asked to stand for unknown keys";
+    EXPECT_TRUE(VarEquals(grid->EditKeyValue, rtl::Variant(7)));
 
     // Stepping moves the key through the lookup table, wrapping at its end.
     query->First();

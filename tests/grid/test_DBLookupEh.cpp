@@ -10,6 +10,7 @@
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
@@ -693,6 +694,72 @@ TEST_F(DBLookupComboTest, FreeTypingKeyFollowsDeleteCutAndPaste) {
     app->pump();
     picks.Post();
     EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
+}
+
+// A combo that only lists takes nothing pasted as text: the clipboard keys search the list with the clipboard's text,
+// as if it were typed.
+TEST_F(DBLookupComboTest, APasteIntoAListOnlyComboSearchesTheList) {
+    BindToPicks();
+    ShowAndFocus();
+    struct Step {
+        const char* clip;
+        wm::BYTE modifier, key;
+        const char* text;
+        int keyValue;
+    } steps[] = {
+        {"che", wm::VK_CONTROL, 'V', "Cherry", 4},
+        {"dam", wm::VK_SHIFT, wm::VK_INSERT, "Damson", 5},
+        {"zz", wm::VK_CONTROL, 'V', "Damson", 5}, // no name begins with it
+    };
+    for (const Step& s : steps) {
+        vcl::Clipboard()->SetAsText(s.clip);
+        combo->SelectAll();
+        injector->chord({s.modifier, s.key});
+        app->pump();
+        EXPECT_EQ(combo->EditText(), s.text) << s.clip;
+        EXPECT_EQ(KeyAsInt(), s.keyValue) << s.clip;
+    }
+}
+
+// A combo without a list has a button only for a handler of its own: setting or clearing OnButtonClick or
+// OnButtonDown on the shown combo enables or disables the button, and a click reaches the handler.
+TEST_F(DBLookupComboTest, SettingAButtonEventEnablesTheButtonOfAComboWithoutAList) {
+    OpenTable("ldData", "Picks", "Ticket char(10), GameId integer", {{"T1", "3"}});
+    combo->SetDataSource(source.get());
+    combo->SetDataField("GameId");
+    ShowAndFocus();
+    ASSERT_FALSE(combo->ListActive());
+    ASSERT_FALSE(combo->EditButtonControls().empty());
+    TEditButtonControlEh* button = combo->EditButtonControls()[0].EditButtonControl;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->Enabled());
+    std::vector<std::string> heard;
+    auto click = [&] {
+        injector->click(combo->Handle(), {button->Left() + button->Width() / 2, button->Top() + button->Height() / 2});
+        app->pump();
+    };
+    for (const bool down : {false, true}) {
+        const char* name = down ? "down" : "click";
+        if (down)
+            combo->OnButtonDown = [&](vcl::TObject*, bool, bool&, bool& handled) {
+                heard.push_back("down");
+                handled = true;
+            };
+        else
+            combo->OnButtonClick = [&](vcl::TObject*, bool&) { heard.push_back("click"); };
+        EXPECT_TRUE(button->Enabled()) << name;
+        heard.clear();
+        click();
+        EXPECT_EQ(heard, std::vector<std::string>{name});
+        if (down)
+            combo->OnButtonDown = nullptr;
+        else
+            combo->OnButtonClick = nullptr;
+        EXPECT_FALSE(button->Enabled()) << name;
+        heard.clear();
+        click();
+        EXPECT_TRUE(heard.empty()) << name;
+    }
 }
 
 class TEditorsForm : public vcl::TForm {

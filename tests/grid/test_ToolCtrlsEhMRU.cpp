@@ -255,3 +255,50 @@ TEST_F(GridTest, TheRecentTextBoxShowsItsScrollBarOnlyWhenItemsDoNotFit) {
     EXPECT_EQ(list->RowCount(), 1);
     EXPECT_EQ(list->ClientHeight(), list->ItemHeight());
 }
+
+// The bar leaves the corner of a grip shown on the right to the grip, which is then a square closing the bar's end;
+// a grip on the left stays a triangle beside a bar over the whole height.
+TEST_F(GridTest, TheRecentTextBoxsScrollBarStopsAtAGripOnItsRight) {
+    vcl::TObjectPtr<vcl::TForm> form(new vcl::TForm(nullptr));
+    form->SetBounds(0, 0, 300, 300);
+    auto* list = new TMRUListboxEh(form.get());
+    list->SetParent(form.get());
+    list->HandleNeeded();
+    for (int i = 0; i < 20; ++i) list->Items()->Add("row" + std::to_string(i));
+    list->SetBounds(10, 10, 150, 10);
+    list->SetRowCount(6);
+    TSizeGripEh* grip = list->SizeGrip();
+    grip->SetVisible(true);
+    list->UpdateScrollBar();
+    vcl::TScrollBar* bar = list->ScrollBar();
+    ASSERT_TRUE(bar->Visible());
+    const int client = list->ClientHeight();
+    const int size = grip->Height();
+    EXPECT_EQ(bar->Top(), 0);
+    EXPECT_EQ(bar->Height(), client - size) << "down to the grip at the bottom right";
+    EXPECT_FALSE(grip->TriangleWindow());
+    struct Case {
+        TSizeGripChangePosition change;
+        TSizeGripPostion corner;
+        int top, bottom;
+        bool triangle;
+    };
+    const Case cases[] = {
+        {sgcpToTop, sgpTopRight, size, client, false},
+        {sgcpToLeft, sgpTopLeft, 0, client, true},
+        {sgcpToBottom, sgpBottomLeft, 0, client, true},
+        {sgcpToRight, sgpBottomRight, 0, client - size, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.corner));
+        list->Perform(CM_SETSIZEGRIPCHANGEPOSITION, c.change, 0);
+        EXPECT_EQ(grip->Position(), c.corner);
+        EXPECT_EQ(bar->Top(), c.top);
+        EXPECT_EQ(bar->Top() + bar->Height(), c.bottom);
+        EXPECT_EQ(grip->TriangleWindow(), c.triangle);
+    }
+    // A hidden grip leaves the bar the whole height.
+    grip->SetVisible(false);
+    list->UpdateScrollBar();
+    EXPECT_EQ(bar->Height(), client);
+}

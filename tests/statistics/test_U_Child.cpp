@@ -234,6 +234,23 @@ TEST_F(StatisticsWindowOnTheGame, EachOpenerShowsItsPageWithItsTableBuiltFromThe
     EXPECT_EQ(Window()->editPopupMenu->Images(), main->common_glyfx16);
 }
 
+// The window describes bold titles for its grids, which take its font: the titles stay bold on that font.
+TEST_F(StatisticsWindowOnTheGame, TheGridsShowTheirTitlesBoldInTheWindowsFont) {
+    main->Numberdistribute1Click();
+    app.pump();
+    TfrmSta* w = Window();
+    ASSERT_NE(w, nullptr);
+    for (TDBGridEh* grid : {w->ndDBGridEh, w->bsDBGridEh, w->ACDBGridEh, w->anDBGridEh, w->uoDBGridEh, w->zoDBGridEh,
+                            w->pdDBGridEh, w->chDBGridEh, w->pDBGridEh, w->divDBGridEh, w->mDBGridEh}) {
+        SCOPED_TRACE(grid->Name());
+        EXPECT_EQ(grid->TitleFont()->Style(), vcl::TFontStyles{vcl::fsBold});
+        EXPECT_EQ(grid->TitleFont()->Name(), w->Font()->Name());
+        EXPECT_EQ(grid->TitleFont()->Height(), w->Font()->Height());
+    }
+    EXPECT_TRUE(w->ndDBGridEh->ParentFont());
+    EXPECT_EQ(w->ndDBGridEh->Font()->Name(), w->Font()->Name());
+}
+
 TEST_F(StatisticsWindowOnTheGame, OpensOnTheKeptPageUnlessAMenuItemChoosesOneAndKeepsItsPageWhenClosed) {
     WriteFile(MainSetFile(), MainSet("4"));
     main->ToolButton2Click(); // "Statistics"

@@ -142,6 +142,47 @@ TEST_F(StdControlTest, SelectionCopyPasteAndUndoWorkWithTheKeys) {
     EXPECT_EQ(ClipText(), std::optional<std::string>("d"));
 }
 
+// The clipboard keys go through the field's own WM_CUT, WM_COPY and WM_PASTE, so a subclass that handles those
+// messages sees the keyboard too; one that swallows them stops the keys.
+TEST_F(StdControlTest, ClipboardKeysSendTheFieldItsClipboardMessages) {
+    struct Case {
+        BYTE modifier, key;
+        UINT message;
+        const char* textAfter; // with the message passed on to the field
+    };
+    const Case cases[] = {
+        {VK_CONTROL, 'V', WM_PASTE, "aclip"}, {VK_SHIFT, VK_INSERT, WM_PASTE, "aclip"},
+        {VK_CONTROL, 'X', WM_CUT, "a"},       {VK_SHIFT, VK_DELETE, WM_CUT, "a"},
+        {VK_CONTROL, 'C', WM_COPY, "ab"},     {VK_CONTROL, VK_INSERT, WM_COPY, "ab"},
+    };
+    for (const bool passOn : {true, false}) {
+        for (const Case& c : cases) {
+            HWND edit = Child(kEditClass, "ab", ES_AUTOHSCROLL, {10, 10, 210, 30}, 1);
+            std::vector<UINT> seen;
+            const WNDPROC previous = WNDPROC(GetWindowLongPtr(edit, GWL_WNDPROC));
+            const WNDPROC hook = MakeWndProc([&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                if (m == WM_CUT || m == WM_COPY || m == WM_PASTE) {
+                    seen.push_back(m);
+                    if (!passOn) return 0;
+                }
+                return CallWindowProc(previous, h, m, w, l);
+            });
+            SetWindowLongPtr(edit, GWL_WNDPROC, static_cast<LONG_PTR>(hook));
+            input.click(edit, {5, 5});
+            SendMessage(edit, EM_SETSEL, 1, 2);
+            PutClipText("clip");
+            input.chord({c.modifier, c.key});
+            EXPECT_EQ(seen, std::vector<UINT>{c.message}) << c.message << " " << int(c.key);
+            EXPECT_EQ(Text(edit), passOn ? c.textAfter : "ab") << c.message << " " << int(c.key);
+            EXPECT_EQ(ClipText(), std::optional<std::string>(passOn && c.message != WM_PASTE ? "b" : "clip"))
+                << c.message << " " << int(c.key);
+            SetWindowLongPtr(edit, GWL_WNDPROC, static_cast<LONG_PTR>(previous));
+            FreeObjectInstance(hook);
+            DestroyWindow(edit);
+        }
+    }
+}
+
 TEST_F(StdControlTest, PastingIntoASingleLineFieldKeepsTheFirstLine) {
     HWND edit = Child(kEditClass, "", ES_AUTOHSCROLL, {10, 10, 210, 30}, 1);
     PutClipText("first\r\nsecond");
