@@ -17,18 +17,6 @@
 
 using namespace vcl;
 
-namespace {
-
-// Shows a drop-down at its new place under the master rectangle (screen coordinates) without taking the focus.
-void DBEditMRU_Place(TWinControl* List, const gdi::TRect& MasterScreenRect) {
-    const gdi::TPoint p = AlignDropDownWindowRect(MasterScreenRect, List, daLeft);
-    wm::SetWindowPos(List->Handle(), wm::HWND_TOP, p.X, p.Y, List->Width(), List->Height(),
-                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
-    List->SetVisible(true);
-}
-
-} // namespace
-
 TWinControl* TCustomDBEditEh::CreateMRUListControl() {
     auto* list = new TMRUListboxEh(this);
     list->SetVisible(false);
@@ -68,51 +56,15 @@ void TCustomDBEditEh::FilterMRUItem(const std::string& AText, bool& Accept) {
 void TCustomDBEditEh::MRUListDropDown(TObject*) {
     auto* list = dynamic_cast<TMRUListboxEh*>(GetMRUListControl());
     if (!list || !HandleAllocated()) return;
-    const bool resized = list->SizeGripResized;
-    list->HandleNeeded();
     // The edit's own rule decides which texts fit (a date edit ignores the blanks of its mask).
-    const bool complete = mruList_->FilterItemsTo(*list->Items(), [this](const std::string& Item) {
-        bool accept = false;
-        FilterMRUItem(Item, accept);
-        return accept;
-    });
-    if (!complete) {
-        // A key is waiting: the list is built again for the text it makes.
-        mruList_->CloseUp(false);
-        return;
-    }
-    const int count = list->Items()->Count();
-    const int rows = std::min(count, mruList_->Rows());
-    gdi::TRect textRect{0, 0, ClientWidth(), ClientHeight()};
-    wm::SendMessage(Handle(), wm::EM_GETRECT, 0, reinterpret_cast<wm::LPARAM>(&textRect));
-    const gdi::TPoint topLeft = ClientToScreen({textRect.Left, textRect.Top});
-    const gdi::TRect screenRect{topLeft.X, topLeft.Y, topLeft.X + textRect.Width(), topLeft.Y + textRect.Height()};
-    if (mruList_->DroppedDown) {
-        if (count == 0) {
-            mruList_->CloseUp(false);
-            return;
-        }
-        list->SetRowCount(rows);
-        DBEditMRU_Place(list, screenRect);
-        list->UpdateScrollBar();
-        list->SizeGripResized = resized;
-        return;
-    }
-    if (count == 0) return;
-    list->SetColor(Color());
-    list->SetFont(Font());
-    list->SetItemIndex(-1);
-    // The grip lets the user size the list; the edit's list keeps the size for its next drop-down.
-    list->SizeGrip()->SetVisible(true);
-    list->SizeGrip()->OnParentResized = TNotifyEvent(this, &TCustomDBEditEh::MRUListControlResized);
-    list->SetRowCount(rows);
-    // A width the user gave the list by resizing it is kept when it is wider than the text.
-    const int width = mruList_->Width > textRect.Width() ? mruList_->Width : textRect.Width();
-    list->SetBounds(list->Left(), list->Top(), width, list->Height());
-    DBEditMRU_Place(list, screenRect);
-    list->UpdateScrollBar();
-    mruList_->DroppedDown = true;
-    list->SizeGripResized = false;
+    DropDownMRUListEh(
+        *mruList_, *list, *this, mruList_->DroppedDown,
+        [this](const std::string& Item) {
+            bool accept = false;
+            FilterMRUItem(Item, accept);
+            return accept;
+        },
+        [this] { mruList_->CloseUp(false); }, TNotifyEvent(this, &TCustomDBEditEh::MRUListControlResized));
 }
 
 void TCustomDBEditEh::MRUListControlResized(TObject*) {

@@ -76,52 +76,9 @@ void TDBGridInplaceEdit::InplaceMRU_Update() {
     }
     TMRUListEh* mru = MRUList();
     if (!mru || !mru->Active() || !Showing() || listVisible_ || text == blank || !HandleAllocated()) return;
-    TMRUListboxEh* list = MRUListControl();
-    list->HandleNeeded();
-    const bool resized = list->SizeGripResized;
-    if (!mru->FilterItemsTo(*list->Items(), text)) {
-        // A key is waiting: the list is built again for the text it makes.
-        MRUListCloseUp(false);
-        return;
-    }
-    const int count = list->Items()->Count();
-    const int rows = std::min(count, mru->Rows());
-    // Under the text rectangle, in screen coordinates.
-    gdi::TRect textRect{0, 0, ClientWidth(), ClientHeight()};
-    wm::SendMessage(Handle(), wm::EM_GETRECT, 0, reinterpret_cast<wm::LPARAM>(&textRect));
-    const gdi::TPoint topLeft = ClientToScreen({textRect.Left, textRect.Top});
-    const gdi::TRect screenRect{topLeft.X, topLeft.Y, topLeft.X + textRect.Width(), topLeft.Y + textRect.Height()};
-    auto place = [&] {
-        const gdi::TPoint p = AlignDropDownWindowRect(screenRect, list, daLeft);
-        wm::SetWindowPos(list->Handle(), wm::HWND_TOP, p.X, p.Y, list->Width(), list->Height(),
-                         wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
-        list->SetVisible(true);
-        list->UpdateScrollBar();
-    };
-    if (mruDroppedDown_) {
-        if (count == 0) {
-            MRUListCloseUp(false);
-            return;
-        }
-        list->SetRowCount(rows);
-        place();
-        list->SizeGripResized = resized;
-        return;
-    }
-    if (count == 0) return;
-    list->SetColor(Color());
-    list->SetFont(Font());
-    list->SetItemIndex(-1);
-    // The grip lets the user size the list; the column's list keeps the size for its next drop-down.
-    list->SizeGrip()->SetVisible(true);
-    list->SizeGrip()->OnParentResized = TNotifyEvent(this, &TDBGridInplaceEdit::MRUListControlResized);
-    list->SetRowCount(rows);
-    const int width = mru->Width > textRect.Width() ? mru->Width : textRect.Width();
-    list->SetBounds(list->Left(), list->Top(), width, list->Height());
-    place();
-    mruDroppedDown_ = true;
-    mru->DroppedDown = true;
-    list->SizeGripResized = false;
+    if (DropDownMRUListEh(*mru, *MRUListControl(), *this, mruDroppedDown_, nullptr, [this] { MRUListCloseUp(false); },
+                          TNotifyEvent(this, &TDBGridInplaceEdit::MRUListControlResized)))
+        mruDroppedDown_ = true;
 }
 
 void TDBGridInplaceEdit::MRUListCloseUp(bool Accept) {

@@ -554,3 +554,19 @@ private:
     int limit_ = 100;
     int rows_ = 7;
 };
+
+class TMRUListboxEh;
+namespace vcl {
+class TCustomMaskEdit;
+}
+
+// Drops the recent texts of Mru that fit the edit's text down in List, under the edit's text rectangle, without
+// taking the focus: Accept decides which texts fit (without it, those that begin with the edit's text under
+// FilterItemsTo's rule). The first drop-down takes the edit's colour and font, sizes the list to at most Mru's Rows
+// and as wide as the text or the width the user gave it with the grip (OnGripResized hears the grip), and sets
+// Mru.DroppedDown. An open list (DroppedDown) is only fitted to the texts and moved. CloseUp is called when the open
+// list has no text left or a waiting key cut the filling short (the list is built again for the text that key
+// makes). True while the list shows.
+bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, vcl::TCustomMaskEdit& Edit, bool DroppedDown,
+                       const std::function<bool(const std::string& Item)>& Accept,
+                       const std::function<void()>& CloseUp, const vcl::TNotifyEvent& OnGripResized);

@@ -5,6 +5,7 @@
 #include "grid/DBGridEhInplace.h"
 #include "grid/ToolCtrlsEh.h"
 
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
@@ -305,4 +306,53 @@ bool MRUListMouseWheel(TMessage& Message, TWinControl* ListControl) {
         return false;
     Message.Result = wm::SendMessage(ListControl->Handle(), wm::WM_MOUSEWHEEL, Message.WParam, Message.LParam);
     return Message.Result != 0;
+}
+
+bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, TCustomMaskEdit& Edit, bool DroppedDown,
+                       const std::function<bool(const std::string& Item)>& Accept,
+                       const std::function<void()>& CloseUp, const TNotifyEvent& OnGripResized) {
+    const bool resized = List.SizeGripResized;
+    List.HandleNeeded();
+    const bool complete = Accept ? Mru.FilterItemsTo(*List.Items(), Accept)
+                                 : Mru.FilterItemsTo(*List.Items(), Edit.EditText());
+    if (!complete) {
+        CloseUp();
+        return false;
+    }
+    const int count = List.Items()->Count();
+    if (count == 0) {
+        if (DroppedDown) CloseUp();
+        return false;
+    }
+    // Under the text rectangle, in screen coordinates.
+    gdi::TRect textRect{0, 0, Edit.ClientWidth(), Edit.ClientHeight()};
+    wm::SendMessage(Edit.Handle(), wm::EM_GETRECT, 0, reinterpret_cast<wm::LPARAM>(&textRect));
+    const gdi::TPoint topLeft = Edit.ClientToScreen({textRect.Left, textRect.Top});
+    const gdi::TRect screenRect{topLeft.X, topLeft.Y, topLeft.X + textRect.Width(), topLeft.Y + textRect.Height()};
+    if (!DroppedDown) {
+        List.SetColor(Edit.Color());
+        List.SetFont(Edit.Font());
+        List.SetItemIndex(-1);
+        // The grip lets the user size the list; the list of texts keeps the size for its next drop-down.
+        List.SizeGrip()->SetVisible(true);
+        List.SizeGrip()->OnParentResized = OnGripResized;
+    }
+    List.SetRowCount(std::min(count, Mru.Rows()));
+    if (!DroppedDown) {
+        // A width the user gave the list by resizing it is kept when it is wider than the text.
+        const int width = Mru.Width > textRect.Width() ? Mru.Width : textRect.Width();
+        List.SetBounds(List.Left(), List.Top(), width, List.Height());
+    }
+    const gdi::TPoint p = AlignDropDownWindowRect(screenRect, &List, daLeft);
+    wm::SetWindowPos(List.Handle(), wm::HWND_TOP, p.X, p.Y, List.Width(), List.Height(),
+                     wm::SWP_NOACTIVATE | wm::SWP_SHOWWINDOW);
+    List.SetVisible(true);
+    List.UpdateScrollBar();
+    if (DroppedDown) {
+        List.SizeGripResized = resized;
+    } else {
+        Mru.DroppedDown = true;
+        List.SizeGripResized = false;
+    }
+    return true;
 }
