@@ -30,11 +30,17 @@ if(NOT MORVENNA_VAR_TRACKING_ASSIGNMENTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU
     add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
 endif()
 
-# Test programs compiled without optimisation (-O0, with full debug information) in the optimised builds: optimising
-# test code at -O2 took two thirds of the build's compile time, and -Og still a fifth to a third more than -O0, which
-# the few milliseconds a test body runs never paid back. The sanitizer build (Debug) runs the tests at -O0 as well.
+# Test programs compiled without optimisation (-O0) in the optimised builds: optimising test code at -O2 took two
+# thirds of the build's compile time, and -Og still a fifth to a third more than -O0, which the few milliseconds a
+# test body runs never paid back. The sanitizer build (Debug) runs the tests at -O0 as well.
 # The libraries under test stay optimised as the program ships them; the benchmarks too.
 option(MORVENNA_TEST_O0 "Compile the tests' own code with -O0 in optimised builds" ON)
+
+# The tests' own code carries line tables only (-g1) in RelWithDebInfo builds: a failing test's backtrace still names
+# its files and lines, while the types and variables of every GoogleTest template a test instantiates, which cost a
+# quarter of a test batch's compile time, are left out. The Debug build (the sanitizer build, and the one to step
+# through a test in) keeps everything; so does this option.
+option(MORVENNA_TEST_FULL_DEBUG_INFO "Full debug information for the tests' own code in RelWithDebInfo builds" OFF)
 
 # Precompiled headers: the standard headers nearly every source includes, and for the tests GoogleTest as well, each
 # compiled once and shared by every target whose compiler options match (CMake's REUSE_FROM). A header of the project
@@ -154,10 +160,16 @@ function(morvenna_tune_targets)
     if(MORVENNA_TEST_O0 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         set(test_options $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
     endif()
+    if(NOT MORVENNA_TEST_FULL_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        list(APPEND test_options $<$<CONFIG:RelWithDebInfo>:-g1>)
+    endif()
     morvenna_pch_targets_(targets ${PROJECT_SOURCE_DIR})
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" AND test_options)
+        if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
+            continue()
+        endif()
+        if(test_options)
             morvenna_is_test_code_(test ${target})
             if(test)
                 target_compile_options(${target} PRIVATE ${test_options})

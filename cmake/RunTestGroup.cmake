@@ -1,6 +1,7 @@
 # Runs one group of tests in the test program its folder's groups share: the test suites that the group's sources
 # define, and no others (morvenna_test with PROGRAM registers it so).
-#   cmake -DPROGRAM=<test program> -DSOURCES=<source>,<source>... -P RunTestGroup.cmake
+#   cmake -DPROGRAM=<test program> -DSOURCES=<source>,<source>... [-DLAUNCHER=<command>] -P RunTestGroup.cmake
+# LAUNCHER runs the program (the Xvfb tests' run_under_xvfb.sh).
 # The suites are read from the sources when the test runs, so a suite added to a file needs no new configuration.
 cmake_minimum_required(VERSION 3.25)
 
@@ -31,7 +32,12 @@ foreach(suite IN LISTS suites)
 endforeach()
 string(REPLACE ";" ":" filter "${patterns}")
 
-execute_process(COMMAND ${PROGRAM} --gtest_brief=1 --gtest_filter=${filter} RESULT_VARIABLE status)
+execute_process(COMMAND ${LAUNCHER} ${PROGRAM} --gtest_brief=1 --gtest_filter=${filter} RESULT_VARIABLE status
+                OUTPUT_VARIABLE output ECHO_OUTPUT_VARIABLE)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} (${suites}): ${status}")
+endif()
+# A group whose suites the program does not hold (a file left out of its sources) would pass having run nothing.
+if(NOT output MATCHES "\\[==========\\] [1-9][0-9]* tests? from")
+    message(FATAL_ERROR "${PROGRAM} ran no test of ${suites}")
 endif()

@@ -5,12 +5,12 @@
 #include "platform/gdi/Png.h"
 #include "platform/wm/Wm.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -45,12 +45,7 @@ TEST(CommandLine, ThePictureSwitchTakesAWindowAndAFileAndEverythingElseIsLeftAlo
     }
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
 
 class PictureSwitch : public ::testing::Test {
 protected:

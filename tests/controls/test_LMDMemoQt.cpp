@@ -12,8 +12,9 @@
 
 namespace {
 
-using namespace vcl;
 using controls_test::FakeThemeDrawing;
+using vcl::TPoint;
+using vcl::TWinControl;
 using qt_test::QtFormTest;
 namespace qt = backend::qttest;
 

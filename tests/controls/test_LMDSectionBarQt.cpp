@@ -7,8 +7,9 @@
 
 namespace {
 
-using namespace vcl;
 using qt_test::QtFormTest;
+using vcl::TPoint;
+using vcl::TRect;
 namespace qt = backend::qttest;
 
 class QtSectionBar : public QtFormTest {};
