@@ -153,7 +153,25 @@ function(morvenna_is_test_code_ out target)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The test code's optimisation level and the shared precompiled headers, for every target of the project; called
+# The batches of <target>'s unity build made even: as few as batches of at most <most> files allow, their files shared
+# out alike (57 files in batches of at most 32 make two of 29 and 28, not 32 and 25; 42 make two of 21, not 32 and 10).
+function(morvenna_even_unity_batches_ target most)
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity OR NOT most GREATER 0)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    list(LENGTH sources count)
+    if(count GREATER 0)
+        math(EXPR batches "(${count} + ${most} - 1) / ${most}")
+        math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+        set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+    endif()
+endfunction()
+
+# The test code's optimisation level, the even unity batches and the shared precompiled headers, for every target of
+# the project; called
 # once at the end of the top CMakeLists.txt.
 function(morvenna_tune_targets)
     set(test_options)
@@ -169,11 +187,11 @@ function(morvenna_tune_targets)
         if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
             continue()
         endif()
-        if(test_options)
-            morvenna_is_test_code_(test ${target})
-            if(test)
-                target_compile_options(${target} PRIVATE ${test_options})
-            endif()
+        morvenna_is_test_code_(test ${target})
+        if(test)
+            target_compile_options(${target} PRIVATE ${test_options})
+        else()
+            morvenna_even_unity_batches_(${target} ${MORVENNA_UNITY_BATCH})
         endif()
     endforeach()
 

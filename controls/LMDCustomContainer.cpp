@@ -13,11 +13,11 @@ namespace {
 constexpr std::array<std::string_view, 6> kContainerSuffixes{"iml", "bml", "wvl", "sll", "gll", "rtl"};
 constexpr std::array<std::string_view, 6> kItemSuffixes{"iml", "bmp", "wav", "txt", "*", "rtf"};
 
-int64_t Remaining(rtl::TStream& stream) {
+int64_t Container_Remaining(rtl::TStream& stream) {
     return stream.Size() - stream.Position();
 }
 
-[[noreturn]] void ReadError() {
+[[noreturn]] void Container_ReadError() {
     throw rtl::EReadError(rtl::msg::SReadError);
 }
 
@@ -300,8 +300,8 @@ void TLMDCustomContainer::ReadData(rtl::TStream& Stream, bool Indexed) {
         const int32_t count = stReadInteger(Stream);
         // Every item takes at least its flags byte, and the table four bytes an item.
         const int64_t least = int64_t{count} * (Indexed ? 5 : 1);
-        if (count < 0 || least > Remaining(Stream)) ReadError();
-        if (count > 0 && !itemClass_) ReadError();
+        if (count < 0 || least > Container_Remaining(Stream)) Container_ReadError();
+        if (count > 0 && !itemClass_) Container_ReadError();
         if (Indexed && count > 0) Stream.Seek(4 * int64_t{count}, rtl::TSeekOrigin::soCurrent);
         read.reserve(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i) {
@@ -356,13 +356,13 @@ uint8_t LMDListGetFileType(const std::string& FileName, int& Count, TLMDOffsetLi
             type = t;
             break;
         }
-    if (Remaining(stream) >= 4) {
+    if (Container_Remaining(stream) >= 4) {
         Count = stReadInteger(stream);
     } else if (type != LMD_LT_UNKNOWN) {
-        ReadError();
+        Container_ReadError();
     }
     if (type != LMD_LT_UNKNOWN && Offsets) {
-        if (Count < 0 || 4 * int64_t{Count} > Remaining(stream)) ReadError();
+        if (Count < 0 || 4 * int64_t{Count} > Container_Remaining(stream)) Container_ReadError();
         Offsets->clear();
         Offsets->reserve(static_cast<size_t>(Count));
         for (int i = 0; i < Count; ++i) Offsets->push_back(stReadInteger(stream));
@@ -374,7 +374,7 @@ bool LMDListGetItemFromStream(rtl::TStream& Stream, const TLMDOffsetList* Offset
     if (!Offsets) return false;
     if (Index < 0 || Index >= static_cast<int>(Offsets->size())) LMDListIndexError(Index);
     const int32_t at = (*Offsets)[static_cast<size_t>(Index)];
-    if (at < 0 || at >= Stream.Size()) ReadError();
+    if (at < 0 || at >= Stream.Size()) Container_ReadError();
     Stream.SetPosition(at);
     if (Item) Item->LoadFromStream(Stream);
     return true;

@@ -22,7 +22,7 @@ namespace {
 [[noreturn]] void TooManyImages() {
     throw EInvalidGraphicOperation("Too many images");
 }
-[[noreturn]] void ReadError() {
+[[noreturn]] void ImageList_ReadError() {
     throw rtl::EReadError(rtl::msg::SReadError);
 }
 
@@ -524,7 +524,7 @@ void TLMDImageListItem::ReadStream(rtl::TStream& Stream) {
 void TLMDImageListItem::ReadStrips(rtl::TStream& Stream, int AWidth, int AHeight, bool AMasked) {
     if (AWidth <= 0 || AHeight <= 0 || AWidth > kLMDMaxStripWidth || AHeight > kLMDMaxStripWidth) InvalidImageSize();
     const int count = stReadInteger(Stream);
-    if (count < 0) ReadError();
+    if (count < 0) ImageList_ReadError();
     if (int64_t{count} * AWidth > kLMDMaxStripWidth) InvalidImageSize();
     TBitmap image, mask;
     if (count > 0) {
@@ -572,7 +572,7 @@ void TLMDImageListItem::LoadFromFile(const std::string& FileName) {
     // The first item of the file: where its table entry says (17 in an item file).
     const int32_t count = stReadInteger(stream);
     const int32_t first = stReadInteger(stream);
-    if (count < 1 || first < 13 || first >= stream.Size()) ReadError();
+    if (count < 1 || first < 13 || first >= stream.Size()) ImageList_ReadError();
     stream.SetPosition(first);
     ReadData(stream);
 }

@@ -17,7 +17,7 @@ using namespace vcl;
 
 namespace {
 
-bool NewStyleControls() {
+bool ScrollBox_NewStyleControls() {
     return CurrentSystemInfoSource().NewStyleControls();
 }
 
@@ -202,7 +202,7 @@ void TLMDCustomScrollBox::CreateParams(TCreateParams& Params) {
     Params.Style |= wm::WS_CLIPCHILDREN;
     // Only the Windows look has a border of the window's own; every other bevel takes its place.
     if (bevel_->Mode() != bmWindows) return;
-    if (NewStyleControls() && Ctl3D())
+    if (ScrollBox_NewStyleControls() && Ctl3D())
         Params.ExStyle |= wm::WS_EX_CLIENTEDGE;
     else
         Params.Style |= wm::WS_BORDER;
@@ -296,7 +296,7 @@ void TLMDCustomScrollBox::CMDesignHitTest(TMessage& Message) {
 }
 
 void TLMDCustomScrollBox::CMCtl3DChanged(TMessage& Message) {
-    if (NewStyleControls() && bevel_->Mode() == bmWindows) RecreateWnd();
+    if (ScrollBox_NewStyleControls() && bevel_->Mode() == bmWindows) RecreateWnd();
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 

@@ -324,7 +324,7 @@ void TLMDParagraph::SetAlignText(std::string_view Value) {
 }
 
 TLMDParaAlign TLMDParagraph::GetAlign() const {
-    if (IsVariable(align_)) throw rtl::Exception(msg::SLMDUnresolvedVariable + align_);
+    if (IsVariable(align_)) throw rtl::Exception(::msg::SLMDUnresolvedVariable + align_);
     if (align_ == "RIGHT") return paRight;
     if (align_ == "CENTER") return paCenter;
     if (align_ == "JUSTIFY") return paJustify;
@@ -511,7 +511,7 @@ void TLMDText::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::T
     SetupFont(Canvas, Font);
     vcl::TFont* f = Canvas->Font();
     const int th = Canvas->TextHeight(Text);
-    if (Subscript != ssNone) f->SetSize(f->Size() / 2);
+    if (Subscript != ::ssNone) f->SetSize(f->Size() / 2);
     Canvas->Brush()->SetStyle(vcl::bsClear);
     if (WhiteOut) f->SetColor(gdi::clWhite);
     const gdi::TColor c = f->Color();

@@ -11,7 +11,7 @@
 
 namespace {
 
-int64_t Remaining(rtl::TStream& stream) {
+int64_t Wave_Remaining(rtl::TStream& stream) {
     return stream.Size() - stream.Position();
 }
 
@@ -138,7 +138,7 @@ void TLMDWave::ReadStream(int64_t Count, rtl::TStream& Stream) {
         NewWave(nullptr);
         return;
     }
-    if (Count < 0 || Count > Remaining(Stream)) throw rtl::EReadError(rtl::msg::SReadError);
+    if (Count < 0 || Count > Wave_Remaining(Stream)) throw rtl::EReadError(rtl::msg::SReadError);
     std::string bytes(static_cast<size_t>(Count), '\0');
     Stream.ReadBuffer(bytes.data(), Count);
     auto data = StreamOf(bytes);
@@ -165,7 +165,7 @@ void TLMDWave::LoadFromFile(const std::string& FileName) {
 }
 
 void TLMDWave::LoadFromStream(rtl::TStream& Stream) {
-    ReadStream(Remaining(Stream), Stream);
+    ReadStream(Wave_Remaining(Stream), Stream);
 }
 
 void TLMDWave::LoadFromStreamEx(rtl::TStream& Stream) {

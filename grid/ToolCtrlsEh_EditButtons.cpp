@@ -6,6 +6,7 @@
 
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Window.h"
 
