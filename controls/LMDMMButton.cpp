@@ -280,7 +280,7 @@ void TLMDCustomMMButton::Paint() {
     if (shown < 0) return;
 
     // 5, 6. The face.
-    uint16_t flags = static_cast<uint16_t>((quickDraw_ ? 0 : LMD_BMP_PALETTE) | MMButton_StyleFlags(faceStyle_));
+    uint16_t flags = static_cast<uint16_t>((quickDraw_ ? 0 : int{LMD_BMP_PALETTE}) | MMButton_StyleFlags(faceStyle_));
     const TLMDButtonFaceIndex& face = faces_[shown];
     if (Transparent() && !background) {
         wc->Brush()->SetColor(LMDMMFaceTransparentColor(faceList_, face));

@@ -477,7 +477,7 @@ bool TCustomDBLookupComboboxEh::LocateStr(const std::string& Str, bool PartialKe
     bool found = false;
     try {
         found = dataSet->Locate(listField_->FieldName(), rtl::Variant(Str),
-                                db::loCaseInsensitive | (PartialKey ? db::loPartialKey : 0));
+                                db::loCaseInsensitive | (PartialKey ? unsigned{db::loPartialKey} : 0u));
     } catch (const rtl::Exception&) {
         if (style_ == csDropDownEh) {
             SetKeyValue(rtl::Null());

@@ -51,11 +51,6 @@ namespace {
 constexpr const char* TicketWindow_PageFiles[] = {CustomTicketsFile, WheelsTicketsFile, RandomTicketsFile,
                                                   FiltersTicketsFile};
 
-// Chooses the entry of that text (none when no entry has it).
-void Ticket_SelectComboText(TLMDComboBox* combo, const std::string& text) {
-    combo->SetItemIndex(combo->Items()->IndexOf(text));
-}
-
 void Ticket_FillCombo(TLMDComboBox* combo, const std::vector<int>& counts) {
     combo->Items()->Clear();
     for (int n : counts) combo->Items()->Add(rtl::IntToStr(n));

@@ -80,7 +80,7 @@ struct BlitJob {
     bool transparent = false; // TransparentBlt
     COLORREF transparentColor = 0;
     bool blend = false; // AlphaBlend
-    BLENDFUNCTION blendFunction;
+    BLENDFUNCTION blendFunction{};
 };
 
 // Calls f(x0, x1) for the parts of [x0, x1) on row y that the clip allows, right to left when Backwards.

@@ -172,9 +172,10 @@ TEST_F(LMDButtonTest, EveryLookShowsTheFaceOfItsStateUpHotDownDisabledDefaultAnd
                     gallery.SetPixel(column * cellW + 4 + x, style * cellH + 4 + y,
                                      shown[static_cast<size_t>((y / scale) * 14 + x / scale)]);
             // The combo look adds its arrow to the face: its own test.
-            if (style != ubsCombo)
+            if (style != ubsCombo) {
                 EXPECT_EQ(shown, ExpectedFace(button, static_cast<TLMDUserButtonStyle>(style), s))
                     << Grid(button, kFaceLegend);
+            }
             input.release();
             MoveOff();
         }

@@ -282,7 +282,9 @@ TEST_F(NavigatorTest, PlacementInOneRowAndInRows) {
         EXPECT_EQ(n->Width(), k.outWidth);
         EXPECT_EQ(n->Height(), k.outHeight);
         EXPECT_EQ(n->Button(nbPrior)->BoundsRect(), k.second);
-        if (k.sixth.Right > 0) EXPECT_EQ(n->Button(nbDelete)->BoundsRect(), k.sixth);
+        if (k.sixth.Right > 0) {
+            EXPECT_EQ(n->Button(nbDelete)->BoundsRect(), k.sixth);
+        }
         EXPECT_EQ(n->Button(nbInsert)->Width() == 0, !k.buttons.Contains(nbInsert)) << "hidden ones get no room";
         Free(n);
     }

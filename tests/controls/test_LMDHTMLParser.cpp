@@ -179,7 +179,9 @@ TEST(HTMLParser, ReadsColoursSizesAndLengths) {
     for (const LengthCase& c : lengths) {
         int value = 0;
         EXPECT_EQ(TLMDHTMLParser::TryStrToLength(c.text, value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 
     TLMDHTMLParser parser;

@@ -53,7 +53,9 @@ TEST(HTMLParserFiles, DocumentationPagesParseToTheirLastWords) {
         std::string words;
         const int tables = HTMLFiles_Walk<TLMDTable>(doc.get(), words);
         EXPECT_NE(words.find(c.lastWords), std::string::npos) << "the text stops early: " << words;
-        if (c.tables >= 0) EXPECT_EQ(tables > 0, c.tables == 1);
+        if (c.tables >= 0) {
+            EXPECT_EQ(tables > 0, c.tables == 1);
+        }
     }
 }
 

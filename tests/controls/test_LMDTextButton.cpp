@@ -171,11 +171,21 @@ TEST_F(TextButtonTest, CalculatingLaysOutCaptionGlyphAndArrowWithoutDrawing) {
         EXPECT_EQ(r.Glyph.Width(), 10);
         const bool sideBySide = c.arrange == taLeft || c.arrange == taRight;
         gdi::TRect common;
-        if (sideBySide) EXPECT_FALSE(gdi::IntersectRect(common, r.Text, r.Glyph)) << "side by side";
-        if (c.arrange == taLeft) EXPECT_LE(r.Text.Right, r.Glyph.Left) << "the glyph after the text";
-        if (c.arrange == taRight) EXPECT_LE(r.Glyph.Right, r.Text.Left) << "the text after the glyph";
-        if (c.arrange == taTop) EXPECT_LE(r.Text.Bottom, r.Glyph.Top) << "the glyph under the text";
-        if (c.arrange == taBottom) EXPECT_LE(r.Glyph.Bottom, r.Text.Top) << "the text under the glyph";
+        if (sideBySide) {
+            EXPECT_FALSE(gdi::IntersectRect(common, r.Text, r.Glyph)) << "side by side";
+        }
+        if (c.arrange == taLeft) {
+            EXPECT_LE(r.Text.Right, r.Glyph.Left) << "the glyph after the text";
+        }
+        if (c.arrange == taRight) {
+            EXPECT_LE(r.Glyph.Right, r.Text.Left) << "the text after the glyph";
+        }
+        if (c.arrange == taTop) {
+            EXPECT_LE(r.Text.Bottom, r.Glyph.Top) << "the glyph under the text";
+        }
+        if (c.arrange == taBottom) {
+            EXPECT_LE(r.Glyph.Bottom, r.Text.Top) << "the text under the glyph";
+        }
     }
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 100; ++x) ASSERT_EQ(bmp.Handle()->GetPixel(x, y), gdi::ColorToRGB(gdi::clWhite));

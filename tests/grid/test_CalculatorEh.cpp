@@ -210,7 +210,9 @@ TEST(CalculatorButtons, ButtonsFitTheFormWithoutOverlapExceptCancelUnderClear) {
     EXPECT_TRUE(inside(*cancel, *clear));
     for (const TCalcButtonDescEh& a : CalculatorButtonsEh)
         for (const TCalcButtonDescEh& b : CalculatorButtonsEh)
-            if (&a < &b && &a != cancel && &b != cancel) EXPECT_FALSE(overlap(a, b)) << a.Name << " " << b.Name;
+            if (&a < &b && &a != cancel && &b != cancel) {
+                EXPECT_FALSE(overlap(a, b)) << a.Name << " " << b.Name;
+            }
 }
 
 } // namespace

@@ -494,7 +494,9 @@ TEST_F(GridInputTest, APressOnTheSelectionDragsItAndOtherPressesSelect) {
         if (c.key) input->keyUp(c.key);
         app->pump();
         EXPECT_TRUE(drops.empty());
-        if (c.selected >= 0) EXPECT_EQ(grid->SelectedRows()->Count(), c.selected);
+        if (c.selected >= 0) {
+            EXPECT_EQ(grid->SelectedRows()->Count(), c.selected);
+        }
         query->MoveBy(c.row - (RecNo() - 1));
         EXPECT_EQ(grid->SelectedRows()->CurrentRowSelected(), c.rowSelected);
     }
@@ -890,7 +892,9 @@ TEST_F(GridInputTest, ANumberColumnWithADropDownButtonIsWorkedOutOnTheCalculator
         EXPECT_TRUE(wm::IsWindowVisible(calculator->Handle()));
         EXPECT_EQ(wm::GetFocus(), Editor()->Handle()) << "the calculator never takes the focus";
         input->type(c.typed);
-        if (c.close == wm::VK_RETURN) EXPECT_EQ(Editor()->Text(), "10") << "the sum is worked out in the calculator";
+        if (c.close == wm::VK_RETURN) {
+            EXPECT_EQ(Editor()->Text(), "10") << "the sum is worked out in the calculator";
+        }
         Tap(c.close);
         app->pump();
         EXPECT_FALSE(Editor()->ListVisible());

@@ -50,7 +50,9 @@ TEST_F(SelectionWindow, ShowsTheCurrentGroupsCatalogueLaidOutWithTheFocusedCellG
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(columns.GetColumn(i)->Width(), widths[i]);
-        if (i > 0) EXPECT_EQ(columns.GetColumn(i)->Title()->Caption(), titles[i]);
+        if (i > 0) {
+            EXPECT_EQ(columns.GetColumn(i)->Title()->Caption(), titles[i]);
+        }
     }
     EXPECT_TRUE(select->DBGridEh->Focused());
 

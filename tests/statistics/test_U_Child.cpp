@@ -208,8 +208,9 @@ TEST_F(StatisticsWindowOnTheGame, EachOpenerShowsItsPageWithItsTableBuiltFromThe
         EXPECT_EQ(grid->DataSource(), data->staDataSource);
         EXPECT_EQ(grid->Columns()->Count(), data->staQuery->FieldCount());
         // The per-draw pages carry the one row of position boxes in their bar; the hot-cold page leaves it.
-        if (c.page != TrendPage && c.page != HotColdPage)
+        if (c.page != TrendPage && c.page != HotColdPage) {
             EXPECT_TRUE(Window()->posPanel->Parent()->Parent() == grid->Parent());
+        }
     }
     EXPECT_EQ(main->MDIChildCount(), 1) << "one window serves every opener";
     EXPECT_TRUE(main->fwStatusBar->Visible());

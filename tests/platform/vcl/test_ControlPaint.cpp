@@ -64,7 +64,7 @@ TRect Area(int left, int top, int right, int bottom) {
     return {left, top, right, bottom};
 }
 
-#define LEGEND                                                                                                         \
+#define CONTROL_PAINT_LEGEND                                                                                           \
     ({{gdi::clWhite, '.'},                                                                                             \
       {gdi::clBlack, 'K'},                                                                                             \
       {gdi::clRed, 'R'},                                                                                               \
@@ -78,7 +78,7 @@ TEST_F(ControlTest, GraphicChildrenPaintOverTheirParentAndUnderChildWindows) {
     Load(kLayers);
     root()->Show();
     app.pump();
-    EXPECT_PIXELS(*surface(), Area(0, 0, 20, 12), LEGEND,
+    EXPECT_PIXELS(*surface(), Area(0, 0, 20, 12), CONTROL_PAINT_LEGEND,
                   "KKKKKKKKKKKKKKKKKKKK\n"
                   ".RRRRRR..BBBBBB.....\n"
                   "KRKKKKRKKB....BKKKKK\n"
@@ -105,16 +105,16 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
     auto* f = Find<TTestShape>("F");
     f->SetColorQuietly(gdi::clAqua);
     f->Invalidate();
-    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "GGGGGG\nGGGGGG\nGGGGGG\nGGGGGG\n");
+    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), CONTROL_PAINT_LEGEND, "GGGGGG\nGGGGGG\nGGGGGG\nGGGGGG\n");
     app.pump();
-    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "AAAAAA\nAAAAAA\nAAAAAA\nAAAAAA\n");
+    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), CONTROL_PAINT_LEGEND, "AAAAAA\nAAAAAA\nAAAAAA\nAAAAAA\n");
 
     // An opaque control paints itself (and what lies above it) at once, without its parent.
     Log().clear();
     f->SetColorQuietly(gdi::clFuchsia);
     app.backend().ClearPresented();
     f->Repaint();
-    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
+    EXPECT_PIXELS(*surface(), Area(5, 5, 11, 9), CONTROL_PAINT_LEGEND, "MMMMMM\nMMMMMM\nMMMMMM\nMMMMMM\n");
     EXPECT_EQ(Log(), (Lines{"paint F"}));
     // and it is on the screen before Repaint returns
     EXPECT_EQ(app.backend().Presented(root()->Handle()), (std::vector<TRect>{f->BoundsRect()}));
@@ -124,7 +124,7 @@ TEST_F(ControlTest, AnOpaqueControlRepaintsAtOnceAndATransparentOneWithItsParent
     auto* t = Find<TTestShape>("T");
     t->SetColorQuietly(gdi::clAqua);
     t->Repaint();
-    EXPECT_PIXELS(*surface(), shapes, LEGEND,
+    EXPECT_PIXELS(*surface(), shapes, CONTROL_PAINT_LEGEND,
                   "KKKKKKKKKKKKKKKK\n"
                   ".AAAAAA..BBBBBB.\n"
                   "KAKKKKAKKB....BK\n"
@@ -158,8 +158,8 @@ TEST_F(ControlTest, ACanvasDrawsOutsidePaintingAndGivesItsDCBackAfterTheMessage)
     wm::SendMessage(p->Handle(), WM_TESTPING, 0, 0);
     EXPECT_FALSE(t->Canvas()->HandleAllocated()) << "released after the message";
     EXPECT_FALSE(p->Canvas()->HandleAllocated());
-    EXPECT_PIXELS(*surface(), Area(0, 0, 5, 5), LEGEND, "KKKKK\n.AAAR\nKAAAK\n.AAA.\nKRKKK\n");
-    EXPECT_PIXELS(*surface(), Area(12, 5, 16, 9), LEGEND, "..B.\nBMMY\n.MMY\nKYYY\n");
+    EXPECT_PIXELS(*surface(), Area(0, 0, 5, 5), CONTROL_PAINT_LEGEND, "KKKKK\n.AAAR\nKAAAK\n.AAA.\nKRKKK\n");
+    EXPECT_PIXELS(*surface(), Area(12, 5, 16, 9), CONTROL_PAINT_LEGEND, "..B.\nBMMY\n.MMY\nKYYY\n");
     p->WindowProc = old;
 }
 
@@ -170,10 +170,10 @@ TEST_F(ControlTest, HidingAndShowingAGraphicControlRepaintsItsPlace) {
     auto* h = Find<TTestShape>("H");
     h->Show();
     app.pump();
-    EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), LEGEND, "MMMM\nMMMM\nMMMM\n");
+    EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), CONTROL_PAINT_LEGEND, "MMMM\nMMMM\nMMMM\n");
     h->Hide();
     app.pump();
-    EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), LEGEND, "....\nKKKK\n....\n");
+    EXPECT_PIXELS(*surface(), Area(0, 9, 4, 12), CONTROL_PAINT_LEGEND, "....\nKKKK\n....\n");
 }
 
 // A picture for a person to look at (build/tests/platform/vcl/png/NestedControls.png): panels in panels, graphic

@@ -16,7 +16,7 @@ namespace {
 using namespace vcl;
 using gdi::TColor;
 
-#define LEGEND                                                                                                         \
+#define IMAGE_LIST_LEGEND                                                                                              \
     ({{gdi::clRed, 'R'},                                                                                               \
       {gdi::clBlue, 'B'},                                                                                              \
       {gdi::clLime, 'G'},                                                                                              \
@@ -78,7 +78,7 @@ std::string Order(TImageList& list) {
     for (int i = 0; i < list.Count(); ++i) {
         TBitmap bmp;
         list.GetBitmap(i, &bmp);
-        order += gdi::testing::RenderGrid(*bmp.Handle(), {0, 0, 1, 1}, gdi::testing::Legend LEGEND)[0];
+        order += gdi::testing::RenderGrid(*bmp.Handle(), {0, 0, 1, 1}, gdi::testing::Legend IMAGE_LIST_LEGEND)[0];
     }
     return order;
 }
@@ -157,7 +157,7 @@ TEST(ImageList, TransparentPixelsLeaveWhatIsBeneath) {
     auto canvas = Green(7, 3);
     list->Draw(canvas->Canvas(), 0, 0, 0);
     list->Draw(canvas->Canvas(), 4, 0, 1);
-    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 7, 3), LEGEND,
+    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 7, 3), IMAGE_LIST_LEGEND,
                   "GRGGGBG\n"
                   "RRRGBBB\n"
                   "GRGGGBG\n");
@@ -170,7 +170,7 @@ TEST(ImageList, ADisabledImageIsEmbossedFromItsDarkVisiblePixels) {
     list->AddMasked(picture.get(), gdi::clFuchsia);
     auto canvas = Green(5, 5);
     list->Draw(canvas->Canvas(), 1, 1, 0, false);
-    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 5, 5), LEGEND,
+    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 5, 5), IMAGE_LIST_LEGEND,
                   "GGGGG\n"
                   "GSSGG\n"
                   "GGWWG\n"
@@ -186,7 +186,7 @@ TEST(ImageList, GetBitmapGivesAnImageOfTheListsSize) {
     list->GetBitmap(1, &bmp);
     EXPECT_EQ(bmp.Width(), 2);
     EXPECT_EQ(bmp.Height(), 1);
-    EXPECT_PIXELS(*bmp.Handle(), gdi::Rect(0, 0, 2, 1), LEGEND, "YK\n");
+    EXPECT_PIXELS(*bmp.Handle(), gdi::Rect(0, 0, 2, 1), IMAGE_LIST_LEGEND, "YK\n");
 }
 
 TEST(ImageList, ChangeLinksHearEveryChangeAndComeLooseWhenEitherSideGoes) {
@@ -247,7 +247,7 @@ TEST(ImageList, ImagesAndMasksSurviveWritingAndReading) {
     ASSERT_EQ(copy->Count(), 1);
     auto canvas = Green(3, 3);
     copy->Draw(canvas->Canvas(), 0, 0, 0);
-    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 3, 3), LEGEND,
+    EXPECT_PIXELS(*canvas->Handle(), gdi::Rect(0, 0, 3, 3), IMAGE_LIST_LEGEND,
                   "GRG\n"
                   "RBR\n"
                   "GRG\n");

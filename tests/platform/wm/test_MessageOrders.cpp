@@ -229,7 +229,7 @@ TEST_F(MessageOrderTest, ReleasingTheCaptureLetsTheWindowUnderThePointerCatchUp)
 // ---- 10: the keyboard --------------------------------------------------------------------------------------------
 
 TEST_F(MessageOrderTest, AltReleasedAfterAnotherKeyIsAPlainKeyUp) {
-    HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+    Make("main", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 300, 200});
     spy.clear();
     input.chord({VK_MENU, 'X'});
     EXPECT_EQ(spy.lines({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}),

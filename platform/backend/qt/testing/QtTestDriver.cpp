@@ -355,14 +355,14 @@ namespace {
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
 }
 
 xcb_window_t XWindowOf(wm::HWND topLevel) {
     SurfaceWidget* w = WidgetOf(topLevel);
-    return w->windowHandle() ? static_cast<xcb_window_t>(w->windowHandle()->winId()) : XCB_WINDOW_NONE;
+    return w->windowHandle() ? static_cast<xcb_window_t>(w->windowHandle()->winId()) : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 // A window property's bytes (empty when it is not there).
