@@ -81,12 +81,29 @@ function(morvenna_test name)
 
     if(ARG_PROGRAM)
         string(REPLACE ";" "," source_list "${sources}")
-        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DSOURCES=${source_list}
+        # The program's groups, written out once every folder has added its own (morvenna_write_test_groups).
+        set_property(GLOBAL APPEND PROPERTY MORVENNA_TEST_PROGRAMS ${program})
+        set_property(GLOBAL APPEND PROPERTY MORVENNA_TEST_GROUPS_${program} "${name}=${source_list}")
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DGROUP=${name}
+                                      -DSOURCES=${source_list} -DGROUPS=${PROJECT_BINARY_DIR}/test_groups/${program}.txt
                                       -DLAUNCHER=${launcher} -P ${MORVENNA_CMAKE_DIR}/RunTestGroup.cmake)
     else()
         add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${program}> --gtest_brief=1)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
+# morvenna_write_test_groups()
+# Writes the groups of every shared test program (morvenna_test with PROGRAM) to test_groups/<program>.txt, a line
+# "<name>=<source>,<source>..." each, where each group's run checks that no other group defines its suites.
+function(morvenna_write_test_groups)
+    get_property(programs GLOBAL PROPERTY MORVENNA_TEST_PROGRAMS)
+    list(REMOVE_DUPLICATES programs)
+    foreach(program IN LISTS programs)
+        get_property(groups GLOBAL PROPERTY MORVENNA_TEST_GROUPS_${program})
+        string(REPLACE ";" "\n" text "${groups}")
+        file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_groups/${program}.txt CONTENT "${text}\n")
+    endforeach()
 endfunction()
 
 # morvenna_form_descriptions(<target> FILES <file>...)

@@ -57,7 +57,10 @@ TEST(GraphBitmap, NamesEndInBmpAsWrittenAndAnExistingFileIsReplacedAfterYes) {
     EXPECT_EQ(GraphBitmapTarget(dir / "old.bmp"), dir / "old.bmp");
 }
 
-TEST_F(ShellTest, TheDrawingsEditorsColumnGraphCountsItsValuesOverEveryDraw) {
+// The program's fixture under a suite name of this file's own.
+class ColumnGraphTest : public ShellTest {};
+
+TEST_F(ColumnGraphTest, TheDrawingsEditorsColumnGraphCountsItsValuesOverEveryDraw) {
     StartProgram();
     main->FormShow();
     const auto request = DrawsGraphRequest(DrawTable, 1);

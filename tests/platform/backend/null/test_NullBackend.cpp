@@ -8,7 +8,10 @@
 namespace wm_test {
 namespace {
 
-TEST_F(WmTest, AMessageBoxTakesTheScriptedAnswerAndDisablesItsOwnerMeanwhile) {
+// The window layer's fixture under a suite name of this file's own.
+class NullBackendTest : public WmTest {};
+
+TEST_F(NullBackendTest, AMessageBoxTakesTheScriptedAnswerAndDisablesItsOwnerMeanwhile) {
     HWND main = Make("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, main);
     app.backend().ExpectMessageBox(IDYES, "replace");
@@ -28,7 +31,7 @@ TEST_F(WmTest, AMessageBoxTakesTheScriptedAnswerAndDisablesItsOwnerMeanwhile) {
     EXPECT_EQ(app.backend().Shown().back().Caption, "Error") << "the platform's caption when none is given";
 }
 
-TEST_F(WmTest, ADialogTheScriptDidNotExpectIsReportedAndAnsweredCautiously) {
+TEST_F(NullBackendTest, ADialogTheScriptDidNotExpectIsReportedAndAnsweredCautiously) {
     std::vector<std::string> reported;
     app.backend().SetUnexpectedDialogHandler([&](const std::string& d) { reported.push_back(d); });
     auto none = [] {};
@@ -63,7 +66,7 @@ TEST_F(WmTest, ADialogTheScriptDidNotExpectIsReportedAndAnsweredCautiously) {
     }
 }
 
-TEST_F(WmTest, FileDialogsReturnTheScriptedFilesOrNothing) {
+TEST_F(NullBackendTest, FileDialogsReturnTheScriptedFilesOrNothing) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE);
     app.backend().ExpectOpenFile({"/data/a.txt", "/data/b.txt"});
     FileDialog open;
@@ -104,7 +107,7 @@ TEST(WmHeadlessApp, AnAnswerNoDialogTookFailsTheTest) {
         "Unexpected dialog: message box \"Hello\": \"Surprise\"");
 }
 
-TEST_F(WmTest, WaitingRunsTheIdleHandlerOrMovesTheClockToTheDeadline) {
+TEST_F(NullBackendTest, WaitingRunsTheIdleHandlerOrMovesTheClockToTheDeadline) {
     auto& backend = app.backend();
     const int64_t start = app.clock().Now();
     backend.WaitForEvents(start + 40);
