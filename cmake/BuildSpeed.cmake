@@ -6,12 +6,20 @@
 
 include(CheckLinkerFlag)
 
-# lld links the many test programs in a fraction of the time the default linker takes.
-option(MORVENNA_LLD "Link with lld when the compiler can use it" ON)
-if(MORVENNA_LLD)
-    check_linker_flag(CXX -fuse-ld=lld MORVENNA_HAVE_LLD)
-    if(MORVENNA_HAVE_LLD)
-        add_link_options(-fuse-ld=lld)
+# A faster linker than the default one links the many test programs in a fraction of its time: gold for gcc's
+# objects, lld for clang's. (lld 14 mislinked gcc's exception tables in the file-by-file build: an exception the
+# library threw into a test's EXPECT_THROW ended the program instead of being caught; gold links them right, at
+# nearly lld's speed now that the debug information stays out of the links.)
+option(MORVENNA_FAST_LINKER "Link with gold (gcc) or lld (clang) when the compiler can use it" ON)
+if(MORVENNA_FAST_LINKER)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set(MORVENNA_LINKER gold)
+    else()
+        set(MORVENNA_LINKER lld)
+    endif()
+    check_linker_flag(CXX -fuse-ld=${MORVENNA_LINKER} MORVENNA_HAVE_${MORVENNA_LINKER})
+    if(MORVENNA_HAVE_${MORVENNA_LINKER})
+        add_link_options(-fuse-ld=${MORVENNA_LINKER})
     endif()
 endif()
 

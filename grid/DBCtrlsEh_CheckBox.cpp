@@ -5,6 +5,7 @@
 #include "grid/DBCtrlsEh.h"
 
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/Draw.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"

@@ -6,6 +6,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "grid/DBGridEhInplace.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/MonthCal.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 #include <algorithm>

@@ -10,6 +10,8 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
+#include "platform/wm/Caret.h"
+#include "platform/wm/Clipboard.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/MonthCal.h"

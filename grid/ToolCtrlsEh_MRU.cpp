@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Mask.h"
 #include "platform/vcl/Messages.h"
+#include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"

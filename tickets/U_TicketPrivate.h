@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/LMDComboBox.h"
+#include "controls/LMDLabel.h"
 #include "grid/DBGridEh.h"
 #include "platform/db/DBTables.h"
 #include "platform/gauge/Gauge.h"

@@ -6,6 +6,7 @@
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Streaming.h"
+#include "shell/CurrentGame.h"
 #include "shell/Generalunit.h"
 
 #include "U_preset.form.h"

@@ -17,6 +17,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Wm.h"
 #include "shell/Morvenna.h"
+#include "shell/U_nuEdit.h"
 #include "tests/app/ProgramXvfbSupport.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"

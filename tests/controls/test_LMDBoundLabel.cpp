@@ -6,6 +6,7 @@
 #include "EditTestSupport.h"
 
 #include "controls/LMDBoundLabel.h"
+#include "controls/LMD3DCaption.h"
 #include "controls/LMDCustomEdit.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Streaming.h"

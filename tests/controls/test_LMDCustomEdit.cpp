@@ -13,6 +13,7 @@
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Caret.h"
 #include "platform/wm/InputCodes.h"
+#include "platform/wm/StdControls.h"
 
 namespace bases_test {
 namespace {

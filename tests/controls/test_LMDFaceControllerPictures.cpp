@@ -1,6 +1,7 @@
 // A library control linked to a face controller, drawn in each of its states: its background colour and bevel come
 // from the state's settings objects, and from its own settings where the state lists none; without the link it
 // draws with its own again.
+#include "ControlBasesTestSupport.h"
 #include "ControlsTestSupport.h"
 
 #include "controls/LMDBevel.h"

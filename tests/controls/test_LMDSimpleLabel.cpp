@@ -10,6 +10,10 @@
 namespace bases_test {
 namespace {
 
+const gdi::testing::Legend kSimpleLabelLegend{{gdi::clBtnFace, '.'}, {gdi::clBlack, '#'},
+                                              {gdi::clWhite, 'w'},   {gdi::clGray, 's'},
+                                              {gdi::clRed, 'r'},     {static_cast<gdi::TColor>(0x7F7FFF), 'p'}};
+
 class SimpleLabelTest : public LibraryControlsTest {
 protected:
     TLMDSimpleLabel* ShowLabel(const std::string& Lines) {
@@ -147,7 +151,7 @@ TEST_F(SimpleLabelTest, ASimpleLabelCentresAndDrawsDisabledTextIn3D) {
         ShowLabel("    AutoSize = False\n    Width = 30\n    Height = 15\n    Alignment = agCenter\n"
                   "    Transparent = False\n    Color = clBtnFace\n    Caption = 'I'\n"
                   "    Font3D.DisabledStyle = ds3d\n    Enabled = False");
-    EXPECT_EQ(Picture(label, kLegend), "..............................\n"
+    EXPECT_EQ(Picture(label, kSimpleLabelLegend), "..............................\n"
                                        "..............................\n"
                                        "..............................\n"
                                        "............ssss..............\n"

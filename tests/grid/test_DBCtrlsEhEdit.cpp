@@ -13,6 +13,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
 

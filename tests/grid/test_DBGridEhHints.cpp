@@ -7,6 +7,7 @@
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/vcl/Messages.h"
 #include "platform/wm/InputCodes.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 using gridtest::GridTest;

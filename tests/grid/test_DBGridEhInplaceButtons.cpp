@@ -4,6 +4,7 @@
 #include "GridTestSupport.h"
 
 #include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupGridsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/PixelGrid.h"

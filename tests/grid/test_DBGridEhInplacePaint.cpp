@@ -10,6 +10,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/MonthCal.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 using gridtest::GridTest;

@@ -8,6 +8,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/wm/Messages.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 #include <gtest/gtest.h>

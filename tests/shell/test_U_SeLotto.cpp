@@ -3,6 +3,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Snapshot.h"
+#include "platform/wm/Window.h"
 #include "shell/U_editlotto.h"
 #include "shell/U_newlottery.h"
 #include "tests/shell/ShellFixture.h"
