@@ -144,6 +144,7 @@ public:
     // The start of each shown row.
     const std::vector<int>& VisibleRowStarts() const { return visible_; }
     int RowHeight() const { return rowHeight_; }
+    using TLMDBaseEdit::RowHeight; // a text's height, as the edit measures it
     int HorizontalRange() const { return horzRange_; }
     int HorizontalOffset() const { return horzOffset_; }
     // The rectangle the rows are drawn in: the edit area less the margin and the shown scroll bars.
