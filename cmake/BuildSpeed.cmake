@@ -178,9 +178,8 @@ function(morvenna_even_unity_batches_ target most)
     endif()
 endfunction()
 
-# The test code's optimisation level, the even unity batches and the shared precompiled headers, for every target of
-# the project; called
-# once at the end of the top CMakeLists.txt.
+# The test code's options, the libraries' even unity batches and the shared precompiled headers, for every target of
+# the project; called once at the end of the top CMakeLists.txt.
 function(morvenna_tune_targets)
     set(test_options)
     if(MORVENNA_TEST_O0 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

@@ -16,10 +16,11 @@ endfunction()
 # morvenna_test(<name> SOURCES ... [DEPS ...] [PROGRAM <program>] [QT OFFSCREEN|XVFB])
 # A GoogleTest executable test_<name>, registered as one CTest test so that ctest -j runs the executables in
 # parallel. Every test links the shared test support (temporary folders and installations, scripted answers).
-# With PROGRAM the sources go into the executable test_<program> that the folder's other tests of that PROGRAM share
-# (compiled in a few unity batches instead of one per test, and linked once), and the CTest test <name> runs there
-# the test suites its own sources define (cmake/RunTestGroup.cmake). Tests that need a process of their own (the
-# counting allocator's, a registry's that must hold only its own entries) keep an executable of their own.
+# With PROGRAM the sources go into the executable test_<program> that the other tests of that PROGRAM share, from
+# this folder or others (compiled in a few unity batches instead of one per test, and linked once), and the CTest
+# test <name> runs there the test suites its own sources define (cmake/RunTestGroup.cmake). Tests that need a
+# process of their own (the counting allocator's, a registry's that must hold only its own entries) keep an
+# executable of their own.
 # QT: the program makes the Qt application before its tests (tests/platform/backend/qt/QtTestMain.cpp); OFFSCREEN
 # runs it on Qt's offscreen platform, XVFB on an X server of its own with a window manager (run_under_xvfb.sh), which
 # every test of the group gets afresh. A program's tests all run on one kind of platform.

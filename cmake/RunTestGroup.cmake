@@ -1,4 +1,4 @@
-# Runs one group of tests in the test program its folder's groups share: the test suites that the group's sources
+# Runs one group of tests in the test program it shares with other groups: the test suites that the group's sources
 # define, and no others (morvenna_test with PROGRAM registers it so).
 #   cmake -DPROGRAM=<test program> -DGROUP=<name> -DSOURCES=<source>,<source>... [-DGROUPS=<file>]
 #         [-DLAUNCHER=<command>] -P RunTestGroup.cmake
