@@ -73,6 +73,11 @@ wm::testing::HeadlessApp& WindowLayer() {
     return *app;
 }
 
+ProgramSlot& TheProgramSlot() {
+    static ProgramSlot slot;
+    return slot;
+}
+
 } // namespace bench_support
 
 int main(int argc, char** argv) {
@@ -97,6 +102,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    // The last program goes while everything it was made on still stands: at exit the statics made after its
+    // slot (the framework's screen, caches) would be destroyed before it.
+    bench_support::TheProgramSlot().program.reset();
     benchmark::Shutdown();
     return 0;
 }

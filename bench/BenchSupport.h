@@ -10,8 +10,32 @@
 
 #include "platform/backend/null/testing/HeadlessApp.h"
 
+#include <memory>
+
 namespace bench_support {
 
 wm::testing::HeadlessApp& WindowLayer();
+
+// The program a benchmark runs (its main form, data module and installation) lives alone, as in the program itself:
+// its data module's databases are found by name, so a second one would read and write the first one's tables.
+// CurrentProgram<P>() makes P on first use and keeps it for the next benchmarks that ask for P; asking for another
+// kind destroys the one before.
+struct ProgramSlot {
+    std::shared_ptr<void> program;
+    const void* kind = nullptr;
+};
+ProgramSlot& TheProgramSlot();
+
+template <class Program> Program& CurrentProgram() {
+    static const char kind = 0;
+    ProgramSlot& slot = TheProgramSlot();
+    if (slot.kind != &kind) {
+        slot.program.reset();
+        slot.kind = nullptr;
+        slot.program = std::make_shared<Program>();
+        slot.kind = &kind;
+    }
+    return *static_cast<Program*>(slot.program.get());
+}
 
 } // namespace bench_support

@@ -87,6 +87,7 @@ struct FilterGame {
         data.reset();
         DaModule = nullptr;
         main.reset();
+        frmMain = nullptr;
     }
 
     // The Filters page holds every combination again, in its file and its table.
@@ -104,8 +105,7 @@ struct FilterGame {
 };
 
 FilterGame& Game() {
-    static FilterGame game;
-    return game;
+    return bench_support::CurrentProgram<FilterGame>();
 }
 
 } // namespace

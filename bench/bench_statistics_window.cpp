@@ -83,8 +83,7 @@ struct StatisticsWindowGame {
 };
 
 StatisticsWindowGame& StaWindow_Game() {
-    static StatisticsWindowGame game;
-    return game;
+    return bench_support::CurrentProgram<StatisticsWindowGame>();
 }
 
 } // namespace
