@@ -85,6 +85,24 @@ struct TDBCheckBoxRulesEh {
                                 std::string_view valueUnchecked);
 };
 
+// Sets a field name (Name: a data field, a lookup list's key or list fields) to Value and resolves the names again
+// (resolve). A name the dataset lacks is refused and not kept: kept, it would raise again each time the dataset
+// opens; the old name is resolved again and the error goes on. False when Name was Value already.
+template <class Resolve>
+bool SetResolvedFieldNameEh(std::string& Name, const std::string& Value, Resolve resolve) {
+    if (Value == Name) return false;
+    const std::string previous = Name;
+    Name = Value;
+    try {
+        resolve();
+    } catch (...) {
+        Name = previous;
+        resolve();
+        throw;
+    }
+    return true;
+}
+
 // ---- the data-aware edit -------------------------------------------------------------------------------------------
 //
 // TCustomDBEditEh is the single-line mask edit every edit of the library descends from. Bound, DataSource and

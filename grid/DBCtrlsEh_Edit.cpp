@@ -54,17 +54,7 @@ void TFieldDataLinkEh::SetDataSource(db::TDataSource* Value) {
 }
 
 void TFieldDataLinkEh::SetFieldName(const std::string& Value) {
-    if (Value == fieldName_) return;
-    // A name the dataset lacks is refused and not kept: kept, it would raise again each time the dataset opens.
-    const std::string previous = fieldName_;
-    fieldName_ = Value;
-    try {
-        UpdateField();
-    } catch (...) {
-        fieldName_ = previous;
-        UpdateField();
-        throw;
-    }
+    if (!SetResolvedFieldNameEh(fieldName_, Value, [this] { UpdateField(); })) return;
     UpdateDataIndepended();
 }
 

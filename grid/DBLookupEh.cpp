@@ -107,16 +107,7 @@ void TCustomDBLookupComboboxEh::SetDataSource(db::TDataSource* Value) {
 }
 
 void TCustomDBLookupComboboxEh::SetDataField(const std::string& Value) {
-    if (Value == dataFieldName_) return;
-    const std::string previous = dataFieldName_;
-    dataFieldName_ = Value;
-    try {
-        UpdateDataFields();
-    } catch (...) {
-        dataFieldName_ = previous;
-        UpdateDataFields();
-        throw;
-    }
+    SetResolvedFieldNameEh(dataFieldName_, Value, [this] { UpdateDataFields(); });
 }
 
 void TCustomDBLookupComboboxEh::ActiveChanged() {
@@ -204,7 +195,7 @@ void TCustomDBLookupComboboxEh::ClearDataProps() {
 // ---- the list ------------------------------------------------------------------------------------------------------
 
 void TCustomDBLookupComboboxEh::LookupCombo_SetListName(std::string& Name, const std::string& Value) {
-    SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); });
+    SetResolvedFieldNameEh(Name, Value, [this] { UpdateListFields(); });
 }
 
 void TCustomDBLookupComboboxEh::SetKeyField(const std::string& Value) {

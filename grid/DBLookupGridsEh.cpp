@@ -146,16 +146,7 @@ void TDBLookupGridEh::SetKeyDataSource(db::TDataSource* Value) {
 }
 
 void TDBLookupGridEh::SetDataField(const std::string& Value) {
-    if (Value == dataFieldName_) return;
-    const std::string previous = dataFieldName_;
-    dataFieldName_ = Value;
-    try {
-        UpdateDataFields();
-    } catch (...) {
-        dataFieldName_ = previous;
-        UpdateDataFields();
-        throw;
-    }
+    SetResolvedFieldNameEh(dataFieldName_, Value, [this] { UpdateDataFields(); });
 }
 
 void TDBLookupGridEh::LookupGrid_CheckNotCircular() {
@@ -221,7 +212,7 @@ void TDBLookupGridEh::SetKeyValue(const rtl::Variant& Value) {
 // ---- the list side -------------------------------------------------------------------------------------------------
 
 void TDBLookupGridEh::LookupGrid_SetListName(std::string& Name, const std::string& Value) {
-    if (SetLookupListNameEh(Name, Value, [this] { UpdateListFields(); })) UpdateColumnsList();
+    if (SetResolvedFieldNameEh(Name, Value, [this] { UpdateListFields(); })) UpdateColumnsList();
 }
 
 void TDBLookupGridEh::SetKeyField(const std::string& Value) {

@@ -30,23 +30,6 @@ std::string JoinFieldNamesEh(const TFieldsArrEh& Fields);
 // the list fields named by ListFieldNames (the key fields when that is empty), and returns the shown field. Through
 // a lookup field (LookupField set) that is its result field, put first into the list fields when they lack it;
 // otherwise the list field at ShownIndex, the first when the index is outside. Raises "Field '%s' not found".
-// Sets a key or list field name of a lookup list (Name) to Value and resolves the names again (Resolve). A name the
-// list lacks is refused and not kept: kept, it would raise again each time the list opens. False when Name was Value.
-template <class Resolve>
-bool SetLookupListNameEh(std::string& Name, const std::string& Value, Resolve resolve) {
-    if (Value == Name) return false;
-    const std::string previous = Name;
-    Name = Value;
-    try {
-        resolve();
-    } catch (...) {
-        Name = previous;
-        resolve();
-        throw;
-    }
-    return true;
-}
-
 db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent,
                                       const std::string& KeyFieldNames, const std::string& ListFieldNames,
                                       db::TField* LookupField, int ShownIndex, TFieldsArrEh& KeyFields,
