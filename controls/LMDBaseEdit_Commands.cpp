@@ -330,10 +330,11 @@ TPopupMenu* TLMDBaseEdit::MakeEditMenu() {
     } items[] = {
         {edit_msg::SUndo, CanUndo(), &TLMDBaseEdit::DoUndo},
         {cLineCaption, true, nullptr},
-        {edit_msg::SCut, selected && !ReadOnly(), &TLMDBaseEdit::DoCut},
+        // A box that takes no typing (a choice-only list) takes no edits from the menu either.
+        {edit_msg::SCut, selected && !ReadOnly() && editable_, &TLMDBaseEdit::DoCut},
         {edit_msg::SCopy, selected, &TLMDBaseEdit::DoCopy},
-        {edit_msg::SPaste, clipboardText && !ReadOnly(), &TLMDBaseEdit::DoPaste},
-        {edit_msg::SDelete, selected, &TLMDBaseEdit::DoClear},
+        {edit_msg::SPaste, clipboardText && !ReadOnly() && editable_, &TLMDBaseEdit::DoPaste},
+        {edit_msg::SDelete, selected && editable_, &TLMDBaseEdit::DoClear},
         {cLineCaption, true, nullptr},
         {edit_msg::SSelectAll, GetLength() > 0, &TLMDBaseEdit::DoSelectAll},
     };
@@ -566,13 +567,18 @@ bool TLMDBaseEdit::SearchAndReplace(const std::string& Text, const std::string& 
 // ---- messages -----------------------------------------------------------------------------------------------------
 
 void TLMDBaseEdit::WMClipboard(TMessage& Message) {
+    // Copying is always allowed; the messages that change the text leave a box that takes no typing as it is.
     switch (Message.Msg) {
-    case wm::WM_CUT: CutToClipboard(); break;
+    case wm::WM_CUT:
+        if (editable_) CutToClipboard();
+        break;
     case wm::WM_COPY: CopyToClipboard(); break;
     case wm::WM_PASTE:
         if (editable_) PasteFromClipboard();
         break;
-    default: SetSelText(""); break;
+    default:
+        if (editable_) SetSelText("");
+        break;
     }
 }
 

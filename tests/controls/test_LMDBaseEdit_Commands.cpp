@@ -280,6 +280,14 @@ TEST_F(EditCommandTest, TheBuiltInMenuItemsAndTheirStates) {
              Clipboard()->Clear();
          },
          "-|----|+"},
+        {"a selection in an edit that takes no typing",
+         [](EditTest& t) {
+             t.a->SetText("abc");
+             t.a->SelectAll();
+             t.a->SetEditable(false);
+             Clipboard()->SetAsText("x");
+         },
+         "-|-+--|+"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -469,8 +477,16 @@ TEST_F(EditCommandTest, TheClipboardMessages) {
     wm::SendMessage(h, wm::WM_CLEAR, 0, 0);
     EXPECT_EQ(a->GetText(), "bc");
     a->SetEditable(false);
-    wm::SendMessage(h, wm::WM_PASTE, 0, 0);
-    EXPECT_EQ(a->GetText(), "bc") << "no paste into an edit that takes no entry";
+    a->SelectAll();
+    Clipboard()->SetAsText("x");
+    for (unsigned msg : {wm::WM_PASTE, wm::WM_CUT, wm::WM_CLEAR}) {
+        SCOPED_TRACE(msg);
+        wm::SendMessage(h, msg, 0, 0);
+        EXPECT_EQ(a->GetText(), "bc") << "an edit that takes no entry takes no edits from messages either";
+        EXPECT_EQ(Clipboard()->AsText(), "x");
+    }
+    wm::SendMessage(h, wm::WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard()->AsText(), "bc") << "copying still works";
 }
 
 TEST_F(EditCommandTest, EnterMovesOnWithTabOnEnterAndTheMouseCanTakeTheFocus) {
