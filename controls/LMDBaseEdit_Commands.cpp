@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 using namespace vcl;
 
@@ -55,13 +56,13 @@ bool LMDEditPrompts::Restart(TWinControl* Edit, const std::string& Text) {
 }
 
 TLMDReplaceAnswer LMDEditPrompts::ConfirmReplace(TWinControl* Edit, bool WithAll) {
-    // The window layer's message box has no All button: this prompt offers Yes, No and Cancel, and a program that
-    // wants All installs a prompt of its own.
     const wm::HWND owner = Edit && Edit->HandleAllocated() ? Edit->Handle() : nullptr;
-    (void)WithAll;
-    switch (wm::MessageBox(owner, edit_msg::SReplace, edit_msg::SReplace, wm::MB_YESNOCANCEL | wm::MB_ICONQUESTION)) {
+    static constexpr int kAnswers[] = {wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL};
+    const std::span<const int> answers(kAnswers, WithAll ? 4 : 3);
+    switch (wm::QuestionBox(owner, edit_msg::SReplace, edit_msg::SReplace, wm::MB_ICONQUESTION, answers, wm::IDYES)) {
     case wm::IDYES: return TLMDReplaceAnswer::Yes;
     case wm::IDNO: return TLMDReplaceAnswer::No;
+    case wm::IDALL: return TLMDReplaceAnswer::All;
     default: return TLMDReplaceAnswer::Cancel;
     }
 }

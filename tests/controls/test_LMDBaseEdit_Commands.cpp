@@ -405,6 +405,21 @@ TEST_F(EditCommandTest, SearchAndReplaceWithAndWithoutConfirmation) {
     EXPECT_FALSE(a->SearchAndReplace("x", "q", stTop, false, false, sdDown, false, true));
 }
 
+TEST_F(EditCommandTest, TheDefaultReplacePromptOffersAllWithoutReplaceAll) {
+    ShowEdits();
+    a->SetText("x x x");
+    // All leaves this match and goes on through every later one, asking about each (now without All).
+    for (int answer : {wm::IDALL, wm::IDYES, wm::IDYES}) app.backend().ExpectMessageBox(answer, "Replace?");
+    app.backend().ExpectMessageBox(wm::IDNO, "restart");
+    EXPECT_TRUE(a->SearchAndReplace("x", "y", stTop, false, false, sdDown, true, false));
+    EXPECT_EQ(a->GetText(), "x y y");
+    const auto& shown = app.backend().Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].Caption, "Replace?");
+    EXPECT_EQ(shown[0].Answers, (std::vector<int>{wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL}));
+    EXPECT_EQ(shown[1].Answers, (std::vector<int>{wm::IDYES, wm::IDNO, wm::IDCANCEL}));
+}
+
 TEST_F(EditCommandTest, TheEditMessages) {
     ShowEdits();
     const wm::HWND h = a->Handle();
