@@ -16,6 +16,8 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
+#include "shell/Morvenna.h"
+#include "platform/vcl/Clipbrd.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -706,4 +708,30 @@ TEST_F(StatisticsWindowOnTheGame, APageShownAgainKeepsItsTitlesColoursAndWidths)
     main->ShowAnalyzeChart1Click();
     ASSERT_EQ(graphs.size(), 1u);
     EXPECT_EQ(graphs[0].ChartTitle, "Number Sum Graph(Sum)");
+}
+
+// Edit > Copy types Ctrl+C for the focused control: on a statistics grid it copies the selected rows as Copy Selected
+// does.
+TEST_F(StatisticsWindowOnTheGame, EditCopyCopiesTheFocusedGridsSelectionAsCopySelectedDoes) {
+    InstallShellWindows();
+    main->BaseAnalyze1Click();
+    app.pump();
+    TDBGridEh* grid = Window()->bsDBGridEh;
+    grid->SetFocus();
+    db::TQuery& table = *data->staQuery;
+    for (int row : {2, 3, 7}) {
+        table.SetRecNo(row);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    app.pump();
+    vcl::Clipboard()->SetAsText("before");
+    main->CopySelected1Click();
+    const std::string selected = vcl::Clipboard()->AsText();
+    ASSERT_NE(selected, "before");
+    EXPECT_NE(selected.find(table.Fields(0)->AsString()), std::string::npos);
+
+    vcl::Clipboard()->SetAsText("before");
+    main->Copy1Click();
+    for (int i = 0; i < 5; ++i) vcl::Application->ProcessMessages();
+    EXPECT_EQ(vcl::Clipboard()->AsText(), selected);
 }
