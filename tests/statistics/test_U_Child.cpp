@@ -14,6 +14,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
 #include "shell/Morvenna.h"
@@ -694,9 +695,14 @@ TEST_F(StatisticsWindowOnTheGame, APageShownAgainKeepsItsTitlesColoursAndWidths)
         app.pump();
         const std::vector<ColumnLook> again = lookOf(Window()->PageGrid(pages[i]));
         ASSERT_EQ(again.size(), first[i].size());
-        for (size_t c = 0; c < again.size(); ++c) EXPECT_TRUE(again[c] == first[i][c]) << "column " << c << " shows "
-                                                                                      << again[c].title;
+        for (size_t c = 0; c < again.size(); ++c)
+            EXPECT_TRUE(again[c] == first[i][c]) << "column " << c << " shows " << again[c].title;
     }
+    main->BaseAnalyze1Click();
+    app.pump();
+    auto pixels = wm::CopyWindowPixels(main->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "statistics_base_page_shown_again");
     // A graph of the page shown again names its column's title.
     main->NumberSumAnalyze1Click();
     app.pump();
