@@ -23,7 +23,7 @@ std::string CSVBench_Table(int Lines) {
     for (int i = 0; i < Lines; ++i) {
         text += std::to_string(1 + random() % 12) + "/" + std::to_string(1 + random() % 28) + "/2024";
         for (int k = 0; k < 6; ++k) text += ";" + std::to_string(1 + random() % 49);
-        text += ";" + std::to_string(random() % 100000) + ".50";
+        text += ";" + std::to_string(1000000 + random() % 9000000) + ".50";
         text += ";" + std::string(words[random() % 8]) + " " + words[random() % 8] + " " + words[random() % 8] + " " +
                 words[random() % 8];
         text += ";" + std::to_string(random() % 10) + "\r\n";
