@@ -1,18 +1,27 @@
 // The extra components' table reader: a 6 MB CSV table of 100,000 lines of 10 fields read into the text model
-// (target: under 1 s), with the heap bytes the model holds per cell as a counter.
+// (target: under 1 s), with the memory the model holds per cell (resident bytes it added) as a counter.
 #include "controls/LMDCSVParser.h"
 #include "controls/LMDText.h"
 #include "platform/rtl/Classes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 
 namespace {
+
+// The process's resident bytes.
+int64_t CSVBench_Resident() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
 
 // Lines of ten fields: dates, draw numbers, amounts and short words, about 63 bytes a line.
 std::string CSVBench_Table(int Lines) {
@@ -38,9 +47,9 @@ void BM_CSVRead_6MB(benchmark::State& state) {
     double bytesPerCell = 0;
     for (auto _ : state) {
         rtl::TStringStream stream(text);
-        const size_t before = mallinfo2().uordblks;
+        const int64_t before = CSVBench_Resident();
         std::unique_ptr<TLMDParsedTextList> doc(parser.Parse(stream));
-        bytesPerCell = static_cast<double>(mallinfo2().uordblks - before) / (kLines * kFields);
+        bytesPerCell = static_cast<double>(CSVBench_Resident() - before) / (kLines * kFields);
         benchmark::DoNotOptimize(doc.get());
         state.PauseTiming(); // freeing the model is not reading
         doc.reset();
