@@ -1667,7 +1667,10 @@ public:
     int FilterCol() const { return filterCol_; }
     // The filter editor, made on first use (nullptr before).
     TCustomDBEditEh* FilterEditor() const { return filterEdit_; }
+    // Hides the filter editor, storing its text into the edited column's condition; the cell shows it at once.
     void HideFilterEdit();
+    // The cell editor shows only after filter editing has ended.
+    void ShowEditor() override;
     // Places the editor over the edited column's filter cell; with UpdateData its text is the column's condition.
     void UpdateFilterEdit(bool UpdateData);
     virtual void UpdateFilterEditProps(int DataCol);

@@ -366,23 +366,25 @@ TEST_F(GridFooterPaint, FootersAndTheFilterRowArePainted) {
     const gdi::testing::Legend legend{{filterColor, '.'}, {gdi::clBlue, 'b'}, {gdi::clWindow, ' '},
                                       {gdi::clBlack, '#'}, {gdi::clBtnFace, '-'}, {gdi::clBtnShadow, 's'},
                                       {gdi::clWhite, 'w'}, {gdi::clSilver, ':'}};
-    // Inside its raised frame: "> 4" (the test font draws a character as a block), one pixel in from the frame.
-    EXPECT_EQ(Pixels({filter.Left + 1, filter.Top + 1, filter.Left + 24, filter.Bottom - 1}, legend),
-              ".......................\n"
-              ".......................\n"
-              ".......................\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              ".......................\n"
-              ".......................\n"
-              ".......................\n"
-              ".......................\n");
+    // No 3D frame, unlike the titles: the whole cell in the lightened colour, "> 4" (the test font draws a
+    // character as a block) in from its edge.
+    EXPECT_EQ(Pixels({filter.Left, filter.Top, filter.Left + 24, filter.Bottom - 1}, legend),
+              "........................\n"
+              "........................\n"
+              "........................\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "........................\n"
+              "........................\n"
+              "........................\n"
+              "........................\n"
+              "........................\n");
     // The footer cell of Qty: the sum, right-aligned in the footer colour inside its 3D frame.
     const std::string footerCell = Pixels(footer, legend);
     EXPECT_NE(footerCell.find('#'), std::string::npos) << footerCell;
