@@ -413,10 +413,14 @@ void TCustomDBGridEh::SetHTitleMargin(int Value) {
 }
 
 void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
+    // No style: back to the shared default one (there is none only while the grid unit is not started).
+    if (!Value) Value = DBGridEhDefaultStyle();
     if (Value == style_) return;
     if (style_) style_->RemoveChangeNotification(this);
     style_ = Value;
     if (style_) style_->AddChangeNotification(this);
+    // A shown grid is laid out and painted again in the new style's colours.
+    if (HandleAllocated()) StyleEhChanged();
 }
 
 // A title or footer font the form's description sets is the grid's own from then on, though the grid's font still

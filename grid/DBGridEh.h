@@ -1308,6 +1308,7 @@ public:
     int FieldCount() const;
     db::TField* Fields(int Index) const;
     TDBGridEhStyle* Style() const { return style_; }
+    // The grid follows Value's changes from now on; nullptr goes back to the shared default style.
     void SetStyle(TDBGridEhStyle* Value);
 
     // ---- owned sub-objects
@@ -1531,6 +1532,10 @@ public:
         int WgHeight = 0;
     };
     FontMetricsEh MeasureFont(vcl::TFont* Font);
+    // The widths a column's title, its current record's text and one footer row's text ask of OptimizeColsWidth.
+    int Geometry_TitleWidth(TColumnEh* Column);
+    int Geometry_DataWidth(TColumnEh* Column, bool MultiLineRows);
+    int Geometry_FooterWidth(TColumnEh* Column, int Row);
     // The width of a text in a font.
     int MeasureText(vcl::TFont* Font, std::string_view Text);
 

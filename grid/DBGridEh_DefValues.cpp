@@ -34,10 +34,10 @@ void TColumnTitleDefValuesEh::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    // Alignment and colour come over only where this object has them assigned: a title without its own colour keeps
-    // following the grid's FixedColor.
-    if (assigned_.Contains(cvdpTitleAlignmentEh)) SetAlignment(source->Alignment());
-    if (assigned_.Contains(cvdpTitleColorEh)) SetColor(source->Color());
+    // Alignment and colour come over where the source has them assigned: one the source leaves to its default (the
+    // grid's FixedColor) stays as it is here.
+    if (source->assigned_.Contains(cvdpTitleAlignmentEh)) SetAlignment(source->Alignment());
+    if (source->assigned_.Contains(cvdpTitleColorEh)) SetColor(source->Color());
     SetEndEllipsis(source->EndEllipsis());
     TitleButton = source->TitleButton;
     ToolTips = source->ToolTips;

@@ -357,11 +357,13 @@ TEST_F(GridTest, ColumnDefaultsAndDropDownBoxFollowTheirAssignmentRules) {
     grid->SetFixedColor(gdi::clPurple);
     EXPECT_EQ(defs->Title()->Color(), fixed);
 
-    // Assigning from defaults whose title colour is set leaves a target whose title colour is not set alone.
+    // Assigning from defaults whose title colour is set carries that colour over; an unset alignment does not.
     vcl::TObjectPtr<TDBGridEh> other(new TDBGridEh(nullptr));
+    other->ColumnDefValues()->Title()->SetAlignment(vcl::taRightJustify);
     other->ColumnDefValues()->Assign(defs);
-    EXPECT_FALSE(other->ColumnDefValues()->Title()->AssignedValues().Contains(cvdpTitleColorEh));
-    EXPECT_EQ(other->ColumnDefValues()->Title()->Color(), other->FixedColor());
+    EXPECT_TRUE(other->ColumnDefValues()->Title()->AssignedValues().Contains(cvdpTitleColorEh));
+    EXPECT_EQ(other->ColumnDefValues()->Title()->Color(), fixed);
+    EXPECT_EQ(other->ColumnDefValues()->Title()->Alignment(), vcl::taRightJustify);
     defs->SetEndEllipsis(true);
     defs->ToolTips = true;
     other->ColumnDefValues()->Assign(defs);
