@@ -861,6 +861,8 @@ void TCustomDBGridEh::InternalLayout() {
         UpdateActive();
         Invalidate();
         if (selection_->SelectionType() == gstColumns) selection_->Refresh();
+        // The filter editor over its cell's new place.
+        if (filterEditMode_) UpdateFilterEdit(false);
     } catch (...) {
         inLayout_ = false;
         throw;
@@ -1118,6 +1120,7 @@ void TCustomDBGridEh::ColWidthsChanged() {
     if (EditorMode()) InvalidateEditor();
     if (OnColWidthsChanged) OnColWidthsChanged(this);
     UpdateHorzExtScrollBar();
+    if (filterEditMode_) UpdateFilterEdit(false);
 }
 
 // The sized column takes the new width (its InitWidth when it fits automatically), and the auto-fit columns to its

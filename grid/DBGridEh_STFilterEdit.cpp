@@ -156,7 +156,8 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
         throw;
     }
     noPaint_ = false;
-    if (filterEdit_->HandleAllocated() && Showing()) filterEdit_->SetFocus();
+    // Only moved (a scroll, a new size or layout): the focus stays where it is, unless the grid itself holds it.
+    if (filterEdit_->HandleAllocated() && Showing() && (UpdateData || Focused())) filterEdit_->SetFocus();
 }
 
 void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
