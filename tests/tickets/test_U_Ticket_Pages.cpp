@@ -330,6 +330,7 @@ TEST_F(TicketPagesTest, AMinimumWithoutTicketsAsksForThemAndLoadedTicketsAreChec
     app.backend().ExpectOpenFile({tck});
     w->LMDButton1->Click();
     app.pump();
+    EXPECT_EQ(app.backend().Shown().back().File.InitialDir, LotteryDir) << "the dialog opens in the game folder";
     EXPECT_EQ(w->Label11->Caption(), "Total Lines (4):");
     EXPECT_EQ(DaModule->checkwinTable->RecordCount(), 4);
 
