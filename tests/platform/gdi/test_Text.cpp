@@ -418,3 +418,35 @@ TEST(DrawText, ControlCharactersOnOneLineDrawNothing) {
 
 } // namespace
 } // namespace gdi
+
+namespace gdi {
+namespace {
+
+// A character the selected family lacks (the full-width colon of a Chinese date) is drawn from an installed family
+// that has it, not as the missing-glyph box: two dots with blank rows between them, a full em wide, in every style.
+TEST(RealFonts, CharactersTheFamilyLacksComeFromAFamilyThatHasThem) {
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+        SCOPED_TRACE(weight);
+        LOGFONT lf = Font("Arial", -20);
+        lf.lfWeight = weight;
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        TextSurface s(60, 30, lf);
+        TextOut(s, 4, 2, "\xEF\xBC\x9A"); // U+FF1A
+        TRect ink = InkBox(s.bmp());
+        ASSERT_LT(ink.Left, ink.Right) << "nothing drawn";
+        int blankRows = 0;
+        for (int y = ink.Top; y < ink.Bottom; ++y) {
+            bool any = false;
+            for (int x = ink.Left; x < ink.Right; ++x) any = any || s.bmp().GetPixel(x, y) == 0;
+            blankRows += !any;
+        }
+        EXPECT_GT(blankRows, 3) << "a box, not a colon";
+        EXPECT_LT(ink.Width(), 8);
+        TSize size{};
+        GetTextExtentPoint32(s, "\xEF\xBC\x9A", &size);
+        EXPECT_GE(size.cx, 19); // full width
+    }
+}
+
+} // namespace
+} // namespace gdi
