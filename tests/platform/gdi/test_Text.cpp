@@ -2,6 +2,7 @@
 // (every character 6 pixels wide, cells 13 high, baseline at 10, a box glyph in columns 1-4 and rows 2-9);
 // the real fonts are checked for what does not depend on their exact shapes.
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/testing/Png.h"
 #include "GdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,9 @@ TEST(RealFonts, CharactersTheFamilyLacksComeFromAFamilyThatHasThem) {
         GetTextExtentPoint32(s, "\xEF\xBC\x9A", &size);
         EXPECT_GE(size.cx, 19); // full width
     }
+    TextSurface line(220, 20, Font("Courier New", -13));
+    TextOut(line, 2, 2, "Print datetime\xEF\xBC\x9A" "3/7/2024 9:05:00 PM");
+    testing::SaveTestPng(line.bmp(), "text_fallback_colon");
 }
 
 } // namespace
