@@ -936,7 +936,9 @@ TEST_F(GridInputTest, ANarrowColumnsLongPickListIsReadableAndOpensAboveWhenBelow
     rtl::TStringList lines;
     for (int i = 10; i < 22; ++i) lines.Add(std::to_string(i));
     n1->SetPickList(&lines);
-    const gdi::TRect work = vcl::Screen->WorkAreaRect();
+    // The work area as the drop-down reads it (this fixture makes no application, so there is no Screen).
+    gdi::TRect work;
+    ASSERT_TRUE(wm::SystemParametersInfo(wm::SPI_GETWORKAREA, 0, &work, 0));
     struct Case {
         const char* what;
         gdi::TPoint hostAt;
