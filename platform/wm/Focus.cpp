@@ -77,27 +77,49 @@ Window* NextActive(const Window* leaving) {
 
 bool Inside(HWND outer, HWND inner) { return inner && (inner == outer || IsChild(outer, inner)); }
 
+// Whether a visible window that the window does not own stands above it in its band: activation raises it only
+// then (a window already on top hears nothing of its place).
+bool CoveredInBand(const Window* w) {
+    for (const Window* above : L().desktop->children) {
+        if (above == w) return false;
+        if (!above->Visible() || (above->exStyle & WS_EX_TOPMOST) != (w->exStyle & WS_EX_TOPMOST)) continue;
+        bool owned = false;
+        for (const Window* o = above->owner; o && !owned; o = o->owner) owned = o == w;
+        if (!owned) return true;
+    }
+    return false;
+}
+
+// Brings an activated top-level window to the top of the z-order (its owned windows above it); false when a handler
+// activated another window meanwhile.
+bool RaiseActivated(HWND hwnd) {
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return In().active == hwnd;
+}
+
 } // namespace
 
 namespace detail {
 
-void ActivateWindow(HWND hwnd, WORD how, bool tellBackend) {
+void ActivateWindow(HWND hwnd, WORD how, bool tellBackend, bool placing) {
     InputState& s = In();
     const HWND previous = s.active;
     if (hwnd == previous) return;
-    if (hwnd && !Lookup(hwnd)) return;
+    Window* target = Lookup(hwnd);
+    if (hwnd && !target) return;
     s.active = hwnd;
+    // The window comes to the top of the z-order before it hears of its activation: a window being placed (shown,
+    // or moved without SWP_NOACTIVATE) before the window left hears of it, any other one after, and only if another
+    // window stands above it.
+    const bool raise = target && IsTopLevel(target) && (placing || CoveredInBand(target));
+    if (raise && placing && !RaiseActivated(hwnd)) return;
     if (Window* old = Lookup(previous)) {
         Send(old, WM_NCACTIVATE, 0, reinterpret_cast<LPARAM>(hwnd));
         if ((old = Lookup(previous)))
             Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
     }
     if (s.active != hwnd) return; // a handler activated another window
-    // The window comes to the top of the z-order (its owned windows above it), before it hears of its activation.
-    if (Window* w = Lookup(hwnd); w && IsTopLevel(w)) {
-        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (s.active != hwnd) return;
-    }
+    if (raise && !placing && Lookup(hwnd) && !RaiseActivated(hwnd)) return;
     // The program as a whole became active or inactive.
     if (!previous != !hwnd) {
         std::vector<HWND> tops;
@@ -141,7 +163,7 @@ void InputAfterWindowPos(HWND hwnd, UINT flags) {
         if (w->Visible()) Send(w, WM_CHILDACTIVATE, 0, 0);
         return;
     }
-    if (CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true);
+    if (CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true, true);
 }
 
 void InputWindowDisabled(HWND hwnd) {

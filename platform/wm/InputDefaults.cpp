@@ -131,7 +131,6 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
     // context menu) and Alt released with no other key or click since it went down go to the top-level window; Alt
     // with a character goes to the window that has the focus, whose DefWindowProc passes it up.
     case WM_SYSKEYDOWN:
-        In().f10Pressed = wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 && !(lParam & KF_ALTDOWN_BIT);
         if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
             // Posted: the window closes once the key's own handling is over.
             if (Window* top = TopLevelOf(w)) PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -207,7 +207,7 @@ Cooked CookMouse(InputEvent& e, bool remove) {
         mode->Mouse(e.action, e.pt);
         return Cooked::Dropped;
     }
-    if (IsPress(e.action) && remove) s.altAlone = false;
+    if (IsPress(e.action) && remove) s.altAlone = s.f10Pressed = false;
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
     ApplyEvent(after, e);
@@ -306,9 +306,14 @@ bool CookKey(InputEvent& e) {
     if (vk == VK_LSHIFT || vk == VK_RSHIFT) vk = VK_SHIFT;
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) vk = VK_CONTROL;
     if (vk == VK_LMENU || vk == VK_RMENU) vk = VK_MENU;
-    if (e.down)
+    if (e.down) {
         s.altAlone = vk == VK_MENU && !Input_IsDown(s.syncKeys, VK_CONTROL) &&
                      (s.altAlone || !Input_IsDown(s.syncKeys, VK_MENU));
+        // F10 on its own (without Shift, which asks for the context menu) enters the menu bar when released,
+        // whether or not the focused window let its key-down reach DefWindowProc.
+        s.f10Pressed = vk == VK_F10 && !Input_IsDown(s.syncKeys, VK_SHIFT) && !Input_IsDown(s.syncKeys, VK_CONTROL) &&
+                       !Input_IsDown(s.syncKeys, VK_MENU) && (s.f10Pressed || !Input_IsDown(s.syncKeys, VK_F10));
+    }
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
     ApplyEvent(after, e);

@@ -148,8 +148,9 @@ void EndMode(const InputMode* mode);
 // its visible region (as GetDC would clip it); null when nothing of the window can be seen.
 std::unique_ptr<gdi::DC> SurfaceDC(Window* w, bool client);
 
-// Activation (WM_ACTIVATE's state word), for the parts of input.
-void ActivateWindow(HWND hwnd, WORD how, bool tellBackend);
+// Activation (WM_ACTIVATE's state word), for the parts of input. Placing: SetWindowPos is placing the window (it
+// shows it, or moves it without SWP_NOACTIVATE).
+void ActivateWindow(HWND hwnd, WORD how, bool tellBackend, bool placing = false);
 // The mouse and key flags of client mouse messages, for the key state the loop has reached.
 WPARAM MouseKeyFlags();
 // The screen point of a mouse message's LPARAM.

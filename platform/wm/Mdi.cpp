@@ -23,6 +23,8 @@ struct ClientState {
     // The child being told it is no longer active, while it is: destroyed in its own handler of that news, it leaves
     // the activation under way to go on.
     HWND leaving = nullptr;
+    // The child WM_MDICREATE is showing: it is activated afterwards, through WM_CHILDACTIVATE.
+    HWND creating = nullptr;
     // While a maximised child is active the frame's title reads "<frame title> - [<child title>]"; Title is then the
     // frame's own.
     bool composed = false;
@@ -95,7 +97,8 @@ bool FrameActive(HWND client) {
 
 void ActivateNext(HWND client, HWND leaving);
 
-void Activate(HWND client, HWND child) {
+// OldLeaving: the active child goes (hidden or destroyed) and Child takes its place.
+void Activate(HWND client, HWND child, bool oldLeaving = false) {
     ClientState* s = StateOf(client);
     if (!s) return;
     if (child && (!IsMdiChild(client, child) || Going(child))) return;
@@ -116,10 +119,16 @@ void Activate(HWND client, HWND child) {
     }
     s->active = child;
     if (!child || !IsWindow(child)) return;
-    // The new child is maximised before the one left is restored, so that a maximised child is always showing.
+    // The maximised state passes on. Between two children the one left is restored first (without activating it),
+    // then the new one maximised; a child that goes is restored after, so that a maximised child is always showing.
     if (wasMaximized && !IsZoomed(child)) {
-        ShowWindow(child, SW_MAXIMIZE);
-        if (IsWindow(old)) ShowWindow(old, SW_SHOWNOACTIVATE), ShowWindow(old, SW_RESTORE);
+        auto restoreOld = [old] {
+            if (IsWindow(old)) ShowWindow(old, SW_SHOWNOACTIVATE), ShowWindow(old, SW_RESTORE);
+        };
+        if (!oldLeaving) restoreOld();
+        if (IsWindow(child)) ShowWindow(child, SW_MAXIMIZE);
+        if (oldLeaving) restoreOld();
+        if (!IsWindow(child) || Active(client) != child) return;
     }
     SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const bool frameActive = FrameActive(client);
@@ -140,7 +149,7 @@ void Activate(HWND client, HWND child) {
 void ActivateNext(HWND client, HWND leaving) {
     for (HWND h : Children(client, true))
         if (h != leaving) {
-            Activate(client, h);
+            Activate(client, h, leaving != nullptr);
             return;
         }
     if (ClientState* s = StateOf(client)) {
@@ -261,12 +270,15 @@ HWND Create(HWND client, const MDICREATESTRUCT* cs) {
                                 cx, cy, client, nullptr, cs->hOwner, reinterpret_cast<void*>(cs->lParam));
     if (!child) return nullptr;
     if (style & WS_VISIBLE) {
+        if (ClientState* s = StateOf(client)) s->creating = child;
         if (maximizeIt || (style & WS_MAXIMIZE)) {
             ShowWindow(child, SW_SHOWMAXIMIZED);
         } else {
             ShowWindow(child, (style & WS_MINIMIZE) ? SW_SHOWMINNOACTIVE : SW_SHOW);
         }
-        if (IsWindow(child)) Activate(client, child);
+        if (ClientState* s = StateOf(client)) s->creating = nullptr;
+        // Placed without SWP_NOACTIVATE, the child hears WM_CHILDACTIVATE, which makes it the active one.
+        if (IsWindow(child)) SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     return IsWindow(child) ? child : nullptr;
 }
@@ -302,6 +314,15 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_MDIACTIVATE:
         Activate(hwnd, reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_PARENTNOTIFY:
+        // A press on a child that is not the active one (on a control inside it) places it without
+        // SWP_NOACTIVATE: it hears WM_CHILDACTIVATE and becomes the active one before the press arrives.
+        if (LOWORD(wParam) == WM_LBUTTONDOWN) {
+            const HWND child = ChildWindowFromPoint(hwnd, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            if (child && child != hwnd && IsMdiChild(hwnd, child) && !Going(child) && child != Active(hwnd))
+                SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        }
         return 0;
     case WM_MDINEXT:
         Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0);
@@ -446,7 +467,8 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGED: {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
         const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (wp && (wp->flags & SWP_SHOWWINDOW) && Active(client) != hwnd)
+        const ClientState* state = StateOf(client);
+        if (wp && (wp->flags & SWP_SHOWWINDOW) && Active(client) != hwnd && (!state || state->creating != hwnd))
             Activate(client, hwnd);
         else if (wp && (wp->flags & SWP_HIDEWINDOW))
             ChildLeaves(client, hwnd);

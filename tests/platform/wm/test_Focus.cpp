@@ -165,9 +165,9 @@ TEST_F(ActivationTest, HidingTheActiveWindowSendsWindowPosChangedBeforeActivatio
     EXPECT_EQ(spy.lines({WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE,
                          WM_KILLFOCUS, WM_SETFOCUS}),
               (Lines{"B WM_SHOWWINDOW sent", "B WM_WINDOWPOSCHANGING sent", "B WM_WINDOWPOSCHANGED sent",
-                     "B WM_NCACTIVATE sent", "B WM_ACTIVATE sent", "A WM_WINDOWPOSCHANGING sent",
-                     "A WM_WINDOWPOSCHANGED sent", "A WM_NCACTIVATE sent", "A WM_ACTIVATE sent",
-                     "  B WM_KILLFOCUS sent", "  A WM_SETFOCUS sent"}));
+                     "B WM_NCACTIVATE sent", "B WM_ACTIVATE sent", "A WM_NCACTIVATE sent", "A WM_ACTIVATE sent",
+                     "  B WM_KILLFOCUS sent", "  A WM_SETFOCUS sent"}))
+        << "A, the top visible window now, is not moved";
     EXPECT_EQ(GetActiveWindow(), a);
 }
 
@@ -178,10 +178,14 @@ TEST_F(ActivationTest, DestroyingSendsWindowPosChangedBeforeActivationAndFocusMo
     SetFocus(field);
     spy.clear();
     DestroyWindow(b);
-    EXPECT_EQ(spy.lines({WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_DESTROY}),
-              (Lines{"B WM_WINDOWPOSCHANGED sent", "B WM_NCACTIVATE sent", "B WM_ACTIVATE sent",
-                     "A WM_WINDOWPOSCHANGED sent", "A WM_NCACTIVATE sent", "A WM_ACTIVATE sent", "  field WM_KILLFOCUS sent",
-                     "  A WM_SETFOCUS sent", "B WM_DESTROY sent", "field WM_DESTROY sent"}));
+    EXPECT_EQ(spy.lines({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS,
+                         WM_SETFOCUS, WM_DESTROY, WM_NCDESTROY}),
+              (Lines{"B WM_WINDOWPOSCHANGING sent", "B WM_WINDOWPOSCHANGED sent", "B WM_NCACTIVATE sent",
+                     "B WM_ACTIVATE sent", "A WM_NCACTIVATE sent", "A WM_ACTIVATE sent", "  field WM_KILLFOCUS sent",
+                     "  A WM_SETFOCUS sent", "B WM_DESTROY sent", "field WM_DESTROY sent", "field WM_NCDESTROY sent",
+                     "B WM_NCDESTROY sent"}));
+    EXPECT_EQ(Only(WM_KILLFOCUS)[0].wParam, reinterpret_cast<WPARAM>(a));
+    EXPECT_EQ(Only(WM_SETFOCUS)[0].wParam, reinterpret_cast<WPARAM>(field));
 
     // A child: its parent hears WM_WINDOWPOSCHANGED's repaint before the focus moves up to it.
     HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, a, {10, 10, 60, 30});

@@ -3,6 +3,8 @@
 // filling the frame, and default placement.
 #include "WmTestSupport.h"
 
+#include "platform/backend/null/testing/InputInjector.h"
+
 #include <functional>
 #include <map>
 
@@ -372,6 +374,59 @@ TEST_F(MdiTest, AMaximisedChildFollowsTheClientThroughAResize) {
     SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(two), 0);
     EXPECT_EQ(WindowRect(two).Width(), 200);
     EXPECT_EQ(WindowRect(two).Height(), 120);
+}
+
+// Between two children the maximised state passes on with the one left restored first, then the new one maximised.
+TEST_F(MdiTest, ActivatingAnotherChildRestoresTheMaximisedOneBeforeMaximisingTheNew) {
+    HWND m1 = Doc("m1");
+    HWND m2 = Doc("m2", 40, 40);
+    SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m1), 0);
+    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m1), 0);
+    ASSERT_TRUE(IsZoomed(m1));
+    spy.clear();
+    SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m2), 0);
+    std::vector<std::pair<HWND, WPARAM>> sizes;
+    for (const auto& e : spy.entries())
+        if (e.message == WM_SIZE) sizes.emplace_back(e.hwnd, e.wParam);
+    EXPECT_EQ(sizes, (std::vector<std::pair<HWND, WPARAM>>{{m1, SIZE_RESTORED}, {m2, SIZE_MAXIMIZED}}));
+    bool maximized = false;
+    EXPECT_EQ(Active(&maximized), m2);
+    EXPECT_TRUE(maximized);
+    EXPECT_FALSE(IsZoomed(m1));
+    EXPECT_EQ(GetWindowText(frame), "frame - [m2]");
+}
+
+// WM_MDICREATE places a visible new child without SWP_NOACTIVATE: it hears WM_CHILDACTIVATE, which activates it.
+TEST_F(MdiTest, ACreatedChildHearsChildActivateBeforeItsActivation) {
+    spy.clear();
+    HWND m1 = Doc("m1");
+    EXPECT_EQ(Flat({WM_CREATE, WM_SHOWWINDOW, WM_CHILDACTIVATE, WM_NCACTIVATE, WM_MDIACTIVATE}),
+              (Lines{"m1 WM_CREATE sent", "m1 WM_SHOWWINDOW sent", "m1 WM_CHILDACTIVATE sent", "m1 WM_NCACTIVATE sent",
+                     "m1 WM_MDIACTIVATE sent"}));
+    EXPECT_EQ(Active(), m1);
+}
+
+// A press on a control inside an inactive child: the child and the client hear of it, the client places the child
+// without SWP_NOACTIVATE, the child hears WM_CHILDACTIVATE and the two WM_MDIACTIVATE follow, before the press.
+TEST_F(MdiTest, APressOnAControlInAnInactiveChildActivatesItThroughChildActivate) {
+    HWND m1 = Doc("m1", 0, 0);
+    HWND ctl = Make("ctl", WS_CHILD | WS_VISIBLE, m1, {5, 5, 65, 30});
+    HWND m3 = Doc("m3", 300, 200);
+    ASSERT_EQ(Active(), m3);
+    spy.clear();
+    wm::testing::InputInjector input(app);
+    input.click(ctl, {10, 10});
+    EXPECT_EQ(spy.lines({WM_PARENTNOTIFY, WM_CHILDACTIVATE, WM_MDIACTIVATE, WM_LBUTTONDOWN}),
+              (Lines{"m1 WM_PARENTNOTIFY sent", "client WM_PARENTNOTIFY sent", "  m1 WM_CHILDACTIVATE sent",
+                     "    m3 WM_MDIACTIVATE sent", "    m1 WM_MDIACTIVATE sent", "frame WM_PARENTNOTIFY sent",
+                     "ctl WM_LBUTTONDOWN posted"}));
+    for (const auto& e : spy.entries())
+        if (e.message == WM_MDIACTIVATE) {
+            EXPECT_EQ(e.wParam, reinterpret_cast<WPARAM>(m3));
+            EXPECT_EQ(e.lParam, reinterpret_cast<LPARAM>(m1));
+        }
+    EXPECT_EQ(Active(), m1);
+    EXPECT_EQ(GetWindow(client, GW_CHILD), m1);
 }
 
 TEST_F(MdiTest, DefaultPlacementStepsDownFromTheCorner) {

@@ -59,6 +59,42 @@ TEST_F(MessageOrderTest, AnOverlappedWindowHearsItsSizeAndPlaceOnItsFirstShowing
     EXPECT_TRUE(IsZoomed(big));
 }
 
+// Created visible while another window is active: the window is raised (a second WM_WINDOWPOSCHANGING, nothing
+// moving) before the window left hears it is no longer active; its place and size come last.
+TEST_F(MessageOrderTest, AWindowCreatedVisibleIsRaisedBeforeTheActiveOneIsDeactivated) {
+    HWND ov = Make("ov", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 200, 150});
+    ASSERT_EQ(GetActiveWindow(), ov);
+    ASSERT_EQ(GetFocus(), ov);
+    spy.clear();
+    HWND vis = Make("vis", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {50, 50, 250, 200});
+    EXPECT_EQ(spy.lines({WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING,
+                         WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_SIZE, WM_MOVE}),
+              (Lines{"vis WM_GETMINMAXINFO sent", "vis WM_NCCREATE sent", "vis WM_NCCALCSIZE sent", "vis WM_CREATE sent",
+                     "vis WM_SHOWWINDOW sent", "vis WM_WINDOWPOSCHANGING sent", "vis WM_WINDOWPOSCHANGING sent",
+                     "ov WM_NCACTIVATE sent", "ov WM_ACTIVATE sent", "vis WM_NCACTIVATE sent", "vis WM_ACTIVATE sent",
+                     "  ov WM_KILLFOCUS sent", "  vis WM_SETFOCUS sent", "vis WM_WINDOWPOSCHANGED sent",
+                     "vis WM_SIZE sent", "vis WM_MOVE sent"}));
+    const auto focus = Only(WM_KILLFOCUS);
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].wParam, reinterpret_cast<WPARAM>(vis));
+    EXPECT_EQ(Only(WM_SETFOCUS)[0].wParam, reinterpret_cast<WPARAM>(ov));
+    EXPECT_EQ(Only(WM_SIZE)[0].wParam, WPARAM{SIZE_RESTORED});
+}
+
+// A window that becomes active while nothing visible stands above it is not moved: it hears no WM_WINDOWPOSCHANGING
+// nor WM_WINDOWPOSCHANGED (the owner a dialog hands the activation back to, here).
+TEST_F(MessageOrderTest, TheOwnerADialogHandsTheActivationBackToHearsNothingOfItsPlace) {
+    HWND owner = Make("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 300, 200});
+    HWND dialog = Make("dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, owner, {50, 50, 200, 150});
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    spy.clear();
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_EQ(spy.lines({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE}),
+              (Lines{"dialog WM_WINDOWPOSCHANGING sent", "dialog WM_WINDOWPOSCHANGED sent", "dialog WM_NCACTIVATE sent",
+                     "dialog WM_ACTIVATE sent", "owner WM_NCACTIVATE sent", "owner WM_ACTIVATE sent"}));
+}
+
 // ---- 3: showing a visible inactive window activates it -------------------------------------------------------------
 
 TEST_F(MessageOrderTest, ShowingAVisibleInactiveWindowActivatesIt) {
@@ -78,7 +114,7 @@ TEST_F(MessageOrderTest, ShowingAVisibleInactiveWindowActivatesIt) {
         EXPECT_TRUE(Only(WM_SHOWWINDOW).empty()) << c.cmd;
         if (c.activates) {
             EXPECT_EQ(spy.lines({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_ACTIVATE}),
-                      (Lines{"A WM_WINDOWPOSCHANGING sent", "B WM_ACTIVATE sent", "A WM_WINDOWPOSCHANGING sent",
+                      (Lines{"A WM_WINDOWPOSCHANGING sent", "A WM_WINDOWPOSCHANGING sent", "B WM_ACTIVATE sent",
                              "A WM_ACTIVATE sent", "A WM_WINDOWPOSCHANGED sent"}))
                 << c.cmd;
             EXPECT_EQ(GetTopWindow(nullptr), a) << c.cmd;
@@ -260,6 +296,27 @@ TEST_F(MessageOrderTest, MenuKeysReachTheTopLevelWindowInThePlatformsWay) {
     input.keyUp(VK_F10);
     EXPECT_EQ(spy.lines({WM_SYSKEYUP, WM_SYSCOMMAND}), (Lines{"child WM_SYSKEYUP posted", "  main WM_SYSCOMMAND sent"}));
     EXPECT_EQ(Only(WM_SYSCOMMAND)[0].wParam, WPARAM{SC_KEYMENU});
+
+    // F10 on its own opens the menu also when the focused window keeps its key-down from DefWindowProc (a grid that
+    // takes every key); a key pressed between F10's down and up cancels it.
+    HWND eater = MakeHandled(
+        "eater",
+        [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            return m == WM_SYSKEYDOWN ? 0 : DefWindowProc(h, m, w, l);
+        },
+        WS_CHILD | WS_VISIBLE, main, {10, 120, 60, 140});
+    SetFocus(eater);
+    spy.clear();
+    input.tap(VK_F10);
+    ASSERT_EQ(Only(WM_SYSCOMMAND).size(), 1u);
+    EXPECT_EQ(Only(WM_SYSCOMMAND)[0].hwnd, main);
+    EXPECT_EQ(Only(WM_SYSCOMMAND)[0].wParam, WPARAM{SC_KEYMENU});
+    spy.clear();
+    input.keyDown(VK_F10);
+    input.tap('A');
+    input.keyUp(VK_F10);
+    EXPECT_TRUE(Only(WM_SYSCOMMAND).empty());
+    SetFocus(child);
 
     // Alt+F4: SC_CLOSE is posted to the top-level window.
     spy.clear();
