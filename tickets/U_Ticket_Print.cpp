@@ -4,7 +4,9 @@
 #include "tickets/U_Ticket.h"
 
 #include "controls/LMDTextButton.h"
+#include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Menus.h"
+#include "shell/CurrentGame.h"
 #include "shell/U_DaModal.h"
 #include "tickets/U_Addnumber_Form.h"
 #include "tickets/U_TicketPrivate.h"
@@ -49,11 +51,26 @@ void TfrmTicket::AddSpecialNumber1Click(vcl::TObject*) {
     if (imported || p.Query->Active()) p.Count->SetCaption("Tickets Count: " + Ticket_CountText(*p.Query));
 }
 
+namespace {
+
+// The "Bonus" buttons click the menu item, which is off in a game without bonus numbers: a button that visibly did
+// nothing would look broken, so it says why.
+void TicketPrint_ClickBonus(vcl::TMenuItem* item) {
+    if (BonusCount == 0) {
+        rtl::ShowUserMessage("Bonus!", GameTitle + " draws no bonus numbers: there are none to add to the tickets.",
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
+        return;
+    }
+    item->Click();
+}
+
+} // namespace
+
 void TfrmTicket::LMDTextButton25Click(vcl::TObject*) {
-    AddSpecialNumber1->Click();
+    TicketPrint_ClickBonus(AddSpecialNumber1);
 }
 void TfrmTicket::LMDTextButton28Click(vcl::TObject*) {
-    AddSpecialNumber1->Click();
+    TicketPrint_ClickBonus(AddSpecialNumber1);
 }
 
 void TfrmTicket::ShowPrintDialog() {

@@ -17,6 +17,8 @@
 #include "tickets/TicketWindow.h"
 #include "tickets/U_NumberLabels.h"
 
+#include <algorithm>
+
 std::string CollectPickedText(const std::vector<std::string>& editTexts) {
     std::string text;
     for (const auto& edit : editTexts) text += edit + " ";
@@ -24,7 +26,11 @@ std::string CollectPickedText(const std::vector<std::string>& editTexts) {
 }
 
 std::string PickPanelLabel(int page, const std::string& text) {
-    const std::string count = rtl::IntToStr(static_cast<int>(text.size() / 3));
+    // The numbers there are: the blanks of empty edits count for nothing.
+    int picks = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++picks;
+    const std::string count = rtl::IntToStr(picks);
     return (page == GeneratePage ? "Picked " : "Selected ") + count + " Numbers.";
 }
 
@@ -70,7 +76,8 @@ TPickedNumbers TNumberPicker::LMDTextButton61Click(int page) const {
         rest.erase(0, 3);
         return piece.substr(0, 2);
     };
-    const int edits = page == GeneratePage ? result.Count : WheelsPickEdits;
+    // Never past the page's own edits: Tags above the Generate page's are the Wheels page's picks.
+    const int edits = page == GeneratePage ? std::min(result.Count, GeneratePickEdits) : WheelsPickEdits;
     for (int i = 0; i < edits; ++i) result.EditTexts.push_back(next());
     return result;
 }

@@ -249,6 +249,34 @@ TEST_F(FilterPageTest, FilteringKeepsTheSurvivorsReportsTheDeletedCountAndCancel
     EXPECT_EQ(PageTickets(), FilterPage_Tickets);
 }
 
+// A file of one ticket whose line end was left off: its numbers get their position boxes and are tested; without a
+// ticked position the run refuses instead of deleting tickets it never looked at.
+TEST_F(FilterPageTest, AOneTicketFileWithoutItsLineEndIsTestedByItsNumbers) {
+    TfrmTicket* w = OpenFilters({});
+    ASSERT_TRUE(w);
+    const std::string saved = install / "one.Tck";
+    testing_support::WriteFile(saved, Ticket("01 02 03 04 05 06"));
+    app.backend().ExpectOpenFile({saved});
+    w->LMDTextButton21->Click();
+    app.pump();
+    ASSERT_EQ(w->filterLabel->Caption(), "Tickets Count: 1");
+    for (int p = 1; p <= 8; ++p) EXPECT_EQ(w->PositionBox(p)->Enabled(), p <= 6) << p;
+    Tick(w, 11, "21-30");
+    messages.Shown.clear();
+    w->LMDTextButton17->Click();
+    app.pump();
+    EXPECT_EQ(Shown(0), "Total deleted: 0lines!");
+    EXPECT_EQ(DaModule->filterTable->RecordCount(), 1);
+
+    for (int p = 1; p <= 8; ++p) w->PositionBox(p)->SetChecked(false);
+    messages.Shown.clear();
+    w->LMDTextButton17->Click();
+    app.pump();
+    EXPECT_EQ(Shown(0), "No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
+    EXPECT_EQ(DaModule->filterTable->RecordCount(), 1);
+    EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 1");
+}
+
 TEST_F(FilterPageTest, AWrongConditionIsRefusedWithItsMessageAndTheTicketsStay) {
     struct Case {
         int filter;
@@ -500,11 +528,17 @@ TEST_F(FilterPageTest, ARuleEditorRefusesABadCountKeepsOpenAndCancelWritesNothin
         EXPECT_EQ(e->nsLMDMemo->Lines()->Count(), 0);
         EXPECT_FALSE(e->rcCheckBox->Checked());
         EXPECT_FALSE(e->rcEdit->Enabled());
-        // Ticking OR with an empty count puts 1 in it and focuses it.
-        e->rcEdit->SetText("");
-        e->rcCheckBox->Click();
-        EXPECT_TRUE(e->rcEdit->Enabled());
-        EXPECT_EQ(e->rcEdit->GetText(), "1");
+        // Ticking OR on the empty rule as it opened, or with an empty count, puts 1 in the count.
+        for (const char* count : {"as opened", ""}) {
+            if (*count == '\0') {
+                e->rcCheckBox->Click();
+                e->rcEdit->SetText(count);
+            }
+            e->rcCheckBox->Click();
+            EXPECT_TRUE(e->rcCheckBox->Checked()) << count;
+            EXPECT_TRUE(e->rcEdit->Enabled()) << count;
+            EXPECT_EQ(e->rcEdit->GetText(), "1") << count;
+        }
         e->nsLMDMemo->SetText("1=5 6\r\n\r\n 2=7 8 9 \r\n");
         EXPECT_EQ(e->Label1->Caption(), "Total lines: 3");
         // Three allowed failures of two lines cannot be written.

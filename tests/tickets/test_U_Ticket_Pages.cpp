@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
@@ -328,8 +329,10 @@ TEST_F(TicketPagesTest, AMinimumWithoutTicketsAsksForThemAndLoadedTicketsAreChec
     tickets.SetVector({"03 12 19 28 40 41   ", "03 12 20 21 22 23   ", "03 12 17 28 33 45   ", "01 02 04 05 06 07   "});
     tickets.SaveToFile(tck);
     app.backend().ExpectOpenFile({tck});
+    w->OpenDialog->InitialDir.clear();
     w->LMDButton1->Click();
     app.pump();
+    EXPECT_EQ(w->OpenDialog->InitialDir, LotteryDir); // the dialog opens in the game's folder
     EXPECT_EQ(w->Label11->Caption(), "Total Lines (4):");
     EXPECT_EQ(DaModule->checkwinTable->RecordCount(), 4);
 
@@ -439,13 +442,21 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
     EXPECT_TRUE(fromMenu);
 }
 
-TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialog) {
+TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialogAndItsButtonsSayWhy) {
     LoadFiveDraws(0);
     TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);
     EXPECT_FALSE(w->AddSpecialNumber1->Enabled());
-    w->LMDTextButton25->Click();
+    for (TLMDTextButton* bonus : {w->LMDTextButton25, w->LMDTextButton28}) {
+        messages.Shown.clear();
+        bonus->Click();
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Title, "Bonus!");
+        EXPECT_EQ(messages.Shown[0].Text, GameTitle + " draws no bonus numbers: there are none to add to the tickets.");
+    }
+    messages.Shown.clear();
     main->AddBonusNumbers1Click();
     app.pump();
+    EXPECT_TRUE(messages.Shown.empty());
     EXPECT_FALSE(frmAddnum && frmAddnum->Visible());
     main->BuildTicketT1Click();
     EXPECT_FALSE(main->AddBonusNumbers1->Enabled());

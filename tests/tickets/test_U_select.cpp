@@ -20,6 +20,8 @@ TEST(NumberPicker, PickPanelCollectsTheEditsAndCountsThem) {
     EXPECT_EQ(PickPanelLabel(GeneratePage, text), "Picked 4 Numbers.");
     EXPECT_EQ(PickPanelLabel(WheelsPage, CollectPickedText({"01", "02"})), "Selected 2 Numbers.");
     EXPECT_EQ(PickPanelLabel(GeneratePage, ""), "Picked 0 Numbers.");
+    // Fifteen empty edits pick nothing.
+    EXPECT_EQ(PickPanelLabel(GeneratePage, CollectPickedText(std::vector<std::string>(15))), "Picked 0 Numbers.");
 }
 
 TEST(NumberPicker, ShowMarksTheTypedNumbersAndDisablesThoseAboveTheHighest) {
@@ -67,6 +69,14 @@ TEST(NumberPicker, OkFillsThePageEdits) {
     TNumberPicker untouched(CollectPickedText({"03", "12", "40", "41", "42", "43"}), "");
     untouched.FormShow(49);
     EXPECT_EQ(untouched.LMDTextButton61Click(GeneratePage), (TPickedNumbers{6, {"03", "12", "40", "41", "42", "43"}}));
+    // More picks than the Generate page has edits: the count as picked, and only the page's fifty edits filled.
+    TNumberPicker many("", "");
+    many.FormShow(59);
+    for (int n = 1; n <= 52; ++n) many.LMDTextButton1Click(n);
+    const TPickedNumbers generate = many.LMDTextButton61Click(GeneratePage);
+    EXPECT_EQ(generate.Count, 52);
+    ASSERT_EQ(generate.EditTexts.size(), 50u);
+    EXPECT_EQ(generate.EditTexts.back(), "50");
     // No picks at all: the count 0 (an entry no combo offers) and nothing to fill.
     TNumberPicker none("", "");
     EXPECT_EQ(none.LMDTextButton61Click(GeneratePage), (TPickedNumbers{0, {}}));
