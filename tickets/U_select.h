@@ -27,8 +27,8 @@ std::string CollectPickedText(const std::vector<std::string>& editTexts);
 std::string PickPanelLabel(int page, const std::string& text);
 
 // What "Ok" gives the page: the count whose entry the page's count combo chooses (when it offers one) before its
-// change handler runs, and the texts of the pick edits from the first Tag on: the first Count on the Generate page, at
-// most its fifty (higher edits keep their texts), all thirty-five on the Wheels page (those past the picks empty).
+// change handler runs, and the texts of the pick edits from the first Tag on: the first Count on the Generate page
+// (higher edits keep their texts), all thirty-five on the Wheels page (those past the picks empty).
 struct TPickedNumbers {
     int Count = 0;
     std::vector<std::string> EditTexts;
@@ -47,7 +47,8 @@ public:
     // the label reads "Picked " + their count + " Numbers.". A disabled button does nothing.
     void LMDTextButton1Click(int number);
     // "Ok" on the given page: the count is (the memo's text trimmed, its length + 1) div 3, and the edits get the
-    // memo's pieces in order.
+    // memo's pieces in order. More picks than the page has edits (50 on Generate, 35 on Wheels) are refused with
+    // rtl::EUserMessage ("Error!"): nothing is given back.
     TPickedNumbers LMDTextButton61Click(int page) const;
 
     bool Enabled(int number) const { return enabled_[static_cast<size_t>(number - 1)]; }
@@ -89,7 +90,8 @@ public:
     void FormShow(vcl::TObject* Sender = nullptr);
     // A number button: picked or not, then the memo and the label list the picked numbers.
     void LMDTextButton1Click(vcl::TObject* Sender);
-    // "Ok": the count and the picks into the ticket window's page, then closes.
+    // "Ok": the count and the picks into the ticket window's page, then closes; a refusal is shown and the picker
+    // stays open.
     void LMDTextButton61Click(vcl::TObject* Sender = nullptr);
     // "Cancel": closes.
     void LMDTextButton62Click(vcl::TObject* Sender = nullptr);

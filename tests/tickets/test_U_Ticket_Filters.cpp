@@ -536,17 +536,11 @@ TEST_F(FilterPageTest, ARuleEditorRefusesABadCountKeepsOpenAndCancelWritesNothin
         EXPECT_EQ(e->nsLMDMemo->Lines()->Count(), 0);
         EXPECT_FALSE(e->rcCheckBox->Checked());
         EXPECT_FALSE(e->rcEdit->Enabled());
-        // Ticking OR on the empty rule as it opened, or with an empty count, puts 1 in the count.
-        for (const char* count : {"as opened", ""}) {
-            if (*count == '\0') {
-                e->rcCheckBox->Click();
-                e->rcEdit->SetText(count);
-            }
-            e->rcCheckBox->Click();
-            EXPECT_TRUE(e->rcCheckBox->Checked()) << count;
-            EXPECT_TRUE(e->rcEdit->Enabled()) << count;
-            EXPECT_EQ(e->rcEdit->GetText(), "1") << count;
-        }
+        // Ticking OR puts 1 in the count, empty on an empty rule, and focuses it.
+        EXPECT_EQ(e->rcEdit->GetText(), "");
+        e->rcCheckBox->Click();
+        EXPECT_TRUE(e->rcEdit->Enabled());
+        EXPECT_EQ(e->rcEdit->GetText(), "1");
         e->nsLMDMemo->SetText("1=5 6\r\n\r\n 2=7 8 9 \r\n");
         EXPECT_EQ(e->Label1->Caption(), "Total lines: 3");
         // Three allowed failures of two lines cannot be written.

@@ -329,10 +329,9 @@ TEST_F(TicketPagesTest, AMinimumWithoutTicketsAsksForThemAndLoadedTicketsAreChec
     tickets.SetVector({"03 12 19 28 40 41   ", "03 12 20 21 22 23   ", "03 12 17 28 33 45   ", "01 02 04 05 06 07   "});
     tickets.SaveToFile(tck);
     app.backend().ExpectOpenFile({tck});
-    w->OpenDialog->InitialDir.clear();
     w->LMDButton1->Click();
     app.pump();
-    EXPECT_EQ(w->OpenDialog->InitialDir, LotteryDir); // the dialog opens in the game's folder
+    EXPECT_EQ(app.backend().Shown().back().File.InitialDir, LotteryDir) << "the dialog opens in the game folder";
     EXPECT_EQ(w->Label11->Caption(), "Total Lines (4):");
     EXPECT_EQ(DaModule->checkwinTable->RecordCount(), 4);
 
