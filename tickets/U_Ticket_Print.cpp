@@ -53,24 +53,24 @@ void TfrmTicket::AddSpecialNumber1Click(vcl::TObject*) {
 
 namespace {
 
-// The "Bonus" buttons click the menu item, which is off in a game without bonus numbers: a button that visibly did
-// nothing would look broken, so it says why.
-void TicketPrint_ClickBonus(vcl::TMenuItem* item) {
+// The pages' "Bonus" buttons: the pop-up item, or a word why there is nothing to add (a button that visibly does
+// nothing looks broken).
+void TicketPrint_BonusButton(vcl::TMenuItem& item) {
     if (BonusCount == 0) {
-        rtl::ShowUserMessage("Bonus!", GameTitle + " draws no bonus numbers: there are none to add to the tickets.",
+        rtl::ShowUserMessage("Hint!", "This game draws no bonus numbers, so there are none to add.",
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
         return;
     }
-    item->Click();
+    item.Click();
 }
 
 } // namespace
 
 void TfrmTicket::LMDTextButton25Click(vcl::TObject*) {
-    TicketPrint_ClickBonus(AddSpecialNumber1);
+    TicketPrint_BonusButton(*AddSpecialNumber1);
 }
 void TfrmTicket::LMDTextButton28Click(vcl::TObject*) {
-    TicketPrint_ClickBonus(AddSpecialNumber1);
+    TicketPrint_BonusButton(*AddSpecialNumber1);
 }
 
 void TfrmTicket::ShowPrintDialog() {

@@ -445,17 +445,15 @@ TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialogAndItsButtons
     LoadFiveDraws(0);
     TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);
     EXPECT_FALSE(w->AddSpecialNumber1->Enabled());
-    for (TLMDTextButton* bonus : {w->LMDTextButton25, w->LMDTextButton28}) {
-        messages.Shown.clear();
-        bonus->Click();
-        ASSERT_EQ(messages.Shown.size(), 1u);
-        EXPECT_EQ(messages.Shown[0].Title, "Bonus!");
-        EXPECT_EQ(messages.Shown[0].Text, GameTitle + " draws no bonus numbers: there are none to add to the tickets.");
-    }
-    messages.Shown.clear();
+    // The pages' "Bonus" buttons say why nothing opens; the disabled menu items stay silent.
+    for (TLMDTextButton* bonus : {w->LMDTextButton25, w->LMDTextButton28}) bonus->Click();
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Title, "Hint!");
+    EXPECT_EQ(messages.Shown[0].Text, "This game draws no bonus numbers, so there are none to add.");
     main->AddBonusNumbers1Click();
+    w->AddSpecialNumber1->Click();
     app.pump();
-    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_EQ(messages.Shown.size(), 2u);
     EXPECT_FALSE(frmAddnum && frmAddnum->Visible());
     main->BuildTicketT1Click();
     EXPECT_FALSE(main->AddBonusNumbers1->Enabled());
