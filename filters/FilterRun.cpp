@@ -83,6 +83,11 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
     // 1. The ticket table.
     if (!tickets || !tickets->Active()) return;
     if (tickets->RecordCount() == 0) Refuse("Tickets is emptry, can not filter!");
+    // Without a ticked position among the tickets' numbers every ticket would be judged on no number at all.
+    const int perTicket = tickets->FieldCount();
+    if (std::none_of(request.Positions.begin(), request.Positions.end(),
+                     [&](int p) { return p >= 1 && p <= perTicket; }))
+        Refuse("No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
 
     // 2 to 4.
     CheckRuleTexts(request.Panel);

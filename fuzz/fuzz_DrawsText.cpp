@@ -1,5 +1,5 @@
 // The draws text file reader on arbitrary bytes: it must never crash, and what it accepts must hold only dates and
-// two-digit numbers of the game, and be read back the same after writing.
+// two-digit numbers of the game, and be read back the same after writing (texts beyond the fields aside).
 #include "shell/DrawsTextFile.h"
 
 #include <cstdint>
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         written += FormatDrawLine(fields) + "\r\n";
     }
+    // Texts beyond the fields are not written back.
+    for (auto& d : draws) d.IgnoredTexts = false;
     std::vector<TDrawLine> again;
     if (!ParseDrawsText(written, 7, 49, again, error) || again != draws) std::abort();
     return 0;

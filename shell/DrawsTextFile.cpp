@@ -72,8 +72,12 @@ bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDr
         if (!TryDrawDate(tokens[0], draw.Date))
             return fail(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(tokens[0])));
         int numbers = static_cast<int>(tokens.size()) - 1;
-        if (numbers > numberFields)
-            return fail(rtl::Format("the line holds %d numbers, a drawing of this game has %d", numbers, numberFields));
+        draw.IgnoredTexts = false;
+        if (numbers > numberFields) {
+            for (size_t k = static_cast<size_t>(numberFields) + 1; k < tokens.size(); ++k)
+                if (!tokens[k].empty()) draw.IgnoredTexts = true;
+            numbers = numberFields;
+        }
         draw.Numbers.assign(static_cast<size_t>(numberFields), std::string());
         for (int k = 0; k < numbers; ++k) {
             std::string_view token = tokens[static_cast<size_t>(k) + 1];

@@ -6,9 +6,11 @@
 // as stored (two characters, "07"); an empty field gives an empty text, so two blanks follow each other.
 //
 // Reading checks the whole file before anything is stored: blank lines are skipped; every other line must start
-// with a valid date (years 1900 to 9999), hold at most as many numbers as the game has number fields (missing trailing
-// fields stay empty, two blanks in a row leave a field empty), and every number must be one or two digits from 1 to the
-// game's highest number. A one-digit number is widened to two ("7" becomes "07").
+// with a valid date (years 1900 to 9999); its texts after the date fill the number fields in order (missing trailing
+// fields stay empty, two blanks in a row leave a field empty), and every one of them must be one or two digits from 1
+// to the game's highest number. A one-digit number is widened to two ("7" becomes "07"). Texts beyond the game's
+// number fields are ignored unchecked (a file of a game with more numbers loads its first ones); each draw says
+// whether its line had such texts, so the editor can tell the user before it replaces anything.
 #pragma once
 
 #include "platform/rtl/DateTime.h"
@@ -23,6 +25,7 @@
 struct TDrawLine {
     rtl::TDateTime Date = 0;
     std::vector<std::string> Numbers;
+    bool IgnoredTexts = false; // the line had texts beyond the number fields
     bool operator==(const TDrawLine&) const = default;
 };
 

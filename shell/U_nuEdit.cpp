@@ -157,9 +157,13 @@ bool LoadFromTxt(const std::string& fileName) {
     // The whole file is read and checked before the table is touched; the draws are not kept apart from the file's
     // text but read from it again while the table is filled, so memory stays near the file's size.
     const std::string text = rtl::ReadWholeFile(fileName);
-    int drawCount = 0;
+    int drawCount = 0, cutCount = 0;
     TDrawsTextError error;
-    if (!ForEachDrawLine(text, numberFields, MaxNumber, error, [&](const TDrawLine&) { ++drawCount; })) {
+    auto count = [&](const TDrawLine& draw) {
+        ++drawCount;
+        if (draw.IgnoredTexts) ++cutCount;
+    };
+    if (!ForEachDrawLine(text, numberFields, MaxNumber, error, count)) {
         rtl::ShowUserMessage("Error!",
                              rtl::Format("Line %d of %s is not a drawing: %s.\nThe drawings were not changed.",
                                          error.Line, rtl::ExtractFileName(fileName), error.Reason),
@@ -173,10 +177,14 @@ bool LoadFromTxt(const std::string& fileName) {
             rtl::MessageButtons::Ok, rtl::MessageIcon::Warning);
         return false;
     }
-    if (rtl::ShowUserMessage("Replace?",
-                             rtl::Format("Replace the %d drawings of %s by the %d drawings of %s?", current, GameTitle,
-                                         drawCount, rtl::ExtractFileName(fileName)),
-                             rtl::MessageButtons::YesNo, rtl::MessageIcon::Warning) != rtl::MessageAnswer::Yes)
+    std::string question = rtl::Format("Replace the %d drawings of %s by the %d drawings of %s?", current, GameTitle,
+                                       drawCount, rtl::ExtractFileName(fileName));
+    if (cutCount > 0)
+        question += rtl::Format("\n%d %s more than the %d numbers of a drawing of this game: the texts after them "
+                                "are ignored.",
+                                cutCount, cutCount == 1 ? "line holds" : "lines hold", numberFields);
+    if (rtl::ShowUserMessage("Replace?", question, rtl::MessageButtons::YesNo, rtl::MessageIcon::Warning) !=
+        rtl::MessageAnswer::Yes)
         return false;
 
     // All or nothing: a failure rolls back to the previous draws.

@@ -73,7 +73,8 @@ void TfrmRuleEditor::rcCheckBoxClick(vcl::TObject*) {
         return;
     }
     rcEdit->SetEnabled(true);
-    if (rcEdit->GetText().empty()) rcEdit->SetText("1");
+    // An empty rule leaves the edit's own 0 there, and no permitted failure at all would make OR mean AND.
+    if (rtl::StrToIntDef(rcEdit->GetText(), 0) < 1) rcEdit->SetText("1");
     if (rcEdit->CanFocus()) rcEdit->SetFocus();
 }
 

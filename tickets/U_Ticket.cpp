@@ -424,14 +424,19 @@ void TfrmTicket::wtTabSheetShow(vcl::TObject*) {
     ftComboBoxChange();
     db::TQuery& table = *DaModule->ftTable;
     table.Close();
+    if (OpenWheelsTable()) count2Label->SetCaption("Tickets Count : " + Ticket_CountText(table));
+    if (ftDBGridEh->CanFocus()) ftDBGridEh->SetFocus();
+}
+
+bool TfrmTicket::OpenWheelsTable() {
+    db::TQuery& table = *DaModule->ftTable;
+    if (table.Active()) return true;
     // The table keeps the order the wheel was written in, while its file has its numbers sorted: it is opened as it
     // is, never built again from the file here.
-    if (rtl::FileExists(LotteryDir + WheelsTicketsTable + ".db")) {
-        table.SQL().SetText(std::string("select * from ") + WheelsTicketsTable);
-        table.Open();
-        count2Label->SetCaption("Tickets Count : " + Ticket_CountText(table));
-    }
-    if (ftDBGridEh->CanFocus()) ftDBGridEh->SetFocus();
+    if (!rtl::FileExists(LotteryDir + WheelsTicketsTable + ".db")) return false;
+    table.SQL().SetText(std::string("select * from ") + WheelsTicketsTable);
+    table.Open();
+    return true;
 }
 
 void TfrmTicket::LMDTextButton6Click(vcl::TObject*) {
@@ -470,7 +475,11 @@ void TfrmTicket::LMDTextButton4Click(vcl::TObject*) {
         Ticket_ImportPage(ftDBGridEh, DaModule->ftDataSource, ftGauge, file, *DaModule->ftTable, WheelsTicketsTable);
     });
     wheel.Close();
-    if (!written) return;
+    if (!written) {
+        // A refusal changed nothing: the tickets written before stay shown.
+        OpenWheelsTable();
+        return;
+    }
     count2Label->SetCaption("Tickets Count : " + Ticket_CountText(*DaModule->ftTable));
     if (ftDBGridEh->CanFocus()) ftDBGridEh->SetFocus();
     LMDTextButton7->Click();

@@ -184,6 +184,8 @@ public:
     // A formula chosen: WheelName and the three guarantee lines.
     void jzComboBoxChange(vcl::TObject* Sender = nullptr);
     void wtTabSheetShow(vcl::TObject* Sender = nullptr);
+    // Opens the Wheels page's table as it was last written, when it exists and is not open; true when it is open.
+    bool OpenWheelsTable();
     // "Random" of the Wheels page: distinct numbers in the order drawn.
     void LMDTextButton6Click(vcl::TObject* Sender = nullptr);
     // Writes the chosen wheel of the picks as "Wheels_Tickets.Txt", imports it, then sorts the numbers of each line of

@@ -167,8 +167,13 @@ void TfrmTicket::SaveFilterConditions() {
 }
 
 void TfrmTicket::SetFilterPositionBoxes() {
-    const int length = FirstLineLength(LotteryDir + FiltersTicketsFile);
-    const int perLine = length > 0 ? (length - 4) / 3 : 0;
+    // The numbers a ticket holds as the filtering run reads them: a file of one ticket without its line end too.
+    int perLine = 0;
+    try {
+        perLine = TicketFileReader(LotteryDir + FiltersTicketsFile).Numbers();
+    } catch (const rtl::Exception&) {
+        perLine = 0; // no file, or no ticket file: no position to test
+    }
     const std::array<bool, PositionBoxCount> enabled = EnabledPositionBoxes(perLine);
     const std::array<bool, PositionBoxCount> ticked = PositionBoxesTickedAtShow(PickCount);
     for (int p = 1; p <= PositionBoxCount; ++p)

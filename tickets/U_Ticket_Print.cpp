@@ -6,6 +6,7 @@
 #include "controls/LMDTextButton.h"
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Menus.h"
+#include "shell/CurrentGame.h"
 #include "shell/U_DaModal.h"
 #include "tickets/U_Addnumber_Form.h"
 #include "tickets/U_TicketPrivate.h"

@@ -18,6 +18,7 @@
 #include "tickets/TicketWindow.h"
 #include "tickets/U_NumberLabels.h"
 
+
 std::string CollectPickedText(const std::vector<std::string>& editTexts) {
     std::string text;
     for (const auto& edit : editTexts) text += edit + " ";
@@ -25,7 +26,11 @@ std::string CollectPickedText(const std::vector<std::string>& editTexts) {
 }
 
 std::string PickPanelLabel(int page, const std::string& text) {
-    const std::string count = rtl::IntToStr(static_cast<int>(text.size() / 3));
+    // The numbers there are: the blanks of empty edits count for nothing.
+    int picks = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ' && (i == 0 || text[i - 1] == ' ')) ++picks;
+    const std::string count = rtl::IntToStr(picks);
     return (page == GeneratePage ? "Picked " : "Selected ") + count + " Numbers.";
 }
 

@@ -23,7 +23,7 @@ inline constexpr int WheelsPage = 1;
 // "Pick Panel": the numbers text of the page's pick edits, each edit's text followed by a blank, in Tag order.
 std::string CollectPickedText(const std::vector<std::string>& editTexts);
 // The label the picker opens with: "Picked M Numbers." on the Generate page, "Selected M Numbers." on the Wheels
-// page, M being the length of the text div 3.
+// page, M being the number of picks the text names (an empty edit's blank names none).
 std::string PickPanelLabel(int page, const std::string& text);
 
 // What "Ok" gives the page: the count whose entry the page's count combo chooses (when it offers one) before its

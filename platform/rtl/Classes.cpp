@@ -97,7 +97,7 @@ void TStrings::SetVector(const std::vector<std::string>& lines) {
     EndUpdate();
 }
 
-std::string TStrings::Text() const {
+std::string TStrings::GetTextStr() const {
     std::string out;
     for (int i = 0; i < Count(); ++i) {
         out += Get(i);
@@ -106,7 +106,7 @@ std::string TStrings::Text() const {
     return out;
 }
 
-void TStrings::SetText(std::string_view text) {
+void TStrings::SetTextStr(std::string_view text) {
     BeginUpdate();
     Clear();
     size_t i = 0;

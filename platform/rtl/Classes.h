@@ -45,12 +45,13 @@ public:
     void Exchange(int a, int b);
     void Move(int from, int to);
     bool Equals(const TStrings& other) const;
-    std::vector<std::string> ToVector() const;
+    // Every line; a list whose lines live elsewhere (a memo's text) reads them in one pass.
+    virtual std::vector<std::string> ToVector() const;
     void SetVector(const std::vector<std::string>& lines);
 
     // Lines joined with CR LF after each line; setting splits at CR, LF or CR LF (a last line without an end counts).
-    std::string Text() const;
-    void SetText(std::string_view text);
+    std::string Text() const { return GetTextStr(); }
+    void SetText(std::string_view text) { SetTextStr(text); }
     // Comma text: items separated by commas, quoted with "" when they hold blanks, commas or quotes.
     std::string CommaText() const;
     void SetCommaText(std::string_view text);
@@ -72,6 +73,9 @@ public:
 
 protected:
     [[noreturn]] void ListError(int index) const;
+    // Text and SetText, line by line here; a list that holds its lines as one text replaces them in one step.
+    virtual std::string GetTextStr() const;
+    virtual void SetTextStr(std::string_view text);
     int updateCount_ = 0;
 };
 

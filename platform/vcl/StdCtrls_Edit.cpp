@@ -294,9 +294,15 @@ public:
 
     int Count() const override {
         const std::string text = memo_->GetText();
-        const auto lines = RawLines(text);
-        int n = static_cast<int>(lines.size());
-        if (lines.back().start == lines.back().end) --n; // nothing after the last break (or no text)
+        int n = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n') continue;
+            ++n;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+        // A last line counts when something follows the last break (or there is no break at all).
+        const char last = text.empty() ? '\n' : text.back();
+        if (last != '\r' && last != '\n') ++n;
         return n;
     }
 
@@ -337,6 +343,46 @@ public:
     }
 
     void Clear() override { memo_->Clear(); }
+
+    // Reading every line, the whole text or setting it goes through the text once: a list of hundreds of thousands
+    // of lines loads, counts and saves in a time that grows with its size, not with its square.
+    std::vector<std::string> ToVector() const override {
+        const std::string text = memo_->GetText();
+        auto lines = RawLines(text);
+        if (lines.back().start == lines.back().end) lines.pop_back();
+        std::vector<std::string> out;
+        out.reserve(lines.size());
+        for (const RawLine& l : lines) out.emplace_back(text, l.start, l.end - l.start);
+        return out;
+    }
+
+protected:
+    std::string GetTextStr() const override {
+        std::string out;
+        for (const std::string& line : ToVector()) {
+            out += line;
+            out += "\r\n";
+        }
+        return out;
+    }
+
+    // The lines as Add would leave them, every one ended by CR LF, set as one change of the text.
+    void SetTextStr(std::string_view text) override {
+        std::string joined;
+        joined.reserve(text.size() + text.size() / 8 + 2);
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t end = text.find_first_of("\r\n", i);
+            if (end == std::string_view::npos) end = text.size();
+            joined.append(text, i, end - i);
+            joined += "\r\n";
+            i = end + 1;
+            if (end < text.size() && text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
+        }
+        memo_->SetText(joined);
+    }
+
+public:
 
     void BeginUpdate() override {
         if (updateCount_++ == 0) SetRedraw(false);

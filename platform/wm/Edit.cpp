@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace wm::detail {
 
@@ -187,6 +188,18 @@ void WrapParagraph(HWND hwnd, EditData& d, size_t start, size_t end, int width, 
     if (start == end) {
         out.push_back({start, end});
         return;
+    }
+    // Most paragraphs fit (a memo of hundreds of thousands of short lines): their width alone decides, without the
+    // boundaries of every character.
+    const bool plain = !(StyleOf(hwnd) & ES_PASSWORD) && std::memchr(d.text.data() + start, '\t', end - start) == nullptr;
+    if (plain) {
+        TSize size;
+        gdi::GetTextExtentPoint32(MeasureDC(d), std::string_view(d.text).substr(start, end - start), &size);
+        if (width <= 0 || (StyleOf(hwnd) & ES_AUTOHSCROLL) || size.cx <= width) {
+            d.widest = std::max(d.widest, size.cx);
+            out.push_back({start, end});
+            return;
+        }
     }
     const Stops s = Measure(hwnd, d, start, end);
     d.widest = std::max(d.widest, s.x.back());

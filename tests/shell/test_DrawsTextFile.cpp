@@ -55,6 +55,28 @@ TEST(DrawsTextFile, AcceptsLooseButMeaningfulLines) {
     }
 }
 
+TEST(DrawsTextFile, IgnoresTextsBeyondTheNumberFieldsAndSaysSo) {
+    struct Case {
+        const char* text;
+        TDrawLine draw;
+    } cases[] = {
+        {"3/7/2024 01 02 03 04 05 06 07 08\r\n", {EncodeDate(2024, 3, 7), {"01", "02", "03", "04", "05", "06"}, true}},
+        // beyond the fields nothing is checked
+        {"3/7/2024 01 02 03 04 05 06 99 words\r\n",
+         {EncodeDate(2024, 3, 7), {"01", "02", "03", "04", "05", "06"}, true}},
+        // empty texts beyond the fields are no numbers
+        {"3/7/2024 01 02 03 04 05 06  \r\n", {EncodeDate(2024, 3, 7), {"01", "02", "03", "04", "05", "06"}, false}},
+        {"3/7/2024 01 02 03 04 05   07\r\n", {EncodeDate(2024, 3, 7), {"01", "02", "03", "04", "05", ""}, true}},
+        {"3/7/2024 01 02 03 04 05 06\r\n", {EncodeDate(2024, 3, 7), {"01", "02", "03", "04", "05", "06"}, false}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TDrawLine> draws;
+        TDrawsTextError error;
+        EXPECT_TRUE(Parse(c.text, draws, error)) << c.text << ": " << error.Reason;
+        EXPECT_EQ(draws, std::vector<TDrawLine>{c.draw}) << c.text;
+    }
+}
+
 TEST(DrawsTextFile, NamesTheFirstBadLine) {
     struct Case {
         const char* text;
@@ -70,7 +92,8 @@ TEST(DrawsTextFile, NamesTheFirstBadLine) {
         {"3/7/2024 007\r\n", 1, "'007' is not a number from 1 to 39"}, // char(2) would cut it
         {"3/7/2024 -1\r\n", 1, "'-1' is not a number from 1 to 39"},
         {"3/7/2024 1a\r\n", 1, "'1a' is not a number from 1 to 39"},
-        {"3/7/2024 01 02 03 04 05 06 07\r\n", 1, "the line holds 7 numbers, a drawing of this game has 6"},
+        // a bad number within the fields is named, whatever follows it
+        {"3/7/2024 01 02 03this is garbage\r\n", 1, "'03this' is not a number from 1 to 39"},
         {"3/7/2024\t01\r\n", 1, "'3/7/2024\t01' is not a valid date"}, // blanks separate, tabs do not
         {"3/7/2024 01 02\r\n3/8/2024 99\r\n3/9/2024 x\r\n", 2, "'99' is not a number from 1 to 39"},
     };

@@ -48,6 +48,18 @@ TEST_F(DrawingsEditor, SavedDrawsLoadBackTheSameInTheSameOrder) {
     EXPECT_EQ(Draws().RecordCount(), 1000);
 }
 
+// A file of a game with more numbers loads the first numbers of each line, once the user has been told.
+TEST_F(DrawingsEditor, TextsBeyondADrawsNumbersAreIgnoredAfterTheQuestionSaysSo) {
+    WriteFile(install / "more.txt", "3/7/2024 01 02 03 04 05 06 07 08\r\n3/9/2024 11 12 13 14 15 16 17\r\n");
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(LoadFromTxt(install / "more.txt"));
+    EXPECT_EQ(messages.Shown.at(0).Text,
+              "Replace the 1000 drawings of Demo Random Draws by the 2 drawings of more.txt?\n1 line holds more than "
+              "the 7 numbers of a drawing of this game: the texts after them are ignored.");
+    EXPECT_EQ(Rows("DemoRandomDraws649"),
+              (std::vector<std::string>{"3/7/2024|01|02|03|04|05|06|07", "3/9/2024|11|12|13|14|15|16|17"}));
+}
+
 TEST_F(DrawingsEditor, LoadingReplacesAllDrawsEvenByFewer) {
     WriteFile(install / "few.txt", "3/7/2024 3 15 27\r\n\r\n3/9/2024 01 02 03 04 05 06 07 \r\n");
     messages.Answer(MessageAnswer::Yes);
@@ -104,9 +116,10 @@ TEST_F(DrawingsEditor, ABadFileOrANoLeavesTheDrawsUntouched) {
          "Line 4 of in.txt is not a drawing: '3/32/2024' is not a valid date.\nThe drawings were not changed."},
         {"3/7/2024 01 50\r\n", MessageAnswer::Yes, "Error!",
          "Line 1 of in.txt is not a drawing: '50' is not a number from 1 to 49.\nThe drawings were not changed."},
-        {"3/7/2024 01 02 03 04 05 06 07 08\r\n", MessageAnswer::Yes, "Error!",
-         "Line 1 of in.txt is not a drawing: the line holds 8 numbers, a drawing of this game has 7.\nThe drawings "
-         "were not changed."},
+        {"3/7/2024 01 02 03 04 05 06 07 08\r\n3/8/2024 01 02 03 04 05 06 07 08 09\r\n3/9/2024 01\r\n",
+         MessageAnswer::No, "Replace?",
+         "Replace the 1000 drawings of Demo Random Draws by the 3 drawings of in.txt?\n2 lines hold more than the 7 "
+         "numbers of a drawing of this game: the texts after them are ignored."},
         {"\r\n  \r\n", MessageAnswer::Yes, "Empty!", "in.txt holds no drawing.\nThe drawings were not changed."},
         {"3/7/2024 01 02\r\n", MessageAnswer::No, "Replace?",
          "Replace the 1000 drawings of Demo Random Draws by the 1 drawings of in.txt?"},

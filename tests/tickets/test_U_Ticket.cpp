@@ -342,6 +342,18 @@ TEST_F(TicketWindowTest, AWheelIsWrittenInItsOrderTheFileSortedAndTheGuaranteeSh
     std::string first;
     for (int i = 0; i < table.FieldCount(); ++i) first += table.Fields(i)->AsString() + " ";
     EXPECT_NE(first + "  ", lines[0]);
+    // A refused Generate changes nothing: the wheel stays shown with its count.
+    const int64_t rows = table.RecordCount();
+    SetPicks(w, 51, {"30", "12", "05", "21", "07", "44", "09", "44"});
+    messages.Shown.clear();
+    w->LMDTextButton4->Click();
+    app.pump();
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_EQ(messages.Shown[0].Title, "Error!");
+    EXPECT_TRUE(table.Active());
+    EXPECT_EQ(table.RecordCount(), rows);
+    EXPECT_EQ(w->ftDBGridEh->DataSource(), DaModule->ftDataSource);
+    EXPECT_EQ(w->count2Label->Caption(), "Tickets Count : " + rtl::IntToStr(int(lines.size())));
     // A new count lists the formulas again with none chosen.
     ChooseCount(w->ftComboBox, 9);
     EXPECT_EQ(w->jzComboBox->ItemIndex(), -1);

@@ -257,6 +257,34 @@ TEST_F(FilterPageTest, FilteringKeepsTheSurvivorsReportsTheDeletedCountAndCancel
     EXPECT_EQ(PageTickets(), FilterPage_Tickets);
 }
 
+// A file of one ticket whose line end was left off: its numbers get their position boxes and are tested; without a
+// ticked position the run refuses instead of deleting tickets it never looked at.
+TEST_F(FilterPageTest, AOneTicketFileWithoutItsLineEndIsTestedByItsNumbers) {
+    TfrmTicket* w = OpenFilters({});
+    ASSERT_TRUE(w);
+    const std::string saved = install / "one.Tck";
+    testing_support::WriteFile(saved, Ticket("01 02 03 04 05 06"));
+    app.backend().ExpectOpenFile({saved});
+    w->LMDTextButton21->Click();
+    app.pump();
+    ASSERT_EQ(w->filterLabel->Caption(), "Tickets Count: 1");
+    for (int p = 1; p <= 8; ++p) EXPECT_EQ(w->PositionBox(p)->Enabled(), p <= 6) << p;
+    Tick(w, 11, "21-30");
+    messages.Shown.clear();
+    w->LMDTextButton17->Click();
+    app.pump();
+    EXPECT_EQ(Shown(0), "Total deleted: 0lines!");
+    EXPECT_EQ(DaModule->filterTable->RecordCount(), 1);
+
+    for (int p = 1; p <= 8; ++p) w->PositionBox(p)->SetChecked(false);
+    messages.Shown.clear();
+    w->LMDTextButton17->Click();
+    app.pump();
+    EXPECT_EQ(Shown(0), "No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
+    EXPECT_EQ(DaModule->filterTable->RecordCount(), 1);
+    EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 1");
+}
+
 TEST_F(FilterPageTest, WithAnEmptyFromBoxTheDefaultButtonsDoNothing) {
     TfrmTicket* w = OpenFilters();
     main->qhfrComboBox->SetItemIndex(-1);

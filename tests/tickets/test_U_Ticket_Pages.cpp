@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/CheckLst.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
@@ -440,7 +441,7 @@ TEST_F(TicketPagesTest, BonusNumbersAreAddedToThePageAndThePageIsImportedAgainAf
     EXPECT_TRUE(fromMenu);
 }
 
-TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialog) {
+TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialogAndItsButtonsSayWhy) {
     LoadFiveDraws(0);
     TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);
     EXPECT_FALSE(w->AddSpecialNumber1->Enabled());

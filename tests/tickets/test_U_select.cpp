@@ -21,6 +21,8 @@ TEST(NumberPicker, PickPanelCollectsTheEditsAndCountsThem) {
     EXPECT_EQ(PickPanelLabel(GeneratePage, text), "Picked 4 Numbers.");
     EXPECT_EQ(PickPanelLabel(WheelsPage, CollectPickedText({"01", "02"})), "Selected 2 Numbers.");
     EXPECT_EQ(PickPanelLabel(GeneratePage, ""), "Picked 0 Numbers.");
+    // Fifteen empty edits pick nothing.
+    EXPECT_EQ(PickPanelLabel(GeneratePage, CollectPickedText(std::vector<std::string>(15))), "Picked 0 Numbers.");
 }
 
 TEST(NumberPicker, ShowMarksTheTypedNumbersAndDisablesThoseAboveTheHighest) {

@@ -2,6 +2,9 @@
 // description loads them, and when the user works them with the mouse and the keys.
 #include "StdCtrlsTestSupport.h"
 
+#include "tests/support/TestSupport.h"
+
+#include <cstdio>
 #include <functional>
 
 namespace ctltest {
@@ -205,6 +208,37 @@ TEST_F(StdCtrlsTest, MemoLinesAreTheTextsLinesNotTheWrappedOnes) {
     memo->Lines()->Add("only");
     EXPECT_EQ(memo->Lines()->Count(), 1);
     EXPECT_EQ(memo->Text(), "only\r\n");
+}
+
+// A file of a hundred thousand lines, with CR LF, lone LF and lone CR ends and no end after the last line, loads
+// as one change of the text, counts and reads back line for line.
+TEST_F(StdCtrlsTest, MemoLoadsAndCountsAHundredThousandLines) {
+    Show(kForm);
+    auto* memo = Find<TMemo>("Memo1");
+    constexpr int kLines = 100000;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string file, expected;
+    for (int i = 0; i < kLines; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02d %02d %02d %02d %02d %02d (%d)", i % 49 + 1, i % 47 + 2, i % 43 + 3,
+                      i % 41 + 4, i % 37 + 5, i % 31 + 6, i % 7);
+        file += line;
+        if (i + 1 < kLines) file += ends[i % 3];
+        expected += line;
+        expected += "\r\n";
+    }
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "temp.txt", file);
+    Log().clear();
+    memo->Lines()->LoadFromFile(dir / "temp.txt");
+    app.pump();
+    EXPECT_EQ(Log(), (Lines{"change Memo1"}));
+    EXPECT_EQ(memo->Lines()->Count(), kLines);
+    EXPECT_EQ(memo->Lines()->Get(0), "01 02 03 04 05 06 (0)");
+    EXPECT_EQ(memo->Lines()->Get(kLines - 1), memo->Lines()->ToVector().back());
+    EXPECT_EQ(memo->Text(), expected);
+    EXPECT_EQ(memo->Lines()->Text(), expected);
+    EXPECT_EQ(memo->Lines()->ToVector().size(), static_cast<size_t>(kLines));
 }
 
 // ---- the user ------------------------------------------------------------------------------------------------------
