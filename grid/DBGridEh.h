@@ -2041,6 +2041,9 @@ void RemovePendingMessage(wm::HWND Wnd, unsigned Msg);
 void InvalidateGridRow(vcl::TCustomGrid* Grid, int Row);
 // Keeps the top-left corner and exchanges width and height.
 void TurnRectExtent(gdi::TRect& Rect);
+// A footer's sum or average (in currency units) as a footer cell writes it for its field's kind: the footer's format,
+// else the field's, else the kind's own way.
+std::string FormatFooterAggregateEh(db::TField* Field, const std::string& FooterFormat, rtl::Currency Value);
 // The width of the text measured as one line.
 int SingleLineTextWidth(vcl::TCanvas* Canvas, std::string_view Text);
 // Whether the text needs more room than the cell gives (and how much it takes).

@@ -202,6 +202,8 @@ void TDBGridEhExport::Export_Walk(TDBGridEhSelectionType SelectionType) {
     CheckExport(SelectionType, ExpCols);
     expLooks_.clear();
     for (TColumnEh* column : ExpCols) expLooks_.push_back({column->Font(), column->Color(), column->Alignment()});
+    const int footerRows = DBGridEh->FooterRowCount();
+    FooterValues.assign(static_cast<size_t>(footerRows) * ExpCols.size(), rtl::Currency());
     WritePrefix();
     if (DBGridEh->Options().Contains(dgTitles)) WriteTitle(ExpCols);
     switch (SelectionType) {
@@ -210,23 +212,106 @@ void TDBGridEhExport::Export_Walk(TDBGridEhSelectionType SelectionType) {
         ImpExp_Presizer presizer(Stream, rows->Count());
         for (int i = 0; i < rows->Count(); ++i) {
             dataSet->GotoBookmark(rows->Items(i));
+            CalcFooterValues();
             WriteRecord(ExpCols);
             presizer.Written(i + 1);
         }
         break;
     }
     case gstRectangle:
-        ImpExp_ForRectangleRecords(DBGridEh, dataSet, [this] { WriteRecord(ExpCols); });
+        ImpExp_ForRectangleRecords(DBGridEh, dataSet, [this] {
+            WriteRecord(ExpCols);
+            CalcFooterValues();
+        });
         break;
     default: {
         ImpExp_Presizer presizer(Stream, dataSet->RecordCount());
         int64_t written = 0;
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             WriteRecord(ExpCols);
+            CalcFooterValues();
             presizer.Written(++written);
         }
         break;
     }
+    }
+    for (int row = 0; row < footerRows; ++row) WriteFooter(ExpCols, row);
+}
+
+db::TField* TDBGridEhExport::FooterField(TColumnFooterEh* Footer, TColumnEh* Column) const {
+    db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
+    if (!dataSet) return nullptr;
+    const std::string name = Footer->FieldName().empty() ? Column->FieldName() : Footer->FieldName();
+    return name.empty() ? nullptr : dataSet->FindField(name);
+}
+
+void TDBGridEhExport::CalcFooterValues() {
+    const int columns = static_cast<int>(ExpCols.size());
+    if (FooterValues.empty() || columns == 0) return;
+    const int footerRows = static_cast<int>(FooterValues.size()) / columns;
+    for (int row = 0; row < footerRows; ++row)
+        for (int pos = 0; pos < columns; ++pos) {
+            TColumnEh* column = ExpCols[static_cast<size_t>(pos)];
+            TColumnFooterEh* footer = column->UsedFooter(row);
+            const TFooterValueType type = footer->ValueType();
+            if (type != fvtSum && type != fvtCount) continue;
+            db::TField* field = FooterField(footer, column);
+            if (!field) continue;
+            rtl::Currency& total = FooterValues[static_cast<size_t>(pos + row * columns)];
+            if (type == fvtCount)
+                total = total + rtl::Currency(1);
+            else if (!field->IsNull())
+                total = rtl::Currency::FromDouble(total.ToDouble() + field->AsFloat());
+        }
+}
+
+std::string TDBGridEhExport::GetFooterValue(int Row, int Pos) {
+    TColumnEh* column = ExpCols[static_cast<size_t>(Pos)];
+    TColumnFooterEh* footer = column->UsedFooter(Row);
+    const rtl::Currency total = FooterTotal(Row, Pos);
+    switch (footer->ValueType()) {
+    case fvtSum: {
+        db::TField* field = FooterField(footer, column);
+        if (!field) return {};
+        switch (field->DataType()) {
+        case db::ftSmallint:
+        case db::ftInteger:
+        case db::ftWord:
+        case db::ftAutoInc:
+        case db::ftFloat:
+        case db::ftCurrency:
+        case db::ftBCD:
+        case db::ftFMTBcd:
+            // As the grid writes its own footer, so that the file shows what the grid shows.
+            return FormatFooterAggregateEh(field, footer->DisplayFormat(), total);
+        default:
+            return {};
+        }
+    }
+    case fvtCount:
+        return footer->DisplayFormat().empty() ? rtl::FloatToStr(total.ToDouble())
+                                               : rtl::FormatFloat(footer->DisplayFormat(), total.ToDouble());
+    default:
+        return {};
+    }
+}
+
+void TDBGridEhExport::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
+    TFont& font = *ScratchFont();
+    for (size_t i = 0; i < ColumnsList.size(); ++i) {
+        TColumnEh* column = ColumnsList[i];
+        TColumnFooterEh* footer = column->UsedFooter(FooterNo);
+        font.Assign(footer->Font());
+        gdi::TColor background = footer->Color();
+        TAlignment alignment = footer->Alignment();
+        const TFooterValueType type = footer->ValueType();
+        std::string text = (type == fvtSum || type == fvtCount) && &ColumnsList == &ExpCols
+                               ? GetFooterValue(FooterNo, static_cast<int>(i))
+                               : DBGridEh->GetFooterValue(FooterNo, column);
+        if (DBGridEh->OnGetFooterParams)
+            DBGridEh->OnGetFooterParams(DBGridEh, column->Index(), FooterNo, column, &font, background, alignment, {},
+                                        text);
+        WriteFooterCell(static_cast<int>(i), FooterNo, column, &font, background, alignment, text);
     }
 }
 
@@ -352,6 +437,18 @@ void TDBGridEhExportAsText::WriteDataCell(TColumnEh* Column, TColCellParamsEh* F
     (void)Column;
     CheckFirstCell();
     PutValue(FColCellParamsEh->Text);
+}
+
+void TDBGridEhExportAsText::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
+    CheckFirstRec();
+    FirstCell = true;
+    TDBGridEhExport::WriteFooter(ColumnsList, FooterNo);
+}
+
+void TDBGridEhExportAsText::WriteFooterCell(int, int, TColumnEh*, TFont*, gdi::TColor, TAlignment,
+                                            const std::string& Text) {
+    CheckFirstCell();
+    PutValue(Text);
 }
 
 TDBGridEhExportAsCSV::TDBGridEhExportAsCSV() : Separator(DBGridEhImpExpCsvSeparator) {}

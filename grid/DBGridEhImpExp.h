@@ -14,7 +14,8 @@
 // Sources: DBGridEhImpExp.cpp (walk, text, CSV, entry points, clipboard actions), DBGridEhImpExp_Html.cpp,
 // DBGridEhImpExp_Rtf.cpp, DBGridEhImpExp_Xls.cpp, DBGridEhImpExp_Vcldbif.cpp (writer and reader),
 // DBGridEhImpExp_Import.cpp (placement, text reader, paste).
-// Not here: the footer rows of an export (they come with the grid's footers).
+// Footer rows follow the records: sums and counts are those of the exported records (the exporter's own totals),
+// other footers show what the grid shows.
 #pragma once
 
 #include "grid/DBGridEh.h"
@@ -95,6 +96,24 @@ protected:
         (void)Column;
         (void)FColCellParamsEh;
     }
+    // One footer row: each column's footer of that row with its font, colour, alignment and text (after the grid's
+    // OnGetFooterParams) handed to WriteFooterCell.
+    virtual void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo);
+    virtual void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
+                                 vcl::TAlignment Alignment, const std::string& Text) {
+        (void)DataCol, (void)Row, (void)Column, (void)AFont, (void)Background, (void)Alignment, (void)Text;
+    }
+    // Adds the current record to the totals of the sum and count footers.
+    void CalcFooterValues();
+    // The text of a sum or count footer from the exporter's totals (footer row, position in ExpCols); empty for
+    // other footers and for a sum whose field the dataset lacks.
+    std::string GetFooterValue(int Row, int Pos);
+    // The total of a footer row at a column position, in currency units.
+    rtl::Currency FooterTotal(int Row, int Pos) const {
+        return FooterValues[static_cast<size_t>(Pos + Row * static_cast<int>(ExpCols.size()))];
+    }
+    // The field a footer adds up: its FieldName, else its column's field; nullptr when the dataset has none.
+    db::TField* FooterField(TColumnFooterEh* Footer, TColumnEh* Column) const;
     // Called before anything is written, with the export's kind and columns; may refuse the export by raising.
     virtual void CheckExport(TDBGridEhSelectionType SelectionType, const TColumnsEhList& ColumnsList) {
         (void)SelectionType;
@@ -115,6 +134,8 @@ protected:
     rtl::TStream* Stream = nullptr;
     TColumnsEhList ExpCols;
     TColCellParamsEh FColCellParamsEh;
+    // One total per footer row and export column (index: position + row x column count).
+    std::vector<rtl::Currency> FooterValues;
 
 private:
     void Export_Walk(TDBGridEhSelectionType SelectionType);
@@ -162,6 +183,9 @@ protected:
     void WriteTitle(const TColumnsEhList& ColumnsList) override;
     void WriteRecord(const TColumnsEhList& ColumnsList) override;
     void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+    void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) override;
+    void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
+                         vcl::TAlignment Alignment, const std::string& Text) override;
     virtual void CheckFirstRec();
     virtual void CheckFirstCell();
     // The cell separator and how a value is written.
@@ -191,6 +215,9 @@ protected:
     void WriteTitle(const TColumnsEhList& ColumnsList) override;
     void WriteRecord(const TColumnsEhList& ColumnsList) override;
     void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+    void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) override;
+    void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
+                         vcl::TAlignment Alignment, const std::string& Text) override;
     void PutText(vcl::TFont* Font, const std::string& Text);
 };
 
@@ -209,6 +236,11 @@ protected:
     void PutText(vcl::TFont* Font, const std::string& Text, gdi::TColor BackColor);
     void WriteCellBorder(bool Left, bool Top, bool Right, bool Bottom);
     gdi::TColor GetDataCellColor(TColumnEh* Column);
+    // A footer cell's shading: its footer's colour after the grid's OnGetFooterParams.
+    gdi::TColor GetFooterCellColor(const TColumnsEhList& ColumnsList, int Pos, int FooterNo);
+    void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) override;
+    void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
+                         vcl::TAlignment Alignment, const std::string& Text) override;
 
 private:
     int Rtf_Spacing() const;
@@ -241,6 +273,8 @@ protected:
     void WriteSuffix() override;
     void WriteTitle(const TColumnsEhList& ColumnsList) override;
     void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+    void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
+                         vcl::TAlignment Alignment, const std::string& Text) override;
     void WriteBlankCell();
     void WriteIntegerCell(int Value);
     void WriteFloatCell(double Value);

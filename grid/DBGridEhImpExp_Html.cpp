@@ -230,6 +230,21 @@ void TDBGridEhExportAsHTML::WriteRecord(const TColumnsEhList& ColumnsList) {
     PutL("</TR>");
 }
 
+void TDBGridEhExportAsHTML::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
+    PutL("<TR>");
+    TDBGridEhExport::WriteFooter(ColumnsList, FooterNo);
+    PutL("</TR>");
+}
+
+void TDBGridEhExportAsHTML::WriteFooterCell(int, int Row, TColumnEh* Column, TFont* AFont, gdi::TColor Background,
+                                            TAlignment, const std::string& Text) {
+    // The alignment the footer itself has (the footer-parameters handler does not change it here).
+    Put("  <TD WIDTH=" + std::to_string(Column->Width()) + " ALIGN=\"" +
+        Html_Alignment(Column->UsedFooter(Row)->Alignment()) + "\" BGCOLOR=#" + Html_Color(Background) + ">");
+    PutText(AFont, Text);
+    PutL("</TD>");
+}
+
 void TDBGridEhExportAsHTML::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) {
     Put("  <TD WIDTH=" + std::to_string(Column->Width()) + " ALIGN=\"" + Html_Alignment(FColCellParamsEh->Alignment) +
         "\" BGCOLOR=#" + Html_Color(FColCellParamsEh->Background) + ">");

@@ -201,6 +201,41 @@ void TDBGridEhExportAsRTF::WriteDataCell(TColumnEh* Column, TColCellParamsEh* FC
     PutL("\\cell}");
 }
 
+gdi::TColor TDBGridEhExportAsRTF::GetFooterCellColor(const TColumnsEhList& ColumnsList, int Pos, int FooterNo) {
+    TColumnEh* column = ColumnsList[static_cast<size_t>(Pos)];
+    TColumnFooterEh* footer = column->UsedFooter(FooterNo);
+    gdi::TColor color = footer->Color();
+    if (DBGridEh->OnGetFooterParams) {
+        TFont& font = *ScratchFont();
+        font.Assign(footer->Font());
+        TAlignment alignment = footer->Alignment();
+        const TFooterValueType type = footer->ValueType();
+        std::string text = (type == fvtSum || type == fvtCount) && &ColumnsList == &ExpCols
+                               ? GetFooterValue(FooterNo, Pos)
+                               : DBGridEh->GetFooterValue(FooterNo, column);
+        DBGridEh->OnGetFooterParams(DBGridEh, column->Index(), FooterNo, column, &font, color, alignment, {}, text);
+    }
+    return color;
+}
+
+void TDBGridEhExportAsRTF::WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) {
+    std::vector<gdi::TColor> shading;
+    shading.reserve(ColumnsList.size());
+    for (size_t i = 0; i < ColumnsList.size(); ++i)
+        shading.push_back(GetFooterCellColor(ColumnsList, static_cast<int>(i), FooterNo));
+    Rtf_RowDefinition(ColumnsList, shading);
+    TDBGridEhExport::WriteFooter(ColumnsList, FooterNo);
+    PutL("\\pard\\intbl\\row}");
+}
+
+void TDBGridEhExportAsRTF::WriteFooterCell(int, int, TColumnEh*, TFont* AFont, gdi::TColor Background,
+                                           TAlignment Alignment, const std::string& Text) {
+    const std::string spacing = std::to_string(Rtf_Spacing());
+    Put(std::string("\\pard\\intbl{") + Rtf_Alignment(Alignment) + "\\sb" + spacing + "\\sa" + spacing);
+    PutText(AFont, Text, Background);
+    PutL("\\cell}");
+}
+
 void TDBGridEhExportAsRTF::WriteTitle(const TColumnsEhList& ColumnsList) {
     if (ColumnsList.empty()) return;
     const std::string spacing = std::to_string(Rtf_Spacing());

@@ -44,7 +44,8 @@ void TDBGridEhExportAsXLS::ExportToStream(rtl::TStream& AStream, bool IsExportAl
 }
 
 void TDBGridEhExportAsXLS::CheckExport(TDBGridEhSelectionType SelectionType, const TColumnsEhList& ColumnsList) {
-    const int64_t rows = CountExportRecords(SelectionType) + (DBGridEh->Options().Contains(dgTitles) ? 1 : 0);
+    const int64_t rows = CountExportRecords(SelectionType) + (DBGridEh->Options().Contains(dgTitles) ? 1 : 0) +
+                         DBGridEh->FooterRowCount();
     if (rows > kMaxRows)
         throw rtl::Exception(rtl::Format(gridmsg::SExportTooManyRows, rows, kMaxRows));
     if (static_cast<int>(ColumnsList.size()) > kMaxCols)
@@ -128,6 +129,16 @@ void TDBGridEhExportAsXLS::WriteStringCell(const std::string& Value) {
     data += text;
     Xls_Record(0x0204, data);
     IncColRow();
+}
+
+void TDBGridEhExportAsXLS::WriteFooterCell(int DataCol, int Row, TColumnEh* Column, TFont*, gdi::TColor, TAlignment,
+                                           const std::string& Text) {
+    // Sums and counts as numbers: the exporter's own totals of the exported records.
+    const TFooterValueType type = Column->UsedFooter(Row)->ValueType();
+    if (type == fvtSum || type == fvtCount)
+        WriteFloatCell(FooterTotal(Row, DataCol).ToDouble());
+    else
+        WriteStringCell(Text);
 }
 
 void TDBGridEhExportAsXLS::WriteTitle(const TColumnsEhList& ColumnsList) {

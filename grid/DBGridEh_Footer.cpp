@@ -376,6 +376,10 @@ std::string TCustomDBGridEh::GetFooterValue(int Row, TColumnEh* Column) {
     return "";
 }
 
+std::string FormatFooterAggregateEh(db::TField* Field, const std::string& FooterFormat, Currency Value) {
+    return Footer_FormatAggregate(Field, FooterFormat, Value);
+}
+
 void TCustomDBGridEh::GetFooterParams(int DataCol, int Row, TColumnEh* Column, TFont* AFont, TColor& Background,
                                       vcl::TAlignment& Alignment, TGridDrawState State, std::string& Text) {
     if (OnGetFooterParams) OnGetFooterParams(this, DataCol, Row, Column, AFont, Background, Alignment, State, Text);

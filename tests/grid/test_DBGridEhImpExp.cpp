@@ -292,6 +292,75 @@ TEST_F(ImpExpTest, SpreadsheetWritesTypedCellRecords) {
     EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), true), expected);
 }
 
+// Two footer rows under the records: a caption, the sum and the count of the exported records, in every format.
+TEST_F(ImpExpTest, FooterRowsFollowTheRecordsInEveryFormat) {
+    db::TQuery& q = OpenTable("ldData", "Foot", "Name char(4), Qty integer, Price float",
+                              {{"a", "2", "1.5"}, {"b", "", "2"}, {"c", "5", "3.25"}});
+    grid->SetOptions({dgTitles});
+    grid->SetFooterRowCount(2);
+    Col(0)->Footers()->Add()->SetValueType(fvtStaticText);
+    Col(0)->Footers()->GetFooter(0)->SetValue("Total");
+    Col(0)->Footers()->Add()->SetValueType(fvtStaticText);
+    Col(0)->Footers()->GetFooter(1)->SetValue("Count");
+    Col(1)->Footers()->Add()->SetValueType(fvtSum);
+    Col(1)->Footers()->Add()->SetValueType(fvtCount);
+    Col(2)->Footers()->Add()->SetValueType(fvtSum);
+    Col(2)->Footers()->GetFooter(0)->SetDisplayFormat("0.00");
+    Col(2)->Footers()->Add()->SetValueType(fvtNon);
+    const std::string records = "Name\tQty\tPrice\r\na\t2\t1.5\r\nb\t\t2\r\nc\t5\t3.25";
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true),
+              records + "\r\nTotal\t7\t6.75\r\nCount\t3\t");
+    const std::string csv = ExportBytes(ExportClassOf<TDBGridEhExportAsCSV>(), grid.get(), true);
+    const std::string csvFooters = "\r\n\"Total\";\"7\";\"6.75\"\r\n\"Count\";\"3\";\"\"";
+    ASSERT_GT(csv.size(), csvFooters.size());
+    EXPECT_EQ(csv.substr(csv.size() - csvFooters.size()), csvFooters);
+
+    // Two selected records: the totals are theirs, not the dataset's.
+    q.SetRecNo(1);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    q.SetRecNo(2);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    EXPECT_EQ(ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false),
+              "Name\tQty\tPrice\r\na\t2\t1.5\r\nb\t\t2\r\nTotal\t2\t3.50\r\nCount\t2\t");
+    // The grid's footer-parameters handler has the last word on a footer's text.
+    grid->OnGetFooterParams = [](vcl::TObject*, int, int Row, TColumnEh* Column, vcl::TFont*, gdi::TColor& Background,
+                                 vcl::TAlignment&, vcl::TGridDrawState, std::string& Text) {
+        if (Row == 1 && Column->Index() == 2) {
+            Text = "-";
+            Background = gdi::clYellow;
+        }
+    };
+    const std::string handled = ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), false);
+    EXPECT_EQ(handled.substr(handled.size() - 11), "\r\nCount\t2\t-");
+
+    // HTML: a row of footer cells with the footer's alignment and the handler's colour.
+    const std::string html = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), false);
+    EXPECT_NE(html.find(">Total</FONT>"), std::string::npos) << html;
+    EXPECT_NE(html.find("BGCOLOR=#FFFF00><FONT"), std::string::npos) << html;
+    EXPECT_LT(html.find(">b</FONT>"), html.find(">Total</FONT>"));
+    // RTF: a table row per footer row, shaded by the handler's colour.
+    const std::string rtf = ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), false);
+    EXPECT_NE(rtf.find(" Total\\cell}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find(" 3.50\\cell}"), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("\\red255\\green255\\blue0;"), std::string::npos) << rtf;
+
+    // The spreadsheet: sums and counts as numbers, the rest as text, in the rows after the records.
+    grid->Selection()->Clear();
+    grid->OnGetFooterParams = {};
+    const std::string xls = ExportBytes(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), true);
+    auto cell = [](int type, int row, int col, const std::string& payload) {
+        return U16(type) + U16(6 + static_cast<int>(payload.size())) + U16(row) + U16(col) + U16(0) + payload;
+    };
+    auto label = [&](int row, int col, const std::string& text) {
+        return cell(0x0204, row, col, U16(static_cast<int>(text.size())) + text);
+    };
+    const std::string footers = label(4, 0, "Total") + cell(0x0203, 4, 1, F64(7)) + cell(0x0203, 4, 2, F64(6.75)) +
+                                label(5, 0, "Count") + cell(0x0203, 5, 1, F64(3)) + label(5, 2, "") + U16(0x000A) +
+                                U16(0);
+    ASSERT_GE(xls.size(), footers.size());
+    EXPECT_EQ(xls.substr(xls.size() - footers.size()), footers);
+}
+
 TEST_F(ImpExpTest, SpreadsheetRefusesMoreRowsThanItHoldsAndLeavesNoFile) {
     OpenTable("txtData", "Many", "Name char(4)");
     db::TQuery& q = *query;
