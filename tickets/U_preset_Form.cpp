@@ -71,6 +71,7 @@ void TF_preset::BitBtn1Click(vcl::TObject*) {
     BuildPrintFile(LotteryDir, Layout(), rtl::Now());
     rtl::TStringList lines;
     lines.LoadFromFile(LotteryDir + PrintFile);
+    if (!ConfirmPrintOf(lines.Count())) return;
     PrintTextLines(lines.ToVector(), "Tickets");
 }
 
@@ -88,8 +89,7 @@ void PrintTextLines(const std::vector<std::string>& lines, const std::string& ti
     printer->BeginDoc();
     try {
         vcl::TCanvas* canvas = printer->Canvas();
-        canvas->Font()->SetName("Courier New");
-        canvas->Font()->SetSize(10);
+        StartPrintCanvas(*canvas, "Courier New", 10);
         // A margin of half an inch (the page's width / 17 on letter paper), and a font small enough for the widest
         // line.
         const int margin = printer->PageWidth() / 17;

@@ -14,13 +14,17 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
+#include "shell/Morvenna.h"
+#include "platform/vcl/Clipbrd.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 using testing_support::ReadFile;
@@ -88,8 +92,8 @@ TEST(StatisticsWindow, TrendFiltersSplitTheNumbersAfterHalfTheHighest) {
     EXPECT_EQ(TrendGridHint(TTrendFilter::High), "Big number distribute");
     EXPECT_EQ(TrendGridHint(TTrendFilter::Even), "Even number distribute");
     EXPECT_EQ(StatisticsPageToOpen(4), 4);
-    EXPECT_EQ(StatisticsPageToOpen(12), 0) << "a number that names no page opens the first";
-    EXPECT_EQ(StatisticsPageToOpen(-1), 0);
+    EXPECT_EQ(StatisticsPageToOpen(12), -1) << "a number that names no page selects none";
+    EXPECT_EQ(StatisticsPageToOpen(-1), -1);
     EXPECT_EQ(StatisticsPageToOpen(std::nullopt), std::nullopt);
     EXPECT_EQ(StatOptionNumber("7"), 7);
     EXPECT_EQ(StatOptionNumber("seven"), 3);
@@ -288,17 +292,35 @@ TEST_F(StatisticsWindowOnTheGame, OpensOnTheKeptPageUnlessAMenuItemChoosesOneAnd
     EXPECT_FALSE(StatisticsOpen);
     EXPECT_EQ(ReadFile(MainSetFile()), MainSet("9"));
 
-    // A kept number that names no page opens the first page (the window never shows without one); a text that is
-    // no number, or no file, leaves the first page.
-    for (const char* line1 : {"12", "-1", "x"}) {
-        WriteFile(MainSetFile(), MainSet(line1));
+    // A kept number that names no page selects none, and closing keeps -1, until a tab or a menu item chooses a
+    // page; a text that is no number, or no file, leaves the first page.
+    const struct {
+        const char* line1;
+        int page;
+        const char* kept;
+    } kept[] = {{"12", -1, "-1"}, {"-1", -1, "-1"}, {"x", TrendPage, "0"}};
+    for (const auto& c : kept) {
+        WriteFile(MainSetFile(), MainSet(c.line1));
         main->ToolButton2Click();
         app.pump();
-        EXPECT_EQ(Window()->ActivePage(), TrendPage) << line1;
+        EXPECT_EQ(Window()->ActivePage(), c.page) << c.line1;
         main->CloseAllWindows1Click();
         app.pump();
-        EXPECT_EQ(ReadFile(MainSetFile()), MainSet("0")) << line1;
+        EXPECT_EQ(ReadFile(MainSetFile()), MainSet(c.kept)) << c.line1;
     }
+    // With no page selected the range bar rebuilds nothing, and a menu item still opens its page.
+    WriteFile(MainSetFile(), MainSet("12"));
+    main->ToolButton2Click();
+    app.pump();
+    ASSERT_EQ(Window()->ActivePage(), -1);
+    main->qhfrComboBoxChange();
+    main->ACAnalyze1Click();
+    app.pump();
+    EXPECT_EQ(Window()->ActivePage(), ACPage);
+    EXPECT_EQ(ShownTable(), "ACanalyze");
+    main->CloseAllWindows1Click();
+    app.pump();
+    EXPECT_EQ(ReadFile(MainSetFile()), MainSet("2"));
     rtl::DeleteFile(MainSetFile());
     main->ToolButton2Click();
     app.pump();
@@ -508,6 +530,34 @@ TEST_F(StatisticsWindowOnTheGame, AClickOnTheNextDrawRowTogglesTheMarkAndWritesT
     EXPECT_EQ(table.Fields(10)->AsString(), "10");
 }
 
+TEST_F(StatisticsWindowOnTheGame, AMarkThatCannotBeWrittenIsReportedAndLastsOnlyUntilTheNextBuild) {
+    main->Numberdistribute1Click();
+    app.pump();
+    TDBGridEh* trend = Window()->ndDBGridEh;
+    db::TQuery& table = *data->staQuery;
+    const std::string marks = LotteryDir + "Num_Dis_Next.nxt";
+    // A folder where the marks file would go: the write fails.
+    rtl::DeleteFile(marks);
+    ASSERT_TRUE(std::filesystem::create_directory(marks));
+    table.Last();
+    app.pump();
+    // The file error reaches the program's error box, naming the file.
+    app.backend().ExpectMessageBox(wm::IDOK, "Cannot create file \"" + marks + "\"");
+    ClickCell(trend, trend->DataToRawColumn(7), trend->Row());
+    EXPECT_EQ(app.backend().PendingAnswers(), 0u);
+    // The click's mark still shows in the grid, and the window goes on.
+    table.Last();
+    EXPECT_EQ(table.Fields(7)->AsString(), "07");
+    EXPECT_TRUE(StatisticsOpen);
+    // The next build reads the marks file, which holds none.
+    std::filesystem::remove(marks);
+    Window()->PageControl->SetActivePageIndex(BasePage);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    table.Last();
+    EXPECT_NE(table.Fields(7)->AsString(), "07");
+}
+
 TEST_F(StatisticsWindowOnTheGame, ADoubleClickGraphsTheClickedColumnUnlessTheGridRefusesIt) {
     // Page, a column of its grid, and the graph's caption and chart title (nothing: refused).
     const struct {
@@ -653,4 +703,88 @@ TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
         table.Next();
     }
     (void)redRows;
+}
+
+// Each page's table is made anew on every showing while the other grids on the same table hold columns of the
+// previous one: a page shown again keeps the titles, colours and widths of its first showing, and its graphs name
+// the titles, not the table's field names.
+TEST_F(StatisticsWindowOnTheGame, APageShownAgainKeepsItsTitlesColoursAndWidths) {
+    struct ColumnLook {
+        std::string title;
+        gdi::TColor titleColor, color;
+        int width;
+        bool operator==(const ColumnLook&) const = default;
+    };
+    auto lookOf = [](TDBGridEh* grid) {
+        std::vector<ColumnLook> look;
+        for (int i = 0; i < grid->Columns()->Count(); ++i) {
+            TColumnEh* c = grid->Columns()->GetColumn(i);
+            look.push_back({c->Title()->Caption(), c->Title()->Font()->Color(), c->Font()->Color(), c->Width()});
+        }
+        return look;
+    };
+    void (TfrmMain::*const openers[])(vcl::TObject*) = {
+        &TfrmMain::BaseAnalyze1Click,   &TfrmMain::NumberSumAnalyze1Click, &TfrmMain::ACAnalyze1Click,
+        &TfrmMain::TheZoneAnalyze1Click, &TfrmMain::PrimeAnalyze1Click,    &TfrmMain::MultipeAnalyze1Click};
+    const int pages[] = {BasePage, SumPage, ACPage, GroupsPage, PrimePage, MultiplePage};
+    std::vector<std::vector<ColumnLook>> first;
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        (main.get()->*openers[i])(nullptr);
+        app.pump();
+        first.push_back(lookOf(Window()->PageGrid(pages[i])));
+    }
+    EXPECT_EQ(first[0][4].title, "Low Odd");
+    EXPECT_EQ(first[1][2].title, "Sum");
+    // Shown again, in another order, each after a page on another table.
+    for (size_t i : {size_t{0}, size_t{1}, size_t{0}, size_t{3}, size_t{5}, size_t{2}, size_t{4}}) {
+        SCOPED_TRACE(pages[i]);
+        (main.get()->*openers[i])(nullptr);
+        app.pump();
+        const std::vector<ColumnLook> again = lookOf(Window()->PageGrid(pages[i]));
+        ASSERT_EQ(again.size(), first[i].size());
+        for (size_t c = 0; c < again.size(); ++c)
+            EXPECT_TRUE(again[c] == first[i][c]) << "column " << c << " shows " << again[c].title;
+    }
+    main->BaseAnalyze1Click();
+    app.pump();
+    auto pixels = wm::CopyWindowPixels(main->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "statistics_base_page_shown_again");
+    // A graph of the page shown again names its column's title.
+    main->NumberSumAnalyze1Click();
+    app.pump();
+    main->BaseAnalyze1Click();
+    app.pump();
+    main->NumberSumAnalyze1Click();
+    app.pump();
+    Window()->anDBGridEh->SetSelectedIndex(2);
+    main->ShowAnalyzeChart1Click();
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_EQ(graphs[0].ChartTitle, "Number Sum Graph(Sum)");
+}
+
+// Edit > Copy types Ctrl+C for the focused control: on a statistics grid it copies the selected rows as Copy Selected
+// does.
+TEST_F(StatisticsWindowOnTheGame, EditCopyCopiesTheFocusedGridsSelectionAsCopySelectedDoes) {
+    InstallShellWindows();
+    main->BaseAnalyze1Click();
+    app.pump();
+    TDBGridEh* grid = Window()->bsDBGridEh;
+    grid->SetFocus();
+    db::TQuery& table = *data->staQuery;
+    for (int row : {2, 3, 7}) {
+        table.SetRecNo(row);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    app.pump();
+    vcl::Clipboard()->SetAsText("before");
+    main->CopySelected1Click();
+    const std::string selected = vcl::Clipboard()->AsText();
+    ASSERT_NE(selected, "before");
+    EXPECT_NE(selected.find(table.Fields(0)->AsString()), std::string::npos);
+
+    vcl::Clipboard()->SetAsText("before");
+    main->Copy1Click();
+    for (int i = 0; i < 5; ++i) vcl::Application->ProcessMessages();
+    EXPECT_EQ(vcl::Clipboard()->AsText(), selected);
 }
