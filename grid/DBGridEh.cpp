@@ -116,10 +116,12 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",     "Anchors",     "BorderStyle", "Color",       "Ctl3D",          "Enabled",   "FixedColor",
-                "Font",      "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu", "ShowHint",
-                "TabOrder",  "TabStop",     "Visible",     "OnClick",     "OnDblClick",     "OnEnter",   "OnExit",
-                "OnKeyDown", "OnKeyPress",  "OnKeyUp",     "OnMouseDown", "OnMouseMove",    "OnMouseUp"});
+    Publish(p, {"Align",       "Anchors",     "BorderStyle", "Color",       "Constraints", "Ctl3D",
+                "DragCursor",  "DragKind",    "DragMode",    "Enabled",     "FixedColor",  "Font",
+                "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu", "ShowHint",
+                "TabOrder",    "TabStop",     "Visible",     "OnClick",     "OnDblClick",  "OnDragDrop",
+                "OnDragOver",  "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",
+                "OnKeyUp",     "OnMouseDown", "OnMouseMove", "OnMouseUp",   "OnStartDrag"});
     p.Redeclare<TDBGridEh, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBGridEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBGridEh, bool>("TabStop").Default(true);
@@ -153,12 +155,26 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Prop("TitleLines", &TDBGridEh::TitleLines, &TDBGridEh::SetTitleLines).Default(0);
     p.Prop("UseMultiTitle", &TDBGridEh::UseMultiTitle, &TDBGridEh::SetUseMultiTitle).Default(false);
     p.Prop("VTitleMargin", &TDBGridEh::VTitleMargin, &TDBGridEh::SetVTitleMargin).Default(10);
+    p.Prop("STFilter", &TDBGridEh::STFilter, &TDBGridEh::SetSTFilter);
+    p.Prop("SumList", &TDBGridEh::SumList, &TDBGridEh::SetSumList);
+    p.Prop("TitleImages", &TDBGridEh::TitleImages, &TDBGridEh::SetTitleImages);
+    p.Prop("OnApplyFilter", &TDBGridEh::OnApplyFilter);
     p.Prop("OnCellClick", &TDBGridEh::OnCellClick);
+    p.Prop("OnCheckButton", &TDBGridEh::OnCheckButton);
     p.Prop("OnColEnter", &TDBGridEh::OnColEnter);
     p.Prop("OnColExit", &TDBGridEh::OnColExit);
+    p.Prop("OnColumnMoved", &TDBGridEh::OnColumnMoved);
     p.Prop("OnDrawColumnCell", &TDBGridEh::OnDrawColumnCell);
+    p.Prop("OnDrawDataCell", &TDBGridEh::OnDrawDataCell);
+    p.Prop("OnDrawFooterCell", &TDBGridEh::OnDrawFooterCell);
+    p.Prop("OnEditButtonClick", &TDBGridEh::OnEditButtonClick);
+    p.Prop("OnGetBtnParams", &TDBGridEh::OnGetBtnParams);
     p.Prop("OnGetCellParams", &TDBGridEh::OnGetCellParams);
+    p.Prop("OnGetFooterParams", &TDBGridEh::OnGetFooterParams);
     p.Prop("OnSortMarkingChanged", &TDBGridEh::OnSortMarkingChanged);
+    p.Prop("OnSumListAfterRecalcAll", &TDBGridEh::OnSumListAfterRecalcAll);
+    p.Prop("OnSumListRecalcAll", &TDBGridEh::OnSumListRecalcAll);
+    p.Prop("OnTitleBtnClick", &TDBGridEh::OnTitleBtnClick);
     p.Prop("OnTitleClick", &TDBGridEh::OnTitleClick);
 }
 
@@ -180,6 +196,8 @@ void TCustomDBGridEh::Loaded() {
     if (autoFitColWidths_ && !IsDesigning())
         for (int i = 0; i < columns_->Count(); ++i) columns_->GetColumn(i)->InitWidth = columns_->GetColumn(i)->Width();
     SetSortMarkedColumns();
+    // The sum list read its settings with the grid: now it may hook its dataset and count.
+    if (DataSource()) sumList_->Loaded();
     LayoutChanged();
     DeferLayout();
 }
@@ -1078,6 +1096,23 @@ void TCustomDBGridEh::Grid_SetRowCountKeepingCurrent(int Value) {
 }
 
 void TCustomDBGridEh::ColWidthsChanged() {
+    // The filter row follows the new widths once, at the end.
+    if (!stFilter_) {
+        Grid_ColWidthsChanged();
+        return;
+    }
+    stFilter_->BeginUpdate();
+    try {
+        Grid_ColWidthsChanged();
+    } catch (...) {
+        stFilter_->EndUpdate();
+        throw;
+    }
+    stFilter_->EndUpdate();
+    if (filterEditMode_) UpdateFilterEdit(false);
+}
+
+void TCustomDBGridEh::Grid_ColWidthsChanged() {
     if (inLayout_ || !dataLink_ || !columns_) {
         TCustomGrid::ColWidthsChanged();
         return;

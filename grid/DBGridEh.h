@@ -17,8 +17,10 @@
 // Sources by concern: DBGridEh.cpp (the grid class, locks, layout of the columns, data-link reactions),
 // DBGridEh_Columns.cpp (columns, titles, the collection), DBGridEh_Values.cpp (cell values), DBGridEh_DefValues.cpp
 // (column defaults, drop-down box), DBGridEh_DataLink.cpp (data link, bookmark list, selection), DBGridEh_Style.cpp
-// (style and helpers), DBGridEh_Unit.cpp (the unit's globals and the data service).
-// Not here: painting, keys and mouse, the cell editor, footers, the title filter, exports (later units of the grid).
+// (style and helpers), DBGridEh_Unit.cpp (the unit's globals and the data service), DBGridEh_Paint.cpp and
+// DBGridEh_Text.cpp (painting), DBGridEh_Input.cpp (keys and mouse), DBGridEh_Editing.cpp and DBGridEh_Inplace*.cpp
+// (the cell editor), DBGridEh_Footer.cpp, DBGridEh_STFilter*.cpp (the filter row), and the other DBGridEh_*.cpp files
+// by their names. Not here: exports (DBGridEhImpExp.h), the lookup grid (DBLookupGridsEh.h).
 #pragma once
 
 #include "grid/DBCtrlsEh.h"
@@ -39,6 +41,7 @@
 
 class TCustomDBGridEh;
 class TColumnEh;
+class TPopupDataGridEh;
 class TColumnTitleEh;
 class TDBGridColumnsEh;
 class TColumnDefValuesEh;
@@ -587,12 +590,25 @@ private:
 
 // ---- columns -----------------------------------------------------------------------------------------------------
 
+// The grid's column events (the column's drop-down lookup grid raises them too).
+using TDBGridEhClickEvent = vcl::TEvent<void(TColumnEh* Column)>;
+// A title button released (ACol is the raw column).
+using TTitleEhClickEvent = vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column)>;
+using TDrawColumnEhCellEvent = vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol,
+                                                TColumnEh* Column, vcl::TGridDrawState State)>;
+using TDrawDataCellEhEvent =
+    vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State)>;
+using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
+                                               gdi::TColor& Background, vcl::TGridDrawState State)>;
+
 class TColumnEh : public vcl::TCollectionItem, public ILookupGridOwner {
     VCL_CLASS(TColumnEh, vcl::TCollectionItem)
 public:
     explicit TColumnEh(vcl::TCollection* Collection);
     ~TColumnEh() override;
-    static void DescribeClass(vcl::TClassBuilder& p);
+    // Publishes the named properties of a column for a column class: a grid's columns publish them all, a lookup
+    // grid's columns some of them.
+    static void Publish(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Names);
     void Assign(vcl::TPersistent* Source) override;
     std::string GetDisplayName() const override;
     // On a default column with an active link the field moves to the dataset place of the field mapped there first.
@@ -668,6 +684,20 @@ public:
     bool IsFontStored() const;
     bool IsReadOnlyStored() const;
     bool IsWidthStored() const;
+    bool IsAlwaysShowEditButtonStored() const;
+    bool IsAutoDropDownStored() const;
+    bool IsCheckboxesStored() const;
+    bool IsDblClickNextValStored() const;
+    bool IsDropDownShowTitlesStored() const;
+    bool IsDropDownSizingStored() const;
+    bool IsEditButtonsStored() const { return EditButtonCount() > 0; }
+    bool IsEndEllipsisStored() const;
+    bool IsIncrementStored() const;
+    bool IsKeyListStored() const;
+    bool IsLookupDisplayFieldsStored() const;
+    bool IsPickListStored() const;
+    bool IsToolTipsStored() const;
+    bool IsWordWrapStored() const;
 
     // ---- plain settings
     bool AutoFitColWidth() const { return autoFitColWidth_; }
@@ -733,6 +763,24 @@ public:
     void FillColCellParams(TColCellParamsEh* ColCellParams);
     virtual void GetColCellParams(bool EditMode, TColCellParamsEh* ColCellParams);
 
+    // The column's drop-down lookup grid, made on first use; the cell editor drops it down on a lookup column.
+    TPopupDataGridEh* GetDataList();
+    bool HasDataList() const { return dataList_ != nullptr; }
+    // Opens the drop-down of the grid's cell editor while it shows this column's cell.
+    void DropDown();
+    // The data list's events, read and written straight through (the data list is made for them).
+    vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> OnDropDownBoxCheckButton() const;
+    void SetOnDropDownBoxCheckButton(
+        vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> Value);
+    TDrawColumnEhCellEvent OnDropDownBoxDrawColumnCell() const;
+    void SetOnDropDownBoxDrawColumnCell(TDrawColumnEhCellEvent Value);
+    TGetCellEhParamsEvent OnDropDownBoxGetCellParams() const;
+    void SetOnDropDownBoxGetCellParams(TGetCellEhParamsEvent Value);
+    vcl::TNotifyEvent OnDropDownBoxSortMarkingChanged() const;
+    void SetOnDropDownBoxSortMarkingChanged(vcl::TNotifyEvent Value);
+    TTitleEhClickEvent OnDropDownBoxTitleBtnClick() const;
+    void SetOnDropDownBoxTitleBtnClick(TTitleEhClickEvent Value);
+
     // The dataset of the drop-down list: the box's list source, else the lookup field's dataset.
     db::TDataSet* UsedLookupDataSet() const;
     db::TDataSet* FullListDataSet() const;
@@ -789,7 +837,8 @@ private:
     void Column_FontChanged(vcl::TObject* Sender);
     void Column_ImageListChanged(vcl::TObject* Sender);
     bool IsAssigned(TColumnEhValue Value) const { return assigned_.Contains(Value); }
-    bool IsEditButtonsStored() const { return EditButtonCount() > 0; }
+    // Stored when assigned and different from what the column shows without it.
+    template <class V> bool Column_StoredIfDifferent(TColumnEhValue Flag, V (TColumnEh::*Getter)() const) const;
     bool PassThrough() const;
     void StoreWidth(int Value);
     void InvalidateGrid();
@@ -844,6 +893,7 @@ private:
     };
     mutable std::unique_ptr<TDBLookupGridEh, LookupGridDeleter> lookupGrid_;
     TGetColCellParamsEventEh onGetCellParams_;
+    vcl::TObjectPtr<TPopupDataGridEh> dataList_;
 };
 
 // The item class of every grid's Columns: publishes the column's properties.
@@ -851,6 +901,7 @@ class TDBGridColumnEh : public TColumnEh {
     VCL_CLASS(TDBGridColumnEh, TColumnEh)
 public:
     using TColumnEh::TColumnEh;
+    static void DescribeClass(vcl::TClassBuilder& p);
 };
 
 // A grid's columns. State: csCustomized when its first column is persistent, else csDefault.
@@ -875,12 +926,36 @@ public:
     // One persistent column per dataset field (after clearing when asked).
     void AddAllColumns(bool DeleteExisting);
     void RestoreDefaults();
+    // Whether the Footer of any column shows that kind of value.
+    bool ExistFooterValueType(TFooterValueType AValueType) const;
+    // The columns as one component (a TColumnsWrapper holding them) in the component stream format; loading takes
+    // every column of the stream in place of the present ones. Stream errors go up unchanged.
+    void SaveToStream(rtl::TStream& Stream);
+    void LoadFromStream(rtl::TStream& Stream);
+    void SaveToFile(const std::string& FileName);
+    void LoadFromFile(const std::string& FileName);
 
 protected:
     void Update(vcl::TCollectionItem* Item) override;
 
 private:
     TCustomDBGridEh* grid_;
+};
+
+// A component whose only property is a column collection: how columns travel as a component stream.
+class TColumnsWrapper : public vcl::TComponent {
+    VCL_CLASS(TColumnsWrapper, vcl::TComponent)
+public:
+    explicit TColumnsWrapper(vcl::TComponent* AOwner);
+    // Columns of the item class and grid of Like (plain grid columns without a grid otherwise).
+    TColumnsWrapper(vcl::TComponent* AOwner, const TDBGridColumnsEh* Like);
+    ~TColumnsWrapper() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+    TDBGridColumnsEh* Columns() const { return columns_.get(); }
+    void SetColumns(TDBGridColumnsEh* Value);
+
+private:
+    std::unique_ptr<TDBGridColumnsEh> columns_;
 };
 
 // ---- data link ---------------------------------------------------------------------------------------------------
@@ -1229,13 +1304,6 @@ public:
 
 // ---- the grid ----------------------------------------------------------------------------------------------------
 
-using TDBGridEhClickEvent = vcl::TEvent<void(TColumnEh* Column)>;
-using TDrawColumnEhCellEvent = vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol,
-                                                TColumnEh* Column, vcl::TGridDrawState State)>;
-using TDrawDataCellEhEvent =
-    vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State)>;
-using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
-                                               gdi::TColor& Background, vcl::TGridDrawState State)>;
 // Asked before a title is painted: its background and the sort marker it shows; IsDown while its button is pressed.
 using TGetBtnEhParamsEvent =
     vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor& Background,
@@ -1637,7 +1705,7 @@ public:
     bool InColumnMove() const { return GridState() == vcl::gsColMoving; }
     // The tool-tip text and place a pointer at (X, Y) gets (a cut-off cell or title text); false when none.
     bool ToolTipAt(int X, int Y, std::string& Text, gdi::TRect& CellRect);
-    TDBGridEhClickEvent OnTitleBtnClick;
+    TTitleEhClickEvent OnTitleBtnClick;
     vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)> OnCheckButton;
     vcl::TNotifyEvent OnEditButtonClick;
     vcl::TNotifyEvent OnDblClickEh;
@@ -1818,6 +1886,7 @@ protected:
     void RecreateColumnDefValues() { columnDefValues_.reset(CreateColumnDefValues()); }
     void InternalLayout();
     void ColWidthsChanged() override;
+    void Grid_ColWidthsChanged();
     void RowHeightsChanged() override;
     void TopLeftChanged() override;
     // A column dragged to another place: its column moves in Columns and OnColumnMoved hears the data indices.

@@ -152,9 +152,13 @@ protected:
     void WMPaste(vcl::TMessage& Message);
     void DblClick() override;
     bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, gdi::TPoint MousePos) override;
+    // The column's lookup grid went: the editor forgets it.
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
 private:
     friend class TCustomDBGridEh;
+    // Gives the hosted lookup grid back to its column (unparented, no source, no close-up handler).
+    void Inplace_ReleaseLookupList();
     bool Inplace_HandleListKey(vcl::TMessage& Message);
     void Inplace_OpenFindDialog(TCustomDBGridEh* Grid);
     void Inplace_StepValue(double Step);
@@ -181,7 +185,7 @@ private:
     vcl::TWinControl* activeList_ = nullptr;
     vcl::TObjectPtr<TPopupMonthCalendarEh> calendar_;
     vcl::TObjectPtr<TPopupListboxEh> pickList_;
-    vcl::TObjectPtr<TPopupDataGridEh> lookupList_;
+    TPopupDataGridEh* lookupList_ = nullptr; // the current lookup column's (free notification)
     vcl::TObjectPtr<TPopupCalculatorEh> calculator_;
     bool Inplace_CalculatorShows() const;
     std::unique_ptr<db::TDataSource> lookupSource_;

@@ -3,6 +3,10 @@
 // the collection's update rule.
 // Not here: what a column shows for a record (DBGridEh_Values.cpp).
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhInplace.h"
+#include "grid/DBLookupGridsEh.h"
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Streaming.h"
 
 #include <algorithm>
 
@@ -384,35 +388,305 @@ TColumnEh::~TColumnEh() {
     if (imageList_) imageList_->UnRegisterChanges(imageChangeLink_.get());
 }
 
-void TColumnEh::DescribeClass(TClassBuilder& p) {
-    p.Prop("Alignment", &TColumnEh::Alignment, &TColumnEh::SetAlignment).Stored(&TColumnEh::IsAlignmentStored);
-    p.Prop("AutoFitColWidth", &TColumnEh::AutoFitColWidth, &TColumnEh::SetAutoFitColWidth).Default(true);
-    p.Prop("ButtonStyle", &TColumnEh::ButtonStyle, &TColumnEh::SetButtonStyle).Default(cbsAuto);
-    p.Prop("Color", &TColumnEh::Color, &TColumnEh::SetColor).Idents(ColorIdents()).Stored(&TColumnEh::IsColorStored);
-    p.Prop("DisplayFormat", &TColumnEh::DisplayFormat, &TColumnEh::SetDisplayFormat).Default(std::string());
-    p.Prop("DropDownRows", &TColumnEh::DropDownRows).Default(7u);
-    p.Prop("DropDownWidth", &TColumnEh::DropDownWidth, &TColumnEh::SetDropDownWidth).Default(0);
-    p.Prop("EditMask", &TColumnEh::EditMask, &TColumnEh::SetEditMask).Default(std::string());
-    p.Prop("FieldName", &TColumnEh::FieldName, &TColumnEh::SetFieldName).Default(std::string());
-    p.Prop("MaxWidth", &TColumnEh::MaxWidth, &TColumnEh::SetMaxWidth).Default(0);
-    p.Prop("MinWidth", &TColumnEh::MinWidth, &TColumnEh::SetMinWidth).Default(0);
-    p.Prop("NotInKeyListIndex", &TColumnEh::NotInKeyListIndex, &TColumnEh::SetNotInKeyListIndex).Default(-1);
-    p.Prop("ReadOnly", &TColumnEh::ReadOnly, &TColumnEh::SetReadOnly).Stored(&TColumnEh::IsReadOnlyStored);
-    p.Prop("Tag", &TColumnEh::Tag).Default(intptr_t{0});
-    p.Prop("Visible", &TColumnEh::Visible, &TColumnEh::SetVisible).Default(true);
-    p.Prop("Width", &TColumnEh::Width, &TColumnEh::SetWidth).Stored(&TColumnEh::IsWidthStored);
-    p.Prop<TColumnEh>(
-         "Font", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).Font(); },
-         [](TColumnEh& c, TFont* Value) { c.SetFont(Value); })
-        .Stored(&TColumnEh::IsFontStored);
-    p.Prop("Title", &TColumnEh::Title, &TColumnEh::SetTitle);
-    p.Prop("DropDownBox", &TColumnEh::DropDownBox, &TColumnEh::SetDropDownBox);
-    p.Prop("MRUList", &TColumnEh::MRUList, &TColumnEh::SetMRUList);
-    p.Prop<TColumnEh>(
-         "EditButtons", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).EditButtons(); },
-         [](TColumnEh& c, TEditButtonsEh* Value) { c.SetEditButtons(Value); })
-        .Stored(&TColumnEh::IsEditButtonsStored);
+template <class V>
+bool TColumnEh::Column_StoredIfDifferent(TColumnEhValue Flag, V (TColumnEh::*Getter)() const) const {
+    if (!IsAssigned(Flag)) return false;
+    // The default is what the column shows without its own value: the flag is taken away for one read.
+    auto& self = const_cast<TColumnEh&>(*this);
+    const V own = (this->*Getter)();
+    self.assigned_ -= Flag;
+    const V inherited = (this->*Getter)();
+    self.assigned_ += Flag;
+    return own != inherited;
 }
+
+namespace {
+
+using TColumnPublisher = void (*)(TClassBuilder&);
+struct TColumnProperty {
+    std::string_view Name;
+    TColumnPublisher Publish;
+};
+
+// Every published property of a column, in the order the form descriptions write them.
+const TColumnProperty kColumnProperties[] = {
+    {"Alignment",
+     [](TClassBuilder& p) {
+         p.Prop("Alignment", &TColumnEh::Alignment, &TColumnEh::SetAlignment).Stored(&TColumnEh::IsAlignmentStored);
+     }},
+    {"AlwaysShowEditButton",
+     [](TClassBuilder& p) {
+         p.Prop("AlwaysShowEditButton", &TColumnEh::AlwaysShowEditButton, &TColumnEh::SetAlwaysShowEditButton)
+             .Stored(&TColumnEh::IsAlwaysShowEditButtonStored);
+     }},
+    {"AutoDropDown",
+     [](TClassBuilder& p) {
+         p.Prop("AutoDropDown", &TColumnEh::AutoDropDown, &TColumnEh::SetAutoDropDown)
+             .Stored(&TColumnEh::IsAutoDropDownStored);
+     }},
+    {"AutoFitColWidth",
+     [](TClassBuilder& p) {
+         p.Prop("AutoFitColWidth", &TColumnEh::AutoFitColWidth, &TColumnEh::SetAutoFitColWidth).Default(true);
+     }},
+    {"ButtonStyle",
+     [](TClassBuilder& p) {
+         p.Prop("ButtonStyle", &TColumnEh::ButtonStyle, &TColumnEh::SetButtonStyle).Default(cbsAuto);
+     }},
+    {"Checkboxes",
+     [](TClassBuilder& p) {
+         p.Prop("Checkboxes", &TColumnEh::Checkboxes, &TColumnEh::SetCheckboxes)
+             .Stored(&TColumnEh::IsCheckboxesStored);
+     }},
+    {"Color",
+     [](TClassBuilder& p) {
+         p.Prop("Color", &TColumnEh::Color, &TColumnEh::SetColor).Idents(ColorIdents()).Stored(&TColumnEh::IsColorStored);
+     }},
+    {"DblClickNextVal",
+     [](TClassBuilder& p) {
+         p.Prop("DblClickNextVal", &TColumnEh::DblClickNextVal, &TColumnEh::SetDblClickNextVal)
+             .Stored(&TColumnEh::IsDblClickNextValStored);
+     }},
+    {"DisplayFormat",
+     [](TClassBuilder& p) {
+         p.Prop("DisplayFormat", &TColumnEh::DisplayFormat, &TColumnEh::SetDisplayFormat).Default(std::string());
+     }},
+    {"DropDownBox",
+     [](TClassBuilder& p) { p.Prop("DropDownBox", &TColumnEh::DropDownBox, &TColumnEh::SetDropDownBox); }},
+    {"DropDownRows", [](TClassBuilder& p) { p.Prop("DropDownRows", &TColumnEh::DropDownRows).Default(7u); }},
+    {"DropDownShowTitles",
+     [](TClassBuilder& p) {
+         p.Prop("DropDownShowTitles", &TColumnEh::DropDownShowTitles, &TColumnEh::SetDropDownShowTitles)
+             .Stored(&TColumnEh::IsDropDownShowTitlesStored);
+     }},
+    {"DropDownSizing",
+     [](TClassBuilder& p) {
+         p.Prop("DropDownSizing", &TColumnEh::DropDownSizing, &TColumnEh::SetDropDownSizing)
+             .Stored(&TColumnEh::IsDropDownSizingStored);
+     }},
+    {"DropDownSpecRow",
+     [](TClassBuilder& p) {
+         p.Prop("DropDownSpecRow", &TColumnEh::DropDownSpecRow, &TColumnEh::SetDropDownSpecRow);
+     }},
+    {"DropDownWidth",
+     [](TClassBuilder& p) {
+         p.Prop("DropDownWidth", &TColumnEh::DropDownWidth, &TColumnEh::SetDropDownWidth).Default(0);
+     }},
+    {"EditButtons",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+              "EditButtons", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).EditButtons(); },
+              [](TColumnEh& c, TEditButtonsEh* Value) { c.SetEditButtons(Value); })
+             .Stored(&TColumnEh::IsEditButtonsStored);
+     }},
+    {"EditMask",
+     [](TClassBuilder& p) {
+         p.Prop("EditMask", &TColumnEh::EditMask, &TColumnEh::SetEditMask).Default(std::string());
+     }},
+    {"EndEllipsis",
+     [](TClassBuilder& p) {
+         p.Prop("EndEllipsis", &TColumnEh::EndEllipsis, &TColumnEh::SetEndEllipsis)
+             .Stored(&TColumnEh::IsEndEllipsisStored);
+     }},
+    {"FieldName",
+     [](TClassBuilder& p) {
+         p.Prop("FieldName", &TColumnEh::FieldName, &TColumnEh::SetFieldName).Default(std::string());
+     }},
+    {"Font",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+              "Font", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).Font(); },
+              [](TColumnEh& c, TFont* Value) { c.SetFont(Value); })
+             .Stored(&TColumnEh::IsFontStored);
+     }},
+    {"Footer",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+             "Footer", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).Footer(); },
+             [](TColumnEh& c, TColumnFooterEh* Value) { c.SetFooter(Value); });
+     }},
+    {"Footers",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+             "Footers", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).Footers(); },
+             [](TColumnEh& c, TColumnFootersEh* Value) { c.SetFooters(Value); });
+     }},
+    {"ImageList",
+     [](TClassBuilder& p) { p.Prop("ImageList", &TColumnEh::ImageList, &TColumnEh::SetImageList); }},
+    {"Increment",
+     [](TClassBuilder& p) {
+         p.Prop("Increment", &TColumnEh::Increment).Stored(&TColumnEh::IsIncrementStored);
+     }},
+    {"KeyList",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+              "KeyList", [](const TColumnEh& c) -> rtl::TStrings* { return const_cast<TColumnEh&>(c).KeyList(); },
+              [](TColumnEh& c, rtl::TStrings* Value) { c.SetKeyList(Value); })
+             .Stored(&TColumnEh::IsKeyListStored);
+     }},
+    {"LookupDisplayFields",
+     [](TClassBuilder& p) {
+         p.Prop("LookupDisplayFields", &TColumnEh::LookupDisplayFields, &TColumnEh::SetLookupDisplayFields)
+             .Stored(&TColumnEh::IsLookupDisplayFieldsStored);
+     }},
+    {"MaxWidth",
+     [](TClassBuilder& p) { p.Prop("MaxWidth", &TColumnEh::MaxWidth, &TColumnEh::SetMaxWidth).Default(0); }},
+    {"MinWidth",
+     [](TClassBuilder& p) { p.Prop("MinWidth", &TColumnEh::MinWidth, &TColumnEh::SetMinWidth).Default(0); }},
+    {"MRUList", [](TClassBuilder& p) { p.Prop("MRUList", &TColumnEh::MRUList, &TColumnEh::SetMRUList); }},
+    {"NotInKeyListIndex",
+     [](TClassBuilder& p) {
+         p.Prop("NotInKeyListIndex", &TColumnEh::NotInKeyListIndex, &TColumnEh::SetNotInKeyListIndex).Default(-1);
+     }},
+    {"PickList",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+              "PickList", [](const TColumnEh& c) -> rtl::TStrings* { return const_cast<TColumnEh&>(c).PickList(); },
+              [](TColumnEh& c, rtl::TStrings* Value) { c.SetPickList(Value); })
+             .Stored(&TColumnEh::IsPickListStored);
+     }},
+    {"PopupMenu",
+     [](TClassBuilder& p) { p.Prop("PopupMenu", &TColumnEh::PopupMenu, &TColumnEh::SetPopupMenu); }},
+    {"ReadOnly",
+     [](TClassBuilder& p) {
+         p.Prop("ReadOnly", &TColumnEh::ReadOnly, &TColumnEh::SetReadOnly).Stored(&TColumnEh::IsReadOnlyStored);
+     }},
+    {"STFilter",
+     [](TClassBuilder& p) {
+         p.Prop<TColumnEh>(
+             "STFilter", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).STFilter(); },
+             [](TColumnEh& c, TSTColumnFilterEh* Value) { c.SetSTFilter(Value); });
+     }},
+    {"Tag", [](TClassBuilder& p) { p.Prop("Tag", &TColumnEh::Tag).Default(intptr_t{0}); }},
+    {"Title", [](TClassBuilder& p) { p.Prop("Title", &TColumnEh::Title, &TColumnEh::SetTitle); }},
+    {"ToolTips",
+     [](TClassBuilder& p) {
+         p.Prop("ToolTips", &TColumnEh::ToolTips, &TColumnEh::SetToolTips).Stored(&TColumnEh::IsToolTipsStored);
+     }},
+    {"Visible", [](TClassBuilder& p) { p.Prop("Visible", &TColumnEh::Visible, &TColumnEh::SetVisible).Default(true); }},
+    {"Width",
+     [](TClassBuilder& p) {
+         p.Prop("Width", &TColumnEh::Width, &TColumnEh::SetWidth).Stored(&TColumnEh::IsWidthStored);
+     }},
+    {"WordWrap",
+     [](TClassBuilder& p) {
+         p.Prop("WordWrap", &TColumnEh::WordWrap, &TColumnEh::SetWordWrap).Stored(&TColumnEh::IsWordWrapStored);
+     }},
+    {"OnDropDownBoxCheckButton",
+     [](TClassBuilder& p) {
+         p.Prop("OnDropDownBoxCheckButton", &TColumnEh::OnDropDownBoxCheckButton,
+                &TColumnEh::SetOnDropDownBoxCheckButton);
+     }},
+    {"OnDropDownBoxDrawColumnCell",
+     [](TClassBuilder& p) {
+         p.Prop("OnDropDownBoxDrawColumnCell", &TColumnEh::OnDropDownBoxDrawColumnCell,
+                &TColumnEh::SetOnDropDownBoxDrawColumnCell);
+     }},
+    {"OnDropDownBoxGetCellParams",
+     [](TClassBuilder& p) {
+         p.Prop("OnDropDownBoxGetCellParams", &TColumnEh::OnDropDownBoxGetCellParams,
+                &TColumnEh::SetOnDropDownBoxGetCellParams);
+     }},
+    {"OnDropDownBoxSortMarkingChanged",
+     [](TClassBuilder& p) {
+         p.Prop("OnDropDownBoxSortMarkingChanged", &TColumnEh::OnDropDownBoxSortMarkingChanged,
+                &TColumnEh::SetOnDropDownBoxSortMarkingChanged);
+     }},
+    {"OnDropDownBoxTitleBtnClick",
+     [](TClassBuilder& p) {
+         p.Prop("OnDropDownBoxTitleBtnClick", &TColumnEh::OnDropDownBoxTitleBtnClick,
+                &TColumnEh::SetOnDropDownBoxTitleBtnClick);
+     }},
+    {"OnEditButtonClick", [](TClassBuilder& p) { p.Prop("OnEditButtonClick", &TColumnEh::OnEditButtonClick); }},
+    {"OnEditButtonDown", [](TClassBuilder& p) { p.Prop("OnEditButtonDown", &TColumnEh::OnEditButtonDown); }},
+    {"OnGetCellParams",
+     [](TClassBuilder& p) {
+         p.Prop("OnGetCellParams", &TColumnEh::OnGetCellParams, &TColumnEh::SetOnGetCellParams);
+     }},
+    {"OnNotInList", [](TClassBuilder& p) { p.Prop("OnNotInList", &TColumnEh::OnNotInList); }},
+    {"OnUpdateData", [](TClassBuilder& p) { p.Prop("OnUpdateData", &TColumnEh::OnUpdateData); }},
+};
+
+} // namespace
+
+bool TColumnEh::IsAlwaysShowEditButtonStored() const {
+    return Column_StoredIfDifferent(cvAlwaysShowEditButton, &TColumnEh::AlwaysShowEditButton);
+}
+bool TColumnEh::IsAutoDropDownStored() const {
+    return Column_StoredIfDifferent(cvAutoDropDown, &TColumnEh::AutoDropDown);
+}
+bool TColumnEh::IsCheckboxesStored() const {
+    return IsAssigned(cvCheckboxes);
+}
+bool TColumnEh::IsDblClickNextValStored() const {
+    return Column_StoredIfDifferent(cvDblClickNextVal, &TColumnEh::DblClickNextVal);
+}
+bool TColumnEh::IsDropDownShowTitlesStored() const {
+    return Column_StoredIfDifferent(cvDropDownShowTitles, &TColumnEh::DropDownShowTitles);
+}
+bool TColumnEh::IsDropDownSizingStored() const {
+    return Column_StoredIfDifferent(cvDropDownSizing, &TColumnEh::DropDownSizing);
+}
+bool TColumnEh::IsEndEllipsisStored() const {
+    return Column_StoredIfDifferent(cvEndEllipsis, &TColumnEh::EndEllipsis);
+}
+bool TColumnEh::IsIncrementStored() const {
+    return Increment != 1.0;
+}
+// The lists are not made for the test: a column with a pick-list object counts as a key pick list.
+bool TColumnEh::IsKeyListStored() const {
+    return keyList_ && keyList_->Count() > 0;
+}
+bool TColumnEh::IsLookupDisplayFieldsStored() const {
+    return Column_StoredIfDifferent(cvLookupDisplayFields, &TColumnEh::LookupDisplayFields);
+}
+bool TColumnEh::IsPickListStored() const {
+    return pickList_ && pickList_->Count() > 0;
+}
+bool TColumnEh::IsToolTipsStored() const {
+    return Column_StoredIfDifferent(cvToolTips, &TColumnEh::ToolTips);
+}
+bool TColumnEh::IsWordWrapStored() const {
+    return Column_StoredIfDifferent(cvWordWrap, &TColumnEh::WordWrap);
+}
+
+void TColumnEh::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {
+    for (const TColumnProperty& property : kColumnProperties)
+        if (std::find(Names.begin(), Names.end(), property.Name) != Names.end()) property.Publish(p);
+}
+
+void TDBGridColumnEh::DescribeClass(TClassBuilder& p) {
+    // Every property of the table (the input-method settings are not published: the grid does not apply them).
+    for (const TColumnProperty& property : kColumnProperties) property.Publish(p);
+}
+
+// ---- the drop-down lookup grid ---------------------------------------------------------------------------------------
+
+TPopupDataGridEh* TColumnEh::GetDataList() {
+    if (!dataList_) {
+        dataList_.reset(new TPopupDataGridEh(nullptr));
+        dataList_->SetVisible(false);
+    }
+    return dataList_.get();
+}
+
+void TColumnEh::DropDown() {
+    TCustomDBGridEh* grid = GetGrid();
+    if (!grid || !grid->EditorMode()) return;
+    if (auto* editor = dynamic_cast<TDBGridInplaceEdit*>(grid->InplaceEditor())) editor->DropDown();
+}
+
+// Reading one makes no data list: a column without one has none of its events.
+#define COLUMN_DATALIST_EVENT(Name, Type, Member)                                                                      \
+    Type TColumnEh::Name() const { return dataList_ ? dataList_->Member : Type(); }                                    \
+    void TColumnEh::Set##Name(Type Value) { GetDataList()->Member = Value; }
+COLUMN_DATALIST_EVENT(OnDropDownBoxCheckButton,
+                      vcl::TEvent<void(vcl::TObject* Sender, int ACol, TColumnEh* Column, bool& Enabled)>,
+                      OnCheckButton)
+COLUMN_DATALIST_EVENT(OnDropDownBoxDrawColumnCell, TDrawColumnEhCellEvent, OnDrawColumnCell)
+COLUMN_DATALIST_EVENT(OnDropDownBoxGetCellParams, TGetCellEhParamsEvent, OnGetCellParams)
+COLUMN_DATALIST_EVENT(OnDropDownBoxSortMarkingChanged, vcl::TNotifyEvent, OnSortMarkingChanged)
+COLUMN_DATALIST_EVENT(OnDropDownBoxTitleBtnClick, TTitleEhClickEvent, OnTitleBtnClick)
+#undef COLUMN_DATALIST_EVENT
 
 TCustomDBGridEh* TColumnEh::GetGrid() const {
     auto* columns = dynamic_cast<TDBGridColumnsEh*>(Collection());
@@ -953,10 +1227,12 @@ void TColumnEh::Assign(TPersistent* Source) {
         if (source->IsAssigned(cvLookupDisplayFields)) SetLookupDisplayFields(source->LookupDisplayFields());
         SetAutoDropDown(source->AutoDropDown());
         SetAlwaysShowEditButton(source->AlwaysShowEditButton());
+        if (source->footer_ || footer_) Footer()->Assign(source->Footer());
         if (source->keyList_) SetKeyList(source->keyList_.get());
         if (source->IsAssigned(cvCheckboxes)) SetCheckboxes(source->Checkboxes());
         Increment = source->Increment;
         SetToolTips(source->ToolTips());
+        if (source->footers_ || footers_) Footers()->Assign(source->Footers());
         Tag = source->Tag;
         SetVisible(source->Visible());
         SetImageList(source->ImageList());
@@ -986,6 +1262,50 @@ void TColumnEh::Assign(TPersistent* Source) {
 // ---- TDBGridColumnsEh ----------------------------------------------------------------------------------------------
 
 TDBGridColumnsEh::TDBGridColumnsEh(TCustomDBGridEh* Grid, TClass ColumnClass) : TCollection(ColumnClass), grid_(Grid) {}
+
+bool TDBGridColumnsEh::ExistFooterValueType(TFooterValueType AValueType) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetColumn(i)->Footer()->ValueType() == AValueType) return true;
+    return false;
+}
+
+void TDBGridColumnsEh::SaveToStream(rtl::TStream& Stream) {
+    vcl::TObjectPtr<TColumnsWrapper> wrapper(new TColumnsWrapper(nullptr, this));
+    wrapper->SetColumns(this);
+    vcl::WriteComponentToStream(wrapper.get(), Stream);
+}
+
+void TDBGridColumnsEh::LoadFromStream(rtl::TStream& Stream) {
+    vcl::TObjectPtr<TColumnsWrapper> wrapper(new TColumnsWrapper(nullptr, this));
+    vcl::ReadComponentFromStream(wrapper.get(), Stream);
+    Assign(wrapper->Columns());
+}
+
+void TDBGridColumnsEh::SaveToFile(const std::string& FileName) {
+    rtl::TFileStream stream(FileName, rtl::fmCreate);
+    SaveToStream(stream);
+}
+
+void TDBGridColumnsEh::LoadFromFile(const std::string& FileName) {
+    rtl::TFileStream stream(FileName, rtl::fmOpenRead);
+    LoadFromStream(stream);
+}
+
+TColumnsWrapper::TColumnsWrapper(TComponent* AOwner)
+    : TComponent(AOwner), columns_(std::make_unique<TDBGridColumnsEh>(nullptr, ClassOf<TDBGridColumnEh>())) {}
+
+TColumnsWrapper::TColumnsWrapper(TComponent* AOwner, const TDBGridColumnsEh* Like)
+    : TComponent(AOwner), columns_(std::make_unique<TDBGridColumnsEh>(Like->Grid(), Like->ItemClass())) {}
+
+TColumnsWrapper::~TColumnsWrapper() = default;
+
+void TColumnsWrapper::DescribeClass(TClassBuilder& p) {
+    p.Prop("Columns", &TColumnsWrapper::Columns, &TColumnsWrapper::SetColumns);
+}
+
+void TColumnsWrapper::SetColumns(TDBGridColumnsEh* Value) {
+    columns_->Assign(Value);
+}
 
 TPersistent* TDBGridColumnsEh::GetOwner() const {
     return grid_;

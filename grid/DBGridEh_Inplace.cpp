@@ -265,8 +265,41 @@ void TDBGridInplaceEdit::DescribeClass(TClassBuilder& p) {
 }
 
 TDBGridInplaceEdit::~TDBGridInplaceEdit() {
-    // The drop-down reads the lookup dataset through the editor's source: it lets go first.
-    if (lookupList_) lookupList_->SetListSource(nullptr);
+    // The lookup grid is the column's: it reads the lookup dataset through the editor's source and would go with its
+    // parent, so it lets go of both.
+    Inplace_ReleaseLookupList();
+}
+
+void TDBGridInplaceEdit::Inplace_ReleaseLookupList() {
+    if (!lookupList_) return;
+    TPopupDataGridEh* list = lookupList_;
+    lookupList_ = nullptr;
+    if (activeList_ == list) {
+        activeList_ = nullptr;
+        listVisible_ = false;
+        droppedDown_ = false;
+    }
+    list->SetListSource(nullptr);
+    list->OnMouseCloseUp = {};
+    list->RemoveFreeNotification(this);
+    if (list->Parent() == this) {
+        list->SetVisible(false);
+        list->SetParent(nullptr);
+    }
+}
+
+void TDBGridInplaceEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TInplaceEdit::Notification(AComponent, Operation);
+    if (Operation != opRemove || !lookupList_ || AComponent != lookupList_) return;
+    // The column went with its lookup grid: the editor has no drop-down for it any more.
+    const bool wasActive = activeList_ == lookupList_;
+    lookupList_ = nullptr;
+    if (wasActive) {
+        activeList_ = nullptr;
+        listVisible_ = false;
+        droppedDown_ = false;
+        editStyle_ = esPlain;
+    }
 }
 
 TPopupCalculatorEh* TDBGridInplaceEdit::DropDownCalculator() {
@@ -308,15 +341,25 @@ TPopupListboxEh* TDBGridInplaceEdit::PickList() {
     return pickList_.get();
 }
 
+// The current column's lookup grid (the column keeps it), hosted by the editor while it shows that column.
 TPopupDataGridEh* TDBGridInplaceEdit::LookupList() {
-    if (!lookupList_) {
-        lookupList_.reset(new TPopupDataGridEh(this));
-        lookupList_->SetVisible(false);
-        lookupList_->SetParent(this);
-        lookupList_->OnMouseCloseUp = [this](TObject*, bool Accept) { CloseUp(Accept); };
+    TCustomDBGridEh* grid = DBGrid();
+    const int index = grid ? grid->GetSelectedIndex() : -1;
+    TColumnEh* column = grid && index >= 0 && index < grid->Columns()->Count() ? grid->Columns()->GetColumn(index)
+                                                                                : nullptr;
+    TPopupDataGridEh* list = column ? column->GetDataList() : lookupList_;
+    if (list != lookupList_) {
+        Inplace_ReleaseLookupList();
+        lookupList_ = list;
+        if (list) {
+            list->SetVisible(false);
+            list->SetParent(this);
+            list->OnMouseCloseUp = [this](TObject*, bool Accept) { CloseUp(Accept); };
+            list->FreeNotification(this);
+        }
     }
     if (!lookupSource_) lookupSource_ = std::make_unique<db::TDataSource>(nullptr);
-    return lookupList_.get();
+    return lookupList_;
 }
 
 void TDBGridInplaceEdit::Inplace_ListMouseUp(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/, int X,
@@ -504,7 +547,7 @@ void TDBGridInplaceEdit::DropDown() {
         for (int i = 0; i < count; ++i) widest = std::max(widest, list->Canvas()->TextWidth(picks->Get(i)) + 4);
         list->SetBounds(0, 0, widest + frame, list->Height());
         list->SizeGripResized = false;
-    } else if (activeList_ == lookupList_.get()) {
+    } else if (activeList_ == lookupList_) {
         Inplace_DropDownLookup(column);
     } else if (calculator_ && activeList_ == calculator_.get()) {
         IPopupCalculatorEh* popup = calculator_.get();
@@ -567,7 +610,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
     }
     if (!Accept) {
         if (activeList_ == pickList_.get()) SetText(grid->EditText);
-        if (activeList_ == lookupList_.get()) Inplace_CloseUpLookup(column, false);
+        if (activeList_ == lookupList_) Inplace_CloseUpLookup(column, false);
         return;
     }
     if (!column) return;
@@ -587,7 +630,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
             grid->EditText = text;
             SelectAll();
         }
-    } else if (activeList_ == lookupList_.get()) {
+    } else if (activeList_ == lookupList_) {
         Inplace_CloseUpLookup(column, true);
     } else if (calculator_ && activeList_ == calculator_.get()) {
         if (column->CanModify(true) && grid->CanEditModifyText()) {
@@ -636,6 +679,7 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     const std::string shown = Column->LookupDisplayFields();
     list->SetListField(shown.empty() ? field->LookupResultField : shown);
     list->SetListFieldIndex(0);
+    list->SetUseMultiTitle_(Column->DropDownBox()->UseMultiTitle);
     lookupSource_->SetDataSet(lookup);
     list->SetListSource(lookupSource_.get());
     list->HandleNeeded();
@@ -658,7 +702,7 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
 // Accepting takes the chosen record's key (the grid writes it into the key fields when the record is updated) and
 // shows its text; either way the drop-down lets go of the lookup dataset.
 void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
-    TPopupDataGridEh* list = lookupList_.get();
+    TPopupDataGridEh* list = lookupList_;
     TCustomDBGridEh* grid = DBGrid();
     if (Accept && grid && Column && list->ListActive() && grid->CanEditModifyText()) {
         const rtl::Variant key = list->KeyValue();
@@ -925,7 +969,7 @@ void TDBGridInplaceEdit::KeyUp(uint16_t& Key, TShiftState Shift) {
     TInplaceEdit::KeyUp(Key, Shift);
     // The open lookup list never has the focus: a sort the user marks there with Ctrl held is applied when Ctrl is
     // released, and the release comes here.
-    if (Key == wm::VK_CONTROL && listVisible_ && lookupList_ && activeList_ == lookupList_.get() &&
+    if (Key == wm::VK_CONTROL && listVisible_ && lookupList_ && activeList_ == lookupList_ &&
         lookupList_->HandleAllocated())
         lookupList_->Perform(wm::WM_KEYUP, Key, 0);
 }
@@ -1030,7 +1074,7 @@ void TDBGridInplaceEdit::Inplace_TakeListMatch(const Inplace_ListMatch& Match, s
     grid->EditText = Match.Text;
     if (lookup || !Match.Found) grid->EditKeyValue = Match.Key;
     if (lookup) {
-        if (lookupList_ && listVisible_ && activeList_ == lookupList_.get()) lookupList_->SetKeyValue(Match.Key);
+        if (lookupList_ && listVisible_ && activeList_ == lookupList_) lookupList_->SetKeyValue(Match.Key);
     } else if (pickList_) {
         pickList_->SetItemIndex(Match.PickIndex < pickList_->Items()->Count() ? Match.PickIndex : -1);
     }

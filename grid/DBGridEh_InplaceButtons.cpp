@@ -242,7 +242,7 @@ void TDBGridInplaceEdit::Inplace_TraceMouseMoveForPopupList(TEditButtonControlEh
     if (!listVisible_ || !activeList_ || !activeList_->Visible() || !activeList_->HandleAllocated()) return;
     if (!Control->MouseCapture()) return;
     const gdi::TPoint at = activeList_->ScreenToClient(Control->ClientToScreen({X, Y}));
-    const gdi::TRect area = activeList_ == lookupList_.get() ? lookupList_->DataRect_() : activeList_->ClientRect();
+    const gdi::TRect area = activeList_ == lookupList_ ? lookupList_->DataRect_() : activeList_->ClientRect();
     if (!gdi::PtInRect(area, at)) return;
     Control->SetMouseCapture(false);
     wm::SendMessage(activeList_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(at.X, at.Y));
@@ -275,7 +275,7 @@ bool TDBGridInplaceEdit::Inplace_ShortCutKey(uint16_t Key, TShiftState Shift, TC
         grid->EditText = text;
         grid->EditKeyValue = spec->Value();
         grid->DataLink()->Modified();
-        if (lookupList_ && listVisible_ && activeList_ == lookupList_.get()) lookupList_->SetKeyValue(spec->Value());
+        if (lookupList_ && listVisible_ && activeList_ == lookupList_) lookupList_->SetKeyValue(spec->Value());
         SelectAll();
         return true;
     }
@@ -307,7 +307,7 @@ void TDBGridInplaceEdit::Inplace_RelocateList(TColumnEh* Column) {
         if (field && lookup && lookup->Locate(field->LookupResultField, rtl::Variant(text), db::loCaseInsensitive))
             key = lookup->FieldValues(field->LookupKeyFields);
         grid->EditKeyValue = key;
-        if (lookupList_ && listVisible_ && activeList_ == lookupList_.get()) lookupList_->SetKeyValue(key);
+        if (lookupList_ && listVisible_ && activeList_ == lookupList_) lookupList_->SetKeyValue(key);
     } else if (pickList_ && listVisible_ && activeList_ == pickList_.get()) {
         int found = -1;
         for (int i = 0; i < pickList_->Items()->Count() && found < 0; ++i)
@@ -340,7 +340,7 @@ bool TDBGridInplaceEdit::Inplace_ListColumnKey(uint16_t& Key, TShiftState Shift,
                     grid->EditKeyValue = rtl::Null();
                     grid->EditText.clear();
                     SetText(std::string());
-                    if (lookupList_ && listVisible_ && activeList_ == lookupList_.get())
+                    if (lookupList_ && listVisible_ && activeList_ == lookupList_)
                         lookupList_->SetKeyValue(rtl::Null());
                 }
             } else if (editStyle_ == esPickListBox && type == ctKeyPickList) {

@@ -617,8 +617,8 @@ bool TCustomDBGridEh::CheckTitleButton(int ACol, bool& Enabled) {
     return Enabled;
 }
 
-void TCustomDBGridEh::DoTitleClick(int /*ACol*/, TColumnEh* Column) {
-    if (OnTitleBtnClick) OnTitleBtnClick(Column);
+void TCustomDBGridEh::DoTitleClick(int ACol, TColumnEh* Column) {
+    if (OnTitleBtnClick) OnTitleBtnClick(this, ACol, Column);
 }
 
 void TCustomDBGridEh::TitleClick(TColumnEh* Column) {

@@ -734,7 +734,7 @@ void TCustomDBGridEh::CreateWnd() {
         throw;
     }
     EndUpdate();
-    editButtonWidth_ = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+    editButtonWidth_ = flat_ ? FlatButtonWidth + 1 : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
     appliedVertBar_.Valid = false;
     if (autoFitColWidths_) {
         LayoutChanged();

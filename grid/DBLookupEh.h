@@ -117,7 +117,7 @@ public:
     TDrawColumnEhCellEvent OnDropDownBoxDrawColumnCell;
     TGetCellEhParamsEvent OnDropDownBoxGetCellParams;
     vcl::TNotifyEvent OnDropDownBoxSortMarkingChanged;
-    TDBGridEhClickEvent OnDropDownBoxTitleBtnClick;
+    TTitleEhClickEvent OnDropDownBoxTitleBtnClick;
 
 protected:
     std::string GetDataField() const override { return dataFieldName_; }

@@ -1138,6 +1138,9 @@ TDBLookupGridColumnEh::TDBLookupGridColumnEh(TCollection* Collection)
 TDBLookupGridColumnEh::~TDBLookupGridColumnEh() = default;
 
 void TDBLookupGridColumnEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"Alignment", "AutoFitColWidth", "Checkboxes", "Color", "EndEllipsis", "FieldName", "Font", "ImageList",
+                "KeyList", "MaxWidth", "MinWidth", "NotInKeyListIndex", "PickList", "PopupMenu", "Tag", "Title",
+                "ToolTips", "Visible", "Width", "OnGetCellParams"});
     p.Prop("SpecCell", &TDBLookupGridColumnEh::SpecCell, &TDBLookupGridColumnEh::SetSpecCell);
 }
 

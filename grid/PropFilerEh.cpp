@@ -139,7 +139,11 @@ void TFormStoragePropertyInterceptor::Readed() {
     };
     form->SetWindowState(WindowState);
     if (ActiveControl) form->SetActiveControl(ActiveControl);
-    form->SetBounds(scale(left_), scale(top_), scale(width_), scale(height_));
+    // A stream without bounds (only PixelsPerInch, say) must not move or grow the form.
+    const int left = posPresent_ ? scale(left_) : form->Left(), top = posPresent_ ? scale(top_) : form->Top();
+    const int width = sizePresent_ ? scale(width_) : form->Width();
+    const int height = sizePresent_ ? scale(height_) : form->Height();
+    form->SetBounds(left, top, width, height);
     if (posPresent_ && !form->ComponentState().Contains(csDesigning) &&
         (form->Position() == poScreenCenter || form->Position() == poDesktopCenter))
         form->SetPosition(poDesigned);

@@ -54,20 +54,27 @@ public:
 
     vcl::TWinControl* ActiveControl = nullptr;
     int Height() const { return height_; }
-    void SetHeight(int Value) { height_ = Value; }
+    void SetHeight(int Value) {
+        height_ = Value;
+        sizePresent_ = true;
+    }
     int Left() const { return left_; }
     void SetLeft(int Value);
     int PixelsPerInch = 96;
     int Top() const { return top_; }
     void SetTop(int Value);
     int Width() const { return width_; }
-    void SetWidth(int Value) { width_ = Value; }
+    void SetWidth(int Value) {
+        width_ = Value;
+        sizePresent_ = true;
+    }
     vcl::TWindowState WindowState = vcl::wsNormal;
 
 private:
     vcl::TCustomForm* Form() const { return dynamic_cast<vcl::TCustomForm*>(FTarget); }
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    bool posPresent_ = false;
+    // Which bounds the stream held: only those are scaled to the screen (the others stay the form's own).
+    bool posPresent_ = false, sizePresent_ = false;
 };
 
 // Read errors are raised (true) or skipped (false, the default).

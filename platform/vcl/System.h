@@ -506,7 +506,12 @@ template <class V> V FromValue(const TPropValue& value) {
         return dynamic_cast<V>(std::get<TObject*>(value));
     else if constexpr (std::is_same_v<V, rtl::Variant>)
         return V(*std::get<TVariantPropValue>(value));
-    else
+    else if constexpr (IsTEvent<V>::value) {
+        // An event given to a setter: the handler the method reference names.
+        V event;
+        event.SetMethod(std::get<TMethodRef>(value));
+        return event;
+    } else
         return V{};
 }
 

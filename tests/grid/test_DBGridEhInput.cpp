@@ -733,7 +733,7 @@ TEST_F(GridInputTest, ATitleButtonClickMarksTheSortAndFiresOnce) {
     grid->SetOptionsEh(grid->OptionsEh() + dghAutoSortMarking);
     int clicks = 0, sorts = 0;
     std::vector<TColumnEh*> titleClicks;
-    grid->OnTitleBtnClick = [&](TColumnEh*) { ++clicks; };
+    grid->OnTitleBtnClick = [&](vcl::TObject*, int, TColumnEh*) { ++clicks; };
     grid->OnSortMarkingChanged = [&](vcl::TObject*) { ++sorts; };
     grid->OnTitleClick = [&](TColumnEh* column) { titleClicks.push_back(column); };
     TColumnEh* n2 = grid->Columns()->GetColumn(2);

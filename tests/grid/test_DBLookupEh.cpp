@@ -916,12 +916,12 @@ TEST_F(DBLookupComboTest, TheDropDownGridsEventsAreSetOnTheComboBox) {
             painted.push_back(column->Field() ? column->Field()->AsString() : std::string());
         });
     int titleClicks = 0;
-    combo->OnDropDownBoxTitleBtnClick = TDBGridEhClickEvent([&](TColumnEh*) { ++titleClicks; });
+    combo->OnDropDownBoxTitleBtnClick = TTitleEhClickEvent([&](vcl::TObject*, int, TColumnEh*) { ++titleClicks; });
     ShowAndFocus();
     combo->DropDown();
     app->pump();
     EXPECT_NE(std::find(painted.begin(), painted.end(), "Cherry"), painted.end());
-    combo->GetLookupGrid()->OnTitleBtnClick(nullptr);
+    combo->GetLookupGrid()->OnTitleBtnClick(nullptr, 0, nullptr);
     EXPECT_EQ(titleClicks, 1);
     combo->CloseUp(false);
 }

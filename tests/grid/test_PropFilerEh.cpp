@@ -4,7 +4,14 @@
 #include "grid/PropFilerEh.h"
 
 #include "grid/DBGridEh.h"
+#include "grid/DBLookupGridsEh.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/rtl/Files.h"
 #include "tests/grid/GridTestSupport.h"
+
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -171,6 +178,19 @@ TEST_F(PropFilerTest, FormPlacementIsScaledToTheScreenAndEndsCentring) {
     EXPECT_EQ(form->Height(), 360);
     EXPECT_EQ(form->Left(), 14);
     EXPECT_EQ(form->Position(), vcl::poDesigned);
+    // Only the bounds the stream holds are scaled: a stream with the size alone keeps the place, one with
+    // PixelsPerInch alone changes nothing.
+    form->SetPixelsPerInch(80);
+    form->SetBounds(12, 24, 400, 300);
+    const std::string sizeOnly = Write({"<P>.Width", "<P>.Height", "<P>.PixelsPerInch"});
+    const std::string ppiOnly = Write({"<P>.PixelsPerInch"});
+    form->SetPixelsPerInch(96);
+    form->SetBounds(30, 40, 200, 100);
+    Read(sizeOnly);
+    EXPECT_EQ(form->BoundsRect(), gdi::Rect(30, 40, 30 + 480, 40 + 360)) << Text(sizeOnly);
+    form->SetBounds(30, 40, 200, 100);
+    Read(ppiOnly);
+    EXPECT_EQ(form->BoundsRect(), gdi::Rect(30, 40, 230, 140)) << Text(ppiOnly);
 }
 
 TEST_F(PropFilerTest, GridInterceptorsStoreColumnOrderAndAutoFitWeights) {
@@ -225,6 +245,215 @@ TEST_F(PropFilerTest, PersistentColumnsTravelInFormDescriptions) {
     stream.SetPosition(0);
     const std::string plainText = vcl::ObjectBinaryToText(stream);
     EXPECT_EQ(plainText.find("Columns ="), std::string::npos) << plainText;
+}
+
+
+// Each published column property through the filer: written on its path, read back into a column that lost it.
+TEST_F(PropFilerTest, TheFilerTakesEveryPublishedColumnProperty) {
+    struct Case {
+        const char* name;
+        std::function<void(TColumnEh*)> set, reset;
+    };
+    rtl::TStringList lines;
+    lines.Add("one");
+    lines.Add("two");
+    const Case cases[] = {
+        {"AlwaysShowEditButton", [](TColumnEh* c) { c->SetAlwaysShowEditButton(true); },
+         [](TColumnEh* c) { c->SetAlwaysShowEditButton(false); }},
+        {"AutoDropDown", [](TColumnEh* c) { c->SetAutoDropDown(true); }, [](TColumnEh* c) { c->SetAutoDropDown(false); }},
+        {"Checkboxes", [](TColumnEh* c) { c->SetCheckboxes(true); }, [](TColumnEh* c) { c->SetCheckboxes(false); }},
+        {"DblClickNextVal", [](TColumnEh* c) { c->SetDblClickNextVal(true); },
+         [](TColumnEh* c) { c->SetDblClickNextVal(false); }},
+        {"DropDownShowTitles", [](TColumnEh* c) { c->SetDropDownShowTitles(true); },
+         [](TColumnEh* c) { c->SetDropDownShowTitles(false); }},
+        {"DropDownSizing", [](TColumnEh* c) { c->SetDropDownSizing(true); },
+         [](TColumnEh* c) { c->SetDropDownSizing(false); }},
+        {"DropDownSpecRow.Visible", [](TColumnEh* c) { c->DropDownSpecRow()->SetVisible(true); },
+         [](TColumnEh* c) { c->DropDownSpecRow()->SetVisible(false); }},
+        {"EndEllipsis", [](TColumnEh* c) { c->SetEndEllipsis(true); }, [](TColumnEh* c) { c->SetEndEllipsis(false); }},
+        {"Footer.Value", [](TColumnEh* c) { c->Footer()->SetValue("Total"); },
+         [](TColumnEh* c) { c->Footer()->SetValue(""); }},
+        {"Increment", [](TColumnEh* c) { c->Increment = 2.5; }, [](TColumnEh* c) { c->Increment = 1; }},
+        {"KeyList", [&](TColumnEh* c) { c->SetKeyList(&lines); }, [](TColumnEh* c) { c->SetKeyList(nullptr); }},
+        {"LookupDisplayFields", [](TColumnEh* c) { c->SetLookupDisplayFields("Name"); },
+         [](TColumnEh* c) { c->SetLookupDisplayFields("Other"); }},
+        {"PickList", [&](TColumnEh* c) { c->SetPickList(&lines); }, [](TColumnEh* c) { c->SetPickList(nullptr); }},
+        {"STFilter.Visible", [](TColumnEh* c) { c->STFilter()->SetVisible(false); },
+         [](TColumnEh* c) { c->STFilter()->SetVisible(true); }},
+        {"ToolTips", [](TColumnEh* c) { c->SetToolTips(true); }, [](TColumnEh* c) { c->SetToolTips(false); }},
+        {"WordWrap", [](TColumnEh* c) { c->SetWordWrap(true); }, [](TColumnEh* c) { c->SetWordWrap(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("Grid1.<P>.Columns.<Item0>.") + c.name;
+        c.set(Col(0));
+        const std::string bytes = Write({path});
+        const std::string name = std::string(c.name).substr(0, std::string(c.name).find('.'));
+        EXPECT_NE(Text(bytes).find(name), std::string::npos) << Text(bytes);
+        c.reset(Col(0));
+        EXPECT_NE(Write({path}), bytes) << "the reset changed what is written";
+        Read(bytes);
+        EXPECT_EQ(Write({path}), bytes) << Text(bytes);
+    }
+}
+
+// The form the description test reads: a grid with an image list, a popup menu and handlers of every kind of event
+// the grid and its columns publish.
+class TColumnsForm : public vcl::TForm {
+    VCL_CLASS(TColumnsForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+    static void DescribeClass(vcl::TClassBuilder& p) {
+        VCL_METHODS(p, TColumnsForm, GridColumnMoved, GridTitleBtnClick, GridGetBtnParams, GridNotify,
+                    ColumnEditButtonClick, ColumnNotInList, ColumnDropDownTitleBtnClick);
+    }
+    void GridColumnMoved(vcl::TObject*, int, int) {}
+    void GridTitleBtnClick(vcl::TObject*, int, TColumnEh*) {}
+    void GridGetBtnParams(vcl::TObject*, TColumnEh*, vcl::TFont*, gdi::TColor&, TSortMarkerEh&, bool) {}
+    void GridNotify(vcl::TObject*) {}
+    void ColumnEditButtonClick(vcl::TObject*, bool&) {}
+    void ColumnNotInList(vcl::TObject*, const std::string&, bool&) {}
+    void ColumnDropDownTitleBtnClick(vcl::TObject*, int, TColumnEh*) {}
+};
+
+constexpr std::string_view kColumnsForm = R"(object ColumnsForm: TColumnsForm
+  object Images1: TImageList
+  end
+  object Menu1: TPopupMenu
+  end
+  object Grid1: TDBGridEh
+    DragMode = dmAutomatic
+    FooterRowCount = 1
+    STFilter.Visible = True
+    TitleImages = Images1
+    OnApplyFilter = GridNotify
+    OnColumnMoved = GridColumnMoved
+    OnGetBtnParams = GridGetBtnParams
+    OnSumListRecalcAll = GridNotify
+    OnTitleBtnClick = GridTitleBtnClick
+    Columns = <
+      item
+        AlwaysShowEditButton = True
+        AutoDropDown = True
+        Checkboxes = False
+        DblClickNextVal = True
+        DropDownShowTitles = True
+        DropDownSizing = True
+        EndEllipsis = True
+        FieldName = 'N1'
+        Footer.Value = 'Total'
+        Footer.ValueType = fvtStaticText
+        ImageList = Images1
+        Increment = 2.5
+        KeyList = (
+          '1'
+          '2')
+        LookupDisplayFields = 'Name'
+        PickList = (
+          'one'
+          'two')
+        PopupMenu = Menu1
+        ToolTips = True
+        WordWrap = True
+        OnDropDownBoxTitleBtnClick = ColumnDropDownTitleBtnClick
+        OnEditButtonClick = ColumnEditButtonClick
+        OnNotInList = ColumnNotInList
+      end>
+  end
+end
+)";
+
+// A form description with the published grid and column properties reads into a form and writes back the same.
+TEST_F(PropFilerTest, PublishedGridAndColumnPropertiesTravelThroughAFormDescription) {
+    vcl::RegisterClasses<TColumnsForm, TDBGridEh, vcl::TImageList, vcl::TPopupMenu>();
+    vcl::TObjectPtr<TColumnsForm> first(new TColumnsForm(nullptr));
+    vcl::ReadComponentDescription(first.get(), kColumnsForm, "columns form");
+    auto* grid1 = dynamic_cast<TDBGridEh*>(first->FindComponent("Grid1"));
+    ASSERT_NE(grid1, nullptr);
+    TColumnEh* column = grid1->Columns()->GetColumn(0);
+    EXPECT_TRUE(column->AlwaysShowEditButton());
+    EXPECT_TRUE(column->WordWrap());
+    EXPECT_EQ(column->Increment, 2.5);
+    EXPECT_EQ(column->KeyList()->Count(), 2);
+    EXPECT_EQ(column->PickList()->Get(1), "two");
+    EXPECT_EQ(column->ImageList(), first->FindComponent("Images1"));
+    EXPECT_EQ(column->PopupMenu(), first->FindComponent("Menu1"));
+    EXPECT_EQ(column->Footer()->Value(), "Total");
+    EXPECT_TRUE(column->OnEditButtonClick);
+    EXPECT_TRUE(column->OnDropDownBoxTitleBtnClick());
+    EXPECT_TRUE(column->HasDataList()) << "the data list's events live on the data list";
+    EXPECT_EQ(grid1->TitleImages(), first->FindComponent("Images1"));
+    EXPECT_TRUE(grid1->OnGetBtnParams);
+    EXPECT_TRUE(grid1->OnColumnMoved);
+    EXPECT_TRUE(grid1->STFilter()->Visible());
+    const std::string written = vcl::WriteComponentDescription(first.get());
+    for (const char* line : {"AlwaysShowEditButton = True", "Checkboxes = False", "DblClickNextVal = True",
+                             "EndEllipsis = True", "Increment = 2.5", "ImageList = Images1", "PopupMenu = Menu1",
+                             "ToolTips = True", "WordWrap = True", "LookupDisplayFields = 'Name'",
+                             "OnNotInList = ColumnNotInList", "OnDropDownBoxTitleBtnClick = ColumnDropDownTitleBtnClick",
+                             "TitleImages = Images1", "OnGetBtnParams = GridGetBtnParams", "DragMode = dmAutomatic",
+                             "OnColumnMoved = GridColumnMoved"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    first.reset();
+    // The form writes its controls; the list and the menu the columns name are made as the form's code would.
+    vcl::TObjectPtr<TColumnsForm> second(new TColumnsForm(nullptr));
+    (new vcl::TImageList(second.get()))->SetName("Images1");
+    (new vcl::TPopupMenu(second.get()))->SetName("Menu1");
+    vcl::ReadComponentDescription(second.get(), written, "written");
+    EXPECT_EQ(vcl::WriteComponentDescription(second.get()), written);
+}
+
+// A lookup grid's columns publish their own set: no edit buttons or drop-down settings of their own.
+TEST_F(PropFilerTest, ALookupGridsColumnsPublishTheirOwnSet) {
+    vcl::TObjectPtr<TDBLookupGridEh> lookup(new TDBLookupGridEh(nullptr));
+    TColumnEh* column = lookup->Columns()->Add();
+    for (const char* name : {"Checkboxes", "EndEllipsis", "ImageList", "KeyList", "PickList", "PopupMenu", "ToolTips",
+                             "OnGetCellParams", "SpecCell", "Width", "Title"})
+        EXPECT_NE(vcl::GetPropInfo(*column, name), nullptr) << name;
+    for (const char* name : {"ButtonStyle", "DisplayFormat", "DropDownRows", "EditMask", "ReadOnly", "MRUList",
+                             "EditButtons", "Footer"})
+        EXPECT_EQ(vcl::GetPropInfo(*column, name), nullptr) << name;
+}
+
+// The columns through a stream and a file: what was saved comes back in place of what the grid has then; a stream
+// that is no column stream raises and leaves the columns.
+TEST_F(PropFilerTest, TheColumnsSaveAndLoadThemselvesThroughAStreamAndAFile) {
+    Col(0)->SetWidth(41);
+    Col(1)->SetCheckboxes(true);
+    Col(2)->Footer()->SetValueType(fvtCount);
+    EXPECT_TRUE(owned->Columns()->ExistFooterValueType(fvtCount));
+    EXPECT_FALSE(owned->Columns()->ExistFooterValueType(fvtSum));
+    rtl::TMemoryStream stream;
+    owned->Columns()->SaveToStream(stream);
+    const std::string file = (std::filesystem::temp_directory_path() / "morvenna_columns_test.bin").string();
+    owned->Columns()->SaveToFile(file);
+    struct Case {
+        const char* how;
+        std::function<void()> load;
+    } cases[] = {
+        {"stream", [&] {
+             stream.SetPosition(0);
+             owned->Columns()->LoadFromStream(stream);
+         }},
+        {"file", [&] { owned->Columns()->LoadFromFile(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        owned->Columns()->Clear();
+        owned->Columns()->Add()->SetFieldName("Z");
+        c.load();
+        ASSERT_EQ(owned->Columns()->Count(), 3);
+        EXPECT_EQ(Col(0)->FieldName(), "A");
+        EXPECT_EQ(Col(0)->Width(), 41);
+        EXPECT_TRUE(Col(1)->Checkboxes());
+        EXPECT_EQ(Col(2)->Title()->Caption(), "Title C");
+        EXPECT_TRUE(owned->Columns()->ExistFooterValueType(fvtCount));
+    }
+    std::filesystem::remove(file);
+    rtl::TStringStream junk("not columns");
+    EXPECT_THROW(owned->Columns()->LoadFromStream(junk), rtl::Exception);
+    EXPECT_EQ(owned->Columns()->Count(), 3);
+    EXPECT_THROW(owned->Columns()->LoadFromFile(file), rtl::Exception) << "a missing file";
 }
 
 } // namespace
