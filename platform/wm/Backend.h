@@ -93,6 +93,8 @@ public:
     virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
     virtual bool ShowFileDialog(FileDialog& dialog) = 0;
     virtual bool ShowPrintDialog(PrintDialog& dialog) = 0;
+    // MessageBeep: the desktop's bell (type as MessageBeep's).
+    virtual void Beep(UINT type) = 0;
 
     // The clipboard (Clipboard.h): the formats there now (their bytes left empty), the bytes of one of them
     // (nothing when it is gone), and a new content that replaces the whole clipboard at once. The new content is

@@ -246,6 +246,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return backend.MessageBox(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
+bool MessageBeep(UINT type) {
+    B().Beep(type);
+    return true;
+}
+
 bool GetOpenFileName(FileDialog& dialog) {
     return RunFileDialog(dialog, FileDialogKind::Open);
 }

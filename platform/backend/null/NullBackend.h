@@ -49,6 +49,7 @@ public:
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
+    void Beep(UINT type) override { beeps_.push_back(type); }
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
     void SetClipboard(std::vector<wm::ClipboardItem> items) override;
@@ -135,6 +136,9 @@ public:
     // The next print dialog is accepted with these choices (printer, range, copies, output file), or cancelled.
     void ExpectPrintDialog(std::optional<wm::PrintDialog> choice);
     const std::vector<ShownDialog>& Shown() const { return shown_; }
+    // The types of the beeps sounded (MessageBeep), in order.
+    const std::vector<UINT>& Beeps() const { return beeps_; }
+    void ClearBeeps() { beeps_.clear(); }
     // Answers set that no dialog has taken yet.
     size_t PendingAnswers() const { return script_.size(); }
     // Receives a description of every dialog the script did not expect (the test helper fails the test with it);
@@ -161,6 +165,7 @@ private:
     std::map<HWND, Window*> windows_;
     std::deque<Scripted> script_;
     std::vector<ShownDialog> shown_;
+    std::vector<UINT> beeps_;
     std::function<void(const std::string&)> unexpected_;
     int cursorShape_ = 0;
     wm::HCURSOR cursor_ = nullptr;

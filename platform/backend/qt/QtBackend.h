@@ -68,6 +68,7 @@ public:
     int MessageBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT type) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
+    void Beep(wm::UINT type) override;
 
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
