@@ -1697,6 +1697,8 @@ public:
     void StartInplaceSearchTimer();
     void StopInplaceSearchTimer();
     bool InplaceSearching() const { return inSearch_; }
+    // The search itself is moving to the record it found (a record change that does not end it).
+    bool InplaceSearchMoving() const { return searchScrolling_; }
     const std::string& InplaceSearchText() const { return searchText_; }
     int InplaceSearchTimeOut() const { return searchTimeOut_; }
     bool InplaceSearchTimerActive() const { return searchTimerActive_; }
