@@ -293,6 +293,9 @@ public:
     bool IsValueStored() const { return DataIndepended(); }
     // The character being handled (UTF-8, the whole character), empty outside WM_CHAR.
     const std::string& GetCompleteKeyPress() const { return completeKeyPress_; }
+    // An action goes to the edit's own handling first, then to its data link (a dataset action on its source).
+    bool ExecuteAction(vcl::TBasicAction* Action) override;
+    bool UpdateAction(vcl::TBasicAction* Action) override;
 
     // ---- properties ----
     vcl::TAlignment Alignment() { return assignedValues_.Contains(evAlignmentEh) ? alignment_ : DefaultAlignment(); }
@@ -493,9 +496,6 @@ protected:
     void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
     void Change() override;
-    // An action goes to the edit's own handling first, then to its data link (a dataset action on its source).
-    bool ExecuteAction(vcl::TBasicAction* Action) override;
-    bool UpdateAction(vcl::TBasicAction* Action) override;
     bool EditCanModify();
     // Escape: the field's value again, all of it selected.
     void ResetEdit();
