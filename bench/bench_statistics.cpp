@@ -116,6 +116,7 @@ const Page kPages[] = {
 
 } // namespace
 
+// Goal: every page under 20 ms (raised from the 100 ms the design's table sets as the floor).
 static void BM_StatisticsPage(benchmark::State& state) {
     DrawsFolder& f = Statistics_Folder();
     const Page& page = kPages[state.range(0)];

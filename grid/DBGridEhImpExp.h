@@ -377,7 +377,8 @@ void DBGridEh_DoDeleteAction(TCustomDBGridEh* DBGridEh, bool IsDeleteAll);
 void DBGridEh_DoPasteAction(TCustomDBGridEh* DBGridEh, bool IsPasteAll);
 
 // The question an importer asks about a value its field refuses: the answer is wm::IDYES, wm::IDNO or
-// DBGridEh_ImportAnswerAll. Tests and programs may replace it; the default shows a message box.
+// DBGridEh_ImportAnswerAll (wm::IDALL). Tests and programs may replace it; the default is an error question box
+// with Yes, No and All.
 inline constexpr int DBGridEh_ImportAnswerAll = 8;
 using TDBGridEhImportErrorQuestion = int (*)(const std::string& Text);
 extern TDBGridEhImportErrorQuestion DBGridEhImportErrorQuestion;

@@ -5,6 +5,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Messages.h"
@@ -16,12 +17,9 @@ using namespace vcl;
 
 namespace {
 
-// Yes goes on, No stops the import, Cancel goes on and asks no more: the message box has no button named "All", so
-// the question says what Cancel does.
+// Yes goes on, No stops the import, All goes on and asks no more.
 int Import_DefaultQuestion(const std::string& Text) {
-    const std::string text = Text + "\n\n(Cancel: ignore every further error of this import.)";
-    const int answer = wm::MessageBox(nullptr, text.c_str(), "Error", wm::MB_YESNOCANCEL | wm::MB_ICONERROR);
-    return answer == wm::IDCANCEL ? DBGridEh_ImportAnswerAll : answer;
+    return MessageDlg(Text, mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0);
 }
 
 db::TDataSet* Import_DataSet(TCustomDBGridEh* Grid) {
@@ -40,6 +38,7 @@ TColumnsEhList Import_ColumnsFrom(TCustomDBGridEh* Grid, int Index) {
 
 } // namespace
 
+static_assert(DBGridEh_ImportAnswerAll == wm::IDALL, "the import question answers All as the question box does");
 TDBGridEhImportErrorQuestion DBGridEhImportErrorQuestion = Import_DefaultQuestion;
 
 // ---- placement -----------------------------------------------------------------------------------------------------

@@ -75,9 +75,23 @@ void TDBSumCollection::Update(vcl::TCollectionItem*) {
 
 namespace {
 
-// Amounts are added in currency units: the value x 10000, rounded.
+// Amounts are added in currency units: the value x 10000, rounded. Integer columns are read as integers (the same
+// amount, without the double); one beyond the currency's range raises as the double would.
 Currency SumList_Amount(TField* Field) {
-    return Field->IsNull() ? Currency() : Currency::FromDouble(Field->AsFloat());
+    if (Field->IsNull()) return Currency();
+    switch (Field->DataType()) {
+    case db::ftSmallint:
+    case db::ftInteger:
+    case db::ftWord:
+    case db::ftLargeint: {
+        const int64_t value = Field->AsLargeInt();
+        constexpr int64_t kWholeLimit = INT64_MAX / Currency::Scale;
+        if (value >= -kWholeLimit && value <= kWholeLimit) return Currency::FromRaw(value * Currency::Scale);
+        return Currency::FromDouble(static_cast<double>(value));
+    }
+    default:
+        return Currency::FromDouble(Field->AsFloat());
+    }
 }
 
 Currency SumList_Average(Currency Sum, int Count) {

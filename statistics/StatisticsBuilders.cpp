@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <set>
 
 std::vector<int> StatPositions;
@@ -309,13 +311,34 @@ namespace {
 // The distinct numbers of the Depth draws before draw i (the range's first draw has none before it), and how many of
 // draw i's numbers are among them, repeated numbers counted each time.
 void WritePastDrawRow(db::TQuery& t, std::span<const DrawNumbers> draws, size_t i, int depth) {
-    std::set<int> past;
     const size_t back = depth > 0 ? std::min(i, static_cast<size_t>(depth)) : 0;
-    for (size_t j = i - back; j < i; ++j) past.insert(draws[j].Values.begin(), draws[j].Values.end());
     std::string text;
-    for (int v : past) text += TwoDigitText(v) + " ";
     int same = 0;
-    for (int v : draws[i].Values) same += past.count(v) ? 1 : 0;
+    // Ball numbers (0 to 63) as bits, in ascending order; anything else through a set.
+    uint64_t marks = 0;
+    bool small = true;
+    for (size_t j = i - back; j < i && small; ++j)
+        for (int v : draws[j].Values) {
+            if (v < 0 || v > 63) {
+                small = false;
+                break;
+            }
+            marks |= uint64_t{1} << v;
+        }
+    if (small) {
+        for (uint64_t rest = marks; rest != 0; rest &= rest - 1) {
+            const int v = std::countr_zero(rest); // two digits, as TwoDigitText writes it
+            text += static_cast<char>('0' + v / 10);
+            text += static_cast<char>('0' + v % 10);
+            text += ' ';
+        }
+        for (int v : draws[i].Values) same += v >= 0 && v <= 63 && ((marks >> v) & 1) != 0 ? 1 : 0;
+    } else {
+        std::set<int> past;
+        for (size_t j = i - back; j < i; ++j) past.insert(draws[j].Values.begin(), draws[j].Values.end());
+        for (int v : past) text += TwoDigitText(v) + " ";
+        for (int v : draws[i].Values) same += past.count(v) ? 1 : 0;
+    }
     t.Fields(2)->SetAsString(text);
     SetInt(t, 3, same);
 }

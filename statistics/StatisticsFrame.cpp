@@ -4,15 +4,21 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 std::vector<RangeDraw> ReadRangeDraws(db::TDataSet& draws) {
     std::vector<RangeDraw> result;
     draws.First();
     const int count = draws.RecordCount();
     result.reserve(static_cast<size_t>(count));
+    const int fieldCount = draws.FieldCount();
+    std::vector<db::TField*> fields;
+    for (int k = 0; k < fieldCount; ++k) fields.push_back(draws.Fields(k));
     for (int i = 0; i < count && !draws.Eof(); ++i) {
         RangeDraw& d = result.emplace_back();
-        d.Date = draws.Fields(0)->AsString();
-        for (int k = 1; k < draws.FieldCount(); ++k) d.Numbers.push_back(draws.Fields(k)->AsString());
+        if (fieldCount > 0) d.Date = fields[0]->AsString();
+        d.Numbers.reserve(static_cast<size_t>(std::max(fieldCount - 1, 0)));
+        for (int k = 1; k < fieldCount; ++k) d.Numbers.push_back(fields[static_cast<size_t>(k)]->AsString());
         draws.Next();
     }
     return result;
@@ -20,6 +26,8 @@ std::vector<RangeDraw> ReadRangeDraws(db::TDataSet& draws) {
 
 DrawNumbers SelectDrawNumbers(const RangeDraw& draw, const std::vector<int>& positions) {
     DrawNumbers n;
+    n.Texts.reserve(positions.size());
+    n.Values.reserve(positions.size());
     for (int p : positions) {
         if (p < 1 || p > static_cast<int>(draw.Numbers.size())) continue;
         const std::string& text = draw.Numbers[static_cast<size_t>(p - 1)];
@@ -28,7 +36,8 @@ DrawNumbers SelectDrawNumbers(const RangeDraw& draw, const std::vector<int>& pos
         n.DrawText += text;
         n.DrawText += ' ';
     }
-    n.DrawText = rtl::TrimRight(n.DrawText);
+    // Trailing blanks and control characters off, as TrimRight cuts them.
+    while (!n.DrawText.empty() && static_cast<unsigned char>(n.DrawText.back()) <= ' ') n.DrawText.pop_back();
     return n;
 }
 

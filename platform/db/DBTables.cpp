@@ -319,7 +319,7 @@ struct TDatabase::Impl {
             if (storage == tsFixedRecord)
                 CreateFixedRecordTable(path, table, st.Fields);
             else
-                SqliteTableFile::Create(path, table, st.Fields);
+                SqliteTableFile::Create(path, table, st.Fields, derived);
             break;
         }
         case SqlStatement::DeleteFrom: {

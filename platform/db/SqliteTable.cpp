@@ -289,7 +289,7 @@ void SqliteTableFile::ReadSchema() {
 }
 
 void SqliteTableFile::Create(const std::string& path, const std::string& tableName,
-                             const std::vector<SqlFieldDef>& fields) {
+                             const std::vector<SqlFieldDef>& fields, bool derived) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -297,7 +297,8 @@ void SqliteTableFile::Create(const std::string& path, const std::string& tableNa
     for (const SqlFieldDef& f : fields) sql += ", " + Quote(f.Name) + " " + DeclaredType(f);
     sql += ")";
     if (rc == SQLITE_OK) {
-        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        const char* sync = derived ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
+        sqlite3_exec(db, sync, nullptr, nullptr, nullptr);
         rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
@@ -382,10 +383,9 @@ void SqliteTableFile::RollbackTransaction() {
     sqlite3_finalize(st);
 }
 
-sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& slot, const std::string& sql) {
-    if (!slot && sqlite3_prepare_v2(db_, sql.c_str(), -1, &slot, nullptr) != SQLITE_OK) Fail("cannot prepare");
+template <class MakeSql> sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& slot, MakeSql makeSql) {
+    if (!slot && sqlite3_prepare_v2(db_, makeSql().c_str(), -1, &slot, nullptr) != SQLITE_OK) Fail("cannot prepare");
     sqlite3_reset(slot);
-    sqlite3_clear_bindings(slot);
     return slot;
 }
 
@@ -398,8 +398,9 @@ void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record
         const char* p = record + f.Offset;
         switch (f.DataType) {
         case ftString: {
+            // The record outlives the step, and every step binds anew: no copy needed.
             std::string_view text = TextValue(f, record);
-            sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, index++, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             break;
         }
         case ftDate:
@@ -521,13 +522,15 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
 }
 
 int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
-    std::string sql = "INSERT INTO " + Quote(name_) + " (\"_order\"";
-    std::string values = "?";
-    for (const FieldDesc& f : layout_.Fields()) {
-        sql += ", " + Quote(f.Name);
-        values += ", ?";
-    }
-    sqlite3_stmt* st = Prepare(insert_, sql + ") VALUES (" + values + ")");
+    sqlite3_stmt* st = Prepare(insert_, [&] {
+        std::string sql = "INSERT INTO " + Quote(name_) + " (\"_order\"";
+        std::string values = "?";
+        for (const FieldDesc& f : layout_.Fields()) {
+            sql += ", " + Quote(f.Name);
+            values += ", ?";
+        }
+        return sql + ") VALUES (" + values + ")";
+    });
     sqlite3_bind_int64(st, 1, order);
     BindRecord(st, 2, record);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
@@ -536,10 +539,12 @@ int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
 }
 
 void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
-    std::string sql = "UPDATE " + Quote(name_) + " SET ";
-    for (size_t i = 0; i < layout_.Fields().size(); ++i)
-        sql += (i ? ", " : "") + Quote(layout_.Fields()[i].Name) + " = ?";
-    sqlite3_stmt* st = Prepare(update_, sql + " WHERE rowid = ?");
+    sqlite3_stmt* st = Prepare(update_, [&] {
+        std::string sql = "UPDATE " + Quote(name_) + " SET ";
+        for (size_t i = 0; i < layout_.Fields().size(); ++i)
+            sql += (i ? ", " : "") + Quote(layout_.Fields()[i].Name) + " = ?";
+        return sql + " WHERE rowid = ?";
+    });
     BindRecord(st, 1, record);
     sqlite3_bind_int64(st, static_cast<int>(layout_.Fields().size()) + 1, rowId);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
@@ -547,15 +552,16 @@ void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
 }
 
 void SqliteTableFile::DeleteRow(int64_t rowId) {
-    sqlite3_stmt* st = Prepare(delete_, "DELETE FROM " + Quote(name_) + " WHERE rowid = ?");
+    sqlite3_stmt* st = Prepare(delete_, [&] { return "DELETE FROM " + Quote(name_) + " WHERE rowid = ?"; });
     sqlite3_bind_int64(st, 1, rowId);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);
 }
 
 void SqliteTableFile::ShiftOrders(int64_t fromOrder) {
-    sqlite3_stmt* st =
-        Prepare(shift_, "UPDATE " + Quote(name_) + " SET \"_order\" = \"_order\" + 1 WHERE \"_order\" >= ?");
+    sqlite3_stmt* st = Prepare(shift_, [&] {
+        return "UPDATE " + Quote(name_) + " SET \"_order\" = \"_order\" + 1 WHERE \"_order\" >= ?";
+    });
     sqlite3_bind_int64(st, 1, fromOrder);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);

@@ -29,7 +29,9 @@ public:
     SqliteTableFile& operator=(const SqliteTableFile&) = delete;
 
     // Makes a new file holding the empty table; removes what it made when it fails.
-    static void Create(const std::string& path, const std::string& tableName, const std::vector<SqlFieldDef>& fields);
+    // Derived tables (rebuilt from other data whenever they are shown) are created without waiting for the disk.
+    static void Create(const std::string& path, const std::string& tableName, const std::vector<SqlFieldDef>& fields,
+                       bool derived = false);
 
     const std::string& Path() const { return path_; }
     const std::string& Name() const { return name_; } // as stored in the file
@@ -74,7 +76,9 @@ private:
     void Exec(const std::string& sql);
     void Commit(const char* what); // ends the open transaction; on failure rolls it back and raises
     void SetSync(bool full);
-    sqlite3_stmt* Prepare(sqlite3_stmt*& slot, const std::string& sql);
+    // The statement of the slot, made from the text that makeSql gives the first time, reset for new bindings (the
+    // callers bind every parameter).
+    template <class MakeSql> sqlite3_stmt* Prepare(sqlite3_stmt*& slot, MakeSql makeSql);
     void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record);
     [[noreturn]] void Fail(const std::string& what) const;
     void ReadSchema();

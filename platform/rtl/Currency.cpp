@@ -33,6 +33,59 @@ Currency Currency_FromWide(__int128 raw) {
     return Currency::FromRaw(static_cast<int64_t>(raw));
 }
 
+
+// The value rounded to 15 significant digits (as "%.14e" prints it: halves to the even digit, judged on the double's
+// exact binary value) and then to four decimals, halves to the even digit: both steps in integers. The double is
+// m * 2^-s exactly; with 10^E <= |value| < 10^(E+1) the fifteen digits are D = |value| * 10^(14-E), rounded.
+// Magnitudes below 0.00005 come out as zero either way (returns false for those: the caller's raw amount is 0).
+bool Currency_FifteenDigitRaw(double magnitude, unsigned __int128& raw) {
+    if (magnitude < 5e-5) return false;
+    int exponent2 = 0;
+    double fraction = std::frexp(magnitude, &exponent2); // magnitude = fraction * 2^exponent2, fraction in [0.5, 1)
+    auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    int shift = 53 - exponent2; // magnitude = mantissa / 2^shift; 4 <= shift <= 68 in the range handled here
+    static constexpr uint64_t kPow10[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL,
+                                          10000000000000000000ULL};
+    // The decimal exponent from the binary one, then put right on the exact value.
+    int decimal = static_cast<int>(std::floor((exponent2 - 1) * 0.30102999566398120));
+    using U128 = unsigned __int128;
+    const U128 oneAt = static_cast<U128>(1) << shift;
+    auto scaled = [&](int e) { return static_cast<U128>(mantissa) * kPow10[14 - e]; }; // |value| * 10^(14-e) * 2^shift
+    while (decimal < 14 && scaled(decimal) >= static_cast<U128>(kPow10[15]) * oneAt) ++decimal;
+    while (decimal > -5 && scaled(decimal) < static_cast<U128>(kPow10[14]) * oneAt) --decimal;
+    U128 exact = scaled(decimal);
+    U128 digits = exact >> shift, rest = exact & (oneAt - 1), half = oneAt >> 1;
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+    // Four decimals: raw = digits * 10^(decimal - 10), the cut rounded half to even.
+    if (decimal >= 10) {
+        raw = digits * kPow10[decimal - 10];
+    } else {
+        uint64_t divisor = kPow10[10 - decimal];
+        U128 q = digits / divisor, r = digits % divisor;
+        if (r * 2 > divisor || (r * 2 == divisor && (q & 1) != 0)) ++q;
+        raw = q;
+    }
+    return true;
+}
+
 } // namespace
 
 Currency::Currency(int64_t value) {
@@ -43,13 +96,12 @@ Currency Currency::FromDouble(double value) {
     if (std::isnan(value)) throw EInvalidOp(msg::SInvalidOp);
     if (std::isinf(value) || std::fabs(value) >= 1e15) throw EOverflow(msg::SOverflow);
     // Through the double's 15 reliable digits, so 0.00015 is the half it was written as and rounds to 0.0002.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    TFormatSettings point;
-    point.DecimalSeparator = '.';
-    Currency c;
-    if (!TryStrToCurr(buf, c, point)) throw EOverflow(msg::SOverflow);
-    return c;
+    unsigned __int128 raw = 0;
+    if (!Currency_FifteenDigitRaw(std::fabs(value), raw)) return Currency();
+    bool negative = value < 0;
+    const unsigned __int128 limit = negative ? static_cast<unsigned __int128>(1) << 63 : INT64_MAX;
+    if (raw > limit) throw EOverflow(msg::SOverflow);
+    return FromRaw(negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(raw)) : static_cast<int64_t>(raw));
 }
 
 Currency operator+(Currency a, Currency b) {

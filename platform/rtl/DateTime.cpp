@@ -254,17 +254,21 @@ bool TryStrToDate(std::string_view s, TDateTime& date) {
 namespace {
 // The order of month, day and year in the short date format: "m/d/yyyy" gives m, d, y.
 std::array<char, 3> DateTime_DateOrder(const TFormatSettings& fs) {
-    std::array<char, 3> order{'m', 'd', 'y'};
-    std::string seen;
-    for (char c : LowerCase(fs.ShortDateFormat))
-        if ((c == 'm' || c == 'd' || c == 'y') && seen.find(c) == std::string::npos) seen += c;
-    if (seen.size() == 3) std::copy(seen.begin(), seen.end(), order.begin());
+    std::array<char, 3> order{'m', 'd', 'y'}, seen{};
+    size_t count = 0;
+    for (char c : fs.ShortDateFormat) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        const auto end = seen.begin() + static_cast<std::ptrdiff_t>(count);
+        if ((c == 'm' || c == 'd' || c == 'y') && std::find(seen.begin(), end, c) == end) seen[count++] = c;
+    }
+    if (count == 3) order = seen;
     return order;
 }
 } // namespace
 
 bool TryStrToDate(std::string_view s, TDateTime& date, const TFormatSettings& fs) {
-    std::vector<int> parts, digits;
+    std::array<int, 3> parts{}, digits{};
+    size_t count = 0;
     size_t i = 0;
     auto skipBlanks = [&] {
         while (i < s.size() && s[i] == ' ') ++i;
@@ -275,23 +279,30 @@ bool TryStrToDate(std::string_view s, TDateTime& date, const TFormatSettings& fs
         int v = 0;
         while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - start < 5) v = v * 10 + (s[i++] - '0');
         if (i == start) return false;
-        parts.push_back(v);
-        digits.push_back(static_cast<int>(i - start));
+        parts[count] = v;
+        digits[count] = static_cast<int>(i - start);
+        ++count;
         skipBlanks();
         if (i == s.size()) break;
-        if (s[i] != fs.DateSeparator || parts.size() == 3) return false;
+        if (s[i] != fs.DateSeparator || count == 3) return false;
         ++i;
         skipBlanks();
     }
-    if (parts.size() < 2) return false;
+    if (count < 2) return false;
     // The parts come in the order of the short date format; two parts are month and day of the current year.
     std::array<char, 3> order = DateTime_DateOrder(fs);
-    int nowY, nowM, nowD;
-    DecodeDate(Date(), nowY, nowM, nowD);
-    int y = nowY, m = 0, d = 0;
+    int nowY = 0;
+    const auto currentYear = [&nowY] {
+        if (nowY == 0) {
+            int nowM, nowD;
+            DecodeDate(Date(), nowY, nowM, nowD);
+        }
+        return nowY;
+    };
+    int y = count == 2 ? currentYear() : 0, m = 0, d = 0;
     size_t next = 0;
     for (char what : order) {
-        if (what == 'y' && parts.size() == 2) continue;
+        if (what == 'y' && count == 2) continue;
         int v = parts[next], n = digits[next];
         ++next;
         if (what == 'm') m = v;
@@ -301,9 +312,9 @@ bool TryStrToDate(std::string_view s, TDateTime& date, const TFormatSettings& fs
             if (n <= 2) {
                 // A two-digit year lies within the century window: the window's years either side of now.
                 int window = fs.TwoDigitYearCenturyWindow;
-                int century = (nowY - window) / 100 * 100;
+                int century = (currentYear() - window) / 100 * 100;
                 y = century + v;
-                if (y < nowY - window) y += 100;
+                if (y < currentYear() - window) y += 100;
             }
         }
     }
@@ -399,8 +410,21 @@ std::string DateToISO(TDateTime date) {
     int y, m, d;
     DecodeDate(date, y, m, d);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
+    if (y < 0 || y > 9999) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+        return buf;
+    }
+    const auto twoDigits = [](char* at, int v) {
+        at[0] = static_cast<char>('0' + v / 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    twoDigits(buf, y / 100);
+    twoDigits(buf + 2, y % 100);
+    buf[4] = '-';
+    twoDigits(buf + 5, m);
+    buf[7] = '-';
+    twoDigits(buf + 8, d);
+    return std::string(buf, 10);
 }
 
 bool TryISOToDate(std::string_view s, TDateTime& date) {

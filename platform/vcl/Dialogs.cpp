@@ -5,6 +5,8 @@
 #include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
 
+#include <vector>
+
 namespace vcl {
 
 namespace {
@@ -113,6 +115,32 @@ void ShowMessage(const std::string& Msg) {
         return;
     }
     wm::MessageBox(wm::GetActiveWindow(), Msg.c_str(), "", wm::MB_OK);
+}
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
+    (void)HelpCtx;
+    struct Kind {
+        const char* title;
+        wm::UINT icon;
+    };
+    static constexpr Kind kKinds[] = {{"Warning", wm::MB_ICONWARNING},
+                                      {"Error", wm::MB_ICONERROR},
+                                      {"Information", wm::MB_ICONINFORMATION},
+                                      {"Confirm", wm::MB_ICONQUESTION},
+                                      {nullptr, 0}};
+    // The answers in the order of TMsgDlgBtn.
+    static constexpr int kAnswers[] = {wm::IDYES,   wm::IDNO,     wm::IDOK,  wm::IDCANCEL,  wm::IDABORT,
+                                       wm::IDRETRY, wm::IDIGNORE, wm::IDALL, wm::IDNOTOALL, wm::IDYESTOALL};
+    std::vector<int> answers;
+    for (int b = mbYes; b <= mbYesToAll; ++b)
+        if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) answers.push_back(kAnswers[b]);
+    const int defaultAnswer = Buttons.Contains(mbOK) ? wm::IDOK : Buttons.Contains(mbYes) ? wm::IDYES : 0;
+    const Kind& kind = kKinds[DlgType];
+    const std::string title = kind.title ? kind.title : Application ? Application->Title() : std::string();
+    wm::HWND owner = wm::GetActiveWindow();
+    if (!owner && Application && Application->MainForm() && Application->MainForm()->HandleAllocated())
+        owner = Application->MainForm()->Handle();
+    return wm::QuestionBox(owner, Msg.c_str(), title.c_str(), kind.icon, answers, defaultAnswer);
 }
 
 } // namespace vcl

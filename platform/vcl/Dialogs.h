@@ -94,4 +94,17 @@ public:
 // A message box with one OK button and no icon, titled with the application's title, owned by the active form.
 void ShowMessage(const std::string& Msg);
 
+// The kinds of question box: each gives its title ("Warning", "Error", "Information", "Confirm"; the application's
+// title for mtCustom) and its icon (none for mtCustom).
+VCL_ENUM(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCustom)
+// The standard answers; a box shows the buttons of a set in this order.
+VCL_ENUM(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll)
+using TMsgDlgButtons = rtl::TSet<TMsgDlgBtn>;
+
+// A question box owned by the active form (else the main form) offering the buttons of Buttons, and the answer
+// chosen as a modal result (mrYes, mrAll ...). Enter chooses OK when offered, else Yes, else the first button; Esc
+// chooses Cancel, else No, else OK (wm::QuestionBox). HelpCtx is kept for callers written against the framework;
+// there is no help system.
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);
+
 } // namespace vcl

@@ -91,6 +91,9 @@ public:
 
     // The modal dialogs (Dialogs.h): the answer, and the files chosen.
     virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    // A question box (QuestionBox in Dialogs.h): answers as QuestionBoxAnswers gives them, default one of them.
+    virtual int QuestionBox(HWND owner, const std::string& text, const std::string& caption, UINT icon,
+                            const std::vector<int>& answers, int defaultAnswer) = 0;
     virtual bool ShowFileDialog(FileDialog& dialog) = 0;
     virtual bool ShowPrintDialog(PrintDialog& dialog) = 0;
     // MessageBeep: the desktop's bell (type as MessageBeep's).

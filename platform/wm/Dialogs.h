@@ -6,6 +6,7 @@
 #include "platform/wm/Messages.h"
 #include "platform/wm/Types.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,26 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // Sounds the desktop's bell (type: 0, 0xFFFFFFFF or an MB_ICON* sound; the desktop has one bell for all of them).
 // True when the sound was handed to the desktop.
 bool MessageBeep(UINT type);
+
+// The answers a question box offers beyond the message box's IDOK .. IDNO (the framework's numbers: a modal result
+// equals its answer).
+inline constexpr int IDALL = 8;
+inline constexpr int IDNOTOALL = 9;
+inline constexpr int IDYESTOALL = 10;
+
+// A question box: a message box whose buttons are any set of the standard answers (IDOK, IDCANCEL, IDABORT,
+// IDRETRY, IDIGNORE, IDYES, IDNO, IDALL, IDNOTOALL, IDYESTOALL), shown in the order given, with the MB_ICON* icon of
+// Icon. Enter chooses DefaultAnswer (0 or an answer not offered: the first). Esc and closing the box choose Cancel
+// when it is offered, else No, else OK; a box with none of them is answered by a button only. Returns the answer.
+// An empty set offers OK; unknown answers are left out.
+int QuestionBox(HWND owner, const char* text, const char* caption, UINT icon, std::span<const int> answers,
+                int defaultAnswer = 0);
+// The answer Esc gives among Answers (0: none), and the answers as the box shows them (known ones, no repeats, OK
+// for none): the rules above, for the backends.
+int QuestionBoxEscapeAnswer(std::span<const int> answers);
+std::vector<int> QuestionBoxAnswers(std::span<const int> answers);
+// The answers of a message box type (MB_OK ... MB_RETRYCANCEL), in the order its buttons show.
+std::vector<int> MessageBoxAnswers(UINT type);
 
 inline constexpr DWORD OFN_READONLY = 0x00000001;
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace wm {
@@ -249,6 +250,41 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
 bool MessageBeep(UINT type) {
     B().Beep(type);
     return true;
+}
+
+std::vector<int> QuestionBoxAnswers(std::span<const int> answers) {
+    std::vector<int> shown;
+    for (int a : answers)
+        if (a >= IDOK && a <= IDYESTOALL && std::find(shown.begin(), shown.end(), a) == shown.end()) shown.push_back(a);
+    if (shown.empty()) shown.push_back(IDOK);
+    return shown;
+}
+
+int QuestionBoxEscapeAnswer(std::span<const int> answers) {
+    for (int a : {IDCANCEL, IDNO, IDOK})
+        if (std::find(answers.begin(), answers.end(), a) != answers.end()) return a;
+    return 0;
+}
+
+std::vector<int> MessageBoxAnswers(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int QuestionBox(HWND owner, const char* text, const char* caption, UINT icon, std::span<const int> answers,
+                int defaultAnswer) {
+    Backend& backend = B();
+    const std::vector<int> shown = QuestionBoxAnswers(answers);
+    if (std::find(shown.begin(), shown.end(), defaultAnswer) == shown.end()) defaultAnswer = shown.front();
+    ModalOwner modal(owner);
+    return backend.QuestionBox(owner, text ? text : "", caption ? caption : "Error", icon & MB_ICONMASK, shown,
+                               defaultAnswer);
 }
 
 bool GetOpenFileName(FileDialog& dialog) {

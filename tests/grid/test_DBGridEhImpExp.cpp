@@ -78,6 +78,9 @@ protected:
         return a;
     }
 
+    // The question the library asks when no one has put another in.
+    TDBGridEhImportErrorQuestion DefaultQuestion() const { return saved_; }
+
 private:
     TDBGridEhImportErrorQuestion saved_ = DBGridEhImportErrorQuestion;
 };
@@ -637,6 +640,24 @@ TEST_F(ImpExpTest, RefusedValuesAskOncePerCellAndTheAnswersGoOnStopOrSilence) {
     EXPECT_THROW(paste("4\tu\r\ny\tv\r\nz\tw"), rtl::EAbort);
     EXPECT_EQ(questions().size(), 1u);
     EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"4", "u"}, {"2", "Q"}, {"3", "R"}})) << "No keeps what was stored";
+}
+
+TEST_F(ImpExpTest, TheRefusedValueQuestionIsAnErrorBoxWithYesNoAndAll) {
+    db::TQuery& q = OpenTable("ldData", "AskBox", "Num integer, T char(4)", {{"1", "a"}, {"2", "b"}, {"3", "c"}});
+    DBGridEhImportErrorQuestion = DefaultQuestion();
+    q.SetRecNo(1);
+    grid->SetSelectedIndex(0);
+    app->backend().ExpectMessageBox(wm::IDALL, gridmsg::SErrorDuringInsertValue);
+    rtl::TStringStream stream("x\tp\r\ny\tq\r\n5\tr");
+    ReadDBGridEhFromImportStream(ImportClassOf<TDBGridEhImportAsText>(), grid.get(), stream, false);
+    ASSERT_EQ(app->backend().Shown().size(), 1u) << "All: the second refused value is not asked about";
+    const auto& shown = app->backend().Shown().back();
+    EXPECT_EQ(shown.Caption, "Error");
+    EXPECT_EQ(shown.Type, wm::MB_ICONERROR);
+    EXPECT_EQ(shown.Answers, (std::vector<int>{wm::IDYES, wm::IDNO, wm::IDALL}));
+    EXPECT_EQ(shown.Text.substr(0, 27), "Error during insert value:\n");
+    EXPECT_EQ(shown.Text.substr(shown.Text.size() - 15), "\n\nIgnore error?");
+    EXPECT_EQ(ReadAll(q), (dbtest::Rows{{"1", "p"}, {"2", "q"}, {"5", "r"}}));
 }
 
 } // namespace

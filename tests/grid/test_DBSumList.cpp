@@ -183,6 +183,39 @@ TEST_F(SumListTest, AMissingFieldRaisesAndTheListStaysUsable) {
     EXPECT_EQ(Results(), "40 20 3");
 }
 
+// Whole-number columns are summed as integers: the currency's whole-amount limits add up exactly, and a value
+// beyond them raises the overflow a floating column's would.
+TEST_F(SumListTest, IntegerColumnsAddUpExactlyToTheCurrencysLimits) {
+    Exec("ldData", {"create table Counts (Small smallint, Whole integer, Large bigint)"});
+    TQuery counts;
+    counts.DatabaseName = "ldData";
+    counts.RequestLive = true;
+    counts.SQL().Add("select * from Counts");
+    counts.Open();
+    AppendRows(counts, {{"-32767", "2147483647", "922337203685477"},
+                        {"32767", "-2147483647", "-922337203685477"},
+                        {"7", "", "922337203685476"}});
+    TDBSumList sums(nullptr);
+    auto add = [&](TGroupOperation op, const char* field) {
+        auto* item = static_cast<TDBSum*>(sums.SumCollection()->Add());
+        item->SetGroupOperation(op);
+        item->SetFieldName(field);
+        return item;
+    };
+    TDBSum *small = add(goSum, "Small"), *whole = add(goSum, "Whole"), *wholeAvg = add(goAvg, "Whole"),
+           *large = add(goSum, "Large");
+    sums.SetDataSet(&counts);
+    EXPECT_EQ(rtl::CurrToStr(small->SumValue), "7");
+    EXPECT_EQ(rtl::CurrToStr(whole->SumValue), "0");
+    EXPECT_EQ(rtl::CurrToStr(wholeAvg->SumValue), "0");
+    EXPECT_EQ(rtl::CurrToStr(large->SumValue), "922337203685476");
+
+    counts.Last();
+    counts.Edit();
+    counts.FieldByName("Large")->SetAsLargeInt(922337203685478); // one past the largest whole amount
+    EXPECT_THROW(counts.Post(), rtl::EOverflow);
+}
+
 TEST_F(SumListTest, AFreedDataSetIsLetGo) {
     list->SetDataSet(q.get());
     q.reset();

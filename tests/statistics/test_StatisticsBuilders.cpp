@@ -429,6 +429,17 @@ TEST_F(Builders, PastDrawsCountRepeatedNumbersOfTheDrawEachTime) {
     EXPECT_THAT(Built()[1], ElementsAre("3/4/2004", "06 06", "05 06 ", "2"));
 }
 
+// Numbers of larger games (above 63) and texts that are no number (read as 0) are listed in order all the same.
+TEST_F(Builders, PastDrawsListLargeNumbersAndUnreadableTextsInOrder) {
+    SetUpDraws({{"3/1/2004", "75", "06"}, {"3/4/2004", "xx", "64"}, {"3/8/2004", "06", "75"}});
+    TStatisticsSource s = Source();
+    s.Positions = {1, 2};
+    BuildPastDraws(s, 2);
+    EXPECT_THAT(Built(), ElementsAre(ElementsAre("3/1/2004", "75 06", "", "0"),
+                                     ElementsAre("3/4/2004", "xx 64", "06 75 ", "0"),
+                                     ElementsAre("3/8/2004", "06 75", "00 06 64 75 ", "2")));
+}
+
 // ---- Hot-Cold --------------------------------------------------------------------------------------------------
 
 TEST_F(Builders, HotColdRanksEveryNumberByItsCountInTheRangeWithoutBonusNumbers) {

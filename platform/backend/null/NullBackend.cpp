@@ -12,27 +12,11 @@ namespace backend {
 
 namespace {
 
-std::vector<int> OfferedAnswers(UINT type) {
-    switch (type & wm::MB_TYPEMASK) {
-    case wm::MB_OKCANCEL: return {wm::IDOK, wm::IDCANCEL};
-    case wm::MB_ABORTRETRYIGNORE: return {wm::IDABORT, wm::IDRETRY, wm::IDIGNORE};
-    case wm::MB_YESNOCANCEL: return {wm::IDYES, wm::IDNO, wm::IDCANCEL};
-    case wm::MB_YESNO: return {wm::IDYES, wm::IDNO};
-    case wm::MB_RETRYCANCEL: return {wm::IDRETRY, wm::IDCANCEL};
-    default: return {wm::IDOK};
-    }
-}
-
-// What a user who does not know the answer would choose: No, Cancel, Abort; OK where it is the only button.
-int CautiousAnswer(UINT type) {
-    switch (type & wm::MB_TYPEMASK) {
-    case wm::MB_ABORTRETRYIGNORE: return wm::IDABORT;
-    case wm::MB_YESNO: return wm::IDNO;
-    case wm::MB_OKCANCEL:
-    case wm::MB_YESNOCANCEL:
-    case wm::MB_RETRYCANCEL: return wm::IDCANCEL;
-    default: return wm::IDOK;
-    }
+// What a user who does not know the answer would choose: Cancel, No, Abort; OK where there is nothing safer.
+int CautiousAnswer(const std::vector<int>& offered) {
+    for (int a : {wm::IDCANCEL, wm::IDNO, wm::IDABORT, wm::IDNOTOALL, wm::IDOK})
+        if (std::find(offered.begin(), offered.end(), a) != offered.end()) return a;
+    return offered.empty() ? wm::IDOK : offered.back();
 }
 
 const char* KindName(NullBackend::DialogKind kind) {
@@ -243,15 +227,28 @@ std::optional<NullBackend::Scripted> NullBackend::TakeAnswer(DialogKind kind, co
 }
 
 int NullBackend::MessageBox(HWND, const std::string& text, const std::string& caption, UINT type) {
+    const std::vector<int> answers = wm::MessageBoxAnswers(type);
+    const size_t defaultIndex = (type & wm::MB_DEFMASK) >> 8;
+    return Ask(text, caption, type, answers, answers[defaultIndex < answers.size() ? defaultIndex : 0]);
+}
+
+int NullBackend::QuestionBox(HWND, const std::string& text, const std::string& caption, UINT icon,
+                             const std::vector<int>& answers, int defaultAnswer) {
+    return Ask(text, caption, icon, answers, defaultAnswer);
+}
+
+int NullBackend::Ask(const std::string& text, const std::string& caption, UINT type, const std::vector<int>& offered,
+                     int defaultAnswer) {
     ShownDialog shown;
     shown.Kind = DialogKind::MessageBox;
     shown.Caption = caption;
     shown.Text = text;
     shown.Type = type;
+    shown.Answers = offered;
+    shown.DefaultAnswer = defaultAnswer;
     const std::string description = "message box \"" + caption + "\": \"" + text + "\"";
-    int answer = CautiousAnswer(type);
+    int answer = CautiousAnswer(offered);
     if (auto scripted = TakeAnswer(DialogKind::MessageBox, description, text)) {
-        auto offered = OfferedAnswers(type);
         if (std::find(offered.begin(), offered.end(), scripted->Answer) != offered.end()) {
             answer = scripted->Answer;
         } else {

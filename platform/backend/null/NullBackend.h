@@ -47,6 +47,8 @@ public:
     void WaitForEvents(std::optional<int64_t> deadline) override;
     std::unique_ptr<wm::NativeWindow> CreateNativeWindow(HWND hwnd) override;
     int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    int QuestionBox(HWND owner, const std::string& text, const std::string& caption, UINT icon,
+                    const std::vector<int>& answers, int defaultAnswer) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
     void Beep(UINT type) override { beeps_.push_back(type); }
@@ -121,13 +123,16 @@ public:
         DialogKind Kind = DialogKind::MessageBox;
         std::string Caption; // message box caption, or file dialog title
         std::string Text;    // message box text
-        UINT Type = 0;       // message box MB_* type
+        UINT Type = 0;       // message box MB_* type (a question box: its MB_ICON* icon)
+        std::vector<int> Answers; // message box: the answers its buttons offer, in order (IDOK ...)
+        int DefaultAnswer = 0;    // message box: the answer Enter chooses
         wm::FileDialog File; // the file dialog as the caller asked for it
         wm::PrintDialog Print; // the print dialog as the caller asked for it
         int Answer = 0;      // message box answer (IDOK ...); file dialogs: 1 accepted, 0 cancelled
         bool Expected = true;
     };
-    // The next message box gets Answer; with TextContains its text must contain that.
+    // The next message box (or question box) gets Answer; with TextContains its text must contain that. Without an
+    // answer a box gets the cautious one: Cancel, No, Abort, No to All or OK, the first of them it offers.
     void ExpectMessageBox(int answer, std::string textContains = {});
     // The next open dialog returns these files (none: cancelled).
     void ExpectOpenFile(std::vector<std::string> files);
@@ -155,6 +160,9 @@ private:
         std::vector<std::string> Files;
         std::optional<wm::PrintDialog> Print;
     };
+    // Shows a message or question box offering these answers: the scripted answer, else the cautious one.
+    int Ask(const std::string& text, const std::string& caption, UINT type, const std::vector<int>& offered,
+            int defaultAnswer);
     // The scripted answer when the next entry fits, otherwise nothing (and the failure is reported).
     std::optional<Scripted> TakeAnswer(DialogKind kind, const std::string& description, const std::string& text);
     void Unexpected(const std::string& description);

@@ -66,6 +66,8 @@ public:
     bool BeginNativeMoveSize(wm::HWND hwnd, wm::WPARAM command) override;
 
     int MessageBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT type) override;
+    int QuestionBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT icon,
+                    const std::vector<int>& answers, int defaultAnswer) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
     void Beep(wm::UINT type) override;

@@ -15,39 +15,35 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <map>
+
 namespace backend {
 
 namespace {
 
-struct ButtonSet {
-    QMessageBox::StandardButtons buttons;
-    std::vector<QMessageBox::StandardButton> order; // MB_DEFBUTTONn counts in this order
-    QMessageBox::StandardButton escape;
-};
-
-ButtonSet ButtonsOf(wm::UINT type) {
+// One button of a message or question box: Qt's standard button of the answer (All has none: a button of our own
+// in the role of a yes), captioned as the framework captions it. Every button carries its answer in the property
+// kAnswerProperty, so a box is answered by its buttons alone.
+QAbstractButton* AddAnswerButton(QMessageBox& box, int answer) {
     using B = QMessageBox;
-    switch (type & wm::MB_TYPEMASK) {
-    case wm::MB_OKCANCEL: return {B::Ok | B::Cancel, {B::Ok, B::Cancel}, B::Cancel};
-    case wm::MB_ABORTRETRYIGNORE: return {B::Abort | B::Retry | B::Ignore, {B::Abort, B::Retry, B::Ignore}, B::NoButton};
-    case wm::MB_YESNOCANCEL: return {B::Yes | B::No | B::Cancel, {B::Yes, B::No, B::Cancel}, B::Cancel};
-    case wm::MB_YESNO: return {B::Yes | B::No, {B::Yes, B::No}, B::NoButton};
-    case wm::MB_RETRYCANCEL: return {B::Retry | B::Cancel, {B::Retry, B::Cancel}, B::Cancel};
-    default: return {B::Ok, {B::Ok}, B::Ok};
-    }
-}
-
-int AnswerOf(int button) {
-    switch (button) {
-    case QMessageBox::Ok: return wm::IDOK;
-    case QMessageBox::Cancel: return wm::IDCANCEL;
-    case QMessageBox::Abort: return wm::IDABORT;
-    case QMessageBox::Retry: return wm::IDRETRY;
-    case QMessageBox::Ignore: return wm::IDIGNORE;
-    case QMessageBox::Yes: return wm::IDYES;
-    case QMessageBox::No: return wm::IDNO;
-    default: return wm::IDCANCEL;
-    }
+    struct Kind {
+        B::StandardButton standard;
+        const char* caption;
+    };
+    static const std::map<int, Kind> kKinds = {
+        {wm::IDOK, {B::Ok, "OK"}},           {wm::IDCANCEL, {B::Cancel, "Cancel"}},
+        {wm::IDABORT, {B::Abort, "&Abort"}}, {wm::IDRETRY, {B::Retry, "&Retry"}},
+        {wm::IDIGNORE, {B::Ignore, "&Ignore"}}, {wm::IDYES, {B::Yes, "&Yes"}},
+        {wm::IDNO, {B::No, "&No"}},          {wm::IDALL, {B::NoButton, "&All"}},
+        {wm::IDNOTOALL, {B::NoToAll, "N&o to All"}}, {wm::IDYESTOALL, {B::YesToAll, "Yes to &All"}},
+    };
+    const Kind kind = kKinds.at(answer);
+    QAbstractButton* button = kind.standard != B::NoButton
+                                  ? static_cast<QAbstractButton*>(box.addButton(kind.standard))
+                                  : box.addButton(QString(), B::YesRole);
+    button->setText(QString::fromUtf8(kind.caption));
+    button->setProperty(kAnswerProperty, answer);
+    return button;
 }
 
 QMessageBox::Icon IconOf(wm::UINT type) {
@@ -115,16 +111,27 @@ int QtBackend::Impl::RunModal(QDialog& dialog, wm::HWND owner) {
 }
 
 int QtBackend::MessageBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT type) {
-    const ButtonSet set = ButtonsOf(type);
-    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text), set.buttons);
-    box.setTextFormat(Qt::PlainText);
+    const std::vector<int> answers = wm::MessageBoxAnswers(type);
     const size_t defaultIndex = (type & wm::MB_DEFMASK) >> 8;
-    box.setDefaultButton(set.order[defaultIndex < set.order.size() ? defaultIndex : 0]);
-    if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
+    return QuestionBox(owner, text, caption, type & wm::MB_ICONMASK, answers,
+                       answers[defaultIndex < answers.size() ? defaultIndex : 0]);
+}
+
+int QtBackend::QuestionBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT icon,
+                           const std::vector<int>& answers, int defaultAnswer) {
+    QMessageBox box(IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    const int escape = wm::QuestionBoxEscapeAnswer(answers);
+    for (int answer : answers) {
+        QAbstractButton* button = AddAnswerButton(box, answer);
+        if (answer == defaultAnswer)
+            if (auto* push = qobject_cast<QPushButton*>(button)) box.setDefaultButton(push);
+        if (answer == escape) box.setEscapeButton(button);
+    }
     impl_->RunModal(box, owner);
     // A box without an escape button cannot be closed otherwise: it answers its first button then.
     QAbstractButton* clicked = box.clickedButton();
-    return clicked ? AnswerOf(box.standardButton(clicked)) : AnswerOf(set.order.front());
+    return clicked ? clicked->property(kAnswerProperty).toInt() : (escape ? escape : answers.front());
 }
 
 bool QtBackend::ShowFileDialog(wm::FileDialog& d) {

@@ -24,6 +24,9 @@ namespace backend {
 
 class SurfaceWidget;
 
+// The property of a message box's button that holds its answer (IDOK ... IDYESTOALL).
+inline constexpr const char* kAnswerProperty = "wmAnswer";
+
 class QtBackend::Impl {
 public:
     Impl();

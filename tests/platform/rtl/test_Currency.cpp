@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 
 using namespace rtl;
 
@@ -33,6 +35,116 @@ TEST(Currency, FromDoubleRefusesWhatDoesNotFit) {
         FAIL();
     } catch (const EOverflow& e) {
         EXPECT_EQ(e.Message, "Floating point overflow");
+    }
+}
+
+// What FromDouble must equal for every double: its 15 significant digits as "%.14e" writes them, read back as text
+// (rounded to four decimals, halves to even), or the text reader's refusal as an overflow.
+struct FifteenDigitReference {
+    bool overflow = false;
+    int64_t raw = 0;
+};
+
+FifteenDigitReference FromDouble_ThroughText(double value) {
+    static const TFormatSettings point = [] {
+        TFormatSettings settings;
+        settings.DecimalSeparator = '.';
+        return settings;
+    }();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14e", value);
+    Currency c;
+    if (std::fabs(value) >= 1e15 || !TryStrToCurr(text, c, point)) return {true, 0};
+    return {false, c.Raw};
+}
+
+void ExpectSameAsThroughText(double value) {
+    FifteenDigitReference want = FromDouble_ThroughText(value);
+    if (want.overflow) {
+        EXPECT_THROW(Currency::FromDouble(value), EOverflow) << std::hexfloat << value;
+    } else {
+        EXPECT_EQ(Currency::FromDouble(value).Raw, want.raw) << std::hexfloat << value;
+    }
+}
+
+TEST(Currency, FromDoubleAtTheEdgesOfItsRoundingAndRange) {
+    const double twoTo53 = 9007199254740992.0, rawTwoTo53 = twoTo53 / 10000; // 900719925474.0992
+    struct Case {
+        double value;
+        int64_t raw; // INT64_MIN + 1: EOverflow
+    } constexpr kOverflow = {0, INT64_MIN + 1};
+    const Case cases[] = {
+        // halves at the fourth decimal, both signs, and a value a hair either side of one
+        {0.00025, 2},
+        {0.00035, 4},
+        {-0.00025, -2},
+        {-0.00035, -4},
+        {2.50005, 25000},
+        {2.50015, 25002},
+        {0.000049999, 0},
+        {0.00005000001, 1},
+        {std::nextafter(5e-5, 0.0), 0},
+        {0.5, 5000},
+        {-0.5, -5000},
+        {1e-300, 0},
+        {-1e-300, 0},
+        {std::numeric_limits<double>::denorm_min(), 0},
+        // 16 significant digits: the 15-digit step cuts first (…012.0625 prints as …012.062, a half to even)
+        {123456789012.0625, 1234567890120620},
+        {123456789012.1875, 1234567890121880},
+        {-123456789012.0625, -1234567890120620},
+        // the neighbours of 2^53 ten-thousandths, and carries
+        {rawTwoTo53, 9007199254740990}, // 15 digits: 900719925474.099
+        {std::nextafter(rawTwoTo53, 0.0), 9007199254740990},
+        {std::nextafter(rawTwoTo53, 1e15), 9007199254740990},
+        {-rawTwoTo53, -9007199254740990},
+        {4503599627370495.5 / 10000, 4503599627370500},
+        {999999999.99995, 10000000000000},
+        {99999999999999.95, 1000000000000000000}, // the 15-digit step carries into a new digit
+        // the currency's limits: 15 digits of 922337203685477.5807 are already beyond it
+        {922337203685477.0, 9223372036854770000},
+        {-922337203685477.0, -9223372036854770000},
+        {922337203685477.5, kOverflow.raw},
+        {-922337203685477.5, kOverflow.raw},
+        {922337203685476.9, 9223372036854770000},
+        {std::nextafter(1e15, 0.0), kOverflow.raw},
+        {twoTo53, kOverflow.raw},
+        {std::nextafter(twoTo53, 0.0), kOverflow.raw},
+        {-twoTo53, kOverflow.raw},
+    };
+    for (const auto& c : cases) {
+        if (c.raw == kOverflow.raw) {
+            EXPECT_THROW(Currency::FromDouble(c.value), EOverflow) << std::hexfloat << c.value;
+        } else {
+            EXPECT_EQ(Currency::FromDouble(c.value).Raw, c.raw) << std::hexfloat << c.value;
+        }
+        ExpectSameAsThroughText(c.value);
+    }
+}
+
+// Every decade from 1e-6 to 1e15, both signs: random doubles, decimal-looking amounts (k / 10^d, where the halves
+// and the 15-digit cut fall) and the doubles next to them all come out as the text route gives them.
+TEST(Currency, FromDoubleEqualsItsFifteenDigitText) {
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(1.0, 10.0);
+    for (int decade = -6; decade <= 15; ++decade) {
+        const double scale = std::pow(10.0, decade);
+        for (int i = 0; i < 200; ++i) {
+            double value = unit(random) * scale / 10;
+            for (double v : {value, -value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)})
+                ExpectSameAsThroughText(v);
+        }
+    }
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+        const double divisor = std::pow(10.0, decimals);
+        std::uniform_int_distribution<int64_t> units(0, decimals < 4 ? 999999999999 : 99999999999999);
+        for (int i = 0; i < 1000; ++i) {
+            // halves of the last place too: k + 0.5 at the fifth decimal is 0.00005's case
+            int64_t k = units(random) * 10 + (i % 2 ? 5 : static_cast<int64_t>(i % 10));
+            double value = static_cast<double>(k) / divisor;
+            for (double v : {value, -value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)})
+                ExpectSameAsThroughText(v);
+        }
     }
 }
 

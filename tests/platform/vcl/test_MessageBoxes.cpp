@@ -63,5 +63,45 @@ TEST_F(FormTest, TheProgramsMessageBoxesReachTheBackendAsAskedAndAnswer) {
     Free(owner);
 }
 
+TEST_F(FormTest, MessageDlgShowsItsButtonsInTheFrameworksOrderUnderTheTitleAndIconOfItsKind) {
+    TTestForm* owner = TTestForm::Make(application, "object Editor: TTestForm\nend\n");
+    owner->Show();
+    application->SetTitle("Morvenna");
+    struct Case {
+        TMsgDlgType type;
+        TMsgDlgButtons buttons;
+        const char* caption;
+        wm::UINT icon;
+        std::vector<int> answers; // as the box shows them
+        int defaultAnswer;
+    };
+    const Case cases[] = {
+        {mtError, {mbAll, mbNo, mbYes}, "Error", wm::MB_ICONERROR, {wm::IDYES, wm::IDNO, wm::IDALL}, wm::IDYES},
+        {mtConfirmation, {mbYes, mbNo, mbCancel, mbAll}, "Confirm", wm::MB_ICONQUESTION,
+         {wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL}, wm::IDYES},
+        {mtWarning, {mbCancel, mbOK}, "Warning", wm::MB_ICONWARNING, {wm::IDOK, wm::IDCANCEL}, wm::IDOK},
+        {mtInformation, {mbAbort, mbRetry, mbIgnore}, "Information", wm::MB_ICONINFORMATION,
+         {wm::IDABORT, wm::IDRETRY, wm::IDIGNORE}, wm::IDABORT},
+        {mtCustom, {mbYesToAll, mbNoToAll, mbNo}, "Morvenna", 0, {wm::IDNO, wm::IDNOTOALL, wm::IDYESTOALL}, wm::IDNO},
+    };
+    for (const Case& c : cases) {
+        // Each answer comes back as the modal result of the same number.
+        for (int answer : c.answers) {
+            app.backend().ExpectMessageBox(answer);
+            EXPECT_EQ(MessageDlg("Ignore error?", c.type, c.buttons), answer) << c.caption;
+            const auto& shown = app.backend().Shown().back();
+            EXPECT_EQ(shown.Caption, c.caption);
+            EXPECT_EQ(shown.Text, "Ignore error?");
+            EXPECT_EQ(shown.Type, c.icon) << c.caption;
+            EXPECT_EQ(shown.Answers, c.answers) << c.caption;
+            EXPECT_EQ(shown.DefaultAnswer, c.defaultAnswer) << c.caption;
+        }
+    }
+    EXPECT_EQ(mrAll, wm::IDALL);
+    EXPECT_EQ(mrNoToAll, wm::IDNOTOALL);
+    EXPECT_EQ(mrYesToAll, wm::IDYESTOALL);
+    Free(owner);
+}
+
 } // namespace
 } // namespace formtest

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
@@ -25,6 +26,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -512,22 +514,30 @@ std::map<std::string, std::string> DesktopClipboard() {
     return content;
 }
 
-void AnswerNextMessageBox(int answer, std::function<bool()> when) {
-    WhenModalUp([answer, when](QWidget* modal) {
+void AnswerNextMessageBox(int answer, std::function<bool()> when, SeenMessageBox* seen) {
+    WhenModalUp([answer, when, seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box || (when && !when())) return false;
-        QMessageBox::StandardButton button = QMessageBox::NoButton;
-        switch (answer) {
-        case wm::IDOK: button = QMessageBox::Ok; break;
-        case wm::IDCANCEL: button = QMessageBox::Cancel; break;
-        case wm::IDABORT: button = QMessageBox::Abort; break;
-        case wm::IDRETRY: button = QMessageBox::Retry; break;
-        case wm::IDIGNORE: button = QMessageBox::Ignore; break;
-        case wm::IDYES: button = QMessageBox::Yes; break;
-        case wm::IDNO: button = QMessageBox::No; break;
-        default: break;
+        if (seen) {
+            // The buttons as the box lays them out, left to right.
+            const QList<QAbstractButton*> list = box->buttons();
+            std::vector<QAbstractButton*> buttons(list.begin(), list.end());
+            std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+                return a->mapToGlobal(QPoint(0, 0)).x() < b->mapToGlobal(QPoint(0, 0)).x();
+            });
+            seen->Buttons.clear();
+            for (QAbstractButton* b : buttons) {
+                seen->Buttons.push_back(b->text().toStdString());
+                seen->Answers.push_back(b->property(kAnswerProperty).toInt());
+            }
+            seen->DefaultAnswer = box->defaultButton() ? box->defaultButton()->property(kAnswerProperty).toInt() : 0;
+            seen->EscapeAnswer = box->escapeButton() ? box->escapeButton()->property(kAnswerProperty).toInt() : 0;
+            if (!seen->Png.empty()) box->grab().save(QString::fromStdString(seen->Png), "PNG");
         }
-        if (QAbstractButton* b = box->button(button)) b->click();
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (b->property(kAnswerProperty).toInt() == answer) found = b;
+        if (found) found->click();
         else box->reject();
         return true;
     });

@@ -149,8 +149,16 @@ std::map<std::string, std::string> DesktopClipboard();
 // Answers the next dialog of Qt once it is up (looked for every 10 ms, for 5 s at most, after which a dialog still up
 // is closed): a message box by the button of the answer (IDOK, IDYES ...); a file dialog with a file (empty:
 // cancelled).
-// With When, the answer waits until When holds.
-void AnswerNextMessageBox(int answer, std::function<bool()> when = {});
+// With When, the answer waits until When holds. With Seen, the box's buttons (captions and answers, left to right),
+// its default and escape answers are noted first, and a picture of the box is saved to Seen->Png when named.
+struct SeenMessageBox {
+    std::vector<std::string> Buttons;
+    std::vector<int> Answers;
+    int DefaultAnswer = 0;
+    int EscapeAnswer = 0;
+    std::string Png;
+};
+void AnswerNextMessageBox(int answer, std::function<bool()> when = {}, SeenMessageBox* seen = nullptr);
 void AnswerNextFileDialog(const std::string& file);
 // The print dialog: accepted as it stands, or cancelled.
 void AnswerNextPrintDialog(bool accept);

@@ -66,6 +66,56 @@ TEST_F(NullBackendTest, ADialogTheScriptDidNotExpectIsReportedAndAnsweredCautiou
     }
 }
 
+TEST_F(NullBackendTest, AQuestionBoxOffersAnySetOfTheStandardAnswersAndTakesEachOfThem) {
+    HWND main = Make("main", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    struct Case {
+        const char* what;
+        std::vector<int> asked;
+        int defaultAsked;
+        std::vector<int> offered; // as the box shows them
+        int defaultShown;
+        int cautious; // the answer without a script
+    };
+    const Case cases[] = {
+        {"import error: Yes, No, All", {IDYES, IDNO, IDALL}, IDYES, {IDYES, IDNO, IDALL}, IDYES, IDNO},
+        {"replace: Yes, No, Cancel, All", {IDYES, IDNO, IDCANCEL, IDALL}, 0, {IDYES, IDNO, IDCANCEL, IDALL}, IDYES,
+         IDCANCEL},
+        {"to all", {IDYESTOALL, IDYES, IDNO, IDNOTOALL}, IDNO, {IDYESTOALL, IDYES, IDNO, IDNOTOALL}, IDNO, IDNO},
+        {"only All and Ignore", {IDALL, IDIGNORE}, IDOK, {IDALL, IDIGNORE}, IDALL, IDIGNORE},
+        {"repeats and unknown answers left out", {IDOK, 0, IDOK, 42, IDCANCEL}, IDCANCEL, {IDOK, IDCANCEL}, IDCANCEL,
+         IDCANCEL},
+        {"nothing asked: OK", {}, 0, {IDOK}, IDOK, IDOK},
+    };
+    std::vector<std::string> reported;
+    app.backend().SetUnexpectedDialogHandler([&](const std::string& d) { reported.push_back(d); });
+    for (const Case& c : cases) {
+        // Every answer offered comes back when scripted; one not offered is refused.
+        for (int answer : c.offered) {
+            app.backend().ExpectMessageBox(answer);
+            spy.clear();
+            EXPECT_EQ(QuestionBox(main, "Ignore error?", "Error", MB_ICONERROR, c.asked, c.defaultAsked), answer)
+                << c.what;
+            EXPECT_EQ(spy.lines({WM_ENABLE}), (Lines{"main WM_ENABLE sent", "main WM_ENABLE sent"})) << c.what;
+            const auto& shown = app.backend().Shown().back();
+            EXPECT_EQ(shown.Answers, c.offered) << c.what;
+            EXPECT_EQ(shown.DefaultAnswer, c.defaultShown) << c.what;
+            EXPECT_EQ(shown.Caption, "Error") << c.what;
+            EXPECT_EQ(shown.Text, "Ignore error?") << c.what;
+            EXPECT_EQ(shown.Type, MB_ICONERROR) << c.what;
+        }
+        reported.clear();
+        EXPECT_EQ(QuestionBox(nullptr, "?", "Q", 0, c.asked), c.cautious) << c.what << ": unscripted";
+        app.backend().ExpectMessageBox(IDRETRY);
+        EXPECT_EQ(QuestionBox(nullptr, "?", "Q", 0, c.asked), c.cautious) << c.what << ": Retry is not offered";
+        EXPECT_EQ(reported.size(), 2u) << c.what;
+    }
+    // The plain message box lists its answers the same way.
+    app.backend().ExpectMessageBox(IDCANCEL);
+    EXPECT_EQ(MessageBox(nullptr, "?", "Q", MB_YESNOCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    EXPECT_EQ(app.backend().Shown().back().Answers, (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+    EXPECT_EQ(app.backend().Shown().back().DefaultAnswer, IDNO);
+}
+
 TEST_F(NullBackendTest, FileDialogsReturnTheScriptedFilesOrNothing) {
     HWND main = Make("main", WS_POPUP | WS_VISIBLE);
     app.backend().ExpectOpenFile({"/data/a.txt", "/data/b.txt"});

@@ -3,7 +3,9 @@
 #include "QtTestSupport.h"
 
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/testing/Png.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -113,6 +115,45 @@ TEST_F(QtTest, TheLayersMessagesAndTimersRunWhileAQtMessageBoxIsUp) {
                          Case{MB_RETRYCANCEL, IDRETRY}, Case{MB_ABORTRETRYIGNORE, IDIGNORE}}) {
         qt::AnswerNextMessageBox(c.answer);
         EXPECT_EQ(MessageBox(nullptr, "Text", "Caption", c.type), c.answer) << c.type;
+    }
+}
+
+TEST_F(QtTest, AQuestionBoxShowsEachSetOfAnswersAsButtonsAndAnswersByEach) {
+    struct Case {
+        const char* what;
+        std::vector<int> answers;
+        int defaultAnswer;
+        std::vector<std::string> captions; // left to right
+        int escape;
+    };
+    const Case cases[] = {
+        {"import error", {IDYES, IDNO, IDALL}, IDYES, {"&Yes", "&No", "&All"}, IDNO},
+        {"replace", {IDYES, IDNO, IDCANCEL, IDALL}, IDYES, {"&Yes", "&No", "Cancel", "&All"}, IDCANCEL},
+        {"to all", {IDYES, IDYESTOALL, IDNO, IDNOTOALL}, IDNO, {"&Yes", "Yes to &All", "&No", "N&o to All"}, IDNO},
+        {"without a way out", {IDRETRY, IDALL}, IDALL, {"&Retry", "&All"}, 0},
+        {"ok and cancel", {IDOK, IDCANCEL}, IDOK, {"OK", "Cancel"}, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        for (int answer : c.answers) {
+            qt::SeenMessageBox seen;
+            if (c.answers.size() == 3 && answer == IDALL) seen.Png = gdi::testing::TestPngPath("question_box_yes_no_all_qt");
+            qt::AnswerNextMessageBox(answer, {}, &seen);
+            EXPECT_EQ(QuestionBox(nullptr, "Error during insert value:\nbad number\n\nIgnore error?", "Error",
+                                  MB_ICONERROR, c.answers, c.defaultAnswer),
+                      answer)
+                << c.what;
+            EXPECT_FALSE(qt::AnswerPending());
+            EXPECT_EQ(seen.Answers.size(), c.answers.size()) << c.what;
+            std::vector<std::string> captions;
+            for (const std::string& b : seen.Buttons) captions.push_back(b);
+            // Qt lays the buttons out by their roles; the captions are what counts.
+            std::vector<std::string> want = c.captions;
+            std::sort(captions.begin(), captions.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(captions, want) << c.what;
+            EXPECT_EQ(seen.DefaultAnswer, c.defaultAnswer) << c.what;
+            EXPECT_EQ(seen.EscapeAnswer, c.escape) << c.what;
+        }
     }
 }
 
