@@ -136,8 +136,11 @@ TEST_F(DBEditKeysTest, OnKeyPressHearsTheKeysTheEditsHandleThemselvesAndCanKeepT
             heard.clear();
             injector->type(c.key);
             EXPECT_EQ(heard, c.key) << c.name;
-            if (keep) EXPECT_FALSE(c.used()) << c.name << " kept by OnKeyPress";
-            if (!keep && c.edit != number) EXPECT_TRUE(c.used()) << c.name;
+            if (keep) {
+                EXPECT_FALSE(c.used()) << c.name << " kept by OnKeyPress";
+            } else if (c.edit != number) {
+                EXPECT_TRUE(c.used()) << c.name;
+            }
             if (c.edit == combo) combo->SetValue(rtl::Null());
             if (c.edit == lookup) lookup->SetKeyValue(rtl::Null());
         }

@@ -214,8 +214,9 @@ TEST(CalculatorControl, ItsDescriptionLaysOutTheButtonsAndEachSendsTheKeyOfItsCa
                 cancel->Top() + cancel->Height() <= clear->Top() + clear->Height());
     for (size_t i = 0; i < buttons.size(); ++i)
         for (size_t j = i + 1; j < buttons.size(); ++j)
-            if (buttons[i] != cancel && buttons[j] != cancel)
+            if (buttons[i] != cancel && buttons[j] != cancel) {
                 EXPECT_FALSE(overlap(buttons[i], buttons[j])) << buttons[i]->Name() << " " << buttons[j]->Name();
+            }
     vcl::Free(calc);
     vcl::Free(application);
 }
