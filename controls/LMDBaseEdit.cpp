@@ -124,17 +124,21 @@ void TLMDEditText::Edit_Assign(std::string S) {
 
 void TLMDEditText::SetText(const std::string& S) {
     std::string s = LMDEditValidUtf8(S);
+    // Only the text already shown fires nothing: a longer text that MaxLength cuts back to it is a new text.
+    if (s == text_) return;
     if (maxLength_ > 0 && LMDEditCharCount(s) > maxLength_) {
         TLMDEditText cut;
         cut.Edit_Assign(std::move(s));
         s = cut.text_.substr(0, cut.ByteOf(maxLength_));
     }
-    if (s == text_) return;
+    if (stepOpen_ && !undo_.empty())
+        Edit_FoldIntoStep(s);
+    else
+        ClearUndo();
     Edit_Assign(std::move(s));
     SetCursorPos(1);
     selLength_ = 0;
     selStart_ = 1;
-    ClearUndo();
     if (OnNewText)
         OnNewText();
     else
@@ -236,15 +240,51 @@ void TLMDEditText::SetSelText(std::string S) {
     const int caretBefore = cursorPos_;
     text_.replace(first, end - first, S);
     chars_ += insertedChars - removedChars;
+    // While the change is announced, a rewrite of the whole text (a descendant reformatting what was typed) joins
+    // this step.
+    struct StepOpen {
+        bool& open;
+        ~StepOpen() { open = false; }
+    } stepOpen{stepOpen_};
     if (!removed.empty() || !S.empty()) {
         undo_.push_back({start + 1, removed, S, caretBefore});
         redo_.clear();
+        stepOpen_ = true;
     }
     selStart_ = start + 1;
     SetModified(true);
     Edit_Changed(changeAt);
     Edit_Finish(start + insertedChars + 1);
     if (OnFinishedSetSelText) OnFinishedSetSelText();
+}
+
+namespace {
+
+bool Edit_IsContinuation(const std::string& S, size_t I) {
+    return I < S.size() && (static_cast<unsigned char>(S[I]) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+void TLMDEditText::Edit_FoldIntoStep(const std::string& S) {
+    // The text before the step, then the step redescribed as the smallest replacement turning it into S.
+    Step& step = undo_.back();
+    std::string before = text_;
+    before.replace(ByteOf(step.Start - 1), step.Inserted.size(), step.Replaced);
+    if (before == S) {
+        undo_.pop_back(); // the rewrite took the change back: nothing to undo
+        return;
+    }
+    const size_t shorter = std::min(before.size(), S.size());
+    size_t head = 0;
+    while (head < shorter && before[head] == S[head]) ++head;
+    while (head > 0 && (Edit_IsContinuation(before, head) || Edit_IsContinuation(S, head))) --head;
+    size_t tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == S[S.size() - 1 - tail]) ++tail;
+    while (tail > 0 && Edit_IsContinuation(S, S.size() - tail)) --tail;
+    step.Start = LMDEditCharCount(before.substr(0, head)) + 1;
+    step.Replaced = before.substr(head, before.size() - tail - head);
+    step.Inserted = S.substr(head, S.size() - tail - head);
 }
 
 void TLMDEditText::Edit_Changed(int At) {

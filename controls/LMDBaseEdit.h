@@ -72,7 +72,8 @@ public:
     int GetLength() const { return chars_; }
     // Replaces the whole text, cut to MaxLength; nothing when it is the same text. The caret goes to 1 with no
     // selection; ReadOnly and Modified are left alone. The undo and redo lists are emptied: their steps describe a
-    // text that is gone.
+    // text that is gone. Called while a replacement is being announced (a descendant reformatting what was typed),
+    // it joins that replacement's undo step instead, so undo still puts back the text from before it.
     void SetText(const std::string& S);
     // The code point of the character at a position; 0 outside the text.
     char32_t CharAt(int Pos) const;
@@ -143,6 +144,8 @@ private:
     void Edit_Finish(int NewCaret);
     // Back: undoes the step, else does it again; the step moves to the other list.
     void Edit_Revert(std::vector<Step>& From, std::vector<Step>& To, bool Back);
+    // Makes the newest step turn the text before it into S (dropped when S is that text).
+    void Edit_FoldIntoStep(const std::string& S);
 
     std::string text_;
     int chars_ = 0;
@@ -151,6 +154,8 @@ private:
     int maxLength_ = 0;
     bool readOnly_ = false, modified_ = false, selectionEnabled_ = true;
     std::vector<Step> undo_, redo_;
+    // Set from recording a step until SetSelText returns.
+    bool stepOpen_ = false;
 };
 
 // ---- the control ----

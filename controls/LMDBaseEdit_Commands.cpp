@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 using namespace vcl;
 
@@ -55,13 +56,13 @@ bool LMDEditPrompts::Restart(TWinControl* Edit, const std::string& Text) {
 }
 
 TLMDReplaceAnswer LMDEditPrompts::ConfirmReplace(TWinControl* Edit, bool WithAll) {
-    // The window layer's message box has no All button: this prompt offers Yes, No and Cancel, and a program that
-    // wants All installs a prompt of its own.
     const wm::HWND owner = Edit && Edit->HandleAllocated() ? Edit->Handle() : nullptr;
-    (void)WithAll;
-    switch (wm::MessageBox(owner, edit_msg::SReplace, edit_msg::SReplace, wm::MB_YESNOCANCEL | wm::MB_ICONQUESTION)) {
+    static constexpr int kAnswers[] = {wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL};
+    const std::span<const int> answers(kAnswers, WithAll ? 4 : 3);
+    switch (wm::QuestionBox(owner, edit_msg::SReplace, edit_msg::SReplace, wm::MB_ICONQUESTION, answers, wm::IDYES)) {
     case wm::IDYES: return TLMDReplaceAnswer::Yes;
     case wm::IDNO: return TLMDReplaceAnswer::No;
+    case wm::IDALL: return TLMDReplaceAnswer::All;
     default: return TLMDReplaceAnswer::Cancel;
     }
 }
@@ -330,10 +331,11 @@ TPopupMenu* TLMDBaseEdit::MakeEditMenu() {
     } items[] = {
         {edit_msg::SUndo, CanUndo(), &TLMDBaseEdit::DoUndo},
         {cLineCaption, true, nullptr},
-        {edit_msg::SCut, selected && !ReadOnly(), &TLMDBaseEdit::DoCut},
+        // A box that takes no typing (a choice-only list) takes no edits from the menu either.
+        {edit_msg::SCut, selected && !ReadOnly() && editable_, &TLMDBaseEdit::DoCut},
         {edit_msg::SCopy, selected, &TLMDBaseEdit::DoCopy},
-        {edit_msg::SPaste, clipboardText && !ReadOnly(), &TLMDBaseEdit::DoPaste},
-        {edit_msg::SDelete, selected, &TLMDBaseEdit::DoClear},
+        {edit_msg::SPaste, clipboardText && !ReadOnly() && editable_, &TLMDBaseEdit::DoPaste},
+        {edit_msg::SDelete, selected && editable_, &TLMDBaseEdit::DoClear},
         {cLineCaption, true, nullptr},
         {edit_msg::SSelectAll, GetLength() > 0, &TLMDBaseEdit::DoSelectAll},
     };
@@ -566,13 +568,18 @@ bool TLMDBaseEdit::SearchAndReplace(const std::string& Text, const std::string& 
 // ---- messages -----------------------------------------------------------------------------------------------------
 
 void TLMDBaseEdit::WMClipboard(TMessage& Message) {
+    // Copying is always allowed; the messages that change the text leave a box that takes no typing as it is.
     switch (Message.Msg) {
-    case wm::WM_CUT: CutToClipboard(); break;
+    case wm::WM_CUT:
+        if (editable_) CutToClipboard();
+        break;
     case wm::WM_COPY: CopyToClipboard(); break;
     case wm::WM_PASTE:
         if (editable_) PasteFromClipboard();
         break;
-    default: SetSelText(""); break;
+    default:
+        if (editable_) SetSelText("");
+        break;
     }
 }
 

@@ -637,10 +637,7 @@ void TLMDBaseGraphicButton::GetIMLChange(TObject*) {
 void TLMDBaseGraphicButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TLMDBaseControl::ActionChange(Sender, CheckDefaults);
     auto* action = dynamic_cast<TCustomAction*>(Sender);
-    if (!ActionChangeable() || !action) return;
-    // The framework's action lists carry no image list here, so an action never has a picture to give: the glyph
-    // only follows the action by being cleared.
-    if (!action->ComponentState().Contains(csLoading)) glyph_->SetGlyph(nullptr);
+    if (ActionChangeable() && action) glyph_->FollowAction(action);
 }
 
 gdi::HPALETTE TLMDBaseGraphicButton::GetPalette() {

@@ -37,6 +37,7 @@ TLMDBookmarkCont::~TLMDBookmarkCont() {
 }
 
 void TLMDBookmarkCont::DescribeClass(TClassBuilder& p) {
+    p.Prop("Count", &TLMDBookmarkCont::GetCount, nullptr);
     p.Prop("Bookmark", &TLMDBookmarkCont::Bookmark, &TLMDBookmarkCont::SetBookmark).Default(-1);
     p.Prop("DataSource", &TLMDBookmarkCont::DataSource, &TLMDBookmarkCont::SetDataSource);
     p.Prop("UniqueBookmarks", &TLMDBookmarkCont::UniqueBookmarks, &TLMDBookmarkCont::SetUniqueBookmarks)

@@ -16,11 +16,6 @@ bool CSV_IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// Padding that a table may add to its rows beyond the fields of the file, before the file counts as hostile: a
-// generous fixed allowance, and beyond it a few empty cells per field.
-constexpr int64_t kCSVFreeCells = 1 << 16;
-constexpr int64_t kCSVCellsPerField = 4;
-
 struct CSV_Registration {
     CSV_Registration() { RegisterParser(ParserClassOf<TLMDCSVParser>(), {"CSV"}, false); }
     ~CSV_Registration() { UnregisterParser(ParserClassOf<TLMDCSVParser>()); }
@@ -82,7 +77,7 @@ TLMDParsedTextList* TLMDCSVParser::Parse(rtl::TStream& Stream, const TLMDGraphic
     // A row is opened by the first field after a line break, so that line breaks alone add no rows.
     bool newRow = true;
     TLMDTableRow* row = nullptr;
-    int64_t rows = 0, fields = 0, rowFields = 0, widest = 0;
+    int64_t rows = 0, rowFields = 0, widest = 0;
     for (;;) {
         std::unique_ptr<TLMDToken> token(lex->GetToken(Stream));
         if (token->TokenType == ttEOF) break;
@@ -99,12 +94,11 @@ TLMDParsedTextList* TLMDCSVParser::Parse(rtl::TStream& Stream, const TLMDGraphic
         auto* cell = static_cast<TLMDCell*>(row->AddSubitem(new TLMDCell(row)));
         auto* paragraph = static_cast<TLMDParagraph*>(cell->AddSubitem(new TLMDParagraph(cell)));
         LMDAddTextPieces(paragraph, static_cast<TLMDTextToken*>(token.get())->Text);
-        ++fields;
         widest = std::max(widest, ++rowFields);
     }
-    // The table fills every row up to the widest one; that must stay in proportion to the file.
-    if (rows * widest > std::max(kCSVFreeCells, kCSVCellsPerField * fields))
-        throw rtl::Exception(rtl::Format(::msg::SLMDCSVTooManyCells, rows, widest));
+    // The table fills every row up to the widest one: a sparse file is fine, a table too large to hold is refused.
+    if (rows * widest > LMDCSVMaxCells)
+        throw rtl::Exception(rtl::Format(::msg::SLMDCSVTooManyCells, rows, widest, LMDCSVMaxCells));
     table->Prepare();
     root->ApplyVariables(OnGetVariable);
     return root.release();

@@ -10,10 +10,12 @@
 #include <cstdint>
 
 namespace msg {
-// The table a file asks for (rows times its widest row) would be far larger than the file itself.
+// The table a file asks for (rows times its widest row, every row filled up to the widest) is over the limit.
 inline constexpr const char* SLMDCSVTooManyCells = "The table file has too many cells to show (%d rows of up to %d "
-                                                   "fields)";
+                                                   "fields; at most %d cells)";
 } // namespace msg
+
+inline constexpr int64_t LMDCSVMaxCells = 4'000'000;
 
 // Tokens: a text token per field (also an empty one: two separators in a row, a line that begins or ends with ";"),
 // one "NEWLINE" tag per run of line ends (CR and LF in any mix), then the end token.
@@ -36,8 +38,8 @@ class TLMDCSVParser : public TLMDParser {
 public:
     TLMDCSVParser();
     TLMDLexClass GetLexClass() const override;
-    // Only the variable event is used. Raises Exception SLMDCSVTooManyCells for a table out of all proportion to
-    // the file (a very wide first line over very many short ones).
+    // Only the variable event is used. Raises Exception SLMDCSVTooManyCells for a table of more than
+    // LMDCSVMaxCells cells once its rows are filled up to the widest.
     TLMDParsedTextList* Parse(rtl::TStream& Stream, const TLMDGraphicErrorEvent& OnGraphicError,
                               const TLMDGetVariableEvent& OnGetVariable, const TLMDEmbdControlEvent& OnEmbdControl,
                               const TLMDRepeatEvent& OnRepeat) override;

@@ -305,17 +305,7 @@ void TLMDCustomButton::GetIMLChange(TObject*) {
 void TLMDCustomButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TButton::ActionChange(Sender, CheckDefaults);
     auto* action = dynamic_cast<TCustomAction*>(Sender);
-    if (glyphKind_ != gkCustom || !action) return;
-    TCustomImageList* images = action->ActionList() ? action->ActionList()->Images() : nullptr;
-    if (Glyph()->Empty() && images && action->ImageIndex() >= 0 && action->ImageIndex() < images->Count()) {
-        TBitmap picture(images->Width(), images->Height(), pf24bit);
-        picture.Canvas()->Brush()->SetColor(gdi::clFuchsia);
-        picture.Canvas()->FillRect(gdi::Bounds(0, 0, images->Width(), images->Height()));
-        images->Draw(picture.Canvas(), 0, 0, action->ImageIndex());
-        glyph_->SetGlyph(&picture);
-    } else if (!action->ComponentState().Contains(csLoading)) {
-        glyph_->SetGlyph(nullptr);
-    }
+    if (glyphKind_ == gkCustom && action) glyph_->FollowAction(action);
 }
 
 void TLMDCustomButton::CMFontChanged(TMessage& Message) {

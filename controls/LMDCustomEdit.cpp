@@ -72,10 +72,15 @@ void TLMDCustomEdit::Publish(TClassBuilder& p, std::initializer_list<std::string
         if (name == "AutoSize") {
             p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
         } else if (name == "PasswordChar") {
-            // A character of the description ('*'; a number is read too), always stored, #0 included.
+            // A one-character text of the description ('*', '●', #9679), stored as itself, always, #0 included.
             p.Prop<C>(
-                "PasswordChar", [](const C& e) { return static_cast<char>(e.PasswordChar() < 0x80 ? e.PasswordChar() : '*'); },
-                [](C& e, char v) { e.SetPasswordChar(static_cast<unsigned char>(v)); });
+                "PasswordChar",
+                [](const C& e) { return e.PasswordChar() == 0 ? std::string(1, '\0') : LMDEditChar(e.PasswordChar()); },
+                [](C& e, const std::string& v) {
+                    TLMDEditText t;
+                    t.SetText(v);
+                    e.SetPasswordChar(t.CharAt(1));
+                });
         } else if (name == "CustomButtons") {
             p.Prop("CustomButtons", &C::CustomButtons, &C::SetCustomButtons);
         } else if (name == "CustomButtonsStyle") {

@@ -306,8 +306,10 @@ void TLMDDBNavigator::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_SIZE, &C::WMSize);
     Publish(p, {"Align", "Anchors", "Bevel", "Color", "Constraints", "CtlXP", "DragCursor", "DragKind", "DragMode",
                 "Enabled", "Flat", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Transparent",
-                "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown",
-                "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
+                "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter",
+                "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize",
+                "OnStartDrag"});
+    p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
     p.Prop("DataSource", &C::DataSource, &C::SetDataSource);
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);
     p.Prop("Bookmark", &C::Bookmark, &C::SetBookmark);

@@ -146,6 +146,9 @@ public:
     void SetConfirmDelete(bool Value);
     bool HideHint() const { return hideHint_; }
     void SetHideHint(bool Value) { hideHint_ = Value; }
+    // Stored for the descriptions that set it: the navigator fits its size to whole buttons whatever it says.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value) { autoSize_ = Value; }
     bool ShowButtonHints() const { return showButtonHints_; }
     void SetShowButtonHints(bool Value);
     rtl::TStrings* ButtonHints() const { return hints_.get(); }
@@ -217,6 +220,7 @@ private:
     vcl::TObjectPtr<TLMDButtonDataLink> link_;
     TLMDBookmarkCont* bookmark_ = nullptr;
     bool hideHint_ = false;
+    bool autoSize_ = false;
     bool singleLine_ = false;
     bool showButtonHints_ = true;
     bool confirmDelete_ = true;

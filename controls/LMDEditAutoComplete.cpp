@@ -4,6 +4,7 @@
 #include "controls/LMDBaseEdit.h"
 #include "controls/LMDStringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Messages.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/InputCodes.h"
@@ -181,7 +182,10 @@ void TLMDEditAutoComplete::CreatePopup(TLMDBaseEdit* Edit, const std::vector<std
     for (const std::string& s : Strings) listBox_->Items()->Add(s);
     listBox_->Items()->EndUpdate();
     const int rows = std::min<int>(static_cast<int>(Strings.size()), maxVisibleRows_);
-    const int height = listBox_->ItemHeight() * rows + 5;
+    // Rows as high as the first candidate's text in the list's font.
+    vcl::TBitmap measure(1, 1);
+    measure.Canvas()->Font()->Assign(listBox_->Font());
+    const int height = measure.Canvas()->TextHeight(listBox_->Items()->Get(0)) * rows + 5;
     const wm::TPoint at = Edit->ClientToScreen({0, Edit->Height()});
     wm::SetWindowPos(list, wm::HWND_TOPMOST, at.X, at.Y, Edit->Width(), height,
                      wm::SWP_SHOWWINDOW | wm::SWP_NOACTIVATE);

@@ -2,6 +2,8 @@
 #include "controls/LMDGlyph.h"
 
 #include "controls/Lmdutils.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ImgList.h"
 
 #include <algorithm>
 
@@ -90,6 +92,20 @@ void TLMDGlyph::Init() {
     }
     if (LMDGlyphCache) LMDGlyphCache->FreeList(glyphList_);
     glyphList_ = nullptr;
+}
+
+void TLMDGlyph::FollowAction(vcl::TCustomAction* Action) {
+    vcl::TCustomImageList* images = Action->ActionList() ? Action->ActionList()->Images() : nullptr;
+    const int index = Action->ImageIndex();
+    if (picture_->Empty() && images && index >= 0 && index < images->Count()) {
+        TBitmap picture(images->Width(), images->Height(), vcl::pf24bit);
+        picture.Canvas()->Brush()->SetColor(gdi::clFuchsia);
+        picture.Canvas()->FillRect(gdi::Bounds(0, 0, images->Width(), images->Height()));
+        images->Draw(picture.Canvas(), 0, 0, index);
+        SetGlyph(&picture);
+    } else if (!Action->ComponentState().Contains(vcl::csLoading)) {
+        SetGlyph(nullptr);
+    }
 }
 
 void TLMDGlyph::SetGlyph(TBitmap* Value) {

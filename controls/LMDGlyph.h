@@ -21,6 +21,9 @@
 
 class TLMD3DCaption;
 class TLMDGlyphTextLayout;
+namespace vcl {
+class TCustomAction;
+}
 
 // One strip of equally sized cells with a mask, and the set of the cells in use.
 class TLMDGlyphList : public TLMDImageListItem {
@@ -82,6 +85,10 @@ public:
     gdi::TColor TransparentColor() const { return transparentColor_; }
     TLMDGlyphList* GlyphList() const { return glyphList_; }
 
+    // A button's glyph following its action: an empty glyph takes the action's picture when its list has that index
+    // (sized to the list, on clFuchsia, the picture at (0, 0)); otherwise the glyph is cleared, unless the action is
+    // still loading.
+    void FollowAction(vcl::TCustomAction* Action);
     // Releases every image built so far.
     void Init();
     // The cell of the state's image in GlyphList, built on first use; -1 without a glyph.

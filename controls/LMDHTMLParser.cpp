@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -117,6 +118,26 @@ bool HTMLParser_IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Whether blanks right after this tag stand where the document admits no text (inside the head, a table, a row or a
+// list, after the document type) or between blocks of the body. There they only lay out the file; taken as text
+// they would open the body at once, so that the head's title and style rules showed as the page's text, or add
+// paragraphs of one blank.
+bool HTMLParser_BlanksAfterAreLayout(std::string_view Tag) {
+    static constexpr std::string_view kTags[] = {
+        "!DOCTYPE", "HTML", "HEAD", "/HEAD", "TITLE", "/TITLE", "META", "LINK", "BASE", "/STYLE",
+        "TABLE", "/CAPTION", "THEAD", "/THEAD", "TBODY", "/TBODY", "TFOOT", "/TFOOT", "TR", "/TR",
+        "/TD", "/TH", "UL", "OL", "/LI", "/UL", "/OL", "/TABLE",
+        "BODY", "/BODY", "/HTML", "/P", "/H1", "/H2", "/H3", "/H4", "/H5", "/H6", "HR", "/DIV", "/BLOCKQUOTE",
+        "/PRE"};
+    for (std::string_view t : kTags)
+        if (rtl::SameText(Tag, t)) return true;
+    return false;
+}
+
+bool HTMLParser_IsComment(std::string_view Tag) {
+    return Tag.starts_with("!--");
+}
+
 // The code of a numeric reference's number ("65", "x41"); false when it is none or names no character.
 bool HTMLParser_ReferenceCode(std::string_view Number, uint32_t& Code) {
     bool hex = false;
@@ -191,6 +212,7 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
     FOnRepeat = OnRepeat;
     Clear();
     LoadFromStream(Stream);
+    DropLayoutBlanks();
     style_->Clear();
     hiddenDepth_ = 0;
     bodyToken_ = bodyInserted_ = nullptr;
@@ -202,6 +224,28 @@ TLMDParsedTextList* TLMDHTMLParser::Parse(rtl::TStream& Stream, const TLMDGraphi
     Clear();
     root->ApplyVariables(FOnGetVariable);
     return root.release();
+}
+
+void TLMDHTMLParser::DropLayoutBlanks() {
+    std::vector<TLMDToken*>& tokens = Band()->Tokens();
+    std::string_view lastTag; // comments left out
+    size_t kept = 0;
+    for (TLMDToken* t : tokens) {
+        if (t->TokenType == ttTAG) {
+            const std::string& name = static_cast<TLMDTagToken*>(t)->Text;
+            if (!HTMLParser_IsComment(name)) lastTag = name;
+        } else if (t->TokenType == ttTEXT && HTMLParser_BlanksAfterAreLayout(lastTag)) {
+            const std::string& text = static_cast<TLMDTextToken*>(t)->Text;
+            if (std::all_of(text.begin(), text.end(), HTMLParser_IsBlank)) {
+                delete t;
+                continue;
+            }
+        }
+        tokens[kept++] = t;
+    }
+    tokens.resize(kept);
+    Band()->First();
+    Band()->Prev();
 }
 
 bool TLMDHTMLParser::TryStrToColor(std::string_view Text, gdi::TColor& Color) {

@@ -81,6 +81,8 @@ public:
 private:
     friend struct HTMLParser_Actions;
     void FillDTD();
+    // Takes the blanks out of the band where they lay out the file in a place that admits no text.
+    void DropLayoutBlanks();
 
     // An attribute of the current tag; a variable is replaced first when Resolve says so, with the parser or the
     // tag as the callback's Sender.

@@ -49,6 +49,8 @@ void TListBoxHack::WMLButtonDown(TMessage& Message) {
 
 TLMDCustomListComboBox::TLMDCustomListComboBox(TComponent* AOwner) : TLMDCustomExtCombo(AOwner) {
     CreateAndSetup();
+    // A box made in code gets no Loaded: without this its empty mask would revert every choice to ''.
+    TLMDCustomListComboBox::Init();
 }
 
 void TLMDCustomListComboBox::Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names) {

@@ -94,6 +94,12 @@ void TLMDCustomMMButton::SetButtonFaceController(TLMDMMButtonFaceController* Val
     if (controller_) {
         controller_->UnRegisterChanges(controllerLink_.get());
         controller_->RemoveFreeNotification(this);
+    } else if (Value && faceList_) {
+        // The button's own list is let go before the controller's takes its place: a link left registered there
+        // would outlive the button.
+        faceList_->UnRegisterChanges(faceListLink_.get());
+        faceList_->RemoveFreeNotification(this);
+        faceList_ = nullptr;
     }
     controller_ = Value;
     if (Value) {

@@ -1255,6 +1255,10 @@ void TLMDMemoStrings::GetAsStrings(rtl::TStrings* Strings) const {
     if (Strings) Strings->SetText(memo_->Text());
 }
 
+void TLMDMemoStrings::Assign(const rtl::TStrings& Source) {
+    SetTextStr(Source.Text());
+}
+
 void TLMDMemoStrings::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TLMDMemoStrings*>(Source)) {
         SetTextStr(s->GetTextStr());

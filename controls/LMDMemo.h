@@ -87,6 +87,8 @@ public:
     // Fills Strings with the text's lines.
     void GetAsStrings(rtl::TStrings* Strings) const;
     void Assign(vcl::TPersistent* Source) override;
+    // Takes the text of any string list.
+    void Assign(const rtl::TStrings& Source);
     // The text's bytes as they are.
     void SaveToStream(rtl::TStream& Stream) const;
     // The rest of the stream replaces the text, or is added to it with AppendMode.

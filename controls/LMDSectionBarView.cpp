@@ -677,7 +677,7 @@ void TLMDSectionBarView::WMLButtonUp(TMessage& Message) {
         // Dropped only where the control under the pointer takes it.
         const bool accept = dragTarget_ && DragNotifyControl(dragTarget_, x, y);
         if (auto* old = dynamic_cast<TLMDSectionBarView*>(dragTarget_)) old->SetDropIndex(-1);
-        EndItemDrag(accept ? dragTarget_ : nullptr, x, y);
+        DoEndDrag(accept ? dragTarget_ : nullptr, x, y);
     } else if (pressedItem_ && hotItem_ == pressedItem_) {
         if (allowDown_) {
             pressedItem_->down_ = true;
@@ -813,7 +813,8 @@ void TLMDSectionBarView::DragOver(TObject* Source, int X, int Y, TDragState Stat
     SetDropIndex(index);
 }
 
-void TLMDSectionBarView::EndItemDrag(TControl* Target, int X, int Y) {
+void TLMDSectionBarView::DoEndDrag(TObject* Target, int X, int Y) {
+    inherited::DoEndDrag(Target, X, Y);
     TLMDSectionBarItem* item = dragItem_;
     SetDropIndex(-1);
     auto* target = dynamic_cast<TLMDSectionBarView*>(Target);

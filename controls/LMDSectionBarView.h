@@ -120,7 +120,8 @@ protected:
     void CheckMousePos(int X, int Y, bool Force);
     void DragMove(int X, int Y);
     bool DragNotifyControl(vcl::TControl* Control, int X, int Y);
-    void EndItemDrag(vcl::TControl* Target, int X, int Y);
+    // The end of an item drag: clears the drop mark; only another view (or this one) as Target takes the item.
+    void DoEndDrag(vcl::TObject* Target, int X, int Y) override;
 
     void WMMouseMove(vcl::TMessage& Message);
     void WMLButtonDown(vcl::TMessage& Message);

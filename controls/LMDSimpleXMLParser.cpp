@@ -37,6 +37,14 @@ struct XML_Registration {
 };
 const XML_Registration xmlRegistration;
 
+// Whether a ">" after Text (the tag's text so far, without its "<") ends the tag.
+bool XML_TagEnded(const std::string& Text) {
+    if (Text.starts_with("!--")) return Text.size() >= 5 && Text.ends_with("--");
+    if (Text.starts_with("![CDATA[")) return Text.ends_with("]]");
+    if (Text.starts_with("?")) return Text.size() >= 2 && Text.ends_with("?");
+    return true;
+}
+
 } // namespace
 
 // ---- TLMDSimpleXMLLex ----------------------------------------------------------------------------------------------
@@ -54,13 +62,14 @@ TLMDToken* TLMDSimpleXMLLex::GetToken(rtl::TStream& Stream) {
             c = GetNextChar(Stream);
         } while (XML_IsBlank(c));
 
-        // 2. A tag: its text up to ">", its kind by its marks.
+        // 2. A tag: its text up to ">", its kind by its marks. A comment ends at "-->", CDATA at "]]>" and a
+        // processing instruction at "?>": a ">" inside them is part of their text.
         if (c == '<') {
             if (IsEof(Stream)) return new TLMDEofToken;
             std::string text;
             while (!IsEof(Stream)) {
                 c = GetNextChar(Stream);
-                if (c == '>') break;
+                if (c == '>' && XML_TagEnded(text)) break;
                 text += c;
             }
             const char* kind = "OPEN";

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <numbers>
 
 bool IsVariable(std::string_view S) {
     return S.size() >= 2 && S[0] == '~' && S[1] == '~';
@@ -515,14 +516,27 @@ void TLMDText::Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::T
     Canvas->Brush()->SetStyle(vcl::bsClear);
     if (WhiteOut) f->SetColor(gdi::clWhite);
     const gdi::TColor c = f->Color();
-    const int x = Rect.Left + Point.X;
+    int x = Rect.Left + Point.X;
     int y = Rect.Top + Point.Y;
     if (Subscript == ssSubscript) y += th - Canvas->TextHeight(Text);
-    if (x >= Rect.Right || y >= Rect.Bottom) return;
+    // A turned font (a turned caption) lays the pieces out unturned from Rect's corner, where the text starts, and
+    // turns their places about that corner; Rect no longer holds them, so they are not clipped to it.
+    const int turn = f->Orientation() % 3600;
+    if (turn != 0) {
+        const double a = turn * std::numbers::pi / 1800.0;
+        const double dx = x - Rect.Left, dy = y - Rect.Top;
+        x = Rect.Left + static_cast<int>(std::lround(dx * std::cos(a) + dy * std::sin(a)));
+        y = Rect.Top + static_cast<int>(std::lround(dy * std::cos(a) - dx * std::sin(a)));
+    } else if (x >= Rect.Right || y >= Rect.Bottom) {
+        return;
+    }
     const int ld = LightDepth, sd = ShadowDepth;
     auto pass = [&](gdi::TColor colour, int px, int py) {
         f->SetColor(colour);
-        Canvas->TextRect(Rect, px, py, Text);
+        if (turn != 0)
+            Canvas->TextOut(px, py, Text);
+        else
+            Canvas->TextRect(Rect, px, py, Text);
     };
     switch (TextStyle) {
     case tsNormal: pass(c, x, y); break;

@@ -128,6 +128,9 @@ void TLMDTextObject::Render3D(TCanvas* Canvas, const TRect& Rect, const TPoint& 
 
     if (mode == 2) f.SetOrientation(fx->Angle() * 10);
     TRect q = mode == 0 ? Rect : TRect{Rect.Left + fx->PosX(), Rect.Top + fx->PosY(), Rect.Right, Rect.Bottom};
+    // A turned text is laid out as the unturned one, in a box of the same size at its start point, and turned
+    // about that point (LMDText.cpp): cut to what is left of Rect past the start, its lines would wrap or vanish.
+    if (mode == 2) q = gdi::Bounds(q.Left, q.Top, Rect.Width(), Rect.Height());
     const int tracing = Caption->Tracing();
     if (tracing != 0) gdi::SetTextCharacterExtra(Canvas->Handle(), tracing);
 

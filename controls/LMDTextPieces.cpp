@@ -9,7 +9,8 @@ void LMDAddTextPieces(TLMDParsedTextList* Paragraph, std::string_view Text) {
     std::string run;
     for (char c : Text) {
         if (c == '\0') continue;
-        if (c != ' ') {
+        // A TAB is a blank like the space: kept inside a piece, it would draw as an empty box.
+        if (c != ' ' && c != '\t') {
             run += c;
             continue;
         }

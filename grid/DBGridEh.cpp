@@ -4,6 +4,7 @@
 // Not here: columns (DBGridEh_Columns.cpp), data link and bookmarks (DBGridEh_DataLink.cpp), style and helpers
 // (DBGridEh_Style.cpp).
 #include "grid/DBGridEh.h"
+#include "grid/DBGridEhInplace.h"
 
 #include "grid/GridConsts.h"
 #include "platform/gdi/Draw.h"
@@ -511,6 +512,11 @@ void TCustomDBGridEh::ChangeScale(int M, int D) {
                 if (column->IsAssigned(cvFont)) column->Font()->SetSize(gdi::MulDiv(column->Font()->Size(), M, D));
                 if (column->IsAssigned(cvTitleFont))
                     column->Title()->Font()->SetSize(gdi::MulDiv(column->Title()->Font()->Size(), M, D));
+                auto scaleFooter = [M, D](TColumnFooterEh* Footer) {
+                    if (Footer->IsFontStored()) Footer->Font()->SetSize(gdi::MulDiv(Footer->Font()->Size(), M, D));
+                };
+                scaleFooter(column->Footer());
+                for (int f = 0; f < column->Footers()->Count(); ++f) scaleFooter(column->Footers()->GetFooter(f));
                 sum += column->Width();
                 const int scaled = gdi::MulDiv(static_cast<int>(sum), M, D);
                 column->SetWidth(scaled - scaledBefore);
@@ -1238,7 +1244,7 @@ void TCustomDBGridEh::RecordChanged(db::TField* Field) {
     }
     db::TField* current = SelectedField();
     if (current && (!Field || Field == current) && EditorMode() && InplaceEditor() &&
-        InplaceEditor()->Text() != current->Text()) {
+        InplaceEditor()->Text() != Editing_CurrentFieldText()) {
         InvalidateEditor();
         InplaceEditor()->Deselect();
     }
@@ -1260,6 +1266,23 @@ void TCustomDBGridEh::UpdateActive() {
         MoveColRow(Col(), row, false, false);
         InvalidateEditor();
     }
+    // The current field changed under the editor (from code, or another record came): the editor shows it again.
+    if (SelectedField() && Editing_CurrentFieldText() != EditText) InvalidateEditor();
+}
+
+void TCustomDBGridEh::InvalidateEditor() {
+    // An open drop-down stays open while the editor is refreshed under it.
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
+    const bool locked = editor && editor->ListVisible() && !editor->CloseLock;
+    if (locked) editor->CloseLock = true;
+    try {
+        TCustomGrid::InvalidateEditor();
+    } catch (...) {
+        if (locked) editor->CloseLock = false;
+        throw;
+    }
+    if (locked) editor->CloseLock = false;
+    if (filterEditMode_) UpdateFilterEdit(false);
 }
 
 // ---- selection and highlight -------------------------------------------------------------------------------------

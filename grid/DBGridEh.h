@@ -1218,6 +1218,10 @@ using TDrawDataCellEhEvent =
     vcl::TEvent<void(vcl::TObject* Sender, const gdi::TRect& Rect, db::TField* Field, vcl::TGridDrawState State)>;
 using TGetCellEhParamsEvent = vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont,
                                                gdi::TColor& Background, vcl::TGridDrawState State)>;
+// Asked before a title is painted: its background and the sort marker it shows; IsDown while its button is pressed.
+using TGetBtnEhParamsEvent =
+    vcl::TEvent<void(vcl::TObject* Sender, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor& Background,
+                     TSortMarkerEh& SortMarker, bool IsDown)>;
 
 VCL_ENUM(TInpsDirectionEh, inpsFromFirstEh, inpsToNextEh, inpsToPriorEh)
 // The window timer of the in-place search's time-out.
@@ -1591,6 +1595,10 @@ public:
     // The editor's text and, for lookup and key-list columns, the key value it stands for; UpdateData writes them.
     std::string EditText;
     rtl::Variant EditKeyValue;
+    // Refreshes the editor's text and place; an open drop-down stays open and the filter editor follows.
+    void InvalidateEditor() override;
+    // The current column's field as the editor shows it (the pick-list text of a key list, a memo with CR LF).
+    std::string Editing_CurrentFieldText();
     // Ctrl or no dghClearSelection: a selection gesture flips records instead of replacing the selection.
     bool ToggleSelection() const { return toggleSelection_; }
     // A record-selection run (Shift+arrows, Shift+click, a drag over the indicator) is going on.
@@ -1717,6 +1725,7 @@ public:
 
     // Events.
     TGetCellEhParamsEvent OnGetCellParams;
+    TGetBtnEhParamsEvent OnGetBtnParams;
     vcl::TNotifyEvent OnSortMarkingChanged;
     vcl::TNotifyEvent OnColEnter;
     vcl::TNotifyEvent OnColExit;

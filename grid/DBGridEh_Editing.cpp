@@ -118,6 +118,16 @@ bool TCustomDBGridEh::CanEditAcceptKey(char32_t Key) {
     return result && (Key > 0x7F || field->IsValidChar(static_cast<char>(Key)));
 }
 
+std::string TCustomDBGridEh::Editing_CurrentFieldText() {
+    const int index = GetSelectedIndex();
+    TColumnEh* column = index >= 0 && index < columns_->Count() ? columns_->GetColumn(index) : nullptr;
+    db::TField* field = column ? column->Field() : nullptr;
+    if (!field) return {};
+    if (field->DataType() == db::ftMemo && drawMemoText_) return Editing_CrLf(field->AsString());
+    if (column->GetColumnType() == ctKeyPickList) return column->DisplayText();
+    return field->Text();
+}
+
 std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
     if (!dataLink_->Active()) return {};
     std::string result;

@@ -393,7 +393,9 @@ void TCustomDBGridEh::Grid_PaintFooterCell(int ACol, int ARow, TRect ARect, TGri
         TCellTypeEh cellType;
         cellType.HorzType = hctDataEh;
         cellType.VertType = vctFooterEh;
-        HighlightNoDataCellColor(ACol, ARow, DataCol, FooterRow, cellType, AState, false, background, canvas->Font());
+        // A selected column shows its footers highlighted too.
+        const bool multi = CellIsMultiSelected(ACol, ARow, DataCol, db::TBookmarkStr());
+        HighlightNoDataCellColor(ACol, ARow, DataCol, FooterRow, cellType, AState, multi, background, canvas->Font());
         canvas->Brush()->SetColor(background);
         const bool wrap = footer->WordWrap() && multiLineRows_;
         WriteCellText(canvas, ARect, true, CellMargin, TextMargin, text, alignment, vcl::tlTop, wrap,

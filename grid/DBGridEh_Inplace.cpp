@@ -69,6 +69,16 @@ rtl::TDateTime Inplace_IncMonth(rtl::TDateTime Date, int Months) {
     return rtl::EncodeDate(y, m, std::min(d, last)) + (Date - std::floor(Date));
 }
 
+// What a list's frame and vertical scroll bar take of its width.
+int Inplace_ListFrameWidth(TWinControl* List) {
+    const int width = List->Width();
+    const int roomy = width + 2 * gdi::GetSystemMetrics(gdi::SM_CXVSCROLL) + 16;
+    List->SetBounds(List->Left(), List->Top(), roomy, List->Height());
+    const int frame = roomy - List->ClientWidth();
+    List->SetBounds(List->Left(), List->Top(), width, List->Height());
+    return frame;
+}
+
 } // namespace
 
 TInplaceEditStyleEh ColumnEditStyle(TColumnEh* Column) {
@@ -426,9 +436,17 @@ void TDBGridInplaceEdit::Inplace_PlaceDropDown(TWinControl* List) {
     } else if (!fitsBelow) {
         height = area.Bottom - below;
     }
+    // The size grip goes to the corner away from the cell: the top when the list opens above it, the left when the
+    // list was moved left to stay on the screen.
+    List->Perform(CM_SETSIZEGRIPCHANGEPOSITION, above ? sgcpToTop : sgcpToBottom, 0);
     int x = topLeft.X;
-    if (x + width > area.Right) x = area.Right - width;
+    TSizeGripChangePosition side = sgcpToRight;
+    if (x + width > area.Right) {
+        x = area.Right - width;
+        side = sgcpToLeft;
+    }
     if (x < area.Left) x = area.Left;
+    List->Perform(CM_SETSIZEGRIPCHANGEPOSITION, side, 0);
     Inplace_ShowPopup(List, {x, y, x + width, y + height});
 }
 
@@ -472,15 +490,20 @@ void TDBGridInplaceEdit::DropDown() {
         const int count = column->HasKeyList() ? std::min(column->KeyList()->Count(), picks->Count()) : picks->Count();
         for (int i = 0; i < count; ++i) list->Items()->Add(picks->Get(i));
         const int rows = static_cast<int>(column->DropDownRows);
-        list->SetBounds(0, 0, Width(), (count < rows ? std::max(count, 1) : rows) * list->GetTextHeight() + 4);
+        // As many rows as there are items, up to the column's row count, inside the list's own border.
+        list->SetBounds(0, 0, Width(), list->Height());
+        list->SetRowCount(count < rows ? std::max(count, 1) : rows);
         db::TField* field = column->Field();
         if (field && field->IsNull())
             list->SetItemIndex(-1);
         else
             list->SetItemIndex(list->Items()->IndexOf(Text()));
-        int widest = list->ClientWidth();
+        // The frame and the scroll bar can be wider than a narrow editor, which leaves the list no client area at
+        // the editor's width: they are measured on a list wide enough to have one.
+        const int frame = Inplace_ListFrameWidth(list);
+        int widest = std::max(0, Width() - frame);
         for (int i = 0; i < count; ++i) widest = std::max(widest, list->Canvas()->TextWidth(picks->Get(i)) + 4);
-        list->SetBounds(0, 0, widest + (list->Width() - list->ClientWidth()), list->Height());
+        list->SetBounds(0, 0, widest + frame, list->Height());
         list->SizeGripResized = false;
     } else if (activeList_ == lookupList_.get()) {
         Inplace_DropDownLookup(column);

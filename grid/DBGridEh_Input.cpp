@@ -1051,6 +1051,8 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (rowSelectTracking_ || dataTracking_) StopTracking();
     if (state != dgsNormal) StopTimer();
     const TGridState baseState = GridState();
+    // The base grid gives the sized row its height on this release; RowHeightsChanged then makes it every row's.
+    if (baseState == gsRowSizing) SetRowSizingEnded(true);
     if (baseState == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
         // The column has its width already; the base grid would size it again from the press.
         gridState_ = gsNormal;
@@ -1058,7 +1060,10 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         return;
     }
     TCustomGrid::MouseUp(Button, Shift, X, Y);
-    if (baseState == gsColSizing || baseState == gsRowSizing) return;
+    if (baseState == gsColSizing || baseState == gsRowSizing) {
+        SetRowSizingEnded(false); // a release that left the row as it was must not size rows on a later change
+        return;
+    }
     if (TInplaceEdit* editor = InplaceEditor(); editor && editor->Visible()) {
         const gdi::TRect r{editor->Left(), editor->Top(), editor->Left() + editor->Width(),
                            editor->Top() + editor->Height()};

@@ -263,8 +263,10 @@ void TCustomDBGridEh::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState A
                 Grid_PaintFooterCell(ACol, ARow, ARect, AState, column, c, dataRow - 1, cellMargin, textMargin);
             } else {
                 gdi::TColor color = column->Color();
-                highlighted = HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
-                                                       selection_->SelectionType() == gstAll, color, canvas->Font());
+                highlighted =
+                    HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState,
+                                             CellIsMultiSelected(ACol, ARow, dataCol, db::TBookmarkStr()), color,
+                                             canvas->Font());
                 canvas->Brush()->SetColor(color);
                 canvas->FillRect(ARect);
             }
@@ -321,7 +323,7 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
     int glyph = -1;
     switch (dataLink_->DataSet()->State()) {
     case db::dsBrowse:
-        if (isCurrent) glyph = inSearch_ ? 6 : multi ? 5 : 0;
+        if (isCurrent) glyph = multi ? 5 : inSearch_ ? 6 : 0;
         break;
     case db::dsEdit:
         glyph = isCurrent ? 1 : -1;
@@ -343,7 +345,7 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
                                       int CellMargin, int TextMargin, bool& Highlighted, bool& Down) {
     TCanvas* canvas = Canvas();
     TColumnTitleEh* title = Column->Title();
-    Down = false;
+    Down = ACol == pressedCol_ && titleButtonDown_;
     TRect textRect = ARect;
     std::string caption;
     const int leaf = Column->Index();
@@ -363,8 +365,14 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
         shift = leftMarg;
         textRect.Top += shift;
     }
+    // OnGetBtnParams may colour the title and change the marker it shows (not the column's own marker).
+    TSortMarkerEh marker = title->SortMarker();
+    if (Column->Field() && OnGetBtnParams) {
+        gdi::TColor background = canvas->Brush()->Color();
+        OnGetBtnParams(this, Column, canvas->Font(), background, marker, Down);
+        canvas->Brush()->SetColor(background);
+    }
     // The sort marker takes the right end of the title, then its digits; a narrow title gives both up to the caption.
-    const TSortMarkerEh marker = title->SortMarker();
     const int glyph = marker == smDownEh ? 0 : marker == smUpEh ? 1 : -1;
     int digitsWidth = 0;
     std::string digits;
@@ -389,9 +397,16 @@ void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDraw
     }
     canvas->SetFont(title->Font());
     gdi::TColor brush = canvas->Brush()->Color();
-    const bool multi = selection_->SelectionType() == gstAll;
+    if (Column->Field() && OnGetBtnParams) {
+        // Called again for the font the title is written in; its colour and marker were taken above.
+        gdi::TColor background = brush;
+        TSortMarkerEh unused = marker;
+        OnGetBtnParams(this, Column, canvas->Font(), background, unused, Down);
+    }
     int dataCol = 0, dataRow = 0;
     const TCellTypeEh cellType = GetCellType(ACol, ARow, dataCol, dataRow);
+    // A selected column (or everything selected) shows its title dark.
+    const bool multi = CellIsMultiSelected(ACol, ARow, dataCol, db::TBookmarkStr());
     Highlighted =
         HighlightNoDataCellColor(ACol, ARow, dataCol, dataRow, cellType, AState, multi, brush, canvas->Font());
     canvas->Brush()->SetColor(brush);

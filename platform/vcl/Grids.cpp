@@ -508,14 +508,16 @@ void TCustomGrid::InvalidateCol(int ACol) {
     if (!HandleAllocated()) return;
     TGridDrawInfo info;
     CalcDrawInfo(info);
-    Grid_InvalidateRect({ACol, 0, ACol, std::max(0, info.Vert.LastFullVisibleCell + 1)});
+    // Down to the partly shown row after the last whole one, when there is such a row.
+    Grid_InvalidateRect({ACol, 0, ACol, std::max(0, std::min(rowCount_ - 1, info.Vert.LastFullVisibleCell + 1))});
 }
 
 void TCustomGrid::InvalidateRow(int ARow) {
     if (!HandleAllocated()) return;
     TGridDrawInfo info;
     CalcDrawInfo(info);
-    Grid_InvalidateRect({0, ARow, std::max(0, info.Horz.LastFullVisibleCell + 1), ARow});
+    // Up to the partly shown column after the last whole one, when there is such a column.
+    Grid_InvalidateRect({0, ARow, std::max(0, std::min(colCount_ - 1, info.Horz.LastFullVisibleCell + 1)), ARow});
 }
 
 // ---- geometry ------------------------------------------------------------------------------------------------------

@@ -620,6 +620,37 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
     EXPECT_TRUE(ran);
 }
 
+// In the drawings editor a click on the bottom band of a title selects its column: the title turns dark with white
+// text, the column's cells take the selection's colour, and the other titles stay grey.
+TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsTheColumnAndDarkensItsTitle) {
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = ProgramXvfb_ThenClose([&] {
+        ran = true;
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        qt::RunFor(300);
+        ASSERT_TRUE(DrawEditOpen);
+        TDBGridEh* grid = FrmEdit->DBGridEh;
+        const int pk3 = grid->DataToRawColumn(3);
+        ASSERT_EQ(grid->Columns()->GetColumn(3)->FieldName(), "PK3");
+        const TRect title = grid->CellRect(pk3, 0), other = grid->CellRect(pk3 + 1, 0);
+        auto titleShown = [&](const TRect& r) {
+            return Shown(qt::GrabScreen({0, 0, 1024, 768}), ScreenPointOf(grid, {r.Right - 4, r.Top + 4}));
+        };
+        EXPECT_EQ(titleShown(title), gdi::ColorToRGB(gdi::clBtnFace));
+        qt::Click(ScreenPointOf(grid, {(title.Left + title.Right) / 2, title.Bottom - 2}));
+        qt::RunFor(300);
+        EXPECT_EQ(grid->Selection()->SelectionType(), gstColumns);
+        gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_drawings_editor_column_selected");
+        EXPECT_EQ(titleShown(title), gdi::RGB(64, 64, 64));
+        EXPECT_EQ(titleShown(other), gdi::ColorToRGB(gdi::clBtnFace));
+        frmMain->Close();
+    });
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
 // On an 800 x 600 screen the main window starts at the top-left corner and fits on the screen with the desktop's
 // frame around it: the frame's buttons and the status bar's size grip show.
 using SmallScreen = ProgramOnTheDesktop;

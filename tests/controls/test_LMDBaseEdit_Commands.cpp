@@ -280,6 +280,14 @@ TEST_F(EditCommandTest, TheBuiltInMenuItemsAndTheirStates) {
              Clipboard()->Clear();
          },
          "-|----|+"},
+        {"a selection in an edit that takes no typing",
+         [](EditTest& t) {
+             t.a->SetText("abc");
+             t.a->SelectAll();
+             t.a->SetEditable(false);
+             Clipboard()->SetAsText("x");
+         },
+         "-|-+--|+"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,6 +405,21 @@ TEST_F(EditCommandTest, SearchAndReplaceWithAndWithoutConfirmation) {
     EXPECT_FALSE(a->SearchAndReplace("x", "q", stTop, false, false, sdDown, false, true));
 }
 
+TEST_F(EditCommandTest, TheDefaultReplacePromptOffersAllWithoutReplaceAll) {
+    ShowEdits();
+    a->SetText("x x x");
+    // All leaves this match and goes on through every later one, asking about each (now without All).
+    for (int answer : {wm::IDALL, wm::IDYES, wm::IDYES}) app.backend().ExpectMessageBox(answer, "Replace?");
+    app.backend().ExpectMessageBox(wm::IDNO, "restart");
+    EXPECT_TRUE(a->SearchAndReplace("x", "y", stTop, false, false, sdDown, true, false));
+    EXPECT_EQ(a->GetText(), "x y y");
+    const auto& shown = app.backend().Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].Caption, "Replace?");
+    EXPECT_EQ(shown[0].Answers, (std::vector<int>{wm::IDYES, wm::IDNO, wm::IDCANCEL, wm::IDALL}));
+    EXPECT_EQ(shown[1].Answers, (std::vector<int>{wm::IDYES, wm::IDNO, wm::IDCANCEL}));
+}
+
 TEST_F(EditCommandTest, TheEditMessages) {
     ShowEdits();
     const wm::HWND h = a->Handle();
@@ -469,8 +492,16 @@ TEST_F(EditCommandTest, TheClipboardMessages) {
     wm::SendMessage(h, wm::WM_CLEAR, 0, 0);
     EXPECT_EQ(a->GetText(), "bc");
     a->SetEditable(false);
-    wm::SendMessage(h, wm::WM_PASTE, 0, 0);
-    EXPECT_EQ(a->GetText(), "bc") << "no paste into an edit that takes no entry";
+    a->SelectAll();
+    Clipboard()->SetAsText("x");
+    for (unsigned msg : {wm::WM_PASTE, wm::WM_CUT, wm::WM_CLEAR}) {
+        SCOPED_TRACE(msg);
+        wm::SendMessage(h, msg, 0, 0);
+        EXPECT_EQ(a->GetText(), "bc") << "an edit that takes no entry takes no edits from messages either";
+        EXPECT_EQ(Clipboard()->AsText(), "x");
+    }
+    wm::SendMessage(h, wm::WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard()->AsText(), "bc") << "copying still works";
 }
 
 TEST_F(EditCommandTest, EnterMovesOnWithTabOnEnterAndTheMouseCanTakeTheFocus) {

@@ -28,6 +28,9 @@ TEST_F(EditControlTest, SetTextFiresOnceForANewTextAndNothingForTheSameOne) {
     EXPECT_TRUE(Log().empty());
     a->SetText("12345");
     EXPECT_EQ(a->GetText(), "12") << "cut to MaxLength";
+    Log().clear();
+    a->SetText("12345");
+    EXPECT_EQ(Log(), (Lines{"at A 1", "change A"})) << "a longer text cut back to the one shown is a new text";
     a->SetMaxLength(1);
     EXPECT_EQ(a->GetText(), "12") << "a smaller limit does not cut the present text";
 }

@@ -85,6 +85,9 @@ TEST(LMDCSVParser, FieldsAreParagraphsOfWordPieces) {
     auto* table = static_cast<TLMDTable*>(root->GetSubItem(0));
     EXPECT_EQ(table->GetColumnCount(), 2); // prepared
     EXPECT_EQ(table->Cell(0, 1)->Col, 1);
+    // A TAB is a blank piece: inside a word it would draw as an empty box.
+    EXPECT_EQ(controls_test::Outline(ParseWith<TLMDCSVParser>("a\tb;\t").get()),
+              "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'a' ' ' 'b']] [TLMDCell: [P: ' ']]]]");
 }
 
 TEST(LMDCSVParser, VariableFieldsShowTheirValues) {
@@ -112,15 +115,25 @@ TEST(LMDCSVParser, KeepsEveryByteOfOddInput) {
     EXPECT_EQ(TableText(*ParseWith<TLMDCSVParser>(bytes)), "\xff\xfe|\x80z/\xc3|#");
 }
 
-TEST(LMDCSVParser, RefusesATableOutOfProportionToTheFile) {
-    // One line of 2,000 fields over 2,000 lines of one: four million cells from 6 KB.
+TEST(LMDCSVParser, ReadsASparseTableAndRefusesOneTooLargeToHold) {
+    // A 400-field header over 200 one-field lines, 2.9 KB: 80,400 cells once the rows are filled.
+    std::string sparse = "h" + std::string(399, ';');
+    for (int i = 0; i < 200; ++i) sparse += "\r\nx";
+    auto root = ParseWith<TLMDCSVParser>(sparse);
+    auto* table = static_cast<TLMDTable*>(root->GetSubItem(0));
+    EXPECT_EQ(table->GetRowCount(), 201);
+    EXPECT_EQ(table->GetColumnCount(), 400);
+    EXPECT_EQ(table->GetRow(200)->GetCellCount(), 400) << "a short row is filled up";
+
+    // One line of 2,000 fields over 2,000 lines of one: 4,002,000 cells from 6 KB.
     std::string text(1999, ';');
     for (int i = 0; i < 2000; ++i) text += "\nx";
     try {
         ParseWith<TLMDCSVParser>(text);
         FAIL() << "no error";
     } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message, "The table file has too many cells to show (2001 rows of up to 2000 fields)");
+        EXPECT_EQ(e.Message,
+                  "The table file has too many cells to show (2001 rows of up to 2000 fields; at most 4000000 cells)");
     }
 }
 

@@ -113,6 +113,28 @@ TEST_F(CustomEditTest, APasswordEditShowsItsCharacterKeepsTheTextAndRefusesTheCl
     EXPECT_EQ(E(1)->DisplayText(), "abcd");
 }
 
+TEST_F(CustomEditTest, ThePasswordCharacterGoesThroughADescriptionAsItself) {
+    struct Case {
+        const char* stored; // as the description holds it
+        char32_t shown;
+        const char* written;
+    } cases[] = {
+        {"'*'", U'*', "PasswordChar = '*'"},
+        {"#9679", U'\u25CF', "PasswordChar = '\u25CF'"},
+        {"'\u00B7'", U'\u00B7', "PasswordChar = '\u00B7'"},
+        {"#0", 0, "PasswordChar = #0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ShowForm(1, std::string("    PasswordChar = ") + c.stored + "\n");
+        EXPECT_EQ(E(1)->PasswordChar(), c.shown);
+        const std::string written = WriteComponentDescription(form());
+        EXPECT_NE(written.find(c.written), std::string::npos) << written;
+        Show(written);
+        EXPECT_EQ(Find<TLMDEdit>("E1")->PasswordChar(), c.shown) << "read back";
+    }
+}
+
 TEST_F(CustomEditTest, ALongConditionScrollsToKeepTheCaretInsideTheTextAtBothEnds) {
     ShowForm(1, "    MaxLength = 102400\n");
     TLMDEdit* e = E(1);

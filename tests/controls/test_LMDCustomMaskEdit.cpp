@@ -459,6 +459,39 @@ TEST_F(MaskEditTest, TypedKeysPerNumberType) {
     }
 }
 
+TEST_F(MaskEditTest, ATypedKeyStaysUndoableThroughTheReformatting) {
+    struct Case {
+        const char* extra;
+        const char* start; // set before typing, then the edit takes the focus
+        bool selectAll;
+        const char* keys;
+        const char* typed;
+    } cases[] = {
+        {"    MaskType = meFloatFixed\n    Decimals = 2\n", "1.50", true, "3", "3.00"},
+        {"    MaskType = meCurrency\n", "$7.00", true, "5", "$5.00"},
+        {"    MaskType = meFloatNumber\n", "", true, "1234", "1,234.0"},
+        {"    MaskType = meMask\n    Mask = '!0\\-!0'\n", "", false, "4", "4-_"},
+        {"    MaskType = meDate\n    DateFormat.Format = dfCustom\n    DateFormat.FormatStr = 'dd.MM.yyyy'\n",
+         "15.03.2024", false, "3", "03.03.2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        ShowMask(c.extra);
+        if (*c.start) m->SetText(c.start);
+        Focus(m);
+        if (c.selectAll) m->SelectAll();
+        if (!c.selectAll && m->MaskType() == meMask) m->SetCursorPos(1);
+        const std::string before = m->Text();
+        Type(c.keys);
+        EXPECT_EQ(m->Text(), c.typed);
+        ASSERT_TRUE(m->CanUndo()) << "the menu's Undo stays on";
+        while (m->CanUndo()) m->Undo();
+        EXPECT_EQ(m->Text(), before) << "undo puts back the text from before the keys";
+        while (m->CanRedo()) m->Redo();
+        EXPECT_EQ(m->Text(), c.typed) << "redo does them again, reformatted";
+    }
+}
+
 TEST_F(MaskEditTest, MinusAndDigitsAroundTheSign) {
     ShowMask("    MaskType = meInteger\n");
     Focus(m);

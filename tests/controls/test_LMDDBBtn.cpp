@@ -13,6 +13,7 @@
 #include "platform/db/DBTables.h"
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Files.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Messages.h"
 #include "tests/support/TestSupport.h"
 
@@ -412,6 +413,39 @@ TEST_F(NavigatorTest, SwitchingUniqueBookmarksOnDropsLaterDuplicates) {
     EXPECT_EQ(marks.GetCount(), 2);
     marks.SetDataSource(nullptr);
     EXPECT_EQ(marks.GetCount(), 0) << "no data source, no bookmarks";
+}
+
+TEST_F(NavigatorTest, TheNavigatorsFocusAndKeyEventsAndTheContainersCountArePublished) {
+    std::string form(kNavigatorForm);
+    form.insert(form.find("  end\nend"), "    TabStop = True\n    OnEnter = Entered\n    OnExit = Exited\n");
+    Show(form);
+    nav = Find<TLMDDBNavigator>("Nav");
+    this->form()->RemoveComponent(nav); // the fixture frees it
+    nav->SetFocus();
+    app.pump();
+    auto* other = new TLMDDBNavigator(this->form());
+    other->SetParent(this->form());
+    other->SetTop(100);
+    other->SetFocus();
+    app.pump();
+    EXPECT_EQ(Log(), (Lines{"enter Nav", "exit Nav"}));
+    for (const char* name : {"AutoSize", "OnKeyDown", "OnKeyPress", "OnKeyUp"}) {
+        SCOPED_TRACE(name);
+        const TPropInfo* info = GetPropInfo(*nav, name);
+        ASSERT_NE(info, nullptr);
+        EXPECT_FALSE(info->IsReadOnly());
+    }
+
+    MakeTable(2);
+    TLMDBookmarkCont marks(nullptr);
+    marks.SetDataSource(source.get());
+    marks.AddBookmark();
+    const TPropInfo* count = GetPropInfo(marks, "Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->IsReadOnly());
+    EXPECT_EQ(GetOrdProp(marks, *count), 1);
+    EXPECT_EQ(WriteComponentDescription(&marks).find("Count"), std::string::npos) << "never stored";
+    marks.SetDataSource(nullptr);
 }
 
 // ---- the data-aware speed button ----

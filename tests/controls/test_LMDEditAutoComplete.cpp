@@ -38,6 +38,11 @@ protected:
     }
     rtl::TStrings* List() { return strings->Items(0)->GetList(); }
     TListBox* Popup() { return completion->PopupList(); }
+    static int TextHeightIn(TFont* Font) {
+        TBitmap measure(1, 1);
+        measure.Canvas()->Font()->Assign(Font);
+        return measure.Canvas()->TextHeight("a1");
+    }
     std::vector<std::string> PopupItems() {
         std::vector<std::string> out;
         for (int i = 0; Popup() && i < Popup()->Items()->Count(); ++i) out.push_back(Popup()->Items()->Get(i));
@@ -128,7 +133,8 @@ TEST_F(AutoCompleteTest, ThePopupListsTheMatchesUnderTheEditWithoutTakingTheFocu
     gdi::TRect r;
     wm::GetWindowRect(list, &r);
     const wm::TPoint under = e->ClientToScreen({0, e->Height()});
-    EXPECT_EQ(r, gdi::Bounds(under.X, under.Y, e->Width(), Popup()->ItemHeight() * 8 + 5)) << "eight rows of ten";
+    EXPECT_EQ(r, gdi::Bounds(under.X, under.Y, e->Width(), TextHeightIn(Popup()->Font()) * 8 + 5))
+        << "eight rows of ten";
     EXPECT_TRUE(e->Focused());
     EXPECT_EQ(e->GetText(), "a") << "the pop-up alone completes nothing in the text";
 
@@ -141,6 +147,22 @@ TEST_F(AutoCompleteTest, ThePopupListsTheMatchesUnderTheEditWithoutTakingTheFocu
     Tap(wm::VK_BACK);
     Tap(wm::VK_BACK);
     EXPECT_EQ(Popup(), nullptr) << "no text";
+}
+
+TEST_F(AutoCompleteTest, ThePopupsRowsAreAsHighAsTheFirstCandidatesTextNotTheListsItems) {
+    Candidates({"x1", "x11", "x12"});
+    completion->SetMode({amPopup});
+    Focus(e);
+    Type("x");
+    ASSERT_NE(Popup(), nullptr);
+    Popup()->SetStyle(lbOwnerDrawFixed); // a list whose rows keep the height they are given
+    Popup()->SetItemHeight(40);
+    ASSERT_NE(TextHeightIn(Popup()->Font()), Popup()->ItemHeight());
+    Type("1");
+    ASSERT_NE(Popup(), nullptr);
+    gdi::TRect r;
+    wm::GetWindowRect(Popup()->Handle(), &r);
+    EXPECT_EQ(r.Height(), TextHeightIn(Popup()->Font()) * 3 + 5);
 }
 
 TEST_F(AutoCompleteTest, UpDownWalkThePopupEnterTakesACandidateAndEscapeOrLeavingRestoresTheTypedText) {

@@ -77,6 +77,15 @@ TEST(HTMLParser, BuildsTheModelOfFixtureDocuments) {
         {"<html><head><title>T</title></head><body><p>b</body></html>",
          "{<title >} {T} {</title >} [P: 'b']"},
         {"<!DOCTYPE html><html><body>x</body></html>", "{<!DOCTYPE >} [P: 'x']"},
+        // Blanks and comments between the document's first tags leave the head a head.
+        {"<!DOCTYPE html>\n<html>\n  <head>\n  <!-- c -->\n  <title>T</title>\n  <style>p {color:red}</style>\n"
+         "  </head>\n  <body>\n<p>b</p>\n</body>\n</html>\n",
+         "{<!DOCTYPE >} {<!--     c -- >} {<title >} {T} {</title >} {<style >} {p {color:red}} {</style >} "
+         "[P: 'b']"},
+        {"<table>\n <tr>\n  <td>a</td>\n  <td>b</td>\n </tr>\n</table>",
+         "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'a']] [TLMDCell: [P: 'b']]]]"},
+        {"<ul>\n <li>a</li>\n <li>b</li>\n</ul>", "[L: [I: [P: 'a']] [I: [P: 'b']]]"},
+        {"<p>a <b>b</b> <i>c</i></p>", "[P: 'a' ' ' 'b' ' ' 'c']"}, // blanks inside text stay
         {"<noscript><p>n</p></noscript>x", "{<noscript >} [P: {n}] {</noscript >} [P: 'x']"},
         {"<p>a <unknown>b</unknown> c", "[P: 'a' ' ' 'b' ' ' 'c']"}, // unknown tags are passed over in text
         {"<p>1<sub>2</sub>", "[P: '1' '2']"},

@@ -11,7 +11,11 @@
 #include "controls/LMDSpecialButton.h"
 #include "controls/LMDSpeedButton.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+#include "platform/wm/Messages.h"
 #include "platform/wm/InputCodes.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
 namespace bases_test {
@@ -304,6 +308,49 @@ TEST_F(ListComboTest, PicturesOfAnOpenListAndOfAFocusedChoiceOnlyBox) {
     const std::string picture = AreaGrid(*list, whole, legend);
     EXPECT_NE(picture.find('h'), std::string::npos) << picture;
     SavePng(*list, whole, "list_combo_open_list", 4);
+}
+
+TEST_F(ListComboTest, AChoiceOnlyBoxTakesNoEditsFromItsMenuOrFromMessages) {
+    ShowBox();
+    box->SetText("5");
+    Focus(box);
+    box->SelectAll();
+    Clipboard()->SetAsText("abc");
+    changes.clear();
+    std::unique_ptr<TPopupMenu> menu(box->MakeEditMenu());
+    std::string states;
+    for (int i = 0; i < menu->Items()->Count(); ++i) {
+        TMenuItem* item = menu->Items()->Items(i);
+        states += item->IsLine() ? '|' : item->Enabled() ? '+' : '-';
+    }
+    EXPECT_EQ(states, "-|-+--|+") << "Undo, -, Cut, Copy, Paste, Delete, -, Select all";
+    for (unsigned msg : {wm::WM_CUT, wm::WM_PASTE, wm::WM_CLEAR}) {
+        SCOPED_TRACE(msg);
+        wm::SendMessage(box->Handle(), msg, 0, 0);
+        EXPECT_EQ(box->Text(), "5");
+    }
+    EXPECT_EQ(changes, std::vector<std::string>{});
+    EXPECT_EQ(Clipboard()->AsText(), "abc");
+
+    box->SetDropDownStyle(lmd_list_combo::csDropDown);
+    box->SelectAll();
+    wm::SendMessage(box->Handle(), wm::WM_CLEAR, 0, 0);
+    EXPECT_EQ(box->Text(), "") << "a box that takes typing takes the message";
+}
+
+TEST_F(ListComboTest, ABoxMadeInCodeShowsTheChosenItem) {
+    ShowBox();
+    auto* made = new TLMDListComboBox(form());
+    made->SetParent(form());
+    made->SetBounds(20, 60, 100, 21);
+    made->SetDropDownStyle(lmd_list_combo::csDropDownList);
+    for (const char* item : {"2", "3", "4"}) made->GetItems()->Add(item);
+    made->SetItemIndex(1);
+    EXPECT_EQ(made->Text(), "3");
+    made->SelectItem("4");
+    EXPECT_EQ(made->Text(), "4");
+    made->SetText("2");
+    EXPECT_EQ(made->Text(), "2");
 }
 
 TEST_F(ListComboTest, TheLabeledBoxHasItsLabelFromTheStartAndWorksAsTheBoxDoes) {

@@ -166,6 +166,39 @@ TEST_F(MMButtonTest, AControllerSharesItsFacesAndTellsEveryButtonOfAChange) {
     Free(other);
 }
 
+TEST_F(MMButtonTest, AButtonHandingItsListToAControllerLeavesNoLinkBehind) {
+    // The button's own list must not keep calling the button once a controller serves it, nor after it is freed:
+    // the last step changes the old list after the button is gone (the sanitizer build reads freed memory if a
+    // link was left there).
+    ShowButton();
+    auto* theirs = MakeFaces(nullptr);
+    theirs->SetName("TheirFaces");
+    form()->InsertComponent(theirs);
+    auto* controller = new TLMDMMButtonFaceController(form());
+    controller->SetButtonFaceImageList(theirs);
+    const int theirClients = theirs->ClientCount();
+    EXPECT_EQ(faces->ClientCount(), 1);
+
+    m->SetButtonFaceController(controller);
+    EXPECT_EQ(faces->ClientCount(), 0) << "the own list is let go";
+    EXPECT_EQ(theirs->ClientCount(), theirClients) << "the controller's list is served through the controller";
+
+    m->SetButtonFaceController(nullptr);
+    EXPECT_EQ(m->ButtonFaceImageList(), theirs) << "the controller's list stays, as the button's own";
+    EXPECT_EQ(theirs->ClientCount(), theirClients + 1);
+    EXPECT_EQ(faces->ClientCount(), 0);
+
+    m->SetButtonFaceController(controller);
+    Free(controller);
+    EXPECT_EQ(theirs->ClientCount(), theirClients) << "after the controller goes, one link in the list it served";
+
+    Free(m);
+    EXPECT_EQ(faces->ClientCount(), 0);
+    EXPECT_EQ(theirs->ClientCount(), theirClients - 1) << "the freed button and the freed controller are gone from every list";
+    faces->Change();
+    theirs->Change();
+}
+
 TEST_F(MMButtonTest, SynchronizeFillsTheDerivedStatesFromUpAndDown) {
     TLMDMMButtonFaceController controller(nullptr);
     controller.SetButtonFaceIndex(bsUp, {1, 1});

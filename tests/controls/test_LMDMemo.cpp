@@ -102,6 +102,15 @@ TEST_F(MemoTest, RowsWrapAfterTheLastDelimiterOrAtTheWidth) {
     EXPECT_EQ(memo->HorizontalRange(), 11 * 6 - 24);
 }
 
+TEST_F(MemoTest, TheLinesTakeTheTextOfAnyStringList) {
+    rtl::TStringList list;
+    list.Add("first");
+    list.Add("second");
+    memo->Lines()->Assign(list);
+    EXPECT_EQ(memo->Text(), "first\r\nsecond\r\n");
+    EXPECT_EQ(Rows(), (Lines{"first", "second", ""}));
+}
+
 TEST_F(MemoTest, LoneLineFeedsGetTheirCarriageReturn) {
     memo->Lines()->SetTextStr("one\ntwo\r\nthree\n");
     EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree\r\n");

@@ -8,6 +8,11 @@ namespace {
 
 class SectionBarModelTest : public SectionBarTest {};
 
+TEST_F(SectionBarModelTest, TheSectionsPanelAndViewClassesAreRegistered) {
+    EXPECT_EQ(vcl::GetClass("TLMDSectionBarSectionPanel"), vcl::ClassOf<TLMDSectionBarSectionPanel>());
+    EXPECT_EQ(vcl::GetClass("TLMDSectionBarView"), vcl::ClassOf<TLMDSectionBarView>());
+}
+
 TEST_F(SectionBarModelTest, NewSectionsGetGeneratedNamesAndUniqueCaptions) {
     TLMDSectionBar* bar = MakeBar(0);
     for (int i = 0; i < 3; ++i) bar->Sections()->Add();

@@ -73,6 +73,13 @@ TEST(LMDSimpleXMLLex, CutsTagsByKindAndTrimmedText) {
         {"x<", "'x'|EOF"},
         {"<>", "OPEN{}|EOF"},
         {"<\r\na\r\nb=1>", "OPEN{\r\na\r\nb=1}|EOF"},
+        // A ">" inside a comment, CDATA or a processing instruction does not end it.
+        {"<!-- <mirror> </mirror> --><a>", "COMMENT{!-- <mirror> </mirror> --}|OPEN{a}|EOF"},
+        {"<!-->x--><a>", "COMMENT{!-->x--}|OPEN{a}|EOF"},
+        {"<!----><a>", "COMMENT{!----}|OPEN{a}|EOF"},
+        {"<![CDATA[x > y]]><a>", "COMMENT{![CDATA[x > y]]}|OPEN{a}|EOF"},
+        {"<?pi a > b?><a>", "TYPE{?pi a > b?}|OPEN{a}|EOF"},
+        {"<!-- never ended > <a>", "COMMENT{!-- never ended > <a>}|EOF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -96,6 +103,7 @@ TEST(LMDSimpleXMLParser, BuildsTheOutlineOfTheDocument) {
         {"element without content", "<r></r>", "T[<r> [] </r>]"},
         {"text before children", "<r>intro<a>1</a>outro</r>", "T[<r> [intro <a>1</a> outro] </r>]"},
         {"comments inside dropped", "<r><!-- c --><?pi?><a>1</a></r>", "T[<r> [<a>1</a>] </r>]"},
+        {"a comment holding tags", "<r><!-- <a>x</a> --><b>1</b></r>", "T[<r> [<b>1</b>] </r>]"},
         {"tab indented", "<r>\r\n\t<a>1</a>\r\n\t<b>\r\n\t\t<c>2</c>\r\n\t</b>\r\n</r>\r\n",
          "T[<r> [<a>1</a> <b> [<c>2</c>] </b>] </r>]"},
         {"after the document element", "<r><a>1</a></r><s>2</s>tail", "T[<r> [<a>1</a>] </r>]"},
@@ -113,6 +121,10 @@ TEST(LMDSimpleXMLParser, ParagraphsAreWordPiecesAndNodesCollapsed) {
     auto root = ParseWith<TLMDSimpleXMLParser>("<r a=\"1\"><x>two words</x></r>");
     EXPECT_EQ(controls_test::Outline(root.get()),
               "[TLMDTree: [P: '<r' ' ' 'a=\"1\">'] [TLMDTree: [P: '<x>two' ' ' 'words</x>']] [P: '</r>']]");
+    // A TAB is a blank piece, not a character that draws as an empty box.
+    root = ParseWith<TLMDSimpleXMLParser>("<r>\r\n\t<x\ta=\"1\">one\ttwo</x></r>");
+    EXPECT_EQ(controls_test::Outline(root.get()),
+              "[TLMDTree: [P: '<r>'] [TLMDTree: [P: '<x' ' ' 'a=\"1\">one' ' ' 'two</x>']] [P: '</r>']]");
     auto* outline = static_cast<TLMDTree*>(root->GetSubItem(0));
     EXPECT_TRUE(outline->IsTree);
     EXPECT_FALSE(static_cast<TLMDTree*>(outline->GetSubItem(1))->IsTree);

@@ -5,6 +5,8 @@
 #include "controls/LMDButtonLayout.h"
 #include "controls/LMDGlyph.h"
 #include "controls/LMDSpeedButton.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Streaming.h"
 
 #include <functional>
@@ -63,6 +65,35 @@ public:
         return box;
     }
 };
+
+TEST_F(SpeedButtonTest, AnEmptyGlyphTakesItsActionsPicture) {
+    ShowOne();
+    auto* images = new vcl::TImageList(form());
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap red(8, 8, pf24bit); // a red square on white, the glyph's transparent colour
+    red.Canvas()->Brush()->SetColor(gdi::clWhite);
+    red.Canvas()->FillRect({0, 0, 8, 8});
+    red.Canvas()->Brush()->SetColor(gdi::clRed);
+    red.Canvas()->FillRect({2, 2, 6, 6});
+    images->Add(&red, nullptr);
+    auto* actions = new vcl::TActionList(form());
+    actions->SetImages(images);
+    auto* action = new vcl::TAction(form());
+    action->SetActionList(actions);
+    action->SetImageIndex(0);
+    s->SetAction(action);
+    ASSERT_EQ(s->GetGlyph()->Width(), 8);
+    EXPECT_EQ(s->GetGlyph()->Height(), 8);
+    app.pump();
+    EXPECT_FALSE(gdi::IsRectEmpty(RedBox())) << "the picture is drawn";
+
+    auto* plain = new vcl::TAction(form());
+    plain->SetActionList(actions);
+    plain->SetImageIndex(3); // past the list's end
+    s->SetAction(plain);
+    EXPECT_TRUE(s->GetGlyph()->Empty()) << "an action without a valid picture clears the glyph";
+}
 
 TEST_F(SpeedButtonTest, TheLookSwitchesTransparencyAndTheGlyphStyle) {
     struct Case {

@@ -7,6 +7,7 @@
 #include "controls/LMDFXCaption.h"
 #include "controls/LMDPlainTextLex.h"
 #include "controls/LMDText.h"
+#include "platform/gdi/testing/Png.h"
 
 #include <functional>
 
@@ -321,6 +322,42 @@ TEST_F(TextButtonTest, TheCaptionEffectDrawsItsLightAndShadowCopiesWhereTheStyle
         ASSERT_FALSE(gdi::IsRectEmpty(face));
         EXPECT_EQ(offset(BoxOf(t, gdi::clYellow), face), c.light);
         EXPECT_EQ(offset(BoxOf(t, gdi::clBlue), face), c.shadow);
+    }
+}
+
+TEST_F(TextButtonTest, ATurnedCaptionIsDrawnTurnedFromItsStartPoint) {
+    ShowTextButtons();
+    t->SetBounds(100, 8, 60, 90); // clear of the check box
+    t->SetText("HH HH");
+    t->Font()->SetColor(gdi::clRed);
+    app.pump();
+    const gdi::TRect flat = BoxOf(t, gdi::clRed);
+    ASSERT_GT(flat.Width(), flat.Height());
+    struct Case {
+        int angle, posX, posY;
+    } cases[] = {{90, 0, 0}, {270, 10, 0}, {180, 30, 13}}; // from the corner of the caption's unturned box
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        t->FontFX()->SetAngle(c.angle);
+        t->FontFX()->SetPosXY(c.posX, c.posY);
+        app.pump();
+        const gdi::TRect turned = BoxOf(t, gdi::clRed);
+        ASSERT_FALSE(gdi::IsRectEmpty(turned)) << "drawn, not clipped away";
+        if (c.angle == 180) {
+            EXPECT_EQ(turned.Width(), flat.Width()) << "both words, upside down on one line";
+            EXPECT_EQ(turned.Height(), flat.Height());
+        } else {
+            EXPECT_EQ(turned.Height(), flat.Width()) << "both words, one above the other along the turned line";
+            EXPECT_EQ(turned.Width(), flat.Height());
+        }
+        {
+            gdi::Bitmap picture(t->Width() * 4, t->Height() * 4, 32);
+            const gdi::TRect r = InSurface(t);
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x)
+                    picture.SetPixel(x, y, surface().GetPixel(r.Left + x / 4, r.Top + y / 4));
+            gdi::testing::SaveTestPng(picture, "text_button_turned_caption_" + std::to_string(c.angle));
+        }
     }
 }
 

@@ -314,9 +314,19 @@ TEST_F(GridTest, ScalingAFormScalesTheTitleFontAndKeepsTheSumOfTheWidths) {
     const int widths[] = {51, 61, 71};
     for (int i = 0; i < 3; ++i) grid->Columns()->GetColumn(i)->SetWidth(widths[i]);
     grid->Columns()->GetColumn(1)->Title()->Font()->SetSize(12);
+    grid->FooterFont()->SetSize(8);
+    grid->Columns()->GetColumn(0)->Footer()->Font()->SetSize(12);
+    grid->Columns()->GetColumn(2)->Footers()->Add()->Font()->SetSize(16);
+    grid->Columns()->GetColumn(2)->Footers()->Add();
     grid->ChangeScale(120, 96);
     EXPECT_EQ(grid->TitleFont()->Size(), 10);
     EXPECT_EQ(grid->Columns()->GetColumn(1)->Title()->Font()->Size(), 15) << "a title font of its own scales too";
+    EXPECT_EQ(grid->FooterFont()->Size(), 10);
+    EXPECT_EQ(grid->Columns()->GetColumn(0)->Footer()->Font()->Size(), 15) << "a footer font of its own";
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->Footers()->GetFooter(0)->Font()->Size(), 20) << "an extra footer's";
+    EXPECT_EQ(grid->Columns()->GetColumn(2)->Footers()->GetFooter(1)->Font()->Size(), 10)
+        << "a footer without a font of its own follows the grid's footer font";
+    EXPECT_FALSE(grid->Columns()->GetColumn(1)->Footer()->IsFontStored());
     int sum = 0;
     for (int i = 0; i < 3; ++i) sum += grid->Columns()->GetColumn(i)->Width();
     EXPECT_EQ(sum, gdi::MulDiv(51 + 61 + 71, 120, 96));

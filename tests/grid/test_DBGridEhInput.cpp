@@ -903,3 +903,114 @@ TEST_F(GridInputTest, ANumberColumnWithADropDownButtonIsWorkedOutOnTheCalculator
         EXPECT_EQ(Stored()[0][1], c.stored) << c.typed;
     }
 }
+
+// Sizing a record row with the mouse (on the indicator's line) gives every record row that height: the grid takes
+// it as its RowHeight, so the next layout keeps it.
+TEST_F(GridInputTest, SizingARowWithTheMouseSizesEveryRowAndSurvivesTheNextLayout) {
+    ShowDraws();
+    grid->SetRowSizingAllowed(true);
+    const int old = grid->DefaultRowHeight();
+    const gdi::TRect first = grid->CellRect(0, 1);
+    const gdi::TPoint from = input->screenPoint(grid->Handle(), {first.Left + 5, first.Bottom});
+    input->drag(from, {from.X, from.Y + 10}, 3);
+    app->pump();
+    EXPECT_EQ(grid->RowHeight(), old + 10);
+    EXPECT_EQ(grid->RowLines(), 0);
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(grid->RowHeights(row), old + 10) << row;
+    grid->SetFrozenCols(1); // another layout
+    app->pump();
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(grid->RowHeights(row), old + 10) << row;
+    // A later change of row heights from code is not taken for a sizing by the mouse.
+    grid->SetRowHeights(2, old);
+    EXPECT_EQ(grid->RowHeight(), old + 10);
+}
+
+// A long pick list in a narrow column drops down wide enough for its lines next to its scroll bar; near the bottom
+// of the screen it opens above the cell with its size grip at its top corner, near the right edge it is moved left
+// with the grip at its left.
+TEST_F(GridInputTest, ANarrowColumnsLongPickListIsReadableAndOpensAboveWhenBelowIsFull) {
+    ShowDraws();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    n1->SetWidth(16);
+    n1->SetDropDownSizing(true);
+    rtl::TStringList lines;
+    for (int i = 10; i < 22; ++i) lines.Add(std::to_string(i));
+    n1->SetPickList(&lines);
+    const gdi::TRect work = vcl::Screen->WorkAreaRect();
+    struct Case {
+        const char* what;
+        gdi::TPoint hostAt;
+        bool above, movedLeft;
+        TSizeGripPostion grip;
+    } cases[] = {
+        {"below", {0, 0}, false, false, sgpBottomRight},
+        {"above", {0, work.Bottom - 120}, true, false, sgpTopRight},
+        {"below again", {0, 0}, false, false, sgpBottomRight},
+        {"moved left", {work.Right - 90, 0}, false, true, sgpBottomLeft},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->SetBounds(c.hostAt.X, c.hostAt.Y, host->Width(), host->Height());
+        app->pump();
+        query->First();
+        grid->SetSelectedIndex(1);
+        Tap(wm::VK_F2);
+        ASSERT_NE(Editor(), nullptr);
+        ASSERT_EQ(Editor()->EditStyle(), esPickListBox);
+        Chord({wm::VK_MENU, wm::VK_DOWN});
+        ASSERT_TRUE(Editor()->ListVisible());
+        TPopupListboxEh* list = Editor()->PickList();
+        EXPECT_EQ(list->Items()->Count(), 12);
+        EXPECT_EQ(list->ClientHeight(), 7 * list->GetTextHeight()) << "seven rows";
+        EXPECT_GE(list->ClientWidth(), GridTest::TextWidth(Editor()->Font(), "21") + 4) << "room for every line";
+        const gdi::TPoint editor = Editor()->ClientToScreen({0, 0});
+        wm::TRect r{};
+        wm::GetWindowRect(list->Handle(), &r);
+        if (c.above)
+            EXPECT_EQ(r.Bottom, editor.Y);
+        else
+            EXPECT_EQ(r.Top, editor.Y + Editor()->Height());
+        if (c.movedLeft)
+            EXPECT_EQ(r.Right, work.Right);
+        else
+            EXPECT_EQ(r.Left, editor.X);
+        EXPECT_EQ(list->SizeGrip()->Position(), c.grip);
+        Tap(wm::VK_ESCAPE);
+        EXPECT_FALSE(Editor()->ListVisible());
+        Tap(wm::VK_ESCAPE);
+    }
+}
+
+// The grid refreshes its editor when the current field changes under it; an open drop-down stays open meanwhile.
+TEST_F(GridInputTest, RefreshingTheEditorKeepsItsDropDownOpenAndShowsTheFieldsValue) {
+    ShowDraws();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    rtl::TStringList lines;
+    for (const char* p : {"10", "11", "12"}) lines.Add(p);
+    n1->SetPickList(&lines);
+    query->First();
+    grid->SetSelectedIndex(1);
+    Tap(wm::VK_F2);
+    Chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(Editor()->ListVisible());
+    grid->InvalidateEditor();
+    app->pump();
+    EXPECT_TRUE(Editor()->ListVisible());
+    EXPECT_TRUE(wm::IsWindowVisible(Editor()->PickList()->Handle()));
+    Tap(wm::VK_DOWN);
+    Tap(wm::VK_RETURN);
+    EXPECT_EQ(Editor()->Text(), "11") << "the list still works after the refresh";
+    Tap(wm::VK_ESCAPE);
+    Tap(wm::VK_ESCAPE);
+    // A value set from code while the grid heard nothing: keeping the editor in step with the record shows it.
+    query->First();
+    Tap(wm::VK_F2);
+    ASSERT_EQ(Editor()->Text(), "10");
+    query->DisableControls();
+    query->Edit();
+    query->FieldByName("N1")->SetAsString("77");
+    grid->UpdateActive();
+    EXPECT_EQ(Editor()->Text(), "77");
+    query->Cancel();
+    query->EnableControls();
+}

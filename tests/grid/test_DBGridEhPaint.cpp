@@ -4,6 +4,7 @@
 // layer in the built-in test font, so every pixel is known.
 #include "GridTestSupport.h"
 
+#include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
@@ -287,4 +288,88 @@ TEST_F(GridPaint, ATwoLevelTitleSpansItsColumns) {
                                                                "#################################\n"
                                                                "w..............s#w..............s\n");
     EXPECT_EQ(Pixels({n1.Left, 27, n2.Right, 28}, kGridColors), "w.#####..#####.s#w.#####..#####.s\n");
+}
+
+// A column selection (a click on the bottom band of a title) shows the selected titles dark with white text, like
+// the indicators of selected records; a footer of a selected column takes the highlight; select-all darkens every
+// title.
+TEST_F(GridPaint, SelectedColumnsShowDarkTitlesAndHighlightedFooters) {
+    grid->SetFooterRowCount(1);
+    ShowDraws();
+    grid->SetFocus();
+    const TRect n1 = Cell(2, 0), n2 = Cell(3, 0);
+    const int footerRow = grid->RowCount() - 1;
+    auto titleBack = [&](const TRect& r) { return PixelAt(r.Right - 4, r.Bottom - 4); };
+    auto footerBack = [&](int col) { return PixelAt(Cell(col, footerRow).Left + 3, Cell(col, footerRow).Top + 3); };
+    const gdi::COLORREF plainFooter = footerBack(2);
+    EXPECT_EQ(titleBack(n1), Rgb(gdi::clBtnFace));
+    grid->Selection()->Columns()->InvertSelect(grid->Columns()->GetColumn(1));
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstColumns);
+    Repaint();
+    SavePng("grid_selected_column_title");
+    EXPECT_EQ(titleBack(n1), gdi::RGB(64, 64, 64));
+    // "N1" in white on the dark title; the other titles stay as they were.
+    const std::string caption = Pixels({n1.Left + 2, n1.Top + 4, n1.Left + 14, n1.Top + 5}, kGridColors);
+    EXPECT_NE(caption.find('w'), std::string::npos) << caption;
+    EXPECT_EQ(caption.find('#'), std::string::npos) << caption;
+    EXPECT_EQ(titleBack(n2), Rgb(gdi::clBtnFace));
+    EXPECT_EQ(titleBack(Cell(1, 0)), Rgb(gdi::clBtnFace));
+    EXPECT_EQ(PixelAt(Cell(0, 0).Left + 5, Cell(0, 0).Top + 5), Rgb(gdi::clBtnFace)) << "the corner cell too";
+    EXPECT_NE(footerBack(2), plainFooter);
+    EXPECT_EQ(footerBack(3), plainFooter);
+    // Everything selected: every column's title is dark.
+    grid->Selection()->SelectAll();
+    Repaint();
+    for (int col = 1; col <= 3; ++col) EXPECT_EQ(titleBack(Cell(col, 0)), gdi::RGB(64, 64, 64)) << col;
+}
+
+// While the mouse holds a title button down the title looks pressed: a sunken edge and the caption one pixel down
+// and right. OnGetBtnParams hears the pressed state, colours the title and may show another sort marker.
+TEST_F(GridPaint, AHeldTitleButtonLooksPressed) {
+    ShowDraws();
+    TColumnEh* dates = grid->Columns()->GetColumn(0);
+    dates->Title()->SetTitleButton(true);
+    std::vector<bool> downs;
+    grid->OnGetBtnParams = [&](vcl::TObject*, TColumnEh* Column, vcl::TFont*, gdi::TColor& Background,
+                               TSortMarkerEh& SortMarker, bool IsDown) {
+        if (Column != dates) return;
+        downs.push_back(IsDown);
+        if (IsDown) Background = gdi::clLime;
+        if (IsDown) SortMarker = smUpEh;
+    };
+    Repaint();
+    const TRect title = Cell(1, 0);
+    // The first text pixel of the caption, before and while pressed.
+    auto firstText = [&] {
+        const std::string rows = Pixels({title.Left, title.Top, title.Right, title.Bottom}, kGridColors);
+        const size_t at = rows.find('#');
+        const size_t width = static_cast<size_t>(title.Width()) + 1;
+        return at == std::string::npos ? gdi::TPoint{-1, -1}
+                                       : gdi::TPoint{static_cast<int>(at % width), static_cast<int>(at / width)};
+    };
+    const gdi::TPoint up = firstText();
+    EXPECT_EQ(PixelAt(title.Left, title.Top), Rgb(gdi::clWhite)) << "raised";
+    ASSERT_FALSE(downs.empty());
+    EXPECT_FALSE(downs.back());
+    wm::testing::InputInjector input(*app);
+    input.moveTo(grid->Handle(), {title.Left + 20, title.Top + 4});
+    input.press();
+    app->pump();
+    ASSERT_TRUE(grid->TitleButtonDown());
+    SavePng("grid_pressed_title_button");
+    EXPECT_TRUE(downs.back());
+    EXPECT_NE(PixelAt(title.Left, title.Top), Rgb(gdi::clWhite)) << "sunken";
+    const gdi::TPoint down = firstText();
+    EXPECT_EQ(down.X, up.X + 1);
+    EXPECT_EQ(down.Y, up.Y + 1);
+    EXPECT_EQ(PixelAt(title.Left + 3, title.Bottom - 3), Rgb(gdi::clLime)) << "the handler's background";
+    // The handler's sort marker: a glyph at the title's right end, though the column has none.
+    const std::string marker = Pixels({title.Right - 16, title.Top + 2, title.Right - 2, title.Bottom - 2}, kGridColors);
+    EXPECT_NE(marker.find_first_not_of("l\n"), std::string::npos) << marker;
+    EXPECT_EQ(dates->Title()->SortMarker(), smNoneEh);
+    input.release();
+    app->pump();
+    EXPECT_FALSE(grid->TitleButtonDown());
+    EXPECT_EQ(PixelAt(title.Left, title.Top), Rgb(gdi::clWhite)) << "raised again";
+    EXPECT_EQ(firstText().Y, up.Y);
 }

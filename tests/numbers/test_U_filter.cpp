@@ -389,6 +389,26 @@ TEST(PropertyTests, FindTheValueInLongAllowedListsAtAnyPlace) {
     EXPECT_FALSE(CheckSum(numbers, exactEnd, false, ignored));
 }
 
+// The list is searched in blocks of 4, 16 and 32 elements: the value is found in every place of lists of every length
+// around those blocks, and a list without it (its neighbours present) never answers yes.
+TEST(PropertyTests, FindTheValueAtEveryPlaceOfListsOfEveryLength) {
+    const Numbers numbers = {3, 12, 25, 33, 41, 45}; // sum 159
+    int ignored = 0;
+    for (size_t length = 0; length <= 80; ++length) {
+        NumberList without;
+        for (size_t k = 0; k < length; ++k) {
+            const int step = static_cast<int>(k);
+            without.push_back(k % 2 ? 158 - step : 160 + step);
+        }
+        EXPECT_FALSE(CheckSum(numbers, without, false, ignored)) << length;
+        for (size_t at = 0; at < length; ++at) {
+            NumberList with = without;
+            with[at] = 159;
+            EXPECT_TRUE(CheckSum(numbers, with, false, ignored)) << length << " " << at;
+        }
+    }
+}
+
 TEST(ValueSet, HoldsExactlyTheValuesOfItsList) {
     const int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
     const Numbers lists[] = {{},

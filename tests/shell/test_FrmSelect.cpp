@@ -43,6 +43,16 @@ TEST_F(SelectionWindow, ShowsTheCurrentGroupsCatalogueLaidOutWithTheFocusedCellG
     EXPECT_TRUE(select->ocRadioButton->Checked()); // the demonstration game's group
     EXPECT_EQ(select->DBGridEh->DataSource(), data->selottoDataSource);
     EXPECT_EQ(select->LMDDBNavigator1->Buttons(), (TLMDNavButtons{nbFirst, nbPrior, nbNext, nbLast}));
+    // The navigator's stored look: flat, coloured glyphs, one row of four 70 x 26 buttons.
+    TLMDDBNavigator& nav = *select->LMDDBNavigator1;
+    EXPECT_EQ(nav.Width(), 280);
+    EXPECT_EQ(nav.Height(), 26);
+    EXPECT_TRUE(nav.Flat());
+    EXPECT_TRUE(nav.SingleLine());
+    EXPECT_EQ(nav.GlyphSet(), ngColored);
+    EXPECT_EQ(nav.Button(nbFirst)->Width(), 70);
+    EXPECT_EQ(nav.Button(nbFirst)->Height(), 26);
+    EXPECT_EQ(select->LMDTextButton1->ButtonStyle(), ubsDelphi);
     TDBGridColumnsEh& columns = *select->DBGridEh->Columns();
     ASSERT_EQ(columns.Count(), 5);
     const int widths[] = {80, 220, 70, 50, 50};

@@ -5,6 +5,7 @@
 
 #include "controls/LMDCheckBox.h"
 #include "controls/LMDCustomEdit.h"
+#include "controls/LMDDockButton.h"
 #include "controls/LMDLabel.h"
 #include "controls/LMDPageControl.h"
 #include "controls/LMDSpinEdit.h"
@@ -174,6 +175,13 @@ TEST_F(FilterPageTest, EachDefaultButtonFillsItsEditFromTheRangeWithoutTickingTh
         {"LMDDockButton19", 18, "14-27"},  // sum of the units digits
         {"LMDDockButton20", 19, "3-6"},    // distinct units digits
     };
+    int docks = 0;
+    for (int i = 0; i < w->ComponentCount(); ++i)
+        if (auto* dock = dynamic_cast<TLMDDockButton*>(w->Components(i))) {
+            ++docks;
+            EXPECT_EQ(dock->GlyphKind(), gkFile) << "the file glyph, not the ellipsis: " << dock->Name();
+        }
+    EXPECT_EQ(docks, 22);
     for (const Case& c : cases) {
         auto* button = dynamic_cast<vcl::TControl*>(w->FindComponent(c.button));
         ASSERT_TRUE(button) << c.button;

@@ -226,6 +226,39 @@ TEST_F(GridsTest, DraggingAFixedLineSizesTheColumnOrRowBeforeIt) {
     }
 }
 
+// A row or column repaints up to the partly shown cell after the last whole one, and up to the last cell when all
+// of them fit.
+TEST_F(GridsTest, InvalidatingARowOrAColumnReachesItsLastCell) {
+    ShowGrid();
+    app.pump();
+    struct Case {
+        const char* what;
+        int cols, rows;
+        bool row; // InvalidateRow(2), else InvalidateCol(2)
+        TRect expected;
+    };
+    // 31 pixels a column and 11 a row with their lines; 200 x 100 shows six whole columns and nine whole rows.
+    const Case cases[] = {
+        {"row, columns beyond the edge", 10, 20, true, {0, 22, 200, 32}},
+        {"column, rows beyond the edge", 10, 20, false, {62, 0, 92, 100}},
+        {"row, every column shown", 3, 20, true, {0, 22, 92, 32}},
+        {"column, every row shown", 10, 4, false, {62, 0, 92, 43}},
+    };
+    for (const Case& c : cases) {
+        grid->SetColCount(c.cols);
+        grid->SetRowCount(c.rows);
+        app.pump();
+        if (c.row)
+            grid->InvalidateRow(2);
+        else
+            grid->InvalidateCol(2);
+        TRect update{};
+        EXPECT_TRUE(wm::GetUpdateRect(hwnd(), &update, false)) << c.what;
+        EXPECT_EQ(update, c.expected) << c.what;
+        app.pump();
+    }
+}
+
 TEST_F(GridsTest, TheSizingLineIsInvertedWhileDraggingAndGoesAtTheEnd) {
     ShowGrid();
     grid->SetOptions(grid->Options() + goColSizing);
