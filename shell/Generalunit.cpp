@@ -10,6 +10,7 @@
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
 
 #include <algorithm>
 
@@ -144,4 +145,18 @@ void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
 
 void CopyGridSelection(TDBGridEh* Grid) {
     if (Grid) DBGridEh_DoCopyAction(Grid, false);
+}
+
+void StartPrintCanvas(vcl::TCanvas& Canvas, const std::string& FontName, int FontSize) {
+    vcl::TFont& font = *Canvas.Font();
+    font.SetName(FontName);
+    font.SetSize(FontSize);
+    font.SetColor(gdi::clBlack);
+    font.SetStyle({});
+    Canvas.Brush()->SetColor(gdi::clWhite);
+    Canvas.Brush()->SetStyle(vcl::bsSolid);
+    Canvas.Pen()->SetColor(gdi::clBlack);
+    Canvas.Pen()->SetStyle(vcl::psSolid);
+    Canvas.Pen()->SetWidth(1);
+    Canvas.Pen()->SetMode(vcl::pmCopy);
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 class TDBGridEh;
+namespace vcl {
+class TCanvas;
+}
 
 // The application folder, ending with "/": the executable's folder unless "--appdir" or MORVENNA_APPDIR named
 // another at start-up. AppDir takes this value.
@@ -59,3 +62,7 @@ std::string GridExportTarget(const std::string& chosen, int kind);
 void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind);
 // "Copy Selected": the grid's selection on the clipboard (as text, spreadsheet and rich text at once).
 void CopyGridSelection(TDBGridEh* Grid);
+
+// The printer's canvas keeps its font, brush and pen from one print to the next: every print starts from black text
+// in the font of that name and size, a solid white brush and a thin black pen, whatever the last one left.
+void StartPrintCanvas(vcl::TCanvas& Canvas, const std::string& FontName, int FontSize);

@@ -183,11 +183,26 @@ void TfrmMain::LoadLottery() {
     PickCount = set.PickCount;
     BonusCount = set.BonusCount;
     GameTitle = set.Title;
-    int count = q.RecordCount();
-    DrawLabel->SetCaption("Total Drawings:" + rtl::IntToStr(count));
 
     // 3.
     SetHint(RegionName + ": " + GameTitle);
+
+    // 4 to 6.
+    ListDrawDates(q, {}, {});
+
+    // 7. The game folder (made above), without the scratch copies a killed run left there (up to hundreds of MB
+    // each).
+    LotteryDir = folder;
+    rtl::RemoveStaleScratchFiles(LotteryDir);
+    db::RemoveStaleScratchTables(LotteryDir);
+
+    // 8.
+    qhfrComboBoxChange();
+}
+
+void TfrmMain::ListDrawDates(db::TQuery& q, const std::string& keepFrom, const std::string& keepTo, bool toNewest) {
+    const int count = q.RecordCount();
+    DrawLabel->SetCaption("Total Drawings:" + rtl::IntToStr(count));
 
     // 4. The draw dates in the order the table holds them. A draw without a date lies in no date range: were its
     // empty text an item, choosing it would keep the range of the game loaded before.
@@ -203,16 +218,27 @@ void TfrmMain::LoadLottery() {
         q.Next();
     }
 
-    // 5. The default range.
-    int n = qhfrComboBox->Items()->Count();
-    if (n < DefaultRangeDraws) {
-        qhfrComboBox->SetItemIndex(n > 0 ? 0 : -1);
-        ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(n));
+    // 5. The range kept when both its dates are still there, else the default range.
+    const int n = qhfrComboBox->Items()->Count();
+    const int from = keepFrom.empty() ? -1 : qhfrComboBox->Items()->IndexOf(keepFrom);
+    int to = toNewest && n > 0 ? n - 1 : -1;
+    if (!keepTo.empty() && to < 0)
+        for (int i = n - 1; i >= 0 && to < 0; --i)
+            if (qhtoComboBox->Items()->Strings(i) == keepTo) to = i;
+    if (from >= 0 && to >= 0) {
+        qhfrComboBox->SetItemIndex(from);
+        qhtoComboBox->SetItemIndex(to);
+        ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(to >= from ? to - from + 1 : 0));
     } else {
-        qhfrComboBox->SetItemIndex(n - DefaultRangeDraws);
-        ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(DefaultRangeDraws));
+        if (n < DefaultRangeDraws) {
+            qhfrComboBox->SetItemIndex(n > 0 ? 0 : -1);
+            ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(n));
+        } else {
+            qhfrComboBox->SetItemIndex(n - DefaultRangeDraws);
+            ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(DefaultRangeDraws));
+        }
+        qhtoComboBox->SetItemIndex(n - 1);
     }
-    qhtoComboBox->SetItemIndex(n - 1);
 
     // 6.
     UpdateRangeDates();
@@ -225,14 +251,24 @@ void TfrmMain::LoadLottery() {
         range.SQL().SetText("select * from " + DrawTable);
         range.Open();
     }
+}
 
-    // 7. The game folder (made above), without the scratch copies a killed run left there (up to hundreds of MB
-    // each).
-    LotteryDir = folder;
-    rtl::RemoveStaleScratchFiles(LotteryDir);
-    db::RemoveStaleScratchTables(LotteryDir);
-
-    // 8.
+void TfrmMain::ReloadDraws(bool keepRange) {
+    if (DrawTable.empty()) return;
+    std::string from, to;
+    bool toNewest = false;
+    if (keepRange) {
+        from = qhfrComboBox->Text();
+        to = qhtoComboBox->Text();
+        // A range that ran to the newest draw runs to the newest draw still.
+        const int last = qhtoComboBox->Items()->Count() - 1;
+        toNewest = last >= 0 && qhtoComboBox->ItemIndex() == last;
+    }
+    db::TQuery& q = *DaModule->loeditQuery;
+    q.Close();
+    q.SQL().SetText("select * from " + DrawTable);
+    q.Open();
+    ListDrawDates(q, from, to, toNewest);
     qhfrComboBoxChange();
 }
 

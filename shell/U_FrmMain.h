@@ -18,6 +18,9 @@
 #include <optional>
 #include <string>
 
+namespace db {
+class TQuery;
+}
 namespace vcl {
 class TCoolBar;
 class TImageList;
@@ -162,6 +165,11 @@ public:
     // fields, DrawTableFault) before anything changes: a game that cannot be loaded raises, and the current game and
     // its range stay as they were. A draw without a date is no item of the boxes (it lies in no range).
     void LoadLottery();
+    // The draws of the current game changed (the drawings editor added, changed, deleted or loaded them): the total,
+    // the From and To lists and the caption follow at once. With KeepRange the chosen range stays when both its dates
+    // are still there (a range that ran to the newest draw runs to the new newest one), else, and without KeepRange,
+    // the default range is chosen as on loading the game; then the range is applied.
+    void ReloadDraws(bool KeepRange);
     // RangeFrom and RangeTo from the texts of the two boxes; nothing changes when either is empty.
     void UpdateRangeDates();
     // The range change: the change handler of both boxes, also run directly with no sender.
@@ -268,6 +276,10 @@ public:
 private:
     // Enables or disables the window's menu item of that name.
     void SetItemEnabled(const char* name, bool on);
+    // Steps 4 to 6 of loading the game on the open query Q over the draw table: the total, the dates in both boxes,
+    // the range (KeepFrom to KeepTo, or to the newest draw with ToNewest, when those dates are listed; else the
+    // default range) and RangeFrom and RangeTo; Q is closed afterwards.
+    void ListDrawDates(db::TQuery& Q, const std::string& KeepFrom, const std::string& KeepTo, bool ToNewest = false);
 };
 
 extern TfrmMain* frmMain;

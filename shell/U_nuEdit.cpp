@@ -39,6 +39,11 @@ void OpenDrawsForEditing() {
             };
     };
     q.BeforePost = [](db::TDataSet* draws) { CheckDrawBeforePost(*draws, MaxNumber); };
+    // A draw stored or deleted reaches the range bar and the caption at once; a load replaces the draws in one
+    // transaction and refreshes once it is done.
+    q.AfterPost = q.AfterDelete = [](db::TDataSet*) {
+        if (frmMain && !DaModule->ldDatabase->InTransaction()) frmMain->ReloadDraws(true);
+    };
     SelectAllDraws(q);
     q.Last();
 }
@@ -291,7 +296,10 @@ void TFrmEdit::SaveToTxt1Click(vcl::TObject*) {
 
 void TFrmEdit::LoadFromText1Click(vcl::TObject*) {
     if (!OpenDialog1->Execute()) return;
-    if (LoadFromTxt(OpenDialog1->FileName)) ApplyColumnLayout();
+    if (!LoadFromTxt(OpenDialog1->FileName)) return;
+    ApplyColumnLayout();
+    // New draws: the range starts again from the default, as on loading the game.
+    if (frmMain) frmMain->ReloadDraws(false);
 }
 
 void TFrmEdit::SpeedButton5Click(vcl::TObject*) {

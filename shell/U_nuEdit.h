@@ -13,7 +13,9 @@
 // A draw typed in the grid follows the rules of the draws text file too, so that Save To Txt writes what Load From
 // Txt takes back: each typed text is checked before it is stored (a text the rules refuse is not stored, and the
 // message names the field; the editor keeps what was typed), and a draw is posted only with its date. The checks are
-// handlers of priQuery and its fields, installed by the editor's show.
+// handlers of priQuery and its fields, installed by the editor's show, as is the one that tells the main window of
+// every draw stored or deleted (TfrmMain::ReloadDraws: the total, the range lists and the caption follow at once; a
+// load tells it once, with the default range).
 //   "Update"            UpdateDrawsAndEnd
 #pragma once
 

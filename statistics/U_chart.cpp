@@ -10,6 +10,7 @@
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streaming.h"
+#include "shell/Generalunit.h"
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
 #include "shell/U_nuEdit.h"
@@ -178,8 +179,7 @@ void TfrmChart::BitBtn3Click(vcl::TObject*) {
     vcl::TPrinter& printer = *vcl::Printer();
     printer.BeginDoc();
     try {
-        printer.Canvas()->Font()->SetName("Arial");
-        printer.Canvas()->Font()->SetSize(10);
+        StartPrintCanvas(*printer.Canvas(), "Arial", 10);
         const int w = printer.PageWidth(), h = printer.PageHeight();
         Chart->PrintPartialCanvas(*printer.Canvas(), {w / 5, h / 3, w - w / 5, h - h / 5});
         printer.EndDoc();

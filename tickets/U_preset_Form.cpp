@@ -88,8 +88,7 @@ void PrintTextLines(const std::vector<std::string>& lines, const std::string& ti
     printer->BeginDoc();
     try {
         vcl::TCanvas* canvas = printer->Canvas();
-        canvas->Font()->SetName("Courier New");
-        canvas->Font()->SetSize(10);
+        StartPrintCanvas(*canvas, "Courier New", 10);
         // A margin of half an inch (the page's width / 17 on letter paper), and a font small enough for the widest
         // line.
         const int margin = printer->PageWidth() / 17;

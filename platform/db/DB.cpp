@@ -1077,14 +1077,19 @@ void TDataSet::EnableControls() {
     if (disableCount_ == 0) return;
     if (--disableCount_ == 0 && eventPending_) {
         eventPending_ = false;
+        const bool layout = layoutPending_;
+        layoutPending_ = false;
         DataEvent(deUpdateState, 0);
-        DataEvent(deDataSetChange, 0);
+        // A dataset closed and opened again, or whose fields changed, while the controls were off has other fields
+        // now: the controls lay themselves out anew on them rather than only redrawing their rows.
+        DataEvent(layout && Active() ? deLayoutChange : deDataSetChange, 0);
     }
 }
 
 void TDataSet::SendDataEvent(TDataEvent event, intptr_t info) {
     if (disableCount_ > 0 && event != deUpdateRecord && event != deCheckBrowseMode) {
         eventPending_ = true;
+        if (event == deLayoutChange || (event == deUpdateState && state_ == dsInactive)) layoutPending_ = true;
         return;
     }
     for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->DataEvent(event, info);

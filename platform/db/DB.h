@@ -17,7 +17,8 @@
 //   the cursor (DataSetScrolled gets how many rows the window moved, positive toward the end), and setting its
 //   ActiveRecord makes the fields read that window row without moving the cursor ("instant read").
 // - DisableControls/EnableControls nest; while disabled no link or data source hears anything, and the last
-//   EnableControls tells them the dataset changed.
+//   EnableControls tells them the dataset changed (its layout changed, when it was closed or its fields changed
+//   meanwhile).
 // - Components: datasets, fields and data sources are components with the framework's ownership; a dataset owns
 //   its default fields (made at Open, freed at Close). A data source that is freed or whose dataset is freed lets
 //   go of the other; Active is published and applied after loading.
@@ -817,6 +818,7 @@ private:
     bool curValid_ = false;
     int disableCount_ = 0;
     bool eventPending_ = false;
+    bool layoutPending_ = false; // the field list changed while the controls were off
     bool streamedActive_ = false;
     bool filtered_ = false;
     std::string filter_;

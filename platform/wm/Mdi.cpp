@@ -276,6 +276,17 @@ void Destroy(HWND client, HWND child) {
     if (IsMdiChild(client, child)) DestroyWindow(child);
 }
 
+// The maximised child, if any, takes the rectangle maximising gives it in the client's present size.
+void FitMaximizedChild(HWND client) {
+    for (HWND child : Children(client, false)) {
+        if (!IsZoomed(child)) continue;
+        MINMAXINFO info;
+        if (!detail::AskMinMaxInfo(child, &info)) continue;
+        SetWindowPos(child, nullptr, info.ptMaxPosition.X, info.ptMaxPosition.Y, info.ptMaxSize.X, info.ptMaxSize.Y,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCCREATE:
@@ -321,6 +332,10 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         if (HWND active = Active(hwnd); active && IsWindowVisible(active) && !IsIconic(active)) SetFocus(active);
         return 0;
+    case WM_SIZE:
+        // A maximised child keeps filling the client as the client is resized (with the frame).
+        if (wParam != SIZE_MINIMIZED) FitMaximizedChild(hwnd);
+        break;
     default:
         break;
     }

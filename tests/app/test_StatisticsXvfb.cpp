@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -62,6 +65,21 @@ std::string StatisticsXvfb_Marks(const std::string& path) {
 std::string StatisticsXvfb_ShownTable() {
     std::string sql = rtl::Trim(DaModule->staQuery->SQL().Text());
     return sql.substr(sql.rfind(' ') + 1);
+}
+
+// Input as the X server gets a person's (XTEST).
+void StatisticsXvfb_Xdotool(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()), 0) << "xdotool " << args;
+}
+
+// The clipboard's text as another program reads it (xclip), while this process serves it.
+std::string StatisticsXvfb_ClipboardText(const std::string& folder) {
+    const std::string out = folder + "xclip.out", done = folder + "xclip.done";
+    std::remove(done.c_str());
+    EXPECT_EQ(std::system(("(xclip -o -selection clipboard > '" + out + "' 2>/dev/null; touch '" + done + "') &").c_str()),
+              0);
+    EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return std::ifstream(done).good(); })) << "xclip did not end";
+    return StatisticsXvfb_Marks(out);
 }
 
 class StatisticsOnTheDesktop : public ::testing::Test {
@@ -226,6 +244,62 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         EXPECT_FALSE(StatisticsOpen);
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
         EXPECT_EQ(ReadStatisticsPage(LotteryDir), BasePage);
+        frmMain->Close();
+    });
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
+// Where a player first met them: Ctrl+C typed on a statistics grid copies its selected rows (read back by xclip) as
+// "Copy Selected" does, and the maximised statistics window follows the main window sized by the desktop.
+TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFollowsTheMainWindow) {
+    EXPECT_EQ(std::system("command -v xdotool >/dev/null && command -v xclip >/dev/null"), 0)
+        << "xdotool and xclip talk to the X server as a person's keyboard and another program";
+    wm::SetCursorPos(1020, 760);
+    app::RegisterProgramWindows();
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = ProgramXvfb_ThenClose([&] {
+        ran = true;
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(qt::WaitShown(main));
+        qt::Pump();
+        frmMain->BaseAnalyze1Click();
+        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmSta != nullptr; }));
+        qt::RunFor(300);
+        ASSERT_EQ(frmSta->ActivePage(), BasePage);
+
+        // The first row's date cell clicked, Shift+Down twice, Ctrl+C: through the X server.
+        TDBGridEh* base = frmSta->bsDBGridEh;
+        const wm::TRect cell = base->CellRect(base->DataToRawColumn(0), 1);
+        const TPoint at = base->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+        StatisticsXvfb_Xdotool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
+                               " sleep 0.1 click 1 sleep 0.2 key shift+Down shift+Down sleep 0.2 key ctrl+c");
+        ASSERT_TRUE(StatisticsXvfb_WaitUntil([&] { return base->Selection()->SelectionType() != gstNon; }));
+        qt::RunFor(300);
+        const std::string typed = StatisticsXvfb_ClipboardText(install / "");
+        db::TQuery& table = *DaModule->staQuery;
+        EXPECT_NE(typed.find(table.Fields(0)->AsString()), std::string::npos) << typed;
+        EXPECT_EQ(std::count(typed.begin(), typed.end(), '\n'), 3) << "the title and three draws, a line each: " << typed;
+        frmMain->CopySelected1Click();
+        qt::RunFor(100);
+        EXPECT_EQ(StatisticsXvfb_ClipboardText(install / ""), typed);
+
+        // The main window sized by the desktop, larger then smaller: the maximised window fills its client.
+        const qt::Geometry before = qt::DesktopGeometry(main);
+        for (const TPoint size : {TPoint{before.Client.Width() + 80, before.Client.Height() + 50},
+                                  TPoint{before.Client.Width() - 120, before.Client.Height() - 90}}) {
+            qt::ResizeFromDesktop(main, size.X, size.Y);
+            qt::RunFor(500);
+            wm::TRect client, child;
+            wm::GetClientRect(frmMain->ClientHandle(), &client);
+            wm::GetClientRect(frmSta->Handle(), &child);
+            EXPECT_TRUE(wm::IsZoomed(frmSta->Handle()));
+            EXPECT_EQ(child.Width(), client.Width()) << size.X;
+            EXPECT_EQ(child.Height(), client.Height()) << size.Y;
+        }
+        gdi::testing::SaveTestPng(qt::GrabWindow(main), "program_statistics_maximised_after_resize");
         frmMain->Close();
     });
     EXPECT_EQ(WinMain(how), 0);

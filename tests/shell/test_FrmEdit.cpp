@@ -223,6 +223,29 @@ TEST_F(DrawingsEditorWindow, GridExportsWriteTheFileTheDialogNames) {
     EXPECT_FALSE(rtl::FileExists(install / "list.html"));
 }
 
+// The editor shows maximised: it fills the main window's MDI client however the main window is sized, its grid and
+// its button panel with it.
+TEST_F(DrawingsEditorWindow, TheMaximisedEditorFollowsTheMainWindowsSize) {
+    ASSERT_EQ(editor->WindowState(), vcl::wsMaximized);
+    for (const gdi::TSize size : {gdi::TSize{1000, 700}, gdi::TSize{640, 480}, gdi::TSize{900, 650}}) {
+        SCOPED_TRACE(size.cx);
+        main->SetBounds(main->Left(), main->Top(), size.cx, size.cy);
+        app.pump();
+        wm::TRect client{}, child{};
+        wm::GetClientRect(main->ClientHandle(), &client);
+        wm::GetClientRect(editor->Handle(), &child);
+        EXPECT_EQ(child.Width(), client.Width());
+        EXPECT_EQ(child.Height(), client.Height());
+        EXPECT_EQ(editor->ClientWidth(), client.Width());
+        EXPECT_EQ(editor->Panel2->Left() + editor->Panel2->Width(), client.Width()) << "the buttons at the right";
+        EXPECT_EQ(grid->Left() + grid->Width(), editor->Panel2->Left());
+        EXPECT_EQ(grid->Top() + grid->Height(), client.Height());
+    }
+    auto pixels = wm::CopyWindowPixels(main->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "drawings_editor_maximised_after_resize");
+}
+
 TEST_F(DrawingsEditorWindow, ClosingClearsTheFlagAndDrawingsOpensANewOne) {
     editor->Close();
     app.pump();
@@ -232,6 +255,107 @@ TEST_F(DrawingsEditorWindow, ClosingClearsTheFlagAndDrawingsOpensANewOne) {
     app.pump();
     EXPECT_TRUE(DrawEditOpen);
     EXPECT_EQ(main->MDIChildCount(), 1);
+}
+
+// The caption the main window shows for the range's last draw: "Morvenna  Last Drawn:", each field and a blank, then
+// " (" date ")"; the maximised editor adds its own title.
+std::string LastDrawnCaption(const std::vector<std::string>& fields, const std::string& date) {
+    std::string caption = "Morvenna  Last Drawn:";
+    for (const std::string& f : fields) caption += f + " ";
+    return caption + " (" + date + ") - [Drawings]";
+}
+
+TEST_F(DrawingsEditorWindow, AddEditAndDeleteReachTheRangeBarAndTheCaptionAtOnce) {
+    const int count = Draws().RecordCount();
+    const int items = main->qhfrComboBox->Items()->Count();
+    ASSERT_EQ(items, count);
+    ASSERT_EQ(main->qhtoComboBox->ItemIndex(), items - 1);
+    const std::string from = main->qhfrComboBox->Text();
+
+    // Added after the newest draw: the range that ran to the newest draw runs to the new one.
+    editor->SpeedButton1->Click();
+    Draws().Fields(0)->SetText("3/7/2030");
+    for (int i = 1; i < Draws().FieldCount(); ++i) Draws().Fields(i)->SetText(rtl::IntToStr(i + 10));
+    Draws().Post();
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:" + rtl::IntToStr(count + 1));
+    EXPECT_EQ(main->qhtoComboBox->Items()->Count(), items + 1);
+    EXPECT_EQ(main->qhtoComboBox->Text(), "3/7/2030");
+    EXPECT_EQ(main->qhfrComboBox->Text(), from);
+    EXPECT_EQ(RangeTo, "3/7/2030");
+    EXPECT_EQ(main->Caption(), LastDrawnCaption({"11", "12", "13", "14", "15", "16", "17"}, "3/7/2030"));
+
+    // Changed in the grid.
+    Draws().Last();
+    Draws().Edit();
+    Draws().Fields(1)->SetText("21");
+    Draws().Post();
+    EXPECT_EQ(main->Caption(), LastDrawnCaption({"21", "12", "13", "14", "15", "16", "17"}, "3/7/2030"));
+
+    // A range chosen inside the draws stays while its dates are there.
+    main->qhfrComboBox->SetItemIndex(5);
+    main->qhtoComboBox->SetItemIndex(10);
+    main->qhfrComboBoxChange();
+    const std::string chosenFrom = main->qhfrComboBox->Text(), chosenTo = main->qhtoComboBox->Text();
+    const std::string caption = main->Caption();
+    editor->SpeedButton1->Click();
+    Draws().Fields(0)->SetText("3/8/2030");
+    Draws().Post();
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:" + rtl::IntToStr(count + 2));
+    EXPECT_EQ(main->qhfrComboBox->Text(), chosenFrom);
+    EXPECT_EQ(main->qhtoComboBox->Text(), chosenTo);
+    EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: 6");
+    EXPECT_EQ(main->Caption(), caption);
+
+    // Deleting the draw the range starts from: the default range, the last 50 draws.
+    Draws().SetRecNo(6);
+    ASSERT_EQ(Draws().Fields(0)->AsString(), chosenFrom);
+    messages.Answer(MessageAnswer::Yes);
+    editor->SpeedButton2->Click();
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:" + rtl::IntToStr(count + 1));
+    EXPECT_EQ(main->qhfrComboBox->Items()->Count(), items + 1);
+    EXPECT_EQ(main->qhfrComboBox->ItemIndex(), items + 1 - 50);
+    EXPECT_EQ(main->qhtoComboBox->Text(), "3/8/2030");
+    EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: 50");
+}
+
+// Every catalogue game ships without draws: the first thing its player does is Load From Txt.
+class DrawingsEditorOnAnEmptyGame : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        InstallShellWindows();
+        StartProgramAsMainForm();
+        MakeGame("Empty649", std::vector<rtl::TDateTime>{}, 6, 1);
+        main->Show();
+        app.pump();
+        ASSERT_TRUE(DrawEditOpen);
+        editor = FrmEdit;
+    }
+    TFrmEdit* editor = nullptr;
+};
+
+TEST_F(DrawingsEditorOnAnEmptyGame, LoadFromTxtListsTheNewDrawsWithTheLast50AsTheRange) {
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:0");
+    EXPECT_EQ(main->Caption(), "Morvenna - [Drawings]");
+    EXPECT_EQ(main->qhfrComboBox->Text(), "");
+
+    std::string text;
+    const rtl::TDateTime first = rtl::EncodeDate(2020, 1, 1);
+    for (int i = 0; i < 120; ++i) text += rtl::DateToStr(first + i * 3) + " 01 02 03 04 05 06 " + rtl::IntToStr(10 + i % 40) + " \r\n";
+    WriteFile(install / "draws.Txt", text);
+    app.backend().ExpectOpenFile({install / "draws.Txt"});
+    messages.Answer(MessageAnswer::Yes);
+    editor->LoadFromText1->Click();
+
+    EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:120");
+    ASSERT_EQ(main->qhfrComboBox->Items()->Count(), 120);
+    EXPECT_EQ(main->qhfrComboBox->ItemIndex(), 70);
+    EXPECT_EQ(main->qhtoComboBox->ItemIndex(), 119);
+    EXPECT_EQ(main->ABLabel->Caption(), "Stat. Range: 50");
+    EXPECT_EQ(data->nuEditQuery->RecordCount(), 50);
+    const std::string last = rtl::DateToStr(first + 119 * 3);
+    EXPECT_EQ(RangeTo, last);
+    EXPECT_EQ(main->Caption(), LastDrawnCaption({"01", "02", "03", "04", "05", "06", "49"}, last));
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Queue.h"
+#include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/U_DaModal.h"
+#include "shell/Morvenna.h"
+#include "platform/vcl/Clipbrd.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -653,4 +656,88 @@ TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
         table.Next();
     }
     (void)redRows;
+}
+
+// Each page's table is made anew on every showing while the other grids on the same table hold columns of the
+// previous one: a page shown again keeps the titles, colours and widths of its first showing, and its graphs name
+// the titles, not the table's field names.
+TEST_F(StatisticsWindowOnTheGame, APageShownAgainKeepsItsTitlesColoursAndWidths) {
+    struct ColumnLook {
+        std::string title;
+        gdi::TColor titleColor, color;
+        int width;
+        bool operator==(const ColumnLook&) const = default;
+    };
+    auto lookOf = [](TDBGridEh* grid) {
+        std::vector<ColumnLook> look;
+        for (int i = 0; i < grid->Columns()->Count(); ++i) {
+            TColumnEh* c = grid->Columns()->GetColumn(i);
+            look.push_back({c->Title()->Caption(), c->Title()->Font()->Color(), c->Font()->Color(), c->Width()});
+        }
+        return look;
+    };
+    void (TfrmMain::*const openers[])(vcl::TObject*) = {
+        &TfrmMain::BaseAnalyze1Click,   &TfrmMain::NumberSumAnalyze1Click, &TfrmMain::ACAnalyze1Click,
+        &TfrmMain::TheZoneAnalyze1Click, &TfrmMain::PrimeAnalyze1Click,    &TfrmMain::MultipeAnalyze1Click};
+    const int pages[] = {BasePage, SumPage, ACPage, GroupsPage, PrimePage, MultiplePage};
+    std::vector<std::vector<ColumnLook>> first;
+    for (size_t i = 0; i < std::size(openers); ++i) {
+        (main.get()->*openers[i])(nullptr);
+        app.pump();
+        first.push_back(lookOf(Window()->PageGrid(pages[i])));
+    }
+    EXPECT_EQ(first[0][4].title, "Low Odd");
+    EXPECT_EQ(first[1][2].title, "Sum");
+    // Shown again, in another order, each after a page on another table.
+    for (size_t i : {size_t{0}, size_t{1}, size_t{0}, size_t{3}, size_t{5}, size_t{2}, size_t{4}}) {
+        SCOPED_TRACE(pages[i]);
+        (main.get()->*openers[i])(nullptr);
+        app.pump();
+        const std::vector<ColumnLook> again = lookOf(Window()->PageGrid(pages[i]));
+        ASSERT_EQ(again.size(), first[i].size());
+        for (size_t c = 0; c < again.size(); ++c)
+            EXPECT_TRUE(again[c] == first[i][c]) << "column " << c << " shows " << again[c].title;
+    }
+    main->BaseAnalyze1Click();
+    app.pump();
+    auto pixels = wm::CopyWindowPixels(main->Handle());
+    ASSERT_TRUE(pixels);
+    gdi::testing::SaveTestPng(*pixels, "statistics_base_page_shown_again");
+    // A graph of the page shown again names its column's title.
+    main->NumberSumAnalyze1Click();
+    app.pump();
+    main->BaseAnalyze1Click();
+    app.pump();
+    main->NumberSumAnalyze1Click();
+    app.pump();
+    Window()->anDBGridEh->SetSelectedIndex(2);
+    main->ShowAnalyzeChart1Click();
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_EQ(graphs[0].ChartTitle, "Number Sum Graph(Sum)");
+}
+
+// Edit > Copy types Ctrl+C for the focused control: on a statistics grid it copies the selected rows as Copy Selected
+// does.
+TEST_F(StatisticsWindowOnTheGame, EditCopyCopiesTheFocusedGridsSelectionAsCopySelectedDoes) {
+    InstallShellWindows();
+    main->BaseAnalyze1Click();
+    app.pump();
+    TDBGridEh* grid = Window()->bsDBGridEh;
+    grid->SetFocus();
+    db::TQuery& table = *data->staQuery;
+    for (int row : {2, 3, 7}) {
+        table.SetRecNo(row);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    app.pump();
+    vcl::Clipboard()->SetAsText("before");
+    main->CopySelected1Click();
+    const std::string selected = vcl::Clipboard()->AsText();
+    ASSERT_NE(selected, "before");
+    EXPECT_NE(selected.find(table.Fields(0)->AsString()), std::string::npos);
+
+    vcl::Clipboard()->SetAsText("before");
+    main->Copy1Click();
+    for (int i = 0; i < 5; ++i) vcl::Application->ProcessMessages();
+    EXPECT_EQ(vcl::Clipboard()->AsText(), selected);
 }

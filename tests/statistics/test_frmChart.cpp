@@ -13,6 +13,7 @@
 #include "shell/Morvenna.h"
 #include "shell/U_nuEdit.h"
 #include "statistics/U_chart.h"
+#include "tickets/U_preset_Form.h"
 #include "tests/shell/ShellFixture.h"
 
 using rtl::MessageAnswer;
@@ -180,6 +181,28 @@ TEST_F(GraphWindow, PrintsIntoThePagesRectangleAndDropsAFailedJob) {
     ASSERT_EQ(app.backend().Printed().size(), 2u);
     EXPECT_FALSE(app.backend().Printed()[1].Finished);
     EXPECT_EQ(vcl::Screen ? vcl::Screen->Cursor() : vcl::crDefault, vcl::crDefault);
+}
+
+// The printer's canvas outlives each print: the graph leaves its brush and font colours on it, and a ticket print
+// after it must still come out black on white.
+TEST_F(GraphWindow, ATicketPrintAfterAGraphPrintIsBlackOnWhite) {
+    Graph({"03", "05", "07"});
+    frmChart->BitBtn3->Click();
+    PrintTextLines({"01 02 03 04 05 06", "07 08 09 10 11 12"}, "Tickets");
+    ASSERT_EQ(app.backend().Printed().size(), 2u);
+    ASSERT_EQ(app.backend().Printed()[1].Pages.size(), 1u);
+    const gdi::Bitmap& page = *app.backend().Printed()[1].Pages[0];
+    gdi::testing::SaveTestPng(page, "ticket_print_after_graph");
+    int ink = 0, coloured = 0;
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const gdi::COLORREF c = page.GetPixel(x, y);
+            const int r = gdi::GetRValue(c), g = gdi::GetGValue(c), b = gdi::GetBValue(c);
+            if (r != g || g != b) ++coloured;
+            else if (r < 128) ++ink;
+        }
+    EXPECT_GT(ink, 0) << "the tickets are printed";
+    EXPECT_EQ(coloured, 0) << "in black on white only";
 }
 
 TEST_F(GraphWindow, HideAndShowTheGridPanelAndCloseHides) {

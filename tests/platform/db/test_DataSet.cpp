@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include <functional>
+
 using namespace db;
 using dbtest::DbTest;
 using dbtest::Rows;
@@ -17,6 +19,7 @@ protected:
     void DataSetScrolled(int distance) override { Log.push_back("scrolled " + std::to_string(distance)); }
     void EditingChanged() override { Log.push_back(Editing() ? "editing" : "browsing"); }
     void RecordChanged(TField* field) override { Log.push_back("record " + (field ? field->FieldName() : "")); }
+    void LayoutChanged() override { Log.push_back("layout"); }
     void UpdateData() override { Log.push_back("update"); }
     void FocusControl(TField** field) override {
         Log.push_back("focus " + (*field)->FieldName());
@@ -251,6 +254,35 @@ TEST_F(DataSets, DataSourcesTellOfChangesUnlessControlsAreDisabled) {
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(q.ControlsDisabled());
     EXPECT_EQ(src.State(), dsBrowse);
+}
+
+// Controls built on the fields (a grid's columns) must hear of new fields even when the dataset was closed and
+// opened again while they were off; moving the cursor alone only redraws them.
+TEST_F(DataSets, EnablingControlsTellsOfANewLayoutOnlyWhenTheFieldsWereMadeAnew) {
+    Fill(3);
+    TDataSource src;
+    src.SetDataSet(&q);
+    RecordingLink link;
+    link.SetDataSource(&src);
+    const struct {
+        const char* what;
+        std::function<void()> whileOff;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"moved", [&] { q.Last(); }, {"changed"}},
+        {"reopened", [&] { q.Close(); q.Open(); }, {"layout"}},
+        {"closed", [&] { q.Close(); }, {"inactive"}},
+        {"opened", [&] { q.Open(); }, {"active", "changed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link.Log.clear();
+        q.DisableControls();
+        c.whileOff();
+        EXPECT_TRUE(link.Log.empty());
+        q.EnableControls();
+        EXPECT_EQ(link.Log, c.heard);
+    }
 }
 
 TEST_F(DataSets, ALinkWindowFollowsTheCursorAndReadsRowsWithoutMovingIt) {

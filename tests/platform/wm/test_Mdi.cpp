@@ -355,6 +355,25 @@ TEST_F(MdiTest, MaximisedTheClientAreaFillsTheClientAndTheStatePassesOn) {
     EXPECT_EQ(GetWindowText(frame), "frame");
 }
 
+// The frame resized, larger and smaller: the maximised child follows the client; a restored one keeps its size and
+// gets its own rectangle back when restored.
+TEST_F(MdiTest, AMaximisedChildFollowsTheClientThroughAResize) {
+    HWND one = Doc("one");
+    HWND two = Doc("two");
+    SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+    const TRect oneRect = WindowRect(one);
+    for (const TSize size : {TSize{800, 600}, TSize{420, 260}, TSize{600, 400}}) {
+        SCOPED_TRACE(size.cx);
+        SetWindowPos(frame, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_TRUE(IsZoomed(two));
+        EXPECT_EQ(ClientRect(two), ClientRect(client));
+        EXPECT_EQ(WindowRect(one), oneRect);
+    }
+    SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(two), 0);
+    EXPECT_EQ(WindowRect(two).Width(), 200);
+    EXPECT_EQ(WindowRect(two).Height(), 120);
+}
+
 TEST_F(MdiTest, DefaultPlacementStepsDownFromTheCorner) {
     const int step = gdi::GetSystemMetrics(gdi::SM_CYCAPTION) + gdi::GetSystemMetrics(gdi::SM_CYFRAME) - 1;
     const int slots = ClientRect(client).Height() / (3 * step) + 1;
