@@ -46,6 +46,20 @@ TLMDToken* TLMDCSVLex::GetToken(rtl::TStream& Stream) {
         return new TLMDTagToken("NEWLINE");
     }
     std::string field;
+    const char* data = nullptr;
+    int64_t size = 0, position = 0;
+    if (c != ';' && MemoryBytes(Stream, data, size, position)) {
+        // In place: the field is every byte from c up to the separator or line end that ends it.
+        int64_t end = position;
+        while (end < size && data[end] != ';' && !CSV_IsLineEnd(data[end])) ++end;
+        field.assign(data + position - 1, static_cast<size_t>(end - position + 1));
+        if (end == size) {
+            MoveTo(Stream, end);
+            return new TLMDTextToken(std::move(field));
+        }
+        c = data[end];
+        MoveTo(Stream, end + 1);
+    }
     while (c != ';' && !CSV_IsLineEnd(c)) {
         field += c;
         if (IsEof(Stream)) return new TLMDTextToken(field);
@@ -57,7 +71,7 @@ TLMDToken* TLMDCSVLex::GetToken(rtl::TStream& Stream) {
     } else {
         BackChar(Stream); // the line end is the next token
     }
-    return new TLMDTextToken(field);
+    return new TLMDTextToken(std::move(field));
 }
 
 TLMDCSVParser::TLMDCSVParser() : TLMDParser(LexClassOf<TLMDCSVLex>()) {}

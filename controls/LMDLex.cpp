@@ -185,11 +185,10 @@ void TLMDLex::GetString(rtl::TStream& Stream, const TCharSet& Delimiters, std::s
         GetWord(Stream, Delimiters, Result);
         return;
     }
-    char c = 0;
-    for (;;) {
+    // A text cut off by the end of the input keeps every byte it has: nothing the writer wrote is lost.
+    while (!IsEof(Stream)) {
+        const char c = GetNextChar(Stream);
+        if (c == quote || c == '\r' || c == '\n') break;
         if (c != 0) Result += c;
-        if (IsEof(Stream)) break;
-        c = GetNextChar(Stream);
-        if (c == quote || IsEof(Stream) || c == '\r' || c == '\n') break;
     }
 }

@@ -128,8 +128,8 @@ public:
     void SkipSpaces(rtl::TStream& Stream) const;
     // The bytes up to the next delimiter or space; the stopping byte stays unread. Bytes 0 are dropped.
     void GetWord(rtl::TStream& Stream, const TCharSet& Delimiters, std::string& Result) const;
-    // A quoted text (the quotes consumed and dropped; a line end or the end of the input also closes it), or else a
-    // word as GetWord reads it.
+    // A quoted text (the quotes consumed and dropped; a line end or the end of the input also closes it, keeping
+    // every byte read), or else a word as GetWord reads it.
     void GetString(rtl::TStream& Stream, const TCharSet& Delimiters, std::string& Result) const;
     // The bytes of a memory stream of the library's own classes and its position, for a lexer that reads them in
     // place; false for any other stream. MoveTo sets such a stream's position.

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <numbers>
+
+#include <sys/mman.h>
 
 bool IsVariable(std::string_view S) {
     return S.size() >= 2 && S[0] == '~' && S[1] == '~';
@@ -42,13 +45,22 @@ void Text_Resolve(vcl::TObject* Sender, std::string& S, const TLMDGetVariableEve
 // when the thread moves on to a new chunk it takes off the blocks it never handed out. The chunk is freed by whoever
 // brings the count to zero. Memory of a freed node is not reused before its whole chunk is free: documents are made
 // and freed as a whole.
+//
+// Chunks are small while the documents are (captions, short pages). Once the nodes alive fill a megabyte, a large
+// document is being built (a table of a million cells): new chunks are then one huge page each, which the system
+// maps at once instead of faulting in 4 KB at a time, and which cost the processor one address translation instead
+// of 512. When those documents are freed, chunks are small again.
 namespace {
 
 constexpr std::size_t kTextHeap_ChunkBytes = 64 * 1024;
+constexpr std::size_t kTextHeap_LargeChunkBytes = 2 * 1024 * 1024;
+// Live chunks (of either size) from which new chunks are large.
+constexpr std::size_t kTextHeap_LargeAfter = 16;
 constexpr std::size_t kTextHeap_Align = 16;
 // Larger nodes come from the general heap.
 constexpr std::size_t kTextHeap_LargestBlock = kTextHeap_ChunkBytes / 16;
-constexpr std::size_t kTextHeap_Start = kTextHeap_ChunkBytes / kTextHeap_Align + 1;
+
+std::atomic<std::size_t> gTextHeap_LiveChunks{0};
 
 // Under the address sanitizer every node comes from the general heap, so that a use after free is still found.
 #if defined(__SANITIZE_ADDRESS__)
@@ -65,6 +77,7 @@ constexpr bool kTextHeap_Enabled = true;
 
 struct alignas(kTextHeap_Align) TextHeap_Chunk {
     std::atomic<std::size_t> Held;
+    bool Large; // mapped from the system, else from the general heap
 };
 
 // In front of every node: its chunk, or nullptr for a node from the general heap.
@@ -74,9 +87,30 @@ struct alignas(kTextHeap_Align) TextHeap_Header {
 
 void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
     if (Chunk->Held.fetch_sub(Count, std::memory_order_acq_rel) == Count) {
+        const bool large = Chunk->Large;
         Chunk->~TextHeap_Chunk();
-        std::free(Chunk);
+        if (large)
+            ::munmap(Chunk, kTextHeap_LargeChunkBytes);
+        else
+            std::free(Chunk);
+        gTextHeap_LiveChunks.fetch_sub(1, std::memory_order_relaxed);
     }
+}
+
+// A large chunk straight from the system (the general heap would first sort the many small blocks a freed document
+// left it), aligned to its size so that it can be one huge page; the system may refuse the huge page and map small
+// ones as usual.
+void* TextHeap_MapLarge() {
+    constexpr std::size_t kSpan = 2 * kTextHeap_LargeChunkBytes;
+    void* mapped = ::mmap(nullptr, kSpan, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kTextHeap_LargeChunkBytes - 1) & ~(kTextHeap_LargeChunkBytes - 1);
+    const std::uintptr_t end = aligned + kTextHeap_LargeChunkBytes;
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (start + kSpan > end) ::munmap(reinterpret_cast<void*>(end), start + kSpan - end);
+    ::madvise(reinterpret_cast<void*>(aligned), kTextHeap_LargeChunkBytes, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
 }
 
 struct TextHeap_Cursor {
@@ -84,6 +118,7 @@ struct TextHeap_Cursor {
     char* Next = nullptr;
     char* End = nullptr;
     std::size_t HandedOut = 0;
+    std::size_t Start = 0; // the chunk's first count: more than the blocks it can hand out
 
     ~TextHeap_Cursor() { Retire(); }
     void Retire() {
@@ -91,16 +126,20 @@ struct TextHeap_Cursor {
         TextHeap_Chunk* chunk = Chunk;
         Chunk = nullptr;
         Next = End = nullptr;
-        TextHeap_Release(chunk, kTextHeap_Start - HandedOut);
+        TextHeap_Release(chunk, Start - HandedOut);
     }
     void* Take(std::size_t Bytes) {
         if (static_cast<std::size_t>(End - Next) < Bytes) {
-            void* memory = std::malloc(kTextHeap_ChunkBytes);
+            const bool large = gTextHeap_LiveChunks.load(std::memory_order_relaxed) >= kTextHeap_LargeAfter;
+            const std::size_t size = large ? kTextHeap_LargeChunkBytes : kTextHeap_ChunkBytes;
+            void* memory = large ? TextHeap_MapLarge() : std::malloc(size);
             if (!memory) throw std::bad_alloc();
+            gTextHeap_LiveChunks.fetch_add(1, std::memory_order_relaxed);
             Retire();
-            Chunk = new (memory) TextHeap_Chunk{kTextHeap_Start};
+            Start = size / kTextHeap_Align + 1;
+            Chunk = new (memory) TextHeap_Chunk{Start, large};
             Next = static_cast<char*>(memory) + sizeof(TextHeap_Chunk);
-            End = static_cast<char*>(memory) + kTextHeap_ChunkBytes;
+            End = static_cast<char*>(memory) + size;
             HandedOut = 0;
         }
         auto* header = new (Next) TextHeap_Header{Chunk};

@@ -414,10 +414,14 @@ void TCustomDBGridEh::SetHTitleMargin(int Value) {
 }
 
 void TCustomDBGridEh::SetStyle(TDBGridEhStyle* Value) {
+    // No style: back to the shared default one (there is none only while the grid unit is not started).
+    if (!Value) Value = DBGridEhDefaultStyle();
     if (Value == style_) return;
     if (style_) style_->RemoveChangeNotification(this);
     style_ = Value;
     if (style_) style_->AddChangeNotification(this);
+    // A shown grid is laid out and painted again in the new style's colours.
+    if (HandleAllocated()) StyleEhChanged();
 }
 
 // A title or footer font the form's description sets is the grid's own from then on, though the grid's font still
@@ -863,6 +867,8 @@ void TCustomDBGridEh::InternalLayout() {
         UpdateActive();
         Invalidate();
         if (selection_->SelectionType() == gstColumns) selection_->Refresh();
+        // The filter editor over its cell's new place.
+        if (filterEditMode_) UpdateFilterEdit(false);
     } catch (...) {
         inLayout_ = false;
         throw;
@@ -1120,6 +1126,7 @@ void TCustomDBGridEh::ColWidthsChanged() {
     if (EditorMode()) InvalidateEditor();
     if (OnColWidthsChanged) OnColWidthsChanged(this);
     UpdateHorzExtScrollBar();
+    if (filterEditMode_) UpdateFilterEdit(false);
 }
 
 // The sized column takes the new width (its InitWidth when it fits automatically), and the auto-fit columns to its

@@ -177,12 +177,15 @@ using TNotInListEventEh = vcl::TEvent<void(vcl::TObject* Sender, const std::stri
 
 // ---- lookup grid owner -------------------------------------------------------------------------------------------
 
-// What a drop-down box asks of its owner for the members it keeps in the owner's lookup grid. The lookup grid itself
-// comes with the lookup units; until then the owner keeps the options itself.
+class TDBLookupGridEh;
+
+// What a drop-down box asks of its owner for the members it keeps in the owner's lookup grid (its columns and their
+// defaults) and for the grid's options.
 class ILookupGridOwner {
 public:
     virtual ~ILookupGridOwner() = default;
     virtual void SetDropDownBoxListSource(db::TDataSource* AListSource) = 0;
+    virtual TDBLookupGridEh* GetLookupGrid() const = 0;
     virtual TDBLookupGridEhOptions GetOptions() const = 0;
     virtual void SetOptions(TDBLookupGridEhOptions Value) = 0;
 };
@@ -278,11 +281,12 @@ public:
     explicit TColumnDropDownBoxEh(vcl::TPersistent* AOwner);
     ~TColumnDropDownBoxEh() override;
     static void DescribeClass(vcl::TClassBuilder& p);
-    // Everything but the special row; any other source: the standard assignment.
+    // Everything but the special row (the columns only when the source's are customised; otherwise this box's are
+    // cleared); any other source: the standard assignment.
     void Assign(vcl::TPersistent* Source) override;
     vcl::TPersistent* GetOwner() const override { return owner_; }
 
-    vcl::TAlignment Align = vcl::taLeftJustify;
+    TDropDownAlign Align = daLeft;
     bool AutoDrop = false;
     bool AutoFitColWidths = true;
     int Rows = 7;
@@ -294,6 +298,13 @@ public:
     void SetListSource(db::TDataSource* Value);
     TDBLookupGridEhOptions Options() const;
     void SetOptions(TDBLookupGridEhOptions Value);
+    // The owner's lookup grid's column defaults and columns (none without an owner that has one); setting assigns
+    // into them. A form stores the columns only once they are customised.
+    TColumnDefValuesEh* ColumnDefValues() const;
+    void SetColumnDefValues(TColumnDefValuesEh* Value);
+    TDBGridColumnsEh* Columns() const;
+    void SetColumns(TDBGridColumnsEh* Value);
+    bool IsColumnsStored() const;
     TSpecRowEh* SpecRow() const { return specRow_.get(); }
     void SetSpecRow(TSpecRowEh* Value) { specRow_->Assign(Value); }
 
@@ -730,6 +741,9 @@ public:
 
     // ---- ILookupGridOwner
     void SetDropDownBoxListSource(db::TDataSource* AListSource) override;
+    // The column's own lookup grid: it holds the drop-down's columns and their defaults (made on first use, never
+    // shown: the cell editor's drop-down takes its settings when it drops down).
+    TDBLookupGridEh* GetLookupGrid() const override;
     TDBLookupGridEhOptions GetOptions() const override { return lookupOptions_; }
     void SetOptions(TDBLookupGridEhOptions Value) override { lookupOptions_ = Value; }
 
@@ -826,6 +840,10 @@ private:
     std::string lookupDisplayFields_;
     bool wordWrap_ = false;
     TDBLookupGridEhOptions lookupOptions_{dlgColLinesEh};
+    struct LookupGridDeleter {
+        void operator()(TDBLookupGridEh* Grid) const;
+    };
+    mutable std::unique_ptr<TDBLookupGridEh, LookupGridDeleter> lookupGrid_;
     TGetColCellParamsEventEh onGetCellParams_;
 };
 
@@ -1311,6 +1329,7 @@ public:
     int FieldCount() const;
     db::TField* Fields(int Index) const;
     TDBGridEhStyle* Style() const { return style_; }
+    // The grid follows Value's changes from now on; nullptr goes back to the shared default style.
     void SetStyle(TDBGridEhStyle* Value);
 
     // ---- owned sub-objects
@@ -1534,6 +1553,10 @@ public:
         int WgHeight = 0;
     };
     FontMetricsEh MeasureFont(vcl::TFont* Font);
+    // The widths a column's title, its current record's text and one footer row's text ask of OptimizeColsWidth.
+    int Geometry_TitleWidth(TColumnEh* Column);
+    int Geometry_DataWidth(TColumnEh* Column, bool MultiLineRows);
+    int Geometry_FooterWidth(TColumnEh* Column, int Row);
     // The width of a text in a font.
     int MeasureText(vcl::TFont* Font, std::string_view Text);
 
@@ -1674,7 +1697,10 @@ public:
     int FilterCol() const { return filterCol_; }
     // The filter editor, made on first use (nullptr before).
     TCustomDBEditEh* FilterEditor() const { return filterEdit_; }
+    // Hides the filter editor, storing its text into the edited column's condition; the cell shows it at once.
     void HideFilterEdit();
+    // The cell editor shows only after filter editing has ended.
+    void ShowEditor() override;
     // Places the editor over the edited column's filter cell; with UpdateData its text is the column's condition.
     void UpdateFilterEdit(bool UpdateData);
     virtual void UpdateFilterEditProps(int DataCol);

@@ -406,6 +406,7 @@ void TColumnEh::DescribeClass(TClassBuilder& p) {
          [](TColumnEh& c, TFont* Value) { c.SetFont(Value); })
         .Stored(&TColumnEh::IsFontStored);
     p.Prop("Title", &TColumnEh::Title, &TColumnEh::SetTitle);
+    p.Prop("DropDownBox", &TColumnEh::DropDownBox, &TColumnEh::SetDropDownBox);
     p.Prop("MRUList", &TColumnEh::MRUList, &TColumnEh::SetMRUList);
     p.Prop<TColumnEh>(
          "EditButtons", [](const TColumnEh& c) { return const_cast<TColumnEh&>(c).EditButtons(); },

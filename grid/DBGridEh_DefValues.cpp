@@ -1,6 +1,7 @@
 // The grid's column default values (with their title part) and a column's drop-down box settings (see
 // DBGridEh.h).
 #include "grid/DBGridEh.h"
+#include "grid/DBLookupGridsEh.h"
 
 using namespace vcl;
 
@@ -34,10 +35,10 @@ void TColumnTitleDefValuesEh::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    // Alignment and colour come over only where this object has them assigned: a title without its own colour keeps
-    // following the grid's FixedColor.
-    if (assigned_.Contains(cvdpTitleAlignmentEh)) SetAlignment(source->Alignment());
-    if (assigned_.Contains(cvdpTitleColorEh)) SetColor(source->Color());
+    // Alignment and colour come over where the source has them assigned: one the source leaves to its default (the
+    // grid's FixedColor) stays as it is here.
+    if (source->assigned_.Contains(cvdpTitleAlignmentEh)) SetAlignment(source->Alignment());
+    if (source->assigned_.Contains(cvdpTitleColorEh)) SetColor(source->Color());
     SetEndEllipsis(source->EndEllipsis());
     TitleButton = source->TitleButton;
     ToolTips = source->ToolTips;
@@ -155,8 +156,13 @@ TColumnDropDownBoxEh::TColumnDropDownBoxEh(TPersistent* AOwner)
 TColumnDropDownBoxEh::~TColumnDropDownBoxEh() = default;
 
 void TColumnDropDownBoxEh::DescribeClass(TClassBuilder& p) {
-    p.Prop("AutoFitColWidths", &TColumnDropDownBoxEh::AutoFitColWidths).Default(true);
-    p.Prop("UseMultiTitle", &TColumnDropDownBoxEh::UseMultiTitle).Default(false);
+    using C = TColumnDropDownBoxEh;
+    p.Prop("AutoFitColWidths", &C::AutoFitColWidths).Default(true);
+    p.Prop("ColumnDefValues", &C::ColumnDefValues, &C::SetColumnDefValues);
+    p.Prop("Columns", &C::Columns, &C::SetColumns).Stored(&C::IsColumnsStored);
+    p.Prop("ListSource", &C::ListSource, &C::SetListSource);
+    p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
+    p.Prop("UseMultiTitle", &C::UseMultiTitle).Default(false);
 }
 
 void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
@@ -168,6 +174,11 @@ void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
     Align = source->Align;
     AutoDrop = source->AutoDrop;
     AutoFitColWidths = source->AutoFitColWidths;
+    if (TColumnDefValuesEh* defaults = source->ColumnDefValues()) SetColumnDefValues(defaults);
+    if (source->IsColumnsStored())
+        SetColumns(source->Columns());
+    else if (TDBGridColumnsEh* columns = Columns())
+        columns->Clear();
     SetOptions(source->Options());
     Rows = source->Rows;
     Width = source->Width;
@@ -175,6 +186,42 @@ void TColumnDropDownBoxEh::Assign(TPersistent* Source) {
     ShowTitles = source->ShowTitles;
     UseMultiTitle = source->UseMultiTitle;
     SetListSource(source->ListSource());
+}
+
+TColumnDefValuesEh* TColumnDropDownBoxEh::ColumnDefValues() const {
+    ILookupGridOwner* owner = LookupOwner();
+    TDBLookupGridEh* grid = owner ? owner->GetLookupGrid() : nullptr;
+    return grid ? grid->ColumnDefValues() : nullptr;
+}
+
+void TColumnDropDownBoxEh::SetColumnDefValues(TColumnDefValuesEh* Value) {
+    if (TColumnDefValuesEh* defaults = ColumnDefValues()) defaults->Assign(Value);
+}
+
+TDBGridColumnsEh* TColumnDropDownBoxEh::Columns() const {
+    ILookupGridOwner* owner = LookupOwner();
+    TDBLookupGridEh* grid = owner ? owner->GetLookupGrid() : nullptr;
+    return grid ? grid->Columns() : nullptr;
+}
+
+void TColumnDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
+    if (TDBGridColumnsEh* columns = Columns()) columns->Assign(Value);
+}
+
+bool TColumnDropDownBoxEh::IsColumnsStored() const {
+    TDBGridColumnsEh* columns = Columns();
+    return columns && columns->State() == csCustomized;
+}
+
+// ---- the column's lookup grid ----------------------------------------------------------------------------------------
+
+TDBLookupGridEh* TColumnEh::GetLookupGrid() const {
+    if (!lookupGrid_) lookupGrid_.reset(new TDBLookupGridEh(nullptr));
+    return lookupGrid_.get();
+}
+
+void TColumnEh::LookupGridDeleter::operator()(TDBLookupGridEh* Grid) const {
+    vcl::Free(Grid);
 }
 
 void TColumnDropDownBoxEh::SetListSource(db::TDataSource* Value) {

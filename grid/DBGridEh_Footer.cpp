@@ -76,9 +76,10 @@ void TColumnFooterEh::Assign(TPersistent* Source) {
         vcl::TCollectionItem::Assign(Source);
         return;
     }
-    if (assigned_.Contains(cvFooterAlignment)) SetAlignment(s->Alignment());
-    if (assigned_.Contains(cvFooterColor)) SetColor(s->Color());
-    if (assigned_.Contains(cvFooterFont)) SetFont(s->Font());
+    // The copy carries the source's own settings; what the source leaves to its defaults stays as it is here.
+    if (s->assigned_.Contains(cvFooterAlignment)) SetAlignment(s->Alignment());
+    if (s->assigned_.Contains(cvFooterColor)) SetColor(s->Color());
+    if (s->assigned_.Contains(cvFooterFont)) SetFont(s->Font());
     SetEndEllipsis(s->EndEllipsis());
     SetValueType(s->ValueType());
     SetFieldName(s->FieldName());
@@ -361,9 +362,12 @@ std::string TCustomDBGridEh::GetFooterValue(int Row, TColumnEh* Column) {
         const double count = sum ? sum->SumValue.ToDouble() : 0;
         return footer->DisplayFormat().empty() ? rtl::FloatToStr(count) : rtl::FormatFloat(footer->DisplayFormat(), count);
     }
-    case fvtFieldValue:
+    case fvtFieldValue: {
         if (!dataSet || !dataSet->Active() || footer->FieldName().empty()) return "";
-        return Footer_FieldValueText(dataSet->FieldByName(footer->FieldName()), footer->DisplayFormat());
+        // A name the dataset does not know shows an empty cell: painting never raises.
+        db::TField* field = dataSet->FindField(footer->FieldName());
+        return field ? Footer_FieldValueText(field, footer->DisplayFormat()) : std::string();
+    }
     case fvtStaticText:
         return footer->Value();
     case fvtNon:

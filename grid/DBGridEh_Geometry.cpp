@@ -14,8 +14,22 @@ using namespace vcl;
 
 namespace {
 
-// The width a check-box column needs for its box (the system's check box is 13 pixels square).
-constexpr int kGeometry_CheckBoxWidth = 13;
+// The extent of a text in a font, measured as the tool tips measure it: in a rectangle Width wide (less the right
+// indent and 2 pixels, at least 1), wrapped at words when WordWrap. On a memory context: the grid needs no window.
+gdi::TPoint Geometry_TextExtent(TFont* Font, std::string_view Text, int Width, int RightIndent, bool WordWrap) {
+    gdi::HDC dc = gdi::CreateCompatibleDC(nullptr);
+    gdi::TRect r{0, 0, std::max(1, Width - RightIndent - 2), 0};
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.SetFont(Font);
+        gdi::DrawText(canvas.Handle(), Text, &r,
+                      gdi::DT_CALCRECT | gdi::DT_NOPREFIX | (WordWrap ? gdi::DT_WORDBREAK : 0u));
+        canvas.SetHandle(nullptr);
+    }
+    gdi::DeleteDC(dc);
+    return {r.Right - r.Left, r.Bottom - r.Top};
+}
 
 } // namespace
 
@@ -253,63 +267,97 @@ void TCustomDBGridEh::DrawSizingLine(int GridWidth, int GridHeight) {
 
 // ---- widths that fit the texts -------------------------------------------------------------------------------------
 
+int TCustomDBGridEh::Geometry_TitleWidth(TColumnEh* Column) {
+    TColumnTitleEh* title = Column->Title();
+    const int markWidth = title->GetSortMarkingWidth();
+    const int allowance = markWidth >= 3 ? markWidth + 2 : 4;
+    if (titleImages_ && title->ImageIndex() != -1) return allowance + titleImages_->Width();
+    // The title cell: the column's width, the title row's height (a leaf's own height under a multi-level title).
+    gdi::TRect cell{0, 0, Column->Width() - allowance, RowCount() > 0 ? RowHeights(0) : DefaultRowHeight()};
+    std::string text = title->Caption();
+    const size_t leaf = static_cast<size_t>(Column->Index());
+    if (useMultiTitle_ && leaf < leafFieldArr_.size() && leafFieldArr_[leaf]) {
+        text = leafFieldArr_[leaf]->Text;
+        cell.Bottom = leafFieldArr_[leaf]->Height;
+    }
+    if (title->Orientation() == tohVertical) {
+        // Written upwards: the text's height is what the column needs.
+        TurnRectExtent(cell);
+        return allowance + Geometry_TextExtent(title->Font(), text, cell.Width(), 0, false).Y;
+    }
+    const bool wrap = useMultiTitle_ || titleHeight_ != 0 || titleLines_ != 0;
+    return allowance + Geometry_TextExtent(title->Font(), text, cell.Width(), wrap ? 2 : 0, wrap).X;
+}
+
+int TCustomDBGridEh::Geometry_DataWidth(TColumnEh* Column, bool MultiLineRows) {
+    int width = 4 + (Column->AlwaysShowEditButton() ? Column->EditButtonsWidth() : 0);
+    const TColumnEhType type = Column->GetColumnType();
+    if (type == ctKeyImageList && Column->ImageList()) return width + Column->ImageList()->Width();
+    if (type == ctCheckboxes) return width + DefaultCheckBoxWidth;
+    TFont font;
+    font.Assign(Column->Font());
+    gdi::TColor background = Column->Color();
+    GetCellParams(Column, &font, background, {});
+    colCellParams_.Font = &font;
+    colCellParams_.Background = background;
+    colCellParams_.Alignment = Column->Alignment();
+    colCellParams_.Text = Column->DisplayText();
+    Column->GetColCellParams(false, &colCellParams_);
+    colCellParams_.Font = nullptr;
+    // A wrapped text is measured word by word: its widest word.
+    const bool wrap = Column->WordWrap() && MultiLineRows;
+    const int measured = wrap ? Geometry_TextExtent(&font, colCellParams_.Text, 2, 0, true).X
+                              : MeasureText(&font, colCellParams_.Text);
+    return width + measured;
+}
+
+int TCustomDBGridEh::Geometry_FooterWidth(TColumnEh* Column, int Row) {
+    TColumnFooterEh* footer = Column->UsedFooter(Row);
+    TFont font;
+    font.Assign(footer->Font());
+    gdi::TColor background = footer->Color();
+    TAlignment alignment = footer->Alignment();
+    std::string text = GetFooterValue(Row, Column);
+    GetFooterParams(Column->Index(), Row, Column, &font, background, alignment, {}, text);
+    return MeasureText(&font, text) + 5;
+}
+
 void TCustomDBGridEh::OptimizeColsWidth(const TColumnsEhList& ColumnsList) {
     if (ColumnsList.empty()) return;
     std::vector<int> widths(ColumnsList.size(), 0);
-    // The titles.
-    for (size_t i = 0; i < ColumnsList.size(); ++i) {
-        TColumnEh* column = ColumnsList[i];
-        const int markWidth = column->Title()->GetSortMarkingWidth();
-        const int allowance = markWidth >= 3 ? markWidth + 2 : 4;
-        if (titleImages_ && column->Title()->ImageIndex() != -1)
-            widths[i] = allowance + titleImages_->Width();
-        else
-            widths[i] = allowance + MeasureText(column->Title()->Font(), column->Title()->Caption());
-    }
+    for (size_t i = 0; i < ColumnsList.size(); ++i) widths[i] = Geometry_TitleWidth(ColumnsList[i]);
     if (!dataLink_->Active()) return; // a closed dataset keeps the widths
     // Every record's text.
+    const FontMetricsEh metrics = MeasureFont(Font());
+    const bool multiLineRows = metrics.Height + metrics.ExternalLeading + textHeightExtra_ < DefaultRowHeight();
     db::TDataSet* dataSet = dataLink_->DataSet();
     dataSet->DisableControls();
     const db::TBookmarkStr saved = dataSet->Bookmark();
+    auto restore = [&] {
+        if (!saved.empty() && dataSet->BookmarkValid(saved)) dataSet->GotoBookmark(saved);
+        dataSet->EnableControls();
+    };
     try {
         const int recordCount = dataSet->IsSequenced() ? dataSet->RecordCount() : -1;
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-            for (size_t i = 0; i < ColumnsList.size(); ++i) {
-                TColumnEh* column = ColumnsList[i];
-                int width = 4 + (column->AlwaysShowEditButton() ? column->EditButtonsWidth() : 0);
-                const TColumnEhType type = column->GetColumnType();
-                if (type == ctKeyImageList && column->ImageList()) {
-                    width += column->ImageList()->Width();
-                } else if (type == ctCheckboxes) {
-                    width += kGeometry_CheckBoxWidth;
-                } else {
-                    TFont font;
-                    font.Assign(column->Font());
-                    gdi::TColor background = column->Color();
-                    GetCellParams(column, &font, background, {});
-                    colCellParams_.Font = &font;
-                    colCellParams_.Background = background;
-                    colCellParams_.Alignment = column->Alignment();
-                    colCellParams_.Text = column->DisplayText();
-                    column->GetColCellParams(false, &colCellParams_);
-                    width += MeasureText(&font, colCellParams_.Text);
-                    colCellParams_.Font = nullptr;
-                }
-                widths[i] = std::max(widths[i], width);
-            }
+            for (size_t i = 0; i < ColumnsList.size(); ++i)
+                widths[i] = std::max(widths[i], Geometry_DataWidth(ColumnsList[i], multiLineRows));
             if (recordCount >= 0 && dataSet->RecNo() >= recordCount) break;
         }
     } catch (...) {
-        if (!saved.empty() && dataSet->BookmarkValid(saved)) dataSet->GotoBookmark(saved);
-        dataSet->EnableControls();
+        restore();
         throw;
     }
-    if (!saved.empty() && dataSet->BookmarkValid(saved)) dataSet->GotoBookmark(saved);
-    dataSet->EnableControls();
+    restore();
+    // Every footer row's text, then the widths.
     const bool bracket = !autoFitColWidths_;
     if (bracket) BeginLayout();
     try {
-        for (size_t i = 0; i < ColumnsList.size(); ++i) ColumnsList[i]->SetWidth(widths[i]);
+        for (size_t i = 0; i < ColumnsList.size(); ++i) {
+            for (int row = 0; row < footerRowCount_; ++row)
+                widths[i] = std::max(widths[i], Geometry_FooterWidth(ColumnsList[i], row));
+            ColumnsList[i]->SetWidth(widths[i]);
+        }
     } catch (...) {
         if (bracket) EndLayout();
         throw;

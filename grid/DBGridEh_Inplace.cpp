@@ -621,6 +621,15 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     list->SetColor(Color());
     list->Font()->Assign(Font());
     list->SetKeyValue(rtl::Null());
+    // The column's drop-down box settings: the one drop-down serves every lookup column of the grid in turn.
+    TColumnDropDownBoxEh* box = Column->DropDownBox();
+    list->SetLookupOptions(box->Options());
+    list->SetUseMultiTitle_(box->UseMultiTitle);
+    if (TColumnDefValuesEh* defaults = box->ColumnDefValues()) list->ColumnDefValues()->Assign(defaults);
+    if (box->IsColumnsStored())
+        list->Columns()->Assign(box->Columns());
+    else
+        list->Columns()->SetState(csDefault);
     list->SetSpecRow(Column->DropDownSpecRow());
     list->SetShowTitles(Column->DropDownShowTitles());
     list->SetReadOnly(!Column->CanModify(false));

@@ -5,6 +5,7 @@
 #include "grid/DBGridEhFilterEdit.h"
 
 #include "platform/wm/Input.h"
+#include "platform/wm/StdControls.h"
 #include "platform/wm/Window.h"
 
 using gdi::TRect;
@@ -75,8 +76,8 @@ void TCustomDBGridEh::OnFilterChange(vcl::TObject*) {
 }
 
 bool TCustomDBGridEh::CanFilterEditShow() {
-    const TDBGridEhSelectionType type = selection_->SelectionType();
-    return filterEditMode_ && type != gstRectangle && type != gstColumns && type != gstAll;
+    // Any multi-cell selection (selected records too) keeps the editor hidden.
+    return filterEditMode_ && selection_->SelectionType() == gstNon;
 }
 
 void TCustomDBGridEh::FilterEdit_Create() {
@@ -142,17 +143,21 @@ void TCustomDBGridEh::UpdateFilterEdit(bool UpdateData) {
     }
     noPaint_ = true;
     try {
+        // The editor is not first hidden (moved to an empty rectangle) as on a system that shows every step: hiding
+        // the focused editor would hand the focus to the grid and back.
         if (UpdateData) {
             UpdateFilterEditProps(filterCol_);
             filterEdit_->SelectAll();
         }
         filterEdit_->Move(r);
+        if (filterEdit_->HandleAllocated()) wm::SendMessage(filterEdit_->Handle(), wm::EM_SCROLLCARET, 0, 0);
     } catch (...) {
         noPaint_ = false;
         throw;
     }
     noPaint_ = false;
-    if (filterEdit_->HandleAllocated() && Showing()) filterEdit_->SetFocus();
+    // Only moved (a scroll, a new size or layout): the focus stays where it is, unless the grid itself holds it.
+    if (filterEdit_->HandleAllocated() && Showing() && (UpdateData || Focused())) filterEdit_->SetFocus();
 }
 
 void TCustomDBGridEh::UpdateFilterEditProps(int DataCol) {
@@ -203,6 +208,8 @@ void TCustomDBGridEh::HideFilterEdit() {
     const bool hadFocus = filterEdit_->HandleAllocated() && wm::GetFocus() == filterEdit_->Handle();
     filterEdit_->Hide();
     if (hadFocus && Showing() && CanFocus()) SetFocus();
+    if (filterCol_ >= 0 && filterCol_ < columns_->Count())
+        InvalidateCell(DataToRawColumn(filterCol_), TopDataOffset() - 1);
 }
 
 void TCustomDBGridEh::StopEditFilter() {
@@ -211,6 +218,12 @@ void TCustomDBGridEh::StopEditFilter() {
     filterEditMode_ = false;
     if (options_.Contains(dgAlwaysShowEditor) && CanEditShow())
         ShowEditor();
+}
+
+void TCustomDBGridEh::ShowEditor() {
+    // The cell editor and the filter editor never show together.
+    if (filterEditMode_) StopEditFilter();
+    TCustomGrid::ShowEditor();
 }
 
 void TCustomDBGridEh::SetFilterEditMode(bool Value) {

@@ -352,6 +352,8 @@ void TCustomDBGridEh::TopLeftChanged() {
         FetchRecordsInView();
         MTUpdateVertScrollBar();
     }
+    // The filter editor stays over its cell (it keeps what is typed in it).
+    if (filterEditMode_) UpdateFilterEdit(false);
 }
 
 // ---- the memory-table model ----------------------------------------------------------------------------------------
@@ -749,6 +751,7 @@ void TCustomDBGridEh::WMSize(TMessage& Message) {
         if (!autoFitColWidths_ || IsDesigning()) {
             UpdateRowCount();
             UpdateScrollBar();
+            if (filterEditMode_) UpdateFilterEdit(false);
         } else {
             LayoutChanged();
             InvalidateEditor();

@@ -212,6 +212,8 @@ bool TCustomDBGridEh::CellHave3DRect(int ACol, int ARow, const TRect& ARect, TGr
     const int filler = RowCount() - footerRowCount_ - 1 - titleOffset_;
     const bool fixed = AState.Contains(gdFixed);
     const bool footers = footerRowCount_ > 0;
+    // The filter row's cells of filterable columns are flat: they look like the fields they are.
+    if (r == -1 && GetSubTitleRows() > 0 && CanFilterCol(d)) return false;
     if (optionsEh_.Contains(dghFixed3D) && fixed && (!footers || r != filler) && (d < 0 || r < 0)) return true;
     if (optionsEh_.Contains(dghFooter3D) && footers && r > filler) return true;
     if (optionsEh_.Contains(dghData3D) && !fixed && (!footers || r <= filler)) return true;

@@ -634,10 +634,7 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetKeyValue(keyValue_);
     columnsMoved_ = false;
     grid->OnColumnMoved = TMovedEvent(this, &TCustomDBLookupComboboxEh::LookupCombo_GridColumnMoved);
-    TDropDownAlign align = dropDownBox_->Align == taRightJustify ? daRight
-                           : dropDownBox_->Align == taCenter     ? daCenter
-                                                                 : daLeft;
-    ShowDropDownList(grid, align);
+    ShowDropDownList(grid, dropDownBox_->Align);
     grid->SetSizeGripVisible(dropDownBox_->Sizable);
     grid->SetRowCount_(rows);
     listVisible_ = true;
@@ -955,40 +952,13 @@ void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TLookupComboboxDropDownBoxEh::DescribeClass(TClassBuilder& p) {
+    // Besides the column's drop-down box's properties.
     using C = TLookupComboboxDropDownBoxEh;
-    p.Prop("Align", &C::Align).Default(taLeftJustify);
+    p.Prop("Align", &C::Align).Default(daLeft);
     p.Prop("AutoDrop", &C::AutoDrop).Default(false);
-    // The defaults of the drop-down grid's columns, kept in that grid.
-    p.Prop<C>(
-        "ColumnDefValues",
-        [](const C& c) {
-            auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner());
-            return combo ? combo->GetLookupGrid()->ColumnDefValues() : nullptr;
-        },
-        [](C& c, TColumnDefValuesEh* v) {
-            if (auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(c.GetOwner()))
-                combo->GetLookupGrid()->SetColumnDefValues(v);
-        });
-    p.Prop("Columns", &C::Columns, &C::SetColumns).Stored(&C::IsColumnsStored);
-    p.Prop("ListSource", &C::ListSource, &C::SetListSource);
-    p.Prop("Options", &C::Options, &C::SetOptions).Default(TDBLookupGridEhOptions{dlgColLinesEh});
     p.Prop("Rows", &C::Rows).Default(7);
     p.Prop("ShowTitles", &C::ShowTitles).Default(false);
     p.Prop("Sizable", &C::Sizable).Default(false);
     p.Prop("SpecRow", &C::SpecRow, &C::SetSpecRow);
     p.Prop("Width", &C::Width).Default(0);
-}
-
-TDBGridColumnsEh* TLookupComboboxDropDownBoxEh::Columns() const {
-    auto* combo = dynamic_cast<TCustomDBLookupComboboxEh*>(GetOwner());
-    return combo ? combo->GetLookupGrid()->Columns() : nullptr;
-}
-
-void TLookupComboboxDropDownBoxEh::SetColumns(TDBGridColumnsEh* Value) {
-    if (TDBGridColumnsEh* columns = Columns()) columns->Assign(Value);
-}
-
-bool TLookupComboboxDropDownBoxEh::IsColumnsStored() const {
-    TDBGridColumnsEh* columns = Columns();
-    return columns && columns->State() == csCustomized;
 }

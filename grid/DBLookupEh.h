@@ -40,10 +40,6 @@ class TLookupComboboxDropDownBoxEh : public TColumnDropDownBoxEh {
 public:
     using TColumnDropDownBoxEh::TColumnDropDownBoxEh;
     static void DescribeClass(vcl::TClassBuilder& p);
-    // The drop-down grid's columns (none without a combo box owner); a form stores them once they are customised.
-    TDBGridColumnsEh* Columns() const;
-    void SetColumns(TDBGridColumnsEh* Value);
-    bool IsColumnsStored() const;
 };
 
 class TCustomDBLookupComboboxEh : public TCustomDBEditEh, public ILookupGridOwner {
@@ -82,7 +78,7 @@ public:
     db::TField* ListField_() const { return listField_; }
     const std::vector<db::TField*>& ListFields() const { return listFields_; }
     TListSourceLinkEh* ListLink() const { return listLink_.get(); }
-    TPopupDataGridEh* GetLookupGrid() const { return dataList_; }
+    TPopupDataGridEh* GetLookupGrid() const override { return dataList_; }
 
     // ---- operations
     void SelectNextValue(bool Prior);

@@ -88,7 +88,7 @@ std::optional<int> ReadStatisticsPage(const std::string& lotteryDir) {
 
 std::optional<int> StatisticsPageToOpen(std::optional<int> kept) {
     if (!kept) return std::nullopt;
-    return *kept >= 0 && *kept < StatisticsPageCount ? *kept : TrendPage;
+    return *kept >= 0 && *kept < StatisticsPageCount ? *kept : -1;
 }
 
 TStatColor StatValueColor(const std::string& cellText) {

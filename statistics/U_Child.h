@@ -69,8 +69,8 @@ std::string TrendGridHint(TTrendFilter filter);
 
 // The page kept in line 1 of the game folder's "mainset.ini"; nothing when there is none to read.
 std::optional<int> ReadStatisticsPage(const std::string& lotteryDir);
-// The page the window opens on for a kept page: the page itself, page 0 for a number that names no page (the window
-// never shows without a page), nothing (the page stays) when none is kept.
+// The page the window opens on for a kept page: the page itself, -1 (no page selected until a tab or a menu item
+// chooses one; closing then keeps -1) for a number that names no page, nothing (the page stays) when none is kept.
 std::optional<int> StatisticsPageToOpen(std::optional<int> kept);
 // Keeps the page in line 1 of an existing "mainset.ini" (false when there is none); raises the file error.
 bool WriteStatisticsPage(const std::string& lotteryDir, int page);

@@ -26,7 +26,7 @@ int LabelNumber(const std::string& pick) {
 }
 
 [[noreturn]] void RefusePick(const std::string& text) {
-    throw rtl::EUserMessage("Error!", text);
+    throw rtl::EUserMessage(rtl::UserMessage{"Error!", text, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
 }
 
 } // namespace

@@ -61,7 +61,8 @@ void TfrmRuleEditor::LoadSpec(const std::string& RuleText) {
     const RuleEditorState state = ::LoadSpec(std::string_view(RuleText));
     rcCheckBox->SetChecked(state.OrChecked);
     rcEdit->SetEnabled(state.PermitEnabled);
-    if (state.PermitText) rcEdit->SetText(*state.PermitText);
+    // A rule without OR leaves the count empty, so that ticking OR offers 1 (an OR permitting 0 failures is no OR).
+    rcEdit->SetText(state.PermitText ? *state.PermitText : std::string());
     for (const std::string& line : state.Lines) nsLMDMemo->Lines()->Add(line);
     nsLMDMemoChange();
 }

@@ -69,6 +69,8 @@ void TfrmTicket::wtmdComboBoxChange(vcl::TObject*) {
 }
 
 void TfrmTicket::LMDButton1Click(vcl::TObject*) {
+    // The game folder, where Save As keeps the tickets.
+    OpenDialog->InitialDir = LotteryDir;
     if (!OpenDialog->Execute()) return;
     db::TQuery& table = *DaModule->checkwinTable;
     RunTicketCommand([&] {

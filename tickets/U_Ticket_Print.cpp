@@ -4,6 +4,7 @@
 #include "tickets/U_Ticket.h"
 
 #include "controls/LMDTextButton.h"
+#include "platform/rtl/UserMessage.h"
 #include "platform/vcl/Menus.h"
 #include "shell/U_DaModal.h"
 #include "tickets/U_Addnumber_Form.h"
@@ -49,11 +50,26 @@ void TfrmTicket::AddSpecialNumber1Click(vcl::TObject*) {
     if (imported || p.Query->Active()) p.Count->SetCaption("Tickets Count: " + Ticket_CountText(*p.Query));
 }
 
+namespace {
+
+// The pages' "Bonus" buttons: the pop-up item, or a word why there is nothing to add (a button that visibly does
+// nothing looks broken).
+void TicketPrint_BonusButton(vcl::TMenuItem& item) {
+    if (BonusCount == 0) {
+        rtl::ShowUserMessage("Hint!", "This game draws no bonus numbers, so there are none to add.",
+                             rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
+        return;
+    }
+    item.Click();
+}
+
+} // namespace
+
 void TfrmTicket::LMDTextButton25Click(vcl::TObject*) {
-    AddSpecialNumber1->Click();
+    TicketPrint_BonusButton(*AddSpecialNumber1);
 }
 void TfrmTicket::LMDTextButton28Click(vcl::TObject*) {
-    AddSpecialNumber1->Click();
+    TicketPrint_BonusButton(*AddSpecialNumber1);
 }
 
 void TfrmTicket::ShowPrintDialog() {

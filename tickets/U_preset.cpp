@@ -90,6 +90,13 @@ bool PrintTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl
     return true;
 }
 
+bool ConfirmPrintOf(int lines) {
+    if (lines <= LargePrintLines) return true;
+    return rtl::ShowUserMessage("Print?",
+                                rtl::Format("The tickets fill %d lines. Send them all to the printer?", lines),
+                                rtl::MessageButtons::YesNo, rtl::MessageIcon::Question) == rtl::MessageAnswer::Yes;
+}
+
 void PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now) {
     BuildPrintFile(lotteryDir, layout, now);
     rtl::Desktop().Open(lotteryDir + PrintFile);

@@ -55,5 +55,9 @@ void SaveWinningsForPrint(const std::string& lotteryDir, const std::vector<std::
 // (title "Error!", error icon) and writes nothing; otherwise builds "print.txt" and hands it to the desktop's printer.
 // True when it was handed on.
 bool PrintTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now, bool printerInstalled);
+// A print of more than LargePrintLines lines (about a hundred pages) goes to the printer only after the question
+// "Print?" naming the count is answered Yes: nobody means to send millions of tickets to a printer. True to print.
+inline constexpr int LargePrintLines = 5000;
+bool ConfirmPrintOf(int lines);
 // "Preview(&P)": builds "print.txt" and opens it with the desktop's opener.
 void PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now);

@@ -71,6 +71,7 @@ void TF_preset::BitBtn1Click(vcl::TObject*) {
     BuildPrintFile(LotteryDir, Layout(), rtl::Now());
     rtl::TStringList lines;
     lines.LoadFromFile(LotteryDir + PrintFile);
+    if (!ConfirmPrintOf(lines.Count())) return;
     PrintTextLines(lines.ToVector(), "Tickets");
 }
 

@@ -14,6 +14,7 @@
 #include "U_select.form.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/UserMessage.h"
 #include "tickets/TicketWindow.h"
 #include "tickets/U_NumberLabels.h"
 
@@ -70,6 +71,14 @@ TPickedNumbers TNumberPicker::LMDTextButton61Click(int page) const {
         rest.erase(0, 3);
         return piece.substr(0, 2);
     };
+    // The picks go into the page's own edits only: more than it has would fill the next page's.
+    const int pageEdits = page == GeneratePage ? GeneratePickEdits : WheelsPickEdits;
+    if (result.Count > pageEdits)
+        throw rtl::EUserMessage(rtl::UserMessage{
+            "Error!",
+            rtl::Format("This page takes at most %d numbers, and %d are picked. Please take some back!", pageEdits,
+                        result.Count),
+            rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
     const int edits = page == GeneratePage ? result.Count : WheelsPickEdits;
     for (int i = 0; i < edits; ++i) result.EditTexts.push_back(next());
     return result;
@@ -126,7 +135,13 @@ void TfrmSelNumbers::LMDTextButton61Click(vcl::TObject*) {
     auto* window = dynamic_cast<TfrmTicket*>(Owner());
     if (window) {
         const bool generate = window->ActivePageIndex() == TicketGeneratePage;
-        const TPickedNumbers picked = picker_.LMDTextButton61Click(generate ? GeneratePage : WheelsPage);
+        TPickedNumbers picked;
+        try {
+            picked = picker_.LMDTextButton61Click(generate ? GeneratePage : WheelsPage);
+        } catch (const rtl::EUserMessage& e) {
+            rtl::ShowUserMessage(e.Msg); // the picker stays open with the picks
+            return;
+        }
         TLMDComboBox* combo = generate ? window->seComboBox : window->ftComboBox;
         combo->SetItemIndex(combo->Items()->IndexOf(rtl::IntToStr(picked.Count)));
         if (generate)

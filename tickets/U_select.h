@@ -47,7 +47,8 @@ public:
     // the label reads "Picked " + their count + " Numbers.". A disabled button does nothing.
     void LMDTextButton1Click(int number);
     // "Ok" on the given page: the count is (the memo's text trimmed, its length + 1) div 3, and the edits get the
-    // memo's pieces in order.
+    // memo's pieces in order. More picks than the page has edits (50 on Generate, 35 on Wheels) are refused with
+    // rtl::EUserMessage ("Error!"): nothing is given back.
     TPickedNumbers LMDTextButton61Click(int page) const;
 
     bool Enabled(int number) const { return enabled_[static_cast<size_t>(number - 1)]; }
@@ -89,7 +90,8 @@ public:
     void FormShow(vcl::TObject* Sender = nullptr);
     // A number button: picked or not, then the memo and the label list the picked numbers.
     void LMDTextButton1Click(vcl::TObject* Sender);
-    // "Ok": the count and the picks into the ticket window's page, then closes.
+    // "Ok": the count and the picks into the ticket window's page, then closes; a refusal is shown and the picker
+    // stays open.
     void LMDTextButton61Click(vcl::TObject* Sender = nullptr);
     // "Cancel": closes.
     void LMDTextButton62Click(vcl::TObject* Sender = nullptr);

@@ -2,6 +2,7 @@
 #include "ExtraParsersTestSupport.h"
 #include "TextModelTestSupport.h"
 #include "controls/LMDCSVParser.h"
+#include "controls/LMDTable.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,23 @@ TEST(LMDCSVParser, FieldsAreParagraphsOfWordPieces) {
     // A TAB is a blank piece: inside a word it would draw as an empty box.
     EXPECT_EQ(controls_test::Outline(ParseWith<TLMDCSVParser>("a\tb;\t").get()),
               "[TLMDTable: [TLMDTableRow: [TLMDCell: [P: 'a' ' ' 'b']] [TLMDCell: [P: ' ']]]]");
+}
+
+TEST(LMDCSVParser, ATabInAFieldDrawsAsABlank) {
+    // On the test font a character is a box in columns 1-4 of its 6-pixel cell; a TAB kept in a piece would draw a
+    // box of its own between the letters.
+    std::string rows[2];
+    int i = 0;
+    for (const char* field : {"a\tb", "a b"}) {
+        auto root = ParseWith<TLMDCSVParser>(field);
+        auto* table = static_cast<TLMDTable*>(root->GetSubItem(0));
+        controls_test::TextPage page(30, 14);
+        table->Cell(0, 0)->GetSubItem(0)->Render(page.c(), {0, 0, 30, 14}, {0, 0}, &page.font, gdi::clWhite, false,
+                                                  true, false);
+        rows[i++] = page.Row(5);
+    }
+    EXPECT_EQ(rows[0], ".KKKK........KKKK.............");
+    EXPECT_EQ(rows[0], rows[1]);
 }
 
 TEST(LMDCSVParser, VariableFieldsShowTheirValues) {

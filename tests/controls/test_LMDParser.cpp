@@ -118,7 +118,7 @@ TEST(LMDLex, GetWordAndGetStringStopAtDelimitersAndQuotes) {
         {"abc", false, "abc", 3},        {"abc def", false, "abc", 3},   {"ab=cd", false, "ab", 2},
         {"ab=", false, "ab", 2},         {"a", false, "a", 1},           {"", false, "", 0},
         {"\"a b\" c", true, "a b", 5},   {"'x'", true, "x", 3},          {"abc def", true, "abc", 3},
-        {"\"open", true, "ope", 5},      {"\"line\r\nx", true, "line", 6}, {"\"\"", true, "", 2},
+        {"\"open", true, "open", 5},      {"\"line\r\nx", true, "line", 6}, {"\"\"", true, "", 2},
     };
     TLMDPlainTextLex lex;
     const TCharSet delims{'='};

@@ -417,6 +417,8 @@ TEST(LMDBaseText, ChopTakesANodeOutOfItsParent) {
 // Nodes are cut from chunks of the model's own heap: a chunk must stay while any node cut from it lives, whichever
 // thread made the node or frees its neighbours, and the end of the thread that made them must not take it along.
 TEST(LMDBaseText, NodesOutliveTheirThreadAndTheirNeighbours) {
+    // Enough nodes (some megabytes) that the heap moves on to its large chunks as well.
+    constexpr int kNodes = 12000;
     auto texts = [](const TLMDParsedTextList& list) {
         std::string s;
         for (int i = 0; i < list.GetCount(); ++i) s += static_cast<TLMDText*>(list.GetSubItem(i))->Text + ",";
@@ -426,22 +428,22 @@ TEST(LMDBaseText, NodesOutliveTheirThreadAndTheirNeighbours) {
     std::string expected;
     std::thread maker([&] {
         para = std::make_unique<TLMDParagraph>(nullptr);
-        for (int i = 0; i < 3000; ++i) para->AddSubitem(new TLMDText("word number " + std::to_string(i), para.get()));
+        for (int i = 0; i < kNodes; ++i) para->AddSubitem(new TLMDText("word number " + std::to_string(i), para.get()));
     });
     maker.join();
-    for (int i = 0; i < 3000; i += 2) expected += "word number " + std::to_string(i) + ",";
+    for (int i = 0; i < kNodes; i += 2) expected += "word number " + std::to_string(i) + ",";
     for (int i = para->GetCount() - 1; i > 0; i -= 2) delete para->ExtractSubItem(para->GetSubItem(i));
     EXPECT_EQ(texts(*para), expected);
 
     // nodes made here while another thread frees the old ones
     TLMDParagraph fresh(nullptr);
     std::thread freer([&] { para.reset(); });
-    for (int i = 0; i < 3000; ++i) fresh.AddSubitem(new TLMDText(std::to_string(i), &fresh));
+    for (int i = 0; i < kNodes; ++i) fresh.AddSubitem(new TLMDText(std::to_string(i), &fresh));
     freer.join();
     std::unique_ptr<TLMDBaseText> copy(fresh.Clone());
     fresh.Clear();
     std::string numbers;
-    for (int i = 0; i < 3000; ++i) numbers += std::to_string(i) + ",";
+    for (int i = 0; i < kNodes; ++i) numbers += std::to_string(i) + ",";
     EXPECT_EQ(texts(static_cast<TLMDParsedTextList&>(*copy)), numbers);
 }
 

@@ -1,7 +1,11 @@
 #include "filters/DefaultRange.h"
 #include "tests/filters/FiltersTestSupport.h"
 
+#include "filters/FilterSet.h"
+#include "filters/TestTicket.h"
 #include "numbers/U_filter.h"
+
+#include <algorithm>
 
 using rtl::EncodeDate;
 
@@ -176,6 +180,45 @@ TEST_F(DefaultRanges, PastDrawsAreTheDrawsBeforeByDateWhateverTheTableOrder) {
     // 8 January: 01 against {01}, one hit; 15 January: 05 against {01}, none; 1 January has no draw before it.
     std::string text;
     EXPECT_EQ(DefaultRangePastDrawHits(text, range), "0-1");
+}
+
+// The Default buttons exist so that a filter starts from a condition every draw of the range meets: the statistics
+// they take and the ticket test must count alike (the halves, the AC mode). Filter 17 compares with past draws, which
+// the filtering run fills for the newest draw only.
+TEST_F(DefaultRanges, EveryDrawOfTheRangePassesEachSimpleFiltersDefaultCondition) {
+    std::vector<DrawRow> draws;
+    std::vector<std::vector<int>> numbers;
+    uint32_t seed = 20240101;
+    for (int d = 0; d < 40; ++d) {
+        std::vector<int> drawn;
+        while (drawn.size() < 6) {
+            seed = seed * 1103515245u + 12345u;
+            const int n = static_cast<int>((seed >> 16) % 49) + 1;
+            if (std::find(drawn.begin(), drawn.end(), n) == drawn.end()) drawn.push_back(n);
+        }
+        std::vector<std::string> texts;
+        for (int n : drawn) texts.push_back((n < 10 ? "0" : "") + std::to_string(n));
+        draws.push_back({EncodeDate(2023, 1, 2) + 7.0 * d, texts});
+        numbers.push_back(drawn);
+    }
+    MakeDrawGame("Seeded649", draws, 6, 0);
+    for (const std::vector<int>& positions : {std::vector<int>{1, 2, 3, 4, 5, 6}, std::vector<int>{2, 4, 5}}) {
+        CheckedPositions = positions;
+        for (int k = 1; k <= SimpleFilterCount; ++k) {
+            if (k == 17) continue;
+            const std::string condition = Default(k);
+            FilterTestState state;
+            state.Enabled[static_cast<size_t>(k - 1)] = true;
+            FilterValues(state.Set, k) = ParseNumberList(condition);
+            state.SelectedCount = 1;
+            state.Positions = positions;
+            state.MaxNumber = 49;
+            PrepareFilterTest(state);
+            for (size_t d = 0; d < numbers.size(); ++d)
+                EXPECT_TRUE(TestTicket(numbers[d], state))
+                    << "filter " << k << " \"" << condition << "\", draw " << d << ", " << positions.size() << " positions";
+        }
+    }
 }
 
 } // namespace

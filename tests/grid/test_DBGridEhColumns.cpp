@@ -357,11 +357,13 @@ TEST_F(GridTest, ColumnDefaultsAndDropDownBoxFollowTheirAssignmentRules) {
     grid->SetFixedColor(gdi::clPurple);
     EXPECT_EQ(defs->Title()->Color(), fixed);
 
-    // Assigning from defaults whose title colour is set leaves a target whose title colour is not set alone.
+    // Assigning from defaults whose title colour is set carries that colour over; an unset alignment does not.
     vcl::TObjectPtr<TDBGridEh> other(new TDBGridEh(nullptr));
+    other->ColumnDefValues()->Title()->SetAlignment(vcl::taRightJustify);
     other->ColumnDefValues()->Assign(defs);
-    EXPECT_FALSE(other->ColumnDefValues()->Title()->AssignedValues().Contains(cvdpTitleColorEh));
-    EXPECT_EQ(other->ColumnDefValues()->Title()->Color(), other->FixedColor());
+    EXPECT_TRUE(other->ColumnDefValues()->Title()->AssignedValues().Contains(cvdpTitleColorEh));
+    EXPECT_EQ(other->ColumnDefValues()->Title()->Color(), fixed);
+    EXPECT_EQ(other->ColumnDefValues()->Title()->Alignment(), vcl::taRightJustify);
     defs->SetEndEllipsis(true);
     defs->ToolTips = true;
     other->ColumnDefValues()->Assign(defs);
@@ -446,6 +448,64 @@ end
     EXPECT_EQ(loaded->Columns()->GetColumn(1)->Title()->Font()->Style(), vcl::TFontStyles{vcl::fsBold});
     EXPECT_EQ(loaded->Columns()->GetColumn(0)->Color(), 14286847);
     EXPECT_EQ(loaded->FixedCols(), 2);
+}
+
+// A column's drop-down box as a form describes it: its six published properties, the columns and their defaults kept
+// in the column's lookup grid; written back, the columns are stored once they are customised.
+TEST_F(GridTest, AColumnsDropDownBoxLoadsFromAFormDescriptionAndIsWrittenBack) {
+    vcl::RegisterClasses<TGridForm, TDBGridEh, db::TDataSource>();
+    vcl::TObjectPtr<TGridForm> form(new TGridForm(nullptr));
+    vcl::ReadComponentDescription(form.get(), R"(object GridForm: TGridForm
+  object Names: TDataSource
+  end
+  object Grid1: TDBGridEh
+    Columns = <
+      item
+        FieldName = 'Ref'
+        DropDownBox.AutoFitColWidths = False
+        DropDownBox.ColumnDefValues.Title.ToolTips = True
+        DropDownBox.ColumnDefValues.ToolTips = True
+        DropDownBox.Columns = <
+          item
+            FieldName = 'Label'
+            Width = 80
+          end
+          item
+            FieldName = 'Id'
+          end>
+        DropDownBox.ListSource = Names
+        DropDownBox.Options = [dlgColLinesEh, dlgRowLinesEh]
+        DropDownBox.UseMultiTitle = True
+      end
+      item
+        FieldName = 'Other'
+      end>
+  end
+end
+)",
+                                  "grid form");
+    auto* loaded = static_cast<TDBGridEh*>(form->FindComponent("Grid1"));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->Columns()->Count(), 2);
+    TColumnDropDownBoxEh* box = loaded->Columns()->GetColumn(0)->DropDownBox();
+    EXPECT_FALSE(box->AutoFitColWidths);
+    EXPECT_TRUE(box->ColumnDefValues()->ToolTips);
+    EXPECT_TRUE(box->ColumnDefValues()->Title()->ToolTips);
+    ASSERT_EQ(box->Columns()->Count(), 2);
+    EXPECT_EQ(box->Columns()->GetColumn(0)->FieldName(), "Label");
+    EXPECT_EQ(box->Columns()->GetColumn(0)->Width(), 80);
+    EXPECT_EQ(box->ListSource(), form->FindComponent("Names"));
+    EXPECT_EQ(box->Options(), (TDBLookupGridEhOptions{dlgColLinesEh, dlgRowLinesEh}));
+    EXPECT_TRUE(box->UseMultiTitle);
+
+    const std::string written = vcl::WriteComponentDescription(form.get());
+    EXPECT_NE(written.find("DropDownBox.Columns = <"), std::string::npos) << written;
+    EXPECT_NE(written.find("DropDownBox.UseMultiTitle = True"), std::string::npos) << written;
+    EXPECT_NE(written.find("DropDownBox.Options = [dlgColLinesEh, dlgRowLinesEh]"), std::string::npos) << written;
+    // The second column's box is all defaults: nothing of it is written, its columns not customised.
+    const size_t other = written.find("FieldName = 'Other'");
+    ASSERT_NE(other, std::string::npos);
+    EXPECT_EQ(written.find("DropDownBox", other), std::string::npos) << written;
 }
 
 // The program's windows give their grids bold titles without ending ParentFont: the grid takes the form's font, the

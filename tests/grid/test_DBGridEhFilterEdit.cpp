@@ -517,3 +517,85 @@ TEST_F(GridFilterEdit, HidingTheRowOrClearingStopsEditing) {
     EXPECT_EQ(grid->GetFilterValue(0), "");
     EXPECT_EQ(grid->GetFilterValue(1), "");
 }
+
+// Five columns of 100 pixels: the editor of the second column's condition over its cell after every scroll and resize.
+TEST_F(GridFilterEdit, TheFilterEditorStaysOverItsCellThroughScrollingAndResizing) {
+    OpenTable("ldData", "Wide", "A char(4), B char(4), C char(4), D char(4), E char(4)",
+              {{"a1", "b1", "c1", "d1", "e1"}, {"a2", "b2", "c2", "d2", "e2"}});
+    grid->SetOptions(kFilterEditOptions);
+    grid->Font()->SetName(gdi::kTestFontName);
+    grid->Font()->SetHeight(-13);
+    grid->STFilter()->SetVisible(true);
+    for (int i = 0; i < 5; ++i) grid->Columns()->GetColumn(i)->SetWidth(100);
+    PlaceGrid(360, 150);
+    host->Show();
+    grid->SetFocus();
+    app->pump();
+    input = std::make_unique<InputInjector>(*app);
+    const int filterRow = grid->TopDataOffset() - 1;
+    auto cellOfEditor = [&] {
+        gdi::TRect r = grid->CellRect(grid->DataToRawColumn(grid->FilterCol()), filterRow);
+        ++r.Left;
+        return r;
+    };
+    auto editorRect = [&] { return grid->FilterEditor()->BoundsRect(); };
+
+    input->click(grid->Handle(), CellCenter(2, filterRow));
+    app->pump();
+    ASSERT_TRUE(EditorShown());
+    ASSERT_EQ(grid->FilterCol(), 1);
+    input->type("b");
+    const gdi::TRect before = editorRect();
+    EXPECT_EQ(before, cellOfEditor());
+
+    // A line to the right: the cell moves left by the first column's width, and the editor with it.
+    grid->Perform(wm::WM_HSCROLL, wm::SB_LINERIGHT, 0);
+    app->pump();
+    ASSERT_GT(grid->LeftCol(), 1);
+    EXPECT_TRUE(EditorShown());
+    EXPECT_EQ(editorRect(), cellOfEditor());
+    EXPECT_LT(editorRect().Left, before.Left);
+    EXPECT_EQ(grid->FilterCol(), 1) << "still the same column's condition";
+    EXPECT_EQ(grid->FilterEditor()->Text(), "b") << "what was typed stays";
+
+    // Narrower: the cell is cut at the grid's edge, and the editor is cut with it.
+    grid->SetWidth(150);
+    app->pump();
+    EXPECT_TRUE(EditorShown());
+    EXPECT_EQ(editorRect(), cellOfEditor());
+    EXPECT_LE(editorRect().Right, grid->ClientWidth());
+    // Wider again: the whole cell.
+    grid->SetWidth(360);
+    app->pump();
+    EXPECT_EQ(editorRect(), cellOfEditor());
+    EXPECT_EQ(editorRect().Right - editorRect().Left, 99);
+
+    // Scrolled out of view: the editor goes, its text stored into the condition and shown in the cell.
+    grid->Perform(wm::WM_HSCROLL, wm::SB_LINERIGHT, 0);
+    app->pump();
+    if (grid->LeftCol() > grid->DataToRawColumn(1)) {
+        EXPECT_FALSE(EditorShown());
+        EXPECT_EQ(grid->GetFilterValue(1), "b");
+    }
+}
+
+// The editor keeps out of the way of a multi-cell selection, and the cell editor never shows beside it.
+TEST_F(GridFilterEdit, SelectedRecordsHideTheFilterEditorAndTheCellEditorEndsFilterEditing) {
+    ShowFruit(kFilterEditOptions + dgMultiSelect);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstRecordBookmarks);
+    grid->StartEditFilter(0);
+    EXPECT_TRUE(grid->FilterEditMode());
+    EXPECT_FALSE(EditorShown()) << "records are selected";
+    grid->Selection()->Clear();
+    grid->StartEditFilter(0);
+    ASSERT_TRUE(EditorShown());
+
+    grid->FilterEditor()->SetText("P");
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->FilterEditMode());
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->GetFilterValue(0), "P") << "the text is stored as the editor goes";
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    EXPECT_TRUE(grid->InplaceEditor()->Visible());
+}

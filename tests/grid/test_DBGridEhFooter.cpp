@@ -78,7 +78,7 @@ TEST_F(GridFooter, SumsAveragesAndCountsFollowInsertsEditsAndDeletes) {
     ASSERT_TRUE(query->Locate("Name", std::vector<std::string>{"Pear"}, 0));
     query->Delete();
     EXPECT_EQ(values(), "28 1.125 4");
-    // An inactive list keeps its last values.
+    // Switching the list off clears its aggregates.
     grid->SumList()->SetActive(false);
     EXPECT_EQ(values(), "0 0 0");
 }
@@ -147,7 +147,7 @@ TEST_F(GridFooter, TheAggregateItemFollowsTheValueType) {
     EXPECT_EQ(grid->SumList()->SumCollection()->GetItem(0)->FieldName(), "");
 }
 
-TEST_F(GridFooter, AnUnsetFooterFontFollowsTheGridAndAssignKeepsUnsetColours) {
+TEST_F(GridFooter, AnUnsetFooterFontFollowsTheGridAndAssignCarriesTheSourcesSettings) {
     OpenOrders();
     TColumnFooterEh* footer = Col("Qty")->Footer();
     grid->FooterFont()->SetSize(14);
@@ -155,10 +155,34 @@ TEST_F(GridFooter, AnUnsetFooterFontFollowsTheGridAndAssignKeepsUnsetColours) {
     footer->Font()->SetSize(9);
     grid->FooterFont()->SetSize(16);
     EXPECT_EQ(footer->Font()->Size(), 9);
+    // The source's own colour, alignment and font come over; what it leaves to the defaults does not.
     TColumnFooterEh* other = Col("Price")->Footer();
     other->SetColor(gdi::clRed);
+    other->SetAlignment(vcl::taCenter);
+    footer->SetAlignment(vcl::taRightJustify);
     footer->Assign(other);
-    EXPECT_EQ(footer->Color(), grid->FooterColor());
+    EXPECT_EQ(footer->Color(), gdi::clRed);
+    EXPECT_TRUE(footer->IsColorStored());
+    EXPECT_EQ(footer->Alignment(), vcl::taCenter);
+    EXPECT_EQ(footer->Font()->Size(), 9) << "the source's font is its default: this footer keeps its own";
+    other->Font()->SetSize(11);
+    footer->Assign(other);
+    EXPECT_EQ(footer->Font()->Size(), 11);
+    TColumnFooterEh* plain = Col("Day")->Footer();
+    plain->Assign(other);
+    EXPECT_EQ(plain->Color(), gdi::clRed);
+    EXPECT_EQ(plain->Alignment(), vcl::taCenter);
+}
+
+TEST_F(GridFooter, AFieldValueFooterOfAnUnknownFieldIsEmpty) {
+    OpenOrders();
+    grid->SetFooterRowCount(1);
+    TColumnFooterEh* footer = Col("Name")->Footer();
+    footer->SetValueType(fvtFieldValue);
+    footer->SetFieldName("Price");
+    EXPECT_EQ(grid->GetFooterValue(0, Col("Name")), "1.5");
+    footer->SetFieldName("NoSuchField");
+    EXPECT_NO_THROW(EXPECT_EQ(grid->GetFooterValue(0, Col("Name")), ""));
 }
 
 TEST_F(GridFooter, FilterRowConditionsBecomeFilterAndWhereTexts) {
@@ -366,23 +390,25 @@ TEST_F(GridFooterPaint, FootersAndTheFilterRowArePainted) {
     const gdi::testing::Legend legend{{filterColor, '.'}, {gdi::clBlue, 'b'}, {gdi::clWindow, ' '},
                                       {gdi::clBlack, '#'}, {gdi::clBtnFace, '-'}, {gdi::clBtnShadow, 's'},
                                       {gdi::clWhite, 'w'}, {gdi::clSilver, ':'}};
-    // Inside its raised frame: "> 4" (the test font draws a character as a block), one pixel in from the frame.
-    EXPECT_EQ(Pixels({filter.Left + 1, filter.Top + 1, filter.Left + 24, filter.Bottom - 1}, legend),
-              ".......................\n"
-              ".......................\n"
-              ".......................\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              "..bbbb........bbbb.....\n"
-              ".......................\n"
-              ".......................\n"
-              ".......................\n"
-              ".......................\n");
+    // No 3D frame, unlike the titles: the whole cell in the lightened colour, "> 4" (the test font draws a
+    // character as a block) in from its edge.
+    EXPECT_EQ(Pixels({filter.Left, filter.Top, filter.Left + 24, filter.Bottom - 1}, legend),
+              "........................\n"
+              "........................\n"
+              "........................\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "..bbbb........bbbb......\n"
+              "........................\n"
+              "........................\n"
+              "........................\n"
+              "........................\n"
+              "........................\n");
     // The footer cell of Qty: the sum, right-aligned in the footer colour inside its 3D frame.
     const std::string footerCell = Pixels(footer, legend);
     EXPECT_NE(footerCell.find('#'), std::string::npos) << footerCell;

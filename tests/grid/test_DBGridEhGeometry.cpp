@@ -282,6 +282,68 @@ TEST_F(GridGeometryTest, OptimizedWidthsFitTheWidestTextOrTheTitle) {
     EXPECT_EQ(unbound->Width(), 33);
 }
 
+TEST_F(GridGeometryTest, OptimizedWidthsCountFooterTextsAndEachKindOfTitle) {
+    TColumnEh* b = grid->Columns()->GetColumn(1);
+    TColumnEh* c = grid->Columns()->GetColumn(2);
+    vcl::TFont* titleFont = b->Title()->Font();
+    const int data = 4 + TextWidth(b->Font(), "b"); // what B's records ask
+
+    // Footer texts, each row's own: the widest plus 5.
+    const std::string wide = "A footer text far wider than the records";
+    grid->SetFooterRowCount(2);
+    b->Footers()->Add()->SetValueType(fvtNon);
+    b->Footers()->Add()->SetValueType(fvtStaticText);
+    b->Footers()->GetFooter(1)->SetValue(wide);
+    b->SetWidth(33);
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), TextWidth(b->Footers()->GetFooter(1)->Font(), wide) + 5);
+    // OnGetFooterParams has the last word on the text.
+    grid->OnGetFooterParams = [](vcl::TObject*, int, int Row, TColumnEh*, vcl::TFont*, gdi::TColor&,
+                                 vcl::TAlignment&, vcl::TGridDrawState, std::string& Text) {
+        if (Row == 1) Text = "x";
+    };
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), std::max(data, 4 + TextWidth(titleFont, "B")));
+    grid->OnGetFooterParams = {};
+    grid->SetFooterRowCount(0);
+
+    // A multi-level title counts its leaf, not the whole path.
+    b->Title()->SetCaption("A group caption of some width|x");
+    c->Title()->SetCaption("A group caption of some width|y");
+    grid->SetUseMultiTitle(true);
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), std::max(data, 4 + TextWidth(titleFont, "x")));
+    grid->SetUseMultiTitle(false);
+
+    // A wrapped title (title lines set) is measured wrapped in its cell: its widest word, not its whole caption.
+    b->Title()->SetCaption("Ordered quantity");
+    b->SetWidth(60);
+    grid->SetTitleLines(2);
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), 4 + std::max(TextWidth(titleFont, "Ordered"), TextWidth(titleFont, "quantity")));
+    grid->SetTitleLines(0);
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), 4 + TextWidth(titleFont, "Ordered quantity")) << "one line without wrapping";
+
+    // A vertical title asks for its text's height only.
+    b->Title()->SetOrientation(tohVertical);
+    grid->OptimizeColsWidth({b});
+    EXPECT_EQ(b->Width(), std::max(data, 4 + grid->MeasureFont(titleFont).Height));
+}
+
+TEST_F(GridTest, OptimizedWidthsOfWrappedRecordTextsTakeTheirWidestWord) {
+    OpenTable("txtData", "Wrap", "Note char(30)", {{"short words here"}, {"a considerable word"}});
+    PlaceGrid(300, 200);
+    TColumnEh* note = grid->Columns()->GetColumn(0);
+    note->Title()->SetCaption("N");
+    grid->OptimizeColsWidth({note});
+    EXPECT_EQ(note->Width(), 4 + TextWidth(note->Font(), "a considerable word")) << "one-line rows: the whole text";
+    note->SetWordWrap(true);
+    grid->SetRowLines(2);
+    grid->OptimizeColsWidth({note});
+    EXPECT_EQ(note->Width(), 4 + TextWidth(note->Font(), "considerable"));
+}
+
 TEST_F(GridTest, MultiLevelTitlesTakeTheHeightTheirCaptionLevelsNeed) {
     OpenTable("txtData", "Multi", "A char(4), B char(4), C char(4)", {{"1", "2", "3"}});
     PlaceGrid(300, 200);

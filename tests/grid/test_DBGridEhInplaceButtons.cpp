@@ -533,6 +533,56 @@ TEST_F(GridLookupKeys, TheSpecialRowsShortcutChoosesTheSpecialRow) {
     EXPECT_TRUE(Ref()->IsNull());
 }
 
+// A lookup column's drop-down box: its options, multi-level titles, columns and column defaults reach the drop-down
+// list when it drops down, and the next column's box puts its own in place.
+TEST_F(GridLookupKeys, TheDropDownBoxSettingsReachTheLookupList) {
+    ShowRefs();
+    grid->ColumnDefValues()->DropDownShowTitles = true;
+    TColumnDropDownBoxEh* box = Shown()->DropDownBox();
+    box->SetOptions({dlgRowLinesEh, dlgAutoSortMarkingEh});
+    box->UseMultiTitle = true;
+    box->ColumnDefValues()->SetEndEllipsis(true);
+    TColumnEh* label = box->Columns()->Add();
+    label->SetFieldName("Label");
+    label->Title()->SetCaption("Names|Label");
+    TColumnEh* id = box->Columns()->Add();
+    id->SetFieldName("Id");
+    id->Title()->SetCaption("Names|Id");
+    ASSERT_TRUE(box->IsColumnsStored());
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    editor->DropDown();
+    app->pump();
+    ASSERT_TRUE(editor->ListVisible());
+    TPopupDataGridEh* list = editor->LookupList();
+    EXPECT_EQ(list->LookupOptions(), (TDBLookupGridEhOptions{dlgRowLinesEh, dlgAutoSortMarkingEh}));
+    EXPECT_TRUE(list->UseMultiTitle());
+    EXPECT_TRUE(list->ColumnDefValues()->EndEllipsis());
+    ASSERT_EQ(list->Columns()->Count(), 2);
+    EXPECT_EQ(list->Columns()->GetColumn(0)->FieldName(), "Label");
+    EXPECT_EQ(list->Columns()->GetColumn(1)->FieldName(), "Id");
+    ASSERT_EQ(list->LeafFieldArr().size(), 2u);
+    ASSERT_NE(list->LeafFieldArr()[0]->Host, nullptr);
+    EXPECT_EQ(list->LeafFieldArr()[0]->Host->Text, "Names") << "the two titles share one group caption";
+    editor->CloseUp(false);
+    app->pump();
+
+    // A box whose columns were never customised: the list shows its list field again.
+    // A box without a column behind it has no columns and no options.
+    TColumnDropDownBoxEh plain(nullptr);
+    box->Assign(&plain);
+    EXPECT_FALSE(box->IsColumnsStored()) << "an uncustomised source clears the columns";
+    editor->DropDown();
+    app->pump();
+    ASSERT_TRUE(editor->ListVisible());
+    EXPECT_TRUE(list->LookupOptions().Empty());
+    EXPECT_FALSE(list->UseMultiTitle());
+    ASSERT_EQ(list->Columns()->Count(), 1);
+    EXPECT_EQ(list->Columns()->GetColumn(0)->FieldName(), "Label");
+    editor->CloseUp(false);
+}
+
 // Typing in a lookup cell completes to the first name that begins with the text before the caret, the rest selected;
 // a name that begins with nothing typed is refused, unless the column takes texts outside its list.
 TEST_F(GridLookupKeys, TypingCompletesToTheFirstNameThatBeginsWithTheTypedText) {

@@ -169,7 +169,21 @@ TEST_F(QtDBGrid, FootersAndTheFilterRowShowThroughQt) {
     grid->FilterEditor()->SetText("< 40");
     pump();
     gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_filter_edit_qt");
+
+    // Wider columns and a scroll to the right: the editor goes along with its cell, what was typed still in it.
+    for (int i = 0; i < grid->Columns()->Count(); ++i) grid->Columns()->GetColumn(i)->SetWidth(110);
+    pump();
+    grid->Perform(wm::WM_HSCROLL, wm::SB_LINERIGHT, 0);
+    pump();
+    ASSERT_GT(grid->LeftCol(), grid->FixedCols());
+    ASSERT_TRUE(grid->FilterEditor()->Visible());
+    TRect cell = grid->CellRect(grid->DataToRawColumn(3), grid->TopDataOffset() - 1);
+    ++cell.Left;
+    EXPECT_EQ(grid->FilterEditor()->BoundsRect(), cell);
+    EXPECT_EQ(grid->FilterEditor()->Text(), "< 40");
+    gdi::testing::SaveTestPng(qt::GrabWindow(form->Handle()), "grid_footers_filter_scrolled_qt");
     grid->StopEditFilter();
+    EXPECT_EQ(grid->GetFilterValue(3), "< 40");
 
     // An in-place search in the first column: the matched start in the search colours, the search indicator.
     grid->SetSelectedIndex(0);

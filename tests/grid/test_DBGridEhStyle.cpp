@@ -91,7 +91,18 @@ TEST_F(GridTest, SelectedFixedCellsTakeTheirColoursFromTheStyle) {
     gdi::TColor colour = gdi::clWindow;
     EXPECT_TRUE(grid->HighlightNoDataCellColor(0, 0, 0, 0, footer, {}, true, colour, &font));
     EXPECT_EQ(colour, gdi::clBtnFace);
+    // No style given: the grid goes back to the shared default one and follows its changes again.
+    grid->SetStyle(nullptr);
+    EXPECT_EQ(grid->Style(), DBGridEhDefaultStyle());
+    ASSERT_NE(grid->Style(), nullptr);
+    EXPECT_TRUE(grid->Style()->GridInChangeNotification(grid.get()));
+    EXPECT_FALSE(few->GridInChangeNotification(grid.get()));
+    colour = gdi::clBtnFace;
+    EXPECT_TRUE(grid->HighlightNoDataCellColor(0, 0, 0, 0, footer, {}, true, colour, &font));
+    EXPECT_EQ(colour, TDBGridEhStyle::LightenColor(gdi::clBtnFace, gdi::clBtnShadow, false))
+        << "the default style's colours, not the few-colour style's";
     // A dying style hands its grids back to the default style.
+    grid->SetStyle(few);
     delete few;
     EXPECT_EQ(grid->Style(), DBGridEhDefaultStyle());
 }

@@ -247,6 +247,20 @@ TEST_F(GridTest, ThreeDFramesFollowTheOptions) {
         grid->SetOptionsEh(c.Options);
         EXPECT_EQ(grid->CellHave3DRect(c.Col, c.Row, {}, c.State), c.Expected) << c.Col << "," << c.Row;
     }
+    // With the filter row (raw row 1): its cells of filterable columns never have a frame, the others keep theirs.
+    grid->STFilter()->SetVisible(true);
+    grid->Columns()->GetColumn(1)->STFilter()->SetVisible(false);
+    const TDBGridEhOptions all{dghFixed3D, dghFrozen3D, dghData3D};
+    const Case filterRow[] = {
+        {all, 1, 1, fixed, false}, {all, 1, 1, {}, false}, // A takes a condition
+        {all, 2, 1, fixed, true},                          // B does not
+        {all, 0, 1, fixed, true},                          // the indicator
+        {all, 1, 0, fixed, true},                          // the title above
+    };
+    for (const Case& c : filterRow) {
+        grid->SetOptionsEh(c.Options);
+        EXPECT_EQ(grid->CellHave3DRect(c.Col, c.Row, {}, c.State), c.Expected) << "filter row " << c.Col << "," << c.Row;
+    }
 }
 
 TEST(ColourLightening, EachPartGrowsByItsShareUpToWhite) {

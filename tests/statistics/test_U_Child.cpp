@@ -91,8 +91,8 @@ TEST(StatisticsWindow, TrendFiltersSplitTheNumbersAfterHalfTheHighest) {
     EXPECT_EQ(TrendGridHint(TTrendFilter::High), "Big number distribute");
     EXPECT_EQ(TrendGridHint(TTrendFilter::Even), "Even number distribute");
     EXPECT_EQ(StatisticsPageToOpen(4), 4);
-    EXPECT_EQ(StatisticsPageToOpen(12), 0) << "a number that names no page opens the first";
-    EXPECT_EQ(StatisticsPageToOpen(-1), 0);
+    EXPECT_EQ(StatisticsPageToOpen(12), -1) << "a number that names no page selects none";
+    EXPECT_EQ(StatisticsPageToOpen(-1), -1);
     EXPECT_EQ(StatisticsPageToOpen(std::nullopt), std::nullopt);
     EXPECT_EQ(StatOptionNumber("7"), 7);
     EXPECT_EQ(StatOptionNumber("seven"), 3);
@@ -291,17 +291,35 @@ TEST_F(StatisticsWindowOnTheGame, OpensOnTheKeptPageUnlessAMenuItemChoosesOneAnd
     EXPECT_FALSE(StatisticsOpen);
     EXPECT_EQ(ReadFile(MainSetFile()), MainSet("9"));
 
-    // A kept number that names no page opens the first page (the window never shows without one); a text that is
-    // no number, or no file, leaves the first page.
-    for (const char* line1 : {"12", "-1", "x"}) {
-        WriteFile(MainSetFile(), MainSet(line1));
+    // A kept number that names no page selects none, and closing keeps -1, until a tab or a menu item chooses a
+    // page; a text that is no number, or no file, leaves the first page.
+    const struct {
+        const char* line1;
+        int page;
+        const char* kept;
+    } kept[] = {{"12", -1, "-1"}, {"-1", -1, "-1"}, {"x", TrendPage, "0"}};
+    for (const auto& c : kept) {
+        WriteFile(MainSetFile(), MainSet(c.line1));
         main->ToolButton2Click();
         app.pump();
-        EXPECT_EQ(Window()->ActivePage(), TrendPage) << line1;
+        EXPECT_EQ(Window()->ActivePage(), c.page) << c.line1;
         main->CloseAllWindows1Click();
         app.pump();
-        EXPECT_EQ(ReadFile(MainSetFile()), MainSet("0")) << line1;
+        EXPECT_EQ(ReadFile(MainSetFile()), MainSet(c.kept)) << c.line1;
     }
+    // With no page selected the range bar rebuilds nothing, and a menu item still opens its page.
+    WriteFile(MainSetFile(), MainSet("12"));
+    main->ToolButton2Click();
+    app.pump();
+    ASSERT_EQ(Window()->ActivePage(), -1);
+    main->qhfrComboBoxChange();
+    main->ACAnalyze1Click();
+    app.pump();
+    EXPECT_EQ(Window()->ActivePage(), ACPage);
+    EXPECT_EQ(ShownTable(), "ACanalyze");
+    main->CloseAllWindows1Click();
+    app.pump();
+    EXPECT_EQ(ReadFile(MainSetFile()), MainSet("2"));
     rtl::DeleteFile(MainSetFile());
     main->ToolButton2Click();
     app.pump();

@@ -108,6 +108,7 @@ TEST(FillNumberLabels, RefusesPicksThatNameNoNumberOfTheGameBeforeChangingAnySlo
             ADD_FAILURE() << "accepted";
         } catch (const rtl::EUserMessage& e) {
             EXPECT_EQ(e.Msg.Title, "Error!");
+            EXPECT_EQ(e.Msg.Icon, rtl::MessageIcon::Error);
             EXPECT_EQ(e.Msg.Text, c.message);
         }
         EXPECT_EQ(Slots(), before);

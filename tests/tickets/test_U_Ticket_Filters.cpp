@@ -508,8 +508,8 @@ TEST_F(FilterPageTest, ARuleEditorRefusesABadCountKeepsOpenAndCancelWritesNothin
         EXPECT_EQ(e->nsLMDMemo->Lines()->Count(), 0);
         EXPECT_FALSE(e->rcCheckBox->Checked());
         EXPECT_FALSE(e->rcEdit->Enabled());
-        // Ticking OR with an empty count puts 1 in it and focuses it.
-        e->rcEdit->SetText("");
+        // Ticking OR puts 1 in the count, empty on an empty rule, and focuses it.
+        EXPECT_EQ(e->rcEdit->GetText(), "");
         e->rcCheckBox->Click();
         EXPECT_TRUE(e->rcEdit->Enabled());
         EXPECT_EQ(e->rcEdit->GetText(), "1");

@@ -330,6 +330,7 @@ TEST_F(TicketPagesTest, AMinimumWithoutTicketsAsksForThemAndLoadedTicketsAreChec
     app.backend().ExpectOpenFile({tck});
     w->LMDButton1->Click();
     app.pump();
+    EXPECT_EQ(app.backend().Shown().back().File.InitialDir, LotteryDir) << "the dialog opens in the game folder";
     EXPECT_EQ(w->Label11->Caption(), "Total Lines (4):");
     EXPECT_EQ(DaModule->checkwinTable->RecordCount(), 4);
 
@@ -443,9 +444,15 @@ TEST_F(TicketPagesTest, AGameWithoutBonusNumbersOffersNoBonusDialog) {
     LoadFiveDraws(0);
     TfrmTicket* w = Run(&TfrmMain::FullWheel1Click);
     EXPECT_FALSE(w->AddSpecialNumber1->Enabled());
-    w->LMDTextButton25->Click();
+    // The pages' "Bonus" buttons say why nothing opens; the disabled menu items stay silent.
+    for (TLMDTextButton* bonus : {w->LMDTextButton25, w->LMDTextButton28}) bonus->Click();
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Title, "Hint!");
+    EXPECT_EQ(messages.Shown[0].Text, "This game draws no bonus numbers, so there are none to add.");
     main->AddBonusNumbers1Click();
+    w->AddSpecialNumber1->Click();
     app.pump();
+    EXPECT_EQ(messages.Shown.size(), 2u);
     EXPECT_FALSE(frmAddnum && frmAddnum->Visible());
     main->BuildTicketT1Click();
     EXPECT_FALSE(main->AddBonusNumbers1->Enabled());

@@ -104,6 +104,19 @@ TEST_F(PrintLayout, PrintNeedsAPrinterAndPreviewOpensTheFile) {
     EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
+TEST_F(PrintLayout, AVeryLargePrintIsAskedForFirst) {
+    rtl::ScriptedMessages messages;
+    EXPECT_TRUE(ConfirmPrintOf(LargePrintLines));
+    EXPECT_TRUE(messages.Shown.empty()) << "an ordinary print asks nothing";
+    messages.Answer(rtl::MessageAnswer::No);
+    EXPECT_FALSE(ConfirmPrintOf(6991908));
+    messages.Answer(rtl::MessageAnswer::Yes);
+    EXPECT_TRUE(ConfirmPrintOf(LargePrintLines + 1));
+    ASSERT_EQ(messages.Shown.size(), 2u);
+    EXPECT_EQ(messages.Shown[0].Title, "Print?");
+    EXPECT_EQ(messages.Shown[0].Text, "The tickets fill 6991908 lines. Send them all to the printer?");
+}
+
 TEST_F(PrintLayout, PrintsCopiesThePageTicketsOrSaysWhyNot) {
     WriteFile(Game("Random_Tickets.Txt"), Lines({{5, 6}}));
     ImportTicketFile(nullptr, Game("Random_Tickets.Txt"), query, "RandomTickets", 2);

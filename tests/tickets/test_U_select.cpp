@@ -1,4 +1,5 @@
 #include "tickets/U_select.h"
+#include "platform/rtl/UserMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,15 @@ TEST(NumberPicker, OkFillsThePageEdits) {
     // No picks at all: the count 0 (an entry no combo offers) and nothing to fill.
     TNumberPicker none("", "");
     EXPECT_EQ(none.LMDTextButton61Click(GeneratePage), (TPickedNumbers{0, {}}));
+
+    // More picks than the page's edits (the Wheels page's edits follow the Generate page's) are refused.
+    TNumberPicker many("", "");
+    many.FormShow(59);
+    for (int n = 1; n <= 51; ++n) many.LMDTextButton1Click(n);
+    EXPECT_THROW(many.LMDTextButton61Click(GeneratePage), rtl::EUserMessage);
+    EXPECT_THROW(many.LMDTextButton61Click(WheelsPage), rtl::EUserMessage);
+    many.LMDTextButton1Click(51); // taken back: 50
+    EXPECT_EQ(many.LMDTextButton61Click(GeneratePage).Count, 50);
+    for (int n = 36; n <= 50; ++n) many.LMDTextButton1Click(n);
+    EXPECT_EQ(many.LMDTextButton61Click(WheelsPage).EditTexts.size(), 35u);
 }

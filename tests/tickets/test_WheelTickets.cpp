@@ -146,6 +146,7 @@ TEST_F(WheelTicketsTest, RefusesABadRecordBeforeWritingAnything) {
             ADD_FAILURE() << "not refused";
         } catch (const rtl::EUserMessage& e) {
             EXPECT_EQ(e.Msg.Title, "Error!");
+            EXPECT_EQ(e.Msg.Icon, rtl::MessageIcon::Error);
             EXPECT_NE(e.Msg.Text.find(name), std::string::npos) << e.Msg.Text;
             EXPECT_NE(e.Msg.Text.find("record 3"), std::string::npos) << e.Msg.Text;
             EXPECT_NE(e.Msg.Text.find(c.says), std::string::npos) << e.Msg.Text;
