@@ -1,8 +1,8 @@
 // TLMDTextButton: the library's push button whose caption is drawn through a text object (LMDTextObject.h): the
 // caption is parsed (by the plain-text parser unless TextSettings names another) and the document is laid out with
-// the state's glyph image and the drop-down arrow inside the face, wrapped to the face's width. The plain-text parser
-// knows no access-key marking: an ampersand is drawn as it stands, while the framework's button still answers
-// Alt and the letter after it.
+// the state's glyph image and the drop-down arrow inside the face, wrapped to the face's width. A caption
+// parsed as plain text marks its access key as the framework's captions do: "&x" draws x underlined (Alt and x
+// click the button) and "&&" draws one ampersand.
 //
 // Not here: the push button itself (LMDCustomButton.h).
 #pragma once

@@ -1,4 +1,4 @@
-// The text object and the text button: parsing the caption (an empty one, an ampersand, a variable the plain-text
+// The text object and the text button: parsing the caption (an empty one, access-key ampersands, a variable the plain-text
 // parser leaves alone), the parser chosen by class name, the layout of caption, glyph and arrow, drawing enabled and
 // disabled, links under the mouse, and the memory stream parsing reads.
 #include "ButtonTestSupport.h"
@@ -85,8 +85,8 @@ public:
 TEST_F(TextButtonTest, TheCaptionIsParsedAfterLoadingAndAgainWhenItChanges) {
     ShowTextButtons();
     EXPECT_EQ(t->TextSettings()->ParserClass(), "TLMDPlainTextParser");
-    // The ampersand is an ordinary character of the plain text.
-    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "Goto |Drawings(&G)");
+    // The access key is a piece of its own (drawn underlined); the ampersand is gone.
+    EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "Goto |Drawings(|G|)");
     t->SetText("Next");
     EXPECT_EQ(TextButton_Pieces(t->TextSettings()->Document()), "Next");
     // An empty caption is one paragraph with one empty piece.
@@ -106,11 +106,74 @@ TEST_F(TextButtonTest, TheCaptionIsParsedAfterLoadingAndAgainWhenItChanges) {
     EXPECT_FALSE(asked);
 }
 
-TEST_F(TextButtonTest, TheAccessKeyAfterTheAmpersandClicksThoughTheAmpersandIsDrawn) {
+TEST_F(TextButtonTest, TheAccessKeyAfterTheAmpersandClicksTheButton) {
     ShowTextButtons();
     input.chord({wm::VK_MENU, 'G'});
     app.pump();
     EXPECT_EQ(Log(), Lines{"click T"});
+}
+
+TEST_F(TextButtonTest, AmpersandsMarkTheUnderlinedKeyAndTwoOfThemDrawOne) {
+    ShowTextButtons();
+    struct Case {
+        const char* caption;
+        const char* pieces;   // "|" between pieces
+        const char* underlined; // 'u' for an underlined piece, '-' for a plain one
+    };
+    const Case cases[] = {
+        {"Ok(&Y)", "Ok(|Y|)", "-u-"},
+        {"&Select", "S|elect", "u-"},
+        {"Save && Close", "Save |& |Close", "---"},
+        {"a&&&b", "a&|b", "-u"},
+        {"Tail&", "Tail&", "-"},
+        {"&\xc3\xa9t\xc3\xa9", "\xc3\xa9|t\xc3\xa9", "u-"},
+        {"No key", "No |key", "--"},
+    };
+    for (const Case& c : cases) {
+        t->SetText(c.caption);
+        TLMDParsedTextList* doc = t->TextSettings()->Document();
+        EXPECT_EQ(TextButton_Pieces(doc), c.pieces) << c.caption;
+        std::string marks;
+        auto* para = dynamic_cast<TLMDParsedTextList*>(doc->GetSubItem(0));
+        for (int k = 0; para && k < para->GetCount(); ++k)
+            if (auto* text = dynamic_cast<TLMDText*>(para->GetSubItem(k)))
+                marks += text->Style.Contains(vcl::fsUnderline) ? 'u' : '-';
+        EXPECT_EQ(marks, c.underlined) << c.caption;
+    }
+}
+
+TEST_F(TextButtonTest, TheAccessKeyIsDrawnUnderlinedInPlaceOfTheAmpersand) {
+    ShowTextButtons();
+    t->Font()->SetColor(gdi::clMaroon);
+    t->SetWidth(120);
+    t->SetText("AB");
+    app.pump();
+    const gdi::TRect plain = BoxOf(t, gdi::clMaroon);
+    t->SetText("A&B");
+    app.pump();
+    const gdi::TRect marked = BoxOf(t, gdi::clMaroon);
+    SavePng(t, "text_button_access_key", 4);
+    ASSERT_FALSE(gdi::IsRectEmpty(plain));
+    // No ampersand is drawn: the letters stand where they stand without it, and the underline adds rows below
+    // them, under the key letter's advance (which may pass its last pixel by the letter gap).
+    EXPECT_EQ(marked.Left, plain.Left);
+    EXPECT_LE(marked.Right - plain.Right, 1);
+    EXPECT_GT(marked.Bottom, plain.Bottom);
+    const int middle = (plain.Left + plain.Right) / 2;
+    for (int y = plain.Top; y < plain.Bottom; ++y)
+        for (int x = plain.Left; x < plain.Right; ++x)
+            ASSERT_EQ(PixelAt(t, {x, y}) == gdi::ColorToRGB(gdi::clMaroon), x != middle - 1 && x != middle)
+                << x << "," << y;
+    // The underline lies under the key letter (the right half) only.
+    for (int y = plain.Bottom; y < marked.Bottom; ++y)
+        for (int x = plain.Left; x < marked.Right; ++x)
+            if (PixelAt(t, {x, y}) == gdi::ColorToRGB(gdi::clMaroon)) {
+                EXPECT_GE(x, middle) << x << "," << y;
+            }
+    bool underlined = false;
+    for (int x = middle + 1; x < plain.Right; ++x)
+        underlined |= PixelAt(t, {x, marked.Bottom - 1}) == gdi::ColorToRGB(gdi::clMaroon);
+    EXPECT_TRUE(underlined);
 }
 
 TEST_F(TextButtonTest, ChoosingTheParserByClassNameKeepsOrIgnoresWhatItShould) {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 using testing_support::ReadFile;
@@ -527,6 +528,34 @@ TEST_F(StatisticsWindowOnTheGame, AClickOnTheNextDrawRowTogglesTheMarkAndWritesT
     app.pump();
     table.Last();
     EXPECT_EQ(table.Fields(10)->AsString(), "10");
+}
+
+TEST_F(StatisticsWindowOnTheGame, AMarkThatCannotBeWrittenIsReportedAndLastsOnlyUntilTheNextBuild) {
+    main->Numberdistribute1Click();
+    app.pump();
+    TDBGridEh* trend = Window()->ndDBGridEh;
+    db::TQuery& table = *data->staQuery;
+    const std::string marks = LotteryDir + "Num_Dis_Next.nxt";
+    // A folder where the marks file would go: the write fails.
+    rtl::DeleteFile(marks);
+    ASSERT_TRUE(std::filesystem::create_directory(marks));
+    table.Last();
+    app.pump();
+    // The file error reaches the program's error box, naming the file.
+    app.backend().ExpectMessageBox(wm::IDOK, "Cannot create file \"" + marks + "\"");
+    ClickCell(trend, trend->DataToRawColumn(7), trend->Row());
+    EXPECT_EQ(app.backend().PendingAnswers(), 0u);
+    // The click's mark still shows in the grid, and the window goes on.
+    table.Last();
+    EXPECT_EQ(table.Fields(7)->AsString(), "07");
+    EXPECT_TRUE(StatisticsOpen);
+    // The next build reads the marks file, which holds none.
+    std::filesystem::remove(marks);
+    Window()->PageControl->SetActivePageIndex(BasePage);
+    Window()->PageControl->SetActivePageIndex(TrendPage);
+    app.pump();
+    table.Last();
+    EXPECT_NE(table.Fields(7)->AsString(), "07");
 }
 
 TEST_F(StatisticsWindowOnTheGame, ADoubleClickGraphsTheClickedColumnUnlessTheGridRefusesIt) {

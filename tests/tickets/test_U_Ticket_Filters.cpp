@@ -257,6 +257,52 @@ TEST_F(FilterPageTest, FilteringKeepsTheSurvivorsReportsTheDeletedCountAndCancel
     EXPECT_EQ(PageTickets(), FilterPage_Tickets);
 }
 
+TEST_F(FilterPageTest, WithAnEmptyFromBoxTheDefaultButtonsDoNothing) {
+    TfrmTicket* w = OpenFilters();
+    main->qhfrComboBox->SetItemIndex(-1);
+    ASSERT_EQ(main->qhfrComboBox->Text(), "");
+    app.pump();
+    w->FilterEdit(1)->SetText("kept");
+    w->FilterEdit(11)->SetText("");
+    for (const char* name : {"LMDDockButton1", "LMDDockButton11"}) {
+        auto* button = dynamic_cast<vcl::TControl*>(w->FindComponent(name));
+        ASSERT_TRUE(button) << name;
+        button->Click();
+    }
+    w->Alldefault1->Click();
+    app.pump();
+    EXPECT_EQ(w->FilterEdit(1)->GetText(), "kept");
+    EXPECT_EQ(w->FilterEdit(11)->GetText(), "");
+    EXPECT_TRUE(messages.Shown.empty()) << Shown(0);
+}
+
+TEST_F(FilterPageTest, ALoadAfterARunKeepsCancelWhichGivesBackTheTicketsFromBeforeTheRun) {
+    TfrmTicket* w = OpenFilters();
+    Tick(w, 11, "21-30");
+    w->LMDTextButton17->Click();
+    app.pump();
+    ASSERT_EQ(PageTickets().size(), 3u);
+    ASSERT_TRUE(w->LMDTextButton18->Enabled());
+    // Another ticket file loaded over the filtered tickets.
+    const Lines other{FilterPage_Tickets[5], FilterPage_Tickets[6]};
+    const std::string saved = install / "other.Tck";
+    FilterPage_WriteLines(saved, other);
+    app.backend().ExpectOpenFile({saved});
+    w->LMDTextButton21->Click();
+    app.pump();
+    EXPECT_EQ(PageTickets(), other);
+    EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 2");
+    EXPECT_TRUE(w->LMDTextButton18->Enabled());
+    // Cancel gives back what the run started from, and the page shows it.
+    messages.Answer(rtl::MessageAnswer::Yes);
+    w->LMDTextButton18->Click();
+    app.pump();
+    EXPECT_EQ(PageTickets(), FilterPage_Tickets);
+    EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 10");
+    EXPECT_EQ(DaModule->filterTable->RecordCount(), 10);
+    EXPECT_FALSE(w->LMDTextButton18->Enabled());
+}
+
 TEST_F(FilterPageTest, AWrongConditionIsRefusedWithItsMessageAndTheTicketsStay) {
     struct Case {
         int filter;
@@ -358,11 +404,19 @@ TEST_F(FilterPageTest, TypedConditionsReachFiltersIniOnOnePageSwitchAndALineBrea
 
 TEST_F(FilterPageTest, TheMenuButtonPopsUpThePagesMenuAtTheCursor) {
     TfrmTicket* w = OpenFilters();
-    Lines captions;
-    for (int i = 0; i < w->PopupMenu1->Items()->Count(); ++i)
-        captions.push_back(w->PopupMenu1->Items()->Items(i)->Caption());
+    Lines captions, names;
+    for (int i = 0; i < w->PopupMenu1->Items()->Count(); ++i) {
+        vcl::TMenuItem* item = w->PopupMenu1->Items()->Items(i);
+        captions.push_back(item->Caption());
+        names.push_back(item->Name());
+        EXPECT_EQ(item->ImageIndex(), -1) << item->Name() << " has no picture";
+    }
     EXPECT_EQ(captions, (Lines{"Save Condition", "Load Condition", "-", "Select all filters", "Unselect all filters",
                                "Clear filters condition", "-", "All filtes default value"}));
+    EXPECT_EQ(names, (Lines{"Saveascondition", "Loadcocondition", "N1", "Selectall1", "Unselectall1", "Clearfilters1",
+                            "N2", "Alldefault1"}));
+    // The menu shares the main window's pictures, as the other menus of the program do.
+    EXPECT_EQ(w->PopupMenu1->Images(), main->common_glyfx16);
     EXPECT_EQ(w->LMDTextButton16->PopupMenu(), w->PopupMenu1);
     wm::SetCursorPos(300, 200);
     wm::TRect shown{};
