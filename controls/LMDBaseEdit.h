@@ -472,6 +472,7 @@ protected:
     void EMMessage(vcl::TMessage& Message);
     // ---- messages (the sub-label)
     void CMVisibleChanged(vcl::TMessage& Message);
+    void CMBiDiModeChanged(vcl::TMessage& Message);
     void CMBoundLabelChange(vcl::TMessage& Message);
     void DefineProperties(vcl::TFiler& Filer) override;
 

@@ -112,6 +112,7 @@ void TLMDBaseEdit::DescribeClass(TClassBuilder& p) {
     p.Message(CM_ENABLEDCHANGED, &TLMDBaseEdit::CMEnabledChanged);
     p.Message(CM_TEXTCHANGED, &TLMDBaseEdit::CMTextChanged);
     p.Message(CM_VISIBLECHANGED, &TLMDBaseEdit::CMVisibleChanged);
+    p.Message(CM_BIDIMODECHANGED, &TLMDBaseEdit::CMBiDiModeChanged);
     p.Message(CM_LMDBOUNDLABELCHANGE, &TLMDBaseEdit::CMBoundLabelChange);
     p.Message(wm::WM_CHAR, &TLMDBaseEdit::WMChar);
     p.Message(wm::WM_GETDLGCODE, &TLMDBaseEdit::WMGetDlgCode);

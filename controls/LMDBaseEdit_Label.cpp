@@ -106,6 +106,11 @@ void TLMDBaseEdit::CMVisibleChanged(TMessage& Message) {
     if (editLabel_) editLabel_->SetVisible(Visible());
 }
 
+void TLMDBaseEdit::CMBiDiModeChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<inherited>(), Message);
+    if (editLabel_) editLabel_->SetBiDiMode(BiDiMode());
+}
+
 void TLMDBaseEdit::CMBoundLabelChange(TMessage&) {
     PlaceEditLabel();
 }

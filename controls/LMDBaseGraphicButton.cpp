@@ -47,6 +47,7 @@ TLMDBaseGraphicButton::~TLMDBaseGraphicButton() {
 }
 
 void TLMDBaseGraphicButton::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     p.Message(CM_BUTTONPRESSED, &TLMDBaseGraphicButton::CMButtonPressed);
     p.Message(CM_DIALOGCHAR, &TLMDBaseGraphicButton::CMDialogChar);
     p.Message(CM_ENABLEDCHANGED, &TLMDBaseGraphicButton::CMEnabledChanged);

@@ -51,6 +51,7 @@ TLMDBaseLabel::TLMDBaseLabel(TComponent* AOwner) : TLMDBaseGraphicControl(AOwner
 TLMDBaseLabel::~TLMDBaseLabel() = default;
 
 void TLMDBaseLabel::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     p.Message(CM_DIALOGCHAR, &TLMDBaseLabel::CMDialogChar);
     p.Message(CM_FONTCHANGED, &TLMDBaseLabel::CMFontChanged);
     p.Message(CM_TEXTCHANGED, &TLMDBaseLabel::CMTextChanged);

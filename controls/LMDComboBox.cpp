@@ -6,7 +6,8 @@ using namespace vcl;
 void TLMDComboBox::DescribeClass(TClassBuilder& p) {
     using C = TLMDComboBox;
     p.Prop("Style", &C::Style, &C::SetStyle).Default(csDropDown);
-    Publish(p, {"Anchors", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                "DragMode"});
     p.Prop("DropDownCount", &C::DropDownCount, &C::SetDropDownCount).Default(8);
     p.Prop("DropDownWidth", &C::GetInteger, &C::SetInteger, 0).Default(0);
     Publish(p, {"Enabled"});

@@ -304,11 +304,11 @@ void TLMDDBNavigator::DescribeClass(TClassBuilder& p) {
     p.Message(CM_ENABLEDCHANGED, &C::CMEnabledChanged);
     p.Message(wm::WM_GETDLGCODE, &C::WMGetDlgCode);
     p.Message(wm::WM_SIZE, &C::WMSize);
-    Publish(p, {"Align", "Anchors", "Bevel", "Color", "Constraints", "CtlXP", "DragCursor", "DragKind", "DragMode",
-                "Enabled", "Flat", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Transparent",
-                "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter",
-                "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize",
-                "OnStartDrag"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors", "Bevel", "Color", "Constraints", "CtlXP",
+                "DragCursor", "DragKind", "DragMode", "Enabled", "Flat", "ParentShowHint", "PopupMenu", "ShowHint",
+                "TabOrder", "TabStop", "Transparent", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
+                "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
+                "OnMouseUp", "OnResize", "OnStartDrag"});
     p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
     p.Prop("DataSource", &C::DataSource, &C::SetDataSource);
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);

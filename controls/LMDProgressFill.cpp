@@ -33,12 +33,14 @@ void TLMDCustomProgressFill::Publish(TClassBuilder& p, std::initializer_list<std
 }
 
 void TLMDProgressFill::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align", "Alignment", "Bar3D", "Bevel", "BrushBackColor", "Color", "Caption", "Direction", "Delta",
-                "DragCursor", "DragMode", "Enabled", "FillObject", "Font", "Font3D", "ImageList", "ImageIndex",
-                "ListIndex", "MaxValue", "MinValue", "OptionsText", "ParentColor", "ParentFont", "ParentShowHint",
-                "PopupMenu", "ShowHint", "UseFontColor", "Visible", "OnClick", "OnDblClick", "OnDragDrop",
-                "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnMouseEnter",
-                "OnMouseExit", "Anchors", "DragKind", "Constraints", "Step", "Position", "UserValue"});
+    Publish(p, {"BiDiMode",       "ParentBiDiMode", "Align",       "Alignment",    "Bar3D",        "Bevel",
+                "BrushBackColor", "Color",          "Caption",     "Direction",    "Delta",        "DragCursor",
+                "DragMode",       "Enabled",        "FillObject",  "Font",         "Font3D",       "ImageList",
+                "ImageIndex",     "ListIndex",      "MaxValue",    "MinValue",     "OptionsText",  "ParentColor",
+                "ParentFont",     "ParentShowHint", "PopupMenu",   "ShowHint",     "UseFontColor", "Visible",
+                "OnClick",        "OnDblClick",     "OnDragDrop",  "OnDragOver",   "OnEndDrag",    "OnMouseDown",
+                "OnMouseMove",    "OnMouseUp",      "OnStartDrag", "OnMouseEnter", "OnMouseExit",  "Anchors",
+                "DragKind",       "Constraints",    "Step",        "Position",     "UserValue"});
 }
 
 void TLMDCustomProgressFill::SetFillObject(TLMDFillObject* Value) { fillObject_->Assign(Value); }

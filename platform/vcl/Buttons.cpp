@@ -360,7 +360,7 @@ void TSpeedButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_MOUSELEAVE, &TSpeedButton::CMMouseLeave);
     p.Message(CM_TEXTCHANGED, &TSpeedButton::CMTextChanged);
     p.Prop("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
-    Publish(p, {"Anchors", "Constraints"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "Constraints"});
     p.Prop("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
     p.Prop("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
     Publish(p, {"Caption", "Enabled"});

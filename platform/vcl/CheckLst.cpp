@@ -183,7 +183,7 @@ void TCheckListBox::DescribeClass(TClassBuilder& p) {
     p.Message(CN_DRAWITEM, &TCheckListBox::CNDrawItem);
     p.Message(wm::WM_LBUTTONDOWN, &TCheckListBox::WMLButtonDown);
     p.Message(CM_FONTCHANGED, &TCheckListBox::CMFontChanged);
-    Publish(p, {"Align"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align"});
     p.Prop("AllowGrayed", &TCheckListBox::AllowGrayed, &TCheckListBox::SetAllowGrayed).Default(false);
     Publish(p, {"Anchors"});
     p.Prop("BorderStyle", &TCheckListBox::BorderStyle, &TCheckListBox::SetBorderStyle).Default(bsSingle);

@@ -172,7 +172,7 @@ void TStatusBar::DescribeClass(TClassBuilder& p) {
     p.Message(wm::WM_NCHITTEST, &TStatusBar::WMNCHitTest);
     p.Message(wm::WM_NCLBUTTONDOWN, &TStatusBar::WMNCLButtonDown);
     p.Message(wm::WM_SIZE, &TStatusBar::WMSize);
-    Publish(p, {"Align", "Anchors", "Color", "Constraints", "Enabled", "Font"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors", "Color", "Constraints", "Enabled", "Font"});
     p.Prop("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
     Publish(p, {"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
     p.Prop("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
@@ -512,11 +512,12 @@ TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TToolBar::DescribeClass(TClassBuilder& p) {
-    TWinControl::Publish(p, {"Anchors",    "Caption",    "Constraints", "DragCursor",  "DragKind",       "DragMode",
-                             "Enabled",    "Font",       "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",
-                             "ShowHint",   "TabOrder",   "TabStop",     "Visible",     "OnClick",        "OnDblClick",
-                             "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnMouseDown", "OnMouseMove",    "OnMouseUp",
-                             "OnResize",   "OnStartDrag"});
+    TWinControl::Publish(p,
+                         {"BiDiMode",       "ParentBiDiMode", "Anchors",    "Caption",    "Constraints", "DragCursor",
+                          "DragKind",       "DragMode",       "Enabled",    "Font",       "ParentColor", "ParentFont",
+                          "ParentShowHint", "PopupMenu",      "ShowHint",   "TabOrder",   "TabStop",     "Visible",
+                          "OnClick",        "OnDblClick",     "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnMouseDown",
+                          "OnMouseMove",    "OnMouseUp",      "OnResize",   "OnStartDrag"});
     p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
     p.Prop("Color", &TControl::Color, &TControl::SetColor)
         .Default(gdi::clBtnFace)
@@ -689,10 +690,11 @@ TCoolBar::~TCoolBar() {
 }
 
 void TCoolBar::DescribeClass(TClassBuilder& p) {
-    TWinControl::Publish(p, {"Anchors",     "Constraints", "DragCursor", "DragKind",       "DragMode",   "Enabled",
-                             "Font",        "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",  "ShowHint",
-                             "Visible",     "OnClick",     "OnDblClick", "OnDragDrop",     "OnDragOver", "OnEndDrag",
-                             "OnMouseDown", "OnMouseMove", "OnMouseUp",  "OnResize",       "OnStartDrag"});
+    TWinControl::Publish(p, {"BiDiMode",    "ParentBiDiMode", "Anchors",    "Constraints", "DragCursor",
+                             "DragKind",    "DragMode",       "Enabled",    "Font",        "ParentColor",
+                             "ParentFont",  "ParentShowHint", "PopupMenu",  "ShowHint",    "Visible",
+                             "OnClick",     "OnDblClick",     "OnDragDrop", "OnDragOver",  "OnEndDrag",
+                             "OnMouseDown", "OnMouseMove",    "OnMouseUp",  "OnResize",    "OnStartDrag"});
     p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
     p.Prop("Color", &TControl::Color, &TControl::SetColor)
         .Default(gdi::clBtnFace)

@@ -97,7 +97,7 @@ void TMonthCalendar::CMFontChanged(TMessage& Message) {
 void TMonthCalendar::DescribeClass(TClassBuilder& p) {
     p.Message(CN_NOTIFY, &TMonthCalendar::CNNotify);
     p.Message(CM_FONTCHANGED, &TMonthCalendar::CMFontChanged);
-    Publish(p, {"Align", "Anchors"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors"});
     p.Prop("AutoSize", &TMonthCalendar::AutoSize, &TMonthCalendar::SetAutoSize).Default(false);
     Publish(p, {"Constraints", "Color", "Ctl3D", "Enabled", "Font", "ParentColor", "ParentCtl3D", "ParentFont",
                 "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnEnter", "OnExit",

@@ -245,6 +245,24 @@ void TControl::SetParentShowHint(bool Value) {
     if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
+void TControl::SetBiDiMode(TBiDiMode Value) {
+    if (biDiMode_ == Value) return;
+    biDiMode_ = Value;
+    parentBiDiMode_ = false;
+    Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+    if (parentBiDiMode_ == Value) return;
+    parentBiDiMode_ = Value;
+    if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+TAlignment TControl::DrawTextBiDiAlignment(TAlignment Alignment) const {
+    if (!UseRightToLeftAlignment() || Alignment == taCenter) return Alignment;
+    return Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+}
+
 void TControl::SetCursor(TCursor Value) {
     if (cursor_ == Value) return;
     cursor_ = Value;
@@ -284,6 +302,17 @@ void TControl::CMParentShowHintChanged(TMessage&) {
     if (!parentShowHint_ || !parent_) return;
     SetShowHint(parent_->ShowHint());
     parentShowHint_ = true;
+}
+
+void TControl::CMParentBiDiModeChanged(TMessage&) {
+    if (!parentBiDiMode_ || !parent_) return;
+    SetBiDiMode(parent_->BiDiMode());
+    parentBiDiMode_ = true;
+}
+
+// WParam non-zero: the change is told without a repaint (a parent's window is made again anyway).
+void TControl::CMBiDiModeChanged(TMessage& Message) {
+    if (Message.WParam == 0) Invalidate();
 }
 
 void TControl::CMFontChanged(TMessage&) {
@@ -330,6 +359,7 @@ void TControl::ReadState(TReader& Reader) {
         Perform(CM_PARENTCOLORCHANGED, 0, 0);
         Perform(CM_PARENTFONTCHANGED, 0, 0);
         Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+        Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
     }
 }
 
@@ -460,6 +490,8 @@ void TControl::DescribeClass(TClassBuilder& p) {
     p.Message(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged);
     p.Message(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged);
     p.Message(CM_PARENTSHOWHINTCHANGED, &TControl::CMParentShowHintChanged);
+    p.Message(CM_BIDIMODECHANGED, &TControl::CMBiDiModeChanged);
+    p.Message(CM_PARENTBIDIMODECHANGED, &TControl::CMParentBiDiModeChanged);
     p.Message(CM_HITTEST, &TControl::CMHitTest);
     p.Message(CM_MOUSEENTER, &TControl::CMMouseEnter);
     p.Message(CM_MOUSELEAVE, &TControl::CMMouseLeave);
@@ -517,6 +549,12 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
             p.Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
         } else if (name == "Font") {
             p.Prop("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
+        } else if (name == "BiDiMode") {
+            p.Prop("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode)
+                .Default(bdLeftToRight)
+                .Stored(&TControl::IsBiDiModeStored);
+        } else if (name == "ParentBiDiMode") {
+            p.Prop("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
         } else if (name == "ParentColor") {
             p.Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
         } else if (name == "ParentFont") {

@@ -70,6 +70,9 @@ VCL_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow,
 using TBorderStyle = TFormBorderStyle;
 VCL_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 using TLeftRight = TAlignment;
+// The reading order and alignment of a control's text (BiDiMode): left to right; right to left, text aligned to the
+// right and the scroll bar on the left; right to left without the alignment; the reading order alone.
+VCL_ENUM(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 
 // What closes a modal form: the button chosen (the message box answers' numbers).
 using TModalResult = int;
@@ -322,6 +325,21 @@ public:
     void SetParentShowHint(bool Value);
     bool IsShowHintStored() const { return !parentShowHint_; }
 
+    // Right-to-left reading (BiDiMode), inherited from the parent while ParentBiDiMode is set, as the font is; setting
+    // BiDiMode clears ParentBiDiMode. The window layer reads every language's text, so the modes take effect
+    // everywhere: UseRightToLeftReading for every mode but bdLeftToRight, UseRightToLeftAlignment for bdRightToLeft,
+    // UseRightToLeftScrollBar for bdRightToLeft and bdRightToLeftNoAlign.
+    TBiDiMode BiDiMode() const { return biDiMode_; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool Value);
+    bool IsBiDiModeStored() const { return !parentBiDiMode_; }
+    bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    bool UseRightToLeftScrollBar() const { return biDiMode_ == bdRightToLeft || biDiMode_ == bdRightToLeftNoAlign; }
+    // The text alignment as it shows: left and right swapped under UseRightToLeftAlignment.
+    TAlignment DrawTextBiDiAlignment(TAlignment Alignment) const;
+
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor Value);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
@@ -410,7 +428,8 @@ public:
     // TControl::Publish(p, {"Align", "Color", "Font", "ParentColor", "ParentFont", "OnClick"}). Left, Top, Width,
     // Height, Cursor and Hint are published by TControl itself. Properties are declared in the order given (give
     // Align before Anchors: setting Align sets the anchors). Names: Action Align Anchors Caption Color Constraints
-    // DragCursor DragKind DragMode Enabled Font ParentColor ParentFont ParentShowHint PopupMenu ShowHint Text Visible
+    // BiDiMode DragCursor DragKind DragMode Enabled Font ParentBiDiMode ParentColor ParentFont ParentShowHint PopupMenu
+    // ShowHint Text Visible
     // OnClick OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnMouseWheel
     // OnMouseWheelDown OnMouseWheelUp OnResize OnStartDock OnStartDrag. An unknown name raises EPropertyError.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
@@ -477,6 +496,8 @@ protected:
     void CMParentFontChanged(TMessage& Message);
     void CMParentColorChanged(TMessage& Message);
     void CMParentShowHintChanged(TMessage& Message);
+    void CMBiDiModeChanged(TMessage& Message);
+    void CMParentBiDiModeChanged(TMessage& Message);
     void CMHitTest(TMessage& Message);
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
@@ -510,6 +531,8 @@ private:
     std::string hint_;
     bool showHint_ = false;
     bool parentShowHint_ = true;
+    TBiDiMode biDiMode_ = bdLeftToRight;
+    bool parentBiDiMode_ = true;
     TCursor cursor_ = crDefault;
     TPopupMenu* popupMenu_ = nullptr;
     int wheelAccumulator_ = 0;
@@ -701,8 +724,12 @@ public:
 
 protected:
     void WndProc(TMessage& Message) override;
-    // What the window is made of; descendants add styles (and call the inherited one first).
+    // What the window is made of; descendants add styles (and call the inherited one first). The right-to-left
+    // styles come from BiDiMode: WS_EX_RTLREADING, WS_EX_LEFTSCROLLBAR, and under UseRightToLeftAlignment
+    // WS_EX_RIGHT for a control whose text is left-aligned (GetControlsAlignment).
     virtual void CreateParams(TCreateParams& Params);
+    // The alignment of the control's own text, as right-to-left alignment mirrors it: left by default.
+    virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
     // Takes the window class of an existing class (its procedure becomes DefWndProc), so the control's window
     // behaves as that class's with the control's handling on top.
     void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
@@ -764,6 +791,7 @@ protected:
     void CMCtl3DChanged(TMessage& Message);
     void CMParentCtl3DChanged(TMessage& Message);
     void CMShowHintChanged(TMessage& Message);
+    void CMBiDiModeChanged(TMessage& Message);
     void CMSysColorChange(TMessage& Message);
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);

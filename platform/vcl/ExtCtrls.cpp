@@ -172,7 +172,7 @@ void TCustomPanel::DescribeClass(TClassBuilder& p) {
 }
 
 void TPanel::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align"});
     p.Prop("Alignment", &TPanel::Alignment, &TPanel::SetAlignment).Default(taCenter);
     Publish(p, {"Anchors"});
     p.Prop("BevelInner", &TPanel::BevelInner, &TPanel::SetBevelInner).Default(TPanelBevel::bvNone);

@@ -144,18 +144,12 @@ void TCustomForm::DescribeClass(TClassBuilder& p) {
 }
 
 void TForm::DescribeClass(TClassBuilder& p) {
-    TScrollingWinControl::Publish(p, {"Caption",        "Color",
-                                      "Constraints",    "Ctl3D",
-                                      "Enabled",        "Font",
-                                      "ParentFont",     "PopupMenu",
-                                      "ShowHint",       "AutoScroll",
-                                      "HorzScrollBar",  "VertScrollBar",
-                                      "OnClick",        "OnDblClick",
-                                      "OnKeyDown",      "OnKeyPress",
-                                      "OnKeyUp",        "OnMouseDown",
-                                      "OnMouseMove",    "OnMouseUp",
-                                      "OnMouseWheel",   "OnMouseWheelDown",
-                                      "OnMouseWheelUp", "OnResize"});
+    TScrollingWinControl::Publish(
+        p, {"BiDiMode",       "ParentBiDiMode", "Caption",     "Color",      "Constraints",  "Ctl3D",
+            "Enabled",        "Font",           "ParentFont",  "PopupMenu",  "ShowHint",     "AutoScroll",
+            "HorzScrollBar",  "VertScrollBar",  "OnClick",     "OnDblClick", "OnKeyDown",    "OnKeyPress",
+            "OnKeyUp",        "OnMouseDown",    "OnMouseMove", "OnMouseUp",  "OnMouseWheel", "OnMouseWheelDown",
+            "OnMouseWheelUp", "OnResize"});
     // A description may give the client size instead of the window's; the frame is added once the border is known.
     p.Prop<TCustomForm>(
          "ClientWidth", [](const TCustomForm& f) { return f.ClientSize().X; },

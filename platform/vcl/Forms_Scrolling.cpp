@@ -362,14 +362,13 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 }
 
 void TScrollBox::DescribeClass(TClassBuilder& p) {
-    TScrollingWinControl::Publish(p, {"Align",          "Anchors",        "AutoScroll",   "Color",
-                                      "Constraints",    "Ctl3D",          "Enabled",      "Font",
-                                      "HorzScrollBar",  "VertScrollBar",  "ParentColor",  "ParentCtl3D",
-                                      "ParentFont",     "ParentShowHint", "PopupMenu",    "ShowHint",
-                                      "TabOrder",       "TabStop",        "Visible",      "OnClick",
-                                      "OnDblClick",     "OnEnter",        "OnExit",       "OnMouseDown",
-                                      "OnMouseMove",    "OnMouseUp",      "OnMouseWheel", "OnMouseWheelDown",
-                                      "OnMouseWheelUp", "OnResize"});
+    TScrollingWinControl::Publish(
+        p, {"BiDiMode",       "ParentBiDiMode", "Align",       "Anchors",        "AutoScroll",    "Color",
+            "Constraints",    "Ctl3D",          "Enabled",     "Font",           "HorzScrollBar", "VertScrollBar",
+            "ParentColor",    "ParentCtl3D",    "ParentFont",  "ParentShowHint", "PopupMenu",     "ShowHint",
+            "TabOrder",       "TabStop",        "Visible",     "OnClick",        "OnDblClick",    "OnEnter",
+            "OnExit",         "OnMouseDown",    "OnMouseMove", "OnMouseUp",      "OnMouseWheel",  "OnMouseWheelDown",
+            "OnMouseWheelUp", "OnResize"});
     p.Prop("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
     p.Message(CM_CTL3DCHANGED, &TScrollBox::CMCtl3DChanged);
 }

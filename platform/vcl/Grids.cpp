@@ -1049,12 +1049,15 @@ void TCustomGrid::Publish(TClassBuilder& p, std::initializer_list<std::string_vi
 }
 
 void TDrawGrid::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align", "Anchors", "BorderStyle", "Color", "ColCount", "Ctl3D", "DefaultColWidth", "DefaultRowHeight",
-                "DefaultDrawing", "Enabled", "FixedColor", "FixedCols", "RowCount", "FixedRows", "Font",
-                "GridLineWidth", "Options", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
-                "PopupMenu", "ScrollBars", "ShowHint", "TabOrder", "TabStop", "Visible", "OnClick", "OnColumnMoved",
-                "OnDblClick", "OnDrawCell", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnRowMoved", "OnSelectCell", "OnTopLeftChanged"});
+    Publish(p, {"BiDiMode",       "ParentBiDiMode", "Align",          "Anchors",         "BorderStyle",
+                "Color",          "ColCount",       "Ctl3D",          "DefaultColWidth", "DefaultRowHeight",
+                "DefaultDrawing", "Enabled",        "FixedColor",     "FixedCols",       "RowCount",
+                "FixedRows",      "Font",           "GridLineWidth",  "Options",         "ParentColor",
+                "ParentCtl3D",    "ParentFont",     "ParentShowHint", "PopupMenu",       "ScrollBars",
+                "ShowHint",       "TabOrder",       "TabStop",        "Visible",         "OnClick",
+                "OnColumnMoved",  "OnDblClick",     "OnDrawCell",     "OnEnter",         "OnExit",
+                "OnKeyDown",      "OnKeyPress",     "OnKeyUp",        "OnMouseDown",     "OnMouseMove",
+                "OnMouseUp",      "OnRowMoved",     "OnSelectCell",   "OnTopLeftChanged"});
     p.Redeclare<TDrawGrid, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDrawGrid, bool>("ParentColor").Default(false);
     p.Redeclare<TDrawGrid, bool>("TabStop").Default(true);

@@ -139,9 +139,10 @@ TPageControl::~TPageControl() {
 }
 
 void TPageControl::DescribeClass(TClassBuilder& p) {
-    TWinControl::Publish(p, {"Align", "Anchors", "Constraints", "Enabled", "Font", "ParentFont", "ParentShowHint",
-                             "PopupMenu", "ShowHint", "TabOrder", "TabStop", "Visible", "OnEnter", "OnExit",
-                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
+    TWinControl::Publish(p, {"BiDiMode", "ParentBiDiMode", "Align",       "Anchors",        "Constraints",
+                             "Enabled",  "Font",           "ParentFont",  "ParentShowHint", "PopupMenu",
+                             "ShowHint", "TabOrder",       "TabStop",     "Visible",        "OnEnter",
+                             "OnExit",   "OnMouseDown",    "OnMouseMove", "OnMouseUp",      "OnResize"});
     p.Prop("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
     p.Prop("MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine).Default(false);
     p.Prop("TabHeight", &TPageControl::TabHeight, &TPageControl::SetTabHeight).Default(0);

@@ -165,10 +165,11 @@ void TCustomGroupBox::DescribeClass(TClassBuilder& p) {
 }
 
 void TGroupBox::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align",      "Anchors",  "Caption",     "Color",       "Constraints", "Ctl3D",
-                "Enabled",    "Font",     "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint",
-                "PopupMenu",  "ShowHint", "TabOrder",    "TabStop",     "Visible",     "OnClick",
-                "OnDblClick", "OnEnter",  "OnExit",      "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+    Publish(p,
+            {"BiDiMode",  "ParentBiDiMode", "Align",       "Anchors",     "Caption",     "Color",      "Constraints",
+             "Ctl3D",     "Enabled",        "Font",        "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+             "PopupMenu", "ShowHint",       "TabOrder",    "TabStop",     "Visible",     "OnClick",    "OnDblClick",
+             "OnEnter",   "OnExit",         "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 // ---- TCustomLabel ------------------------------------------------------------------------------------------------
@@ -313,7 +314,7 @@ void TCustomLabel::DescribeClass(TClassBuilder& p) {
 }
 
 void TLabel::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align"});
     p.Prop("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
     Publish(p, {"Anchors"});
     p.Prop("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
@@ -442,7 +443,7 @@ void TButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_DIALOGKEY, &TButton::CMDialogKey);
     p.Message(CM_DIALOGCHAR, &TButton::CMDialogChar);
     p.Message(CM_FOCUSCHANGED, &TButton::CMFocusChanged);
-    Publish(p, {"Anchors"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors"});
     p.Prop("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
     Publish(p, {"Caption", "Constraints"});
     p.Prop("Default", &TButton::Default, &TButton::SetDefault).Default(false);
@@ -525,7 +526,7 @@ void TCustomCheckBox::DescribeClass(TClassBuilder& p) {
 void TCheckBox::DescribeClass(TClassBuilder& p) {
     p.Prop("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify);
     p.Prop("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
-    Publish(p, {"Anchors", "Caption"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "Caption"});
     p.Prop<TCheckBox>(
          "Checked", [](const TCheckBox& c) { return c.Checked(); }, [](TCheckBox& c, bool v) { c.SetChecked(v); })
         .Default(false);
@@ -603,7 +604,7 @@ void TRadioButton::DescribeClass(TClassBuilder& p) {
     p.Message(CM_DIALOGCHAR, &TRadioButton::CMDialogChar);
     p.Message(CN_CTLCOLORSTATIC, &TRadioButton::CNCtlColorStatic);
     p.Prop("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify);
-    Publish(p, {"Anchors", "Caption"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "Caption"});
     p.Prop<TRadioButton>(
          "Checked", [](const TRadioButton& c) { return c.Checked(); }, [](TRadioButton& c, bool v) { c.SetChecked(v); })
         .Default(false);

@@ -242,7 +242,7 @@ void TCustomEdit::DescribeClass(TClassBuilder& p) {
 }
 
 void TEdit::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Anchors"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors"});
     p.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
     p.Prop("AutoSize", &TEdit::AutoSize, &TEdit::SetAutoSize).Default(true);
     p.Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle).Default(bsSingle);
@@ -429,7 +429,7 @@ void TCustomMemo::DescribeClass(TClassBuilder& p) {
 }
 
 void TMemo::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"Align"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align"});
     p.Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
     Publish(p, {"Anchors"});
     p.Prop("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle).Default(bsSingle);

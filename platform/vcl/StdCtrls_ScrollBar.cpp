@@ -117,7 +117,8 @@ void TScrollBar::CNVScroll(TMessage& Message) {
 void TScrollBar::DescribeClass(TClassBuilder& p) {
     p.Message(CN_HSCROLL, &TScrollBar::CNHScroll);
     p.Message(CN_VSCROLL, &TScrollBar::CNVScroll);
-    Publish(p, {"Align", "Anchors", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode", "Enabled"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors", "Constraints", "Ctl3D", "DragCursor", "DragKind",
+                "DragMode", "Enabled"});
     p.Prop("Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal);
     p.Prop("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1);
     p.Prop("Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100);

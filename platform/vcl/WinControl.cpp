@@ -226,6 +226,9 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.WindowClass.hCursor = wm::LoadCursor(nullptr, wm::IDC_ARROW);
     Params.WindowClass.hbrBackground = nullptr;
     Params.WinClassName = ClassName();
+    if (UseRightToLeftReading()) Params.ExStyle |= wm::WS_EX_RTLREADING;
+    if (UseRightToLeftScrollBar()) Params.ExStyle |= wm::WS_EX_LEFTSCROLLBAR;
+    if (UseRightToLeftAlignment() && GetControlsAlignment() == taLeftJustify) Params.ExStyle |= wm::WS_EX_RIGHT;
 }
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClassName) {
@@ -520,6 +523,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
         AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
         AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+        AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
         if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
             w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
             w->UpdateControlState();
@@ -697,6 +701,14 @@ void TWinControl::CMFocusChanged(TMessage& Message) {
 
 void TWinControl::CMShowHintChanged(TMessage&) {
     NotifyControls(CM_PARENTSHOWHINTCHANGED);
+}
+
+// The window is made again with the new styles (WParam non-zero: not now), and the children whose ParentBiDiMode is
+// set follow.
+void TWinControl::CMBiDiModeChanged(TMessage& Message) {
+    DispatchFrom(ClassOf<TControl>(), Message);
+    if (Message.WParam == 0) RecreateWnd();
+    NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
 void TWinControl::CMSysColorChange(TMessage& Message) {
@@ -911,6 +923,7 @@ void TWinControl::DescribeClass(TClassBuilder& p) {
     p.Message(CM_CTL3DCHANGED, &TWinControl::CMCtl3DChanged);
     p.Message(CM_PARENTCTL3DCHANGED, &TWinControl::CMParentCtl3DChanged);
     p.Message(CM_SHOWHINTCHANGED, &TWinControl::CMShowHintChanged);
+    p.Message(CM_BIDIMODECHANGED, &TWinControl::CMBiDiModeChanged);
     p.Message(CM_SYSCOLORCHANGE, &TWinControl::CMSysColorChange);
     p.Message(CM_ENTER, &TWinControl::CMEnter);
     p.Message(CM_EXIT, &TWinControl::CMExit);

@@ -77,7 +77,7 @@ TEST_F(BoundLabelTest, LabelSyncTakesTheEditsWidthOrHeightAndEndsTheLabelsAutoSi
     EXPECT_EQ(label->Height(), 30);
 }
 
-TEST_F(BoundLabelTest, TheLabelFollowsTheEditsVisibilityAndEnablingAndItsAcceleratorFocusesTheEdit) {
+TEST_F(BoundLabelTest, TheLabelFollowsTheEditsVisibilityEnablingAndReadingOrderAndItsAcceleratorFocusesTheEdit) {
     TLMDLabeledEdit* e = ShowLabeled();
     TLMDBoundLabel* label = e->EditLabel();
     e->SetVisible(false);
@@ -87,6 +87,10 @@ TEST_F(BoundLabelTest, TheLabelFollowsTheEditsVisibilityAndEnablingAndItsAcceler
     e->SetEnabled(false);
     EXPECT_FALSE(label->Enabled());
     e->SetEnabled(true);
+    for (vcl::TBiDiMode mode : {vcl::bdRightToLeft, vcl::bdRightToLeftReadingOnly, vcl::bdLeftToRight}) {
+        e->SetBiDiMode(mode);
+        EXPECT_EQ(label->BiDiMode(), mode);
+    }
     Focus(Find<TLMDEdit>("Other"));
     Chord({wm::VK_MENU, 'N'});
     EXPECT_TRUE(e->Focused()) << "Alt+N of '&Name'";

@@ -4,6 +4,7 @@
 
 #include "controls/LMDFillObject.h"
 #include "controls/LMDProgressFill.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/gdi/testing/Png.h"
 
 namespace bases_test {
@@ -60,6 +61,23 @@ protected:
 
     TCountingFill* fill = nullptr;
 };
+
+// A description may set the reading order of the meter and of the scroll box around it: it is read, followed by
+// the children, and written back.
+TEST_F(BasesTest, TheReadingOrderOfTheMeterAndTheScrollBoxIsReadFromAndWrittenToDescriptions) {
+    RegisterClasses<TLMDProgressFill>();
+    Show("object F: TBasesForm\n  BiDiMode = bdRightToLeft\n  object Box: TLMDScrollBox\n"
+         "    object Fill: TLMDProgressFill\n    end\n    object Own: TLMDProgressFill\n"
+         "      BiDiMode = bdRightToLeftReadingOnly\n      ParentBiDiMode = False\n    end\n  end\nend\n");
+    EXPECT_EQ(Find<TLMDScrollBox>("Box")->BiDiMode(), bdRightToLeft);
+    EXPECT_EQ(Find<TLMDProgressFill>("Fill")->BiDiMode(), bdRightToLeft);
+    EXPECT_EQ(Find<TLMDProgressFill>("Own")->BiDiMode(), bdRightToLeftReadingOnly);
+    const std::string text = WriteComponentDescription(form());
+    EXPECT_NE(text.find("BiDiMode = bdRightToLeftReadingOnly"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BiDiMode", text.find("object Fill")), text.find("BiDiMode", text.find("object Own")))
+        << "Fill follows its parent\n"
+        << text;
+}
 
 TEST_F(ProgressFillTest, PositionAndUserValueFollowEachOtherWithinTheRange) {
     fill->SetMaxValue(200);

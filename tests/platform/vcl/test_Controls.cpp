@@ -349,6 +349,99 @@ TEST_F(ControlTest, ParentColourReachesTheChildrenThatFollowTheirParent) {
     EXPECT_EQ(late->Color(), gdi::clYellow);
 }
 
+constexpr std::string_view kRightToLeftFamily = R"(object Root: TTestRoot
+  BiDiMode = bdRightToLeft
+  object Follows: TTestPanel
+    object Grandchild: TTestShape
+    end
+  end
+  object Own: TTestPanel
+    ParentBiDiMode = False
+    object UnderOwn: TTestShape
+    end
+  end
+end
+)";
+
+TEST_F(ControlTest, BiDiModeReachesTheChildrenThatFollowTheirParentAndIsWrittenWhereItIsOwn) {
+    Load(kRightToLeftFamily);
+    struct Case {
+        const char* what;
+        TBiDiMode rootMode;
+        TBiDiMode follows, grandchild, own, underOwn;
+    };
+    const Case cases[] = {
+        {"as loaded", bdRightToLeft, bdRightToLeft, bdRightToLeft, bdLeftToRight, bdLeftToRight},
+        {"root changed", bdRightToLeftReadingOnly, bdRightToLeftReadingOnly, bdRightToLeftReadingOnly, bdLeftToRight,
+         bdLeftToRight},
+    };
+    for (const Case& c : cases) {
+        root()->SetBiDiMode(c.rootMode);
+        EXPECT_EQ(Find<TControl>("Follows")->BiDiMode(), c.follows) << c.what;
+        EXPECT_EQ(Find<TControl>("Grandchild")->BiDiMode(), c.grandchild) << c.what;
+        EXPECT_EQ(Find<TControl>("Own")->BiDiMode(), c.own) << c.what;
+        EXPECT_EQ(Find<TControl>("UnderOwn")->BiDiMode(), c.underOwn) << c.what;
+        EXPECT_TRUE(Find<TControl>("Follows")->ParentBiDiMode()) << c.what;
+    }
+    // Following again takes the parent's mode at once; a control put in later takes its new parent's.
+    auto* own = Find<TTestPanel>("Own");
+    own->SetParentBiDiMode(true);
+    EXPECT_EQ(own->BiDiMode(), bdRightToLeftReadingOnly);
+    EXPECT_EQ(Find<TControl>("UnderOwn")->BiDiMode(), bdRightToLeftReadingOnly);
+    auto* late = new TTestShape(root());
+    late->SetParent(Find<TTestPanel>("Follows"));
+    EXPECT_EQ(late->BiDiMode(), bdRightToLeftReadingOnly);
+    // Setting a mode of its own ends the following.
+    late->SetBiDiMode(bdLeftToRight);
+    EXPECT_FALSE(late->ParentBiDiMode());
+    root()->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(late->BiDiMode(), bdLeftToRight);
+    Free(late);
+
+    // Only the modes of their own are written (with ParentBiDiMode cleared); the description reads back the same.
+    Find<TTestPanel>("Own")->SetBiDiMode(bdRightToLeftNoAlign);
+    const std::string text = WriteComponentDescription(root());
+    EXPECT_NE(text.find("BiDiMode = bdRightToLeft\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("BiDiMode = bdRightToLeftNoAlign"), std::string::npos) << text;
+    const size_t ownsMode = text.find("ParentBiDiMode = False");
+    EXPECT_NE(ownsMode, std::string::npos) << text;
+    EXPECT_EQ(text.find("ParentBiDiMode", ownsMode + 1), std::string::npos) << "only Own has a mode of its own\n"
+                                                                           << text;
+    TTestRoot* again = New<TTestRoot>(nullptr);
+    ReadComponentDescription(again, text, "written");
+    EXPECT_EQ(WriteComponentDescription(again), text);
+    Free(again);
+}
+
+// The modes as the framework reads them, and the window styles made from them (the window is made again on a
+// change).
+TEST_F(ControlTest, BiDiModeSetsTheRightToLeftTestsAndWindowStyles) {
+    Load(kRightToLeftFamily);
+    auto* panel = Find<TTestPanel>("Follows");
+    struct Case {
+        TBiDiMode mode;
+        bool reading, alignment, scrollBar;
+        wm::DWORD exStyle; // of the three right-to-left styles
+    };
+    const Case cases[] = {
+        {bdLeftToRight, false, false, false, 0},
+        {bdRightToLeft, true, true, true, wm::WS_EX_RTLREADING | wm::WS_EX_LEFTSCROLLBAR | wm::WS_EX_RIGHT},
+        {bdRightToLeftNoAlign, true, false, true, wm::WS_EX_RTLREADING | wm::WS_EX_LEFTSCROLLBAR},
+        {bdRightToLeftReadingOnly, true, false, false, wm::WS_EX_RTLREADING},
+    };
+    const wm::DWORD rightToLeftStyles = wm::WS_EX_RTLREADING | wm::WS_EX_LEFTSCROLLBAR | wm::WS_EX_RIGHT;
+    for (const Case& c : cases) {
+        root()->SetBiDiMode(c.mode);
+        EXPECT_EQ(panel->UseRightToLeftReading(), c.reading) << c.mode;
+        EXPECT_EQ(panel->UseRightToLeftAlignment(), c.alignment) << c.mode;
+        EXPECT_EQ(panel->UseRightToLeftScrollBar(), c.scrollBar) << c.mode;
+        EXPECT_EQ(panel->DrawTextBiDiAlignment(taLeftJustify), c.alignment ? taRightJustify : taLeftJustify);
+        EXPECT_EQ(panel->DrawTextBiDiAlignment(taCenter), taCenter);
+        const auto exStyle = static_cast<wm::DWORD>(wm::GetWindowLong(panel->Handle(), wm::GWL_EXSTYLE));
+        EXPECT_EQ(exStyle & rightToLeftStyles, c.exStyle) << c.mode;
+    }
+}
+
 TEST_F(ControlTest, ParentFontReachesTheChildrenThatFollowTheirParent) {
     Load(kFamily);
     auto* follows = Find<TTestPanel>("Follows");
