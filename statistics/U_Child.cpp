@@ -23,6 +23,8 @@
 
 #include "U_Child.form.h"
 
+#include <cstdlib>
+
 TfrmSta* frmSta = nullptr;
 std::function<void(const TGraphTotal& Graph)> ShowGraphWindow;
 
@@ -96,6 +98,31 @@ TStatColor StatValueColor(const std::string& cellText) {
     static constexpr TStatColor colors[] = {0x000080, 0x008000, 0x800000, 0x808000, 0xFF00FF, 0x800080, 0x008080};
     const int value = rtl::StrToIntDef(cellText, 0);
     return value >= 0 && value <= 6 ? colors[value] : StatKeepColor;
+}
+
+namespace {
+
+int Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and blue
+    return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + ((c >> 16) & 0xFF) * 114) / 1000;
+}
+
+} // namespace
+
+TStatColor StatReadableTextColor(TStatColor text, TStatColor background) {
+    constexpr int kReadable = 125;
+    const int back = Brightness(background);
+    if (std::abs(Brightness(text) - back) >= kReadable) return text;
+    const int toward = back < 128 ? 255 : 0;
+    TStatColor mixed = text;
+    for (int step = 1; step <= 8; ++step) { // eighths of the way to white or black; the last is white or black
+        mixed = 0;
+        for (int shift : {0, 8, 16}) {
+            const int part = (text >> shift) & 0xFF;
+            mixed |= (part + (toward - part) * step / 8) << shift;
+        }
+        if (std::abs(Brightness(mixed) - back) >= kReadable) break;
+    }
+    return mixed;
 }
 
 bool WriteStatisticsPage(const std::string& lotteryDir, int page) {
@@ -463,6 +490,12 @@ void TfrmSta::Sta_DrawCell(vcl::TObject* Sender, const gdi::TRect& Rect, int Dat
     if (!grid) return;
     if (FocusGreen && State.Contains(vcl::gdFocused)) grid->Canvas()->Brush()->SetColor(StatFocusedCellColor);
     if (Color != StatKeepColor) grid->Canvas()->Font()->SetColor(Color);
+    // A value colour equal to the focus green, or a hot number on the selection's navy, would vanish into its cell.
+    vcl::TFont* font = grid->Canvas()->Font();
+    const auto text = static_cast<TStatColor>(gdi::ColorToRGB(font->Color()));
+    const TStatColor readable =
+        StatReadableTextColor(text, static_cast<TStatColor>(gdi::ColorToRGB(grid->Canvas()->Brush()->Color())));
+    if (readable != text) font->SetColor(static_cast<gdi::TColor>(readable));
     grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
 }
 

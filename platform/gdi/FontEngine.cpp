@@ -76,6 +76,50 @@ FontFile FindFontFile(const std::string& family, bool bold, bool italic) {
     return result;
 }
 
+// fontconfig's best file of any family that has the character, for text whose own face lacks it (the full-width
+// colon of a Chinese date, a symbol); cached per character and style. An empty path when none is installed.
+FontFile FindFallbackFile(char32_t c, bool bold, bool italic) {
+    static std::map<std::tuple<char32_t, bool, bool>, FontFile> cache;
+    auto key = std::make_tuple(c, bold, italic);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    FontFile result;
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* set = FcCharSetCreate();
+    FcCharSetAddChar(set, static_cast<FcChar32>(c));
+    FcPatternAddCharSet(pat, FC_CHARSET, set);
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult r;
+    if (FcFontSet* fonts = FcFontSort(nullptr, pat, FcFalse, nullptr, &r)) {
+        for (int i = 0; i < fonts->nfont && result.path.empty(); ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            FcBool scalable = FcFalse;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) != FcResultMatch ||
+                !FcCharSetHasChar(has, static_cast<FcChar32>(c)))
+                continue;
+            if (FcPatternGetBool(fonts->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) continue;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            FcPatternGetInteger(fonts->fonts[i], FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
+            result.path = reinterpret_cast<const char*>(file);
+            result.index = index;
+            result.bold = weight >= FC_WEIGHT_DEMIBOLD;
+            result.italic = slant != FC_SLANT_ROMAN;
+        }
+        FcFontSetDestroy(fonts);
+    }
+    FcCharSetDestroy(set);
+    FcPatternDestroy(pat);
+    cache.emplace(key, result);
+    return result;
+}
+
 int Scale(long units, int em, int upem, bool up) {
     double v = static_cast<double>(units) * em / upem;
     return static_cast<int>(up ? std::ceil(v - 1e-9) : std::lround(v));
@@ -91,6 +135,8 @@ public:
         emboldenStrength_ = wantBold && !file.bold;
         slant_ = wantItalic && !file.italic;
         smooth_ = GetFontSmoothing() && lf.lfQuality != NONANTIALIASED_QUALITY;
+        wantBold_ = wantBold;
+        wantItalic_ = wantItalic;
 
         int upem = face->units_per_EM ? face->units_per_EM : 2048;
         const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -100,6 +146,7 @@ public:
         if (lf.lfHeight < 0) em = -lf.lfHeight;
         else if (lf.lfHeight > 0) em = std::max(1, static_cast<int>(std::lround(double(lf.lfHeight) * upem / double(winAscent + winDescent))));
         else em = 11;
+        em_ = em;
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
         if (slant_) {
             FT_Matrix shear{0x10000, 0x3800, 0, 0x10000}; // about 12 degrees
@@ -129,7 +176,11 @@ public:
         long strike = os2 && os2->yStrikeoutPosition ? os2->yStrikeoutPosition : winAscent / 3;
         strikePos_ = -Scale(strike, em, upem, false);
     }
-    ~FreeTypeFace() override { FT_Done_Face(face_); }
+    ~FreeTypeFace() override {
+        for (auto& [path, face] : fallbacks_)
+            if (face) FT_Done_Face(face);
+        FT_Done_Face(face_);
+    }
 
     const Glyph& GetGlyph(char32_t c) override {
         if (c < ascii_.size()) {
@@ -145,15 +196,47 @@ public:
     }
 
 private:
+    // The face of another installed family that has c, at this face's em size and slant; nullptr when none has it.
+    FT_Face FallbackFor(char32_t c, bool& embolden) {
+        FontFile file = FindFallbackFile(c, wantBold_, wantItalic_);
+        if (file.path.empty() || file.path == source_) return nullptr;
+        embolden = wantBold_ && !file.bold;
+        auto it = fallbacks_.find(file.path);
+        if (it == fallbacks_.end()) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) face = nullptr;
+            if (face && !FT_IS_SCALABLE(face)) {
+                FT_Done_Face(face);
+                face = nullptr;
+            }
+            if (face) {
+                FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
+                if (wantItalic_ && !file.italic) {
+                    FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};
+                    FT_Set_Transform(face, &shear, nullptr);
+                }
+            }
+            it = fallbacks_.emplace(file.path, face).first;
+        }
+        return it->second;
+    }
+
     Glyph Render(char32_t c) {
         Glyph g;
         if (IsInvisibleControl(c)) return g;
+        FT_Face face = face_;
+        bool embolden = emboldenStrength_;
+        if (FT_Get_Char_Index(face_, c) == 0) {
+            // The family lacks the character: draw it from one that has it rather than the missing-glyph box.
+            if (FT_Face other = FallbackFor(c, embolden)) face = other;
+            else embolden = emboldenStrength_;
+        }
         FT_Int32 flags = FT_LOAD_DEFAULT | (smooth_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
-        if (FT_Load_Char(face_, c, flags) != 0) return g;
-        FT_GlyphSlot slot = face_->glyph;
-        if (emboldenStrength_ && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-            FT_Outline_Embolden(&slot->outline, std::max<FT_Pos>(32, face_->size->metrics.y_ppem * 64 / 24));
-        g.Advance = static_cast<int>((slot->advance.x + 32) >> 6) + (emboldenStrength_ ? 1 : 0);
+        if (FT_Load_Char(face, c, flags) != 0) return g;
+        FT_GlyphSlot slot = face->glyph;
+        if (embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_Embolden(&slot->outline, std::max<FT_Pos>(32, face->size->metrics.y_ppem * 64 / 24));
+        g.Advance = static_cast<int>((slot->advance.x + 32) >> 6) + (embolden ? 1 : 0);
         if (FT_Render_Glyph(slot, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return g;
         const FT_Bitmap& bm = slot->bitmap;
         g.Left = slot->bitmap_left;
@@ -174,6 +257,9 @@ private:
 
     FT_Face face_;
     bool emboldenStrength_ = false, slant_ = false, smooth_ = true;
+    bool wantBold_ = false, wantItalic_ = false;
+    int em_ = 11;
+    std::map<std::string, FT_Face> fallbacks_; // by file; nullptr for a file that would not open
     std::array<Glyph, 128> ascii_{};
     std::array<bool, 128> asciiDone_{};
     std::unordered_map<char32_t, Glyph> others_;

@@ -148,12 +148,14 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             const gdi::Bitmap picture = qt::GrabWindow(frmMain->Handle());
             gdi::testing::SaveTestPng(picture, "program_statistics_trend_marked");
             const TPoint topLeft = StatisticsXvfb_InMainPicture(trend, {mark.Left, mark.Top});
-            // The digits stand on the focused cell's green, smoothed into it at their edges: red over green.
+            // The digits stand on the focused cell's green, smoothed into it at their edges: maroon lightened until
+            // it reads on the green (brightness 75), red still over green.
             int maroon = 0;
             for (int y = 0; y < mark.Height(); ++y)
                 for (int x = 0; x < mark.Width(); ++x) {
                     const gdi::COLORREF c = picture.GetPixel(topLeft.X + x, topLeft.Y + y);
-                    maroon += gdi::GetRValue(c) > gdi::GetGValue(c) + 32 && gdi::GetBValue(c) < 32;
+                    const int brightness = (gdi::GetRValue(c) * 299 + gdi::GetGValue(c) * 587 + gdi::GetBValue(c) * 114) / 1000;
+                    maroon += brightness > 75 + 100 && gdi::GetRValue(c) > gdi::GetGValue(c) + 16;
                 }
             EXPECT_GT(maroon, 10) << "the mark's digits in maroon";
         }

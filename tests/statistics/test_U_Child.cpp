@@ -705,6 +705,75 @@ TEST_F(StatisticsWindowOnTheGame, CellsArePaintedInTheirColours) {
     (void)redRows;
 }
 
+TEST(StatisticsWindow, TextColoursTooNearTheirBackgroundGetLighterOrDarker) {
+    const TStatColor green = 0x008000, navy = 0x800000, red = 0x0000FF, white = 0xFFFFFF, black = 0;
+    const struct {
+        TStatColor text, background;
+        bool kept;
+    } cases[] = {{black, white, true}, {white, navy, true}, {red, white, true},
+                 {green, green, false}, {red, navy, false}, {white, white, false}, {0x00FFFF, white, false}};
+    auto brightness = [](TStatColor c) { return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + (c >> 16) * 114) / 1000; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.text) + " on " + std::to_string(c.background));
+        const TStatColor shown = StatReadableTextColor(c.text, c.background);
+        EXPECT_EQ(shown == c.text, c.kept);
+        EXPECT_GE(std::abs(brightness(shown) - brightness(c.background)), 125);
+    }
+    // The hue stays: a hot number on the selection is still reddest in red, value 1 on the focus still greenest in green.
+    const TStatColor hot = StatReadableTextColor(red, navy), one = StatReadableTextColor(green, green);
+    EXPECT_GT(hot & 0xFF, (hot >> 8) & 0xFF);
+    EXPECT_GT((one >> 8) & 0xFF, one & 0xFF);
+}
+
+// A value 1 (green) in the focused cell (green) and a hot number (red) in the selected cell (navy) stay readable:
+// the cell holds ink far from its background's brightness.
+TEST_F(StatisticsWindowOnTheGame, FocusedAndSelectedCellsKeepTheirTextReadable) {
+    auto brightness = [](gdi::COLORREF c) {
+        return (gdi::GetRValue(c) * 299 + gdi::GetGValue(c) * 587 + gdi::GetBValue(c) * 114) / 1000;
+    };
+    auto readable = [&](const std::set<gdi::COLORREF>& colors, gdi::COLORREF background) {
+        if (!colors.contains(background)) return false;
+        for (gdi::COLORREF c : colors)
+            if (std::abs(brightness(c) - brightness(background)) >= 120) return true;
+        return false;
+    };
+    main->BaseAnalyze1Click();
+    app.pump();
+    TDBGridEh* base = Window()->bsDBGridEh;
+    base->SetFocus();
+    db::TQuery& table = *data->staQuery;
+    int oneColumn = -1;
+    for (table.First(); !table.Eof(); table.Next()) {
+        for (int col = 2; col <= 5 && oneColumn < 0; ++col)
+            if (base->Columns()->GetColumn(col)->Field()->AsString() == "1") oneColumn = col;
+        if (oneColumn >= 0) break;
+    }
+    ASSERT_GE(oneColumn, 0) << "no value 1 on the Base page";
+    base->SetSelectedIndex(oneColumn);
+    app.pump();
+    EXPECT_TRUE(readable(CellColors(base, base->Col(), base->Row()), gdi::RGB(0, 128, 0))) << "value 1, focused";
+    gdi::testing::SaveTestPng(*app.surface(main->Handle()), "statistics_base_focused_one");
+
+    main->HotColdAnalyze1Click();
+    app.pump();
+    TDBGridEh* hot = Window()->chDBGridEh;
+    hot->SetFocus();
+    db::TQuery& draws = *data->nuEditQuery;
+    draws.Last();
+    const std::string drawn = draws.Fields(1)->AsString();
+    for (table.First(); !table.Eof() && table.Fields(0)->AsString() != drawn; table.Next()) {
+    }
+    ASSERT_FALSE(table.Eof());
+    hot->SetSelectedIndex(0);
+    app.pump();
+    const std::set<gdi::COLORREF> colors = CellColors(hot, hot->Col(), hot->Row());
+    EXPECT_FALSE(colors.contains(gdi::RGB(255, 0, 0))) << "red on the selection";
+    bool reddish = false;
+    for (gdi::COLORREF c : colors) reddish = reddish || (gdi::GetRValue(c) > 200 && gdi::GetBValue(c) < 200);
+    EXPECT_TRUE(reddish) << "the hot number keeps its red";
+    gdi::testing::SaveTestPng(*app.surface(main->Handle()), "statistics_hot_selected");
+}
+
 // Each page's table is made anew on every showing while the other grids on the same table hold columns of the
 // previous one: a page shown again keeps the titles, colours and widths of its first showing, and its graphs name
 // the titles, not the table's field names.

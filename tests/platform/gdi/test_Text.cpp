@@ -2,6 +2,7 @@
 // (every character 6 pixels wide, cells 13 high, baseline at 10, a box glyph in columns 1-4 and rows 2-9);
 // the real fonts are checked for what does not depend on their exact shapes.
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/testing/Png.h"
 #include "GdiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -414,6 +415,41 @@ TEST(DrawText, ControlCharactersOnOneLineDrawNothing) {
             EXPECT_EQ(DifferentPixels(out.bmp(), plainOut.bmp()), 0);
         }
     }
+}
+
+} // namespace
+} // namespace gdi
+
+namespace gdi {
+namespace {
+
+// A character the selected family lacks (the full-width colon of a Chinese date) is drawn from an installed family
+// that has it, not as the missing-glyph box: two dots with blank rows between them, a full em wide, in every style.
+TEST(RealFonts, CharactersTheFamilyLacksComeFromAFamilyThatHasThem) {
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+        SCOPED_TRACE(weight);
+        LOGFONT lf = Font("Arial", -20);
+        lf.lfWeight = weight;
+        lf.lfQuality = NONANTIALIASED_QUALITY;
+        TextSurface s(60, 30, lf);
+        TextOut(s, 4, 2, "\xEF\xBC\x9A"); // U+FF1A
+        TRect ink = InkBox(s.bmp());
+        ASSERT_LT(ink.Left, ink.Right) << "nothing drawn";
+        int blankRows = 0;
+        for (int y = ink.Top; y < ink.Bottom; ++y) {
+            bool any = false;
+            for (int x = ink.Left; x < ink.Right; ++x) any = any || s.bmp().GetPixel(x, y) == 0;
+            blankRows += !any;
+        }
+        EXPECT_GT(blankRows, 3) << "a box, not a colon";
+        EXPECT_LT(ink.Width(), 8);
+        TSize size{};
+        GetTextExtentPoint32(s, "\xEF\xBC\x9A", &size);
+        EXPECT_GE(size.cx, 19); // full width
+    }
+    TextSurface line(220, 20, Font("Courier New", -13));
+    TextOut(line, 2, 2, "Print datetime\xEF\xBC\x9A" "3/7/2024 9:05:00 PM");
+    testing::SaveTestPng(line.bmp(), "text_fallback_colon");
 }
 
 } // namespace
