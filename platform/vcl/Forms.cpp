@@ -751,6 +751,30 @@ void TCustomForm::CloseModal() {
     }
 }
 
+// A modal form is owned by the window it opens from, as a dialog box is: it stands above that window (a stay-on-top
+// one too, whose owned windows are topmost) and takes the clicks on it. Its own owner comes back when it closes.
+TCustomForm::ModalOwner TCustomForm::OwnModalBy(HWND active) {
+    ModalOwner owner;
+    if (Parent() || ParentWindow() || !active || active == Handle()) return owner;
+    owner.Before = wm::GetWindow(Handle(), wm::GW_OWNER);
+    owner.WasTopmost = (wm::GetWindowLongPtr(Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST) != 0;
+    if (owner.Before == active) return owner;
+    wm::SetWindowLongPtr(Handle(), wm::GWLP_HWNDPARENT, reinterpret_cast<wm::LONG_PTR>(active)); // refused if a loop
+    owner.Changed = wm::GetWindow(Handle(), wm::GW_OWNER) == active;
+    return owner;
+}
+
+void TCustomForm::RestoreOwner(const ModalOwner& owner) {
+    if (!owner.Changed || !HandleAllocated()) return;
+    const HWND h = Handle();
+    wm::SetWindowLongPtr(h, wm::GWLP_HWNDPARENT, reinterpret_cast<wm::LONG_PTR>(owner.Before));
+    // Topmost only through the owner it had while modal: no longer.
+    const bool ownerTopmost = owner.Before && (wm::GetWindowLongPtr(owner.Before, wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST);
+    if (!owner.WasTopmost && !ownerTopmost && (wm::GetWindowLongPtr(h, wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST))
+        wm::SetWindowPos(h, wm::HWND_NOTOPMOST, 0, 0, 0, 0,
+                         wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOACTIVATE | wm::SWP_NOOWNERZORDER);
+}
+
 int TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || modal_ || formStyle_ == fsMDIChild)
         throw rtl::EInvalidOperation(msg::SCannotShowModal);
@@ -778,6 +802,7 @@ int TCustomForm::ShowModal() {
     bool gone = false;
     modalGone_ = &gone;
     modal_ = true;
+    const ModalOwner owner = OwnModalBy(activeBefore);
     try {
         Show();
         if (!gone) wm::SendMessage(Handle(), CM_ACTIVATE, 0, 0);
@@ -804,6 +829,7 @@ int TCustomForm::ShowModal() {
             modalGone_ = nullptr;
             modal_ = false;
             if (Visible()) Hide();
+            RestoreOwner(owner);
         }
         throw;
     }
@@ -817,6 +843,7 @@ int TCustomForm::ShowModal() {
     // The windows come back before the modal one goes, so that activation returns to them.
     enableAgain();
     Hide();
+    RestoreOwner(owner);
     if (activeBefore && wm::IsWindow(activeBefore)) wm::SetActiveWindow(activeBefore);
     return modalResult_;
 }

@@ -347,6 +347,14 @@ private:
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     TModalResult modalResult_ = mrNone;
+    // The owner a modal form had before its loop made the window it opened from its owner.
+    struct ModalOwner {
+        HWND Before = nullptr;
+        bool WasTopmost = false;
+        bool Changed = false;
+    };
+    ModalOwner OwnModalBy(HWND active);
+    void RestoreOwner(const ModalOwner& owner);
     bool modal_ = false;
     bool* modalGone_ = nullptr; // set when the form goes during its ShowModal loop
     bool active_ = false;

@@ -81,6 +81,35 @@ void LiftOwned(Window* w) {
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(IndexOf(c, w)), lifted.begin(), lifted.end());
 }
 
+// The desktop's children after a change of topmost states: the topmost ones first, each band in its order.
+void RegroupBands() {
+    auto& c = L().desktop->children;
+    std::stable_partition(c.begin(), c.end(), [](const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
+}
+
+// Sets or clears the topmost state of W and of every window it owns (directly or not); the backend hears of the
+// owned windows' change at once, of W's with the rest of W's change.
+void SetTopmostWithOwned(Window* w, bool topmost) {
+    for (Window* o : L().desktop->children) {
+        if (o != w && !OwnedBy(o, w)) continue;
+        const DWORD exStyle = topmost ? (o->exStyle | WS_EX_TOPMOST) : (o->exStyle & ~WS_EX_TOPMOST);
+        if (exStyle == o->exStyle) continue;
+        o->exStyle = exStyle;
+        if (o != w) SyncNative(o);
+    }
+}
+
+// A top-level window is never below its owner: one that is moves to just above it, with the windows it owns.
+void KeepAboveOwner(Window* w) {
+    if (!w->owner || !IsTopLevel(w) || !IsTopLevel(w->owner)) return;
+    auto& c = L().desktop->children;
+    const size_t owner = IndexOf(c, w->owner);
+    if (owner >= IndexOf(c, w)) return;
+    Unlink(w);
+    c.insert(c.begin() + static_cast<std::ptrdiff_t>(owner), w);
+    LiftOwned(w);
+}
+
 // Would linking at InsertAfter leave the window where it is?
 bool ZOrderUnchanged(const Window* w, HWND after) {
     const auto& c = w->parent->children;
@@ -95,20 +124,35 @@ bool ZOrderUnchanged(const Window* w, HWND after) {
 }
 
 void Reorder(Window* w, HWND after, bool withOwned) {
+    bool regroup = false;
     if (IsTopLevel(w)) {
-        if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST, after = HWND_TOP;
-        else if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST, after = HWND_TOP;
-        else if (after == HWND_BOTTOM) w->exStyle &= ~WS_EX_TOPMOST;
+        // A window made topmost takes the windows it owns along; one made non-topmost takes its owners and the
+        // windows it owns along. A window owned by a topmost window stays topmost.
+        const bool ownerTopmost = w->owner && (w->owner->exStyle & WS_EX_TOPMOST);
+        if (after == HWND_TOPMOST) {
+            SetTopmostWithOwned(w, true);
+            regroup = true;
+            after = HWND_TOP;
+        } else if (after == HWND_NOTOPMOST) {
+            for (Window* o = w; o; o = o->owner) SetTopmostWithOwned(o, false);
+            regroup = true;
+            after = HWND_TOP;
+        } else if (after == HWND_BOTTOM && !ownerTopmost) {
+            w->exStyle &= ~WS_EX_TOPMOST;
+        }
     } else if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         after = HWND_TOP;
     }
+    if (regroup) RegroupBands();
     Window* parent = w->parent;
-    // An owned window brought to the top takes its owners along (each just below it, their other owned windows
-    // above them), unless the owners' places are to stay (SWP_NOOWNERZORDER).
+    // An owned window brought to the top takes its owners in its band along (each just below it, their other owned
+    // windows above them), unless the owners' places are to stay (SWP_NOOWNERZORDER).
     if (withOwned && IsTopLevel(w) && after == HWND_TOP && w->owner) {
-        Window* root = w->owner;
-        while (root->owner) root = root->owner;
-        if ((root->exStyle & WS_EX_TOPMOST) == (w->exStyle & WS_EX_TOPMOST) && IsTopLevel(root)) {
+        Window* root = nullptr;
+        for (Window* o = w->owner; o && IsTopLevel(o) && (o->exStyle & WS_EX_TOPMOST) == (w->exStyle & WS_EX_TOPMOST);
+             o = o->owner)
+            root = o;
+        if (root) {
             Unlink(root);
             LinkWindow(root, parent, HWND_TOP);
             LiftOwned(root);
@@ -116,7 +160,11 @@ void Reorder(Window* w, HWND after, bool withOwned) {
     }
     Unlink(w);
     LinkWindow(w, parent, after);
-    if (withOwned && IsTopLevel(w)) LiftOwned(w);
+    // The windows it owns come along in any case: an owned window is never below its owner.
+    if (IsTopLevel(w)) {
+        LiftOwned(w);
+        KeepAboveOwner(w);
+    }
 }
 
 // Drops show/hide requests that change nothing, keeps sizes non-negative, marks an unchanged size, place or
@@ -288,6 +336,15 @@ void LinkWindow(Window* w, Window* parent, HWND insertAfter) {
         pos = after < c.size() ? std::clamp(after + 1, first, last) : first;
     }
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(pos), w);
+}
+
+void StayWithOwner(Window* w) {
+    if (!IsTopLevel(w) || !w->owner) return;
+    if ((w->owner->exStyle & WS_EX_TOPMOST) && !(w->exStyle & WS_EX_TOPMOST)) {
+        SetTopmostWithOwned(w, true);
+        RegroupBands();
+    }
+    KeepAboveOwner(w);
 }
 
 TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, int menuBarHeight) {

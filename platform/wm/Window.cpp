@@ -356,6 +356,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->cls = cls;
     w->proc = cls->proc;
     w->owner = owner;
+    if (owner && (owner->exStyle & WS_EX_TOPMOST)) exStyle |= WS_EX_TOPMOST; // above its topmost owner
     w->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE); // shown (and minimised, maximised) afterwards
     w->exStyle = exStyle;
     w->id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
@@ -770,6 +771,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
                 return 0;
             }
         w->owner = owner;
+        StayWithOwner(w);
         SyncNative(w);
         return old;
     }

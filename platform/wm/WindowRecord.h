@@ -215,6 +215,9 @@ void SyncNative(Window* w);
 void Unlink(Window* w);
 // Links the window into Parent's children at the place InsertAfter names (HWND_TOP, HWND_BOTTOM or a sibling).
 void LinkWindow(Window* w, Window* parent, HWND insertAfter);
+// After a top-level window's owner changed: a window owned by a topmost window is topmost itself (with the windows it
+// owns), and it stands above its owner.
+void StayWithOwner(Window* w);
 // A window rectangle from a place and a size held within the layer's limits: sizes 0 to kMaxWindowExtent, places
 // within kMaxWindowExtent of the origin, so that no sum of coordinates overflows.
 inline constexpr int kMaxWindowExtent = 1 << 20;

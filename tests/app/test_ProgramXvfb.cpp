@@ -23,6 +23,7 @@
 #include "shell/U_about.h"
 #include "shell/U_cd.h"
 #include "shell/U_flash.h"
+#include "shell/U_newlottery.h"
 #include "shell/U_nuEdit.h"
 #include "controls/LMDTextButton.h"
 #include "shell/U_SeLotto.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 
 namespace {
@@ -618,6 +620,71 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
     });
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
+}
+
+// Clicks and keys as the X server gets a person's (xdotool, through XTEST).
+bool Xdotool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string ClickArgs(vcl::TControl* control) {
+    const TPoint p = control->ClientToScreen({control->Width() / 2, control->Height() / 2});
+    return "mousemove " + std::to_string(p.X) + " " + std::to_string(p.Y) + " sleep 0.05 click 1 sleep 0.05 ";
+}
+
+TfrmNewLotto* NewLotteryDialog() {
+    for (int i = 0; vcl::Screen && i < vcl::Screen->CustomFormCount(); ++i)
+        if (auto* d = dynamic_cast<TfrmNewLotto*>(vcl::Screen->CustomForms(i)); d && d->Visible()) return d;
+    return nullptr;
+}
+
+// "Lottery", then "New(&N)" on the selection dialog (which stays on top): New Lottery opens over it and takes a
+// person's clicks, a click into its name edit and typing there, then "Close(&N)".
+TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPersonsClicks) {
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
+    wm::SetCursorPos(1020, 760);
+    bool ran = false, newShown = false, newClosed = false;
+    std::string typed;
+    TStartUp how;
+    how.Pause = [](int) { qt::Pump(); };
+    how.Running = ProgramXvfb_ThenClose([&] {
+        ran = true;
+        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
+        qt::RunFor(300);
+        qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
+                 [&] {
+                     qt::RunFor(200);
+                     qt::When([] { return NewLotteryDialog() && qt::IsShown(NewLotteryDialog()->Handle()); },
+                              [&] {
+                                  TfrmNewLotto* d = NewLotteryDialog();
+                                  newShown = true;
+                                  qt::RunFor(200);
+                                  EXPECT_TRUE(Xdotool(ClickArgs(d->Edit2) + "type --delay 30 Jackpot"));
+                                  WaitUntil([d] { return d->Edit2->Text() == "Jackpot"; });
+                                  typed = d->Edit2->Text();
+                                  qt::RunFor(200);
+                                  gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
+                                                            "program_new_lottery_over_selection");
+                                  // New Lottery closed, the selection dialog takes clicks again: its "Close(&C)".
+                                  qt::When([] { return !NewLotteryDialog(); },
+                                           [&] {
+                                               newClosed = true;
+                                               qt::RunFor(200);
+                                               EXPECT_TRUE(wm::IsWindowEnabled(FrmSelect->Handle()));
+                                               EXPECT_TRUE(Xdotool(ClickArgs(FrmSelect->LMDTextButton3)));
+                                           });
+                                  EXPECT_TRUE(Xdotool(ClickArgs(d->LMDTextButton3)));
+                              });
+                     EXPECT_TRUE(Xdotool(ClickArgs(FrmSelect->LMDTextButton4)));
+                 });
+        // The selection dialog's and New Lottery's modal loops run inside this wait.
+        EXPECT_TRUE(Xdotool(ClickArgs(frmMain->ToolButton14)));
+        EXPECT_TRUE(WaitUntil([&] { return newClosed && !FrmSelect->Visible(); }));
+        EXPECT_FALSE(qt::AnswerPending());
+    });
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(newShown);
+    EXPECT_TRUE(newClosed) << "Close(&N) closed New Lottery";
+    EXPECT_EQ(typed, "Jackpot") << "the click put the focus into the name edit";
 }
 
 // In the drawings editor a click on the bottom band of a title selects its column: the title turns dark with white

@@ -7,6 +7,8 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/wm/Input.h"
+#include "platform/wm/Queue.h"
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/Morvenna.h"
@@ -100,6 +102,73 @@ TEST_F(SelectionWindow, CloseLeavesTheGameAsItWas) {
     app.pump();
     EXPECT_FALSE(select->Visible());
     EXPECT_EQ(DrawTable, "DemoRandomDraws649");
+}
+
+// New Lottery as the New button opens it: modally, owned by the stay-on-top selection dialog. It stands above that
+// dialog, so every click on one of its controls reaches it through the hit test (and not the disabled dialog).
+TEST_F(SelectionWindow, NewLotteryOpenedModallyOverTheSelectionTakesTheClicksOnEachControl) {
+    ASSERT_EQ(wm::GetActiveWindow(), select->Handle());
+    std::vector<std::string> seen;
+    TfrmNewLotto* dialog = nullptr;
+    auto click = [](vcl::TControl* c) {
+        gdi::TPoint at{c->Left() + c->Width() / 2, c->Top() + c->Height() / 2};
+        wm::ClientToScreen(c->Parent()->Handle(), &at);
+        wm::MouseInput(wm::MouseAction::Move, at);
+        wm::MouseInput(wm::MouseAction::LeftDown, at);
+        wm::MouseInput(wm::MouseAction::LeftUp, at);
+    };
+    // Each step looks at what the click before it did, then clicks the next control.
+    int step = 0;
+    app.backend().SetIdleHandler([&] {
+        switch (step++) {
+        case 0: {
+            dialog = dynamic_cast<TfrmNewLotto*>(vcl::Screen->ActiveCustomForm());
+            if (!dialog) return false;
+            gdi::TRect r;
+            wm::GetWindowRect(dialog->Handle(), &r);
+            const gdi::TPoint middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+            const wm::HWND hit = wm::WindowFromPoint(middle);
+            seen.push_back(std::string("hit ") + (hit && wm::GetAncestor(hit, wm::GA_ROOT) == dialog->Handle() ? "New Lottery" : "another window"));
+            seen.push_back(std::string("topmost ") + ((wm::GetWindowLongPtr(dialog->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST) ? "yes" : "no"));
+            click(dialog->Edit1);
+            return true;
+        }
+        case 1:
+            seen.push_back(std::string("country edit focused ") + (dialog->Edit1->Focused() ? "yes" : "no"));
+            click(dialog->Edit2);
+            return true;
+        case 2:
+            seen.push_back(std::string("name edit focused ") + (dialog->Edit2->Focused() ? "yes" : "no"));
+            click(dialog->RadioButton2);
+            return true;
+        case 3:
+            seen.push_back(std::string("with bonus ") + (dialog->RadioButton2->Checked() && dialog->ComboBox4->Visible() ? "yes" : "no"));
+            click(dialog->RadioButton1);
+            return true;
+        case 4:
+            seen.push_back(std::string("no bonus ") + (dialog->RadioButton1->Checked() && !dialog->ComboBox4->Visible() ? "yes" : "no"));
+            click(dialog->LMDTextButton4); // Ok with nothing typed: the country edit gets the focus
+            return true;
+        case 5:
+            seen.push_back(std::string("Ok: country edit focused ") + (dialog->Edit1->Focused() ? "yes" : "no"));
+            gdi::testing::SaveTestPng(*wm::CopyWindowPixels(dialog->Handle()), "new_lottery_modal");
+            click(dialog->LMDTextButton3);
+            return true;
+        default:
+            seen.push_back("still open after Close");
+            dialog->Close();
+            wm::PostMessage(dialog->Handle(), wm::WM_NULL, 0, 0);
+            return true;
+        }
+    });
+    select->LMDTextButton4Click(nullptr);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"hit New Lottery", "topmost yes", "country edit focused yes",
+                                              "name edit focused yes", "with bonus yes", "no bonus yes",
+                                              "Ok: country edit focused yes"}));
+    EXPECT_TRUE(messages.Shown.empty());
+    EXPECT_TRUE(wm::IsWindowEnabled(select->Handle()));
+    EXPECT_EQ(wm::GetActiveWindow(), select->Handle());
 }
 
 class NewLotteryWindow : public SelectionWindow {

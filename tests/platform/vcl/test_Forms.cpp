@@ -62,6 +62,40 @@ TEST_F(FormTest, ShowModalReturnsTheModalResultOfTheButtonClickedAndEnablesTheOt
     EXPECT_EQ(wm::GetActiveWindow(), owner->Handle()) << "activation returns to the window active before";
 }
 
+// A modal form is owned by the window it opens from, as a dialog box is: over a stay-on-top window it is topmost
+// itself and takes the click on its button (the stay-on-top window below is disabled). Afterwards it has its own
+// owner again and is no longer topmost.
+TEST_F(FormTest, AModalFormOpenedFromAStayOnTopFormStandsAboveItAndTakesTheClick) {
+    TTestForm* main = TTestForm::Make(application, "object Main: TTestForm\n  Width = 400\n  Height = 300\nend\n");
+    main->Show();
+    TTestForm* onTop = TTestForm::Make(application, "object OnTop: TTestForm\n  Left = 50\n  Top = 40\n  Width = 500\n"
+                                                    "  Height = 400\n  FormStyle = fsStayOnTop\nend\n");
+    onTop->Show();
+    ASSERT_EQ(wm::GetActiveWindow(), onTop->Handle());
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    const HWND ownerBefore = wm::GetWindow(dialog->Handle(), wm::GW_OWNER);
+    HWND ownerMeanwhile = nullptr, hit = nullptr;
+    bool topmostMeanwhile = false;
+    int clicks = 0;
+    app.backend().SetIdleHandler([&] {
+        if (clicks++ > 0) return false;
+        ownerMeanwhile = wm::GetWindow(dialog->Handle(), wm::GW_OWNER);
+        topmostMeanwhile = wm::GetWindowLongPtr(dialog->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST;
+        hit = wm::WindowFromPoint(wm::testing::InputInjector::screenPoint(ButtonOf(dialog, "OkButton")->Handle(), {5, 5}));
+        queueClick(ButtonOf(dialog, "OkButton")->Handle(), {5, 5});
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(ownerMeanwhile, onTop->Handle());
+    EXPECT_TRUE(topmostMeanwhile);
+    EXPECT_EQ(hit, ButtonOf(dialog, "OkButton")->Handle());
+    EXPECT_EQ(wm::GetWindow(dialog->Handle(), wm::GW_OWNER), ownerBefore);
+    EXPECT_FALSE(wm::GetWindowLongPtr(dialog->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST);
+    EXPECT_TRUE(wm::GetWindowLongPtr(onTop->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_TOPMOST);
+    EXPECT_EQ(wm::GetActiveWindow(), onTop->Handle());
+}
+
 TEST_F(FormTest, AModalFormWhoseCloseAnswersCaNoneStaysInItsLoop) {
     TTestForm* dialog = TTestForm::Make(application, kDialog);
     dialog->CloseAction = caNone;

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/Bitmap.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -176,6 +177,72 @@ TEST_F(WmTest, TopmostWindowsStayAboveAndOwnedWindowsAboveTheirOwner) {
     HWND owned = Make("owned", WS_POPUP, t3);
     SetWindowPos(t3, HWND_TOP, 0, 0, 0, 0, keep);
     EXPECT_EQ(Children(nullptr), (std::vector<HWND>{owned, t3, t1, t2}));
+}
+
+// An owned window never lies below its owner: one owned by a topmost window is topmost itself, so the hit test
+// finds it (and not its owner) wherever it covers the owner, however it came to be owned and however it is moved.
+TEST_F(WmTest, AWindowOwnedByATopmostWindowIsTopmostAndAboveIt) {
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE;
+    const TRect place{0, 0, 200, 200};
+    auto topmost = [](HWND h) { return (GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    HWND main = Make("main", WS_POPUP | WS_VISIBLE, nullptr, place);
+    HWND stay = Make("stay", WS_POPUP | WS_VISIBLE, main, place, WS_EX_TOPMOST);
+    HWND other = Make("other", WS_POPUP | WS_VISIBLE, nullptr, place);
+    ASSERT_EQ(Children(nullptr), (std::vector<HWND>{stay, other, main}));
+
+    HWND dialog = Make("dialog", WS_POPUP | WS_VISIBLE, stay, place);
+    EXPECT_TRUE(topmost(dialog));
+    EXPECT_EQ(Children(nullptr), (std::vector<HWND>{dialog, stay, other, main}));
+    EXPECT_EQ(WindowFromPoint({50, 50}), dialog);
+
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"the owner activated", [&] { SetActiveWindow(stay); }},
+        {"the owner raised keeping its owners' places", [&] { SetWindowPos(stay, HWND_TOP, 0, 0, 0, 0, keep | SWP_NOOWNERZORDER); }},
+        {"the owner made topmost again", [&] { SetWindowPos(stay, HWND_TOPMOST, 0, 0, 0, 0, keep); }},
+        {"the dialog sent to the bottom", [&] { SetWindowPos(dialog, HWND_BOTTOM, 0, 0, 0, 0, keep | SWP_NOACTIVATE); }},
+        {"the dialog placed after the owner", [&] { SetWindowPos(dialog, stay, 0, 0, 0, 0, keep | SWP_NOACTIVATE); }},
+        {"the dialog activated", [&] { SetActiveWindow(dialog); }},
+        {"a window below activated", [&] { SetActiveWindow(other); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        c.act();
+        EXPECT_TRUE(topmost(dialog));
+        EXPECT_EQ(GetWindow(dialog, GW_HWNDNEXT), stay);
+        EXPECT_EQ(WindowFromPoint({50, 50}), dialog);
+    }
+
+    // A window that comes to be owned by a topmost one joins it above it, with what it owns.
+    HWND later = Make("later", WS_POPUP | WS_VISIBLE, main, place);
+    HWND laterOwned = Make("laterOwned", WS_POPUP | WS_VISIBLE, later, place);
+    EXPECT_FALSE(topmost(later));
+    SetWindowLongPtr(later, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(stay));
+    EXPECT_TRUE(topmost(later));
+    EXPECT_TRUE(topmost(laterOwned));
+    auto at = [](HWND h) {
+        const auto order = Children(nullptr);
+        return std::find(order.begin(), order.end(), h) - order.begin();
+    };
+    EXPECT_LT(at(laterOwned), at(later));
+    EXPECT_LT(at(later), at(stay));
+    EXPECT_LT(at(stay), at(other));
+
+    // A window made topmost takes what it owns along; one made non-topmost takes its owners and what it owns.
+    SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, keep | SWP_NOACTIVATE);
+    EXPECT_FALSE(topmost(dialog));
+    EXPECT_FALSE(topmost(stay));
+    EXPECT_FALSE(topmost(later)) << "owned by the owner made non-topmost";
+    EXPECT_LT(at(dialog), at(stay));
+    SetWindowPos(stay, HWND_TOPMOST, 0, 0, 0, 0, keep | SWP_NOACTIVATE);
+    for (HWND h : {stay, dialog, later, laterOwned}) EXPECT_TRUE(topmost(h));
+    EXPECT_FALSE(topmost(main));
+    EXPECT_FALSE(topmost(other));
+    EXPECT_EQ(WindowFromPoint({50, 50}), GetTopWindow(nullptr));
+    EXPECT_NE(GetTopWindow(nullptr), stay);
 }
 
 // ---- minimising and maximising ---------------------------------------------------------------------------------------
