@@ -81,25 +81,15 @@ private:
     std::string FEqualCaption = "Ok";
 };
 
-// The calculator's buttons: caption, tag (the click sends the key of its tag), place and size in the form at 96
-// pixels per inch, and whether the caption is red (operators and the clearing keys) or blue. "Cancel" lies entirely
-// under "C" and is never seen; it is kept so the form reads as designed.
-struct TCalcButtonDescEh {
-    const char* Name;
-    const char* Caption;
-    int Tag;
-    int Left, Top, Width, Height;
-    bool RedCaption;
-};
-extern const std::array<TCalcButtonDescEh, 23> CalculatorButtonsEh;
-
 // The key a button of the given tag sends; #0 (nothing) for a tag outside 1..23.
 char CalculatorKeyOfTag(int tag);
 
 // ---- the calculator control and its pop-up -------------------------------------------------------------------------
 
-// The display (a label on a sunken panel) and the 23 buttons of CalculatorButtonsEh over the key engine. Keys and
-// clicks go through ProcessKey; the wheel steps the display value by one.
+// The display (a label on a sunken panel) and 23 buttons over the key engine, laid out by the calculator's own form
+// description (CalculatorEh.form, read as its class's description when it is made). Keys and clicks go through
+// ProcessKey; the wheel steps the display value by one. The description says which text height its layout was
+// drawn for: when the calculator's font measures otherwise here, the buttons and the display grow or shrink with it.
 class TCalculatorEh : public vcl::TCustomControl {
     VCL_CLASS(TCalculatorEh, vcl::TCustomControl)
 public:
@@ -120,12 +110,30 @@ public:
     vcl::TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(vcl::TBorderStyle Value);
     virtual int GetBorderSize();
+    // The height of "0" in the calculator's font.
     int GetTextHeight();
+    // The screen's resolution, or the one set: 0 or a value above 35, and while loading only once it was set.
+    int PixelsPerInch() const;
+    void SetPixelsPerInch(int Value);
+    // The client size the description laid the calculator out for (scaled with the text height).
+    int DesignClientWidth() const { return designClientWidth_; }
+    int DesignClientHeight() const { return designClientHeight_; }
+    // The size the calculator takes: its design client size and its border; always allowed.
+    virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
     // The button of a tag (1..23), or nullptr.
     TSpeedButtonEh* ButtonOfTag(int Tag) const;
-    vcl::TLabel* TextBox = nullptr;
+
+    // The components of the description.
     vcl::TPanel* Panel1 = nullptr;
-    TSpeedButtonEh* spEqual = nullptr;
+    vcl::TLabel* TextBox = nullptr;
+    TSpeedButtonEh *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                   *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr,
+                   *SpeedButton7 = nullptr, *SpeedButton8 = nullptr, *SpeedButton9 = nullptr,
+                   *SpeedButton10 = nullptr, *SpeedButton11 = nullptr, *SpeedButton12 = nullptr,
+                   *SpeedButton13 = nullptr, *SpeedButton14 = nullptr, *SpeedButton15 = nullptr,
+                   *SpeedButton16 = nullptr, *SpeedButton18 = nullptr, *SpeedButton19 = nullptr,
+                   *SpeedButton20 = nullptr, *SpeedButton22 = nullptr, *SpeedButton23 = nullptr,
+                   *SpeedButton24 = nullptr, *spEqual = nullptr;
 
     void SpeedButtonClick(vcl::TObject* Sender);
 
@@ -134,17 +142,30 @@ protected:
     void KeyPress(char32_t& Key) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
+    // Reading the description: the design client size and text height are taken, then the layout is scaled.
+    void ReadState(vcl::TReader& Reader) override;
+    // "PixelsPerInch" is written (it is read as the property), "TextHeight" read and written.
+    void DefineProperties(vcl::TFiler& Filer) override;
     // The display and the "=" / "Ok" caption after the engine ran.
     void Calculator_ShowState();
 
-    int designClientWidth_ = 184;
-    int designClientHeight_ = 127;
+    int designClientWidth_ = 0;
+    int designClientHeight_ = 0;
 
 private:
+    void Calculator_SetClientWidth(int Value);
+    void Calculator_SetClientHeight(int Value);
+    void Calculator_Scale(int M, int D);
+
     TCalculatorEngineEh engine_;
     vcl::TBorderStyle borderStyle_ = vcl::bsNone;
     std::vector<TSpeedButtonEh*> buttons_;
+    int pixelsPerInch_ = 0;
+    int designTextHeight_ = 0;
 };
+
+// The calculator's own form description: its layout at 96 pixels per inch and a text height of 13.
+std::string_view CalculatorDescriptionEh();
 
 // What the pop-up offers its owner without the owner knowing its class.
 class IPopupCalculatorEh : public vcl::IInterface {
@@ -173,6 +194,8 @@ public:
     void SetValue(const rtl::Variant& Value) override;
     void ProcessKey(char Key) override;
     bool CanFocus() override { return false; }
+    // The calculator's size and the border drawn around it.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     int BorderWidth() const { return borderWidth_; }
     void UpdateBorderWidth() { borderWidth_ = Ctl3D() ? 2 : 0; }
     void DrawBorder();

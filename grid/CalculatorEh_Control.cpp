@@ -2,11 +2,15 @@
 // that never takes the focus and closes its owner through IComboEditEh. The key engine itself is CalculatorEh.cpp.
 #include "grid/CalculatorEh.h"
 
+#include "CalculatorEh.form.h"
+
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Draw.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Paint.h"
@@ -14,81 +18,128 @@
 
 using namespace vcl;
 
+// ---- TCalculatorEh ----------------------------------------------------------------------------------------------------
+
+std::string_view CalculatorDescriptionEh() {
+    return CalculatorEh_form;
+}
+
 namespace {
 
-void Calculator_StyleButton(TSpeedButtonEh* Button, const TCalcButtonDescEh& Desc) {
-    Button->SetName(Desc.Name);
-    Button->SetBounds(Desc.Left, Desc.Top, Desc.Width, Desc.Height);
-    Button->SetCaption(Desc.Caption);
-    Button->Tag = Desc.Tag;
-    Button->SetParentFont(false);
-    Button->Font()->SetName("MS Sans Serif");
-    Button->Font()->SetHeight(-11);
-    Button->Font()->SetColor(Desc.RedCaption ? gdi::clRed : gdi::clBlue);
-    Button->SetFlat(true);
-    Button->SetTransparent(false);
-    Button->SetLayout(blGlyphRight);
-    // Drawn as ordinary speed buttons with their captions, hot while the mouse is over them.
-    Button->SetStyle(ebsGlyphEh);
-    Button->SetActive(true);
+// The calculator's description is its class's: a popup calculator reads it too (it is read in TCalculatorEh's
+// constructor, where the object is still a TCalculatorEh).
+const bool Calculator_DescriptionRegistered = [] {
+    RegisterComponentDescription("TCalculatorEh", CalculatorEh_form, "CalculatorEh.form");
+    return true;
+}();
+
+int Calculator_ScreenPixelsPerInch() {
+    return Screen ? Screen->PixelsPerInch() : gdi::kPixelsPerInch;
+}
+
+// Bounds of Parent's children (and theirs) scaled by M/D. Fonts stay: the text height that asks for the scaling
+// comes from the fonts as they are.
+void Calculator_ScaleChildren(TWinControl* Parent, int M, int D) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* control = Parent->Controls(i);
+        control->SetBounds(gdi::MulDiv(control->Left(), M, D), gdi::MulDiv(control->Top(), M, D),
+                           gdi::MulDiv(control->Width(), M, D), gdi::MulDiv(control->Height(), M, D));
+        if (auto* inner = dynamic_cast<TWinControl*>(control)) Calculator_ScaleChildren(inner, M, D);
+    }
 }
 
 } // namespace
 
-// ---- TCalculatorEh ----------------------------------------------------------------------------------------------------
-
 TCalculatorEh::TCalculatorEh(TComponent* AOwner) : TCustomControl(AOwner) {
-    SetColor(gdi::clBtnFace);
-    // Its own font, whatever its parent (the owner edit) shows.
+    (void)Calculator_DescriptionRegistered;
+    // Its own font and colour, whatever its parent (the owner edit) shows.
     SetParentFont(false);
     SetParentColor(false);
-    Font()->SetName("MS Sans Serif");
-    Font()->SetHeight(-11);
-    Font()->SetColor(gdi::clWindowText);
     engine_.OnCopyText = [](const std::string& Text) { Clipboard()->SetAsText(Text); };
     engine_.OnPasteText = []() -> std::optional<std::string> {
         if (!Clipboard()->HasFormat(wm::CF_TEXT)) return std::nullopt;
         return Clipboard()->AsText();
     };
+    pixelsPerInch_ = Calculator_ScreenPixelsPerInch();
+    // The description names its root; the calculator is a part of its owner and keeps no name.
+    const std::string name = Name();
+    InitInheritedComponent(this);
+    SetName(name);
 
-    Panel1 = new TPanel(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetBounds(6, 4, 171, 19);
-    Panel1->SetBevelOuter(TPanelBevel::bvNone);
-    Panel1->SetBorderWidth(2);
-    Panel1->SetColor(gdi::clHighlightText);
-    Panel1->SetCaption("");
-    TextBox = new TLabel(this);
-    TextBox->SetName("TextBox");
-    TextBox->SetParent(Panel1);
-    TextBox->SetAutoSize(false);
-    TextBox->SetBounds(2, 1, 166, 17);
-    TextBox->SetAlignment(taRightJustify);
-    TextBox->SetLayout(tlCenter);
-    TextBox->SetColor(gdi::clHighlightText);
-    TextBox->SetCaption("0");
-
-    // "Cancel" is made first: it lies under "C" and is never seen.
-    std::vector<const TCalcButtonDescEh*> order;
-    for (const TCalcButtonDescEh& d : CalculatorButtonsEh)
-        if (d.Tag == 12) order.push_back(&d);
-    for (const TCalcButtonDescEh& d : CalculatorButtonsEh)
-        if (d.Tag != 12) order.push_back(&d);
     buttons_.assign(24, nullptr);
-    for (const TCalcButtonDescEh* d : order) {
-        auto* button = new TSpeedButtonEh(this);
-        button->SetParent(this);
-        Calculator_StyleButton(button, *d);
-        button->OnClick = TNotifyEvent(this, &TCalculatorEh::SpeedButtonClick);
-        buttons_[static_cast<size_t>(d->Tag)] = button;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* button = dynamic_cast<TSpeedButtonEh*>(Components(i));
+        if (!button) continue;
+        // Drawn as ordinary speed buttons with their captions, hot while the mouse is over them.
+        button->SetStyle(ebsGlyphEh);
+        button->SetActive(true);
+        if (button->Tag >= 1 && button->Tag <= 23) buttons_[static_cast<size_t>(button->Tag)] = button;
     }
-    spEqual = buttons_[23];
-    SetBounds(Left(), Top(), designClientWidth_ + GetBorderSize(), designClientHeight_ + GetBorderSize());
+    int width = Width(), height = Height();
+    if (CanAutoSize(width, height)) SetBounds(Left(), Top(), width, height);
     Calculator_ShowState();
 }
 
 TCalculatorEh::~TCalculatorEh() = default;
+
+void TCalculatorEh::ReadState(TReader& Reader) {
+    designClientWidth_ = 0;
+    designClientHeight_ = 0;
+    designTextHeight_ = 0;
+    TCustomControl::ReadState(Reader);
+    if (pixelsPerInch_ == 0 || designTextHeight_ <= 0) return;
+    const int screen = Calculator_ScreenPixelsPerInch();
+    if (screen != pixelsPerInch_) Font()->SetHeight(gdi::MulDiv(Font()->Height(), screen, pixelsPerInch_));
+    pixelsPerInch_ = screen;
+    const int textHeight = GetTextHeight();
+    if (textHeight == designTextHeight_) return;
+    Calculator_Scale(textHeight, designTextHeight_);
+}
+
+void TCalculatorEh::Calculator_Scale(int M, int D) {
+    Calculator_ScaleChildren(this, M, D);
+    designClientWidth_ = gdi::MulDiv(designClientWidth_, M, D);
+    designClientHeight_ = gdi::MulDiv(designClientHeight_, M, D);
+    designTextHeight_ = M;
+}
+
+void TCalculatorEh::DefineProperties(TFiler& Filer) {
+    TCustomControl::DefineProperties(Filer);
+    Filer.DefineProperty(
+        "PixelsPerInch", [this](TReader& Reader) { SetPixelsPerInch(Reader.ReadInteger()); },
+        [this](TWriter& Writer) { Writer.WriteInteger(PixelsPerInch()); }, true);
+    Filer.DefineProperty(
+        "TextHeight", [this](TReader& Reader) { designTextHeight_ = Reader.ReadInteger(); },
+        [this](TWriter& Writer) { Writer.WriteInteger(GetTextHeight()); }, true);
+}
+
+int TCalculatorEh::PixelsPerInch() const {
+    return pixelsPerInch_ != 0 ? pixelsPerInch_ : Calculator_ScreenPixelsPerInch();
+}
+
+void TCalculatorEh::SetPixelsPerInch(int Value) {
+    if (Value == PixelsPerInch() || (Value != 0 && Value < 36)) return;
+    if (ComponentState().Contains(csLoading) && pixelsPerInch_ == 0) return;
+    pixelsPerInch_ = Value;
+}
+
+void TCalculatorEh::Calculator_SetClientWidth(int Value) {
+    designClientWidth_ = Value;
+    if (ComponentState().Contains(csReading)) return;
+    SetClientWidth(Value);
+}
+
+void TCalculatorEh::Calculator_SetClientHeight(int Value) {
+    designClientHeight_ = Value;
+    if (ComponentState().Contains(csReading)) return;
+    SetClientHeight(Value);
+}
+
+bool TCalculatorEh::CanAutoSize(int& NewWidth, int& NewHeight) {
+    NewWidth = GetBorderSize() + designClientWidth_;
+    NewHeight = GetBorderSize() + designClientHeight_;
+    return true;
+}
 
 TSpeedButtonEh* TCalculatorEh::ButtonOfTag(int Tag) const {
     if (Tag < 1 || Tag > 23) return nullptr;
@@ -189,7 +240,28 @@ int TCalculatorEh::GetTextHeight() {
     return size.cy;
 }
 
-void TCalculatorEh::DescribeClass(TClassBuilder&) {}
+void TCalculatorEh::DescribeClass(TClassBuilder& p) {
+    VCL_FIELDS(p, TCalculatorEh, Panel1, TextBox, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5,
+               SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12,
+               SpeedButton13, SpeedButton14, SpeedButton15, SpeedButton16, SpeedButton18, SpeedButton19, SpeedButton20,
+               SpeedButton22, SpeedButton23, SpeedButton24, spEqual);
+    VCL_METHODS(p, TCalculatorEh, SpeedButtonClick);
+    p.Prop("BorderStyle", &TCalculatorEh::BorderStyle, &TCalculatorEh::SetBorderStyle).Default(bsNone);
+    p.Prop<TCalculatorEh>(
+         "ClientHeight", [](const TCalculatorEh& c) { return const_cast<TCalculatorEh&>(c).ClientHeight(); },
+         [](TCalculatorEh& c, int v) { c.Calculator_SetClientHeight(v); })
+        .Stored(false);
+    p.Prop<TCalculatorEh>(
+         "ClientWidth", [](const TCalculatorEh& c) { return const_cast<TCalculatorEh&>(c).ClientWidth(); },
+         [](TCalculatorEh& c, int v) { c.Calculator_SetClientWidth(v); })
+        .Stored(false);
+    Publish(p, {"Color", "Font"});
+    // Kept so that descriptions which set it still read; it changes nothing.
+    p.Prop<TCalculatorEh>(
+         "OldCreateOrder", [](const TCalculatorEh&) { return false; }, [](TCalculatorEh&, bool) {})
+        .Default(false);
+    p.Prop("PixelsPerInch", &TCalculatorEh::PixelsPerInch, &TCalculatorEh::SetPixelsPerInch).Stored(false);
+}
 
 // ---- TPopupCalculatorEh -------------------------------------------------------------------------------------------------
 
@@ -201,7 +273,15 @@ TPopupCalculatorEh::TPopupCalculatorEh(TComponent* AOwner) : TCalculatorEh(AOwne
     UpdateBorderWidth();
     flat_ = false;
     SetFlat(true);
-    SetBounds(Left(), Top(), designClientWidth_ + 2 * borderWidth_, designClientHeight_ + 2 * borderWidth_);
+    int width = Width(), height = Height();
+    if (CanAutoSize(width, height)) SetBounds(Left(), Top(), width, height);
+}
+
+bool TPopupCalculatorEh::CanAutoSize(int& NewWidth, int& NewHeight) {
+    TCalculatorEh::CanAutoSize(NewWidth, NewHeight);
+    NewWidth += 2 * borderWidth_;
+    NewHeight += 2 * borderWidth_;
+    return true;
 }
 
 void TPopupCalculatorEh::CreateParams(TCreateParams& Params) {

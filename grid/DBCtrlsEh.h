@@ -291,8 +291,11 @@ public:
     void SetValue(const rtl::Variant& Value) { SetVariantValue(Value); }
     // A form stores the value only while the edit is not bound to a field (and the value is not Null).
     bool IsValueStored() const { return DataIndepended(); }
-    // The key press being handled, with the trail byte of a double-byte character.
+    // The character being handled (UTF-8, the whole character), empty outside WM_CHAR.
     const std::string& GetCompleteKeyPress() const { return completeKeyPress_; }
+    // An action goes to the edit's own handling first, then to its data link (a dataset action on its source).
+    bool ExecuteAction(vcl::TBasicAction* Action) override;
+    bool UpdateAction(vcl::TBasicAction* Action) override;
 
     // ---- properties ----
     vcl::TAlignment Alignment() { return assignedValues_.Contains(evAlignmentEh) ? alignment_ : DefaultAlignment(); }
@@ -375,6 +378,14 @@ public:
 protected:
     // In in-place mode the holder sees a key-down first; setting Key to 0 swallows it.
     void InplaceHolderKeyDown(uint16_t& Key, vcl::TShiftState Shift);
+    // A character the edit handles itself instead of typing it (a search, a jump) is heard first by the in-place
+    // holder and OnKeyPress, as a typed one is; true when one of them swallowed it.
+    bool KeyPressSwallowedByHandlers(char32_t& Key);
+    // While Alignment is not assigned, the bound field's alignment is taken as the edit's own; true when it differed
+    // from the one the edit had (the caller repaints or re-creates its window).
+    bool TakeFieldAlignment(db::TField* Field);
+    // Text in the edit's CharCase, as a painted copy shows it.
+    std::string ApplyCharCase(std::string Text) const;
     // ---- virtual steps of the edit family ----
     virtual bool ButtonEnabled();
     virtual std::unique_ptr<TFieldDataLinkEh> CreateDataLink();
@@ -626,6 +637,9 @@ public:
     bool GetModified() const { return modified_; }
     virtual void Toggle();
     virtual void UpdateData();
+    // An action goes to the box's own handling first, then to its data link (a dataset action on its source).
+    bool ExecuteAction(vcl::TBasicAction* Action) override;
+    bool UpdateAction(vcl::TBasicAction* Action) override;
 
 protected:
     bool GetChecked() override { return state_ == vcl::cbChecked; }

@@ -407,6 +407,14 @@ void TCustomDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     p.Message(CM_CTL3DCHANGED, &TCustomDBCheckBoxEh::CheckBox_Repaint);
 }
 
+bool TCustomDBCheckBoxEh::ExecuteAction(TBasicAction* Action) {
+    return TButtonControl::ExecuteAction(Action) || dataLink_->ExecuteAction(Action);
+}
+
+bool TCustomDBCheckBoxEh::UpdateAction(TBasicAction* Action) {
+    return TButtonControl::UpdateAction(Action) || dataLink_->UpdateAction(Action);
+}
+
 void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Action"});
     p.Prop("Alignment", &TDBCheckBoxEh::Alignment, &TDBCheckBoxEh::SetAlignment).Default(taRightJustify);
@@ -420,7 +428,7 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Color", "Constraints", "Ctl3D"});
     p.Prop("DataField", &TDBCheckBoxEh::DataField, &TDBCheckBoxEh::SetDataField).Default(std::string());
     p.Prop("DataSource", &TDBCheckBoxEh::DataSource, &TDBCheckBoxEh::SetDataSource);
-    Publish(p, {"Enabled"});
+    Publish(p, {"DragCursor", "DragKind", "DragMode", "Enabled"});
     p.Prop("Flat", &TDBCheckBoxEh::Flat, &TDBCheckBoxEh::SetFlat).Default(false);
     Publish(p, {"Font", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
     p.Prop("ReadOnly", &TDBCheckBoxEh::ReadOnly, &TDBCheckBoxEh::SetReadOnly).Default(false);
@@ -436,7 +444,7 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
          "ValueUnchecked", [](const TDBCheckBoxEh& c) { return c.ValueUnchecked(); },
          [](TDBCheckBoxEh& c, std::string v) { c.SetValueUnchecked(v); })
         .Default(std::string("False"));
-    Publish(p, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp", "OnStartDrag"});
+    Publish(p, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
+                "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
     p.Redeclare<TDBCheckBoxEh, bool>("TabStop").Default(true);
 }

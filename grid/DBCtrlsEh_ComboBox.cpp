@@ -136,6 +136,7 @@ std::string TCustomDBComboBoxEh::ConvertDataText(const std::string& Text) const 
 void TCustomDBComboBoxEh::DataChanged() {
     db::TField* field = Field();
     if (field) {
+        if (TakeFieldAlignment(field)) Invalidate();
         if (!AssignedValues().Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(keyMode_ ? "" : field->EditMask());
         // Free text takes no more characters than a text field holds.
         const bool textField = field->DataType() == db::ftString || field->DataType() == db::ftWideString;
@@ -267,7 +268,8 @@ void TCustomDBComboBoxEh::Change() {
 }
 
 std::string TCustomDBComboBoxEh::GetDisplayTextForPaintCopy() {
-    if (db::TField* field = Field()) return keyMode_ ? ConvertDataText(field->Text()) : field->DisplayText();
+    if (db::TField* field = Field())
+        return ApplyCharCase(keyMode_ ? ConvertDataText(field->Text()) : field->DisplayText());
     return TCustomDBEditEh::GetDisplayTextForPaintCopy();
 }
 
@@ -351,6 +353,7 @@ void TCustomDBComboBoxEh::KeyPress(char32_t& Key) {
     }
     if (Key >= 32 && dropDownBox_->AutoDrop && !listVisible_) DropDown();
     if (keyMode_ && (Key == 8 || Key > 31)) {
+        if (KeyPressSwallowedByHandlers(Key)) return;
         if (!ReadOnly()) {
             std::string typed;
             if (Key == 8)

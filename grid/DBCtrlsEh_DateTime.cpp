@@ -163,9 +163,10 @@ void TCustomDBDateTimeEditEh::ValidateEdit() {
 }
 
 void TCustomDBDateTimeEditEh::DataChanged() {
-    if (db::TField* field = Field())
+    if (db::TField* field = Field()) {
+        if (TakeFieldAlignment(field)) Invalidate();
         InternalSetValue(field->IsNull() ? rtl::Null() : rtl::Variant::FromDate(field->AsDateTime()));
-    else if (DataIndepended())
+    } else if (DataIndepended())
         InternalSetValue(DataLink()->DataIndependentValue());
     else
         InternalSetValue(rtl::Null());
@@ -266,6 +267,7 @@ void TCustomDBDateTimeEditEh::KeyPress(char32_t& Key) {
     const rtl::TFormatSettings& settings = rtl::FormatSettings();
     if (DateTimeEdit_Masked() && HandleAllocated() &&
         (Key == static_cast<char32_t>(settings.DateSeparator) || Key == static_cast<char32_t>(settings.TimeSeparator))) {
+        if (KeyPressSwallowedByHandlers(Key)) return;
         int first = 0, last = 0;
         const char separator = Key == static_cast<char32_t>(settings.DateSeparator) ? '/' : ':';
         if (rules_.SeparatorJump(EditText(), template_, SelStart(), separator, first, last))
@@ -359,7 +361,9 @@ void TCustomDBDateTimeEditEh::CloseUp(bool Accept) {
 
 void TCustomDBDateTimeEditEh::WndProc(TMessage& Message) {
     if (calendarDroppedDown_ && calendar_ && calendar_->HandleAllocated() &&
-        (Message.Msg == wm::WM_KEYDOWN || Message.Msg == wm::WM_SYSKEYDOWN || Message.Msg == wm::WM_CHAR)) {
+        (Message.Msg == wm::WM_KEYDOWN || Message.Msg == wm::WM_SYSKEYDOWN)) {
+        // Only the navigation keys go to the calendar: a typed character with the same code ("(" is 40) belongs to
+        // the edit.
         const unsigned key = static_cast<unsigned>(Message.WParam);
         const bool ctrl = wm::GetKeyState(wm::VK_CONTROL) < 0;
         if ((key >= 33 && key <= 34) || (key >= 37 && key <= 40) || ((key == 35 || key == 36) && ctrl)) {
@@ -367,6 +371,8 @@ void TCustomDBDateTimeEditEh::WndProc(TMessage& Message) {
             return;
         }
     }
+    // The wheel turns the open calendar's months, not the edit's element.
+    if (calendarDroppedDown_ && OfferMouseWheelEh(Message, calendar_)) return;
     TCustomDBEditEh::WndProc(Message);
 }
 

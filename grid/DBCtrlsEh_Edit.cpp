@@ -9,6 +9,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Messages.h"
+#include "platform/wm/Dialogs.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/InputCodes.h"
 #include "platform/wm/Paint.h"
@@ -34,7 +35,8 @@ std::string DBEdit_VariantText(const rtl::Variant& Value) {
 }
 
 bool DBEdit_IsStringField(const db::TField* Field) {
-    return Field && Field->FieldKind() == db::fkData && Field->DataType() == db::ftString;
+    return Field && Field->FieldKind() == db::fkData &&
+           (Field->DataType() == db::ftString || Field->DataType() == db::ftWideString);
 }
 
 } // namespace
@@ -392,13 +394,18 @@ void TCustomDBEditEh::DataChange(TObject*) {
     UpdateEditButtonControlsState();
 }
 
+bool TCustomDBEditEh::TakeFieldAlignment(db::TField* Field) {
+    if (!Field || assignedValues_.Contains(evAlignmentEh)) return false;
+    const auto fieldAlignment = static_cast<vcl::TAlignment>(Field->Alignment());
+    if (fieldAlignment == alignment_) return false;
+    alignment_ = fieldAlignment;
+    return true;
+}
+
 void TCustomDBEditEh::DataChanged() {
     db::TField* field = dataLink_->Field();
     if (field) {
-        if (!assignedValues_.Contains(evAlignmentEh) && static_cast<vcl::TAlignment>(field->Alignment()) != alignment_) {
-            alignment_ = static_cast<vcl::TAlignment>(field->Alignment());
-            Invalidate();
-        }
+        if (TakeFieldAlignment(field)) Invalidate();
         if (!assignedValues_.Contains(evEditMaskEh)) TCustomMaskEdit::SetEditMask(field->EditMask());
         if (!ComponentState().Contains(csDesigning) && DBEdit_IsStringField(field) && MaxLength() == 0)
             SetMaxLength(field->Size());
@@ -760,13 +767,14 @@ void TCustomDBEditEh::PaintWindow(gdi::HDC DC) {
 std::string TCustomDBEditEh::GetDisplayTextForPaintCopy() {
     if (ComponentState().Contains(csDesigning) && !dataLink_->DataSetActive()) return Name();
     db::TField* field = dataLink_->Field();
-    if (ControlState().Contains(csPaintCopy) && field) {
-        std::string text = field->DisplayText();
-        if (CharCase() == ecUpperCase) text = rtl::UpperCase(text);
-        if (CharCase() == ecLowerCase) text = rtl::LowerCase(text);
-        return text;
-    }
+    if (ControlState().Contains(csPaintCopy) && field) return ApplyCharCase(field->DisplayText());
     return EditText();
+}
+
+std::string TCustomDBEditEh::ApplyCharCase(std::string Text) const {
+    if (CharCase() == ecUpperCase) return rtl::UpperCase(Text);
+    if (CharCase() == ecLowerCase) return rtl::LowerCase(Text);
+    return Text;
 }
 
 // ---- flat border ---------------------------------------------------------------------------------------------------------
@@ -1100,12 +1108,19 @@ bool TCustomDBEditEh::IsValidChar(char32_t InputChar) {
     return field->IsValidChar(static_cast<char>(InputChar));
 }
 
-void TCustomDBEditEh::KeyPress(char32_t& Key) {
+bool TCustomDBEditEh::KeyPressSwallowedByHandlers(char32_t& Key) {
     if (inplaceMode_ && intfInplaceEditHolder_) {
         intfInplaceEditHolder_->InplaceEditKeyPress(this, Key);
-        if (Key == 0) return;
+        if (Key == 0) return true;
     }
+    TCustomEdit::KeyPress(Key); // OnKeyPress
+    return Key == 0;
+}
+
+void TCustomDBEditEh::KeyPress(char32_t& Key) {
+    if (KeyPressSwallowedByHandlers(Key)) return;
     if (!DataIndepended() && Key > 31 && dataLink_->Field() && !IsValidChar(Key)) {
+        wm::MessageBeep(0);
         Key = 0; // a character the field refuses is dropped
         return;
     }
@@ -1117,16 +1132,25 @@ void TCustomDBEditEh::KeyPress(char32_t& Key) {
     // The link edits before the character reaches the window (or the masked edit's own input), so the window is
     // writable by then. Ctrl+X and Ctrl+V arrive as WM_CUT and WM_PASTE, which edit on their own.
     if ((Key == 8 || Key >= 32) && !readOnly_) dataLink_->Edit();
-    TCustomMaskEdit::KeyPress(Key);
+    MaskKeyPress(Key);
 }
 
 void TCustomDBEditEh::WMChar(TMessage& Message) {
-    completeKeyPress_ = std::string(1, static_cast<char>(Message.WParam));
+    completeKeyPress_.clear();
+    AppendCharUtf8Eh(completeKeyPress_, static_cast<char32_t>(Message.WParam));
     struct Clear {
         std::string& text;
         ~Clear() { text.clear(); }
     } clear{completeKeyPress_};
     DispatchFrom(ClassOf<inherited>(), Message);
+}
+
+bool TCustomDBEditEh::ExecuteAction(TBasicAction* Action) {
+    return TCustomMaskEdit::ExecuteAction(Action) || dataLink_->ExecuteAction(Action);
+}
+
+bool TCustomDBEditEh::UpdateAction(TBasicAction* Action) {
+    return TCustomMaskEdit::UpdateAction(Action) || dataLink_->UpdateAction(Action);
 }
 
 void TCustomDBEditEh::DefaultHandler(TMessage& Message) {
@@ -1237,6 +1261,7 @@ void TDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop("Flat", &TDBEditEh::Flat, &TDBEditEh::SetFlat).Default(false);
     Publish(p, {"Font"});
     p.Prop("MaxLength", &TDBEditEh::MaxLength, &TDBEditEh::SetMaxLength).Default(0);
+    p.Prop("MRUList", &TDBEditEh::MRUList, &TDBEditEh::SetMRUList);
     Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
     p.Prop("PasswordChar", &TDBEditEh::PasswordChar, &TDBEditEh::SetPasswordChar).Default('\0');
     Publish(p, {"PopupMenu"});

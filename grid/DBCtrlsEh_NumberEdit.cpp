@@ -34,6 +34,8 @@ std::unique_ptr<TEditButtonEh> TCustomDBNumberEditEh::CreateEditButton() {
 std::string TCustomDBNumberEditEh::DisplayFormat() const {
     if (assignedValues_.Contains(evDisplayFormatEh)) return displayFormat_;
     if (auto* field = dynamic_cast<db::TNumericField*>(Field())) return field->DisplayFormat();
+    // Date-time and time-stamp fields share the base of both.
+    if (auto* field = dynamic_cast<db::TTimeValueField*>(Field())) return field->DisplayFormat();
     return {};
 }
 
@@ -128,6 +130,8 @@ std::string TCustomDBNumberEditEh::GetDisplayText() {
 void TCustomDBNumberEditEh::DataChanged() {
     NumberEdit_UpdateEditFormat();
     if (db::TField* field = Field()) {
+        // The focused text is aligned by the window's style, which only a new window takes.
+        if (TakeFieldAlignment(field) && HandleAllocated()) RecreateWnd();
         InternalSetValue(field->Value());
     } else if (DataIndepended()) {
         InternalSetValue(DataLink()->DataIndependentValue());
@@ -234,12 +238,10 @@ void TCustomDBNumberEditEh::KeyPress(char32_t& Key) {
             return;
         }
     }
-    if (Key == ',' || Key == '.') Key = static_cast<unsigned char>(rtl::FormatSettings().DecimalSeparator);
-    if (Key > 31 && Key != 127 && !IsValidChar(Key)) {
-        Key = 0;
-        return;
-    }
     TCustomDBEditEh::KeyPress(Key);
+    if (Key == ',' || Key == '.') Key = static_cast<unsigned char>(rtl::FormatSettings().DecimalSeparator);
+    // The base beeps at what a bound edit refuses; here the rest (an independent edit's) is dropped without a sound.
+    if (Key > 31 && Key != 127 && !IsValidChar(Key)) Key = 0;
 }
 
 bool TCustomDBNumberEditEh::NumberEdit_WheelStep(TShiftState Shift, bool Increase) {
@@ -332,6 +334,8 @@ void TCustomDBNumberEditEh::WndProc(TMessage& Message) {
         Message.Result = wm::SendMessage(dropDownCalculator_->Handle(), Message.Msg, Message.WParam, Message.LParam);
         return;
     }
+    // The wheel steps the open calculator's display, not the edit's value behind it.
+    if (calculatorDroppedDown_ && OfferMouseWheelEh(Message, dropDownCalculator_)) return;
     TCustomDBEditEh::WndProc(Message);
 }
 
@@ -378,7 +382,10 @@ void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
         .Stored(&TCustomDBNumberEditEh::IsMaxValueStored);
     p.Prop("MinValue", &TDBNumberEditEh::MinValue, &TDBNumberEditEh::SetMinValue)
         .Stored(&TCustomDBNumberEditEh::IsMinValueStored);
-    Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
+    p.Prop("MRUList", &TDBNumberEditEh::MRUList, &TDBNumberEditEh::SetMRUList);
+    Publish(p, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
+    p.Prop("PasswordChar", &TDBNumberEditEh::PasswordChar, &TDBNumberEditEh::SetPasswordChar).Default('\0');
+    Publish(p, {"PopupMenu"});
     p.Prop("ReadOnly", &TDBNumberEditEh::ReadOnly, &TDBNumberEditEh::SetReadOnly).Default(false);
     Publish(p, {"ShowHint", "TabOrder", "TabStop", "Visible"});
     p.Prop<TDBNumberEditEh>(

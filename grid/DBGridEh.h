@@ -63,8 +63,9 @@ VCL_ENUM(TColumnEhType, ctCommon, ctPickList, ctLookupField, ctKeyPickList, ctKe
 VCL_ENUM(TSortMarkerEh, smNoneEh, smDownEh, smUpEh)
 VCL_ENUM(TTextOrientationEh, tohHorizontal, tohVertical)
 VCL_ENUM(TDBGridColumnsState, csDefault, csCustomized)
-VCL_ENUM(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
-         imSHanguel, imHanguel)
+// The input-method modes are the framework's.
+using vcl::TImeMode;
+using enum vcl::TImeMode;
 
 VCL_ENUM(TDBGridOption, dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
          dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect)
@@ -1388,8 +1389,6 @@ public:
     void SetVTitleMargin(int Value);
     int HTitleMargin() const { return hTitleMargin_; }
     void SetHTitleMargin(int Value);
-    TImeMode ImeMode = imDontCare;
-    std::string ImeName;
     int SelectedIndex() { return GetSelectedIndex(); }
     int GetSelectedIndex();
     void SetSelectedIndex(int Value);
@@ -1799,6 +1798,8 @@ public:
     void StartInplaceSearchTimer();
     void StopInplaceSearchTimer();
     bool InplaceSearching() const { return inSearch_; }
+    // The search itself is moving to the record it found (a record change that does not end it).
+    bool InplaceSearchMoving() const { return searchScrolling_; }
     const std::string& InplaceSearchText() const { return searchText_; }
     int InplaceSearchTimeOut() const { return searchTimeOut_; }
     bool InplaceSearchTimerActive() const { return searchTimerActive_; }

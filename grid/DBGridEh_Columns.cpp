@@ -912,7 +912,7 @@ void TColumnEh::SetMinWidth(int Value) {
 
 TImeMode TColumnEh::DefaultImeMode() const {
     TCustomDBGridEh* grid = GetGrid();
-    return grid ? grid->ImeMode : imeMode_;
+    return grid ? grid->ImeMode() : imeMode_;
 }
 
 TImeMode TColumnEh::ImeMode() const {
@@ -929,7 +929,7 @@ void TColumnEh::SetImeMode(TImeMode Value) {
 
 std::string TColumnEh::DefaultImeName() const {
     TCustomDBGridEh* grid = GetGrid();
-    return grid ? grid->ImeName : imeName_;
+    return grid ? grid->ImeName() : imeName_;
 }
 
 std::string TColumnEh::ImeName() const {

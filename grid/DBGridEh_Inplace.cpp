@@ -249,6 +249,7 @@ void TPopupMonthCalendarEh::WndProc(TMessage& Message) {
     case wm::WM_MOUSEWHEEL: {
         const int delta = static_cast<int16_t>(wm::HIWORD(Message.WParam));
         SetDate(Date() + (delta < 0 ? 1 : -1));
+        Message.Result = 1; // used: an edit that offered it the turn leaves it alone
         return;
     }
     default: break;

@@ -328,6 +328,19 @@ std::string TCustomDBLookupComboboxEh::LookupCombo_TextForKey() {
     return {};
 }
 
+std::string TCustomDBLookupComboboxEh::GetDisplayTextForPaintCopy() {
+    if (!ControlState().Contains(csPaintCopy) || keyDataFields_.empty() || !listActive_ || !listField_)
+        return EditText();
+    // The record's key looked up in the list without moving the list's cursor.
+    try {
+        const rtl::Variant key = DataSource()->DataSet()->FieldValues(keyDataFieldNames_);
+        const rtl::Variant text = listLink_->DataSet()->Lookup(keyFieldName_, key, listField_->FieldName());
+        return rtl::VarIsNull(text) || rtl::VarIsEmpty(text) ? std::string() : rtl::VarToStr(text);
+    } catch (const rtl::Exception&) {
+        return {};
+    }
+}
+
 // The shown text changes without marking the edit or its link modified.
 void TCustomDBLookupComboboxEh::LookupCombo_ShowText(const std::string& Text) {
     if (EditText() == Text) return;
@@ -719,8 +732,8 @@ void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     }
     if (listVisible_) {
         const bool ctrl = Shift.Contains(ssCtrl);
-        if (Key == wm::VK_PRIOR || Key == wm::VK_NEXT || Key == wm::VK_UP || Key == wm::VK_DOWN ||
-            ((Key == wm::VK_HOME || Key == wm::VK_END) && ctrl)) {
+        if (Key == wm::VK_CONTROL || Key == wm::VK_PRIOR || Key == wm::VK_NEXT || Key == wm::VK_UP ||
+            Key == wm::VK_DOWN || ((Key == wm::VK_HOME || Key == wm::VK_END) && ctrl)) {
             if (!Shift.Contains(ssAlt)) {
                 dataList_->HandleKey(Key, Shift);
                 Key = 0;
@@ -739,12 +752,21 @@ void TCustomDBLookupComboboxEh::KeyDown(uint16_t& Key, TShiftState Shift) {
             const bool whole = HandleAllocated() && SelLength() == static_cast<int>(EditText().size());
             if (!required || whole) {
                 SetKeyValue(rtl::Null());
-                LookupCombo_ShowText(LookupCombo_TextForKey());
+                LookupCombo_ShowText("");
             }
         }
         Key = 0;
         return;
     }
+}
+
+void TCustomDBLookupComboboxEh::KeyUp(uint16_t& Key, TShiftState Shift) {
+    // The open grid hears Ctrl let go as it heard it pressed; the edit's own key-up handling follows as usual.
+    if (listVisible_ && Key == wm::VK_CONTROL) {
+        uint16_t gridKey = Key;
+        dataList_->HandleKeyUp(gridKey, Shift);
+    }
+    TCustomDBEditEh::KeyUp(Key, Shift);
 }
 
 void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {
@@ -757,6 +779,8 @@ void TCustomDBLookupComboboxEh::KeyPress(char32_t& Key) {
         TCustomDBEditEh::KeyPress(Key);
         return;
     }
+    // A list-only combo searches with what is typed; the in-place holder and OnKeyPress hear it first.
+    if (style_ == csDropDownListEh && (Key == 8 || Key >= 32) && KeyPressSwallowedByHandlers(Key)) return;
     if (style_ == csDropDownListEh && Key == 8) {
         ProcessSearchStr("\b");
         Key = 0;

@@ -134,7 +134,10 @@ protected:
     void ButtonDown(bool IsDownButton) override;
     std::unique_ptr<TEditButtonEh> CreateEditButton() override;
     void KeyDown(uint16_t& Key, vcl::TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
+    // A painted copy shows the list text of the record's key (empty when the list has none).
+    std::string GetDisplayTextForPaintCopy() override;
     void WndProc(vcl::TMessage& Message) override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;

@@ -453,6 +453,8 @@ void TDBLookupGridEh::UpdateRowCount() {
 }
 
 void TDBLookupGridEh::UpdateActive() {
+    // A key that changes from outside ends a search; the search's own move keeps it.
+    if (InplaceSearching() && !InplaceSearchMoving()) StopInplaceSearch();
     canDrawFocusRow_ = false;
     if (!DataLink()->Active() || !HandleAllocated() || IsLoading()) return;
     const int index = GetKeyIndex();
@@ -1285,6 +1287,10 @@ void TPopupDataGridEh::HandleKey(uint16_t& Key, TShiftState Shift) {
         throw;
     }
     userAction_ = false;
+}
+
+void TPopupDataGridEh::HandleKeyUp(uint16_t& Key, TShiftState Shift) {
+    KeyUp(Key, Shift);
 }
 
 void TPopupDataGridEh::MouseMove(TShiftState Shift, int X, int Y) {

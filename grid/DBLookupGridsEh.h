@@ -315,6 +315,7 @@ public:
     int GetGripBandHeight() override;
     // Handles a key the owner's edit hands on (the grid has no focus of its own).
     void HandleKey(uint16_t& Key, vcl::TShiftState Shift);
+    void HandleKeyUp(uint16_t& Key, vcl::TShiftState Shift);
 
 protected:
     void CreateParams(vcl::TCreateParams& Params) override;

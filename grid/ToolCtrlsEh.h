@@ -490,6 +490,9 @@ bool IsMouseButtonMessage(unsigned Msg);
 // is typed into the edit: the codes of the navigation keys are also those of "!", "\"", "#", "$", "&" and "(".
 enum class TMRUListKeyEh { None, Moved, Accept, Cancel };
 TMRUListKeyEh MRUListKeyAction(vcl::TMessage& Message, vcl::TWinControl* ListControl, wm::HWND Edit);
+// Offers a wheel turn that reached an edit (CM_MOUSEWHEEL) to its open drop-down Control first, as WM_MOUSEWHEEL to
+// the drop-down's window; true when the drop-down used it (Message.Result is then its answer).
+bool OfferMouseWheelEh(vcl::TMessage& Message, vcl::TWinControl* Control);
 // The wheel (CM_MOUSEWHEEL) of an edit whose recent-text list is open scrolls the list: true when the list took it.
 bool MRUListMouseWheel(vcl::TMessage& Message, vcl::TWinControl* ListControl);
 

@@ -301,12 +301,16 @@ TMRUListKeyEh MRUListKeyAction(TMessage& Message, TWinControl* ListControl, wm::
     return TMRUListKeyEh::None;
 }
 
-bool MRUListMouseWheel(TMessage& Message, TWinControl* ListControl) {
-    if (Message.Msg != CM_MOUSEWHEEL || !ListControl || !ListControl->HandleAllocated() ||
-        !wm::IsWindowVisible(ListControl->Handle()))
+bool OfferMouseWheelEh(TMessage& Message, TWinControl* Control) {
+    if (Message.Msg != CM_MOUSEWHEEL || !Control || !Control->HandleAllocated() ||
+        !wm::IsWindowVisible(Control->Handle()))
         return false;
-    Message.Result = wm::SendMessage(ListControl->Handle(), wm::WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    Message.Result = wm::SendMessage(Control->Handle(), wm::WM_MOUSEWHEEL, Message.WParam, Message.LParam);
     return Message.Result != 0;
+}
+
+bool MRUListMouseWheel(TMessage& Message, TWinControl* ListControl) {
+    return OfferMouseWheelEh(Message, ListControl);
 }
 
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, TCustomMaskEdit& Edit, bool DroppedDown,

@@ -4,6 +4,7 @@
 
 #include "platform/db/RecordStore.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
@@ -1188,6 +1189,18 @@ void TDataSource::DataEvent(TDataEvent event, intptr_t info) {
 
 TDataLink::~TDataLink() {
     if (dataSource_) dataSource_->RemoveLink(this);
+}
+
+bool TDataLink::ExecuteAction(vcl::TBasicAction* Action) {
+    if (!Action || !dataSource_ || !Action->HandlesTarget(dataSource_)) return false;
+    Action->ExecuteTarget(dataSource_);
+    return true;
+}
+
+bool TDataLink::UpdateAction(vcl::TBasicAction* Action) {
+    if (!Action || !dataSource_ || !Action->HandlesTarget(dataSource_)) return false;
+    Action->UpdateTarget(dataSource_);
+    return true;
 }
 
 void TDataLink::SetDataSource(TDataSource* source) {

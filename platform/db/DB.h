@@ -878,6 +878,10 @@ public:
     bool Editing() const;
     virtual bool Edit(); // puts the dataset in edit state unless read-only; whether it is editing afterwards
     int MoveBy(int distance);
+    // An action offered to a control bound through this link: a dataset action that acts on the link's data source
+    // is carried out (updated) on it. True when it was.
+    virtual bool ExecuteAction(vcl::TBasicAction* Action);
+    virtual bool UpdateAction(vcl::TBasicAction* Action);
 
     // The record buffer window: BufferCount rows around the cursor.
     int BufferCount() const { return bufferCount_; }

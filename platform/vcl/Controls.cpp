@@ -541,6 +541,10 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
             p.Prop("OnEndDrag", &TControl::OnEndDrag);
         } else if (name == "OnStartDrag") {
             p.Prop("OnStartDrag", &TControl::OnStartDrag);
+        } else if (name == "OnEndDock") {
+            p.Prop("OnEndDock", &TControl::OnEndDock);
+        } else if (name == "OnStartDock") {
+            p.Prop("OnStartDock", &TControl::OnStartDock);
         } else if (name == "Enabled") {
             p.Prop("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
         } else if (name == "Font") {

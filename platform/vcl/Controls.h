@@ -89,6 +89,12 @@ TAnchors AnchorAlign(TAlign Align);
 VCL_ENUM(TDragMode, dmManual, dmAutomatic)
 VCL_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove)
 VCL_ENUM(TDragKind, dkDrag, dkDock)
+// The input method a control asks the desktop for while it has the focus: imDisable switches it off, every other
+// mode leaves it on (the desktop decides what it composes). The name of a particular input method is kept for the
+// descriptions that set one; the desktop's own choice stays.
+VCL_ENUM(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+         imSHanguel, imHanguel)
+using TImeName = std::string;
 
 // What is being dragged. A control's OnStartDrag may make one of its own (the drag frees it when it ends); without
 // one the drag makes a TDragControlObject for the control. Targets hear the drag's source as the object's control
@@ -120,11 +126,26 @@ public:
     TCursor GetDragCursor(bool Accepted, int X, int Y) override;
 };
 
+// Dragging a control whose DragKind is dkDock: the drag runs as any other (targets hear DragOver and DragDrop), with
+// OnStartDock and OnEndDock instead of OnStartDrag and OnEndDrag. Nothing docks: no site takes the control in.
+class TDragDockObject : public TBaseDragControlObject {
+    VCL_CLASS(TDragDockObject, TBaseDragControlObject)
+public:
+    using TBaseDragControlObject::TBaseDragControlObject;
+};
+
 using TDragOverEvent =
     TEvent<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, int X, int Y)>;
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
 using TEndDragEvent = TEvent<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDockEvent = TEvent<void(TObject* Sender, TDragDockObject*& DragObject)>;
+using TDockDropEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+using TDockOverEvent =
+    TEvent<void(TObject* Sender, TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TGetSiteInfoEvent =
+    TEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
+using TUnDockEvent = TEvent<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 
 using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -374,6 +395,9 @@ public:
     // As the source: OnStartDrag, and OnEndDrag with the target (nullptr: cancelled).
     virtual void DoStartDrag(TDragObject*& DragObject);
     virtual void DoEndDrag(TObject* Target, int X, int Y);
+    // The same for a control dragged with DragKind dkDock: OnStartDock, and OnEndDock.
+    virtual void DoStartDock(TDragDockObject*& DragObject);
+    virtual void DoEndDock(TObject* Target, int X, int Y);
 
     // The action's values taken into the control (CheckDefaults: only where the control has its default value, as
     // while a description loads).
@@ -382,6 +406,8 @@ public:
     TDragDropEvent OnDragDrop;
     TStartDragEvent OnStartDrag;
     TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
     // ---- loading ----
     void Loaded() override;
@@ -404,8 +430,8 @@ public:
     // Align before Anchors: setting Align sets the anchors). Names: Action Align Anchors Caption Color Constraints
     // BiDiMode DragCursor DragKind DragMode Enabled Font ParentBiDiMode ParentColor ParentFont ParentShowHint PopupMenu
     // ShowHint Text Visible
-    // OnClick OnDblClick OnDragDrop OnDragOver OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnMouseWheel
-    // OnMouseWheelDown OnMouseWheelUp OnResize OnStartDrag. An unknown name raises EPropertyError.
+    // OnClick OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnMouseDown OnMouseMove OnMouseUp OnMouseWheel
+    // OnMouseWheelDown OnMouseWheelUp OnResize OnStartDock OnStartDrag. An unknown name raises EPropertyError.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
@@ -674,7 +700,26 @@ public:
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
 
-    // TControl::Publish plus Ctl3D ParentCtl3D TabOrder TabStop OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp.
+    // ---- docking ----
+    // Kept and streamed for the descriptions that set them: no control docks into another here, so none of the site
+    // events fires.
+    bool DockSite = false;
+    bool UseDockManager = false;
+    TDockDropEvent OnDockDrop;
+    TDockOverEvent OnDockOver;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TUnDockEvent OnUnDock;
+
+    // ---- input method ----
+    // The desktop's input method serves the control's window while it (or a window inside it) has the focus, unless
+    // ImeMode is imDisable.
+    TImeMode ImeMode() const { return imeMode_; }
+    void SetImeMode(TImeMode Value);
+    const TImeName& ImeName() const { return imeName_; }
+    void SetImeName(const TImeName& Value) { imeName_ = Value; }
+
+    // TControl::Publish plus Ctl3D ParentCtl3D TabOrder TabStop OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp, and
+    // DockSite UseDockManager ImeMode ImeName OnDockDrop OnDockOver OnGetSiteInfo OnUnDock.
     static void Publish(TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
 protected:
@@ -803,6 +848,8 @@ private:
     bool tabStop_ = false;
     bool ctl3D_ = true;
     bool parentCtl3D_ = true;
+    TImeMode imeMode_ = imDontCare;
+    TImeName imeName_;
     TWinControl* focusedControl_ = nullptr; // kept by the root only
     int focusCount_ = 0;                    // focus changes the root went through, to detect one in a handler
     HWND heldMessages_ = nullptr;           // the queued messages of a window being re-created

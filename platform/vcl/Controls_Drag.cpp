@@ -24,6 +24,7 @@ struct DragState {
     TControl* target = nullptr;
     bool accepted = false;
     HWND window = nullptr;
+    bool dock = false; // DragKind dkDock: the source hears OnStartDock and OnEndDock
 };
 
 DragState* drag = nullptr;
@@ -98,7 +99,10 @@ void DragDone(bool drop) {
         if (dropped) state.target->DragDrop(SourceOf(state.object), p.X, p.Y);
         state.object->Finished(dropped ? state.target : nullptr, p.X, p.Y, dropped);
         if (dropped) p = ToClient(state.target, screen);
-        state.source->DoEndDrag(dropped ? state.target : nullptr, p.X, p.Y);
+        if (state.dock)
+            state.source->DoEndDock(dropped ? state.target : nullptr, p.X, p.Y);
+        else
+            state.source->DoEndDrag(dropped ? state.target : nullptr, p.X, p.Y);
     } catch (...) {
         if (state.ownsObject) Free(state.object);
         throw;
@@ -189,13 +193,22 @@ TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) {
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
     if (drag || ComponentState().Contains(csDesigning)) return;
+    const bool dock = DragKind == dkDock;
     TDragObject* object = nullptr;
-    DoStartDrag(object);
+    if (dock) {
+        TDragDockObject* dockObject = nullptr;
+        DoStartDock(dockObject);
+        object = dockObject;
+    } else {
+        DoStartDrag(object);
+    }
     if (drag) return; // the handler began another drag
     auto* state = new DragState;
     state->source = this;
+    state->dock = dock;
     state->ownsObject = object == nullptr;
-    state->object = object ? object : new TDragControlObject(this);
+    if (!object) object = dock ? static_cast<TDragObject*>(new TDragDockObject(this)) : new TDragControlObject(this);
+    state->object = object;
     wm::GetCursorPos(&state->start);
     state->object->DragPos = state->start;
     state->threshold = Threshold >= 0 ? Threshold : gdi::GetSystemMetrics(gdi::SM_CXDRAG);
@@ -230,6 +243,14 @@ void TControl::DoStartDrag(TDragObject*& DragObject) {
 
 void TControl::DoEndDrag(TObject* Target, int X, int Y) {
     OnEndDrag(this, Target, X, Y);
+}
+
+void TControl::DoStartDock(TDragDockObject*& DragObject) {
+    OnStartDock(this, DragObject);
+}
+
+void TControl::DoEndDock(TObject* Target, int X, int Y) {
+    OnEndDock(this, Target, X, Y);
 }
 
 } // namespace vcl

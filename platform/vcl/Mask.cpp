@@ -551,6 +551,10 @@ void TCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TCustomMaskEdit::KeyPress(char32_t& Key) {
     TCustomEdit::KeyPress(Key);
+    MaskKeyPress(Key);
+}
+
+void TCustomMaskEdit::MaskKeyPress(char32_t& Key) {
     if (Key == 0 || !IsMasked() || !HandleAllocated()) return;
     switch (Key) {
     case 0x03:

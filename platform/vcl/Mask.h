@@ -107,6 +107,9 @@ public:
 protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
+    // The mask's own handling of a character after OnKeyPress saw it (KeyPress is OnKeyPress, then this): an edit
+    // that has to act between the two calls them apart.
+    void MaskKeyPress(char32_t& Key);
     void DoEnter() override;
     void CreateWnd() override;
     virtual void ValidateError();

@@ -283,7 +283,14 @@ void TWinControl::CreateWnd() {
     text_.clear();
     UpdateBounds();
     Perform(wm::WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
+    if (imeMode_ == imDisable) wm::EnableWindowInputMethod(handle_, false);
     ReleaseHeldMessages();
+}
+
+void TWinControl::SetImeMode(TImeMode Value) {
+    if (imeMode_ == Value) return;
+    imeMode_ = Value;
+    if (HandleAllocated()) wm::EnableWindowInputMethod(handle_, Value != imDisable);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -961,6 +968,25 @@ void TWinControl::Publish(TClassBuilder& p, std::initializer_list<std::string_vi
             p.Prop("OnKeyPress", &TWinControl::OnKeyPress);
         } else if (name == "OnKeyUp") {
             p.Prop("OnKeyUp", &TWinControl::OnKeyUp);
+        } else if (name == "DockSite") {
+            p.Prop("DockSite", &TWinControl::DockSite).Default(false);
+        } else if (name == "UseDockManager") {
+            p.Prop("UseDockManager", &TWinControl::UseDockManager).Default(false);
+        } else if (name == "ImeMode") {
+            p.Prop("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode).Default(imDontCare);
+        } else if (name == "ImeName") {
+            p.Prop<TWinControl>(
+                 "ImeName", [](const TWinControl& c) { return c.ImeName(); },
+                 [](TWinControl& c, std::string v) { c.SetImeName(v); })
+                .Default(std::string());
+        } else if (name == "OnDockDrop") {
+            p.Prop("OnDockDrop", &TWinControl::OnDockDrop);
+        } else if (name == "OnDockOver") {
+            p.Prop("OnDockOver", &TWinControl::OnDockOver);
+        } else if (name == "OnGetSiteInfo") {
+            p.Prop("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
+        } else if (name == "OnUnDock") {
+            p.Prop("OnUnDock", &TWinControl::OnUnDock);
         } else {
             TControl::Publish(p, {name});
         }

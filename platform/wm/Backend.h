@@ -96,6 +96,11 @@ public:
                             const std::vector<int>& answers, int defaultAnswer) = 0;
     virtual bool ShowFileDialog(FileDialog& dialog) = 0;
     virtual bool ShowPrintDialog(PrintDialog& dialog) = 0;
+    // MessageBeep: the desktop's bell (type as MessageBeep's).
+    virtual void Beep(UINT type) = 0;
+    // The focus moved to a window of this top-level window (or its input-method setting changed): the desktop's
+    // input method serves the window from now on, or not (EnableWindowInputMethod, Input.h).
+    virtual void SetInputMethodEnabled(HWND topLevel, bool enabled) = 0;
 
     // The clipboard (Clipboard.h): the formats there now (their bytes left empty), the bytes of one of them
     // (nothing when it is gone), and a new content that replaces the whole clipboard at once. The new content is

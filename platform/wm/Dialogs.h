@@ -1,4 +1,4 @@
-// The dialogs the system shows for the window layer: message boxes, the open/save file dialogs (also as picture
+// The dialogs the system shows for the window layer: message boxes (and the bell that goes with them), the open/save file dialogs (also as picture
 // dialogs, which preview the picture chosen) and the print dialog. They are modal: while one is up its owner's
 // top-level window is disabled. The backend shows them (real dialogs, or answers scripted by a test).
 #pragma once
@@ -14,6 +14,9 @@ namespace wm {
 
 // Shows a message box (type: MB_* buttons, icon and default button) and returns the button chosen (IDOK ...).
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// Sounds the desktop's bell (type: 0, 0xFFFFFFFF or an MB_ICON* sound; the desktop has one bell for all of them).
+// True when the sound was handed to the desktop.
+bool MessageBeep(UINT type);
 
 // The answers a question box offers beyond the message box's IDOK .. IDNO (the framework's numbers: a modal result
 // equals its answer).

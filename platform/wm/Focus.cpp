@@ -39,6 +39,14 @@ struct Focus_UntoldScope {
     HWND saved;
 };
 
+// The backend's input method follows the window that has the focus.
+void Focus_TellInputMethod(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    Window* top = w ? TopLevelOf(w) : nullptr;
+    if (!top) return;
+    B().SetInputMethodEnabled(top->handle, WindowInputMethodEnabled(hwnd));
+}
+
 // Moves the focus without any check (the caller made them); returns the window that had it.
 HWND SetFocusWindow(HWND hwnd) {
     InputState& s = In();
@@ -52,6 +60,7 @@ HWND SetFocusWindow(HWND hwnd) {
         }
         if (s.focus != hwnd) return previous; // the handler moved the focus elsewhere
     }
+    Focus_TellInputMethod(hwnd);
     if (Window* w = Lookup(hwnd)) Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return previous;
 }
@@ -186,6 +195,22 @@ void InputWindowDestroying(HWND hwnd) {
 // ---- focus and activation ------------------------------------------------------------------------------------------
 
 HWND GetFocus() { return In().focus; }
+
+void EnableWindowInputMethod(HWND hwnd, bool enable) {
+    Window* w = Lookup(hwnd);
+    if (!w || w->inputMethodOff == !enable) return;
+    w->inputMethodOff = !enable;
+    const HWND focus = In().focus;
+    if (focus && (focus == hwnd || IsChild(hwnd, focus))) Focus_TellInputMethod(focus);
+}
+
+bool WindowInputMethodEnabled(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    if (!w) return false;
+    for (; w && !IsRoot(w); w = w->parent)
+        if (w->inputMethodOff) return false;
+    return true;
+}
 
 HWND SetFocus(HWND hwnd) {
     InputState& s = In();

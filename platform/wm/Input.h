@@ -61,6 +61,14 @@ int PendingInput();
 uint64_t NextInputSerial();
 uint64_t GetMessageInputSerial();
 
+// ---- input methods -------------------------------------------------------------------------------------------------
+
+// Whether the desktop's input method (which composes text the keys cannot type directly) serves the window while it
+// or a window inside it has the focus; on unless switched off. As the focus moves, the backend hears the setting of
+// the focused window and its ancestors for their top-level window (off when any of them is off).
+void EnableWindowInputMethod(HWND hwnd, bool enable);
+bool WindowInputMethodEnabled(HWND hwnd);
+
 // ---- hit testing ---------------------------------------------------------------------------------------------------
 
 // The visible window at a screen point, found as the mouse finds it (WM_NCHITTEST, HTTRANSPARENT); null when none.

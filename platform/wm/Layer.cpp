@@ -247,6 +247,11 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     return backend.MessageBox(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
+bool MessageBeep(UINT type) {
+    B().Beep(type);
+    return true;
+}
+
 std::vector<int> QuestionBoxAnswers(std::span<const int> answers) {
     std::vector<int> shown;
     for (int a : answers)

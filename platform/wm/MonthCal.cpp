@@ -350,6 +350,12 @@ LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: MonthCal_OnButtonDown(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, false); return 0;
+    case WM_MOUSEWHEEL: {
+        // Each notch turns a month, the selected day going along: away from the user back, towards the user on.
+        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        if (notches != 0) MonthCal_Select(hwnd, d, MonthCal_AddMonths(d.selected, -notches), true);
+        return 1;
+    }
     case MCM_GETCURSEL:
         if (!lParam) return 0;
         *reinterpret_cast<SYSTEMTIME*>(lParam) = MonthCal_ToSystemTime(d.selected);

@@ -64,6 +64,7 @@ struct Window {
     std::string text;
 
     bool destroying = false; // DestroyWindow has begun; no new children, no new parent
+    bool inputMethodOff = false; // EnableWindowInputMethod(false): the desktop's input method does not serve it
     // An overlapped window hears WM_SIZE and WM_MOVE on its first showing, not at its creation.
     bool needsSizeMessages = false;
     // The menu a top-level window shows in its menu bar (SetMenu): the layer only keeps room for the bar below the

@@ -480,7 +480,9 @@ TEST_F(ComboBoxTest, TheDragPropertiesAndEventsTravelThroughADescription) {
 
     ShowBox(written);
     EXPECT_EQ(WriteComponentDescription(form()), written);
-    // The events read back are the form's handlers: the box dragged onto itself runs all four.
+    // The events read back are the form's handlers: the box dragged onto itself runs all four (as a plain drag: a
+    // dock drag tells of its start and end by the dock events).
+    box->DragKind = dkDrag;
     input.moveTo(box->Handle(), {10, 5});
     box->BeginDrag(true);
     box->EndDrag(true);

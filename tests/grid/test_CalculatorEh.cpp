@@ -1,6 +1,6 @@
 // The calculator's key engine: key sequences as the user types or clicks them (arithmetic, percent, square root,
 // 1/x, the error lock, digit limits, backspace, decimal separators of another locale), the clipboard keys, and the
-// button table the calculator's form is built from.
+// keys the buttons' tags send. The calculator's form is tested with the number edit (test_DBCtrlsEhNumberEdit.cpp).
 #include "grid/CalculatorEh.h"
 
 #include <gtest/gtest.h>
@@ -165,54 +165,13 @@ TEST(CalculatorEngine, PendingOperationIsHeldUntilCompleted) {
     EXPECT_TRUE(calc.EnterCanClose());
 }
 
-TEST(CalculatorButtons, EachButtonSendsTheKeyOfItsCaption) {
-    for (const TCalcButtonDescEh& b : CalculatorButtonsEh) {
-        std::string caption = b.Caption;
-        char expected = caption == "sqrt"     ? 'S'
-                        : caption == "Cancel" ? 'A'
-                        : caption == "1/x"    ? 'R'
-                        : caption == "<-"     ? '\b'
-                        : caption == "+/-"    ? 'I'
-                        : caption == "Ok"     ? '='
-                                              : caption[0];
-        EXPECT_EQ(CalculatorKeyOfTag(b.Tag), expected) << b.Name;
-    }
-    EXPECT_EQ(CalculatorKeyOfTag(0), 0);
-    EXPECT_EQ(CalculatorKeyOfTag(24), 0);
-    EXPECT_EQ(CalculatorKeyOfTag(-1), 0);
-}
-
 TEST(CalculatorButtons, ClickingThroughTagsComputes) {
     TCalculatorEngineEh calc;
     for (int tag : {13, 22, 14, 23}) calc.ProcessKey(CalculatorKeyOfTag(tag)); // 1 + 2 Ok
     EXPECT_EQ(calc.DisplayText(), "3");
-}
-
-TEST(CalculatorButtons, ButtonsFitTheFormWithoutOverlapExceptCancelUnderClear) {
-    auto inside = [](const TCalcButtonDescEh& a, const TCalcButtonDescEh& b) {
-        return a.Left >= b.Left && a.Top >= b.Top && a.Left + a.Width <= b.Left + b.Width &&
-               a.Top + a.Height <= b.Top + b.Height;
-    };
-    auto overlap = [](const TCalcButtonDescEh& a, const TCalcButtonDescEh& b) {
-        return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
-               b.Top < a.Top + a.Height;
-    };
-    const TCalcButtonDescEh* cancel = nullptr;
-    const TCalcButtonDescEh* clear = nullptr;
-    for (const TCalcButtonDescEh& b : CalculatorButtonsEh) {
-        EXPECT_GE(b.Left, 0);
-        EXPECT_LE(b.Left + b.Width, 184) << b.Name;
-        EXPECT_LE(b.Top + b.Height, 127) << b.Name;
-        if (std::string(b.Caption) == "Cancel") cancel = &b;
-        if (std::string(b.Caption) == "C") clear = &b;
-    }
-    ASSERT_TRUE(cancel && clear);
-    EXPECT_TRUE(inside(*cancel, *clear));
-    for (const TCalcButtonDescEh& a : CalculatorButtonsEh)
-        for (const TCalcButtonDescEh& b : CalculatorButtonsEh)
-            if (&a < &b && &a != cancel && &b != cancel) {
-                EXPECT_FALSE(overlap(a, b)) << a.Name << " " << b.Name;
-            }
+    EXPECT_EQ(CalculatorKeyOfTag(0), 0);
+    EXPECT_EQ(CalculatorKeyOfTag(24), 0);
+    EXPECT_EQ(CalculatorKeyOfTag(-1), 0);
 }
 
 } // namespace

@@ -297,4 +297,39 @@ TEST_F(DBComboBoxTest, ATextFieldLimitsTheTypedTextToItsSize) {
     EXPECT_EQ(combo->MaxLength(), 0);
 }
 
+// A copy painted for another record shows that record's item (key mode) or field text (text mode) in the edit's
+// CharCase.
+class TPaintCopyComboBoxEh : public TDBComboBoxEh {
+public:
+    using TDBComboBoxEh::TDBComboBoxEh;
+    std::string PaintCopyText() {
+        SetControlState(ControlState() + vcl::csPaintCopy);
+        std::string text = GetDisplayTextForPaintCopy();
+        SetControlState(ControlState() - vcl::csPaintCopy);
+        return text;
+    }
+};
+
+TEST_F(DBComboBoxTest, APaintedCopyShowsItsRecordsTextInTheEditsCharCase) {
+    OpenTable("ldData", "Picks", "Fruit char(10)", {{"B"}});
+    auto* copy = new TPaintCopyComboBoxEh(form);
+    copy->SetParent(form);
+    copy->SetDataSource(source.get());
+    copy->SetDataField("Fruit");
+    for (const char* item : {"Apple", "Banana"}) copy->Items()->Add(item);
+    struct Case {
+        vcl::TEditCharCase charCase;
+        bool keyMode;
+        const char* text;
+    } cases[] = {{vcl::ecNormal, true, "Banana"}, {vcl::ecUpperCase, true, "BANANA"},
+                 {vcl::ecLowerCase, true, "banana"}, {vcl::ecNormal, false, "B"}, {vcl::ecLowerCase, false, "b"}};
+    for (const Case& c : cases) {
+        copy->KeyItems()->Clear();
+        if (c.keyMode)
+            for (const char* key : {"A", "B"}) copy->KeyItems()->Add(key);
+        copy->SetCharCase(c.charCase);
+        EXPECT_EQ(copy->PaintCopyText(), c.text) << c.text;
+    }
+}
+
 } // namespace

@@ -10,7 +10,9 @@
 #include "platform/backend/null/testing/InputInjector.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Streaming.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
@@ -165,6 +167,102 @@ TEST(CalculatorControl, ButtonsSendTheirKeysAndTheEqualButtonShowsAPendingOperat
     EXPECT_EQ(calc->Height(), 127);
     vcl::Free(calc);
     vcl::Free(application);
+}
+
+// The layout the calculator's description gives: each button's caption sends its key, the buttons lie inside the
+// client area without overlapping, except "Cancel", which lies under "C" and is never seen.
+TEST(CalculatorControl, ItsDescriptionLaysOutTheButtonsAndEachSendsTheKeyOfItsCaption) {
+    wm::testing::HeadlessApp app;
+    auto* application = new vcl::TApplication(nullptr);
+    auto* calc = new TCalculatorEh(nullptr);
+    EXPECT_EQ(calc->Name(), "");
+    EXPECT_EQ(calc->DesignClientWidth(), 184);
+    EXPECT_EQ(calc->DesignClientHeight(), 127);
+    EXPECT_EQ(calc->Color(), gdi::clBtnFace);
+    EXPECT_EQ(calc->SpeedButton24->Caption(), "Cancel");
+    std::vector<TSpeedButtonEh*> buttons;
+    for (int tag = 1; tag <= 23; ++tag) {
+        TSpeedButtonEh* b = calc->ButtonOfTag(tag);
+        ASSERT_NE(b, nullptr) << tag;
+        buttons.push_back(b);
+        const std::string caption = b->Caption();
+        const char expected = caption == "sqrt"     ? 'S'
+                              : caption == "Cancel" ? 'A'
+                              : caption == "1/x"    ? 'R'
+                              : caption == "<-"     ? '\b'
+                              : caption == "+/-"    ? 'I'
+                              : caption == "Ok"     ? '='
+                                                    : caption[0];
+        EXPECT_EQ(CalculatorKeyOfTag(tag), expected) << b->Name();
+        EXPECT_EQ(b->Style(), ebsGlyphEh) << b->Name();
+        EXPECT_TRUE(b->Flat()) << b->Name();
+        const bool red = caption == "/" || caption == "C" || caption == "*" || caption == "Cancel" || caption == "-" ||
+                         caption == "<-" || caption == "+" || caption == "Ok";
+        EXPECT_EQ(b->Font()->Color(), red ? gdi::clRed : gdi::clBlue) << b->Name();
+        EXPECT_GE(b->Left(), 0);
+        EXPECT_LE(b->Left() + b->Width(), 184) << b->Name();
+        EXPECT_LE(b->Top() + b->Height(), 127) << b->Name();
+    }
+    auto overlap = [](vcl::TControl* a, vcl::TControl* b) {
+        return a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width() &&
+               a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+    };
+    TSpeedButtonEh* cancel = calc->SpeedButton24;
+    TSpeedButtonEh* clear = calc->SpeedButton23;
+    EXPECT_TRUE(cancel->Left() >= clear->Left() && cancel->Top() >= clear->Top() &&
+                cancel->Left() + cancel->Width() <= clear->Left() + clear->Width() &&
+                cancel->Top() + cancel->Height() <= clear->Top() + clear->Height());
+    for (size_t i = 0; i < buttons.size(); ++i)
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            if (buttons[i] != cancel && buttons[j] != cancel) {
+                EXPECT_FALSE(overlap(buttons[i], buttons[j])) << buttons[i]->Name() << " " << buttons[j]->Name();
+            }
+    vcl::Free(calc);
+    vcl::Free(application);
+}
+
+// A description drawn for another text height than the calculator's font has here is scaled to it: the buttons and
+// the display grow with the text. Drawn for 10 pixels, the calculator's 13 pixels give 13/10 of every size.
+TEST_F(DBNumberEditTest, ACalculatorDescribedForAnotherTextHeightIsScaledToItsFont) {
+    std::string text(CalculatorDescriptionEh());
+    const size_t at = text.find("TextHeight = 13");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "TextHeight = 10");
+    struct Restore {
+        ~Restore() { vcl::RegisterComponentDescription("TCalculatorEh", CalculatorDescriptionEh(), "CalculatorEh.form"); }
+    } restore;
+    vcl::RegisterComponentDescription("TCalculatorEh", text, "scaled calculator");
+    ShowAndFocus();
+    edit->DropDown();
+    TPopupCalculatorEh* calc = edit->GetDropDownCalculator();
+    const int th = calc->GetTextHeight();
+    ASSERT_EQ(th, 13);
+    auto scaled = [&](int v) { return gdi::MulDiv(v, th, 10); };
+    EXPECT_EQ(calc->DesignClientWidth(), scaled(184));
+    EXPECT_EQ(calc->DesignClientHeight(), scaled(127));
+    EXPECT_EQ(calc->ClientWidth(), scaled(184));
+    TSpeedButtonEh* ok = calc->spEqual;
+    EXPECT_EQ(ok->Left(), scaled(122));
+    EXPECT_EQ(ok->Top(), scaled(101));
+    EXPECT_EQ(ok->Width(), scaled(56));
+    EXPECT_EQ(calc->Panel1->Width(), scaled(171));
+    EXPECT_EQ(calc->TextBox->Width(), scaled(166));
+
+    // The pixels: the display is white out to its scaled right edge, the "Ok" button is button face at its scaled
+    // place, and both lie beyond where the unscaled layout ends.
+    app->pump();
+    gdi::Bitmap* surface = app->surface(calc->Handle());
+    ASSERT_NE(surface, nullptr);
+    const int border = calc->BorderWidth();
+    const gdi::TRect panel{calc->Panel1->Left(), calc->Panel1->Top(), calc->Panel1->Left() + calc->Panel1->Width(),
+                           calc->Panel1->Top() + calc->Panel1->Height()};
+    EXPECT_GT(panel.Right, 184);
+    EXPECT_EQ(surface->GetPixel(border + panel.Right - 4, border + panel.Top + 4),
+              gdi::ColorToRGB(gdi::clHighlightText));
+    EXPECT_EQ(surface->GetPixel(border + ok->Left() + ok->Width() - 4, border + ok->Top() + ok->Height() - 4),
+              gdi::ColorToRGB(gdi::clBtnFace));
+    gdi::testing::SaveTestPng(*surface, "dbnumberedit_calculator_scaled");
+    edit->CloseUp(false);
 }
 
 TEST_F(DBNumberEditTest, TheCalculatorDropsDownWithoutTakingTheFocusAndHandsItsValueBack) {

@@ -657,6 +657,76 @@ TEST_F(DBLookupComboTest, TheSpecialRowIsNotReportedAsNotInTheList) {
     EXPECT_TRUE(picks.FieldByName("GameId")->IsNull());
 }
 
+// Delete empties a list-only combo's key and its text, also where the special row stands for Null (the row's own
+// shortcut is the way to show it).
+TEST_F(DBLookupComboTest, DeleteEmptiesTheTextWhereTheSpecialRowStandsForNull) {
+    db::TQuery& picks = BindToPicks();
+    combo->DropDownBox()->SpecRow()->SetCellsText("(none)");
+    combo->DropDownBox()->SpecRow()->SetVisible(true);
+    ShowAndFocus();
+    EXPECT_EQ(combo->EditText(), "Banana");
+    combo->SelectAll();
+    injector->tap(wm::VK_DELETE);
+    EXPECT_TRUE(rtl::VarIsNull(combo->KeyValue()));
+    EXPECT_EQ(combo->EditText(), "");
+    injector->chord({wm::VK_MENU, wm::VK_DELETE});
+    EXPECT_EQ(combo->EditText(), "(none)");
+    picks.Cancel();
+}
+
+// Ctrl pressed and let go reaches the open drop-down grid; closed, the grid hears nothing. The combo's own key-up
+// event still fires.
+TEST_F(DBLookupComboTest, CtrlPressedAndReleasedReachesTheOpenGrid) {
+    BindToPicks();
+    ShowAndFocus();
+    TPopupDataGridEh* grid = combo->GetLookupGrid();
+    std::vector<std::string> gridHeard;
+    int comboUps = 0;
+    grid->OnKeyDown = [&](vcl::TObject*, uint16_t& Key, vcl::TShiftState) {
+        if (Key == wm::VK_CONTROL) gridHeard.push_back("down");
+    };
+    grid->OnKeyUp = [&](vcl::TObject*, uint16_t& Key, vcl::TShiftState) {
+        if (Key == wm::VK_CONTROL) gridHeard.push_back("up");
+    };
+    combo->OnKeyUp = [&](vcl::TObject*, uint16_t& Key, vcl::TShiftState) { comboUps += Key == wm::VK_CONTROL; };
+    injector->tap(wm::VK_CONTROL);
+    EXPECT_TRUE(gridHeard.empty());
+    injector->chord({wm::VK_MENU, wm::VK_DOWN});
+    ASSERT_TRUE(combo->ListVisible());
+    injector->tap(wm::VK_CONTROL);
+    EXPECT_EQ(gridHeard, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(comboUps, 2);
+    injector->tap(wm::VK_ESCAPE);
+}
+
+// A copy painted for another record (as a grid of controls paints one per record) shows that record's list text.
+class TPaintCopyLookupComboEh : public TDBLookupComboboxEh {
+public:
+    using TDBLookupComboboxEh::TDBLookupComboboxEh;
+    std::string PaintCopyText() {
+        SetControlState(ControlState() + vcl::csPaintCopy);
+        std::string text = GetDisplayTextForPaintCopy();
+        SetControlState(ControlState() - vcl::csPaintCopy);
+        return text;
+    }
+};
+
+TEST_F(DBLookupComboTest, APaintedCopyShowsTheListTextOfItsRecordsKey) {
+    db::TQuery& picks = OpenTable("ldData", "Picks", "Ticket char(10), GameId integer", {{"T1", "3"}, {"T2", "9"}});
+    auto* copy = new TPaintCopyLookupComboEh(form);
+    copy->SetParent(form);
+    copy->SetDataSource(source.get());
+    copy->SetDataField("GameId");
+    copy->SetListSource(gamesSource.get());
+    copy->SetKeyField("Id");
+    copy->SetListField("Name");
+    EXPECT_EQ(copy->PaintCopyText(), "Banana");
+    games->First();
+    picks.Next();
+    EXPECT_EQ(copy->PaintCopyText(), ""); // 9 is in no row of the list
+    EXPECT_EQ(games->FieldByName("Name")->AsString(), "Apple"); // the list's cursor stays
+}
+
 // Typed freely, the key follows every change of the text: deleting, cutting and pasting too, not only typing.
 TEST_F(DBLookupComboTest, FreeTypingKeyFollowsDeleteCutAndPaste) {
     db::TQuery& picks = BindToPicks();

@@ -7,6 +7,8 @@
 #include "grid/DBLookupEh.h"
 #include "platform/db/DBTables.h"
 #include "platform/gdi/testing/Png.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Streaming.h"
 #include "tests/platform/backend/qt/QtFormSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -172,6 +174,40 @@ TEST_F(QtDropDownEditors, TheEditButtonsTheCheckBoxesAndTheCalculatorShow) {
     EXPECT_GE(shown.Height(), calculatorAt.Bottom - frame.Top);
     number->CloseUp(false);
     EXPECT_FALSE(number->CalculatorDroppedDown());
+}
+
+// The calculator at two text heights: as described, and described with a larger font than its layout was drawn for,
+// which grows the display and the buttons with the text.
+TEST_F(QtDropDownEditors, TheCalculatorGrowsWithALargerTextHeight) {
+    std::string text(CalculatorDescriptionEh());
+    const size_t at = text.find("  Font.Height = -11\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 20, "  Font.Height = -16\n");
+    qt_test::TTestForm* form = showForm("Calculators", 60, 40, 520, 260, "bsSizeable", "");
+    auto* normal = new TCalculatorEh(form);
+    normal->SetParent(form);
+    normal->SetBounds(10, 10, normal->Width(), normal->Height());
+    struct Restore {
+        ~Restore() { vcl::RegisterComponentDescription("TCalculatorEh", CalculatorDescriptionEh(), "CalculatorEh.form"); }
+    } restore;
+    vcl::RegisterComponentDescription("TCalculatorEh", text, "larger calculator");
+    auto* larger = new TCalculatorEh(form);
+    larger->SetParent(form);
+    larger->SetBounds(normal->Width() + 20, 10, larger->Width(), larger->Height());
+    normal->SetDisplayValue(1234.5);
+    larger->SetDisplayValue(1234.5);
+    pump();
+    const int th = larger->GetTextHeight();
+    EXPECT_GT(th, normal->GetTextHeight());
+    EXPECT_EQ(larger->Width(), gdi::MulDiv(184, th, normal->GetTextHeight()));
+    EXPECT_EQ(larger->spEqual->Left(), gdi::MulDiv(122, th, normal->GetTextHeight()));
+    TRect frame;
+    wm::GetWindowRect(form->Handle(), &frame);
+    const gdi::Bitmap shown = qt::GrabScreen(frame);
+    gdi::testing::SaveTestPng(shown, "dbedits_calculator_text_heights_qt");
+    // The larger display is white where the normal calculator has already ended.
+    const gdi::TPoint display = larger->ClientToScreen({larger->Panel1->Left() + larger->Panel1->Width() - 4, 8});
+    EXPECT_EQ(shown.GetPixel(display.X - frame.Left, display.Y - frame.Top), gdi::ColorToRGB(gdi::clHighlightText));
 }
 
 } // namespace

@@ -404,4 +404,22 @@ TEST_F(DBLookupGridTest, AListWithoutRecordNumbersReachesTheSpecialRowAndShowsWh
     list->SetListSource(nullptr);
 }
 
+// A key that changes from outside ends a keyboard search, also when the list's record does not move (the special
+// row is chosen); the search's own move to the record it found does not end it.
+TEST_F(DBLookupGridTest, AKeyChangedFromOutsideEndsTheInplaceSearch) {
+    OpenFruits(kSix);
+    list->SpecRow()->SetCellsText("(none)");
+    list->SpecRow()->SetVisible(true);
+    Show();
+    list->SetKeyValue(rtl::Variant(4));
+    list->StartInplaceSearch("Ch", -1, inpsFromFirstEh);
+    ASSERT_TRUE(list->InplaceSearching());
+    EXPECT_EQ(fruits->FieldByName("Name")->AsString(), "Cherry");
+    list->SetKeyValue(rtl::Null());
+    EXPECT_TRUE(list->SpecRow()->Selected);
+    EXPECT_EQ(fruits->FieldByName("Name")->AsString(), "Cherry");
+    EXPECT_FALSE(list->InplaceSearching());
+    EXPECT_EQ(list->InplaceSearchText(), "");
+}
+
 } // namespace

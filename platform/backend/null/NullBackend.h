@@ -51,6 +51,8 @@ public:
                     const std::vector<int>& answers, int defaultAnswer) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
+    void Beep(UINT type) override { beeps_.push_back(type); }
+    void SetInputMethodEnabled(HWND topLevel, bool enabled) override { inputMethod_.push_back({topLevel, enabled}); }
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;
     void SetClipboard(std::vector<wm::ClipboardItem> items) override;
@@ -140,6 +142,16 @@ public:
     // The next print dialog is accepted with these choices (printer, range, copies, output file), or cancelled.
     void ExpectPrintDialog(std::optional<wm::PrintDialog> choice);
     const std::vector<ShownDialog>& Shown() const { return shown_; }
+    // The types of the beeps sounded (MessageBeep), in order.
+    const std::vector<UINT>& Beeps() const { return beeps_; }
+    void ClearBeeps() { beeps_.clear(); }
+    // The input-method states the layer gave top-level windows as the focus moved, in order.
+    struct InputMethodState {
+        HWND TopLevel = nullptr;
+        bool Enabled = true;
+        bool operator==(const InputMethodState&) const = default;
+    };
+    const std::vector<InputMethodState>& InputMethodStates() const { return inputMethod_; }
     // Answers set that no dialog has taken yet.
     size_t PendingAnswers() const { return script_.size(); }
     // Receives a description of every dialog the script did not expect (the test helper fails the test with it);
@@ -169,6 +181,8 @@ private:
     std::map<HWND, Window*> windows_;
     std::deque<Scripted> script_;
     std::vector<ShownDialog> shown_;
+    std::vector<UINT> beeps_;
+    std::vector<InputMethodState> inputMethod_;
     std::function<void(const std::string&)> unexpected_;
     int cursorShape_ = 0;
     wm::HCURSOR cursor_ = nullptr;

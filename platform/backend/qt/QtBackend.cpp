@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QInputMethod>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
@@ -302,6 +303,18 @@ void QtBackend::GrabPointer(bool grab) {
         d.grabber->releaseMouse();
         d.grabber = nullptr;
     }
+}
+
+void QtBackend::SetInputMethodEnabled(wm::HWND hwnd, bool enabled) {
+    auto it = impl_->widgets.find(hwnd);
+    if (it == impl_->widgets.end() || it->second->testAttribute(Qt::WA_InputMethodEnabled) == enabled) return;
+    it->second->setAttribute(Qt::WA_InputMethodEnabled, enabled);
+    if (it->second->hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+bool QtBackend::InputMethodEnabled(wm::HWND hwnd) const {
+    auto it = impl_->widgets.find(hwnd);
+    return it != impl_->widgets.end() && it->second->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 void QtBackend::ActivateNativeWindow(wm::HWND hwnd) {

@@ -70,6 +70,10 @@ public:
                     const std::vector<int>& answers, int defaultAnswer) override;
     bool ShowFileDialog(wm::FileDialog& dialog) override;
     bool ShowPrintDialog(wm::PrintDialog& dialog) override;
+    void Beep(wm::UINT type) override;
+    void SetInputMethodEnabled(wm::HWND topLevel, bool enabled) override;
+    // Whether the desktop's input method serves the window's widget now.
+    bool InputMethodEnabled(wm::HWND topLevel) const;
 
     std::vector<wm::ClipboardItem> ClipboardFormats() override;
     std::optional<std::string> ClipboardData(const wm::ClipboardItem& format) override;

@@ -4,6 +4,7 @@
 
 #include "platform/wm/Messages.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -162,6 +163,11 @@ bool QtBackend::ShowFileDialog(wm::FileDialog& d) {
     d.FileName = d.Files.front();
     if (!filters.isEmpty()) d.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return true;
+}
+
+// The desktop has one bell; every sound type rings it.
+void QtBackend::Beep(wm::UINT) {
+    QApplication::beep();
 }
 
 bool QtBackend::ShowPrintDialog(wm::PrintDialog& d) {

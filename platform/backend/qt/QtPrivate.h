@@ -128,6 +128,7 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -6,6 +6,7 @@
 #include "platform/wm/Queue.h"
 #include "platform/wm/Window.h"
 
+#include <QInputMethodEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,6 +28,9 @@ constexpr int kFillInset = 3;
 
 QRect ToQRect(const wm::TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+// The key a text composed by the input method comes with (the platform's VK_PACKET: text no key typed).
+constexpr wm::BYTE kInputMethodKey = 0xE7;
+
 // Text the layer should take from the key, or empty to let its own keyboard layout decide (control characters).
 std::string KeyText(const QKeyEvent& e) {
     const QString text = e.text();
@@ -45,6 +49,7 @@ bool HasDesktopFrame(wm::DWORD style) {
 SurfaceWidget::SurfaceWidget(QtBackend::Impl& backend, wm::HWND hwnd) : QWidget(nullptr), backend_(backend), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Off until the layer says that the focused window wants it (QtBackend::SetInputMethodEnabled).
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -431,6 +436,17 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
     if (key.vk != wm::VK_SHIFT && key.vk != wm::VK_CONTROL && key.vk != wm::VK_MENU) SyncModifiers(e->modifiers());
     const std::string text = KeyText(*e);
     backend_.Defer([key, text] { wm::KeyInput(key.vk, true, text, key.extended); });
+}
+
+void SurfaceWidget::inputMethodEvent(QInputMethodEvent* e) {
+    e->accept();
+    // What the input method composed comes as typed text; the text being composed is not shown.
+    const std::string text = e->commitString().toStdString();
+    if (text.empty()) return;
+    backend_.Defer([text] {
+        wm::KeyInput(kInputMethodKey, true, text);
+        wm::KeyInput(kInputMethodKey, false);
+    });
 }
 
 void SurfaceWidget::keyReleaseEvent(QKeyEvent* e) {

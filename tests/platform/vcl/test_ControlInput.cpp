@@ -273,6 +273,42 @@ constexpr std::string_view kFocus = R"(object Root: TTestRoot
 end
 )";
 
+// The desktop's input method serves the focused control unless it (or a control it lies in) switched it off.
+TEST_F(ControlTest, TheInputMethodFollowsTheFocusedControlsImeMode) {
+    Load(kFocus);
+    root()->Show();
+    auto* e1 = Find<TTestEdit>("E1");
+    auto* e2 = Find<TTestEdit>("E2");
+    e1->SetImeMode(imDisable);
+    auto state = [&] {
+        const auto& states = app.backend().InputMethodStates();
+        EXPECT_FALSE(states.empty());
+        EXPECT_EQ(states.empty() ? nullptr : states.back().TopLevel, root()->Handle());
+        return states.empty() ? std::string("none") : states.back().Enabled ? "on" : "off";
+    };
+    e1->SetFocus();
+    EXPECT_EQ(state(), "off");
+    e2->SetFocus();
+    EXPECT_EQ(state(), "on");
+    const size_t told = app.backend().InputMethodStates().size();
+    e1->SetImeMode(imOpen); // not focused: nothing to tell
+    EXPECT_EQ(app.backend().InputMethodStates().size(), told);
+    e2->SetImeMode(imDisable);
+    EXPECT_EQ(state(), "off");
+    e2->SetImeMode(imDontCare);
+    EXPECT_EQ(state(), "on");
+    Find<TTestPanel>("P2")->SetImeMode(imDisable); // the container's setting covers the controls inside it
+    EXPECT_EQ(state(), "off");
+    e1->SetFocus();
+    EXPECT_EQ(state(), "on");
+    // A new window keeps the setting.
+    e2->SetImeMode(imDisable);
+    Find<TTestPanel>("P2")->SetImeMode(imDontCare);
+    e2->RecreateWnd();
+    e2->HandleNeeded();
+    EXPECT_FALSE(wm::WindowInputMethodEnabled(e2->Handle()));
+}
+
 TEST_F(ControlTest, FocusLeavesAndEntersTheContainersOnTheWay) {
     Load(kFocus);
     root()->Show();

@@ -102,6 +102,35 @@ TEST_F(DragTest, AnAutomaticDragAsksTheTargetsOnItsWayAndDropsOnTheOneThatAccept
     EXPECT_EQ(wm::GetCapture(), nullptr);
 }
 
+// A control dragged as a dock client runs the same drag; its start and end are the dock events, not the drag ones.
+TEST_F(DragTest, ADockDragTellsItsSourceOfItsStartAndEndByTheDockEvents) {
+    source->DragKind = dkDock;
+    source->SetDragMode(dmAutomatic);
+    source->OnStartDock = [](TObject*, TDragDockObject*& DragObject) {
+        Log().push_back(DragObject ? "start dock ?" : "start dock");
+    };
+    source->OnEndDock = [](TObject*, TObject* target, int x, int y) {
+        Log().push_back("end dock " + (target ? static_cast<TComponent*>(target)->Name() : std::string("nothing")) +
+                        " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    input.moveTo(At(15, 15));
+    input.press();
+    EXPECT_TRUE(source->Dragging());
+    input.moveTo(At(170, 30));
+    input.moveTo(At(175, 35));
+    input.release();
+    EXPECT_EQ(DragLog(), (Lines{"start dock", "enter Accepts 10,20", "move Accepts 15,25",
+                                "drop Accepts 15,25 from Source", "end dock Accepts 15,25"}));
+    // Cancelled, it ends with no target.
+    Log().clear();
+    input.moveTo(At(15, 15));
+    input.press();
+    input.moveTo(At(70, 20));
+    input.release();
+    EXPECT_EQ(DragLog(),
+              (Lines{"start dock", "enter Refuses 10,10", "leave Refuses 10,10", "end dock nothing 170,120"}));
+}
+
 TEST_F(DragTest, EveryOtherEndingCancelsAndTellsTheSourceOfNoTarget) {
     struct Case {
         const char* what;
