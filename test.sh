@@ -11,7 +11,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config lld
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev
+    qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libfribidi-dev
     fonts-liberation fonts-dejavu-core fonts-droid-fallback
     xdg-utils
     xvfb xauth twm xdotool x11-utils x11-apps

@@ -6,7 +6,7 @@
 #
 # A folder may include its own headers and those of the layers below it. A testing/ folder is a helper of tests and
 # may use the testing helpers below it too. The entry point (app/), the build tools (tools/), the tests, the
-# benchmarks and the fuzz targets stand above everything. The headers of Qt, SQLite, FreeType, fontconfig and libjpeg
+# benchmarks and the fuzz targets stand above everything. The headers of Qt, SQLite, FreeType, fontconfig, libjpeg and FriBidi
 # are included only where their backend or engine lives. Every include that breaks a rule is listed with its file and
 # line, and the script fails.
 cmake_minimum_required(VERSION 3.25)
@@ -44,8 +44,8 @@ foreach(folder IN LISTS program_folders)
 endforeach()
 
 # Headers of the third-party libraries and the one folder each may be included in.
-set(foreign_patterns "^Q[A-Za-z]*$|^Qt[A-Za-z]*/" "^sqlite3" "^ft2build|^freetype/" "^fontconfig/" "^jpeglib|^jerror")
-set(foreign_homes "platform/backend/qt" "platform/db" "platform/gdi" "platform/gdi" "platform/gdi")
+set(foreign_patterns "^Q[A-Za-z]*$|^Qt[A-Za-z]*/" "^sqlite3" "^ft2build|^freetype/" "^fontconfig/" "^jpeglib|^jerror" "^fribidi")
+set(foreign_homes "platform/backend/qt" "platform/db" "platform/gdi" "platform/gdi" "platform/gdi" "platform/gdi")
 
 # The layer a path (relative to the tree) lies in; empty for the folders above every layer.
 function(layer_of path out)

@@ -57,7 +57,10 @@ enum : UINT {
     TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA_BOTTOM = 8,
     TA_BASELINE = 24
 };
-enum : UINT { ETO_OPAQUE = 2, ETO_CLIPPED = 4 };
+// ETO_RTLREADING: the line reads right to left (its runs are ordered for a right-to-left paragraph); without it the
+// line is a left-to-right paragraph, still reordered where it holds right-to-left text. ETO_IGNORELANGUAGE: the
+// characters are given in the order they show and are drawn as they are.
+enum : UINT { ETO_OPAQUE = 2, ETO_CLIPPED = 4, ETO_RTLREADING = 0x80, ETO_IGNORELANGUAGE = 0x1000 };
 enum : int { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum : int { MM_TEXT = 1 };
 enum : int { NULL_BRUSH = 5, HOLLOW_BRUSH = NULL_BRUSH, WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2,

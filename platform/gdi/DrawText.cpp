@@ -1,6 +1,7 @@
 // DrawText: prefix characters, line breaks, word wrapping, tabs, ellipses, alignment, measuring and clipping.
 #include "platform/gdi/Draw.h"
 
+#include "platform/gdi/Bidi.h"
 #include "platform/gdi/Paint.h"
 
 namespace gdi {
@@ -191,6 +192,20 @@ std::string EncodeUtf8(const Line& line) {
     return s;
 }
 
+// A line as it shows, left to right: reordered by the bidirectional algorithm as a right-to-left paragraph
+// (DT_RTLREADING) or a left-to-right one; each character keeps its access-key mark.
+Line VisualLine(const Line& line, bool rightToLeft) {
+    std::u32string chars;
+    chars.reserve(line.size());
+    for (const Ch& ch : line) chars.push_back(ch.c);
+    if (!rightToLeft && !BidiNeedsWork(chars)) return line;
+    BidiLine shown = BidiReorder(chars, rightToLeft);
+    Line out;
+    out.reserve(shown.Visual.size());
+    for (size_t k = 0; k < shown.Visual.size(); ++k) out.push_back({shown.Visual[k], line[shown.LogicalIndex[k]].underline});
+    return out;
+}
+
 int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params,
                  std::string* modified) {
     if (!dc || !rect) return 0;
@@ -208,6 +223,7 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     Layout lay{dc, dc->st.face.get(), dc->st.charExtra, tabChars * tm.tmAveCharWidth, (format & DT_EXPANDTABS) != 0};
     int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     bool singleLine = format & DT_SINGLELINE, calc = format & DT_CALCRECT;
+    const bool rightToLeft = format & DT_RTLREADING;
     TRect area{rect->Left + leftMargin, rect->Top, rect->Right - rightMargin, rect->Bottom};
     int maxWidth = area.Width();
 
@@ -242,7 +258,7 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     int height = static_cast<int>(lines.size()) * lineHeight;
     if (calc) {
         int widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, lay.Width(l));
+        for (const auto& l : lines) widest = std::max(widest, lay.Width(VisualLine(l, rightToLeft)));
         rect->Right = rect->Left + leftMargin + widest + rightMargin;
         rect->Bottom = rect->Top + height;
         return height;
@@ -257,7 +273,8 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
     bool clip = !(format & DT_NOCLIP);
     FontFace& face = *lay.face;
-    for (const auto& line : lines) {
+    for (const auto& storedLine : lines) {
+        const Line line = VisualLine(storedLine, rightToLeft);
         auto adv = lay.Advances(line);
         int width = 0;
         for (int a : adv) width += a;
@@ -273,7 +290,8 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
                 // Expanded tabs draw nothing: their advance moves the next character.
                 if (line[k].c == U'\t' && lay.expandTabs) shown.back().c = U' ';
             }
-            ExtTextOut(dc, x, y, clip ? UINT{ETO_CLIPPED} : 0u, rect, EncodeUtf8(shown), &dx);
+            const UINT options = (clip ? UINT{ETO_CLIPPED} : 0u) | ETO_IGNORELANGUAGE;
+            ExtTextOut(dc, x, y, options, rect, EncodeUtf8(shown), &dx);
         }
         if (!(format & DT_HIDEPREFIX)) {
             int cx = x;

@@ -2,6 +2,7 @@
 // underline and strike-out, character extra spacing, escapement and clipping. Anti-aliased glyphs are blended into
 // 24/32-bit surfaces and cut at half coverage on the others.
 #include "platform/gdi/Paint.h"
+#include "platform/gdi/Bidi.h"
 #include "platform/gdi/OutlineMetrics.h"
 
 #include <algorithm>
@@ -28,6 +29,22 @@ std::vector<int> Advances(HDC dc, const std::u32string& chars, const std::vector
     for (size_t i = 0; i < chars.size(); ++i)
         adv[i] = dx && i < dx->size() ? (*dx)[i] : face.Advance(chars[i]) + dc->st.charExtra;
     return adv;
+}
+
+// The characters as they show, left to right, with their advances: reordered by the bidirectional algorithm unless
+// the caller gives them in that order already (ETO_IGNORELANGUAGE). A Dx given belongs to the characters as stored.
+void Text_VisualOrder(HDC dc, UINT options, std::u32string& chars, std::vector<int>& adv, const std::vector<int>* dx) {
+    const bool rightToLeft = options & ETO_RTLREADING;
+    if ((options & ETO_IGNORELANGUAGE) || (!rightToLeft && !BidiNeedsWork(chars))) {
+        adv = Advances(dc, chars, dx);
+        return;
+    }
+    BidiLine line = BidiReorder(chars, rightToLeft);
+    adv = Advances(dc, line.Visual, nullptr);
+    if (dx)
+        for (size_t k = 0; k < adv.size(); ++k)
+            if (line.LogicalIndex[k] < dx->size()) adv[k] = (*dx)[line.LogicalIndex[k]];
+    chars = std::move(line.Visual);
 }
 
 void BlendPixel(Bitmap& s, int x, int y, uint32_t text, COLORREF textColor, uint8_t a) {
@@ -95,7 +112,7 @@ int GetTextFace(HDC dc, std::string* name) {
 bool GetTextExtentExPoint(HDC dc, std::string_view text, int maxExtent, int* fit, std::vector<int>* partial,
                           TSize* size) {
     if (!dc) return false;
-    auto chars = DecodeUtf8(text);
+    auto chars = BidiShape(DecodeUtf8(text));
     auto adv = Advances(dc, chars, nullptr);
     int total = 0, n = 0;
     if (partial) partial->clear();
@@ -174,7 +191,8 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
         PenRegion(d, Region(opaqueRect), EncodeColor(s, d.st.bkColor), R2_COPYPEN);
 
     auto chars = DecodeUtf8(text);
-    auto adv = Advances(dc, chars, dx);
+    std::vector<int> adv;
+    Text_VisualOrder(dc, options, chars, adv, dx);
     int total = 0;
     for (int a : adv) total += a;
 
