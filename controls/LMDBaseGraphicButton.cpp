@@ -47,7 +47,7 @@ TLMDBaseGraphicButton::~TLMDBaseGraphicButton() {
 }
 
 void TLMDBaseGraphicButton::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"BiDiMode", "ParentBiDiMode"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "OnEndDock", "OnStartDock"});
     p.Message(CM_BUTTONPRESSED, &TLMDBaseGraphicButton::CMButtonPressed);
     p.Message(CM_DIALOGCHAR, &TLMDBaseGraphicButton::CMDialogChar);
     p.Message(CM_ENABLEDCHANGED, &TLMDBaseGraphicButton::CMEnabledChanged);
@@ -601,7 +601,7 @@ void TLMDBaseGraphicButton::DrawGlyphAndText(TCanvas* Canvas, const TRect& R) {
     TLMDDrawTextStyles styles = Enabled() ? TLMDDrawTextStyles{dtEnabled} : TLMDDrawTextStyles{dtDisabled};
     styles.Include(dt3DDisabled);
     glyph_->DrawButtonGlyphAndText(Canvas, GetCaption(), fontFX_.get(), R, state_, buttonLayout_.get(), styles,
-                                   multiLine_, 0);
+                                   multiLine_, DrawTextBiDiModeFlags(0));
 }
 
 void TLMDBaseGraphicButton::GetNeededSizeRect(TRect& R) {

@@ -226,7 +226,7 @@ void TLMDBaseMeter::DrawCaption(TCanvas* Canvas, const gdi::TRect& Bar, const gd
     const std::string text = optionsText_ == toCaption ? Caption() : rtl::Format("%d%%", GetDrawValue());
     Canvas->SetFont(Font());
     Canvas->Brush()->SetStyle(bsClear);
-    unsigned format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
+    unsigned format = gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | DrawTextBiDiModeFlagsReadingOnly();
     format |= alignment_ == taLeftJustify ? gdi::DT_LEFT : alignment_ == taRightJustify ? gdi::DT_RIGHT : gdi::DT_CENTER;
     const TLMDDrawTextStyles state{Enabled() ? dtEnabled : dtDisabled};
     const gdi::TColor fontColor = Font()->Color();

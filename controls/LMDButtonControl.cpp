@@ -318,7 +318,7 @@ void TLMDButtonControl::DrawItem(TCanvas* Canvas, bool Draw, TRect& GlyphRect, i
 void TLMDButtonControl::DrawFace(TCanvas* Canvas, const TRect& Target, TRect& GlyphRect, TLMDDrawTextStyles Styles) {
     rects_ = LMDDrawTextAndGlyphExt(Canvas, Caption(), font3D_.get(), Target, strip_ ? strip_->Canvas() : nullptr,
                                     GlyphRect, nullptr, glyphTransparentColor_, alignment_.get(), true, true,
-                                    glyphTransparent_, Styles, 0);
+                                    glyphTransparent_, Styles, DrawTextBiDiModeFlags(0));
 }
 
 void TLMDButtonControl::DrawGlyph(TCanvas* Canvas) {

@@ -37,7 +37,8 @@ void TLMDButtonPanel::DescribeClass(TClassBuilder& p) {
                 "Transparent",   "Visible",         "OnClick",     "OnDblClick",  "OnDragDrop",  "OnDragOver",
                 "OnEndDrag",     "OnStartDrag",     "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",
                 "OnKeyUp",       "OnMouseDown",     "OnMouseMove", "OnMouseUp",   "OnMouseEnter", "OnMouseExit",
-                "OnResize"});
+                "OnResize",      "OnDockDrop",      "OnDockOver",  "OnEndDock",   "OnGetSiteInfo", "OnStartDock",
+                "OnUnDock"});
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);
     p.Prop("ButtonHeight", &C::GetBtnSize, &C::SetBtnSize, 0).Default(20);
     p.Prop("ButtonWidth", &C::GetBtnSize, &C::SetBtnSize, 1).Default(20);

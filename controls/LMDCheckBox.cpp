@@ -4,6 +4,8 @@
 void TLMDCheckBox::DescribeClass(vcl::TClassBuilder& p) {
     Publish(p, {"Action",
                 "Alignment",
+                "BiDiMode",
+                "ParentBiDiMode",
                 "AllowGrayed",
                 "Anchors",
                 "AutoSize",

@@ -13,7 +13,7 @@ void TLMDComboBox::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Enabled"});
     p.Prop("Flat", &C::GetBoolean, &C::SetBoolean, 0).Default(false);
     p.Prop("FocusControl", static_cast<vcl::TWinControl* (C::*)() const>(&C::FocusControl), &C::SetFocusControl);
-    Publish(p, {"Font"});
+    Publish(p, {"Font", "ImeMode", "ImeName"});
     p.Prop("Interval", &C::Interval, &C::SetInterval).Default(1500);
     p.Prop<C>(
          "ItemHeight", [](const C& c) { return const_cast<C&>(c).ItemHeight(); },
@@ -40,7 +40,7 @@ void TLMDComboBox::DescribeClass(TClassBuilder& p) {
     p.Prop("OnMeasureItem", &C::OnMeasureItem);
     Publish(p, {"OnMouseDown", "OnMouseMove", "OnMouseUp"});
     p.Prop("OnSelect", &C::OnSelect);
-    Publish(p, {"OnStartDrag"});
+    Publish(p, {"OnStartDrag", "OnEndDock", "OnStartDock"});
     p.Redeclare<C, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<C, bool>("ParentColor").Default(false);
     p.Redeclare<C, bool>("TabStop").Default(true);

@@ -239,7 +239,7 @@ void TLMDCustomButton::DrawItem(const wm::DRAWITEMSTRUCT& DrawItemStruct) {
 
         if (buttonStyle_ != ubsCombo) {
             canvas_->SetFont(Font());
-            DrawCaptionAndGlyph(canvas_.get(), r, 0);
+            DrawCaptionAndGlyph(canvas_.get(), r, DrawTextBiDiModeFlags(0));
         } else if (!UseXP()) {
             // The combo look shows only its arrow.
             TLMDButtonLayout arrow;

@@ -190,8 +190,9 @@ void TLMDCustomPanelFill::DrawCaption(const gdi::TRect& Rect, TLMDAlignment Alig
     gdi::TRect r = Rect;
     TLMD3DCaption* effect = GetFont3D();
     if (auto* fx = dynamic_cast<TLMDFxCaption*>(effect); fx && fx->Angle() != 0 && alignment_ != agTopLeft)
-        r = LMDAlignTextRect(Alignment, text, fx, r, c->Font(), false, false, 0);
-    const unsigned flags = TLMDALIGNFLAGS[Alignment] | gdi::DT_EXPANDTABS | gdi::DT_SINGLELINE | gdi::DT_NOPREFIX;
+        r = LMDAlignTextRect(Alignment, text, fx, r, c->Font(), false, false, DrawTextBiDiModeFlagsReadingOnly());
+    const unsigned flags = TLMDALIGNFLAGS[Alignment] | DrawTextBiDiModeFlagsReadingOnly() | gdi::DT_EXPANDTABS |
+                           gdi::DT_SINGLELINE | gdi::DT_NOPREFIX;
     TLMDDrawTextStyles styles{Enabled() ? dtEnabled : dtDisabled, dtClip};
     LMDDrawTextExt(c, text, effect, r, flags, styles, nullptr);
 }

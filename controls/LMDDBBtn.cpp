@@ -308,7 +308,8 @@ void TLMDDBNavigator::DescribeClass(TClassBuilder& p) {
                 "DragCursor", "DragKind", "DragMode", "Enabled", "Flat", "ParentShowHint", "PopupMenu", "ShowHint",
                 "TabOrder", "TabStop", "Transparent", "Visible", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
                 "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",
-                "OnMouseUp", "OnResize", "OnStartDrag"});
+                "OnMouseUp", "OnResize", "OnStartDrag", "DockSite", "UseDockManager", "OnDockDrop", "OnDockOver",
+                "OnEndDock", "OnGetSiteInfo", "OnStartDock", "OnUnDock"});
     p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(false);
     p.Prop("DataSource", &C::DataSource, &C::SetDataSource);
     p.Prop("Buttons", &C::Buttons, &C::SetButtons);

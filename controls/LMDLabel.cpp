@@ -101,7 +101,7 @@ void TLMDCustomLabel::Paint() {
         clip = LMDDeviceRect(canvas, r);
     }
 
-    unsigned flags = 0;
+    unsigned flags = DrawTextBiDiModeFlagsReadingOnly();
     if (!AutoSize()) {
         if (fontFX_->Angle() != 0) {
             flags |= gdi::DT_SINGLELINE;
@@ -127,5 +127,5 @@ void TLMDLabel::DescribeClass(TClassBuilder& p) {
                 "ShowHint",       "Transparent", "Twinkle",        "TwinkleColor", "TwinkleInVisible",
                 "TwinkleVisible", "Visible",     "OnClick",        "OnDblClick",   "OnDragDrop",
                 "OnDragOver",     "OnEndDrag",   "OnMouseDown",    "OnMouseMove",  "OnMouseUp",
-                "OnMouseEnter",   "OnMouseExit", "OnStartDrag"});
+                "OnMouseEnter",   "OnMouseExit", "OnStartDrag",    "OnEndDock",    "OnStartDock"});
 }

@@ -40,7 +40,8 @@ void TLMDProgressFill::DescribeClass(TClassBuilder& p) {
                 "ParentFont",     "ParentShowHint", "PopupMenu",   "ShowHint",     "UseFontColor", "Visible",
                 "OnClick",        "OnDblClick",     "OnDragDrop",  "OnDragOver",   "OnEndDrag",    "OnMouseDown",
                 "OnMouseMove",    "OnMouseUp",      "OnStartDrag", "OnMouseEnter", "OnMouseExit",  "Anchors",
-                "DragKind",       "Constraints",    "Step",        "Position",     "UserValue"});
+                "DragKind",       "Constraints",    "Step",        "Position",     "UserValue",    "OnEndDock",
+                "OnStartDock"});
 }
 
 void TLMDCustomProgressFill::SetFillObject(TLMDFillObject* Value) { fillObject_->Assign(Value); }

@@ -21,7 +21,8 @@ void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
     Publish(p,
             {"Action",     "Alignment",  "Anchors",   "AutoSize",   "BackFX",    "Caption",  "Color",   "Constraints",
              "Ctl3D",      "CtlXP",      "DownGlyph", "DragCursor", "DragKind",  "DragMode", "Enabled", "Flat",
-             "FocusColor", "FocusStyle", "Font",      "Font3D",     "GlyphFlat", "GlyphSize"});
+             "FocusColor", "FocusStyle", "Font",      "Font3D",     "GlyphFlat", "GlyphSize", "BiDiMode",
+             "ParentBiDiMode"});
     p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, 1).Default(true);
     Publish(p, {"GlyphTransparentColor", "ImageList", "ImageIndex", "ListIndex", "ParentColor", "ParentCtl3D",
                 "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop",

@@ -174,7 +174,7 @@ void TLMDCustomSimpleLabel::Paint() {
     TCanvas* canvas = Canvas();
     gdi::TRect r = StartTextPaint(canvas);
     const TLMDDrawTextStyles styles{Enabled() ? dtEnabled : dtDisabled};
-    unsigned flags = 0;
+    unsigned flags = DrawTextBiDiModeFlagsReadingOnly();
     if (!AutoSize()) {
         if (!MultiLine())
             flags |= gdi::DT_SINGLELINE;
@@ -196,5 +196,5 @@ void TLMDSimpleLabel::DescribeClass(TClassBuilder& p) {
              "PopupMenu",        "ShowAccelChar",  "ShowHint",       "Transparent", "Twinkle",       "TwinkleColor",
              "TwinkleInVisible", "TwinkleVisible", "UseGlobalTimer", "Visible",     "OnClick",       "OnDblClick",
              "OnDragDrop",       "OnDragOver",     "OnEndDrag",      "OnMouseDown", "OnMouseMove",   "OnMouseUp",
-             "OnMouseEnter",     "OnMouseExit",    "OnStartDrag"});
+             "OnMouseEnter",     "OnMouseExit",    "OnStartDrag",    "OnEndDock",   "OnStartDock"});
 }

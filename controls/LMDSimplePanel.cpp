@@ -24,7 +24,8 @@ void TLMDSimplePanel::DescribeClass(TClassBuilder& p) {
                 "ParentCtl3D",  "ParentFont",     "ParentShowHint", "PopupMenu",   "ShowHint",      "TabOrder",
                 "TabStop",      "Visible",        "OnClick",        "OnDblClick",  "OnDragDrop",    "OnDragOver",
                 "OnEndDrag",    "OnEnter",        "OnExit",         "OnMouseDown", "OnMouseMove",   "OnMouseUp",
-                "OnResize",     "OnStartDrag"});
+                "OnResize",     "OnStartDrag",    "DockSite",       "UseDockManager", "OnDockDrop",  "OnDockOver",
+                "OnEndDock",    "OnGetSiteInfo",  "OnStartDock",    "OnUnDock"});
     // The panel sets its own colour, so it does not take its parent's unless told to.
     p.Prop("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
 }

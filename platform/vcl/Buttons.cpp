@@ -43,13 +43,21 @@ public:
     // The button repaints.
     std::function<void()> OnChange;
 
-    // Lays out the glyph and the caption in Client (moved by Offset) and draws them in the look of State.
+    // Lays out the glyph and the caption in Client (moved by Offset) and draws them in the look of State. BiDiFlags
+    // are the button's DrawTextBiDiModeFlags(0): with DT_RIGHT (a button that aligns right to left) the glyph's left
+    // and right places exchange, with DT_RTLREADING the caption reads right to left.
     void Draw(TCanvas* Canvas, const TRect& Client, TPoint Offset, const std::string& Caption, TButtonLayout Layout,
-              int Margin, int Spacing, TButtonState State) {
+              int Margin, int Spacing, TButtonState State, unsigned BiDiFlags) {
+        if (BiDiFlags & gdi::DT_RIGHT) {
+            if (Layout == blGlyphLeft) Layout = blGlyphRight;
+            else if (Layout == blGlyphRight) Layout = blGlyphLeft;
+        }
+        const unsigned reading = BiDiFlags & gdi::DT_RTLREADING;
         Images();
         const TSize glyph = images_ ? TSize{images_->Width(), images_->Height()} : TSize{0, 0};
         TRect text{0, 0, Client.Width(), 0};
-        if (!Caption.empty()) detail::CanvasDrawText(Canvas, Caption, text, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+        if (!Caption.empty())
+            detail::CanvasDrawText(Canvas, Caption, text, gdi::DT_CALCRECT | gdi::DT_SINGLELINE | reading);
         const TSize textSize{Caption.empty() ? 0 : text.Width(), Caption.empty() ? 0 : text.Height()};
         const bool horizontal = Layout == blGlyphLeft || Layout == blGlyphRight;
         const int along = horizontal ? Client.Width() : Client.Height();
@@ -83,7 +91,7 @@ public:
         if (images_) DrawImage(Canvas, glyphPos, State);
         if (!Caption.empty()) {
             TRect r{textPos.X, textPos.Y, textPos.X + textSize.cx, textPos.Y + textSize.cy};
-            DrawCaption(Canvas, Caption, r, State == TButtonState::bsDisabled);
+            DrawCaption(Canvas, Caption, r, State == TButtonState::bsDisabled, reading);
         }
     }
 
@@ -127,9 +135,9 @@ private:
         images_->Draw(Canvas, At.X, At.Y, index, enabled);
     }
 
-    static void DrawCaption(TCanvas* Canvas, const std::string& Caption, TRect r, bool disabled) {
+    static void DrawCaption(TCanvas* Canvas, const std::string& Caption, TRect r, bool disabled, unsigned reading) {
         Canvas->Brush()->SetStyle(bsClear);
-        constexpr unsigned kFlags = gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE;
+        const unsigned kFlags = gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE | reading;
         if (disabled) {
             gdi::OffsetRect(r, 1, 1);
             Canvas->Font()->SetColor(gdi::clBtnHighlight);
@@ -278,7 +286,7 @@ void TSpeedButton::Paint() {
     }
     c->SetFont(Font());
     const TPoint offset = pushed ? TPoint{1, 1} : TPoint{0, 0};
-    glyph_->Draw(c, r, offset, GetText(), layout_, margin_, spacing_, state_);
+    glyph_->Draw(c, r, offset, GetText(), layout_, margin_, spacing_, state_, DrawTextBiDiModeFlags(0));
 }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -528,7 +536,8 @@ void TBitBtn::CNDrawItem(TMessage& Message) {
         gdi::DrawFrameControl(dc, &r, gdi::DFC_BUTTON, gdi::DFCS_BUTTONPUSH | gdi::DFCS_ADJUSTRECT);
     }
     canvas.SetFont(Font());
-    glyph_->Draw(&canvas, r, down ? TPoint{1, 1} : TPoint{0, 0}, GetText(), layout_, margin_, spacing_, state);
+    glyph_->Draw(&canvas, r, down ? TPoint{1, 1} : TPoint{0, 0}, GetText(), layout_, margin_, spacing_, state,
+                 DrawTextBiDiModeFlags(0));
     if (focused) {
         TRect focus = inside;
         gdi::InflateRect(focus, -3, -3);

@@ -7,6 +7,7 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"
+#include "platform/gdi/Draw.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Messages.h"
@@ -261,6 +262,15 @@ void TControl::SetParentBiDiMode(bool Value) {
 TAlignment TControl::DrawTextBiDiAlignment(TAlignment Alignment) const {
     if (!UseRightToLeftAlignment() || Alignment == taCenter) return Alignment;
     return Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+}
+
+unsigned TControl::DrawTextBiDiModeFlags(unsigned Flags) const {
+    if (UseRightToLeftAlignment() && !(Flags & gdi::DT_CENTER)) Flags ^= gdi::DT_RIGHT;
+    return Flags | DrawTextBiDiModeFlagsReadingOnly();
+}
+
+unsigned TControl::DrawTextBiDiModeFlagsReadingOnly() const {
+    return UseRightToLeftReading() ? unsigned{gdi::DT_RTLREADING} : 0u;
 }
 
 void TControl::SetCursor(TCursor Value) {

@@ -339,6 +339,11 @@ public:
     bool UseRightToLeftScrollBar() const { return biDiMode_ == bdRightToLeft || biDiMode_ == bdRightToLeftNoAlign; }
     // The text alignment as it shows: left and right swapped under UseRightToLeftAlignment.
     TAlignment DrawTextBiDiAlignment(TAlignment Alignment) const;
+    // DrawText flags for the control's text: DT_RTLREADING added under UseRightToLeftReading, and DT_LEFT and
+    // DT_RIGHT exchanged under UseRightToLeftAlignment (DT_CENTER stays).
+    unsigned DrawTextBiDiModeFlags(unsigned Flags) const;
+    // Only the reading order: DT_RTLREADING under UseRightToLeftReading, else 0.
+    unsigned DrawTextBiDiModeFlagsReadingOnly() const;
 
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor Value);

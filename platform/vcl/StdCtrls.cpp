@@ -122,13 +122,16 @@ void TCustomGroupBox::Paint() {
     c->FrameRect(r);
     const std::string text = GetText();
     if (text.empty()) return;
+    // The caption sits 8 pixels in from the left edge, from the right one in a box that aligns right to left.
+    const unsigned flags = DrawTextBiDiModeFlags(gdi::DT_SINGLELINE);
     TRect t{8, 0, 0, h};
-    detail::CanvasDrawText(c, text, t, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
+    detail::CanvasDrawText(c, text, t, flags | gdi::DT_CALCRECT);
+    if (UseRightToLeftAlignment()) gdi::OffsetRect(t, Width() - 16 - t.Width(), 0);
     c->Brush()->SetColor(Color());
     if (!Enabled()) c->Font()->SetColor(gdi::clGrayText);
     c->FillRect(t);
     c->Brush()->SetStyle(bsClear);
-    detail::CanvasDrawText(c, text, t, gdi::DT_LEFT | gdi::DT_SINGLELINE);
+    detail::CanvasDrawText(c, text, t, flags);
 }
 
 void TCustomGroupBox::CMDialogChar(TMessage& Message) {
@@ -211,8 +214,8 @@ void TCustomLabel::Paint() {
     }
     c->Brush()->SetStyle(bsClear);
     TRect r = ClientRect();
-    const unsigned style =
-        gdi::DT_EXPANDTABS | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u) | detail::AlignmentFlags(alignment_);
+    const unsigned style = DrawTextBiDiModeFlags(gdi::DT_EXPANDTABS | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u) |
+                                                 detail::AlignmentFlags(alignment_));
     if (layout_ != tlTop) {
         TRect calc = r;
         DoDrawText(calc, style | gdi::DT_CALCRECT);
@@ -228,11 +231,13 @@ void TCustomLabel::AdjustBounds() {
     HDC dc = gdi::CreateCompatibleDC(nullptr);
     TCanvas* c = Canvas();
     c->SetHandle(dc);
-    DoDrawText(r, gdi::DT_EXPANDTABS | gdi::DT_CALCRECT | (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u));
+    DoDrawText(r, DrawTextBiDiModeFlagsReadingOnly() | gdi::DT_EXPANDTABS | gdi::DT_CALCRECT |
+                      (wordWrap_ ? unsigned{gdi::DT_WORDBREAK} : 0u));
     c->SetHandle(nullptr);
     gdi::DeleteDC(dc);
     int x = Left();
-    if (alignment_ == taRightJustify) x += Width() - r.Right;
+    // A label that shows right-aligned keeps its right edge.
+    if (DrawTextBiDiAlignment(alignment_) == taRightJustify) x += Width() - r.Right;
     SetBounds(x, Top(), r.Right, r.Bottom);
 }
 
@@ -466,7 +471,8 @@ void TCustomCheckBox::CreateParams(TCreateParams& Params) {
     TButtonControl::CreateParams(Params);
     CreateSubClass(Params, wm::kButtonClass);
     Params.Style |= wm::BS_3STATE;
-    if (alignment_ == taLeftJustify) Params.Style |= wm::BS_LEFTTEXT;
+    // The caption on the box's left: Alignment taLeftJustify, mirrored in a control that aligns right to left.
+    if ((alignment_ == taLeftJustify) != UseRightToLeftAlignment()) Params.Style |= wm::BS_LEFTTEXT;
 }
 
 void TCustomCheckBox::CreateWnd() {
@@ -549,7 +555,8 @@ void TRadioButton::CreateParams(TCreateParams& Params) {
     TButtonControl::CreateParams(Params);
     CreateSubClass(Params, wm::kButtonClass);
     Params.Style |= wm::BS_RADIOBUTTON;
-    if (alignment_ == taLeftJustify) Params.Style |= wm::BS_LEFTTEXT;
+    // The caption on the box's left: Alignment taLeftJustify, mirrored in a control that aligns right to left.
+    if ((alignment_ == taLeftJustify) != UseRightToLeftAlignment()) Params.Style |= wm::BS_LEFTTEXT;
 }
 
 void TRadioButton::CreateWnd() {

@@ -240,6 +240,7 @@ public:
     void SetWordWrap(bool Value);
 
 protected:
+    TAlignment GetControlsAlignment() const override { return alignment_; }
     void CreateParams(TCreateParams& Params) override;
     void KeyPress(char32_t& Key) override;
     void WMGetDlgCode(TMessage& Message);

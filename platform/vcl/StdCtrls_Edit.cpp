@@ -428,8 +428,10 @@ void TCustomMemo::CreateParams(TCreateParams& Params) {
     Params.Style &= ~wm::ES_AUTOHSCROLL;
     Params.Style |= wm::ES_MULTILINE;
     if (!wordWrap_) Params.Style |= wm::ES_AUTOHSCROLL;
-    if (alignment_ == taRightJustify) Params.Style |= wm::ES_RIGHT;
-    if (alignment_ == taCenter) Params.Style |= wm::ES_CENTER;
+    // Left and right exchange in a memo that aligns right to left.
+    const TAlignment shown = DrawTextBiDiAlignment(alignment_);
+    if (shown == taRightJustify) Params.Style |= wm::ES_RIGHT;
+    if (shown == taCenter) Params.Style |= wm::ES_CENTER;
     if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) Params.Style |= wm::WS_VSCROLL;
     if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) Params.Style |= wm::WS_HSCROLL;
 }

@@ -90,8 +90,12 @@ void SetPushed(HWND hwnd, ButtonData& data, bool pushed) {
     Redraw(hwnd);
 }
 
-UINT TextFormat(DWORD style, bool push) {
+// The caption's DrawText flags. A window that reads right to left (WS_EX_RTLREADING) draws its caption as a
+// right-to-left line; a right-aligned one (WS_EX_RIGHT) aligns a check box's or radio button's caption right.
+UINT TextFormat(HWND hwnd, DWORD style, bool push) {
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     UINT format = (style & BS_MULTILINE) ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE;
+    if (exStyle & WS_EX_RTLREADING) format |= gdi::DT_RTLREADING;
     switch (style & BS_CENTER) {
     case BS_LEFT:
         format |= gdi::DT_LEFT;
@@ -103,7 +107,7 @@ UINT TextFormat(DWORD style, bool push) {
         format |= gdi::DT_CENTER;
         break;
     default:
-        format |= push ? gdi::DT_CENTER : gdi::DT_LEFT;
+        format |= push ? gdi::DT_CENTER : (exStyle & WS_EX_RIGHT) ? gdi::DT_RIGHT : gdi::DT_LEFT;
         break;
     }
     if (!(style & BS_MULTILINE)) {
@@ -161,7 +165,7 @@ void PaintPush(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
     if (data.pushed) gdi::OffsetRect(text, 1, 1);
     gdi::SelectObject(dc, data.font ? data.font : DefaultControlFont());
     gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_BTNTEXT));
-    DrawCaption(dc, GetWindowText(hwnd), text, TextFormat(style, true), !(style & WS_DISABLED));
+    DrawCaption(dc, GetWindowText(hwnd), text, TextFormat(hwnd, style, true), !(style & WS_DISABLED));
     if (data.focused) {
         TRect focus = r;
         gdi::InflateRect(focus, -3, -3);
@@ -194,7 +198,7 @@ void PaintCheck(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
         text.Left = box.Right + kCheckGap;
     gdi::SelectObject(dc, data.font ? data.font : DefaultControlFont());
     const std::string caption = GetWindowText(hwnd);
-    const UINT format = TextFormat(style, false);
+    const UINT format = TextFormat(hwnd, style, false);
     DrawCaption(dc, caption, text, format, !(style & WS_DISABLED));
     if (data.focused && !caption.empty()) {
         // The focus rectangle hugs the text.

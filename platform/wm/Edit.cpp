@@ -257,9 +257,17 @@ int VisibleLines(HWND hwnd, const EditData& d) {
     return std::max(1, FormatRect(hwnd, d).Height() / d.lineHeight);
 }
 
+// The field's alignment: ES_LEFT, ES_CENTER or ES_RIGHT. A field of a right-aligned window (WS_EX_RIGHT, a control
+// that reads right to left) aligns right unless it is centred.
+DWORD Edit_Alignment(HWND hwnd) {
+    const DWORD align = StyleOf(hwnd) & (ES_CENTER | ES_RIGHT);
+    const bool rightWindow = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE)) & WS_EX_RIGHT;
+    return align == ES_LEFT && rightWindow ? ES_RIGHT : align;
+}
+
 // Where a line's text starts, in client coordinates, with the field's alignment.
 int LineLeft(HWND hwnd, EditData& d, const TRect& format, int lineWidth) {
-    const DWORD align = StyleOf(hwnd) & (ES_CENTER | ES_RIGHT);
+    const DWORD align = Edit_Alignment(hwnd);
     int left = format.Left - d.xOffset;
     if (align == ES_RIGHT) left += std::max(0, format.Width() - lineWidth);
     if (align == ES_CENTER) left += std::max(0, (format.Width() - lineWidth) / 2);
@@ -349,7 +357,7 @@ void ScrollToCaret(HWND hwnd, EditData& d) {
     const int x = XOf(s, d.caret);
     const int width = format.Width();
     const int jump = std::max(1, width / 3);
-    if (lineWidth <= width && (StyleOf(hwnd) & (ES_CENTER | ES_RIGHT))) {
+    if (lineWidth <= width && Edit_Alignment(hwnd) != ES_LEFT) {
         if (d.xOffset != 0) d.xOffset = 0, moved = true;
     } else if (x - d.xOffset >= width) {
         d.xOffset = std::min(x - width + jump, std::max(0, lineWidth - width + 1));

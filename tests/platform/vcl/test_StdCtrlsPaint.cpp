@@ -505,6 +505,111 @@ const std::vector<PaintCase>& StdCtrlsPaint_Cases() {
          ".SSSSSSSSSSSSSSSSSSSSSSSW.\n"
          "..WWWWWWWWWWWWWWWWWWWWWWW.\n"
          "..........................\n"},
+        {"check box, right to left: the box on the right, the caption beside it on its left",
+         [](TTestRoot* r, auto&) {
+             auto* c = Make<TCheckBox>(r, 2, 2, 25, 13);
+             c->SetBiDiMode(bdRightToLeft);
+             c->SetCaption("C");
+             return c;
+         },
+         "...........................\n"
+         ".............SSSSSSSSSSSSW.\n"
+         ".............SDDDDDDDDDD.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         "....KKKK.....SDWWWWWWWWW.W.\n"
+         ".............SDWWWWWWWWW.W.\n"
+         ".............S...........W.\n"
+         ".............WWWWWWWWWWWWW.\n"
+         "...........................\n"},
+        {"edit, right to left: the text aligned right and the caret at its end",
+         [](TTestRoot* r, auto&) {
+             auto* e = Make<TEdit>(r, 2, 2, 24, 21);
+             e->SetBiDiMode(bdRightToLeft);
+             e->SetText("ab");
+             e->SetFocus();
+             return e;
+         },
+         "..........................\n"
+         ".SSSSSSSSSSSSSSSSSSSSSSSW.\n"
+         ".SDDDDDDDDDDDDDDDDDDDDD.W.\n"
+         ".SDWWWWWWWWWWWWWWWWWWWW.W.\n"
+         ".SDWWWWWWWHHHHHHHHHHHHK.W.\n"
+         ".SDWWWWWWWHHHHHHHHHHHHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHWWWWHHWWWWHK.W.\n"
+         ".SDWWWWWWWHHHHHHHHHHHHK.W.\n"
+         ".SDWWWWWWWHHHHHHHHHHHHK.W.\n"
+         ".SDWWWWWWWHHHHHHHHHHHHK.W.\n"
+         ".SDWWWWWWWWWWWWWWWWWWWW.W.\n"
+         ".SDWWWWWWWWWWWWWWWWWWWW.W.\n"
+         ".SDWWWWWWWWWWWWWWWWWWWW.W.\n"
+         ".S......................W.\n"
+         ".WWWWWWWWWWWWWWWWWWWWWWWW.\n"
+         "..........................\n"},
+        {"label, right to left: aligned right",
+         [](TTestRoot* r, auto&) {
+             auto* l = Make<TLabel>(r, 2, 2, 20, 13);
+             l->SetAutoSize(false);
+             l->SetBiDiMode(bdRightToLeft);
+             l->SetCaption("L");
+             return l;
+         },
+         "......................\n"
+         "......................\n"
+         "......................\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "................KKKK..\n"
+         "......................\n"
+         "......................\n"
+         "......................\n"
+         "......................\n"},
+        {"group box, right to left: the caption at the right",
+         [](TTestRoot* r, auto&) {
+             auto* g = Make<TGroupBox>(r, 2, 2, 24, 20);
+             g->SetBiDiMode(bdRightToLeft);
+             g->SetCaption("G");
+             return g;
+         },
+         "..........................\n"
+         "..........................\n"
+         "..........................\n"
+         "............KKKK..........\n"
+         "............KKKK..........\n"
+         "............KKKK..........\n"
+         ".SSSSSSSSSS.KKKK.SSSSSSS..\n"
+         ".SWWWWWWWWW.KKKK.WWWWWWSW.\n"
+         ".SW.........KKKK.......SW.\n"
+         ".SW.........KKKK.......SW.\n"
+         ".SW.........KKKK.......SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SW....................SW.\n"
+         ".SSSSSSSSSSSSSSSSSSSSSSSW.\n"
+         "..WWWWWWWWWWWWWWWWWWWWWWW.\n"
+         "..........................\n"},
         {"panel, raised outside and lowered inside",
          [](TTestRoot* r, auto&) {
              auto* p = Make<TPanel>(r, 2, 2, 8, 8);
