@@ -219,7 +219,9 @@ void TLMDSectionBar::DescribeClass(TClassBuilder& p) {
     TWinControl::Publish(p, {"Align", "Anchors", "Color", "Constraints", "Font", "ParentShowHint", "PopupMenu",
                              "ShowHint", "Visible", "DragCursor", "DragKind", "DragMode", "OnClick", "OnDblClick",
                              "OnDragDrop", "OnDragOver", "OnEndDrag", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"});
+                             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag", "DockSite",
+                             "UseDockManager", "OnDockDrop", "OnDockOver", "OnEndDock", "OnGetSiteInfo", "OnStartDock",
+                             "OnUnDock"});
     p.Prop<C>("BevelEdges", &C::BevelEdges, &C::SetBevelEdges).Default({beLeft, beTop, beRight, beBottom});
     p.Prop<C>("BevelInner", &C::BevelInner, &C::SetBevelInner).Default(TPanelBevel::bvNone);
     p.Prop<C>("BevelOuter", &C::BevelOuter, &C::SetBevelOuter).Default(TPanelBevel::bvLowered);

@@ -9,6 +9,7 @@
 #include "controls/LMDProgressFill.h"
 #include "controls/LMDRadioButton.h"
 #include "controls/LMDScrollBox.h"
+#include "controls/LMDSectionBar.h"
 #include "controls/LMDSimpleLabel.h"
 #include "controls/LMDSimplePanel.h"
 #include "controls/LMDSpeedButton.h"
@@ -48,7 +49,7 @@ public:
     LibraryDockImeTest() {
         RegisterClasses<TDockImeForm, TLMDScrollBox, TLMDSimplePanel, TLMDButtonPanel, TLMDDBNavigator,
                         TLMDComboBox, TLMDLabel, TLMDSimpleLabel, TLMDProgressFill, TLMDSpeedButton, TLMDCheckBox,
-                        TLMDRadioButton>();
+                        TLMDRadioButton, TLMDSectionBar>();
         application = new TApplication(nullptr);
     }
     ~LibraryDockImeTest() override {
@@ -89,6 +90,7 @@ TEST_F(LibraryDockImeTest, DockImeAndReadingPropertiesAreReadAndWrittenBack) {
         {"TLMDScrollBox", Join(kSite, {"BiDiMode = bdRightToLeft"})},
         {"TLMDSimplePanel", Join(kSite, {"UseDockManager = True", "BiDiMode = bdRightToLeftNoAlign"})},
         {"TLMDDBNavigator", Join(kSite, {"UseDockManager = True", "BiDiMode = bdRightToLeft"})},
+        {"TLMDSectionBar", Join(kSite, {"UseDockManager = True"})},
         {"TLMDButtonPanel",
          Join(kDragDock, {"OnDockDrop = DockDropped", "OnDockOver = DockedOver", "OnGetSiteInfo = SiteInfo",
                           "OnUnDock = Undocked"})},
