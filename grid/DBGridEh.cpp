@@ -125,6 +125,7 @@ void TDBGridEh::DescribeClass(TClassBuilder& p) {
     p.Redeclare<TDBGridEh, TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBGridEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBGridEh, bool>("TabStop").Default(true);
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     p.Prop("AllowedOperations", &TDBGridEh::AllowedOperations);
     p.Prop("AllowedSelections", &TDBGridEh::AllowedSelections, &TDBGridEh::SetAllowedSelections);
     p.Prop("AutoFitColWidths", &TDBGridEh::AutoFitColWidths, &TDBGridEh::SetAutoFitColWidths).Default(false);

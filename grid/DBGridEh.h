@@ -1652,8 +1652,8 @@ public:
     // The grid's own drawing of cell contents (off: only OnDrawColumnCell paints record cells over their background).
     bool DefaultDrawing() const { return defaultDrawing_; }
     void SetDefaultDrawing(bool Value);
-    // Cell rectangles run from the right edge (the grid mirrors its cells; texts keep their reading order).
-    bool UseRightToLeftAlignment() const { return rightToLeft_; }
+    // Under UseRightToLeftAlignment (BiDiMode bdRightToLeft) cell rectangles run from the right edge: the grid
+    // mirrors its cells, edges and frozen columns. This sets BiDiMode to bdRightToLeft or bdLeftToRight.
     void SetUseRightToLeftAlignment(bool Value);
     // The multi-level title tree and its leaf per column (built at layout with UseMultiTitle).
     THeadTreeNode* HeadTree() const { return headTree_.get(); }
@@ -2064,7 +2064,6 @@ private:
         TScrollBarVisibleModeEh Mode = sbAutoShowEh;
         bool Valid = false;
     } appliedVertBar_;
-    bool rightToLeft_ = false;
     int flatBorderWidth_ = 0;
     std::unique_ptr<THeadTreeNode> headTree_ = std::make_unique<THeadTreeNode>();
     std::vector<THeadTreeNode*> leafFieldArr_;

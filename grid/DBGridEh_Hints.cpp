@@ -84,7 +84,7 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message) {
     info->CursorRect = cellRect;
     TRect r = cellRect;
     int x = info->CursorPos.X;
-    if (rightToLeft_) {
+    if (UseRightToLeftAlignment()) {
         r = Paint_Mirrored(r);
         x = ClientWidth() - x;
     }
@@ -182,7 +182,7 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message) {
         left = edge - textWidth - 6;
     else if (alignment == taCenter)
         left = edge - 5 - (textWidth - textWidth / 2) - (edge - r.Left - 4) / 2;
-    if (rightToLeft_) left = ClientWidth() - left;
+    if (UseRightToLeftAlignment()) left = ClientWidth() - left;
     info->HintStr = text;
     info->HintPos = ClientToScreen({left, r.Top - frame});
     info->HintWindowClass = ClassOf<TToolTipsWindow>();

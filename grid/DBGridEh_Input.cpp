@@ -267,7 +267,7 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     toggleSelection_ = Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection);
     TWinControl::KeyDown(Key, Shift);
     if (Key == 0) return;
-    if (rightToLeft_) {
+    if (UseRightToLeftAlignment()) {
         if (Key == wm::VK_LEFT)
             Key = wm::VK_RIGHT;
         else if (Key == wm::VK_RIGHT)
@@ -563,7 +563,7 @@ TCursor TCustomDBGridEh::CursorAt(int X, int Y) {
     if (cell.X < 0 || cell.Y < 0) return crDefault;
     if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ &&
         !dataLink_->DataSet()->IsEmpty() && CanSelectType(gstRecordBookmarks))
-        return rightToLeft_ ? crLeftArrowEh : crRightArrowEh;
+        return UseRightToLeftAlignment() ? crLeftArrowEh : crRightArrowEh;
     if (cell.X >= indicatorOffset_ && cell.Y == 0 && options_.Contains(dgTitles) && !options_.Contains(dgRowSelect) &&
         CanSelectType(gstColumns)) {
         const gdi::TRect r = CellRect(cell.X, cell.Y);
@@ -902,7 +902,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
             // The edit-button strip: the editor's button takes the press.
             const gdi::TRect r = CellRect(cell.X, cell.Y);
             const int strip = Input_EditButtonsWidth(column);
-            const bool inStrip = strip > 0 && (rightToLeft_ ? X < r.Left + strip : X >= r.Right - strip);
+            const bool inStrip = strip > 0 && (UseRightToLeftAlignment() ? X < r.Left + strip : X >= r.Right - strip);
             if (inStrip && (column->AlwaysShowEditButton() || (oldCol == Col() && oldRow == Row())) &&
                 options_.Contains(dgEditing)) {
                 ShowEditor();

@@ -62,7 +62,7 @@ bool Paint_Intersects(const TRect& A, const TRect& B) {
 // ---- Paint ---------------------------------------------------------------------------------------------------------
 
 TRect TCustomDBGridEh::Paint_Mirrored(const TRect& R) {
-    if (!rightToLeft_) return R;
+    if (!UseRightToLeftAlignment()) return R;
     const int w = ClientWidth();
     return {w - R.Right, R.Top, w - R.Left, R.Bottom};
 }
@@ -720,7 +720,7 @@ void TCustomDBGridEh::DefaultDrawColumnCell(const TRect& Rect, int DataCol, TCol
     } else {
         const bool multiLine = Column->WordWrap() && Paint_MultiLineRows();
         WriteTextEh(canvas, r, true, cellMargin, textMargin, Column->DisplayText(), Column->Alignment(), tlTop,
-                    multiLine, Column->EndEllipsis(), 0, 0, rightToLeft_);
+                    multiLine, Column->EndEllipsis(), 0, 0, UseRightToLeftAlignment());
     }
 }
 
@@ -729,5 +729,5 @@ void TCustomDBGridEh::DefaultDrawDataCell(const TRect& Rect, db::TField* Field, 
     if (!Field) return;
     TCanvas* canvas = Canvas();
     WriteTextEh(canvas, Rect, true, 2, 2, Field->DisplayText(), static_cast<TAlignment>(Field->Alignment()), tlTop,
-                false, false, 0, 0, rightToLeft_);
+                false, false, 0, 0, UseRightToLeftAlignment());
 }

@@ -226,7 +226,7 @@ bool TCustomDBGridEh::CellHave3DRect(int ACol, int ARow, const TRect& ARect, TGr
 void TCustomDBGridEh::DrawEdgeEh(TCanvas* ACanvas, TRect ARect, bool IsRightSide, bool IsLeftSide, bool Pressed1,
                                  bool Pressed2) {
     // Cells of a right-to-left grid lie mirrored: so do their sides.
-    if (rightToLeft_) std::swap(IsRightSide, IsLeftSide);
+    if (UseRightToLeftAlignment()) std::swap(IsRightSide, IsLeftSide);
     const gdi::UINT edge = (Pressed1 || Pressed2) ? gdi::BDR_SUNKENINNER : gdi::BDR_RAISEDINNER;
     gdi::HDC dc = ACanvas->Handle();
     if (!flat_) {
@@ -259,7 +259,7 @@ void TCustomDBGridEh::DrawEdgeEh(TCanvas* ACanvas, TRect ARect, bool IsRightSide
 void TCustomDBGridEh::WriteCellText(TCanvas* ACanvas, TRect ARect, bool FillRect, int DX, int DY,
                                     const std::string& Text, TAlignment Alignment, TTextLayout Layout, bool MultyL,
                                     bool EndEllipsis, int LeftMarg, int RightMarg) {
-    if (rightToLeft_) {
+    if (UseRightToLeftAlignment()) {
         // The cell is already mirrored; the text keeps its reading order and hugs the mirrored side.
         if (Alignment == taLeftJustify)
             Alignment = taRightJustify;
@@ -268,7 +268,7 @@ void TCustomDBGridEh::WriteCellText(TCanvas* ACanvas, TRect ARect, bool FillRect
         std::swap(LeftMarg, RightMarg);
     }
     WriteTextEh(ACanvas, ARect, FillRect, DX, DY, Text, Alignment, Layout, MultyL, EndEllipsis, LeftMarg, RightMarg,
-                rightToLeft_);
+                UseRightToLeftAlignment());
 }
 
 void TCustomDBGridEh::PaintButtonControl(gdi::HDC DC, TRect ARect, gdi::TColor ParentColor,
@@ -278,9 +278,7 @@ void TCustomDBGridEh::PaintButtonControl(gdi::HDC DC, TRect ARect, gdi::TColor P
 }
 
 void TCustomDBGridEh::SetUseRightToLeftAlignment(bool Value) {
-    if (Value == rightToLeft_) return;
-    rightToLeft_ = Value;
-    Invalidate();
+    SetBiDiMode(Value ? bdRightToLeft : bdLeftToRight);
 }
 
 bool TCustomDBGridEh::CanDrawFocusRowRect() {
