@@ -265,6 +265,10 @@ namespace vcl::detail {
 template <class E> struct IsTEvent<TEditButtonEventEh<E>> : IsTEvent<E> {};
 } // namespace vcl::detail
 
+// Whether a data-aware control shows its field right to left: its BiDiMode is bdRightToLeft and the field (when it has
+// one) is not a number, date or time, whose alignment stays as the field gives it.
+bool DBUseRightToLeftAlignment(const vcl::TControl* AControl, const db::TField* AField);
+
 class TCustomDBEditEh : public vcl::TCustomMaskEdit, public IComboEditEh {
     VCL_CLASS(TCustomDBEditEh, vcl::TCustomMaskEdit)
 public:
@@ -280,6 +284,8 @@ public:
     std::string DataField() const { return GetDataField(); }
     virtual void SetDataField(const std::string& Value);
     db::TField* Field() const { return dataLink_->Field(); }
+    // Right to left as its field allows (DBUseRightToLeftAlignment).
+    bool UseRightToLeftAlignment() const override { return DBUseRightToLeftAlignment(this, Field()); }
     TFieldDataLinkEh* DataLink() const { return dataLink_.get(); }
     virtual bool DataIndepended() const { return dataLink_->DataIndepended(); }
 
@@ -505,7 +511,6 @@ protected:
     void DrawBorder(gdi::HDC DC, bool ActiveBorder);
     void CheckCursor();
     bool PostDataEvent();
-    bool UseRightToLeftAlignment() const { return false; }
 
     void WMChar(vcl::TMessage& Message);
     void WMUndo(vcl::TMessage& Message);
@@ -614,6 +619,10 @@ public:
     std::string DataField() const { return dataLink_->FieldName(); }
     void SetDataField(const std::string& Value);
     db::TField* Field() const { return dataLink_->Field(); }
+    // Right to left as its field allows (DBUseRightToLeftAlignment); the caption's side follows (DrawState).
+    bool UseRightToLeftAlignment() const override { return DBUseRightToLeftAlignment(this, Field()); }
+    // taRightJustify, but taLeftJustify in a right-to-left box whose Alignment is taRightJustify.
+    vcl::TAlignment GetControlsAlignment() const override;
     TFieldDataLinkEh* DataLink() const { return dataLink_.get(); }
     bool Flat() const { return flat_; }
     void SetFlat(bool Value);

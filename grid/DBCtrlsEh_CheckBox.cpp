@@ -324,12 +324,17 @@ void TCustomDBCheckBoxEh::Paint() {
     DrawState(state_, Focused(), pressed, mouseAbove_);
 }
 
+TAlignment TCustomDBCheckBoxEh::GetControlsAlignment() const {
+    return UseRightToLeftAlignment() && alignment_ == taRightJustify ? taLeftJustify : taRightJustify;
+}
+
 void TCustomDBCheckBoxEh::DrawState(TCheckBoxState AState, bool AFocused, bool APressed, bool AActive) {
     canvas_->Brush()->SetColor(Color());
     const gdi::TRect client = GetClientRect();
     canvas_->FillRect(client);
     gdi::TRect box, caption;
-    if (alignment_ == taLeftJustify) {
+    // The caption on the left: left-justified left to right, right-justified right to left.
+    if ((alignment_ == taLeftJustify) != UseRightToLeftAlignment()) {
         box = AdjustCheckBoxRect(client, taRightJustify, tlCenter);
         caption = {0, 0, box.Left - 5, client.Bottom};
     } else {
@@ -416,6 +421,7 @@ bool TCustomDBCheckBoxEh::UpdateAction(TBasicAction* Action) {
 }
 
 void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     Publish(p, {"Action"});
     p.Prop("Alignment", &TDBCheckBoxEh::Alignment, &TDBCheckBoxEh::SetAlignment).Default(taRightJustify);
     p.Prop("AllowGrayed", &TDBCheckBoxEh::AllowGrayed, &TDBCheckBoxEh::SetAllowGrayed).Default(false);

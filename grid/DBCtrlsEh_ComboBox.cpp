@@ -578,6 +578,7 @@ void TDropDownBoxEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TDBComboBoxEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     using C = TDBComboBoxEh;
     PublishEditProperties(p, {"PasswordChar", "WantReturns", "WantTabs"});
     p.Prop<C>(

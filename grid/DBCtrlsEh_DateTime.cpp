@@ -316,7 +316,7 @@ void TCustomDBDateTimeEditEh::DropDown() {
     }
     int width = calendar->Width(), height = calendar->Height();
     if (calendar->CanAutoSize(width, height)) calendar->SetBounds(calendar->Left(), calendar->Top(), width, height);
-    ShowDropDownList(calendar, daLeft);
+    ShowDropDownList(calendar, UseRightToLeftAlignment() ? daRight : daLeft);
     calendarDroppedDown_ = true;
     droppedDown_ = true;
 }
@@ -404,6 +404,7 @@ void TCustomDBDateTimeEditEh::DateTimeEdit_CMEnter(TMessage& Message) {
 
 
 void TDBDateTimeEditEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     using C = TDBDateTimeEditEh;
     PublishEditProperties(
         p, {"CharCase", "EditMask", "MaxLength", "PasswordChar", "Text", "WantReturns", "WantTabs", "WordWrap"});

@@ -99,10 +99,6 @@ void TFieldDataLinkEh::SetField(const std::vector<db::TField*>& Fields) {
     UpdateRightToLeft();
 }
 
-void TFieldDataLinkEh::UpdateRightToLeft() {
-    // The window layer has no right-to-left reading: nothing to re-create.
-}
-
 bool TFieldDataLinkEh::FieldFound(db::TField* Value) const {
     return std::find(fields_.begin(), fields_.end(), Value) != fields_.end();
 }
@@ -1242,6 +1238,7 @@ void TCustomDBEditEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TDBEditEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     p.Prop<TDBEditEh>(
          "Alignment", [](const TDBEditEh& c) { return const_cast<TDBEditEh&>(c).Alignment(); },
          [](TDBEditEh& c, vcl::TAlignment v) { c.SetAlignment(v); })

@@ -352,6 +352,7 @@ void TCustomDBNumberEditEh::DescribeClass(TClassBuilder& p) {
 }
 
 void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     p.Prop<TDBNumberEditEh>(
          "Alignment", [](const TDBNumberEditEh& c) { return const_cast<TDBNumberEditEh&>(c).Alignment(); },
          [](TDBNumberEditEh& c, vcl::TAlignment v) { c.SetAlignment(v); })

@@ -202,6 +202,8 @@ void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& S
     State = dgsNormal;
     SizingIndex = -1;
     if (!TCustomGrid::Options().Contains(goColSizing)) return;
+    // A right-to-left grid shows its columns from the right edge: X is measured from there.
+    if (UseRightToLeftAlignment()) X = ClientWidth() - X;
     TGridDrawInfoEh info;
     CalcDrawInfoEh(info);
     // Only the title and filter rows size columns.
@@ -259,8 +261,10 @@ void TCustomDBGridEh::DrawSizingLine(int GridWidth, int GridHeight) {
         canvas->MoveTo(0, sizingPos_);
         canvas->LineTo(GridWidth, sizingPos_);
     } else {
-        canvas->MoveTo(sizingPos_, 0);
-        canvas->LineTo(sizingPos_, GridHeight);
+        // The position counts from the left edge of the columns: from the right one in a right-to-left grid.
+        const int x = UseRightToLeftAlignment() ? ClientWidth() - sizingPos_ : sizingPos_;
+        canvas->MoveTo(x, 0);
+        canvas->LineTo(x, GridHeight);
     }
     canvas->Pen()->Assign(&saved);
 }

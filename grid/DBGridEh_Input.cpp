@@ -705,10 +705,13 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         int index = 0, pos = 0, ofs = 0;
         TGridDrawInfo fixedInfo;
         CalcDrawInfo(fixedInfo);
-        CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+        // A traced sizing counts from the columns' start edge: the right one in a right-to-left grid.
+        const bool traced = Button == mbLeft && optionsEh_.Contains(dghTraceColSizing);
+        CalcSizingState(traced && UseRightToLeftAlignment() ? ClientWidth() - X : X, Y, state, index, pos, ofs,
+                        fixedInfo);
         if (state != gsNormal) {
             dataLink_->UpdateData();
-            if (state == gsColSizing && Button == mbLeft && optionsEh_.Contains(dghTraceColSizing)) {
+            if (state == gsColSizing && traced) {
                 if (CanFocus() && !Focused()) SetFocus();
                 gridState_ = gsColSizing;
                 sizingIndex_ = index;
@@ -945,13 +948,15 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     if (dbState_ == dgsColSizing) {
+        // The sizing position and offset count from the columns' start edge (the right one, right to left).
+        const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
         if (optionsEh_.Contains(dghTraceColSizing)) {
             int start = 0;
             for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-            Input_TraceColSizing(X, start);
+            Input_TraceColSizing(x, start);
         } else {
             DrawSizingLine(ClientWidth(), ClientHeight());
-            sizingPos_ = X + sizingOfs_;
+            sizingPos_ = x + sizingOfs_;
             DrawSizingLine(ClientWidth(), ClientHeight());
         }
         return;
@@ -986,7 +991,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     if (GridState() == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
-        Input_TraceColSizing(X, Input_SizedColumnStart(sizingIndex_));
+        Input_TraceColSizing(UseRightToLeftAlignment() ? ClientWidth() - X : X, Input_SizedColumnStart(sizingIndex_));
         return;
     }
     TCustomGrid::MouseMove(Shift, X, Y);

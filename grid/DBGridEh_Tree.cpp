@@ -225,10 +225,28 @@ bool TCustomDBGridEh::CellHave3DRect(int ACol, int ARow, const TRect& ARect, TGr
 
 void TCustomDBGridEh::DrawEdgeEh(TCanvas* ACanvas, TRect ARect, bool IsRightSide, bool IsLeftSide, bool Pressed1,
                                  bool Pressed2) {
-    // Cells of a right-to-left grid lie mirrored: so do their sides.
-    if (UseRightToLeftAlignment()) std::swap(IsRightSide, IsLeftSide);
     const gdi::UINT edge = (Pressed1 || Pressed2) ? gdi::BDR_SUNKENINNER : gdi::BDR_RAISEDINNER;
     gdi::HDC dc = ACanvas->Handle();
+    if (flat_ && UseRightToLeftAlignment()) {
+        // The cell lies mirrored: the bottom line in the cell's colour, the edge on the (shown) left side for the
+        // right-side flag, the top edge, and for the left-side flag a line in the cell's colour down the right side.
+        ACanvas->Pen()->SetColor(ACanvas->Brush()->Color());
+        ACanvas->Pen()->SetWidth(1);
+        ACanvas->Pen()->SetStyle(psSolid);
+        ACanvas->MoveTo(ARect.Left, ARect.Bottom - 1);
+        ACanvas->LineTo(ARect.Right, ARect.Bottom - 1);
+        TRect r = ARect;
+        if (IsRightSide) gdi::DrawEdge(dc, &r, edge, gdi::BF_LEFT);
+        r = ARect;
+        gdi::DrawEdge(dc, &r, edge, gdi::BF_TOP);
+        if (IsLeftSide) {
+            ACanvas->MoveTo(ARect.Right - 1, ARect.Top);
+            ACanvas->LineTo(ARect.Right - 1, ARect.Bottom);
+        }
+        return;
+    }
+    // Cells of a right-to-left grid lie mirrored: so do their sides.
+    if (UseRightToLeftAlignment()) std::swap(IsRightSide, IsLeftSide);
     if (!flat_) {
         if (IsRightSide && IsLeftSide) {
             gdi::DrawEdge(dc, &ARect, edge, gdi::BF_RECT);

@@ -634,7 +634,15 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetKeyValue(keyValue_);
     columnsMoved_ = false;
     grid->OnColumnMoved = TMovedEvent(this, &TCustomDBLookupComboboxEh::LookupCombo_GridColumnMoved);
-    ShowDropDownList(grid, dropDownBox_->Align);
+    // Left and right exchange when the list field shows right to left.
+    TDropDownAlign align = dropDownBox_->Align;
+    if (DBUseRightToLeftAlignment(this, ListField_())) {
+        if (align == daLeft)
+            align = daRight;
+        else if (align == daRight)
+            align = daLeft;
+    }
+    ShowDropDownList(grid, align);
     grid->SetSizeGripVisible(dropDownBox_->Sizable);
     grid->SetRowCount_(rows);
     listVisible_ = true;
@@ -928,6 +936,7 @@ void TCustomDBLookupComboboxEh::LookupCombo_WMPaste(TMessage& Message) {
 }
 
 void TDBLookupComboboxEh::DescribeClass(TClassBuilder& p) {
+    Publish(p, {"BiDiMode", "ParentBiDiMode"});
     using C = TDBLookupComboboxEh;
     PublishEditProperties(p, {"PasswordChar", "WantReturns", "WantTabs", "WordWrap", "MaxLength", "EditMask"});
     p.Prop<C>(

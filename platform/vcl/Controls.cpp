@@ -560,9 +560,9 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
         } else if (name == "Font") {
             p.Prop("Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
         } else if (name == "BiDiMode") {
-            p.Prop("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode)
-                .Default(bdLeftToRight)
-                .Stored(&TControl::IsBiDiModeStored);
+            // Written whenever it is the control's own, left to right too: a child that reads left to right under a
+            // right-to-left parent must say so.
+            p.Prop("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Stored(&TControl::IsBiDiModeStored);
         } else if (name == "ParentBiDiMode") {
             p.Prop("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
         } else if (name == "ParentColor") {

@@ -335,7 +335,8 @@ public:
     void SetParentBiDiMode(bool Value);
     bool IsBiDiModeStored() const { return !parentBiDiMode_; }
     bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
-    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+    // A data-aware control narrows it to the fields it mirrors.
+    virtual bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
     bool UseRightToLeftScrollBar() const { return biDiMode_ == bdRightToLeft || biDiMode_ == bdRightToLeftNoAlign; }
     // The text alignment as it shows: left and right swapped under UseRightToLeftAlignment.
     TAlignment DrawTextBiDiAlignment(TAlignment Alignment) const;

@@ -419,6 +419,8 @@ public:
     // The DC; a canvas without one asks CreateHandle (a bitmap's or a control's canvas makes one there).
     gdi::HDC Handle();
     void SetHandle(gdi::HDC Value);
+    // The DC was freed by its owner: the canvas forgets it, and the objects it had selected, without touching it.
+    void HandleLost();
     bool HandleAllocated() const { return dc_ != nullptr; }
 
     TFont* Font() { return &font_; }

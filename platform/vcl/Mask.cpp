@@ -635,7 +635,7 @@ void TCustomMaskEdit::DescribeClass(TClassBuilder& p) {
 }
 
 void TMaskEdit::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "ImeMode", "ImeName"});
     p.Prop("AutoSelect", &TMaskEdit::AutoSelect, &TMaskEdit::SetAutoSelect).Default(true);
     p.Prop("AutoSize", &TMaskEdit::AutoSize, &TMaskEdit::SetAutoSize).Default(true);
     p.Prop("BorderStyle", &TMaskEdit::BorderStyle, &TMaskEdit::SetBorderStyle).Default(bsSingle);

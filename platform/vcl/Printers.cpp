@@ -57,9 +57,10 @@ std::string TPrinter::PrinterName() {
 }
 
 gdi::HDC TPrinter::Handle() {
-    // The window layer frees printer DCs when it shuts down: a new one then.
+    // The window layer frees printer DCs when it shuts down: a new one then (the canvas must not deselect its objects
+    // from the freed one).
     if (dc_ && !wm::IsPrinterDC(dc_)) {
-        if (canvas_) canvas_->SetHandle(nullptr);
+        if (canvas_) canvas_->HandleLost();
         dc_ = nullptr;
         printing_ = false;
     }
@@ -71,8 +72,12 @@ gdi::HDC TPrinter::Handle() {
 }
 
 void TPrinter::FreeDC() {
-    if (canvas_) canvas_->SetHandle(nullptr);
-    if (dc_ && wm::IsPrinterDC(dc_)) wm::DeletePrinterDC(dc_);
+    const bool live = dc_ && wm::IsPrinterDC(dc_);
+    if (canvas_) {
+        if (live || !dc_) canvas_->SetHandle(nullptr);
+        else canvas_->HandleLost();
+    }
+    if (live) wm::DeletePrinterDC(dc_);
     dc_ = nullptr;
 }
 

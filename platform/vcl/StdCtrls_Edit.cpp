@@ -242,7 +242,7 @@ void TCustomEdit::DescribeClass(TClassBuilder& p) {
 }
 
 void TEdit::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "ImeMode", "ImeName"});
     p.Prop("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
     p.Prop("AutoSize", &TEdit::AutoSize, &TEdit::SetAutoSize).Default(true);
     p.Prop("BorderStyle", &TEdit::BorderStyle, &TEdit::SetBorderStyle).Default(bsSingle);
@@ -479,7 +479,7 @@ void TCustomMemo::DescribeClass(TClassBuilder& p) {
 void TMemo::DescribeClass(TClassBuilder& p) {
     Publish(p, {"BiDiMode", "ParentBiDiMode", "Align"});
     p.Prop("Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
-    Publish(p, {"Anchors"});
+    Publish(p, {"Anchors", "ImeMode", "ImeName"});
     p.Prop("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle).Default(bsSingle);
     Publish(p, {"Color", "Constraints", "Ctl3D", "Enabled", "Font"});
     p.Prop("HideSelection", &TMemo::HideSelection, &TMemo::SetHideSelection).Default(true);

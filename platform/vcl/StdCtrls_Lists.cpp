@@ -476,7 +476,7 @@ void TCustomListBox::DescribeClass(TClassBuilder& p) {
 }
 
 void TListBox::DescribeClass(TClassBuilder& p) {
-    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Align", "Anchors", "ImeMode", "ImeName"});
     p.Prop("BorderStyle", &TListBox::BorderStyle, &TListBox::SetBorderStyle).Default(bsSingle);
     Publish(p, {"Color", "Constraints", "Ctl3D", "Enabled"});
     p.Prop("ExtendedSelect", &TListBox::ExtendedSelect, &TListBox::SetExtendedSelect).Default(true);
@@ -909,7 +909,7 @@ void TCustomComboBox::DescribeClass(TClassBuilder& p) {
 
 void TComboBox::DescribeClass(TClassBuilder& p) {
     p.Prop("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
-    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "Color", "Constraints", "Ctl3D"});
+    Publish(p, {"BiDiMode", "ParentBiDiMode", "Anchors", "Color", "Constraints", "Ctl3D", "ImeMode", "ImeName"});
     p.Prop("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
     Publish(p, {"Enabled", "Font"});
     p.Prop<TComboBox>(

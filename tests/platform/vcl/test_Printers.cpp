@@ -131,6 +131,26 @@ TEST_F(PrinterTest, ARefusedStartPageOrEndIsAnErrorNeverAPrintedDocument) {
     p->EndDoc();
 }
 
+// The printer object outlives a window layer (the program's tests start one per test): the DC the layer freed is
+// forgotten without putting the canvas's objects back into it, and the next use prints on a new DC.
+TEST(PrinterAcrossLayers, TheCanvasForgetsTheDCTheLayerFreed) {
+    TPrinter* p = nullptr;
+    {
+        wm::testing::HeadlessApp first(TwoPrinters());
+        p = Printer();
+        EXPECT_EQ(p->PageWidth(), 850);
+        p->Canvas()->Font()->SetSize(14);
+        EXPECT_GT(p->Canvas()->TextWidth("Draws"), 0) << "the font is selected into the printer's DC";
+    }
+    wm::testing::HeadlessApp second(TwoPrinters());
+    EXPECT_EQ(p->PageWidth(), 850);
+    p->BeginDoc();
+    p->Canvas()->TextOut(10, 10, "Draws");
+    p->EndDoc();
+    EXPECT_EQ(second.backend().Printed().size(), 1u);
+    SetPrinter(nullptr);
+}
+
 TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     backend::NullBackend::Options o;
     o.Printers.clear();

@@ -149,6 +149,16 @@ TPoint ScreenPointOf(vcl::TWinControl* control, TPoint client) {
     return ScreenPoint(control->Handle(), client);
 }
 
+void ExpectShownAsDrawn(vcl::TForm* form, const gdi::Bitmap& shown, std::initializer_list<TPoint> points) {
+    const TPoint clientAt = form->ClientToScreen({0, 0});
+    const TRect window = WindowRectOf(form->Handle());
+    const gdi::Bitmap* surface = qt::Surface(form->Handle());
+    ASSERT_NE(surface, nullptr);
+    const int sx = clientAt.X - window.Left, sy = clientAt.Y - window.Top;
+    for (TPoint p : points)
+        EXPECT_EQ(shown.GetPixel(p.X, p.Y), surface->GetPixel(sx + p.X, sy + p.Y)) << p.X << "," << p.Y;
+}
+
 gdi::COLORREF FramePixel(vcl::TForm* frame, vcl::TForm* child, TPoint p) {
     const TRect outer = WindowRectOf(frame->Handle()), inner = WindowRectOf(child->Handle());
     return qt::Surface(frame->Handle())->GetPixel(inner.Left - outer.Left + p.X, inner.Top - outer.Top + p.Y);

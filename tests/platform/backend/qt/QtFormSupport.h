@@ -52,6 +52,8 @@ protected:
 
 // The screen point of a point in a control's client area.
 TPoint ScreenPointOf(vcl::TWinControl* control, TPoint client);
+// Expects the grabbed client area of Form (Shown) to hold at each client point what the layer drew there.
+void ExpectShownAsDrawn(vcl::TForm* form, const gdi::Bitmap& shown, std::initializer_list<TPoint> points);
 // The pixel of the frame's surface at a point of a child form's window (window coordinates).
 gdi::COLORREF FramePixel(vcl::TForm* frame, vcl::TForm* child, TPoint p);
 // A point on a child form's caption bar, just inside its frame (window coordinates): the caption's colour.

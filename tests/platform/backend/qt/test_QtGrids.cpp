@@ -78,14 +78,7 @@ TEST_F(QtGrids, AGridWithAnOpenEditorAndACalendarShowThroughQt) {
     const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
     gdi::testing::SaveTestPng(shown, "grid_calendar_qt");
     // The display shows what the layer drew: a grid cell, the calendar's title, the shape.
-    const TPoint clientAt = form->ClientToScreen({0, 0});
-    TRect window;
-    GetWindowRect(form->Handle(), &window);
-    const gdi::Bitmap* surface = qt::Surface(form->Handle());
-    ASSERT_NE(surface, nullptr);
-    const int sx = clientAt.X - window.Left, sy = clientAt.Y - window.Top;
-    for (TPoint p : {TPoint{30, 60}, TPoint{420, 12}, TPoint{38, 220}})
-        EXPECT_EQ(shown.GetPixel(p.X, p.Y), surface->GetPixel(sx + p.X, sy + p.Y)) << p.X << "," << p.Y;
+    ExpectShownAsDrawn(form, shown, {TPoint{30, 60}, TPoint{420, 12}, TPoint{38, 220}});
 }
 
 } // namespace

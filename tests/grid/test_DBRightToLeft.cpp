@@ -1,0 +1,166 @@
+// Right to left in the data grid and the data-aware controls: the grid's reading order read from a description and
+// written back, its frozen columns sized from the right edge; an edit that mirrors text fields but keeps numbers where
+// their field puts them, its window following the field it is bound to; the check box's sides; the date edit's
+// calendar dropped down along the edit's right edge.
+#include "DBEditFormTest.h"
+
+#include "grid/DBCtrlsEh.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Streaming.h"
+#include "platform/wm/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gdi::TPoint;
+using gdi::TRect;
+
+class DBRightToLeftTest : public gridtest::DBEditFormTest {
+protected:
+    bool RightAlignedWindow(vcl::TWinControl* Control) {
+        return (wm::GetWindowLong(Control->Handle(), wm::GWL_EXSTYLE) & wm::WS_EX_RIGHT) != 0;
+    }
+};
+
+TEST_F(DBRightToLeftTest, TheGridsReadingOrderIsReadFromAndWrittenToDescriptions) {
+    vcl::RegisterClasses<TDBGridEh>();
+    vcl::TForm* described = vcl::New<vcl::TForm>(nullptr);
+    vcl::ReadComponentDescription(described,
+                                  "object F: TForm\n  BiDiMode = bdRightToLeft\n  object Follows: TDBGridEh\n  end\n"
+                                  "  object Own: TDBGridEh\n    BiDiMode = bdLeftToRight\n    ParentBiDiMode = False\n  end\nend\n",
+                                  "test form");
+    auto* follows = dynamic_cast<TDBGridEh*>(described->FindComponent("Follows"));
+    auto* own = dynamic_cast<TDBGridEh*>(described->FindComponent("Own"));
+    ASSERT_TRUE(follows && own);
+    EXPECT_TRUE(follows->UseRightToLeftAlignment());
+    EXPECT_FALSE(own->UseRightToLeftAlignment());
+    const std::string text = vcl::WriteComponentDescription(described);
+    EXPECT_NE(text.find("    BiDiMode = bdLeftToRight\n    ParentBiDiMode = False\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("BiDiMode", text.find("object Follows")), text.find("BiDiMode", text.find("object Own")))
+        << "the first grid follows its form\n"
+        << text;
+    vcl::Free(described);
+}
+
+// The border of a frozen column sizes it where it shows: from the left edge, or mirrored from the right one.
+TEST_F(DBRightToLeftTest, AFrozenColumnIsSizedAtItsMirroredBorder) {
+    OpenTable("ldData", "Draws", "Dates date, N1 char(2), N2 char(2)", {{"1/3/2024", "05", "17"}});
+    grid->SetOptions({dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines});
+    grid->SetFrozenCols(1);
+    PlaceGrid(240, 120);
+    const TRect frozen = grid->CellRect(1, 0);
+    const int w = grid->ClientWidth();
+    struct Case {
+        bool rightToLeft;
+        int x;
+        bool sizing;
+    };
+    const Case cases[] = {
+        {false, frozen.Right, true},      {false, w - frozen.Right, false},
+        {true, w - frozen.Right, true},   {true, frozen.Right, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.rightToLeft ? "right to left at " : "left to right at ") << c.x);
+        grid->SetUseRightToLeftAlignment(c.rightToLeft);
+        EXPECT_EQ(grid->FrozenSizing(c.x, 3), c.sizing);
+    }
+}
+
+TEST_F(DBRightToLeftTest, AnEditMirrorsTextFieldsAndKeepsNumbersAsTheirFieldAlignsThem) {
+    OpenTable("ldData", "Players", "Name char(20), Score integer", {{"Ann", "12"}});
+    auto* edit = new TDBEditEh(form);
+    edit->SetParent(form);
+    edit->SetBounds(8, 8, 120, 21);
+    edit->SetBiDiMode(vcl::bdRightToLeft);
+    edit->SetDataSource(source.get());
+    ShowForm();
+    struct Case {
+        const char* field;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{"Name", true}, Case{"Score", false}, Case{"Name", true}}) {
+        SCOPED_TRACE(c.field);
+        edit->SetDataField(c.field);
+        app->pump();
+        EXPECT_EQ(edit->UseRightToLeftAlignment(), c.mirrored);
+        EXPECT_EQ(RightAlignedWindow(edit), c.mirrored) << "the window is made again for the field";
+    }
+    // Read only: no mirroring in a left-to-right edit.
+    edit->SetBiDiMode(vcl::bdRightToLeftReadingOnly);
+    app->pump();
+    EXPECT_FALSE(edit->UseRightToLeftAlignment());
+    EXPECT_FALSE(RightAlignedWindow(edit));
+}
+
+// The box on the right and the caption on its left, as a left-justified box shows them left to right.
+TEST_F(DBRightToLeftTest, ACheckBoxReadingRightToLeftPutsItsBoxOnTheRight) {
+    struct Case {
+        vcl::TBiDiMode mode;
+        vcl::TAlignment alignment;
+        bool boxOnTheRight;
+    };
+    const Case cases[] = {
+        {vcl::bdLeftToRight, vcl::taRightJustify, false},
+        {vcl::bdLeftToRight, vcl::taLeftJustify, true},
+        {vcl::bdRightToLeft, vcl::taRightJustify, true},
+        {vcl::bdRightToLeft, vcl::taLeftJustify, false},
+    };
+    auto* box = new TDBCheckBoxEh(form);
+    box->SetParent(form);
+    box->SetBounds(8, 8, 120, 20);
+    box->Font()->SetName(gdi::kTestFontName);
+    box->Font()->SetHeight(-13);
+    box->SetCaption("Played");
+    ShowForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.alignment);
+        box->SetBiDiMode(c.mode);
+        box->SetAlignment(c.alignment);
+        app->pump();
+        box->Repaint();
+        app->pump();
+        gdi::Bitmap* surface = app->surface(form->Handle());
+        ASSERT_NE(surface, nullptr);
+        // The box's white face: at the far left or the far right of the control.
+        const TPoint origin = box->ClientToScreen({0, 0});
+        TRect window;
+        wm::GetWindowRect(form->Handle(), &window);
+        const int x0 = origin.X - window.Left, y = origin.Y - window.Top + box->Height() / 2;
+        const bool whiteLeft = surface->GetPixel(x0 + 6, y) == gdi::RGB(255, 255, 255);
+        const bool whiteRight = surface->GetPixel(x0 + box->Width() - 7, y) == gdi::RGB(255, 255, 255);
+        EXPECT_EQ(whiteRight, c.boxOnTheRight);
+        EXPECT_EQ(whiteLeft, !c.boxOnTheRight);
+    }
+    gdi::testing::SaveTestPng(*app->surface(form->Handle()), "dbcheckbox_right_to_left");
+}
+
+TEST_F(DBRightToLeftTest, TheDateEditsCalendarDropsDownAlongTheEditsRightEdgeWhenRightToLeft) {
+    auto* edit = new TDBDateTimeEditEh(form);
+    edit->SetParent(form);
+    edit->SetBounds(150, 8, 100, 21);
+    ShowForm(edit);
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        edit->SetBiDiMode(rightToLeft ? vcl::bdRightToLeft : vcl::bdLeftToRight);
+        app->pump();
+        edit->SetFocus();
+        app->pump();
+        edit->DropDown();
+        app->pump();
+        ASSERT_TRUE(edit->CalendarDroppedDown());
+        TRect shown, field;
+        wm::GetWindowRect(edit->GetDropDownCalendar()->Handle(), &shown);
+        wm::GetWindowRect(edit->Handle(), &field);
+        if (rightToLeft)
+            EXPECT_EQ(shown.Right, field.Right);
+        else
+            EXPECT_EQ(shown.Left, field.Left);
+        edit->CloseUp(false);
+        app->pump();
+    }
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// A form that reads right to left, shown through the Qt backend (a PNG for a person to look at), and the desktop's
+// input method following the focus between an edit that turns it off and one that wants it.
+#include "QtFormSupport.h"
+
+#include "platform/gdi/testing/Png.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Streaming.h"
+
+namespace qt_test {
+namespace {
+
+using namespace vcl;
+
+// Hebrew and Arabic captions mixed with digits and Latin, in the real font.
+constexpr std::string_view kRightToLeftForm = R"(object RightToLeft: TForm
+  Left = 60
+  Top = 40
+  BorderStyle = bsDialog
+  Caption = 'Right to left'
+  ClientWidth = 360
+  ClientHeight = 230
+  Color = clBtnFace
+  BiDiMode = bdRightToLeft
+  Font.Name = 'Arial'
+  Font.Height = -13
+  object Title: TLabel
+    Left = 10
+    Top = 10
+    Width = 340
+    Height = 16
+    AutoSize = False
+    Caption = #1492#1490#1512#1500#1492' 2024 - '#1500#1493#1496#1493' 6/49'
+  end
+  object Arabic: TLabel
+    Left = 10
+    Top = 32
+    Width = 340
+    Height = 16
+    AutoSize = False
+    Caption = #1575#1604#1587#1581#1576' '#1585#1602#1605' 42 (Lotto)'
+  end
+  object Name: TEdit
+    Left = 10
+    Top = 56
+    Width = 340
+    Height = 21
+    Text = #1513#1500#1493#1501' 123'
+  end
+  object Box: TGroupBox
+    Left = 10
+    Top = 86
+    Width = 340
+    Height = 90
+    Caption = #1488#1508#1513#1512#1493#1497#1493#1514
+    object Keep: TCheckBox
+      Left = 10
+      Top = 22
+      Width = 320
+      Height = 17
+      Caption = #1513#1502#1493#1512' 7 '#1502#1505#1508#1512#1497#1501
+      Checked = True
+    end
+    object Hot: TRadioButton
+      Left = 10
+      Top = 48
+      Width = 320
+      Height = 17
+      Caption = 'Hot numbers first'
+    end
+  end
+  object Go: TButton
+    Left = 10
+    Top = 190
+    Width = 100
+    Height = 25
+    Caption = #1488#1497#1513#1493#1512' OK'
+  end
+  object Fast: TSpeedButton
+    Left = 250
+    Top = 190
+    Width = 100
+    Height = 25
+    Caption = 'Glyph left'
+  end
+end
+)";
+
+class QtRightToLeft : public QtFormTest {
+protected:
+    QtRightToLeft() { RegisterClasses<TForm, TLabel, TEdit, TGroupBox, TCheckBox, TRadioButton, TButton, TSpeedButton>(); }
+    TForm* Load(std::string_view description) {
+        auto* form = New<TForm>(application);
+        ReadComponentDescription(form, description, "test form");
+        return form;
+    }
+};
+
+// The leftmost and rightmost columns where the grabbed window is darker than the face, inside a control.
+std::pair<int, int> InkColumns(const gdi::Bitmap& shown, const TRect& r) {
+    int left = -1, right = -1;
+    for (int x = r.Left; x < r.Right; ++x)
+        for (int y = r.Top; y < r.Bottom; ++y)
+            if (gdi::GetRValue(shown.GetPixel(x, y)) < 96) {
+                if (left < 0) left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+TEST_F(QtRightToLeft, AFormThatReadsRightToLeftShowsThroughQt) {
+    TForm* form = Load(kRightToLeftForm);
+    form->Show();
+    ASSERT_TRUE(qt::WaitShown(form->Handle()));
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "right_to_left_form_qt");
+    // The grabbed client area shows what the layer drew.
+    ExpectShownAsDrawn(form, shown, {TPoint{300, 18}, TPoint{340, 66}, TPoint{30, 200}});
+    // The labels and the edit's text hug their right edges.
+    for (const char* name : {"Title", "Arabic", "Name"}) {
+        SCOPED_TRACE(name);
+        auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
+        ASSERT_NE(control, nullptr);
+        TRect r = control->BoundsRect();
+        gdi::InflateRect(r, -3, -3);
+        const auto [left, right] = InkColumns(shown, r);
+        EXPECT_GT(left, r.Left + r.Width() / 3) << "text on the right";
+        EXPECT_GE(right, r.Right - 12);
+    }
+}
+
+// The top-level window's input method is on while an edit that wants it has the focus and off in one that turns
+// it off (imDisable), as the focus moves back and forth.
+TEST_F(QtRightToLeft, TheInputMethodFollowsTheFocusedEdit) {
+    TForm* form = Load(R"(object Ime: TForm
+  Left = 80
+  Top = 60
+  ClientWidth = 200
+  ClientHeight = 80
+  object Off: TEdit
+    Left = 10
+    Top = 10
+    Width = 180
+    Height = 21
+    ImeMode = imDisable
+  end
+  object On: TEdit
+    Left = 10
+    Top = 44
+    Width = 180
+    Height = 21
+    ImeMode = imOpen
+  end
+end
+)");
+    form->Show();
+    ASSERT_TRUE(qt::WaitShown(form->Handle()));
+    pump();
+    auto* off = dynamic_cast<TEdit*>(form->FindComponent("Off"));
+    auto* on = dynamic_cast<TEdit*>(form->FindComponent("On"));
+    ASSERT_TRUE(off && on);
+    const std::string written = WriteComponentDescription(form);
+    EXPECT_NE(written.find("    ImeMode = imDisable\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("    ImeMode = imOpen\n"), std::string::npos) << written;
+    struct Step {
+        TEdit* focus;
+        bool enabled;
+    };
+    for (const Step& s : {Step{on, true}, Step{off, false}, Step{on, true}, Step{off, false}}) {
+        SCOPED_TRACE(s.focus->Name());
+        qt::Click(s.focus->ClientToScreen({20, 5}));
+        pump();
+        ASSERT_TRUE(s.focus->Focused());
+        EXPECT_EQ(layer.backend.InputMethodEnabled(form->Handle()), s.enabled);
+    }
+}
+
+} // namespace
+} // namespace qt_test
