@@ -419,6 +419,8 @@ public:
     // The DC; a canvas without one asks CreateHandle (a bitmap's or a control's canvas makes one there).
     gdi::HDC Handle();
     void SetHandle(gdi::HDC Value);
+    // The device context was freed under the canvas: forget it and what was selected into it, touching neither.
+    void HandleLost();
     bool HandleAllocated() const { return dc_ != nullptr; }
 
     TFont* Font() { return &font_; }

@@ -147,5 +147,25 @@ TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     SetPrinter(nullptr);
 }
 
+// The window layer frees the printer's device context when it shuts down; a printer object that outlives it (the
+// program's one printer across tests, or a second start) measures on a new context without touching the freed one or
+// the font that was selected into it.
+TEST(PrinterAcrossStarts, TheCanvasLetsGoOfAContextTheWindowLayerFreed) {
+    int measured[2] = {};
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        wm::testing::HeadlessApp app(TwoPrinters());
+        TPrinter* p = Printer();
+        EXPECT_EQ(p->PageWidth(), 850);
+        TCanvas* c = p->Canvas();
+        c->Font()->SetName("Arial");
+        c->Font()->SetSize(12);
+        measured[start] = c->TextWidth("Wide line");
+    }
+    EXPECT_GT(measured[0], 0);
+    EXPECT_EQ(measured[1], measured[0]) << "the same font on the new context";
+    SetPrinter(nullptr);
+}
+
 } // namespace
 } // namespace ctltest
