@@ -545,7 +545,7 @@ void TCanvas::SetHandle(HDC dc) {
     state_ = dc ? unsigned{csHandleValid} : 0u;
 }
 
-void TCanvas::HandleLost() {
+void TCanvas::DropHandle() {
     dc_ = nullptr;
     oldFont_ = oldPen_ = oldBrush_ = nullptr;
     state_ = 0;

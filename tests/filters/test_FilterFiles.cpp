@@ -37,7 +37,7 @@ TEST(FilterConditionFile, SavingIntoANewFileWritesHundredLines) {
 }
 
 // The first save to a new name writes the file once: a save killed part-way leaves no file of blank conditions under
-// that name, only a scratch file beside it.
+// that name, only a scratch file beside it, which the next save of that name removes.
 TEST(FilterConditionFile, AFirstSaveKilledPartWayLeavesNoFileUnderItsName) {
     TempDir dir;
     FilterPanelState panel;
@@ -46,7 +46,10 @@ TEST(FilterConditionFile, AFirstSaveKilledPartWayLeavesNoFileUnderItsName) {
     // A blank file (400 bytes) fits under the limit; the panel's file does not.
     ASSERT_TRUE(testing_support::KilledWritingPast(500, [&] { SaveFilterPanel(panel, dir / "mine.Flt"); }));
     EXPECT_FALSE(rtl::FileExists(dir / "mine.Flt"));
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), ".mine.Flt.new-*").size(), 1u);
+    // The next save of that name removes what the killed one left.
     SaveFilterPanel(panel, dir / "mine.Flt");
+    EXPECT_TRUE(rtl::ListFiles(dir.Path(), ".mine.Flt.new-*").empty());
     FilterPanelState loaded;
     LoadFilterPanel(loaded, dir / "mine.Flt");
     EXPECT_EQ(loaded, panel);

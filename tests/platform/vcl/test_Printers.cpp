@@ -147,23 +147,23 @@ TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     SetPrinter(nullptr);
 }
 
-// The window layer frees the printer's device context when it shuts down; a printer object that outlives it (the
-// program's one printer across tests, or a second start) measures on a new context without touching the freed one or
-// the font that was selected into it.
-TEST(PrinterAcrossStarts, TheCanvasLetsGoOfAContextTheWindowLayerFreed) {
-    int measured[2] = {};
-    for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start);
-        wm::testing::HeadlessApp app(TwoPrinters());
-        TPrinter* p = Printer();
+// The printer object outlives the window layer that made its DC (the program's printer is global): once the layer has
+// shut down and started again, the printer makes a new DC and its canvas draws on that, never touching the freed one.
+TEST(PrinterAcrossLayers, ACanvasWhoseDCTheLayerFreedGoesOnWithANewOne) {
+    TPrinter* p = nullptr;
+    int measured = 0;
+    {
+        wm::testing::HeadlessApp first(TwoPrinters());
+        p = Printer();
         EXPECT_EQ(p->PageWidth(), 850);
-        TCanvas* c = p->Canvas();
-        c->Font()->SetName("Arial");
-        c->Font()->SetSize(12);
-        measured[start] = c->TextWidth("Wide line");
+        p->Canvas()->Font()->SetSize(12);
+        measured = p->Canvas()->TextWidth("Tickets"); // the font is selected into the DC
+        ASSERT_GT(measured, 0);
     }
-    EXPECT_GT(measured[0], 0);
-    EXPECT_EQ(measured[1], measured[0]) << "the same font on the new context";
+    wm::testing::HeadlessApp second(TwoPrinters());
+    ASSERT_EQ(Printer(), p);
+    EXPECT_EQ(p->PageWidth(), 850);
+    EXPECT_EQ(p->Canvas()->TextWidth("Tickets"), measured);
     SetPrinter(nullptr);
 }
 
