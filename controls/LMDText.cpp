@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <numbers>
 
@@ -175,19 +177,39 @@ void TLMDBaseText::operator delete(void* Block) noexcept {
 
 // ---- TLMDBaseText --------------------------------------------------------------------------------------------------
 
+namespace {
+
+bool MeasureKey_Is(const TLMDBaseText::MeasureKey& Key, vcl::TFont* Font, bool SingleLine, bool WordWrap) {
+    return Key.SingleLine == SingleLine && Key.WordWrap == WordWrap && Key.FontSize == Font->Size() &&
+           Key.FontStyle == Font->Style() && rtl::SameText(Key.FontName, Font->Name());
+}
+
+// The one kept key equal to the font and flags. Keys are never freed: nodes of any thread may point to them.
+const TLMDBaseText::MeasureKey* MeasureKey_Of(vcl::TFont* Font, bool SingleLine, bool WordWrap) {
+    thread_local const TLMDBaseText::MeasureKey* last = nullptr; // measuring goes through many nodes with one font
+    if (last && MeasureKey_Is(*last, Font, SingleLine, WordWrap)) return last;
+    static std::mutex lock;
+    static auto* keys = new std::vector<std::unique_ptr<TLMDBaseText::MeasureKey>>;
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& key : *keys)
+        if (MeasureKey_Is(*key, Font, SingleLine, WordWrap)) return last = key.get();
+    auto key = std::make_unique<TLMDBaseText::MeasureKey>();
+    key->FontName = rtl::UpperCase(Font->Name());
+    key->FontSize = Font->Size();
+    key->FontStyle = Font->Style();
+    key->SingleLine = SingleLine;
+    key->WordWrap = WordWrap;
+    keys->push_back(std::move(key));
+    return last = keys->back().get();
+}
+
+} // namespace
+
 bool TLMDBaseText::NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont* Font, bool SingleLine,
                                         bool WordWrap) {
     // The key is the font the node is measured with. Its style belongs to the key too: a bold font measures wider.
-    if (measured_ && cachedSingleLine_ == SingleLine && cachedWordWrap_ == WordWrap &&
-        cachedFontSize_ == Font->Size() && cachedFontStyle_ == Font->Style() &&
-        rtl::SameText(cachedFontName_, Font->Name()))
-        return false;
-    measured_ = true;
-    cachedSingleLine_ = SingleLine;
-    cachedWordWrap_ = WordWrap;
-    cachedFontName_ = Font->Name();
-    cachedFontSize_ = Font->Size();
-    cachedFontStyle_ = Font->Style();
+    if (measuredWith_ && MeasureKey_Is(*measuredWith_, Font, SingleLine, WordWrap)) return false;
+    measuredWith_ = MeasureKey_Of(Font, SingleLine, WordWrap);
     return true;
 }
 
