@@ -459,6 +459,14 @@ TEST(LMDBaseText, NodesOutliveTheirThreadAndTheirNeighbours) {
     std::string numbers;
     for (int i = 0; i < kNodes; ++i) numbers += std::to_string(i) + ",";
     EXPECT_EQ(texts(static_cast<TLMDParsedTextList&>(*copy)), numbers);
+
+    // A document made after others were freed takes over their chunks: it and the copy still alive keep their own.
+    TLMDParagraph again(nullptr);
+    for (int i = kNodes - 1; i >= 0; --i) again.AddSubitem(new TLMDText(std::to_string(i), &again));
+    std::string backwards;
+    for (int i = kNodes - 1; i >= 0; --i) backwards += std::to_string(i) + ",";
+    EXPECT_EQ(texts(again), backwards);
+    EXPECT_EQ(texts(static_cast<TLMDParsedTextList&>(*copy)), numbers);
 }
 
 TEST(LMDParsedTextList, StoreWritesTheDocumentInOrder) {
