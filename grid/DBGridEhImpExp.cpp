@@ -230,17 +230,22 @@ void TDBGridEhExport::ExportToStream(rtl::TStream& AStream, bool IsExportAll) {
     if (type == gstNon) return;
     db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
     if (!dataSet) return;
+    // The grid keeps its view: the record in the middle of it and the current one come back where they were.
+    DBGridEh->SaveBookmark();
     dataSet->DisableControls();
     ImpExp_SavedPlace saved(dataSet);
+    auto restore = [&] {
+        saved.Restore();
+        dataSet->EnableControls();
+        DBGridEh->RestoreBookmark();
+    };
     try {
         Export_Walk(type);
     } catch (...) {
-        saved.Restore();
-        dataSet->EnableControls();
+        restore();
         throw;
     }
-    saved.Restore();
-    dataSet->EnableControls();
+    restore();
     WriteSuffix();
 }
 
@@ -406,13 +411,15 @@ void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
 }
 
 void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll) {
+    // Nothing selected: nothing to save, and a file of that name stays as it is.
+    if (!IsExportAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
     // The file is made beside its target and takes its place only when whole: a failed export leaves the old file (or
     // none) and no partial one.
     const std::string target = rtl::ResolvePath(FileName);
     const std::string folder = rtl::ExtractFilePath(target);
     if (!folder.empty() && !rtl::DirectoryExists(folder))
         throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, "the folder does not exist."));
-    const std::string scratch = rtl::ScratchFileName(target, "save");
+    const std::string scratch = rtl::StartScratchFile(target, "save");
     try {
         {
             rtl::TBufferedFileWriter writer(scratch, 1 << 20, FileName);
@@ -584,9 +591,12 @@ size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoin
 void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
     if (!dataSet) return;
+    // Nothing selected: the clipboard keeps what it holds.
+    if (!IsCopyAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
     if (!CF_VCLDBIF) DBGridEhImpExpRegisterFormats();
     TClipboard* clipboard = Clipboard();
     clipboard->Open();
+    DBGridEh->SaveBookmark();
     dataSet->DisableControls();
     try {
         // Each format is made in memory and handed to the clipboard as it is, without a copy: the RTF of a long
@@ -607,10 +617,12 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     } catch (...) {
         clipboard->Close();
         dataSet->EnableControls();
+        DBGridEh->RestoreBookmark();
         throw;
     }
     clipboard->Close();
     dataSet->EnableControls();
+    DBGridEh->RestoreBookmark();
 }
 
 void DBGridEh_DoCutAction(TCustomDBGridEh* DBGridEh, bool IsCutAll) {

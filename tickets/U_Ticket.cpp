@@ -100,7 +100,7 @@ void Ticket_RegisterClasses() {
                                                          gauge::TCGauge, vcl::TPanel, vcl::TLabel, vcl::TMemo,
                                                          vcl::TCheckListBox, vcl::TRadioButton, vcl::TBevel,
                                                          vcl::TPopupMenu, vcl::TMenuItem, vcl::TSaveDialog,
-                                                         vcl::TOpenDialog>(),
+                                                         vcl::TOpenDialog, vcl::TImage>(),
                                      true);
     (void)registered;
 }
@@ -129,7 +129,7 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TfrmTicket, PageControl, ctTabSheet, wtTabSheet, rtTabSheet, FilterTabSheet, LMDTabSheet4,
                LMDScrollBox1, LMDScrollBox2, LMDScrollBox3, LMDScrollBox4, LMDScrollBox5, CountLabel, ctDBGridEh,
                seComboBox, Panel3, LMDTextButton1, LMDTextButton2, LMDTextButton3, LMDTextButton13, LMDTextButton19,
-               LMDTextButton22, LMDTextButton25, fuGauge, count2Label, ftDBGridEh, ftComboBox, jzComboBox, LMDLabel3,
+               LMDTextButton22, LMDTextButton25, fuGauge, Image1, count2Label, ftDBGridEh, ftComboBox, jzComboBox, LMDLabel3,
                LMDLabel4, LMDLabel5, Panel4, LMDTextButton4, LMDTextButton5, LMDTextButton6, LMDTextButton7,
                LMDTextButton14, LMDTextButton23, LMDTextButton24, LMDTextButton28, ftGauge);
     VCL_FIELDS(p, TfrmTicket, stLabel, stDBGridEh, LMDTextButton9, LMDTextButton10, LMDTextButton11, LMDTextButton12,
@@ -217,27 +217,44 @@ void TfrmTicket::FormShow(vcl::TObject*) {
 }
 
 void TfrmTicket::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
+    // The window closes whatever cannot be kept (a full disk, a folder that cannot be written): a window that stayed
+    // would say the same at every Close. The user hears once what was not kept.
+    std::string unkept;
+    const auto keep = [&unkept](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            if (unkept.empty()) unkept = e.what();
+        }
+    };
     // 1-2. The picks of both pages, by Tag.
-    std::vector<std::string> picks;
-    for (int tag = 1; tag <= Ticket_ComboNumber(seComboBox) && tag <= GeneratePickEdits; ++tag)
-        for (int i = 0; i < ComponentCount(); ++i)
-            if (Ticket_IsPickEdit(Components(i)) && Components(i)->Tag == tag)
-                picks.push_back(static_cast<TLMDEdit*>(Components(i))->GetText());
-    WriteSavedPicks(LotteryDir + FullNumberFile, picks);
-    picks.clear();
-    for (int k = 0; k < Ticket_ComboNumber(ftComboBox) && k < WheelsPickEdits; ++k)
-        if (TLMDEdit* edit = PickEdit(WheelsFirstTag + k)) picks.push_back(edit->GetText());
-    WriteSavedPicks(LotteryDir + RotateNumberFile, picks);
+    keep([this] {
+        std::vector<std::string> picks;
+        for (int tag = 1; tag <= Ticket_ComboNumber(seComboBox) && tag <= GeneratePickEdits; ++tag)
+            for (int i = 0; i < ComponentCount(); ++i)
+                if (Ticket_IsPickEdit(Components(i)) && Components(i)->Tag == tag)
+                    picks.push_back(static_cast<TLMDEdit*>(Components(i))->GetText());
+        WriteSavedPicks(LotteryDir + FullNumberFile, picks);
+    });
+    keep([this] {
+        std::vector<std::string> picks;
+        for (int k = 0; k < Ticket_ComboNumber(ftComboBox) && k < WheelsPickEdits; ++k)
+            if (TLMDEdit* edit = PickEdit(WheelsFirstTag + k)) picks.push_back(edit->GetText());
+        WriteSavedPicks(LotteryDir + RotateNumberFile, picks);
+    });
 
     // 3-4. The databases, the flag and the draw-range bar.
-    DaModule->ConnectTicketsDatabase(false, LotteryDir);
-    DaModule->ReconnectWheelsDatabase(false);
+    keep([] { DaModule->ConnectTicketsDatabase(false, LotteryDir); });
+    keep([] { DaModule->ReconnectWheelsDatabase(false); });
     TicketsOpen = false;
     if (!StatisticsOpen && frmMain) frmMain->fwStatusBar->SetVisible(false);
 
     // 6-7. The filter panel and the page.
-    SaveFilterConditions();
-    WriteTicketPage(LotteryDir, ActivePageIndex());
+    keep([this] { SaveFilterConditions(); });
+    keep([this] { WriteTicketPage(LotteryDir, ActivePageIndex()); });
+    if (!unkept.empty())
+        rtl::ShowUserMessage("Error!", "The picks could not be kept: " + unkept, rtl::MessageButtons::Ok,
+                             rtl::MessageIcon::Error);
     Action = vcl::caFree;
 }
 

@@ -549,6 +549,12 @@ void TCanvas::SetHandle(HDC dc) {
     state_ = dc ? unsigned{csHandleValid} : 0u;
 }
 
+void TCanvas::DropHandle() {
+    dc_ = nullptr;
+    oldFont_ = oldPen_ = oldBrush_ = nullptr;
+    state_ = 0;
+}
+
 void TCanvas::Refresh() {
     DeselectHandles();
 }

@@ -420,6 +420,8 @@ public:
     gdi::HDC Handle();
     void SetHandle(gdi::HDC Value);
     bool HandleAllocated() const { return dc_ != nullptr; }
+    // The DC was freed behind the canvas (the window layer shut down): it is forgotten without a call on it.
+    void DropHandle();
 
     TFont* Font() { return &font_; }
     TPen* Pen() { return &pen_; }

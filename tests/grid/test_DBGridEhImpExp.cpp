@@ -9,6 +9,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Messages.h"
 #include "tests/grid/GridTestSupport.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -495,6 +496,21 @@ TEST_F(ImpExpTest, AnExportTheDiskHasNoRoomForIsRefusedBeforeItIsWritten) {
 
 // ---- interchange format ----------------------------------------------------------------------------------------
 
+// An export killed half-way leaves a scratch file beside its target; the next export to that file removes it.
+TEST_F(ImpExpTest, AnExportRemovesWhatAKilledExportToItsFileLeft) {
+    OpenSample();
+    const std::string file = dir / "grid.htm";
+    const std::string bytes = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true);
+    ASSERT_TRUE(testing_support::KilledWritingPast(static_cast<int64_t>(bytes.size() / 2), [&] {
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), file, true);
+    }));
+    EXPECT_FALSE(rtl::FileExists(file));
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), ".grid.htm.save-*").size(), 1u);
+    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), file, true);
+    EXPECT_EQ(rtl::ReadWholeFile(file), bytes);
+    EXPECT_TRUE(rtl::ListFiles(dir.Path(), ".grid.htm.*").empty());
+}
+
 TEST_F(ImpExpTest, InterchangeFormatCarriesTypedValues) {
     OpenTable("ldData", "Dbif", "Id integer, Name char(4), Dates date", {{"7", "Ann", "3/7/2024"}, {"8"}});
     grid->SetOptions({dgTitles});
@@ -631,12 +647,12 @@ TEST_F(ImpExpTest, CopyPutsEveryFormatAtOnceAndPasteTakesTheInterchangeFormatFir
 }
 
 // A copy makes each format in memory and hands it over as it is; a long one sizes its memory from its first records.
-// Every format must still hold exactly the bytes its exporter writes to any stream, for a selection longer than the
-// first records and for none.
+// Every format must still hold exactly the bytes its exporter writes to any stream, for all records and for a
+// selection of records longer than the first ones.
 TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 150; ++i) rows.push_back({std::to_string(i), i % 7 == 0 ? "é{x}" : std::string(i % 5, 'a')});
-    OpenTable("ldData", "CopyLong", "Id integer, Name char(8)", rows);
+    db::TQuery& q = OpenTable("ldData", "CopyLong", "Id integer, Name char(8)", rows);
     grid->SetOptions({dgTitles, dgMultiSelect});
     Col(1)->SetColor(gdi::clYellow);
     Col(1)->Font()->SetName("Arial");
@@ -649,8 +665,12 @@ TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
         clipboard->Close();
         return s;
     };
+    for (int i = 2; i <= 140; i += 2) {
+        q.SetRecNo(i);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
     for (bool all : {true, false}) {
-        SCOPED_TRACE(all ? "all records" : "no selection");
+        SCOPED_TRACE(all ? "all records" : "every second record");
         DBGridEh_DoCopyAction(grid.get(), all);
         const std::string zero(1, '\0');
         EXPECT_EQ(held(wm::CF_TEXT), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), all) + zero);
@@ -670,14 +690,71 @@ TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
               "before" + ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true) + "after");
 }
 
-TEST_F(ImpExpTest, CopyWithNothingSelectedPutsALoneZeroByteAsText) {
+// "Save Selected" and Copy with nothing selected have nothing to write: a file of that name keeps its bytes, none is
+// made where there was none, and the clipboard keeps what it held. With everything asked for they write as usual.
+TEST_F(ImpExpTest, NothingSelectedLeavesTheFileAndTheClipboardAsTheyWere) {
     OpenSample();
-    DBGridEh_DoCopyAction(grid.get(), false);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstNon);
+    const struct {
+        const char* name;
+        TDBGridEhExportClass cls;
+    } kinds[] = {{"kept.txt", ExportClassOf<TDBGridEhExportAsText>()},
+                 {"kept.csv", ExportClassOf<TDBGridEhExportAsCSV>()},
+                 {"kept.xls", ExportClassOf<TDBGridEhExportAsXLS>()},
+                 {"kept.html", ExportClassOf<TDBGridEhExportAsHTML>()},
+                 {"kept.rtf", ExportClassOf<TDBGridEhExportAsRTF>()}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string kept = dir / kind.name;
+        rtl::WriteWholeFile(kept, "old bytes");
+        SaveDBGridEhToExportFile(kind.cls, grid.get(), kept, false);
+        EXPECT_EQ(rtl::ReadWholeFile(kept), "old bytes");
+        const std::string fresh = dir / (std::string("fresh-") + kind.name);
+        SaveDBGridEhToExportFile(kind.cls, grid.get(), fresh, false);
+        EXPECT_FALSE(rtl::FileExists(fresh));
+        SaveDBGridEhToExportFile(kind.cls, grid.get(), kept, true);
+        EXPECT_EQ(rtl::ReadWholeFile(kept), ExportBytes(kind.cls, grid.get(), true));
+    }
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), "*fresh*").size(), 0u) << "no scratch file left either";
+
     vcl::TClipboard* clipboard = vcl::Clipboard();
-    clipboard->Open();
-    rtl::HGLOBAL h = clipboard->GetAsHandle(wm::CF_TEXT);
-    EXPECT_EQ(rtl::GlobalSize(h), 1u);
-    clipboard->Close();
+    clipboard->SetAsText("held before");
+    DBGridEh_DoCopyAction(grid.get(), false);
+    EXPECT_EQ(clipboard->AsText(), "held before");
+    DBGridEh_DoCutAction(grid.get(), false);
+    EXPECT_EQ(clipboard->AsText(), "held before");
+    EXPECT_EQ(query->RecordCount(), 3) << "a cut of nothing deletes nothing";
+    DBGridEh_DoCopyAction(grid.get(), true);
+    EXPECT_EQ(clipboard->AsText(), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
+}
+
+// An export walks the records with the dataset's controls off: afterwards the grid shows the same records in the
+// same rows, the current one where it was, whichever selection was written.
+TEST_F(ImpExpTest, AnExportLeavesTheGridsViewAsItWas) {
+    dbtest::Rows rows;
+    for (int i = 1; i <= 60; ++i) rows.push_back({std::to_string(i)});
+    db::TQuery& q = OpenTable("ldData", "View", "Id integer", rows);
+    grid->SetOptions(grid->Options() + dgMultiSelect);
+    PlaceGrid(200, 200);
+    q.SetRecNo(30);
+    q.MoveBy(4);
+    app->pump();
+    const int current = q.RecNo();
+    const int row = grid->DataLink()->ActiveRecord();
+    ASSERT_GT(row, 0) << "the current record is not the view's first";
+    q.SetRecNo(current - 2);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    q.SetRecNo(current);
+    ASSERT_EQ(grid->DataLink()->ActiveRecord(), row);
+    for (bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all records" : "the selection");
+        for (TDBGridEhExportClass cls : {ExportClassOf<TDBGridEhExportAsText>(), ExportClassOf<TDBGridEhExportAsRTF>()})
+            ExportBytes(cls, grid.get(), all);
+        DBGridEh_DoCopyAction(grid.get(), all);
+        app->pump();
+        EXPECT_EQ(q.RecNo(), current);
+        EXPECT_EQ(grid->DataLink()->ActiveRecord(), row);
+    }
 }
 
 TEST_F(ImpExpTest, DeleteAsksFirstAndCancelKeepsTheData) {

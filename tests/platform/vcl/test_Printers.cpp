@@ -147,5 +147,25 @@ TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     SetPrinter(nullptr);
 }
 
+// The printer object outlives the window layer that made its DC (the program's printer is global): once the layer has
+// shut down and started again, the printer makes a new DC and its canvas draws on that, never touching the freed one.
+TEST(PrinterAcrossLayers, ACanvasWhoseDCTheLayerFreedGoesOnWithANewOne) {
+    TPrinter* p = nullptr;
+    int measured = 0;
+    {
+        wm::testing::HeadlessApp first(TwoPrinters());
+        p = Printer();
+        EXPECT_EQ(p->PageWidth(), 850);
+        p->Canvas()->Font()->SetSize(12);
+        measured = p->Canvas()->TextWidth("Tickets"); // the font is selected into the DC
+        ASSERT_GT(measured, 0);
+    }
+    wm::testing::HeadlessApp second(TwoPrinters());
+    ASSERT_EQ(Printer(), p);
+    EXPECT_EQ(p->PageWidth(), 850);
+    EXPECT_EQ(p->Canvas()->TextWidth("Tickets"), measured);
+    SetPrinter(nullptr);
+}
+
 } // namespace
 } // namespace ctltest
