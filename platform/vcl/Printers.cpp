@@ -57,10 +57,9 @@ std::string TPrinter::PrinterName() {
 }
 
 gdi::HDC TPrinter::Handle() {
-    // The window layer frees printer DCs when it shuts down: a new one then (the canvas must not deselect its objects
-    // from the freed one).
+    // The window layer frees printer DCs when it shuts down: a new one then.
     if (dc_ && !wm::IsPrinterDC(dc_)) {
-        if (canvas_) canvas_->HandleLost();
+        if (canvas_) canvas_->DropHandle();
         dc_ = nullptr;
         printing_ = false;
     }
@@ -72,12 +71,14 @@ gdi::HDC TPrinter::Handle() {
 }
 
 void TPrinter::FreeDC() {
-    const bool live = dc_ && wm::IsPrinterDC(dc_);
+    const bool alive = dc_ && wm::IsPrinterDC(dc_);
     if (canvas_) {
-        if (live || !dc_) canvas_->SetHandle(nullptr);
-        else canvas_->HandleLost();
+        if (dc_ && !alive)
+            canvas_->DropHandle();
+        else
+            canvas_->SetHandle(nullptr);
     }
-    if (live) wm::DeletePrinterDC(dc_);
+    if (alive) wm::DeletePrinterDC(dc_);
     dc_ = nullptr;
 }
 

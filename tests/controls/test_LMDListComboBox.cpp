@@ -223,6 +223,9 @@ TEST_F(ListComboTest, EscapeAPressElsewhereAndLeavingTheFieldPutTheTextBack) {
         {"Tab", [&] { Tap(wm::VK_TAB); }, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // The pointer away from where the list opens: a list that opens under it hears it there.
+        input.moveTo(form()->Handle(), {280, 90});
         Focus(box);
         Tap(wm::VK_F4);
         EXPECT_EQ(box->GetListBox()->ItemIndex(), -1) << "the text is no item: no row selected";
@@ -286,6 +289,7 @@ TEST_F(ListComboTest, AClosedBoxStepsByWheelAndArrowKeysFromTheShownItemAndStops
 
 TEST_F(ListComboTest, PicturesOfAnOpenListAndOfAFocusedChoiceOnlyBox) {
     ShowBox();
+    Focus(edit); // the form gave the box, its first control, the focus as it showed
     box->SetText("5");
     const Legend legend{{gdi::clWindow, '.'}, {gdi::RGB(192, 192, 192), 'v'}, {gdi::clBlack, '#'},
                         {gdi::clHighlight, 'h'}, {gdi::clHighlightText, 'w'}};

@@ -131,26 +131,6 @@ TEST_F(PrinterTest, ARefusedStartPageOrEndIsAnErrorNeverAPrintedDocument) {
     p->EndDoc();
 }
 
-// The printer object outlives a window layer (the program's tests start one per test): the DC the layer freed is
-// forgotten without putting the canvas's objects back into it, and the next use prints on a new DC.
-TEST(PrinterAcrossLayers, TheCanvasForgetsTheDCTheLayerFreed) {
-    TPrinter* p = nullptr;
-    {
-        wm::testing::HeadlessApp first(TwoPrinters());
-        p = Printer();
-        EXPECT_EQ(p->PageWidth(), 850);
-        p->Canvas()->Font()->SetSize(14);
-        EXPECT_GT(p->Canvas()->TextWidth("Draws"), 0) << "the font is selected into the printer's DC";
-    }
-    wm::testing::HeadlessApp second(TwoPrinters());
-    EXPECT_EQ(p->PageWidth(), 850);
-    p->BeginDoc();
-    p->Canvas()->TextOut(10, 10, "Draws");
-    p->EndDoc();
-    EXPECT_EQ(second.backend().Printed().size(), 1u);
-    SetPrinter(nullptr);
-}
-
 TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     backend::NullBackend::Options o;
     o.Printers.clear();
@@ -164,6 +144,26 @@ TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     } catch (const EPrinter& e) {
         EXPECT_STREQ(e.what(), "There is no default printer currently selected");
     }
+    SetPrinter(nullptr);
+}
+
+// The printer object outlives the window layer that made its DC (the program's printer is global): once the layer has
+// shut down and started again, the printer makes a new DC and its canvas draws on that, never touching the freed one.
+TEST(PrinterAcrossLayers, ACanvasWhoseDCTheLayerFreedGoesOnWithANewOne) {
+    TPrinter* p = nullptr;
+    int measured = 0;
+    {
+        wm::testing::HeadlessApp first(TwoPrinters());
+        p = Printer();
+        EXPECT_EQ(p->PageWidth(), 850);
+        p->Canvas()->Font()->SetSize(12);
+        measured = p->Canvas()->TextWidth("Tickets"); // the font is selected into the DC
+        ASSERT_GT(measured, 0);
+    }
+    wm::testing::HeadlessApp second(TwoPrinters());
+    ASSERT_EQ(Printer(), p);
+    EXPECT_EQ(p->PageWidth(), 850);
+    EXPECT_EQ(p->Canvas()->TextWidth("Tickets"), measured);
     SetPrinter(nullptr);
 }
 
