@@ -69,6 +69,9 @@ inline constexpr const char* SExportTooManyRows =
 inline constexpr const char* SExportTooManyColumns =
     "The grid has %d columns to export; a spreadsheet file holds at most %d.";
 inline constexpr const char* SExportFailed = "Cannot save %s: %s";
+// The reason of SExportFailed for a file the disk has no room for: the size it would reach, the room there is.
+inline constexpr const char* SExportNoRoom = "there is not enough room on the disk: the file needs about %s, and %s "
+                                             "are free.";
 } // namespace gridmsg
 
 // ---- exporters ---------------------------------------------------------------------------------------------------

@@ -11,9 +11,15 @@
 #include "tests/grid/GridTestSupport.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -424,6 +430,68 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
                  rtl::Exception);
     EXPECT_EQ(rtl::ReadWholeFile(file).substr(0, 4), "Name");
     EXPECT_EQ(rtl::ListFiles(dir.Path(), "*grid.txt*").size(), 1u);
+}
+
+// An export the disk has no room for is refused once the first records show how long the file will be, while next to
+// nothing is written: the message says how much it needs and how much is free, and the old file stays. Run in a child
+// process on a small memory file system of its own (skipped where mounting one is not allowed).
+TEST_F(ImpExpTest, AnExportTheDiskHasNoRoomForIsRefusedBeforeItIsWritten) {
+    OpenTable("txtData", "Wide", "Name char(40)");
+    db::TQuery& q = *query;
+    for (int i = 0; i < 20000; ++i) {
+        q.Append();
+        q.Fields(0)->SetAsString(std::string(30, static_cast<char>('a' + i % 26)));
+        q.Post();
+    }
+    const std::string small = dir / "small";
+    rtl::CreateDir(small);
+    const std::string report = dir / "report.txt";
+    constexpr int kNoMount = 77;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+            ::_exit(kNoMount);
+        std::string out;
+        try {
+            rtl::WriteWholeFile(small + "/grid.txt", "old");
+            for (TDBGridEhExportClass cls :
+                 {ExportClassOf<TDBGridEhExportAsText>(), ExportClassOf<TDBGridEhExportAsHTML>()}) {
+                try {
+                    SaveDBGridEhToExportFile(cls, grid.get(), small + "/grid.txt", true);
+                    out += "saved\n";
+                } catch (const rtl::EFCreateError& e) {
+                    out += e.Message + "\n";
+                }
+            }
+            out += rtl::ReadWholeFile(small + "/grid.txt") + "\n";
+            for (const std::string& name : rtl::ListFiles(small, "*")) out += name + ";";
+        } catch (const std::exception& e) {
+            out += std::string("unexpected: ") + e.what();
+        }
+        rtl::WriteWholeFile(report, out);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << "no right to mount a small file system here";
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> v;
+        std::string all = rtl::ReadWholeFile(report);
+        for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+            v.push_back(all.substr(at, end - at));
+        return v;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << rtl::ReadWholeFile(report);
+    const std::string start =
+        "Cannot save " + small + "/grid.txt: there is not enough room on the disk: the file needs about ";
+    for (const std::string& refusal : {lines[0], lines[1]}) {
+        EXPECT_EQ(refusal.substr(0, start.size()), start) << refusal;
+        EXPECT_NE(refusal.find(" KB are free."), std::string::npos) << refusal;
+    }
+    EXPECT_EQ(lines[2], "old");
+    EXPECT_EQ(rtl::ReadWholeFile(report).substr(rtl::ReadWholeFile(report).rfind('\n') + 1), "grid.txt;");
 }
 
 // ---- interchange format ----------------------------------------------------------------------------------------
