@@ -1281,6 +1281,8 @@ void TDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnUpdateData", &TDBEditEh::OnUpdateData);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                 "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OnDragDrop", "OnDragOver", "OnEndDock",
+                "OnEndDrag", "OnStartDock", "OnStartDrag"});
     p.Redeclare<TDBEditEh, gdi::TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBEditEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBEditEh, bool>("TabStop").Default(true);
@@ -1338,6 +1340,8 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
     p.Prop("OnUpdateData", &C::OnUpdateData);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                 "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OnDragDrop", "OnDragOver", "OnEndDock",
+                "OnEndDrag", "OnStartDock", "OnStartDrag"});
     p.Redeclare<C, gdi::TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<C, bool>("ParentColor").Default(false);
     p.Redeclare<C, bool>("TabStop").Default(true);
