@@ -1,5 +1,5 @@
 #include "tickets/HotColdPrior.h"
-#include "tickets/U_hotcoldprior.h"
+#include "tickets/HcpTickets.h"
 
 #include "TicketDrawsFixture.h"
 #include "TicketsTestSupport.h"

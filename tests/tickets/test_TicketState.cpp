@@ -1,4 +1,4 @@
-#include "tickets/TicketWindow.h"
+#include "tickets/TicketState.h"
 
 #include "TicketsTestSupport.h"
 #include "platform/rtl/UserMessage.h"

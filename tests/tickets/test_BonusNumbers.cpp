@@ -1,4 +1,4 @@
-#include "tickets/U_Addnumber.h"
+#include "tickets/BonusNumbers.h"
 
 #include "TicketsTestSupport.h"
 #include "platform/rtl/UserMessage.h"
