@@ -1,3 +1,4 @@
+// Tests of the bonus-number engine (BonusNumbers.h): the typed numbers, the groups, the rewritten page file.
 #include "tickets/BonusNumbers.h"
 
 #include "TicketsTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of the Hot-Cold-Prior page's engines (HotColdPrior.h, HcpTickets.h): the lists, the random and smart tickets.
 #include "tickets/HotColdPrior.h"
 #include "tickets/HcpTickets.h"
 

@@ -1,3 +1,4 @@
+// Tests of the ticket window's kept state (TicketState.h): pick counts, kept picks and pages, Save As.
 #include "tickets/TicketState.h"
 
 #include "TicketsTestSupport.h"
