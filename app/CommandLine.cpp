@@ -26,7 +26,7 @@ constexpr int kSettleLimit = 100000;
 // written, so a full disk or a killed run never leaves a cut picture under the target's name (a killed run leaves a
 // hidden scratch file that the next start-up in that folder removes). The reason, from the system, when it fails.
 bool Picture_WriteWhole(const std::string& file, const std::string& bytes, std::string& why) {
-    const std::string scratch = rtl::ScratchFileName(file, "save");
+    const std::string scratch = rtl::StartScratchFile(file, "save");
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         why = rtl::SysErrorMessage(errno);

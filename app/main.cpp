@@ -19,6 +19,7 @@
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -50,6 +51,9 @@ bool ReportHeadlessMessages(const backend::NullBackend& desktop) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write to a connection whose other end is gone (the X server died) fails with EPIPE instead of ending the
+    // program at once: the toolkit sees the broken connection and ends the program as for any lost display.
+    std::signal(SIGPIPE, SIG_IGN);
     const app::CommandLine line = app::ParseCommandLine(argc, argv);
     if (!line.Error.empty()) {
         std::fprintf(stderr, "%s\n", line.Error.c_str());

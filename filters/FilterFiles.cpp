@@ -15,10 +15,15 @@ void WriteWhole(const std::string& fileName, const rtl::TStringList& lines) {
     out.Commit();
 }
 
+rtl::TStringList BlankConditionLines() {
+    rtl::TStringList lines;
+    for (int i = 0; i < FilterFileLines; ++i) lines.Add("0 ");
+    return lines;
+}
+
 rtl::TStringList LoadCreatingWhenMissing(const std::string& fileName) {
     if (!rtl::FileExists(fileName)) {
-        rtl::TStringList lines;
-        for (int i = 0; i < FilterFileLines; ++i) lines.Add("0 ");
+        rtl::TStringList lines = BlankConditionLines();
         WriteWhole(fileName, lines);
         return lines;
     }
@@ -42,7 +47,9 @@ void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName)
                                     rtl::Format("%s: the condition holds a line break; a condition must stay on one "
                                                 "line.",
                                                 rtl::TrimRight(Filters[static_cast<size_t>(k)].Caption)));
-    rtl::TStringList lines = LoadCreatingWhenMissing(fileName);
+    // A new file is written once, whole: a blank file first would stay as a file of blank conditions when the save
+    // stops between the two writes.
+    rtl::TStringList lines = rtl::FileExists(fileName) ? LoadConditionLines(fileName) : BlankConditionLines();
     for (int k = 0; k < FilterCount; ++k)
         lines.Put(k, (panel.Checked[static_cast<size_t>(k)] ? "1 " : "0 ") + panel.Conditions[static_cast<size_t>(k)]);
     WriteWhole(fileName, lines);

@@ -18,8 +18,9 @@
 inline constexpr const char* FiltersIniFile = "Filters.INI";
 inline constexpr int FilterFileLines = 100;
 
-// Writes the panel into the file, creating it (100 lines "0 ") first when missing. A condition that holds a line
-// break cannot be stored on its line: rtl::EUserMessage naming the filter, and nothing is written.
+// Writes the panel into the file in one replacement; a missing file gets "0 " on the lines after the panel's. A
+// condition that holds a line break cannot be stored on its line: rtl::EUserMessage naming the filter, and nothing
+// is written.
 void SaveFilterPanel(const FilterPanelState& panel, const std::string& fileName);
 
 // Reads the file into the panel, creating it (100 lines "0 ") first when missing: filter k's box is ticked when line

@@ -768,8 +768,9 @@ public:
     void FillColCellParams(TColCellParamsEh* ColCellParams);
     virtual void GetColCellParams(bool EditMode, TColCellParamsEh* ColCellParams);
 
-    // The column's drop-down lookup grid, made on first use; the cell editor drops it down on a lookup column.
-    TPopupDataGridEh* GetDataList();
+    // The column's drop-down lookup grid, made on first use: it keeps the drop-down box's columns, their defaults
+    // and options, and the cell editor drops it down on a lookup column.
+    TPopupDataGridEh* GetDataList() const;
     bool HasDataList() const { return dataList_ != nullptr; }
     // Opens the drop-down of the grid's cell editor while it shows this column's cell.
     void DropDown();
@@ -793,11 +794,11 @@ public:
 
     // ---- ILookupGridOwner
     void SetDropDownBoxListSource(db::TDataSource* AListSource) override;
-    // The column's own lookup grid: it holds the drop-down's columns and their defaults (made on first use, never
-    // shown: the cell editor's drop-down takes its settings when it drops down).
+    // The data list under another name.
     TDBLookupGridEh* GetLookupGrid() const override;
-    TDBLookupGridEhOptions GetOptions() const override { return lookupOptions_; }
-    void SetOptions(TDBLookupGridEhOptions Value) override { lookupOptions_ = Value; }
+    // The data list's options (its default ones while there is none).
+    TDBLookupGridEhOptions GetOptions() const override;
+    void SetOptions(TDBLookupGridEhOptions Value) override;
 
     TGetColCellParamsEventEh OnGetCellParams() const { return onGetCellParams_; }
     void SetOnGetCellParams(TGetColCellParamsEventEh Value);
@@ -892,13 +893,8 @@ private:
     bool endEllipsis_ = false;
     std::string lookupDisplayFields_;
     bool wordWrap_ = false;
-    TDBLookupGridEhOptions lookupOptions_{dlgColLinesEh};
-    struct LookupGridDeleter {
-        void operator()(TDBLookupGridEh* Grid) const;
-    };
-    mutable std::unique_ptr<TDBLookupGridEh, LookupGridDeleter> lookupGrid_;
     TGetColCellParamsEventEh onGetCellParams_;
-    vcl::TObjectPtr<TPopupDataGridEh> dataList_;
+    mutable vcl::TObjectPtr<TPopupDataGridEh> dataList_;
 };
 
 // The item class of every grid's Columns: publishes the column's properties.

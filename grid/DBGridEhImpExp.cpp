@@ -364,7 +364,7 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
     const std::string folder = rtl::ExtractFilePath(target);
     if (!folder.empty() && !rtl::DirectoryExists(folder))
         throw rtl::EFCreateError(rtl::Format(gridmsg::SExportFailed, FileName, "the folder does not exist."));
-    const std::string scratch = rtl::ScratchFileName(target, "save");
+    const std::string scratch = rtl::StartScratchFile(target, "save");
     try {
         {
             rtl::TBufferedFileWriter writer(scratch, 1 << 20, FileName);

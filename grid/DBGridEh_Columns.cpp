@@ -661,12 +661,24 @@ void TDBGridColumnEh::DescribeClass(TClassBuilder& p) {
 
 // ---- the drop-down lookup grid ---------------------------------------------------------------------------------------
 
-TPopupDataGridEh* TColumnEh::GetDataList() {
+TPopupDataGridEh* TColumnEh::GetDataList() const {
     if (!dataList_) {
         dataList_.reset(new TPopupDataGridEh(nullptr));
         dataList_->SetVisible(false);
     }
     return dataList_.get();
+}
+
+TDBLookupGridEh* TColumnEh::GetLookupGrid() const {
+    return GetDataList();
+}
+
+TDBLookupGridEhOptions TColumnEh::GetOptions() const {
+    return dataList_ ? dataList_->LookupOptions() : TDBLookupGridEhOptions{dlgColLinesEh};
+}
+
+void TColumnEh::SetOptions(TDBLookupGridEhOptions Value) {
+    if (Value != GetOptions()) GetDataList()->SetLookupOptions(Value);
 }
 
 void TColumnEh::DropDown() {

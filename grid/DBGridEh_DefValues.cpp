@@ -213,17 +213,6 @@ bool TColumnDropDownBoxEh::IsColumnsStored() const {
     return columns && columns->State() == csCustomized;
 }
 
-// ---- the column's lookup grid ----------------------------------------------------------------------------------------
-
-TDBLookupGridEh* TColumnEh::GetLookupGrid() const {
-    if (!lookupGrid_) lookupGrid_.reset(new TDBLookupGridEh(nullptr));
-    return lookupGrid_.get();
-}
-
-void TColumnEh::LookupGridDeleter::operator()(TDBLookupGridEh* Grid) const {
-    vcl::Free(Grid);
-}
-
 void TColumnDropDownBoxEh::SetListSource(db::TDataSource* Value) {
     if (Value == listSource_) return;
     listSource_ = Value;

@@ -664,15 +664,9 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     list->SetColor(Color());
     list->Font()->Assign(Font());
     list->SetKeyValue(rtl::Null());
-    // The column's drop-down box settings: the one drop-down serves every lookup column of the grid in turn.
+    // The list is the column's data list, which already holds the drop-down box's options, columns and defaults.
     TColumnDropDownBoxEh* box = Column->DropDownBox();
-    list->SetLookupOptions(box->Options());
     list->SetUseMultiTitle_(box->UseMultiTitle);
-    if (TColumnDefValuesEh* defaults = box->ColumnDefValues()) list->ColumnDefValues()->Assign(defaults);
-    if (box->IsColumnsStored())
-        list->Columns()->Assign(box->Columns());
-    else
-        list->Columns()->SetState(csDefault);
     list->SetSpecRow(Column->DropDownSpecRow());
     list->SetShowTitles(Column->DropDownShowTitles());
     list->SetReadOnly(!Column->CanModify(false));
@@ -680,7 +674,6 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     const std::string shown = Column->LookupDisplayFields();
     list->SetListField(shown.empty() ? field->LookupResultField : shown);
     list->SetListFieldIndex(0);
-    list->SetUseMultiTitle_(Column->DropDownBox()->UseMultiTitle);
     lookupSource_->SetDataSet(lookup);
     list->SetListSource(lookupSource_.get());
     list->HandleNeeded();

@@ -48,6 +48,9 @@ inline constexpr const char* WebAddressNames[] = {MakerWebSite, MakerDownloadPag
 // dropped); empty when the file is missing or unreadable or does not give the name. WebAddressIn reads another file.
 std::string WebAddress(const std::string& name);
 std::string WebAddressIn(const std::string& fileName, const std::string& name);
+// AppDir + "Save_Folders.ini": the folders the program last saved to, one a line (rtl::KeepSaveFolders), so that a
+// start removes what a save killed there left.
+inline constexpr const char* SaveFoldersFile = "Save_Folders.ini";
 inline constexpr const char* HelpFile = "help.chm";
 inline constexpr const char* UpdateProgram = "data update.exe";
 

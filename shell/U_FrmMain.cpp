@@ -70,6 +70,7 @@ TfrmMain::TfrmMain(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
 }
 
 TfrmMain::~TfrmMain() {
+    rtl::KeepSaveFolders("");
     if (vcl::Application && vcl::Application->OnHint == vcl::TNotifyEvent(this, &TfrmMain::ShowHint))
         vcl::Application->OnHint = nullptr;
     if (frmMain == this) frmMain = nullptr;
@@ -109,9 +110,13 @@ void TfrmMain::DescribeClass(vcl::TClassBuilder& p) {
 void TfrmMain::FormCreate(vcl::TObject*) {}
 
 void TfrmMain::FormShow(vcl::TObject*) {
-    // Scratch files of a save that was killed half-way (settings, alias configuration, draw tables) go first.
+    // Scratch files of a save that was killed half-way (settings, alias configuration, draw tables, and in the
+    // folders the user saved to: tickets, exports, condition files) go first; the folders saved to from now on are
+    // listed for the next start.
     rtl::RemoveStaleScratchFiles(AppDir);
     rtl::RemoveStaleScratchFiles(AppDir + "lottery data/");
+    rtl::RemoveStaleScratchFilesInSaveFolders(AppDir + SaveFoldersFile);
+    rtl::KeepSaveFolders(AppDir + SaveFoldersFile);
     DaModule->ReconnectDrawsDatabase(true);
     try {
         if (!DaModule->txtSession->IsAlias("a_txtData")) {

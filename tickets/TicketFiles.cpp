@@ -204,7 +204,7 @@ void CheckDiskRoom(const std::string& path, int64_t bytes) {
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
     : target_(rtl::ResolvePath(target)) {
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
-    scratch_ = rtl::ScratchFileName(target_, "new");
+    scratch_ = rtl::StartScratchFile(target_, "new");
     // Small outputs get a small buffer: fresh memory is not free.
     const int64_t buffer = expectedBytes > 0 ? std::min<int64_t>(expectedBytes, kChunkBytes) : kChunkBytes;
     bufferBytes_ = static_cast<size_t>(buffer);

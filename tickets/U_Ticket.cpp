@@ -217,27 +217,44 @@ void TfrmTicket::FormShow(vcl::TObject*) {
 }
 
 void TfrmTicket::FormClose(vcl::TObject*, vcl::TCloseAction& Action) {
+    // The window closes whatever cannot be kept (a full disk, a folder that cannot be written): a window that stayed
+    // would say the same at every Close. The user hears once what was not kept.
+    std::string unkept;
+    const auto keep = [&unkept](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            if (unkept.empty()) unkept = e.what();
+        }
+    };
     // 1-2. The picks of both pages, by Tag.
-    std::vector<std::string> picks;
-    for (int tag = 1; tag <= Ticket_ComboNumber(seComboBox) && tag <= GeneratePickEdits; ++tag)
-        for (int i = 0; i < ComponentCount(); ++i)
-            if (Ticket_IsPickEdit(Components(i)) && Components(i)->Tag == tag)
-                picks.push_back(static_cast<TLMDEdit*>(Components(i))->GetText());
-    WriteSavedPicks(LotteryDir + FullNumberFile, picks);
-    picks.clear();
-    for (int k = 0; k < Ticket_ComboNumber(ftComboBox) && k < WheelsPickEdits; ++k)
-        if (TLMDEdit* edit = PickEdit(WheelsFirstTag + k)) picks.push_back(edit->GetText());
-    WriteSavedPicks(LotteryDir + RotateNumberFile, picks);
+    keep([this] {
+        std::vector<std::string> picks;
+        for (int tag = 1; tag <= Ticket_ComboNumber(seComboBox) && tag <= GeneratePickEdits; ++tag)
+            for (int i = 0; i < ComponentCount(); ++i)
+                if (Ticket_IsPickEdit(Components(i)) && Components(i)->Tag == tag)
+                    picks.push_back(static_cast<TLMDEdit*>(Components(i))->GetText());
+        WriteSavedPicks(LotteryDir + FullNumberFile, picks);
+    });
+    keep([this] {
+        std::vector<std::string> picks;
+        for (int k = 0; k < Ticket_ComboNumber(ftComboBox) && k < WheelsPickEdits; ++k)
+            if (TLMDEdit* edit = PickEdit(WheelsFirstTag + k)) picks.push_back(edit->GetText());
+        WriteSavedPicks(LotteryDir + RotateNumberFile, picks);
+    });
 
     // 3-4. The databases, the flag and the draw-range bar.
-    DaModule->ConnectTicketsDatabase(false, LotteryDir);
-    DaModule->ReconnectWheelsDatabase(false);
+    keep([] { DaModule->ConnectTicketsDatabase(false, LotteryDir); });
+    keep([] { DaModule->ReconnectWheelsDatabase(false); });
     TicketsOpen = false;
     if (!StatisticsOpen && frmMain) frmMain->fwStatusBar->SetVisible(false);
 
     // 6-7. The filter panel and the page.
-    SaveFilterConditions();
-    WriteTicketPage(LotteryDir, ActivePageIndex());
+    keep([this] { SaveFilterConditions(); });
+    keep([this] { WriteTicketPage(LotteryDir, ActivePageIndex()); });
+    if (!unkept.empty())
+        rtl::ShowUserMessage("Error!", "The picks could not be kept: " + unkept, rtl::MessageButtons::Ok,
+                             rtl::MessageIcon::Error);
     Action = vcl::caFree;
 }
 

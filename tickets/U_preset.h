@@ -17,7 +17,10 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -37,11 +40,46 @@ struct TPrintLayout {
     bool PrintDateTime = false; // "Print Date/Time."
 };
 
+// Lays tickets out one at a time and hands each finished line of "print.txt" on, in order, so that a file of
+// millions of tickets never has to be held: the header at construction, the rows as they fill, the last row at
+// Finish.
+class TPrintLayoutBuilder {
+public:
+    using LineSink = std::function<void(std::string_view line)>;
+    TPrintLayoutBuilder(const TPrintLayout& layout, rtl::TDateTime now, LineSink sink);
+    void Add(std::string_view ticket);
+    void Finish();
+
+private:
+    void EndRow();
+    LineSink sink_;
+    size_t perRow_;
+    int perGroup_;
+    bool groupRows_;
+    std::string row_;
+    size_t inRow_ = 0;
+    int rows_ = 0;
+    int64_t number_ = 0;
+};
+
 // The lines of "print.txt" for the lines of "tmp_print.txt", at the moment Now.
 std::vector<std::string> PrintLayoutLines(const std::vector<std::string>& tickets, const TPrintLayout& layout,
                                           rtl::TDateTime now);
-// BuildPrintFile: reads "tmp_print.txt" of the game folder and writes "print.txt" there, replacing it. A missing
-// "tmp_print.txt" raises the file error.
+
+// Calls F with every line of the text file FileName (CR LF, LF or CR ends; a last line without an end counts), read
+// a block at a time. EFOpenError when it cannot be opened, EReadError when it cannot be read to its end.
+void ForEachTextLine(const std::string& fileName, const std::function<void(std::string_view line)>& f);
+
+// What "print.txt" would hold for the tickets of "tmp_print.txt": how many lines, and the lines a page must be wide
+// enough for (the header lines and the longest row: rows are plain ASCII, so the longest of them is the widest).
+struct TPrintFileSummary {
+    int64_t Lines = 0;
+    std::vector<std::string> Widest;
+};
+// Reads "tmp_print.txt" of the game folder without writing anything. A missing "tmp_print.txt" raises the file error.
+TPrintFileSummary SummarisePrintFile(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now);
+// BuildPrintFile: reads "tmp_print.txt" of the game folder and writes "print.txt" there, replacing it, line by line.
+// A missing "tmp_print.txt" raises the file error.
 void BuildPrintFile(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now);
 
 // "Prints" of a ticket page: closes the page grid's tickets, copies the page's ticket file over "tmp_print.txt"
@@ -55,9 +93,11 @@ void SaveWinningsForPrint(const std::string& lotteryDir, const std::vector<std::
 // (title "Error!", error icon) and writes nothing; otherwise builds "print.txt" and hands it to the desktop's printer.
 // True when it was handed on.
 bool PrintTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now, bool printerInstalled);
-// A print of more than LargePrintLines lines (about a hundred pages) goes to the printer only after the question
-// "Print?" naming the count is answered Yes: nobody means to send millions of tickets to a printer. True to print.
-inline constexpr int LargePrintLines = 5000;
-bool ConfirmPrintOf(int lines);
-// "Preview(&P)": builds "print.txt" and opens it with the desktop's opener.
-void PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now);
+// A print or preview of more than LargePrintPages pages goes ahead only after a question that names the count is
+// answered Yes: nobody means to send millions of tickets to a printer or a text viewer. True to go ahead.
+extern int64_t LargePrintPages;
+enum class TPrintUse { Print, Preview };
+bool ConfirmLargePrint(int64_t pages, TPrintUse use);
+// "Preview(&P)": builds "print.txt" and shows it in the desktop's viewer for text files; where none is installed the
+// user is told so (title "Error!"), with the place of the file. True when it is shown.
+bool PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now);

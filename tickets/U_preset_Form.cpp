@@ -1,6 +1,7 @@
 // The print layout dialog's window (see U_preset_Form.h).
 #include "tickets/U_preset_Form.h"
 
+#include "platform/gdi/Dc.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/UserMessage.h"
@@ -12,6 +13,7 @@
 #include "U_preset.form.h"
 
 #include <algorithm>
+#include <functional>
 
 TF_preset* F_preset = nullptr;
 
@@ -68,48 +70,106 @@ void TF_preset::BitBtn1Click(vcl::TObject*) {
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return;
     }
-    BuildPrintFile(LotteryDir, Layout(), rtl::Now());
-    rtl::TStringList lines;
-    lines.LoadFromFile(LotteryDir + PrintFile);
-    if (!ConfirmPrintOf(lines.Count())) return;
-    PrintTextLines(lines.ToVector(), "Tickets");
+    const TPrintLayout layout = Layout();
+    const rtl::TDateTime now = rtl::Now();
+    const TPrintFileSummary summary = SummarisePrintFile(LotteryDir, layout, now);
+    const TTextPrintPages pages = MeasureTextPrint(summary);
+    if (!ConfirmLargePrint(pages.Pages, TPrintUse::Print)) return;
+    BuildPrintFile(LotteryDir, layout, now);
+    PrintTextFile(LotteryDir + PrintFile, "Tickets", pages);
 }
 
 void TF_preset::BitBtn4Click(vcl::TObject*) {
-    PreviewTickets(LotteryDir, Layout(), rtl::Now());
+    const TPrintLayout layout = Layout();
+    const rtl::TDateTime now = rtl::Now();
+    const TPrintFileSummary summary = SummarisePrintFile(LotteryDir, layout, now);
+    if (!ConfirmLargePrint(MeasureTextPrint(summary).Pages, TPrintUse::Preview)) return;
+    PreviewTickets(LotteryDir, layout, now);
 }
 
 void TF_preset::BitBtn2Click(vcl::TObject*) {
     Close();
 }
 
-void PrintTextLines(const std::vector<std::string>& lines, const std::string& title) {
+namespace {
+
+constexpr const char* TextPrint_Font = "Courier New";
+constexpr int TextPrint_FontSize = 10;
+
+// A page of 10-point lines on letter paper, for counting the pages of a preview where no printer is installed.
+constexpr int TextPrint_LinesWithoutPrinter = 60;
+
+void TextPrint_StartCanvas(vcl::TPrinter& printer, const TTextPrintPages& pages) {
+    vcl::TCanvas& canvas = *printer.Canvas();
+    StartPrintCanvas(canvas, TextPrint_Font, pages.FontSize);
+}
+
+// Prints the lines ForEachLine hands out, in order, on pages as Pages measured them.
+void TextPrint_Print(const std::string& title, const TTextPrintPages& pages,
+                     const std::function<void(const std::function<void(std::string_view)>&)>& forEachLine) {
     vcl::TPrinter* printer = vcl::Printer();
     printer->Title = title;
     printer->BeginDoc();
     try {
+        TextPrint_StartCanvas(*printer, pages);
         vcl::TCanvas* canvas = printer->Canvas();
-        StartPrintCanvas(*canvas, "Courier New", 10);
-        // A margin of half an inch (the page's width / 17 on letter paper), and a font small enough for the widest
-        // line.
-        const int margin = printer->PageWidth() / 17;
-        const int room = printer->PageWidth() - 2 * margin;
-        int widest = 0;
-        for (const std::string& line : lines) widest = std::max(widest, canvas->TextWidth(line));
-        if (widest > room) canvas->Font()->SetSize(std::max(4, 10 * room / widest));
-        const int lineHeight = std::max(1, canvas->TextHeight("Wg"));
-        int y = margin;
-        for (const std::string& line : lines) {
-            if (y + lineHeight > printer->PageHeight() - margin) {
+        int onPage = 0;
+        forEachLine([&](std::string_view line) {
+            if (onPage == pages.LinesPerPage) {
                 printer->NewPage();
-                y = margin;
+                TextPrint_StartCanvas(*printer, pages);
+                onPage = 0;
             }
-            canvas->TextOut(margin, y, line);
-            y += lineHeight;
-        }
+            canvas->TextOut(pages.Margin, pages.Margin + onPage * pages.LineHeight, std::string(line));
+            ++onPage;
+        });
         printer->EndDoc();
     } catch (...) {
         if (printer->Printing()) printer->Abort();
         throw;
     }
+}
+
+} // namespace
+
+TTextPrintPages MeasureTextPrint(const std::vector<std::string>& widest, int64_t lines) {
+    TTextPrintPages pages;
+    vcl::TPrinter* printer = vcl::Printer();
+    if (printer->Printers()->Count() == 0) {
+        pages.LinesPerPage = TextPrint_LinesWithoutPrinter;
+    } else {
+        // A margin of half an inch (the page's width / 17 on letter paper), and a font small enough for the widest
+        // line.
+        const int width = printer->PageWidth(), height = printer->PageHeight();
+        vcl::TCanvas* canvas = printer->Canvas();
+        StartPrintCanvas(*canvas, TextPrint_Font, TextPrint_FontSize);
+        canvas->Font()->SetPixelsPerInch(gdi::GetDeviceCaps(printer->Handle(), gdi::LOGPIXELSY));
+        pages.Margin = width / 17;
+        const int room = width - 2 * pages.Margin;
+        int widestWidth = 0;
+        for (const std::string& line : widest) widestWidth = std::max(widestWidth, canvas->TextWidth(line));
+        if (widestWidth > room) {
+            pages.FontSize = std::max(4, TextPrint_FontSize * room / widestWidth);
+            canvas->Font()->SetSize(pages.FontSize);
+        }
+        pages.LineHeight = std::max(1, canvas->TextHeight("Wg"));
+        pages.LinesPerPage = std::max(1, (height - 2 * pages.Margin) / pages.LineHeight);
+    }
+    pages.Pages = lines == 0 ? 0 : (lines - 1) / pages.LinesPerPage + 1;
+    return pages;
+}
+
+TTextPrintPages MeasureTextPrint(const TPrintFileSummary& summary) {
+    return MeasureTextPrint(summary.Widest, summary.Lines);
+}
+
+void PrintTextFile(const std::string& fileName, const std::string& title, const TTextPrintPages& pages) {
+    TextPrint_Print(title, pages, [&](const std::function<void(std::string_view)>& f) { ForEachTextLine(fileName, f); });
+}
+
+void PrintTextLines(const std::vector<std::string>& lines, const std::string& title) {
+    const TTextPrintPages pages = MeasureTextPrint(lines, static_cast<int64_t>(lines.size()));
+    TextPrint_Print(title, pages, [&](const std::function<void(std::string_view)>& f) {
+        for (const std::string& line : lines) f(line);
+    });
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tickets/U_preset.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ public:
     void CheckBox1Click(vcl::TObject* Sender = nullptr);
     void CheckBox4Click(vcl::TObject* Sender = nullptr);
     // "Print(&W)": without a printer "You have no install printer, please install the printer!" and nothing written;
-    // otherwise "print.txt" built and printed. The dialog stays open.
+    // otherwise "print.txt" built and printed, a print of more than LargePrintPages pages only when the user says so.
+    // The dialog stays open.
     void BitBtn1Click(vcl::TObject* Sender = nullptr);
-    // "Preview(&P)": "print.txt" built and opened with the desktop's opener. The dialog stays open.
+    // "Preview(&P)": "print.txt" built and shown in the desktop's text viewer, more than LargePrintPages pages only when
+    // the user says so. The dialog stays open.
     void BitBtn4Click(vcl::TObject* Sender = nullptr);
     // "Close(&C)".
     void BitBtn2Click(vcl::TObject* Sender = nullptr);
@@ -43,7 +46,20 @@ public:
 
 extern TF_preset* F_preset;
 
-// Prints Lines as monospaced text on the program's printer, page after page under a margin, the font made smaller
-// when the longest line would not fit the page's width. Title names the job. Printer errors (vcl::EPrinter) pass on
-// with the document dropped.
+// How monospaced text fills the program's printer's pages: half-inch margins, a 10-point font made smaller when the
+// widest line would not fit the page's width, the lines a page, and the pages Lines lines fill. Without an installed
+// printer, pages of 60 lines.
+struct TTextPrintPages {
+    int FontSize = 10;
+    int Margin = 0;
+    int LineHeight = 1;
+    int LinesPerPage = 1;
+    int64_t Pages = 0;
+};
+TTextPrintPages MeasureTextPrint(const std::vector<std::string>& widest, int64_t lines);
+TTextPrintPages MeasureTextPrint(const TPrintFileSummary& summary);
+// Prints the text file FileName, read line by line, on the program's printer as Pages measured it. Title names the
+// job. Printer errors (vcl::EPrinter) pass on with the document dropped.
+void PrintTextFile(const std::string& fileName, const std::string& title, const TTextPrintPages& pages);
+// The same for lines held in memory.
 void PrintTextLines(const std::vector<std::string>& lines, const std::string& title);

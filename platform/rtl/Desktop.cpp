@@ -7,12 +7,16 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,8 +67,11 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
-// Starts Program with Args, detached; What names the request in the line written when it fails.
-bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what) {
+// Starts Program with Args, detached; What names the request in the line written when it fails. With a Verdict (the
+// write end of a pipe, closed on exec) the watcher writes one byte there when the program has ended: '0' when it
+// succeeded, '1' when not.
+bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what,
+                   int verdict = -1) {
     const std::string file = FindProgram(program);
     if (file.empty()) {
         ReportLine("Cannot " + what + ": the program \"" + program + "\" was not found.");
@@ -104,10 +111,16 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
         pid_t r = -1;
         while (child > 0 && (r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
         }
-        if (child < 0 || r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127))
+        const bool notRun = child < 0 || r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127);
+        const bool succeeded = !notRun && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (notRun)
             WriteAll(2, notStarted);
-        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        else if (!succeeded)
             WriteAll(2, failed);
+        if (verdict >= 0) {
+            ::signal(SIGPIPE, SIG_IGN); // the caller may have stopped waiting
+            WriteAll(verdict, succeeded ? "0" : "1");
+        }
         ::_exit(0);
     }
     int status = 0;
@@ -129,8 +142,8 @@ DesktopServices* SetDesktopServices(DesktopServices* services) {
     return previous;
 }
 
-XdgDesktopServices::XdgDesktopServices(std::string opener, std::string printer)
-    : opener_(std::move(opener)), printer_(std::move(printer)) {}
+XdgDesktopServices::XdgDesktopServices(std::string opener, std::string printer, int verdictMs)
+    : opener_(std::move(opener)), printer_(std::move(printer)), verdictMs_(verdictMs) {}
 
 bool XdgDesktopServices::Open(const std::string& target) {
     const std::string what = "open \"" + target + "\"";
@@ -148,6 +161,36 @@ bool XdgDesktopServices::Open(const std::string& target) {
     if (S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0)
         return StartDetached(path.find('/') == std::string::npos ? "./" + path : path, {}, what);
     return StartDetached(opener_, {path}, what);
+}
+
+bool XdgDesktopServices::View(const std::string& document) {
+    const std::string what = "show \"" + document + "\"";
+    const std::string path = ResolvePath(document);
+    if (!FileExists(path)) {
+        ReportLine("Cannot " + what + ": the file does not exist.");
+        return false;
+    }
+    int verdict[2];
+    if (::pipe2(verdict, O_CLOEXEC) != 0) return StartDetached(opener_, {path}, what);
+    const bool started = StartDetached(opener_, {path}, what, verdict[1]);
+    ::close(verdict[1]);
+    bool failed = !started;
+    if (started) {
+        // Only the watcher holds the write end now: a byte, or the end of the pipe when the watcher is gone.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(verdictMs_);
+        pollfd p{verdict[0], POLLIN, 0};
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const int ready = ::poll(&p, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+            if (ready < 0 && errno == EINTR) continue;
+            char answer = '0';
+            if (ready > 0 && ::read(verdict[0], &answer, 1) == 1) failed = answer != '0';
+            break;
+        }
+    }
+    ::close(verdict[0]);
+    return !failed;
 }
 
 bool XdgDesktopServices::Print(const std::string& document) {

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -131,7 +132,7 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
     std::string why;
     int in = OpenRegularFile(src, &why);
     if (in < 0) return fail(why);
-    std::string tmp = ScratchFileName(dst, "copy");
+    std::string tmp = StartScratchFile(dst, "copy");
     int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
         why = SysErrorMessage(errno);
@@ -282,7 +283,7 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     if (Exists(p) && ::access(p.c_str(), W_OK) != 0) throw createError(errno);
     // The new content goes to a scratch file beside the target and replaces it only when completely written: a full
     // disk or a failing device leaves the old settings, not an empty or half-written file.
-    std::string tmp = ScratchFileName(p, "save");
+    std::string tmp = StartScratchFile(p, "save");
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     const int scratchError = errno;
     if (fd >= 0) {
@@ -400,6 +401,70 @@ std::string ExpandFileName(std::string_view name) {
     return ec ? std::string(name) : abs.lexically_normal().string();
 }
 
+namespace {
+
+// The list of the folders saves went to (KeepSaveFolders): its file, and its lines as last read or written.
+struct Files_SaveFolderList {
+    std::mutex mutex;
+    std::string file;
+    std::vector<std::string> folders; // the latest first
+};
+
+Files_SaveFolderList& Files_SaveFolders() {
+    static Files_SaveFolderList list;
+    return list;
+}
+
+std::vector<std::string> Files_ReadFolderList(const std::string& file) {
+    std::vector<std::string> folders;
+    const std::string text = ReadFileHead(file, 1 << 16);
+    for (size_t at = 0; at < text.size() && folders.size() < SaveFoldersKept;) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) folders.push_back(std::move(line));
+        at = end + 1;
+    }
+    return folders;
+}
+
+// Writes the list whole through a scratch file of its own; a failure leaves the list as it was and is not reported.
+void Files_WriteFolderList(const std::string& file, const std::vector<std::string>& folders) {
+    std::string text;
+    for (const std::string& folder : folders) text += folder + "\r\n";
+    const std::string scratch = ScratchFileName(file, "save");
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    const bool written = WriteAllTo(fd, text);
+    if (::close(fd) != 0 || !written || ::rename(scratch.c_str(), file.c_str()) != 0) ::unlink(scratch.c_str());
+}
+
+void Files_NoteSaveFolder(const std::string& folder) {
+    Files_SaveFolderList& list = Files_SaveFolders();
+    std::lock_guard lock(list.mutex);
+    if (list.file.empty() || folder.empty()) return;
+    if (std::find(list.folders.begin(), list.folders.end(), folder) != list.folders.end()) return;
+    list.folders.insert(list.folders.begin(), folder);
+    if (list.folders.size() > SaveFoldersKept) list.folders.pop_back();
+    Files_WriteFolderList(list.file, list.folders);
+}
+
+} // namespace
+
+void KeepSaveFolders(const std::string& listFile) {
+    Files_SaveFolderList& list = Files_SaveFolders();
+    std::lock_guard lock(list.mutex);
+    list.file = listFile;
+    list.folders = listFile.empty() ? std::vector<std::string>() : Files_ReadFolderList(listFile);
+}
+
+int RemoveStaleScratchFilesInSaveFolders(const std::string& listFile) {
+    int removed = 0;
+    for (const std::string& folder : Files_ReadFolderList(listFile)) removed += RemoveStaleScratchFiles(folder);
+    return removed;
+}
+
 std::string MakeTempFileName(std::string_view folder, std::string_view prefix) {
     std::string tmpl = IncludeTrailingPathDelimiter(folder) + std::string(prefix) + "XXXXXX";
     int fd = ::mkstemp(tmpl.data());
@@ -418,6 +483,12 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
         return true;
     }
     return ::rename(scratch.c_str(), target.c_str()) == 0;
+}
+
+std::string StartScratchFile(std::string_view target, std::string_view kind) {
+    RemoveStaleScratchFilesOf(target);
+    Files_NoteSaveFolder(ExtractFilePath(ExpandFileName(target)));
+    return ScratchFileName(target, kind);
 }
 
 std::string ScratchFileName(std::string_view target, std::string_view kind) {
@@ -450,6 +521,31 @@ long ScratchFileOwner(const std::string& name) {
 }
 
 } // namespace
+
+int RemoveStaleScratchFilesOf(std::string_view target) {
+    const std::string path = ResolvePath(target);
+    const std::string prefix = "." + ExtractFileName(path) + ".";
+    const std::string folder = ExtractFilePath(path);
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return 0;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        // Only the target's own: ".<name>.<kind>-<pid>" with nothing between the name and the kind.
+        const std::string rest = name.substr(prefix.size());
+        const std::string kind = rest.substr(0, rest.find('-'));
+        if (kind != "copy" && kind != "save" && kind != "new") continue;
+        // A process of this id runs (this one may be writing the target on another thread): its files stay.
+        const long owner = ScratchFileOwner(name);
+        if (owner > 0 && !ProcessRuns(owner)) stale.push_back(name);
+    }
+    ::closedir(d);
+    int removed = 0;
+    for (const std::string& name : stale)
+        if (StatIs(folder + name, S_IFREG) && ::unlink((folder + name).c_str()) == 0) ++removed;
+    return removed;
+}
 
 int RemoveStaleScratchFiles(std::string_view folder) {
     int removed = 0;

@@ -71,6 +71,19 @@ bool ReplaceByScratchFile(const std::string& scratch, const std::string& target)
 // Removes the scratch files in Folder left by processes that no longer run (or by an earlier process of this one's
 // id); returns how many went. Files of running processes and every other file stay.
 int RemoveStaleScratchFiles(std::string_view folder);
+// Removes the scratch files of Target's own name (".<name>.<kind>-<pid>", every kind) left by processes that no
+// longer run: what a save of Target killed half-way left, however large. Returns how many went.
+int RemoveStaleScratchFilesOf(std::string_view target);
+// The scratch file for a save of Target that starts now (ScratchFileName): the stale scratch files of Target's name
+// go first, and Target's folder is noted among the folders saved to (KeepSaveFolders).
+std::string StartScratchFile(std::string_view target, std::string_view kind);
+// The folders saves went to are listed in ListFile (one a line, the latest first, at most SaveFoldersKept), so that
+// the next start can clean up after a save killed outside the folders it cleans anyway. An empty name stops the
+// listing. The list is kept as well as it can be: a list that cannot be written never fails a save.
+inline constexpr size_t SaveFoldersKept = 16;
+void KeepSaveFolders(const std::string& listFile);
+// Removes the stale scratch files (RemoveStaleScratchFiles) of every folder listed in ListFile; returns how many went.
+int RemoveStaleScratchFilesInSaveFolders(const std::string& listFile);
 // Whether a process of that id runs (this one included).
 bool ProcessRuns(long pid);
 

@@ -1,6 +1,8 @@
 // The program as a person starts it: the real executable on a temporary installation, without a display (the
 // headless start-up check), with a bad command line, with a picture to save, and on an X server of its own that dies
 // while the program runs. What it prints, its exit code and the installation's files afterwards.
+#include "platform/rtl/Files.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +88,8 @@ pid_t ProgramRun_Start(std::vector<std::string> args, const std::vector<std::str
                 ::mount(nullptr, dir, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 ::_exit(kProgramRun_NoReadOnly);
         }
+        // The program starts as from a shell, whatever this test process does with its signals.
+        std::signal(SIGPIPE, SIG_DFL);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -111,6 +116,14 @@ ProgramRun_Result ProgramRun_Wait(pid_t child, const std::string& folder, int se
     r.out = ReadFile(folder + "program.out");
     r.err = ReadFile(folder + "program.err");
     return r;
+}
+
+// Whether the running process Pid ignores Signal (its "SigIgn" mask in /proc).
+bool ProgramRun_IgnoresSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
 }
 
 // A run without a display on the installation (the program's output files go beside it, in a folder of their own).
@@ -176,6 +189,23 @@ TEST_F(ProgramRun, AHeadlessStartRestoresTheGameFolderRemovesScratchFilesAndEnds
         EXPECT_EQ(std::filesystem::exists(file) ? std::filesystem::file_size(file) : 1u, 0u) << lost;
     }
     EXPECT_EQ(ReadFile(install / "DemoRandomDraws649/Custom_Tickets.Txt"), "01 02 03 04 05 06\r\n");
+}
+
+// A save killed in a folder of the user's, outside the installation, leaves its scratch file there: the next start
+// removes it, since the program lists the folders it saved to.
+TEST_F(ProgramRun, AStartRemovesWhatAKilledSaveLeftInAFolderSavedTo) {
+    testing_support::TempDir mine;
+    WriteFile(mine / "tickets.Txt", std::string(100000, '1'));
+    rtl::KeepSaveFolders(install / "Save_Folders.ini"); // as the running program does
+    const bool killed = testing_support::KilledWritingPast(
+        4096, [&] { rtl::CopyFile(mine / "tickets.Txt", mine / "saved.Tck", false); });
+    rtl::KeepSaveFolders("");
+    ASSERT_TRUE(killed);
+    ASSERT_EQ(rtl::ListFiles(mine.Path(), ".saved.Tck.copy-*").size(), 1u);
+
+    const ProgramRun_Result r = Run(OnInstallation());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(rtl::ListFiles(mine.Path(), "*"), std::vector<std::string>{"tickets.Txt"});
 }
 
 TEST_F(ProgramRun, AHeadlessStartThatFailsEndsNonZeroWithTheReasonOnStandardError) {
@@ -284,11 +314,14 @@ TEST_F(ProgramRun, ALostDisplayEndsTheProgramCleanlyWithAFailureAndWholeFiles) {
     // Up when the main window's first show has written the game folder's settings.
     EXPECT_TRUE(testing_support::WaitFor([&] { return std::filesystem::exists(install / "DemoRandomDraws649/mainset.ini"); }, 60));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // A write to the dead server's connection must not end the program by SIGPIPE: the program ignores it.
+    EXPECT_TRUE(ProgramRun_IgnoresSignal(program, SIGPIPE));
     x.Kill();
     const ProgramRun_Result r = ProgramRun_Wait(program, outputs.Path(), 30);
     ASSERT_TRUE(r.ended) << "the program went on without its display";
     EXPECT_FALSE(r.signalled) << "ended by signal " << r.code << "\n" << r.err;
     EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(Contains(r.err, "The X11 connection broke")) << r.err;
     EXPECT_EQ(ReadFile(install / "lottoset.ini"), settings);
     EXPECT_TRUE(Contains(ReadFile(install / "aliases.ini"), "[a_ldData]"));
     EXPECT_EQ(ReadFile(install / "update"), "10001\r\n");

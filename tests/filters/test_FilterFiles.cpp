@@ -3,6 +3,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,25 @@ TEST(FilterConditionFile, SavingIntoANewFileWritesHundredLines) {
     lines[10] = "1  100-150 ";
     lines[21] = "0 1 2=3;:**|0";
     EXPECT_EQ(ReadFile(dir / "new.Flt"), HundredLines(lines));
+}
+
+// The first save to a new name writes the file once: a save killed part-way leaves no file of blank conditions under
+// that name, only a scratch file beside it, which the next save of that name removes.
+TEST(FilterConditionFile, AFirstSaveKilledPartWayLeavesNoFileUnderItsName) {
+    TempDir dir;
+    FilterPanelState panel;
+    panel.Checked.fill(true);
+    panel.Conditions.fill("1-3;5-9;12-20");
+    // A blank file (400 bytes) fits under the limit; the panel's file does not.
+    ASSERT_TRUE(testing_support::KilledWritingPast(500, [&] { SaveFilterPanel(panel, dir / "mine.Flt"); }));
+    EXPECT_FALSE(rtl::FileExists(dir / "mine.Flt"));
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), ".mine.Flt.new-*").size(), 1u);
+    // The next save of that name removes what the killed one left.
+    SaveFilterPanel(panel, dir / "mine.Flt");
+    EXPECT_TRUE(rtl::ListFiles(dir.Path(), ".mine.Flt.new-*").empty());
+    FilterPanelState loaded;
+    LoadFilterPanel(loaded, dir / "mine.Flt");
+    EXPECT_EQ(loaded, panel);
 }
 
 TEST(FilterConditionFile, LoadingAMissingFileCreatesItAndClearsThePanel) {

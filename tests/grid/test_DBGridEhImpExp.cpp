@@ -9,6 +9,7 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Messages.h"
 #include "tests/grid/GridTestSupport.h"
+#include "tests/platform/rtl/FileSizeLimit.h"
 
 #include <sys/stat.h>
 
@@ -426,6 +427,21 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
 }
 
 // ---- interchange format ----------------------------------------------------------------------------------------
+
+// An export killed half-way leaves a scratch file beside its target; the next export to that file removes it.
+TEST_F(ImpExpTest, AnExportRemovesWhatAKilledExportToItsFileLeft) {
+    OpenSample();
+    const std::string file = dir / "grid.htm";
+    const std::string bytes = ExportBytes(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), true);
+    ASSERT_TRUE(testing_support::KilledWritingPast(static_cast<int64_t>(bytes.size() / 2), [&] {
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), file, true);
+    }));
+    EXPECT_FALSE(rtl::FileExists(file));
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), ".grid.htm.save-*").size(), 1u);
+    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), file, true);
+    EXPECT_EQ(rtl::ReadWholeFile(file), bytes);
+    EXPECT_TRUE(rtl::ListFiles(dir.Path(), ".grid.htm.*").empty());
+}
 
 TEST_F(ImpExpTest, InterchangeFormatCarriesTypedValues) {
     OpenTable("ldData", "Dbif", "Id integer, Name char(4), Dates date", {{"7", "Ann", "3/7/2024"}, {"8"}});

@@ -556,6 +556,8 @@ TEST_F(GridLookupKeys, TheDropDownBoxSettingsReachTheLookupList) {
     app->pump();
     ASSERT_TRUE(editor->ListVisible());
     TPopupDataGridEh* list = editor->LookupList();
+    EXPECT_EQ(list, Shown()->GetDataList()) << "the drop-down is the column's own data list";
+    EXPECT_EQ(list->Columns(), box->Columns());
     EXPECT_EQ(list->LookupOptions(), (TDBLookupGridEhOptions{dlgRowLinesEh, dlgAutoSortMarkingEh}));
     EXPECT_TRUE(list->UseMultiTitle());
     EXPECT_TRUE(list->ColumnDefValues()->EndEllipsis());

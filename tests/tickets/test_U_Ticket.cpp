@@ -2,6 +2,8 @@
 // edits' keys and mouse, Random, Generate of all combinations, a wheel, the number picker, Save As and closing.
 #include "tests/tickets/TicketWindowFixture.h"
 
+#include "tests/platform/rtl/FileSizeLimit.h"
+
 #include "controls/LMDComboBox.h"
 #include "controls/LMDCustomEdit.h"
 #include "controls/LMDLabel.h"
@@ -22,6 +24,9 @@
 #include "tickets/U_select.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -129,6 +134,53 @@ TEST_F(TicketWindowTest, ClosingKeepsThePicksThePageAndTheFilterPanelAndTheNextO
     EXPECT_EQ(VisibleTexts(w, 1, 50), (Lines{"03", "11", "17", "25", "38", "44"}));
     EXPECT_EQ(ComboText(w->ftComboBox), "8");
     EXPECT_EQ(w->PickEdit(58)->GetText(), "08");
+}
+
+// A folder that cannot be written (a full disk; the picks' file turned into a folder) does not hold the window: Close
+// says once that the picks could not be kept, naming the file, and the window goes, so that the next opening works.
+TEST_F(TicketWindowTest, ClosingOnAFolderThatCannotBeWrittenSaysThePicksWereNotKeptAndCloses) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<testing_support::FileSizeLimit>(const std::string& dir)> unwritable;
+    };
+    const Case cases[] = {
+        {"full disk", [](const std::string&) { return std::make_unique<testing_support::FileSizeLimit>(0); }},
+        {"picks file a folder",
+         [](const std::string& dir) {
+             std::filesystem::remove(dir + "Full_Number.ini");
+             std::filesystem::create_directory(dir + "Full_Number.ini");
+             return std::unique_ptr<testing_support::FileSizeLimit>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmTicket* w = OpenTickets();
+        ASSERT_TRUE(w);
+        ChooseCount(w->seComboBox, 6);
+        SetPicks(w, 1, {"03", "11", "17", "25", "38", "44"});
+        messages.Shown.clear();
+        {
+            auto unwritable = c.unwritable(Dir());
+            w->Close();
+            app.pump();
+        }
+        EXPECT_FALSE(TicketsOpen);
+        EXPECT_EQ(frmTicket, nullptr);
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_EQ(messages.Shown[0].Title, "Error!");
+        EXPECT_EQ(messages.Shown[0].Text.rfind("The picks could not be kept: ", 0), 0u) << messages.Shown[0].Text;
+        EXPECT_NE(messages.Shown[0].Text.find("Full_Number.ini"), std::string::npos) << messages.Shown[0].Text;
+        if (std::filesystem::is_directory(Dir() + "Full_Number.ini")) {
+            std::filesystem::remove(Dir() + "Full_Number.ini");
+            continue;
+        }
+        // The old picks stay, and the window opens again and closes without a word.
+        EXPECT_EQ(FileLines(Dir() + "Full_Number.ini"), Lines(16, ""));
+        messages.Shown.clear();
+        ASSERT_TRUE(OpenTickets());
+        CloseTickets();
+        EXPECT_TRUE(messages.Shown.empty());
+    }
 }
 
 TEST_F(TicketWindowTest, TheFunctionKeysOpenTheirOwnPageWhateverPageWasKept) {

@@ -517,6 +517,49 @@ TEST_F(TicketPagesTest, PrintsLaysTheTicketsOutPreviewsAndPrintsThemAndEveryUseS
     EXPECT_FALSE(F_preset);
 }
 
+// A print or preview of more pages than LargePrintPages asks first, naming the pages the printer would print; No
+// prints and writes nothing.
+TEST_F(TicketPagesTest, ALargePrintSaysItsPagesAndAsksFirst) {
+    LoadFiveDraws();
+    TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);
+    std::vector<std::vector<int>> tickets;
+    for (int i = 0; i < 400; ++i) tickets.push_back({i % 40 + 1, 41, 42, 43, 44, 45});
+    WriteTicketFile(Dir() + RandomTicketsFile, tickets);
+    const int64_t previousLimit = LargePrintPages;
+    LargePrintPages = 2;
+    const size_t printedBefore = app.backend().Printed().size();
+    const bool shown = WithDialog<TF_preset>(
+        F_preset, [&] { w->LMDTextButton26->Click(); },
+        [&](TF_preset* d) {
+            messages.Answer(rtl::MessageAnswer::No);
+            messages.Answer(rtl::MessageAnswer::No);
+            d->BitBtn1->Click();
+            d->BitBtn4->Click();
+            EXPECT_EQ(app.backend().Printed().size(), printedBefore);
+            EXPECT_TRUE(desktop.Opened.empty());
+            EXPECT_FALSE(rtl::FileExists(Dir() + "print.txt"));
+            messages.Answer(rtl::MessageAnswer::Yes);
+            messages.Answer(rtl::MessageAnswer::Yes);
+            d->BitBtn1->Click();
+            d->BitBtn4->Click();
+            d->BitBtn2->Click();
+        });
+    LargePrintPages = previousLimit;
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(messages.Shown.size(), 4u);
+    ASSERT_EQ(app.backend().Printed().size(), printedBefore + 1);
+    const size_t pages = app.backend().Printed().back().Pages.size();
+    EXPECT_GT(pages, 2u);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(messages.Shown[i].Title, "Print?");
+        EXPECT_EQ(messages.Shown[i].Text,
+                  "The tickets fill " + std::to_string(pages) + " pages. Send them all to the printer?");
+    }
+    EXPECT_EQ(messages.Shown[3].Title, "Preview?");
+    EXPECT_EQ(desktop.Opened, (PageLines{Dir() + "print.txt"}));
+    EXPECT_EQ(TicketPages_FileLines(Dir() + "print.txt").size(), 201u);
+}
+
 TEST_F(TicketPagesTest, APageFileThatCannotBeCopiedForPrintingOpensNoDialog) {
     LoadFiveDraws();
     TfrmTicket* w = Run(&TfrmMain::HotColdPrior1Click);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 using testing_support::FakeDesktop;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -105,17 +108,85 @@ TEST_F(PrintLayout, PrintNeedsAPrinterAndPreviewOpensTheFile) {
     EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
-TEST_F(PrintLayout, AVeryLargePrintIsAskedForFirst) {
+TEST_F(PrintLayout, AVeryLargePrintOrPreviewIsAskedForFirstNamingItsPages) {
     rtl::ScriptedMessages messages;
-    EXPECT_TRUE(ConfirmPrintOf(LargePrintLines));
+    EXPECT_TRUE(ConfirmLargePrint(LargePrintPages, TPrintUse::Print));
+    EXPECT_TRUE(ConfirmLargePrint(0, TPrintUse::Preview));
     EXPECT_TRUE(messages.Shown.empty()) << "an ordinary print asks nothing";
     messages.Answer(rtl::MessageAnswer::No);
-    EXPECT_FALSE(ConfirmPrintOf(6991908));
+    EXPECT_FALSE(ConfirmLargePrint(23304, TPrintUse::Print));
     messages.Answer(rtl::MessageAnswer::Yes);
-    EXPECT_TRUE(ConfirmPrintOf(LargePrintLines + 1));
+    EXPECT_TRUE(ConfirmLargePrint(LargePrintPages + 1, TPrintUse::Preview));
     ASSERT_EQ(messages.Shown.size(), 2u);
     EXPECT_EQ(messages.Shown[0].Title, "Print?");
-    EXPECT_EQ(messages.Shown[0].Text, "The tickets fill 6991908 lines. Send them all to the printer?");
+    EXPECT_EQ(messages.Shown[0].Text, "The tickets fill 23304 pages. Send them all to the printer?");
+    EXPECT_EQ(messages.Shown[1].Title, "Preview?");
+    EXPECT_EQ(messages.Shown[1].Text, "The tickets fill 1001 pages. Open them all in the text viewer?");
+}
+
+// "print.txt" is written line by line from "tmp_print.txt" read a block at a time: lines that cross the blocks, and
+// a CR LF split between two blocks, come out as the whole file read at once lays them out.
+TEST_F(PrintLayout, TheFileIsLaidOutAsItIsReadWhateverItsLineEndsAndBlocks) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Lines;
+    };
+    const std::string block(65535, '1');
+    std::vector<Case> cases = {
+        {"CR LF", "01 02   \r\n03 04   \r\n", {"01 02   ", "03 04   "}},
+        {"LF", "01 02\n03 04\n", {"01 02", "03 04"}},
+        {"CR", "01 02\r03 04\r", {"01 02", "03 04"}},
+        {"no end on the last line", "01 02   \r\n03 04", {"01 02   ", "03 04"}},
+        {"an empty line kept", "01 02\r\n\r\n03 04\r\n", {"01 02", "", "03 04"}},
+        {"CR LF across two blocks", block + "\r\n05 06\r\n", {block, "05 06"}},
+    };
+    std::string many;
+    std::vector<std::string> manyLines;
+    for (int i = 0; i < 30000; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02d %02d %02d   ", i % 40 + 1, i % 41 + 2, i % 43 + 3);
+        manyLines.push_back(line);
+        many += manyLines.back() + "\r\n";
+    }
+    cases.push_back({"thirty thousand tickets", many, manyLines});
+    TPrintLayout layout;
+    layout.TicketsPerRow = 3;
+    layout.GroupRows = true;
+    layout.RowsPerGroup = 4;
+    layout.PrintDateTime = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string expected;
+        const std::vector<std::string> lines = PrintLayoutLines(c.Lines, layout, kNow);
+        for (const std::string& line : lines) expected += line + "\r\n";
+        EXPECT_EQ(Printed(c.Bytes, layout), expected);
+        // The summary counts the same lines and names the header and the longest row for the page's width.
+        const TPrintFileSummary summary = SummarisePrintFile(Game(""), layout, kNow);
+        EXPECT_EQ(summary.Lines, static_cast<int64_t>(lines.size()));
+        ASSERT_EQ(summary.Widest.size(), 2u);
+        EXPECT_EQ(summary.Widest[0], lines[0]);
+        size_t longest = 0;
+        for (size_t i = 2; i < lines.size(); ++i) longest = std::max(longest, lines[i].size());
+        EXPECT_EQ(summary.Widest[1].size(), longest);
+    }
+    EXPECT_THROW(SummarisePrintFile(Game("missing/"), layout, kNow), rtl::EFOpenError);
+}
+
+TEST_F(PrintLayout, APreviewNothingCanShowIsSaid) {
+    rtl::ScriptedMessages messages;
+    FakeDesktop desktop;
+    desktop.Answer = false;
+    WriteFile(Game("tmp_print.txt"), Lines({{1, 2, 3}}));
+    EXPECT_FALSE(PreviewTickets(Game(""), {}, kNow));
+    EXPECT_EQ(desktop.Opened, std::vector<std::string>{Game("print.txt")});
+    EXPECT_EQ(messages.Shown,
+              (std::vector<rtl::UserMessage>{
+                  {"Error!",
+                   "No program to show text files is installed, so the preview cannot be shown. The laid-out tickets "
+                   "are in " +
+                       Game("print.txt") + ".",
+                   rtl::MessageButtons::Ok, rtl::MessageIcon::Error}}));
 }
 
 TEST_F(PrintLayout, PrintsCopiesThePageTicketsOrSaysWhyNot) {

@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -28,5 +31,29 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// Runs Work in a forked child that is killed, with no clean-up, by its first write that makes a file larger than
+// Bytes (SIGXFSZ left to its default): a save stopped at that byte, as by a kill or a power cut. Whether the child
+// died so; a child that finished its work without being killed returns false.
+inline bool KilledWritingPast(int64_t bytes, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &core);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            work();
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
 
 } // namespace testing_support

@@ -120,6 +120,37 @@ TEST(Desktop, WhatCannotBeOpenedIsOneLineOnStandardErrorAndNothingElse) {
     EXPECT_FALSE(FileExists(log)); // nothing was started for the refused ones
 }
 
+// View waits for the opener's verdict: an opener that ends at once in failure (nothing installed can show the kind)
+// answers false; one that ends well, or is still showing the document when the wait is over, answers true.
+TEST(Desktop, ViewSaysWhenTheOpenerHasNothingToShowTheDocumentWith) {
+    TempDir dir;
+    WriteFile(dir / "print.txt", "tickets");
+    const std::string errors = dir / "stderr.txt";
+    const std::string slow = dir / "slow";
+    WriteFile(slow, "#!/bin/sh\necho \"$@\" >> '" + (dir / "slow.log") + "'\nsleep 3\n");
+    ::chmod(slow.c_str(), 0755);
+    struct Case {
+        std::string Opener;
+        std::string Document;
+        int VerdictMs;
+        bool Shown;
+    } cases[] = {
+        {FakeProgram(dir, "viewer", dir / "viewer.log"), dir / "print.txt", 10000, true},
+        {FakeProgram(dir, "no-viewer", dir / "no-viewer.log", 3), dir / "print.txt", 10000, false},
+        {slow, dir / "print.txt", 200, true},
+        {FakeProgram(dir, "unused", dir / "unused.log"), dir / "missing.txt", 10000, false},
+        {dir / "no-opener", dir / "print.txt", 10000, false},
+    };
+    StandardErrorToFile redirect(errors);
+    for (const Case& c : cases) {
+        XdgDesktopServices desktop(c.Opener, "lp", c.VerdictMs);
+        EXPECT_EQ(desktop.View(c.Document), c.Shown) << c.Opener << " " << c.Document;
+    }
+    EXPECT_EQ(ReadFile(dir / "viewer.log"), (dir / "print.txt") + "\n");
+    EXPECT_TRUE(FileHolds(dir / "slow.log", dir / "print.txt"));
+    EXPECT_FALSE(FileExists(dir / "unused.log"));
+}
+
 TEST(Desktop, TheInstalledServicesServeEveryCaller) {
     struct Fake : DesktopServices {
         bool Open(const std::string& target) override {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,69 @@ TEST(Files, CopyHonoursTheOverwriteFlagAndReportsFailure) {
     ::chmod((dir / "ro").c_str(), 0755);
     // No scratch file stays behind.
     EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 2u);
+}
+
+namespace {
+
+// The names in Folder, hidden ones too, sorted.
+std::vector<std::string> Files_Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A save killed half-way leaves its scratch file beside the target; the next save of that target removes it, and
+// only what dead processes left under the target's own name (another target's and a running process's stay).
+TEST(Files, ASaveRemovesWhatAKilledSaveOfItsTargetLeft) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string& from, const std::string& target)> save;
+    };
+    const Case cases[] = {
+        {"copy", [](const std::string& from, const std::string& target) { ASSERT_TRUE(CopyFile(from, target, false)); }},
+        {"save", [](const std::string& from, const std::string& target) { WriteWholeFile(target, ReadFile(from)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDir dir;
+        WriteFile(dir / "source", std::string(100000, 's'));
+        const std::string target = dir / "saved.Tck";
+        ASSERT_TRUE(testing_support::KilledWritingPast(4096, [&] { c.save(dir / "source", target); }));
+        std::vector<std::string> left = Files_Names(dir.Path());
+        ASSERT_EQ(left.size(), 2u);
+        EXPECT_EQ(left[0].rfind(std::string(".saved.Tck.") + c.kind + "-", 0), 0u) << left[0];
+        EXPECT_EQ(FileSize(dir / left[0]), 4096);
+        const std::string others[] = {".other.Tck.copy-" + std::to_string(testing_support::EndedProcessId()),
+                                      ".saved.Tck.save-1"}; // the first process always runs
+        for (const std::string& other : others) WriteFile(dir / other, "kept");
+        c.save(dir / "source", target);
+        EXPECT_EQ(Files_Names(dir.Path()), (std::vector<std::string>{others[0], others[1], "saved.Tck", "source"}));
+        EXPECT_EQ(ReadFile(target), ReadFile(dir / "source"));
+    }
+}
+
+// The folders saves went to are listed for the next start, which removes what a killed save left in them.
+TEST(Files, TheFoldersSavedToAreListedAndTheirStaleScratchFilesRemoved) {
+    TempDir install, mine, yours;
+    const std::string list = install / "Save_Folders.ini";
+    KeepSaveFolders(list);
+    WriteWholeFile(mine / "a.txt", "a");
+    ASSERT_TRUE(CopyFile(mine / "a.txt", yours / "b.txt", false));
+    WriteWholeFile(mine / "c.txt", "c"); // a folder listed once
+    KeepSaveFolders("");
+    WriteWholeFile(install / "not listed.txt", "x");
+    EXPECT_EQ(ReadFile(list), yours.Path() + "\r\n" + mine.Path() + "\r\n");
+
+    const std::string dead = std::to_string(testing_support::EndedProcessId());
+    for (const std::string& scratch : {mine / (".a.txt.save-" + dead), yours / (".b.txt.copy-" + dead)})
+        WriteFile(scratch, "half a save");
+    EXPECT_EQ(RemoveStaleScratchFilesInSaveFolders(list), 2);
+    EXPECT_EQ(Files_Names(mine.Path()), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(Files_Names(yours.Path()), (std::vector<std::string>{"b.txt"}));
+    EXPECT_EQ(RemoveStaleScratchFilesInSaveFolders(install / "missing.ini"), 0);
 }
 
 TEST(Files, HeadAndSizeOfShortAndMissingFiles) {
