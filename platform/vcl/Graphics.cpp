@@ -545,6 +545,12 @@ void TCanvas::SetHandle(HDC dc) {
     state_ = dc ? unsigned{csHandleValid} : 0u;
 }
 
+void TCanvas::HandleLost() {
+    dc_ = nullptr;
+    DeselectHandles();
+    state_ = 0;
+}
+
 void TCanvas::Refresh() {
     DeselectHandles();
 }

@@ -421,6 +421,9 @@ public:
     // The DC; a canvas without one asks CreateHandle (a bitmap's or a control's canvas makes one there).
     gdi::HDC Handle();
     void SetHandle(gdi::HDC Value);
+    // The DC was freed by someone else (the window layer's shutdown frees printer DCs): forgets it and what was
+    // selected into it without touching it.
+    void HandleLost();
     bool HandleAllocated() const { return dc_ != nullptr; }
 
     TFont* Font() { return &font_; }

@@ -59,7 +59,7 @@ std::string TPrinter::PrinterName() {
 gdi::HDC TPrinter::Handle() {
     // The window layer frees printer DCs when it shuts down: a new one then.
     if (dc_ && !wm::IsPrinterDC(dc_)) {
-        if (canvas_) canvas_->SetHandle(nullptr);
+        if (canvas_) canvas_->HandleLost();
         dc_ = nullptr;
         printing_ = false;
     }
@@ -71,8 +71,14 @@ gdi::HDC TPrinter::Handle() {
 }
 
 void TPrinter::FreeDC() {
-    if (canvas_) canvas_->SetHandle(nullptr);
-    if (dc_ && wm::IsPrinterDC(dc_)) wm::DeletePrinterDC(dc_);
+    const bool alive = dc_ && wm::IsPrinterDC(dc_);
+    if (canvas_) {
+        if (alive)
+            canvas_->SetHandle(nullptr);
+        else
+            canvas_->HandleLost();
+    }
+    if (alive) wm::DeletePrinterDC(dc_);
     dc_ = nullptr;
 }
 

@@ -147,5 +147,23 @@ TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     SetPrinter(nullptr);
 }
 
+TEST(PrinterAcrossRuns, ThePrinterCanvasOutlivesTheWindowLayerThatFreedItsDC) {
+    // The printer object lives on while the window layer shuts down (freeing the printer DC and what was selected
+    // into it) and starts again: the next use takes a new DC and never touches the freed one (the sanitizer build
+    // reports a use after free otherwise).
+    int firstWidth = 0;
+    {
+        wm::testing::HeadlessApp app(TwoPrinters());
+        EXPECT_GT(Printer()->PageWidth(), 0);
+        firstWidth = Printer()->Canvas()->TextWidth("Print datetime");
+    }
+    {
+        wm::testing::HeadlessApp app(TwoPrinters());
+        EXPECT_GT(Printer()->PageWidth(), 0);
+        EXPECT_EQ(Printer()->Canvas()->TextWidth("Print datetime"), firstWidth);
+    }
+    SetPrinter(nullptr);
+}
+
 } // namespace
 } // namespace ctltest
