@@ -95,6 +95,21 @@ std::string LMDEditChar(char32_t C) {
     return s;
 }
 
+std::u32string LMDEditChars(std::string_view S) {
+    const std::string valid = LMDEditValidUtf8(S);
+    std::u32string out;
+    out.reserve(valid.size());
+    for (size_t i = 0; i < valid.size();) {
+        const size_t n = std::max<size_t>(1, Edit_SequenceLength(valid, i));
+        const auto b = static_cast<unsigned char>(valid[i]);
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(valid[i + k]) & 0x3F);
+        out += c;
+        i += n;
+    }
+    return out;
+}
+
 size_t TLMDEditText::ByteOf(int Index) const {
     if (Index <= 0) return 0;
     if (IsAscii()) return std::min(static_cast<size_t>(Index), text_.size());

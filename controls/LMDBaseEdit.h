@@ -48,6 +48,9 @@ std::string LMDEditValidUtf8(std::string_view S);
 int LMDEditCharCount(std::string_view S);
 // A code point as UTF-8 (U+FFFD for one that is none).
 std::string LMDEditChar(char32_t C);
+// The code points of a UTF-8 text, in one pass (a byte that starts no well-formed character reads as U+FFFD, as
+// LMDEditValidUtf8 makes it).
+std::u32string LMDEditChars(std::string_view S);
 
 class TLMDEditText {
 public:

@@ -304,6 +304,7 @@ void TLMDCustomMaskEdit::SetMaskType(TLMDMaskType Value) {
 
 void TLMDCustomMaskEdit::SetMask(const std::string& Value) {
     if (Value == mask_) return;
+    positions_ = MaskEdit_ReadPositions(Value);
     mask_ = Value;
     if (maskType_ == meMask) SetText(literalChars());
 }
@@ -320,10 +321,10 @@ void TLMDCustomMaskEdit::SetBlankChar(char32_t Value) {
     if (maskType_ == meMask) {
         // The blanks of the text take the new character, so that the text still fits the mask.
         std::string s;
-        const TLMDEditText& model = Model();
-        for (int i = 1; i <= model.GetLength(); ++i) {
-            const char32_t c = model.CharAt(i);
-            s += LMDEditChar(c == old && !isLiteral(i) ? Value : c);
+        const std::u32string chars = LMDEditChars(Model().Text());
+        for (size_t i = 0; i < chars.size(); ++i) {
+            const char32_t c = chars[i];
+            s += LMDEditChar(c == old && !isLiteral(static_cast<int>(i) + 1) ? Value : c);
         }
         MaskEdit_Assign(s, true);
     }

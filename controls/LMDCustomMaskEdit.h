@@ -192,7 +192,10 @@ private:
         bool OnlyOne = false;
         bool Literal = false, Required = false;
     };
-    std::vector<MaskPosition> MaskEdit_Positions() const;
+    // The positions of the mask, read once whenever the mask changes: every question about a position is answered
+    // from them without reading the mask again.
+    const std::vector<MaskPosition>& MaskEdit_Positions() const { return positions_; }
+    static std::vector<MaskPosition> MaskEdit_ReadPositions(const std::string& Mask);
     bool MaskEdit_ClassAllows(char32_t Class, char32_t C, int At);
     // Typing rules per type: whether C goes in (it may be changed, as a digit to upper case).
     bool MaskEdit_NumberKey(char32_t& C);
@@ -219,6 +222,7 @@ private:
     std::string suffix_;
     std::string previousText_;
     std::string mask_;
+    std::vector<MaskPosition> positions_; // mask_ read
     TLMDNumberBase numberBase_ = 10;
     char decimalSeparator_ = '.';
     char32_t blankChar_ = '_';

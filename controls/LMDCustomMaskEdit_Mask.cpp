@@ -43,19 +43,11 @@ bool Mask_IsDigit(char32_t C) {
     return C >= '0' && C <= '9';
 }
 
-std::u32string Mask_Chars(const std::string& S) {
-    TLMDEditText t;
-    t.SetText(S);
-    std::u32string out;
-    for (int i = 1; i <= t.GetLength(); ++i) out += t.CharAt(i);
-    return out;
-}
-
 } // namespace
 
-std::vector<TLMDCustomMaskEdit::MaskPosition> TLMDCustomMaskEdit::MaskEdit_Positions() const {
+std::vector<TLMDCustomMaskEdit::MaskPosition> TLMDCustomMaskEdit::MaskEdit_ReadPositions(const std::string& Mask) {
     std::vector<MaskPosition> out;
-    const std::u32string mask = Mask_Chars(mask_);
+    const std::u32string mask = LMDEditChars(Mask);
     bool required = false;
     for (size_t i = 0; i < mask.size(); ++i) {
         const char32_t c = mask[i];
@@ -93,20 +85,20 @@ std::string TLMDCustomMaskEdit::literalChars() const {
 }
 
 int TLMDCustomMaskEdit::inputCharsAllowedAt(int Position) const {
-    const std::vector<MaskPosition> positions = MaskEdit_Positions();
+    const std::vector<MaskPosition>& positions = MaskEdit_Positions();
     if (Position < 1 || Position > static_cast<int>(positions.size())) return -1;
     const MaskPosition& p = positions[Position - 1];
     return p.Literal ? 0 : static_cast<int>(p.Class);
 }
 
 char32_t TLMDCustomMaskEdit::getCharAt(int Position) const {
-    const std::vector<MaskPosition> positions = MaskEdit_Positions();
+    const std::vector<MaskPosition>& positions = MaskEdit_Positions();
     if (Position < 1 || Position > static_cast<int>(positions.size())) return 0;
     return positions[Position - 1].Char;
 }
 
 bool TLMDCustomMaskEdit::isLiteral(int Position) const {
-    const std::vector<MaskPosition> positions = MaskEdit_Positions();
+    const std::vector<MaskPosition>& positions = MaskEdit_Positions();
     return Position >= 1 && Position <= static_cast<int>(positions.size()) && positions[Position - 1].Literal;
 }
 
@@ -145,7 +137,7 @@ bool TLMDCustomMaskEdit::MaskEdit_ClassAllows(char32_t Class, char32_t C, int At
 }
 
 bool TLMDCustomMaskEdit::RealCharAllowedAt(int Position, char32_t C) {
-    const std::vector<MaskPosition> positions = MaskEdit_Positions();
+    const std::vector<MaskPosition>& positions = MaskEdit_Positions();
     if (Position < 1 || Position > static_cast<int>(positions.size())) return false;
     const MaskPosition& p = positions[Position - 1];
     if (p.OnlyOne) return C == p.Only;
@@ -158,7 +150,7 @@ bool TLMDCustomMaskEdit::CharAllowedAt(int Position, char32_t C) {
 }
 
 bool TLMDCustomMaskEdit::checkText(const std::string& Text) {
-    const std::u32string text = Mask_Chars(Text);
+    const std::u32string text = LMDEditChars(Text);
     if (text.size() > MaskEdit_Positions().size()) return false;
     for (size_t i = 0; i < text.size(); ++i)
         if (!CharAllowedAt(static_cast<int>(i) + 1, text[i])) return false;
@@ -166,8 +158,8 @@ bool TLMDCustomMaskEdit::checkText(const std::string& Text) {
 }
 
 int TLMDCustomMaskEdit::NeededEntered(const std::string& Text) {
-    const std::u32string text = Mask_Chars(Text);
-    const std::vector<MaskPosition> positions = MaskEdit_Positions();
+    const std::u32string text = LMDEditChars(Text);
+    const std::vector<MaskPosition>& positions = MaskEdit_Positions();
     for (size_t i = 0; i < positions.size(); ++i) {
         if (!positions[i].Required) continue;
         if (i >= text.size() || !RealCharAllowedAt(static_cast<int>(i) + 1, text[i])) return static_cast<int>(i) + 1;
@@ -212,7 +204,7 @@ void TLMDCustomMaskEdit::MaskEdit_MaskKey(TMessage& Message) {
 }
 
 void TLMDCustomMaskEdit::MaskEdit_BlankOut(bool Back) {
-    const std::u32string empty = Mask_Chars(literalChars());
+    const std::u32string empty = LMDEditChars(literalChars());
     int start = SelStart(), count = SelLength();
     const int caret = CursorPos();
     if (count == 0) {

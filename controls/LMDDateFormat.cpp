@@ -16,12 +16,7 @@ TLMDNowSource DateFormat_Now = nullptr;
 
 // The code points of a UTF-8 text (the engine's reading: a bad byte is one U+FFFD).
 std::u32string DateFormat_Chars(const std::string& S) {
-    TLMDEditText t;
-    t.SetText(S);
-    std::u32string out;
-    out.reserve(t.GetLength());
-    for (int i = 1; i <= t.GetLength(); ++i) out += t.CharAt(i);
-    return out;
+    return LMDEditChars(S);
 }
 
 char32_t DateFormat_Upper(char32_t C) {

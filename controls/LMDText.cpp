@@ -11,8 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <numbers>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -49,7 +52,9 @@ void Text_Resolve(vcl::TObject* Sender, std::string& S, const TLMDGetVariableEve
 // Chunks are small while the documents are (captions, short pages). Once the nodes alive fill a megabyte, a large
 // document is being built (a table of a million cells): new chunks are then one huge page each, which the system
 // maps at once instead of faulting in 4 KB at a time, and which cost the processor one address translation instead
-// of 512. When those documents are freed, chunks are small again.
+// of 512. When those documents are freed, chunks are small again, and up to 32 MB of the freed large chunks are kept
+// for the next large document (a page parsed again, the next file read): memory handed back to the system must be
+// faulted in and cleared again, which costs more than building the nodes in it.
 namespace {
 
 constexpr std::size_t kTextHeap_ChunkBytes = 64 * 1024;
@@ -61,6 +66,19 @@ constexpr std::size_t kTextHeap_Align = 16;
 constexpr std::size_t kTextHeap_LargestBlock = kTextHeap_ChunkBytes / 16;
 
 std::atomic<std::size_t> gTextHeap_LiveChunks{0};
+
+// Freed large chunks kept for reuse.
+constexpr std::size_t kTextHeap_KeptLargeChunks = 16;
+
+struct TextHeap_Kept {
+    std::mutex Lock;
+    std::vector<void*> Chunks;
+};
+
+TextHeap_Kept& TextHeap_KeptChunks() {
+    static auto* kept = new TextHeap_Kept; // never freed: nodes may be freed while statics are destroyed
+    return *kept;
+}
 
 // Under the address sanitizer every node comes from the general heap, so that a use after free is still found.
 #if defined(__SANITIZE_ADDRESS__)
@@ -89,11 +107,20 @@ void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
     if (Chunk->Held.fetch_sub(Count, std::memory_order_acq_rel) == Count) {
         const bool large = Chunk->Large;
         Chunk->~TextHeap_Chunk();
-        if (large)
-            ::munmap(Chunk, kTextHeap_LargeChunkBytes);
-        else
-            std::free(Chunk);
         gTextHeap_LiveChunks.fetch_sub(1, std::memory_order_relaxed);
+        if (!large) {
+            std::free(Chunk);
+            return;
+        }
+        {
+            TextHeap_Kept& kept = TextHeap_KeptChunks();
+            std::lock_guard<std::mutex> lock(kept.Lock);
+            if (kept.Chunks.size() < kTextHeap_KeptLargeChunks) {
+                kept.Chunks.push_back(Chunk);
+                return;
+            }
+        }
+        ::munmap(Chunk, kTextHeap_LargeChunkBytes);
     }
 }
 
@@ -101,6 +128,15 @@ void TextHeap_Release(TextHeap_Chunk* Chunk, std::size_t Count) {
 // left it), aligned to its size so that it can be one huge page; the system may refuse the huge page and map small
 // ones as usual.
 void* TextHeap_MapLarge() {
+    {
+        TextHeap_Kept& kept = TextHeap_KeptChunks();
+        std::lock_guard<std::mutex> lock(kept.Lock);
+        if (!kept.Chunks.empty()) {
+            void* chunk = kept.Chunks.back();
+            kept.Chunks.pop_back();
+            return chunk;
+        }
+    }
     constexpr std::size_t kSpan = 2 * kTextHeap_LargeChunkBytes;
     void* mapped = ::mmap(nullptr, kSpan, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
@@ -175,19 +211,39 @@ void TLMDBaseText::operator delete(void* Block) noexcept {
 
 // ---- TLMDBaseText --------------------------------------------------------------------------------------------------
 
+namespace {
+
+bool MeasureKey_Is(const TLMDBaseText::MeasureKey& Key, vcl::TFont* Font, bool SingleLine, bool WordWrap) {
+    return Key.SingleLine == SingleLine && Key.WordWrap == WordWrap && Key.FontSize == Font->Size() &&
+           Key.FontStyle == Font->Style() && rtl::SameText(Key.FontName, Font->Name());
+}
+
+// The one kept key equal to the font and flags. Keys are never freed: nodes of any thread may point to them.
+const TLMDBaseText::MeasureKey* MeasureKey_Of(vcl::TFont* Font, bool SingleLine, bool WordWrap) {
+    thread_local const TLMDBaseText::MeasureKey* last = nullptr; // measuring goes through many nodes with one font
+    if (last && MeasureKey_Is(*last, Font, SingleLine, WordWrap)) return last;
+    static std::mutex lock;
+    static auto* keys = new std::vector<std::unique_ptr<TLMDBaseText::MeasureKey>>;
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& key : *keys)
+        if (MeasureKey_Is(*key, Font, SingleLine, WordWrap)) return last = key.get();
+    auto key = std::make_unique<TLMDBaseText::MeasureKey>();
+    key->FontName = rtl::UpperCase(Font->Name());
+    key->FontSize = Font->Size();
+    key->FontStyle = Font->Style();
+    key->SingleLine = SingleLine;
+    key->WordWrap = WordWrap;
+    keys->push_back(std::move(key));
+    return last = keys->back().get();
+}
+
+} // namespace
+
 bool TLMDBaseText::NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont* Font, bool SingleLine,
                                         bool WordWrap) {
     // The key is the font the node is measured with. Its style belongs to the key too: a bold font measures wider.
-    if (measured_ && cachedSingleLine_ == SingleLine && cachedWordWrap_ == WordWrap &&
-        cachedFontSize_ == Font->Size() && cachedFontStyle_ == Font->Style() &&
-        rtl::SameText(cachedFontName_, Font->Name()))
-        return false;
-    measured_ = true;
-    cachedSingleLine_ = SingleLine;
-    cachedWordWrap_ = WordWrap;
-    cachedFontName_ = Font->Name();
-    cachedFontSize_ = Font->Size();
-    cachedFontStyle_ = Font->Style();
+    if (measuredWith_ && MeasureKey_Is(*measuredWith_, Font, SingleLine, WordWrap)) return false;
+    measuredWith_ = MeasureKey_Of(Font, SingleLine, WordWrap);
     return true;
 }
 

@@ -102,15 +102,20 @@ protected:
     // Copies this class's own fields from Source (each class calls its base first).
     virtual void CopyFrom(const TLMDBaseText& Source);
     // Forgets the cached measurement.
-    void InvalidateMeasure() { measured_ = false; }
+    void InvalidateMeasure() { measuredWith_ = nullptr; }
+
+public:
+    // What a node was last measured with. A program meets few of them, so each is kept once for every node, and a
+    // node (a document has one per word and blank) holds only a pointer to it.
+    struct MeasureKey {
+        std::string FontName; // upper-cased: names compare without case
+        int FontSize = 0;
+        vcl::TFontStyles FontStyle;
+        bool SingleLine = false, WordWrap = false;
+    };
 
 private:
-    // The key of the last measuring (its members ordered so that a node of many words stays small).
-    int cachedFontSize_ = 0;
-    bool measured_ = false;
-    bool cachedSingleLine_ = false, cachedWordWrap_ = false;
-    vcl::TFontStyles cachedFontStyle_;
-    std::string cachedFontName_;
+    const MeasureKey* measuredWith_ = nullptr; // nullptr until measured
 };
 
 // Children stacked top to bottom with 2 pixels between them.

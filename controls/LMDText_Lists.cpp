@@ -192,6 +192,16 @@ void TLMDRepeat::CopyFrom(const TLMDBaseText& Source) {
 
 // ---- TLMDImage -----------------------------------------------------------------------------------------------------
 
+namespace {
+// The largest width or height an image is laid out with: far beyond any screen, yet lines and pages of such pieces
+// still add up within an int. A width or height near the integer limits, or below zero, is held to 0 .. this (0: the
+// picture's own size).
+constexpr int kImage_MaxSide = 32767;
+int Image_Side(const std::string& Text) {
+    return std::clamp(rtl::StrToIntDef(Text, 0), 0, kImage_MaxSide);
+}
+} // namespace
+
 TLMDImage::TLMDImage(TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent), Picture(new vcl::TPicture) {}
 
 TLMDImage::TLMDImage(TLMDParsedTextList* AParent, const std::string& ASrc, const std::string& AWidth,
@@ -224,11 +234,11 @@ TLMDImage::~TLMDImage() {
 }
 
 int TLMDImage::GetWidth() const {
-    return rtl::StrToIntDef(ImageWidth, 0);
+    return Image_Side(ImageWidth);
 }
 
 int TLMDImage::GetHeight() const {
-    return rtl::StrToIntDef(ImageHeight, 0);
+    return Image_Side(ImageHeight);
 }
 
 int TLMDImage::GetImageIndex() const {
@@ -243,8 +253,8 @@ void TLMDImage::CalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bo
     if (!HasGraphic() && OnGraphicError.Assigned()) OnGraphicError(this, Picture, Src, GetImageIndex());
     const int w = GetWidth(), h = GetHeight();
     if (HasGraphic()) {
-        Width = w != 0 ? w : Picture->Width();
-        Height = h != 0 ? h : Picture->Height();
+        Width = w != 0 ? w : std::min(Picture->Width(), kImage_MaxSide);
+        Height = h != 0 ? h : std::min(Picture->Height(), kImage_MaxSide);
     } else {
         Width = w != 0 ? w : 24;
         Height = h != 0 ? h : 24;

@@ -21,27 +21,67 @@ namespace {
     throw rtl::EUserMessage(FilterMessageTitle, text);
 }
 
-// Step 2: the ticked rule texts must parse (their OR note after "|" aside) before anything is touched.
-void CheckRuleTexts(const FilterPanelState& panel) {
-    for (int k = SimpleFilterCount + 1; k <= FilterCount; ++k) {
-        if (!panel.Checked[static_cast<size_t>(k - 1)]) continue;
-        const std::string text = RuleTextWithoutPermit(panel.Conditions[static_cast<size_t>(k - 1)]);
-        try {
-            if (k == 21)
-                ParseListSpec(text);
-            else
-                ParsePairedSpec(text);
-        } catch (const std::exception&) {
-            Refuse(RuleCheckFormatError(k));
+// What keeps a filter's condition from being used.
+enum class ConditionFault {
+    None,
+    LineBreak,  // any filter's condition: it cannot be stored on its line (saving the panel refuses it)
+    Missing,    // a ticked filter without a condition (a blank is one), refused once the panel is saved
+    RuleFormat, // a ticked rule text (filters 20 to 22, the OR note after "|" aside) that does not parse, refused
+                // before anything is touched
+    ListFormat, // a ticked number list (filters 1 to 19) that does not parse, refused when the conditions are read
+};
+
+struct FirstFault {
+    int Filter = 0;
+    ConditionFault Fault = ConditionFault::None;
+    bool PanelSaves = true; // no condition holds a line break
+};
+
+ConditionFault FaultOf(const FilterPanelState& panel, int k) {
+    const std::string& condition = panel.Conditions[static_cast<size_t>(k - 1)];
+    if (condition.find_first_of("\r\n") != std::string::npos) return ConditionFault::LineBreak;
+    if (!panel.Checked[static_cast<size_t>(k - 1)]) return ConditionFault::None;
+    if (condition.empty()) return ConditionFault::Missing;
+    try {
+        if (k <= SimpleFilterCount) {
+            ParseNumberList(condition);
+            return ConditionFault::None;
         }
+        const std::string text = RuleTextWithoutPermit(condition);
+        if (k == 21)
+            ParseListSpec(text);
+        else
+            ParsePairedSpec(text);
+    } catch (const std::exception&) {
+        return k <= SimpleFilterCount ? ConditionFault::ListFormat : ConditionFault::RuleFormat;
     }
+    return ConditionFault::None;
 }
 
-// Step 7: a ticked filter needs a condition (a blank is one).
-void CheckConditionsPresent(const FilterPanelState& panel) {
-    for (int k = 0; k < FilterCount; ++k)
-        if (panel.Checked[static_cast<size_t>(k)] && panel.Conditions[static_cast<size_t>(k)].empty())
-            Refuse(std::string(Filters[static_cast<size_t>(k)].Caption) + " emptry!");
+// The checks of steps 2 to 9 run at their own steps, yet each of them finds the same filter: the first one, in filter
+// order, whose condition cannot be used, so the message names the first bad filter whatever else is wrong further
+// down the panel.
+FirstFault FindFirstFault(const FilterPanelState& panel) {
+    FirstFault first;
+    for (int k = 1; k <= FilterCount; ++k) {
+        const ConditionFault fault = FaultOf(panel, k);
+        if (fault == ConditionFault::LineBreak) first.PanelSaves = false;
+        if (fault != ConditionFault::None && first.Fault == ConditionFault::None) first.Filter = k, first.Fault = fault;
+    }
+    return first;
+}
+
+// The message of a missing or malformed condition (a line break is named by saving the panel).
+std::string FaultText(const FirstFault& first) {
+    const FilterInfo& filter = Filters[static_cast<size_t>(first.Filter - 1)];
+    switch (first.Fault) {
+    case ConditionFault::Missing:
+        return std::string(filter.Caption) + " emptry!";
+    case ConditionFault::RuleFormat:
+        return RuleCheckFormatError(first.Filter);
+    default:
+        return filter.FormatError;
+    }
 }
 
 void WriteCountList(const std::string& fileName, const std::array<int64_t, 100>* counts) {
@@ -89,14 +129,17 @@ void RunFilters(const FilterRunRequest& request, FilterRunOutcome& outcome) {
                      [&](int p) { return p >= 1 && p <= perTicket; }))
         Refuse("No position of the tickets' numbers is ticked: tick the positions to test, then filter again.");
 
-    // 2 to 4.
-    CheckRuleTexts(request.Panel);
+    // 2 to 4. The ticked rule texts must parse before anything is touched. A fault ahead of a line break that keeps
+    // the panel from being saved is named now as well.
+    const FirstFault first = FindFirstFault(request.Panel);
+    if (first.Fault == ConditionFault::RuleFormat || (!first.PanelSaves && first.Fault != ConditionFault::LineBreak))
+        Refuse(FaultText(first));
     outcome.TicketsBefore = tickets->RecordCount();
 
-    // 6 and 7. The panel into "Filters.INI"; every ticked filter has a condition.
+    // 6 and 7. The panel into "Filters.INI" (refused for a line break); every ticked filter has a condition.
     const std::string conditionFile = folder + FiltersIniFile;
     SaveFilterPanel(request.Panel, conditionFile);
-    CheckConditionsPresent(request.Panel);
+    if (first.Fault == ConditionFault::Missing) Refuse(FaultText(first));
 
     // 8 and 9. The past draws, then every condition parsed: a malformed one stops the run here.
     PastDrawNumbers.clear();

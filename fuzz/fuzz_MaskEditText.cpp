@@ -40,6 +40,10 @@ void MaskFuzz_Mask(std::string_view Mask, std::string_view Text) {
 }
 
 void MaskFuzz_Date(std::string_view Pattern, std::string_view Text) {
+    // Every position of the text is asked for its part below, each question a walk over pattern and text: the long
+    // inputs the mask mode takes are cut to lengths far beyond any date.
+    Pattern = Pattern.substr(0, 256);
+    Text = Text.substr(0, 256);
     TLMDDateFormat f;
     f.SetFormat(dfCustom);
     f.SetFormatStr(LMDEditValidUtf8(Pattern));

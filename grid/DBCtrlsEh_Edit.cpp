@@ -890,6 +890,8 @@ void TCustomDBEditEh::SetFocused(bool Value) {
     focused_ = Value;
     if (Alignment() != taLeftJustify && !IsMasked()) Invalidate();
     dataLink_->Reset();
+    // The focus is known to have gone only at CM_EXIT, after WM_KILLFOCUS: the flat border follows it here.
+    UpdateDrawBorder();
 }
 
 void TCustomDBEditEh::CMEnter(TMessage& Message) {

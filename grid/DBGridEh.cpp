@@ -373,7 +373,7 @@ void TCustomDBGridEh::SetReadOnly(bool Value) {
 }
 
 void TCustomDBGridEh::SetRowHeight(int Value) {
-    if (Value < 0) Value = 0;
+    Value = std::clamp(Value, 0, kGridMaxCellExtent);
     if (Value == rowHeight_) return;
     rowHeight_ = Value;
     LayoutChanged();
@@ -382,6 +382,10 @@ void TCustomDBGridEh::SetRowHeight(int Value) {
 void TCustomDBGridEh::SetRowLines(int Value) {
     if (Value < 0) Value = 0;
     if (Value == rowLines_) return;
+    // A row taller than any cell can be: one refusal here, instead of a layout that cannot be drawn.
+    const FontMetricsEh m = MeasureFont(Font());
+    const int maxLines = kGridMaxCellExtent / std::max(1, m.ExternalLeading + m.Height);
+    if (Value > maxLines) throw EInvalidGridOperation(rtl::Format(gridmsg::SRowLinesTooMany, Value, maxLines));
     rowLines_ = Value;
     LayoutChanged();
 }
@@ -393,7 +397,7 @@ void TCustomDBGridEh::SetRowSizingAllowed(bool Value) {
 }
 
 void TCustomDBGridEh::SetTitleHeight(int Value) {
-    titleHeight_ = Value;
+    titleHeight_ = std::clamp(Value, -kGridMaxCellExtent, kGridMaxCellExtent);
     LayoutChanged();
 }
 
@@ -412,7 +416,7 @@ void TCustomDBGridEh::Grid_TitleImagesChanged(TObject*) {
 }
 
 void TCustomDBGridEh::SetTitleLines(int Value) {
-    titleLines_ = Value;
+    titleLines_ = std::clamp(Value, 0, kGridMaxCellExtent);
     LayoutChanged();
 }
 
@@ -834,8 +838,11 @@ void TCustomDBGridEh::InternalLayout() {
         const int lineWidth = Grid_RowLineWidth();
         const int rowExtra = (flat_ ? 1 : 3) + lineWidth;
         const int h = std::max(1, m.WgHeight);
-        int rowHeight =
-            rowHeight_ > 0 || rowLines_ > 0 ? rowHeight_ + (m.ExternalLeading + m.Height) * rowLines_ : h + rowExtra;
+        // In 64 bits and held to the tallest row: a font made larger after RowLines was set may ask for more.
+        int rowHeight = static_cast<int>(std::min<int64_t>(
+            rowHeight_ > 0 || rowLines_ > 0 ? rowHeight_ + int64_t{m.ExternalLeading + m.Height} * rowLines_
+                                            : h + rowExtra,
+            kGridMaxCellExtent));
         if (optionsEh_.Contains(dghFitRowHeightToText)) {
             const int q = (rowHeight - rowExtra) / h, r = (rowHeight - rowExtra) % h;
             rowHeight = (r <= h / 2 && q > 0) ? q * h + rowExtra : (q + 1) * h + rowExtra;
@@ -869,8 +876,10 @@ void TCustomDBGridEh::InternalLayout() {
                 if (height > tallestHeight) tallest = font, tallestHeight = height;
             }
             const FontMetricsEh t = MeasureFont(tallest);
-            SetRowHeights(0, titleLines_ * t.Height + t.ExternalLeading + titleHeight_ + 2 +
-                                 (options_.Contains(dgRowLines) ? 1 : 0));
+            SetRowHeights(
+                0, static_cast<int>(std::clamp<int64_t>(int64_t{titleLines_} * t.Height + t.ExternalLeading +
+                                                            titleHeight_ + 2 + (options_.Contains(dgRowLines) ? 1 : 0),
+                                                        0, kGridMaxCellExtent)));
         }
         if (options_.Contains(dgTitles) && useMultiTitle_) {
             // The caption levels of the columns' titles joined into a tree; the title row is as high as it needs.

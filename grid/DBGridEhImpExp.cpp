@@ -11,9 +11,10 @@
 #include "platform/wm/Clipboard.h"
 #include "platform/wm/Messages.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 using namespace vcl;
 
@@ -76,28 +77,75 @@ private:
     db::TBookmarkStr bookmark_;
 };
 
-// Gives a memory target room for the whole run once the first records show how long a record is: a block of many
-// megabytes that grows step by step is copied at every step, and each copy fills pages the system has to hand out
-// afresh. Other targets are left alone.
-class ImpExp_Presizer {
+// A size for a message: whole kilobytes below a megabyte (at least 1), else megabytes or gigabytes with one decimal.
+std::string ImpExp_Size(int64_t Bytes) {
+    constexpr double kMB = 1024.0 * 1024.0;
+    if (Bytes < 1024 * 1024) return rtl::Format("%d KB", static_cast<int>(std::max<int64_t>(1, (Bytes + 1023) / 1024)));
+    if (Bytes < 1024 * 1024 * 1024) return rtl::Format("%.1f MB", static_cast<double>(Bytes) / kMB);
+    return rtl::Format("%.1f GB", static_cast<double>(Bytes) / (kMB * 1024.0));
+}
+
+// The stream an export to a file writes through: a buffered writer keeps the system calls few. Once the first
+// records show how long the file will be, it is refused while next to nothing is on the disk when the disk has not
+// room for it, instead of failing when the disk is full many gigabytes later.
+class ImpExp_FileStream : public rtl::TStream {
 public:
-    ImpExp_Presizer(rtl::TStream* Target, int64_t Records)
-        : memory_(dynamic_cast<DBGridEhByteStream*>(Target)), records_(Records),
-          start_(memory_ ? memory_->Bytes().size() : 0) {}
-    void Written(int64_t Done) {
-        if (!memory_ || Done != kSample || records_ <= Done) return;
-        const size_t now = memory_->Bytes().size();
-        const size_t perRecord = (now - start_) / static_cast<size_t>(Done) + 1;
-        const size_t rest = perRecord * static_cast<size_t>(records_ - Done);
-        // An eighth more for records longer than the first ones, and room for what follows the records.
-        memory_->Reserve(now + rest + rest / 8 + 4096);
+    ImpExp_FileStream(rtl::TBufferedFileWriter& W, std::string FileName, std::string Folder)
+        : w_(W), fileName_(std::move(FileName)), folder_(std::move(Folder)) {}
+    int64_t Read(void*, int64_t) override { return 0; }
+    int64_t Write(const void* Buffer, int64_t Count) override {
+        w_.Write(std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Count)));
+        size_ += Count;
+        return Count;
+    }
+    int64_t Seek(int64_t Offset, rtl::TSeekOrigin Origin) override {
+        return Origin == rtl::TSeekOrigin::soEnd ? size_ + Offset : size_;
+    }
+    int64_t Size() const { return size_; }
+    // Expected: the size the whole file will reach. What was written so far may be on the disk already (its room taken
+    // from the free room): only the rest is asked of the free room.
+    void CheckRoom(int64_t Expected) const {
+        const int64_t free = rtl::DiskFree(folder_);
+        if (free >= 0 && Expected - size_ > free)
+            throw rtl::EFCreateError(
+                rtl::Format(gridmsg::SExportFailed, fileName_,
+                            rtl::Format(gridmsg::SExportNoRoom, ImpExp_Size(Expected), ImpExp_Size(free))));
     }
 
 private:
+    rtl::TBufferedFileWriter& w_;
+    std::string fileName_, folder_;
+    int64_t size_ = 0;
+};
+
+// Once the first records show how long a record is, works out how long the whole run's output will be: a memory
+// target gets room for all of it at once (a block of many megabytes that grows step by step is copied at every step,
+// and each copy fills pages the system has to hand out afresh); a file checks that the disk has room for it. Other
+// targets are left alone.
+class ImpExp_Presizer {
+public:
+    ImpExp_Presizer(rtl::TStream* Target, int64_t Records)
+        : memory_(dynamic_cast<DBGridEhByteStream*>(Target)), file_(dynamic_cast<ImpExp_FileStream*>(Target)),
+          records_(Records), start_(Size()) {}
+    void Written(int64_t Done) {
+        if ((!memory_ && !file_) || Done != kSample || records_ <= Done) return;
+        const int64_t now = Size();
+        const int64_t perRecord = (now - start_) / Done + 1;
+        const int64_t rest = perRecord * (records_ - Done);
+        // An eighth more for records longer than the first ones, and room for what follows the records.
+        const int64_t expected = now + rest + rest / 8 + 4096;
+        if (memory_) memory_->Reserve(static_cast<size_t>(expected));
+        if (file_) file_->CheckRoom(expected);
+    }
+
+private:
+    int64_t Size() const { return memory_ ? static_cast<int64_t>(memory_->Bytes().size()) : file_ ? file_->Size() : 0; }
+
     static constexpr int64_t kSample = 64;
     DBGridEhByteStream* memory_;
+    ImpExp_FileStream* file_;
     int64_t records_;
-    size_t start_;
+    int64_t start_;
 };
 
 } // namespace
@@ -182,17 +230,22 @@ void TDBGridEhExport::ExportToStream(rtl::TStream& AStream, bool IsExportAll) {
     if (type == gstNon) return;
     db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
     if (!dataSet) return;
+    // The grid keeps its view: the record in the middle of it and the current one come back where they were.
+    DBGridEh->SaveBookmark();
     dataSet->DisableControls();
     ImpExp_SavedPlace saved(dataSet);
+    auto restore = [&] {
+        saved.Restore();
+        dataSet->EnableControls();
+        DBGridEh->RestoreBookmark();
+    };
     try {
         Export_Walk(type);
     } catch (...) {
-        saved.Restore();
-        dataSet->EnableControls();
+        restore();
         throw;
     }
-    saved.Restore();
-    dataSet->EnableControls();
+    restore();
     WriteSuffix();
 }
 
@@ -358,6 +411,8 @@ void TDBGridEhExport::WriteRecord(const TColumnsEhList& ColumnsList) {
 }
 
 void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll) {
+    // Nothing selected: nothing to save, and a file of that name stays as it is.
+    if (!IsExportAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
     // The file is made beside its target and takes its place only when whole: a failed export leaves the old file (or
     // none) and no partial one.
     const std::string target = rtl::ResolvePath(FileName);
@@ -368,24 +423,7 @@ void TDBGridEhExport::ExportToFile(const std::string& FileName, bool IsExportAll
     try {
         {
             rtl::TBufferedFileWriter writer(scratch, 1 << 20, FileName);
-            // The exporter writes through a stream; the buffered writer keeps the system calls few.
-            class ImpExp_WriterStream : public rtl::TStream {
-            public:
-                explicit ImpExp_WriterStream(rtl::TBufferedFileWriter& W) : w_(W) {}
-                int64_t Read(void*, int64_t) override { return 0; }
-                int64_t Write(const void* Buffer, int64_t Count) override {
-                    w_.Write(std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(Count)));
-                    size_ += Count;
-                    return Count;
-                }
-                int64_t Seek(int64_t Offset, rtl::TSeekOrigin Origin) override {
-                    return Origin == rtl::TSeekOrigin::soEnd ? size_ + Offset : size_;
-                }
-
-            private:
-                rtl::TBufferedFileWriter& w_;
-                int64_t size_ = 0;
-            } stream(writer);
+            ImpExp_FileStream stream(writer, FileName, folder.empty() ? std::string(".") : folder);
             ExportToStream(stream, IsExportAll);
             writer.Close();
         }
@@ -553,9 +591,12 @@ size_t DBGridEh_DecodeUtf8(std::string_view Text, size_t Pos, uint32_t& CodePoin
 void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     db::TDataSet* dataSet = ImpExp_DataSet(DBGridEh);
     if (!dataSet) return;
+    // Nothing selected: the clipboard keeps what it holds.
+    if (!IsCopyAll && DBGridEh->Selection()->SelectionType() == gstNon) return;
     if (!CF_VCLDBIF) DBGridEhImpExpRegisterFormats();
     TClipboard* clipboard = Clipboard();
     clipboard->Open();
+    DBGridEh->SaveBookmark();
     dataSet->DisableControls();
     try {
         // Each format is made in memory and handed to the clipboard as it is, without a copy: the RTF of a long
@@ -576,10 +617,12 @@ void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll) {
     } catch (...) {
         clipboard->Close();
         dataSet->EnableControls();
+        DBGridEh->RestoreBookmark();
         throw;
     }
     clipboard->Close();
     dataSet->EnableControls();
+    DBGridEh->RestoreBookmark();
 }
 
 void DBGridEh_DoCutAction(TCustomDBGridEh* DBGridEh, bool IsCutAll) {

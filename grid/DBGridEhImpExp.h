@@ -69,6 +69,9 @@ inline constexpr const char* SExportTooManyRows =
 inline constexpr const char* SExportTooManyColumns =
     "The grid has %d columns to export; a spreadsheet file holds at most %d.";
 inline constexpr const char* SExportFailed = "Cannot save %s: %s";
+// The reason of SExportFailed for a file the disk has no room for: the size it would reach, the room there is.
+inline constexpr const char* SExportNoRoom = "there is not enough room on the disk: the file needs about %s, and %s "
+                                             "are free.";
 } // namespace gridmsg
 
 // ---- exporters ---------------------------------------------------------------------------------------------------
@@ -84,7 +87,8 @@ public:
 
     TCustomDBGridEh* DBGridEh = nullptr;
     virtual void ExportToStream(rtl::TStream& AStream, bool IsExportAll);
-    // The file is written beside its target and replaces it only when whole.
+    // The file is written beside its target and replaces it only when whole. Without IsExportAll and with nothing
+    // selected nothing is written: no file is made and one of that name is left as it is.
     virtual void ExportToFile(const std::string& FileName, bool IsExportAll);
 
 protected:
@@ -401,7 +405,7 @@ void LoadDBGridEhFromImportFile(TDBGridEhImportClass ImportClass, TCustomDBGridE
                                 const std::string& FileName, bool IsLoadAll);
 
 // Puts the selection (everything with IsCopyAll) on the clipboard as text, Unicode text, "Csv", "Rich Text Format"
-// and "VCLDBIF", all at once.
+// and "VCLDBIF", all at once. With nothing selected (and not IsCopyAll) the clipboard is left as it is.
 void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll);
 void DBGridEh_DoCutAction(TCustomDBGridEh* DBGridEh, bool IsCutAll);
 // Deletes the selected records, or clears the selected cells; asks first when the grid's Options hold

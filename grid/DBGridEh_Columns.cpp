@@ -881,6 +881,8 @@ int TColumnEh::Width() const {
 }
 
 void TColumnEh::SetWidth(int Value) {
+    // Held to what a grid cell can be (a stored width near the integer limits); -1 stands for no width.
+    Value = std::clamp(Value, -1, kGridMaxCellExtent);
     TCustomDBGridEh* grid = GetGrid();
     db::TField* field = Field();
     if (grid && field && !stored_ && Value >= 0) {
@@ -1083,6 +1085,8 @@ void TColumnEh::SetEditMask(const std::string& Value) {
 }
 
 void TColumnEh::SetDropDownWidth(int Value) {
+    // -1: as wide as the list's columns; 0: as wide as the cell; more: that wide, held to what a window can be.
+    Value = std::clamp(Value, -1, kGridMaxCellExtent);
     if (Value == dropDownWidth_) return;
     dropDownWidth_ = Value;
     Notify(false);

@@ -156,23 +156,28 @@ void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, in
     }
     const int w = std::max(0, ARect.Width()), h = std::max(0, ARect.Height());
     if (w == 0 || h == 0) return;
+    // Only the part of the cell the canvas can show goes through the bitmap, placed as in the whole cell: a cell far
+    // larger than the window (a stored width or row height near the limits) costs no more than what is shown of it.
+    TRect shown;
+    if (!gdi::IntersectRect(shown, ARect, ACanvas->ClipRect())) return;
+    const int ox = shown.Left - ARect.Left, oy = shown.Top - ARect.Top, sw = shown.Width(), sh = shown.Height();
     TBitmap* bitmap = UsesBitmap();
     try {
-        if (bitmap->Width() < w) bitmap->SetWidth(w);
-        if (bitmap->Height() < h) bitmap->SetHeight(h);
+        if (bitmap->Width() < sw) bitmap->SetWidth(sw);
+        if (bitmap->Height() < sh) bitmap->SetHeight(sh);
         TCanvas* canvas = bitmap->Canvas();
         canvas->SetFont(ACanvas->Font());
         canvas->Font()->SetColor(ACanvas->Font()->Color());
         canvas->Brush()->SetColor(ACanvas->Brush()->Color());
         canvas->Brush()->SetStyle(bsSolid);
-        canvas->FillRect({0, 0, w, h});
+        canvas->FillRect({0, 0, sw, sh});
         gdi::HDC dc = Text_FontDC(canvas);
         gdi::SetBkMode(dc, gdi::TRANSPARENT);
         gdi::SetTextColor(dc, gdi::ColorToRGB(ACanvas->Font()->Color()));
         unsigned flags = kAlignFlags[Alignment] | kRTLFlag[RightToLeftReading ? 1 : 0];
         if (MultyL) flags |= gdi::DT_WORDBREAK;
         if (EndEllipsis) flags |= gdi::DT_END_ELLIPSIS;
-        TRect textRect{DX, DY, w - DX, h - DY};
+        TRect textRect{DX - ox, DY - oy, w - DX - ox, h - DY - oy};
         gdi::DRAWTEXTPARAMS params;
         params.iLeftMargin = LeftMarg;
         params.iRightMargin = RightMarg;
@@ -187,7 +192,7 @@ void WriteTextEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int DX, in
         }
         if (DX > 0) ++textRect.Bottom;
         gdi::DrawTextEx(dc, Text, &textRect, flags, &params);
-        ACanvas->CopyRect(ARect, canvas, {0, 0, w, h});
+        ACanvas->CopyRect(shown, canvas, {0, 0, sw, sh});
     } catch (...) {
         ReleaseBitmap();
         throw;

@@ -16,4 +16,6 @@ inline constexpr const char* SCircularDataLink = "Circular datalinks are not all
 inline constexpr const char* SPropDefByLookup = "Property already defined by lookup field";
 // "Possible " + the scroll bar's name + this.
 inline constexpr const char* SExtScrollBarAttached = " already attached to the other control.";
+// RowLines set to more lines than a row can be high: the lines asked for, the most the grid's font allows.
+inline constexpr const char* SRowLinesTooMany = "A grid row cannot hold %d lines: at most %d lines of its font fit.";
 } // namespace gridmsg

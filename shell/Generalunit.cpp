@@ -129,8 +129,15 @@ std::string GridExportTarget(const std::string& chosen, int kind) {
     return name;
 }
 
+bool GridHasSelection(TDBGridEh* Grid) {
+    if (Grid->Selection()->SelectionType() != gstNon) return true;
+    rtl::ShowUserMessage("Tip!", "Nothing selected.", rtl::MessageButtons::Ok, rtl::MessageIcon::Information);
+    return false;
+}
+
 void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
     if (!Grid) return;
+    if (!SaveAll && !GridHasSelection(Grid)) return;
     vcl::TObjectPtr<vcl::TSaveDialog> dialog(vcl::New<vcl::TSaveDialog>(vcl::Application));
     dialog->Title = "Save As";
     dialog->Filter = GridExportFilter(Kind);
@@ -144,7 +151,7 @@ void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind) {
 }
 
 void CopyGridSelection(TDBGridEh* Grid) {
-    if (Grid) DBGridEh_DoCopyAction(Grid, false);
+    if (Grid && GridHasSelection(Grid)) DBGridEh_DoCopyAction(Grid, false);
 }
 
 void StartPrintCanvas(vcl::TCanvas& Canvas, const std::string& FontName, int FontSize) {

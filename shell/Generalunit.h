@@ -56,11 +56,15 @@ std::string GridExportFileName(const std::string& chosen, int kind);
 // exists ("File：" + name + "Exists Replace ？", title "Tip!", warning, Yes and No). Empty when nothing is to be
 // written: a kind other than 1 to 3, or any answer but Yes. The export then replaces the file.
 std::string GridExportTarget(const std::string& chosen, int kind);
+// Whether anything of the grid is selected; when nothing is, says so ("Nothing selected.", title "Tip!").
+bool GridHasSelection(TDBGridEh* Grid);
 // "Save As": the save dialog (title "Save As", the kind's filter), then the grid written through the kind's exporter
 // to GridExportTarget of the chosen name: every record with SaveAll, else the grid's selection. A cancelled dialog,
-// a refused replacement or another kind writes nothing.
+// a refused replacement or another kind writes nothing. Without SaveAll and with nothing selected the user is told
+// so before any dialog, and nothing is written.
 void SaveGridToFile(TDBGridEh* Grid, bool SaveAll, int Kind);
-// "Copy Selected": the grid's selection on the clipboard (as text, spreadsheet and rich text at once).
+// "Copy Selected": the grid's selection on the clipboard (as text, spreadsheet and rich text at once); with nothing
+// selected the user is told so and the clipboard keeps what it holds.
 void CopyGridSelection(TDBGridEh* Grid);
 
 // The printer's canvas keeps its font, brush and pen from one print to the next: every print starts from black text

@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streaming.h"
@@ -293,6 +294,14 @@ TStatGridLook TfrmSta::Sta_BuildPage(int page) {
     }
 }
 
+namespace {
+
+// What a title cell takes beside its text, and the face a title too wide for its column is drawn in.
+constexpr int StatTitleMargin = 4;
+constexpr const char* StatNarrowFontName = "Arial Narrow";
+
+} // namespace
+
 void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
     TDBGridEh* grid = PageGrid(page);
     // Binding the grid shared data source again changes nothing; the grid made its columns anew when the build
@@ -310,6 +319,18 @@ void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
         if (c.FontColor != StatKeepColor) column->Font()->SetColor(c.FontColor);
         if (c.Width > 0) column->SetWidth(c.Width);
     }
+    // When a title is wider than its column, the titles take the narrow face at their size, all of them so that the
+    // row reads as one: each column keeps the width its field's size gives it, and the titles stand whole ("High Odd",
+    // "Max Distance").
+    vcl::TBitmap measure(1, 1, vcl::pf24bit);
+    bool tooWide = false;
+    for (int i = 0; i < columns->Count() && !tooWide; ++i) {
+        TColumnEh* column = columns->GetColumn(i);
+        measure.Canvas()->Font()->Assign(column->Title()->Font());
+        tooWide = measure.Canvas()->TextWidth(column->Title()->Caption()) + StatTitleMargin > column->Width();
+    }
+    for (int i = 0; i < columns->Count() && tooWide; ++i)
+        columns->GetColumn(i)->Title()->Font()->SetName(StatNarrowFontName);
     grid->EndLayout();
     if (page == DivisorPage || page == MultiplePage) {
         rtl::TStrings* lines = (page == DivisorPage ? ysMemo : mMemo)->Lines();

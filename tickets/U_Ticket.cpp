@@ -100,7 +100,7 @@ void Ticket_RegisterClasses() {
                                                          gauge::TCGauge, vcl::TPanel, vcl::TLabel, vcl::TMemo,
                                                          vcl::TCheckListBox, vcl::TRadioButton, vcl::TBevel,
                                                          vcl::TPopupMenu, vcl::TMenuItem, vcl::TSaveDialog,
-                                                         vcl::TOpenDialog>(),
+                                                         vcl::TOpenDialog, vcl::TImage>(),
                                      true);
     (void)registered;
 }
@@ -129,7 +129,7 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
     VCL_FIELDS(p, TfrmTicket, PageControl, ctTabSheet, wtTabSheet, rtTabSheet, FilterTabSheet, LMDTabSheet4,
                LMDScrollBox1, LMDScrollBox2, LMDScrollBox3, LMDScrollBox4, LMDScrollBox5, CountLabel, ctDBGridEh,
                seComboBox, Panel3, LMDTextButton1, LMDTextButton2, LMDTextButton3, LMDTextButton13, LMDTextButton19,
-               LMDTextButton22, LMDTextButton25, fuGauge, count2Label, ftDBGridEh, ftComboBox, jzComboBox, LMDLabel3,
+               LMDTextButton22, LMDTextButton25, fuGauge, Image1, count2Label, ftDBGridEh, ftComboBox, jzComboBox, LMDLabel3,
                LMDLabel4, LMDLabel5, Panel4, LMDTextButton4, LMDTextButton5, LMDTextButton6, LMDTextButton7,
                LMDTextButton14, LMDTextButton23, LMDTextButton24, LMDTextButton28, ftGauge);
     VCL_FIELDS(p, TfrmTicket, stLabel, stDBGridEh, LMDTextButton9, LMDTextButton10, LMDTextButton11, LMDTextButton12,

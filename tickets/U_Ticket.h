@@ -25,6 +25,7 @@
 namespace vcl {
 class TCheckListBox;
 class TControl;
+class TImage;
 class TLabel;
 class TMemo;
 class TRadioButton;
@@ -94,6 +95,7 @@ public:
                    *LMDTextButton13 = nullptr, *LMDTextButton19 = nullptr, *LMDTextButton22 = nullptr,
                    *LMDTextButton25 = nullptr;
     gauge::TCGauge* fuGauge = nullptr;
+    vcl::TImage* Image1 = nullptr; // the window's picture, beside the picks
     // Wheels
     vcl::TLabel* count2Label = nullptr;
     TDBGridEh* ftDBGridEh = nullptr;

@@ -142,6 +142,14 @@ TTextPrintPages MeasureTextPrint(const std::vector<std::string>& widest, int64_t
         // line.
         const int width = printer->PageWidth(), height = printer->PageHeight();
         vcl::TCanvas* canvas = printer->Canvas();
+        // Measured on the printer's canvas outside a document: it lets the printer's DC go again afterwards, which
+        // the window layer frees when it shuts down.
+        struct Release {
+            vcl::TPrinter& Printer;
+            ~Release() {
+                if (!Printer.Printing()) Printer.Canvas()->SetHandle(nullptr);
+            }
+        } release{*printer};
         StartPrintCanvas(*canvas, TextPrint_Font, TextPrint_FontSize);
         canvas->Font()->SetPixelsPerInch(gdi::GetDeviceCaps(printer->Handle(), gdi::LOGPIXELSY));
         pages.Margin = width / 17;

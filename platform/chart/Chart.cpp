@@ -197,6 +197,10 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 } // namespace
 
+TPoint TLineSeries::MarkReach() const {
+    return Pointer()->Visible() ? TPoint{Pointer()->HorizSize(), Pointer()->VertSize()} : TPoint{0, 0};
+}
+
 void TLineSeries::DrawValues(TCanvas& Canvas, const TChartFrame& Frame) const {
     if (Count() == 0 || gdi::IsRectEmpty(Frame.Plot)) return;
     TPen* pen = Canvas.Pen();
@@ -408,6 +412,20 @@ void TChart::SetPage(int Value) {
     Changed();
 }
 
+namespace {
+
+// An automatic range grown so that a mark reaching Reach pixels beyond a point at either end stays whole inside a
+// plot Pixels pixels long (and one pixel clear of its frame).
+TAxisRange Chart_RoomForMarks(TAxisRange range, int pixels, int reach) {
+    const int pad = reach > 0 ? reach + 1 : 0;
+    const int inner = pixels - 1 - 2 * pad;
+    if (pad == 0 || inner <= 0 || !(range.Span() > 0)) return range;
+    const double perPixel = range.Span() / inner;
+    return {range.Min - pad * perPixel, range.Max + pad * perPixel};
+}
+
+} // namespace
+
 TAxisRange TChart::AutomaticHorizontal() const {
     double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
     for (const TChartSeries* s : series_) {
@@ -435,7 +453,17 @@ TAxisRange TChart::HorizontalRange() const {
 }
 
 TAxisRange TChart::VerticalRange() const {
-    return leftAxis_->Automatic() ? AutomaticVertical() : TAxisRange{leftAxis_->Minimum(), leftAxis_->Maximum()};
+    return leftAxis_->Automatic() ? ShownVertical(frame_.Plot.Height(), frame_.Scale)
+                                  : TAxisRange{leftAxis_->Minimum(), leftAxis_->Maximum()};
+}
+
+TAxisRange TChart::ShownVertical(int PlotHeight, double Scale) const {
+    TChartFrame scaled;
+    scaled.Scale = Scale;
+    int reach = 0;
+    for (const TChartSeries* s : series_)
+        if (s->MarkReach().Y > 0) reach = std::max(reach, scaled.Scaled(s->MarkReach().Y));
+    return Chart_RoomForMarks(AutomaticVertical(), PlotHeight, reach);
 }
 
 void TChart::ZoomPercent(double Percent) {
@@ -584,6 +612,7 @@ void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool Reme
     const int leftLabelHeight = Canvas.TextHeight("0");
     f.Plot.Top = top;
     f.Plot.Bottom = std::max(bottom, top);
+    if (leftAxis_->Automatic()) f.Vertical = ShownVertical(f.Plot.Height(), f.Scale);
     l.LeftIncrement = LabelIncrement(f.Vertical, f.Plot.Height(), 2 * leftLabelHeight);
     int widest = 0;
     std::vector<std::string> leftTexts;

@@ -15,7 +15,8 @@
 // No legend and no value marks; the view is flat, so the 3-D offsets are always 0.
 //
 // Ranges: the bottom axis spans the points of the current page, the left axis all values of all series, until a
-// zoom or a pan fixes them; a change of page lets the bottom axis follow the page again.
+// zoom or a pan fixes them; a change of page lets the bottom axis follow the page again. An automatic left axis leaves
+// room for the marks of the highest and the lowest point, so that they are drawn whole.
 //
 // Not here: the arithmetic of pages, zoom and pan (ChartMath.h), which this class only applies.
 #pragma once
@@ -101,6 +102,9 @@ public:
 
     // The series is drawn by its chart into the frame the chart laid out.
     virtual void DrawValues(vcl::TCanvas& Canvas, const TChartFrame& Frame) const = 0;
+    // How far the mark drawn on each point reaches beyond it, sideways and up and down, in unscaled pixels (0, 0
+    // without marks). The chart keeps the marks of the highest and lowest points whole inside the plot.
+    virtual TPoint MarkReach() const { return {0, 0}; }
 
     bool HasParent() const override { return true; }
     vcl::TComponent* GetParentComponent() const override;
@@ -130,6 +134,7 @@ public:
     void SetPointer(TSeriesPointer* Value) { pointer_->Assign(Value); }
 
     void DrawValues(vcl::TCanvas& Canvas, const TChartFrame& Frame) const override;
+    TPoint MarkReach() const override;
 
 private:
     std::unique_ptr<TSeriesPointer> pointer_;
@@ -254,7 +259,7 @@ public:
     // allowed or nothing was drawn yet).
     void PanHorizontal(int DeltaX);
 
-    // The ranges the axes show now.
+    // The ranges the axes show now (an automatic left axis with the room for marks the last drawing gave it).
     TAxisRange HorizontalRange() const;
     TAxisRange VerticalRange() const;
 
@@ -299,6 +304,8 @@ private:
     void EndPanning();
     TAxisRange AutomaticHorizontal() const;
     TAxisRange AutomaticVertical() const;
+    // The automatic left axis as a plot PlotHeight pixels high at Scale shows it: room for the marks at both ends.
+    TAxisRange ShownVertical(int PlotHeight, double Scale) const;
 
     std::unique_ptr<TChartTitle> title_;
     std::unique_ptr<TChartAxis> leftAxis_;

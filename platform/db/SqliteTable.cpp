@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace db {
@@ -389,12 +390,18 @@ template <class MakeSql> sqlite3_stmt* SqliteTableFile::Prepare(sqlite3_stmt*& s
     return slot;
 }
 
-void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record) {
-    for (const FieldDesc& f : layout_.Fields()) {
+void SqliteTableFile::BindRecord(sqlite3_stmt* st, int index, const char* record, std::vector<bool>& held) {
+    const std::vector<FieldDesc>& fields = layout_.Fields();
+    if (held.size() != fields.size()) held.assign(fields.size(), true); // a new statement: bind every field
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDesc& f = fields[i];
         if (IsNullValue(f, record)) {
-            sqlite3_bind_null(st, index++);
+            if (held[i]) sqlite3_bind_null(st, index);
+            held[i] = false;
+            ++index;
             continue;
         }
+        held[i] = true;
         const char* p = record + f.Offset;
         switch (f.DataType) {
         case ftString: {
@@ -474,7 +481,102 @@ bool SqliteTable_ReadColumn(sqlite3_stmt* st, int c, const FieldDesc& f, char* p
 
 } // namespace
 
-std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<SqlCondition>& where) {
+namespace {
+
+// Blocks of record slots that tables no longer read handed on to the next. Statistics pages re-create their table of
+// thousands of rows on every show; memory handed back to the system in between must be faulted in again, which costs
+// more than filling it. At most 16 MB are kept.
+constexpr size_t kSlotBlockBytes = 64 * 1024;
+constexpr size_t kKeptSlotBlocks = 256;
+
+struct SlotBlocks_Kept {
+    std::mutex Lock;
+    std::vector<std::unique_ptr<char[]>> Blocks;
+};
+
+SlotBlocks_Kept& SlotBlocks() {
+    static auto* kept = new SlotBlocks_Kept; // never freed: tables may still be read while statics are destroyed
+    return *kept;
+}
+
+} // namespace
+
+SqliteTableFile::RecordSlots::RecordSlots(size_t recordSize)
+    : size_(recordSize), stride_(std::max<size_t>(recordSize, 1)),
+      perBlock_(std::max<size_t>(kSlotBlockBytes / stride_, 1)) {}
+
+SqliteTableFile::RecordSlots::RecordSlots(RecordSlots&& other) noexcept
+    : size_(other.size_), stride_(other.stride_), perBlock_(other.perBlock_), blocks_(std::move(other.blocks_)),
+      used_(other.used_), free_(std::move(other.free_)) {
+    other.blocks_.clear();
+    other.free_.clear();
+}
+
+SqliteTableFile::RecordSlots& SqliteTableFile::RecordSlots::operator=(RecordSlots&& other) noexcept {
+    if (this != &other) {
+        Release();
+        size_ = other.size_;
+        stride_ = other.stride_;
+        perBlock_ = other.perBlock_;
+        blocks_ = std::move(other.blocks_);
+        used_ = other.used_;
+        free_ = std::move(other.free_);
+        other.blocks_.clear();
+        other.free_.clear();
+    }
+    return *this;
+}
+
+SqliteTableFile::RecordSlots::~RecordSlots() {
+    Release();
+}
+
+void SqliteTableFile::RecordSlots::Release() noexcept {
+    free_.clear();
+    if (blocks_.empty()) return;
+    if (perBlock_ * stride_ <= kSlotBlockBytes) {
+        SlotBlocks_Kept& kept = SlotBlocks();
+        std::lock_guard<std::mutex> lock(kept.Lock);
+        for (std::unique_ptr<char[]>& block : blocks_) {
+            if (kept.Blocks.size() == kKeptSlotBlocks) break;
+            kept.Blocks.push_back(std::move(block));
+        }
+    }
+    blocks_.clear(); // what was not kept
+}
+
+char* SqliteTableFile::RecordSlots::New(const char* record) {
+    char* slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        if (blocks_.empty() || used_ == perBlock_) {
+            std::unique_ptr<char[]> block;
+            if (perBlock_ * stride_ <= kSlotBlockBytes) {
+                SlotBlocks_Kept& kept = SlotBlocks();
+                std::lock_guard<std::mutex> lock(kept.Lock);
+                if (!kept.Blocks.empty()) {
+                    block = std::move(kept.Blocks.back());
+                    kept.Blocks.pop_back();
+                }
+            }
+            // A record larger than a block has a block of its own size.
+            if (!block) block = std::make_unique_for_overwrite<char[]>(std::max(kSlotBlockBytes, stride_));
+            blocks_.push_back(std::move(block));
+            used_ = 0;
+        }
+        slot = blocks_.back().get() + used_++ * stride_;
+    }
+    std::memcpy(slot, record, size_);
+    return slot;
+}
+
+void SqliteTableFile::RecordSlots::Free(char* slot) {
+    free_.push_back(slot);
+}
+
+SqliteTableFile::Rows SqliteTableFile::ReadRows(const std::vector<SqlCondition>& where) {
     std::string sql = "SELECT rowid, \"_order\"";
     for (const FieldDesc& f : layout_.Fields()) sql += ", " + Quote(f.Name);
     sql += " FROM " + Quote(name_);
@@ -496,7 +598,8 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
         sqlite3_finalize(st);
         throw;
     }
-    std::vector<Row> rows;
+    Rows rows;
+    rows.Slots = RecordSlots(static_cast<size_t>(layout_.RecordSize()));
     std::string record = layout_.EmptyRecord();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -514,7 +617,11 @@ std::vector<SqliteTableFile::Row> SqliteTableFile::ReadRows(const std::vector<Sq
                 std::find(whereFields.begin(), whereFields.end(), &f) != whereFields.end())
                 inRange = false;
         }
-        if (inRange) rows.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), record});
+        if (inRange) {
+            rows.RowIds.push_back(sqlite3_column_int64(st, 0));
+            rows.Orders.push_back(sqlite3_column_int64(st, 1));
+            rows.Records.push_back(rows.Slots.New(record.data()));
+        }
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) Fail("cannot read the rows");
@@ -532,7 +639,7 @@ int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
         return sql + ") VALUES (" + values + ")";
     });
     sqlite3_bind_int64(st, 1, order);
-    BindRecord(st, 2, record);
+    BindRecord(st, 2, record, insertHeld_);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);
     return sqlite3_last_insert_rowid(db_);
@@ -545,7 +652,7 @@ void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
             sql += (i ? ", " : "") + Quote(layout_.Fields()[i].Name) + " = ?";
         return sql + " WHERE rowid = ?";
     });
-    BindRecord(st, 1, record);
+    BindRecord(st, 1, record, updateHeld_);
     sqlite3_bind_int64(st, static_cast<int>(layout_.Fields().size()) + 1, rowId);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);
@@ -582,50 +689,56 @@ public:
         : file_(std::move(file)), where_(std::move(where)), live_(live), derived_(derived) {
         layout_ = file_->Layout();
         tableName_ = file_->Name();
+        size_ = static_cast<size_t>(layout_.RecordSize());
         rows_ = file_->ReadRows(where_);
     }
 
-    int64_t Count() override { return static_cast<int64_t>(rows_.size()); }
-    const char* Read(int64_t pos) override { return rows_[static_cast<size_t>(pos)].Bytes.data(); }
+    int64_t Count() override { return static_cast<int64_t>(rows_.RowIds.size()); }
+    const char* Read(int64_t pos) override { return rows_.Records[static_cast<size_t>(pos)]; }
     bool CanModify() const override { return live_; }
 
     void Update(int64_t pos, const char* record) override {
-        Row& row = rows_[static_cast<size_t>(pos)];
-        file_->Write(derived_, [&] { file_->UpdateRow(row.RowId, record); });
-        row.Bytes.assign(record, static_cast<size_t>(layout_.RecordSize()));
+        file_->Write(derived_, [&] { file_->UpdateRow(rows_.RowIds[static_cast<size_t>(pos)], record); });
+        std::memcpy(rows_.Records[static_cast<size_t>(pos)], record, size_);
     }
 
     void Insert(int64_t pos, const char* record) override {
-        Row row{0, 0, std::string(record, static_cast<size_t>(layout_.RecordSize()))};
-        bool append = pos >= Count();
+        const bool append = pos >= Count();
+        const size_t at = static_cast<size_t>(std::min(pos, Count()));
+        int64_t order = 0, rowId = 0;
         file_->Write(derived_, [&] {
             if (append) {
-                row.Order = file_->NextOrder();
+                order = file_->NextOrder();
             } else {
-                row.Order = rows_[static_cast<size_t>(pos)].Order;
-                file_->ShiftOrders(row.Order);
+                order = rows_.Orders[at];
+                file_->ShiftOrders(order);
             }
-            row.RowId = file_->InsertRow(row.Order, record);
+            rowId = file_->InsertRow(order, record);
         });
         if (!append)
-            for (size_t i = static_cast<size_t>(pos); i < rows_.size(); ++i) ++rows_[i].Order;
-        rows_.insert(rows_.begin() + std::min(pos, Count()), std::move(row));
+            for (size_t i = at; i < rows_.Orders.size(); ++i) ++rows_.Orders[i];
+        rows_.RowIds.insert(rows_.RowIds.begin() + static_cast<std::ptrdiff_t>(at), rowId);
+        rows_.Orders.insert(rows_.Orders.begin() + static_cast<std::ptrdiff_t>(at), order);
+        rows_.Records.insert(rows_.Records.begin() + static_cast<std::ptrdiff_t>(at), rows_.Slots.New(record));
         indexDirty_ = true;
     }
 
     void Delete(int64_t pos) override {
-        int64_t rowId = rows_[static_cast<size_t>(pos)].RowId;
-        file_->Write(derived_, [&] { file_->DeleteRow(rowId); });
-        rows_.erase(rows_.begin() + pos);
+        const auto at = static_cast<size_t>(pos);
+        file_->Write(derived_, [&] { file_->DeleteRow(rows_.RowIds[at]); });
+        rows_.RowIds.erase(rows_.RowIds.begin() + static_cast<std::ptrdiff_t>(at));
+        rows_.Orders.erase(rows_.Orders.begin() + static_cast<std::ptrdiff_t>(at));
+        rows_.Slots.Free(rows_.Records[at]);
+        rows_.Records.erase(rows_.Records.begin() + static_cast<std::ptrdiff_t>(at));
         indexDirty_ = true;
     }
 
-    uint64_t IdAt(int64_t pos) override { return static_cast<uint64_t>(rows_[static_cast<size_t>(pos)].RowId); }
+    uint64_t IdAt(int64_t pos) override { return static_cast<uint64_t>(rows_.RowIds[static_cast<size_t>(pos)]); }
 
     int64_t PositionOf(uint64_t id) override {
         if (indexDirty_) {
             index_.clear();
-            for (size_t i = 0; i < rows_.size(); ++i) index_[rows_[i].RowId] = static_cast<int64_t>(i);
+            for (size_t i = 0; i < rows_.RowIds.size(); ++i) index_[rows_.RowIds[i]] = static_cast<int64_t>(i);
             indexDirty_ = false;
         }
         auto it = index_.find(static_cast<int64_t>(id));
@@ -640,11 +753,11 @@ public:
     }
 
 private:
-    using Row = SqliteTableFile::Row;
     std::shared_ptr<SqliteTableFile> file_;
     std::vector<SqlCondition> where_;
     bool live_, derived_;
-    std::vector<Row> rows_;
+    size_t size_ = 0; // of a record
+    SqliteTableFile::Rows rows_;
     std::unordered_map<int64_t, int64_t> index_;
     bool indexDirty_ = true;
 };

@@ -56,12 +56,34 @@ public:
     void RollbackTransaction();
 
     // Statements on the table.
-    struct Row {
-        int64_t RowId;
-        int64_t Order;
-        std::string Bytes;
+    // The records of a table's rows, each in a slot of its own that stays where it is while the table changes.
+    // Slots are cut from blocks of 64 KB: a table of thousands of rows takes a few blocks instead of one allocation
+    // per row or one block that grows. A freed slot is reused; the blocks of a table no longer read go to the next
+    // one (see SqliteTable.cpp).
+    class RecordSlots {
+    public:
+        explicit RecordSlots(size_t recordSize = 0);
+        RecordSlots(RecordSlots&& other) noexcept;
+        RecordSlots& operator=(RecordSlots&& other) noexcept;
+        ~RecordSlots();
+        char* New(const char* record); // a slot holding a copy of the record
+        void Free(char* slot);
+
+    private:
+        void Release() noexcept;
+        size_t size_, stride_, perBlock_; // the record's bytes, a slot's (at least 1), slots a block
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        size_t used_ = 0; // slots handed out from the last block
+        std::vector<char*> free_;
     };
-    std::vector<Row> ReadRows(const std::vector<SqlCondition>& where);
+    // Rows in stored order: row i has RowIds[i], Orders[i] and its record at Records[i].
+    struct Rows {
+        std::vector<int64_t> RowIds;
+        std::vector<int64_t> Orders;
+        std::vector<char*> Records;
+        RecordSlots Slots;
+    };
+    Rows ReadRows(const std::vector<SqlCondition>& where);
     int64_t InsertRow(int64_t order, const char* record); // the new rowid
     void UpdateRow(int64_t rowId, const char* record);
     void DeleteRow(int64_t rowId);
@@ -79,7 +101,10 @@ private:
     // The statement of the slot, made from the text that makeSql gives the first time, reset for new bindings (the
     // callers bind every parameter).
     template <class MakeSql> sqlite3_stmt* Prepare(sqlite3_stmt*& slot, MakeSql makeSql);
-    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record);
+    // Binds the record's fields from firstIndex on. A parameter keeps its binding across a reset: Held notes which
+    // fields the statement holds a value for (the others hold null), so that a field empty then and now is not bound
+    // again. Rows of statistics tables are mostly empty fields.
+    void BindRecord(sqlite3_stmt* st, int firstIndex, const char* record, std::vector<bool>& held);
     [[noreturn]] void Fail(const std::string& what) const;
     void ReadSchema();
     void CheckIntact(); // EDBTableDamaged when the engine's quick check fails
@@ -94,6 +119,7 @@ private:
     int sync_ = -1; // 1 full, 0 off, -1 unknown
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* update_ = nullptr;
+    std::vector<bool> insertHeld_, updateHeld_; // see BindRecord
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* shift_ = nullptr;
 };

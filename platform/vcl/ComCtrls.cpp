@@ -225,12 +225,17 @@ int TStatusBar::PanelsRight() {
 TRect TStatusBar::PanelRect(int Index) {
     if (simplePanel_ || Index < 0 || Index >= panels_->Count()) return {};
     const int right = PanelsRight();
-    int left = 0;
-    for (int i = 0; i < Index; ++i) left += panels_->Items(i)->Width() + kPanelGap;
-    const int width = panels_->Items(Index)->Width();
+    // In 64 bits: stored widths near the integer limits add up beyond an int. Where a panel starts is held within half
+    // the range of an int, so that its width stays within one.
+    int64_t left = 0;
+    for (int i = 0; i < Index; ++i) left += int64_t{panels_->Items(i)->Width()} + kPanelGap;
+    const int64_t width = panels_->Items(Index)->Width();
     // The last panel reaches the end of the row; none goes past it.
-    const int end = Index == panels_->Count() - 1 ? std::max(right, left + width) : left + width;
-    return {left, kTopBorder, std::max(left, std::min(end, right)), ClientHeight()};
+    const int64_t end = Index == panels_->Count() - 1 ? std::max<int64_t>(right, left + width) : left + width;
+    constexpr int64_t kFar = int64_t{1} << 30;
+    const int shownLeft = static_cast<int>(std::clamp<int64_t>(left, -kFar, kFar));
+    return {shownLeft, kTopBorder, static_cast<int>(std::max<int64_t>(shownLeft, std::min<int64_t>(end, right))),
+            ClientHeight()};
 }
 
 void TStatusBar::DrawCell(const TRect& Cell, TStatusPanelBevel Bevel, const std::string& Text, TAlignment Alignment,

@@ -572,11 +572,25 @@ void TCustomForm::WMSize(TMessage& Message) {
 
 // ---- activation and focus ----------------------------------------------------------------------------------------
 
+namespace {
+
+// An MDI frame with an active child leaves the focus to that child.
+bool Forms_FocusIsChilds(TCustomForm* form) {
+    return form->FormStyle() == fsMDIForm && form->ActiveMDIChild();
+}
+
+} // namespace
+
 void TCustomForm::SetActive(bool Value) {
     if (active_ == Value) return;
     active_ = Value;
     // A form that is going away (its OnDestroy has run) hears no more of activation.
-    if (!ComponentState().Contains(csDestroying)) Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
+    if (ComponentState().Contains(csDestroying)) return;
+    // Activated without an active control, the form gives the focus to its first control in tab order that can take
+    // it.
+    if (Value && !activeControl_ && HandleAllocated() && Showing() && !Forms_FocusIsChilds(this))
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false)) SetActiveControl(first);
+    Perform(Value ? CM_ACTIVATE : CM_DEACTIVATE, 0, 0);
 }
 
 void TCustomForm::WMActivate(TMessage& Message) {
@@ -584,7 +598,7 @@ void TCustomForm::WMActivate(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     if (formStyle_ != fsMDIChild) SetActive(activating);
     // The form's active control takes the focus it had, or the one the form was given before it showed.
-    if (activating && activeControl_ && HandleAllocated() && activeControl_->CanFocus()) {
+    if (activating && activeControl_ && HandleAllocated() && activeControl_->CanFocus() && !Forms_FocusIsChilds(this)) {
         HWND focus = wm::GetFocus();
         HWND wanted = activeControl_->Handle();
         if (focus != wanted && !wm::IsChild(wanted, focus)) wm::SetFocus(wanted);

@@ -420,6 +420,10 @@ void TPen::SetColor(TColor Value) {
 }
 
 void TPen::SetWidth(int Value) {
+    // Far beyond any surface, yet a shape inset or a line widened by it stays within an int (a stored width near the
+    // integer limits is held here).
+    constexpr int kPen_MaxWidth = 32767;
+    Value = std::min(Value, kPen_MaxWidth);
     if (Value < 0 || Value == width_) return;
     width_ = Value;
     Touch();
@@ -545,9 +549,9 @@ void TCanvas::SetHandle(HDC dc) {
     state_ = dc ? unsigned{csHandleValid} : 0u;
 }
 
-void TCanvas::HandleLost() {
+void TCanvas::DropHandle() {
     dc_ = nullptr;
-    DeselectHandles();
+    oldFont_ = oldPen_ = oldBrush_ = nullptr;
     state_ = 0;
 }
 

@@ -421,10 +421,9 @@ public:
     // The DC; a canvas without one asks CreateHandle (a bitmap's or a control's canvas makes one there).
     gdi::HDC Handle();
     void SetHandle(gdi::HDC Value);
-    // The DC was freed by someone else (the window layer's shutdown frees printer DCs): forgets it and what was
-    // selected into it without touching it.
-    void HandleLost();
     bool HandleAllocated() const { return dc_ != nullptr; }
+    // The DC was freed behind the canvas (the window layer shut down): it is forgotten without a call on it.
+    void DropHandle();
 
     TFont* Font() { return &font_; }
     TPen* Pen() { return &pen_; }

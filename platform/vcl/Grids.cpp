@@ -28,6 +28,12 @@ void TCustomGrid::GridAxis::SetSize(int index, int value) {
         sizes[index] = value;
 }
 
+namespace {
+int Grid_CellExtent(int64_t Value) {
+    return static_cast<int>(std::clamp<int64_t>(Value, -1, kGridMaxCellExtent));
+}
+} // namespace
+
 void TCustomGrid::GridAxis::Resize(int newCount) {
     sizes.erase(sizes.lower_bound(newCount), sizes.end());
     noTabStops.erase(noTabStops.lower_bound(newCount), noTabStops.end());
@@ -169,6 +175,7 @@ void TCustomGrid::SetFixedRows(int Value) {
 }
 
 void TCustomGrid::SetDefaultColWidth(int Value) {
+    Value = Grid_CellExtent(Value);
     defaultColWidth_ = Value;
     cols_.defaultSize = Value;
     cols_.sizes.clear();
@@ -177,6 +184,7 @@ void TCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TCustomGrid::SetDefaultRowHeight(int Value) {
+    Value = Grid_CellExtent(Value);
     defaultRowHeight_ = Value;
     rows_.defaultSize = Value;
     rows_.sizes.clear();
@@ -194,6 +202,7 @@ int TCustomGrid::RowHeights(int Index) const {
 
 void TCustomGrid::SetColWidths(int Index, int Value) {
     if (Index < 0 || Index >= colCount_) throw EInvalidGridOperation(msg::SIndexOutOfRange);
+    Value = Grid_CellExtent(Value);
     if (cols_.Size(Index) == Value) return;
     cols_.SetSize(Index, Value);
     ColWidthsChanged();
@@ -201,6 +210,7 @@ void TCustomGrid::SetColWidths(int Index, int Value) {
 
 void TCustomGrid::SetRowHeights(int Index, int Value) {
     if (Index < 0 || Index >= rowCount_) throw EInvalidGridOperation(msg::SIndexOutOfRange);
+    Value = Grid_CellExtent(Value);
     if (rows_.Size(Index) == Value) return;
     rows_.SetSize(Index, Value);
     RowHeightsChanged();
@@ -231,8 +241,9 @@ void TCustomGrid::RowHeightsChanged() {
 }
 
 void TCustomGrid::SetGridLineWidth(int Value) {
+    Value = std::clamp(Value, 0, kGridMaxCellExtent);
     if (Value == gridLineWidth_) return;
-    gridLineWidth_ = std::max(0, Value);
+    gridLineWidth_ = Value;
     ColWidthsChanged();
 }
 
@@ -276,7 +287,7 @@ void TCustomGrid::SetOptions(TGridOptions Value) {
 
 void TCustomGrid::ChangeScale(int M, int D) {
     if (M == D || D == 0) return;
-    auto scale = [&](int v) { return int(int64_t(v) * M / D); };
+    auto scale = [&](int v) { return Grid_CellExtent(int64_t(v) * M / D); };
     defaultColWidth_ = cols_.defaultSize = scale(defaultColWidth_);
     defaultRowHeight_ = rows_.defaultSize = scale(defaultRowHeight_);
     for (auto& [k, v] : cols_.sizes) v = scale(v);

@@ -83,6 +83,11 @@ struct TGridDrawInfo {
 // The highest position of a scroll bar that stands for more rows than its thumb can carry.
 inline constexpr int kGridScrollBarMax = 32767;
 
+// The widest column, tallest row and thickest grid line a grid keeps: far beyond any screen, yet sums of cells in view
+// stay within an int. A size set beyond it (a stored width near the integer limits) is held to it; a size below -1
+// (-1: a hidden column whose line is drawn) is held to -1.
+inline constexpr int kGridMaxCellExtent = 32767;
+
 class EInvalidGridOperation : public rtl::Exception {
     using rtl::Exception::Exception;
 };
@@ -173,6 +178,7 @@ public:
     void SetFixedCols(int Value);
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int Value);
+    // Sizes and the line width are held to the range of kGridMaxCellExtent.
     int DefaultColWidth() const { return defaultColWidth_; }
     // Resets every column to the new width.
     void SetDefaultColWidth(int Value);

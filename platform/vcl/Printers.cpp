@@ -59,7 +59,7 @@ std::string TPrinter::PrinterName() {
 gdi::HDC TPrinter::Handle() {
     // The window layer frees printer DCs when it shuts down: a new one then.
     if (dc_ && !wm::IsPrinterDC(dc_)) {
-        if (canvas_) canvas_->HandleLost();
+        if (canvas_) canvas_->DropHandle();
         dc_ = nullptr;
         printing_ = false;
     }
@@ -73,10 +73,10 @@ gdi::HDC TPrinter::Handle() {
 void TPrinter::FreeDC() {
     const bool alive = dc_ && wm::IsPrinterDC(dc_);
     if (canvas_) {
-        if (alive)
-            canvas_->SetHandle(nullptr);
+        if (dc_ && !alive)
+            canvas_->DropHandle();
         else
-            canvas_->HandleLost();
+            canvas_->SetHandle(nullptr);
     }
     if (alive) wm::DeletePrinterDC(dc_);
     dc_ = nullptr;

@@ -1,7 +1,7 @@
 // The edit engine's text model: a table of edits (typing, deleting, extending the selection, overwriting, undo and
 // redo, a refused insertion) with the text, caret and selection after each; positions that count characters in a
-// text of several-byte characters; line breaks kept whole; clipping of a selection past the end; the change events;
-// and undo and redo back to the start after many random edits.
+// text of several-byte characters, and a text's code points read in one pass; line breaks kept whole; clipping of a
+// selection past the end; the change events; and undo and redo back to the start after many random edits.
 #include "controls/LMDApplication.h"
 #include "controls/LMDBaseEdit.h"
 
@@ -194,6 +194,32 @@ TEST_F(EditTextTest, PositionsCountCharactersNotBytes) {
         EXPECT_EQ(e.SelStart(), row.selStart);
         EXPECT_EQ(e.SelLength(), row.selLength);
         EXPECT_EQ(e.GetSelText(), row.selected);
+    }
+}
+
+// The code points of a text read in one pass are those the edit shows at each position, bytes that start no character
+// each read as the replacement character.
+TEST(EditChars, ReadInOnePassAsTheEditShowsThem) {
+    struct Case {
+        const char* text;
+        std::u32string chars;
+    } cases[] = {
+        {"", U""},
+        {"ab1", U"ab1"},
+        {"a\u00F1b\u20AC\U0001F600", U"a\u00F1b\u20AC\U0001F600"},
+        {"a\xC3(\x80", U"a\uFFFD(\uFFFD"},
+        {"\xE2\x82", U"\uFFFD\uFFFD"},             // a sequence cut short
+        {"\xED\xA0\x80x", U"\uFFFD\uFFFD\uFFFDx"}, // an encoded surrogate
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},             // an overlong form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(LMDEditChars(c.text), c.chars);
+        TLMDEditText e;
+        e.SetText(c.text);
+        std::u32string shown;
+        for (int i = 1; i <= e.GetLength(); ++i) shown += e.CharAt(i);
+        EXPECT_EQ(shown, c.chars);
     }
 }
 

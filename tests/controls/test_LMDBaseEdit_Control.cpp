@@ -168,8 +168,9 @@ TEST_F(EditControlTest, AReadOnlyEditTakesNoEditingButTheProgramStillFillsIt) {
 
 TEST_F(EditControlTest, TheCaretAndTheBackBitmapLiveWhileTheEditHasTheFocus) {
     ShowEdits("    Caret.BlinkRate = 100\n");
-    EXPECT_EQ(a->EditBackBitmap(), nullptr);
-    Focus(a);
+    EXPECT_EQ(b->EditBackBitmap(), nullptr) << "B never had the focus";
+    EXPECT_FALSE(b->Caret()->Shown());
+    Focus(a); // the form gave A, its first control, the focus as it showed
     EXPECT_NE(a->EditBackBitmap(), nullptr);
     EXPECT_TRUE(a->Caret()->Shown());
     EXPECT_EQ(wm::GetCaretBlinkTime(), 100u);
@@ -219,11 +220,12 @@ TEST_F(EditControlTest, AnExitHandlerThatTakesTheFocusBackLeavesOneCaret) {
 
 TEST_F(EditControlTest, TheSelectionShowsOnlyWhileFocusedUnlessHideSelectionIsOff) {
     ShowEdits();
+    c->SetText("abc");
+    c->SelectAll();
+    EXPECT_TRUE(c->SelectionHidden()) << "an edit that never had the focus hides its selection";
     a->SetText("abc");
     a->SelectAll();
-    EXPECT_TRUE(a->SelectionHidden()) << "an edit that never had the focus hides its selection";
-    Focus(a);
-    EXPECT_FALSE(a->SelectionHidden());
+    EXPECT_FALSE(a->SelectionHidden()) << "A has the focus the form gave its first control as it showed";
     Focus(b);
     EXPECT_TRUE(a->SelectionHidden());
     a->SetHideSelection(false);

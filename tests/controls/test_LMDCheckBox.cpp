@@ -333,6 +333,8 @@ TEST_F(CheckBoxTest, EachStateShowsItsCellOfAnImageListStrip) {
         b->SetChecked(true);
     };
     auto focus = [](CheckBoxTest& t) { t.box->SetFocus(); };
+    // The form gives its first box the focus when it shows: idle means the focus went to the other one.
+    auto idle = [](CheckBoxTest& t) { t.Find<TLMDCheckBox>("Next")->SetFocus(); };
     // Pressed on the box: it takes the focus and the mouse is over it; the picture is taken before the release.
     auto press = [](CheckBoxTest& t) {
         t.input.moveTo(t.box->Handle(), {4, 8});
@@ -352,7 +354,7 @@ TEST_F(CheckBoxTest, EachStateShowsItsCellOfAnImageListStrip) {
              b->SetState(cbGrayed);
          },
          nullptr, 2},
-        {"flat and idle", 12, flatChecked, nullptr, 8},
+        {"flat and idle", 12, flatChecked, idle, 8},
         {"flat and focused", 12, flatChecked, focus, 2},
         {"flat under the mouse", 12, flatChecked,
          [](CheckBoxTest& t) {

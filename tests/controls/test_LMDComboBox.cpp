@@ -455,6 +455,8 @@ TEST_F(ComboBoxTest, TheBorderIsSunkenUnlessFlatAndIdle) {
         SCOPED_TRACE(c.name);
         ShowBox(SmallBox("csDropDownList", c.flat ? "    Flat = True\n" : ""));
         input.moveTo(form()->Handle(), {250, 150});
+        // The form gave the box, its first control, the focus as it showed: each case starts with it elsewhere.
+        Find<TLMDCheckBox>("Other")->SetFocus();
         if (c.act) c.act(*this);
         app.pump();
         const gdi::TRect corner = gdi::Bounds(0, 0, 3, 3);

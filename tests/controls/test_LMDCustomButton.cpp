@@ -273,8 +273,7 @@ TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
 }
 
 TEST_F(LMDButtonTest, TheComboLookShowsOnlyItsArrowHighlightedWhileHot) {
-    Show(kButtons);
-    b = Find<TLMDButton>("B");
+    ShowButtons();
     b->SetExtStyle(ubsCombo);
     app.pump();
     // Inside the frame: the face, and the arrow of size 4 (7 + 5 + 3 + 1 pixels); no caption.

@@ -162,8 +162,10 @@ TEST_F(CustomEditTest, ALongConditionScrollsToKeepTheCaretInsideTheTextAtBothEnd
 
 TEST_F(CustomEditTest, ALongTextScrolledFarShowsTheSameAsAShortOneAtTheSamePlaceOfItsPattern) {
     // A long text draws only the characters that show; the picture must not differ from drawing them all. The
-    // pattern repeats every 10 characters (60 pixels of the test font), so both edits show the same pixels.
-    ShowForm(2, "    MaxLength = 102400\n");
+    // pattern repeats every 10 characters (60 pixels of the test font), so both edits show the same pixels. A third
+    // edit holds the focus, so that neither of the two shows it.
+    ShowForm(3, "    MaxLength = 102400\n");
+    Focus(E(3));
     std::string pattern = "0123456789", longText, shortText;
     for (int i = 0; i < 1000; ++i) longText += pattern;
     for (int i = 0; i < 20; ++i) shortText += pattern;

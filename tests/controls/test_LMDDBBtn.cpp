@@ -421,11 +421,15 @@ TEST_F(NavigatorTest, TheNavigatorsFocusAndKeyEventsAndTheContainersCountArePubl
     Show(form);
     nav = Find<TLMDDBNavigator>("Nav");
     this->form()->RemoveComponent(nav); // the fixture frees it
-    nav->SetFocus();
-    app.pump();
     auto* other = new TLMDDBNavigator(this->form());
     other->SetParent(this->form());
     other->SetTop(100);
+    // The form gave the navigator, its first control, the focus as it showed: the focus goes elsewhere first.
+    other->SetFocus();
+    app.pump();
+    Log().clear();
+    nav->SetFocus();
+    app.pump();
     other->SetFocus();
     app.pump();
     EXPECT_EQ(Log(), (Lines{"enter Nav", "exit Nav"}));

@@ -159,7 +159,8 @@ TEST_F(DockTest, AButtonThatDocksToNothingIsAPlainButton) {
     EXPECT_EQ(Log(), Lines{"click plain"});
 }
 
-// The filter panel's "Default" button as its description stores it: no control to dock to.
+// The filter panel's "Default" button as its description stores it: no control to dock to. A range field before it
+// in tab order takes the focus as the panel shows.
 constexpr std::string_view kFilterPanel = R"(object F: TButtonsForm
   Width = 300
   Height = 100
@@ -172,7 +173,15 @@ constexpr std::string_view kFilterPanel = R"(object F: TButtonsForm
     Caption = 'Default '
     CtlXP = False
     GlyphKind = gkFile
+    TabOrder = 1
     OnClick = Clicked
+  end
+  object Range: TEdit
+    Left = 20
+    Top = 60
+    Width = 100
+    Height = 21
+    TabOrder = 0
   end
 end
 )";

@@ -286,6 +286,7 @@ TEST_F(ListComboTest, AClosedBoxStepsByWheelAndArrowKeysFromTheShownItemAndStops
 
 TEST_F(ListComboTest, PicturesOfAnOpenListAndOfAFocusedChoiceOnlyBox) {
     ShowBox();
+    Focus(edit); // the form gave the box, its first control, the focus as it showed
     box->SetText("5");
     const Legend legend{{gdi::clWindow, '.'}, {gdi::RGB(192, 192, 192), 'v'}, {gdi::clBlack, '#'},
                         {gdi::clHighlight, 'h'}, {gdi::clHighlightText, 'w'}};

@@ -104,11 +104,19 @@ TEST_F(RadioButtonTest, CheckingOneUnchecksItsSiblingsOnly) {
         };
     };
     const Case cases[] = {
-        // Code.
-        {"checked from code", [](RadioButtonTest& t) { t.R(2)->SetChecked(true); }, {"click R2"}, {"R2", "R4"}, ""},
-        {"the value it has", [](RadioButtonTest& t) { t.R(1)->SetChecked(true); }, {}, {"R1", "R4"}, ""},
-        {"unchecked from code", [](RadioButtonTest& t) { t.R(1)->SetChecked(false); }, {}, {"R4"}, ""},
-        {"on the other panel", [](RadioButtonTest& t) { t.R(5)->SetChecked(true); }, {"click R5"}, {"R1", "R5"}, ""},
+        // Code: the focus stays on the check box the form gave it to as it showed.
+        {"checked from code",
+         [](RadioButtonTest& t) { t.R(2)->SetChecked(true); },
+         {"click R2"},
+         {"R2", "R4"},
+         "Before"},
+        {"the value it has", [](RadioButtonTest& t) { t.R(1)->SetChecked(true); }, {}, {"R1", "R4"}, "Before"},
+        {"unchecked from code", [](RadioButtonTest& t) { t.R(1)->SetChecked(false); }, {}, {"R4"}, "Before"},
+        {"on the other panel",
+         [](RadioButtonTest& t) { t.R(5)->SetChecked(true); },
+         {"click R5"},
+         {"R1", "R5"},
+         "Before"},
         // The user.
         {"a click on a button without the focus", click(2), {"click R2"}, {"R2", "R4"}, "R2"},
         {"a click on the focused checked button", focused(1, click(1)), {"click R1"}, {"R1", "R4"}, "R1"},
@@ -164,7 +172,7 @@ TEST_F(RadioButtonTest, CheckingOneUnchecksItsSiblingsOnly) {
          },
          {},
          {"R1", "R4"},
-         ""},
+         "Before"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

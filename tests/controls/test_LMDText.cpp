@@ -165,6 +165,20 @@ TEST(LMDText, MeasuringIsCachedByFlagsAndFont) {
     piece.Text = "a";
     page.font.SetSize(12);
     EXPECT_EQ(piece.GetClientRect(page.c(), rect, &page.font, true, true).Right, 7);
+    // The font's name is part of the key, without regard to case; keys are shared by the nodes measured with them,
+    // so a node measured with another font in between leaves this one's cache alone.
+    const std::string name = page.font.Name();
+    piece.Text = "abc";
+    page.font.SetName(rtl::LowerCase(name));
+    EXPECT_EQ(piece.GetClientRect(page.c(), rect, &page.font, true, true).Right, 7);
+    page.font.SetName(name + " Other"); // another face, with other widths
+    TLMDText other("abc", nullptr);
+    const int otherWidth = other.GetClientRect(page.c(), rect, &page.font, true, true).Right;
+    ASSERT_NE(otherWidth, 7);
+    page.font.SetName(name);
+    EXPECT_EQ(piece.GetClientRect(page.c(), rect, &page.font, true, true).Right, 7);
+    page.font.SetName(name + " Other");
+    EXPECT_EQ(piece.GetClientRect(page.c(), rect, &page.font, true, true).Right, otherWidth);
     // Rules and line breaks always measure afresh.
     TLMDLine rule(nullptr);
     EXPECT_EQ(rule.GetClientRect(page.c(), rect, &page.font, false, true), (gdi::TRect{0, 0, 100, 8}));
@@ -444,6 +458,14 @@ TEST(LMDBaseText, NodesOutliveTheirThreadAndTheirNeighbours) {
     fresh.Clear();
     std::string numbers;
     for (int i = 0; i < kNodes; ++i) numbers += std::to_string(i) + ",";
+    EXPECT_EQ(texts(static_cast<TLMDParsedTextList&>(*copy)), numbers);
+
+    // A document made after others were freed takes over their chunks: it and the copy still alive keep their own.
+    TLMDParagraph again(nullptr);
+    for (int i = kNodes - 1; i >= 0; --i) again.AddSubitem(new TLMDText(std::to_string(i), &again));
+    std::string backwards;
+    for (int i = kNodes - 1; i >= 0; --i) backwards += std::to_string(i) + ",";
+    EXPECT_EQ(texts(again), backwards);
     EXPECT_EQ(texts(static_cast<TLMDParsedTextList&>(*copy)), numbers);
 }
 

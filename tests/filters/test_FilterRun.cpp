@@ -168,6 +168,17 @@ TEST_F(FilterRun, RefusedInputLeavesTheTicketsAlone) {
         {{{19, ""}}, false, "", "9.Different Num Count emptry!", false},
         {{{1, " "}}, false, "", "Odd count: Format error!", false}, // a blank is a condition, and no number list
         {{{3, "1 x"}, {11, "1--"}}, false, "", "Small odd count: Format error!", false},
+        // Faults of different kinds: the first bad filter is named, whichever check would find the others first.
+        {{{3, "1 x"}, {10, ""}}, false, "", "Small odd count: Format error!", false},
+        {{{2, ""}, {21, "5;:x"}}, false, "", "2. Even emptry!", false},
+        {{{4, "1 x"}, {20, "1=x;:**"}}, false, "", "Big Odd count: Format error!", false},
+        {{{2, ""}, {15, "1\n2"}}, false, "", "2. Even emptry!", false},
+        {{{5, "1 x"}, {16, "1\r\n2"}}, false, "", "Max Number: Format error!", false},
+        {{{2, "1\r2"}, {21, "5;:x"}},
+         false,
+         "",
+         "2. Even: the condition holds a line break; a condition must stay on one line.",
+         false},
         {{{1, "3"}}, true, "  ", "Permit wrong is emptry!", true},
         {{{1, "3"}}, true, "one", "Permit wrong format error!", true},
     };

@@ -94,13 +94,19 @@ TEST_F(DBEditButtonsTest, TheMainButtonSitsNextToTheTextAndExtraButtonsOutside) 
 TEST_F(DBEditButtonsTest, AFlatEditSeparatesItsButtonsWithLinesInTheBorderColours) {
     edit->SetFlat(true);
     edit->EditButton()->SetVisible(true);
+    auto* other = new TDBEditEh(form);
+    other->SetParent(form);
+    other->SetBounds(8, 60, 100, 24);
     ShowForm();
     const TEditButtonControlLineRec& rec = edit->EditButtonControls().at(0);
     EXPECT_TRUE(rec.ButtonLine->Visible());
     EXPECT_EQ(rec.ButtonLine->Width(), 1);
     EXPECT_EQ(rec.ButtonLine->Left() + 1, rec.EditButtonControl->Left());
     EXPECT_EQ(edit->ButtonWidth(), FlatButtonWidth + 1);
-    EXPECT_EQ(rec.ButtonLine->Pen()->Color(), edit->Color()); // border inactive
+    EXPECT_EQ(rec.ButtonLine->Pen()->Color(), gdi::clBtnFace) << "the form gave its first control the focus";
+    other->SetFocus();
+    app->pump();
+    EXPECT_EQ(rec.ButtonLine->Pen()->Color(), edit->Color()) << "border inactive";
     edit->SetAlwaysShowBorder(true);
     EXPECT_EQ(rec.ButtonLine->Pen()->Color(), gdi::clBtnFace);
     EXPECT_TRUE(rec.EditButtonControl->Active());

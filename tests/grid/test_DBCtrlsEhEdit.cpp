@@ -491,6 +491,7 @@ TEST_F(DBEditTest, AnUnfocusedNumberIsPaintedRightAlignedAndEditedLeftAligned) {
     edit->SetDataSource(source.get());
     edit->SetDataField("Score");
     ShowForm();
+    Focus(other); // the form gave the focus to the edit, its first control, as it showed
     EXPECT_EQ(edit->Alignment(), vcl::taRightJustify);
     gdi::Bitmap& surface = *app->surface(form->Handle());
     // The column of the leftmost and rightmost text pixels of the edit's client area.

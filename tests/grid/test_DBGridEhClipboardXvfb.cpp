@@ -74,21 +74,26 @@ protected:
     std::unique_ptr<db::TQuery> query;
     vcl::TObjectPtr<db::TDataSource> source;
     vcl::TObjectPtr<TDBGridEh> grid;
+
+    // A grid with titles over a table of two records.
+    void OpenGrid() {
+        Exec("ldData", {"create table Clip (Name char(8), Num integer)"});
+        query = std::make_unique<db::TQuery>();
+        query->DatabaseName = "ldData";
+        query->RequestLive = true;
+        query->SQL().Add("select * from Clip");
+        query->Open();
+        AppendRows(*query, {{"Zoë", "1"}, {"b", "22"}});
+        source.reset(new db::TDataSource(nullptr));
+        source->SetDataSet(query.get());
+        grid.reset(new TDBGridEh(nullptr));
+        grid->SetDataSource(source.get());
+        grid->SetOptions(grid->Options() + dgTitles);
+    }
 };
 
 TEST_F(ClipboardXvfbTest, ACopyOffersTextCsvAndRtfAndTheTextIsTheTabText) {
-    Exec("ldData", {"create table Clip (Name char(8), Num integer)"});
-    query = std::make_unique<db::TQuery>();
-    query->DatabaseName = "ldData";
-    query->RequestLive = true;
-    query->SQL().Add("select * from Clip");
-    query->Open();
-    AppendRows(*query, {{"Zoë", "1"}, {"b", "22"}});
-    source.reset(new db::TDataSource(nullptr));
-    source->SetDataSet(query.get());
-    grid.reset(new TDBGridEh(nullptr));
-    grid->SetDataSource(source.get());
-    grid->SetOptions(grid->Options() + dgTitles);
+    OpenGrid();
     DBGridEh_DoCopyAction(grid.get(), true);
     backend::qttest::Pump();
 
@@ -99,6 +104,30 @@ TEST_F(ClipboardXvfbTest, ACopyOffersTextCsvAndRtfAndTheTextIsTheTabText) {
     EXPECT_EQ(Xclip({"-selection", "clipboard", "-t", "text/csv", "-o"}),
               "\"Name\";\"Num\"\r\n\"Zoë\";\"1\"\r\n\"b\";\"22\"");
     EXPECT_EQ(Xclip({"-selection", "clipboard", "-t", "text/rtf", "-o"}).substr(0, 11), "{\\rtf0\\ansi");
+}
+
+// Copy and "Save Selected" with nothing selected: what another program put on the clipboard stays there (this process
+// does not take the clipboard over), and the file keeps its bytes.
+TEST_F(ClipboardXvfbTest, NothingSelectedLeavesAnotherProgramsClipboardAndTheFile) {
+    OpenGrid();
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstNon);
+    DBGridEh_DoCopyAction(grid.get(), true); // this process holds the clipboard first
+    backend::qttest::Pump();
+    const std::string given = dir / "given.txt";
+    rtl::WriteWholeFile(given, "from another program");
+    // xclip serves its text in the background for one request (the read below), then ends.
+    Xclip({"-selection", "clipboard", "-loops", "1", "-i", given});
+    backend::qttest::Pump();
+    DBGridEh_DoCopyAction(grid.get(), false);
+    DBGridEh_DoCutAction(grid.get(), false);
+    backend::qttest::Pump();
+    EXPECT_EQ(Xclip({"-selection", "clipboard", "-o"}), "from another program");
+
+    const std::string kept = dir / "kept.xls";
+    rtl::WriteWholeFile(kept, "old");
+    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), kept, false);
+    EXPECT_EQ(rtl::ReadWholeFile(kept), "old");
+    EXPECT_EQ(query->RecordCount(), 2);
 }
 
 } // namespace

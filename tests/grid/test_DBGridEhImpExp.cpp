@@ -11,9 +11,15 @@
 #include "tests/grid/GridTestSupport.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -426,6 +432,68 @@ TEST_F(ImpExpTest, SavingReplacesAnExistingFileAndFailuresLeaveNothingBehind) {
     EXPECT_EQ(rtl::ListFiles(dir.Path(), "*grid.txt*").size(), 1u);
 }
 
+// An export the disk has no room for is refused once the first records show how long the file will be, while next to
+// nothing is written: the message says how much it needs and how much is free, and the old file stays. Run in a child
+// process on a small memory file system of its own (skipped where mounting one is not allowed).
+TEST_F(ImpExpTest, AnExportTheDiskHasNoRoomForIsRefusedBeforeItIsWritten) {
+    OpenTable("txtData", "Wide", "Name char(40)");
+    db::TQuery& q = *query;
+    for (int i = 0; i < 20000; ++i) {
+        q.Append();
+        q.Fields(0)->SetAsString(std::string(30, static_cast<char>('a' + i % 26)));
+        q.Post();
+    }
+    const std::string small = dir / "small";
+    rtl::CreateDir(small);
+    const std::string report = dir / "report.txt";
+    constexpr int kNoMount = 77;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+            ::_exit(kNoMount);
+        std::string out;
+        try {
+            rtl::WriteWholeFile(small + "/grid.txt", "old");
+            for (TDBGridEhExportClass cls :
+                 {ExportClassOf<TDBGridEhExportAsText>(), ExportClassOf<TDBGridEhExportAsHTML>()}) {
+                try {
+                    SaveDBGridEhToExportFile(cls, grid.get(), small + "/grid.txt", true);
+                    out += "saved\n";
+                } catch (const rtl::EFCreateError& e) {
+                    out += e.Message + "\n";
+                }
+            }
+            out += rtl::ReadWholeFile(small + "/grid.txt") + "\n";
+            for (const std::string& name : rtl::ListFiles(small, "*")) out += name + ";";
+        } catch (const std::exception& e) {
+            out += std::string("unexpected: ") + e.what();
+        }
+        rtl::WriteWholeFile(report, out);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMount) GTEST_SKIP() << "no right to mount a small file system here";
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> v;
+        std::string all = rtl::ReadWholeFile(report);
+        for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
+            v.push_back(all.substr(at, end - at));
+        return v;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << rtl::ReadWholeFile(report);
+    const std::string start =
+        "Cannot save " + small + "/grid.txt: there is not enough room on the disk: the file needs about ";
+    for (const std::string& refusal : {lines[0], lines[1]}) {
+        EXPECT_EQ(refusal.substr(0, start.size()), start) << refusal;
+        EXPECT_NE(refusal.find(" KB are free."), std::string::npos) << refusal;
+    }
+    EXPECT_EQ(lines[2], "old");
+    EXPECT_EQ(rtl::ReadWholeFile(report).substr(rtl::ReadWholeFile(report).rfind('\n') + 1), "grid.txt;");
+}
+
 // ---- interchange format ----------------------------------------------------------------------------------------
 
 // An export killed half-way leaves a scratch file beside its target; the next export to that file removes it.
@@ -579,12 +647,12 @@ TEST_F(ImpExpTest, CopyPutsEveryFormatAtOnceAndPasteTakesTheInterchangeFormatFir
 }
 
 // A copy makes each format in memory and hands it over as it is; a long one sizes its memory from its first records.
-// Every format must still hold exactly the bytes its exporter writes to any stream, for a selection longer than the
-// first records and for none.
+// Every format must still hold exactly the bytes its exporter writes to any stream, for all records and for a
+// selection of records longer than the first ones.
 TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
     std::vector<std::vector<std::string>> rows;
     for (int i = 0; i < 150; ++i) rows.push_back({std::to_string(i), i % 7 == 0 ? "é{x}" : std::string(i % 5, 'a')});
-    OpenTable("ldData", "CopyLong", "Id integer, Name char(8)", rows);
+    db::TQuery& q = OpenTable("ldData", "CopyLong", "Id integer, Name char(8)", rows);
     grid->SetOptions({dgTitles, dgMultiSelect});
     Col(1)->SetColor(gdi::clYellow);
     Col(1)->Font()->SetName("Arial");
@@ -597,8 +665,12 @@ TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
         clipboard->Close();
         return s;
     };
+    for (int i = 2; i <= 140; i += 2) {
+        q.SetRecNo(i);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
     for (bool all : {true, false}) {
-        SCOPED_TRACE(all ? "all records" : "no selection");
+        SCOPED_TRACE(all ? "all records" : "every second record");
         DBGridEh_DoCopyAction(grid.get(), all);
         const std::string zero(1, '\0');
         EXPECT_EQ(held(wm::CF_TEXT), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), all) + zero);
@@ -618,14 +690,71 @@ TEST_F(ImpExpTest, CopyHoldsTheBytesEveryExporterWritesToAStream) {
               "before" + ExportBytes(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), true) + "after");
 }
 
-TEST_F(ImpExpTest, CopyWithNothingSelectedPutsALoneZeroByteAsText) {
+// "Save Selected" and Copy with nothing selected have nothing to write: a file of that name keeps its bytes, none is
+// made where there was none, and the clipboard keeps what it held. With everything asked for they write as usual.
+TEST_F(ImpExpTest, NothingSelectedLeavesTheFileAndTheClipboardAsTheyWere) {
     OpenSample();
-    DBGridEh_DoCopyAction(grid.get(), false);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstNon);
+    const struct {
+        const char* name;
+        TDBGridEhExportClass cls;
+    } kinds[] = {{"kept.txt", ExportClassOf<TDBGridEhExportAsText>()},
+                 {"kept.csv", ExportClassOf<TDBGridEhExportAsCSV>()},
+                 {"kept.xls", ExportClassOf<TDBGridEhExportAsXLS>()},
+                 {"kept.html", ExportClassOf<TDBGridEhExportAsHTML>()},
+                 {"kept.rtf", ExportClassOf<TDBGridEhExportAsRTF>()}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string kept = dir / kind.name;
+        rtl::WriteWholeFile(kept, "old bytes");
+        SaveDBGridEhToExportFile(kind.cls, grid.get(), kept, false);
+        EXPECT_EQ(rtl::ReadWholeFile(kept), "old bytes");
+        const std::string fresh = dir / (std::string("fresh-") + kind.name);
+        SaveDBGridEhToExportFile(kind.cls, grid.get(), fresh, false);
+        EXPECT_FALSE(rtl::FileExists(fresh));
+        SaveDBGridEhToExportFile(kind.cls, grid.get(), kept, true);
+        EXPECT_EQ(rtl::ReadWholeFile(kept), ExportBytes(kind.cls, grid.get(), true));
+    }
+    EXPECT_EQ(rtl::ListFiles(dir.Path(), "*fresh*").size(), 0u) << "no scratch file left either";
+
     vcl::TClipboard* clipboard = vcl::Clipboard();
-    clipboard->Open();
-    rtl::HGLOBAL h = clipboard->GetAsHandle(wm::CF_TEXT);
-    EXPECT_EQ(rtl::GlobalSize(h), 1u);
-    clipboard->Close();
+    clipboard->SetAsText("held before");
+    DBGridEh_DoCopyAction(grid.get(), false);
+    EXPECT_EQ(clipboard->AsText(), "held before");
+    DBGridEh_DoCutAction(grid.get(), false);
+    EXPECT_EQ(clipboard->AsText(), "held before");
+    EXPECT_EQ(query->RecordCount(), 3) << "a cut of nothing deletes nothing";
+    DBGridEh_DoCopyAction(grid.get(), true);
+    EXPECT_EQ(clipboard->AsText(), ExportBytes(ExportClassOf<TDBGridEhExportAsText>(), grid.get(), true));
+}
+
+// An export walks the records with the dataset's controls off: afterwards the grid shows the same records in the
+// same rows, the current one where it was, whichever selection was written.
+TEST_F(ImpExpTest, AnExportLeavesTheGridsViewAsItWas) {
+    dbtest::Rows rows;
+    for (int i = 1; i <= 60; ++i) rows.push_back({std::to_string(i)});
+    db::TQuery& q = OpenTable("ldData", "View", "Id integer", rows);
+    grid->SetOptions(grid->Options() + dgMultiSelect);
+    PlaceGrid(200, 200);
+    q.SetRecNo(30);
+    q.MoveBy(4);
+    app->pump();
+    const int current = q.RecNo();
+    const int row = grid->DataLink()->ActiveRecord();
+    ASSERT_GT(row, 0) << "the current record is not the view's first";
+    q.SetRecNo(current - 2);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    q.SetRecNo(current);
+    ASSERT_EQ(grid->DataLink()->ActiveRecord(), row);
+    for (bool all : {true, false}) {
+        SCOPED_TRACE(all ? "all records" : "the selection");
+        for (TDBGridEhExportClass cls : {ExportClassOf<TDBGridEhExportAsText>(), ExportClassOf<TDBGridEhExportAsRTF>()})
+            ExportBytes(cls, grid.get(), all);
+        DBGridEh_DoCopyAction(grid.get(), all);
+        app->pump();
+        EXPECT_EQ(q.RecNo(), current);
+        EXPECT_EQ(grid->DataLink()->ActiveRecord(), row);
+    }
 }
 
 TEST_F(ImpExpTest, DeleteAsksFirstAndCancelKeepsTheData) {

@@ -1,11 +1,14 @@
 // The grid's layout storage: the stored entries' format, restoring chosen aspects, the row height, malformed and
-// missing entries, and the registry with the grid's default section.
+// missing entries, sizes near the integer limits, and the registry with the grid's default section.
 #include "grid/DBGridEh.h"
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
 #include "tests/grid/GridTestSupport.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -123,6 +126,85 @@ TEST_F(LayoutTest, RegistryUsesTheGridsDefaultSectionAndTheKeysDefaultValue) {
     EXPECT_EQ(Col(0)->Width(), 61);
     EXPECT_EQ(grid->RowHeight(), 19);
     EXPECT_EQ(grid->RowLines(), 1);
+}
+
+// A damaged or hostile layout file with sizes near the integer limits: the widths, drop-down widths and row height are
+// held to what a cell can be (below zero: -1, a width of -1 being no width), and the grid lays them out and paints.
+TEST_F(LayoutTest, SizesNearTheIntegerLimitsAreHeldAndPaint) {
+    PlaceGrid(300, 120);
+    host->Show();
+    struct Case {
+        const char* pk1;
+        const char* pk2;
+        const char* rowHeight; // "(Default)"
+        int width1, width2, dropDown1, dropDown2, height;
+    } cases[] = {
+        {"0,2147483647,0,1,0,7,2147483647", "1,2147483646,0,1,0,7,1", "2147483647,0", vcl::kGridMaxCellExtent,
+         vcl::kGridMaxCellExtent, vcl::kGridMaxCellExtent, 1, vcl::kGridMaxCellExtent},
+        {"0,-2147483648,0,1,0,7,-2147483648", "1,-2,0,1,0,7,-5", "-2147483648,0", 40, 40, -1, -1, 0},
+        {"0,32768,0,1,0,7,32768", "1,65536,0,1,0,7,0", "40000,2", vcl::kGridMaxCellExtent, vcl::kGridMaxCellExtent,
+         vcl::kGridMaxCellExtent, 0, vcl::kGridMaxCellExtent},
+    };
+    for (const Case& c : cases) {
+        Col(0)->SetWidth(40);
+        Col(1)->SetWidth(40);
+        grid->SetRowLines(0);
+        rtl::TIniFile file(ini);
+        file.WriteString("S", "Grid.PK1", c.pk1);
+        file.WriteString("S", "Grid.PK2", c.pk2);
+        file.WriteString("S", "(Default)", c.rowHeight);
+        grid->RestoreGridLayoutIni(ini, "S", {grpColWidthsEh, grpDropDownWidthEh, grpRowHeightEh});
+        EXPECT_EQ(Col(0)->Width(), c.width1) << c.pk1;
+        EXPECT_EQ(Col(1)->Width(), c.width2) << c.pk2;
+        EXPECT_EQ(Col(0)->DropDownWidth(), c.dropDown1) << c.pk1;
+        EXPECT_EQ(Col(1)->DropDownWidth(), c.dropDown2) << c.pk2;
+        EXPECT_EQ(grid->RowHeight(), c.height) << c.rowHeight;
+        EXPECT_LE(grid->DefaultRowHeight(), vcl::kGridMaxCellExtent) << c.rowHeight;
+        grid->Invalidate();
+        app->pump();
+    }
+
+    // Fitted to the grid's width, absurd widths are only proportions.
+    grid->SetAutoFitColWidths(true);
+    rtl::TIniFile(ini).WriteString("S", "Grid.PK1", "0,2147483647,0,1,0,7,0");
+    rtl::TIniFile(ini).WriteString("S", "Grid.PK2", "1,2147483647,0,1,0,7,0");
+    grid->RestoreColumnsLayoutIni(ini, "S", {crpColWidthsEh});
+    grid->Invalidate();
+    app->pump();
+    EXPECT_LE(Col(0)->Width() + Col(1)->Width(), 300);
+}
+
+// More lines to a row than any row can be high is refused once, naming the count and the most that fit; what the
+// layout restored before it stays, and the grid still paints. A font made larger after a count that fitted holds the
+// row at the tallest a cell can be.
+TEST_F(LayoutTest, RowLinesBeyondTheTallestRowAreRefusedOnce) {
+    PlaceGrid(300, 120);
+    host->Show();
+    rtl::TIniFile(ini).WriteString("S", "Grid.PK1", "0,77,0,1,0,7,0");
+    rtl::TIniFile(ini).WriteString("S", "(Default)", "20,100000");
+    std::string refusal;
+    try {
+        grid->RestoreGridLayoutIni(ini, "S", {grpColWidthsEh, grpRowHeightEh});
+    } catch (const vcl::EInvalidGridOperation& e) {
+        refusal = e.what();
+    }
+    const std::string most = refusal.substr(refusal.find("at most ") + 8);
+    const int fit = std::atoi(most.c_str());
+    EXPECT_EQ(refusal,
+              "A grid row cannot hold 100000 lines: at most " + std::to_string(fit) + " lines of its font fit.");
+    EXPECT_GT(fit, 100);
+    EXPECT_EQ(Col(0)->Width(), 77);
+    EXPECT_EQ(grid->RowHeight(), 20);
+    EXPECT_EQ(grid->RowLines(), 0);
+    EXPECT_THROW(grid->SetRowLines(fit + 1), vcl::EInvalidGridOperation);
+    app->pump();
+
+    grid->SetRowLines(fit);
+    EXPECT_EQ(grid->RowLines(), fit);
+    grid->Font()->SetHeight(-200);
+    grid->Invalidate();
+    app->pump();
+    EXPECT_EQ(grid->DefaultRowHeight(), vcl::kGridMaxCellExtent);
 }
 
 } // namespace

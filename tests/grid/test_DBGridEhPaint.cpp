@@ -9,6 +9,7 @@
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Window.h"
 
@@ -97,15 +98,20 @@ gdi::COLORREF Rgb(gdi::TColor Color) {
 
 } // namespace
 
-const gdi::testing::Legend kGridColors{{gdi::clBtnFace, '.'},   {gdi::clBlack, '#'},         {gdi::clWhite, 'w'},
-                                       {gdi::clBtnShadow, 's'}, {kProgramGridColor, 'g'},    {gdi::clSilver, ':'},
-                                       {gdi::clHighlight, 'H'}, {gdi::RGB(64, 64, 64), 'D'}, {gdi::clLime, 'l'}};
+// 'f': a focus frame's dot on the highlight.
+const gdi::testing::Legend kGridColors{{gdi::clBtnFace, '.'},    {gdi::clBlack, '#'},
+                                       {gdi::clWhite, 'w'},      {gdi::clBtnShadow, 's'},
+                                       {kProgramGridColor, 'g'}, {gdi::clSilver, ':'},
+                                       {gdi::clHighlight, 'H'},  {gdi::RGB(64, 64, 64), 'D'},
+                                       {gdi::clLime, 'l'},       {gdi::RGB(0xF5, 0xDB, 0x95), 'f'}};
 
 TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
     ShowDraws();
     SavePng("grid_program_settings");
     // The indicator column and the start of the first column: raised titles and indicator cells between black
-    // fixed lines, the arrow at the current record, record cells in the grid's colour between silver lines.
+    // fixed lines, the arrow at the current record, record cells in the grid's colour between silver lines. The grid
+    // has the focus its form gave it as it showed: the current cell is highlighted, its text white, inside the
+    // focus frame.
     const TRect title = Cell(1, 0), record = Cell(1, 1);
     EXPECT_EQ(title, gdi::Rect(12, 0, 76, 17));
     EXPECT_EQ(Pixels({0, 0, 18, 36}, kGridColors), "wwwwwwwwwws#wwwwww\n"
@@ -126,23 +132,23 @@ TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
                                                    "w.........s#w.....\n"
                                                    "sssssssssss#ssssss\n"
                                                    "##################\n"
-                                                   "wwwwwwwwwws#gggggg\n"
-                                                   "w.........s#gggggg\n"
-                                                   "w.........s#gggggg\n"
-                                                   "w.........s#gggggg\n"
-                                                   "w.........s#ggg###\n"
-                                                   "w...#.....s#ggg###\n"
-                                                   "w...##....s#ggg###\n"
-                                                   "w...###...s#ggg###\n"
-                                                   "w...####..s#ggg###\n"
-                                                   "w...###...s#ggg###\n"
-                                                   "w...##....s#ggg###\n"
-                                                   "w...#.....s#ggg###\n"
-                                                   "w.........s#gggggg\n"
-                                                   "w.........s#gggggg\n"
-                                                   "w.........s#gggggg\n"
-                                                   "w.........s#gggggg\n"
-                                                   "sssssssssss#gggggg\n"
+                                                   "wwwwwwwwwws#fHfHfH\n"
+                                                   "w.........s#HHHHHH\n"
+                                                   "w.........s#fHHHHH\n"
+                                                   "w.........s#HHHHHH\n"
+                                                   "w.........s#fHHwww\n"
+                                                   "w...#.....s#HHHwww\n"
+                                                   "w...##....s#fHHwww\n"
+                                                   "w...###...s#HHHwww\n"
+                                                   "w...####..s#fHHwww\n"
+                                                   "w...###...s#HHHwww\n"
+                                                   "w...##....s#fHHwww\n"
+                                                   "w...#.....s#HHHwww\n"
+                                                   "w.........s#fHHHHH\n"
+                                                   "w.........s#HHHHHH\n"
+                                                   "w.........s#fHHHHH\n"
+                                                   "w.........s#HHHHHH\n"
+                                                   "sssssssssss#fHfHfH\n"
                                                    "############::::::\n");
     // Only the current record has a glyph.
     EXPECT_EQ(Pixels({1, 37, 10, 53}, kGridColors).find('#'), std::string::npos);
@@ -152,9 +158,15 @@ TEST_F(GridPaint, TitlesIndicatorAndRecordsInTheProgramsLook) {
 }
 
 TEST_F(GridPaint, TheCurrentCellIsHighlightedWhileTheGridHasTheFocus) {
+    auto* other = new vcl::TEdit(form); // after the grid in tab order
+    other->SetParent(form);
+    other->SetBounds(0, 124, 100, 8);
     ShowDraws();
     const TRect cell = Cell(1, 1);
     const int x = cell.Left + 56, y = cell.Top + 8; // inside the cell, clear of the text and the focus frame
+    EXPECT_EQ(PixelAt(x, y), Rgb(gdi::clHighlight)) << "the form gave the grid, its first control, the focus";
+    other->SetFocus();
+    Repaint();
     EXPECT_EQ(PixelAt(x, y), Rgb(kProgramGridColor));
     grid->SetFocus();
     Repaint();

@@ -1,6 +1,6 @@
 // The grid's spreadsheet, HTML and RTF exports as an office suite reads them: one headless soffice call converts the
-// three files of a grid (text, numbers, dates, blanks, markup characters and non-ASCII text) to HTML, and every cell
-// of the tables it writes must hold what the grid shows. Takes seconds: it runs under its own CTest label.
+// files of a grid (text, numbers, dates, blanks, markup characters and non-ASCII text) without footers and with one
+// and two footer rows to HTML, and every cell of the tables it writes must hold what the grid shows. Takes seconds: it runs under its own CTest label.
 #include "grid/DBGridEhImpExp.h"
 
 #include "platform/rtl/Files.h"
@@ -90,41 +90,89 @@ TEST_F(SofficeTest, SpreadsheetHtmlAndRtfExportsOpenWithEveryCell) {
     OpenTable("ldData", "Clients", "Name char(16), Num integer, Price float, Dates date",
               {{"ann", "3", "1.5", "3/7/2024"}, {"Zoë & <Brød>"}, {"\"quoted\"", "-12", "2.25", "12/31/1999"}});
     grid->SetOptions({dgTitles, dgColLines, dgRowLines});
-    const std::vector<std::vector<std::string>> expected = {{"Name", "Num", "Price", "Dates"},
-                                                            {"ann", "3", "1.5", "3/7/2024"},
-                                                            {"Zoë & <Brød>", "", "", ""},
-                                                            {"\"quoted\"", "-12", "2.25", "12/31/1999"}};
+    const std::vector<std::vector<std::string>> records = {{"Name", "Num", "Price", "Dates"},
+                                                           {"ann", "3", "1.5", "3/7/2024"},
+                                                           {"Zoë & <Brød>", "", "", ""},
+                                                           {"\"quoted\"", "-12", "2.25", "12/31/1999"}};
+    TDBGridColumnsEh* columns = grid->Columns();
+    auto column = [&](int i) { return columns->GetColumn(i); };
     const std::string in = dir / "in", out = dir / "out";
     rtl::CreateDir(in);
     rtl::CreateDir(out);
-    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), in + "/grid.xls", true);
-    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), in + "/grid.html", true);
-    SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), in + "/grid.rtf", true);
-    // Writer keeps RTF and HTML files apart from Calc's by their names; each gets a name of its own.
-    rtl::RenameFile(in + "/grid.html", in + "/page.html");
-    rtl::RenameFile(in + "/grid.rtf", in + "/text.rtf");
 
+    // The same grid without footers, with one footer row (each column's single footer) and with two (its list of
+    // footers); the files of all three go through one office start. Writer keeps RTF and HTML files apart from
+    // Calc's by their names, so each kind has a name of its own.
+    struct Variant {
+        std::string name;
+        std::vector<std::vector<std::string>> expected;
+        std::vector<std::string> sheetNumbers; // values the worksheet must hold as numbers
+    };
+    std::vector<Variant> variants;
+    auto write = [&](const std::string& name, std::vector<std::vector<std::string>> footers,
+                     std::vector<std::string> numbers) {
+        Variant v{name, records, std::move(numbers)};
+        v.expected.insert(v.expected.end(), footers.begin(), footers.end());
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsXLS>(), grid.get(), in + "/sheet" + name + ".xls", true);
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsHTML>(), grid.get(), in + "/page" + name + ".html",
+                                 true);
+        SaveDBGridEhToExportFile(ExportClassOf<TDBGridEhExportAsRTF>(), grid.get(), in + "/text" + name + ".rtf", true);
+        variants.push_back(std::move(v));
+    };
+    write("0", {}, {"3", "1.5", "-12", "2.25"});
+
+    grid->SetFooterRowCount(1);
+    column(0)->Footer()->SetValueType(fvtStaticText);
+    column(0)->Footer()->SetValue("Sum & count");
+    column(1)->Footer()->SetValueType(fvtSum);
+    column(2)->Footer()->SetValueType(fvtSum);
+    column(2)->Footer()->SetDisplayFormat("0.00");
+    column(3)->Footer()->SetValueType(fvtCount);
+    write("1", {{"Sum & count", "-9", "3.75", "3"}}, {"-9", "3.75"});
+
+    grid->SetFooterRowCount(2);
+    const struct {
+        TFooterValueType type;
+        const char* value;
+    } second[] = {{fvtStaticText, "Count"}, {fvtCount, ""}, {fvtNon, ""}, {fvtStaticText, "<end>"}};
+    for (int i = 0; i < 4; ++i) {
+        column(i)->Footers()->Add()->Assign(column(i)->Footer());
+        TColumnFooterEh* footer = column(i)->Footers()->Add();
+        footer->SetValueType(second[i].type);
+        footer->SetValue(second[i].value);
+    }
+    write("2", {{"Sum & count", "-9", "3.75", "3"}, {"Count", "3", "", "<end>"}}, {"-9", "3.75"});
+
+    std::string files;
+    for (const Variant& v : variants)
+        files += " '" + in + "/sheet" + v.name + ".xls' '" + in + "/page" + v.name + ".html' '" + in + "/text" +
+                 v.name + ".rtf'";
     const std::string command = "'" + soffice + "' -env:UserInstallation=file://" + (dir / "profile") +
-                                " --headless --norestore --convert-to html --outdir '" + out + "' '" + in +
-                                "/grid.xls' '" + in + "/page.html' '" + in + "/text.rtf' > '" + (dir / "soffice.log") +
-                                "' 2>&1";
+                                " --headless --norestore --convert-to html --outdir '" + out + "'" + files + " > '" +
+                                (dir / "soffice.log") + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rtl::ReadWholeFile(dir / "soffice.log");
-    for (const char* name : {"grid.html", "page.html", "text.html"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(rtl::FileExists(out + "/" + name)) << rtl::ReadWholeFile(dir / "soffice.log");
-        const auto table = Soffice_Table(rtl::ReadWholeFile(out + "/" + name));
-        ASSERT_GE(table.size(), expected.size());
-        for (size_t r = 0; r < expected.size(); ++r) {
-            std::vector<std::string> cells = table[r];
-            cells.resize(expected[r].size());
-            EXPECT_EQ(cells, expected[r]) << "row " << r;
+    for (const Variant& v : variants) {
+        for (const std::string kind : {"sheet", "page", "text"}) {
+            const std::string name = kind + v.name + ".html";
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(rtl::FileExists(out + "/" + name)) << rtl::ReadWholeFile(dir / "soffice.log");
+            const auto table = Soffice_Table(rtl::ReadWholeFile(out + "/" + name));
+            ASSERT_GE(table.size(), v.expected.size());
+            for (size_t r = 0; r < v.expected.size(); ++r) {
+                std::vector<std::string> cells = table[r];
+                cells.resize(v.expected[r].size());
+                EXPECT_EQ(cells, v.expected[r]) << "row " << r;
+            }
+            // Nothing after the last footer row but empty rows.
+            for (size_t r = v.expected.size(); r < table.size(); ++r)
+                for (const std::string& cell : table[r]) EXPECT_EQ(cell, "") << "row " << r;
         }
+        // The worksheet's numbers, footer totals among them, are numbers there, not texts.
+        const std::string sheet = rtl::ReadWholeFile(out + "/sheet" + v.name + ".html");
+        for (const std::string& number : v.sheetNumbers)
+            EXPECT_NE(sheet.find("sdval=\"" + number + "\""), std::string::npos) << v.name << ": " << number;
     }
-    // The worksheet's numbers are numbers there, not texts.
-    const std::string sheet = rtl::ReadWholeFile(out + "/grid.html");
-    for (const char* number : {"sdval=\"3\"", "sdval=\"1.5\"", "sdval=\"-12\"", "sdval=\"2.25\""})
-        EXPECT_NE(sheet.find(number), std::string::npos) << number;
 }
 
 } // namespace

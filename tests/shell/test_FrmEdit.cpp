@@ -6,6 +6,7 @@
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
@@ -213,14 +214,42 @@ TEST_F(DrawingsEditorWindow, GridExportsWriteTheFileTheDialogNames) {
     SaveGridToFile(grid, true, GridExportText);
     EXPECT_EQ(ReadFile(install / "list.txt"), "old");
     EXPECT_EQ(messages.Shown.back().Title, "Tip!");
+    // Save Selected with nothing selected: the user is told so before any dialog or question, and the file stays.
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstNon);
+    const size_t dialogs = app.backend().Shown().size();
+    const size_t questions = messages.Shown.size();
+    SaveGridToFile(grid, false, GridExportText);
+    EXPECT_EQ(app.backend().Shown().size(), dialogs) << "no save dialog";
+    ASSERT_EQ(messages.Shown.size(), questions + 1);
+    EXPECT_EQ(messages.Shown.back(), (rtl::UserMessage{"Tip!", "Nothing selected.", rtl::MessageButtons::Ok,
+                                                       rtl::MessageIcon::Information}));
+    EXPECT_EQ(ReadFile(install / "list.txt"), "old");
+    // With records selected, a Yes replaces the file with them.
+    grid->Selection()->SelectAll();
     app.backend().ExpectSaveFile(install / "list");
     messages.Answer(MessageAnswer::Yes);
     SaveGridToFile(grid, false, GridExportText);
     EXPECT_NE(ReadFile(install / "list.txt"), "old");
+    grid->Selection()->Clear();
     // Cancelled: nothing written.
     app.backend().ExpectSaveFile("");
     SaveGridToFile(grid, true, GridExportHtml);
     EXPECT_FALSE(rtl::FileExists(install / "list.html"));
+}
+
+// Copy Selected with nothing selected says so and leaves the clipboard as it was; with a selection it copies it.
+TEST_F(DrawingsEditorWindow, CopySelectedWithNothingSelectedSaysSoAndKeepsTheClipboard) {
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstNon);
+    vcl::Clipboard()->SetAsText("before");
+    CopyGridSelection(grid);
+    ASSERT_FALSE(messages.Shown.empty());
+    EXPECT_EQ(messages.Shown.back().Text, "Nothing selected.");
+    EXPECT_EQ(vcl::Clipboard()->AsText(), "before");
+    const size_t told = messages.Shown.size();
+    grid->Selection()->SelectAll();
+    CopyGridSelection(grid);
+    EXPECT_EQ(messages.Shown.size(), told);
+    EXPECT_NE(vcl::Clipboard()->AsText().find("PK1"), std::string::npos) << vcl::Clipboard()->AsText().substr(0, 40);
 }
 
 // The editor shows maximised: it fills the main window's MDI client however the main window is sized, its grid and

@@ -313,7 +313,8 @@ TEST_F(EditLottery, ShowsTheRowAndWritesTheChosenSizes) {
     EXPECT_EQ(edit->ComboBox3->ItemIndex(), 1) << "the hidden Bonus list on the row's 1";
     EXPECT_FALSE(edit->ComboBox3->Visible());
     EXPECT_FALSE(edit->Label4->Visible());
-    // As shown: the Match list on the window colour, nothing where the hidden Bonus list stands.
+    // As shown: the Match list, the first control that can take the focus, with its text on the highlight; nothing
+    // where the hidden Bonus list stands.
     const auto pixels = wm::CopyWindowPixels(edit->Handle());
     ASSERT_TRUE(pixels);
     gdi::testing::SaveTestPng(*pixels, "edit_lottery_dialog");
@@ -323,7 +324,8 @@ TEST_F(EditLottery, ShowsTheRowAndWritesTheChosenSizes) {
         const gdi::TPoint at = edit->GroupBox1->ClientToScreen({inBox->Left() + 4, inBox->Top() + 4});
         return pixels->GetPixel(at.X - window.Left, at.Y - window.Top);
     };
-    EXPECT_EQ(shown(edit->ComboBox1), gdi::ColorToRGB(gdi::clWindow));
+    EXPECT_TRUE(edit->ComboBox1->Focused());
+    EXPECT_EQ(shown(edit->ComboBox1), gdi::ColorToRGB(gdi::clHighlight));
     EXPECT_EQ(shown(edit->ComboBox3), gdi::ColorToRGB(gdi::clBtnFace));
 
     // Five drawn and two bonus numbers still make the table's seven; the highest number may change.

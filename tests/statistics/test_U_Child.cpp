@@ -774,6 +774,56 @@ TEST_F(StatisticsWindowOnTheGame, FocusedAndSelectedCellsKeepTheirTextReadable) 
     gdi::testing::SaveTestPng(*app.surface(main->Handle()), "statistics_hot_selected");
 }
 
+// Every title of the analysis pages stands whole in its column: the column keeps the width its field gives, and a
+// title too wide for it ("High Odd", "Max Distance" on the Base page) is drawn narrower; on screen the title cell
+// holds ink up to where its text ends.
+TEST_F(StatisticsWindowOnTheGame, EveryTitleStandsWholeInItsColumnFromTheFirstShow) {
+    struct Page {
+        void (TfrmMain::*Open)(vcl::TObject*);
+        int Index;
+    } pages[] = {{&TfrmMain::BaseAnalyze1Click, BasePage},     {&TfrmMain::NumberSumAnalyze1Click, SumPage},
+                 {&TfrmMain::ACAnalyze1Click, ACPage},         {&TfrmMain::TheZoneAnalyze1Click, GroupsPage},
+                 {&TfrmMain::PrimeAnalyze1Click, PrimePage},   {&TfrmMain::MultipeAnalyze1Click, MultiplePage}};
+    for (const Page& page : pages) {
+        (main.get()->*page.Open)(nullptr);
+        app.pump();
+        TDBGridEh* grid = Window()->PageGrid(page.Index);
+        ASSERT_TRUE(grid);
+        vcl::TBitmap measure(1, 1, vcl::pf24bit);
+        for (int i = 0; i < grid->Columns()->Count(); ++i) {
+            TColumnEh* column = grid->Columns()->GetColumn(i);
+            measure.Canvas()->Font()->Assign(column->Title()->Font());
+            const std::string title = column->Title()->Caption();
+            EXPECT_LE(measure.Canvas()->TextWidth(title) + 4, column->Width()) << page.Index << ": " << title;
+        }
+    }
+    // The Base page as first shown: "High Odd" ends in its "d", not cut by the next column.
+    main->BaseAnalyze1Click();
+    app.pump();
+    TDBGridEh* base = Window()->bsDBGridEh;
+    const gdi::Bitmap* picture = app.surface(main->Handle());
+    ASSERT_TRUE(picture);
+    for (int i = 0; i < base->Columns()->Count(); ++i) {
+        TColumnEh* column = base->Columns()->GetColumn(i);
+        if (column->Title()->Caption() != "High Odd") continue;
+        vcl::TBitmap measure(1, 1, vcl::pf24bit);
+        measure.Canvas()->Font()->Assign(column->Title()->Font());
+        const int text = measure.Canvas()->TextWidth("High Odd");
+        // The title cell: the grid's columns side by side, the indicator first, each with its line.
+        int left = 0;
+        for (int k = 0; k < i + base->IndicatorOffset(); ++k) left += base->ColWidths(k) + 1;
+        const gdi::TPoint origin = base->ClientToScreen({left, 0});
+        int lastInk = -1;
+        for (int x = 0; x < column->Width() - 1; ++x)
+            for (int y = 2; y < base->RowHeights(0) - 2; ++y) {
+                const gdi::COLORREF c = picture->GetPixel(origin.X - main->Left() + x, origin.Y - main->Top() + y);
+                if (gdi::GetGValue(c) < 0xA0 && gdi::GetRValue(c) < 0x60) lastInk = std::max(lastInk, x);
+            }
+        EXPECT_GE(lastInk, text - 2) << "the title's last letter is drawn";
+        EXPECT_LT(lastInk, column->Width() - 1);
+    }
+}
+
 // Each page's table is made anew on every showing while the other grids on the same table hold columns of the
 // previous one: a page shown again keeps the titles, colours and widths of its first showing, and its graphs name
 // the titles, not the table's field names.

@@ -114,8 +114,9 @@ TEST_F(GraphWindow, TheCrossHairFollowsTheMouseAndLeavesNoLineBehind) {
     app.pump();
     const auto crossed = Picture();
     gdi::testing::SaveTestPng(*crossed, "graph_window_cross_hair");
-    // Over the silver plot the line shows yellow.
-    gdi::TPoint at{x, plot.Top + 3};
+    // Over the silver plot the line shows yellow (above the top value's grid line, which the highest point's mark
+    // keeps a few pixels below the plot's edge).
+    gdi::TPoint at{x, plot.Top + 1};
     wm::MapWindowPoints(frmChart->Chart->Handle(), frmChart->Handle(), &at, 1);
     gdi::TPoint origin{0, 0};
     wm::ClientToScreen(frmChart->Handle(), &origin);

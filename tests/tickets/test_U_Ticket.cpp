@@ -518,9 +518,10 @@ TEST_F(TicketWindowTest, EveryPageAndThePickerArePaintedForAPersonToLookAt) {
         const gdi::TPoint at = c->ClientToScreen({x, y});
         return picture.GetPixel(at.X - main->Left(), at.Y - main->Top());
     };
-    // The edits the count shows are white inside, the others not there; the grid shows its tickets.
+    // The edits the count shows are white inside, the others not there; the grid shows its tickets on the pale
+    // yellow of every grid of the program.
     EXPECT_EQ(pixel(w->PickEdit(10), 20, 10), gdi::ColorToRGB(gdi::clWindow));
-    EXPECT_EQ(pixel(w->ctDBGridEh, 200, 280), gdi::ColorToRGB(gdi::clWindow));
+    EXPECT_EQ(pixel(w->ctDBGridEh, 200, 280), gdi::ColorToRGB(gdi::TColor(14286847)));
     const char* names[] = {"ticket_generate", "ticket_wheels", "ticket_hot_cold_prior", "ticket_filters",
                            "ticket_check_winning"};
     for (int page = 0; page < 5; ++page) {

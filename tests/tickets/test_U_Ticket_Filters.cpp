@@ -628,6 +628,52 @@ TEST_F(FilterPageTest, ARuleEditorRefusesABadCountKeepsOpenAndCancelWritesNothin
     EXPECT_EQ(w->FilterEdit(20)->GetText(), "1=5 6;2=7 8 9;:2 1|1");
 }
 
+// Every filter's caption stands whole on its tab, clear of its condition edit: its text fits the label in the label's
+// font, the label ends before the edit, and on screen the caption's last letter (the ")" of filter 22) is drawn.
+TEST_F(FilterPageTest, EveryFilterCaptionStandsWholeLeftOfItsEdit) {
+    TfrmTicket* w = OpenFilters();
+    for (int filter = 1; filter <= 22; ++filter) {
+        TLMDLabel* label = nullptr;
+        for (int i = 0; i < w->ComponentCount() && !label; ++i) {
+            auto* l = dynamic_cast<TLMDLabel*>(w->Components(i));
+            if (l && l->Tag == 300 + filter) label = l;
+        }
+        ASSERT_TRUE(label) << filter;
+        TLMDEdit* edit = w->FilterEdit(filter);
+        ASSERT_EQ(label->Parent(), edit->Parent()) << filter;
+        // The widest line of the caption (filter 20's ends in a line break).
+        vcl::TBitmap measure(1, 1, vcl::pf24bit);
+        measure.Canvas()->Font()->Assign(label->Font());
+        int text = 0, ink = 0; // with and without the trailing blanks
+        const std::string caption = label->Caption();
+        for (size_t start = 0; start <= caption.size();) {
+            size_t end = caption.find_first_of("\r\n", start);
+            if (end == std::string::npos) end = caption.size();
+            const std::string line = caption.substr(start, end - start);
+            text = std::max(text, measure.Canvas()->TextWidth(line));
+            ink = std::max(ink, measure.Canvas()->TextWidth(rtl::TrimRight(line)));
+            start = end + 1;
+        }
+        EXPECT_LE(text, label->Width()) << label->Name() << " \"" << caption << "\"";
+        EXPECT_LE(label->Left() + label->Width(), edit->Left() - 2) << label->Name();
+
+        // On screen: ink reaches to where the text ends, and none stands in the gap before the edit.
+        vcl::TPageControl* tabs = w->LMDPageControl1;
+        tabs->SetActivePageIndex(filter <= 10 ? 0 : filter <= 19 ? 1 : 2);
+        app.pump();
+        const gdi::Bitmap* picture = app.surface(main->Handle());
+        ASSERT_TRUE(picture);
+        const gdi::TPoint origin = label->ClientToScreen({0, 0});
+        const int x0 = origin.X - main->Left(), y0 = origin.Y - main->Top();
+        int lastInk = -1;
+        for (int x = 0; x < edit->Left() - label->Left(); ++x)
+            for (int y = 0; y < std::min(label->Height(), 16); ++y)
+                if ((picture->GetPixel(x0 + x, y0 + y) & 0xFF) < 0x60) lastInk = std::max(lastInk, x);
+        EXPECT_GE(lastInk, ink - 3) << label->Name() << ": the caption's end is drawn";
+        EXPECT_LT(lastInk, label->Width()) << label->Name();
+    }
+}
+
 TEST_F(FilterPageTest, TheFiltersPageIsPaintedForAPersonToLookAt) {
     TfrmTicket* w = OpenFilters();
     w->Alldefault1->Click();

@@ -1,4 +1,5 @@
-// The splash picture and the about picture: the program's name and lottery balls on a deep blue ground. Our canvas
+// The splash, about, contact-box and ticket-window pictures: the program's name, lottery balls and a ticket on a deep
+// blue ground. Our canvas
 // draws without smoothing, so each picture is drawn four times larger and reduced by averaging, which gives soft
 // edges to the balls and their shading. Only integer arithmetic decides a pixel, so the pictures come out the same
 // on every machine with the same fonts.
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace pictures {
 
@@ -113,6 +115,12 @@ public:
         Text(rtl::IntToStr(number), "Arial", D * 23 / 20, true, gdi::RGB(16, 16, 16), X, Y);
     }
 
+    // A filled rectangle and a filled circle, in the final picture's coordinates.
+    void Rect(int l, int t, int r, int b, TColor color) { Fill(l * Scale, t * Scale, r * Scale, b * Scale, color); }
+    void Disc(int cx, int cy, int r, TColor color) {
+        Ellipse((cx - r) * Scale, (cy - r) * Scale, (cx + r) * Scale, (cy + r) * Scale, color);
+    }
+
     // Text centred on (x, y) in big coordinates: the middle of its capital height sits on y.
     void Text(const std::string& text, const char* font, int bigHeight, bool bold, TColor color, int x, int y) {
         TCanvas& c = Canvas();
@@ -195,6 +203,52 @@ std::unique_ptr<gdi::Bitmap> DrawAbout() {
     art.Ball(44, 64, 19, 19);
     art.Ball(84, 64, 19, 33);
     art.Text("Morvenna", "Times New Roman", 20 * Scale, true, Gold, AboutWidth / 2 * Scale, 108 * Scale);
+    return art.Reduce();
+}
+
+// A banner across the contact box's top: the name and what the box is for at the left, three balls at the right.
+std::unique_ptr<gdi::Bitmap> DrawContact() {
+    Artboard art(ContactWidth, ContactHeight);
+    art.Ground();
+    art.Glow(250, 66, 96, 54, gdi::RGB(46, 74, 156));
+    const int name = 92 * Scale;
+    art.Text("Morvenna", "Times New Roman", 34 * Scale, true, gdi::RGB(4, 6, 20), name + 2 * Scale, 54 * Scale);
+    art.Text("Morvenna", "Times New Roman", 34 * Scale, true, Gold, name, 52 * Scale);
+    art.Text("questions \xC2\xB7 ideas \xC2\xB7 faults", "Arial", 12 * Scale, false, gdi::RGB(196, 204, 226), name,
+             84 * Scale);
+    art.Ball(212, 70, 20, 5);
+    art.Ball(254, 58, 20, 16);
+    art.Ball(296, 70, 20, 38);
+    art.Frame(4, Mix(Gold, GroundTop, 1, 2));
+    return art.Reduce();
+}
+
+// The ticket window's picture: a play slip with six numbers marked, and two balls rolling past it.
+std::unique_ptr<gdi::Bitmap> DrawTicket() {
+    Artboard art(TicketWidth, TicketHeight);
+    art.Ground();
+    art.Glow(TicketWidth / 2, 96, 118, 84, gdi::RGB(46, 74, 156));
+    // The slip: a cream card with a red head and seven rows of seven number boxes.
+    const TColor card = gdi::RGB(250, 244, 222), line = gdi::RGB(214, 120, 110);
+    art.Rect(27, 17, 151, 165, Mix(GroundBottom, 0, 1, 2)); // its shadow
+    art.Rect(24, 14, 148, 162, card);
+    art.Rect(24, 14, 148, 34, gdi::RGB(196, 48, 48));
+    art.Text("LOTTO", "Arial", 14 * Scale, true, card, 86 * Scale, 24 * Scale);
+    const int marked[] = {3, 12, 19, 28, 40, 45};
+    for (int n = 1; n <= 49; ++n) {
+        const int col = (n - 1) % 7, row = (n - 1) / 7;
+        const int l = 31 + col * 16, t = 41 + row * 17;
+        art.Rect(l, t, l + 13, t + 14, line);
+        art.Rect(l + 1, t + 1, l + 12, t + 13, card);
+        if (std::find(std::begin(marked), std::end(marked), n) != std::end(marked)) {
+            art.Rect(l + 3, t + 3, l + 10, t + 11, gdi::RGB(30, 30, 120));
+        } else {
+            art.Text(rtl::IntToStr(n), "Arial", 7 * Scale, false, line, (l * 2 + 13) * Scale / 2,
+                     (t * 2 + 14) * Scale / 2);
+        }
+    }
+    art.Ball(182, 118, 24, 12);
+    art.Ball(210, 150, 18, 45);
     return art.Reduce();
 }
 

@@ -218,6 +218,59 @@ void DrawSaveAsWebPage(Sketch& s) {
     Globe(s, 6, 6, 10);
 }
 
+// ---- the glyphs of the program's buttons ---------------------------------------------------------------------------
+
+// A tick three pixels thick: take it, save it.
+void DrawButtonOk(Sketch& s) {
+    for (int d = 0; d < 3; ++d) {
+        s.Line(2, 7 + d, 6, 11 + d, clGreen);
+        s.Line(6, 11 + d, 13, 4 + d, clGreen);
+    }
+}
+
+// A cross two pixels thick: close, cancel.
+void DrawButtonCancel(Sketch& s) {
+    s.Line(3, 3, 12, 12, clRed);
+    s.Line(4, 3, 12, 11, clRed);
+    s.Line(3, 4, 11, 12, clRed);
+    s.Line(12, 3, 3, 12, clRed);
+    s.Line(11, 3, 3, 11, clRed);
+    s.Line(12, 4, 4, 12, clRed);
+}
+
+// A sheet with a spark at its corner: something new.
+void DrawButtonNew(Sketch& s) {
+    Sheet(s, 4, 1, 14, 15, clGray);
+    s.Line(3, 0, 3, 6, clYellow);
+    s.Line(0, 3, 6, 3, clYellow);
+    s.Line(1, 1, 5, 5, clOlive);
+    s.Line(5, 1, 1, 5, clOlive);
+    s.Dot(3, 3, clWhite);
+}
+
+// A pencil, point down to the left: edit.
+void DrawButtonEdit(Sketch& s) {
+    s.Shape({{11, 1}, {14, 4}, {5, 13}, {2, 10}}, clYellow, clBlack);
+    s.Shape({{11, 1}, {12, 0}, {15, 3}, {14, 4}}, clRed, clBlack);
+    s.Shape({{2, 10}, {5, 13}, {1, 14}}, clSilver, clBlack);
+    s.Dot(1, 14, clBlack);
+}
+
+// The filter panel's Default: a sheet with three bars, the range the past draws give.
+void DrawFilterDefault(Sketch& s) {
+    Sheet(s, 2, 0, 10, 12, clWhite);
+    s.Box(3, 8, 4, 11, clRed, clRed);
+    s.Box(5, 4, 6, 11, clBlue, clBlue);
+    s.Box(7, 6, 8, 11, clGreen, clGreen);
+}
+
+// The filter panel's Edit: a sheet with a pencil across it, the rule written by hand.
+void DrawFilterEdit(Sketch& s) {
+    Sheet(s, 0, 0, 8, 12, clGray);
+    s.Shape({{10, 2}, {12, 4}, {6, 10}, {4, 8}}, clYellow, clBlack);
+    s.Shape({{4, 8}, {6, 10}, {3, 11}}, clSilver, clBlack);
+}
+
 // ---- the built-in glyph kinds of the library's buttons (13 x 14) ---------------------------------------------------
 
 void DrawKindEllipsis(Sketch& s) {
@@ -308,7 +361,61 @@ const TGlyph Glyphs[] = {
      DrawSaveAsWebPage},
 };
 
+// The button glyphs, each a file of its own: the text buttons' are 16 x 16, the filter panel's as large as the
+// library's glyph kinds, which they stand in for.
+struct TButtonGlyph {
+    const char* File;
+    int Width, Height;
+    void (*Draw)(Sketch&);
+};
+const TButtonGlyph ButtonGlyphs[] = {
+    {"button_ok.bmp", GlyphSize, GlyphSize, DrawButtonOk},
+    {"button_cancel.bmp", GlyphSize, GlyphSize, DrawButtonCancel},
+    {"button_new.bmp", GlyphSize, GlyphSize, DrawButtonNew},
+    {"button_edit.bmp", GlyphSize, GlyphSize, DrawButtonEdit},
+    {"button_drawings.bmp", GlyphSize, GlyphSize, DrawDrawings},
+    {"filter_default.bmp", GlyphKindWidth, GlyphKindHeight, DrawFilterDefault},
+    {"filter_edit.bmp", GlyphKindWidth, GlyphKindHeight, DrawFilterEdit},
+};
+
+// A drawing on a Width x Height picture of the transparent colour, in 24 bits.
+std::unique_ptr<vcl::TBitmap> Glyphs_Draw(int width, int height, void (*draw)(Sketch&)) {
+    auto glyph = std::make_unique<vcl::TBitmap>(width, height, vcl::pf24bit);
+    glyph->Canvas()->Brush()->SetColor(Clear);
+    glyph->Canvas()->FillRect(TRect{0, 0, width, height});
+    Sketch sketch(*glyph->Canvas());
+    draw(sketch);
+    return glyph;
+}
+
+// The picture in 4 bits a pixel; every pixel must be one of the 16 colours already, so that it shows exactly what
+// was drawn. What names the picture in the error; Cell, when not 0, the width of one glyph of a strip whose first glyph
+// is numbered First.
+std::unique_ptr<gdi::Bitmap> Glyphs_FourBit(vcl::TBitmap& picture, const std::string& what, int cell = 0,
+                                            int first = 0) {
+    auto fourBit = picture.Handle()->Converted(4);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (fourBit->GetPixel(x, y) != picture.Handle()->GetPixel(x, y))
+                throw rtl::Exception(cell ? rtl::Format("%s %d: the pixel %d, %d is no standard colour", what,
+                                                        x / cell + first, x % cell, y)
+                                          : rtl::Format("%s: the pixel %d, %d is no standard colour", what, x, y));
+    return fourBit;
+}
+
 } // namespace
+
+std::vector<TPictureFile> ButtonGlyphFiles() {
+    std::vector<TPictureFile> files;
+    for (const TButtonGlyph& g : ButtonGlyphs) {
+        auto glyph = Glyphs_Draw(g.Width, g.Height, g.Draw);
+        // The button takes its transparent colour from the bottom-left pixel.
+        if (glyph->Handle()->GetPixel(0, g.Height - 1) != gdi::ColorToRGB(Clear))
+            throw rtl::Exception(rtl::Format("%s: the bottom-left pixel is not transparent", g.File));
+        files.push_back({g.File, Glyphs_FourBit(*glyph, g.File)->WriteBmp()});
+    }
+    return files;
+}
 
 std::vector<std::string> GlyphMeanings() {
     std::vector<std::string> meanings;
@@ -321,22 +428,9 @@ std::unique_ptr<gdi::Bitmap> DrawGlyphStrip() {
     vcl::TBitmap strip(count * GlyphSize, GlyphSize, vcl::pf24bit);
     strip.Canvas()->Brush()->SetColor(Clear);
     strip.Canvas()->FillRect(TRect{0, 0, strip.Width(), strip.Height()});
-    for (int i = 0; i < count; ++i) {
-        vcl::TBitmap glyph(GlyphSize, GlyphSize, vcl::pf24bit);
-        glyph.Canvas()->Brush()->SetColor(Clear);
-        glyph.Canvas()->FillRect(TRect{0, 0, GlyphSize, GlyphSize});
-        Sketch sketch(*glyph.Canvas());
-        Glyphs[i].Draw(sketch);
-        strip.Canvas()->Draw(i * GlyphSize, 0, &glyph);
-    }
-    // Every pixel must be one of the 16 colours already, so that the 4-bit strip shows exactly what was drawn.
-    auto fourBit = strip.Handle()->Converted(4);
-    for (int y = 0; y < GlyphSize; ++y)
-        for (int x = 0; x < strip.Width(); ++x)
-            if (fourBit->GetPixel(x, y) != strip.Handle()->GetPixel(x, y))
-                throw rtl::Exception(
-                    rtl::Format("Glyph %d: the pixel %d, %d is no standard colour", x / GlyphSize, x % GlyphSize, y));
-    return fourBit;
+    for (int i = 0; i < count; ++i)
+        strip.Canvas()->Draw(i * GlyphSize, 0, Glyphs_Draw(GlyphSize, GlyphSize, Glyphs[i].Draw).get());
+    return Glyphs_FourBit(strip, "Glyph", GlyphSize);
 }
 
 std::unique_ptr<gdi::Bitmap> DrawGlyphKindStrip() {
@@ -345,22 +439,12 @@ std::unique_ptr<gdi::Bitmap> DrawGlyphKindStrip() {
     strip.Canvas()->Brush()->SetColor(Clear);
     strip.Canvas()->FillRect(TRect{0, 0, strip.Width(), strip.Height()});
     for (int i = 0; i < count; ++i) {
-        vcl::TBitmap glyph(GlyphKindWidth, GlyphKindHeight, vcl::pf24bit);
-        glyph.Canvas()->Brush()->SetColor(Clear);
-        glyph.Canvas()->FillRect(TRect{0, 0, GlyphKindWidth, GlyphKindHeight});
-        Sketch sketch(*glyph.Canvas());
-        GlyphKinds[i](sketch);
-        if (glyph.Handle()->GetPixel(0, GlyphKindHeight - 1) != gdi::ColorToRGB(Clear))
+        auto glyph = Glyphs_Draw(GlyphKindWidth, GlyphKindHeight, GlyphKinds[i]);
+        if (glyph->Handle()->GetPixel(0, GlyphKindHeight - 1) != gdi::ColorToRGB(Clear))
             throw rtl::Exception(rtl::Format("Glyph kind %d: the bottom-left pixel is not transparent", i + 1));
-        strip.Canvas()->Draw(i * GlyphKindWidth, 0, &glyph);
+        strip.Canvas()->Draw(i * GlyphKindWidth, 0, glyph.get());
     }
-    auto fourBit = strip.Handle()->Converted(4);
-    for (int y = 0; y < GlyphKindHeight; ++y)
-        for (int x = 0; x < strip.Width(); ++x)
-            if (fourBit->GetPixel(x, y) != strip.Handle()->GetPixel(x, y))
-                throw rtl::Exception(rtl::Format("Glyph kind %d: the pixel %d, %d is no standard colour",
-                                                 x / GlyphKindWidth + 1, x % GlyphKindWidth, y));
-    return fourBit;
+    return Glyphs_FourBit(strip, "Glyph kind", GlyphKindWidth, 1);
 }
 
 } // namespace pictures

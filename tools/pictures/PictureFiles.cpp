@@ -69,6 +69,33 @@ std::unique_ptr<gdi::Bitmap> GlyphKindPreview(const gdi::Bitmap& strip) {
     return out;
 }
 
+// The button glyphs side by side on the button face's colour, at their size and enlarged eight times.
+std::unique_ptr<gdi::Bitmap> ButtonGlyphPreview() {
+    const int gap = 4, big = 8;
+    std::vector<std::unique_ptr<gdi::Bitmap>> glyphs;
+    for (const TPictureFile& file : ButtonGlyphFiles()) glyphs.push_back(gdi::Bitmap::ReadBmp(file.Bytes));
+    int width = gap;
+    for (const auto& g : glyphs) width += g->Width() * big + gap;
+    auto out = std::make_unique<gdi::Bitmap>(width, GlyphSize + GlyphSize * big + 3 * gap, 24);
+    out->Fill(gdi::clWhite);
+    int x0 = gap, small = gap;
+    for (const auto& g : glyphs) {
+        const gdi::COLORREF clear = g->GetPixel(0, g->Height() - 1);
+        auto put = [&](int left, int top, int factor) {
+            for (int y = 0; y < g->Height() * factor; ++y)
+                for (int x = 0; x < g->Width() * factor; ++x) {
+                    const gdi::COLORREF c = g->GetPixel(x / factor, y / factor);
+                    out->SetPixel(left + x, top + y, c == clear ? gdi::ColorToRGB(gdi::clSilver) : c);
+                }
+        };
+        put(small, gap, 1);
+        put(x0, GlyphSize + 2 * gap, big);
+        small += g->Width() + gap;
+        x0 += g->Width() * big + gap;
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<TPictureFile> PictureFiles() {
@@ -76,7 +103,10 @@ std::vector<TPictureFile> PictureFiles() {
                                        {"common_glyfx16.txt", GlyphIndexText()},
                                        {GlyphKindFile, DrawGlyphKindStrip()->WriteBmp()},
                                        {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
-                                       {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)}};
+                                       {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)},
+                                       {"contact.jpg", gdi::EncodeJpeg(*DrawContact(), JpegQuality)},
+                                       {"ticket.jpg", gdi::EncodeJpeg(*DrawTicket(), JpegQuality)}};
+    for (TPictureFile& file : ButtonGlyphFiles()) files.push_back(std::move(file));
     for (TPictureFile& file : GridPictureFiles()) files.push_back(std::move(file));
     return files;
 }
@@ -90,6 +120,9 @@ std::vector<TPictureFile> PreviewFiles() {
             {"lmd_glyph_kinds.png", gdi::testing::EncodePng(*GlyphKindPreview(*DrawGlyphKindStrip()))},
             {"splash.png", asShown(*DrawSplash())},
             {"about.png", asShown(*DrawAbout())},
+            {"contact.png", asShown(*DrawContact())},
+            {"ticket.png", asShown(*DrawTicket())},
+            {"button_glyphs.png", gdi::testing::EncodePng(*ButtonGlyphPreview())},
             {"grid_pictures.png", gdi::testing::EncodePng(*GridPicturePreview())}};
 }
 

@@ -1,5 +1,6 @@
 // The program's own pictures, drawn with our canvas: the 16 x 16 glyphs of the main window's image list
-// `common_glyfx16` as one strip with its index list, the splash picture and the about picture. The files they make
+// `common_glyfx16` as one strip with its index list, the glyphs of the dialogs' and the filter panel's buttons, and
+// the splash, about, contact-box and ticket-window pictures. The files they make
 // are committed in data/pictures/, where the form descriptions name them; tools/pictures makes them again, byte for
 // byte (a test compares), and saves PNG previews for a person to look at.
 // Not here: how a form shows them (the form loader inlines the files) and the image list itself (platform/vcl).
@@ -26,7 +27,15 @@ inline constexpr const char* GlyphKindFile = "lmd_glyph_kinds.bmp";
 
 inline constexpr int SplashWidth = 302, SplashHeight = 287;
 inline constexpr int AboutWidth = 128, AboutHeight = 128;
+// The contact box's picture spans the box's top; the ticket window's stands beside the Generate page's picks.
+inline constexpr int ContactWidth = 320, ContactHeight = 128;
+inline constexpr int TicketWidth = 240, TicketHeight = 180;
 inline constexpr int JpegQuality = 90;
+
+struct TPictureFile {
+    std::string Name;
+    std::string Bytes;
+};
 
 // What the glyph of each image index shows, and which menu items and tool buttons show it.
 std::vector<std::string> GlyphMeanings();
@@ -34,16 +43,20 @@ std::vector<std::string> GlyphMeanings();
 std::unique_ptr<gdi::Bitmap> DrawGlyphStrip();
 // The eight glyph kinds side by side, 4 bits per pixel with the 16 standard colours.
 std::unique_ptr<gdi::Bitmap> DrawGlyphKindStrip();
-// The splash picture and the about picture, 24 bits per pixel.
+// The glyphs of the program's buttons, a file each, 4 bits per pixel, the bottom-left pixel transparent:
+// "button_ok.bmp" (a tick), "button_cancel.bmp" (a cross), "button_new.bmp" (a new sheet), "button_edit.bmp" (a
+// pencil) and "button_drawings.bmp" (a table and a pencil) of the dialogs' text buttons, 16 x 16; "filter_default.bmp"
+// and "filter_edit.bmp" of the filter panel's Default and Edit buttons, as large as the glyph kinds.
+std::vector<TPictureFile> ButtonGlyphFiles();
+// The splash, about, contact-box and ticket-window pictures, 24 bits per pixel.
 std::unique_ptr<gdi::Bitmap> DrawSplash();
 std::unique_ptr<gdi::Bitmap> DrawAbout();
+std::unique_ptr<gdi::Bitmap> DrawContact();
+std::unique_ptr<gdi::Bitmap> DrawTicket();
 
-struct TPictureFile {
-    std::string Name;
-    std::string Bytes;
-};
 // The files of data/pictures/ as they are committed: "common_glyfx16.bmp" and its index list
-// "common_glyfx16.txt", the glyph kinds "lmd_glyph_kinds.bmp", "splash.jpg" and "about.jpg".
+// "common_glyfx16.txt", the glyph kinds "lmd_glyph_kinds.bmp", the button glyphs, "splash.jpg", "about.jpg",
+// "contact.jpg" and "ticket.jpg".
 std::vector<TPictureFile> PictureFiles();
 // The grid unit's indicator, sort-marker and cursor pictures, "<resource name>.bmp" (part of PictureFiles).
 std::vector<TPictureFile> GridPictureFiles();

@@ -162,6 +162,32 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
                   "ffffffffffff\n");
 }
 
+// With the left axis automatic, the highest and the lowest point keep their whole marks inside the plot, a pixel clear
+// of its frame: no mark pixel on the plot's first or last row.
+TEST(ChartDrawing, TheHighestAndLowestPointsAreDrawnWhole) {
+    for (const std::vector<double>& values : {std::vector<double>{2, 7, 4, 9, 3}, {0.5, 0.25}, {-40, 1000, 12}}) {
+        TChart chart{nullptr};
+        TLineSeries series{nullptr};
+        SetUpLikeTheGraphWindow(chart, series, kTestFontName, 13);
+        for (size_t i = 0; i < values.size(); ++i) series.AddXY(double(i), values[i], "", clRed);
+        chart.SetBounds(0, 0, 200, 120);
+        vcl::TBitmap picture{200, 120, vcl::pf24bit};
+        chart.Draw(*picture.Canvas(), chart.BoundsRect());
+        gdi::testing::SaveTestPng(*picture.Handle(), "chart_marks_whole");
+        const TRect plot = chart.ChartRect();
+        // Marks are framed in black; inside the plot nothing else is black.
+        int top = plot.Bottom, bottom = plot.Top - 1;
+        for (int y = plot.Top; y < plot.Bottom; ++y)
+            for (int x = plot.Left; x < plot.Right; ++x)
+                if (picture.Handle()->GetPixel(x, y) == ColorToRGB(clBlack)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(top, plot.Top + 1) << values[0];
+        EXPECT_EQ(bottom, plot.Bottom - 2) << values[0];
+    }
+}
+
 TEST_F(SmallChart, TheDefaultBackColourIsTheButtonFace) {
     chart.SetBackColor(clChartDefault);
     chart.Draw(*picture.Canvas(), chart.BoundsRect());

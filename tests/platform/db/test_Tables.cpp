@@ -383,3 +383,64 @@ TEST_F(Tables, ADataSetMayNameAnAliasAndFollowsItWhenItMoves) {
         EXPECT_STREQ(e.what(), "Unknown database 'noSuchData'");
     }
 }
+
+// Rows whose fields are empty and filled in turn, appended, inserted, edited and deleted, many enough to fill several
+// blocks of records: the open table and a table read afresh from the file show exactly what was written, and so does
+// a second table read after the first was closed (its blocks handed on).
+TEST_F(Tables, RowsOfEmptyAndFilledFieldsInTurnAreStoredAsWritten) {
+    Exec("ldData", {"create table Mixed (Dates date, Note char(200), Count integer, Code char(2))"});
+    const auto rowOf = [](int i) -> std::vector<std::string> {
+        // Each field empty on its own rhythm, so that every change from empty to filled and back occurs.
+        return {i % 2 ? "" : "1/" + std::to_string(1 + i % 28) + "/2004", i % 3 ? "note " + std::to_string(i) : "",
+                i % 5 ? std::to_string(i) : "", i % 7 ? "" : std::to_string(10 + i % 90)};
+    };
+    Rows expected;
+    for (int i = 0; i < 400; ++i) expected.push_back(rowOf(i));
+    {
+        TQuery q;
+        q.DatabaseName = "ldData";
+        q.RequestLive = true;
+        q.DerivedData = true; // written in one batch, as the statistics tables are
+        q.SQL().Add("select * from Mixed");
+        q.Open();
+        AppendRows(q, expected);
+        // Inserted before row 3, edited (filled fields emptied, empty ones filled), deleted.
+        q.First();
+        q.MoveBy(3);
+        q.Insert();
+        const std::vector<std::string> inserted = {"2/2/2004", "", "77", "55"};
+        for (int k = 0; k < 4; ++k) q.Fields(k)->SetAsString(inserted[static_cast<size_t>(k)]);
+        q.Post();
+        expected.insert(expected.begin() + 3, inserted);
+        const struct {
+            int row;
+            std::vector<std::string> values;
+        } edits[] = {
+            {0, {"", "", "", ""}},
+            {1, {"3/3/2004", "filled", "5", "12"}},
+            {6, {"", "only the note", "", ""}},
+            {399, {"4/4/2004", "", "", "99"}},
+        };
+        for (const auto& e : edits) {
+            q.First();
+            q.MoveBy(e.row);
+            q.Edit();
+            for (int k = 0; k < 4; ++k) q.Fields(k)->SetAsString(e.values[static_cast<size_t>(k)]);
+            q.Post();
+            expected[static_cast<size_t>(e.row)] = e.values;
+        }
+        for (int row : {300, 10, 2}) {
+            q.First();
+            q.MoveBy(row);
+            q.Delete();
+            expected.erase(expected.begin() + row);
+        }
+        q.Append();
+        for (int k = 0; k < 4; ++k) q.Fields(k)->SetAsString(rowOf(1)[static_cast<size_t>(k)]);
+        q.Post();
+        expected.push_back(rowOf(1));
+        EXPECT_EQ(ReadAll(q), expected) << "the open table";
+    }
+    EXPECT_EQ(Select("select * from Mixed"), expected) << "read from the file";
+    EXPECT_EQ(Select("select * from Mixed"), expected) << "read again";
+}

@@ -526,6 +526,68 @@ end
     EXPECT_EQ(Log(), Lines{});
 }
 
+// A form activated without an active control gives the focus to its first control in tab order that can take it:
+// tab order, not the order of the description; past controls that are disabled, hidden or no tab stops; into
+// containers. Without such a control the form keeps the focus itself.
+TEST_F(FormTest, AFormActivatedWithoutAnActiveControlFocusesItsFirstControlInTabOrder) {
+    struct Case {
+        const char* name;
+        const char* controls;
+        const char* focused; // empty: the form itself
+    };
+    const Case cases[] = {
+        {"tab order, not the description's order",
+         "  object Second: TTestEdit\n    TabOrder = 1\n  end\n"
+         "  object First: TTestEdit\n    Top = 30\n    TabOrder = 0\n  end\n",
+         "First"},
+        {"past controls that cannot take the focus",
+         "  object Disabled: TTestEdit\n    Enabled = False\n  end\n"
+         "  object Hidden: TTestEdit\n    Top = 30\n    Visible = False\n  end\n"
+         "  object NoStop: TTestEdit\n    Top = 60\n    TabStop = False\n  end\n"
+         "  object Taker: TTestEdit\n    Top = 90\n  end\n",
+         "Taker"},
+        {"into a container",
+         "  object Box: TTestPanel\n    Width = 200\n    Height = 60\n"
+         "    object Inner: TTestEdit\n      Top = 10\n    end\n  end\n"
+         "  object Outer: TTestEdit\n    Top = 100\n  end\n",
+         "Inner"},
+        {"nothing that can take it", "  object Shape: TTestShape\n  end\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestForm* form = TTestForm::Make(
+            application, std::string("object Form: TTestForm\n  Width = 300\n  Height = 200\n") + c.controls + "end\n");
+        form->Show();
+        auto* focused = dynamic_cast<TWinControl*>(form->FindComponent(c.focused));
+        EXPECT_EQ(wm::GetFocus(), focused ? focused->Handle() : form->Handle());
+        EXPECT_EQ(form->ActiveControl(), focused);
+        EXPECT_EQ(Screen->ActiveControl(), focused ? focused : form);
+        Free(form);
+    }
+}
+
+// A dialog opens with its first button focused: the focus is there while the modal loop waits for the user.
+TEST_F(FormTest, ADialogOpensWithItsFirstControlFocused) {
+    TTestForm* owner = TTestForm::Make(application, "object Owner: TTestForm\n  Width = 400\n  Height = 300\nend\n");
+    owner->Show();
+    TTestForm* dialog = TTestForm::Make(application, kDialog);
+    auto* ok = ButtonOf(dialog, "OkButton");
+    HWND focusMeanwhile = nullptr;
+    TWinControl* activeMeanwhile = nullptr;
+    int looks = 0;
+    app.backend().SetIdleHandler([&] {
+        if (looks++ > 0) return false;
+        focusMeanwhile = wm::GetFocus();
+        activeMeanwhile = dialog->ActiveControl();
+        queueClick(ButtonOf(dialog, "CancelButton")->Handle(), {5, 5});
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    app.backend().SetIdleHandler(nullptr);
+    EXPECT_EQ(focusMeanwhile, ok->Handle());
+    EXPECT_EQ(activeMeanwhile, ok);
+}
+
 TEST_F(FormTest, KeyPreviewLetsTheFormSeeKeysFirstAndKeepThoseItClears) {
     TTestForm* form = TTestForm::Make(application, kKeys);
     form->Show();

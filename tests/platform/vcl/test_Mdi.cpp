@@ -175,6 +175,33 @@ TEST_F(MdiTest, TheActiveChildGoneTheNextOneIsTheActiveMDIChild) {
     }
 }
 
+// Activated, the frame gives the focus to its own first control only while it has no active child: with one, the
+// focus goes back to where it was in that child. A child activated without an active control of its own focuses its
+// first control.
+TEST_F(MdiTest, TheFrameActivatedLeavesTheFocusInItsActiveChild) {
+    auto* find = new ctltest::TTestEdit(frame);
+    find->SetName("Find");
+    find->SetParent(frame);
+    find->SetAlign(alTop);
+    TTestForm* other = TTestForm::Make(application, "object Other: TTestForm\n  Left = 700\nend\n");
+    other->Show();
+    ASSERT_EQ(wm::GetActiveWindow(), other->Handle());
+    wm::SetActiveWindow(frame->Handle());
+    EXPECT_EQ(wm::GetFocus(), find->Handle()) << "no child: the frame's first control";
+
+    TTestForm* one =
+        child("One", 10, 10, 240, 160, "  object E1: TTestEdit\n  end\n  object E2: TTestEdit\n    Top = 30\n  end");
+    auto* e1 = dynamic_cast<TWinControl*>(one->FindComponent("E1"));
+    auto* e2 = dynamic_cast<TWinControl*>(one->FindComponent("E2"));
+    EXPECT_EQ(wm::GetFocus(), e1->Handle()) << "the new child's first control";
+    e2->SetFocus();
+    wm::SetActiveWindow(other->Handle());
+    ASSERT_EQ(wm::GetActiveWindow(), other->Handle());
+    wm::SetActiveWindow(frame->Handle());
+    EXPECT_EQ(wm::GetFocus(), e2->Handle()) << "back in the active child";
+    EXPECT_EQ(one->ActiveControl(), e2);
+}
+
 TEST_F(MdiTest, ClosingEveryChildInALoopReachesEachOneAndFreesThemAfterwards) {
     for (const char* name : {"A", "B", "C"}) child(name, 10, 10)->CloseAction = caFree;
     Log().clear();

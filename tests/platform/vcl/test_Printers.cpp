@@ -147,21 +147,23 @@ TEST(PrinterWithout, NoPrinterMeansAnEmptyListAndNoDocument) {
     SetPrinter(nullptr);
 }
 
-TEST(PrinterAcrossRuns, ThePrinterCanvasOutlivesTheWindowLayerThatFreedItsDC) {
-    // The printer object lives on while the window layer shuts down (freeing the printer DC and what was selected
-    // into it) and starts again: the next use takes a new DC and never touches the freed one (the sanitizer build
-    // reports a use after free otherwise).
-    int firstWidth = 0;
+// The printer object outlives the window layer that made its DC (the program's printer is global): once the layer has
+// shut down and started again, the printer makes a new DC and its canvas draws on that, never touching the freed one.
+TEST(PrinterAcrossLayers, ACanvasWhoseDCTheLayerFreedGoesOnWithANewOne) {
+    TPrinter* p = nullptr;
+    int measured = 0;
     {
-        wm::testing::HeadlessApp app(TwoPrinters());
-        EXPECT_GT(Printer()->PageWidth(), 0);
-        firstWidth = Printer()->Canvas()->TextWidth("Print datetime");
+        wm::testing::HeadlessApp first(TwoPrinters());
+        p = Printer();
+        EXPECT_EQ(p->PageWidth(), 850);
+        p->Canvas()->Font()->SetSize(12);
+        measured = p->Canvas()->TextWidth("Tickets"); // the font is selected into the DC
+        ASSERT_GT(measured, 0);
     }
-    {
-        wm::testing::HeadlessApp app(TwoPrinters());
-        EXPECT_GT(Printer()->PageWidth(), 0);
-        EXPECT_EQ(Printer()->Canvas()->TextWidth("Print datetime"), firstWidth);
-    }
+    wm::testing::HeadlessApp second(TwoPrinters());
+    ASSERT_EQ(Printer(), p);
+    EXPECT_EQ(p->PageWidth(), 850);
+    EXPECT_EQ(p->Canvas()->TextWidth("Tickets"), measured);
     SetPrinter(nullptr);
 }
 
