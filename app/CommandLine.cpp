@@ -93,7 +93,7 @@ bool SaveWindowPicture(const std::string& name, const std::string& file, std::st
     }
     std::string why;
     if (!Picture_WriteWhole(file, gdi::EncodePng(*pixels), why)) {
-        if (error) *error = "Cannot write the picture file \"" + file + "\": " + why + ".";
+        if (error) *error = "Cannot write the picture file \"" + file + "\": " + why; // the reason ends with its full stop
         return false;
     }
     return true;

@@ -4,21 +4,31 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 
-// The tokens of a trimmed line, split at every single blank: two blanks in a row give an empty token.
-std::vector<std::string_view> SplitAtBlanks(std::string_view line) {
-    std::vector<std::string_view> tokens;
+// The tokens of a trimmed line, split at every single blank: two blanks in a row give an empty token. Tokens is
+// filled anew (kept from line to line, so that a file of millions of lines costs no allocation a line).
+void SplitAtBlanks(std::string_view line, std::vector<std::string_view>& tokens) {
+    tokens.clear();
     size_t start = 0;
     while (true) {
         size_t blank = line.find(' ', start);
         if (blank == std::string_view::npos) {
             tokens.push_back(line.substr(start));
-            return tokens;
+            return;
         }
         tokens.push_back(line.substr(start, blank - start));
         start = blank + 1;
     }
+}
+
+// The line without the control characters and blanks around it, as rtl::Trim cuts them.
+std::string_view TrimmedLine(std::string_view line) {
+    while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
+    while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
+    return line;
 }
 
 } // namespace
@@ -52,6 +62,8 @@ bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDr
                      const std::function<void(const TDrawLine&)>& visit) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     TDrawLine draw;
+    draw.Numbers.resize(static_cast<size_t>(std::max(numberFields, 0)));
+    std::vector<std::string_view> tokens;
     int index = 0;
     // Lines end at CR LF, LF or CR alone, as the framework's string lists split them; the file is walked in place, so
     // a file of millions of blank lines costs nothing beyond its own text.
@@ -62,13 +74,13 @@ bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDr
         at = end + 1;
         if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
 
-        const std::string line = rtl::Trim(raw);
+        const std::string_view line = TrimmedLine(raw);
         if (line.empty()) continue;
         auto fail = [&](std::string reason) {
             error = {index + 1, std::move(reason)};
             return false;
         };
-        auto tokens = SplitAtBlanks(line);
+        SplitAtBlanks(line, tokens);
         if (!TryDrawDate(tokens[0], draw.Date))
             return fail(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(tokens[0])));
         int numbers = static_cast<int>(tokens.size()) - 1;
@@ -78,7 +90,7 @@ bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDr
                 if (!tokens[k].empty()) draw.IgnoredTexts = true;
             numbers = numberFields;
         }
-        draw.Numbers.assign(static_cast<size_t>(numberFields), std::string());
+        for (std::string& number : draw.Numbers) number.clear();
         for (int k = 0; k < numbers; ++k) {
             std::string_view token = tokens[static_cast<size_t>(k) + 1];
             if (token.empty()) continue;

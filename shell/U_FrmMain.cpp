@@ -211,6 +211,9 @@ void TfrmMain::ListDrawDates(db::TQuery& q, const std::string& keepFrom, const s
 
     // 4. The draw dates in the order the table holds them. A draw without a date lies in no date range: were its
     // empty text an item, choosing it would keep the range of the game loaded before.
+    // The lists are not redrawn for each of what may be a million dates.
+    qhfrComboBox->Items()->BeginUpdate();
+    qhtoComboBox->Items()->BeginUpdate();
     qhfrComboBox->Items()->Clear();
     qhtoComboBox->Items()->Clear();
     q.First();
@@ -222,6 +225,8 @@ void TfrmMain::ListDrawDates(db::TQuery& q, const std::string& keepFrom, const s
         }
         q.Next();
     }
+    qhtoComboBox->Items()->EndUpdate();
+    qhfrComboBox->Items()->EndUpdate();
 
     // 5. The range kept when both its dates are still there, else the default range.
     const int n = qhfrComboBox->Items()->Count();

@@ -8,6 +8,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Streaming.h"
+#include "platform/rtl/Progress.h"
 #include "shell/Generalunit.h"
 
 #include "platform/rtl/Classes.h"
@@ -15,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
 #include "shell/DrawsTextFile.h"
+#include "shell/GaugeProgress.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 
@@ -148,7 +150,7 @@ void SaveDrawsToText(const std::string& fileName) {
     q.SetRecNo(current);
 }
 
-bool LoadFromTxt(const std::string& fileName) {
+bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress) {
     db::TQuery& q = *DaModule->priQuery;
     if (!q.Active()) SelectAllDraws(q);
     int numberFields = q.FieldCount() - 1;
@@ -187,8 +189,16 @@ bool LoadFromTxt(const std::string& fileName) {
         rtl::MessageAnswer::Yes)
         return false;
 
-    // All or nothing: a failure rolls back to the previous draws.
+    // All or nothing: a failure rolls back to the previous draws. The grid is detached meanwhile and shows the new
+    // draws once, when they are all stored.
     db::TDatabase& database = *DaModule->ldDatabase;
+    q.DisableControls();
+    struct ControlsBack {
+        db::TQuery& Draws;
+        ~ControlsBack() { Draws.EnableControls(); }
+    } controlsBack{q};
+    rtl::ProgressReporter reporter(progress, drawCount);
+    reporter.SetPosition(0);
     q.Close();
     database.StartTransaction();
     try {
@@ -201,6 +211,7 @@ bool LoadFromTxt(const std::string& fileName) {
             q.Fields(0)->SetAsDateTime(draw.Date);
             for (int i = 0; i < numberFields; ++i) q.Fields(i + 1)->SetAsString(draw.Numbers[static_cast<size_t>(i)]);
             q.Post();
+            reporter.Step();
         });
         database.Commit();
     } catch (...) {
@@ -208,6 +219,7 @@ bool LoadFromTxt(const std::string& fileName) {
         SelectAllDraws(q);
         throw;
     }
+    reporter.Finish();
     return true;
 }
 
@@ -232,7 +244,7 @@ TFrmEdit::~TFrmEdit() {
 }
 
 void TFrmEdit::DescribeClass(vcl::TClassBuilder& p) {
-    VCL_FIELDS(p, TFrmEdit, Panel1, LMDLabel, Panel2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton5,
+    VCL_FIELDS(p, TFrmEdit, Panel1, LMDLabel, LoadGauge, Panel2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton5,
                SpeedButton4, DBGridEh, editPopupMenu, CopyC1, CopySelectedS1, N1, SaveGridToHtmlH1,
                SaveSelectedGridToHtmlH1, N2, SaveGridToTxtT1, SaveSelectedGridToTxtT1, N3, SaveGridToExcelE1,
                SaveSelectedGridToExcelE1, N4, SaveToTxt1, LoadFromText1, N5, Add1, InsertDrawn1, Delete1, SaveDialog1,
@@ -304,7 +316,12 @@ void TFrmEdit::SaveToTxt1Click(vcl::TObject*) {
 
 void TFrmEdit::LoadFromText1Click(vcl::TObject*) {
     if (!OpenDialog1->Execute()) return;
-    if (!LoadFromTxt(OpenDialog1->FileName)) return;
+    bool loaded = false;
+    {
+        GaugeProgress progress(LoadGauge);
+        loaded = LoadFromTxt(OpenDialog1->FileName, &progress);
+    }
+    if (!loaded) return;
     ApplyColumnLayout();
     // New draws: the range starts again from the default, as on loading the game.
     if (frmMain) frmMain->ReloadDraws(false);

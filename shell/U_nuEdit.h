@@ -26,6 +26,12 @@
 #include <string>
 #include <string_view>
 
+namespace gauge {
+class TCGauge;
+}
+namespace rtl {
+class ProgressSink;
+}
 namespace db {
 class TDataSet;
 class TField;
@@ -70,8 +76,9 @@ void SaveDrawsToText(const std::string& fileName);
 
 // Load From Txt after the dialog: reads and checks the whole file (a bad line is named in a message and nothing
 // changes), asks before replacing the game's draws, then replaces them all in one transaction. True when replaced;
-// priQuery is then open on the new draws.
-bool LoadFromTxt(const std::string& fileName);
+// priQuery is then open on the new draws. While the draws are stored, priQuery's controls are off (a grid repainted
+// for each of a million draws would take minutes) and Progress (when given) counts the draws stored.
+bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress = nullptr);
 
 // "Update": starts the update program (AppDir + "data update.exe") and ends the program (the main window's
 // TerminateApplication). An update program that is missing or cannot be started is named in a message instead, and
@@ -93,6 +100,7 @@ public:
 
     vcl::TPanel* Panel1 = nullptr;
     TLMDLabel* LMDLabel = nullptr; // RegionName + ": " + GameTitle
+    gauge::TCGauge* LoadGauge = nullptr; // shown while Load From Txt stores the draws
     vcl::TPanel* Panel2 = nullptr;
     vcl::TSpeedButton *SpeedButton1 = nullptr, *SpeedButton3 = nullptr, *SpeedButton2 = nullptr,
                       *SpeedButton5 = nullptr, *SpeedButton4 = nullptr;

@@ -43,10 +43,6 @@ bool MatchesLayout(const char* r, int n, int size) {
     throw rtl::EUserMessage(rtl::UserMessage{"Error!", text, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
 }
 
-std::string MegaBytes(int64_t bytes) {
-    return rtl::FormatFloat("#,##0.0", static_cast<double>(bytes) / (1024.0 * 1024.0)) + " MB";
-}
-
 } // namespace
 
 // ---- reading -------------------------------------------------------------------------------------------------------
@@ -86,6 +82,15 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
     if (size_ == 0) return;
     try {
         int length = FirstLineLength(fileName);
+        // The line end is looked for up to the first NUL byte only: a NUL there is no text of numbers, whatever
+        // follows it.
+        if (length == 0) {
+            const size_t nul = rtl::ReadFileHead(fileName, kFirstLineSpan).find('\0');
+            if (nul != std::string::npos)
+                RefuseFile(rtl::Format("\"%s\" is no ticket file: byte %d of its first line is a NUL byte, where a "
+                                       "ticket file holds only digits, blanks and line ends (%s).",
+                                       fileName, static_cast<int>(nul) + 1, kLayout));
+        }
         // A file shorter than the span searched for the line end, without one, may be a single ticket whose line end
         // was left off: it is read as one when its bytes hold a line of 2 to 15 numbers.
         if (length == 0 && size_ <= kFirstLineSpan) {
@@ -113,12 +118,18 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
         numbers_ = n;
         lineLength_ = length;
         count_ = size_ / length;
+        // The count of numbers comes from the first line's length alone: a line of other texts is no line of them.
+        char first[TicketLineLength(MaxTicketNumbers)];
+        if (size_ >= length && !ReadAt(fd_, first, length, 0)) throw rtl::EReadError(rtl::msg::SReadError);
+        if (size_ >= length && !IsTicketRecord(first, n))
+            RefuseFile(rtl::Format("\"%s\" is no ticket file: its first line is no line of numbers (%s).", fileName,
+                                   kLayout));
         // A last line without its line end: at least its numbers, and what follows them in their layout.
         const int rest = static_cast<int>(size_ % length);
         if (rest > 0) {
             char last[TicketLineLength(MaxTicketNumbers)];
             if (!ReadAt(fd_, last, rest, size_ - rest)) throw rtl::EReadError(rtl::msg::SReadError);
-            if (rest < 3 * n - 1 || !MatchesLayout(last, n, rest)) RefuseLine(count_ + 1);
+            if (rest < 3 * n - 1 || !MatchesLayout(last, n, rest)) RefuseLine(FirstBrokenLine());
             ++count_;
         }
         const int64_t chunk = std::clamp<int64_t>(kChunkBytes / length, 1, count_);
@@ -172,6 +183,22 @@ bool TicketFileReader::ShareWith(ReplacingFileWriter& out) const {
     return count_ > 0 && size_ % lineLength_ == 0 && out.ShareFile(fd_);
 }
 
+int64_t TicketFileReader::FirstBrokenLine() const {
+    // Lines of another length before the last shift every record after them: the first of those is named, not the
+    // last line, where the shift shows at the end of the file.
+    std::vector<char> chunk(buffer_.empty() ? kChunkBytes / lineLength_ * lineLength_ : buffer_.size());
+    const int64_t perChunk = static_cast<int64_t>(chunk.size()) / lineLength_;
+    const int64_t whole = size_ / lineLength_;
+    for (int64_t first = 0; first < whole; first += perChunk) {
+        const int64_t records = std::min(perChunk, whole - first);
+        if (!ReadAt(fd_, chunk.data(), records * lineLength_, first * lineLength_))
+            throw rtl::EReadError(rtl::msg::SReadError);
+        for (int64_t i = 0; i < records; ++i)
+            if (!IsTicketRecord(chunk.data() + i * lineLength_, numbers_)) return first + i + 1;
+    }
+    return whole + 1;
+}
+
 void TicketFileReader::RefuseLine(int64_t line) const {
     RefuseFile(rtl::Format("Line %d of \"%s\" is not laid out like its first line of %d numbers: %s.", line, fileName_,
                            numbers_, kLayout));
@@ -194,11 +221,18 @@ std::string TicketLineText(std::span<const int> numbers) {
     return line;
 }
 
+std::string DiskSizeText(int64_t bytes) {
+    constexpr double kKB = 1024.0, kMB = 1024.0 * 1024.0;
+    if (bytes < 1024) return rtl::FormatFloat("#,##0", static_cast<double>(bytes)) + (bytes == 1 ? " byte" : " bytes");
+    if (bytes < 1024 * 1024) return rtl::FormatFloat("#,##0.0", static_cast<double>(bytes) / kKB) + " KB";
+    return rtl::FormatFloat("#,##0.0", static_cast<double>(bytes) / kMB) + " MB";
+}
+
 void CheckDiskRoom(const std::string& path, int64_t bytes) {
     const int64_t free = rtl::DiskFree(rtl::ExtractFilePath(path));
     if (bytes > free)
         RefuseFile(rtl::Format("There is not enough room on the disk for \"%s\": it needs %s, and %s are free.", path,
-                               MegaBytes(bytes), MegaBytes(std::max<int64_t>(free, 0))));
+                               DiskSizeText(bytes), DiskSizeText(std::max<int64_t>(free, 0))));
 }
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
@@ -347,6 +381,11 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
             if (refused) RunStatement(query, "delete from " + scratch);
         }
         database.ReplaceTable(scratch, tableName);
+    } catch (const db::EDBEngineError& e) {
+        DropTableIfThere(query, scratch);
+        if (e.Message.find(scratch) == std::string::npos) throw;
+        // The user knows the page's table, not the scratch table it was being built as.
+        throw db::EDBEngineError(rtl::StringReplace(e.Message, scratch, tableName, rtl::rfReplaceAll));
     } catch (...) {
         DropTableIfThere(query, scratch);
         throw;

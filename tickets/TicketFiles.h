@@ -112,6 +112,9 @@ public:
     bool ShareWith(ReplacingFileWriter& out) const;
     // Raises the refusal of line Line (counted from 1) as breaking the layout.
     [[noreturn]] void RefuseLine(int64_t line) const;
+    // The first line (counted from 1) that breaks the first line's layout, reading the whole lines; the line after
+    // them when none does.
+    int64_t FirstBrokenLine() const;
 
     // Whether a record of N numbers has the layout; the N numbers of a record that has it.
     static bool IsTicketRecord(const char* r, int n) {
@@ -149,6 +152,8 @@ private:
 void AppendTicketLine(std::string& out, std::span<const int> numbers);
 std::string TicketLineText(std::span<const int> numbers);
 
+// A size as the room messages give it: "512 bytes" below a kilobyte, "12.5 KB" below a megabyte, "1,024.0 MB" above.
+std::string DiskSizeText(int64_t bytes);
 // Refuses (rtl::EUserMessage, title "Error!") when the file system that holds Path has less than Bytes free.
 void CheckDiskRoom(const std::string& path, int64_t bytes);
 

@@ -25,7 +25,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
-#include "platform/wm/Paint.h"
+#include "shell/GaugeProgress.h"
 #include "shell/Generalunit.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
@@ -34,7 +34,6 @@
 #include "tickets/U_mustsel.h"
 #include "tickets/U_wzhz.h"
 
-#include <chrono>
 
 namespace {
 
@@ -58,38 +57,6 @@ std::string FilterPage_OneLine(std::string text) {
         if (c == '\r' || c == '\n') c = ' ';
     return text;
 }
-
-// The progress of a run: the gauge moves, the status label shows the run's text, and every window repaints what
-// needs it now and then, since no message is handled until the run ends.
-class FilterPage_Progress : public rtl::ProgressSink {
-public:
-    explicit FilterPage_Progress(gauge::TCGauge* gauge) : gauge_(gauge) {
-        gauge_->SetProgress(gauge_->MinValue());
-        gauge_->SetVisible(true);
-        gauge_->Repaint();
-    }
-    ~FilterPage_Progress() override { gauge_->SetVisible(false); }
-    FilterPage_Progress(const FilterPage_Progress&) = delete;
-    FilterPage_Progress& operator=(const FilterPage_Progress&) = delete;
-
-    void ProgressChanged(int64_t position, int64_t max) override {
-        gauge_->ProgressChanged(position, max);
-        const auto now = std::chrono::steady_clock::now();
-        if (now - painted_ < std::chrono::milliseconds(40)) return;
-        painted_ = now;
-        if (frmMain && frmMain->HandleAllocated())
-            wm::RedrawWindow(frmMain->Handle(), nullptr, nullptr, wm::RDW_UPDATENOW | wm::RDW_ALLCHILDREN);
-    }
-    void StatusChanged(std::string_view text) override {
-        if (!frmMain || !frmMain->workingLabel) return;
-        frmMain->workingLabel->SetCaption(std::string(text));
-        frmMain->workingLabel->Update();
-    }
-
-private:
-    gauge::TCGauge* gauge_;
-    std::chrono::steady_clock::time_point painted_{};
-};
 
 // Runs a command of the page: a user message it raises is shown. True when it ran to its end.
 template <class F> bool FilterPage_Run(F&& command) {
@@ -291,7 +258,7 @@ void TfrmTicket::MoveToFilters(const char* PageFile, db::TQuery& PageTickets) {
     bool moved = false;
     FilterDBGridEh->SetDataSource(nullptr);
     {
-        FilterPage_Progress progress(fiGauge);
+        GaugeProgress progress(fiGauge);
         FilterPage_Run([&] {
             moved = MoveTicketsToFilters(LotteryDir, PageFile, PageTickets, *DaModule->filterTable, PickCount,
                                          &progress);
@@ -321,7 +288,7 @@ void TfrmTicket::LMDTextButton21Click(vcl::TObject*) {
     bool loaded = false;
     FilterDBGridEh->SetDataSource(nullptr);
     {
-        FilterPage_Progress progress(fiGauge);
+        GaugeProgress progress(fiGauge);
         FilterPage_Run([&] {
             LoadTicketsToFilters(LotteryDir, OpenDialog->FileName, *DaModule->filterTable, PickCount, &progress);
             loaded = true;
@@ -415,7 +382,7 @@ void TfrmTicket::LMDTextButton17Click(vcl::TObject*) {
         TfrmTicket* w;
         ~GridBound() { w->FilterDBGridEh->SetDataSource(DaModule->filterDataSource); }
     } bound{this};
-    FilterPage_Progress progress(fiGauge);
+    GaugeProgress progress(fiGauge);
     request.Progress = &progress;
     // Cancel is on from the moment the run holds its undo copy (the screen shows it while the run goes on); the
     // tickets re-imported: the grid shows them, with their count, before the closing message.
@@ -440,7 +407,7 @@ void TfrmTicket::LMDTextButton18Click(vcl::TObject*) {
     bool undone = false;
     FilterDBGridEh->SetDataSource(nullptr);
     {
-        FilterPage_Progress progress(fiGauge);
+        GaugeProgress progress(fiGauge);
         struct GridBound {
             TfrmTicket* w;
             ~GridBound() { w->FilterDBGridEh->SetDataSource(DaModule->filterDataSource); }

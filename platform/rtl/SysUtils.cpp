@@ -250,11 +250,23 @@ std::string StringOfChar(char c, int count) { return std::string(static_cast<siz
 std::string QuotedStr(std::string_view s) { return "'" + StringReplace(s, "'", "''", rfReplaceAll) + "'"; }
 
 std::string ShortenedInput(std::string_view s, size_t maxBytes) {
-    if (s.size() <= maxBytes) return std::string(s);
-    size_t cut = maxBytes;
-    // Back to the first byte of a UTF-8 character (continuation bytes are 10xxxxxx).
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    return std::string(s.substr(0, cut)) + "...";
+    std::string_view kept = s;
+    if (s.size() > maxBytes) {
+        size_t cut = maxBytes;
+        // Back to the first byte of a UTF-8 character (continuation bytes are 10xxxxxx).
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+        kept = s.substr(0, cut);
+    }
+    // A control byte would end the message where a NUL stands, or break its line: it shows as "\xNN" (a tab
+    // stays, as the blank it shows as).
+    std::string out;
+    out.reserve(kept.size());
+    for (char c : kept) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && c != '\t') || b == 0x7F) out += Format("\\x%.2X", static_cast<int>(b));
+        else out += c;
+    }
+    return kept.size() < s.size() ? out + "..." : out;
 }
 
 std::string SysErrorMessage(int errorCode) {

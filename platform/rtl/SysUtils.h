@@ -127,7 +127,8 @@ bool SameText(std::string_view a, std::string_view b);
 std::string StringOfChar(char c, int count);
 std::string QuotedStr(std::string_view s);
 // Input quoted in a message, cut to a readable length: texts longer than MaxBytes keep their first MaxBytes bytes
-// (never half a UTF-8 character) followed by "...". A 10 MB token in a file never becomes a 10 MB message.
+// (never half a UTF-8 character) followed by "...". A 10 MB token in a file never becomes a 10 MB message. Control
+// bytes but the tab (a NUL among them, which would end the message) show as "\xNN".
 inline constexpr size_t QuotedInputBytes = 40;
 std::string ShortenedInput(std::string_view s, size_t maxBytes = QuotedInputBytes);
 

@@ -427,6 +427,15 @@ void EndMode(const InputMode* mode) {
     if (s.capture == keep->window) ReleaseCapture();
 }
 
+void PointerSceneChanged() {
+    InputState& s = In();
+    if (!s.trackWindow || s.pointerAway || Lookup(s.capture) || !L().backend) return;
+    bool inClient = false;
+    const HWND under = WindowUnder(L().cursorPos, &inClient);
+    if (under == s.trackWindow && (inClient || (s.trackFlags & TME_NONCLIENT))) return;
+    MouseInput(MouseAction::Move, L().cursorPos);
+}
+
 void InputWindowGone(Window* w) {
     InputState& s = In();
     const HWND h = w->handle;

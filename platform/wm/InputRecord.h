@@ -96,6 +96,10 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
 // a hidden one passes activation and focus on. Called before WM_WINDOWPOSCHANGED for a window shown or moved,
 // after it for a window hidden.
 void InputAfterWindowPos(HWND hwnd, UINT flags);
+// Windows were shown, hidden, moved or reordered: when the window under the pointer is no longer the one that tracks
+// the mouse, a mouse move at the pointer's place is queued, as the pointer's own would be (the window left hears
+// WM_MOUSELEAVE, the one now under the pointer WM_MOUSEMOVE).
+void PointerSceneChanged();
 // A window was disabled: it gives up the focus if it has it itself.
 void InputWindowDisabled(HWND hwnd);
 // Before WM_DESTROY: the caret goes, activation passes on.

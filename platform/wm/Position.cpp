@@ -257,6 +257,7 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
         Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     }
     if (hiding && (w = Lookup(hwnd)) && !w->Visible()) InputAfterWindowPos(hwnd, flags);
+    if ((flags & kNothing) != kNothing || (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))) PointerSceneChanged();
     return true;
 }
 

@@ -122,6 +122,7 @@ TEST_F(PictureSwitch, AFullDiskIsNamedAndLeavesNoCutFile) {
     }
     EXPECT_NE(error.find("Cannot write the picture file \"" + target + "\": "), std::string::npos) << error;
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_NE(error.substr(error.size() - 2), "..") << error; // one full stop
     EXPECT_EQ(ReadFile(target), "the older picture");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     ASSERT_TRUE(app::SaveWindowPicture("Morvenna", target, &error)) << error;

@@ -223,6 +223,9 @@ TEST_F(ListComboTest, EscapeAPressElsewhereAndLeavingTheFieldPutTheTextBack) {
         {"Tab", [&] { Tap(wm::VK_TAB); }, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        // The pointer away from where the list opens: a list that opens under it hears it there.
+        input.moveTo(form()->Handle(), {280, 90});
         Focus(box);
         Tap(wm::VK_F4);
         EXPECT_EQ(box->GetListBox()->ItemIndex(), -1) << "the text is no item: no row selected";

@@ -108,6 +108,24 @@ TEST(DrawsTextFile, NamesTheFirstBadLine) {
     }
 }
 
+// Control bytes of a bad token show in the message: a NUL would end it there.
+TEST(DrawsTextFile, ABadTokenShowsItsControlBytes) {
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {std::string("3/7/2024 01 0\0 03\r\n", 19), "'0\\x00' is not a number from 1 to 39"},
+        {std::string("3/7/2024 01 0\x1b[2J\r\n"), "'0\\x1B[2J' is not a number from 1 to 39"},
+        {std::string("3/7/2\x7f" "024 01\r\n"), "'3/7/2\\x7F024' is not a valid date"},
+    };
+    for (const auto& c : cases) {
+        std::vector<TDrawLine> draws;
+        TDrawsTextError error;
+        EXPECT_FALSE(Parse(c.text, draws, error));
+        EXPECT_EQ(error.Reason, c.reason);
+    }
+}
+
 TEST(DrawsTextFile, ABadTokenIsQuotedCutToALine) {
     const std::string huge(10 << 20, '7');
     for (const std::string& text : {"3/7/2024 " + huge + "\r\n", huge + " 01\r\n"}) {

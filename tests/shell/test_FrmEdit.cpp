@@ -5,6 +5,7 @@
 #include "grid/DBGridEh.h"
 #include "platform/gdi/testing/Png.h"
 #include "platform/rtl/Files.h"
+#include "platform/gauge/Gauge.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
@@ -374,7 +375,13 @@ TEST_F(DrawingsEditorOnAnEmptyGame, LoadFromTxtListsTheNewDrawsWithTheLast50AsTh
     WriteFile(install / "draws.Txt", text);
     app.backend().ExpectOpenFile({install / "draws.Txt"});
     messages.Answer(MessageAnswer::Yes);
+    bool gaugeShown = false;
+    data->priQuery->AfterPost = [&](db::TDataSet*) { gaugeShown = editor->LoadGauge->Visible(); };
     editor->LoadFromText1->Click();
+    // The gauge showed while the draws were stored, at its end once they all were, and went with the load.
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_FALSE(editor->LoadGauge->Visible());
+    EXPECT_EQ(editor->LoadGauge->PercentDone(), 100);
 
     EXPECT_EQ(main->DrawLabel->Caption(), "Total Drawings:120");
     ASSERT_EQ(main->qhfrComboBox->Items()->Count(), 120);

@@ -1,5 +1,7 @@
 // Tests of the drawings editor (U_nuEdit.h): adding, editing, deleting and loading draws.
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Progress.h"
 #include "platform/rtl/SysUtils.h"
 #include "shell/U_nuEdit.h"
 #include "tests/shell/ShellFixture.h"
@@ -59,6 +61,39 @@ TEST_F(DrawingsEditor, TextsBeyondADrawsNumbersAreIgnoredAfterTheQuestionSaysSo)
               "the 7 numbers of a drawing of this game: the texts after them are ignored.");
     EXPECT_EQ(Rows("DemoRandomDraws649"),
               (std::vector<std::string>{"3/7/2024|01|02|03|04|05|06|07", "3/9/2024|11|12|13|14|15|16|17"}));
+}
+
+// The draws are stored with the dataset's controls off (a bound grid is not repainted for each of them), and the
+// progress counts them up to the whole; the controls are on again afterwards, also when the load fails.
+TEST_F(DrawingsEditor, LoadingStoresTheDrawsWithTheControlsOffAndCountsThemAsProgress) {
+    struct Watch : rtl::ProgressSink {
+        explicit Watch(db::TQuery& draws) : Draws(draws) {}
+        void ProgressChanged(int64_t position, int64_t max) override {
+            Seen.push_back({position, max, Draws.ControlsDisabled()});
+        }
+        struct Step {
+            int64_t Position, Max;
+            bool ControlsOff;
+            bool operator==(const Step&) const = default;
+        };
+        db::TQuery& Draws;
+        std::vector<Step> Seen;
+    };
+    std::string text;
+    for (int d = 1; d <= 300; ++d) text += rtl::DateToStr(rtl::EncodeDate(2001, 1, 1) + d) + " 01 02 03 04 05 06 07 \r\n";
+    WriteFile(install / "many.txt", text);
+    Watch watch(Draws());
+    messages.Answer(MessageAnswer::Yes);
+    ASSERT_TRUE(LoadFromTxt(install / "many.txt", &watch));
+    EXPECT_EQ(Draws().RecordCount(), 300);
+    EXPECT_FALSE(Draws().ControlsDisabled());
+    ASSERT_GE(watch.Seen.size(), 3u);
+    EXPECT_EQ(watch.Seen.front(), (Watch::Step{0, 300, true}));
+    EXPECT_EQ(watch.Seen.back(), (Watch::Step{300, 300, true}));
+    for (size_t i = 1; i < watch.Seen.size(); ++i) {
+        EXPECT_GE(watch.Seen[i].Position, watch.Seen[i - 1].Position);
+        EXPECT_TRUE(watch.Seen[i].ControlsOff);
+    }
 }
 
 TEST_F(DrawingsEditor, LoadingReplacesAllDrawsEvenByFewer) {

@@ -74,15 +74,20 @@ const ProgramForms_Setting ProgramForms_Settings[] = {
     {"TLMDDBNavigator", "Bevel.Mode", "bmCustom"},
     {"TLMDDBNavigator", "CtlXP", "False"},
     {"TLMDDBNavigator", "Buttons", "[nbFirst,nbPrior,nbNext,nbLast]"},
-    // The number and condition fields, the check boxes and the pages' scroll boxes.
+    // The number and condition fields, the labels, the check boxes and the pages' scroll boxes.
     {"TLMDEdit", "CtlXP", "False"},
+    {"TLMDEdit", "Bevel.Mode", "bmWindows"},
+    {"TLMDEdit", "Font3D.Style", "tdSunken"},
     {"TLMDEdit", "Caret.BlinkRate", "530"},
+    {"TLMDLabel", "Bevel.Mode", "bmCustom"},
+    {"TLMDLabel", "FontFX.Style", "tdSunken"},
     {"TLMDCheckBox", "CtlXP", "False"},
     {"TLMDCheckBox", "Alignment.Spacing", "4"},
     {"TLMDRadioButton", "CtlXP", "False"},
     {"TLMDRadioButton", "Alignment.Spacing", "4"},
     {"TLMDScrollBox", "Align", "alClient"},
     {"TLMDScrollBox", "CtlXP", "False"},
+    {"TLMDScrollBox", "Bevel.Mode", "bmStandard"},
     // The grids' pale yellow.
     {"TDBGridEh", "Color", "14286847"},
 };

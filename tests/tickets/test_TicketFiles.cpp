@@ -89,11 +89,14 @@ TEST_F(TicketFiles, ReaderTakesTheLineLengthFromTheFirstLineAndReadsEveryRecord)
 }
 
 TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
-    const std::string six = Lines({{1, 2, 3, 4, 5, 6}});
+    const std::string six = Lines({{1, 2, 3, 4, 5, 6}}), five = Lines({{1, 2, 3, 4, 5}});
+    std::string nulInFirstLine = six;
+    nulInFirstLine[11] = '\0';
     struct Case {
         const char* name;
         std::string bytes;
         const char* inText;
+        const char* misleading = nullptr; // what the message must not say
     };
     const Case cases[] = {
         {"sixteen numbers: no line feed in the first 51 bytes",
@@ -116,6 +119,13 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
         {"LF in place of CR LF", six + "01 02 03 04 05 06    \n", "Line 2 of"},
         {"a cut last line", six + "01 02 0", "Line 2 of"},
         {"a last line with junk after it", six + "01 02 03 04 05 06 x", "Line 2 of"},
+        // A first line of numbers and words whose length is that of nine numbers holds no nine numbers.
+        {"words on the first line", "01 02 03this is garbage, and \r\n" + six, "its first line is no line of numbers",
+         "9 numbers"},
+        {"a NUL before the first line end", nulInFirstLine + six + six, "byte 12 of its first line is a NUL byte",
+         "no line ends"},
+        {"a NUL in the only line", nulInFirstLine, "byte 12 of its first line is a NUL byte", "no line end"},
+        {"lines of five after lines of six", six + six + six + five + five, "Line 4 of", "Line 5 of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,9 +136,23 @@ TEST_F(TicketFiles, ReaderRefusesFilesThatAreNoTicketFiles) {
         });
         EXPECT_EQ(m.Title, "Error!");
         EXPECT_NE(m.Text.find(c.inText), std::string::npos) << m.Text;
+        if (c.misleading) {
+            EXPECT_EQ(m.Text.find(c.misleading), std::string::npos) << m.Text;
+        }
         EXPECT_NE(m.Text.find(Game("bad.Tck")), std::string::npos) << m.Text;
     }
     EXPECT_THROW(TicketFileReader(Game("missing.Txt")), rtl::EFOpenError);
+}
+
+// The sizes of the room message: never "0.0 MB" for a size that is not nothing.
+TEST(DiskSizeText, SaysBytesKilobytesOrMegabytes) {
+    const struct {
+        int64_t bytes;
+        const char* text;
+    } cases[] = {{0, "0 bytes"},          {1, "1 byte"},           {1023, "1,023 bytes"},
+                 {1024, "1.0 KB"},        {1536, "1.5 KB"},        {1024 * 1024 - 1, "1,024.0 KB"},
+                 {1024 * 1024, "1.0 MB"}, {int64_t{5} << 30, "5,120.0 MB"}};
+    for (const auto& c : cases) EXPECT_EQ(DiskSizeText(c.bytes), c.text) << c.bytes;
 }
 
 TEST_F(TicketFiles, ImportMakesOneRowATicketWithTwoDigitFields) {
@@ -322,6 +346,7 @@ TEST_F(TicketFiles, AnImportStoppedByAFullDiskSaysSoAndKeepsThePreviousTable) {
         ADD_FAILURE() << "imported";
     } catch (const db::EDBEngineError& e) {
         EXPECT_NE(e.Message.find("RandomTickets"), std::string::npos) << e.Message;
+        EXPECT_EQ(e.Message.find(db::ScratchTableName("RandomTickets")), std::string::npos) << e.Message;
         EXPECT_NE(e.Message.find(std::strerror(EFBIG)), std::string::npos) << e.Message;
     }
     EXPECT_EQ(ReadTable("RandomTickets"), before);

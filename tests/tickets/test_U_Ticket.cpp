@@ -476,6 +476,43 @@ TEST_F(TicketWindowTest, ThePickerShowsThePicksAndOkWritesTheClickedNumbersBack)
     EXPECT_EQ(VisibleTexts(w, 1, 50), (Lines{"03", "07", "08", "12", "20", "40"}));
 }
 
+// "Pick Panel" is hot while the pointer rests on it. Opened from the keyboard, the picker comes over the still
+// pointer: the button hears the mouse leave, while the picker shows and after the user's click on its Ok, made
+// elsewhere, closed it.
+TEST_F(TicketWindowTest, PickPanelIsNoLongerHotOnceThePickerComesOverThePointer) {
+    TfrmTicket* w = OpenTickets();
+    TLMDTextButton* pick = w->LMDTextButton19;
+    pick->SetFocus();
+    input.moveTo(pick->Handle(), {pick->Width() / 2, pick->Height() / 2});
+    ASSERT_TRUE(pick->MouseAbove());
+    ASSERT_EQ(pick->GetState(), bsMouseOver);
+
+    bool looked = false;
+    app.backend().SetIdleHandler([&] {
+        if (!frmSelNumbers || !frmSelNumbers->Visible() || looked) return false;
+        looked = true;
+        wm::TPoint cursor;
+        wm::GetCursorPos(&cursor);
+        EXPECT_EQ(wm::GetAncestor(wm::WindowFromPoint(cursor), wm::GA_ROOT), frmSelNumbers->Handle())
+            << "the picker stands over the pointer";
+        EXPECT_FALSE(pick->MouseAbove());
+        EXPECT_EQ(pick->GetState(), bsUp);
+        // The user moves to Ok, away from "Pick Panel", and clicks.
+        const wm::TPoint ok = wm::testing::InputInjector::screenPoint(frmSelNumbers->LMDTextButton61->Handle(), {5, 5});
+        EXPECT_FALSE(gdi::PtInRect(pick->BoundsRect(), pick->Parent()->ScreenToClient(ok)));
+        wm::MouseInput(wm::MouseAction::Move, ok);
+        wm::MouseInput(wm::MouseAction::LeftDown, ok);
+        wm::MouseInput(wm::MouseAction::LeftUp, ok);
+        return true;
+    });
+    input.tap(wm::VK_SPACE);
+    app.backend().SetIdleHandler(nullptr);
+    ASSERT_TRUE(looked);
+    EXPECT_FALSE(frmSelNumbers);
+    EXPECT_FALSE(pick->MouseAbove());
+    EXPECT_EQ(pick->GetState(), bsUp);
+}
+
 TEST_F(TicketWindowTest, OkOnTheWheelsPageRewritesAllThirtyFiveEdits) {
     TfrmTicket* w = Run(&TfrmMain::RotateMatrix1Click);
     ChooseCount(w->ftComboBox, 10);

@@ -206,19 +206,20 @@ std::unique_ptr<gdi::Bitmap> DrawAbout() {
     return art.Reduce();
 }
 
-// A banner across the contact box's top: the name and what the box is for at the left, three balls at the right.
+// A banner across the contact box's top: the name and what the box is for at the left, three balls at the right, all
+// well inside the frame, since a window frame of the desktop may leave the box a few pixels narrower.
 std::unique_ptr<gdi::Bitmap> DrawContact() {
     Artboard art(ContactWidth, ContactHeight);
     art.Ground();
-    art.Glow(250, 66, 96, 54, gdi::RGB(46, 74, 156));
+    art.Glow(244, 66, 92, 54, gdi::RGB(46, 74, 156));
     const int name = 92 * Scale;
     art.Text("Morvenna", "Times New Roman", 34 * Scale, true, gdi::RGB(4, 6, 20), name + 2 * Scale, 54 * Scale);
     art.Text("Morvenna", "Times New Roman", 34 * Scale, true, Gold, name, 52 * Scale);
     art.Text("questions \xC2\xB7 ideas \xC2\xB7 faults", "Arial", 12 * Scale, false, gdi::RGB(196, 204, 226), name,
              84 * Scale);
-    art.Ball(212, 70, 20, 5);
-    art.Ball(254, 58, 20, 16);
-    art.Ball(296, 70, 20, 38);
+    art.Ball(204, 70, 20, 5);
+    art.Ball(246, 58, 20, 16);
+    art.Ball(288, 70, 20, 38);
     art.Frame(4, Mix(Gold, GroundTop, 1, 2));
     return art.Reduce();
 }

@@ -1,7 +1,8 @@
 // The bars of a main window: the tool bar of the program's main window in its cool bar band (buttons in one row,
 // hidden ones taking no room, separators their own width), tool buttons clicked, held, checked and grouped, their
-// hints in the application's hint and not in a hint window, pixel tables of a flat button in each state, the status
-// bar's panels, simple text and size grip, and pictures of both bars.
+// hints in the application's hint and not in a hint window, the hot look ending when a window covers a button or the
+// pointer leaves the program, pixel tables of a flat button in each state, the status bar's panels, simple text and
+// size grip, and pictures of both bars.
 #include "FormTestSupport.h"
 #include "MenuTestSupport.h"
 
@@ -482,6 +483,28 @@ TEST_F(BarTest, AButtonsGlyphFromTheBarsImages) {
     for (int y = 0; y < 14; ++y) blank += std::string(24, '.') + "\n";
     EXPECT_TRUE(gdi::testing::PixelsMatch(*app.surface(main->Handle()), OnSurface(b), legend, blank))
         << "no glyph once the list is gone";
+}
+
+// The mouse leaving a hot button is always heard: a window that comes over it under the still pointer cools it
+// (and it is hot again when the window goes), and so does the pointer leaving the program.
+TEST_F(BarTest, AHotToolButtonCoolsWhenAWindowComesOverItAndWhenThePointerLeavesTheProgram) {
+    TToolButton* b = Button("ToolButton2");
+    input.moveTo(At(b, 10, 10));
+    app.pump();
+    ASSERT_TRUE(b->Hot());
+    const TPoint corner = At(b, 0, 0);
+    TTestForm* cover = TTestForm::Make(application, "object Cover: TTestForm\n  Left = " + std::to_string(corner.X) +
+                                                        "\n  Top = " + std::to_string(corner.Y) +
+                                                        "\n  Width = 80\n  Height = 60\n  BorderStyle = bsNone\nend\n");
+    cover->Show();
+    app.pump();
+    EXPECT_FALSE(b->Hot()) << "a window came over it";
+    cover->Hide();
+    app.pump();
+    EXPECT_TRUE(b->Hot()) << "the window went: the button is under the pointer again";
+    wm::PointerLeft();
+    app.pump();
+    EXPECT_FALSE(b->Hot()) << "the pointer left the program";
 }
 
 // A picture for a person: the flat tool bar with its captions right of its glyphs in the cool bar's band, the

@@ -1,7 +1,7 @@
 // Message orders code written for the platform can notice: the size messages of an overlapped window, showing a
 // visible window again, WM_CHILDACTIVATE, WM_PARENTNOTIFY up the ancestors, mouse activation and a look at a waiting
-// click, the mouse move after the capture ends, the keyboard's way into the menu bar and Alt+F4, and what disabling
-// a window does to the focus.
+// click, the mouse move after the capture ends, the mouse leave heard while the pointer stands still, the keyboard's
+// way into the menu bar and Alt+F4, and what disabling a window does to the focus.
 #include "WmTestSupport.h"
 
 #include "platform/backend/null/testing/InputInjector.h"
@@ -260,6 +260,60 @@ TEST_F(MessageOrderTest, ReleasingTheCaptureLetsTheWindowUnderThePointerCatchUp)
     ReleaseCapture();
     app.pump();
     EXPECT_TRUE(Only(WM_MOUSEMOVE).empty());
+}
+
+// ---- 9b: the mouse leaving ------------------------------------------------------------------------------------------
+
+// A window that asked to hear the mouse leave hears it also while the pointer stands still: when another window is
+// shown or moved over the pointer (as from a move of the pointer: the window now under it hears the pointer there
+// first, then the window left hears it left), and when the pointer leaves the program's windows. A window appearing
+// elsewhere changes nothing.
+TEST_F(MessageOrderTest, ATrackingWindowHearsTheMouseLeaveWhenCoveredOrWhenThePointerLeavesTheProgram) {
+    struct Case {
+        const char* name;
+        std::function<void(HWND tracking, HWND other)> act;
+        Lines heard;
+    };
+    const Case cases[] = {
+        {"a window shown over the pointer",
+         [](HWND, HWND other) { ShowWindow(other, SW_SHOWNA); },
+         {"O WM_MOUSEMOVE posted", "T WM_MOUSELEAVE posted"}},
+        {"a window moved under the pointer",
+         [](HWND, HWND other) {
+             SetWindowPos(other, nullptr, 250, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+             SetWindowPos(other, nullptr, 50, 50, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+         },
+         {"O WM_MOUSEMOVE posted", "T WM_MOUSELEAVE posted"}},
+        {"a child shown under the pointer",
+         [this](HWND tracking, HWND) {
+             Make("C", WS_CHILD | WS_VISIBLE, tracking, {90, 90, 110, 110});
+         },
+         {"C WM_MOUSEMOVE posted", "T WM_MOUSELEAVE posted"}},
+        {"a window shown elsewhere",
+         [](HWND, HWND other) {
+             SetWindowPos(other, nullptr, 250, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+         },
+         {}},
+        {"the pointer leaving the program", [](HWND, HWND) { PointerLeft(); }, {"T WM_MOUSELEAVE posted"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND tracking = Make("T", WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 200, 200});
+        HWND other = Make("O", WS_POPUP, nullptr, {50, 50, 150, 150});
+        input.moveTo(tracking, {100, 100});
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = tracking;
+        ASSERT_TRUE(TrackMouseEvent(&track));
+        spy.clear();
+        c.act(tracking, other);
+        app.pump();
+        EXPECT_EQ(spy.lines({WM_MOUSELEAVE, WM_MOUSEMOVE}), c.heard);
+        DestroyWindow(other);
+        DestroyWindow(tracking);
+        input.moveTo({400, 400});
+    }
 }
 
 // ---- 10: the keyboard --------------------------------------------------------------------------------------------
