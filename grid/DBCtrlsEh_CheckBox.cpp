@@ -445,6 +445,7 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
          [](TDBCheckBoxEh& c, std::string v) { c.SetValueUnchecked(v); })
         .Default(std::string("False"));
     Publish(p, {"Visible", "OnClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
-                "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
+                "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag", "OnEndDock",
+                "OnStartDock"});
     p.Redeclare<TDBCheckBoxEh, bool>("TabStop").Default(true);
 }

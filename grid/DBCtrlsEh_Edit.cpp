@@ -1284,6 +1284,8 @@ void TDBEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnUpdateData", &TDBEditEh::OnUpdateData);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                 "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OnDragDrop", "OnDragOver", "OnEndDock",
+                "OnEndDrag", "OnStartDock", "OnStartDrag"});
     p.Redeclare<TDBEditEh, gdi::TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBEditEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBEditEh, bool>("TabStop").Default(true);
@@ -1341,6 +1343,8 @@ void TCustomDBEditEh::PublishEditProperties(TClassBuilder& p, std::initializer_l
     p.Prop("OnUpdateData", &C::OnUpdateData);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                 "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OnDragDrop", "OnDragOver", "OnEndDock",
+                "OnEndDrag", "OnStartDock", "OnStartDrag"});
     p.Redeclare<C, gdi::TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<C, bool>("ParentColor").Default(false);
     p.Redeclare<C, bool>("TabStop").Default(true);

@@ -398,6 +398,8 @@ void TDBNumberEditEh::DescribeClass(TClassBuilder& p) {
     p.Prop("OnUpdateData", &TDBNumberEditEh::OnUpdateData);
     Publish(p, {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                 "OnMouseMove", "OnMouseUp"});
+    Publish(p, {"DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OnDragDrop", "OnDragOver", "OnEndDock",
+                "OnEndDrag", "OnStartDock", "OnStartDrag"});
     p.Redeclare<TDBNumberEditEh, gdi::TColor>("Color").Default(gdi::clWindow);
     p.Redeclare<TDBNumberEditEh, bool>("ParentColor").Default(false);
     p.Redeclare<TDBNumberEditEh, bool>("TabStop").Default(true);

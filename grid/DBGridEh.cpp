@@ -118,6 +118,7 @@ void TCustomDBGridEh::DescribeClass(TClassBuilder& p) {
 void TDBGridEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Align",       "Anchors",     "BorderStyle", "Color",       "Constraints", "Ctl3D",
                 "DragCursor",  "DragKind",    "DragMode",    "Enabled",     "FixedColor",  "Font",
+                "ImeMode",     "ImeName",     "OnEndDock",   "OnStartDock",
                 "ParentColor", "ParentCtl3D", "ParentFont",  "ParentShowHint", "PopupMenu", "ShowHint",
                 "TabOrder",    "TabStop",     "Visible",     "OnClick",     "OnDblClick",  "OnDragDrop",
                 "OnDragOver",  "OnEndDrag",   "OnEnter",     "OnExit",      "OnKeyDown",   "OnKeyPress",
@@ -578,6 +579,7 @@ void TCustomDBGridEh::SetSelectedIndex(int Value) {
         SetCol(raw);
     else
         MoveColRow(raw, Row(), true, true);
+    UpdateIme();
 }
 
 db::TField* TCustomDBGridEh::SelectedField() {

@@ -697,6 +697,8 @@ public:
     bool IsDropDownSizingStored() const;
     bool IsEditButtonsStored() const { return EditButtonCount() > 0; }
     bool IsEndEllipsisStored() const;
+    bool IsImeModeStored() const;
+    bool IsImeNameStored() const;
     bool IsIncrementStored() const;
     bool IsKeyListStored() const;
     bool IsLookupDisplayFieldsStored() const;
@@ -1400,6 +1402,19 @@ public:
     // The grid follows Value's changes from now on; nullptr goes back to the shared default style.
     void SetStyle(TDBGridEhStyle* Value);
 
+    // ---- input method
+    // ImeMode and ImeName are the grid's own; the current column's own mode and name, where it has them, take their
+    // place while the cell editor is in that column. SetIme works out what serves now (ActiveImeMode,
+    // ActiveImeName); UpdateIme also gives the grid's window (and so the cell editor in it) the desktop's input
+    // method or, for imDisable, none. The name is kept for the descriptions: the desktop's input method cannot be
+    // chosen by name here.
+    void SetImeMode(TImeMode Value) override;
+    void SetImeName(const vcl::TImeName& Value) override;
+    void SetIme();
+    void UpdateIme();
+    TImeMode ActiveImeMode() const { return activeImeMode_; }
+    const std::string& ActiveImeName() const { return activeImeName_; }
+
     // ---- owned sub-objects
     TGridDataLinkEh* DataLink() const { return dataLink_.get(); }
     TBookmarkListEh* SelectedRows() const { return bookmarks_.get(); }
@@ -1969,6 +1984,8 @@ private:
     TColumnsEhList sortMarkedColumns_;
     TColCellParamsEh colCellParams_;
     TDBGridEhStyle* style_ = nullptr;
+    TImeMode activeImeMode_ = imDontCare;
+    std::string activeImeName_;
     TDBGridEhAllowedSelections allowedSelections_{gstRecordBookmarks, gstRectangle, gstColumns, gstAll};
     bool autoFitColWidths_ = false;
     bool drawMemoText_ = false;

@@ -512,6 +512,12 @@ const TColumnProperty kColumnProperties[] = {
      }},
     {"ImageList",
      [](TClassBuilder& p) { p.Prop("ImageList", &TColumnEh::ImageList, &TColumnEh::SetImageList); }},
+    {"ImeMode",
+     [](TClassBuilder& p) { p.Prop("ImeMode", &TColumnEh::ImeMode, &TColumnEh::SetImeMode).Stored(&TColumnEh::IsImeModeStored); }},
+    {"ImeName",
+     [](TClassBuilder& p) {
+         p.Prop("ImeName", &TColumnEh::ImeName, &TColumnEh::SetImeName).Stored(&TColumnEh::IsImeNameStored);
+     }},
     {"Increment",
      [](TClassBuilder& p) {
          p.Prop("Increment", &TColumnEh::Increment).Stored(&TColumnEh::IsIncrementStored);
@@ -629,6 +635,12 @@ bool TColumnEh::IsDropDownSizingStored() const {
 bool TColumnEh::IsEndEllipsisStored() const {
     return Column_StoredIfDifferent(cvEndEllipsis, &TColumnEh::EndEllipsis);
 }
+bool TColumnEh::IsImeModeStored() const {
+    return Column_StoredIfDifferent(cvImeMode, &TColumnEh::ImeMode);
+}
+bool TColumnEh::IsImeNameStored() const {
+    return Column_StoredIfDifferent(cvImeName, &TColumnEh::ImeName);
+}
 bool TColumnEh::IsIncrementStored() const {
     return Increment != 1.0;
 }
@@ -655,7 +667,7 @@ void TColumnEh::Publish(TClassBuilder& p, std::initializer_list<std::string_view
 }
 
 void TDBGridColumnEh::DescribeClass(TClassBuilder& p) {
-    // Every property of the table (the input-method settings are not published: the grid does not apply them).
+    // Every property of the table.
     for (const TColumnProperty& property : kColumnProperties) property.Publish(p);
 }
 
@@ -939,6 +951,7 @@ void TColumnEh::SetImeMode(TImeMode Value) {
         assigned_ += cvImeMode;
     }
     Notify(false);
+    if (TCustomDBGridEh* grid = GetGrid()) grid->UpdateIme();
 }
 
 std::string TColumnEh::DefaultImeName() const {
@@ -956,6 +969,7 @@ void TColumnEh::SetImeName(const std::string& Value) {
         assigned_ += cvImeName;
     }
     Notify(false);
+    if (TCustomDBGridEh* grid = GetGrid()) grid->UpdateIme();
 }
 
 bool TColumnEh::DefaultWordWrap() const {

@@ -132,7 +132,36 @@ void TCustomDBGridEh::MoveCol(int RawCol, int Direction, bool Select) {
 }
 
 void TCustomDBGridEh::ColEnter() {
+    UpdateIme();
     if (OnColEnter) OnColEnter(this);
+}
+
+// ---- input method ----------------------------------------------------------------------------------------------------
+
+void TCustomDBGridEh::SetImeMode(TImeMode Value) {
+    TCustomGrid::SetImeMode(Value);
+    UpdateIme();
+}
+
+void TCustomDBGridEh::SetImeName(const vcl::TImeName& Value) {
+    TCustomGrid::SetImeName(Value);
+    UpdateIme();
+}
+
+void TCustomDBGridEh::SetIme() {
+    activeImeMode_ = ImeMode();
+    activeImeName_ = ImeName();
+    if (!columns_ || columns_->Count() == 0) return;
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= columns_->Count()) return;
+    TColumnEh* column = columns_->GetColumn(index);
+    if (column->AssignedValues().Contains(cvImeMode)) activeImeMode_ = column->ImeMode();
+    if (column->AssignedValues().Contains(cvImeName)) activeImeName_ = column->ImeName();
+}
+
+void TCustomDBGridEh::UpdateIme() {
+    SetIme();
+    if (HandleAllocated()) wm::EnableWindowInputMethod(Handle(), activeImeMode_ != imDisable);
 }
 
 void TCustomDBGridEh::ColExit() {
@@ -499,6 +528,7 @@ void TCustomDBGridEh::DoExit() {
 
 void TCustomDBGridEh::WMSetFocusEh(TMessage& Message) {
     if (options_.Contains(dgRowSelect)) Invalidate();
+    UpdateIme();
     TCustomGrid::WMSetFocus(Message);
     // While a filter condition is edited, the grid passes the focus on to the filter's editor.
     if (filterEditMode_ && filterEdit_ && filterEdit_->Visible() && filterEdit_->HandleAllocated()) {

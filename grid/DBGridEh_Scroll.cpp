@@ -743,6 +743,7 @@ void TCustomDBGridEh::CreateWnd() {
         UpdateActive();
     }
     UpdateScrollBar();
+    UpdateIme();
 }
 
 void TCustomDBGridEh::WMSize(TMessage& Message) {

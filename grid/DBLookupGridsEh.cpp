@@ -1141,7 +1141,7 @@ TDBLookupGridColumnEh::~TDBLookupGridColumnEh() = default;
 
 void TDBLookupGridColumnEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Alignment", "AutoFitColWidth", "Checkboxes", "Color", "EndEllipsis", "FieldName", "Font", "ImageList",
-                "KeyList", "MaxWidth", "MinWidth", "NotInKeyListIndex", "PickList", "PopupMenu", "Tag", "Title",
+                "ImeMode", "ImeName", "KeyList", "MaxWidth", "MinWidth", "NotInKeyListIndex", "PickList", "PopupMenu", "Tag", "Title",
                 "ToolTips", "Visible", "Width", "OnGetCellParams"});
     p.Prop("SpecCell", &TDBLookupGridColumnEh::SpecCell, &TDBLookupGridColumnEh::SetSpecCell);
 }

@@ -718,9 +718,9 @@ public:
     // The desktop's input method serves the control's window while it (or a window inside it) has the focus, unless
     // ImeMode is imDisable.
     TImeMode ImeMode() const { return imeMode_; }
-    void SetImeMode(TImeMode Value);
+    virtual void SetImeMode(TImeMode Value);
     const TImeName& ImeName() const { return imeName_; }
-    void SetImeName(const TImeName& Value) { imeName_ = Value; }
+    virtual void SetImeName(const TImeName& Value) { imeName_ = Value; }
 
     // TControl::Publish plus Ctl3D ParentCtl3D TabOrder TabStop OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp, and
     // DockSite UseDockManager ImeMode ImeName OnDockDrop OnDockOver OnGetSiteInfo OnUnDock.

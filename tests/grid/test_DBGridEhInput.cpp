@@ -1016,3 +1016,55 @@ TEST_F(GridInputTest, RefreshingTheEditorKeepsItsDropDownOpenAndShowsTheFieldsVa
     query->Cancel();
     query->EnableControls();
 }
+
+// The desktop's input method serves the cell editor by the column it stands in: the column's own mode where it has
+// one, else the grid's. The top-level window is told as the editor moves, also when the grid's own setting changes.
+TEST_F(GridInputTest, TheInputMethodFollowsTheCellEditorFromColumnToColumn) {
+    ShowDraws();
+    grid->Columns()->SetState(csCustomized);
+    grid->Columns()->GetColumn(1)->SetImeMode(imDisable); // N1: numbers only
+    grid->Columns()->GetColumn(2)->SetImeMode(imOpen);
+    auto told = [&] {
+        const auto& states = app->backend().InputMethodStates();
+        EXPECT_FALSE(states.empty());
+        EXPECT_EQ(states.empty() ? nullptr : states.back().TopLevel, host->Handle());
+        return states.empty() ? std::string("none") : states.back().Enabled ? "on" : "off";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* state;
+        TImeMode active;
+    } steps[] = {
+        {"the date column follows the grid", [&] { grid->SetSelectedIndex(0); }, "on", imDontCare},
+        {"into N1, switched off", [&] { Tap(wm::VK_TAB); }, "off", imDisable},
+        {"typing there opens the editor, still off", [&] { input->type("4"); }, "off", imDisable},
+        {"on to N2, which has its own", [&] {
+             Tap(wm::VK_ESCAPE);
+             Tap(wm::VK_TAB);
+         }, "on", imOpen},
+        {"the grid switched off: N2 keeps its own", [&] { grid->SetImeMode(imDisable); }, "on", imOpen},
+        {"back to the date column: the grid's", [&] { Tap(wm::VK_HOME); }, "off", imDisable},
+        {"the grid's own back on", [&] { grid->SetImeMode(imDontCare); }, "on", imDontCare},
+        {"N1 given the desktop's again", [&] {
+             grid->SetSelectedIndex(1);
+             grid->Columns()->GetColumn(1)->SetImeMode(imClose);
+         }, "on", imClose},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        app->pump();
+        EXPECT_EQ(told(), step.state);
+        EXPECT_EQ(grid->ActiveImeMode(), step.active);
+        const wm::HWND focus = wm::GetFocus();
+        ASSERT_TRUE(focus == grid->Handle() || wm::IsChild(grid->Handle(), focus));
+        EXPECT_EQ(wm::WindowInputMethodEnabled(focus), std::string(step.state) == "on");
+    }
+    // The grid's published mode stays its own whatever column the editor is in; a name is kept as set.
+    grid->Columns()->GetColumn(1)->SetImeName("Latin");
+    EXPECT_EQ(grid->ImeMode(), imDontCare);
+    EXPECT_EQ(grid->ActiveImeName(), "Latin");
+    grid->SetSelectedIndex(0);
+    EXPECT_EQ(grid->ActiveImeName(), grid->ImeName());
+}

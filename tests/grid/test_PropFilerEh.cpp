@@ -3,11 +3,14 @@
 // grid columns in form descriptions.
 #include "grid/PropFilerEh.h"
 
+#include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEh.h"
+#include "grid/DBLookupEh.h"
 #include "grid/DBLookupGridsEh.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/rtl/Files.h"
+#include "platform/wm/Input.h"
 #include "tests/grid/GridTestSupport.h"
 
 #include <filesystem>
@@ -407,12 +410,133 @@ TEST_F(PropFilerTest, PublishedGridAndColumnPropertiesTravelThroughAFormDescript
 TEST_F(PropFilerTest, ALookupGridsColumnsPublishTheirOwnSet) {
     vcl::TObjectPtr<TDBLookupGridEh> lookup(new TDBLookupGridEh(nullptr));
     TColumnEh* column = lookup->Columns()->Add();
-    for (const char* name : {"Checkboxes", "EndEllipsis", "ImageList", "KeyList", "PickList", "PopupMenu", "ToolTips",
-                             "OnGetCellParams", "SpecCell", "Width", "Title"})
+    for (const char* name : {"Checkboxes", "EndEllipsis", "ImageList", "ImeMode", "ImeName", "KeyList", "PickList",
+                             "PopupMenu", "ToolTips", "OnGetCellParams", "SpecCell", "Width", "Title"})
         EXPECT_NE(vcl::GetPropInfo(*column, name), nullptr) << name;
     for (const char* name : {"ButtonStyle", "DisplayFormat", "DropDownRows", "EditMask", "ReadOnly", "MRUList",
                              "EditButtons", "Footer"})
         EXPECT_EQ(vcl::GetPropInfo(*column, name), nullptr) << name;
+}
+
+// The form the dock and input-method description reads: the grid and every data-aware edit, with handlers for the
+// dock events.
+class TDockForm : public vcl::TForm {
+    VCL_CLASS(TDockForm, vcl::TForm)
+public:
+    using vcl::TForm::TForm;
+    static void DescribeClass(vcl::TClassBuilder& p) { VCL_METHODS(p, TDockForm, StartDock, EndDock); }
+    void StartDock(vcl::TObject*, vcl::TDragDockObject*&) {}
+    void EndDock(vcl::TObject*, vcl::TObject*, int, int) {}
+};
+
+constexpr std::string_view kDockForm = R"(object DockForm: TDockForm
+  object Grid1: TDBGridEh
+    DragKind = dkDock
+    ImeMode = imClose
+    ImeName = 'Pinyin'
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+    Columns = <
+      item
+        FieldName = 'A'
+        ImeMode = imDisable
+        ImeName = 'Latin'
+      end
+      item
+        FieldName = 'B'
+      end>
+  end
+  object Edit1: TDBEditEh
+    DragKind = dkDock
+    ImeMode = imOpen
+    ImeName = 'Kana'
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+  end
+  object Number1: TDBNumberEditEh
+    DragKind = dkDock
+    ImeMode = imDisable
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+  end
+  object Date1: TDBDateTimeEditEh
+    DragKind = dkDock
+    ImeMode = imDisable
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+  end
+  object Combo1: TDBComboBoxEh
+    Value = ''
+    DragKind = dkDock
+    ImeMode = imClose
+    ImeName = 'Hangul'
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+  end
+  object Lookup1: TDBLookupComboboxEh
+    DragKind = dkDock
+    ImeMode = imOpen
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+  end
+  object Check1: TDBCheckBoxEh
+    DragKind = dkDock
+    OnEndDock = EndDock
+    OnStartDock = StartDock
+  end
+end
+)";
+
+// The dock and input-method settings of the grid, its columns and the data-aware edits read from a description, take
+// effect, and are written back unchanged.
+TEST_F(PropFilerTest, DockAndInputMethodSettingsTravelThroughAFormDescription) {
+    vcl::RegisterClasses<TDockForm, TDBGridEh, TDBEditEh, TDBNumberEditEh, TDBDateTimeEditEh, TDBComboBoxEh,
+                         TDBLookupComboboxEh, TDBCheckBoxEh>();
+    vcl::TObjectPtr<TDockForm> first(new TDockForm(nullptr));
+    vcl::ReadComponentDescription(first.get(), kDockForm, "dock form");
+    // The grid's window follows its current column, the first, whose own mode switches the input method off.
+    const struct {
+        const char* name;
+        TImeMode mode;
+        const char* imeName;
+        bool served;
+    } controls[] = {{"Grid1", imClose, "Pinyin", false},    {"Edit1", imOpen, "Kana", true},
+                    {"Number1", imDisable, "", false},      {"Date1", imDisable, "", false},
+                    {"Combo1", imClose, "Hangul", true},    {"Lookup1", imOpen, "", true},
+                    {"Check1", imDontCare, "", true}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        auto* control = dynamic_cast<vcl::TWinControl*>(first->FindComponent(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->DragKind, vcl::dkDock);
+        EXPECT_TRUE(control->OnStartDock);
+        EXPECT_TRUE(control->OnEndDock);
+        EXPECT_EQ(control->ImeMode(), c.mode);
+        if (*c.imeName) {
+            EXPECT_EQ(control->ImeName(), c.imeName);
+        }
+        control->HandleNeeded();
+        EXPECT_EQ(wm::WindowInputMethodEnabled(control->Handle()), c.served);
+    }
+    auto* grid1 = dynamic_cast<TDBGridEh*>(first->FindComponent("Grid1"));
+    TColumnEh* a = grid1->Columns()->GetColumn(0);
+    TColumnEh* b = grid1->Columns()->GetColumn(1);
+    EXPECT_EQ(a->ImeMode(), imDisable);
+    EXPECT_EQ(a->ImeName(), "Latin");
+    EXPECT_EQ(b->ImeMode(), imClose) << "a column without its own follows the grid";
+    EXPECT_EQ(b->ImeName(), "Pinyin");
+    const std::string written = vcl::WriteComponentDescription(first.get());
+    const size_t columnB = written.find("FieldName = 'B'");
+    ASSERT_NE(columnB, std::string::npos) << written;
+    EXPECT_EQ(written.substr(columnB, written.find("end>", columnB) - columnB).find("ImeMode"), std::string::npos)
+        << "the grid's mode is not written into the column that follows it\n" << written;
+    first.reset();
+    vcl::TObjectPtr<TDockForm> second(new TDockForm(nullptr));
+    vcl::ReadComponentDescription(second.get(), written, "written");
+    EXPECT_EQ(vcl::WriteComponentDescription(second.get()), written);
+    for (const char* line : {"DragKind = dkDock", "ImeMode = imDisable", "ImeName = 'Latin'", "ImeName = 'Pinyin'",
+                             "ImeMode = imOpen", "OnStartDock = StartDock", "OnEndDock = EndDock"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
 }
 
 // The columns through a stream and a file: what was saved comes back in place of what the grid has then; a stream
