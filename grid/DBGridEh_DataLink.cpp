@@ -298,8 +298,36 @@ TGridRect TBookmarkListEh::SelectionToGridRect() {
     TGridDataLinkEh* link = grid_->DataLink();
     if (!link->Active() || list_.empty()) return rect;
     db::TDataSet* dataSet = DataSet();
-    const int saved = link->ActiveRecord();
     int first = -1, last = -1;
+    if (grid_->MemTableSupport()) {
+        // One row per record: the rows in view are read straight by their record numbers.
+        const int offset = grid_->TopDataOffset();
+        const int top = std::max(0, grid_->TopRow() - offset);
+        const int end = std::min(top + grid_->VisibleDataRowCount() + 1, grid_->RowCount() - offset);
+        for (int r = top; r < end; ++r) {
+            grid_->InstantReadRecordEnter(r);
+            db::TBookmarkStr mark;
+            try {
+                mark = dataSet->Bookmark();
+            } catch (...) {
+                grid_->InstantReadRecordLeave();
+                throw;
+            }
+            grid_->InstantReadRecordLeave();
+            int index = 0;
+            if (Find(mark, index)) {
+                if (first < 0) first = r;
+                last = r;
+            }
+        }
+        if (first < 0) return rect;
+        rect.Left = 0;
+        rect.Right = grid_->ColCount() - 1;
+        rect.Top = first + offset;
+        rect.Bottom = last + offset;
+        return rect;
+    }
+    const int saved = link->ActiveRecord();
     try {
         for (int i = 0; i < link->RecordCount(); ++i) {
             link->SetActiveRecord(i);

@@ -299,6 +299,35 @@ TEST_F(GridTest, AMemoryTableGetsOneRowPerRecordAndTheWheelScrollsTheView) {
     grid.reset();
 }
 
+// Selected records of a memory table stand in the rows of their record numbers, under the title: the rows in view
+// are read by number, not through the buffer of records around the current one.
+TEST_F(GridTest, AMemoryTablesSelectedRecordsMapToTheRowsThatShowThem) {
+    TMemTicketTable table(1000);
+    table.Open();
+    source->SetDataSet(&table);
+    grid->SetDataSource(source.get());
+    grid->SetOptions(grid->Options() + dgMultiSelect);
+    PlaceGrid(300, 240);
+    ASSERT_TRUE(grid->MemTableSupport());
+    const int offset = grid->TopDataOffset();
+    for (int recNo : {501, 503}) {
+        table.SetRecNo(recNo);
+        grid->SelectedRows()->SetCurrentRowSelected(true);
+    }
+    ASSERT_LE(grid->TopRow(), 500 + offset) << "both in view";
+    vcl::TGridRect rect = grid->SelectedRows()->SelectionToGridRect();
+    EXPECT_EQ(rect.Top, 500 + offset);
+    EXPECT_EQ(rect.Bottom, 502 + offset);
+    EXPECT_EQ(table.RecNo(), 503) << "the current record stays";
+    // Far from the view the selection has no rows in it; one selected there is the only row.
+    table.SetRecNo(10);
+    grid->SelectedRows()->SetCurrentRowSelected(true);
+    rect = grid->SelectedRows()->SelectionToGridRect();
+    EXPECT_EQ(rect.Top, 9 + offset);
+    EXPECT_EQ(rect.Bottom, 9 + offset);
+    grid.reset();
+}
+
 TEST_F(GridScrollTest, AutoScrollSpeedsUpAsThePointerMovesFartherOut) {
     Show(1000);
     grid->SetGridStateEh(dgsRowSelecting);
