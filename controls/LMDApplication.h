@@ -16,6 +16,8 @@
 // the exception display, message processing, the theme broadcast to the forms) it asks an LMDApplicationHost: by
 // default the framework's Application and Screen (or, where the program has made no application object, the program
 // file and standard error); a test may install another.
+//
+// Sources: LMDApplication_Timers.cpp (the logical timers and TLMDTimer).
 #pragma once
 
 #include "controls/LMDIniCtrl.h"

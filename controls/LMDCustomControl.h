@@ -16,6 +16,8 @@
 //
 // Painting: WM_ERASEBKGND erases only when no background is copied (CheckOptimized); Paint fills (FillControl: the
 // parent's background, else GetBackColor) and, at run time, restores the flat border.
+//
+// Sources: LMDCustomControl_Paint.cpp (window styles, erasing, painting, the flat border, theme decisions).
 #pragma once
 
 #include "controls/ImageListLink.h"

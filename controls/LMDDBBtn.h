@@ -10,6 +10,8 @@
 // buttons are TLMDNavSpecialButton items: they differ from the edits' TLMDSpecialButton (LMDSpecialButton.h) in
 // what they keep and store (caption, hint, glyph and enabled only, disabled at first) and in taking their look from
 // the navigator.
+//
+// Sources: LMDDBBtn_Glyphs.cpp (the navigator's glyph sheets).
 #pragma once
 
 #include "controls/LMDCustomBevelPanel.h"

@@ -9,6 +9,8 @@
 // them: no resource meter (100 percent), no drive letters (an empty drive list, drives without a root directory),
 // no registered owner ("(Unknown)"), no system image list (0). The installation folder stands in for the Windows
 // and system folders: it holds the program's INI files and registry store, as they did.
+//
+// Sources: LMDSysInfo_Linux.cpp (the answers of the running system).
 #pragma once
 
 #include "platform/gdi/Types.h"

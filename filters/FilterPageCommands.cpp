@@ -4,7 +4,7 @@
 #include "platform/db/DBTables.h"
 #include "platform/rtl/UserMessage.h"
 #include "tickets/TicketFiles.h"
-#include "tickets/TicketWindow.h"
+#include "tickets/TicketState.h"
 
 namespace {
 

@@ -33,5 +33,5 @@ bool MoveTicketsToFilters(const std::string& lotteryDir, const std::string& sour
 void LoadTicketsToFilters(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable,
                           int pickCount, rtl::ProgressSink* gauge = nullptr);
 
-// "Save As" of the Filters page: SaveTicketsAs of "Filters_Tickets.Txt" (tickets/TicketWindow.h).
+// "Save As" of the Filters page: SaveTicketsAs of "Filters_Tickets.Txt" (tickets/TicketState.h).
 bool SaveFilterTicketsAs(const std::string& lotteryDir, const std::string& chosen, db::TQuery& filterTable);

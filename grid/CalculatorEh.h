@@ -11,6 +11,8 @@
 //                     (200 + 10 % gives 220, 50 * 10 % gives 5)
 //   R (1/x), S (sqrt), I (+/-), Backspace, C or Escape (clear), Ctrl+C / Ctrl+V (copy / paste)
 // Dividing by zero, 1/0 and the root of a negative number show "Error" and lock every key but C.
+//
+// Sources: CalculatorEh.cpp (the key engine), CalculatorEh_Control.cpp (the calculator control and its drop-down form).
 #pragma once
 
 #include "grid/ToolCtrlsEh.h"

@@ -4,6 +4,11 @@
 // The rules know no window and no dataset; the number edit holds one and asks it. Then the check box edit's rules
 // for fields that are not Boolean (TDBCheckBoxRulesEh): which field texts mean checked or unchecked and what a
 // checked or unchecked box writes. Then the data-aware edit with its field link.
+//
+// Sources: DBCtrlsEh_Edit.cpp (the field link and the data-aware edit), DBCtrlsEh_Buttons.cpp (the edit's button row),
+// DBCtrlsEh_MRU.cpp (the recent-text list), DBCtrlsEh_Number.cpp (the number rules and the check box's values),
+// DBCtrlsEh_NumberEdit.cpp (the number edit), DBCtrlsEh_CheckBox.cpp (the check box edit), DBCtrlsEh_ComboBox.cpp (the
+// combo box edit), DBCtrlsEh_DateTimeRules.cpp (the date-time text rules), DBCtrlsEh_DateTime.cpp (the date-time edit).
 #pragma once
 
 #include "grid/ToolCtrlsEh.h"

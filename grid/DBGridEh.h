@@ -16,11 +16,15 @@
 //
 // Sources by concern: DBGridEh.cpp (the grid class, locks, layout of the columns, data-link reactions),
 // DBGridEh_Columns.cpp (columns, titles, the collection), DBGridEh_Values.cpp (cell values), DBGridEh_DefValues.cpp
-// (column defaults, drop-down box), DBGridEh_DataLink.cpp (data link, bookmark list, selection), DBGridEh_Style.cpp
-// (style and helpers), DBGridEh_Unit.cpp (the unit's globals and the data service), DBGridEh_Paint.cpp and
-// DBGridEh_Text.cpp (painting), DBGridEh_Input.cpp (keys and mouse), DBGridEh_Editing.cpp and DBGridEh_Inplace*.cpp
-// (the cell editor), DBGridEh_Footer.cpp, DBGridEh_STFilter*.cpp (the filter row), and the other DBGridEh_*.cpp files
-// by their names. Not here: exports (DBGridEhImpExp.h), the lookup grid (DBLookupGridsEh.h).
+// (column defaults, drop-down box), DBGridEh_DataLink.cpp (data link, bookmark list), DBGridEh_Selection.cpp (the
+// multi-selection), DBGridEh_Style.cpp (style and helpers), DBGridEh_Unit.cpp (the unit's globals and the data
+// service), DBGridEh_Geometry.cpp (drawing information of both axes), DBGridEh_Scroll.cpp (scrolling),
+// DBGridEh_Paint.cpp, DBGridEh_Text.cpp and DBGridEh_Tree.cpp (painting, cell texts, the title tree),
+// DBGridEh_Input.cpp (keys and mouse), DBGridEh_Hints.cpp (hints and tool tips), DBGridEh_Search.cpp (the in-place
+// search), DBGridEh_Editing.cpp, DBGridEh_Inplace.cpp, DBGridEh_InplaceButtons.cpp and DBGridEh_InplaceMRU.cpp (the
+// cell editor, its buttons and its recent-text list), DBGridEh_Footer.cpp (footers), DBGridEh_STFilter.cpp and
+// DBGridEh_STFilterEdit.cpp (the filter row), DBGridEh_Layout.cpp (the saved layout). Not here: exports
+// (DBGridEhImpExp.h), the lookup grid (DBLookupGridsEh.h).
 #pragma once
 
 #include "grid/DBCtrlsEh.h"

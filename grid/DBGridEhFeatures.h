@@ -7,6 +7,9 @@
 // the condition of an SQL WHERE clause, spliced into the query's text at its filter marker line; and the ORDER BY
 // clause made from the titles' sort markers. The SQL features object ties them to datasets with an SQL text.
 // Not here: the column filters and the filter row themselves (DBGridEh.h).
+//
+// Sources: DBGridEhFeatures.cpp (the features objects), DBGridEhFeatures_Expr.cpp (the title-row condition parser),
+// DBGridEhFeatures_Sql.cpp (conditions and sort markers as Filter or SQL text).
 #pragma once
 
 #include "platform/db/DB.h"

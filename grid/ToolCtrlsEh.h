@@ -7,6 +7,10 @@
 // process-wide cache of pre-drawn buttons) and the small geometry helpers beside it (ToolCtrlsEh_Buttons.cpp).
 // Then the edit buttons the library's edits own (TEditButtonEh items shown by TEditButtonControlEh speed buttons)
 // and the rule that places a drop-down beside its owner (AlignDropDownWindowRect, ToolCtrlsEh_EditButtons.cpp).
+//
+// Sources: ToolCtrlsEh.cpp, ToolCtrlsEh_Buttons.cpp (the button painter), ToolCtrlsEh_EditButtons.cpp (edit buttons),
+// ToolCtrlsEh_MRU.cpp (the recent-text list and its list box), ToolCtrlsEh_ListBox.cpp (the drop-down list box),
+// ToolCtrlsEh_SizeGrip.cpp (the drop-downs' size grip).
 #pragma once
 
 #include "platform/db/DB.h"

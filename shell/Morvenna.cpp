@@ -1,3 +1,4 @@
+// The program's start-up and its message boxes (see Morvenna.h).
 #include "shell/Morvenna.h"
 
 #include "platform/rtl/UserMessage.h"

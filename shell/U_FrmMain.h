@@ -38,8 +38,9 @@ class TLMDStatusBar;
 
 // A child window of the main window: the statistics window, the ticket window or the drawings editor. Its flag says
 // whether it exists; Window is its form variable, set when it is made and never cleared (look at the flag first).
-// The window's unit fills Create (and SelectPage) before the program starts; while a window's unit is not there yet
-// Create stays empty, and the commands that would open it do nothing.
+// The statistics and ticket windows live in libraries that link this one, so their units fill Create (and SelectPage)
+// when the program starts (InstallShellWindows does the drawings editor's); a test that leaves Create empty runs the
+// main window without that window, and the commands that would open it do nothing.
 struct TChildWindow {
     explicit TChildWindow(bool* open) : Open(open) {}
     bool* Open;
@@ -55,8 +56,9 @@ extern TChildWindow StatisticsWindow; // flag StatisticsOpen
 extern TChildWindow TicketWindow;     // flag TicketsOpen
 extern TChildWindow DrawingsEditor;   // flag DrawEditOpen
 
-// What the main window's commands start of windows and grids whose units are still to come; each stays empty until
-// its unit fills it, and its commands do nothing until then. ShowGameSelection shows the game-selection dialog
+// What the main window's commands start of windows and grids whose code lies outside this unit: InstallShellWindows
+// (Morvenna.h) and the windows' libraries fill them at start; while one is empty, its commands do nothing (tests run
+// the main window so). ShowGameSelection shows the game-selection dialog
 // modally; SizeGraphWindow gives the graph window a height; GridExport writes a grid to a file the user names (all
 // rows or the selected ones; kind 1 text, 2 spreadsheet, 3 HTML); GridCopy puts a grid's selected rows on the
 // clipboard.

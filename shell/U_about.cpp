@@ -1,3 +1,4 @@
+// The about box (see U_about.h).
 #include "shell/U_about.h"
 
 #include "platform/rtl/Desktop.h"

@@ -1,3 +1,4 @@
+// The contact box (see U_cd.h).
 #include "shell/U_cd.h"
 
 #include "platform/vcl/Streaming.h"

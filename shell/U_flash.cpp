@@ -1,3 +1,4 @@
+// The splash window (see U_flash.h).
 #include "shell/U_flash.h"
 
 #include "platform/rtl/Desktop.h"

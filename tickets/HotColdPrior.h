@@ -1,7 +1,7 @@
 // The engine of the ticket window's Hot-Cold-Prior page: the three lists of hot, cold and prior numbers ranked from
 // the draws of the range, the "Random" choice of checked items, and the "smart" tickets drawn from all items. The
 // page itself (its check lists, buttons and the import afterwards) is in U_Ticket; the dialog that draws tickets from
-// the checked items only is U_hotcoldprior.
+// the checked items only is U_hotcoldprior (its engine HcpTickets).
 //
 // Hot numbers are the non-prior numbers of the most drawn half (MaxNumber / 2 ranks), cold numbers the other
 // non-prior numbers, prior numbers those drawn in the last three draws of the range. The three lists share no

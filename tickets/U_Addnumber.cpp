@@ -1,120 +1,83 @@
-// The bonus-number dialog's engine (see U_Addnumber.h).
+// The bonus-number dialog's window (see U_Addnumber.h).
 #include "tickets/U_Addnumber.h"
 
-#include "numbers/U_filter.h"
-#include "platform/rtl/SysUtils.h"
+#include "controls/LMDComboBox.h"
+#include "controls/LMDCustomEdit.h"
 #include "platform/rtl/UserMessage.h"
-#include "tickets/HotColdPrior.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/Generalunit.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
 #include "tickets/TicketFiles.h"
+#include "tickets/BonusNumbers.h"
+#include "tickets/U_Ticket.h"
 
-#include <algorithm>
-#include <array>
-#include <memory>
+#include "U_Addnumber.form.h"
+
+TfrmAddnum* frmAddnum = nullptr;
+
+TfrmAddnum::TfrmAddnum(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    static const bool registered =
+        (vcl::RegisterClasses<TLMDEdit, TLMDComboBox, vcl::TGroupBox, vcl::TLabel, vcl::TCheckBox, vcl::TBitBtn>(),
+         true);
+    (void)registered;
+    vcl::ReadComponentDescription(this, U_Addnumber_form, "U_Addnumber.form");
+}
+
+TfrmAddnum::~TfrmAddnum() {
+    if (frmAddnum == this) frmAddnum = nullptr;
+}
+
+void TfrmAddnum::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmAddnum, GroupBox1, Label1, Label2, Label3, jzComboBox, LMDEdit, CheckBox, BitBtn1, BitBtn2);
+    VCL_METHODS(p, TfrmAddnum, FormShow, jzComboBoxChange, BitBtn1Click);
+}
+
+void TfrmAddnum::FormShow(vcl::TObject*) {
+    jzComboBox->SetItemIndex(0);
+}
+
+void TfrmAddnum::jzComboBoxChange(vcl::TObject*) {
+    if (LMDEdit->CanFocus()) LMDEdit->SetFocus();
+}
 
 namespace {
 
-[[noreturn]] void Refuse(const char* title, const std::string& text) {
-    throw rtl::EUserMessage(rtl::UserMessage{title, text, rtl::MessageButtons::Ok, rtl::MessageIcon::Information});
-}
+// The ticket files of the pages that take bonus numbers, in page order (the Check Winning page takes none).
+constexpr const char* BonusDialog_PageFiles[] = {CustomTicketsFile, WheelsTicketsFile, RandomTicketsFile,
+                                                 FiltersTicketsFile};
 
-[[noreturn]] void RefuseTooFewNumbers(int count) {
-    Refuse("Hint!",
-           rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!", count, count));
+db::TQuery* BonusDialog_PageQuery(int page) {
+    db::TQuery* queries[] = {DaModule->ctTable, DaModule->ftTable, DaModule->stTable, DaModule->filterTable};
+    return queries[page];
 }
 
 } // namespace
 
-std::vector<int> ParseBonusNumbers(const std::string& text, int count) {
-    NumberList typed;
-    try {
-        typed = ParseNumberList(rtl::Trim(text));
-    } catch (const rtl::EConvertError& e) {
-        Refuse("Error!", std::string(e.what()) + ". Please type the bonus numbers like this: 01 02 10-12");
-    }
-    std::vector<int> numbers;
-    for (int v : typed) {
-        if (v < MinBonusNumber || v > MaxBonusNumber)
-            Refuse("Error!", rtl::Format("The bonus number %d does not fit a ticket: bonus numbers are %d to %d.", v,
-                                         MinBonusNumber, MaxBonusNumber));
-        if (std::find(numbers.begin(), numbers.end(), v) == numbers.end()) numbers.push_back(v);
-    }
-    if (numbers.size() < static_cast<size_t>(count)) RefuseTooFewNumbers(count);
-    return numbers;
-}
-
-std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>& numbers) {
-    std::vector<std::vector<int>> groups;
-    if (count == 1) {
-        for (int v : numbers) groups.push_back({v});
-    } else if (count == 2) {
-        for (size_t i = 0; i < numbers.size(); ++i)
-            for (size_t j = i + 1; j < numbers.size(); ++j) groups.push_back({numbers[i], numbers[j]});
-    }
-    return groups;
-}
-
-void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
-                        const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
-                        rtl::TRandom& random, rtl::ProgressSink* progress) {
-    if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty()) RefuseTooFewNumbers(count);
-    std::unique_ptr<TicketFileReader> opened;
-    try {
-        opened = std::make_unique<TicketFileReader>(source);
-    } catch (const rtl::EFOpenError&) {
-        throw rtl::Exception("Open file faild：" + source);
-    }
-    TicketFileReader& reader = *opened;
-    const int lineNumbers = pickCount + count;
-    if (reader.Count() > 0 && reader.Numbers() < pickCount)
-        Refuse("Error!", rtl::Format("The tickets of \"%s\" hold %d numbers, fewer than the %d of a ticket of this "
-                                     "game: bonus numbers cannot be added to them.",
-                                     source, reader.Numbers(), pickCount));
-    if (lineNumbers > MaxTicketNumbers)
-        Refuse("Error!", rtl::Format("Tickets of %d numbers and %d bonus numbers do not fit a ticket line of at most "
-                                     "%d numbers.",
-                                     pickCount, count, MaxTicketNumbers));
-    const int64_t linesATicket = drawRandom ? 1 : static_cast<int64_t>(groups.size());
-    ReplacingFileWriter out(target, reader.Count() * linesATicket * TicketLineLength(lineNumbers));
-
-    rtl::ProgressReporter reporter(progress, reader.Count());
-    std::array<int, MaxTicketNumbers> line{};
-    std::string text;
-    reader.ForEach([&](int64_t, std::span<const int> ticket) {
-        reporter.Step();
-        std::copy(ticket.begin(), ticket.begin() + pickCount, line.begin());
-        const std::span<const int> whole(line.data(), static_cast<size_t>(lineNumbers));
-        text.clear();
-        if (drawRandom) {
-            std::vector<int> pool = numbers, chosen;
-            DrawFromPool(pool, count, chosen, random);
-            std::sort(chosen.begin(), chosen.end());
-            std::copy(chosen.begin(), chosen.end(), line.begin() + pickCount);
-            AppendTicketLine(text, whole);
-        } else {
-            for (const auto& group : groups) {
-                std::copy(group.begin(), group.end(), line.begin() + pickCount);
-                AppendTicketLine(text, whole);
-            }
+void TfrmAddnum::BitBtn1Click(vcl::TObject*) {
+    if (LMDEdit->GetText().empty()) return;
+    const int page = frmTicket ? frmTicket->ActivePageIndex() : -1;
+    if (page >= 0 && page <= TicketFiltersPage) {
+        const int index = jzComboBox->ItemIndex();
+        const TBonusInput input{index >= 0 ? jzComboBox->Items()->Strings(index) : std::string(), LMDEdit->GetText(),
+                                CheckBox->Checked()};
+        db::TQuery& query = *BonusDialog_PageQuery(page);
+        // The page's table is closed while its file is rewritten; the ticket window imports the file afterwards.
+        query.Close();
+        try {
+            AddBonusNumbers(LotteryDir + BonusDialog_PageFiles[page], LotteryDir, input, PickCount);
+        } catch (const rtl::EUserMessage& e) {
+            rtl::ShowUserMessage(e.Msg);
+            return;
         }
-        out.Write(text);
-    });
-    out.Commit();
-    reporter.Finish();
+    }
+    SetModalResult(vcl::mrOk);
 }
 
-bool AddBonusNumbers(const std::string& pageFile, const std::string& lotteryDir, const TBonusInput& input,
-                     int pickCount, rtl::TRandom& random, rtl::ProgressSink* progress) {
-    if (input.NumbersText.empty()) return false;
-    int count = 0;
-    if (!rtl::TryStrToInt(input.CountText, count) || count < 1 || count > 2)
-        Refuse("Error!", "Please choose 1 or 2 bonus numbers a ticket!");
-    const std::vector<int> numbers = ParseBonusNumbers(input.NumbersText, count);
-    const std::vector<std::vector<int>> groups =
-        input.Random ? std::vector<std::vector<int>>{} : BuildBonusGroups(count, numbers);
-    const std::string copy = lotteryDir + BonusSourceCopyFile;
-    const std::string output = lotteryDir + BonusOutputFile;
-    CopyTicketFile(pageFile, copy);
-    AppendBonusNumbers(copy, output, pickCount, count, input.Random, numbers, groups, random, progress);
-    CopyTicketFile(output, pageFile);
-    return true;
+void ShowBonusNumbersDialog() {
+    // Owned by the application (the main window without one), so it lasts as long as the program.
+    if (!frmAddnum)
+        frmAddnum = vcl::New<TfrmAddnum>(vcl::Application ? static_cast<vcl::TComponent*>(vcl::Application)
+                                                          : static_cast<vcl::TComponent*>(frmMain));
+    frmAddnum->ShowModal();
 }

@@ -1,56 +1,40 @@
-// The bonus-number dialog's engine ("Add Bonus numbers"): the bonus numbers a user types, the groups they make, and
-// the rewrite of a page's ticket file so that every ticket carries 1 or 2 bonus numbers after its PickCount main
-// numbers. The dialog window comes with the window layer; it reads its count box, its edit and its "Random" box into
-// TBonusInput, calls AddBonusNumbers for the active page's file, and the ticket window imports that file afterwards.
-//
-// Scratch files in the game folder: "tmp1.txt", the copy of the page's file that is read, and "tmp2.txt", the
-// rewritten file, which replaces the page's file only once it is complete. Both stay in the folder.
+// The bonus-number dialog's window TfrmAddnum (its description: U_Addnumber.form), opened by "Add Bonus Numbers..."
+// of the ticket window: the count of bonus numbers a ticket gets, the numbers that may be used and "Random";
+// "Ok(&Y)" rewrites the active ticket page's file (the engine: BonusNumbers.h). The ticket window imports the page
+// again however the dialog closed. Made on first use and kept for the rest of the run, so its inputs stay.
 #pragma once
 
-#include "platform/rtl/Progress.h"
-#include "platform/rtl/Random.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
-#include <span>
-#include <string>
-#include <vector>
+class TLMDComboBox;
+class TLMDEdit;
 
-inline constexpr const char* BonusSourceCopyFile = "tmp1.txt";
-inline constexpr const char* BonusOutputFile = "tmp2.txt";
+class TfrmAddnum : public vcl::TForm {
+    VCL_CLASS(TfrmAddnum, vcl::TForm)
+public:
+    explicit TfrmAddnum(vcl::TComponent* AOwner);
+    ~TfrmAddnum() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
 
-// The bounds of a bonus number: two digits on a ticket line, and a ball number.
-inline constexpr int MinBonusNumber = 1;
-inline constexpr int MaxBonusNumber = 99;
+    vcl::TGroupBox* GroupBox1 = nullptr;
+    vcl::TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    TLMDComboBox* jzComboBox = nullptr;
+    TLMDEdit* LMDEdit = nullptr;
+    vcl::TCheckBox* CheckBox = nullptr;
+    vcl::TBitBtn *BitBtn1 = nullptr, *BitBtn2 = nullptr;
 
-// The dialog's inputs.
-struct TBonusInput {
-    std::string CountText;   // bonus numbers a ticket: "1" or "2"
-    std::string NumbersText; // the numbers that may be used: "01 02 10-12"
-    bool Random = true;      // random numbers of the list per ticket, instead of one line per group
+    // Every show offers a count of 1.
+    void FormShow(vcl::TObject* Sender = nullptr);
+    // A count chosen: the focus goes to the numbers.
+    void jzComboBoxChange(vcl::TObject* Sender = nullptr);
+    // "Ok(&Y)": nothing while no numbers are typed; a refusal shows its message and the dialog stays open with the
+    // page's file as it was; otherwise the page's file gets its bonus numbers and the dialog closes.
+    void BitBtn1Click(vcl::TObject* Sender = nullptr);
 };
 
-// The bonus numbers of the typed text, read as a number list (whole numbers and ranges such as 10-12, separated by
-// blanks; the text is trimmed), each number once, in the order first typed. Refusals (rtl::EUserMessage): a text that
-// is no number list, a number outside 1 to 99, and fewer different numbers than Count.
-std::vector<int> ParseBonusNumbers(const std::string& text, int count);
+extern TfrmAddnum* frmAddnum;
 
-// The groups of Count numbers of the list: one group per number for Count 1; one per pair of list positions
-// i < j, ordered by i then j, for Count 2 (d numbers give d * (d - 1) / 2 groups).
-std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>& numbers);
-
-// Rewrites the ticket file Source into Target (replaced only once complete): each ticket keeps its first PickCount
-// numbers (bonus numbers of an earlier run are dropped) and gets
-//   - random: Count numbers drawn from Numbers (different numbers, as ParseBonusNumbers gives them) without
-//     replacement, in ascending order, one line per ticket;
-//   - otherwise: one line per group of Groups, in group order, the lines of one ticket together.
-// Tickets of fewer than PickCount numbers, or lines that would exceed 15 numbers, are refused (rtl::EUserMessage)
-// before Target is touched; so is output the disk has no room for. A Source that cannot be opened raises
-// rtl::Exception "Open file faild：" + its path. An empty file gives an empty file. Progress counts tickets.
-void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
-                        const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
-                        rtl::TRandom& random = rtl::ProgramRandom(), rtl::ProgressSink* progress = nullptr);
-
-// "Ok(&Y)" for one page: nothing (false) when no numbers are typed. Otherwise parses the input, copies PageFile over
-// LotteryDir + "tmp1.txt", rewrites it into LotteryDir + "tmp2.txt" and copies that over PageFile; true when done.
-// Every refusal or failed copy (rtl::Exception) comes before PageFile changes: a failure leaves it as it was.
-bool AddBonusNumbers(const std::string& pageFile, const std::string& lotteryDir, const TBonusInput& input,
-                     int pickCount, rtl::TRandom& random = rtl::ProgramRandom(), rtl::ProgressSink* progress = nullptr);
+// Shows the dialog modally (made on first use, owned by the application).
+void ShowBonusNumbersDialog();

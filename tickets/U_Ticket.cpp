@@ -34,7 +34,7 @@
 #include "shell/U_FrmMain.h"
 #include "tickets/Combinations.h"
 #include "tickets/TicketFiles.h"
-#include "tickets/TicketWindow.h"
+#include "tickets/TicketState.h"
 #include "tickets/U_NumberLabels.h"
 #include "tickets/U_select.h"
 #include "tickets/WheelTickets.h"

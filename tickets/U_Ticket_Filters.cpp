@@ -30,7 +30,9 @@
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "tickets/TicketFiles.h"
-#include "tickets/U_RuleEditors.h"
+#include "tickets/U_NumberList.h"
+#include "tickets/U_mustsel.h"
+#include "tickets/U_wzhz.h"
 
 
 namespace {

@@ -1,6 +1,6 @@
 // The ticket window's Hot-Cold-Prior page (see U_Ticket.h): its three check lists of hot, cold and prior numbers
 // ranked over the draw range, "Random", the radio buttons and "Generate" (the hot-cold-prior dialog, or smart
-// tickets). The ranking and the drawing of tickets are the engine's (HotColdPrior, U_hotcoldprior); the page shows
+// tickets). The ranking and the drawing of tickets are the engine's (HotColdPrior, HcpTickets); the page shows
 // the lists and writes and imports the tickets.
 #include "tickets/U_Ticket.h"
 
@@ -10,7 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "shell/U_DaModal.h"
 #include "tickets/U_TicketPrivate.h"
-#include "tickets/U_hotcoldprior_Form.h"
+#include "tickets/U_hotcoldprior.h"
 
 namespace {
 

@@ -1,65 +1,91 @@
-// The hot-cold-prior dialog's engine (see U_hotcoldprior.h).
+// The hot-cold-prior dialog's window (see U_hotcoldprior.h).
 #include "tickets/U_hotcoldprior.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "controls/LMDCustomEdit.h"
+#include "controls/LMDTextButton.h"
 #include "platform/rtl/UserMessage.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/Generalunit.h"
+#include "shell/U_DaModal.h"
+#include "shell/U_FrmMain.h"
+#include "tickets/TicketFiles.h"
+#include "tickets/U_Ticket.h"
+#include "tickets/HcpTickets.h"
 
-THcpCounts HcpShownCounts(const THcpCounts& typed, int pickCount) {
-    THcpCounts shown = typed;
-    if (typed.Hot.empty() && typed.Cold.empty() && typed.Prior.empty()) {
-        const THcpTake take = SmartTicketTake(pickCount);
-        shown.Hot = rtl::IntToStr(take.Hot);
-        shown.Cold = rtl::IntToStr(take.Cold);
-        shown.Prior = rtl::IntToStr(take.Prior);
-    }
-    if (typed.Tickets.empty()) shown.Tickets = "20";
-    return shown;
+#include "U_hotcoldprior.form.h"
+
+TfrmHcp* frmHcp = nullptr;
+
+TfrmHcp::TfrmHcp(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    static const bool registered = (vcl::RegisterClasses<TLMDEdit, vcl::TGroupBox, vcl::TLabel, vcl::TBitBtn>(), true);
+    (void)registered;
+    vcl::ReadComponentDescription(this, U_hotcoldprior_form, "U_hotcoldprior.form");
+}
+
+TfrmHcp::~TfrmHcp() {
+    if (frmHcp == this) frmHcp = nullptr;
+}
+
+void TfrmHcp::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TfrmHcp, GroupBox1, Label1, Label2, Label3, Label4, Label5, Label6, LMDEdit1, LMDEdit2, LMDEdit3,
+               LMDEdit4, BitBtn1, BitBtn2);
+    VCL_METHODS(p, TfrmHcp, FormShow, LMDEdit1KeyPress, LMDEdit2KeyPress, LMDEdit3KeyPress, BitBtn1Click);
+}
+
+void TfrmHcp::FormShow(vcl::TObject*) {
+    const THcpCounts shown =
+        HcpShownCounts({LMDEdit1->GetText(), LMDEdit2->GetText(), LMDEdit3->GetText(), LMDEdit4->GetText()}, PickCount);
+    LMDEdit1->SetText(shown.Hot);
+    LMDEdit2->SetText(shown.Cold);
+    LMDEdit3->SetText(shown.Prior);
+    LMDEdit4->SetText(shown.Tickets);
 }
 
 namespace {
 
-[[noreturn]] void Refuse(const char* title, const char* text) {
-    throw rtl::EUserMessage(rtl::UserMessage{title, text, rtl::MessageButtons::Ok, rtl::MessageIcon::Information});
-}
-
-std::vector<int> CheckedNumbers(const std::vector<THcpItem>& items) {
-    std::vector<int> numbers;
-    for (const THcpItem& item : items)
-        if (item.Checked) numbers.push_back(item.Number);
-    return numbers;
+void HcpDialog_FocusOn(TLMDEdit* edit) {
+    if (edit->CanFocus()) edit->SetFocus();
 }
 
 } // namespace
 
-std::vector<std::vector<int>> MakeHcpTickets(const THcpCounts& counts, const THotColdPriorLists& lists, int pickCount,
-                                             rtl::TRandom& random) {
-    if (counts.Hot.empty() || counts.Cold.empty() || counts.Prior.empty())
-        Refuse("Empty!", "Hot or cold or prior is empty, Please input a integer value!");
-    int hot = 0, cold = 0, prior = 0, tickets = 0;
-    if (!rtl::TryStrToInt(counts.Hot, hot) || !rtl::TryStrToInt(counts.Cold, cold) ||
-        !rtl::TryStrToInt(counts.Prior, prior) || !rtl::TryStrToInt(counts.Tickets, tickets))
-        Refuse("Empty!", "Invalidate integer value, Please input a integer value!");
-    if (int64_t{hot} + cold + prior != pickCount) Refuse("Hint!", "The hot cold and prior sum must equal to Picks!");
+void TfrmHcp::LMDEdit1KeyPress(vcl::TObject*, char32_t&) {
+    HcpDialog_FocusOn(LMDEdit2);
+}
+void TfrmHcp::LMDEdit2KeyPress(vcl::TObject*, char32_t&) {
+    HcpDialog_FocusOn(LMDEdit3);
+}
+void TfrmHcp::LMDEdit3KeyPress(vcl::TObject*, char32_t&) {
+    HcpDialog_FocusOn(LMDEdit4);
+}
 
-    // Every pool must hold more numbers than a ticket takes from it; a negative count never fits.
-    std::vector<int> hotPool = CheckedNumbers(lists.Hot), coldPool = CheckedNumbers(lists.Cold),
-                     priorPool = CheckedNumbers(lists.Prior);
-    auto fits = [](int take, const std::vector<int>& pool) {
-        return take >= 0 && static_cast<size_t>(take) < pool.size();
-    };
-    if (!fits(hot, hotPool)) Refuse("Hint!", "You selected hot mumber list must greater than hot random number count!");
-    if (!fits(cold, coldPool))
-        Refuse("Hint!", "You selected cold mumber list must greater than random cold number count!");
-    if (!fits(prior, priorPool))
-        Refuse("Hint!", "You selected prior mumber list must greater than random prior number count!");
-
-    std::vector<std::vector<int>> lines;
-    for (int t = 0; t < tickets; ++t) {
-        std::vector<int> ticket, h = hotPool, c = coldPool, p = priorPool;
-        DrawFromPool(h, hot, ticket, random);
-        DrawFromPool(c, cold, ticket, random);
-        DrawFromPool(p, prior, ticket, random);
-        lines.push_back(std::move(ticket));
+void TfrmHcp::BitBtn1Click(vcl::TObject*) {
+    if (!frmTicket) return;
+    const THcpCounts counts{LMDEdit1->GetText(), LMDEdit2->GetText(), LMDEdit3->GetText(), LMDEdit4->GetText()};
+    std::vector<std::vector<int>> tickets;
+    try {
+        tickets = MakeHcpTickets(counts, frmTicket->HotColdPriorLists(), PickCount);
+        DaModule->stTable->Close();
+        WriteTicketFile(LotteryDir + RandomTicketsFile, tickets);
+    } catch (const rtl::EUserMessage& e) {
+        rtl::ShowUserMessage(e.Msg);
+        if (counts.Hot.empty() || counts.Cold.empty() || counts.Prior.empty()) HcpDialog_FocusOn(LMDEdit1);
+        return;
     }
-    return lines;
+    SetModalResult(vcl::mrOk);
+}
+
+void ShowHotColdPriorDialog() {
+    // Owned by the application (the main window without one), so it lasts as long as the program.
+    if (!frmHcp)
+        frmHcp = vcl::New<TfrmHcp>(vcl::Application ? static_cast<vcl::TComponent*>(vcl::Application)
+                                                    : static_cast<vcl::TComponent*>(frmMain));
+    const bool written = frmHcp->ShowModal() == vcl::mrOk;
+    if (!frmTicket) return;
+    // "Compositor" sorts the numbers of each ticket and imports the file; after Cancel the table is opened again as
+    // it stands.
+    if (written)
+        frmTicket->LMDTextButton12->Click();
+    else if (!DaModule->stTable->Active())
+        OpenTicketTable(*DaModule->stTable, RandomTicketsTable, LotteryDir + RandomTicketsFile, PickCount);
 }

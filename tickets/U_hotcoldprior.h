@@ -1,34 +1,41 @@
-// The hot-cold-prior dialog's engine (the "Hot-Cold-Prior Random Tickets" dialog behind the Hot-Cold-Prior page's
-// "Generate"): the default counts it shows, and the tickets its "Ok(&Y)" draws from the numbers CHECKED in the page's
-// three lists. The dialog window comes with the window layer; it reads its four edits into THcpCounts, calls
-// MakeHcpTickets, writes the lines to "Random_Tickets.Txt" and has the page sort and import them.
+// The hot-cold-prior dialog's window TfrmHcp (its description: U_hotcoldprior.form), behind "Generate" of the ticket
+// window's Hot-Cold-Prior page: four counts, "Ok(&Y)" draws the tickets from the numbers checked in the page's lists
+// (the engine: HcpTickets.h), writes "Random_Tickets.Txt" and has the page sort and import it. Made on first use
+// and kept for the rest of the run, so what was typed is there the next time.
 #pragma once
 
-#include "platform/rtl/Random.h"
-#include "tickets/HotColdPrior.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
-#include <string>
-#include <vector>
+class TLMDEdit;
 
-// The texts of the dialog's four edits: hot, cold and prior numbers a ticket, and the number of tickets.
-struct THcpCounts {
-    std::string Hot;
-    std::string Cold;
-    std::string Prior;
-    std::string Tickets;
-    bool operator==(const THcpCounts&) const = default;
+class TfrmHcp : public vcl::TForm {
+    VCL_CLASS(TfrmHcp, vcl::TForm)
+public:
+    explicit TfrmHcp(vcl::TComponent* AOwner);
+    ~TfrmHcp() override;
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    vcl::TGroupBox* GroupBox1 = nullptr;
+    vcl::TLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+                *Label6 = nullptr;
+    TLMDEdit *LMDEdit1 = nullptr, *LMDEdit2 = nullptr, *LMDEdit3 = nullptr, *LMDEdit4 = nullptr;
+    vcl::TBitBtn *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+
+    // The counts a ticket takes (PickCount / 2 hot, the rest less one cold, one prior) when all three are empty, and
+    // 20 tickets when that edit is empty; typed values stay.
+    void FormShow(vcl::TObject* Sender = nullptr);
+    // A key typed into a count moves the focus to the next edit.
+    void LMDEdit1KeyPress(vcl::TObject* Sender, char32_t& Key);
+    void LMDEdit2KeyPress(vcl::TObject* Sender, char32_t& Key);
+    void LMDEdit3KeyPress(vcl::TObject* Sender, char32_t& Key);
+    // "Ok(&Y)": a refusal shows its message over the dialog, which stays open with its values; otherwise the tickets
+    // are written, the dialog closes and the page sorts and imports them.
+    void BitBtn1Click(vcl::TObject* Sender = nullptr);
 };
 
-// What the dialog shows: when the three counts are all empty, PickCount / 2 hot, the rest less one cold, one prior;
-// an empty ticket count becomes "20". Typed values are kept otherwise.
-THcpCounts HcpShownCounts(const THcpCounts& typed, int pickCount);
+extern TfrmHcp* frmHcp;
 
-// "Ok(&Y)": checks the counts and draws the tickets, each the hot draws, then the cold, then the prior ones, without
-// replacement from the checked items of each list, in draw order. Refusals (rtl::EUserMessage, nothing drawn):
-//   a count empty               "Empty!" "Hot or cold or prior is empty, Please input a integer value!"
-//   a text that is no integer   "Empty!" "Invalidate integer value, Please input a integer value!"
-//   counts not summing to Picks "Hint!"  "The hot cold and prior sum must equal to Picks!"
-//   a count not below the number of checked items of its list (a negative count included): "Hint!" and the list's
-//   message. A ticket count of 0 or less gives no tickets.
-std::vector<std::vector<int>> MakeHcpTickets(const THcpCounts& counts, const THotColdPriorLists& lists, int pickCount,
-                                             rtl::TRandom& random = rtl::ProgramRandom());
+// Shows the dialog modally (made on first use, owned by the application).
+void ShowHotColdPriorDialog();

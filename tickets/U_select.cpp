@@ -15,7 +15,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
-#include "tickets/TicketWindow.h"
+#include "tickets/TicketState.h"
 #include "tickets/U_NumberLabels.h"
 
 

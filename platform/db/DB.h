@@ -23,6 +23,8 @@
 //   its default fields (made at Open, freed at Close). A data source that is freed or whose dataset is freed lets
 //   go of the other; Active is published and applied after loading.
 // Not here: SQL text and table files (DBTables.h), the storages (SqliteTable, FixedRecordTable).
+//
+// Sources: DB.cpp (datasets, data sources and links), DB_Fields.cpp (the field classes).
 #pragma once
 
 #include "platform/rtl/DateTime.h"

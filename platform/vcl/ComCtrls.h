@@ -17,6 +17,8 @@
 // a List bar, above it otherwise.
 //
 // Not here: the page control (PageControl.h).
+//
+// Sources: ComCtrls_MonthCal.cpp (the month calendar).
 #pragma once
 
 #include "platform/vcl/Controls.h"

@@ -3,7 +3,7 @@
 // properties descendants choose from. Also the size constraints.
 //
 // Not here: bounds, alignment and anchors (Controls_Align.cpp), mouse and keys (Controls_Input.cpp), painting and
-// canvases (Controls_Paint.cpp), windowed controls (WinControl.cpp).
+// canvases (Controls_Paint.cpp), windowed controls (Controls_WinControl.cpp).
 #include "platform/vcl/Controls.h"
 
 #include "platform/vcl/ControlsPrivate.h"

@@ -22,6 +22,10 @@
 // description loads (csLoading) no OnResize fires and alignment waits until the end.
 //
 // Not here: forms, the application and the screen (their own classes), the standard controls.
+//
+// Sources: Controls.cpp (TControl, its properties and canvases), Controls_Align.cpp (bounds, client area, alignment,
+// anchors), Controls_Input.cpp (mouse and keys), Controls_Paint.cpp (invalidation and painting), Controls_Drag.cpp
+// (drag and dock drags), Controls_WinControl.cpp (TWinControl: the window's life, its procedure, showing, focus).
 #pragma once
 
 #include "platform/vcl/ActnList.h"

@@ -3,6 +3,8 @@
 // the control aligned beside it) and TImage (a picture, BMP or JPEG, placed, centred or stretched).
 //
 // Not here: the standard controls (StdCtrls.h), glyph buttons (Buttons.h).
+//
+// Sources: ExtCtrls_Shape.cpp (the shape control).
 #pragma once
 
 #include "platform/vcl/Controls.h"

@@ -32,6 +32,9 @@
 //
 // Not here: the menus themselves and the standard controls, dialogs (their own headers), the page control
 // (PageControl.h), the timer (Timer.h).
+//
+// Sources: Forms.cpp (forms, modal and MDI), Forms_Application.cpp (the application, the screen, hints),
+// Forms_Scrolling.cpp (scrolling controls).
 #pragma once
 
 #include "platform/vcl/Controls.h"

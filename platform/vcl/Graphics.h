@@ -22,6 +22,8 @@
 //   silently dropped. Descriptions name picture files instead of holding their hex (morvenna_form_descriptions).
 //
 // Not here: device contexts and the handle-level calls (platform/gdi), cursors (Cursors.h).
+//
+// Sources: Graphics_Pictures.cpp (TGraphic, TBitmap, TJPEGImage, TIcon, TPicture).
 #pragma once
 
 #include "platform/gdi/Dc.h"

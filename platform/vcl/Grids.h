@@ -13,6 +13,9 @@
 // carries, the bar holds a scaled position (0..kGridScrollBarMax) and TopRow follows it proportionally.
 //
 // Not here: the data-aware grid (grid/), the cell texts of a string grid (no part of this system keeps one).
+//
+// Sources: Grids.cpp (geometry and painting), Grids_Input.cpp (keys, mouse, sizing and moving), Grids_Editor.cpp (the
+// in-place editor).
 #pragma once
 
 #include "platform/vcl/Controls.h"

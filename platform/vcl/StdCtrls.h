@@ -17,6 +17,9 @@
 //
 // Not here: panels, bevels, splitters and images (ExtCtrls.h), glyph buttons (Buttons.h), the check list box
 // (CheckLst.h).
+//
+// Sources: StdCtrls_Edit.cpp (edits and memos), StdCtrls_Lists.cpp (list and combo boxes), StdCtrls_ScrollBar.cpp (the
+// scroll-bar control).
 #pragma once
 
 #include "platform/rtl/Classes.h"

@@ -1049,7 +1049,7 @@ void TReader::FinishLoading() {
 
 namespace detail {
 void ObjectTextToBinary(std::string_view Text, std::string_view Source, rtl::TStream& Output,
-                        std::vector<TLinePos>* Lines); // StreamText.cpp
+                        std::vector<TLinePos>* Lines); // Streaming_Text.cpp
 } // namespace detail
 
 void WriteComponentToStream(TComponent* Root, rtl::TStream& Output) {

@@ -41,6 +41,8 @@
 // Errors are EStreamErrors (EReadError, its EParserError and EPropertyReadError, or EClassNotFound) and name the
 // description and the line: "Error reading Grid1.Colour: Property Colour does not exist
 // (U_Select.form, line 12)", "Class TGrid not found (U_Select.form, line 9)".
+//
+// Sources: Streaming.cpp (reading and writing components), Streaming_Text.cpp (the text encoding of form descriptions).
 #pragma once
 
 #include "platform/rtl/Classes.h"

@@ -23,7 +23,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_Ticket.h"
-#include "tickets/U_hotcoldprior_Form.h"
+#include "tickets/U_hotcoldprior.h"
 #include "tickets/U_preset_Form.h"
 
 #include <gtest/gtest.h>

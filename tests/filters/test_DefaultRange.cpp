@@ -1,3 +1,4 @@
+// Tests of the filters' default ranges worked out from the draws (DefaultRange.h).
 #include "filters/DefaultRange.h"
 #include "tests/filters/FiltersTestSupport.h"
 

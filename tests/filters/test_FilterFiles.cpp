@@ -1,3 +1,4 @@
+// Tests of the condition files (FilterFiles.h): saving, loading, padding a short file, refusing a line break.
 #include "filters/FilterFiles.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"

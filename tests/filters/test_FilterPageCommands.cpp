@@ -1,3 +1,4 @@
+// Tests of the Filters page's commands (FilterPageCommands.h) on a game folder of their own.
 #include "filters/FilterPageCommands.h"
 
 #include "platform/rtl/Files.h"

@@ -1,3 +1,4 @@
+// Tests of the filter panel's layout of conditions and position boxes (FilterPanel.h).
 #include "filters/FilterPanel.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the filtering run (FilterRun.h): the tickets kept and deleted, the counts, the refusals.
 #include "filters/FilterFiles.h"
 #include "filters/FilterRun.h"
 #include "numbers/U_filter.h"

@@ -1,3 +1,4 @@
+// Tests of building the filter set from the panel's conditions (FilterSet.h), and its refusals.
 #include "filters/FilterSet.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"

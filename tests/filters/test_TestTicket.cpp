@@ -1,3 +1,4 @@
+// Tests of one ticket tried against the filter set (TestTicket.h).
 #include "filters/TestTicket.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the rule texts the rule editors split and join (RuleText.h).
 #include "numbers/RuleText.h"
 
 #include "numbers/U_filter.h"

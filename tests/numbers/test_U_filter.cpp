@@ -1,3 +1,4 @@
+// Tests of the number rules (U_filter.h): the property tests, the list and paired rule parsers, OR rules.
 #include "numbers/U_filter.h"
 
 #include "platform/rtl/SysUtils.h"

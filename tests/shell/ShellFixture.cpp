@@ -1,3 +1,4 @@
+// What the tests of the shell share (see ShellFixture.h).
 #include "tests/shell/ShellFixture.h"
 
 #include "platform/rtl/Files.h"

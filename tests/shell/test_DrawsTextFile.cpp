@@ -1,3 +1,4 @@
+// Tests of the draws text file (DrawsTextFile.h): reading, writing and refusing malformed lines.
 #include "platform/rtl/DateTime.h"
 #include "shell/DrawsTextFile.h"
 

@@ -1,3 +1,4 @@
+// Tests of the program's general helpers (Generalunit.h) and its grid export.
 #include "shell/Generalunit.h"
 
 #include "platform/rtl/Desktop.h"

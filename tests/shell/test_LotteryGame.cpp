@@ -1,3 +1,4 @@
+// Tests of the game catalogue and a game's sizes and files (LotteryGame.h).
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "shell/LotteryGame.h"

@@ -1,3 +1,4 @@
+// Tests of the data module (U_DaModal.h): the databases, their aliases and folders, the catalogue line.
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "tests/shell/ShellFixture.h"

@@ -1,3 +1,4 @@
+// Tests of the main window's logic (U_FrmMain.h): the current game, "mainset.ini", the commands.
 #include "controls/LMDComboBox.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,3 +1,4 @@
+// Tests of the drawings editor (U_nuEdit.h): adding, editing, deleting and loading draws.
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Progress.h"

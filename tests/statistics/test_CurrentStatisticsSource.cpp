@@ -1,3 +1,4 @@
+// Tests of the statistics read from the current game's draws (StatisticsBuilders.h).
 #include "statistics/StatisticsBuilders.h"
 
 #include "platform/rtl/SysUtils.h"

@@ -1,3 +1,4 @@
+// Tests of the graph window's totals (GraphTotal.h).
 #include "statistics/GraphTotal.h"
 
 #include "StatisticsTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of the statistics tables' builders (StatisticsBuilders.h), one page after another.
 #include "statistics/StatisticsBuilders.h"
 
 #include "StatisticsTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of the graph window (U_chart.h): the graphs of each grid and the picture it writes.
 #include "statistics/U_chart.h"
 
 #include "platform/rtl/UserMessage.h"

@@ -1,3 +1,4 @@
+// The counting global operator new (see CountingNew.h).
 #include "tests/support/CountingNew.h"
 
 #include <cstdlib>

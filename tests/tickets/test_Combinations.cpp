@@ -1,3 +1,4 @@
+// Tests of all combinations of the picks (Combinations.h): their count and the written file.
 #include "tickets/Combinations.h"
 
 #include "TicketsTestSupport.h"

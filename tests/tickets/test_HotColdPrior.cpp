@@ -1,5 +1,6 @@
+// Tests of the Hot-Cold-Prior page's engines (HotColdPrior.h, HcpTickets.h): the lists, the random and smart tickets.
 #include "tickets/HotColdPrior.h"
-#include "tickets/U_hotcoldprior.h"
+#include "tickets/HcpTickets.h"
 
 #include "TicketDrawsFixture.h"
 #include "TicketsTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of the ticket files (TicketFiles.h): reading, writing and refusing odd lines.
 #include "tickets/TicketFiles.h"
 
 #include "TicketsTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of the number-label table the generators write from (U_NumberLabels.h).
 #include "tickets/U_NumberLabels.h"
 
 #include "platform/rtl/SysUtils.h"

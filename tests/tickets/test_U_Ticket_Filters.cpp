@@ -20,7 +20,9 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/wm/Input.h"
 #include "platform/wm/Wm.h"
-#include "tickets/U_RuleEditors.h"
+#include "tickets/U_NumberList.h"
+#include "tickets/U_mustsel.h"
+#include "tickets/U_wzhz.h"
 #include "tickets/U_Ticket.h"
 
 #include <functional>

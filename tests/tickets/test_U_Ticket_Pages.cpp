@@ -21,9 +21,9 @@
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tickets/TicketFiles.h"
-#include "tickets/U_Addnumber_Form.h"
+#include "tickets/U_Addnumber.h"
 #include "tickets/U_Ticket.h"
-#include "tickets/U_hotcoldprior_Form.h"
+#include "tickets/U_hotcoldprior.h"
 #include "tickets/U_preset_Form.h"
 
 #include <algorithm>

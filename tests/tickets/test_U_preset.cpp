@@ -1,3 +1,4 @@
+// Tests of the print layout (U_preset.h): "print.txt" from the tickets to print.
 #include "tickets/U_preset.h"
 
 #include "TicketsTestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of the number picker's logic (U_select.h).
 #include "tickets/U_select.h"
 #include "platform/rtl/UserMessage.h"
 

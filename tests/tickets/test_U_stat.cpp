@@ -1,3 +1,4 @@
+// Tests of the number frequency table and its ranking (U_stat.h).
 #include "tickets/U_stat.h"
 
 #include "TicketDrawsFixture.h"

@@ -1,3 +1,4 @@
+// Tests of the wheel tickets (WheelTickets.h): the formula table's positions and the written file.
 #include "platform/rtl/UserMessage.h"
 #include "tests/tickets/TicketsTestSupport.h"
 #include "tickets/U_NumberLabels.h"

@@ -1,3 +1,4 @@
+// Tests of the winnings check (WinningsCheck.h): the drawing's date text and the passed lines.
 #include "tickets/WinningsCheck.h"
 
 #include "TicketDrawsFixture.h"

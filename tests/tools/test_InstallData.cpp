@@ -1,3 +1,4 @@
+// Tests of the installation laid out by the build: the demonstration draws and the data files.
 #include "platform/db/DBTables.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"

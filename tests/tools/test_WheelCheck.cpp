@@ -1,3 +1,4 @@
+// Tests of the wheel-table checker (WheelCheck.h).
 #include "tools/wheels/WheelCheck.h"
 
 #include <gtest/gtest.h>

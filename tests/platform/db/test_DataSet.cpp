@@ -1,3 +1,4 @@
+// Tests of the datasets (DB.h): navigation, editing, posting, fields and links.
 #include "DbTestSupport.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Tests that the data-access layer loses nothing: full disks, killed writes, damaged files.
 #include "DbTestSupport.h"
 #include "tests/platform/rtl/FileSizeLimit.h"
 

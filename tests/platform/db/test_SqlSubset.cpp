@@ -1,3 +1,4 @@
+// Tests of the SQL subset the queries understand (SqlSubset.h).
 #include "platform/db/SqlSubset.h"
 
 #include <gtest/gtest.h>

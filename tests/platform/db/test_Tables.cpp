@@ -1,3 +1,4 @@
+// Tests of the tables over SQLite (DBTables.h): aliases, creating and dropping, names, date ranges.
 #include "DbTestSupport.h"
 
 using namespace db;

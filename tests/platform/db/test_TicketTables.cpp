@@ -1,3 +1,4 @@
+// Tests of the fixed-record ticket tables read from and written to text files.
 #include "DbTestSupport.h"
 
 #include "platform/rtl/Classes.h"

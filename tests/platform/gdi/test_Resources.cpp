@@ -1,3 +1,4 @@
+// Tests of the bitmap resources the drawing layer loads (Resources.h).
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Resources.h"
 

@@ -1,3 +1,4 @@
+// Tests of the runtime's streams and string lists (Classes.h).
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "tests/platform/rtl/FileSizeLimit.h"

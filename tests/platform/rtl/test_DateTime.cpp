@@ -1,3 +1,4 @@
+// Tests of dates and times: conversion, formatting and parsing (DateTime.h).
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -1,3 +1,4 @@
+// Tests of the desktop services: opening files and addresses, the program's folder (Desktop.h).
 #include "platform/rtl/Desktop.h"
 #include "platform/rtl/Files.h"
 #include "tests/support/TestSupport.h"

@@ -1,3 +1,4 @@
+// Tests of files and paths and of mapped files (Files.h, FileMapping.h).
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/FileMapping.h"
 #include "platform/rtl/Files.h"

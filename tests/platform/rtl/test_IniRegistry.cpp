@@ -1,3 +1,4 @@
+// Tests of the INI files and of the registry kept in INI files (IniFiles.h, AppPaths.h).
 #include "platform/rtl/AppPaths.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"

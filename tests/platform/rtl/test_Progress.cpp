@@ -1,3 +1,4 @@
+// Tests of progress reports, the random generator and the user messages (Progress.h, Random.h, UserMessage.h).
 #include "platform/rtl/Progress.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/UserMessage.h"

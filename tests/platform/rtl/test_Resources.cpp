@@ -1,3 +1,4 @@
+// Tests of the resource strings and the version resource (Resources.h).
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/SysUtils.h"
 

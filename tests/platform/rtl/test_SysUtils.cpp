@@ -1,3 +1,4 @@
+// Tests of the string and number helpers (SysUtils.h): conversions, Format, the Pascal-style string functions.
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 

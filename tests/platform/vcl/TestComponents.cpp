@@ -1,3 +1,4 @@
+// The small component classes of the stream and loader tests (see TestComponents.h).
 #include "tests/platform/vcl/TestComponents.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the framework's base classes (Classes.h): objects, persistence, components, collections, the class registry.
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Classes.h"
 

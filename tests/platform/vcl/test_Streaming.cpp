@@ -1,3 +1,4 @@
+// Tests of component streams and form descriptions (Streaming.h): reading, writing, round trips.
 #include "TestForm.form.h"
 #include "platform/rtl/Variants.h"
 #include "tests/platform/vcl/TestComponents.h"

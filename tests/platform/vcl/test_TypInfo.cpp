@@ -1,3 +1,4 @@
+// Tests of the published-property descriptors the streams and the property filer use.
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Classes.h"
 

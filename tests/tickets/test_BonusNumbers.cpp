@@ -1,4 +1,5 @@
-#include "tickets/U_Addnumber.h"
+// Tests of the bonus-number engine (BonusNumbers.h): the typed numbers, the groups, the rewritten page file.
+#include "tickets/BonusNumbers.h"
 
 #include "TicketsTestSupport.h"
 #include "platform/rtl/UserMessage.h"

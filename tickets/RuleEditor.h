@@ -4,6 +4,9 @@
 // editor splits the rule text of its filter's edit on the ticket window into the memo and the OR controls; Save joins
 // them back into a rule text (numbers/RuleText.h), writes it into that edit and closes; Cancel and the close box
 // write nothing. The editors never parse the rule lines: the filtering run reports a malformed one.
+//
+// This unit is the shared design (TfrmRuleEditor, without a description of its own); each editor is a unit of its
+// own beside its description: U_NumberList, U_mustsel and U_wzhz.
 #pragma once
 
 #include "platform/vcl/Forms.h"
@@ -60,32 +63,6 @@ private:
     void SetRuleEditText(const std::string& Text);
     int ruleTag_;
 };
-
-class TfrmNuList : public TfrmRuleEditor {
-    VCL_CLASS(TfrmNuList, TfrmRuleEditor)
-public:
-    explicit TfrmNuList(vcl::TComponent* AOwner);
-    static void DescribeClass(vcl::TClassBuilder&) {}
-};
-
-class TfrmMustsel : public TfrmRuleEditor {
-    VCL_CLASS(TfrmMustsel, TfrmRuleEditor)
-public:
-    explicit TfrmMustsel(vcl::TComponent* AOwner);
-    static void DescribeClass(vcl::TClassBuilder&) {}
-};
-
-class TfrmWzhz : public TfrmRuleEditor {
-    VCL_CLASS(TfrmWzhz, TfrmRuleEditor)
-public:
-    explicit TfrmWzhz(vcl::TComponent* AOwner);
-    static void DescribeClass(vcl::TClassBuilder&) {}
-};
-
-// The editor of the last Edit click while it is open; nullptr otherwise.
-extern TfrmNuList* frmNuList;
-extern TfrmMustsel* frmMustsel;
-extern TfrmWzhz* frmWzhz;
 
 // An Edit button: a new editor owned by Owner, shown modally and freed; its form variable names it meanwhile.
 template <class Editor> void OpenRuleEditor(vcl::TComponent* Owner, Editor*& Variable) {

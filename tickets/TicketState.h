@@ -1,5 +1,5 @@
-// The ticket window's frame without its window: the pick counts the Generate and Wheels pages offer, the picks kept
-// in "Full_Number.ini" and "Rotate_Number.ini", the page kept in line 0 of "mainset.ini", and Save As of a page's
+// The ticket window's kept state, without the window: the pick counts the Generate and Wheels pages offer, the picks
+// kept in "Full_Number.ini" and "Rotate_Number.ini", the page kept in line 0 of "mainset.ini", and Save As of a page's
 // tickets. The window (its combos, pick edits and page control) reads and writes its controls and calls these; the
 // pages' engines are in the other units of this folder, the Filters page's commands in filters/FilterPageCommands.
 //

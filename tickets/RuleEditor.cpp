@@ -1,5 +1,5 @@
-// The rule editors (see U_RuleEditors.h).
-#include "tickets/U_RuleEditors.h"
+// The rule editors' shared design (see RuleEditor.h).
+#include "tickets/RuleEditor.h"
 
 #include "controls/LMDCheckBox.h"
 #include "controls/LMDCustomEdit.h"
@@ -12,14 +12,6 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Streaming.h"
 #include "tickets/U_Ticket.h"
-
-#include "U_NumberList.form.h"
-#include "U_mustsel.form.h"
-#include "U_wzhz.form.h"
-
-TfrmNuList* frmNuList = nullptr;
-TfrmMustsel* frmMustsel = nullptr;
-TfrmWzhz* frmWzhz = nullptr;
 
 namespace {
 
@@ -107,21 +99,3 @@ void TfrmRuleEditor::SetHelpText(std::initializer_list<const char*> Lines) {
     for (const char* line : Lines) Memo1->Lines()->Add(line);
 }
 
-TfrmNuList::TfrmNuList(vcl::TComponent* AOwner) : TfrmRuleEditor(AOwner, FirstFilterTag + 19) {
-    vcl::ReadComponentDescription(this, U_NumberList_form, "U_NumberList.form");
-    SetHelpText({"Formats:", "1-3=15 21 23  40 46-50",
-                 "Explain:   1-3=15 21 23  40 46-50 means: In this line and the digits of these ",
-                 "Numbers must be 1-3"});
-}
-
-TfrmMustsel::TfrmMustsel(vcl::TComponent* AOwner) : TfrmRuleEditor(AOwner, FirstFilterTag + 20) {
-    vcl::ReadComponentDescription(this, U_mustsel_form, "U_mustsel.form");
-    SetHelpText({"Format:", "15 21 23 ", "12 13", "Explain:   All the lines must contain 15 21 23 and 12 13."});
-}
-
-TfrmWzhz::TfrmWzhz(vcl::TComponent* AOwner) : TfrmRuleEditor(AOwner, FirstFilterTag + 21) {
-    vcl::ReadComponentDescription(this, U_wzhz_form, "U_wzhz.form");
-    SetHelpText({"Format:", "1-3=15 21 23 ", "1 2 4=4-12 15",
-                 "Explain:  The position 1-3 numbers sum must 15 21 or 23; The postion 1 2 4 ",
-                 "numbers sum must  4-12 or 15."});
-}

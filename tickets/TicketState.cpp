@@ -1,5 +1,5 @@
-// The ticket window's frame logic (see TicketWindow.h).
-#include "tickets/TicketWindow.h"
+// The ticket window's kept state (see TicketState.h).
+#include "tickets/TicketState.h"
 
 #include "platform/db/DBTables.h"
 #include "platform/rtl/Classes.h"

@@ -1,4 +1,5 @@
-#include "tickets/TicketWindow.h"
+// Tests of the ticket window's kept state (TicketState.h): pick counts, kept picks and pages, Save As.
+#include "tickets/TicketState.h"
 
 #include "TicketsTestSupport.h"
 #include "platform/rtl/UserMessage.h"
