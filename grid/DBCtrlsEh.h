@@ -8,7 +8,8 @@
 // Sources: DBCtrlsEh_Edit.cpp (the field link and the data-aware edit), DBCtrlsEh_Buttons.cpp (the edit's button row),
 // DBCtrlsEh_MRU.cpp (the recent-text list), DBCtrlsEh_Number.cpp (the number rules and the check box's values),
 // DBCtrlsEh_NumberEdit.cpp (the number edit), DBCtrlsEh_CheckBox.cpp (the check box edit), DBCtrlsEh_ComboBox.cpp (the
-// combo box edit), DBCtrlsEh_DateTimeRules.cpp (the date-time text rules), DBCtrlsEh_DateTime.cpp (the date-time edit).
+// combo box edit), DBCtrlsEh_DateTimeRules.cpp (the date-time text rules), DBCtrlsEh_DateTime.cpp (the date-time edit),
+// DBCtrlsEh_RightToLeft.cpp (which fields a right-to-left control mirrors).
 #pragma once
 
 #include "grid/ToolCtrlsEh.h"
