@@ -4,6 +4,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "platform/wm/Window.h"
 
 #include <algorithm>
 
@@ -102,6 +103,14 @@ TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TPersistent* AT
         top_ = form->Top();
         width_ = form->Width();
         height_ = form->Height();
+        // A minimised or maximised form keeps the bounds it comes back to.
+        if (form->HandleAllocated() && (wm::IsIconic(form->Handle()) || wm::IsZoomed(form->Handle()))) {
+            const gdi::TRect normal = wm::GetWindowNormalRect(form->Handle());
+            left_ = normal.Left;
+            top_ = normal.Top;
+            width_ = normal.Width();
+            height_ = normal.Height();
+        }
         PixelsPerInch = form->PixelsPerInch();
         WindowState = form->WindowState();
         ActiveControl = form->ActiveControl();
@@ -139,11 +148,17 @@ void TFormStoragePropertyInterceptor::Readed() {
     };
     form->SetWindowState(WindowState);
     if (ActiveControl) form->SetActiveControl(ActiveControl);
+    // A minimised or maximised form takes the bounds as those it comes back to.
+    const bool notNormal = form->HandleAllocated() && (wm::IsIconic(form->Handle()) || wm::IsZoomed(form->Handle()));
+    const gdi::TRect now = notNormal ? wm::GetWindowNormalRect(form->Handle()) : form->BoundsRect();
     // A stream without bounds (only PixelsPerInch, say) must not move or grow the form.
-    const int left = posPresent_ ? scale(left_) : form->Left(), top = posPresent_ ? scale(top_) : form->Top();
-    const int width = sizePresent_ ? scale(width_) : form->Width();
-    const int height = sizePresent_ ? scale(height_) : form->Height();
-    form->SetBounds(left, top, width, height);
+    const int left = posPresent_ ? scale(left_) : now.Left, top = posPresent_ ? scale(top_) : now.Top;
+    const int width = sizePresent_ ? scale(width_) : now.Width();
+    const int height = sizePresent_ ? scale(height_) : now.Height();
+    if (notNormal)
+        wm::SetWindowNormalRect(form->Handle(), gdi::Bounds(left, top, width, height));
+    else
+        form->SetBounds(left, top, width, height);
     if (posPresent_ && !form->ComponentState().Contains(csDesigning) &&
         (form->Position() == poScreenCenter || form->Position() == poDesktopCenter))
         form->SetPosition(poDesigned);

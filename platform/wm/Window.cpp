@@ -525,6 +525,23 @@ bool IsZoomed(HWND hwnd) {
     return w && (w->style & WS_MAXIMIZE);
 }
 
+TRect GetWindowNormalRect(HWND hwnd) {
+    Window* w = Lookup(hwnd);
+    if (!w) return {};
+    return (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && w->hasNormalRect ? w->normalRect : w->rect;
+}
+
+void SetWindowNormalRect(HWND hwnd, const TRect& rect) {
+    Window* w = Lookup(hwnd);
+    if (!w) return;
+    if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        w->normalRect = rect;
+        w->hasNormalRect = true;
+        return;
+    }
+    SetWindowPos(hwnd, nullptr, rect.Left, rect.Top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool EnableWindow(HWND hwnd, bool enable) {
     Window* w = Window_Live(hwnd);
     if (!w) return false;

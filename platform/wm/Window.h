@@ -74,6 +74,11 @@ bool IsWindowVisible(HWND hwnd);
 bool IsWindowEnabled(HWND hwnd);
 bool IsIconic(HWND hwnd);
 bool IsZoomed(HWND hwnd);
+// The window's rectangle in the normal state (parent coordinates): its own while it is neither minimised nor
+// maximised, else the one a restore brings back. SetWindowNormalRect sets the latter for a minimised or maximised
+// window and moves a normal one there.
+TRect GetWindowNormalRect(HWND hwnd);
+void SetWindowNormalRect(HWND hwnd, const TRect& rect);
 // Returns whether the window was visible before.
 bool ShowWindow(HWND hwnd, int cmdShow);
 // Sends WM_ENABLE when the state changes; returns whether the window was disabled before.

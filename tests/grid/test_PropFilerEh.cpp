@@ -11,6 +11,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/rtl/Files.h"
 #include "platform/wm/Input.h"
+#include "platform/wm/Window.h"
 #include "tests/grid/GridTestSupport.h"
 
 #include <filesystem>
@@ -194,6 +195,30 @@ TEST_F(PropFilerTest, FormPlacementIsScaledToTheScreenAndEndsCentring) {
     form->SetBounds(30, 40, 200, 100);
     Read(ppiOnly);
     EXPECT_EQ(form->BoundsRect(), gdi::Rect(30, 40, 230, 140)) << Text(ppiOnly);
+}
+
+// A maximised form's placement is the one it comes back to: stored from its normal bounds, and read into them while
+// it stays maximised.
+TEST_F(PropFilerTest, AMaximisedFormStoresAndTakesTheBoundsItIsRestoredTo) {
+    form->SetBounds(12, 24, 400, 300);
+    form->Show();
+    form->SetWindowState(vcl::wsMaximized);
+    app->pump();
+    ASSERT_TRUE(wm::IsZoomed(form->Handle()));
+    ASSERT_NE(form->Width(), 400);
+    const std::string bytes = Write({"<P>.Left", "<P>.Top", "<P>.Width", "<P>.Height", "<P>.PixelsPerInch"});
+    for (const char* line : {"Left = 12", "Top = 24", "Width = 400", "Height = 300"})
+        EXPECT_NE(Text(bytes).find(line), std::string::npos) << line << "\n" << Text(bytes);
+    form->SetWindowState(vcl::wsNormal);
+    form->SetBounds(50, 60, 200, 100);
+    form->SetWindowState(vcl::wsMaximized);
+    app->pump();
+    const gdi::TRect maximised = form->BoundsRect();
+    Read(bytes);
+    EXPECT_EQ(form->BoundsRect(), maximised) << "still maximised";
+    form->SetWindowState(vcl::wsNormal);
+    app->pump();
+    EXPECT_EQ(form->BoundsRect(), gdi::Rect(12, 24, 412, 324)) << "restored to the stored bounds";
 }
 
 TEST_F(PropFilerTest, GridInterceptorsStoreColumnOrderAndAutoFitWeights) {
