@@ -6,9 +6,15 @@
 #
 # A folder may include its own headers and those of the layers below it. A testing/ folder is a helper of tests and
 # may use the testing helpers below it too. The entry point (app/), the build tools (tools/), the tests, the
-# benchmarks and the fuzz targets stand above everything. The headers of Qt, SQLite, FreeType, fontconfig, libjpeg and FriBidi
-# are included only where their backend or engine lives. Every include that breaks a rule is listed with its file and
-# line, and the script fails.
+# benchmarks and the fuzz targets stand above everything. The headers of Qt, SQLite, FreeType, fontconfig, libjpeg and
+# FriBidi are included only where their backend or engine lives.
+#
+# Inside the program a window is a unit with a form description (Unit.form beside Unit.h; a Unit_Concern.cpp is part
+# of Unit); every other unit is an engine and runs without windows: it includes no framework form
+# (platform/vcl/Forms.h), nothing of controls/ or grid/, and no window's header. The few window files without a
+# description of their own are listed below.
+#
+# Every include that breaks a rule is listed with its file, and the script fails.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -42,6 +48,32 @@ set(allowed_shell "${platform_for_library};controls;grid;${program_folders}")
 foreach(folder IN LISTS program_folders)
     set(allowed_${folder} "${allowed_shell}")
 endforeach()
+
+# The program's window files that have no form description of their own.
+set(window_files_without_form
+    shell/Morvenna.h shell/Morvenna.cpp            # the start-up, which makes the windows
+    shell/GridCommands.h shell/GridCommands.cpp    # the main window's grid commands
+    tickets/RuleEditor.h tickets/RuleEditor.cpp    # the rule editors' shared design
+    shell/GaugeProgress.h shell/GaugeProgress.cpp  # a long command's progress on its window's gauge
+    tickets/U_TicketPrivate.h)                     # the ticket window's own declarations
+
+# Whether a program file (or header) belongs to a window: its unit has a form description.
+function(is_window path out)
+    if(path IN_LIST window_files_without_form)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+    endif()
+    get_filename_component(dir "${path}" DIRECTORY)
+    get_filename_component(unit "${path}" NAME_WE)
+    while(NOT EXISTS "${SOURCE_DIR}/${dir}/${unit}.h" AND unit MATCHES "_")
+        string(REGEX REPLACE "_[^_]*$" "" unit "${unit}")
+    endwhile()
+    if(EXISTS "${SOURCE_DIR}/${dir}/${unit}.form")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
 
 # Headers of the third-party libraries and the one folder each may be included in.
 set(foreign_patterns "^Q[A-Za-z]*$|^Qt[A-Za-z]*/" "^sqlite3" "^ft2build|^freetype/" "^fontconfig/" "^jpeglib|^jerror" "^fribidi")
@@ -92,6 +124,19 @@ foreach(file IN LISTS sources)
         if(target MATCHES "/testing/" AND NOT file MATCHES "/testing/")
             list(APPEND faults "${file}: includes \"${target}\", a test helper")
             continue()
+        endif()
+        if(layer IN_LIST program_folders)
+            is_window("${file}" file_is_window)
+            set(target_is_window FALSE)
+            if(target_layer IN_LIST program_folders)
+                is_window("${target}" target_is_window)
+            endif()
+            if(NOT file_is_window AND (target STREQUAL "platform/vcl/Forms.h" OR target_layer STREQUAL "controls"
+                                       OR target_layer STREQUAL "grid" OR target_is_window))
+                string(CONCAT fault "${file}: includes \"${target}\": an engine (a unit without a form) includes "
+                                    "no form, control, grid or window")
+                list(APPEND faults "${fault}")
+            endif()
         endif()
         if(target_layer STREQUAL "" OR target_layer STREQUAL layer)
             # Not one of ours from the tree root (a standard header, a file of the same folder, a generated file),

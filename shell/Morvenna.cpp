@@ -8,6 +8,7 @@
 #include "shell/U_FrmMain.h"
 #include "grid/DBGridEh.h"
 #include "shell/Generalunit.h"
+#include "shell/GridCommands.h"
 #include "shell/U_SeLotto.h"
 #include "shell/U_nuEdit.h"
 #include "shell/U_about.h"

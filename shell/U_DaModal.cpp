@@ -4,9 +4,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "shell/Generalunit.h"
 #include "platform/vcl/StdCtrls.h"
-#include "shell/U_SeLotto.h"
 
 TDaModule* DaModule = nullptr;
+std::function<void(int Line)> ShowCatalogueLine;
 
 namespace {
 
@@ -170,6 +170,6 @@ void TDaModule::ConnectTicketsDatabase(bool on, const std::string& folder) {
 
 void TDaModule::selottoDataSourceDataChange(vcl::TObject*, db::TField*) {
     // The ticket pages' sources share this handler; their changes while the catalogue is closed show nothing.
-    if (!FrmSelect || !selottoQuery->Active()) return;
-    FrmSelect->Label->SetCaption("Current Line: " + rtl::IntToStr(selottoQuery->RecNo()));
+    if (!ShowCatalogueLine || !selottoQuery->Active()) return;
+    ShowCatalogueLine(selottoQuery->RecNo());
 }

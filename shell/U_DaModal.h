@@ -15,6 +15,7 @@
 #include "platform/db/DBTables.h"
 #include "platform/vcl/Classes.h"
 
+#include <functional>
 #include <string>
 
 class TDaModule : public vcl::TDataModule {
@@ -92,3 +93,7 @@ private:
 };
 
 extern TDaModule* DaModule;
+
+// The game selection's "Current Line" label follows the catalogue's row. The selection window lies above this unit:
+// it puts the label's setter here when it is made (U_SeLotto.cpp); while none was made, the row shows nowhere.
+extern std::function<void(int Line)> ShowCatalogueLine;

@@ -18,6 +18,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Input.h"
 #include "shell/Generalunit.h"
+#include "shell/GridCommands.h"
 #include "shell/LotteryGame.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_about.h"

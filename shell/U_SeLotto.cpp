@@ -22,6 +22,9 @@ TFrmSelect* FrmSelect = nullptr;
 
 TFrmSelect::TFrmSelect(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
     vcl::ReadComponentDescription(this, U_SeLotto_form, "U_SeLotto.form");
+    ShowCatalogueLine = [](int Line) {
+        if (FrmSelect) FrmSelect->Label->SetCaption("Current Line: " + rtl::IntToStr(Line));
+    };
 }
 
 TFrmSelect::~TFrmSelect() {

@@ -1,6 +1,6 @@
 // The ticket window's bonus numbers and printing (see U_Ticket.h): "Add Bonus Numbers..." and the "Bonus" buttons
 // that click it, the "Prints" buttons of the four ticket pages and "Prints(&P)" of the Check Winning page. The
-// dialogs are U_Addnumber and U_preset_Form; the file work is the engines' (BonusNumbers, U_preset).
+// dialogs are U_Addnumber and U_preset; the file work is the engines' (BonusNumbers, PrintLayout).
 #include "tickets/U_Ticket.h"
 
 #include "controls/LMDTextButton.h"
@@ -10,8 +10,8 @@
 #include "shell/U_DaModal.h"
 #include "tickets/U_Addnumber.h"
 #include "tickets/U_TicketPrivate.h"
+#include "tickets/PrintLayout.h"
 #include "tickets/U_preset.h"
-#include "tickets/U_preset_Form.h"
 
 namespace {
 

@@ -1,206 +1,183 @@
-// The print layout (see U_preset.h).
+// The print layout dialog's window (see U_preset.h).
 #include "tickets/U_preset.h"
 
-#include "platform/db/DB.h"
+#include "platform/gdi/Dc.h"
 #include "platform/rtl/Classes.h"
-#include "platform/rtl/Desktop.h"
-#include "platform/rtl/Files.h"
-#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/UserMessage.h"
-#include "tickets/TicketFiles.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/Streaming.h"
+#include "shell/CurrentGame.h"
+#include "shell/Generalunit.h"
+
+#include "U_preset.form.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
-#include <unistd.h>
+#include <functional>
 
-namespace {
+TF_preset* F_preset = nullptr;
 
-// A ticket line "01 02 03   " ends in its blanks; a winnings line "01 02 03 (2+1)" in its count, which stays.
-std::string_view WithoutTrailingBlanks(std::string_view line) {
-    const size_t end = line.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+TF_preset::TF_preset(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+    static const bool registered =
+        (vcl::RegisterClasses<vcl::TGroupBox, vcl::TLabel, vcl::TComboBox, vcl::TCheckBox, vcl::TEdit, vcl::TBitBtn>(),
+         true);
+    (void)registered;
+    vcl::ReadComponentDescription(this, U_preset_form, "U_preset.form");
 }
 
-} // namespace
-
-TPrintLayoutBuilder::TPrintLayoutBuilder(const TPrintLayout& layout, rtl::TDateTime now, LineSink sink)
-    : sink_(std::move(sink)),
-      // The lists offer 1 to 16 tickets a row and 1 to 20 rows a group.
-      perRow_(static_cast<size_t>(std::clamp(layout.TicketsPerRow, 1, 16))),
-      perGroup_(std::clamp(layout.RowsPerGroup, 1, 20)), groupRows_(layout.GroupRows) {
-    if (layout.PrintTitle) {
-        sink_("");
-        sink_(std::string(11, ' ') + layout.Title);
-        sink_("");
-    }
-    if (layout.PrintDateTime)
-        sink_(std::string(24, ' ') + "Print datetime：" + rtl::DateToStr(now) + " " + rtl::TimeToStr(now));
-    sink_("");
+TF_preset::~TF_preset() {
+    if (F_preset == this) F_preset = nullptr;
 }
 
-void TPrintLayoutBuilder::Add(std::string_view ticket) {
-    // The running number right-aligned to five characters, as "%5d" writes it.
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, ++number_).ptr;
-    const size_t width = static_cast<size_t>(end - digits);
-    if (width < 5) row_.append(5 - width, ' ');
-    row_.append(digits, width);
-    row_ += ". ";
-    row_ += WithoutTrailingBlanks(ticket);
-    row_ += "   ";
-    if (++inRow_ == perRow_) EndRow();
+void TF_preset::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_FIELDS(p, TF_preset, GroupBox1, Label1, ComboBox1, ComboBox2, CheckBox1, CheckBox3, CheckBox4, Edit1, BitBtn1,
+               BitBtn2, BitBtn4);
+    VCL_METHODS(p, TF_preset, CheckBox1Click, CheckBox4Click, BitBtn1Click, BitBtn4Click, BitBtn2Click);
 }
 
-void TPrintLayoutBuilder::Finish() {
-    if (inRow_ > 0) EndRow();
+void TF_preset::CheckBox1Click(vcl::TObject*) {
+    ComboBox2->SetEnabled(CheckBox1->Checked());
 }
 
-void TPrintLayoutBuilder::EndRow() {
-    sink_(row_);
-    row_.clear();
-    inRow_ = 0;
-    if (groupRows_ && ++rows_ == perGroup_) {
-        sink_("");
-        rows_ = 0;
-    }
-}
-
-std::vector<std::string> PrintLayoutLines(const std::vector<std::string>& tickets, const TPrintLayout& layout,
-                                          rtl::TDateTime now) {
-    std::vector<std::string> out;
-    TPrintLayoutBuilder builder(layout, now, [&](std::string_view line) { out.emplace_back(line); });
-    for (const std::string& ticket : tickets) builder.Add(ticket);
-    builder.Finish();
-    return out;
-}
-
-void ForEachTextLine(const std::string& fileName, const std::function<void(std::string_view line)>& f) {
-    std::string why;
-    const int fd = rtl::OpenRegularFile(fileName, &why);
-    if (fd < 0) {
-        // A missing file keeps the framework's plain message; any other failure says why.
-        if (!rtl::FileExists(fileName)) throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenError, fileName));
-        throw rtl::EFOpenError(rtl::Format(rtl::msg::SFOpenErrorEx, fileName, why));
-    }
-    std::string line;
-    bool afterCR = false; // a CR ended the last line: an LF right after it belongs to that end
-    std::vector<char> block(1 << 16);
-    try {
-        for (;;) {
-            const ssize_t n = ::read(fd, block.data(), block.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0)
-                throw rtl::EReadError(std::string(rtl::msg::SReadError) + ": " + fileName + ". " +
-                                      rtl::SysErrorMessage(errno));
-            if (n == 0) break;
-            for (const char c : std::string_view(block.data(), static_cast<size_t>(n))) {
-                if (c == '\n' && afterCR) {
-                    afterCR = false;
-                    continue;
-                }
-                afterCR = c == '\r';
-                if (c == '\r' || c == '\n') {
-                    f(line);
-                    line.clear();
-                } else {
-                    line += c;
-                }
-            }
-        }
-        if (!line.empty()) f(line);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+void TF_preset::CheckBox4Click(vcl::TObject*) {
+    Edit1->SetEnabled(CheckBox4->Checked());
+    if (CheckBox4->Checked() && Edit1->CanFocus()) Edit1->SetFocus();
 }
 
 namespace {
 
-// Runs the layout over "tmp_print.txt", handing every line of "print.txt" to Sink.
-void PrintLayout_Run(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now,
-                     TPrintLayoutBuilder::LineSink sink) {
-    TPrintLayoutBuilder builder(layout, now, std::move(sink));
-    ForEachTextLine(lotteryDir + PrintSourceFile, [&](std::string_view ticket) { builder.Add(ticket); });
-    builder.Finish();
+int PrintDialog_ComboNumber(vcl::TComboBox* combo) {
+    const int index = combo->ItemIndex();
+    return index >= 0 ? rtl::StrToIntDef(combo->Items()->Strings(index), 0) : 0;
 }
 
 } // namespace
 
-TPrintFileSummary SummarisePrintFile(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now) {
-    TPrintFileSummary summary;
-    std::string longestRow;
-    const int64_t headerLines = (layout.PrintTitle ? 3 : 0) + (layout.PrintDateTime ? 1 : 0) + 1;
-    PrintLayout_Run(lotteryDir, layout, now, [&](std::string_view line) {
-        if (++summary.Lines <= headerLines) {
-            if (!line.empty()) summary.Widest.emplace_back(line);
-        } else if (line.size() > longestRow.size()) {
-            longestRow = line;
-        }
-    });
-    if (!longestRow.empty()) summary.Widest.push_back(longestRow);
-    return summary;
+TPrintLayout TF_preset::Layout() const {
+    TPrintLayout layout;
+    layout.TicketsPerRow = PrintDialog_ComboNumber(ComboBox1);
+    layout.GroupRows = CheckBox1->Checked();
+    layout.RowsPerGroup = PrintDialog_ComboNumber(ComboBox2);
+    layout.PrintTitle = CheckBox4->Checked();
+    layout.Title = Edit1->Text();
+    layout.PrintDateTime = CheckBox3->Checked();
+    return layout;
 }
 
-void BuildPrintFile(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now) {
-    // Written beside and moved into place: a failed build leaves the last "print.txt" whole.
-    ReplacingFileWriter out(lotteryDir + PrintFile);
-    PrintLayout_Run(lotteryDir, layout, now, [&](std::string_view line) {
-        out.Write(line);
-        out.Write("\r\n");
-    });
-    out.Commit();
-}
-
-void CopyTicketsForPrint(const std::string& lotteryDir, const std::string& pageFile, db::TDataSet& pageTickets) {
-    const bool wasOpen = pageTickets.Active();
-    pageTickets.Close();
-    try {
-        CopyTicketFile(lotteryDir + pageFile, lotteryDir + PrintSourceFile);
-    } catch (...) {
-        if (wasOpen) pageTickets.Open();
-        throw;
-    }
-    if (wasOpen) pageTickets.Open();
-}
-
-void SaveWinningsForPrint(const std::string& lotteryDir, const std::vector<std::string>& memoLines) {
-    rtl::TStringList lines;
-    lines.SetVector(memoLines);
-    lines.SaveToFile(lotteryDir + PrintSourceFile);
-}
-
-bool PrintTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now,
-                  bool printerInstalled) {
-    if (!printerInstalled) {
+void TF_preset::BitBtn1Click(vcl::TObject*) {
+    if (vcl::Printer()->Printers()->Count() == 0) {
         rtl::ShowUserMessage("Error!", "You have no install printer, please install the printer!",
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
-        return false;
+        return;
     }
-    BuildPrintFile(lotteryDir, layout, now);
-    rtl::Desktop().Print(lotteryDir + PrintFile);
-    return true;
+    const TPrintLayout layout = Layout();
+    const rtl::TDateTime now = rtl::Now();
+    const TPrintFileSummary summary = SummarisePrintFile(LotteryDir, layout, now);
+    const TTextPrintPages pages = MeasureTextPrint(summary);
+    if (!ConfirmLargePrint(pages.Pages, TPrintUse::Print)) return;
+    BuildPrintFile(LotteryDir, layout, now);
+    PrintTextFile(LotteryDir + PrintFile, "Tickets", pages);
 }
 
-int64_t LargePrintPages = 1000;
-
-bool ConfirmLargePrint(int64_t pages, TPrintUse use) {
-    if (pages <= LargePrintPages) return true;
-    const bool print = use == TPrintUse::Print;
-    const std::string text = rtl::Format("The tickets fill %d pages. %s", pages,
-                                         print ? "Send them all to the printer?" : "Open them all in the text viewer?");
-    return rtl::ShowUserMessage(print ? "Print?" : "Preview?", text, rtl::MessageButtons::YesNo,
-                                rtl::MessageIcon::Question) == rtl::MessageAnswer::Yes;
+void TF_preset::BitBtn4Click(vcl::TObject*) {
+    const TPrintLayout layout = Layout();
+    const rtl::TDateTime now = rtl::Now();
+    const TPrintFileSummary summary = SummarisePrintFile(LotteryDir, layout, now);
+    if (!ConfirmLargePrint(MeasureTextPrint(summary).Pages, TPrintUse::Preview)) return;
+    PreviewTickets(LotteryDir, layout, now);
 }
 
-bool PreviewTickets(const std::string& lotteryDir, const TPrintLayout& layout, rtl::TDateTime now) {
-    BuildPrintFile(lotteryDir, layout, now);
-    if (rtl::Desktop().View(lotteryDir + PrintFile)) return true;
-    rtl::ShowUserMessage("Error!",
-                         "No program to show text files is installed, so the preview cannot be shown. The laid-out "
-                         "tickets are in " +
-                             lotteryDir + PrintFile + ".",
-                         rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
-    return false;
+void TF_preset::BitBtn2Click(vcl::TObject*) {
+    Close();
+}
+
+namespace {
+
+constexpr const char* TextPrint_Font = "Courier New";
+constexpr int TextPrint_FontSize = 10;
+
+// A page of 10-point lines on letter paper, for counting the pages of a preview where no printer is installed.
+constexpr int TextPrint_LinesWithoutPrinter = 60;
+
+void TextPrint_StartCanvas(vcl::TPrinter& printer, const TTextPrintPages& pages) {
+    vcl::TCanvas& canvas = *printer.Canvas();
+    StartPrintCanvas(canvas, TextPrint_Font, pages.FontSize);
+}
+
+// Prints the lines ForEachLine hands out, in order, on pages as Pages measured them.
+void TextPrint_Print(const std::string& title, const TTextPrintPages& pages,
+                     const std::function<void(const std::function<void(std::string_view)>&)>& forEachLine) {
+    vcl::TPrinter* printer = vcl::Printer();
+    printer->Title = title;
+    printer->BeginDoc();
+    try {
+        TextPrint_StartCanvas(*printer, pages);
+        vcl::TCanvas* canvas = printer->Canvas();
+        int onPage = 0;
+        forEachLine([&](std::string_view line) {
+            if (onPage == pages.LinesPerPage) {
+                printer->NewPage();
+                TextPrint_StartCanvas(*printer, pages);
+                onPage = 0;
+            }
+            canvas->TextOut(pages.Margin, pages.Margin + onPage * pages.LineHeight, std::string(line));
+            ++onPage;
+        });
+        printer->EndDoc();
+    } catch (...) {
+        if (printer->Printing()) printer->Abort();
+        throw;
+    }
+}
+
+} // namespace
+
+TTextPrintPages MeasureTextPrint(const std::vector<std::string>& widest, int64_t lines) {
+    TTextPrintPages pages;
+    vcl::TPrinter* printer = vcl::Printer();
+    if (printer->Printers()->Count() == 0) {
+        pages.LinesPerPage = TextPrint_LinesWithoutPrinter;
+    } else {
+        // A margin of half an inch (the page's width / 17 on letter paper), and a font small enough for the widest
+        // line.
+        const int width = printer->PageWidth(), height = printer->PageHeight();
+        vcl::TCanvas* canvas = printer->Canvas();
+        // Measured on the printer's canvas outside a document: it lets the printer's DC go again afterwards, which
+        // the window layer frees when it shuts down.
+        struct Release {
+            vcl::TPrinter& Printer;
+            ~Release() {
+                if (!Printer.Printing()) Printer.Canvas()->SetHandle(nullptr);
+            }
+        } release{*printer};
+        StartPrintCanvas(*canvas, TextPrint_Font, TextPrint_FontSize);
+        canvas->Font()->SetPixelsPerInch(gdi::GetDeviceCaps(printer->Handle(), gdi::LOGPIXELSY));
+        pages.Margin = width / 17;
+        const int room = width - 2 * pages.Margin;
+        int widestWidth = 0;
+        for (const std::string& line : widest) widestWidth = std::max(widestWidth, canvas->TextWidth(line));
+        if (widestWidth > room) {
+            pages.FontSize = std::max(4, TextPrint_FontSize * room / widestWidth);
+            canvas->Font()->SetSize(pages.FontSize);
+        }
+        pages.LineHeight = std::max(1, canvas->TextHeight("Wg"));
+        pages.LinesPerPage = std::max(1, (height - 2 * pages.Margin) / pages.LineHeight);
+    }
+    pages.Pages = lines == 0 ? 0 : (lines - 1) / pages.LinesPerPage + 1;
+    return pages;
+}
+
+TTextPrintPages MeasureTextPrint(const TPrintFileSummary& summary) {
+    return MeasureTextPrint(summary.Widest, summary.Lines);
+}
+
+void PrintTextFile(const std::string& fileName, const std::string& title, const TTextPrintPages& pages) {
+    TextPrint_Print(title, pages, [&](const std::function<void(std::string_view)>& f) { ForEachTextLine(fileName, f); });
+}
+
+void PrintTextLines(const std::vector<std::string>& lines, const std::string& title) {
+    const TTextPrintPages pages = MeasureTextPrint(lines, static_cast<int64_t>(lines.size()));
+    TextPrint_Print(title, pages, [&](const std::function<void(std::string_view)>& f) {
+        for (const std::string& line : lines) f(line);
+    });
 }

@@ -12,6 +12,7 @@
 #include "platform/wm/Snapshot.h"
 #include "platform/wm/Window.h"
 #include "shell/Generalunit.h"
+#include "shell/GridCommands.h"
 #include "shell/Morvenna.h"
 #include "shell/U_nuEdit.h"
 #include "tests/shell/ShellFixture.h"

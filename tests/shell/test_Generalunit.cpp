@@ -4,6 +4,7 @@
 #include "platform/rtl/Desktop.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/UserMessage.h"
+#include "shell/GridCommands.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>

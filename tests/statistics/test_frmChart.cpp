@@ -13,7 +13,7 @@
 #include "shell/Morvenna.h"
 #include "shell/U_nuEdit.h"
 #include "statistics/U_chart.h"
-#include "tickets/U_preset_Form.h"
+#include "tickets/U_preset.h"
 #include "tests/shell/ShellFixture.h"
 
 using rtl::MessageAnswer;

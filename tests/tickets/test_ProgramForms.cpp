@@ -19,7 +19,7 @@
 #include "tickets/U_mustsel.h"
 #include "tickets/U_wzhz.h"
 #include "tickets/U_hotcoldprior.h"
-#include "tickets/U_preset_Form.h"
+#include "tickets/U_preset.h"
 #include "tickets/U_select.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include "tickets/U_Addnumber.h"
 #include "tickets/U_Ticket.h"
 #include "tickets/U_hotcoldprior.h"
-#include "tickets/U_preset_Form.h"
+#include "tickets/U_preset.h"
 
 #include <algorithm>
 #include <functional>

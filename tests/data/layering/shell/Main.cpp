@@ -1,4 +1,4 @@
-// Fixture of the layering check: the program uses the grid (allowed) and the tests (not).
+// Fixture of the layering check: a window (Main.form beside it) uses the grid, allowed, and the tests, not.
 #include "grid/DBGridEh.h"
 #include "numbers/U_filter.h"
 #include "tests/support/TestSupport.h"

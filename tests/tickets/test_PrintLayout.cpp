@@ -1,5 +1,5 @@
-// Tests of the print layout (U_preset.h): "print.txt" from the tickets to print.
-#include "tickets/U_preset.h"
+// Tests of the print layout (PrintLayout.h): "print.txt" from the tickets to print.
+#include "tickets/PrintLayout.h"
 
 #include "TicketsTestSupport.h"
 #include "platform/rtl/UserMessage.h"

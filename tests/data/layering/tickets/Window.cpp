@@ -1,0 +1,2 @@
+// A window (Window.form beside it): it may include the grid.
+#include "grid/DBGridEh.h"
