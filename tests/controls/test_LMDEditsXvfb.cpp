@@ -35,8 +35,9 @@ std::string EditsXvfb_Description() {
              "    Font3D.Style = tdSunken\n    TabOrder = " +
              std::to_string(i) + "\n  end\n";
     }
-    const char* conditions[] = {"Text = '01 02 03 10-12 20-25 33 41-49 01 02 03 10-12 20-25 33 41-49 01 02 03 10-12 '"
-                                " + '20-25 33 41-49 01 02 03 10-12 20-25 33 41-49'",
+    // The first condition is one text stored in two pieces, as a long text is ("'...' + '...'").
+    const char* conditions[] = {("Text = '01 02 03 10-12 20-25 33 41-49 01 02 03 10-12 20-25 33 41-49 01 02 03 10-12 '"
+                                 " + '20-25 33 41-49 01 02 03 10-12 20-25 33 41-49'"),
                                 "Text = '1-3;5-7;9-11:**'\n    ReadOnly = True",
                                 "Text = 'secret'\n    PasswordChar = '*'",
                                 "Text = 'with a button'",
