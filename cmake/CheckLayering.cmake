@@ -57,6 +57,8 @@ set(window_files_without_form
     shell/GaugeProgress.h shell/GaugeProgress.cpp  # a long command's progress on its window's gauge
     tickets/U_TicketPrivate.h)                     # the ticket window's own declarations
 
+include(${CMAKE_CURRENT_LIST_DIR}/Units.cmake)
+
 # Whether a program file (or header) belongs to a window: its unit has a form description.
 function(is_window path out)
     if(path IN_LIST window_files_without_form)
@@ -64,11 +66,8 @@ function(is_window path out)
         return()
     endif()
     get_filename_component(dir "${path}" DIRECTORY)
-    get_filename_component(unit "${path}" NAME_WE)
-    while(NOT EXISTS "${SOURCE_DIR}/${dir}/${unit}.h" AND unit MATCHES "_")
-        string(REGEX REPLACE "_[^_]*$" "" unit "${unit}")
-    endwhile()
-    if(EXISTS "${SOURCE_DIR}/${dir}/${unit}.form")
+    morvenna_unit_of("${SOURCE_DIR}" "${path}" unit)
+    if(NOT unit STREQUAL "" AND EXISTS "${SOURCE_DIR}/${dir}/${unit}.form")
         set(${out} TRUE PARENT_SCOPE)
     else()
         set(${out} FALSE PARENT_SCOPE)

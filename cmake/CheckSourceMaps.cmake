@@ -1,8 +1,6 @@
 # Checks the maps a reader finds a unit's files by (run as a test: cmake -DSOURCE_DIR=<tree> -P ...):
 #
-# - Every source file of the library and program folders belongs to a unit: the header of the same folder whose name
-#   is the file's name, or the longest one whose name followed by "_" starts it (DBGridEh_Paint.cpp belongs to
-#   DBGridEh.h, DBGridEhImpExp_Html.cpp to DBGridEhImpExp.h).
+# - Every source file of the library and program folders belongs to a unit (cmake/Units.cmake).
 # - A unit whose source is split names each of its sources beside <Unit>.cpp in its header, and a header names no
 #   source of its unit that does not exist.
 # - In the folders that stand in for the platform's flat interfaces (gdi, wm, the back ends) a source may implement
@@ -15,6 +13,8 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "CheckSourceMaps: give -DSOURCE_DIR=<the source tree>")
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Units.cmake)
 
 set(unit_folders platform/rtl platform/gdi platform/wm platform/vcl platform/db platform/chart platform/gauge
     platform/backend/null platform/backend/qt controls grid shell numbers statistics tickets filters)
@@ -35,16 +35,7 @@ foreach(folder IN LISTS unit_folders)
         set(files_${unit} "")
     endforeach()
     foreach(source IN LISTS sources)
-        string(REGEX REPLACE "\\.cpp$" "" stem "${source}")
-        set(owner "")
-        foreach(header IN LISTS headers)
-            string(REGEX REPLACE "\\.h$" "" unit "${header}")
-            string(LENGTH "${unit}" len)
-            string(LENGTH "${owner}" owner_len)
-            if(len GREATER owner_len AND (stem STREQUAL unit OR stem MATCHES "^${unit}_"))
-                set(owner "${unit}")
-            endif()
-        endforeach()
+        morvenna_unit_of("${SOURCE_DIR}" "${folder}/${source}" owner)
         if(owner STREQUAL "" AND folder IN_LIST flat_folders)
             list(APPEND flat_sources "${source}")
         elseif(owner STREQUAL "")
