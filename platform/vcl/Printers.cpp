@@ -59,8 +59,7 @@ std::string TPrinter::PrinterName() {
 gdi::HDC TPrinter::Handle() {
     // The window layer frees printer DCs when it shuts down: a new one then.
     if (dc_ && !wm::IsPrinterDC(dc_)) {
-        if (canvas_) canvas_->DropHandle();
-        dc_ = nullptr;
+        FreeDC();
         printing_ = false;
     }
     if (!dc_) {
