@@ -190,17 +190,7 @@ TEST_F(FilterRunResults, ARunKilledInAnyPhaseLeavesTheTicketsBeforeOrAfterAndThe
             r.PhaseStarted = [phase](FilterRunPhase p) {
                 if (static_cast<int>(p) == phase) ::kill(::getpid(), SIGKILL);
             };
-        const pid_t child = ::fork();
-        if (child == 0) {
-            try {
-                RunFilters(r, outcome);
-            } catch (...) {
-            }
-            ::_exit(3);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] { RunFilters(r, outcome); }));
 
         const std::string tickets = ReadFile(GameFile(FiltersTicketsFile));
         EXPECT_TRUE(tickets == before || tickets == after.Tickets);

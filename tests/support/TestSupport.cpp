@@ -67,6 +67,20 @@ long EndedProcessId() {
     return child;
 }
 
+bool DiedBySignal(int Signal, const std::function<void()>& Work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            Work();
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == Signal;
+}
+
 std::string TestDataDir() {
     return std::string(MORVENNA_TEST_DATA_DIR) + "/";
 }

@@ -82,6 +82,10 @@ private:
 // The id of a process that has just ended (a forked child waited for): a process that no longer runs.
 long EndedProcessId();
 
+// Runs Work in a forked child (an exception ends the child too) and tells whether the child died by Signal: a Work
+// that is to be killed part-way, and that finished or failed instead, does not pass for a killed one.
+bool DiedBySignal(int Signal, const std::function<void()>& Work);
+
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path); // the file's bytes; fails the test when it cannot be read
 

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using testing_support::ReadFile;
@@ -296,21 +295,6 @@ std::string ManyTickets(int count) {
     return bytes;
 }
 
-// Runs Work in a forked child, which is to die by SIGKILL inside it; whether it did.
-bool KilledInside(const std::function<void()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            work();
-        } catch (...) {
-        }
-        ::_exit(3);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 } // namespace
 
 TEST_F(TicketFiles, AnImportKilledHalfwayLeavesThePreviousTableWhole) {
@@ -319,7 +303,7 @@ TEST_F(TicketFiles, AnImportKilledHalfwayLeavesThePreviousTableWhole) {
     const Rows before = ReadTable("CustomTickets");
     query.Close();
     WriteFile(Game("Custom_Tickets.Txt"), ManyTickets(400000)); // several write batches reach the disk first
-    ASSERT_TRUE(KilledInside([&] {
+    ASSERT_TRUE(testing_support::DiedBySignal(SIGKILL, [&] {
         KillingProgress killer(300000);
         ImportTicketFile(&killer, Game("Custom_Tickets.Txt"), query, "CustomTickets", 6);
     }));

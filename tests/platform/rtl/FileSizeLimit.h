@@ -2,12 +2,12 @@
 // past the given size. A write beyond it fails (EFBIG) instead of raising SIGXFSZ, the way a full disk makes it fail.
 #pragma once
 
+#include "tests/support/TestSupport.h"
+
 #include <csignal>
 #include <cstdint>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -36,8 +36,7 @@ private:
 // Bytes (SIGXFSZ left to its default): a save stopped at that byte, as by a kill or a power cut. Whether the child
 // died so; a child that finished its work without being killed returns false.
 inline bool KilledWritingPast(int64_t bytes, const std::function<void()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
+    return DiedBySignal(SIGXFSZ, [&] {
         rlimit core{0, 0};
         ::setrlimit(RLIMIT_CORE, &core);
         std::signal(SIGXFSZ, SIG_DFL);
@@ -45,15 +44,8 @@ inline bool KilledWritingPast(int64_t bytes, const std::function<void()>& work) 
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(bytes);
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            work();
-        } catch (...) {
-        }
-        ::_exit(3);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+        work();
+    });
 }
 
 } // namespace testing_support
