@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config lld
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libxcb1-dev libsqlite3-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libfribidi-dev
     fonts-liberation fonts-dejavu-core fonts-droid-fallback
