@@ -5,9 +5,9 @@ Unity builds join a target's sources into one translation unit per batch, so two
 bare name (functions, types, aliases and constants in an unnamed namespace, `static` functions and variables at
 namespace scope, namespace-scope `const`/`constexpr` variables) collide, or worse, one file quietly calls the other's.
 A helper is named when it starts with a concern and an underscore (`Input_UpdateScope`, `Meter_Nearest`,
-`BenchMain_ReportUncaught`): a capitalised word of letters and digits with at least one lower-case letter. Google
-Benchmark's `BM_` functions keep their names (the benchmark reports know them by it). The enumerators of an unnamed
-enum count as helpers of their own.
+`BenchMain_ReportUncaught`, a constant's `kMaskEdit_Groups`): a capitalised word of letters and digits, the name
+with at least one lower-case letter. Google Benchmark's `BM_` functions keep their names (the benchmark reports know
+them by it). The enumerators of an unnamed enum count as helpers of their own.
 
 Besides the bare names, it lists every file-local name that two sources of one folder both define (the collision a
 unity batch of that folder would meet, whatever the names look like).
@@ -28,7 +28,7 @@ import sys
 
 SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx")
 SKIPPED_FOLDERS = {"build", ".git", "third_party"}
-NAMED = re.compile(r"^[A-Z][A-Za-z0-9]*_[A-Za-z0-9]")
+NAMED = re.compile(r"^k?[A-Z][A-Za-z0-9]*_[A-Za-z0-9]")
 KEYWORDS = {
     "alignas", "alignof", "auto", "bool", "char", "class", "const", "consteval", "constexpr", "constinit", "decltype",
     "double", "enum", "explicit", "extern", "float", "friend", "inline", "int", "long", "mutable", "namespace",
