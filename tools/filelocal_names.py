@@ -13,6 +13,7 @@ Besides the bare names, it lists every file-local name that two sources of one f
 unity batch of that folder would meet, whatever the names look like).
 
     tools/filelocal_names.py [--root DIR] [--list] [--fail-in FOLDER ...] [FOLDER ...]
+    tools/filelocal_names.py --self-test
 
 Without --list it prints a count per folder; with it, each bare helper as `file:line: name`, then the shared names.
 Every --fail-in folder (and its subfolders) must have no bare helper and no shared name, or the script exits with 1;
@@ -361,14 +362,62 @@ def folder_of(path):
     return parts[0] if len(parts) > 1 else "."
 
 
+# Sources and the helpers the scan must find in them, bare or named (the checks of --self-test).
+SELF_TEST_CASES = [
+    ("namespace { int Twice(int x) { return 2 * x; } }", ["Twice"]),
+    ("namespace { struct Row; struct Row { int a; }; class Cell {}; union Bits {}; }", ["Row", "Cell", "Bits"]),
+    ("namespace { using Mask = unsigned; typedef int Count; }", ["Mask", "Count"]),
+    ("namespace { enum Side { Left, Right = 2 }; enum class Way { Up, Down }; }", ["Side", "Left", "Right", "Way"]),
+    ("static int counter = 0; static void Bump() { ++counter; }", ["counter", "Bump"]),
+    ("namespace app { constexpr int kRows = 3; const char* const Name = \"x\"; }", ["kRows", "Name"]),
+    # Neither a pointer to constants, nor an extern or inline variable, nor a member defined outside its class.
+    ("const char* Labels[4] = {}; extern const int Shared; inline const int Once = 1;", []),
+    ("int TGrid::Paint(int x) { static int calls = 0; return calls += x; }", []),
+    ("void TGrid::Draw() {}\nstatic void TGrid_Helper() {}", ["TGrid_Helper"]),
+    # Attributes, templates, braced and lambda initialisers, an initialiser list in a function's body.
+    ("namespace { [[nodiscard]] int Read(); template <class T, int N> T First(const T (&a)[N]) { return a[0]; } }",
+     ["Read", "First"]),
+    ("namespace { const std::vector<int> kOrder{3, 1, 2}; const auto Less = [](int a, int b) { return a < b; }; }",
+     ["kOrder", "Less"]),
+    ("namespace { std::map<int, std::function<void(int)>> Handlers; }", ["Handlers"]),
+    ("namespace { void Fill(std::vector<int>& v) { v = {1, 2}; } int Last() { return 0; } }", ["Fill", "Last"]),
+    # Comments, literals and macros hide nothing and add nothing.
+    ("// namespace { int Fake(); }\n#define X { \\\n }\nnamespace { const char* kText = \"} {\"; int Real(); }",
+     ["kText", "Real"]),
+    ("TEST(Grid, Paints) { int x = 0; }\nBENCHMARK(BM_Paint);\nstatic void BM_Paint(int) {}", ["BM_Paint"]),
+    ("namespace outer { namespace { int Inner(); } int Public(); }", ["Inner"]),
+]
+SELF_TEST_NAMED = [("Input_UpdateScope", True), ("kMaskEdit_Groups", True), ("BM_GridPaint", True),
+                   ("UpdateScope", False), ("kRows", False), ("MAX_ROWS", False), ("input_scope", False),
+                   ("Input_", False)]
+
+
+def self_test():
+    failures = []
+    for source, expected in SELF_TEST_CASES:
+        found = [name for name, _, _ in Scanner(source).run()]
+        if sorted(set(found)) != sorted(expected):
+            failures.append(f"{source!r}: found {found}, expected {expected}")
+    for name, named in SELF_TEST_NAMED:
+        if is_named(name) != named:
+            failures.append(f"{name} is {'bare' if named else 'named'}, expected {'named' if named else 'bare'}")
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    print(f"self-test: {len(SELF_TEST_CASES) + len(SELF_TEST_NAMED) - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--list", action="store_true", help="list every bare helper and shared name")
     parser.add_argument("--fail-in", action="append", default=[], metavar="FOLDER",
                         help="a folder that must have no bare helper (may be given more than once)")
+    parser.add_argument("--self-test", action="store_true", help="try the scan on sources of known helpers")
     parser.add_argument("folders", nargs="*", help="folders or files to scan (default: the whole tree)")
     args = parser.parse_args()
+    if args.self_test:
+        return self_test()
 
     counts = collections.OrderedDict()  # folder -> [helpers, bare]
     bare = []
