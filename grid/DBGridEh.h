@@ -1708,6 +1708,8 @@ public:
     void InvalidateEditor() override;
     // The current column's field as the editor shows it (the pick-list text of a key list, a memo with CR LF).
     std::string Editing_CurrentFieldText();
+    // Whether the lookup list the column drops down holds a record of Key (a null key: never).
+    static bool Editing_InLookupList(TColumnEh* Column, const rtl::Variant& Key);
     // Ctrl or no dghClearSelection: a selection gesture flips records instead of replacing the selection.
     bool ToggleSelection() const { return toggleSelection_; }
     // A record-selection run (Shift+arrows, Shift+click, a drag over the indicator) is going on.
