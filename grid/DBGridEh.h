@@ -1670,6 +1670,10 @@ public:
     // Under UseRightToLeftAlignment (BiDiMode bdRightToLeft) cell rectangles run from the right edge: the grid
     // mirrors its cells, edges and frozen columns. This sets BiDiMode to bdRightToLeft or bdLeftToRight.
     void SetUseRightToLeftAlignment(bool Value);
+    // The X of a client pixel in the grid's left-to-right layout (cell rectangles, MouseCoord, the sizing states): the
+    // same X, or mirrored in a right-to-left grid. Mirroring twice gives the X back, so it also turns a layout X into
+    // the client X where it shows.
+    int LayoutX(int X);
     // The multi-level title tree and its leaf per column (built at layout with UseMultiTitle).
     THeadTreeNode* HeadTree() const { return headTree_.get(); }
     std::vector<THeadTreeNode*>& LeafFieldArr() { return leafFieldArr_; }
