@@ -2098,9 +2098,11 @@ private:
         db::TBookmarkStr Bookmark;
     };
     Input_PressZone Input_ClassifyPress(Input_Press& Press);
+    void Input_BaseGridPress(vcl::TMouseButton Button, vcl::TShiftState Shift, int GX, int Y);
+    void Input_BaseGridMove(vcl::TShiftState Shift, int X, int Y);
     void Input_PressDoubleClick(const Input_Press& Press);
     void Input_PressFrozenBorder(const Input_Press& Press);
-    void Input_PressSizedBorder(const Input_Press& Press);
+    bool Input_PressSizedBorder(const Input_Press& Press);
     void Input_PressColumnBand(const Input_Press& Press);
     void Input_PressFilterCell(const Input_Press& Press);
     bool Input_PressTitle(Input_Press& Press);

@@ -29,6 +29,20 @@ struct Input_UpdateScope {
     TCustomDBGridEh* grid;
 };
 
+// Holds a control's event aside for a scope. The base grid's mouse handlers run at the point in the grid's
+// left-to-right layout and would report that point; the grid reports the client point itself.
+template <class TEventType> class Input_EventAside {
+public:
+    explicit Input_EventAside(TEventType& Slot) : slot_(Slot), held_(std::move(Slot)) { slot_ = nullptr; }
+    ~Input_EventAside() { slot_ = std::move(held_); }
+    Input_EventAside(const Input_EventAside&) = delete;
+    Input_EventAside& operator=(const Input_EventAside&) = delete;
+
+private:
+    TEventType& slot_;
+    TEventType held_;
+};
+
 TShortCut Input_ShortCut(uint16_t Key, TShiftState Shift) {
     TShortCut result = Key;
     if (Shift.Contains(ssShift)) result |= scShift;
@@ -696,6 +710,20 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
     TCustomGrid::WndProc(Message);
 }
 
+// The base grid's press and move at the layout point; the events are reported at the client point.
+void TCustomDBGridEh::Input_BaseGridPress(TMouseButton Button, TShiftState Shift, int GX, int Y) {
+    Input_EventAside<TMouseEvent> aside(OnMouseDown);
+    TCustomGrid::MouseDown(Button, Shift, GX, Y);
+}
+
+void TCustomDBGridEh::Input_BaseGridMove(TShiftState Shift, int X, int Y) {
+    {
+        Input_EventAside<TMouseMoveEvent> aside(OnMouseMove);
+        TCustomGrid::MouseMove(Shift, LayoutX(X), Y);
+    }
+    OnMouseMove(this, Shift, X, Y);
+}
+
 // ---- the press -----------------------------------------------------------------------------------------------------
 
 // A press is classified once, by where it lies, in the order the zones take it: a double click anywhere, a frozen
@@ -753,10 +781,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         Input_PressFrozenBorder(press);
         fires = false;
         break;
-    case Input_PressZone::SizedBorder:
-        Input_PressSizedBorder(press);
-        fires = false;
-        break;
+    case Input_PressZone::SizedBorder: fires = Input_PressSizedBorder(press); break;
     case Input_PressZone::Outside: break;
     case Input_PressZone::ColumnBand:
         Input_PressColumnBand(press);
@@ -812,8 +837,8 @@ void TCustomDBGridEh::Input_PressFrozenBorder(const Input_Press& Press) {
 
 // A border the base grid sizes. A traced column sizing is kept here: the base grid would draw its sizing line and
 // size the column only on the release. So is every column sizing of a right-to-left grid: the base grid would draw
-// its sizing line where the border lies left to right.
-void TCustomDBGridEh::Input_PressSizedBorder(const Input_Press& Press) {
+// its sizing line where the border lies left to right. True when the base grid took the press (OnMouseDown follows).
+bool TCustomDBGridEh::Input_PressSizedBorder(const Input_Press& Press) {
     dataLink_->UpdateData();
     const bool traced = Press.Button == mbLeft && optionsEh_.Contains(dghTraceColSizing);
     if (Press.SizingState == gsColSizing && (traced || (Press.Button == mbLeft && UseRightToLeftAlignment()))) {
@@ -829,9 +854,10 @@ void TCustomDBGridEh::Input_PressSizedBorder(const Input_Press& Press) {
             DrawSizingLine(ClientWidth(), ClientHeight());
         }
         if (HandleAllocated()) wm::SetCapture(Handle());
-        return;
+        return false;
     }
-    TCustomGrid::MouseDown(Press.Button, Press.Shift, Press.GX, Press.Y);
+    Input_BaseGridPress(Press.Button, Press.Shift, Press.GX, Press.Y);
+    return true;
 }
 
 // The column-selection band of the titles: Shift extends the column selection, Ctrl inverts the column, a plain
@@ -903,7 +929,7 @@ bool TCustomDBGridEh::Input_PressTitle(Input_Press& Press) {
         }
         dataLink_->UpdateData();
         Canvas()->Pen()->SetColor(gdi::clSilver);
-        TCustomGrid::MouseDown(Press.Button, Press.Shift, Press.GX, Press.Y);
+        Input_BaseGridPress(Press.Button, Press.Shift, Press.GX, Press.Y);
         return true;
     }
     // A title the base grid does not take (no column sizing or moving): its column becomes current.
@@ -1065,8 +1091,9 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
             StopTracking();
             if (HandleAllocated()) wm::SetCapture(Handle());
             Canvas()->Pen()->SetColor(gdi::clSilver);
-            TCustomGrid::MouseDown(mbLeft, {ssLeft}, LayoutX(press.X), press.Y);
-            TCustomGrid::MouseMove(Shift, gx, Y);
+            Input_BaseGridPress(mbLeft, {ssLeft}, LayoutX(press.X), press.Y);
+            OnMouseDown(this, mbLeft, {ssLeft}, press.X, press.Y);
+            Input_BaseGridMove(Shift, X, Y);
         }
         return;
     }
@@ -1113,7 +1140,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         Input_TraceColSizing(gx, Input_SizedColumnStart(sizingIndex_));
         return;
     }
-    TCustomGrid::MouseMove(Shift, gx, Y);
+    Input_BaseGridMove(Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -1202,7 +1229,11 @@ bool TCustomDBGridEh::Input_ReleaseBaseGrid(TMouseButton Button, TShiftState Shi
         if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
         return false;
     }
-    TCustomGrid::MouseUp(Button, Shift, LayoutX(X), Y);
+    {
+        Input_EventAside<TMouseEvent> aside(OnMouseUp);
+        TCustomGrid::MouseUp(Button, Shift, LayoutX(X), Y);
+    }
+    OnMouseUp(this, Button, Shift, X, Y);
     if (baseState == gsColSizing || baseState == gsRowSizing) {
         SetRowSizingEnded(false); // a release that left the row as it was must not size rows on a later change
         return false;
