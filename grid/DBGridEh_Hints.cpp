@@ -12,6 +12,13 @@ using namespace vcl;
 using gdi::TPoint;
 using gdi::TRect;
 
+namespace {
+
+// What a hint window adds to the width of its text (THintWindow::CalcHintRect).
+constexpr int kHintsWindowMargins = 6;
+
+} // namespace
+
 // ---- the tool-tip window -------------------------------------------------------------------------------------------
 
 TToolTipsWindow::TToolTipsWindow(TComponent* AOwner) : THintWindow(AOwner) {}
@@ -82,19 +89,15 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message) {
     // Whether or not the text fits, the answer holds for this cell only.
     const TRect cellRect = CellRect(col, row);
     info->CursorRect = Paint_Mirrored(cellRect);
+    // The tip is laid out in the grid's left-to-right layout, as the cell; a right-to-left grid shows it mirrored.
     Hints_Tip tip;
     tip.R = cellRect;
-    int x = info->CursorPos.X;
-    if (UseRightToLeftAlignment()) {
-        tip.R = Paint_Mirrored(tip.R);
-        x = ClientWidth() - x;
-    }
     tip.Edge = tip.R.Left + column->Width();
     if (!toolTipFont_) toolTipFont_ = std::make_unique<TFont>();
     if (isTitle)
         Hints_TitleTip(column, info->CursorPos.Y, tip);
     else
-        Hints_RecordTip(column, col, row, x, tip);
+        Hints_RecordTip(column, col, row, LayoutX(info->CursorPos.X), tip);
     if (tip.None || tip.Text.empty() || !Hints_TipNeeded(tip)) {
         info->HintStr.clear();
         return;
@@ -196,7 +199,12 @@ void TCustomDBGridEh::Hints_PlaceTip(const Hints_Tip& Tip, THintInfo& Info) {
         left = Tip.Edge - textWidth - 6;
     else if (Tip.Alignment == taCenter)
         left = Tip.Edge - 5 - (textWidth - textWidth / 2) - (Tip.Edge - Tip.R.Left - 4) / 2;
-    if (UseRightToLeftAlignment()) left = ClientWidth() - left;
+    if (UseRightToLeftAlignment()) {
+        // Mirrored, the tip's right edge goes where its left one would: the window is the text (wrapped within the
+        // cell's width) and the hint window's margins wide.
+        const int width = (Tip.Wrap ? std::min(textWidth, Tip.R.Width() - 4) : textWidth) + kHintsWindowMargins;
+        left = ClientWidth() - (left + width);
+    }
     Info.HintStr = Tip.Text;
     Info.HintPos = ClientToScreen({left, Tip.R.Top - frame});
     Info.HintWindowClass = ClassOf<TToolTipsWindow>();
