@@ -668,7 +668,7 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     list->SetKeyValue(rtl::Null());
     // The list is the column's data list, which already holds the drop-down box's options, columns and defaults.
     TColumnDropDownBoxEh* box = Column->DropDownBox();
-    list->SetUseMultiTitle_(box->UseMultiTitle);
+    list->SetListUseMultiTitle(box->UseMultiTitle);
     list->SetSpecRow(Column->DropDownSpecRow());
     list->SetShowTitles(Column->DropDownShowTitles());
     list->SetReadOnly(!Column->CanModify(false));
@@ -684,11 +684,11 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
         const int count = lookup->RecordCount();
         if (count > 0 && count < rows) rows = count;
     }
-    list->SetRowCount_(rows);
+    list->SetListRowCount(rows);
     int width = Column->DropDownWidth() > 0 ? Column->DropDownWidth() : Width();
     if (Column->DropDownWidth() == -1) width = list->GetColumnsWidthToFit() + (list->Width() - list->ClientWidth());
     list->SetBounds(0, 0, std::max(width, Width()), list->Height());
-    list->SetAutoFitColWidths_(Column->DropDownBox()->AutoFitColWidths);
+    list->SetListAutoFitColWidths(Column->DropDownBox()->AutoFitColWidths);
     list->SetSizeGripVisible(Column->DropDownSizing());
     TCustomDBGridEh* grid = DBGrid();
     list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
@@ -703,7 +703,7 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
     TPopupDataGridEh* list = lookupList_;
     TCustomDBGridEh* grid = DBGrid();
     if (Column && list->UserResized) {
-        Column->DropDownRows = static_cast<unsigned>(list->RowCount_());
+        Column->DropDownRows = static_cast<unsigned>(list->ListRowCount());
         Column->SetDropDownWidth(list->Width());
     }
     if (Column && listColumnsMoved_) {
@@ -721,11 +721,11 @@ void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
         TSpecRowEh* spec = Column->DropDownSpecRow();
         if (spec->Visible() && spec->LocateKey(key)) {
             text = spec->GetCellText(0);
-        } else if (list->LocateKey() && list->ListField_()) {
-            text = list->ListField_()->DisplayText();
+        } else if (list->LocateKey() && list->ShownField()) {
+            text = list->ShownField()->DisplayText();
         }
     }
-    list->SetAutoFitColWidths_(false);
+    list->SetListAutoFitColWidths(false);
     list->SetListSource(nullptr);
     lookupSource_->SetDataSet(nullptr);
     if (!take) return;
