@@ -27,7 +27,7 @@ struct Drag_State {
     bool dock = false; // DragKind dkDock: the source hears OnStartDock and OnEndDock
 };
 
-Drag_State* Drag_Drag = nullptr;
+Drag_State* Drag_Current = nullptr;
 
 TObject* Drag_SourceOf(TDragObject* object) {
     if (auto* c = dynamic_cast<TBaseDragControlObject*>(object)) return c->Control;
@@ -51,36 +51,36 @@ bool Drag_Ask(TControl* target, TDragState state, TPoint screen) {
     if (!target) return false;
     const TPoint p = Drag_ToClient(target, screen);
     bool accept = true;
-    target->DragOver(Drag_SourceOf(Drag_Drag->object), p.X, p.Y, state, accept);
+    target->DragOver(Drag_SourceOf(Drag_Current->object), p.X, p.Y, state, accept);
     return accept;
 }
 
 // The pointer moved to Screen: the target under it is asked, the one it left told.
 void Drag_To(TPoint screen) {
-    Drag_Drag->object->DragPos = screen;
+    Drag_Current->object->DragPos = screen;
     TControl* under = FindDragTarget(screen, false);
-    if (under != Drag_Drag->target) {
-        TControl* left = Drag_Drag->target;
-        Drag_Drag->target = nullptr;
+    if (under != Drag_Current->target) {
+        TControl* left = Drag_Current->target;
+        Drag_Current->target = nullptr;
         if (left) Drag_Ask(left, dsDragLeave, screen);
-        if (!Drag_Drag) return;
-        Drag_Drag->target = under;
-        Drag_Drag->accepted = Drag_Ask(under, dsDragEnter, screen);
+        if (!Drag_Current) return;
+        Drag_Current->target = under;
+        Drag_Current->accepted = Drag_Ask(under, dsDragEnter, screen);
     } else {
-        Drag_Drag->accepted = Drag_Ask(under, dsDragMove, screen);
+        Drag_Current->accepted = Drag_Ask(under, dsDragMove, screen);
     }
-    if (!Drag_Drag) return;
-    Drag_Drag->object->DragTarget = Drag_Drag->target;
-    const TPoint p = Drag_Drag->target ? Drag_ToClient(Drag_Drag->target, screen) : screen;
-    Drag_ShowCursor(Drag_Drag->object->GetDragCursor(Drag_Drag->accepted, p.X, p.Y));
+    if (!Drag_Current) return;
+    Drag_Current->object->DragTarget = Drag_Current->target;
+    const TPoint p = Drag_Current->target ? Drag_ToClient(Drag_Current->target, screen) : screen;
+    Drag_ShowCursor(Drag_Current->object->GetDragCursor(Drag_Current->accepted, p.X, p.Y));
 }
 
 // Ends the drag: dropped on the target when Drop and it accepts, else cancelled.
 void Drag_Done(bool drop) {
-    if (!Drag_Drag) return;
-    Drag_State state = *Drag_Drag;
-    delete Drag_Drag;
-    Drag_Drag = nullptr;
+    if (!Drag_Current) return;
+    Drag_State state = *Drag_Current;
+    delete Drag_Current;
+    Drag_Current = nullptr;
     if (state.window) {
         if (wm::GetCapture() == state.window) wm::ReleaseCapture();
         wm::DestroyWindow(state.window);
@@ -111,17 +111,17 @@ void Drag_Done(bool drop) {
 }
 
 wm::LRESULT Drag_WindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (!Drag_Drag || Drag_Drag->window != h) return wm::DefWindowProc(h, msg, w, l);
+    if (!Drag_Current || Drag_Current->window != h) return wm::DefWindowProc(h, msg, w, l);
     switch (msg) {
     case wm::WM_MOUSEMOVE: {
         TPoint screen{wm::GET_X_LPARAM(l), wm::GET_Y_LPARAM(l)};
         wm::ClientToScreen(h, &screen);
-        if (!Drag_Drag->started) {
-            Drag_Drag->object->DragPos = screen;
-            if (std::abs(screen.X - Drag_Drag->start.X) < Drag_Drag->threshold &&
-                std::abs(screen.Y - Drag_Drag->start.Y) < Drag_Drag->threshold)
+        if (!Drag_Current->started) {
+            Drag_Current->object->DragPos = screen;
+            if (std::abs(screen.X - Drag_Current->start.X) < Drag_Current->threshold &&
+                std::abs(screen.Y - Drag_Current->start.Y) < Drag_Current->threshold)
                 return 0;
-            Drag_Drag->started = true;
+            Drag_Current->started = true;
         }
         Drag_To(screen);
         return 0;
@@ -156,22 +156,22 @@ HWND Drag_MakeDragWindow() {
 namespace detail {
 
 bool DragKeyDown(const TMessage& Message) {
-    if (!Drag_Drag || (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN)) return false;
+    if (!Drag_Current || (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN)) return false;
     if (Message.WParam == wm::VK_ESCAPE) Drag_Done(false);
     return true; // keys do nothing else while a drag runs
 }
 
 void DragControlDestroyed(TControl* Control) {
-    if (!Drag_Drag) return;
-    if (Drag_Drag->target == Control) {
-        Drag_Drag->target = nullptr;
-        Drag_Drag->accepted = false;
+    if (!Drag_Current) return;
+    if (Drag_Current->target == Control) {
+        Drag_Current->target = nullptr;
+        Drag_Current->accepted = false;
     }
-    if (Drag_Drag->source == Control) {
+    if (Drag_Current->source == Control) {
         // The source goes: its drag ends without it.
-        Drag_State state = *Drag_Drag;
-        delete Drag_Drag;
-        Drag_Drag = nullptr;
+        Drag_State state = *Drag_Current;
+        delete Drag_Current;
+        Drag_Current = nullptr;
         if (state.window) wm::DestroyWindow(state.window);
         if (state.ownsObject) Free(state.object);
     }
@@ -192,7 +192,7 @@ TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) {
 // ---- TControl -------------------------------------------------------------------------------------------------------
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
-    if (Drag_Drag || ComponentState().Contains(csDesigning)) return;
+    if (Drag_Current || ComponentState().Contains(csDesigning)) return;
     const bool dock = DragKind == dkDock;
     TDragObject* object = nullptr;
     if (dock) {
@@ -202,7 +202,7 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     } else {
         DoStartDrag(object);
     }
-    if (Drag_Drag) return; // the handler began another drag
+    if (Drag_Current) return; // the handler began another drag
     auto* state = new Drag_State;
     state->source = this;
     state->dock = dock;
@@ -213,19 +213,19 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     state->object->DragPos = state->start;
     state->threshold = Threshold >= 0 ? Threshold : gdi::GetSystemMetrics(gdi::SM_CXDRAG);
     state->started = Immediate;
-    Drag_Drag = state;
+    Drag_Current = state;
     SetMouseCapture(false);
     state->window = Drag_MakeDragWindow();
     if (state->window) wm::SetCapture(state->window);
-    if (Drag_Drag == state && Immediate) Drag_To(state->start);
+    if (Drag_Current == state && Immediate) Drag_To(state->start);
 }
 
 void TControl::EndDrag(bool Drop) {
-    if (Drag_Drag && Drag_Drag->source == this) Drag_Done(Drop);
+    if (Drag_Current && Drag_Current->source == this) Drag_Done(Drop);
 }
 
 bool TControl::Dragging() const {
-    return Drag_Drag && Drag_Drag->source == this;
+    return Drag_Current && Drag_Current->source == this;
 }
 
 void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {

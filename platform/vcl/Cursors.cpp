@@ -9,7 +9,7 @@
 namespace vcl {
 
 namespace {
-const TIdentMapEntry Cursors_Cursors[] = {
+const TIdentMapEntry Cursors_Table[] = {
     {crDefault, "crDefault"},
     {crArrow, "crArrow"},
     {crCross, "crCross"},
@@ -37,16 +37,16 @@ const TIdentMapEntry Cursors_Cursors[] = {
 } // namespace
 
 TIdentMap CursorIdents() {
-    return Cursors_Cursors;
+    return Cursors_Table;
 }
 
 bool CursorToIdent(int Cursor, std::string& Ident) {
-    return IntToIdent(Cursor, Ident, Cursors_Cursors);
+    return IntToIdent(Cursor, Ident, Cursors_Table);
 }
 
 bool IdentToCursor(std::string_view Ident, int& Cursor) {
     int64_t v;
-    if (!IdentToInt(Ident, v, Cursors_Cursors)) return false;
+    if (!IdentToInt(Ident, v, Cursors_Table)) return false;
     Cursor = static_cast<int>(v);
     return true;
 }

@@ -38,13 +38,13 @@ struct Dcs_DcState {
     bool screenStale = true;
 };
 
-Dcs_DcState& Dcs_Dcs() {
+Dcs_DcState& Dcs_State() {
     static Dcs_DcState state;
     return state;
 }
 
 Dcs_OpenDC* Dcs_FindOpen(HDC dc) {
-    for (Dcs_OpenDC& o : Dcs_Dcs().open)
+    for (Dcs_OpenDC& o : Dcs_State().open)
         if (o.dc.get() == dc) return &o;
     return nullptr;
 }
@@ -94,7 +94,7 @@ void Dcs_Intersect(gdi::Region& vis, const gdi::Region& with) {
 
 // Puts the DC on its window's current surface, place and visible region.
 void Dcs_Retarget(Dcs_OpenDC& o) {
-    Dcs_DcState& d = Dcs_Dcs();
+    Dcs_DcState& d = Dcs_State();
     if (!o.hwnd && !o.detached) {
         o.dc->SetSurface(d.screen.get());
         o.dc->SetOrigin({0, 0});
@@ -123,7 +123,7 @@ void Dcs_Retarget(Dcs_OpenDC& o) {
 
 // The screen: the desktop colour with the visible top-level windows over it, bottom first.
 void Dcs_ComposeScreen() {
-    Dcs_DcState& d = Dcs_Dcs();
+    Dcs_DcState& d = Dcs_State();
     const TRect screen = B().ScreenRect();
     bool damaged = false;
     for (const Window* top : L().desktop->children)
@@ -163,12 +163,12 @@ HDC Dcs_Open(HWND hwnd, DWORD flags, std::vector<std::pair<gdi::Region, bool>> c
     if (!hwnd) Dcs_ComposeScreen();
     Dcs_Retarget(o);
     HDC dc = o.dc.get();
-    Dcs_Dcs().open.push_back(std::move(o));
+    Dcs_State().open.push_back(std::move(o));
     return dc;
 }
 
 bool Dcs_Close(HDC dc, bool paint) {
-    auto& open = Dcs_Dcs().open;
+    auto& open = Dcs_State().open;
     auto it = std::find_if(open.begin(), open.end(),
                            [&](const Dcs_OpenDC& o) { return o.dc.get() == dc && o.paint == paint; });
     if (it == open.end()) return false;
@@ -247,8 +247,8 @@ bool ClosePaintDC(gdi::DC* dc) {
 }
 
 void RefreshDCs() {
-    Dcs_Dcs().screenStale = true;
-    for (Dcs_OpenDC& o : Dcs_Dcs().open)
+    Dcs_State().screenStale = true;
+    for (Dcs_OpenDC& o : Dcs_State().open)
         if (o.hwnd) Dcs_Retarget(o);
 }
 
@@ -265,18 +265,18 @@ void SurfaceDropped(Window* w) {
 
 void WindowGoing(Window* w) {
     ForgetPaint(w);
-    for (Dcs_OpenDC& o : Dcs_Dcs().open) {
+    for (Dcs_OpenDC& o : Dcs_State().open) {
         if (o.hwnd != w->handle) continue;
         o.detached = true;
         o.dc->SetSurface(nullptr);
     }
-    Dcs_Dcs().screenStale = true;
+    Dcs_State().screenStale = true;
 }
 
 void ForgetDCs() {
-    Dcs_Dcs().open.clear();
-    Dcs_Dcs().screen.reset();
-    Dcs_Dcs().screenStale = true;
+    Dcs_State().open.clear();
+    Dcs_State().screen.reset();
+    Dcs_State().screenStale = true;
 }
 
 void PresentDamage() {
@@ -288,7 +288,7 @@ void PresentDamage() {
         if (!top || !top->native || !top->surface || !top->Visible() || !IsTopLevel(top)) continue;
         gdi::DamageRecord* damage = top->surface->Damage();
         if (!damage || damage->IsEmpty()) continue;
-        Dcs_Dcs().screenStale = true;
+        Dcs_State().screenStale = true;
         top->native->Present(damage->Take());
     }
 }

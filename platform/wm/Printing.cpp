@@ -29,14 +29,14 @@ struct Printing_State {
     int nextJob = 1;
 };
 
-Printing_State& Printing_P() {
+Printing_State& Printing_Current() {
     static Printing_State state;
     return state;
 }
 
 Printing_PrinterDC* Printing_Find(HDC dc) {
-    auto it = Printing_P().dcs.find(dc);
-    if (it != Printing_P().dcs.end()) return it->second.get();
+    auto it = Printing_Current().dcs.find(dc);
+    if (it != Printing_Current().dcs.end()) return it->second.get();
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
 }
@@ -55,9 +55,9 @@ constexpr int Printing_MaxPageSide = 16384;
 namespace detail {
 
 void ResetPrinting() {
-    for (auto& [dc, p] : Printing_P().dcs)
+    for (auto& [dc, p] : Printing_Current().dcs)
         if (p->job) p->job->Abort();
-    Printing_P().dcs.clear();
+    Printing_Current().dcs.clear();
 }
 
 } // namespace detail
@@ -95,7 +95,7 @@ HDC CreatePrinterDC(const std::string& printer) {
     device.OffsetY = page.OffsetY;
     p->dc->device = device;
     HDC dc = p->dc.get();
-    Printing_P().dcs.emplace(dc, std::move(p));
+    Printing_Current().dcs.emplace(dc, std::move(p));
     return dc;
 }
 
@@ -103,12 +103,12 @@ bool DeletePrinterDC(HDC dc) {
     Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return false;
     if (p->job) p->job->Abort();
-    Printing_P().dcs.erase(dc);
+    Printing_Current().dcs.erase(dc);
     return true;
 }
 
 bool IsPrinterDC(HDC dc) {
-    return Printing_P().dcs.count(dc) != 0;
+    return Printing_Current().dcs.count(dc) != 0;
 }
 
 int StartDoc(HDC dc, const DOCINFO& info) {
@@ -119,7 +119,7 @@ int StartDoc(HDC dc, const DOCINFO& info) {
     if (!p->job) return Printing_Fail(ERROR_CANNOT_MAKE);
     p->pageOpen = false;
     p->pageRefused = false;
-    p->jobNumber = Printing_P().nextJob++;
+    p->jobNumber = Printing_Current().nextJob++;
     return p->jobNumber;
 }
 

@@ -29,7 +29,7 @@ struct SystemMenu_Menus {
     uintptr_t next = 0x5E5E0000; // handles are never reused
 };
 
-SystemMenu_Menus& SystemMenu_M() {
+SystemMenu_Menus& SystemMenu_All() {
     static SystemMenu_Menus menus;
     return menus;
 }
@@ -43,7 +43,7 @@ std::vector<SystemMenu_Item> SystemMenu_DefaultItems() {
 
 // The menus of windows that went are forgotten.
 void SystemMenu_Prune() {
-    SystemMenu_Menus& m = SystemMenu_M();
+    SystemMenu_Menus& m = SystemMenu_All();
     for (auto it = m.byWindow.begin(); it != m.byWindow.end();) {
         if (IsWindow(it->first)) {
             ++it;
@@ -55,8 +55,8 @@ void SystemMenu_Prune() {
 }
 
 SystemMenu_Menu* SystemMenu_Find(HMENU menu) {
-    auto it = SystemMenu_M().byHandle.find(reinterpret_cast<uintptr_t>(menu));
-    if (it == SystemMenu_M().byHandle.end() || !IsWindow(it->second.owner)) return nullptr;
+    auto it = SystemMenu_All().byHandle.find(reinterpret_cast<uintptr_t>(menu));
+    if (it == SystemMenu_All().byHandle.end() || !IsWindow(it->second.owner)) return nullptr;
     return &it->second;
 }
 
@@ -65,7 +65,7 @@ SystemMenu_Menu* SystemMenu_Find(HMENU menu) {
 HMENU GetSystemMenu(HWND hwnd, bool revert) {
     if (!IsWindow(hwnd)) return nullptr;
     SystemMenu_Prune();
-    SystemMenu_Menus& m = SystemMenu_M();
+    SystemMenu_Menus& m = SystemMenu_All();
     auto it = m.byWindow.find(hwnd);
     if (it == m.byWindow.end()) {
         const uintptr_t handle = m.next++;

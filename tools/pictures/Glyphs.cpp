@@ -342,7 +342,7 @@ struct Glyphs_TGlyph {
 };
 
 // In image-index order, each with what it shows, its meaning, and the tool buttons and menu items that show it.
-const Glyphs_TGlyph Glyphs_Glyphs[] = {
+const Glyphs_TGlyph Glyphs_All[] = {
     {"three lottery balls: choose a game (ToolButton14, LotteryN)", Glyphs_DrawLottery},
     {"a shopping cart: buy tickets (ToolButton5, BuyTickets1)", Glyphs_DrawBuyTickets},
     {"a table and a pencil: edit the drawings (ToolButton8, DrawsN, Drawings1)", Glyphs_DrawDrawings},
@@ -420,17 +420,17 @@ std::vector<TPictureFile> ButtonGlyphFiles() {
 
 std::vector<std::string> GlyphMeanings() {
     std::vector<std::string> meanings;
-    for (const Glyphs_TGlyph& g : Glyphs_Glyphs) meanings.emplace_back(g.Meaning);
+    for (const Glyphs_TGlyph& g : Glyphs_All) meanings.emplace_back(g.Meaning);
     return meanings;
 }
 
 std::unique_ptr<gdi::Bitmap> DrawGlyphStrip() {
-    const int count = static_cast<int>(std::size(Glyphs_Glyphs));
+    const int count = static_cast<int>(std::size(Glyphs_All));
     vcl::TBitmap strip(count * GlyphSize, GlyphSize, vcl::pf24bit);
     strip.Canvas()->Brush()->SetColor(Glyphs_Clear);
     strip.Canvas()->FillRect(TRect{0, 0, strip.Width(), strip.Height()});
     for (int i = 0; i < count; ++i)
-        strip.Canvas()->Draw(i * GlyphSize, 0, Glyphs_Draw(GlyphSize, GlyphSize, Glyphs_Glyphs[i].Draw).get());
+        strip.Canvas()->Draw(i * GlyphSize, 0, Glyphs_Draw(GlyphSize, GlyphSize, Glyphs_All[i].Draw).get());
     return Glyphs_FourBit(strip, "Glyph", GlyphSize);
 }
 

@@ -38,7 +38,7 @@ TColor GridPictures_Ink(char c, TColor ground) {
 }
 
 // Indicators: black on white (white is their mask); the white arrow stands on teal (its mask).
-constexpr GridPictures_GridPicture GridPictures_GridPictures[] = {
+constexpr GridPictures_GridPicture GridPictures_All[] = {
     {"DBGARROWEH",
      1,
      clWhite,
@@ -116,7 +116,7 @@ std::unique_ptr<Bitmap> GridPictures_Draw(const GridPictures_GridPicture& p) {
 
 std::unique_ptr<Bitmap> GridPicturePreview() {
     std::vector<std::unique_ptr<Bitmap>> all;
-    for (const GridPictures_GridPicture& p : GridPictures_GridPictures) all.push_back(GridPictures_Draw(p));
+    for (const GridPictures_GridPicture& p : GridPictures_All) all.push_back(GridPictures_Draw(p));
     all.push_back(GridPictures_DrawCursor(false, false));
     all.push_back(GridPictures_DrawCursor(true, false));
     all.push_back(GridPictures_DrawCursor(true, true));
@@ -140,7 +140,7 @@ std::unique_ptr<Bitmap> GridPicturePreview() {
 
 std::vector<TPictureFile> GridPictureFiles() {
     std::vector<TPictureFile> files;
-    for (const GridPictures_GridPicture& p : GridPictures_GridPictures)
+    for (const GridPictures_GridPicture& p : GridPictures_All)
         files.push_back({std::string(p.Name) + ".bmp", GridPictures_Draw(p)->WriteBmp()});
     files.push_back({"DOWNCUREH.bmp", GridPictures_DrawCursor(false, false)->WriteBmp()});
     files.push_back({"RIGHTCUREH.bmp", GridPictures_DrawCursor(true, false)->WriteBmp()});

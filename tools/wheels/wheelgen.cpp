@@ -46,7 +46,7 @@ std::array<std::array<int64_t, 9>, 64> WheelGen_Binom() {
     }
     return c;
 }
-const auto WheelGen_C = WheelGen_Binom();
+const auto WheelGen_Binomials = WheelGen_Binom();
 
 int64_t WheelGen_Choose(int n, int r) {
     if (r < 0 || n < r) return 0;
@@ -103,7 +103,7 @@ int64_t WheelGen_LowerBound(const WheelGen_Params& p) {
 class WheelGen_Search {
 public:
     WheelGen_Search(const WheelGen_Params& p, uint64_t seed) : p_(p), rng_(seed) {
-        size_t all = static_cast<size_t>(WheelGen_C[p.v][p.x]);
+        size_t all = static_cast<size_t>(WheelGen_Binomials[p.v][p.x]);
         count_.assign(all, 0);
         pos_.resize(all);
         uncovered_.resize(all);
@@ -168,16 +168,16 @@ private:
 
     int64_t Rank(WheelGen_Mask w) const {
         int64_t r = 0;
-        for (int i = 1; w; w &= w - 1, ++i) r += WheelGen_C[std::countr_zero(w)][i];
+        for (int i = 1; w; w &= w - 1, ++i) r += WheelGen_Binomials[std::countr_zero(w)][i];
         return r;
     }
     WheelGen_Mask Unrank(int64_t r) const {
         WheelGen_Mask m = 0;
         int e = p_.v;
         for (int i = p_.x; i >= 1; --i) {
-            while (WheelGen_C[e][i] > r) --e;
+            while (WheelGen_Binomials[e][i] > r) --e;
             m |= WheelGen_Mask(1) << e;
-            r -= WheelGen_C[e][i];
+            r -= WheelGen_Binomials[e][i];
         }
         return m;
     }
