@@ -59,7 +59,7 @@ struct Db_MemoryTrace {
 };
 
 // Appends all combinations of 49 taken 6, in order, as an import does: Append, six field texts, Post.
-void LoadAllCombinations(db::TQuery& q, Db_MemoryTrace* trace = nullptr) {
+void Db_LoadAllCombinations(db::TQuery& q, Db_MemoryTrace* trace = nullptr) {
     std::array<std::string, 50> texts;
     for (int v = 1; v <= 49; ++v) texts[static_cast<size_t>(v)] = (v < 10 ? "0" : "") + std::to_string(v);
     std::array<db::TField*, 6> fields{};
@@ -79,8 +79,8 @@ void LoadAllCombinations(db::TQuery& q, Db_MemoryTrace* trace = nullptr) {
 }
 
 // Drops and creates the table, then loads it; only the load counts when Pause and Resume are given.
-void LoadTable(Db_TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {},
-               Db_MemoryTrace* trace = nullptr) {
+void Db_LoadTable(Db_TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {},
+                  Db_MemoryTrace* trace = nullptr) {
     if (pause) pause();
     if (rtl::FileExists(f.dir / "Game/CustomTickets.db")) f.Exec("drop table CustomTickets");
     f.Exec("Create table CustomTickets (PK1 char(4),PK2 char(4),PK3 char(4),PK4 char(4),PK5 char(4),PK6 char(4))");
@@ -90,7 +90,7 @@ void LoadTable(Db_TicketFolder& f, const std::function<void()>& pause = {}, cons
     q.SQL().Add("Select * from CustomTickets");
     if (resume) resume();
     q.Open();
-    LoadAllCombinations(q, trace);
+    Db_LoadAllCombinations(q, trace);
     q.Close();
     f.loaded = true;
 }
@@ -108,7 +108,7 @@ static void BM_TableBulkLoad(benchmark::State& state) {
     long rssBefore = MaxRssMB();
     Db_MemoryTrace trace;
     for (auto _ : state)
-        LoadTable(
+        Db_LoadTable(
             f, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); }, &trace);
     state.counters["rows"] = Db_Combinations;
     state.counters["rss_MB_at_1M_rows"] = trace.atFirstMillion;
@@ -120,7 +120,7 @@ BENCHMARK(BM_TableBulkLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_TableSeek(benchmark::State& state) {
     Db_TicketFolder& f = Db_Folder();
-    if (!f.loaded) LoadTable(f);
+    if (!f.loaded) Db_LoadTable(f);
     db::TQuery q;
     q.DatabaseName = "benchTables";
     q.SQL().Add("Select * from CustomTickets");

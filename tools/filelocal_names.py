@@ -212,6 +212,20 @@ def declarators(statement):
     return chunks
 
 
+def outside_brackets(words):
+    """The words not inside parentheses or square brackets (a default argument's `=` is no initialiser)."""
+    result = []
+    depth = 0
+    for word in words:
+        if word in ("(", "["):
+            depth += 1
+        elif word in (")", "]"):
+            depth -= 1
+        elif depth == 0:
+            result.append(word)
+    return result
+
+
 def top_level_const(words):
     """Whether the declared variable itself is constant (`const char*` points to constants; `char* const` is one)."""
     head = []
@@ -305,11 +319,12 @@ class Scanner:
             return True
         if words[0] in ("using",):
             return True
-        if body is not None and ("=" in words or (words[-1] not in (")", "const", "override", "noexcept", "final")
+        outside = outside_brackets(words)
+        if body is not None and ("=" in outside or (words[-1] not in (")", "const", "override", "noexcept", "final")
                                                   and "(" not in words and words[0] not in ("struct", "class", "union",
                                                                                               "enum"))):
             # `T name = {...}` or `T name{...}`: a variable with a braced initialiser; the statement goes on to its `;`.
-            if "=" not in words and not any(w in ("struct", "class", "union", "enum") for w in words):
+            if "=" not in outside and not any(w in ("struct", "class", "union", "enum") for w in words):
                 if anonymous or static or constant:
                     found = name_at(statement, len(statement) - 1)
                     if found:
@@ -422,6 +437,7 @@ SELF_TEST_CASES = [
     ("constexpr unsigned Grey = 1, Popup = Grey << 4, *Last = nullptr; static int Low = f(1, 2), High;",
      ["Grey", "Popup", "Last", "Low", "High"]),
     ("namespace { void Fill(std::vector<int>& v) { v = {1, 2}; } int Last() { return 0; } }", ["Fill", "Last"]),
+    ("namespace { int At(int x, bool end = false) { return x; } int Next() { return 1; } }", ["At", "Next"]),
     # Comments, literals and macros hide nothing and add nothing.
     ("// namespace { int Fake(); }\n#define X { \\\n }\nnamespace { const char* kText = \"} {\"; int Real(); }",
      ["kText", "Real"]),

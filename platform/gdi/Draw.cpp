@@ -241,7 +241,7 @@ bool Draw_PushButton(HDC dc, TRect* rect, UINT state) {
 
 // A filled triangle pointing in one of four directions, its point row H pixels from its base of 2H-1 pixels (without
 // H: a size that suits a scroll arrow of the rectangle).
-void Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
+void Draw_Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
     int s = std::min(r.Width(), r.Height());
     if (h <= 0) h = std::max(1, (s - 2) / 4 + 1);
     int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
@@ -260,7 +260,7 @@ void Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
     }
 }
 
-bool ScrollControl(HDC dc, TRect* rect, UINT state) {
+bool Draw_ScrollControl(HDC dc, TRect* rect, UINT state) {
     UINT kind = state & 0x1F;
     TRect r = *rect;
     if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
@@ -291,16 +291,16 @@ bool ScrollControl(HDC dc, TRect* rect, UINT state) {
     if (state & DFCS_INACTIVE) {
         TRect shadow = a;
         OffsetRect(shadow, 1, 1);
-        Arrow(dc, shadow, direction, Draw_Sys(COLOR_BTNHIGHLIGHT));
-        Arrow(dc, a, direction, Draw_Sys(COLOR_GRAYTEXT));
+        Draw_Arrow(dc, shadow, direction, Draw_Sys(COLOR_BTNHIGHLIGHT));
+        Draw_Arrow(dc, a, direction, Draw_Sys(COLOR_GRAYTEXT));
     } else {
-        Arrow(dc, a, direction, Draw_Sys(COLOR_BTNTEXT));
+        Draw_Arrow(dc, a, direction, Draw_Sys(COLOR_BTNTEXT));
     }
     return true;
 }
 
 // One caption glyph in one colour. The glyph box is GW x GH at (L, T): 8 x 7 on a standard 16 x 14 button.
-void CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink) {
+void Draw_CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink) {
     switch (kind) {
     case DFCS_CAPTIONCLOSE: {
         // Two crossing diagonals, two pixels thick.
@@ -340,7 +340,7 @@ void CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink)
     }
 }
 
-bool CaptionButton(HDC dc, TRect* rect, UINT state) {
+bool Draw_CaptionButton(HDC dc, TRect* rect, UINT state) {
     UINT kind = state & 0xF;
     if (kind > DFCS_CAPTIONHELP) return false;
     TRect r = *rect;
@@ -353,17 +353,17 @@ bool CaptionButton(HDC dc, TRect* rect, UINT state) {
     const int l = r.Left + (r.Width() - gw) / 2 + (pushed ? 1 : 0);
     const int t = r.Top + (r.Height() - gh) / 2 + (pushed ? 1 : 0);
     if (state & DFCS_INACTIVE) {
-        CaptionGlyph(dc, kind, l + 1, t + 1, gw, gh, Draw_Sys(COLOR_BTNHIGHLIGHT));
-        CaptionGlyph(dc, kind, l, t, gw, gh, Draw_Sys(COLOR_GRAYTEXT));
+        Draw_CaptionGlyph(dc, kind, l + 1, t + 1, gw, gh, Draw_Sys(COLOR_BTNHIGHLIGHT));
+        Draw_CaptionGlyph(dc, kind, l, t, gw, gh, Draw_Sys(COLOR_GRAYTEXT));
     } else {
-        CaptionGlyph(dc, kind, l, t, gw, gh, Draw_Sys(COLOR_BTNTEXT));
+        Draw_CaptionGlyph(dc, kind, l, t, gw, gh, Draw_Sys(COLOR_BTNTEXT));
     }
     if (state & DFCS_ADJUSTRECT) *rect = r;
     return true;
 }
 
 // Menu pictures are masks: black on white, as the menu code expects.
-bool MenuPicture(HDC dc, const TRect& rect, UINT state) {
+bool Draw_MenuPicture(HDC dc, const TRect& rect, UINT state) {
     Draw_Fill(dc, rect, RGB(255, 255, 255));
     switch (state & 0xF) {
     case DFCS_MENUCHECK:
@@ -376,8 +376,12 @@ bool MenuPicture(HDC dc, const TRect& rect, UINT state) {
         return true;
     }
     // A sub-menu arrow is a third of the picture long.
-    case DFCS_MENUARROW: Arrow(dc, rect, DFCS_SCROLLRIGHT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3)); return true;
-    case DFCS_MENUARROWRIGHT: Arrow(dc, rect, DFCS_SCROLLLEFT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3)); return true;
+    case DFCS_MENUARROW:
+        Draw_Arrow(dc, rect, DFCS_SCROLLRIGHT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3));
+        return true;
+    case DFCS_MENUARROWRIGHT:
+        Draw_Arrow(dc, rect, DFCS_SCROLLLEFT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3));
+        return true;
     default: return false;
     }
 }
@@ -392,10 +396,13 @@ bool DrawFrameControl(HDC dc, TRect* rect, UINT type, UINT state) {
         if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK))
             return Draw_RadioButton(dc, *rect, state);
         return Draw_CheckBox(dc, *rect, state);
-    case DFC_SCROLL: return ScrollControl(dc, rect, state);
-    case DFC_CAPTION: return CaptionButton(dc, rect, state);
+    case DFC_SCROLL:
+        return Draw_ScrollControl(dc, rect, state);
+    case DFC_CAPTION:
+        return Draw_CaptionButton(dc, rect, state);
     case DFC_MENU:
-    case DFC_POPUPMENU: return MenuPicture(dc, *rect, state);
+    case DFC_POPUPMENU:
+        return Draw_MenuPicture(dc, *rect, state);
     default: return false;
     }
 }

@@ -68,8 +68,8 @@ void Desktop_WriteAll(int fd, const std::string& text) {
 // Starts Program with Args, detached; What names the request in the line written when it fails. With a Verdict (the
 // write end of a pipe, closed on exec) the watcher writes one byte there when the program has ended: '0' when it
 // succeeded, '1' when not.
-bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what,
-                   int verdict = -1) {
+bool Desktop_StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what,
+                           int verdict = -1) {
     const std::string file = FindProgram(program);
     if (file.empty()) {
         Desktop_ReportLine("Cannot " + what + ": the program \"" + program + "\" was not found.");
@@ -140,7 +140,7 @@ bool XdgDesktopServices::Open(const std::string& target) {
         Desktop_ReportLine("Cannot open an empty name.");
         return false;
     }
-    if (Desktop_HasScheme(target)) return StartDetached(opener_, {target}, what);
+    if (Desktop_HasScheme(target)) return Desktop_StartDetached(opener_, {target}, what);
     const std::string path = ResolvePath(target);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
@@ -148,8 +148,8 @@ bool XdgDesktopServices::Open(const std::string& target) {
         return false;
     }
     if (S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0)
-        return StartDetached(path.find('/') == std::string::npos ? "./" + path : path, {}, what);
-    return StartDetached(opener_, {path}, what);
+        return Desktop_StartDetached(path.find('/') == std::string::npos ? "./" + path : path, {}, what);
+    return Desktop_StartDetached(opener_, {path}, what);
 }
 
 bool XdgDesktopServices::View(const std::string& document) {
@@ -160,8 +160,8 @@ bool XdgDesktopServices::View(const std::string& document) {
         return false;
     }
     int verdict[2];
-    if (::pipe2(verdict, O_CLOEXEC) != 0) return StartDetached(opener_, {path}, what);
-    const bool started = StartDetached(opener_, {path}, what, verdict[1]);
+    if (::pipe2(verdict, O_CLOEXEC) != 0) return Desktop_StartDetached(opener_, {path}, what);
+    const bool started = Desktop_StartDetached(opener_, {path}, what, verdict[1]);
     ::close(verdict[1]);
     bool failed = !started;
     if (started) {
@@ -189,7 +189,7 @@ bool XdgDesktopServices::Print(const std::string& document) {
         Desktop_ReportLine("Cannot " + what + ": the file does not exist.");
         return false;
     }
-    return StartDetached(printer_, {path}, what);
+    return Desktop_StartDetached(printer_, {path}, what);
 }
 
 TScreenSize PrimaryScreenSize() {

@@ -208,7 +208,7 @@ void Combo_CloseUp(HWND hwnd, const Combo_Ref& data, bool accept) {
 // ---- keys ----------------------------------------------------------------------------------------------------------
 
 // Handles a key of the combo box or its edit part; false leaves it to the window that got it.
-bool ComboKey(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
+bool Combo_Key(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
     Combo_Data& d = *data;
     if ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP))) {
         if (d.dropped)
@@ -268,7 +268,7 @@ bool ComboKey(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
 }
 
 // A typed letter in a drop-down list's field selects the next item starting with it.
-void ComboChar(HWND hwnd, const Combo_Ref& data, char32_t ch) {
+void Combo_Char(HWND hwnd, const Combo_Ref& data, char32_t ch) {
     Combo_Data& d = *data;
     if (ch < 0x20 || ch >= 0x80 || Combo_HasEdit(hwnd) || Combo_ItemCount(d) == 0) return;
     const std::string prefix(1, static_cast<char>(ch));
@@ -348,16 +348,16 @@ void Combo_Paint(HWND hwnd, HDC dc, const Combo_Data& d) {
 // ---- the edit part -------------------------------------------------------------------------------------------------
 
 // The combo box's own subclass of its edit part: the keys that work the list.
-LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = GetParent(hwnd);
     Combo_Ref data = DataOf<Combo_Data>(combo);
     if (data) {
         switch (msg) {
         case WM_KEYDOWN:
-            if (ComboKey(combo, data, wParam, false)) return 0;
+            if (Combo_Key(combo, data, wParam, false)) return 0;
             break;
         case WM_SYSKEYDOWN:
-            if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(combo, data, wParam, true)) return 0;
+            if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(combo, data, wParam, true)) return 0;
             break;
         case WM_CHAR:
             if (wParam == '\r' || wParam == 0x1B) return 0;
@@ -375,7 +375,7 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- the drop-down list --------------------------------------------------------------------------------------------
 
-LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool popup = !(StyleOf(hwnd) & WS_CHILD);
     HWND combo = Combo_OfList(hwnd);
     Combo_Ref data = popup ? DataOf<Combo_Data>(combo) : nullptr;
@@ -491,7 +491,7 @@ void Combo_Create(HWND hwnd, const Combo_Ref& data) {
         d.edit = CreateWindowEx(0, kEditClass, text.c_str(), editStyle, 0, 0, 0, 0, hwnd,
                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboEditId)), nullptr, nullptr);
         if (d.edit) {
-            SetWindowLongPtr(d.edit, GWL_WNDPROC, static_cast<LONG_PTR>(WNDPROC(ComboEditProc)));
+            SetWindowLongPtr(d.edit, GWL_WNDPROC, static_cast<LONG_PTR>(WNDPROC(Combo_EditProc)));
             SendMessage(d.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
         }
     }
@@ -848,13 +848,13 @@ LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Combo_OnLButtonDown(hwnd, data, lParam);
         return 0;
     case WM_KEYDOWN:
-        ComboKey(hwnd, data, wParam, false);
+        Combo_Key(hwnd, data, wParam, false);
         return 0;
     case WM_SYSKEYDOWN:
-        if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(hwnd, data, wParam, true)) return 0;
+        if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(hwnd, data, wParam, true)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CHAR:
-        ComboChar(hwnd, data, static_cast<char32_t>(wParam));
+        Combo_Char(hwnd, data, static_cast<char32_t>(wParam));
         return 0;
     case WM_CANCELMODE:
         Combo_CloseUp(hwnd, data, false);
@@ -888,7 +888,7 @@ void RegisterComboBoxClass() {
     RegisterClass(wc);
     WNDCLASS list;
     list.style = CS_SAVEBITS;
-    list.lpfnWndProc = ComboListProc;
+    list.lpfnWndProc = Combo_ListProc;
     list.cbWndExtra = sizeof(HWND);
     list.hCursor = LoadCursor(nullptr, IDC_ARROW);
     list.lpszClassName = kComboListClass;

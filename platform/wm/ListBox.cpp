@@ -570,7 +570,7 @@ LRESULT List_OnItemFromPoint(HWND hwnd, List_Data& d, LPARAM lParam) {
     return MAKELRESULT(std::max(0, i), outside ? 1 : 0);
 }
 
-LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const List_Ref& data) {
+LRESULT List_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const List_Ref& data) {
     List_Data& d = *data;
     const DWORD style = StyleOf(hwnd);
     const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
@@ -791,7 +791,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         List_OnVScroll(hwnd, d, wParam);
         return 0;
     default:
-        return ListMessage(hwnd, msg, wParam, lParam, data);
+        return List_Message(hwnd, msg, wParam, lParam, data);
     }
 }
 

@@ -98,7 +98,7 @@ bool Mdi_FrameActive(HWND client) {
 void Mdi_ActivateNext(HWND client, HWND leaving);
 
 // OldLeaving: the active child goes (hidden or destroyed) and Child takes its place.
-void Activate(HWND client, HWND child, bool oldLeaving = false) {
+void Mdi_Activate(HWND client, HWND child, bool oldLeaving = false) {
     Mdi_ClientState* s = Mdi_StateOf(client);
     if (!s) return;
     if (child && (!Mdi_IsMdiChild(client, child) || Mdi_Going(child))) return;
@@ -149,7 +149,7 @@ void Activate(HWND client, HWND child, bool oldLeaving = false) {
 void Mdi_ActivateNext(HWND client, HWND leaving) {
     for (HWND h : Mdi_Children(client, true))
         if (h != leaving) {
-            Activate(client, h, leaving != nullptr);
+            Mdi_Activate(client, h, leaving != nullptr);
             return;
         }
     if (Mdi_ClientState* s = Mdi_StateOf(client)) {
@@ -166,29 +166,29 @@ void Mdi_ActivateNext(HWND client, HWND leaving) {
 
 // The child goes (hidden or destroyed): if it is the active one, the next one takes over, unless the child is being
 // told it is left already (an activation is under way).
-void ChildLeaves(HWND client, HWND child) {
+void Mdi_ChildLeaves(HWND client, HWND child) {
     Mdi_ClientState* s = Mdi_StateOf(client);
     if (s && s->active == child && s->leaving != child) Mdi_ActivateNext(client, child);
 }
 
 // The cascade's step: a caption and a sizing frame.
-int CascadeStep() {
+int Mdi_CascadeStep() {
     return gdi::GetSystemMetrics(gdi::SM_CYCAPTION) + gdi::GetSystemMetrics(gdi::SM_CYFRAME) - 1;
 }
 
 // How many steps a cascade takes before it starts again at the top-left corner.
-int CascadeSlots(const TRect& area) {
-    return std::max(area.Height() / (3 * CascadeStep()), 0) + 1;
+int Mdi_CascadeSlots(const TRect& area) {
+    return std::max(area.Height() / (3 * Mdi_CascadeStep()), 0) + 1;
 }
 
-TRect ClientArea(HWND client) {
+TRect Mdi_ClientArea(HWND client) {
     TRect r;
     GetClientRect(client, &r);
     return r;
 }
 
 // The children an arrangement moves, top first: visible, not minimised; a maximised one restored first.
-std::vector<HWND> Arrangeable(HWND client, bool skipDisabled) {
+std::vector<HWND> Mdi_Arrangeable(HWND client, bool skipDisabled) {
     std::vector<HWND> list;
     for (HWND h : Mdi_Children(client, true)) {
         if (IsIconic(h) || (skipDisabled && !IsWindowEnabled(h))) continue;
@@ -198,11 +198,11 @@ std::vector<HWND> Arrangeable(HWND client, bool skipDisabled) {
     return list;
 }
 
-void Cascade(HWND client, UINT how) {
-    std::vector<HWND> list = Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0);
+void Mdi_Cascade(HWND client, UINT how) {
+    std::vector<HWND> list = Mdi_Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0);
     if (list.empty()) return;
-    const TRect area = ClientArea(client);
-    const int step = CascadeStep(), slots = CascadeSlots(area);
+    const TRect area = Mdi_ClientArea(client);
+    const int step = Mdi_CascadeStep(), slots = Mdi_CascadeSlots(area);
     const int width = std::max(area.Width() - step * (slots - 1), 1);
     const int height = std::max(area.Height() - step * (slots - 1), 1);
     // Bottom first, so the top child ends in front.
@@ -213,10 +213,10 @@ void Cascade(HWND client, UINT how) {
     }
 }
 
-void Tile(HWND client, UINT how) {
-    std::vector<HWND> list = Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0);
+void Mdi_Tile(HWND client, UINT how) {
+    std::vector<HWND> list = Mdi_Arrangeable(client, (how & MDITILE_SKIPDISABLED) != 0);
     if (list.empty()) return;
-    const TRect area = ClientArea(client);
+    const TRect area = Mdi_ClientArea(client);
     const int n = static_cast<int>(list.size());
     int rows = std::max(1, static_cast<int>(std::floor(std::sqrt(static_cast<double>(n)))));
     int columns = n / rows;
@@ -234,30 +234,30 @@ void Tile(HWND client, UINT how) {
     }
 }
 
-void Next(HWND client, HWND from, bool previous) {
+void Mdi_Next(HWND client, HWND from, bool previous) {
     std::vector<HWND> list = Mdi_Children(client, true);
     if (list.size() < 2) return;
     if (!from || !Mdi_IsMdiChild(client, from)) from = Mdi_Active(client);
     auto at = std::find(list.begin(), list.end(), from);
     if (at == list.end()) at = list.begin();
     if (previous) {
-        Activate(client, list.back());
+        Mdi_Activate(client, list.back());
         return;
     }
     auto target = std::next(at) == list.end() ? list.begin() : std::next(at);
     const HWND leaving = *at;
-    Activate(client, *target);
+    Mdi_Activate(client, *target);
     // The one left goes to the bottom, so that repeated steps visit every child.
     if (IsWindow(leaving) && leaving != Mdi_Active(client))
         SetWindowPos(leaving, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-HWND Create(HWND client, const MDICREATESTRUCT* cs) {
+HWND Mdi_Create(HWND client, const MDICREATESTRUCT* cs) {
     if (!cs || !cs->szClass) return nullptr;
-    const TRect area = ClientArea(client);
+    const TRect area = Mdi_ClientArea(client);
     const int count = static_cast<int>(Mdi_Children(client, false).size());
     int x = cs->x, y = cs->y, cx = cs->cx, cy = cs->cy;
-    const int step = CascadeStep(), slots = CascadeSlots(area);
+    const int step = Mdi_CascadeStep(), slots = Mdi_CascadeSlots(area);
     if (x == CW_USEDEFAULT) x = y = step * (count % slots);
     if (cx == CW_USEDEFAULT) {
         cx = std::max(area.Width() - step * (slots - 1), 1);
@@ -284,12 +284,12 @@ HWND Create(HWND client, const MDICREATESTRUCT* cs) {
 }
 
 // The next child is activated by DestroyWindow (MdiChildDestroying).
-void Destroy(HWND client, HWND child) {
+void Mdi_Destroy(HWND client, HWND child) {
     if (Mdi_IsMdiChild(client, child)) DestroyWindow(child);
 }
 
 // The maximised child, if any, takes the rectangle maximising gives it in the client's present size.
-void FitMaximizedChild(HWND client) {
+void Mdi_FitMaximizedChild(HWND client) {
     for (HWND child : Mdi_Children(client, false)) {
         if (!IsZoomed(child)) continue;
         MINMAXINFO info;
@@ -299,7 +299,7 @@ void FitMaximizedChild(HWND client) {
     }
 }
 
-LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Mdi_ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCCREATE:
         Mdi_Clients()[hwnd] = Mdi_ClientState{};
@@ -308,12 +308,12 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Mdi_Clients().erase(hwnd);
         break;
     case WM_MDICREATE:
-        return reinterpret_cast<LRESULT>(Create(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
+        return reinterpret_cast<LRESULT>(Mdi_Create(hwnd, reinterpret_cast<const MDICREATESTRUCT*>(lParam)));
     case WM_MDIDESTROY:
-        Destroy(hwnd, reinterpret_cast<HWND>(wParam));
+        Mdi_Destroy(hwnd, reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_MDIACTIVATE:
-        Activate(hwnd, reinterpret_cast<HWND>(wParam));
+        Mdi_Activate(hwnd, reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_PARENTNOTIFY:
         // A press on a child that is not the active one (on a control inside it) places it without
@@ -325,7 +325,7 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_MDINEXT:
-        Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0);
+        Mdi_Next(hwnd, reinterpret_cast<HWND>(wParam), lParam != 0);
         return 0;
     case WM_MDIGETACTIVE: {
         HWND active = Mdi_Active(hwnd);
@@ -343,10 +343,10 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_MDICASCADE:
-        Cascade(hwnd, static_cast<UINT>(wParam));
+        Mdi_Cascade(hwnd, static_cast<UINT>(wParam));
         return 1;
     case WM_MDITILE:
-        Tile(hwnd, static_cast<UINT>(wParam));
+        Mdi_Tile(hwnd, static_cast<UINT>(wParam));
         return 1;
     case WM_MDIICONARRANGE:
         return 0;
@@ -355,7 +355,7 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SIZE:
         // A maximised child keeps filling the client as the client is resized (with the frame).
-        if (wParam != SIZE_MINIMIZED) FitMaximizedChild(hwnd);
+        if (wParam != SIZE_MINIMIZED) Mdi_FitMaximizedChild(hwnd);
         break;
     default:
         break;
@@ -363,12 +363,12 @@ LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-bool RegisterMdiClientClass() {
+bool Mdi_RegisterMdiClientClass() {
     WNDCLASS wc;
     if (GetClassInfo(nullptr, kMdiClientClass, &wc)) return true;
     wc = WNDCLASS{};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = MdiClientProc;
+    wc.lpfnWndProc = Mdi_ClientProc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(gdi::COLOR_APPWORKSPACE + 1));
     wc.lpszClassName = kMdiClientClass;
@@ -379,7 +379,7 @@ bool RegisterMdiClientClass() {
 
 namespace detail {
 void RegisterMdiClasses() {
-    RegisterMdiClientClass();
+    Mdi_RegisterMdiClientClass();
 }
 
 // Whatever the child's own procedure does with its last messages (a hook may keep them from DefMDIChildProc), the
@@ -387,7 +387,7 @@ void RegisterMdiClasses() {
 // WM_MDIDESTROY does. A client that goes itself activates nothing.
 void MdiChildDestroying(HWND hwnd) {
     const HWND client = Mdi_ClientOf(hwnd);
-    if (client && !Mdi_Going(client)) ChildLeaves(client, hwnd);
+    if (client && !Mdi_Going(client)) Mdi_ChildLeaves(client, hwnd);
 }
 } // namespace detail
 
@@ -431,12 +431,12 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_MOUSEACTIVATE:
     case WM_CHILDACTIVATE: {
-        Activate(client, hwnd);
+        Mdi_Activate(client, hwnd);
         if (msg == WM_CHILDACTIVATE || !IsWindow(hwnd)) return 0;
         break;
     }
     case WM_SETFOCUS:
-        if (Mdi_Active(client) != hwnd) Activate(client, hwnd);
+        if (Mdi_Active(client) != hwnd) Mdi_Activate(client, hwnd);
         break;
     case WM_CLOSE:
         SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
@@ -469,9 +469,9 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
         const Mdi_ClientState* state = Mdi_StateOf(client);
         if (wp && (wp->flags & SWP_SHOWWINDOW) && Mdi_Active(client) != hwnd && (!state || state->creating != hwnd))
-            Activate(client, hwnd);
+            Mdi_Activate(client, hwnd);
         else if (wp && (wp->flags & SWP_HIDEWINDOW))
-            ChildLeaves(client, hwnd);
+            Mdi_ChildLeaves(client, hwnd);
         if (IsWindow(hwnd) && Mdi_Active(client) == hwnd) Mdi_UpdateFrameTitle(client);
         return result;
     }
