@@ -95,7 +95,7 @@ void Db_LoadTable(Db_TicketFolder& f, const std::function<void()>& pause = {}, c
     f.loaded = true;
 }
 
-long MaxRssMB() {
+long Db_MaxRssMB() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
@@ -105,7 +105,7 @@ long MaxRssMB() {
 
 static void BM_TableBulkLoad(benchmark::State& state) {
     Db_TicketFolder& f = Db_Folder();
-    long rssBefore = MaxRssMB();
+    long rssBefore = Db_MaxRssMB();
     Db_MemoryTrace trace;
     for (auto _ : state)
         Db_LoadTable(
@@ -114,7 +114,7 @@ static void BM_TableBulkLoad(benchmark::State& state) {
     state.counters["rss_MB_at_1M_rows"] = trace.atFirstMillion;
     state.counters["rss_MB_highest_to_13M_rows"] = trace.highest;
     state.counters["maxrss_MB_before"] = static_cast<double>(rssBefore);
-    state.counters["maxrss_MB_after"] = static_cast<double>(MaxRssMB());
+    state.counters["maxrss_MB_after"] = static_cast<double>(Db_MaxRssMB());
 }
 BENCHMARK(BM_TableBulkLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 

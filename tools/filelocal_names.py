@@ -213,16 +213,28 @@ def declarators(statement):
 
 
 def outside_brackets(words):
-    """The words not inside parentheses or square brackets (a default argument's `=` is no initialiser)."""
+    """The words not inside parentheses or square brackets (a default argument's `=` is no initialiser), the signs of
+    an `operator=` or `operator()` left out."""
     result = []
     depth = 0
-    for word in words:
+    i = 0
+    while i < len(words):
+        word = words[i]
+        if word == "operator" and depth == 0:
+            result.append(word)
+            i += 1
+            if words[i:i + 2] == ["(", ")"]:
+                i += 2
+            while i < len(words) and words[i] != "(":
+                i += 1
+            continue
         if word in ("(", "["):
             depth += 1
         elif word in (")", "]"):
             depth -= 1
         elif depth == 0:
             result.append(word)
+        i += 1
     return result
 
 
@@ -283,6 +295,10 @@ class Scanner:
             if value != "{":
                 statement.append((value, line))
                 continue
+            if sum(v == "(" for v, _ in statement) > sum(v == ")" for v, _ in statement):
+                self.skip_block()  # a braced default argument: `const Options& o = {}`
+                statement.append(("{...}", line))
+                continue
             words = [v for v, _ in drop_noise(statement)]
             if words[:1] == ["namespace"] or words[:2] == ["inline", "namespace"]:
                 rest = words[words.index("namespace") + 1:]
@@ -307,7 +323,8 @@ class Scanner:
             return True
         static = "static" in words
         constant = "extern" not in words and "inline" not in words and top_level_const(words)
-        if "{...}" in words and body is not None:
+        outside = outside_brackets(words)
+        if "{...}" in outside and body is not None:
             return False  # a brace of an initialiser inside a statement that goes on
         if words[0] in ("using", "typedef", "friend", "static_assert", "extern") and words[:2] != ["using", "namespace"]:
             if words[0] == "using" and len(words) > 2 and words[2] == "=" and anonymous:
@@ -319,7 +336,6 @@ class Scanner:
             return True
         if words[0] in ("using",):
             return True
-        outside = outside_brackets(words)
         if body is not None and ("=" in outside or (words[-1] not in (")", "const", "override", "noexcept", "final")
                                                   and "(" not in words and words[0] not in ("struct", "class", "union",
                                                                                               "enum"))):
@@ -355,7 +371,12 @@ class Scanner:
                     self.note(found, "function")
             return True
         if "(" in words and "=" not in words[:words.index("(")]:
-            if anonymous or static:
+            paren = words.index("(")
+            if words[paren + 1:paren + 2] == ["*"]:  # `int (*hook)(int)`: a pointer to functions
+                names = [token for token in statement[paren + 2:] if token[0] not in ("const", "*")]
+                if names and re.match(r"[A-Za-z_]", names[0][0]) and (anonymous or static or "const" in words):
+                    self.note(names[0], "variable")
+            elif anonymous or static:
                 found = first_name_before(statement, ("(",))
                 if found:
                     self.note(found, "function")
@@ -437,7 +458,12 @@ SELF_TEST_CASES = [
     ("constexpr unsigned Grey = 1, Popup = Grey << 4, *Last = nullptr; static int Low = f(1, 2), High;",
      ["Grey", "Popup", "Last", "Low", "High"]),
     ("namespace { void Fill(std::vector<int>& v) { v = {1, 2}; } int Last() { return 0; } }", ["Fill", "Last"]),
+    ("namespace { int (*hook)(int) = nullptr; void (*const kSteps[])(int&) = {First, Second}; }", ["hook", "kSteps"]),
+    ("int (*PublicHook)(int) = nullptr;", []),
     ("namespace { int At(int x, bool end = false) { return x; } int Next() { return 1; } }", ["At", "Next"]),
+    ("namespace { void Run(int x, const Options& o = {}) { go(); } int After() { return 1; } }", ["Run", "After"]),
+    ("bool operator==(const R& a, const R& b) { return a.x == b.x; }\nR& R::operator=(const R& o) { return *this; }\n"
+     "bool R::operator()(int x) const { return x; }\nnamespace { int Behind() { return 0; } }", ["Behind"]),
     # Comments, literals and macros hide nothing and add nothing.
     ("// namespace { int Fake(); }\n#define X { \\\n }\nnamespace { const char* kText = \"} {\"; int Real(); }",
      ["kText", "Real"]),

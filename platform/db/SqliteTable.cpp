@@ -686,9 +686,9 @@ void SqliteTableFile::DeleteAll() {
 
 namespace {
 
-class SqliteStore : public RecordStore {
+class SqliteTable_Store : public RecordStore {
 public:
-    SqliteStore(std::shared_ptr<SqliteTableFile> file, std::vector<SqlCondition> where, bool live, bool derived)
+    SqliteTable_Store(std::shared_ptr<SqliteTableFile> file, std::vector<SqlCondition> where, bool live, bool derived)
         : file_(std::move(file)), where_(std::move(where)), live_(live), derived_(derived) {
         layout_ = file_->Layout();
         tableName_ = file_->Name();
@@ -769,7 +769,7 @@ private:
 
 std::unique_ptr<RecordStore> OpenSqliteStore(std::shared_ptr<SqliteTableFile> file,
                                              const std::vector<SqlCondition>& where, bool live, bool derived) {
-    return std::make_unique<SqliteStore>(std::move(file), where, live && where.empty(), derived);
+    return std::make_unique<SqliteTable_Store>(std::move(file), where, live && where.empty(), derived);
 }
 
 } // namespace db

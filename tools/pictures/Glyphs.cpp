@@ -332,9 +332,9 @@ void Glyphs_DrawKindFont(Glyphs_Sketch& s) {
 }
 
 // In TLMDGlyphKind order from gkEllipsis.
-void (*const GlyphKinds[])(Glyphs_Sketch&) = {Glyphs_DrawKindEllipsis,   Glyphs_DrawKindFile,     Glyphs_DrawKindFolder,
-                                              Glyphs_DrawKindCalculator, Glyphs_DrawKindCalendar, Glyphs_DrawKindSearch,
-                                              Glyphs_DrawKindColor,      Glyphs_DrawKindFont};
+void (*const Glyphs_Kinds[])(Glyphs_Sketch&) = {
+    Glyphs_DrawKindEllipsis, Glyphs_DrawKindFile,   Glyphs_DrawKindFolder, Glyphs_DrawKindCalculator,
+    Glyphs_DrawKindCalendar, Glyphs_DrawKindSearch, Glyphs_DrawKindColor,  Glyphs_DrawKindFont};
 
 struct Glyphs_TGlyph {
     const char* Meaning;
@@ -435,12 +435,12 @@ std::unique_ptr<gdi::Bitmap> DrawGlyphStrip() {
 }
 
 std::unique_ptr<gdi::Bitmap> DrawGlyphKindStrip() {
-    const int count = static_cast<int>(std::size(GlyphKinds));
+    const int count = static_cast<int>(std::size(Glyphs_Kinds));
     vcl::TBitmap strip(count * GlyphKindWidth, GlyphKindHeight, vcl::pf24bit);
     strip.Canvas()->Brush()->SetColor(Glyphs_Clear);
     strip.Canvas()->FillRect(TRect{0, 0, strip.Width(), strip.Height()});
     for (int i = 0; i < count; ++i) {
-        auto glyph = Glyphs_Draw(GlyphKindWidth, GlyphKindHeight, GlyphKinds[i]);
+        auto glyph = Glyphs_Draw(GlyphKindWidth, GlyphKindHeight, Glyphs_Kinds[i]);
         if (glyph->Handle()->GetPixel(0, GlyphKindHeight - 1) != gdi::ColorToRGB(Glyphs_Clear))
             throw rtl::Exception(rtl::Format("Glyph kind %d: the bottom-left pixel is not transparent", i + 1));
         strip.Canvas()->Draw(i * GlyphKindWidth, 0, glyph.get());
