@@ -142,7 +142,7 @@ void TCustomDBComboBoxEh::DataChanged() {
         const bool textField = field->DataType() == db::ftString || field->DataType() == db::ftWideString;
         if (!keyMode_ && textField && MaxLength() == 0 && !ComponentState().Contains(csDesigning))
             SetMaxLength(field->Size());
-        if ((Focused_() && DataLink()->CanModify()) || keyMode_)
+        if ((HoldsFocus() && DataLink()->CanModify()) || keyMode_)
             InternalSetValue(field->IsNull() ? rtl::Null() : rtl::Variant(field->Text()));
         else
             SetEditText(field->DisplayText());

@@ -1670,6 +1670,10 @@ public:
     // Under UseRightToLeftAlignment (BiDiMode bdRightToLeft) cell rectangles run from the right edge: the grid
     // mirrors its cells, edges and frozen columns. This sets BiDiMode to bdRightToLeft or bdLeftToRight.
     void SetUseRightToLeftAlignment(bool Value);
+    // The X of a client pixel in the grid's left-to-right layout (cell rectangles, MouseCoord, the sizing states): the
+    // same X, or mirrored in a right-to-left grid. Mirroring twice gives the X back, so it also turns a layout X into
+    // the client X where it shows.
+    int LayoutX(int X);
     // The multi-level title tree and its leaf per column (built at layout with UseMultiTitle).
     THeadTreeNode* HeadTree() const { return headTree_.get(); }
     std::vector<THeadTreeNode*>& LeafFieldArr() { return leafFieldArr_; }
@@ -1704,6 +1708,8 @@ public:
     void InvalidateEditor() override;
     // The current column's field as the editor shows it (the pick-list text of a key list, a memo with CR LF).
     std::string Editing_CurrentFieldText();
+    // Whether the lookup list the column drops down holds a record of Key (a null key: never).
+    static bool Editing_InLookupList(TColumnEh* Column, const rtl::Variant& Key);
     // Ctrl or no dghClearSelection: a selection gesture flips records instead of replacing the selection.
     bool ToggleSelection() const { return toggleSelection_; }
     // A record-selection run (Shift+arrows, Shift+click, a drag over the indicator) is going on.

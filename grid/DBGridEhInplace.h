@@ -208,6 +208,9 @@ private:
     bool noClickCloseUp_ = false;
     bool listVisible_ = false;
     bool droppedDown_ = false;
+    // The user moved columns of the lookup grid since it dropped down: on close the column's special row takes the
+    // grid's special-row texts, which moved with the columns.
+    bool listColumnsMoved_ = false;
     bool wordWrap_ = false;
     bool readOnlyFromCellParams_ = false;
 

@@ -30,7 +30,7 @@ TRect TToolTipsWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void
 
 // The cell a hint is about: none over the indicator, above the grid or past its columns.
 bool TCustomDBGridEh::Hints_CellAt(TPoint ClientPos, int& ACol, int& ARow) {
-    const TGridCoord cell = MouseCoord(ClientPos.X, ClientPos.Y);
+    const TGridCoord cell = MouseCoord(LayoutX(ClientPos.X), ClientPos.Y);
     ACol = cell.X;
     ARow = cell.Y;
     return cell.X >= indicatorOffset_ && cell.Y >= 0 && ColumnOfRaw(cell.X) != nullptr;
@@ -72,7 +72,7 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message) {
     // A title's own hint shows anywhere over the title, whatever the room.
     if (isTitle && !column->Title()->Hint.empty()) {
         info->HintStr = GetShortHint(column->Title()->Hint);
-        info->CursorRect = CellRect(col, row);
+        info->CursorRect = Paint_Mirrored(CellRect(col, row));
         return;
     }
     const bool isRecord = Hints_IsRecordCell(row);
@@ -81,7 +81,7 @@ void TCustomDBGridEh::CMHintShow(TMessage& Message) {
 
     // Whether or not the text fits, the answer holds for this cell only.
     const TRect cellRect = CellRect(col, row);
-    info->CursorRect = cellRect;
+    info->CursorRect = Paint_Mirrored(cellRect);
     TRect r = cellRect;
     int x = info->CursorPos.X;
     if (UseRightToLeftAlignment()) {

@@ -242,7 +242,7 @@ void TDBGridInplaceEdit::Inplace_TraceMouseMoveForPopupList(TEditButtonControlEh
     if (!listVisible_ || !activeList_ || !activeList_->Visible() || !activeList_->HandleAllocated()) return;
     if (!Control->MouseCapture()) return;
     const gdi::TPoint at = activeList_->ScreenToClient(Control->ClientToScreen({X, Y}));
-    const gdi::TRect area = activeList_ == lookupList_ ? lookupList_->DataRect_() : activeList_->ClientRect();
+    const gdi::TRect area = activeList_ == lookupList_ ? lookupList_->DataScreenRect() : activeList_->ClientRect();
     if (!gdi::PtInRect(area, at)) return;
     Control->SetMouseCapture(false);
     wm::SendMessage(activeList_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(at.X, at.Y));

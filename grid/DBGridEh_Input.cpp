@@ -580,16 +580,17 @@ void TCustomDBGridEh::Input_CancelGestures() {
 
 TCursor TCustomDBGridEh::CursorAt(int X, int Y) {
     if (GridState() == gsColSizing || dbState_ == dgsColSizing || FrozenSizing(X, Y)) return crHSplit;
+    const int gx = LayoutX(X);
     TGridState state = gsNormal;
     int index = 0, pos = 0, ofs = 0;
     TGridDrawInfo fixedInfo;
     CalcDrawInfo(fixedInfo);
-    CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+    CalcSizingState(gx, Y, state, index, pos, ofs, fixedInfo);
     if (state == gsColSizing) return crHSplit;
     if (state == gsRowSizing) return crVSplit;
     if (state != gsNormal) return crDefault;
     if (IsDesigning() || !dataLink_->Active() || !options_.Contains(dgMultiSelect)) return crDefault;
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = MouseCoord(gx, Y);
     if (cell.X < 0 || cell.Y < 0) return crDefault;
     if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ &&
         !dataLink_->DataSet()->IsEmpty() && CanSelectType(gstRecordBookmarks))
@@ -620,7 +621,7 @@ void TCustomDBGridEh::WMSetCursorEh(TMessage& Message) {
 // ---- mouse ---------------------------------------------------------------------------------------------------------
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = MouseCoord(LayoutX(X), Y);
     const bool down = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 &&
                       cell.X == pressedCol_;
     if (down == titleButtonDown_) return;
@@ -688,14 +689,17 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     auto fireMouseDown = [&] {
         if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
     };
-    const TGridCoord cell = MouseCoord(X, Y);
+    // The grid's geometry runs left to right: a right-to-left grid takes the pointer's X mirrored (gx). The frozen
+    // sizing test mirrors the X it is given itself.
+    const int gx = LayoutX(X);
+    const TGridCoord cell = MouseCoord(gx, Y);
     // A double click.
     if (Button == mbLeft && Shift.Contains(ssDouble)) {
         TGridState state = gsNormal;
         int index = 0, pos = 0, ofs = 0;
         TGridDrawInfo fixedInfo;
         CalcDrawInfo(fixedInfo);
-        CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+        CalcSizingState(gx, Y, state, index, pos, ofs, fixedInfo);
         const bool border = (state == gsColSizing || FrozenSizing(X, Y)) &&
                             optionsEh_.Contains(dghDblClickOptimizeColWidth);
         if (border) {
@@ -729,28 +733,33 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         }
     }
     // A border the base grid sizes. A traced column sizing is kept here: the base grid would draw its sizing line and
-    // size the column only on the release.
+    // size the column only on the release. So is every column sizing of a right-to-left grid: the base grid would
+    // draw its sizing line where the border lies left to right.
     {
         TGridState state = gsNormal;
         int index = 0, pos = 0, ofs = 0;
         TGridDrawInfo fixedInfo;
         CalcDrawInfo(fixedInfo);
-        // A traced sizing counts from the columns' start edge: the right one in a right-to-left grid.
         const bool traced = Button == mbLeft && optionsEh_.Contains(dghTraceColSizing);
-        CalcSizingState(traced && UseRightToLeftAlignment() ? ClientWidth() - X : X, Y, state, index, pos, ofs,
-                        fixedInfo);
+        CalcSizingState(gx, Y, state, index, pos, ofs, fixedInfo);
         if (state != gsNormal) {
             dataLink_->UpdateData();
-            if (state == gsColSizing && traced) {
+            if (state == gsColSizing && (traced || (Button == mbLeft && UseRightToLeftAlignment()))) {
                 if (CanFocus() && !Focused()) SetFocus();
-                gridState_ = gsColSizing;
                 sizingIndex_ = index;
                 sizingPos_ = pos;
                 sizingOfs_ = ofs;
+                if (traced) {
+                    gridState_ = gsColSizing;
+                } else {
+                    // Sized as a frozen column is: the mirrored sizing line follows the pointer to the release.
+                    dbState_ = dgsColSizing;
+                    DrawSizingLine(ClientWidth(), ClientHeight());
+                }
                 if (HandleAllocated()) wm::SetCapture(Handle());
                 return;
             }
-            TCustomGrid::MouseDown(Button, Shift, X, Y);
+            TCustomGrid::MouseDown(Button, Shift, gx, Y);
             return;
         }
     }
@@ -825,7 +834,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         }
         dataLink_->UpdateData();
         Canvas()->Pen()->SetColor(gdi::clSilver);
-        TCustomGrid::MouseDown(Button, Shift, X, Y);
+        TCustomGrid::MouseDown(Button, Shift, gx, Y);
         fireMouseDown();
         return;
     }
@@ -935,7 +944,8 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
             // The edit-button strip: the editor's button takes the press.
             const gdi::TRect r = CellRect(cell.X, cell.Y);
             const int strip = Input_EditButtonsWidth(column);
-            const bool inStrip = strip > 0 && (UseRightToLeftAlignment() ? X < r.Left + strip : X >= r.Right - strip);
+            // The strip ends the cell: on its right, which a right-to-left grid shows on the left.
+            const bool inStrip = strip > 0 && gx >= r.Right - strip;
             if (inStrip && (column->AlwaysShowEditButton() || (oldCol == Col() && oldRow == Row())) &&
                 options_.Contains(dgEditing)) {
                 ShowEditor();
@@ -957,6 +967,7 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     MouseMovePos = {X, Y};
+    const int gx = LayoutX(X); // in the grid's left-to-right geometry
     MouseMoveLeftDown = Shift.Contains(ssLeft);
     if (selectionDragPending_) {
         if (X == mouseDownPos_.X && Y == mouseDownPos_.Y) return;
@@ -972,29 +983,25 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
             StopTracking();
             if (HandleAllocated()) wm::SetCapture(Handle());
             Canvas()->Pen()->SetColor(gdi::clSilver);
-            TCustomGrid::MouseDown(mbLeft, {ssLeft}, press.X, press.Y);
-            TCustomGrid::MouseMove(Shift, X, Y);
+            TCustomGrid::MouseDown(mbLeft, {ssLeft}, LayoutX(press.X), press.Y);
+            TCustomGrid::MouseMove(Shift, gx, Y);
         }
         return;
     }
     if (dbState_ == dgsColSizing) {
-        // The sizing position and offset count from the columns' start edge (the right one, right to left).
-        const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
         if (optionsEh_.Contains(dghTraceColSizing)) {
-            int start = 0;
-            for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-            Input_TraceColSizing(x, start);
+            Input_TraceColSizing(gx, Input_SizedColumnStart(sizingIndex_));
         } else {
             DrawSizingLine(ClientWidth(), ClientHeight());
-            sizingPos_ = x + sizingOfs_;
+            sizingPos_ = gx + sizingOfs_;
             DrawSizingLine(ClientWidth(), ClientHeight());
         }
         return;
     }
     if (dbState_ == dgsColSelecting) {
-        const TGridCoord cell = MouseCoord(X, Y);
+        const TGridCoord cell = MouseCoord(gx, Y);
         const gdi::TRect data = DataRect();
-        if (X < data.Left || X >= data.Right || cell.X < indicatorOffset_) {
+        if (gx < data.Left || gx >= data.Right || cell.X < indicatorOffset_) {
             TimerScroll();
         } else if (TColumnEh* column = ColumnOfRaw(cell.X)) {
             selection_->Columns()->SelectShift(column);
@@ -1003,7 +1010,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (tracking_ && (rowSelectTracking_ || dataTracking_) && dataLink_->Active()) {
         const gdi::TRect data = DataRect();
-        const int cx = std::clamp(X, 0, std::max(0, ClientWidth() - 1));
+        const int cx = std::clamp(gx, 0, std::max(0, ClientWidth() - 1));
         const int cy = std::clamp(Y, 0, std::max(0, ClientHeight() - 1));
         if (cy >= data.Top && cy < data.Bottom) {
             const TGridCoord cell = MouseCoord(cx, cy);
@@ -1021,19 +1028,18 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     if (GridState() == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
-        Input_TraceColSizing(UseRightToLeftAlignment() ? ClientWidth() - X : X, Input_SizedColumnStart(sizingIndex_));
+        Input_TraceColSizing(gx, Input_SizedColumnStart(sizingIndex_));
         return;
     }
-    TCustomGrid::MouseMove(Shift, X, Y);
+    TCustomGrid::MouseMove(Shift, gx, Y);
 }
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const int gx = LayoutX(X); // in the grid's left-to-right geometry
     if (dbState_ == dgsColSizing) {
         if (!optionsEh_.Contains(dghTraceColSizing)) {
             DrawSizingLine(ClientWidth(), ClientHeight());
-            int start = 0;
-            for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-            const int width = sizingPos_ - start;
+            const int width = sizingPos_ - Input_SizedColumnStart(sizingIndex_);
             if (width > 1)
                 if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(width);
         }
@@ -1053,7 +1059,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     dbState_ = dgsNormal;
     if (state == dgsRowSelecting) selecting_ = false;
     if (tracking_ && pressedCol_ >= 0) {
-        const TGridCoord cell = MouseCoord(X, Y);
+        const TGridCoord cell = MouseCoord(gx, Y);
         const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
                             cell.X == pressedCol_;
         const int col = pressedCol_;
@@ -1094,7 +1100,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
         return;
     }
-    TCustomGrid::MouseUp(Button, Shift, X, Y);
+    TCustomGrid::MouseUp(Button, Shift, gx, Y);
     if (baseState == gsColSizing || baseState == gsRowSizing) {
         SetRowSizingEnded(false); // a release that left the row as it was must not size rows on a later change
         return;
@@ -1104,7 +1110,7 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
                            editor->Top() + editor->Height()};
         if (gdi::PtInRect(r, {X, Y})) return;
     }
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = MouseCoord(gx, Y);
     TColumnEh* column = ColumnOfRaw(cell.X);
     if (Button == mbLeft && column) {
         if (cell.Y >= 0 && cell.Y < titleOffset_)
@@ -1149,7 +1155,7 @@ void TCustomDBGridEh::TimedScroll(TGridScrollDirections Direction) {
 void TCustomDBGridEh::WMRButtonUpEh(TMessage& Message) {
     DefaultHandler(Message);
     const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
-    const TGridCoord cell = MouseCoord(p.X, p.Y);
+    const TGridCoord cell = MouseCoord(LayoutX(p.X), p.Y);
     TColumnEh* column = ColumnOfRaw(cell.X);
     if (!column || cell.Y < 0 || !column->PopupMenu() || !column->PopupMenu()->AutoPopup) return;
     SendCancelMode(nullptr);

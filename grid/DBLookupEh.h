@@ -75,7 +75,7 @@ public:
     bool ListVisible() const { return listVisible_; }
     bool LookupMode() const { return lookupMode_; }
     bool KeyTextIndepended() const { return keyTextIndepended_; }
-    db::TField* ListField_() const { return listField_; }
+    db::TField* ShownField() const { return listField_; }
     const std::vector<db::TField*>& ListFields() const { return listFields_; }
     TListSourceLinkEh* ListLink() const { return listLink_.get(); }
     TPopupDataGridEh* GetLookupGrid() const override { return dataList_; }

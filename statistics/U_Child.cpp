@@ -103,7 +103,7 @@ TStatColor StatValueColor(const std::string& cellText) {
 
 namespace {
 
-int Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and blue
+int Sta_Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and blue
     return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + ((c >> 16) & 0xFF) * 114) / 1000;
 }
 
@@ -111,8 +111,8 @@ int Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and 
 
 TStatColor StatReadableTextColor(TStatColor text, TStatColor background) {
     constexpr int kReadable = 125;
-    const int back = Brightness(background);
-    if (std::abs(Brightness(text) - back) >= kReadable) return text;
+    const int back = Sta_Brightness(background);
+    if (std::abs(Sta_Brightness(text) - back) >= kReadable) return text;
     const int toward = back < 128 ? 255 : 0;
     TStatColor mixed = text;
     for (int step = 1; step <= 8; ++step) { // eighths of the way to white or black; the last is white or black
@@ -121,7 +121,7 @@ TStatColor StatReadableTextColor(TStatColor text, TStatColor background) {
             const int part = (text >> shift) & 0xFF;
             mixed |= (part + (toward - part) * step / 8) << shift;
         }
-        if (std::abs(Brightness(mixed) - back) >= kReadable) break;
+        if (std::abs(Sta_Brightness(mixed) - back) >= kReadable) break;
     }
     return mixed;
 }
@@ -297,8 +297,8 @@ TStatGridLook TfrmSta::Sta_BuildPage(int page) {
 namespace {
 
 // What a title cell takes beside its text, and the face a title too wide for its column is drawn in.
-constexpr int StatTitleMargin = 4;
-constexpr const char* StatNarrowFontName = "Arial Narrow";
+constexpr int Sta_TitleMargin = 4;
+constexpr const char* Sta_NarrowFontName = "Arial Narrow";
 
 } // namespace
 
@@ -327,10 +327,10 @@ void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
     for (int i = 0; i < columns->Count() && !tooWide; ++i) {
         TColumnEh* column = columns->GetColumn(i);
         measure.Canvas()->Font()->Assign(column->Title()->Font());
-        tooWide = measure.Canvas()->TextWidth(column->Title()->Caption()) + StatTitleMargin > column->Width();
+        tooWide = measure.Canvas()->TextWidth(column->Title()->Caption()) + Sta_TitleMargin > column->Width();
     }
     for (int i = 0; i < columns->Count() && tooWide; ++i)
-        columns->GetColumn(i)->Title()->Font()->SetName(StatNarrowFontName);
+        columns->GetColumn(i)->Title()->Font()->SetName(Sta_NarrowFontName);
     grid->EndLayout();
     if (page == DivisorPage || page == MultiplePage) {
         rtl::TStrings* lines = (page == DivisorPage ? ysMemo : mMemo)->Lines();

@@ -17,6 +17,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace fs = std::filesystem;
 
 namespace rtl {
@@ -584,6 +586,17 @@ std::string FindProgram(const std::string& name) {
         start = end + 1;
     }
     return {};
+}
+
+void ExecQuietly(char* const argv[]) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    ::execve(argv[0], argv, environ);
+    ::_exit(127);
 }
 
 } // namespace rtl

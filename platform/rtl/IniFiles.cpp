@@ -223,16 +223,25 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view ident) con
     return first >= 0 && FindKey(first, end, ident) >= 0;
 }
 
+namespace {
+
+// Each entry among the lines [First, End) of a section: a line with an "=", its name trimmed and its value as written.
+template <class Fn> void IniFiles_EachEntry(const std::vector<std::string>& lines, int first, int end, Fn&& fn) {
+    for (int i = first; i < end; ++i) {
+        const std::string& line = lines[static_cast<size_t>(i)];
+        auto eq = line.find('=');
+        if (eq != std::string::npos) fn(Trim(line.substr(0, eq)), line.substr(eq + 1));
+    }
+}
+
+} // namespace
+
 void TIniFile::ReadSection(std::string_view section, TStrings& idents) const {
     idents.Clear();
     int first, end;
     FindSection(section, first, end);
     if (first < 0) return;
-    for (int i = first; i < end; ++i) {
-        const std::string& line = lines_[static_cast<size_t>(i)];
-        auto eq = line.find('=');
-        if (eq != std::string::npos) idents.Add(Trim(line.substr(0, eq)));
-    }
+    IniFiles_EachEntry(lines_, first, end, [&](const std::string& ident, const std::string&) { idents.Add(ident); });
 }
 
 void TIniFile::ReadSections(TStrings& sections) const {
@@ -248,12 +257,9 @@ void TIniFile::ReadSectionValues(std::string_view section, TStrings& values) con
     int first, end;
     FindSection(section, first, end);
     if (first < 0) return;
-    for (int i = first; i < end; ++i) {
-        const std::string& line = lines_[static_cast<size_t>(i)];
-        auto eq = line.find('=');
-        if (eq != std::string::npos)
-            values.Add(Trim(line.substr(0, eq)) + "=" + Unquoted(Trim(line.substr(eq + 1))));
-    }
+    IniFiles_EachEntry(lines_, first, end, [&](const std::string& ident, const std::string& value) {
+        values.Add(ident + "=" + Unquoted(Trim(value)));
+    });
 }
 
 void TIniFile::EraseSection(std::string_view section) {

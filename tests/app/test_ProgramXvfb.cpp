@@ -55,19 +55,8 @@ TPoint ScreenPoint(wm::HWND window, TPoint client) {
     return client;
 }
 
-class ProgramOnTheDesktop : public ::testing::Test {
+class ProgramOnTheDesktop : public ProgramXvfb_Fixture {
 protected:
-    ProgramOnTheDesktop() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
-    ~ProgramOnTheDesktop() override {
-        wm::Shutdown();
-        ResetShellGlobals();
-    }
     // The display's pixel at a point of the layer's screen inside the main window's client area (the desktop shows
     // the menu bar at the top of what it has as the window's client area).
     gdi::COLORREF Shown(const gdi::Bitmap& screen, TPoint layer) {
@@ -76,9 +65,6 @@ protected:
         const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
         return screen.GetPixel(g.Client.Left + layer.X - origin.X, g.Client.Top + bar + layer.Y - origin.Y);
     }
-
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
 };
 
 TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsAPersonSeesIt) {
@@ -257,15 +243,6 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
     EXPECT_EQ(frmMain, nullptr);
 }
 
-// Waits (running both loops) until Done holds, for 10 s at most.
-bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        qt::RunFor(50);
-    }
-    return done();
-}
-
 // How many pixels of two pictures of one size differ inside a rectangle of them.
 int DifferentPixels(const gdi::Bitmap& a, const gdi::Bitmap& b, const TRect& r) {
     int n = 0;
@@ -317,11 +294,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
         };
         return editor;
     };
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
         qt::RunFor(500);
@@ -352,7 +325,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
             const bool maximise = std::string(way.name) == "maximised";
             way.minimize();
             if (maximise) {
-                EXPECT_TRUE(WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main); }));
+                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main); }));
                 qt::RunFor(300);
                 const qt::Geometry big = qt::DesktopGeometry(main);
                 EXPECT_GT(big.Client.Width(), before.Client.Width());
@@ -360,7 +333,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_main_window_maximised");
             } else {
                 // The desktop's icon: not withdrawn, so the desktop can bring it back.
-                EXPECT_TRUE(WaitUntil([&] { return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main); }))
+                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main); }))
                     << "desktop state " << qt::DesktopWindowState(main);
                 EXPECT_EQ(qt::DesktopIconName(main), frmMain->Caption());
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
@@ -368,7 +341,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
                                               (way.name[0] == 't' ? "desktop" : way.name));
             }
             way.restore();
-            EXPECT_TRUE(WaitUntil([&] {
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
                 return qt::DesktopWindowState(main) == 1 && !wm::IsIconic(main) && !wm::IsZoomed(main) &&
                        qt::IsShown(main);
             }));
@@ -393,25 +366,19 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
         }
         // The window manager's move still works on the restored window.
         qt::MoveFromDesktop(main, {before.Frame.Left + 30, before.Frame.Top + 20});
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
             TRect r;
             wm::GetWindowRect(main, &r);
             return r.Left == before.Frame.Left + 30 && r.Top == before.Frame.Top + 20;
         }));
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 // A hot tool button stays hot only while the pointer is over it: another program's window coming over it, or the
 // pointer leaving the program's windows, cools it; the pointer coming back over it makes it hot again.
 TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePointerLeaves) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
         qt::RunFor(300);
@@ -419,31 +386,25 @@ TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePoi
         // The real pointer over the button (the layer's point taken to the desktop's place of the window).
         const TPoint over = ScreenPointOf(button, {30, 10});
         wm::SetCursorPos(over.X, over.Y);
-        EXPECT_TRUE(WaitUntil([&] { return button->Hot(); })) << "hot under the pointer";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return button->Hot(); })) << "hot under the pointer";
         const qt::Geometry g = qt::DesktopGeometry(main);
         {
             qt::ForeignWindow cover({g.Client.Left, g.Client.Top, g.Client.Left + 400, g.Client.Top + 120});
-            EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "covered by another program's window";
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !button->Hot(); })) << "covered by another program's window";
         }
-        EXPECT_TRUE(WaitUntil([&] { return button->Hot(); })) << "uncovered under the pointer";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return button->Hot(); })) << "uncovered under the pointer";
         // Off to the bare desktop.
         wm::SetCursorPos(1000, 750);
-        EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 // The main window sized by the desktop: the new room is never a black band, neither before the program has painted
 // it nor after; too narrow for its menu bar, the bar wraps onto further rows, each of its menus still opens, and the
 // client area is that much lower.
 TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWrapsItsMenuBar) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
         qt::RunFor(300);
@@ -512,9 +473,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
             EXPECT_TRUE(shown) << menu->Name();
         }
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 // A user's way through the windows of the drawings: the game chosen in the selection dialog with "Goto Drawings",
@@ -526,11 +485,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
     ASSERT_FALSE(soffice.empty()) << "soffice (libreoffice-calc-nogui) reads the saved spreadsheet";
     InstallGraphWindow();
     const std::string pdf = install / "graph.pdf";
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::RunFor(300);
         ASSERT_TRUE(DrawEditOpen) << "the start-up opens the drawings editor";
@@ -617,9 +572,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), draws + 1) << "the titles and every draw";
         EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 // Clicks and keys as the X server gets a person's (xdotool, through XTEST).
@@ -641,12 +594,9 @@ TfrmNewLotto* NewLotteryDialog() {
 TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPersonsClicks) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
     wm::SetCursorPos(1020, 760);
-    bool ran = false, newShown = false, newClosed = false;
+    bool newShown = false, newClosed = false;
     std::string typed;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::RunFor(300);
         qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
@@ -658,7 +608,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
                                   newShown = true;
                                   qt::RunFor(200);
                                   EXPECT_TRUE(Xdotool(ClickArgs(d->Edit2) + "type --delay 30 Jackpot"));
-                                  WaitUntil([d] { return d->Edit2->Text() == "Jackpot"; });
+                                  ProgramXvfb_WaitUntil([d] { return d->Edit2->Text() == "Jackpot"; });
                                   typed = d->Edit2->Text();
                                   qt::RunFor(200);
                                   gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
@@ -677,11 +627,9 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
                  });
         // The selection dialog's and New Lottery's modal loops run inside this wait.
         EXPECT_TRUE(Xdotool(ClickArgs(frmMain->ToolButton14)));
-        EXPECT_TRUE(WaitUntil([&] { return newClosed && !FrmSelect->Visible(); }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return newClosed && !FrmSelect->Visible(); }));
         EXPECT_FALSE(qt::AnswerPending());
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
     EXPECT_TRUE(newShown);
     EXPECT_TRUE(newClosed) << "Close(&N) closed New Lottery";
     EXPECT_EQ(typed, "Jackpot") << "the click put the focus into the name edit";
@@ -690,11 +638,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
 // In the drawings editor a click on the bottom band of a title selects its column: the title turns dark with white
 // text, the column's cells take the selection's colour, and the other titles stay grey.
 TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsTheColumnAndDarkensItsTitle) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::RunFor(300);
         ASSERT_TRUE(DrawEditOpen);
@@ -713,20 +657,14 @@ TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsT
         EXPECT_EQ(titleShown(title), gdi::RGB(64, 64, 64));
         EXPECT_EQ(titleShown(other), gdi::ColorToRGB(gdi::clBtnFace));
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 // On an 800 x 600 screen the main window starts at the top-left corner and fits on the screen with the desktop's
 // frame around it: the frame's buttons and the status bar's size grip show.
 using SmallScreen = ProgramOnTheDesktop;
 TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
         qt::RunFor(300);
@@ -746,9 +684,7 @@ TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
         EXPECT_LE(g.Client.Left + status.Right, 800);
         EXPECT_LE(g.Client.Top + status.Bottom, 600);
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 } // namespace

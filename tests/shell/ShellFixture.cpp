@@ -82,6 +82,12 @@ void ShellTest::StartProgramAsMainForm() {
     DaModule = data.get();
 }
 
+void ShellTest::StartProgramShown() {
+    StartProgramAsMainForm();
+    main->Show();
+    app.pump();
+}
+
 void ShellTest::MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick, int bonus) {
     std::vector<DrawRow> draws;
     for (auto date : dates) {

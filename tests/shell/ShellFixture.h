@@ -53,6 +53,9 @@ protected:
     // The same with the main window made by an application, as its main form (the frame of MDI children); the
     // application goes after the main window.
     void StartProgramAsMainForm();
+    // That program shown as its start-up shows it: the first show loads the game and applies the range (MDI children
+    // live in the application's main form).
+    void StartProgramShown();
     // Makes the draw table Table (fields PK1..PK<Fields>) with one draw per date, numbers 01, 02, ... and writes
     // "lottoset.ini" for it (group 1, "Testland", highest number 49, title "Test Game").
     void MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick = 6, int bonus = 0);

@@ -66,25 +66,10 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         Log().clear();
-        // MDI children live in the application's main form.
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show(); // the first show: the game loaded, the range applied
-        app.pump();
+        StartProgramShown();
         Hook(StatisticsWindow, "Statistics", &StatisticsOpen, &statistics);
         Hook(TicketWindow, "Tickets", &TicketsOpen, &tickets);
         Hook(DrawingsEditor, "Drawings", &DrawEditOpen, &editor);
-    }
-    void TearDown() override {
-        ShellTest::TearDown(); // the main window first, while the application lives
-        application.reset();
     }
     void Hook(TChildWindow& child, const std::string& name, bool* flag, TChild** made) {
         child.Create = [this, name, flag, made](vcl::TComponent* owner) {
@@ -113,7 +98,6 @@ protected:
         return std::exchange(Log(), {});
     }
 
-    std::unique_ptr<vcl::TApplication> application;
     TChild* statistics = nullptr;
     TChild* tickets = nullptr;
     TChild* editor = nullptr;
@@ -370,7 +354,7 @@ TEST_F(MainCommands, TheHintOfAToolButtonUnderTheMouseGoesToTheStatusLabelWithou
     for (const Case& c : cases) {
         input.moveTo(main->ToolBar1->Handle(), {c.button->Left() + 50, c.button->Top() + 10});
         for (int turn = 0; turn < 20 && main->LMDSimpleLabel1->Caption() != c.hint; ++turn)
-            application->HandleMessage();
+            mainApplication->HandleMessage();
         EXPECT_EQ(main->LMDSimpleLabel1->Caption(), c.hint);
         app.advance(1500); // past the pause after which a tooltip would show
         vcl::THintWindow* tip = vcl::Application->HintWindow();

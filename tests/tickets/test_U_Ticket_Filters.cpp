@@ -90,24 +90,10 @@ class FilterPageTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show();
-        app.pump();
+        StartProgramShown();
         LoadGameOfDraws("Filter649", FilterPage_Draws, 6, 1);
         app.pump();
         RegisterTicketWindow();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        application.reset();
     }
 
     // The ticket window on its Filters page, with these tickets loaded from a saved file ("Load").
@@ -128,8 +114,6 @@ protected:
     }
     Lines PageTickets() { return FilterPage_FileLines(LotteryDir + "Filters_Tickets.Txt"); }
     std::string Shown(size_t i) { return i < messages.Shown.size() ? messages.Shown[i].Text : std::string(); }
-
-    std::unique_ptr<vcl::TApplication> application;
 };
 
 TEST_F(FilterPageTest, TheShowEnablesThePositionBoxesOfTheFileAndTicksThePickCountAgain) {
