@@ -213,6 +213,23 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
             if (f & (uint32_t{1} << b)) factMasks_[static_cast<size_t>(b)] |= Sweep_Bit(x);
         digitMasks_[static_cast<size_t>(x % 10)] |= Sweep_Bit(x);
     }
+    // The gaps' accepted values 0 to 63 mirrored (bit 63 - g for the gap g), for gaps below the last number.
+    for (int k = 9; k <= 10; ++k) {
+        const uint64_t gaps = allowed_[static_cast<size_t>(k - 1)].Window(0);
+        uint64_t mirrored = 0;
+        for (int g = 0; g < 64; ++g) mirrored |= Sweep_When(((gaps >> g) & 1) != 0, Sweep_Bit(63 - g));
+        reversedGaps_[static_cast<size_t>(k - 9)] = mirrored;
+    }
+    // Per count of numbers 1 to MaxTicketNumbers, the sums 0 .. 64 * count - 1 whose average is accepted.
+    if (state.Enabled[11]) {
+        averageSums_.resize(MaxTicketNumbers + 1);
+        for (int count = 1; count <= MaxTicketNumbers; ++count) {
+            std::vector<int> sums;
+            for (int sum = 0; sum < 64 * count; ++sum)
+                if (allowed_[11].Contains(sum / count)) sums.push_back(sum);
+            averageSums_[static_cast<size_t>(count)] = Values(sums);
+        }
+    }
     digitSets_.resize(1024);
     for (size_t digits = 0; digits < 1024; ++digits)
         for (int d = 0; d < 10; ++d)
@@ -367,18 +384,24 @@ template <bool Popcnt>
         }
         return mask;
     case 9:
-    case 10:
+    case 10: {
         if (s.Count == 0) return Sweep_When(allowed.Contains(0), ~uint64_t{0});
-        for (uint64_t rest = lasts; rest; rest &= rest - 1) {
-            const int x = std::countr_zero(rest);
-            int64_t gap = std::llabs(int64_t{x} - s.Last);
-            if (s.Count > 1) gap = filter == 9 ? std::min(s.SmallestGap, gap) : std::max(s.LargestGap, gap);
-            mask |= Sweep_When(allowed.Contains(gap), Sweep_Bit(x));
-        }
-        return mask;
+        // The last gap |x - Last| judged alone: the accepted gaps from Last up, and mirrored from Last down.
+        const int last = s.Last;
+        const uint64_t lastGap = (allowed.Window(0) << last) |
+                                 ((reversedGaps_[static_cast<size_t>(filter - 9)] >> (63 - last)) & Sweep_UpTo(last));
+        if (s.Count == 1) return lastGap;
+        // With the prefix's gap G: the smallest is G for last gaps of G or more, the largest for gaps up to G.
+        const int64_t prefixGap = filter == 9 ? s.SmallestGap : s.LargestGap;
+        const uint64_t within = Sweep_UpTo(last + prefixGap - (filter == 9 ? 1 : 0)) &
+                                ~Sweep_UpTo(last - prefixGap - (filter == 9 ? 0 : 1));
+        return filter == 9 ? Sweep_When(allowed.Contains(prefixGap), ~within) | (lastGap & within)
+                           : Sweep_When(allowed.Contains(prefixGap), within) | (lastGap & ~within);
+    }
     case 11:
         return allowed.Window(s.Sum);
-    case 12:
+    case 12: // the sums whose average is accepted, for lists of Count numbers
+        if (count < static_cast<int>(averageSums_.size())) return averageSums_[static_cast<size_t>(count)].Window(s.Sum);
         for (uint64_t rest = lasts; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
             mask |= Sweep_When(allowed.Contains((s.Sum + x) / count), Sweep_Bit(x));

@@ -40,7 +40,7 @@ public:
             if (!sorted_.empty()) return SortedWindow(base);
             // The padding word in front stands for the values low_ - 64 .. low_ - 1.
             const int64_t at = base - low_ + 64;
-            if (at < 0 || at >= width_ + 64) return 0;
+            if (at < 0 || at >= width_ + 64 || bits_.empty()) return 0;
             const auto word = static_cast<size_t>(at >> 6);
             const int shift = static_cast<int>(at & 63);
             const uint64_t first = bits_[word] >> shift;
@@ -96,6 +96,8 @@ private:
     std::array<Values, SimpleFilterCount> allowed_;
     std::array<uint64_t, 6> factMasks_{}; // per fact bit of NumberFacts (Odd .. High), the numbers 0 to 63 having it
     std::array<uint64_t, 10> digitMasks_{};
+    std::array<uint64_t, 2> reversedGaps_{}; // filters 9 and 10: bit 63 - g for each accepted gap g below 64
+    std::vector<Values> averageSums_;         // filter 12: per count of numbers, the sums of an accepted average
     std::vector<uint64_t> digitSets_; // per set of digits (bit d for d), the numbers 0 to 63 of those units digits
     std::array<uint32_t, 64> facts_{};
     std::array<int, 64> pastHits_{}; // how often PastDrawNumbers holds each number

@@ -45,6 +45,7 @@ const std::vector<Sweep_Setting> kSweep_Settings = {
     {"every filter, more failures permitted than filters", kSweep_EveryFilter, "30"},
     {"single values and gaps in the lists", {{1, "3"}, {5, "40 44 49"}, {6, "1 3 5 7"}, {8, "7 9"}, {9, "1 4"},
                                              {10, "9 12 20"}, {11, "100 101 150-160"}, {12, "20 25"}}},
+    {"gaps of 0 and of the whole width, averages at the ends", {{9, "0 2 5"}, {10, "0 40-63"}, {12, "0 1 63"}}},
     {"values written twice and out of order",
      {{2, "3 3 1"}, {11, "150 5 120-130 150"}, {13, "1 0 30-40 0"}, {18, "25 20 3 22"}, {19, "5 4 4"}}},
     {"values spread too far for bits", {{11, "0 100-200 2000000000"}, {14, "0 60-120 1500000"}}},
