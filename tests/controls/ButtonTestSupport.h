@@ -26,6 +26,17 @@ inline const gdi::testing::Legend kFaceLegend{{gdi::clBtnHighlight, 'W'},
 class ButtonTest : public ChoiceTest {
 public:
     ButtonTest() { RegisterClasses<TLMDButton, TLMDTextButton>(); }
+
+    // Shows the form and returns its button of that name, with the focus on the form's check box "E" (away from the
+    // button) and the log empty.
+    template <class T> T* ShowButton(std::string_view Description, const std::string& Name) {
+        Show(Description);
+        T* button = Find<T>(Name);
+        Find<TLMDCheckBox>("E")->SetFocus();
+        app.pump();
+        Log().clear();
+        return button;
+    }
 };
 
 } // namespace choice_test
