@@ -482,7 +482,12 @@ protected:
     virtual void ButtonDown(bool IsDownButton);
     virtual void EditButtonClick(vcl::TObject* Sender);
     virtual void EditButtonDown(vcl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+    // A drag from the edit or its main button hands the mouse over to the open list (DropDownForDrag).
     virtual void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    // The open list a drag that began on the edit or its main button goes on in, and the screen area where the list
+    // takes the drag over; none (the default) while no such list is open.
+    virtual vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea);
     virtual void EditButtonMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
                                    int Y);
     // A descendant's constructor calls it to get its own kind of main button (the base constructor can only make the
@@ -1138,11 +1143,9 @@ protected:
     void Change() override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    // The open list box, taking a drag over on its client area.
+    vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea) override;
     void DefaultHandler(vcl::TMessage& Message) override;
-    // A drag from the edit or its main button (Sender) into the open list hands the mouse over to the list.
-    bool TraceMouseMoveForPopupListbox(vcl::TObject* Sender, int X, int Y);
     void ComboBox_DropDownMessage(vcl::TMessage& Message);
     void ComboBox_WMPaste(vcl::TMessage& Message);
     void ComboBox_WMSetCursor(vcl::TMessage& Message);

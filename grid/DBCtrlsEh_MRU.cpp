@@ -18,14 +18,7 @@
 using namespace vcl;
 
 TWinControl* TCustomDBEditEh::CreateMRUListControl() {
-    auto* list = new TMRUListboxEh(this);
-    list->SetVisible(false);
-    list->SetCtl3D(false);
-    list->SetParentCtl3D(false);
-    list->SetSorted(true);
-    list->SetParent(this);
-    list->OnMouseUp = TMouseEvent(this, &TCustomDBEditEh::MRUListControlMouseUp);
-    return list;
+    return TMRUListboxEh::CreateForEdit(this, TMouseEvent(this, &TCustomDBEditEh::MRUListControlMouseUp));
 }
 
 TWinControl* TCustomDBEditEh::GetMRUListControl() {

@@ -32,14 +32,7 @@ TMRUListEh* TDBGridInplaceEdit::MRUList() const {
 }
 
 TMRUListboxEh* TDBGridInplaceEdit::CreateMRUListControl() {
-    auto* list = new TMRUListboxEh(this);
-    list->SetVisible(false);
-    list->SetCtl3D(false);
-    list->SetParentCtl3D(false);
-    list->SetSorted(true);
-    list->SetParent(this);
-    list->OnMouseUp = TMouseEvent(this, &TDBGridInplaceEdit::InplaceMRU_ListMouseUp);
-    return list;
+    return TMRUListboxEh::CreateForEdit(this, TMouseEvent(this, &TDBGridInplaceEdit::InplaceMRU_ListMouseUp));
 }
 
 TMRUListboxEh* TDBGridInplaceEdit::MRUListControl() {

@@ -345,6 +345,15 @@ using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
 // from the last button in to the first, which stands next to the text, each button followed inwards by its line, all
 // Height high; the result is the strip's width.
 int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft);
+// Grows or shrinks an edit's button row to Count entries: a new entry is a control from CreateControl and a line
+// owned by and parented to Owner; a removed one is hidden and freed.
+void ResizeEditButtonControlList(TEditButtonControlList& List, size_t Count, vcl::TWinControl* Owner,
+                                 const std::function<TEditButtonControlEh*()>& CreateControl);
+// One entry of the row: the control shows Button (its style, glyph, glyph count and hint; none: the caller set
+// them), Width pixels wide while Visible, else 0; the line beside it is one pixel wide on a flat row where the button
+// shows, else hidden.
+void SetEditButtonControlLook(const TEditButtonControlLineRec& Rec, TEditButtonEh* Button, bool Visible, int Width,
+                              bool Flat);
 
 // ---- placing drop-downs --------------------------------------------------------------------------------------------
 

@@ -194,6 +194,17 @@ TMRUListboxEh::TMRUListboxEh(TComponent* AOwner) : TPopupListboxEh(AOwner) {
     scrollBar_->WindowProc = [this](TMessage& Message) { MRUListbox_ScrollBarWndProc(Message); };
 }
 
+TMRUListboxEh* TMRUListboxEh::CreateForEdit(TWinControl* Edit, const TMouseEvent& OnMouseUp) {
+    auto* list = new TMRUListboxEh(Edit);
+    list->SetVisible(false);
+    list->SetCtl3D(false);
+    list->SetParentCtl3D(false);
+    list->SetSorted(true);
+    list->SetParent(Edit);
+    list->OnMouseUp = OnMouseUp;
+    return list;
+}
+
 TMRUListboxEh::~TMRUListboxEh() {
     if (scrollBar_) scrollBar_->WindowProc = scrollBarWndProc_;
 }
