@@ -31,13 +31,7 @@ std::unique_ptr<TEditButtonsEh> TCustomDBEditEh::CreateEditButtons() {
 }
 
 TEditButtonControlEh* TCustomDBEditEh::CreateEditButtonControl() {
-    auto* control = new TEditButtonControlEh(this);
-    control->SetControlStyle(control->ControlStyle() + csReplicatable);
-    control->SetBounds(0, 0, 10, 17);
-    control->SetVisible(true);
-    control->SetTransparent(false);
-    control->SetParent(this);
-    return control;
+    return TEditButtonControlEh::CreateForEdit(this);
 }
 
 bool TCustomDBEditEh::ButtonEnabled() {
@@ -306,6 +300,17 @@ void TCustomDBEditEh::InternalSetControlText(const std::string& AText) {
         ~Done() { flag = false; }
     } done{settingControlText_};
     TCustomMaskEdit::SetText(AText);
+}
+
+void TCustomDBEditEh::CompleteTypedText(char32_t Typed, int OldCaret, const std::function<void()>& SearchAtEnd,
+                                        const std::function<bool(const std::string& Text)>& Locate) {
+    const std::string text = EditText();
+    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && Typed != 8) {
+        SearchAtEnd();
+    } else if (Locate(text)) {
+        SetSelStart(std::min(OldCaret, static_cast<int>(EditText().size())));
+        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
+    }
 }
 
 bool TCustomDBEditEh::HandDragToDropDown(TControl* Sender, int X, int Y, TWinControl* List,

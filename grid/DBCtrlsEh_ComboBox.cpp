@@ -392,13 +392,8 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
     if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
         !HandleAllocated() || ReadOnly())
         return;
-    const std::string text = EditText();
-    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && typed != 8) {
-        ProcessSearchStr("");
-    } else if (LocateStr(text, false)) {
-        SetSelStart(std::min(oldCaret, static_cast<int>(EditText().size())));
-        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
-    }
+    CompleteTypedText(typed, oldCaret, [this] { ProcessSearchStr(""); },
+                      [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

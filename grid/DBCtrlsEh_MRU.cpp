@@ -75,16 +75,7 @@ void TCustomDBEditEh::MRUListControlMouseUp(TObject*, TMouseButton Button, TShif
 void TCustomDBEditEh::MRUListCloseUp(TObject*, bool Accept) {
     if (!mruList_->DroppedDown) return;
     auto* list = dynamic_cast<TMRUListboxEh*>(mruListControl_);
-    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
-    const bool listHadFocus = list && list->HandleAllocated() && wm::GetFocus() == list->Handle();
-    if (list) {
-        if (list->HandleAllocated())
-            wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
-                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
-                                 wm::SWP_NOACTIVATE);
-        list->SetVisible(false);
-    }
-    if (listHadFocus && HandleAllocated()) wm::SetFocus(Handle());
+    HideMRUListEh(list, this);
     mruList_->DroppedDown = false;
     if (!Accept || !list || readOnly_ || !dataLink_->Edit()) return;
     const int index = list->ItemIndex();

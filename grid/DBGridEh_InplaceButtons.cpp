@@ -83,13 +83,7 @@ TEditButtonControlEh* TDBGridInplaceEdit::Button() const {
 }
 
 TEditButtonControlEh* TDBGridInplaceEdit::CreateEditButtonControl() {
-    auto* control = new TEditButtonControlEh(this);
-    control->SetControlStyle(control->ControlStyle() + csReplicatable);
-    control->SetBounds(0, 0, 10, 17);
-    control->SetVisible(true);
-    control->SetTransparent(false);
-    control->SetParent(this);
-    return control;
+    return TEditButtonControlEh::CreateForEdit(this);
 }
 
 gdi::TRect TDBGridInplaceEdit::Inplace_StripRect() const {

@@ -77,16 +77,7 @@ void TDBGridInplaceEdit::InplaceMRU_Update() {
 void TDBGridInplaceEdit::MRUListCloseUp(bool Accept) {
     if (!mruDroppedDown_) return;
     TMRUListboxEh* list = mruListControl_.get();
-    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
-    const bool listHadFocus = list && list->HandleAllocated() && wm::GetFocus() == list->Handle();
-    if (list) {
-        if (list->HandleAllocated())
-            wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
-                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
-                                 wm::SWP_NOACTIVATE);
-        list->SetVisible(false);
-    }
-    if (listHadFocus && HandleAllocated()) wm::SetFocus(Handle());
+    HideMRUListEh(list, this);
     mruDroppedDown_ = false;
     if (TMRUListEh* mru = MRUList()) mru->DroppedDown = false;
     TCustomDBGridEh* grid = DBGrid();

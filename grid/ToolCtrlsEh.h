@@ -281,6 +281,8 @@ class TEditButtonControlEh : public vcl::TSpeedButton {
 public:
     explicit TEditButtonControlEh(vcl::TComponent* AOwner);
     ~TEditButtonControlEh() override;
+    // A button control of an edit's row: owned by and parented to Edit, opaque, 10 x 17 until the edit lays it out.
+    static TEditButtonControlEh* CreateForEdit(vcl::TWinControl* Edit);
 
     // Drawn in the active look: the edit's border is active (focused or under the pointer), a grid cell's always.
     bool Active() const { return active_; }
@@ -604,6 +606,9 @@ class TCustomMaskEdit;
 // Mru.DroppedDown. An open list (DroppedDown) is only fitted to the texts and moved. CloseUp is called when the open
 // list has no text left or a waiting key cut the filling short (the list is built again for the text that key
 // makes). True while the list shows.
+// Hides an edit's open recent-text List without activating anything: a window holding the mouse capture is told to
+// let go, and the focus goes back to Edit when the list had it.
+void HideMRUListEh(vcl::TWinControl* List, vcl::TWinControl* Edit);
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, vcl::TCustomMaskEdit& Edit, bool DroppedDown,
                        const std::function<bool(const std::string& Item)>& Accept,
                        const std::function<void()>& CloseUp, const vcl::TNotifyEvent& OnGripResized);

@@ -348,6 +348,16 @@ int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, i
     return RightToLeft ? x - OuterEdge : OuterEdge - x;
 }
 
+TEditButtonControlEh* TEditButtonControlEh::CreateForEdit(TWinControl* Edit) {
+    auto* control = new TEditButtonControlEh(Edit);
+    control->SetControlStyle(control->ControlStyle() + csReplicatable);
+    control->SetBounds(0, 0, 10, 17);
+    control->SetVisible(true);
+    control->SetTransparent(false);
+    control->SetParent(Edit);
+    return control;
+}
+
 void ResizeEditButtonControlList(TEditButtonControlList& List, size_t Count, TWinControl* Owner,
                                  const std::function<TEditButtonControlEh*()>& CreateControl) {
     while (List.size() > Count) {

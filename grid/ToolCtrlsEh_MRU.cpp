@@ -324,6 +324,19 @@ bool MRUListMouseWheel(TMessage& Message, TWinControl* ListControl) {
     return OfferMouseWheelEh(Message, ListControl);
 }
 
+void HideMRUListEh(TWinControl* List, TWinControl* Edit) {
+    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
+    const bool listHadFocus = List && List->HandleAllocated() && wm::GetFocus() == List->Handle();
+    if (List) {
+        if (List->HandleAllocated())
+            wm::SetWindowPos(List->Handle(), nullptr, 0, 0, 0, 0,
+                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
+                                 wm::SWP_NOACTIVATE);
+        List->SetVisible(false);
+    }
+    if (listHadFocus && Edit->HandleAllocated()) wm::SetFocus(Edit->Handle());
+}
+
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, TCustomMaskEdit& Edit, bool DroppedDown,
                        const std::function<bool(const std::string& Item)>& Accept,
                        const std::function<void()>& CloseUp, const TNotifyEvent& OnGripResized) {
