@@ -22,8 +22,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace rtl {
 
 namespace {
@@ -97,16 +95,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
         const pid_t watcher = ::fork();
         if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
         const pid_t child = ::fork();
-        if (child == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                ::dup2(null, 0);
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            ::execve(argv[0], argv.data(), environ);
-            ::_exit(127);
-        }
+        if (child == 0) ExecQuietly(argv.data());
         int status = 0;
         pid_t r = -1;
         while (child > 0 && (r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {

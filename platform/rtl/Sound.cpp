@@ -106,16 +106,7 @@ bool CommandSoundServices::PlayWave(std::string_view riffImage, TSoundPlayMode m
         for (;;) {
             const pid_t child = ::fork();
             if (child < 0) break;
-            if (child == 0) {
-                const int null = ::open("/dev/null", O_RDWR);
-                if (null >= 0) {
-                    ::dup2(null, 0);
-                    ::dup2(null, 1);
-                    ::dup2(null, 2);
-                }
-                ::execv(argv[0], argv.data());
-                ::_exit(127);
-            }
+            if (child == 0) ExecQuietly(argv.data());
             int status = 0;
             pid_t r;
             while ((r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {

@@ -813,6 +813,51 @@ TEST_F(GridInputTest, ARightToLeftGridSizesAColumnAtItsShownBorder) {
     }
 }
 
+// Every press and release the grid takes reaches OnMouseDown and OnMouseUp once, at the client point, wherever the
+// base grid handles it too, in either reading direction.
+TEST_F(GridInputTest, EveryClickReachesTheMouseEventsOnceAtItsPoint) {
+    ShowDraws({dgMultiSelect});
+    std::vector<gdi::TPoint> pressed, released;
+    grid->OnMouseDown = [&](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+        pressed.push_back({x, y});
+    };
+    grid->OnMouseUp = [&](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+        released.push_back({x, y});
+    };
+    const int top = grid->TopDataOffset();
+    struct Case {
+        const char* what;
+        int col, row;
+        bool columnResize;
+    };
+    const Case cases[] = {
+        {"a record cell", 2, top + 1, true},      {"the indicator", 0, top + 2, true},
+        {"a title, columns movable", 2, 0, true}, {"the indicator's title", 0, 0, true},
+        {"a title, columns fixed", 3, 0, false},
+    };
+    for (const bool rightToLeft : {false, true}) {
+        grid->SetUseRightToLeftAlignment(rightToLeft);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (rightToLeft ? ", right to left" : ""));
+            grid->SetOptions(c.columnResize ? grid->Options() + dgColumnResize : grid->Options() - dgColumnResize);
+            app->pump();
+            pressed.clear();
+            released.clear();
+            const gdi::TRect r = grid->CellRect(c.col, c.row);
+            const int x = (r.Left + r.Right) / 2;
+            // Clear of the title's column-selection band.
+            const gdi::TPoint p{rightToLeft ? grid->ClientWidth() - 1 - x : x, r.Top + 4};
+            app->advance(1000);
+            input->click(grid->Handle(), p);
+            ASSERT_EQ(pressed.size(), 1u);
+            EXPECT_EQ(pressed[0].X, p.X);
+            EXPECT_EQ(pressed[0].Y, p.Y);
+            ASSERT_EQ(released.size(), 1u);
+            EXPECT_EQ(released[0].X, p.X);
+        }
+    }
+}
+
 TEST_F(GridInputTest, WithoutColumnResizingAClickOnATitleMakesItsColumnCurrent) {
     ShowDraws();
     grid->SetOptions(grid->Options() - dgColumnResize);

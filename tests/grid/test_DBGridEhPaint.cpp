@@ -77,8 +77,13 @@ protected:
     std::string Pixels(const TRect& R, const gdi::testing::Legend& Legend) {
         return gdi::testing::RenderGrid(Surface(), InSurface(R), Legend);
     }
+    // The grid's whole window, its borders and scroll bars with it (a right-to-left grid has its bar on the left).
     void SavePng(std::string_view Name) {
-        const TRect r = InSurface({0, 0, grid->Width(), grid->Height()});
+        wm::TRect window{}, grid_window{};
+        wm::GetWindowRect(form->Handle(), &window);
+        wm::GetWindowRect(grid->Handle(), &grid_window);
+        const TRect r = gdi::Bounds(grid_window.Left - window.Left, grid_window.Top - window.Top, grid->Width(),
+                                    grid->Height());
         gdi::Bitmap part(r.Width() * 2, r.Height() * 2, 32);
         for (int y = 0; y < part.Height(); ++y)
             for (int x = 0; x < part.Width(); ++x)
