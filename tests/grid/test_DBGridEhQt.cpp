@@ -1,7 +1,7 @@
 // The grid on a real draw table, shown through the Qt backend (offscreen) in the program's settings and fonts: the
 // display shows what the grid drew, saved as a PNG for a person to look at; the same reading right to left, clicked
-// where its cells show. Also a date cell's editor with its month
-// calendar dropped down, and the data-aware editors on a form with the calculator open.
+// where its cells show. Also a date cell's editor with its month calendar dropped down, and the data-aware editors on
+// a form with the calculator open.
 #include "grid/CalculatorEh.h"
 #include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEh.h"
