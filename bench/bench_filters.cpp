@@ -156,12 +156,22 @@ BENCHMARK(BM_FilterRunWhole_49_6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 
+double FilterBench_Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
 // The CPU time of the process so far, every thread's, user and system.
 double FilterBench_ProcessCpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return FilterBench_Seconds(usage.ru_utime) + FilterBench_Seconds(usage.ru_stime);
+}
+
+// The part of it spent in the system (reading and writing files, mostly).
+double FilterBench_ProcessSystemSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return FilterBench_Seconds(usage.ru_stime);
 }
 
 } // namespace
@@ -177,20 +187,23 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
     request.Threads = static_cast<int>(state.range(0));
     using Clock = std::chrono::steady_clock;
     constexpr int kPhases = static_cast<int>(FilterRunPhase::Done) + 1;
-    std::array<double, kPhases + 1> seconds{}, cpu{};
+    std::array<double, kPhases + 1> seconds{}, cpu{}, system{};
     Clock::time_point started;
-    double startedCpu = 0;
+    double startedCpu = 0, startedSystem = 0;
     int current = -1;
     const auto enter = [&](int phase) {
         const Clock::time_point now = Clock::now();
         const double nowCpu = FilterBench_ProcessCpuSeconds();
+        const double nowSystem = FilterBench_ProcessSystemSeconds();
         if (current >= 0) {
             seconds[static_cast<size_t>(current)] += std::chrono::duration<double>(now - started).count();
             cpu[static_cast<size_t>(current)] += nowCpu - startedCpu;
+            system[static_cast<size_t>(current)] += nowSystem - startedSystem;
         }
         current = phase;
         started = now;
         startedCpu = nowCpu;
+        startedSystem = nowSystem;
     };
     request.PhaseStarted = [&](FilterRunPhase p) { enter(static_cast<int>(p)); };
     FilterRunOutcome outcome;
@@ -219,6 +232,9 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
             state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
             state.counters[std::string("cpu_") + names[i]] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
         }
+    // Of the test's CPU time, the system's part: writing the kept tickets and reading the file.
+    state.counters["sys_test"] = benchmark::Counter(system[static_cast<size_t>(FilterRunPhase::Test)],
+                                                    benchmark::Counter::kAvgIterations);
     // The CPU time of every thread of the process over the run: what the machine's load does not change.
     state.counters["cpu_run"] = benchmark::Counter(runCpu, benchmark::Counter::kAvgIterations);
     state.counters["threads"] = FilterPassThreads(request.Threads);

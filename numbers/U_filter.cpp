@@ -82,6 +82,11 @@ using Filter_Int4 = int __attribute__((vector_size(16)));
 bool Filter_Allows(std::span<const int> allowed, int value) {
     const int* p = allowed.data();
     const size_t n = allowed.size();
+    // A range written as such ("70-230") holds the value at its offset from the first: found without a search.
+    if (n > 0) {
+        const int64_t at = int64_t{value} - p[0];
+        if (at >= 0 && at < static_cast<int64_t>(n) && p[at] == value) return true;
+    }
     size_t i = 0;
     const Filter_Int4 wanted = {value, value, value, value};
     Filter_Int4 equal = {0, 0, 0, 0};

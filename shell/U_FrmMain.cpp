@@ -692,3 +692,42 @@ void WriteUpdateFile() {
     rtl::TStringList lines{"10001"};
     lines.SaveToFile(AppDir + "update");
 }
+
+namespace {
+
+void EditMenuChild_ClickMain(vcl::TMenuItem* TfrmMain::*item) {
+    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
+}
+
+} // namespace
+
+void TEditMenuChild::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_METHODS(p, TEditMenuChild, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
+                SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
+                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click);
+}
+
+void TEditMenuChild::CopyC1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::Copy1);
+}
+void TEditMenuChild::CopySelectedS1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::CopySelected1);
+}
+void TEditMenuChild::SaveGridToHtmlH1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveTicketsToHTML1);
+}
+void TEditMenuChild::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveGridToHtmlH1);
+}
+void TEditMenuChild::SaveGridToTxtT1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveTicketsToTxt1);
+}
+void TEditMenuChild::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveSelectedGridToTxtT1);
+}
+void TEditMenuChild::SaveGridToExcelE1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveTicketsToExcelE1);
+}
+void TEditMenuChild::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveSelectedGridToExcelE1);
+}

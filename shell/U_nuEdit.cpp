@@ -235,7 +235,7 @@ void UpdateDrawsAndEnd() {
 TFrmEdit* FrmEdit = nullptr;
 std::function<void(TDBGridEh* Grid, int Column, const std::string& ColumnTitle)> ShowDrawsGraph;
 
-TFrmEdit::TFrmEdit(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+TFrmEdit::TFrmEdit(vcl::TComponent* AOwner) : TEditMenuChild(AOwner) {
     vcl::ReadComponentDescription(this, U_nuEdit_form, "U_nuEdit.form");
 }
 
@@ -251,9 +251,7 @@ void TFrmEdit::DescribeClass(vcl::TClassBuilder& p) {
                OpenDialog1);
     VCL_METHODS(p, TFrmEdit, FormShow, FormClose, SpeedButton1Click, Add1Click, SpeedButton3Click, InsertDrawn1Click,
                 SpeedButton2Click, SaveToTxt1Click, LoadFromText1Click, SpeedButton5Click, DBGridEhDblClick,
-                DBGridEhKeyDown, DBGridEhDrawColumnCell, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
-                SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
-                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click);
+                DBGridEhKeyDown, DBGridEhDrawColumnCell);
 }
 
 vcl::TForm* CreateDrawingsEditor(vcl::TComponent* Owner) {
@@ -345,37 +343,4 @@ void TFrmEdit::DBGridEhDrawColumnCell(vcl::TObject*, const gdi::TRect& Rect, int
                                       vcl::TGridDrawState State) {
     if (State.Contains(vcl::gdFocused)) DBGridEh->Canvas()->Brush()->SetColor(gdi::clGreen);
     DBGridEh->DefaultDrawColumnCell(Rect, DataCol, Column, State);
-}
-
-namespace {
-
-void Edit_ClickMainItem(vcl::TMenuItem* TfrmMain::*item) {
-    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
-}
-
-} // namespace
-
-void TFrmEdit::CopyC1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::Copy1);
-}
-void TFrmEdit::CopySelectedS1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::CopySelected1);
-}
-void TFrmEdit::SaveGridToHtmlH1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveTicketsToHTML1);
-}
-void TFrmEdit::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveGridToHtmlH1);
-}
-void TFrmEdit::SaveGridToTxtT1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveTicketsToTxt1);
-}
-void TFrmEdit::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveSelectedGridToTxtT1);
-}
-void TFrmEdit::SaveGridToExcelE1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveTicketsToExcelE1);
-}
-void TFrmEdit::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveSelectedGridToExcelE1);
 }

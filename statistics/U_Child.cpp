@@ -154,7 +154,7 @@ bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std:
 
 // ---- the window ----------------------------------------------------------------------------------------------------
 
-TfrmSta::TfrmSta(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+TfrmSta::TfrmSta(vcl::TComponent* AOwner) : TEditMenuChild(AOwner) {
     // The window exists from here on: the main window's range change rebuilds its page, also while the description's
     // first show builds the trend page.
     frmSta = this;
@@ -203,10 +203,7 @@ void TfrmSta::DescribeClass(vcl::TClassBuilder& p) {
                 anDBGridEhDrawColumnCell, uoDBGridEhDrawColumnCell, zoDBGridEhDrawColumnCell, pdDBGridEhDrawColumnCell,
                 chDBGridEhDrawColumnCell, pDBGridEhDrawColumnCell, divDBGridEhDrawColumnCell, mDBGridEhDrawColumnCell,
                 bsDBGridEhDblClick, ACDBGridEhDblClick, anDBGridEhDblClick, uoDBGridEhDblClick, zoDBGridEhDblClick,
-                pdDBGridEhDblClick, chDBGridEhDblClick, pDBGridEhDblClick, divDBGridEhDblClick, mDBGridEhDblClick,
-                CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click, SaveSelectedGridToHtmlH1Click,
-                SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click, SaveGridToExcelE1Click,
-                SaveSelectedGridToExcelE1Click);
+                pdDBGridEhDblClick, chDBGridEhDblClick, pDBGridEhDblClick, divDBGridEhDblClick, mDBGridEhDblClick);
 }
 
 void TfrmSta::FormShow(vcl::TObject*) {
@@ -639,41 +636,6 @@ void TfrmSta::divDBGridEhDblClick(vcl::TObject*) {
 }
 void TfrmSta::mDBGridEhDblClick(vcl::TObject*) {
     Sta_GraphColumn(MultiplePage, mDBGridEh);
-}
-
-// ---- the popup menu: the main window's Edit items act on the focused grid -------------------------------------------
-
-namespace {
-
-void Sta_ClickMainItem(vcl::TMenuItem* TfrmMain::*item) {
-    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
-}
-
-} // namespace
-
-void TfrmSta::CopyC1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::Copy1);
-}
-void TfrmSta::CopySelectedS1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::CopySelected1);
-}
-void TfrmSta::SaveGridToHtmlH1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveTicketsToHTML1);
-}
-void TfrmSta::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveGridToHtmlH1);
-}
-void TfrmSta::SaveGridToTxtT1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveTicketsToTxt1);
-}
-void TfrmSta::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveSelectedGridToTxtT1);
-}
-void TfrmSta::SaveGridToExcelE1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveTicketsToExcelE1);
-}
-void TfrmSta::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveSelectedGridToExcelE1);
 }
 
 // ---- the main window's hooks ---------------------------------------------------------------------------------------

@@ -12,13 +12,14 @@ them by it). The enumerators of an unnamed enum count as helpers of their own.
 Besides the bare names, it lists every file-local name that two sources of one folder both define (the collision a
 unity batch of that folder would meet, whatever the names look like).
 
-    tools/filelocal_names.py [--root DIR] [--list] [--fail-in FOLDER ...] [FOLDER ...]
+    tools/filelocal_names.py [--root DIR] [--list] [--fail-in FOLDER ...] [--spare PATH ...] [FOLDER ...]
     tools/filelocal_names.py --self-test
 
 Without --list it prints a count per folder; with it, each bare helper as `file:line: name`, then the shared names.
-Every --fail-in folder (and its subfolders) must have no bare helper and no shared name, or the script exits with 1;
-the other folders are only reported. The scan reads the source text itself (no compiler): comments, literals and
-preprocessor lines are dropped, and the declarations at namespace scope are read one statement at a time.
+Every --fail-in folder (and its subfolders) must have no bare helper and no shared name, or the script exits with 1; the
+other folders, and the --spare files of those, are only reported. The scan reads the source text itself (no compiler):
+comments, literals and preprocessor lines are dropped, and the declarations at namespace scope are read one statement at
+a time.
 """
 
 import argparse
@@ -45,6 +46,14 @@ TOKEN = re.compile(r"""
   | (?P<space>\s+)
   | (?P<other>.)
 """, re.VERBOSE | re.DOTALL)
+
+
+def digit_separator(text, i):
+    """Whether the quote at i separates digits (1'000) rather than opening a character literal (U'x')."""
+    start = i
+    while start > 0 and (text[start - 1].isalnum() or text[start - 1] == "_"):
+        start -= 1
+    return start < i and text[start].isdigit()
 
 
 def strip_text(text):
@@ -81,7 +90,7 @@ def strip_text(text):
             out.append('""' + "\n" * text.count("\n", i, end))
             i = end
             continue
-        if c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
+        if c in "\"'" and not (c == "'" and digit_separator(text, i)):
             j = i + 1
             while j < n and text[j] != c and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
@@ -176,6 +185,31 @@ def drop_noise(statement):
         result.append(statement[i])
         i += 1
     return result
+
+
+def declarators(statement):
+    """The statement split at the commas between its declarators (not those of template arguments or initialisers)."""
+    chunks = [[]]
+    depth = angle = 0
+    initialiser = False
+    for token in statement:
+        value = token[0]
+        if value in ("(", "["):
+            depth += 1
+        elif value in (")", "]"):
+            depth -= 1
+        elif value == "=" and depth == 0 and angle == 0:
+            initialiser = True
+        elif value == "<" and depth == 0 and not initialiser:
+            angle += 1
+        elif value == ">" and depth == 0 and angle > 0 and not initialiser:
+            angle -= 1
+        elif value == "," and depth == 0 and angle == 0:
+            chunks.append([])
+            initialiser = False
+            continue
+        chunks[-1].append(token)
+    return chunks
 
 
 def top_level_const(words):
@@ -312,9 +346,14 @@ class Scanner:
                     self.note(found, "function")
             return True
         if anonymous or static or constant:
-            found = first_name_before(statement, ("=", "[", ";"))
+            chunks = declarators(statement)
+            found = first_name_before(chunks[0], ("=", "[", ";"))
             if found:
                 self.note(found, "variable")
+            for chunk in chunks[1:]:  # `int a = 1, b = 2;`
+                names = [token for token in chunk if re.match(r"[A-Za-z_]", token[0]) and token[0] not in KEYWORDS]
+                if names:
+                    self.note(names[0], "variable")
         return True
 
     def enumerators(self, body):
@@ -380,10 +419,14 @@ SELF_TEST_CASES = [
     ("namespace { const std::vector<int> kOrder{3, 1, 2}; const auto Less = [](int a, int b) { return a < b; }; }",
      ["kOrder", "Less"]),
     ("namespace { std::map<int, std::function<void(int)>> Handlers; }", ["Handlers"]),
+    ("constexpr unsigned Grey = 1, Popup = Grey << 4, *Last = nullptr; static int Low = f(1, 2), High;",
+     ["Grey", "Popup", "Last", "Low", "High"]),
     ("namespace { void Fill(std::vector<int>& v) { v = {1, 2}; } int Last() { return 0; } }", ["Fill", "Last"]),
     # Comments, literals and macros hide nothing and add nothing.
     ("// namespace { int Fake(); }\n#define X { \\\n }\nnamespace { const char* kText = \"} {\"; int Real(); }",
      ["kText", "Real"]),
+    ("namespace { bool Blank(char32_t c) { return c == U' ' || c == U'}'; } }\nint Public() { return 1'000; }",
+     ["Blank"]),
     ("TEST(Grid, Paints) { int x = 0; }\nBENCHMARK(BM_Paint);\nstatic void BM_Paint(int) {}", ["BM_Paint"]),
     ("namespace outer { namespace { int Inner(); } int Public(); }", ["Inner"]),
 ]
@@ -413,6 +456,8 @@ def main():
     parser.add_argument("--list", action="store_true", help="list every bare helper and shared name")
     parser.add_argument("--fail-in", action="append", default=[], metavar="FOLDER",
                         help="a folder that must have no bare helper (may be given more than once)")
+    parser.add_argument("--spare", action="append", default=[], metavar="PATH",
+                        help="a file, or the start of files' paths, that a --fail-in folder leaves out for now")
     parser.add_argument("--self-test", action="store_true", help="try the scan on sources of known helpers")
     parser.add_argument("folders", nargs="*", help="folders or files to scan (default: the whole tree)")
     args = parser.parse_args()
@@ -451,7 +496,8 @@ def main():
     print(f"{'all':<24}{total[0]:>8}{total[1]:>8}   shared names: {len(shared)}")
 
     def checked(path):
-        return any(path == f or path.startswith(f.rstrip("/") + "/") for f in args.fail_in)
+        return (any(path == f or path.startswith(f.rstrip("/") + "/") for f in args.fail_in)
+                and not any(path.startswith(spared) for spared in args.spare))
 
     failures = [f"{path}:{line}: {name} does not start with its file's concern" for path, line, name, _ in bare
                 if checked(path)]

@@ -80,3 +80,14 @@ inline void ProgramXvfb_Start(std::function<void()> running) {
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
 }
+
+// The program started with a test's way through it that begins once the main window shows and has had Settle ms to
+// paint, and ends the program afterwards (ProgramXvfb_ThenClose).
+inline void ProgramXvfb_RunShown(int settle, const std::function<void(wm::HWND main)>& way) {
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(backend::qttest::WaitShown(main));
+        backend::qttest::RunFor(settle);
+        way(main);
+    }));
+}

@@ -55,6 +55,25 @@ TPoint ScreenPoint(wm::HWND window, TPoint client) {
     return client;
 }
 
+// A click on a menu of the main window's bar at At (screen points). Once its drop-down is up and shows (the server may
+// take its time: a loaded machine, a sanitizer build), Look runs and a click Beside puts the menu away. Whether the
+// drop-down showed.
+bool DropMenu(TPoint at, TPoint beside, const std::function<void()>& look) {
+    bool shown = false;
+    qt::When([] { return !ctltest::DropDownWindows().empty(); },
+             [&] {
+                 const wm::HWND down = ctltest::DropDownWindows()[0];
+                 for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                 shown = qt::IsShown(down);
+                 look();
+                 qt::Click(beside);
+             });
+    ctltest::MenuGuard guard;
+    qt::Click(at);
+    qt::RunFor(300);
+    return shown;
+}
+
 class ProgramOnTheDesktop : public ProgramXvfb_Fixture {
 protected:
     // The display's pixel at a point of the layer's screen inside the main window's client area (the desktop shows
@@ -178,21 +197,10 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {workspace.Right - 20, workspace.Bottom - 20});
         frmMain->Copy1->SetEnabled(true);
         for (vcl::TMenuItem* menu : {frmMain->EditE1, frmMain->Winnings1, frmMain->Helph1}) {
-            bool shown = false;
-            qt::When([] { return !ctltest::DropDownWindows().empty(); },
-                     [&] {
-                         const wm::HWND down = ctltest::DropDownWindows()[0];
-                         // The server may take its time (a loaded machine, a sanitizer build).
-                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
-                         shown = qt::IsShown(down);
-                         qt::RunFor(100);
-                         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
-                                                   "program_menu_" + menu->Name());
-                         qt::Click(beside);
-                     });
-            ctltest::MenuGuard guard;
-            qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, menu));
-            qt::RunFor(300);
+            const bool shown = DropMenu(ctltest::BarItemPoint(frmMain->MainMenu1, menu), beside, [&] {
+                qt::RunFor(100);
+                gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_menu_" + menu->Name());
+            });
             EXPECT_TRUE(shown) << menu->Name();
             EXPECT_TRUE(ctltest::DropDownWindows().empty()) << menu->Name();
         }
@@ -294,10 +302,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
         };
         return editor;
     };
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(500);
+    ProgramXvfb_RunShown(500, [&](wm::HWND main) {
         ASSERT_TRUE(DrawEditOpen) << "the drawings editor, the child window, is open";
         const qt::Geometry before = qt::DesktopGeometry(main);
         const gdi::Bitmap first = qt::GrabWindow(main);
@@ -372,16 +377,13 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
             return r.Left == before.Frame.Left + 30 && r.Top == before.Frame.Top + 20;
         }));
         frmMain->Close();
-    }));
+    });
 }
 
 // A hot tool button stays hot only while the pointer is over it: another program's window coming over it, or the
 // pointer leaving the program's windows, cools it; the pointer coming back over it makes it hot again.
 TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePointerLeaves) {
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
         vcl::TToolButton* button = frmMain->ToolButton8;
         // The real pointer over the button (the layer's point taken to the desktop's place of the window).
         const TPoint over = ScreenPointOf(button, {30, 10});
@@ -397,17 +399,14 @@ TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePoi
         wm::SetCursorPos(1000, 750);
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
         frmMain->Close();
-    }));
+    });
 }
 
 // The main window sized by the desktop: the new room is never a black band, neither before the program has painted
 // it nor after; too narrow for its menu bar, the bar wraps onto further rows, each of its menus still opens, and the
 // client area is that much lower.
 TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWrapsItsMenuBar) {
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
         const qt::Geometry before = qt::DesktopGeometry(main);
         const int width = before.Client.Width(), height = before.Client.Height();
 
@@ -456,24 +455,14 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
             EXPECT_GE(at.Y, window.Top + bar.Top) << menu->Name();
             EXPECT_LT(at.Y, window.Top + bar.Bottom) << menu->Name();
             EXPECT_LT(at.X, window.Left + bar.Right) << menu->Name();
-            bool shown = false;
-            qt::When([] { return !ctltest::DropDownWindows().empty(); },
-                     [&] {
-                         const wm::HWND down = ctltest::DropDownWindows()[0];
-                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
-                         shown = qt::IsShown(down);
-                         if (menu == frmMain->Helph1)
-                             gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
-                                                       "program_narrow_menu_bar_help");
-                         qt::Click(beside);
-                     });
-            ctltest::MenuGuard guard;
-            qt::Click(at);
-            qt::RunFor(300);
+            const bool shown = DropMenu(at, beside, [&] {
+                if (menu == frmMain->Helph1)
+                    gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_narrow_menu_bar_help");
+            });
             EXPECT_TRUE(shown) << menu->Name();
         }
         frmMain->Close();
-    }));
+    });
 }
 
 // A user's way through the windows of the drawings: the game chosen in the selection dialog with "Goto Drawings",
@@ -485,9 +474,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
     ASSERT_FALSE(soffice.empty()) << "soffice (libreoffice-calc-nogui) reads the saved spreadsheet";
     InstallGraphWindow();
     const std::string pdf = install / "graph.pdf";
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
         ASSERT_TRUE(DrawEditOpen) << "the start-up opens the drawings editor";
         ASSERT_NE(frmChart, nullptr);
         EXPECT_FALSE(frmChart->Visible()) << "the graph window waits hidden for the first graph";
@@ -572,7 +559,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), draws + 1) << "the titles and every draw";
         EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
         frmMain->Close();
-    }));
+    });
 }
 
 // Clicks and keys as the X server gets a person's (xdotool, through XTEST).
@@ -596,9 +583,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
     wm::SetCursorPos(1020, 760);
     bool newShown = false, newClosed = false;
     std::string typed;
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
         qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
                  [&] {
                      qt::RunFor(200);
@@ -629,7 +614,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
         EXPECT_TRUE(Xdotool(ClickArgs(frmMain->ToolButton14)));
         EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return newClosed && !FrmSelect->Visible(); }));
         EXPECT_FALSE(qt::AnswerPending());
-    }));
+    });
     EXPECT_TRUE(newShown);
     EXPECT_TRUE(newClosed) << "Close(&N) closed New Lottery";
     EXPECT_EQ(typed, "Jackpot") << "the click put the focus into the name edit";
@@ -638,9 +623,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
 // In the drawings editor a click on the bottom band of a title selects its column: the title turns dark with white
 // text, the column's cells take the selection's colour, and the other titles stay grey.
 TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsTheColumnAndDarkensItsTitle) {
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
         ASSERT_TRUE(DrawEditOpen);
         TDBGridEh* grid = FrmEdit->DBGridEh;
         const int pk3 = grid->DataToRawColumn(3);
@@ -657,17 +640,14 @@ TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsT
         EXPECT_EQ(titleShown(title), gdi::RGB(64, 64, 64));
         EXPECT_EQ(titleShown(other), gdi::ColorToRGB(gdi::clBtnFace));
         frmMain->Close();
-    }));
+    });
 }
 
 // On an 800 x 600 screen the main window starts at the top-left corner and fits on the screen with the desktop's
 // frame around it: the frame's buttons and the status bar's size grip show.
 using SmallScreen = ProgramOnTheDesktop;
 TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
-    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
         EXPECT_EQ(gdi::GetSystemMetrics(gdi::SM_CXSCREEN), 800) << "the test runs on an 800 x 600 screen";
         const qt::Geometry g = qt::DesktopGeometry(main);
         EXPECT_GE(g.Frame.Left, 0);
@@ -684,7 +664,7 @@ TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
         EXPECT_LE(g.Client.Left + status.Right, 800);
         EXPECT_LE(g.Client.Top + status.Bottom, 600);
         frmMain->Close();
-    }));
+    });
 }
 
 } // namespace

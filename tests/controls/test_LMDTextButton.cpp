@@ -59,21 +59,6 @@ class TextButtonTest : public ButtonTest {
 public:
     TLMDTextButton* t = nullptr;
     void ShowTextButtons() { t = ShowButton<TLMDTextButton>(kTextButtons, "T"); }
-    // The box of the pixels of one colour inside the face.
-    gdi::TRect BoxOf(TWinControl* Control, gdi::TColor Color) {
-        gdi::TRect box{0, 0, 0, 0};
-        bool any = false;
-        const gdi::TRect r = InSurface(Control);
-        for (int y = 2; y < r.Height() - 2; ++y)
-            for (int x = 2; x < r.Width() - 2; ++x)
-                if (PixelAt(Control, {x, y}) == gdi::ColorToRGB(Color)) {
-                    if (!any) box = {x, y, x + 1, y + 1};
-                    box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                           std::max(box.Bottom, y + 1)};
-                    any = true;
-                }
-        return box;
-    }
 };
 
 TEST_F(TextButtonTest, TheCaptionIsParsedAfterLoadingAndAgainWhenItChanges) {
@@ -218,8 +203,9 @@ TEST_F(TextButtonTest, AnEnhancedExtrusionBlendsBetweenTheResolvedSystemColours)
             const gdi::COLORREF c = bmp.Handle()->GetPixel(x, y);
             black += c == gdi::ColorToRGB(gdi::clBlack);
             blend += c == gdi::RGB(191, 191, 191);
-            if (c != gdi::ColorToRGB(gdi::clBlack) && c != gdi::RGB(191, 191, 191))
+            if (c != gdi::ColorToRGB(gdi::clBlack) && c != gdi::RGB(191, 191, 191)) {
                 ASSERT_EQ(c, gdi::ColorToRGB(gdi::clWhite)) << x << "," << y;
+            }
         }
     EXPECT_GT(black, 0) << "the face";
     EXPECT_GT(blend, 0) << "the extruded copy";

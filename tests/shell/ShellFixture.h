@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ protected:
     void LoadGameOfDraws(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus);
     // Every row of a table of "lottery data" as text, one line per row, fields joined by "|".
     std::vector<std::string> Rows(const std::string& table);
+    // Keys pressed together as the desktop delivers them (released in the opposite order), taken by the
+    // application's loop: the forms' shortcuts first.
+    static void Chord(std::initializer_list<wm::BYTE> keys);
 
     // The window layer first: the main window is a form.
     wm::testing::HeadlessApp app;

@@ -454,12 +454,6 @@ TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
     GridCopy = [&](vcl::TWinControl* grid) { Log().push_back("copy " + grid->Name()); };
     main->SetFocus();
     app.pump();
-    // Keys as the desktop delivers them, taken by the application's loop (the forms' shortcuts first).
-    auto chord = [](std::initializer_list<wm::BYTE> keys) {
-        for (wm::BYTE k : keys) wm::KeyInput(k, true);
-        for (auto it = keys.end(); it != keys.begin();) wm::KeyInput(*--it, false);
-        vcl::Application->ProcessMessages();
-    };
     struct Case {
         const char* what;
         std::initializer_list<wm::BYTE> keys;
@@ -479,19 +473,19 @@ TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
         {"Ctrl+Alt+C", {wm::VK_CONTROL, wm::VK_MENU, 'C'}, {}},
     };
     for (const Case& c : cases) {
-        chord(c.keys);
+        Chord(c.keys);
         EXPECT_EQ(TakeLog(), c.log) << c.what;
     }
     // Ctrl+G is "Show Graph..." (before "Smart..."), F1 the hidden "Help".
-    chord({wm::VK_CONTROL, 'G'});
-    chord({wm::VK_F1});
+    Chord({wm::VK_CONTROL, 'G'});
+    Chord({wm::VK_F1});
     EXPECT_EQ(graphs, std::vector<int>{768 / 2});
     EXPECT_EQ(desktop.Opened, std::vector<std::string>{install / "help.chm"});
 
     // With no child window the Edit items are off: Ctrl+Alt+C copies nothing even with a grid hooked.
     main->CloseAllWindows1Click();
     TakeLog();
-    chord({wm::VK_CONTROL, wm::VK_MENU, 'C'});
+    Chord({wm::VK_CONTROL, wm::VK_MENU, 'C'});
     EXPECT_FALSE(main->CopySelected1->Enabled());
     EXPECT_EQ(TakeLog(), Lines{});
 }

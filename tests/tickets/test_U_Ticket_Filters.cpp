@@ -466,13 +466,8 @@ TEST_F(FilterPageTest, GenerateThenCtrlFMovesTheTicketsToTheFiltersPageAndF8Open
 
     main->SetFocus();
     app.pump();
-    auto chord = [](std::initializer_list<wm::BYTE> keys) {
-        for (wm::BYTE k : keys) wm::KeyInput(k, true);
-        for (auto it = keys.end(); it != keys.begin();) wm::KeyInput(*--it, false);
-        vcl::Application->ProcessMessages();
-    };
     // The Filters page never had tickets: its table is closed, and the move asks nothing.
-    chord({wm::VK_CONTROL, 'F'});
+    Chord({wm::VK_CONTROL, 'F'});
     app.pump();
     EXPECT_TRUE(messages.Shown.empty());
     EXPECT_EQ(w->ActivePageIndex(), TicketFiltersPage);
@@ -487,7 +482,7 @@ TEST_F(FilterPageTest, GenerateThenCtrlFMovesTheTicketsToTheFiltersPageAndF8Open
     app.pump();
     main->SetFocus();
     messages.Answer(rtl::MessageAnswer::No);
-    chord({wm::VK_CONTROL, 'F'});
+    Chord({wm::VK_CONTROL, 'F'});
     app.pump();
     EXPECT_EQ(Shown(0), "Replace original tickets? ");
     EXPECT_EQ(w->ActivePageIndex(), TicketGeneratePage);
@@ -497,7 +492,7 @@ TEST_F(FilterPageTest, GenerateThenCtrlFMovesTheTicketsToTheFiltersPageAndF8Open
     app.pump();
     ASSERT_FALSE(TicketsOpen);
     main->SetFocus();
-    chord({wm::VK_F8});
+    Chord({wm::VK_F8});
     app.pump();
     ASSERT_TRUE(frmTicket);
     EXPECT_EQ(frmTicket->ActivePageIndex(), TicketFiltersPage);
