@@ -7,6 +7,8 @@
 // the gaps, the average) are judged ticket by ticket over the series' bits, from the shared part.
 #include "filters/LastNumberSweep.h"
 
+#include "tickets/TicketFiles.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -69,6 +71,19 @@ public:
     [[gnu::always_inline]] uint64_t Judge(const RuleTailCounts& tail) const {
         if (planeCount_ == 0) return Sweep_When(tail.Holds(all_), lasts_);
         uint64_t kept = 0;
+        if (planeCount_ <= 3) {
+            // Few counts to tell apart: the tickets of each accepted count, as the planes spell it.
+            for (int some = 0; some < (1 << planeCount_); ++some) {
+                if (!tail.Holds(all_ + some)) continue;
+                uint64_t equal = lasts_;
+                for (int b = 0; b < planeCount_; ++b) {
+                    const uint64_t plane = planes_[static_cast<size_t>(b)];
+                    equal &= ((some >> b) & 1) ? plane : ~plane;
+                }
+                kept |= equal;
+            }
+            return kept;
+        }
         for (uint64_t rest = lasts_; rest; rest &= rest - 1) {
             const int x = std::countr_zero(rest);
             int some = 0;
@@ -241,8 +256,13 @@ LastNumberSweep::LastNumberSweep(const FilterTestState& state) {
     const PairedRules& groups = state.Set.NumberGroupRules;
     if (const NumberList* tail = Sweep_PairedTail(groups)) {
         groupTail_ = RuleTailCounts(tail, static_cast<int>(groups.size()) - 1);
-        for (size_t i = 0; i + 1 < groups.size(); ++i)
-            groups_.push_back({Values(Sweep_PairedSide(groups[i], 0)), Layers(Sweep_PairedSide(groups[i], 1))});
+        for (size_t i = 0; i + 1 < groups.size(); ++i) {
+            GroupLine line{Values(Sweep_PairedSide(groups[i], 0)), Layers(Sweep_PairedSide(groups[i], 1))};
+            line.Plain = line.Group.Masks.size() <= 1;
+            line.Layer = line.Group.Masks.empty() ? 0 : line.Group.Masks[0];
+            for (int h = 0; h < 64; ++h) line.SmallCounts |= Sweep_When(line.Counts.Contains(h), Sweep_Bit(h));
+            groups_.push_back(std::move(line));
+        }
     }
     const ListRules& musts = state.Set.MustContainRules;
     if (!musts.empty()) {
@@ -439,6 +459,15 @@ template <bool Popcnt>
     if (filter == 20) {
         // A present number of the group adds how often the group holds it; one already in the prefix adds nothing.
         for (const GroupLine& line : groups_) {
+            if (line.Plain) {
+                // Each number of the group written once (or none): x adds a hit when it is new and in the group.
+                const int hits = Sweep_Count<Popcnt>(s.Members & line.Layer);
+                const uint64_t fresh = line.Layer & ~s.Members & lasts;
+                const bool stays = hits < 64 ? ((line.SmallCounts >> hits) & 1) != 0 : line.Counts.Contains(hits);
+                const bool grows = hits < 63 ? ((line.SmallCounts >> (hits + 1)) & 1) != 0 : line.Counts.Contains(hits + 1);
+                holding.Add(Sweep_When(stays, lasts & ~fresh) | Sweep_When(grows, fresh));
+                continue;
+            }
             const int64_t hits = Sweep_HitsOf<Popcnt>(line.Group, s.Members);
             holding.Add(Sweep_ByMultiplicity(line.Counts, hits, line.Group, lasts & ~s.Members) |
                         Sweep_When(line.Counts.Contains(hits), lasts & s.Members));

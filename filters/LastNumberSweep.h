@@ -70,6 +70,9 @@ private:
     struct GroupLine {
         Values Counts;
         Layers Group;
+        bool Plain = false;       // no ball number written twice in the group: its numbers are Layer
+        uint64_t Layer = 0;
+        uint64_t SmallCounts = 0; // bit h for an accepted count h below 64
     };
     struct MustLine {
         uint64_t Needed = 0;

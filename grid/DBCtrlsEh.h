@@ -482,7 +482,12 @@ protected:
     virtual void ButtonDown(bool IsDownButton);
     virtual void EditButtonClick(vcl::TObject* Sender);
     virtual void EditButtonDown(vcl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+    // A drag from the edit or its main button hands the mouse over to the open list (DropDownForDrag).
     virtual void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    // The open list a drag that began on the edit or its main button goes on in, and the screen area where the list
+    // takes the drag over; none (the default) while no such list is open.
+    virtual vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea);
     virtual void EditButtonMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
                                    int Y);
     // A descendant's constructor calls it to get its own kind of main button (the base constructor can only make the
@@ -534,6 +539,11 @@ protected:
     // press at that point, so it tracks the mouse from there and the release chooses the row under it. True when the
     // drag was handed over.
     bool HandDragToDropDown(vcl::TControl* Sender, int X, int Y, vcl::TWinControl* List, const gdi::TRect& ScreenArea);
+    // After a character Typed reached the text of an edit that completes from a list: a text typed at its end is
+    // completed (SearchAtEnd); after any other change the list moves to the whole text (Locate) and, when found,
+    // the text from the caret as it was (OldCaret) to the end is selected.
+    void CompleteTypedText(char32_t Typed, int OldCaret, const std::function<void()>& SearchAtEnd,
+                           const std::function<bool(const std::string& Text)>& Locate);
     // For an edit whose text is chosen from a list and never typed: mouse-button messages are kept from the text
     // window (no caret placing or selecting by mouse), and a right-button release becomes WM_CONTEXTMENU at its
     // screen point so the popup menu still comes. True when Message was such a message (it is then done with).
@@ -1138,11 +1148,9 @@ protected:
     void Change() override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    // The open list box, taking a drag over on its client area.
+    vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea) override;
     void DefaultHandler(vcl::TMessage& Message) override;
-    // A drag from the edit or its main button (Sender) into the open list hands the mouse over to the list.
-    bool TraceMouseMoveForPopupListbox(vcl::TObject* Sender, int X, int Y);
     void ComboBox_DropDownMessage(vcl::TMessage& Message);
     void ComboBox_WMPaste(vcl::TMessage& Message);
     void ComboBox_WMSetCursor(vcl::TMessage& Message);

@@ -66,6 +66,9 @@ class TMRUListboxEh : public TPopupListboxEh {
 public:
     explicit TMRUListboxEh(vcl::TComponent* AOwner);
     ~TMRUListboxEh() override;
+    // The list an edit drops its recent texts down in: owned by and parented to Edit, hidden, flat, sorted, and
+    // OnMouseUp (a release on it chooses) set.
+    static TMRUListboxEh* CreateForEdit(vcl::TWinControl* Edit, const vcl::TMouseEvent& OnMouseUp);
     // Range, position and page of the bar from the items and the top row; hides it when everything fits.
     void UpdateScrollBar();
     // The bar to the list's right edge, over the whole client height.

@@ -137,14 +137,9 @@ void TCustomDBLookupComboboxEh::UpdateDataFields() {
     db::TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
     if (dataSet && dataSet->Active() && !dataFieldName_.empty()) {
         LookupCombo_CheckNotCircular();
-        dataFields_ = GetFieldsProperty(dataSet, this, dataFieldName_);
-        if (dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup)
-            keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
-        else
-            keyDataFields_ = dataFields_;
-        keyDataFieldNames_ = JoinFieldNamesEh(keyDataFields_);
+        ResolveLookupDataFieldsEh(dataSet, this, dataFieldName_, dataFields_, keyDataFields_, keyDataFieldNames_);
     }
-    LookupCombo_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
+    LookupCombo_SetLookupMode(IsLookupDataFieldEh(dataFields_));
     DataLink()->SetFieldName(keyDataFieldNames_.empty() ? dataFieldName_ : keyDataFieldNames_);
     LookupCombo_UpdateKeyTextIndepended();
     UpdateControlReadOnly();
@@ -837,13 +832,8 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
     if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
         wm::GetKeyState(wm::VK_MENU) < 0 || !HandleAllocated())
         return;
-    const std::string text = EditText();
-    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && typed != 8) {
-        ProcessSearchStr("");
-    } else if (LocateStr(text, false)) {
-        SetSelStart(std::min(oldCaret, static_cast<int>(EditText().size())));
-        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
-    }
+    CompleteTypedText(typed, oldCaret, [this] { ProcessSearchStr(""); },
+                      [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -882,22 +872,12 @@ bool TCustomDBLookupComboboxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint Mo
     return TCustomDBEditEh::DoMouseWheelUp(Shift, MousePos);
 }
 
-void TCustomDBLookupComboboxEh::MouseMove(TShiftState Shift, int X, int Y) {
-    if (LookupCombo_TraceMouseMove(this, X, Y)) return;
-    TCustomDBEditEh::MouseMove(Shift, X, Y);
-}
-
-void TCustomDBLookupComboboxEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-    TCustomDBEditEh::EditButtonMouseMove(Sender, Shift, X, Y);
-    if (!EditButtonControls().empty() && Sender == EditButtonControls()[0].EditButtonControl)
-        LookupCombo_TraceMouseMove(Sender, X, Y);
-}
-
 // Press on the button (or the text of a list-only combo), drag into the list, release on a row: the list takes the
 // drag over as soon as the pointer is on its rows.
-bool TCustomDBLookupComboboxEh::LookupCombo_TraceMouseMove(TObject* Sender, int X, int Y) {
-    if (!listVisible_ || !dataList_ || !dataList_->HandleAllocated()) return false;
-    return HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, dataList_, dataList_->DataScreenRect());
+TWinControl* TCustomDBLookupComboboxEh::DropDownForDrag(gdi::TRect& ScreenArea) {
+    if (!listVisible_ || !dataList_ || !dataList_->HandleAllocated()) return nullptr;
+    ScreenArea = dataList_->DataScreenRect();
+    return dataList_;
 }
 
 // A list-only combo box shows texts of the list, never typed ones: the mouse does not place the caret, and the arrow

@@ -165,15 +165,10 @@ void TDBLookupGridEh::UpdateDataFields() {
     keyDataFieldNames_.clear();
     if (dataLink_->Active() && !dataFieldName_.empty()) {
         LookupGrid_CheckNotCircular();
-        db::TDataSet* dataSet = dataLink_->DataSet();
-        dataFields_ = GetFieldsProperty(dataSet, this, dataFieldName_);
-        if (dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup)
-            keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
-        else
-            keyDataFields_ = dataFields_;
-        keyDataFieldNames_ = JoinFieldNamesEh(keyDataFields_);
+        ResolveLookupDataFieldsEh(dataLink_->DataSet(), this, dataFieldName_, dataFields_, keyDataFields_,
+                                  keyDataFieldNames_);
     }
-    LookupGrid_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
+    LookupGrid_SetLookupMode(IsLookupDataFieldEh(dataFields_));
     DataLinkRecordChanged(nullptr);
 }
 
@@ -233,6 +228,14 @@ void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {
         TCustomDBGridEh::SetDataSource(previous);
         throw;
     }
+}
+
+void ResolveLookupDataFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent, const std::string& DataFieldNames,
+                               TFieldsArrEh& DataFields, TFieldsArrEh& KeyDataFields, std::string& KeyDataFieldNames) {
+    DataFields = GetFieldsProperty(DataSet, AComponent, DataFieldNames);
+    KeyDataFields =
+        IsLookupDataFieldEh(DataFields) ? GetFieldsProperty(DataSet, AComponent, DataFields[0]->KeyFields) : DataFields;
+    KeyDataFieldNames = JoinFieldNamesEh(KeyDataFields);
 }
 
 std::string JoinFieldNamesEh(const TFieldsArrEh& Fields) {

@@ -35,6 +35,16 @@ db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AC
                                       db::TField* LookupField, int ShownIndex, TFieldsArrEh& KeyFields,
                                       std::vector<db::TField*>& ListFields);
 
+// Resolves the data side of a lookup control over DataSet (for AComponent's errors): the fields DataFieldNames names,
+// and the key fields a choice goes to with their joined names: a lone lookup field's KeyFields, else the data fields
+// themselves. Raises "Field '%s' not found".
+void ResolveLookupDataFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent, const std::string& DataFieldNames,
+                               TFieldsArrEh& DataFields, TFieldsArrEh& KeyDataFields, std::string& KeyDataFieldNames);
+// Whether resolved data fields put a lookup control in lookup mode: one field, a lookup field.
+inline bool IsLookupDataFieldEh(const TFieldsArrEh& DataFields) {
+    return DataFields.size() == 1 && DataFields[0]->FieldKind() == db::fkLookup;
+}
+
 // The special row's cell of one lookup-grid column. Text, colour and font are the cell's own once set; until then
 // they come from the grid's special row (its cell at the column's index, its colour and font).
 class TGridColumnSpecCellEh : public vcl::TPersistent {

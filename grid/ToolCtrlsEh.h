@@ -281,6 +281,8 @@ class TEditButtonControlEh : public vcl::TSpeedButton {
 public:
     explicit TEditButtonControlEh(vcl::TComponent* AOwner);
     ~TEditButtonControlEh() override;
+    // A button control of an edit's row: owned by and parented to Edit, opaque, 10 x 17 until the edit lays it out.
+    static TEditButtonControlEh* CreateForEdit(vcl::TWinControl* Edit);
 
     // Drawn in the active look: the edit's border is active (focused or under the pointer), a grid cell's always.
     bool Active() const { return active_; }
@@ -345,6 +347,15 @@ using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
 // from the last button in to the first, which stands next to the text, each button followed inwards by its line, all
 // Height high; the result is the strip's width.
 int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft);
+// Grows or shrinks an edit's button row to Count entries: a new entry is a control from CreateControl and a line
+// owned by and parented to Owner; a removed one is hidden and freed.
+void ResizeEditButtonControlList(TEditButtonControlList& List, size_t Count, vcl::TWinControl* Owner,
+                                 const std::function<TEditButtonControlEh*()>& CreateControl);
+// One entry of the row: the control shows Button (its style, glyph, glyph count and hint; none: the caller set
+// them), Width pixels wide while Visible, else 0; the line beside it is one pixel wide on a flat row where the button
+// shows, else hidden.
+void SetEditButtonControlLook(const TEditButtonControlLineRec& Rec, TEditButtonEh* Button, bool Visible, int Width,
+                              bool Flat);
 
 // ---- placing drop-downs --------------------------------------------------------------------------------------------
 
@@ -595,6 +606,9 @@ class TCustomMaskEdit;
 // Mru.DroppedDown. An open list (DroppedDown) is only fitted to the texts and moved. CloseUp is called when the open
 // list has no text left or a waiting key cut the filling short (the list is built again for the text that key
 // makes). True while the list shows.
+// Hides an edit's open recent-text List without activating anything: a window holding the mouse capture is told to
+// let go, and the focus goes back to Edit when the list had it.
+void HideMRUListEh(vcl::TWinControl* List, vcl::TWinControl* Edit);
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, vcl::TCustomMaskEdit& Edit, bool DroppedDown,
                        const std::function<bool(const std::string& Item)>& Accept,
                        const std::function<void()>& CloseUp, const vcl::TNotifyEvent& OnGripResized);

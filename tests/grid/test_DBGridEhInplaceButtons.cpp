@@ -25,28 +25,22 @@ namespace {
 using gdi::TRect;
 using gridtest::GridTest;
 
-class GridEditButtons : public GridTest {
+class GridEditButtons : public gridtest::GridAppTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
+        GridAppTest::SetUp();
         form = vcl::New<vcl::TForm>(nullptr);
         form->SetBounds(0, 0, 300, 140);
         grid->SetParent(form);
         grid->SetBounds(0, 0, 280, 100);
         grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
-        grid->Font()->SetName(gdi::kTestFontName);
-        grid->Font()->SetHeight(-13);
-        grid->TitleFont()->SetName(gdi::kTestFontName);
-        grid->TitleFont()->SetHeight(-13);
         input = std::make_unique<wm::testing::InputInjector>(*app);
     }
     void TearDown() override {
         input.reset();
         grid.reset();
         vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
+        GridAppTest::TearDown();
     }
 
     // A table of names and numbers; the grid shows it with the name column 150 pixels wide.
@@ -107,7 +101,6 @@ protected:
         app->pump();
     }
 
-    vcl::TApplication* application = nullptr;
     vcl::TForm* form = nullptr;
     std::unique_ptr<wm::testing::InputInjector> input;
 };
@@ -379,33 +372,7 @@ namespace {
 class GridLookupKeys : public GridEditButtons {
 protected:
     void ShowRefs() {
-        Exec("ldData", {"create table Names (Id integer, Label char(10))"});
-        names.DatabaseName = "ldData";
-        names.RequestLive = true;
-        names.SQL().Add("select * from Names");
-        names.Open();
-        AppendRows(names, {{"1", "one"}, {"2", "two"}});
-        Exec("ldData", {"create table Refs (Ref integer)"});
-        query = std::make_unique<db::TQuery>();
-        query->DatabaseName = "ldData";
-        query->RequestLive = true;
-        query->SQL().Add("select * from Refs");
-        auto* ref = new db::TIntegerField(query.get());
-        ref->SetFieldName("Ref");
-        ref->SetDataSet(query.get());
-        auto* shown = new db::TStringField(query.get());
-        shown->SetFieldName("Shown");
-        shown->SetFieldKind(db::fkLookup);
-        shown->SetLookupDataSet(&names);
-        shown->KeyFields = "Ref";
-        shown->LookupKeyFields = "Id";
-        shown->LookupResultField = "Label";
-        shown->SetDataSet(query.get());
-        source->SetDataSet(query.get());
-        query->Open();
-        AppendRows(*query, {{"2"}, {"1"}});
-        query->First();
-        grid->SetDataSource(source.get());
+        OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}}, {{"2"}, {"1"}}, 10);
         form->Show();
         app->pump();
         grid->SetSelectedIndex(1);

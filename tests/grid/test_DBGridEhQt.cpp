@@ -45,6 +45,17 @@ protected:
         grid->SetBounds(0, 0, 560, 320);
         return grid;
     }
+    // Makes a table of those columns ("Game char(20), Paid boolean") and opens the live query over it.
+    void OpenNewTable(const std::string& Table, const std::string& Columns) {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add("create table " + Table + " (" + Columns + ")");
+        make.ExecSQL();
+        query.DatabaseName = "ldData";
+        query.RequestLive = true;
+        query.SQL().Add("select * from " + Table);
+        query.Open();
+    }
     testing_support::TempInstallation installation;
     db::TDatabase database;
     db::TQuery query;
@@ -296,16 +307,7 @@ TEST_F(QtDBGrid, TheFindDialogShowsThroughQt) {
 // The drawings editor editing a date: the cell editor open on the date column with its month calendar dropped down.
 TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
     qt_test::TTestForm* form = showForm("Drawings", 60, 40, 460, 300, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add("create table Drawings (Dates date, N1 smallint, N2 smallint, N3 smallint)");
-        make.ExecSQL();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Drawings");
-    query.Open();
+    OpenNewTable("Drawings", "Dates date, N1 smallint, N2 smallint, N3 smallint");
     for (int i = 0; i < 6; ++i) {
         query.Append();
         query.FieldByName("Dates")->SetAsDateTime(rtl::EncodeDate(2024, 3, 2 + 3 * i));
@@ -466,16 +468,7 @@ TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
 // dropped down and a check box.
 TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
     qt_test::TTestForm* form = showForm("Editors", 60, 40, 360, 260, "bsDialog", "  Font.Name = 'MS Sans Serif'\n");
-    {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add("create table Prizes (Game char(20), Amount float, Paid boolean)");
-        make.ExecSQL();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Prizes");
-    query.Open();
+    OpenNewTable("Prizes", "Game char(20), Amount float, Paid boolean");
     query.Append();
     query.FieldByName("Game")->SetAsString("Lotto 6/49");
     query.FieldByName("Amount")->SetAsFloat(1234567.5);
@@ -531,16 +524,7 @@ TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
 // text, then the column's ellipsis and plus buttons) and the same buttons drawn in the column's other cells.
 TEST_F(QtDBGrid, AColumnsEditButtonsShowThroughQt) {
     qt_test::TTestForm* form = showForm("Drawings", 60, 40, 420, 200, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add("create table Drawings (Dates date, N1 smallint)");
-        make.ExecSQL();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Drawings");
-    query.Open();
+    OpenNewTable("Drawings", "Dates date, N1 smallint");
     for (int i = 0; i < 4; ++i) {
         query.Append();
         query.FieldByName("Dates")->SetAsDateTime(rtl::EncodeDate(2024, 3, 2 + 3 * i));

@@ -64,6 +64,32 @@ protected:
         combo->SetListField("Name");
         return picks;
     }
+    // Picks(Ticket, GameId) in Picks with one ticket T1 of GameId, and the lookup field GameName: the name of the
+    // game of that id. A lookup field needs fields of its own beside the data fields.
+    void OpenPicksWithGameName(db::TQuery& Picks, const std::string& GameId) {
+        Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
+        Picks.DatabaseName = "ldData";
+        Picks.RequestLive = true;
+        Picks.SQL().Add("select * from Picks");
+        auto* ticket = new db::TStringField(&Picks);
+        ticket->SetFieldName("Ticket");
+        ticket->SetSize(10);
+        ticket->SetDataSet(&Picks);
+        auto* gameId = new db::TIntegerField(&Picks);
+        gameId->SetFieldName("GameId");
+        gameId->SetDataSet(&Picks);
+        auto* gameName = new db::TStringField(&Picks);
+        gameName->SetFieldName("GameName");
+        gameName->SetSize(20);
+        gameName->SetFieldKind(db::fkLookup);
+        gameName->KeyFields = "GameId";
+        gameName->SetLookupDataSet(games.get());
+        gameName->LookupKeyFields = "Id";
+        gameName->LookupResultField = "Name";
+        gameName->SetDataSet(&Picks);
+        Picks.Open();
+        AppendRows(Picks, {{"T1", GameId}});
+    }
     void ShowAndFocus() { ShowForm(combo); }
     int KeyAsInt() { return combo->KeyValue().AsInteger(); }
 
@@ -196,30 +222,8 @@ TEST_F(DBLookupComboTest, TheSpecialRowStandsForNullAndItsShortcutChoosesIt) {
 }
 
 TEST_F(DBLookupComboTest, ALookupFieldGivesKeysListAndResultField) {
-    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
     db::TQuery picks;
-    picks.DatabaseName = "ldData";
-    picks.RequestLive = true;
-    picks.SQL().Add("select * from Picks");
-    // A lookup field needs fields of its own beside the data fields.
-    auto* ticket = new db::TStringField(&picks);
-    ticket->SetFieldName("Ticket");
-    ticket->SetSize(10);
-    ticket->SetDataSet(&picks);
-    auto* gameId = new db::TIntegerField(&picks);
-    gameId->SetFieldName("GameId");
-    gameId->SetDataSet(&picks);
-    auto* gameName = new db::TStringField(&picks);
-    gameName->SetFieldName("GameName");
-    gameName->SetSize(20);
-    gameName->SetFieldKind(db::fkLookup);
-    gameName->KeyFields = "GameId";
-    gameName->SetLookupDataSet(games.get());
-    gameName->LookupKeyFields = "Id";
-    gameName->LookupResultField = "Name";
-    gameName->SetDataSet(&picks);
-    picks.Open();
-    AppendRows(picks, {{"T1", "4"}});
+    OpenPicksWithGameName(picks, "4");
     db::TDataSource picksSource(nullptr);
     picksSource.SetDataSet(&picks);
     combo->SetDataSource(&picksSource);
@@ -539,29 +543,8 @@ TEST_F(DBLookupComboTest, TheDropDownIsChosenFromByKeysAndByTheMouse) {
 }
 
 TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
-    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
     db::TQuery picks;
-    picks.DatabaseName = "ldData";
-    picks.RequestLive = true;
-    picks.SQL().Add("select * from Picks");
-    auto* ticket = new db::TStringField(&picks);
-    ticket->SetFieldName("Ticket");
-    ticket->SetSize(10);
-    ticket->SetDataSet(&picks);
-    auto* gameId = new db::TIntegerField(&picks);
-    gameId->SetFieldName("GameId");
-    gameId->SetDataSet(&picks);
-    auto* gameName = new db::TStringField(&picks);
-    gameName->SetFieldName("GameName");
-    gameName->SetSize(20);
-    gameName->SetFieldKind(db::fkLookup);
-    gameName->KeyFields = "GameId";
-    gameName->SetLookupDataSet(games.get());
-    gameName->LookupKeyFields = "Id";
-    gameName->LookupResultField = "Name";
-    gameName->SetDataSet(&picks);
-    picks.Open();
-    AppendRows(picks, {{"T1", "2"}});
+    OpenPicksWithGameName(picks, "2");
     db::TDataSource picksSource(nullptr);
     picksSource.SetDataSet(&picks);
     grid->SetOptions(grid->Options() + dgEditing);
