@@ -2114,7 +2114,7 @@ private:
     // A mouse release, by the gesture it ends.
     void Input_ReleaseColSizing();
     void Input_ReleaseSelectionDragged(vcl::TShiftState Shift);
-    void Input_ReleaseTitleButton(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void Input_ReleaseTitleButton(vcl::TShiftState Shift, int X, int Y);
     bool Input_ReleaseBaseGrid(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void Input_ReleaseClick(vcl::TMouseButton Button, vcl::TShiftState Shift, int GX, int Y);
     // Geometry and rows.

@@ -1153,10 +1153,8 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     const TDBGridEhState state = dbState_;
     dbState_ = dgsNormal;
     if (state == dgsRowSelecting) selecting_ = false;
-    if (tracking_ && pressedCol_ >= 0) {
-        Input_ReleaseTitleButton(Button, Shift, X, Y);
-        return;
-    }
+    // A tracked title button is clicked; the release then goes on as any other (OnMouseUp, OnTitleClick).
+    if (tracking_ && pressedCol_ >= 0) Input_ReleaseTitleButton(Shift, X, Y);
     if (rightTitlePress_) {
         rightTitlePress_ = false;
         Button = mbLeft;
@@ -1189,9 +1187,8 @@ void TCustomDBGridEh::Input_ReleaseSelectionDragged(TShiftState Shift) {
         ClearSelection();
 }
 
-// A tracked title button: released over its own title it is clicked (sort marking steps with dghAutoSortMarking);
-// a release on a title is a click on that title as well, button or not.
-void TCustomDBGridEh::Input_ReleaseTitleButton(TMouseButton Button, TShiftState Shift, int X, int Y) {
+// A tracked title button: released over its own title it is clicked (sort marking steps with dghAutoSortMarking).
+void TCustomDBGridEh::Input_ReleaseTitleButton(TShiftState Shift, int X, int Y) {
     const TGridCoord cell = MouseCoord(LayoutX(X), Y);
     const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
                         cell.X == pressedCol_;
@@ -1208,13 +1205,8 @@ void TCustomDBGridEh::Input_ReleaseTitleButton(TMouseButton Button, TShiftState 
             }
         }
     }
-    if (rightTitlePress_) {
-        rightTitlePress_ = false;
-        if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
-        Button = mbLeft;
-    }
-    if (TColumnEh* column = ColumnOfRaw(cell.X); Button == mbLeft && column && cell.Y >= 0 && cell.Y < titleOffset_)
-        TitleClick(column);
+    // The grid took the mouse itself for a right press.
+    if (rightTitlePress_ && HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
 }
 
 // The base grid's part of the release; false when the release ends there: a sizing of rows or columns ended, or the

@@ -814,7 +814,8 @@ TEST_F(GridInputTest, ARightToLeftGridSizesAColumnAtItsShownBorder) {
 }
 
 // Every press and release the grid takes reaches OnMouseDown and OnMouseUp once, at the client point, wherever the
-// base grid handles it too, in either reading direction.
+// base grid handles it too, in either reading direction. A title button keeps its press to itself; its release is
+// reported as any other.
 TEST_F(GridInputTest, EveryClickReachesTheMouseEventsOnceAtItsPoint) {
     ShowDraws({dgMultiSelect});
     std::vector<gdi::TPoint> pressed, released;
@@ -824,16 +825,21 @@ TEST_F(GridInputTest, EveryClickReachesTheMouseEventsOnceAtItsPoint) {
     grid->OnMouseUp = [&](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
         released.push_back({x, y});
     };
+    std::vector<TColumnEh*> titleClicks;
+    grid->OnTitleClick = [&](TColumnEh* column) { titleClicks.push_back(column); };
+    grid->Columns()->GetColumn(0)->Title()->SetTitleButton(true);
     const int top = grid->TopDataOffset();
     struct Case {
         const char* what;
         int col, row;
         bool columnResize;
+        size_t presses;
+        size_t titleClicks;
     };
     const Case cases[] = {
-        {"a record cell", 2, top + 1, true},      {"the indicator", 0, top + 2, true},
-        {"a title, columns movable", 2, 0, true}, {"the indicator's title", 0, 0, true},
-        {"a title, columns fixed", 3, 0, false},
+        {"a record cell", 2, top + 1, true, 1, 0},      {"the indicator", 0, top + 2, true, 1, 0},
+        {"a title, columns movable", 2, 0, true, 1, 1}, {"the indicator's title", 0, 0, true, 1, 0},
+        {"a title, columns fixed", 3, 0, false, 1, 1},  {"a title button", 1, 0, true, 0, 1},
     };
     for (const bool rightToLeft : {false, true}) {
         grid->SetUseRightToLeftAlignment(rightToLeft);
@@ -843,17 +849,21 @@ TEST_F(GridInputTest, EveryClickReachesTheMouseEventsOnceAtItsPoint) {
             app->pump();
             pressed.clear();
             released.clear();
+            titleClicks.clear();
             const gdi::TRect r = grid->CellRect(c.col, c.row);
             const int x = (r.Left + r.Right) / 2;
             // Clear of the title's column-selection band.
             const gdi::TPoint p{rightToLeft ? grid->ClientWidth() - 1 - x : x, r.Top + 4};
             app->advance(1000);
             input->click(grid->Handle(), p);
-            ASSERT_EQ(pressed.size(), 1u);
-            EXPECT_EQ(pressed[0].X, p.X);
-            EXPECT_EQ(pressed[0].Y, p.Y);
+            ASSERT_EQ(pressed.size(), c.presses);
+            if (c.presses > 0) {
+                EXPECT_EQ(pressed[0].X, p.X);
+                EXPECT_EQ(pressed[0].Y, p.Y);
+            }
             ASSERT_EQ(released.size(), 1u);
             EXPECT_EQ(released[0].X, p.X);
+            EXPECT_EQ(titleClicks.size(), c.titleClicks);
         }
     }
 }
