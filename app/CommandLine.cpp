@@ -20,7 +20,7 @@ namespace app {
 namespace {
 
 // More messages than any start-up handles before it is idle: a window that keeps posting to itself.
-constexpr int kSettleLimit = 100000;
+constexpr int Picture_SettleLimit = 100000;
 
 // Writes the picture's bytes to a scratch file beside the target and renames it over the target once they are all
 // written, so a full disk or a killed run never leaves a cut picture under the target's name (a killed run leaves a
@@ -76,7 +76,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
 bool SaveWindowPicture(const std::string& name, const std::string& file, std::string* error) {
     wm::MSG msg;
-    for (int n = 0; n < kSettleLimit && wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_REMOVE); ++n) {
+    for (int n = 0; n < Picture_SettleLimit && wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_REMOVE); ++n) {
         if (msg.message == wm::WM_QUIT) break;
         wm::TranslateMessage(&msg);
         wm::DispatchMessage(&msg);

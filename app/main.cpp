@@ -25,7 +25,7 @@
 
 namespace {
 
-void PrintSummary() {
+void Main_PrintSummary() {
     if (!frmMain) return;
     std::printf("Game: %s (%s, %d numbers from 1 to %d, %d bonus)\n", frmMain->Hint().c_str(), DrawTable.c_str(),
                 PickCount, MaxNumber, BonusCount);
@@ -38,7 +38,7 @@ void PrintSummary() {
 
 // Without a display no one can answer a message box: what the start-up would have shown goes to standard error as
 // "Caption: text". True when one of them reported an error (the stop icon), which makes the start-up a failure.
-bool ReportHeadlessMessages(const backend::NullBackend& desktop) {
+bool Main_ReportHeadlessMessages(const backend::NullBackend& desktop) {
     bool error = false;
     for (const auto& shown : desktop.Shown()) {
         if (shown.Kind != backend::NullBackend::DialogKind::MessageBox) continue;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         if (!shown || !line.PictureOf.empty()) {
             how.Running = [&] {
                 started = true;
-                PrintSummary();
+                Main_PrintSummary();
                 if (!line.PictureOf.empty()) {
                     std::string error;
                     if (app::SaveWindowPicture(line.PictureOf, line.PictureFile, &error)) {
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     }
     // A headless run is a check of the start-up: it fails when the main window never came up or an error was shown.
     if (!shown) {
-        const bool errorShown = ReportHeadlessMessages(static_cast<const backend::NullBackend&>(*desktop));
+        const bool errorShown = Main_ReportHeadlessMessages(static_cast<const backend::NullBackend&>(*desktop));
         if (errorShown || !started) result = 1;
     }
     return result;

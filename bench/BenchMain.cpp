@@ -22,16 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* BenchFolderPrefix = "morvenna-bench-";
+constexpr const char* BenchMain_BenchFolderPrefix = "morvenna-bench-";
 
-fs::path& BenchRunFolder() {
+fs::path& BenchMain_BenchRunFolder() {
     static fs::path folder;
     return folder;
 }
 
 void BenchMain_RemoveRunFolder() {
     std::error_code ec;
-    if (!BenchRunFolder().empty()) fs::remove_all(BenchRunFolder(), ec);
+    if (!BenchMain_BenchRunFolder().empty()) fs::remove_all(BenchMain_BenchRunFolder(), ec);
 }
 
 // What ended the run: a fixture's error would otherwise abort it without a word.
@@ -52,9 +52,10 @@ void BenchMain_RemoveStaleFolders(const fs::path& temp) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(temp, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(BenchFolderPrefix)) continue;
+        if (!name.starts_with(BenchMain_BenchFolderPrefix)) continue;
         char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + std::char_traits<char>::length(BenchFolderPrefix), &end, 10);
+        const long pid =
+            std::strtol(name.c_str() + std::char_traits<char>::length(BenchMain_BenchFolderPrefix), &end, 10);
         if (pid <= 0 || *end != '\0') continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         std::error_code removeError;
@@ -83,14 +84,15 @@ ProgramSlot& TheProgramSlot() {
 int main(int argc, char** argv) {
     const fs::path temp = fs::temp_directory_path();
     BenchMain_RemoveStaleFolders(temp);
-    BenchRunFolder() = temp / (BenchFolderPrefix + std::to_string(::getpid()));
+    BenchMain_BenchRunFolder() = temp / (BenchMain_BenchFolderPrefix + std::to_string(::getpid()));
     std::error_code ec;
-    fs::create_directories(BenchRunFolder(), ec);
+    fs::create_directories(BenchMain_BenchRunFolder(), ec);
     if (ec) {
-        std::fprintf(stderr, "Cannot create the folder %s: %s\n", BenchRunFolder().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "Cannot create the folder %s: %s\n", BenchMain_BenchRunFolder().c_str(),
+                     ec.message().c_str());
         return 1;
     }
-    ::setenv("TMPDIR", BenchRunFolder().c_str(), 1);
+    ::setenv("TMPDIR", BenchMain_BenchRunFolder().c_str(), 1);
     // Registered before any benchmark's static fixture is made, so it runs after they are destroyed.
     std::atexit(BenchMain_RemoveRunFolder);
     std::set_terminate([] {

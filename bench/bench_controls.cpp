@@ -15,30 +15,30 @@
 
 namespace {
 
-constexpr size_t kTextSize = 16u << 20;
+constexpr size_t Controls_TextSize = 16u << 20;
 
 // Text as the library stores it: words, numbers, line ends and runs of blanks.
-const std::vector<uint8_t>& MixedText() {
+const std::vector<uint8_t>& Controls_MixedText() {
     static const std::vector<uint8_t> text = [] {
         static const char* words[] = {"draw ", "ticket ", "number ", "filter ", "wheel ", "6/49 ", "\r\n",
                                       "          ", "Arial,10,clWindowText,1,0,0,0 ", "bonus "};
         std::mt19937 random(1);
         std::vector<uint8_t> out;
-        out.reserve(kTextSize + 64);
-        while (out.size() < kTextSize) {
+        out.reserve(Controls_TextSize + 64);
+        while (out.size() < Controls_TextSize) {
             std::string w = random() % 3 == 0 ? std::to_string(random() % 1000) + " " : words[random() % 10];
             out.insert(out.end(), w.begin(), w.end());
         }
-        out.resize(kTextSize);
+        out.resize(Controls_TextSize);
         return out;
     }();
     return text;
 }
 
-struct Chunks {
+struct Controls_Chunks {
     std::vector<std::vector<uint8_t>> blocks;
-    Chunks() {
-        const auto& text = MixedText();
+    Controls_Chunks() {
+        const auto& text = Controls_MixedText();
         for (size_t at = 0; at < text.size(); at += kLMDChunkSize) {
             size_t n = std::min<size_t>(kLMDChunkSize, text.size() - at);
             std::vector<uint8_t> block(n + 1);
@@ -49,7 +49,7 @@ struct Chunks {
 };
 
 void BM_LzrwCompress(benchmark::State& state) {
-    const auto& text = MixedText();
+    const auto& text = Controls_MixedText();
     std::vector<uint8_t> block(kLMDBlockSize);
     size_t compressed = 0;
     for (auto _ : state) {
@@ -66,19 +66,19 @@ void BM_LzrwCompress(benchmark::State& state) {
 BENCHMARK(BM_LzrwCompress)->Unit(benchmark::kMillisecond);
 
 void BM_LzrwDecompress(benchmark::State& state) {
-    static const Chunks chunks;
+    static const Controls_Chunks chunks;
     std::vector<uint8_t> out(kLMDChunkSize);
     for (auto _ : state) {
         for (const auto& block : chunks.blocks) LMDLZRWDecompress(block, out);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MixedText().size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Controls_MixedText().size()));
 }
 BENCHMARK(BM_LzrwDecompress)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same 16 MB copied chunk by chunk.
 void BM_LzrwMemcpy(benchmark::State& state) {
-    const auto& text = MixedText();
+    const auto& text = Controls_MixedText();
     std::vector<uint8_t> out(kLMDChunkSize);
     for (auto _ : state) {
         for (size_t at = 0; at < text.size(); at += kLMDChunkSize) {

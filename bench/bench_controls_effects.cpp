@@ -10,7 +10,7 @@
 
 namespace {
 
-vcl::TBitmap* Background() {
+vcl::TBitmap* ControlsEffects_Background() {
     static vcl::TBitmap* b = [] {
         auto* bitmap = new vcl::TBitmap(1024, 768, vcl::pf24bit);
         for (int y = 0; y < 768; ++y)
@@ -29,7 +29,7 @@ void BM_BitmapEffectChain(benchmark::State& state) {
     fx.SetBrightness(20);
     vcl::TBitmap work(1024, 768, vcl::pf24bit);
     for (auto _ : state) {
-        fx.DrawCopy(Background(), &work);
+        fx.DrawCopy(ControlsEffects_Background(), &work);
         benchmark::DoNotOptimize(work.Handle()->ScanLine(0));
     }
 }
@@ -38,7 +38,7 @@ BENCHMARK(BM_BitmapEffectChain)->Unit(benchmark::kMillisecond);
 void BM_AlphaBlend_1024x768(benchmark::State& state) {
     vcl::TBitmap fill(1024, 768, vcl::pf24bit), target(1024, 768, vcl::pf24bit);
     for (auto _ : state) {
-        LMDBMPAlphaBlend(Background(), &fill, {0, 0, 1024, 768}, {0, 0}, &target, 0.6f, {0, 0});
+        LMDBMPAlphaBlend(ControlsEffects_Background(), &fill, {0, 0, 1024, 768}, {0, 0}, &target, 0.6f, {0, 0});
         benchmark::DoNotOptimize(target.Handle()->ScanLine(0));
     }
 }

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kCombinations = 13983816;
+constexpr int Db_Combinations = 13983816;
 
 // One folder, alias and database for every benchmark of this file.
-struct TicketFolder : bench_support::GameDatabaseFolder {
-    TicketFolder() : GameDatabaseFolder("benchTables") {}
+struct Db_TicketFolder : bench_support::GameDatabaseFolder {
+    Db_TicketFolder() : GameDatabaseFolder("benchTables") {}
     void Exec(const std::string& sql) {
         db::TQuery q;
         q.DatabaseName = "benchTables";
@@ -33,13 +33,13 @@ struct TicketFolder : bench_support::GameDatabaseFolder {
     bool loaded = false;
 };
 
-TicketFolder& Db_Folder() {
-    static TicketFolder folder;
+Db_TicketFolder& Db_Folder() {
+    static Db_TicketFolder folder;
     return folder;
 }
 
 // The resident memory of this process now, in MB.
-double ResidentMB() {
+double Db_ResidentMB() {
     long pages = 0, resident = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
@@ -49,17 +49,17 @@ double ResidentMB() {
 }
 
 // Resident memory at every millionth row of a load: flat when appends keep no per-row state.
-struct MemoryTrace {
+struct Db_MemoryTrace {
     double atFirstMillion = 0, highest = 0;
     void Sample(int64_t rows) {
-        double mb = ResidentMB();
+        double mb = Db_ResidentMB();
         if (rows == 1000000) atFirstMillion = mb;
         highest = std::max(highest, mb);
     }
 };
 
 // Appends all combinations of 49 taken 6, in order, as an import does: Append, six field texts, Post.
-void LoadAllCombinations(db::TQuery& q, MemoryTrace* trace = nullptr) {
+void Db_LoadAllCombinations(db::TQuery& q, Db_MemoryTrace* trace = nullptr) {
     std::array<std::string, 50> texts;
     for (int v = 1; v <= 49; ++v) texts[static_cast<size_t>(v)] = (v < 10 ? "0" : "") + std::to_string(v);
     std::array<db::TField*, 6> fields{};
@@ -79,8 +79,8 @@ void LoadAllCombinations(db::TQuery& q, MemoryTrace* trace = nullptr) {
 }
 
 // Drops and creates the table, then loads it; only the load counts when Pause and Resume are given.
-void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {},
-               MemoryTrace* trace = nullptr) {
+void Db_LoadTable(Db_TicketFolder& f, const std::function<void()>& pause = {}, const std::function<void()>& resume = {},
+                  Db_MemoryTrace* trace = nullptr) {
     if (pause) pause();
     if (rtl::FileExists(f.dir / "Game/CustomTickets.db")) f.Exec("drop table CustomTickets");
     f.Exec("Create table CustomTickets (PK1 char(4),PK2 char(4),PK3 char(4),PK4 char(4),PK5 char(4),PK6 char(4))");
@@ -90,12 +90,12 @@ void LoadTable(TicketFolder& f, const std::function<void()>& pause = {}, const s
     q.SQL().Add("Select * from CustomTickets");
     if (resume) resume();
     q.Open();
-    LoadAllCombinations(q, trace);
+    Db_LoadAllCombinations(q, trace);
     q.Close();
     f.loaded = true;
 }
 
-long MaxRssMB() {
+long Db_MaxRssMB() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
@@ -104,30 +104,30 @@ long MaxRssMB() {
 } // namespace
 
 static void BM_TableBulkLoad(benchmark::State& state) {
-    TicketFolder& f = Db_Folder();
-    long rssBefore = MaxRssMB();
-    MemoryTrace trace;
+    Db_TicketFolder& f = Db_Folder();
+    long rssBefore = Db_MaxRssMB();
+    Db_MemoryTrace trace;
     for (auto _ : state)
-        LoadTable(
+        Db_LoadTable(
             f, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); }, &trace);
-    state.counters["rows"] = kCombinations;
+    state.counters["rows"] = Db_Combinations;
     state.counters["rss_MB_at_1M_rows"] = trace.atFirstMillion;
     state.counters["rss_MB_highest_to_13M_rows"] = trace.highest;
     state.counters["maxrss_MB_before"] = static_cast<double>(rssBefore);
-    state.counters["maxrss_MB_after"] = static_cast<double>(MaxRssMB());
+    state.counters["maxrss_MB_after"] = static_cast<double>(Db_MaxRssMB());
 }
 BENCHMARK(BM_TableBulkLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_TableSeek(benchmark::State& state) {
-    TicketFolder& f = Db_Folder();
-    if (!f.loaded) LoadTable(f);
+    Db_TicketFolder& f = Db_Folder();
+    if (!f.loaded) Db_LoadTable(f);
     db::TQuery q;
     q.DatabaseName = "benchTables";
     q.SQL().Add("Select * from CustomTickets");
     std::string last;
     for (auto _ : state) {
         q.Open();
-        if (q.RecordCount() != kCombinations) state.SkipWithError("wrong row count");
+        if (q.RecordCount() != Db_Combinations) state.SkipWithError("wrong row count");
         q.SetRecNo(10000000);
         last = q.Fields(5)->AsString();
         q.Close();

@@ -30,8 +30,8 @@ constexpr int kDrawsEditor_Draws = 1000000;
 
 // The program with its drawings editor open on the demonstration game (six numbers and a bonus number), and a draws
 // text file of a million draws, one a day.
-struct DrawsEditorProgram {
-    DrawsEditorProgram() {
+struct DrawsEditor_Program {
+    DrawsEditor_Program() {
         InstallShellWindows();
         if (!vcl::Application) application = std::make_unique<vcl::TApplication>(nullptr);
         TfrmMain* made = nullptr;
@@ -56,7 +56,7 @@ struct DrawsEditorProgram {
         testing_support::WriteFile(File(), text);
         SaveDrawsToText(GameDraws());
     }
-    ~DrawsEditorProgram() {
+    ~DrawsEditor_Program() {
         main->CloseAllChildren();
         app.pump();
         data.reset();
@@ -81,7 +81,7 @@ struct DrawsEditorProgram {
 } // namespace
 
 static void BM_DrawsEditorLoadFromTxt_1M(benchmark::State& state) {
-    DrawsEditorProgram& p = bench_support::CurrentProgram<DrawsEditorProgram>();
+    DrawsEditor_Program& p = bench_support::CurrentProgram<DrawsEditor_Program>();
     if (!FrmEdit) {
         state.SkipWithError("the drawings editor is not open");
         return;

@@ -41,16 +41,18 @@ namespace {
 
 // Ten lines each: groups of five numbers with 0 to 2 of them drawn, pairs that must both be drawn, sums of two
 // positions.
-const char* const kNumberGroups = "0-2=1-5;0-2=6-10;0-2=11-15;0-2=16-20;0-2=21-25;0-2=26-30;0-2=31-35;0-2=36-40;"
-                                  "0-2=41-45;0-2=45-49;:10 9 8|2";
-const char* const kMustContain = "1 2;3 4;5 6;7 8;9 10;11 12;13 14;15 16;17 18;19 20;:0 1|1";
-const char* const kPositionSums = "1 2=3-40;2 3=10-60;3 4=20-75;4 5=30-85;5 6=45-97;1 6=30-80;1 3=10-55;2 4=20-70;"
-                                  "3 5=30-80;4 6=40-90;:10 9 8 7|3";
+const char* const FilterBench_NumberGroups =
+    "0-2=1-5;0-2=6-10;0-2=11-15;0-2=16-20;0-2=21-25;0-2=26-30;0-2=31-35;0-2=36-40;"
+    "0-2=41-45;0-2=45-49;:10 9 8|2";
+const char* const FilterBench_MustContain = "1 2;3 4;5 6;7 8;9 10;11 12;13 14;15 16;17 18;19 20;:0 1|1";
+const char* const FilterBench_PositionSums =
+    "1 2=3-40;2 3=10-60;3 4=20-75;4 5=30-85;5 6=45-97;1 6=30-80;1 3=10-55;2 4=20-70;"
+    "3 5=30-80;4 6=40-90;:10 9 8 7|3";
 
 // The demonstration game of a fresh installation, its range its last 500 draws, the ticket database on its folder,
 // the panel filled as described above and the file of all combinations as the Filters page's tickets.
-struct FilterGame {
-    FilterGame() {
+struct FilterBench_FilterGame {
+    FilterBench_FilterGame() {
         main.reset(vcl::New<TfrmMain>(nullptr));
         frmMain = main.get();
         data.reset(vcl::New<TDaModule>(nullptr));
@@ -67,9 +69,9 @@ struct FilterGame {
             request.Panel.Conditions[static_cast<size_t>(k - 1)] =
                 DefaultRangeOfFilter(k, *data->nuEditQuery, MaxNumber);
         }
-        request.Panel.Conditions[19] = kNumberGroups;
-        request.Panel.Conditions[20] = kMustContain;
-        request.Panel.Conditions[21] = kPositionSums;
+        request.Panel.Conditions[19] = FilterBench_NumberGroups;
+        request.Panel.Conditions[20] = FilterBench_MustContain;
+        request.Panel.Conditions[21] = FilterBench_PositionSums;
         request.Panel.Checked.fill(true);
         request.GameFolder = LotteryDir;
         request.Positions = CheckedPositions;
@@ -83,7 +85,7 @@ struct FilterGame {
         FillNumberLabels(picks, 49);
         WriteAllCombinations(NumberLabels, LotteryDir + "Custom_Tickets.Txt", 49, 6);
     }
-    ~FilterGame() {
+    ~FilterBench_FilterGame() {
         data.reset();
         DaModule = nullptr;
         main.reset();
@@ -104,14 +106,14 @@ struct FilterGame {
     FilterRunRequest request;
 };
 
-FilterGame& Game() {
-    return bench_support::CurrentProgram<FilterGame>();
+FilterBench_FilterGame& FilterBench_Game() {
+    return bench_support::CurrentProgram<FilterBench_FilterGame>();
 }
 
 } // namespace
 
 static void BM_FilterRun_49_6(benchmark::State& state) {
-    FilterGame& g = Game();
+    FilterBench_FilterGame& g = FilterBench_Game();
     const std::string conditions = LotteryDir + FiltersIniFile;
     SaveFilterPanel(g.request.Panel, conditions);
     int64_t tickets = 0, kept = 0;
@@ -139,7 +141,7 @@ static void BM_FilterRun_49_6(benchmark::State& state) {
 BENCHMARK(BM_FilterRun_49_6)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_FilterRunWhole_49_6(benchmark::State& state) {
-    FilterGame& g = Game();
+    FilterBench_FilterGame& g = FilterBench_Game();
     FilterRunOutcome outcome;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,12 +156,22 @@ BENCHMARK(BM_FilterRunWhole_49_6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace {
 
+double FilterBench_Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
 // The CPU time of the process so far, every thread's, user and system.
 double FilterBench_ProcessCpuSeconds() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return FilterBench_Seconds(usage.ru_utime) + FilterBench_Seconds(usage.ru_stime);
+}
+
+// The part of it spent in the system (reading and writing files, mostly).
+double FilterBench_ProcessSystemSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return FilterBench_Seconds(usage.ru_stime);
 }
 
 } // namespace
@@ -170,25 +182,28 @@ double FilterBench_ProcessCpuSeconds() {
 // (temp.txt completed), counts, copy_back, reimport (the page's table made again, its data source attached) and grid.
 // The argument is the count of testing threads (0: one a core this process may use; run under taskset for fewer).
 static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
-    FilterGame& g = Game();
+    FilterBench_FilterGame& g = FilterBench_Game();
     FilterRunRequest request = g.request;
     request.Threads = static_cast<int>(state.range(0));
     using Clock = std::chrono::steady_clock;
     constexpr int kPhases = static_cast<int>(FilterRunPhase::Done) + 1;
-    std::array<double, kPhases + 1> seconds{}, cpu{};
+    std::array<double, kPhases + 1> seconds{}, cpu{}, system{};
     Clock::time_point started;
-    double startedCpu = 0;
+    double startedCpu = 0, startedSystem = 0;
     int current = -1;
     const auto enter = [&](int phase) {
         const Clock::time_point now = Clock::now();
         const double nowCpu = FilterBench_ProcessCpuSeconds();
+        const double nowSystem = FilterBench_ProcessSystemSeconds();
         if (current >= 0) {
             seconds[static_cast<size_t>(current)] += std::chrono::duration<double>(now - started).count();
             cpu[static_cast<size_t>(current)] += nowCpu - startedCpu;
+            system[static_cast<size_t>(current)] += nowSystem - startedSystem;
         }
         current = phase;
         started = now;
         startedCpu = nowCpu;
+        startedSystem = nowSystem;
     };
     request.PhaseStarted = [&](FilterRunPhase p) { enter(static_cast<int>(p)); };
     FilterRunOutcome outcome;
@@ -217,6 +232,9 @@ static void BM_FilteringRunAsUserWaits_49_6_22(benchmark::State& state) {
             state.counters[names[i]] = benchmark::Counter(seconds[i], benchmark::Counter::kAvgIterations);
             state.counters[std::string("cpu_") + names[i]] = benchmark::Counter(cpu[i], benchmark::Counter::kAvgIterations);
         }
+    // Of the test's CPU time, the system's part: writing the kept tickets and reading the file.
+    state.counters["sys_test"] = benchmark::Counter(system[static_cast<size_t>(FilterRunPhase::Test)],
+                                                    benchmark::Counter::kAvgIterations);
     // The CPU time of every thread of the process over the run: what the machine's load does not change.
     state.counters["cpu_run"] = benchmark::Counter(runCpu, benchmark::Counter::kAvgIterations);
     state.counters["threads"] = FilterPassThreads(request.Threads);
@@ -255,7 +273,7 @@ private:
 // "Filtering Now!" over all 13,983,816 tickets with every filter ticked: how long the page goes without a report
 // (gauge or status) while the run tests, writes and re-imports; a responsive page keeps this well under a second.
 static void BM_FilteringRunLongestSilence_49_6_22(benchmark::State& state) {
-    FilterGame& g = Game();
+    FilterBench_FilterGame& g = FilterBench_Game();
     FilterRunRequest request = g.request;
     FilterBench_Silence silence;
     request.Progress = &silence;

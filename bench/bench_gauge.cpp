@@ -6,8 +6,8 @@
 
 namespace {
 
-struct BitmapGauge : gauge::TCGauge {
-    BitmapGauge() : TCGauge(nullptr) {
+struct Gauge_BitmapGauge : gauge::TCGauge {
+    Gauge_BitmapGauge() : TCGauge(nullptr) {
         SetBounds(0, 0, 400, 16);
         SetForeColor(gdi::clBlue);
     }
@@ -23,7 +23,7 @@ struct BitmapGauge : gauge::TCGauge {
 void BM_GaugeSteps(benchmark::State& state) {
     constexpr int64_t kSteps = 14'000'000;
     for (auto _ : state) {
-        BitmapGauge g;
+        Gauge_BitmapGauge g;
         g.SetMaxValue(kSteps);
         for (int64_t i = 0; i < kSteps; ++i) g.AddProgress(1);
         benchmark::DoNotOptimize(g.Progress());

@@ -22,11 +22,11 @@
 
 namespace {
 
-constexpr int kSelectRows = 100000;
+constexpr int Grid_SelectRows = 100000;
 
 // A ticket table of 100,000 rows of six char(4) fields in a folder of its own, shown by a grid.
-struct GridBenchTable : bench_support::GameDatabaseFolder {
-    GridBenchTable() : GameDatabaseFolder("benchGrid") {
+struct Grid_BenchTable : bench_support::GameDatabaseFolder {
+    Grid_BenchTable() : GameDatabaseFolder("benchGrid") {
         bench_support::WindowLayer();
         db::TQuery create;
         create.DatabaseName = "benchGrid";
@@ -37,7 +37,7 @@ struct GridBenchTable : bench_support::GameDatabaseFolder {
         query.RequestLive = true;
         query.SQL().Add("select * from Tickets");
         query.Open();
-        for (int i = 0; i < kSelectRows; ++i) {
+        for (int i = 0; i < Grid_SelectRows; ++i) {
             query.Append();
             for (int f = 0; f < 6; ++f) query.Fields(f)->SetAsString(std::to_string((i + f) % 49 + 1));
             query.Post();
@@ -53,13 +53,13 @@ struct GridBenchTable : bench_support::GameDatabaseFolder {
     std::unique_ptr<TDBGridEh> grid;
 };
 
-GridBenchTable& Grid_Table() {
-    static GridBenchTable table;
+Grid_BenchTable& Grid_Table() {
+    static Grid_BenchTable table;
     return table;
 }
 
 void BM_BookmarkListSelect_100k(benchmark::State& state) {
-    GridBenchTable& t = Grid_Table();
+    Grid_BenchTable& t = Grid_Table();
     for (auto _ : state) {
         state.PauseTiming();
         t.grid->SelectedRows()->Clear();
@@ -67,24 +67,24 @@ void BM_BookmarkListSelect_100k(benchmark::State& state) {
         t.grid->SelectedRows()->SelectAll();
         benchmark::DoNotOptimize(t.grid->SelectedRows()->Count());
     }
-    if (t.grid->SelectedRows()->Count() != kSelectRows) state.SkipWithError("not every row was selected");
-    state.counters["rows"] = kSelectRows;
+    if (t.grid->SelectedRows()->Count() != Grid_SelectRows) state.SkipWithError("not every row was selected");
+    state.counters["rows"] = Grid_SelectRows;
 }
 BENCHMARK(BM_BookmarkListSelect_100k)->Unit(benchmark::kMillisecond);
 
 // A grid of 800 x 600 on a form over the computed table of every combination of 6 of 49.
-class TBenchGridForm : public vcl::TForm {
-    VCL_CLASS(TBenchGridForm, vcl::TForm)
+class Grid_TBenchGridForm : public vcl::TForm {
+    VCL_CLASS(Grid_TBenchGridForm, vcl::TForm)
 public:
     using vcl::TForm::TForm;
 };
 
-struct GridAllCombinations {
-    GridAllCombinations() {
+struct Grid_AllCombinationsData {
+    Grid_AllCombinationsData() {
         bench_support::WindowLayer();
         table.Open();
         source.SetDataSet(&table);
-        form.reset(new TBenchGridForm(nullptr));
+        form.reset(new Grid_TBenchGridForm(nullptr));
         form->SetBounds(0, 0, 840, 660);
         grid = new TDBGridEh(form.get());
         grid->SetParent(form.get());
@@ -99,19 +99,19 @@ struct GridAllCombinations {
     }
     gridtest::TGeneratedTicketTable table;
     db::TDataSource source;
-    vcl::TObjectPtr<TBenchGridForm> form;
+    vcl::TObjectPtr<Grid_TBenchGridForm> form;
     TDBGridEh* grid = nullptr;
 };
 
-GridAllCombinations& Grid_AllCombinations() {
-    static GridAllCombinations g;
+Grid_AllCombinationsData& Grid_AllCombinations() {
+    static Grid_AllCombinationsData g;
     return g;
 }
 
 // One page down from the scroll bar: the dataset moves, the row buffer follows and the grid updates its rows, current
 // row and scroll bar.
 void BM_GridPageDown(benchmark::State& state) {
-    GridAllCombinations& g = Grid_AllCombinations();
+    Grid_AllCombinationsData& g = Grid_AllCombinations();
     g.table.SetRecNo(6000000);
     for (auto _ : state) {
         g.VScroll(wm::SB_PAGEDOWN);
@@ -128,7 +128,7 @@ BENCHMARK(BM_GridPageDown)->Unit(benchmark::kMillisecond);
 
 // The thumb let go in the middle of the bar: the dataset jumps to that record number and the grid follows.
 void BM_GridThumbToMiddle(benchmark::State& state) {
-    GridAllCombinations& g = Grid_AllCombinations();
+    Grid_AllCombinationsData& g = Grid_AllCombinations();
     const int middle = static_cast<int>(gridtest::kAllSixOf49 / 2);
     for (auto _ : state) {
         state.PauseTiming();

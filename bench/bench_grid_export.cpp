@@ -30,8 +30,8 @@ public:
 };
 
 // A ticket table of Rows rows of six two-digit numbers, shown by a grid with titles.
-struct ExportBenchTable {
-    ExportBenchTable(bench_support::GameDatabaseFolder& folder, const std::string& table, int Rows) {
+struct ExportBench_Table {
+    ExportBench_Table(bench_support::GameDatabaseFolder& folder, const std::string& table, int Rows) {
         bench_support::WindowLayer();
         db::TQuery create;
         create.DatabaseName = folder.database.DatabaseName;
@@ -64,7 +64,7 @@ bench_support::GameDatabaseFolder& ExportBench_Folder() {
 }
 
 void BM_ExportText_1M(benchmark::State& state) {
-    static ExportBenchTable table(ExportBench_Folder(), "Million", 1000000);
+    static ExportBench_Table table(ExportBench_Folder(), "Million", 1000000);
     int64_t bytes = 0;
     for (auto _ : state) {
         ExportBench_NullStream out;
@@ -77,7 +77,7 @@ void BM_ExportText_1M(benchmark::State& state) {
 BENCHMARK(BM_ExportText_1M)->Unit(benchmark::kMillisecond);
 
 void BM_ExportXls_65k(benchmark::State& state) {
-    static ExportBenchTable table(ExportBench_Folder(), "Sheet", 65535);
+    static ExportBench_Table table(ExportBench_Folder(), "Sheet", 65535);
     int64_t bytes = 0;
     for (auto _ : state) {
         ExportBench_NullStream out;
@@ -90,7 +90,7 @@ void BM_ExportXls_65k(benchmark::State& state) {
 BENCHMARK(BM_ExportXls_65k)->Unit(benchmark::kMillisecond);
 
 void BM_CopySelection_100k(benchmark::State& state) {
-    static ExportBenchTable table(ExportBench_Folder(), "Selection", 100000);
+    static ExportBench_Table table(ExportBench_Folder(), "Selection", 100000);
     table.grid->SelectedRows()->SelectAll();
     if (table.grid->SelectedRows()->Count() != 100000) state.SkipWithError("not every row was selected");
     for (auto _ : state) {

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kPaintTickets = 20000;
+constexpr int GridPaint_PaintTickets = 20000;
 
-struct GridPaintBench : bench_support::GameDatabaseFolder {
-    GridPaintBench() : GameDatabaseFolder("benchGridPaint") {
+struct GridPaint_Bench : bench_support::GameDatabaseFolder {
+    GridPaint_Bench() : GameDatabaseFolder("benchGridPaint") {
         bench_support::WindowLayer();
         db::TQuery create;
         create.DatabaseName = "benchGridPaint";
@@ -27,7 +27,7 @@ struct GridPaintBench : bench_support::GameDatabaseFolder {
         query.RequestLive = true;
         query.SQL().Add("select * from Tickets");
         query.Open();
-        for (int i = 0; i < kPaintTickets; ++i) {
+        for (int i = 0; i < GridPaint_PaintTickets; ++i) {
             query.Append();
             for (int f = 0; f < 6; ++f) {
                 const int n = (i * 7 + f * 5) % 49 + 1;
@@ -54,20 +54,20 @@ struct GridPaintBench : bench_support::GameDatabaseFolder {
         form->Show();
         bench_support::WindowLayer().pump();
     }
-    ~GridPaintBench() { vcl::Free(form); }
+    ~GridPaint_Bench() { vcl::Free(form); }
     db::TQuery query;
     db::TDataSource source;
     vcl::TForm* form = nullptr;
     TDBGridEh* grid = nullptr;
 };
 
-GridPaintBench& GridPaint_Table() {
-    static GridPaintBench table;
+GridPaint_Bench& GridPaint_Table() {
+    static GridPaint_Bench table;
     return table;
 }
 
 void BM_GridPaint_1024x768(benchmark::State& state) {
-    GridPaintBench& t = GridPaint_Table();
+    GridPaint_Bench& t = GridPaint_Table();
     for (auto _ : state) {
         t.grid->Invalidate();
         t.grid->Update();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kLookupRows = 100000;
+constexpr int Lookup_Rows = 100000;
 
 // A name of six letters that spreads the records over the alphabet ("Kqzmbd").
 std::string Lookup_NameOf(int i) {
@@ -30,8 +30,8 @@ std::string Lookup_NameOf(int i) {
     return name;
 }
 
-struct LookupBenchTable : bench_support::GameDatabaseFolder {
-    LookupBenchTable() : GameDatabaseFolder("benchLookup") {
+struct Lookup_BenchTable : bench_support::GameDatabaseFolder {
+    Lookup_BenchTable() : GameDatabaseFolder("benchLookup") {
         bench_support::WindowLayer();
         database.TableStorage = db::tsSQLite;
         db::TQuery create;
@@ -43,7 +43,7 @@ struct LookupBenchTable : bench_support::GameDatabaseFolder {
         query.DerivedData = true; // one unsynced batch for the filling
         query.SQL().Add("select * from Items");
         query.Open();
-        for (int i = 1; i <= kLookupRows; ++i) {
+        for (int i = 1; i <= Lookup_Rows; ++i) {
             query.Append();
             query.Fields(0)->SetAsInteger(i);
             query.Fields(1)->SetAsString(Lookup_NameOf(i));
@@ -65,7 +65,7 @@ struct LookupBenchTable : bench_support::GameDatabaseFolder {
         combo->SetFocus();
         bench_support::WindowLayer().pump();
         // The prefix of a record near the end of the table.
-        prefix = Lookup_NameOf(kLookupRows - 17).substr(0, 4);
+        prefix = Lookup_NameOf(Lookup_Rows - 17).substr(0, 4);
     }
     db::TQuery query;
     db::TDataSource source;
@@ -75,7 +75,7 @@ struct LookupBenchTable : bench_support::GameDatabaseFolder {
 };
 
 void BM_LookupComboSearch_100k(benchmark::State& state) {
-    static LookupBenchTable table;
+    static Lookup_BenchTable table;
     TDBLookupComboboxEh* combo = table.combo;
     for (auto _ : state) {
         combo->SelectAll();

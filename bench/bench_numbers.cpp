@@ -9,7 +9,7 @@
 namespace {
 
 // Conditions as the Default buttons would set them from a few hundred draws of a 6/49 game.
-struct Conditions {
+struct Numbers_Conditions {
     NumberList odd = ParseNumberList("1-5"), even = ParseNumberList("1-5"), lowOdd = ParseNumberList("0-4"),
                highOdd = ParseNumberList("0-4"), max = ParseNumberList("25-49"), min = ParseNumberList("1-20"),
                prime = ParseNumberList("0-4"), ac = ParseNumberList("4-10"), minGap = ParseNumberList("1-9"),
@@ -20,8 +20,8 @@ struct Conditions {
 };
 
 // The same conditions prepared as the filtering run may keep them, for look-ups in constant time.
-struct PreparedConditions {
-    explicit PreparedConditions(const Conditions& c)
+struct Numbers_PreparedConditions {
+    explicit Numbers_PreparedConditions(const Numbers_Conditions& c)
         : odd(c.odd), even(c.even), lowOdd(c.lowOdd), highOdd(c.highOdd), max(c.max), min(c.min), prime(c.prime),
           ac(c.ac), minGap(c.minGap), maxGap(c.maxGap), sum(c.sum), average(c.average), lowSum(c.lowSum),
           highSum(c.highSum), oddSum(c.oddSum), evenSum(c.evenSum), pastHits(c.pastHits), unitSum(c.unitSum),
@@ -32,7 +32,7 @@ struct PreparedConditions {
 
 // Every property test on one ticket, as the filtering run calls them (halves split at 49 / 2); the count of
 // tests that pass.
-template <class C> int JudgeTicket(const std::array<int, 6>& ticket, const C& c) {
+template <class C> int Numbers_JudgeTicket(const std::array<int, 6>& ticket, const C& c) {
     constexpr int half = 49 / 2;
     int v = 0, passes = 0;
     passes += CheckOddCount(ticket, c.odd, false, v);
@@ -58,7 +58,7 @@ template <class C> int JudgeTicket(const std::array<int, 6>& ticket, const C& c)
 }
 
 // Every ticket of 6 of 49, in lexicographic order, through the judge.
-template <class C> void JudgeAllTickets(benchmark::State& state, const C& conditions) {
+template <class C> void Numbers_JudgeAllTickets(benchmark::State& state, const C& conditions) {
     // The distinct numbers of three past draws at six positions.
     PastDrawNumbers = {2, 7, 9, 13, 18, 21, 24, 27, 30, 33, 36, 38, 41, 44, 47, 49};
     int64_t tickets = 0, passes = 0;
@@ -70,7 +70,7 @@ template <class C> void JudgeAllTickets(benchmark::State& state, const C& condit
                     for (t[3] = t[2] + 1; t[3] <= 47; ++t[3])
                         for (t[4] = t[3] + 1; t[4] <= 48; ++t[4])
                             for (t[5] = t[4] + 1; t[5] <= 49; ++t[5]) {
-                                passes += JudgeTicket(t, conditions);
+                                passes += Numbers_JudgeTicket(t, conditions);
                                 ++tickets;
                             }
     }
@@ -82,13 +82,13 @@ template <class C> void JudgeAllTickets(benchmark::State& state, const C& condit
 
 // The conditions as number lists, searched on every call.
 void BM_PropertyTests_49_6(benchmark::State& state) {
-    JudgeAllTickets(state, Conditions{});
+    Numbers_JudgeAllTickets(state, Numbers_Conditions{});
 }
 BENCHMARK(BM_PropertyTests_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The conditions as value sets.
 void BM_PropertyTests_49_6_ValueSets(benchmark::State& state) {
-    JudgeAllTickets(state, PreparedConditions(Conditions{}));
+    Numbers_JudgeAllTickets(state, Numbers_PreparedConditions(Numbers_Conditions{}));
 }
 BENCHMARK(BM_PropertyTests_49_6_ValueSets)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -23,8 +23,8 @@ namespace {
 
 // A fresh installation of the shipped program (the demonstration game current), with the program's windows
 // registered as its entry point does.
-struct ProgramStartInstallation {
-    ProgramStartInstallation() { app::RegisterProgramWindows(); }
+struct ProgramStart_Installation {
+    ProgramStart_Installation() { app::RegisterProgramWindows(); }
 
     // The installation as before the very first start: no aliases, no files a start writes.
     void ForgetStarts() const {
@@ -58,7 +58,7 @@ bool ProgramStart_Run(double& seconds) {
 }
 
 void ProgramStart_Measure(benchmark::State& state, bool firstStart) {
-    ProgramStartInstallation& program = bench_support::CurrentProgram<ProgramStartInstallation>();
+    ProgramStart_Installation& program = bench_support::CurrentProgram<ProgramStart_Installation>();
     double seconds = 0;
     if (!firstStart && !ProgramStart_Run(seconds)) state.SkipWithError("the program did not start");
     for (auto _ : state) {

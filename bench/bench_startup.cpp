@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kAliasSections = 100000;
+constexpr int StartupAliases_AliasSections = 100000;
 
-std::string LargeAliasesText() {
+std::string StartupAliases_LargeAliasesText() {
     std::string text = "[a_txtData]\r\nTYPE=PARADOX\r\nPATH=/tmp\r\n\r\n";
-    for (int i = 0; i < kAliasSections - 1; ++i)
+    for (int i = 0; i < StartupAliases_AliasSections - 1; ++i)
         text += "[junk" + std::to_string(i) + "]\r\nTYPE=PARADOX\r\nPATH=/tmp/junk" + std::to_string(i) + "\r\n\r\n";
     return text;
 }
@@ -49,7 +49,7 @@ static void BM_StartupLargeAliases(benchmark::State& state) {
     const std::string before = rtl::ApplicationDir();
     const StartupAliases_Snapshot snapshot;
     testing_support::TempDir large, empty;
-    rtl::WriteWholeFile(large / "aliases.ini", LargeAliasesText());
+    rtl::WriteWholeFile(large / "aliases.ini", StartupAliases_LargeAliasesText());
     for (auto _ : state) {
         rtl::SetApplicationDir(empty.Path());
         benchmark::DoNotOptimize(db::Session().IsAlias("a_txtData"));

@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr int kDraws = 5000;
+constexpr int Statistics_Draws = 5000;
 
 // One folder with the draw table "Bench649" of 5,000 draws (six numbers and one bonus number, in the order drawn).
 // Its database and alias have names of their own: the fixtures of the other benchmark files (the filter runs' data
 // module among them) live until the program ends, and a database name must find this folder, not theirs.
-struct DrawsFolder {
-    DrawsFolder() {
+struct Statistics_DrawsFolder {
+    Statistics_DrawsFolder() {
         rtl::SetApplicationDir(dir.Path());
         rtl::CreateDir(dir / "lottery data");
         rtl::CreateDir(dir / "Bench649");
@@ -48,7 +48,7 @@ struct DrawsFolder {
         std::array<int, 49> balls{};
         std::iota(balls.begin(), balls.end(), 1);
         const rtl::TDateTime first = rtl::EncodeDate(1980, 1, 2);
-        for (int d = 0; d < kDraws; ++d) {
+        for (int d = 0; d < Statistics_Draws; ++d) {
             for (int k = 0; k < 7; ++k)
                 std::swap(balls[static_cast<size_t>(k)], balls[static_cast<size_t>(k + random.Next(49 - k))]);
             q.Append();
@@ -90,17 +90,17 @@ struct DrawsFolder {
     TStatisticsSource source;
 };
 
-DrawsFolder& Statistics_Folder() {
-    static DrawsFolder folder;
+Statistics_DrawsFolder& Statistics_Folder() {
+    static Statistics_DrawsFolder folder;
     return folder;
 }
 
-struct Page {
+struct Statistics_Page {
     const char* caption;
     std::function<TStatGridLook(const TStatisticsSource&)> build;
 };
 
-const Page kPages[] = {
+const Statistics_Page Statistics_Pages[] = {
     {"Drawings Trend", BuildNumberDistribute},
     {"Base", BuildBaseAnalyze},
     {"AC", BuildACAnalyze},
@@ -118,8 +118,8 @@ const Page kPages[] = {
 
 // Goal: every page under 20 ms (raised from the 100 ms the design's table sets as the floor).
 static void BM_StatisticsPage(benchmark::State& state) {
-    DrawsFolder& f = Statistics_Folder();
-    const Page& page = kPages[state.range(0)];
+    Statistics_DrawsFolder& f = Statistics_Folder();
+    const Statistics_Page& page = Statistics_Pages[state.range(0)];
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();

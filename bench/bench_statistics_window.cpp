@@ -28,8 +28,8 @@ constexpr int kStaWindow_Draws = 5000;
 
 // The demonstration game of a fresh installation grown to 5,000 draws, all of them the range, in a main window
 // that is the application's main form (the statistics window is one of its MDI children).
-struct StatisticsWindowGame {
-    StatisticsWindowGame() {
+struct StaWindow_StatisticsWindowGame {
+    StaWindow_StatisticsWindowGame() {
         if (!vcl::Application) application = std::make_unique<vcl::TApplication>(nullptr);
         TfrmMain* made = nullptr;
         vcl::Application->CreateForm(made);
@@ -65,7 +65,7 @@ struct StatisticsWindowGame {
         main->qhfrComboBoxChange();
         RegisterStatisticsWindow();
     }
-    ~StatisticsWindowGame() {
+    ~StaWindow_StatisticsWindowGame() {
         if (StatisticsOpen) main->CloseAllChildren();
         app.pump();
         data.reset();
@@ -82,14 +82,14 @@ struct StatisticsWindowGame {
     vcl::TObjectPtr<TDaModule> data;
 };
 
-StatisticsWindowGame& StaWindow_Game() {
-    return bench_support::CurrentProgram<StatisticsWindowGame>();
+StaWindow_StatisticsWindowGame& StaWindow_Game() {
+    return bench_support::CurrentProgram<StaWindow_StatisticsWindowGame>();
 }
 
 } // namespace
 
 static void BM_StatisticsWindowOpen(benchmark::State& state) {
-    StatisticsWindowGame& g = StaWindow_Game();
+    StaWindow_StatisticsWindowGame& g = StaWindow_Game();
     int rows = 0;
     for (auto _ : state) {
         g.main->Numberdistribute1Click();
@@ -106,7 +106,7 @@ static void BM_StatisticsWindowOpen(benchmark::State& state) {
 BENCHMARK(BM_StatisticsWindowOpen)->Unit(benchmark::kMillisecond);
 
 static void BM_StatisticsPageShow(benchmark::State& state) {
-    StatisticsWindowGame& g = StaWindow_Game();
+    StaWindow_StatisticsWindowGame& g = StaWindow_Game();
     g.main->Numberdistribute1Click();
     g.app.pump();
     TDBGridEh* grid = frmSta->ndDBGridEh;

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kSumListRows = 1000000;
+constexpr int SumList_Rows = 1000000;
 
-// A table of kSumListRows rows (six char(2) numbers and an integer amount) in a storage of the given kind, with a
+// A table of SumList_Rows rows (six char(2) numbers and an integer amount) in a storage of the given kind, with a
 // sum list of three aggregates over it.
-struct SumListBenchTable : bench_support::GameDatabaseFolder {
-    SumListBenchTable(const std::string& name, db::TTableStorage storage) : GameDatabaseFolder(name) {
+struct SumList_BenchTable : bench_support::GameDatabaseFolder {
+    SumList_BenchTable(const std::string& name, db::TTableStorage storage) : GameDatabaseFolder(name) {
         database.TableStorage = storage;
         db::TQuery create;
         create.DatabaseName = name;
@@ -30,7 +30,7 @@ struct SumListBenchTable : bench_support::GameDatabaseFolder {
         query.DerivedData = true; // one unsynced batch for the filling
         query.SQL().Add("select * from Tickets");
         query.Open();
-        for (int i = 0; i < kSumListRows; ++i) {
+        for (int i = 0; i < SumList_Rows; ++i) {
             query.Append();
             for (int f = 0; f < 6; ++f) query.Fields(f)->SetAsString(std::to_string((i + f) % 49 + 1));
             query.Fields(6)->SetAsInteger(i % 1000);
@@ -50,23 +50,23 @@ struct SumListBenchTable : bench_support::GameDatabaseFolder {
     std::unique_ptr<TDBSumList> list;
 };
 
-void SumList_Run(benchmark::State& state, SumListBenchTable& t) {
+void SumList_Run(benchmark::State& state, SumList_BenchTable& t) {
     for (auto _ : state) t.list->RecalcAll();
     auto* count = t.list->SumCollection()->GetSumByOpAndFName(goCount, "");
-    if (!count || count->SumValue.Trunc() != kSumListRows) state.SkipWithError("not every row was counted");
-    state.counters["rows"] = kSumListRows;
+    if (!count || count->SumValue.Trunc() != SumList_Rows) state.SkipWithError("not every row was counted");
+    state.counters["rows"] = SumList_Rows;
 }
 
 // Goal: under 300 ms.
 void BM_SumListFullPass_1M(benchmark::State& state) {
-    static SumListBenchTable table("benchSumTickets", db::tsFixedRecord);
+    static SumList_BenchTable table("benchSumTickets", db::tsFixedRecord);
     SumList_Run(state, table);
 }
 BENCHMARK(BM_SumListFullPass_1M)->Unit(benchmark::kMillisecond);
 
 // The same pass over a SQLite table, reported beside it.
 void BM_SumListFullPass_1M_SQLite(benchmark::State& state) {
-    static SumListBenchTable table("benchSumSqlite", db::tsSQLite);
+    static SumList_BenchTable table("benchSumSqlite", db::tsSQLite);
     SumList_Run(state, table);
 }
 BENCHMARK(BM_SumListFullPass_1M_SQLite)->Unit(benchmark::kMillisecond);

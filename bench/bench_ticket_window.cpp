@@ -18,15 +18,15 @@
 
 namespace {
 
-class TBenchTicketForm : public vcl::TForm {
-    VCL_CLASS(TBenchTicketForm, vcl::TForm)
+class TicketWindow_TBenchTicketForm : public vcl::TForm {
+    VCL_CLASS(TicketWindow_TBenchTicketForm, vcl::TForm)
 public:
     using vcl::TForm::TForm;
 };
 
 // The Generate page's part of the work: its ticket query, data source, grid and gauge on a form of the window's size.
-struct TicketWindowBench : bench_support::GameDatabaseFolder {
-    TicketWindowBench() : GameDatabaseFolder("benchTicketWindow") {
+struct TicketWindow_Bench : bench_support::GameDatabaseFolder {
+    TicketWindow_Bench() : GameDatabaseFolder("benchTicketWindow") {
         bench_support::WindowLayer();
         rtl::TStringList picks;
         for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
@@ -34,7 +34,7 @@ struct TicketWindowBench : bench_support::GameDatabaseFolder {
         query.DatabaseName = "benchTicketWindow";
         query.RequestLive = true;
         source.SetDataSet(&query);
-        form.reset(new TBenchTicketForm(nullptr));
+        form.reset(new TicketWindow_TBenchTicketForm(nullptr));
         form->SetBounds(0, 0, 800, 510);
         grid = new TDBGridEh(form.get());
         grid->SetParent(form.get());
@@ -48,7 +48,7 @@ struct TicketWindowBench : bench_support::GameDatabaseFolder {
     std::string File() const { return dir / "Game/Custom_Tickets.Txt"; }
     db::TQuery query;
     db::TDataSource source;
-    vcl::TObjectPtr<TBenchTicketForm> form;
+    vcl::TObjectPtr<TicketWindow_TBenchTicketForm> form;
     TDBGridEh* grid = nullptr;
     gauge::TCGauge* gauge = nullptr;
 };
@@ -56,7 +56,7 @@ struct TicketWindowBench : bench_support::GameDatabaseFolder {
 } // namespace
 
 static void BM_GenerateAllAndShow_49_6(benchmark::State& state) {
-    static TicketWindowBench b;
+    static TicketWindow_Bench b;
     for (auto _ : state) {
         b.query.Close();
         WriteAllCombinations(NumberLabels, b.File(), 49, 6, b.gauge);

@@ -20,8 +20,8 @@
 namespace {
 
 // One game folder with the ticket database for every benchmark of this file, and the file of all combinations.
-struct GameFolder : bench_support::GameDatabaseFolder {
-    GameFolder() : GameDatabaseFolder("benchTickets") {
+struct Tickets_GameFolder : bench_support::GameDatabaseFolder {
+    Tickets_GameFolder() : GameDatabaseFolder("benchTickets") {
         rtl::TStringList picks;
         for (int p = 1; p <= 49; ++p) picks.Add(rtl::Format("%.2d", p));
         FillNumberLabels(picks, 49);
@@ -37,15 +37,15 @@ struct GameFolder : bench_support::GameDatabaseFolder {
     bool written = false;
 };
 
-GameFolder& Tickets_Folder() {
-    static GameFolder folder;
+Tickets_GameFolder& Tickets_Folder() {
+    static Tickets_GameFolder folder;
     return folder;
 }
 
 } // namespace
 
 static void BM_WriteAllCombinations_49_6(benchmark::State& state) {
-    GameFolder& f = Tickets_Folder();
+    Tickets_GameFolder& f = Tickets_Folder();
     for (auto _ : state) WriteAllCombinations(NumberLabels, f.Game("Custom_Tickets.Txt"), 49, 6);
     f.written = true;
     state.counters["bytes"] = static_cast<double>(rtl::FileSize(f.Game("Custom_Tickets.Txt")));
@@ -53,7 +53,7 @@ static void BM_WriteAllCombinations_49_6(benchmark::State& state) {
 BENCHMARK(BM_WriteAllCombinations_49_6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_ImportTicketFile_49_6(benchmark::State& state) {
-    GameFolder& f = Tickets_Folder();
+    Tickets_GameFolder& f = Tickets_Folder();
     const std::string& file = f.AllCombinations();
     db::TQuery query;
     query.DatabaseName = "benchTickets";
@@ -70,7 +70,7 @@ BENCHMARK(BM_ImportTicketFile_49_6)->Unit(benchmark::kMillisecond)->Iterations(2
 // The check of every combination against one drawing, minimum 3 matches: the scratch copy of the file, the reading
 // and the passed lines written to "temp.txt" (target: under 0.2 s on this 8-core machine).
 static void BM_WinningsCheck_49_6(benchmark::State& state) {
-    GameFolder& f = Tickets_Folder();
+    Tickets_GameFolder& f = Tickets_Folder();
     CopyTicketFile(f.AllCombinations(), f.Game(CheckWinningsFile));
     TWinningDrawing drawing;
     drawing.Date = "7/4/2005";

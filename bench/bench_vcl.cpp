@@ -11,20 +11,20 @@ namespace {
 
 using namespace vcl;
 
-constexpr int kRows = 40, kCols = 10, kCellW = 72, kCellH = 18;
+constexpr int Vcl_Rows = 40, Vcl_Cols = 10, Vcl_CellW = 72, Vcl_CellH = 18;
 
 // A grid page on a bitmap: 400 cells, each filled and its text drawn through the canvas. The columns have fonts of
 // their own, as a grid's columns do: the first bold, the last red, the others plain (equal values, separate objects).
-struct GridPage {
-    GridPage() : bitmap(kCols * kCellW, kRows * kCellH, pf32bit) {
-        for (int c = 0; c < kCols; ++c) {
+struct Vcl_GridPage {
+    Vcl_GridPage() : bitmap(Vcl_Cols * Vcl_CellW, Vcl_Rows * Vcl_CellH, pf32bit) {
+        for (int c = 0; c < Vcl_Cols; ++c) {
             auto font = std::make_unique<TFont>();
             if (c == 0) font->SetStyle({fsBold});
-            if (c == kCols - 1) font->SetColor(gdi::clRed);
+            if (c == Vcl_Cols - 1) font->SetColor(gdi::clRed);
             columns.push_back(std::move(font));
         }
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
+        for (int r = 0; r < Vcl_Rows; ++r)
+            for (int c = 0; c < Vcl_Cols; ++c)
                 texts.push_back(c == 0
                                     ? std::to_string(r + 1) + "/" + std::to_string(c + 10) + "/2024"
                                     : std::to_string((r * 7 + c * 13) % 49 + 1) + " - " + std::to_string(r * 31 + c));
@@ -32,12 +32,12 @@ struct GridPage {
 
     void Draw(bool assignFonts) {
         TCanvas& canvas = *bitmap.Canvas();
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c) {
+        for (int r = 0; r < Vcl_Rows; ++r)
+            for (int c = 0; c < Vcl_Cols; ++c) {
                 if (assignFonts) canvas.Font()->Assign(columns[static_cast<size_t>(c)].get());
                 canvas.Brush()->SetColor(r % 2 ? gdi::clWindow : gdi::clBtnFace);
-                TRect cell{c * kCellW, r * kCellH, (c + 1) * kCellW, (r + 1) * kCellH};
-                canvas.TextRect(cell, cell.Left + 2, cell.Top + 2, texts[static_cast<size_t>(r) * kCols + c]);
+                TRect cell{c * Vcl_CellW, r * Vcl_CellH, (c + 1) * Vcl_CellW, (r + 1) * Vcl_CellH};
+                canvas.TextRect(cell, cell.Left + 2, cell.Top + 2, texts[static_cast<size_t>(r) * Vcl_Cols + c]);
             }
     }
 
@@ -49,7 +49,7 @@ struct GridPage {
 // Each cell assigns its column's font to the canvas before drawing: equal fonts share one handle, so only the
 // columns whose font differs from the one before cost a selection.
 void BM_FontAssignDraw(benchmark::State& state) {
-    GridPage page;
+    Vcl_GridPage page;
     for (auto _ : state) {
         page.Draw(true);
         benchmark::DoNotOptimize(page.bitmap.Handle()->Bits().data());
@@ -59,7 +59,7 @@ BENCHMARK(BM_FontAssignDraw)->Unit(benchmark::kMillisecond);
 
 // The same page drawn without the assignments, in the canvas's one font: the yardstick for the one above.
 void BM_FontDraw(benchmark::State& state) {
-    GridPage page;
+    Vcl_GridPage page;
     for (auto _ : state) {
         page.Draw(false);
         benchmark::DoNotOptimize(page.bitmap.Handle()->Bits().data());

@@ -226,35 +226,39 @@ public:
     // selection and SetNewText runs. ReadOnly and Modified are left alone and no undo step is recorded; the steps of
     // the old text are dropped, since they no longer describe the text and undoing them would garble it.
     virtual void SetText(const std::string& Value);
-    // 0 MaxLength (the text is not cut), 1 SelStart (stored as given, no repaint), 2 SelLength (the text redrawn
-    // when it differs), 5 CursorPos (with the selection update); other indexes nothing.
+    // The indexes of SetInteger and GetInteger. Derived edits give 0 and 2 other meanings: call the named setters.
+    static constexpr int MaxLengthIndex = 0, SelStartIndex = 1, SelLengthIndex = 2, CursorPosIndex = 5;
+    // MaxLength (the text is not cut), SelStart (stored as given, no repaint), SelLength (the text redrawn when it
+    // differs), CursorPos (with the selection update); other indexes nothing.
     void SetInteger(int Index, int Value);
     int GetInteger(int Index) const;
-    // 0 HideSelection, 1 ReadOnly, 2 Modified (OnModified on a change), 4 AutoSelect, 5 OEMConvert,
-    // 6 FocusOnMouseAbove; other indexes nothing.
+    // The indexes of SetBoolean and GetBoolean.
+    static constexpr int HideSelectionIndex = 0, ReadOnlyIndex = 1, ModifiedIndex = 2, AutoSelectIndex = 4,
+                         OEMConvertIndex = 5, FocusOnMouseAboveIndex = 6;
+    // Modified fires OnModified on a change; other indexes nothing.
     using TLMDCustomBevelPanel::SetBoolean;
     void SetBoolean(int Index, bool Value);
     bool GetBoolean(int Index) const;
     int MaxLength() const { return text_.MaxLength(); }
-    void SetMaxLength(int Value) { SetInteger(0, Value); }
+    void SetMaxLength(int Value) { SetInteger(MaxLengthIndex, Value); }
     int SelStart() const { return text_.SelStart(); }
-    void SetSelStart(int Value) { SetInteger(1, Value); }
+    void SetSelStart(int Value) { SetInteger(SelStartIndex, Value); }
     int SelLength() const { return text_.SelLength(); }
-    void SetSelLength(int Value) { SetInteger(2, Value); }
+    void SetSelLength(int Value) { SetInteger(SelLengthIndex, Value); }
     int CursorPos() const { return text_.CursorPos(); }
-    void SetCursorPos(int Value) { SetInteger(5, Value); }
+    void SetCursorPos(int Value) { SetInteger(CursorPosIndex, Value); }
     bool ReadOnly() const { return text_.ReadOnly(); }
-    void SetReadOnly(bool Value) { SetBoolean(1, Value); }
+    void SetReadOnly(bool Value) { SetBoolean(ReadOnlyIndex, Value); }
     bool Modified() const { return text_.Modified(); }
-    void SetModified(bool Value) { SetBoolean(2, Value); }
+    void SetModified(bool Value) { SetBoolean(ModifiedIndex, Value); }
     bool HideSelection() const { return hideSelection_; }
-    void SetHideSelection(bool Value) { SetBoolean(0, Value); }
+    void SetHideSelection(bool Value) { SetBoolean(HideSelectionIndex, Value); }
     bool AutoSelect() const { return autoSelect_; }
-    void SetAutoSelect(bool Value) { SetBoolean(4, Value); }
+    void SetAutoSelect(bool Value) { SetBoolean(AutoSelectIndex, Value); }
     bool OEMConvert() const { return oemConvert_; }
-    void SetOEMConvert(bool Value) { SetBoolean(5, Value); }
+    void SetOEMConvert(bool Value) { SetBoolean(OEMConvertIndex, Value); }
     bool FocusOnMouseAbove() const { return focusOnMouseAbove_; }
-    void SetFocusOnMouseAbove(bool Value) { SetBoolean(6, Value); }
+    void SetFocusOnMouseAbove(bool Value) { SetBoolean(FocusOnMouseAboveIndex, Value); }
     bool TabOnEnter() const { return tabOnEnter_; }
     void SetTabOnEnter(bool Value) { tabOnEnter_ = Value; }
     vcl::TAlignment Alignment() const { return alignment_; }

@@ -2,7 +2,7 @@
 // auto-scroll, moving a selection by dragging it, word selection by double-click), the built-in right-button menu,
 // the clipboard, word navigation, search and replace, and the answers to the edit and text messages (LMDBaseEdit.h).
 //
-// Every change of the text goes through SetSelText and every caret move through SetInteger(5, ...), so undo, the
+// Every change of the text goes through SetSelText and every caret move through SetCursorPos(...), so undo, the
 // length limit, ReadOnly and the events hold for all of them.
 #include "controls/LMDBaseEdit.h"
 
@@ -122,20 +122,20 @@ void TLMDBaseEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
     case wm::VK_END: GotoParaEnd(); break;
     case wm::VK_HOME:
         if (ctrl)
-            SetInteger(5, 1);
+            SetCursorPos(1);
         else
             GotoParaStart();
         break;
     case wm::VK_LEFT:
         if (caret > 1) {
-            SetInteger(5, text_.CharAt(caret - 1) == '\n' ? caret - 2 : caret - 1);
+            SetCursorPos(text_.CharAt(caret - 1) == '\n' ? caret - 2 : caret - 1);
             if (ctrl) GotoPrevWord();
         }
         break;
     case wm::VK_RIGHT:
         if (caret <= length) {
             const int p = caret + 1;
-            SetInteger(5, text_.CharAt(p) == '\n' ? p + 1 : p);
+            SetCursorPos(text_.CharAt(p) == '\n' ? p + 1 : p);
             if (ctrl) GotoNextWord();
         } else if (!Shift.Contains(ssShift)) {
             text_.SetSelLength(0);
@@ -232,7 +232,7 @@ void TLMDBaseEdit::DoLeftMouseBtn() {
         if (Screen) Screen->SetCursor(crDrag);
         text_.MovingSelection = true;
     }
-    SetInteger(5, pos);
+    SetCursorPos(pos);
     Edit_RedrawIfSelChanged(before);
 }
 
@@ -250,7 +250,7 @@ void TLMDBaseEdit::WMMouseMove(TMessage& Message) {
     if (Message.WParam != wm::MK_LBUTTON) return;
     const int caret = CursorPos();
     text_.MouseExtending = SelectionEnabled();
-    SetInteger(5, CalcMousePos(lastMouse_));
+    SetCursorPos(CalcMousePos(lastMouse_));
     text_.MouseExtending = false;
     if (CursorPos() != caret) DrawText(CursorPos());
 }
@@ -284,13 +284,13 @@ void TLMDBaseEdit::Edit_EndMove() {
     if (GetLength() == lengthBefore) return; // refused (read-only): nothing moves
     if (b > s) b -= LMDEditCharCount(moved);
     if (text_.CharAt(b) == '\n') --b;
-    SetInteger(5, b);
+    SetCursorPos(b);
     // With Shift held the caret move above extends; the text goes in at b whatever the modifiers.
     text_.SetSelStart(CursorPos());
     text_.SetSelLength(0);
     SetSelText(moved);
     DrawText(b);
-    SetInteger(5, b);
+    SetCursorPos(b);
 }
 
 void TLMDBaseEdit::WMLButtonDblClk(TMessage& Message) {
@@ -391,13 +391,13 @@ void TLMDBaseEdit::PasteFromClipboard() {
 void TLMDBaseEdit::GotoParaStart() {
     int p = CursorPos();
     while (p > 1 && text_.CharAt(p - 1) != '\n') --p;
-    SetInteger(5, p);
+    SetCursorPos(p);
 }
 
 void TLMDBaseEdit::GotoParaEnd() {
     int p = CursorPos();
     while (p <= GetLength() && text_.CharAt(p) != '\r') ++p;
-    SetInteger(5, p);
+    SetCursorPos(p);
 }
 
 void TLMDBaseEdit::GotoNextWord() {
@@ -405,14 +405,14 @@ void TLMDBaseEdit::GotoNextWord() {
     const int n = GetLength();
     if (IsDelimiter(text_.CharAt(p)) && p < n) ++p;
     while (p <= n && !IsDelimiter(text_.CharAt(p))) ++p;
-    SetInteger(5, p);
+    SetCursorPos(p);
 }
 
 void TLMDBaseEdit::GotoPrevWord() {
     int p = CursorPos();
     if (IsDelimiter(text_.CharAt(p)) && p > 1) --p;
     while (p > 1 && !IsDelimiter(text_.CharAt(p))) --p;
-    SetInteger(5, p);
+    SetCursorPos(p);
 }
 
 namespace {
@@ -449,7 +449,7 @@ void TLMDBaseEdit::SelectRightWord() {
     int j = caret;
     while (j <= GetLength() && !IsDelimiter(text_.CharAt(j))) ++j;
     text_.SetSelStart(caret);
-    SetInteger(2, j - caret);
+    SetSelLength(j - caret);
 }
 
 void TLMDBaseEdit::SelectLeftWord() {
@@ -457,7 +457,7 @@ void TLMDBaseEdit::SelectLeftWord() {
     int i = caret - 1;
     while (i >= 1 && !IsDelimiter(text_.CharAt(i))) --i;
     text_.SetSelStart(i + 1);
-    SetInteger(2, caret - (i + 1));
+    SetSelLength(caret - (i + 1));
 }
 
 int TLMDBaseEdit::CountWords() const {
@@ -500,10 +500,10 @@ bool TLMDBaseEdit::Edit_SearchFrom(const std::string& Text, int From, bool CaseS
                 if (m < From || m < 1) continue;
                 if (text.compare(static_cast<size_t>(m - 1), static_cast<size_t>(n), pattern) == 0 &&
                     (!WholeWord || whole(m))) {
-                    SetInteger(5, m);
-                    SetInteger(5, e + 1);
+                    SetCursorPos(m);
+                    SetCursorPos(e + 1);
                     text_.SetSelStart(m);
-                    SetInteger(2, n);
+                    SetSelLength(n);
                     return true;
                 }
             }
@@ -515,10 +515,10 @@ bool TLMDBaseEdit::Edit_SearchFrom(const std::string& Text, int From, bool CaseS
                 if (e + n - 1 > From || e + n - 1 > length) continue;
                 if (text.compare(static_cast<size_t>(e - 1), static_cast<size_t>(n), pattern) == 0 &&
                     (!WholeWord || whole(e))) {
-                    SetInteger(5, e);
-                    SetInteger(5, e - 1);
+                    SetCursorPos(e);
+                    SetCursorPos(e - 1);
                     text_.SetSelStart(e);
-                    SetInteger(2, n);
+                    SetSelLength(n);
                     return true;
                 }
             }
@@ -614,12 +614,12 @@ void TLMDBaseEdit::EMMessage(TMessage& Message) {
     case wm::EM_SETSEL: {
         const auto end = static_cast<int>(Message.LParam);
         if (w == -1) {
-            SetInteger(2, 0);
+            SetSelLength(0);
         } else if (w == 0 && end == -1) {
             SelectAll();
         } else {
-            SetInteger(5, w + 1);
-            SetInteger(2, end - SelStart() + 1);
+            SetCursorPos(w + 1);
+            SetSelLength(end - SelStart() + 1);
         }
         break;
     }
@@ -634,11 +634,11 @@ void TLMDBaseEdit::EMMessage(TMessage& Message) {
         break;
     case wm::EM_EMPTYUNDOBUFFER: text_.ClearUndoList(); break;
     case wm::EM_GETLIMITTEXT: Message.Result = MaxLength(); break;
-    case wm::EM_LIMITTEXT: SetInteger(0, w); break;
+    case wm::EM_LIMITTEXT: SetMaxLength(w); break;
     case wm::EM_GETMODIFY: Message.Result = Modified(); break;
-    case wm::EM_SETMODIFY: SetBoolean(2, w != 0); break;
+    case wm::EM_SETMODIFY: SetModified(w != 0); break;
     case wm::EM_SETREADONLY:
-        SetBoolean(1, w != 0);
+        SetReadOnly(w != 0);
         Message.Result = 1;
         break;
     case wm::EM_GETLINE: {

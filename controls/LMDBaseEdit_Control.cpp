@@ -224,51 +224,51 @@ void TLMDBaseEdit::SetHighlightText(gdi::TColor Value) {
 
 void TLMDBaseEdit::SetInteger(int Index, int Value) {
     switch (Index) {
-    case 0: text_.SetMaxLength(Value); break;
-    case 1: text_.SetSelStart(Value); break;
-    case 2:
+    case MaxLengthIndex: text_.SetMaxLength(Value); break;
+    case SelStartIndex: text_.SetSelStart(Value); break;
+    case SelLengthIndex:
         if (text_.SelLength() == Value) break;
         text_.SetSelLength(Value);
         DrawText(-1);
         break;
-    case 5: text_.SetCursorPos(Value); break;
+    case CursorPosIndex: text_.SetCursorPos(Value); break;
     default: break;
     }
 }
 
 int TLMDBaseEdit::GetInteger(int Index) const {
     switch (Index) {
-    case 0: return text_.MaxLength();
-    case 1: return text_.SelStart();
-    case 2: return text_.SelLength();
-    case 5: return text_.CursorPos();
+    case MaxLengthIndex: return text_.MaxLength();
+    case SelStartIndex: return text_.SelStart();
+    case SelLengthIndex: return text_.SelLength();
+    case CursorPosIndex: return text_.CursorPos();
     default: return 0;
     }
 }
 
 void TLMDBaseEdit::SetBoolean(int Index, bool Value) {
     switch (Index) {
-    case 0: hideSelection_ = Value; break;
-    case 1:
+    case HideSelectionIndex: hideSelection_ = Value; break;
+    case ReadOnlyIndex:
         text_.SetReadOnly(Value);
         if (UseXP()) Invalidate();
         break;
-    case 2: text_.SetModified(Value); break;
-    case 4: autoSelect_ = Value; break;
-    case 5: oemConvert_ = Value; break;
-    case 6: focusOnMouseAbove_ = Value; break;
+    case ModifiedIndex: text_.SetModified(Value); break;
+    case AutoSelectIndex: autoSelect_ = Value; break;
+    case OEMConvertIndex: oemConvert_ = Value; break;
+    case FocusOnMouseAboveIndex: focusOnMouseAbove_ = Value; break;
     default: break;
     }
 }
 
 bool TLMDBaseEdit::GetBoolean(int Index) const {
     switch (Index) {
-    case 0: return hideSelection_;
-    case 1: return text_.ReadOnly();
-    case 2: return text_.Modified();
-    case 4: return autoSelect_;
-    case 5: return oemConvert_;
-    case 6: return focusOnMouseAbove_;
+    case HideSelectionIndex: return hideSelection_;
+    case ReadOnlyIndex: return text_.ReadOnly();
+    case ModifiedIndex: return text_.Modified();
+    case AutoSelectIndex: return autoSelect_;
+    case OEMConvertIndex: return oemConvert_;
+    case FocusOnMouseAboveIndex: return focusOnMouseAbove_;
     default: return false;
     }
 }

@@ -43,7 +43,7 @@ void TLMDBaseEdit::SetLabelSpacing(int Value) {
 void TLMDBaseEdit::SetLabelSync(bool Value) {
     if (labelSync_ == Value) return;
     labelSync_ = Value;
-    if (Value && editLabel_ && editLabel_->AutoSize()) editLabel_->SetBool(0, false);
+    if (Value && editLabel_ && editLabel_->AutoSize()) editLabel_->SetAutoSize(false);
     PlaceEditLabel();
 }
 

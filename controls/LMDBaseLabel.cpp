@@ -62,13 +62,13 @@ void TLMDBaseLabel::Publish(TClassBuilder& p, std::initializer_list<std::string_
         if (name == "Alignment")
             p.Prop("Alignment", &TLMDBaseLabel::Alignment, &TLMDBaseLabel::SetAlignment).Default(agTopLeft);
         else if (name == "AutoSize")
-            p.Prop("AutoSize", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, 0).Default(true);
+            p.Prop("AutoSize", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, AutoSizeIndex).Default(true);
         else if (name == "MultiLine")
-            p.Prop("MultiLine", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, 1).Default(false);
+            p.Prop("MultiLine", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, MultiLineIndex).Default(false);
         else if (name == "ShowAccelChar")
-            p.Prop("ShowAccelChar", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, 2).Default(true);
+            p.Prop("ShowAccelChar", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, ShowAccelCharIndex).Default(true);
         else if (name == "Twinkle")
-            p.Prop("Twinkle", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, 3).Default(false);
+            p.Prop("Twinkle", &TLMDBaseLabel::GetBool, &TLMDBaseLabel::SetBool, TwinkleIndex).Default(false);
         else if (name == "TwinkleVisible")
             p.Prop("TwinkleVisible", &TLMDBaseLabel::GetInteger, &TLMDBaseLabel::SetInteger, 0).Default(700);
         else if (name == "TwinkleInVisible")
@@ -106,11 +106,11 @@ void TLMDBaseLabel::SetOptions(TLMDLabelOptions Value) {
 
 bool TLMDBaseLabel::GetBool(int Index) const {
     switch (Index) {
-    case 0:
+    case AutoSizeIndex:
         return autoSize_;
-    case 1:
+    case MultiLineIndex:
         return multiLine_;
-    case 2:
+    case ShowAccelCharIndex:
         return showAccelChar_;
     default:
         return twinkle_;
@@ -120,19 +120,19 @@ bool TLMDBaseLabel::GetBool(int Index) const {
 void TLMDBaseLabel::SetBool(int Index, bool Value) {
     if (GetBool(Index) == Value) return;
     switch (Index) {
-    case 0:
+    case AutoSizeIndex:
         autoSize_ = Value;
         CorrectBounds();
         break;
-    case 1:
+    case MultiLineIndex:
         multiLine_ = Value;
         GetChange(nullptr);
         break;
-    case 2:
+    case ShowAccelCharIndex:
         showAccelChar_ = Value;
         InvalidateControl();
         break;
-    case 3:
+    case TwinkleIndex:
         twinkle_ = Value;
         twinkleTimer_.reset();
         if (Value) {

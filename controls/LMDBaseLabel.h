@@ -43,14 +43,19 @@ public:
     TLMDLabelOptions Options() const { return options_; }
     void SetOptions(TLMDLabelOptions Value);
 
-    // Index 0 AutoSize (CorrectBounds), 1 MultiLine (GetChange), 2 ShowAccelChar (repaint), 3 Twinkle; a value that
-    // does not change anything is ignored.
+    // AutoSize (CorrectBounds), MultiLine (GetChange), ShowAccelChar (repaint), Twinkle; a value that does not
+    // change anything is ignored.
+    static constexpr int AutoSizeIndex = 0, MultiLineIndex = 1, ShowAccelCharIndex = 2, TwinkleIndex = 3;
     bool GetBool(int Index) const;
     void SetBool(int Index, bool Value);
     bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value) { SetBool(AutoSizeIndex, Value); }
     bool MultiLine() const { return multiLine_; }
+    void SetMultiLine(bool Value) { SetBool(MultiLineIndex, Value); }
     bool ShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool Value) { SetBool(ShowAccelCharIndex, Value); }
     bool Twinkle() const { return twinkle_; }
+    void SetTwinkle(bool Value) { SetBool(TwinkleIndex, Value); }
 
     // Index 0 TwinkleVisible, 1 TwinkleInVisible (milliseconds). A running timer keeps its interval until its next
     // tick.

@@ -33,9 +33,7 @@ public:
     bool GetEmpty() const override { return bitmap_->Empty(); }
     // Drops the bitmap, so that it loads again from the container's source.
     void FreeData() override;
-    void ReadData(rtl::TStream& Stream) override;
-    void WriteData(rtl::TStream& Stream) override;
-    uint8_t WriteFlag() const override;
+    LMD_LIST_ITEM_DATA
 
     // The per-item picture file of source 4: the folder (for ppFixed the folder of FileName, else the prefix's),
     // the first three characters of FileName's name, the number and ".bmp".
@@ -62,21 +60,8 @@ public:
     // The bitmap of the item at the current index.
     vcl::TBitmap* GetBitmap() const;
 
-    vcl::TCanvas* BmpCanvas(int L) override;
-    gdi::TRect ItemRect(int L, int I) override;
-    int Dimensions(int L, uint8_t Selector) override;
-    // 1 for an item that holds a bitmap, 0 for an empty item or a list index past the end.
-    int ItemCount(int L) override;
-    bool IsValidItem(int L, int I) override;
-    void GetBitmapItem(int L, int I, vcl::TBitmap* Target) override;
-    bool Masked(int L) override;
-    gdi::HPALETTE Palette(int L) override;
-    gdi::TColor TransparentColor(int L, int I) override;
-    gdi::TColor GetColorAtPoint(const gdi::TPoint& P, int L, int I) override;
-    void Draw(vcl::TCanvas* Canvas, int X, int Y, int L, int I) override;
-    gdi::TRect DrawExt(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, int L, int I) override;
-    void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,
-                  int L, int I) override;
+    // ItemCount: 1 for an item that holds a bitmap, 0 for an empty item or a list index past the end.
+    LMD_IMAGE_LIST_OVERRIDES
 
 private:
     bool Below(int L) const { return L < GetCount(); }

@@ -53,11 +53,11 @@ void TLMDButtonControl::Publish(TClassBuilder& p, std::initializer_list<std::str
         if (name == "Alignment")
             p.Prop("Alignment", &C::Alignment, &C::SetAlignment);
         else if (name == "AutoSize")
-            p.Prop("AutoSize", &C::GetBool, &C::SetBool, 0).Default(false);
+            p.Prop("AutoSize", &C::GetBool, &C::SetBool, AutoSizeIndex).Default(false);
         else if (name == "GlyphTransparent")
-            p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, 1).Default(false);
+            p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, GlyphTransparentIndex).Default(false);
         else if (name == "GlyphFlat")
-            p.Prop("GlyphFlat", &C::GetBool, &C::SetBool, 2).Default(false);
+            p.Prop("GlyphFlat", &C::GetBool, &C::SetBool, GlyphFlatIndex).Default(false);
         else if (name == "DownGlyph")
             p.Prop("DownGlyph", &C::DownGlyph, &C::SetDownGlyph).Default(false);
         else if (name == "FocusColor")
@@ -95,9 +95,9 @@ void TLMDButtonControl::SetFont3D(TLMD3DCaption* Value) {
 
 bool TLMDButtonControl::GetBool(int Index) const {
     switch (Index) {
-    case 0:
+    case AutoSizeIndex:
         return autoSize_;
-    case 1:
+    case GlyphTransparentIndex:
         return glyphTransparent_;
     default:
         return glyphFlat_;
@@ -107,11 +107,11 @@ bool TLMDButtonControl::GetBool(int Index) const {
 void TLMDButtonControl::SetBool(int Index, bool Value) {
     if (GetBool(Index) == Value) return;
     switch (Index) {
-    case 0:
+    case AutoSizeIndex:
         autoSize_ = Value;
         CorrectBounds();
         break;
-    case 1:
+    case GlyphTransparentIndex:
         glyphTransparent_ = Value;
         Invalidate();
         break;

@@ -51,13 +51,17 @@ public:
     void SetAlignment(TLMDGlyphTextLayout* Value);
     TLMD3DCaption* Font3D() const { return font3D_.get(); }
     void SetFont3D(TLMD3DCaption* Value);
-    // Index 0 AutoSize (then CorrectBounds), 1 GlyphTransparent (then invalidates), 2 GlyphFlat (then, for the
-    // standard strip, CreateGlyph and GetChange).
+    // AutoSize (then CorrectBounds), GlyphTransparent (then invalidates), GlyphFlat (then, for the standard strip,
+    // CreateGlyph and GetChange).
+    static constexpr int AutoSizeIndex = 0, GlyphTransparentIndex = 1, GlyphFlatIndex = 2;
     bool GetBool(int Index) const;
     void SetBool(int Index, bool Value);
     bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool Value) { SetBool(AutoSizeIndex, Value); }
     bool GlyphTransparent() const { return glyphTransparent_; }
+    void SetGlyphTransparent(bool Value) { SetBool(GlyphTransparentIndex, Value); }
     bool GlyphFlat() const { return glyphFlat_; }
+    void SetGlyphFlat(bool Value) { SetBool(GlyphFlatIndex, Value); }
     // An image-list strip holds a set of pressed cells.
     bool DownGlyph() const { return downGlyph_; }
     void SetDownGlyph(bool Value) { downGlyph_ = Value; }

@@ -11,7 +11,7 @@ void TLMDButtonLayout::DescribeClass(vcl::TClassBuilder& p) {
     p.Prop("ArrowColor", &TLMDButtonLayout::ArrowColor, &TLMDButtonLayout::SetArrowColor)
         .Default(gdi::clBlack)
         .Idents(vcl::ColorIdents());
-    p.Prop("ArrowIndent", &TLMDButtonLayout::GetInteger, &TLMDButtonLayout::SetInteger, 0).Default(3);
+    p.Prop("ArrowIndent", &TLMDButtonLayout::GetInteger, &TLMDButtonLayout::SetInteger, ArrowIndentIndex).Default(3);
     p.Prop("ArrowPosition", &TLMDButtonLayout::ArrowPosition, &TLMDButtonLayout::SetArrowPosition)
         .Default(apRightText);
     p.Prop("ArrowSize", &TLMDButtonLayout::ArrowSize, &TLMDButtonLayout::SetArrowSize).Default(3);
@@ -49,7 +49,7 @@ void TLMDButtonLayout::SetArrowColor(gdi::TColor Value) {
 }
 
 void TLMDButtonLayout::SetInteger(int Index, int Value) {
-    if (Index != 0 || Value == arrowIndent_) return;
+    if (Index != ArrowIndentIndex || Value == arrowIndent_) return;
     arrowIndent_ = Value;
     Change();
 }

@@ -21,9 +21,11 @@ public:
     gdi::TColor ArrowColor() const { return arrowColor_; }
     void SetArrowColor(gdi::TColor Value);
     // Index 0 ArrowIndent.
-    int GetInteger(int Index) const { return Index == 0 ? arrowIndent_ : 0; }
+    static constexpr int ArrowIndentIndex = 0;
+    int GetInteger(int Index) const { return Index == ArrowIndentIndex ? arrowIndent_ : 0; }
     void SetInteger(int Index, int Value);
     int ArrowIndent() const { return arrowIndent_; }
+    void SetArrowIndent(int Value) { SetInteger(ArrowIndentIndex, Value); }
     TLMDArrowPosition ArrowPosition() const { return arrowPosition_; }
     void SetArrowPosition(TLMDArrowPosition Value);
     // 2..10.

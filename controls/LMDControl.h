@@ -105,19 +105,9 @@ public:
     // ListIndex, BackFX.
     static void Publish(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
-    TLMDCustomImageList* ImageList() const { return imageLink_.List(); }
-    void SetImageList(TLMDCustomImageList* Value) { imageLink_.SetList(Value); }
-    int ImageIndex() const { return imageLink_.ImageIndex(); }
-    int ListIndex() const { return imageLink_.ListIndex(); }
-    // Index 0 ImageIndex, 1 ListIndex: a negative value or the current one is ignored; otherwise stored, and with a
-    // linked list GetIMLChange.
-    int GetIndex(int Index) const { return Index == 0 ? ImageIndex() : ListIndex(); }
-    void SetIndex(int Index, int Value) { imageLink_.SetIndex(Index, Value); }
-    // Stores ImageIndex without any test or repaint.
-    void SetImageIndex(int Value) { imageLink_.SetImageIndex(Value); }
-    // No picture to show: no list, or no valid item (ListIndex, ImageIndex) in it.
-    bool IMLEmpty() const { return imageLink_.Empty(); }
-    bool HasControl() const { return imageLink_.Stored(); }
+    // The image list, its indexes (SetIndex: a negative value or the current one is ignored; otherwise stored, and
+    // with a linked list GetIMLChange) and IMLEmpty (no picture to show).
+    LMD_IMAGE_LINK_PROPERTIES
 
     TLMDBitmapEffectObject* BackFX() const { return backFX_.get(); }
     // Copies the object into the own one.

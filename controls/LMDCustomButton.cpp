@@ -245,7 +245,7 @@ void TLMDCustomButton::DrawItem(const wm::DRAWITEMSTRUCT& DrawItemStruct) {
             TLMDButtonLayout arrow;
             arrow.SetArrow(true);
             arrow.SetArrowSize(4);
-            arrow.SetInteger(0, -1);
+            arrow.SetArrowIndent(-1);
             if (state_ == bsMouseOver) arrow.SetArrowColor(gdi::clHighlight);
             TLMDDrawTextStyles styles{Enabled() ? dtEnabled : dtDisabled, dt3DDisabled};
             LMDDrawTextAndGlyph(canvas_.get(), "", fontFX_.get(), r, nullptr, nullptr, &arrow, false, true, true,

@@ -77,6 +77,12 @@ enum : uint8_t {
 // An item of a container: a component owned by its container (a container item read from a description adds itself
 // to the container it is read into). The base holds what every item has: a description, an identifier for external
 // sources and the compressed flag; the item classes add their data.
+// The data block of an item class that holds data: read, written, and its flag bits (see TLMDListItem).
+#define LMD_LIST_ITEM_DATA                                                                                             \
+    void ReadData(rtl::TStream& Stream) override;                                                                      \
+    void WriteData(rtl::TStream& Stream) override;                                                                     \
+    uint8_t WriteFlag() const override;
+
 class TLMDListItem : public TLMDCustomComponent {
     VCL_CLASS(TLMDListItem, TLMDCustomComponent)
 public:

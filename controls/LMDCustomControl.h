@@ -92,15 +92,7 @@ public:
     void SetFaceController(TLMDFaceController* Value);
 
     // ---- image list
-    TLMDCustomImageList* ImageList() const { return imageLink_.List(); }
-    void SetImageList(TLMDCustomImageList* Value) { imageLink_.SetList(Value); }
-    int ImageIndex() const { return imageLink_.ImageIndex(); }
-    int ListIndex() const { return imageLink_.ListIndex(); }
-    int GetIndex(int Index) const { return Index == 0 ? ImageIndex() : ListIndex(); }
-    void SetIndex(int Index, int Value) { imageLink_.SetIndex(Index, Value); }
-    void SetImageIndex(int Value) { imageLink_.SetImageIndex(Value); }
-    bool IMLEmpty() const { return imageLink_.Empty(); }
-    bool HasControl() const { return imageLink_.Stored(); }
+    LMD_IMAGE_LINK_PROPERTIES
 
     // ---- the update counter (never below 0)
     void BeginUpdate() { ++updateCount_; }

@@ -251,7 +251,7 @@ void TLMDCustomEdit::ChangedText(int Position) {
 }
 
 void TLMDCustomEdit::SetNewText() {
-    SetInteger(2, 0);
+    SetSelLength(0);
     // A new text starts at its beginning; an offset left from a longer text would draw it out of sight while the
     // edit has no focus to place the caret.
     SetScrollOffset(0);

@@ -24,7 +24,7 @@ TLMDCustomExtCombo::TLMDCustomExtCombo(TComponent* AOwner) : TLMDCustomMaskEdit(
         TLMDButtonLayout* layout = b->ButtonLayout();
         layout->SetArrow(true);
         layout->SetArrowSize(4);
-        layout->SetInteger(0, 0);
+        layout->SetArrowIndent(0);
         b->OnMouseDown = TMouseEvent(this, &TLMDCustomExtCombo::DoBtnMouseDown);
     }
     EndUpdate(false);

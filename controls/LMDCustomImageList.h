@@ -61,6 +61,23 @@ private:
     TLMDSavePixelFormat defaultPixelFormat_ = spfDefault;
 };
 
+// The operations above as a concrete image list declares them, all overridden.
+#define LMD_IMAGE_LIST_OVERRIDES                                                                                       \
+    vcl::TCanvas* BmpCanvas(int L) override;                                                                           \
+    gdi::TRect ItemRect(int L, int I) override;                                                                        \
+    int Dimensions(int L, uint8_t Selector) override;                                                                  \
+    int ItemCount(int L) override;                                                                                     \
+    bool IsValidItem(int L, int I) override;                                                                           \
+    void GetBitmapItem(int L, int I, vcl::TBitmap* Target) override;                                                   \
+    bool Masked(int L) override;                                                                                       \
+    gdi::HPALETTE Palette(int L) override;                                                                             \
+    gdi::TColor TransparentColor(int L, int I) override;                                                               \
+    gdi::TColor GetColorAtPoint(const gdi::TPoint& P, int L, int I) override;                                          \
+    void Draw(vcl::TCanvas* Canvas, int X, int Y, int L, int I) override;                                              \
+    gdi::TRect DrawExt(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, int L, int I) override;              \
+    void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,   \
+                  int L, int I) override;
+
 // Bitmaps of code modules: a module file holding bitmap resources is a Windows program file, which this platform
 // cannot load. Both answer false and leave the bitmap as it is, so that no caller takes an empty bitmap for one
 // that was loaded.

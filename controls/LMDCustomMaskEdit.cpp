@@ -332,7 +332,7 @@ void TLMDCustomMaskEdit::SetBlankChar(char32_t Value) {
 }
 
 void TLMDCustomMaskEdit::SetInteger(int Index, int Value) {
-    if (Index != 0) {
+    if (Index != DecimalsIndex) {
         TLMDBaseEdit::SetInteger(Index, Value);
         return;
     }
@@ -771,8 +771,8 @@ void TLMDCustomMaskEdit::FinishedSetSelText() {
     // While a key is typed the caret moves without its selection: both are set.
     const auto moveTo = [this](int Position) {
         SetCursorPos(Position);
-        TLMDBaseEdit::SetInteger(1, CursorPos());
-        TLMDBaseEdit::SetInteger(2, 0);
+        SetSelStart(CursorPos());
+        SetSelLength(0);
     };
     if (maskType_ == meCurrency) {
         const int first = currency_->firstDigitPos(AsCurrency().Raw);
@@ -789,7 +789,7 @@ void TLMDCustomMaskEdit::FinishedSetSelText() {
 void TLMDCustomMaskEdit::MaskEdit_TrimSelectionToPureText() {
     const int pure = PureLength();
     if (SelLength() > 0 && SelStart() + SelLength() - 1 > pure)
-        TLMDBaseEdit::SetInteger(2, std::max(0, pure - SelStart() + 1));
+        SetSelLength(std::max(0, pure - SelStart() + 1));
 }
 
 void TLMDCustomMaskEdit::GetCommandKey(uint16_t& Key, TShiftState Shift) {
@@ -877,7 +877,7 @@ void TLMDCustomMaskEdit::WMKillFocus(TMessage& Message) {
         if (const int p = NeededEntered(Text()); p > 0 && canReturn) {
             SetFocus();
             SetCursorPos(p);
-            TLMDBaseEdit::SetInteger(2, 1);
+            SetSelLength(1);
         }
         break;
     default:

@@ -82,8 +82,10 @@ public:
     char32_t BlankChar() const { return blankChar_; }
     void SetBlankChar(char32_t Value);
     int Decimals() const { return decimals_; }
-    void SetDecimals(int Value) { SetInteger(0, Value); }
-    // Index 0: Decimals (copied into the currency settings too); then the text's change handling again. Other
+    void SetDecimals(int Value) { SetInteger(DecimalsIndex, Value); }
+    // Here index 0 is Decimals, not the edit's MaxLength.
+    static constexpr int DecimalsIndex = 0;
+    // Decimals (copied into the currency settings too); then the text's change handling again. Other
     // indexes: the edit engine's.
     void SetInteger(int Index, int Value);
     // 1 the minimum, 2 the maximum; a minimum above the maximum raises the maximum, and the other way round.

@@ -58,8 +58,8 @@ void TLMDCustomMaskEdit::CursorPosChanged() {
     if (maskType_ != meDate || stepping_) return;
     // The part at the caret is selected.
     const int length = dateFormat_->CurrentLength(CursorPos(), Text());
-    TLMDBaseEdit::SetInteger(1, CursorPos());
-    TLMDBaseEdit::SetInteger(2, length);
+    SetSelStart(CursorPos());
+    SetSelLength(length);
 }
 
 void TLMDCustomMaskEdit::MaskEdit_DateEnter() {
@@ -179,8 +179,8 @@ void TLMDCustomMaskEdit::MaskEdit_DateKey(TMessage& Message) {
     int length = dateFormat_->CurrentLength(s, now);
     if (MaskDate_IsYear(type) && dateKeys_ < 4 && part.size() < 3) length = LMDEditCharCount(part) + 1;
     if (MaskDate_IsYear(type) && part.size() >= 4) length = 1;
-    TLMDBaseEdit::SetInteger(1, s);
-    TLMDBaseEdit::SetInteger(2, length > 0 ? length : n);
+    SetSelStart(s);
+    SetSelLength(length > 0 ? length : n);
     // The digit is in before OnKeyPress hears of it: the handler can neither change nor refuse it.
     DoKeyPress(Message);
 }

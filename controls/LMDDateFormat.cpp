@@ -71,6 +71,38 @@ template <size_t N> std::string DateFormat_Name(const std::array<std::string, N>
     return Index >= 1 && Index <= static_cast<int>(N) ? Names[Index - 1] : std::string();
 }
 
+// A day or month part of Count letters: 1 the number, 2 the number in two digits, 3 the short name and 4 the long
+// name of NameIndex (from 1); nothing for a longer run.
+template <size_t N>
+std::string DateFormat_DayOrMonth(size_t Count, int Number, const std::array<std::string, N>& ShortNames,
+                                  const std::array<std::string, N>& LongNames, int NameIndex) {
+    switch (Count) {
+    case 1: return rtl::IntToStr(Number);
+    case 2: return DateFormat_TwoDigits(Number);
+    case 3: return DateFormat_Name(ShortNames, NameIndex);
+    case 4: return DateFormat_Name(LongNames, NameIndex);
+    default: return {};
+    }
+}
+
+// A date pattern expanded: a character that is no part letter is kept as it is; a run of one part letter (in any
+// case) becomes what Part returns for the upper-case letter and the run's length.
+template <class F> std::string DateFormat_Expand(const std::string& Format, F Part) {
+    const std::u32string pattern = DateFormat_Chars(Format);
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        const char32_t c = DateFormat_Upper(pattern[i]);
+        if (!DateFormat_IsPartLetter(c)) {
+            out += LMDEditChar(pattern[i++]);
+            continue;
+        }
+        size_t n = 0;
+        while (i < pattern.size() && DateFormat_Upper(pattern[i]) == c) ++n, ++i;
+        out += Part(c, n);
+    }
+    return out;
+}
+
 // The number of the name (from 1) that stands at the front of Text, the longest that does; 0 when none does.
 template <size_t N>
 int DateFormat_NameAtFront(const std::array<std::string, N>& Names, std::u32string_view Text, size_t& Length) {
@@ -219,78 +251,32 @@ std::string TLMDDateFormat::DateToStr(rtl::TDateTime Date) const {
     int year, month, day;
     rtl::DecodeDate(Date, year, month, day);
     const int weekday = rtl::DayOfWeek(Date);
-    const std::u32string pattern = DateFormat_Chars(GetFormatStr());
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        const char32_t c = DateFormat_Upper(pattern[i]);
-        if (!DateFormat_IsPartLetter(c)) {
-            out += LMDEditChar(pattern[i++]);
-            continue;
-        }
-        std::u32string run;
-        while (i < pattern.size() && DateFormat_Upper(pattern[i]) == c) run += pattern[i++];
-        const size_t n = run.size();
-        if (c == 'D') {
-            if (n == 1)
-                out += rtl::IntToStr(day);
-            else if (n == 2)
-                out += DateFormat_TwoDigits(day);
-            else if (n == 3)
-                out += DateFormat_Name(fs.ShortDayNames, weekday);
-            else if (n == 4)
-                out += DateFormat_Name(fs.LongDayNames, weekday);
-        } else if (c == 'M') {
-            if (n == 1)
-                out += rtl::IntToStr(month);
-            else if (n == 2)
-                out += DateFormat_TwoDigits(month);
-            else if (n == 3)
-                out += DateFormat_Name(fs.ShortMonthNames, month);
-            else if (n == 4)
-                out += DateFormat_Name(fs.LongMonthNames, month);
-        } else {
-            if (n == 1 || n == 4)
-                out += rtl::IntToStr(year);
-            else if (n == 2)
-                out += DateFormat_TwoDigits(year % 100);
-        }
-    }
-    return out;
+    return DateFormat_Expand(GetFormatStr(), [&](char32_t c, size_t n) -> std::string {
+        if (c == 'D') return DateFormat_DayOrMonth(n, day, fs.ShortDayNames, fs.LongDayNames, weekday);
+        if (c == 'M') return DateFormat_DayOrMonth(n, month, fs.ShortMonthNames, fs.LongMonthNames, month);
+        if (n == 1 || n == 4) return rtl::IntToStr(year);
+        if (n == 2) return DateFormat_TwoDigits(year % 100);
+        return {};
+    });
 }
 
 std::string TLMDDateFormat::GetEditString(int Year, int Month, int Day) const {
     const rtl::TFormatSettings& fs = LMDFormatSettings();
     rtl::TDateTime date = 0;
     const int weekday = rtl::TryEncodeDate(Year, Month, Day, date) ? rtl::DayOfWeek(date) : 0;
-    const std::u32string pattern = DateFormat_Chars(GetFormatStr());
-    std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        const char32_t c = DateFormat_Upper(pattern[i]);
-        if (!DateFormat_IsPartLetter(c)) {
-            out += LMDEditChar(pattern[i++]);
-            continue;
-        }
-        size_t n = 0;
-        while (i < pattern.size() && DateFormat_Upper(pattern[i]) == c) ++n, ++i;
-        if (c == 'Y') {
-            out += n == 2 ? DateFormat_TwoDigits(Year % 100) : rtl::IntToStr(Year);
-            continue;
-        }
+    return DateFormat_Expand(GetFormatStr(), [&](char32_t c, size_t n) -> std::string {
+        if (c == 'Y') return n == 2 ? DateFormat_TwoDigits(Year % 100) : rtl::IntToStr(Year);
         const int number = c == 'D' ? Day : Month;
-        if (n == 2) {
-            out += DateFormat_TwoDigits(number);
-        } else if (n == 3 || n == 4) {
+        if (n == 2) return DateFormat_TwoDigits(number);
+        if (n == 3 || n == 4) {
             if (c == 'D')
-                out += DateFormat_Padded(DateFormat_Name(n == 3 ? fs.ShortDayNames : fs.LongDayNames, weekday),
+                return DateFormat_Padded(DateFormat_Name(n == 3 ? fs.ShortDayNames : fs.LongDayNames, weekday),
                                          n == 3 ? GetShortDayExtend() : GetLongDayExtend());
-            else
-                out += DateFormat_Padded(DateFormat_Name(n == 3 ? fs.ShortMonthNames : fs.LongMonthNames, Month),
-                                         n == 3 ? GetShortMonthExtend() : GetLongMonthExtend());
-        } else {
-            out += DateFormat_Padded(rtl::IntToStr(number), 2);
+            return DateFormat_Padded(DateFormat_Name(n == 3 ? fs.ShortMonthNames : fs.LongMonthNames, Month),
+                                     n == 3 ? GetShortMonthExtend() : GetLongMonthExtend());
         }
-    }
-    return out;
+        return DateFormat_Padded(rtl::IntToStr(number), 2);
+    });
 }
 
 std::string TLMDDateFormat::GetDTEditString(rtl::TDateTime Date) const {

@@ -23,12 +23,9 @@ public:
     ~TLMDEmbdControl() override;
 
     bool NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bool, bool) override { return true; }
-    // Makes the control when needed; the piece takes its size (0 x 0 without one).
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    // Moves the control to the point and shows it; without a control fills the piece's rectangle.
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    // CalcClientRect makes the control when needed; the piece takes its size (0 x 0 without one). Render moves the
+    // control to the point and shows it; without a control it fills the piece's rectangle.
+    LMD_TEXT_NODE_LAYOUT
     void Store(TLMDWriter* Writer) override;
 
     // The texts as numbers: 1 for an empty text, and for one that is no number from 0 to 32767 (the class's

@@ -63,22 +63,9 @@ public:
     // One shared item, whose description is the entry's name.
     TLMDListItem* GetItem(int Index) const override;
 
-    vcl::TCanvas* BmpCanvas(int L) override;
-    gdi::TRect ItemRect(int L, int I) override;
-    int Dimensions(int L, uint8_t Selector) override;
-    int ItemCount(int L) override;
-    // A list index of an entry whose picture holds a graphic.
-    bool IsValidItem(int L, int I) override;
-    // A bitmap is copied; another graphic is drawn on white into a bitmap of its size.
-    void GetBitmapItem(int L, int I, vcl::TBitmap* Target) override;
-    bool Masked(int L) override;
-    gdi::HPALETTE Palette(int L) override;
-    gdi::TColor TransparentColor(int L, int I) override;
-    gdi::TColor GetColorAtPoint(const gdi::TPoint& P, int L, int I) override;
-    void Draw(vcl::TCanvas* Canvas, int X, int Y, int L, int I) override;
-    gdi::TRect DrawExt(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, int L, int I) override;
-    void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,
-                  int L, int I) override;
+    // IsValidItem: a list index of an entry whose picture holds a graphic. GetBitmapItem: a bitmap is copied; another
+    // graphic is drawn on white into a bitmap of its size.
+    LMD_IMAGE_LIST_OVERRIDES
 
 private:
     vcl::TGraphic* GraphicOf(int L) const;

@@ -120,9 +120,7 @@ public:
     void SaveToFile(const std::string& FileName);
     void LoadFromFile(const std::string& FileName);
 
-    void ReadData(rtl::TStream& Stream) override;
-    void WriteData(rtl::TStream& Stream) override;
-    uint8_t WriteFlag() const override;
+    LMD_LIST_ITEM_DATA
     // The block from the image count on.
     void ReadStream(rtl::TStream& Stream);
     void WriteStream(rtl::TStream& Stream);
@@ -170,20 +168,7 @@ public:
     TLMDImageListItem* GetList() const;
     TLMDImageListItem* Items(int Index) const { return GetArrayItem(Index); }
 
-    vcl::TCanvas* BmpCanvas(int L) override;
-    gdi::TRect ItemRect(int L, int I) override;
-    int Dimensions(int L, uint8_t Selector) override;
-    int ItemCount(int L) override;
-    bool IsValidItem(int L, int I) override;
-    void GetBitmapItem(int L, int I, vcl::TBitmap* Target) override;
-    bool Masked(int L) override;
-    gdi::HPALETTE Palette(int L) override;
-    gdi::TColor TransparentColor(int L, int I) override;
-    gdi::TColor GetColorAtPoint(const gdi::TPoint& P, int L, int I) override;
-    void Draw(vcl::TCanvas* Canvas, int X, int Y, int L, int I) override;
-    gdi::TRect DrawExt(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, int L, int I) override;
-    void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,
-                  int L, int I) override;
+    LMD_IMAGE_LIST_OVERRIDES
 
 protected:
     // Assign from an image list copies its items, DefaultCompressed and DefaultPixelFormat, and the index goes back

@@ -84,20 +84,7 @@ public:
 
     // With L the entry and I the image of its framework list. The operations that do not test L raise the
     // collection's list error for an L outside it.
-    vcl::TCanvas* BmpCanvas(int L) override;
-    gdi::TRect ItemRect(int L, int I) override;
-    int Dimensions(int L, uint8_t Selector) override;
-    int ItemCount(int L) override;
-    bool IsValidItem(int L, int I) override;
-    void GetBitmapItem(int L, int I, vcl::TBitmap* Target) override;
-    bool Masked(int L) override;
-    gdi::HPALETTE Palette(int L) override;
-    gdi::TColor TransparentColor(int L, int I) override;
-    gdi::TColor GetColorAtPoint(const gdi::TPoint& P, int L, int I) override;
-    void Draw(vcl::TCanvas* Canvas, int X, int Y, int L, int I) override;
-    gdi::TRect DrawExt(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, int L, int I) override;
-    void ClipDraw(vcl::TCanvas* Canvas, const gdi::TRect& R, uint16_t Flags, uint32_t ClipOffset, gdi::TColor Color,
-                  int L, int I) override;
+    LMD_IMAGE_LIST_OVERRIDES
 
 private:
     // Entry L's framework list (nullptr when the entry has none); the list error for an L outside the collection.

@@ -361,7 +361,7 @@ void TLMDCustomMemo::CountRows() {
         if (normal != Text()) {
             const int caret = CursorPos();
             TLMDBaseEdit::SetText(normal);
-            SetInteger(5, std::min(caret, GetLength() + 1));
+            SetCursorPos(std::min(caret, GetLength() + 1));
         }
     }
     int rows = 0, widest = 0;
@@ -717,7 +717,7 @@ void TLMDCustomMemo::SetStrings(const std::string& S) {
     SetSelLength(0);
     Memo_ResetView();
     SetText(S);
-    SetInteger(5, 1);
+    SetCursorPos(1);
     CountRows();
     Invalidate();
 }
@@ -978,7 +978,7 @@ void TLMDCustomMemo::WMGetDlgCode(TMessage& Message) {
 int TLMDCustomMemo::Memo_Column() { return CursorPos() - Memo_RowAt(CursorPos()).Start; }
 
 void TLMDCustomMemo::Memo_CaretToRowColumn(const Row& R, int Column) {
-    SetInteger(5, R.Start + std::min(Column, R.Length));
+    SetCursorPos(R.Start + std::min(Column, R.Length));
 }
 
 void TLMDCustomMemo::GetCommandKey(uint16_t& Key, TShiftState Shift) {
@@ -1021,7 +1021,7 @@ void TLMDCustomMemo::GetCommandKey(uint16_t& Key, TShiftState Shift) {
     }
     case wm::VK_END:
         if (ctrl) {
-            SetInteger(5, GetLength() + 1);
+            SetCursorPos(GetLength() + 1);
             Key = 0;
             return;
         }
@@ -1085,7 +1085,7 @@ void TLMDCustomMemo::MemoMessage(TMessage& Message) {
         if (w != 0) {
             const Row r = Memo_RowAt(CursorPos());
             const int column = std::clamp(CursorPos() - r.Start + w, 0, std::min(r.Length, std::max(r.Length, horzRange_)));
-            SetInteger(5, r.Start + column);
+            SetCursorPos(r.Start + column);
         }
         Message.Result = 1;
         break;
@@ -1158,8 +1158,8 @@ void TLMDCustomMemo::SetLine(int Line, const std::string& S) {
 
 void TLMDCustomMemo::AddLine(const std::string& S) {
     const int end = GetLength() + 1;
-    SetInteger(2, 0);
-    SetInteger(5, end);
+    SetSelLength(0);
+    SetCursorPos(end);
     SetSelText(GetLength() == 0 ? S : "\r\n" + S);
 }
 
@@ -1170,8 +1170,8 @@ void TLMDCustomMemo::InsertAtLine(int Line, const std::string& S) {
         return;
     }
     // After the line's end: CR LF and the text.
-    SetInteger(2, 0);
-    SetInteger(5, start + length);
+    SetSelLength(0);
+    SetCursorPos(start + length);
     SetSelText("\r\n" + S);
 }
 
@@ -1211,8 +1211,8 @@ void TLMDCustomMemo::ExchangeLines(int A, int B) {
 }
 
 void TLMDCustomMemo::LoadFromFile(const std::string& FileName) {
-    SetInteger(2, 0);
-    SetInteger(5, 1);
+    SetSelLength(0);
+    SetCursorPos(1);
     Memo_ResetView();
     lines_->LoadFromFile(FileName);
 }

@@ -12,7 +12,7 @@ using namespace vcl;
 
 TLMDRadioButton::TLMDRadioButton(TComponent* AOwner) : TLMDButtonControl(AOwner) {
     SetControlStyle(ControlStyle() + csDoubleClicks);
-    SetBool(1, true);
+    SetGlyphTransparent(true);
 }
 
 void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
@@ -23,7 +23,7 @@ void TLMDRadioButton::DescribeClass(TClassBuilder& p) {
              "Ctl3D",      "CtlXP",      "DownGlyph", "DragCursor", "DragKind",  "DragMode", "Enabled", "Flat",
              "FocusColor", "FocusStyle", "Font",      "Font3D",     "GlyphFlat", "GlyphSize", "BiDiMode",
              "ParentBiDiMode"});
-    p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, 1).Default(true);
+    p.Prop("GlyphTransparent", &C::GetBool, &C::SetBool, GlyphTransparentIndex).Default(true);
     Publish(p, {"GlyphTransparentColor", "ImageList", "ImageIndex", "ListIndex", "ParentColor", "ParentCtl3D",
                 "ParentFont", "ParentShowHint", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop",
                 "Transparent", "UseBitmap", "UseFocusColor", "Visible"});

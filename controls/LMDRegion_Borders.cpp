@@ -117,6 +117,11 @@ void Shield_RightNotch(vcl::TCanvas* C, const TRect& R) {
     const int L = R.Left, T = R.Top, W = R.Width(), H = R.Height();
     RegionBorder_Arc(C, {L + W / 2, T - H / 5, L + W + W / 2, T + H / 5}, {L + W / 2, T}, {L + W, T + H / 5});
 }
+// The top edge of both shields: the two notches, left then right.
+void Shield_Notches(vcl::TCanvas* C, const TRect& R) {
+    Shield_LeftNotch(C, R);
+    Shield_RightNotch(C, R);
+}
 TRect Shield_Bottom(const TRect& R) {
     const int L = R.Left, T = R.Top, W = R.Width(), H = R.Height();
     return {L, T + H / 5 - H, L + W, T + H};
@@ -285,13 +290,9 @@ void LMDFrameRoundShieldRgn(vcl::TCanvas* Canvas, TRect R, TColor Light, TColor 
     r.Single = [](vcl::TCanvas* C, const TRect& R) {
         const int L = R.Left, T = R.Top, W = R.Width(), H = R.Height();
         RegionBorder_Arc(C, Shield_Bottom(R), {L, T + H / 5}, {L + W, T + H / 5});
-        Shield_LeftNotch(C, R);
-        Shield_RightNotch(C, R);
+        Shield_Notches(C, R);
     };
-    r.Light = [](vcl::TCanvas* C, const TRect& R) {
-        Shield_LeftNotch(C, R);
-        Shield_RightNotch(C, R);
-    };
+    r.Light = Shield_Notches;
     r.Shadow = [](vcl::TCanvas* C, const TRect& R) {
         Shield_BottomLeft(C, R);
         Shield_BottomRight(C, R);
@@ -309,13 +310,9 @@ void LMDFrameSharpShieldRgn(vcl::TCanvas* Canvas, TRect R, TColor Light, TColor 
     r.Single = [](vcl::TCanvas* C, const TRect& R) {
         Shield_RightSide(C, R);
         Shield_LeftSide(C, R);
-        Shield_LeftNotch(C, R);
-        Shield_RightNotch(C, R);
+        Shield_Notches(C, R);
     };
-    r.Light = [](vcl::TCanvas* C, const TRect& R) {
-        Shield_LeftNotch(C, R);
-        Shield_RightNotch(C, R);
-    };
+    r.Light = Shield_Notches;
     r.Shadow = [](vcl::TCanvas* C, const TRect& R) {
         Shield_LeftSide(C, R);
         Shield_RightSide(C, R);

@@ -156,13 +156,13 @@ TLMDScrollBar::~TLMDScrollBar() { RemoveTimer(); }
 
 void TLMDScrollBar::DescribeClass(TClassBuilder& p) {
     TLMDCustomBevelPanel::Publish(p, {"Bevel", "Color", "Enabled", "Visible", "TabStop", "TabOrder"});
-    p.Prop("Min", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 0).Default(0);
-    p.Prop("Max", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 1).Default(100);
-    p.Prop("Position", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 2).Default(0);
-    p.Prop("SmallChange", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 3).Default(1);
-    p.Prop("LargeChange", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 4).Default(10);
-    p.Prop("ThumbLength", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 5).Default(16);
-    p.Prop("ButtonWidth", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, 6).Default(16);
+    p.Prop("Min", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, MinIndex).Default(0);
+    p.Prop("Max", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, MaxIndex).Default(100);
+    p.Prop("Position", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, PositionIndex).Default(0);
+    p.Prop("SmallChange", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, SmallChangeIndex).Default(1);
+    p.Prop("LargeChange", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, LargeChangeIndex).Default(10);
+    p.Prop("ThumbLength", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, ThumbLengthIndex).Default(16);
+    p.Prop("ButtonWidth", &TLMDScrollBar::GetInteger, &TLMDScrollBar::SetInteger, ButtonWidthIndex).Default(16);
     p.Prop("ThumbMode", &TLMDScrollBar::ThumbMode, &TLMDScrollBar::SetThumbMode).Default(::tmFixed);
     p.Prop("Kind", &TLMDScrollBar::Kind, &TLMDScrollBar::SetKind).Default(skHorizontal);
     p.Prop("BackStyle", &TLMDScrollBar::BackStyle, &TLMDScrollBar::SetBackStyle).Default(bsDefault);
@@ -194,13 +194,13 @@ void TLMDScrollBar::ScrollBar_MakeHatch() {
 
 int TLMDScrollBar::GetInteger(int Index) const {
     switch (Index) {
-    case 0: return min_;
-    case 1: return max_;
-    case 2: return position_;
-    case 3: return smallChange_;
-    case 4: return largeChange_;
-    case 5: return thumbLength_;
-    case 6: return buttonWidth_;
+    case MinIndex: return min_;
+    case MaxIndex: return max_;
+    case PositionIndex: return position_;
+    case SmallChangeIndex: return smallChange_;
+    case LargeChangeIndex: return largeChange_;
+    case ThumbLengthIndex: return thumbLength_;
+    case ButtonWidthIndex: return buttonWidth_;
     default: return 0;
     }
 }
@@ -208,21 +208,21 @@ int TLMDScrollBar::GetInteger(int Index) const {
 void TLMDScrollBar::SetInteger(int Index, int Value) {
     const int before[7] = {min_, max_, position_, smallChange_, largeChange_, thumbLength_, buttonWidth_};
     switch (Index) {
-    case 0:
+    case MinIndex:
         min_ = std::min(Value, max_);
         position_ = std::max(position_, min_);
         break;
-    case 1:
+    case MaxIndex:
         max_ = std::max(Value, min_);
         position_ = std::min(position_, max_);
         break;
-    case 2: position_ = std::clamp(Value, min_, max_); break;
-    case 3: smallChange_ = Value; break;
-    case 4: largeChange_ = Value; break;
-    case 5:
+    case PositionIndex: position_ = std::clamp(Value, min_, max_); break;
+    case SmallChangeIndex: smallChange_ = Value; break;
+    case LargeChangeIndex: largeChange_ = Value; break;
+    case ThumbLengthIndex:
         if (thumbMode_ == ::tmFixed) thumbLength_ = Value;
         break;
-    case 6: buttonWidth_ = Value; break;
+    case ButtonWidthIndex: buttonWidth_ = Value; break;
     default: return;
     }
     const int after[7] = {min_, max_, position_, smallChange_, largeChange_, thumbLength_, buttonWidth_};
@@ -701,9 +701,9 @@ void TLMDScrollBarObject::AssignToScrollBar(TLMDScrollBar* Bar) {
     Bar->SetTransparent(bools_[0]);
     Bar->SetCtl3D(bools_[1]);
     Bar->SetParentCtl3D(bools_[2]);
-    Bar->SetInteger(6, ints_[0]);
-    Bar->SetInteger(3, ints_[1]);
-    Bar->SetInteger(4, ints_[2]);
+    Bar->SetButtonWidth(ints_[0]);
+    Bar->SetSmallChange(ints_[1]);
+    Bar->SetLargeChange(ints_[2]);
     Bar->SetAllowMousePos(bools_[3]);
     Bar->SetBackStyle(backStyle_);
     Bar->SetColor(color_);

@@ -68,21 +68,27 @@ public:
     ~TLMDScrollBar() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
-    // ---- the numbers (SetInteger: 0 Min, 1 Max, 2 Position, 3 SmallChange, 4 LargeChange, 5 ThumbLength,
-    // 6 ButtonWidth). Max below Min becomes Min and Min above Max becomes Max, the position following; the position
-    // stays within the range; ThumbLength is taken only in tmFixed mode. A real change lays the bar out again.
+    // ---- the numbers (the indexes of SetInteger below). Max below Min becomes Min and Min above Max becomes Max,
+    // the position following; the position stays within the range; ThumbLength is taken only in tmFixed mode. A real
+    // change lays the bar out again.
+    static constexpr int MinIndex = 0, MaxIndex = 1, PositionIndex = 2, SmallChangeIndex = 3, LargeChangeIndex = 4,
+                         ThumbLengthIndex = 5, ButtonWidthIndex = 6;
     int GetInteger(int Index) const;
     void SetInteger(int Index, int Value);
     int Min() const { return min_; }
-    void SetMin(int Value) { SetInteger(0, Value); }
+    void SetMin(int Value) { SetInteger(MinIndex, Value); }
     int Max() const { return max_; }
-    void SetMax(int Value) { SetInteger(1, Value); }
+    void SetMax(int Value) { SetInteger(MaxIndex, Value); }
     int Position() const { return position_; }
-    void SetPosition(int Value) { SetInteger(2, Value); }
+    void SetPosition(int Value) { SetInteger(PositionIndex, Value); }
     int SmallChange() const { return smallChange_; }
+    void SetSmallChange(int Value) { SetInteger(SmallChangeIndex, Value); }
     int LargeChange() const { return largeChange_; }
+    void SetLargeChange(int Value) { SetInteger(LargeChangeIndex, Value); }
     int ThumbLength() const { return thumbLength_; }
+    void SetThumbLength(int Value) { SetInteger(ThumbLengthIndex, Value); }
     int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int Value) { SetInteger(ButtonWidthIndex, Value); }
 
     TLMDThumbMode ThumbMode() const { return thumbMode_; }
     void SetThumbMode(TLMDThumbMode Value);

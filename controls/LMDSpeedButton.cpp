@@ -211,7 +211,7 @@ void TLMDCustomSpeedButton::Paint() {
         TLMDButtonLayout arrowLayout;
         arrowLayout.SetArrow(true);
         arrowLayout.SetArrowSize(4);
-        arrowLayout.SetInteger(0, -1);
+        arrowLayout.SetArrowIndent(-1);
         TLMDDrawTextStyles styles = Enabled() ? TLMDDrawTextStyles{dtEnabled} : TLMDDrawTextStyles{dtDisabled};
         styles.Include(dt3DDisabled);
         LMDDrawTextAndGlyph(canvas, "", FontFX(), content, nullptr, nullptr, &arrowLayout, false, true, false, styles,

@@ -330,15 +330,15 @@ void TLMDCustomSpinEdit::Publish(TClassBuilder& p, std::initializer_list<std::st
                 [Index](C& e, int v) { e.SetInteger(Index, v); });
         };
         if (name == "LineSize")
-            indexed("LineSize", 0).Default(1);
+            indexed("LineSize", LineSizeIndex).Default(1);
         else if (name == "PageSize")
-            indexed("PageSize", 1).Default(10);
+            indexed("PageSize", PageSizeIndex).Default(10);
         else if (name == "MinValue")
-            indexed("MinValue", 2).Default(0);
+            indexed("MinValue", MinValueIndex).Default(0);
         else if (name == "MaxValue")
-            indexed("MaxValue", 3).Default(100);
+            indexed("MaxValue", MaxValueIndex).Default(100);
         else if (name == "Value")
-            indexed("Value", 4).Default(0);
+            indexed("Value", ValueIndex).Default(0);
         else if (name == "AutoSize")
             p.Prop("AutoSize", &C::AutoSize, &C::SetAutoSize).Default(true);
         else
@@ -348,22 +348,22 @@ void TLMDCustomSpinEdit::Publish(TClassBuilder& p, std::initializer_list<std::st
 
 int TLMDCustomSpinEdit::GetInteger(int Index) {
     switch (Index) {
-    case 0: return static_cast<int>(SpinEdit_Trunc(Step()));
-    case 1: return static_cast<int>(SpinEdit_Trunc(LargeStep()));
-    case 2: return static_cast<int>(SpinEdit_Trunc(TLMDCustomMaskEdit::MinValue()));
-    case 3: return static_cast<int>(SpinEdit_Trunc(TLMDCustomMaskEdit::MaxValue()));
-    case 4: return AsInteger();
+    case LineSizeIndex: return static_cast<int>(SpinEdit_Trunc(Step()));
+    case PageSizeIndex: return static_cast<int>(SpinEdit_Trunc(LargeStep()));
+    case MinValueIndex: return static_cast<int>(SpinEdit_Trunc(TLMDCustomMaskEdit::MinValue()));
+    case MaxValueIndex: return static_cast<int>(SpinEdit_Trunc(TLMDCustomMaskEdit::MaxValue()));
+    case ValueIndex: return AsInteger();
     default: return 0;
     }
 }
 
 void TLMDCustomSpinEdit::SetInteger(int Index, int Value) {
     switch (Index) {
-    case 0: SetStep(Value); break;
-    case 1: SetLargeStep(Value); break;
-    case 2: TLMDCustomMaskEdit::SetDouble(1, Value); break;
-    case 3: TLMDCustomMaskEdit::SetDouble(2, Value); break;
-    case 4: SetDouble(2, Value); break;
+    case LineSizeIndex: SetStep(Value); break;
+    case PageSizeIndex: SetLargeStep(Value); break;
+    case MinValueIndex: TLMDCustomMaskEdit::SetDouble(1, Value); break;
+    case MaxValueIndex: TLMDCustomMaskEdit::SetDouble(2, Value); break;
+    case ValueIndex: SetDouble(2, Value); break;
     default: break;
     }
 }

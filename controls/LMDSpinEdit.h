@@ -113,16 +113,18 @@ public:
     // TLMDCustomExtSpinEdit::Publish's names plus LineSize, PageSize, MinValue, MaxValue and Value as integers.
     static void Publish(vcl::TClassBuilder& p, std::initializer_list<std::string_view> Names);
 
-    // 0 LineSize (Step), 1 PageSize (the large step), 2 MinValue, 3 MaxValue (truncated), 4 Value (the text's
-    // integer; raises ELMDWrongDataType for a type that is no integer).
+    // The indexes of GetInteger and SetInteger; 0 and 2 mean other things here than in the mask and base edits.
+    static constexpr int LineSizeIndex = 0, PageSizeIndex = 1, MinValueIndex = 2, MaxValueIndex = 3, ValueIndex = 4;
+    // LineSize (Step), PageSize (the large step), MinValue, MaxValue (truncated), Value (the text's integer; raises
+    // ELMDWrongDataType for a type that is no integer).
     int GetInteger(int Index);
     void SetInteger(int Index, int Value);
-    int MaxValue() { return GetInteger(3); }
-    void SetMaxValue(int Value) { SetInteger(3, Value); }
-    int MinValue() { return GetInteger(2); }
-    void SetMinValue(int Value) { SetInteger(2, Value); }
-    int Value() { return GetInteger(4); }
-    void SetValue(int Value) { SetInteger(4, Value); }
+    int MaxValue() { return GetInteger(MaxValueIndex); }
+    void SetMaxValue(int Value) { SetInteger(MaxValueIndex, Value); }
+    int MinValue() { return GetInteger(MinValueIndex); }
+    void SetMinValue(int Value) { SetInteger(MinValueIndex, Value); }
+    int Value() { return GetInteger(ValueIndex); }
+    void SetValue(int Value) { SetInteger(ValueIndex, Value); }
 
 protected:
     // The older "BorderStyle" of stored forms: bsSingle is the Windows bevel, anything else no bevel.

@@ -26,9 +26,7 @@ public:
 
     bool GetEmpty() const override { return strings_->Count() == 0; }
     void FreeData() override { strings_->Clear(); }
-    void ReadData(rtl::TStream& Stream) override;
-    void WriteData(rtl::TStream& Stream) override;
-    uint8_t WriteFlag() const override;
+    LMD_LIST_ITEM_DATA
 
 protected:
     void DefineProperties(vcl::TFiler& Filer) override;

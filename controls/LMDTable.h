@@ -52,10 +52,7 @@ public:
         return needsMeasure_;
     }
     // The size of its column and row; a group owner's spans its columns and rows with the spacing between them.
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void Store(TLMDWriter* Writer) override;
 
     // The row's table (its parent's parent), or nullptr.
@@ -143,10 +140,7 @@ public:
     explicit TLMDTable(TLMDParsedTextList* AParent) : TLMDParsedTextList(AParent) {}
 
     bool NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bool, bool) override { return true; }
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void Store(TLMDWriter* Writer) override;
     // Where a parent places the table: across by HAlign, and (in a stacking list) down by VAlign. The table itself
     // draws its cells from the point it is given.

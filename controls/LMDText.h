@@ -57,6 +57,13 @@ protected:                                                                      
                                                                                                                        \
 private:
 
+// The measuring and drawing a node class of its own declares (see TLMDBaseText for what they do).
+#define LMD_TEXT_NODE_LAYOUT                                                                                           \
+    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,               \
+                        bool WordWrap) override;                                                                       \
+    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,              \
+                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+
 class TLMDBaseText : public vcl::TObject {
     VCL_CLASS(TLMDBaseText, vcl::TObject)
 public:
@@ -130,10 +137,7 @@ public:
     // Height + 1.
     bool NeedReCalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
                               bool WordWrap) override;
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     TLMDBaseText* CheckMousePos(const gdi::TPoint& Point, vcl::TCanvas* Canvas, const gdi::TRect& Rect,
                                 vcl::TFont* Font, bool SingleLine, bool WordWrap) override;
     // Children in order; a repeat among them replaces itself by its copies while the walk goes on.
@@ -179,10 +183,7 @@ class TLMDParagraph : public TLMDParsedTextList {
     LMD_TEXT_NODE(TLMDParagraph)
 public:
     explicit TLMDParagraph(TLMDParsedTextList* AParent, std::string_view AAlign = {});
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void ApplyVariables(const TLMDGetVariableEvent& OnGetVariable) override;
     void Store(TLMDWriter* Writer) override;
     // "LEFT", "RIGHT", "CENTER", "JUSTIFY" (anything else left); raises Exception "Unresolved variable" + the text
@@ -222,10 +223,7 @@ public:
     explicit TLMDText(TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent) {}
     TLMDText(std::string AText, TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent), Text(std::move(AText)) {}
 
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void ApplyVariables(const TLMDGetVariableEvent& OnGetVariable) override;
     void Store(TLMDWriter* Writer) override;
     virtual std::string GetText() const { return Text; }
@@ -260,10 +258,7 @@ class TLMDLine : public TLMDPieceOfText {
 public:
     explicit TLMDLine(TLMDParsedTextList* AParent) : TLMDPieceOfText(AParent) {}
     bool NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bool, bool) override { return true; }
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void Store(TLMDWriter* Writer) override;
 };
 
@@ -290,10 +285,7 @@ class TLMDList : public TLMDParsedTextList {
 public:
     explicit TLMDList(TLMDParsedTextList* AParent, TLMDListType AListType = ltUnordered)
         : TLMDParsedTextList(AParent), ListType(AListType) {}
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void Store(TLMDWriter* Writer) override;
     // For the child at Index: 13 when its bullet stands on the item's first line, 0 when it goes on a line of its
     // own (the item starts with something other than text or a paragraph).
@@ -356,10 +348,7 @@ public:
     ~TLMDImage() override;
 
     bool NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bool, bool) override { return true; }
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void ApplyVariables(const TLMDGetVariableEvent& OnGetVariable) override;
     void Store(TLMDWriter* Writer) override;
     // The texts as integers; 0 when a text is no integer.

@@ -115,16 +115,8 @@ void TLMDTextObject::Render3D(TCanvas* Canvas, const TRect& Rect, const TPoint& 
     std::optional<LMDClipScope> clip;
     if (Flags.Contains(dtClip)) clip.emplace(Canvas->Handle(), Rect);
 
-    // The face colour; a disabled text is grey, and sunken as the disabled style says.
-    TLMDThreeDStyle style = Caption->Style();
-    gdi::TColor face;
-    if (Flags.Contains(dtEnabled) || Caption->DisabledStyle() == dsNone) {
-        face = style == tdPColorSunken || style == tdPColorRaised ? Canvas->Brush()->Color() : Canvas->Font()->Color();
-    } else {
-        face = gdi::clGrayText;
-        if (Caption->DisabledStyle() == ds3d || (Caption->DisabledStyle() == dsAuto && Flags.Contains(dt3DDisabled)))
-            style = tdSunken;
-    }
+    const TLMD3DTextPlan plan = LMD3DTextPlan(*Caption, Flags, Canvas->Font()->Color(), Canvas->Brush()->Color());
+    const TLMDThreeDStyle style = plan.style;
 
     if (mode == 2) f.SetOrientation(fx->Angle() * 10);
     TRect q = mode == 0 ? Rect : TRect{Rect.Left + fx->PosX(), Rect.Top + fx->PosY(), Rect.Right, Rect.Bottom};
@@ -133,69 +125,11 @@ void TLMDTextObject::Render3D(TCanvas* Canvas, const TRect& Rect, const TPoint& 
     if (mode == 2) q = gdi::Bounds(q.Left, q.Top, Rect.Width(), Rect.Height());
     const int tracing = Caption->Tracing();
     if (tracing != 0) gdi::SetTextCharacterExtra(Canvas->Handle(), tracing);
-
-    const int LD = Caption->LightDepth(), SD = Caption->ShadowDepth();
-    const gdi::TColor light = Caption->LightColor(), shadow = Caption->ShadowColor();
-    struct Pass {
-        int dx, dy;
-        gdi::TColor color;
-    };
-    std::vector<Pass> passes;
-    int reduce = 0;
-    switch (style) {
-    case tdSunken:
-        reduce = LD;
-        passes = {{LD, LD, light}, {-LD, -LD, face}};
-        break;
-    case tdRaised:
-        reduce = LD;
-        passes = {{0, 0, light}, {LD, LD, face}};
-        break;
-    case tdSunkenShadow:
-    case tdPColorSunken:
-        reduce = LD + SD;
-        passes = {{0, 0, shadow}, {LD + SD, LD + SD, light}, {-LD, -LD, face}};
-        break;
-    case tdRaisedShadow:
-    case tdPColorRaised:
-        reduce = LD + SD;
-        passes = {{LD + SD, LD + SD, shadow}, {-LD - SD, -LD - SD, light}, {LD, LD, face}};
-        break;
-    case tdShadow:
-        reduce = SD;
-        passes = {{SD, SD, shadow}, {-SD, -SD, face}};
-        break;
-    case tdExtrude:
-    case tdExtrudeEnh: {
-        int sx = 1, sy = 1;
-        switch (Caption->Orientation()) {
-        case toBottomLeft:
-            gdi::OffsetRect(q, 0, SD + 1);
-            sy = -1;
-            break;
-        case toBottomRight:
-            gdi::OffsetRect(q, SD + 1, SD + 1);
-            sx = sy = -1;
-            break;
-        case toTopLeft: break;
-        case toTopRight:
-            gdi::OffsetRect(q, SD + 1, 0);
-            sx = -1;
-            break;
-        }
-        for (int i = 0; i < SD; ++i)
-            passes.push_back({sx, sy, style == tdExtrude ? shadow : LMDGradientGetColor(shadow, light, SD - i - 1, SD)});
-        passes.push_back({0, 0, face});
-        break;
-    }
-    case tdOutline: passes = {{SD / 2, SD / 2, face}}; break;
-    case tdNone:
-    default: passes = {{0, 0, face}}; break;
-    }
-    q.Right -= reduce;
+    gdi::OffsetRect(q, plan.start.X, plan.start.Y);
+    q.Right -= plan.reduce;
 
     Canvas->Brush()->SetStyle(bsClear);
-    auto draw = [&](const Pass& p) {
+    auto draw = [&](const TLMD3DTextPass& p) {
         f.SetColor(p.color);
         // A turned text moves only its start: its box stays where the text begins.
         if (mode == 2) {
@@ -210,15 +144,15 @@ void TLMDTextObject::Render3D(TCanvas* Canvas, const TRect& Rect, const TPoint& 
         if (style == tdOutline) {
             gdi::HDC dc = Canvas->Handle();
             gdi::BeginPath(dc);
-            draw(passes.front());
+            draw(plan.passes.front());
             gdi::EndPath(dc);
-            gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, SD, gdi::ColorToRGB(face));
+            gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, Caption->ShadowDepth(), gdi::ColorToRGB(plan.face));
             gdi::HGDIOBJ old = gdi::SelectObject(dc, pen);
             gdi::StrokePath(dc);
             gdi::SelectObject(dc, old);
             gdi::DeleteObject(pen);
         } else {
-            for (const Pass& p : passes) draw(p);
+            for (const TLMD3DTextPass& p : plan.passes) draw(p);
         }
     } catch (...) {
         if (tracing != 0) gdi::SetTextCharacterExtra(Canvas->Handle(), 0);

@@ -12,10 +12,7 @@ public:
         : TLMDParsedTextList(AParent), IsTree(AIsTree) {}
 
     bool NeedReCalcClientRect(vcl::TCanvas*, const gdi::TRect&, vcl::TFont*, bool, bool) override { return true; }
-    void CalcClientRect(vcl::TCanvas* Canvas, const gdi::TRect& Rect, vcl::TFont* Font, bool SingleLine,
-                        bool WordWrap) override;
-    void Render(vcl::TCanvas* Canvas, const gdi::TRect& Rect, const gdi::TPoint& Point, vcl::TFont* Font,
-                gdi::TColor Color, bool SingleLine, bool WordWrap, bool WhiteOut) override;
+    LMD_TEXT_NODE_LAYOUT
     void Store(TLMDWriter* Writer) override;
 
     // Data: the children that are not tree nodes, and the trees; items: the tree-node children that are items.

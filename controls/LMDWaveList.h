@@ -25,9 +25,7 @@ public:
 
     bool GetEmpty() const override { return wave_->GetEmpty(); }
     void FreeData() override { wave_->FreeWave(); }
-    void ReadData(rtl::TStream& Stream) override;
-    void WriteData(rtl::TStream& Stream) override;
-    uint8_t WriteFlag() const override;
+    LMD_LIST_ITEM_DATA
 
 protected:
     void DefineProperties(vcl::TFiler& Filer) override;

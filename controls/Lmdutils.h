@@ -281,6 +281,27 @@ gdi::TRect LMDAlignRect(TLMDAlignment Alignment, const gdi::TRect& Size, const g
 gdi::TRect LMDAlignTextRect(TLMDAlignment Alignment, std::string_view Text, TLMD3DCaption* Effect,
                             const gdi::TRect& Target, vcl::TFont* Font, bool WordWrap, bool ShowAccel,
                             unsigned Format);
+// One drawing of a 3D text: moved by (dx, dy) from where the previous one was drawn, in its colour.
+struct TLMD3DTextPass {
+    int dx, dy;
+    gdi::TColor color;
+};
+// How an effect draws a text: the passes in order, the face last (an outline has its one pass, stroked); the style
+// drawn (a disabled text may be drawn sunken); the face colour; how far the text box's right edge comes in for the
+// depth; and where an extruded text's box starts (the extrusion toward the orientation).
+struct TLMD3DTextPlan {
+    TLMDThreeDStyle style;
+    gdi::TColor face;
+    int reduce = 0;
+    gdi::TPoint start{0, 0};
+    std::vector<TLMD3DTextPass> passes;
+};
+// The plan for a text in FontColor on BrushColor. A disabled text (no dtEnabled) is grey unless the effect's
+// disabled style is dsNone, and sunken with ds3d, or with dsAuto and dt3DDisabled. The colour-sunken and
+// colour-raised styles take the face from the brush. The enhanced extrusion blends from the shadow to the light
+// colour, system colours resolved.
+TLMD3DTextPlan LMD3DTextPlan(const TLMD3DCaption& Effect, TLMDDrawTextStyles Styles, gdi::TColor FontColor,
+                             gdi::TColor BrushColor);
 // Draws a caption with its effect (TLMD3DCaption, TLMDFxCaption with rotation and position, or none); Format is
 // passed to the platform's text drawing. With dtClip the drawing is clipped to ClipRect (or R when it is null).
 void LMDDrawTextExt(vcl::TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effect, const gdi::TRect& R,

@@ -132,6 +132,80 @@ int LMDEffectDepth(const TLMD3DCaption* Effect) {
     }
 }
 
+TLMD3DTextPlan LMD3DTextPlan(const TLMD3DCaption& Effect, TLMDDrawTextStyles Styles, TColor FontColor,
+                             TColor BrushColor) {
+    TLMD3DTextPlan plan;
+    plan.style = Effect.Style();
+    if (Styles.Contains(dtEnabled) || Effect.DisabledStyle() == dsNone) {
+        plan.face = plan.style == tdPColorSunken || plan.style == tdPColorRaised ? BrushColor : FontColor;
+    } else {
+        plan.face = clGrayText;
+        if (Effect.DisabledStyle() == ds3d || (Effect.DisabledStyle() == dsAuto && Styles.Contains(dt3DDisabled)))
+            plan.style = tdSunken;
+    }
+
+    const int LD = Effect.LightDepth(), SD = Effect.ShadowDepth();
+    const TColor light = Effect.LightColor(), shadow = Effect.ShadowColor(), face = plan.face;
+    std::vector<TLMD3DTextPass>& passes = plan.passes;
+    switch (plan.style) {
+    case tdSunken:
+        plan.reduce = LD;
+        passes = {{LD, LD, light}, {-LD, -LD, face}};
+        break;
+    case tdRaised:
+        plan.reduce = LD;
+        passes = {{0, 0, light}, {LD, LD, face}};
+        break;
+    case tdSunkenShadow:
+    case tdPColorSunken:
+        plan.reduce = LD + SD;
+        passes = {{0, 0, shadow}, {LD + SD, LD + SD, light}, {-LD, -LD, face}};
+        break;
+    case tdRaisedShadow:
+    case tdPColorRaised:
+        plan.reduce = LD + SD;
+        passes = {{LD + SD, LD + SD, shadow}, {-LD - SD, -LD - SD, light}, {LD, LD, face}};
+        break;
+    case tdShadow:
+        plan.reduce = SD;
+        passes = {{SD, SD, shadow}, {-SD, -SD, face}};
+        break;
+    case tdExtrude:
+    case tdExtrudeEnh: {
+        // Copies toward the orientation, one pixel apart, the face on top.
+        int sx = 1, sy = 1;
+        switch (Effect.Orientation()) {
+        case toBottomLeft:
+            plan.start = {0, SD + 1};
+            sy = -1;
+            break;
+        case toBottomRight:
+            plan.start = {SD + 1, SD + 1};
+            sx = sy = -1;
+            break;
+        case toTopLeft: break;
+        case toTopRight:
+            plan.start = {SD + 1, 0};
+            sx = -1;
+            break;
+        }
+        for (int k = SD - 1; k >= 0; --k) {
+            // The blend runs between the effect's colours as drawn (system colours resolved).
+            TColor c = plan.style == tdExtrude ? shadow
+                                               : LMDGradientGetColor(static_cast<TColor>(ColorToRGB(shadow)),
+                                                                     static_cast<TColor>(ColorToRGB(light)), k, SD);
+            passes.push_back({sx, sy, c});
+        }
+        passes.push_back({0, 0, face});
+        break;
+    }
+    case tdOutline: passes = {{SD / 2, SD / 2, face}}; break;
+    case tdNone:
+    default: passes = {{0, 0, face}}; break;
+    }
+    return plan;
+}
+
 TRect LMDAlignRect(TLMDAlignment Alignment, const TRect& Size, const TRect& Target) {
     const int w = Size.Width(), h = Size.Height(), W = Target.Width(), H = Target.Height();
     const int column = static_cast<int>(Alignment) % 3, row = static_cast<int>(Alignment) / 3;
@@ -161,88 +235,17 @@ void LMDDrawTextExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effec
     std::optional<LMDClipScope> clip;
     if (Styles.Contains(dtClip)) clip.emplace(Canvas->Handle(), ClipRect ? *ClipRect : R);
 
-    // Colours: a disabled caption is grey, and sunken where the disabled style asks for the 3D look.
-    TLMDThreeDStyle style = Effect->Style();
     const TColor fontColor = Canvas->Font()->Color();
-    TColor face;
-    if (Styles.Contains(dtEnabled) || Effect->DisabledStyle() == dsNone) {
-        face = style == tdPColorSunken || style == tdPColorRaised ? Canvas->Brush()->Color() : fontColor;
-    } else {
-        face = clGrayText;
-        if (Effect->DisabledStyle() == ds3d || (Effect->DisabledStyle() == dsAuto && Styles.Contains(dt3DDisabled)))
-            style = tdSunken;
-    }
+    const TLMD3DTextPlan plan = LMD3DTextPlan(*Effect, Styles, fontColor, Canvas->Brush()->Color());
+    const TLMDThreeDStyle style = plan.style;
+    const TColor face = plan.face;
 
     TRect d = R;
     if (mode == 2) Canvas->Font()->SetOrientation(fx->Angle() * 10);
     if (mode != 0) OffsetRect(d, fx->PosX(), fx->PosY());
     if (Effect->Tracing() != 0) SetTextCharacterExtra(Canvas->Handle(), Effect->Tracing());
-
-    const int LD = Effect->LightDepth(), SD = Effect->ShadowDepth();
-    const TColor light = Effect->LightColor(), shadow = Effect->ShadowColor();
-    struct Pass {
-        int dx, dy;
-        TColor color;
-    };
-    std::vector<Pass> passes;
-    int reduce = 0;
-    switch (style) {
-    case tdSunken:
-        reduce = LD;
-        passes = {{LD, LD, light}, {-LD, -LD, face}};
-        break;
-    case tdRaised:
-        reduce = LD;
-        passes = {{0, 0, light}, {LD, LD, face}};
-        break;
-    case tdSunkenShadow:
-    case tdPColorSunken:
-        reduce = LD + SD;
-        passes = {{0, 0, shadow}, {LD + SD, LD + SD, light}, {-LD, -LD, face}};
-        break;
-    case tdRaisedShadow:
-    case tdPColorRaised:
-        reduce = LD + SD;
-        passes = {{LD + SD, LD + SD, shadow}, {-LD - SD, -LD - SD, light}, {LD, LD, face}};
-        break;
-    case tdShadow:
-        reduce = SD;
-        passes = {{SD, SD, shadow}, {-SD, -SD, face}};
-        break;
-    case tdExtrude:
-    case tdExtrudeEnh: {
-        // Copies toward the orientation, one pixel apart, the face on top.
-        int sx = 1, sy = 1;
-        switch (Effect->Orientation()) {
-        case toBottomLeft:
-            OffsetRect(d, 0, SD + 1);
-            sy = -1;
-            break;
-        case toBottomRight:
-            OffsetRect(d, SD + 1, SD + 1);
-            sx = sy = -1;
-            break;
-        case toTopLeft: break;
-        case toTopRight:
-            OffsetRect(d, SD + 1, 0);
-            sx = -1;
-            break;
-        }
-        for (int k = SD - 1; k >= 0; --k) {
-            // The blend runs between the effect's colours as drawn (system colours resolved).
-            TColor c = style == tdExtrude ? shadow
-                                          : LMDGradientGetColor(static_cast<TColor>(ColorToRGB(shadow)),
-                                                                static_cast<TColor>(ColorToRGB(light)), k, SD);
-            passes.push_back({sx, sy, c});
-        }
-        passes.push_back({0, 0, face});
-        break;
-    }
-    case tdOutline:
-    case tdNone:
-    default: passes = {{0, 0, face}}; break;
-    }
-    d.Right -= reduce;
+    OffsetRect(d, plan.start.X, plan.start.Y);
+    d.Right -= plan.reduce;
 
     Canvas->Brush()->SetStyle(vcl::bsClear);
     auto drawAt = [&](const TRect& r) {
@@ -257,18 +260,18 @@ void LMDDrawTextExt(TCanvas* Canvas, std::string_view Text, TLMD3DCaption* Effec
     if (style == tdOutline) {
         // The text's outlines, stroked with a pen of the shadow depth in the face colour.
         Canvas->Font()->SetColor(face);
-        OffsetRect(d, SD / 2, SD / 2);
+        OffsetRect(d, plan.passes.front().dx, plan.passes.front().dy);
         HDC dc = TextDC(Canvas);
         BeginPath(dc);
         drawAt(d);
         EndPath(dc);
-        HPEN pen = CreatePen(PS_SOLID, SD, ColorToRGB(face));
+        HPEN pen = CreatePen(PS_SOLID, Effect->ShadowDepth(), ColorToRGB(face));
         HGDIOBJ old = SelectObject(dc, pen);
         StrokePath(dc);
         SelectObject(dc, old);
         DeleteObject(pen);
     } else {
-        for (const Pass& p : passes) {
+        for (const TLMD3DTextPass& p : plan.passes) {
             Canvas->Font()->SetColor(p.color);
             OffsetRect(d, p.dx, p.dy);
             drawAt(d);

@@ -1,5 +1,5 @@
-// What the form-text and component-stream targets load besides the test components: the framework's and the
-// library's own control classes, read into a root on the headless window layer, shown in a small window and painted
+// What the form-text and component-stream targets share: the test components, and besides them the framework's and
+// the library's own control classes, read into a root on the headless window layer, shown in a small window and painted
 // once, so that a stored form's hostile sizes, fonts and bevels reach the code that lays them out and draws them.
 // Header-only, for the two fuzz targets.
 #pragma once
@@ -32,6 +32,7 @@
 #include "platform/wm/Input.h"
 #include "platform/wm/Messages.h"
 #include "platform/wm/Queue.h"
+#include "tests/platform/vcl/TestComponents.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,6 +45,17 @@ extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
 }
 
 namespace fuzz_framework {
+
+// Before each input: the test components registered (once per process) and their log emptied (they report into it;
+// nothing may pile up between inputs).
+inline void StartTestComponents() {
+    static const bool registered = [] {
+        vcl::RegisterClasses<vcltest::TTestControl, vcltest::TTestSource>();
+        return true;
+    }();
+    (void)registered;
+    vcltest::Log().clear();
+}
 
 // The root a stored form is read into: a frameless popup, held to a small size before it is shown (its children
 // keep whatever the stream gave them).

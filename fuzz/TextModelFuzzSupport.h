@@ -1,8 +1,14 @@
-// What the fuzz targets of the parsed-text model share: a writer that only counts its calls.
+// What the fuzz targets of the parsed-text model share: a writer that only counts its calls, and a parsed document
+// put to every use.
 #pragma once
 
+#include "controls/LMDText.h"
 #include "controls/LMDWriter.h"
+#include "platform/vcl/Graphics.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class TextModelFuzz_NullWriter : public TLMDWriter {
@@ -37,3 +43,20 @@ public:
     void WriterCloseTreeItem() override { ++Calls; }
     void WriteEmbdControl(const std::string&, const std::string&, int, int) override { ++Calls; }
 };
+
+// A parsed document laid out, drawn, hit-tested, copied and the copy written, at a width and a wrapping the input's
+// first bytes choose.
+inline void TextModelFuzz_UseDocument(TLMDParsedTextList& doc, const uint8_t* data, size_t size) {
+    vcl::TBitmap bmp(64, 32, vcl::pf24bit);
+    vcl::TFont font;
+    font.SetName(gdi::kTestFontName);
+    const int width = size > 0 ? 1 + data[0] % 80 : 40;
+    const gdi::TRect rect{0, 0, width, 32};
+    const bool wrap = size > 1 && (data[1] & 1);
+    doc.GetClientRect(bmp.Canvas(), rect, &font, !wrap, wrap);
+    doc.Render(bmp.Canvas(), rect, {0, 0}, &font, gdi::clBtnFace, !wrap, wrap, false);
+    doc.CheckMousePos({width / 2, 5}, bmp.Canvas(), rect, &font, !wrap, wrap);
+    std::unique_ptr<TLMDBaseText> copy(doc.Clone());
+    TextModelFuzz_NullWriter writer;
+    copy->Store(&writer);
+}

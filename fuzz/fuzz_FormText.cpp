@@ -12,12 +12,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
-        vcl::RegisterClasses<vcltest::TTestControl, vcltest::TTestSource>();
-        return true;
-    }();
-    (void)registered;
-    vcltest::Log().clear(); // the test classes report into it; nothing may pile up between inputs
+    fuzz_framework::StartTestComponents();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     rtl::TMemoryStream binary;
     try {

@@ -43,17 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!doc || doc->Parent) std::abort();
     if (parser.Band()->Count() != 0 || parser.HiddenDepth() != 0) std::abort();
     HTMLFuzz_CheckParents(doc.get(), 0);
-    vcl::TBitmap bmp(64, 32, vcl::pf24bit);
-    vcl::TFont font;
-    font.SetName(gdi::kTestFontName);
-    const int width = size > 0 ? 1 + data[0] % 80 : 40;
-    const gdi::TRect rect{0, 0, width, 32};
-    const bool wrap = size > 1 && (data[1] & 1);
-    doc->GetClientRect(bmp.Canvas(), rect, &font, !wrap, wrap);
-    doc->Render(bmp.Canvas(), rect, {0, 0}, &font, gdi::clBtnFace, !wrap, wrap, false);
-    doc->CheckMousePos({width / 2, 5}, bmp.Canvas(), rect, &font, !wrap, wrap);
-    std::unique_ptr<TLMDBaseText> copy(doc->Clone());
-    TextModelFuzz_NullWriter writer;
-    copy->Store(&writer);
+    TextModelFuzz_UseDocument(*doc, data, size);
     return 0;
 }

@@ -32,19 +32,29 @@ namespace vcl {
 class TPanel;
 }
 
+// The engine's state: csFirstEh shows a result (or the start) that the next digit replaces, csValidEh a number being
+// typed, csErrorEh "Error" (only C or Escape leave it).
 enum TCalcStateEh { csFirstEh, csValidEh, csErrorEh };
 
+// The calculator's arithmetic: a display, one pending operator and the operand waiting for it. Operations run left to
+// right as their keys come, without precedence.
 class TCalculatorEngineEh {
 public:
     // The locale gives the decimal separator of the display; it must outlive the engine.
     explicit TCalculatorEngineEh(const rtl::TFormatSettings& settings = rtl::FormatSettings());
 
+    // One key as the table above says; any other character is ignored.
     void ProcessKey(char key);
 
+    // Display 0, no pending operation, out of the error state.
     void Clear();
+    // The display text to the clipboard (OnCopyText).
     void Copy();
+    // The clipboard's text as the display value when it reads as a number; otherwise nothing changes.
     void Paste();
+    // Before a digit: a shown result gives way to a fresh 0 that the digit replaces.
     void CheckFirst();
+    // Shows "Error" and locks the keys until C.
     void Error();
 
     const std::string& DisplayText() const { return FDisplayText; }
@@ -57,9 +67,10 @@ public:
     void StepDisplayValue(double delta);
 
     TCalcStateEh Status() const { return FStatus; }
+    // The first number of the pending operation, and its operator ('=' when none waits).
     double Operand() const { return FOperand; }
     char PendingOperator() const { return FOperator; }
-    // "=" while an operation waits for its second number, else "Ok".
+    // "=" while an operation waits for its second number, else "Ok"; UpdateEqualButton sets it from the state.
     const std::string& EqualCaption() const { return FEqualCaption; }
     void UpdateEqualButton();
     // Enter (or "Ok") closes the pop-up instead of completing an operation.
@@ -99,6 +110,7 @@ public:
     ~TCalculatorEh() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
+    // The engine's operations; each shows the new display and "=" / "Ok" caption.
     virtual void ProcessKey(char Key);
     void Clear();
     void Copy();
@@ -111,6 +123,7 @@ public:
     const TCalculatorEngineEh& Engine() const { return engine_; }
     vcl::TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(vcl::TBorderStyle Value);
+    // The width of the frame on each side, in pixels (0 without a border).
     virtual int GetBorderSize();
     // The height of "0" in the calculator's font.
     int GetTextHeight();
@@ -125,7 +138,8 @@ public:
     // The button of a tag (1..23), or nullptr.
     TSpeedButtonEh* ButtonOfTag(int Tag) const;
 
-    // The components of the description.
+    // The components of the description, owned by the calculator. The buttons' tags say which key each sends
+    // (CalculatorKeyOfTag).
     vcl::TPanel* Panel1 = nullptr;
     vcl::TLabel* TextBox = nullptr;
     TSpeedButtonEh *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
@@ -137,6 +151,7 @@ public:
                    *SpeedButton20 = nullptr, *SpeedButton22 = nullptr, *SpeedButton23 = nullptr,
                    *SpeedButton24 = nullptr, *spEqual = nullptr;
 
+    // Every button's click: the key of its tag.
     void SpeedButtonClick(vcl::TObject* Sender);
 
 protected:
@@ -173,8 +188,11 @@ std::string_view CalculatorDescriptionEh();
 class IPopupCalculatorEh : public vcl::IInterface {
 public:
     static constexpr vcl::TGUID IID = vcl::StringToGUID("{697F81AD-0E0F-4A4A-A016-A713620660DE}");
+    // Whether Enter would close the pop-up (no operation waits) rather than complete an operation.
     virtual bool GetEnterCanClose() = 0;
+    // A flat frame instead of a raised one, as the owner's look is.
     virtual bool GetFlat() = 0;
+    // The display as a double variant; unassigned in the error state (owners take no value then).
     virtual rtl::Variant GetValue() = 0;
     virtual void SetFlat(bool Value) = 0;
     virtual void SetValue(const rtl::Variant& Value) = 0;
@@ -190,7 +208,6 @@ public:
 
     bool GetEnterCanClose() override { return Engine().EnterCanClose(); }
     bool GetFlat() override { return flat_; }
-    // The error state gives an error value (which owners do not take).
     rtl::Variant GetValue() override;
     void SetFlat(bool Value) override;
     void SetValue(const rtl::Variant& Value) override;
@@ -198,8 +215,10 @@ public:
     bool CanFocus() override { return false; }
     // The calculator's size and the border drawn around it.
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    // The drawn frame's width: 2 pixels with Ctl3D, else 0; UpdateBorderWidth follows a Ctl3D change.
     int BorderWidth() const { return borderWidth_; }
     void UpdateBorderWidth() { borderWidth_ = Ctl3D() ? 2 : 0; }
+    // Paints the frame into the non-client area: a dark line and a raised inner edge, with Ctl3D only.
     void DrawBorder();
 
 protected:

@@ -28,6 +28,7 @@
 #include <initializer_list>
 #include <string_view>
 
+// The number edit's rules (see the top of this header); the edit keeps one and sets its fields from its properties.
 class TDBNumberEditRulesEh {
 public:
     // The locale gives the decimal and thousands separators; it must outlive the rules.
@@ -70,6 +71,7 @@ public:
     std::string FormatEditText(double value) const;
     // The edit format for a display format, or for currency without one (",#." and the locale's currency decimals).
     std::string EditFormatFor(std::string_view displayFormat, bool currency) const;
+    // The display format reduced to what the edit format keeps: "#", ",", "." and "0" of its first section.
     static std::string DisplayFormatToEditFormat(std::string_view format);
 
 private:
@@ -80,6 +82,7 @@ private:
 // ValueUnchecked: entries separated by ";" ("Y;Yes;1"), blanks around an entry ignored, compared without regard to
 // case. Clicking cycles as vcl::ToggledState says.
 struct TDBCheckBoxRulesEh {
+    // Whether text is one of the list's entries.
     static bool ValueMatch(std::string_view list, std::string_view text);
     // The first entry of a list: what a checked (or unchecked) box writes into the field.
     static std::string FirstValue(std::string_view list);
@@ -120,6 +123,8 @@ bool SetResolvedFieldNameEh(std::string& Name, const std::string& Value, Resolve
 // to Edit first, which makes the window writable before the change reaches it. A value the field refuses raises; the
 // link is then reset (the edit shows the field again) and nothing is written.
 
+// The edit's link to its field(s), or, independent (no data source and no field name), the keeper of the edit's own
+// value. The control hears of it through the On* events; the fields belong to the dataset.
 class TFieldDataLinkEh : public db::TDataLink {
     VCL_CLASS(TFieldDataLinkEh, db::TDataLink)
 public:
@@ -127,6 +132,7 @@ public:
 
     // Puts the dataset (independent: the link itself) into editing; whether the link edits afterwards.
     bool Edit() override;
+    // The control's text differs from the data: UpdateData is to write it.
     void Modified() { modified_ = true; }
     bool IsModified() const { return modified_; }
     void SetModified(bool Value) { modified_ = Value; }
@@ -139,9 +145,13 @@ public:
     // Independent: the value. Bound: the field's value, or with several fields element i into field i (Null clears
     // every one).
     void SetValue(const rtl::Variant& Value);
+    // Re-reads whether the link is independent (after the data source or the field name changed); becoming so or
+    // ceasing to clears the own value.
     void UpdateDataIndepended();
+    // Whether the field is one of the link's.
     bool FieldFound(db::TField* Value) const;
 
+    // The first field (none when the names are not resolved); with MultiFields all of them in the order named.
     db::TField* Field() const { return fields_.empty() ? nullptr : fields_.front(); }
     int FieldsCount() const { return static_cast<int>(fields_.size()); }
     db::TField* Fields(int Index) const { return fields_.at(static_cast<size_t>(Index)); }
@@ -149,15 +159,21 @@ public:
     void SetDataSource(db::TDataSource* Value);
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& Value);
+    // FieldName lists several fields separated by ";" (a lookup edit's key fields).
     bool MultiFields() const { return multiFields_; }
     void SetMultiFields(bool Value);
+    // Independent, or open with its fields resolved.
     bool Active() const;
+    // The dataset is there and open (whether the fields resolved or not).
     bool DataSetActive() const;
+    // Independent, or the field can be written and the link is not read-only.
     bool CanModify() const;
     bool Editing() const { return editing_; }
     bool DataIndepended() const { return dataIndepended_; }
+    // The independent edit's value (Null when none).
     const rtl::Variant& DataIndependentValue() const { return dataIndependentValue_; }
 
+    // The control the link serves (not owned): the dataset's FocusControl and errors name it.
     vcl::TComponent* Control = nullptr;
     vcl::TNotifyEvent OnDataChange, OnEditingChange, OnUpdateData, OnActiveChange;
 
@@ -189,6 +205,7 @@ private:
 class IInplaceEditHolderEh : public vcl::IInterface {
 public:
     static constexpr vcl::TGUID IID = vcl::StringToGUID("{4BE708F1-4EA2-4AC7-BA64-89D7D2B83E09}");
+    // Whether the hosted edit may change its text now (the holder may enter edit mode to allow it).
     virtual bool InplaceEditCanModify(vcl::TWinControl* Control) = 0;
     // Where (screen) and when (tick count) the holder last got a left-button press.
     virtual void GetMouseDownInfo(gdi::TPoint& Pos, long& Time) = 0;
@@ -199,9 +216,11 @@ public:
     virtual void InplaceEditKeyUp(vcl::TWinControl* Control, uint16_t& Key, vcl::TShiftState Shift) = 0;
 };
 
+// The edit properties set explicitly rather than taken from the field.
 VCL_ENUM(TDBEditEhValue, evAlignmentEh, evEditMaskEh)
 using TDBEditEhValues = rtl::TSet<TDBEditEhValue>;
 
+// Before the edit writes its text to the field: Handled means the handler wrote it.
 using TUpdateDataEventEh = vcl::TEvent<void(vcl::TObject* Sender, bool& Handled)>;
 
 // The edit image at the left of a data-aware edit: one image of a list, in a column of its own.
@@ -214,12 +233,15 @@ public:
 
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int Value);
+    // Not owned.
     vcl::TCustomImageList* Images() const { return images_; }
     void SetImages(vcl::TCustomImageList* Value);
+    // The edit grows to the images' height when its text is lower.
     bool UseImageHeight() const { return useImageHeight_; }
     void SetUseImageHeight(bool Value);
     bool Visible() const { return visible_; }
     void SetVisible(bool Value);
+    // The image column's width in pixels; 0 takes the images' width.
     int Width() const { return width_; }
     void SetWidth(int Value);
 
@@ -318,9 +340,11 @@ public:
     bool IsAlignmentStored() const { return assignedValues_.Contains(evAlignmentEh); }
     bool IsEditMaskStored() const { return assignedValues_.Contains(evEditMaskEh); }
     bool IsTextStored() const;
+    // A flat edit draws its border also while inactive (neither focused nor under the pointer).
     bool AlwaysShowBorder() const { return alwaysShowBorder_; }
     void SetAlwaysShowBorder(bool Value);
     void SetAutoSize(bool Value);
+    // The edit's own mask once set; otherwise the field's.
     std::string EditMask() const { return vcl::TCustomMaskEdit::EditMask(); }
     void SetEditMask(const std::string& Value);
     bool Flat() const { return flat_; }
@@ -328,23 +352,32 @@ public:
     void SetPasswordChar(char Value);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool Value);
+    // Enter (Tab) goes into the text instead of to the form.
     bool WantReturns() const { return wantReturns_; }
     void SetWantReturns(bool Value) { wantReturns_ = Value; }
     bool WantTabs() const { return wantTabs_; }
     void SetWantTabs(bool Value) { wantTabs_ = Value; }
+    // A multi-line window that wraps its text.
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool Value);
+    // Owned; SetEditImage copies the settings in.
     TEditImageEh* EditImage() const { return editImage_.get(); }
     void SetEditImage(TEditImageEh* Value) { editImage_->Assign(Value); }
-    bool Focused_() const { return focused_; }
+    // The edit is the form's focused control: set at CM_ENTER, cleared at CM_EXIT (the window focus may have gone
+    // already). Only meanwhile does writing validate the text against the mask.
+    bool HoldsFocus() const { return focused_; }
+    // The flat border is drawn active: focused, under the pointer or AlwaysShowBorder.
     bool BorderActive() const { return borderActive_; }
+    // A drop-down of the edit is open.
     bool DroppedDown() const { return droppedDown_; }
     TUpdateDataEventEh OnUpdateData;
 
     // ---- in-place hosting ----
+    // The control the edit works in place for (not owned); it must support IInplaceEditHolderEh.
     vcl::TWinControl* InplaceEditHolder() const { return inplaceEditHolder_; }
     void SetInplaceEditHolder(vcl::TWinControl* AInplaceEditHolder);
     bool InplaceMode() const { return inplaceMode_; }
+    // Places the edit (in place: shows it there, Move repainting it, UpdateLoc not; an empty rectangle hides it).
     void Move(const gdi::TRect& Loc);
     void UpdateLoc(const gdi::TRect& Loc);
     void Hide();
@@ -354,10 +387,13 @@ public:
     void Deselect();
 
     // ---- geometry ----
+    // Client rectangles of the button strip, the text and the edit image.
     gdi::TRect ButtonRect();
     gdi::TRect EditRect();
     gdi::TRect ImageRect();
+    // Where the text starts inside the window: the border plus the left margin (x), the border (y).
     gdi::TPoint GetTextMargins();
+    // Widths in pixels of the button strip and of the image column (with its gap); 0 when none shows.
     int ButtonWidth() const { return buttonWidth_; }
     int ImageWidth() const { return imageWidth_; }
 
@@ -378,7 +414,10 @@ public:
     // The drop-down of the recent texts (made on first use).
     vcl::TWinControl* GetMRUListControl();
 
+    // Writes the text into the field (or the own value): OnUpdateData first, which may do it instead; a value the
+    // field refuses raises and the edit shows the data again.
     virtual void UpdateData();
+    // The write itself: the text through the link.
     virtual void InternalUpdatePostData();
     // Whether an item of the recently-entered list fits the edit's text: the item begins with the text, in either
     // letter case. Descendants whose text holds placeholders compare their own way.
@@ -419,6 +458,7 @@ protected:
     virtual void ResetMaxLength();
     virtual void SetFocused(bool Value);
     virtual void SetVariantValue(const rtl::Variant& VariantValue);
+    // A value set from code: the dataset goes into editing, Assign sets it, and it is written at once.
     void DBEdit_WriteThrough(const std::function<void()>& Assign);
     virtual void UpdateControlReadOnly();
     virtual void UpdateHeight();
@@ -442,7 +482,12 @@ protected:
     virtual void ButtonDown(bool IsDownButton);
     virtual void EditButtonClick(vcl::TObject* Sender);
     virtual void EditButtonDown(vcl::TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled);
+    // A drag from the edit or its main button hands the mouse over to the open list (DropDownForDrag).
     virtual void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    // The open list a drag that began on the edit or its main button goes on in, and the screen area where the list
+    // takes the drag over; none (the default) while no such list is open.
+    virtual vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea);
     virtual void EditButtonMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
                                    int Y);
     // A descendant's constructor calls it to get its own kind of main button (the base constructor can only make the
@@ -494,6 +539,11 @@ protected:
     // press at that point, so it tracks the mouse from there and the release chooses the row under it. True when the
     // drag was handed over.
     bool HandDragToDropDown(vcl::TControl* Sender, int X, int Y, vcl::TWinControl* List, const gdi::TRect& ScreenArea);
+    // After a character Typed reached the text of an edit that completes from a list: a text typed at its end is
+    // completed (SearchAtEnd); after any other change the list moves to the whole text (Locate) and, when found,
+    // the text from the caret as it was (OldCaret) to the end is selected.
+    void CompleteTypedText(char32_t Typed, int OldCaret, const std::function<void()>& SearchAtEnd,
+                           const std::function<bool(const std::string& Text)>& Locate);
     // For an edit whose text is chosen from a list and never typed: mouse-button messages are kept from the text
     // window (no caret placing or selecting by mouse), and a right-button release becomes WM_CONTEXTMENU at its
     // screen point so the popup menu still comes. True when Message was such a message (it is then done with).
@@ -508,6 +558,7 @@ protected:
     void KeyUp(uint16_t& Key, vcl::TShiftState Shift) override;
     void KeyPress(char32_t& Key) override;
     void Change() override;
+    // The link enters editing; whether it edits now.
     bool EditCanModify();
     // Escape: the field's value again, all of it selected.
     void ResetEdit();
@@ -516,6 +567,7 @@ protected:
     void UpdateDrawBorder();
     void DrawBorder(gdi::HDC DC, bool ActiveBorder);
     void CheckCursor();
+    // OnUpdateData; whether it wrote the data itself.
     bool PostDataEvent();
 
     void WMChar(vcl::TMessage& Message);
@@ -546,11 +598,12 @@ protected:
 
     int buttonWidth_ = 0;
     int buttonHeight_ = 0;
+    // Set while the edit puts a text into its window itself (not the user's change).
     bool settingControlText_ = false;
     int imageWidth_ = 0;
     bool droppedDown_ = false;
+    // The press on the main button opened the drop-down: its click must not close it again.
     bool noClickCloseUp_ = false;
-    int pressedButton_ = 0;
 
 private:
     void DBEdit_EditingChange(vcl::TObject* Sender);
@@ -577,6 +630,7 @@ private:
     vcl::TAlignment alignment_ = vcl::taLeftJustify;
     bool borderActive_ = false;
     std::unique_ptr<TFieldDataLinkEh> dataLink_;
+    // OnUpdateData runs: a value set from code then is not written again.
     bool dataPosting_ = false;
     bool focused_ = false;
     vcl::TWinControl* inplaceEditHolder_ = nullptr;
@@ -612,14 +666,19 @@ public:
     static void DescribeClass(vcl::TClassBuilder& p);
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
+    // The caption's side of the box: taRightJustify puts it right of the box.
     vcl::TAlignment Alignment() const { return alignment_; }
     void SetAlignment(vcl::TAlignment Value);
+    // Clicks also pass through the grayed state (Null).
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    // A flat box draws its frame also while inactive.
     bool AlwaysShowBorder() const { return alwaysShowBorder_; }
     void SetAlwaysShowBorder(bool Value);
     bool Checked() { return GetChecked(); }
-    void SetChecked_(bool Value) { SetChecked(Value); }
+    bool GetChecked() override { return state_ == vcl::cbChecked; }
+    // From code: the state becomes checked or unchecked (never grayed) and is written to the field at once.
+    void SetChecked(bool Value) override { SetState(Value ? vcl::cbChecked : vcl::cbUnchecked); }
     db::TDataSource* DataSource() const { return dataLink_->DataSource(); }
     void SetDataSource(db::TDataSource* Value);
     std::string DataField() const { return dataLink_->FieldName(); }
@@ -645,20 +704,23 @@ public:
     virtual bool DataIndepended() const { return dataLink_->DataIndepended(); }
     // A form stores the state of an independent box only: a bound box's state is its field's.
     bool IsStateStored() const { return DataIndepended(); }
+    // The state the field's value gives (grayed for Null or a text in neither list).
     vcl::TCheckBoxState GetFieldState();
     static bool ValueMatch(const std::string& ValueList, const std::string& Value) {
         return TDBCheckBoxRulesEh::ValueMatch(ValueList, Value);
     }
+    // The state differs from the data and is still to be written.
     bool GetModified() const { return modified_; }
+    // A click's step: unchecked to checked (to grayed first with AllowGrayed), checked to unchecked, grayed to
+    // checked; nothing while the link cannot edit.
     virtual void Toggle();
+    // Writes the state into the field (or the own value): OnUpdateData first, which may do it instead.
     virtual void UpdateData();
     // An action goes to the box's own handling first, then to its data link (a dataset action on its source).
     bool ExecuteAction(vcl::TBasicAction* Action) override;
     bool UpdateAction(vcl::TBasicAction* Action) override;
 
 protected:
-    bool GetChecked() override { return state_ == vcl::cbChecked; }
-    void SetChecked(bool Value) override { SetState(Value ? vcl::cbChecked : vcl::cbUnchecked); }
     virtual void Paint();
     virtual void DrawState(vcl::TCheckBoxState AState, bool AFocused, bool APressed, bool AActive);
     virtual void DrawCaptionRect(gdi::TRect ARect, bool AFocused, bool APressed, bool AActive);
@@ -666,6 +728,7 @@ protected:
                                   bool AFocused);
     virtual void InternalSetState(vcl::TCheckBoxState Value);
     virtual void InternalUpdatePostData();
+    // OnUpdateData; whether it wrote the data itself.
     bool PostDataEvent();
     void DataChange(vcl::TObject* Sender);
     void InternalUpdateData(vcl::TObject* Sender);
@@ -708,6 +771,7 @@ private:
     bool spacePressed_ = false;
 };
 
+// The check box with its properties published.
 class TDBCheckBoxEh : public TCustomDBCheckBoxEh {
     VCL_CLASS(TDBCheckBoxEh, TCustomDBCheckBoxEh)
 public:
@@ -738,6 +802,7 @@ public:
 
     unsigned DecimalPlaces() const { return rules_.DecimalPlaces; }
     void SetDecimalPlaces(unsigned Value);
+    // These four are the edit's own once set, else the field's.
     std::string DisplayFormat() const;
     void SetDisplayFormat(const std::string& Value);
     bool Currency() const;
@@ -746,6 +811,7 @@ public:
     void SetMaxValue(double Value);
     double MinValue() const;
     void SetMinValue(double Value);
+    // The step of Up/Down, the wheel and the up/down button; 0 disables stepping.
     double Increment() const { return rules_.Increment; }
     void SetIncrement(double Value) { rules_.Increment = Value; }
     TDBNumberValues AssignedValues() const { return assignedValues_; }
@@ -757,11 +823,15 @@ public:
     const std::string& EditFormat() const { return rules_.EditFormat; }
     const TDBNumberEditRulesEh& Rules() const { return rules_; }
 
+    // The unfocused text of the value (empty for Null).
     virtual std::string GetDisplayText();
     std::string FormatDisplayText(double Value) const;
     double CheckValue(double Value) const { return rules_.CheckValue(Value); }
+    // The typed text becomes the value (limits and decimals applied); a text that is no number raises.
     void UpdateValueFromText();
+    // One Increment up or down (the dataset goes into editing).
     void IncrementValue(bool IsIncrease);
+    // The calculator the main button drops down, made on first use.
     virtual TPopupCalculatorEh* GetDropDownCalculator();
     bool CalculatorDroppedDown() const { return calculatorDroppedDown_; }
     void DropDown() override;
@@ -819,7 +889,9 @@ public:
 // value is shown with, and the positions of the elements in the text. The rules know no window; the clock ("today")
 // is passed in so that two-digit years and completing can be tested on any date.
 
+// What a date-time edit shows: the locale's date, the time, both, or an edit format of its own.
 VCL_ENUM(TDateTimeKindEh, dtkDateEh, dtkTimeEh, dtkDateTimeEh, dtkCustomEh)
+// The order of day, month and year in the locale's short date format.
 enum TDateOrder { doMDY, doDMY, doYMD };
 
 // Where an element stands in the shown text (1-based; -1 when the format has none).
@@ -833,8 +905,10 @@ using TDateTimeElementsMaskPosEh = std::array<TElementMaskPosEh, 6>;
 // Element values in the same order; -1 is missing.
 using TDateTimeElementsEh = std::array<int, 6>;
 
+// The date-time edit's rules (see above); the edit keeps one.
 class TDBDateTimeEditRulesEh {
 public:
+    // Indices into the element arrays.
     enum { kYear, kMonth, kDay, kHour, kMinute, kSecond };
 
     explicit TDBDateTimeEditRulesEh(const rtl::TFormatSettings& settings = rtl::FormatSettings());
@@ -916,17 +990,22 @@ public:
     // The format the value is shown with.
     const std::string& DateTimeFormat() const { return displayFormat_; }
     const TDateTimeElementsMaskPosEh& ElementPositions() const { return positions_; }
+    // The date kinds show four-digit years when the locale's short date format does.
     bool FourDigitYear() const { return fourDigitYear_; }
     const TDBDateTimeEditRulesEh& Rules() const { return rules_; }
     // The clock the edit completes dates from (tests set it; by default today).
     std::function<rtl::TDateTime()> Today;
 
+    // Steps the element under the caret by one (wrapping) and selects it.
     void IncrementItemAtCurPos(bool IsIncrease);
+    // The typed text becomes the value: Null until it makes a valid date-time.
     void UpdateValueFromText();
+    // The month calendar the main button drops down, made on first use.
     TPopupMonthCalendarEh* GetDropDownCalendar();
     bool CalendarDroppedDown() const { return calendarDroppedDown_; }
     void DropDown() override;
     void CloseUp(bool Accept) override;
+    // The mask's check, then a partly typed date completed from today and clamped.
     void ValidateEdit() override;
     // The text without its unfilled tail (blanks of the mask and date separators) is what an item must begin with.
     void FilterMRUItem(const std::string& AText, bool& Accept) override;
@@ -975,6 +1054,7 @@ private:
     bool validating_ = false;
 };
 
+// The date-time edit with its properties published.
 class TDBDateTimeEditEh : public TCustomDBDateTimeEditEh {
     VCL_CLASS(TDBDateTimeEditEh, TCustomDBDateTimeEditEh)
 public:
@@ -1013,22 +1093,32 @@ public:
     ~TCustomDBComboBoxEh() override;
     static void DescribeClass(vcl::TClassBuilder& p);
 
+    // The texts shown; in key mode entry i stands for KeyItems entry i. Owned; the setters copy.
     rtl::TStringList* Items() const { return items_.get(); }
     void SetItems(rtl::TStrings* Value) { items_->Assign(*Value); }
     rtl::TStringList* KeyItems() const { return keyItems_.get(); }
     void SetKeyItems(rtl::TStrings* Value) { keyItems_->Assign(*Value); }
     TDropDownBoxEh* DropDownBox() const { return dropDownBox_.get(); }
     void SetDropDownBox(TDropDownBoxEh* Value) { dropDownBox_->Assign(Value); }
+    // The chosen entry, -1 for none. Setting it from code writes the entry's text (in key mode its key) at once.
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int Value);
     bool KeyMode() const { return keyMode_; }
+    // The entries that can be chosen: all Items, in key mode only those with a key.
     int UsableItemCount() const { return itemsCount_; }
     bool TextListIndepended() const { return !keyMode_; }
+    // The text a field value shows: in key mode the entry of its key (empty for an unknown key), else itself.
     std::string ConvertDataText(const std::string& Text) const;
+    // The entry before or after the chosen one (from none: the last, or the first), kept within the list.
     void SelectNextValue(bool IsPrior);
+    // No value: Null in key mode, an empty text otherwise.
     void Clear();
+    // Chooses the first entry equal to Str (beginning with it when PartialKey), case-insensitively; false when none
+    // does or the edit cannot change.
     virtual bool LocateStr(const std::string& Str, bool PartialKey);
+    // The incremental search for a typed Str (IncrementalSearchText), by prefix.
     virtual void ProcessSearchStr(const std::string& Str);
+    // The drop-down list box, made on first use.
     TPopupListboxEh* GetPopupListbox();
     bool ListVisible() const { return listVisible_; }
     void DropDown() override;
@@ -1058,11 +1148,9 @@ protected:
     void Change() override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    // The open list box, taking a drag over on its client area.
+    vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea) override;
     void DefaultHandler(vcl::TMessage& Message) override;
-    // A drag from the edit or its main button (Sender) into the open list hands the mouse over to the list.
-    bool TraceMouseMoveForPopupListbox(vcl::TObject* Sender, int X, int Y);
     void ComboBox_DropDownMessage(vcl::TMessage& Message);
     void ComboBox_WMPaste(vcl::TMessage& Message);
     void ComboBox_WMSetCursor(vcl::TMessage& Message);

@@ -31,13 +31,7 @@ std::unique_ptr<TEditButtonsEh> TCustomDBEditEh::CreateEditButtons() {
 }
 
 TEditButtonControlEh* TCustomDBEditEh::CreateEditButtonControl() {
-    auto* control = new TEditButtonControlEh(this);
-    control->SetControlStyle(control->ControlStyle() + csReplicatable);
-    control->SetBounds(0, 0, 10, 17);
-    control->SetVisible(true);
-    control->SetTransparent(false);
-    control->SetParent(this);
-    return control;
+    return TEditButtonControlEh::CreateForEdit(this);
 }
 
 bool TCustomDBEditEh::ButtonEnabled() {
@@ -61,20 +55,8 @@ void TCustomDBEditEh::EditButtonChanged(TObject*) {
 }
 
 void TCustomDBEditEh::UpdateEditButtonControlList() {
-    const size_t wanted = static_cast<size_t>(editButtons_->Count()) + 1;
-    while (editButtonControlList_.size() > wanted) {
-        TEditButtonControlLineRec rec = editButtonControlList_.back();
-        editButtonControlList_.pop_back();
-        Free(rec.EditButtonControl);
-        Free(rec.ButtonLine);
-    }
-    while (editButtonControlList_.size() < wanted) {
-        TEditButtonControlLineRec rec;
-        rec.EditButtonControl = CreateEditButtonControl();
-        rec.ButtonLine = new TShape(this);
-        rec.ButtonLine->SetParent(this);
-        editButtonControlList_.push_back(rec);
-    }
+    ResizeEditButtonControlList(editButtonControlList_, static_cast<size_t>(editButtons_->Count()) + 1, this,
+                                [this] { return CreateEditButtonControl(); });
     // Reset each entry from its button and find the common height.
     const int clientHeight = ClientHeight();
     int height = INT_MAX;
@@ -82,24 +64,15 @@ void TCustomDBEditEh::UpdateEditButtonControlList() {
         TEditButtonEh* button = i == 0 ? editButton_.get() : editButtons_->GetEditButton(static_cast<int>(i) - 1);
         TEditButtonControlLineRec& rec = editButtonControlList_[i];
         TEditButtonControlEh* control = rec.EditButtonControl;
-        control->SetVisible(button->Visible());
-        control->SetStyle(button->Style());
-        control->SetGlyph(button->Glyph());
-        control->SetNumGlyphs(button->NumGlyphs());
-        control->SetHint(button->Hint());
-        control->SetFlat(flat_);
         int width = 0;
         if (button->Visible())
             width = button->Width() > 0 ? button->Width()
                                         : (flat_ ? FlatButtonWidth : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL));
-        control->SetWidthNoNotify(width);
+        SetEditButtonControlLook(rec, button, button->Visible(), width, flat_);
         if (button->Visible()) {
             const int candidate = (width * 3 + 1) / 2 < clientHeight ? width : clientHeight;
             height = std::min(height, candidate);
         }
-        const bool line = flat_ && button->Visible();
-        rec.ButtonLine->SetVisible(line);
-        rec.ButtonLine->SetWidth(line ? 1 : 0);
         control->OnDown = TButtonDownEventEh(this, &TCustomDBEditEh::EditButtonDown);
         control->OnClick = TNotifyEvent(this, &TCustomDBEditEh::EditButtonClick);
         control->OnMouseMove = TMouseMoveEvent(this, &TCustomDBEditEh::EditButtonMouseMove);
@@ -187,7 +160,21 @@ void TCustomDBEditEh::EditButtonClick(TObject* Sender) {
     noClickCloseUp_ = false;
 }
 
-void TCustomDBEditEh::EditButtonMouseMove(TObject*, TShiftState, int, int) {}
+void TCustomDBEditEh::EditButtonMouseMove(TObject* Sender, TShiftState, int X, int Y) {
+    if (editButtonControlList_.empty() || Sender != editButtonControlList_[0].EditButtonControl) return;
+    gdi::TRect area;
+    if (TWinControl* list = DropDownForDrag(area)) HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, list, area);
+}
+
+void TCustomDBEditEh::MouseMove(TShiftState Shift, int X, int Y) {
+    gdi::TRect area;
+    if (TWinControl* list = DropDownForDrag(area); list && HandDragToDropDown(this, X, Y, list, area)) return;
+    TCustomMaskEdit::MouseMove(Shift, X, Y);
+}
+
+TWinControl* TCustomDBEditEh::DropDownForDrag(gdi::TRect&) {
+    return nullptr;
+}
 
 void TCustomDBEditEh::EditButtonMouseUp(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
     auto* control = dynamic_cast<TControl*>(Sender);
@@ -313,6 +300,17 @@ void TCustomDBEditEh::InternalSetControlText(const std::string& AText) {
         ~Done() { flag = false; }
     } done{settingControlText_};
     TCustomMaskEdit::SetText(AText);
+}
+
+void TCustomDBEditEh::CompleteTypedText(char32_t Typed, int OldCaret, const std::function<void()>& SearchAtEnd,
+                                        const std::function<bool(const std::string& Text)>& Locate) {
+    const std::string text = EditText();
+    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && Typed != 8) {
+        SearchAtEnd();
+    } else if (Locate(text)) {
+        SetSelStart(std::min(OldCaret, static_cast<int>(EditText().size())));
+        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
+    }
 }
 
 bool TCustomDBEditEh::HandDragToDropDown(TControl* Sender, int X, int Y, TWinControl* List,

@@ -429,7 +429,7 @@ void TDBCheckBoxEh::DescribeClass(TClassBuilder& p) {
     Publish(p, {"Anchors", "Caption"});
     p.Prop<TDBCheckBoxEh>(
          "Checked", [](const TDBCheckBoxEh& c) { return c.State() == cbChecked; },
-         [](TDBCheckBoxEh& c, bool v) { c.SetChecked_(v); })
+         [](TDBCheckBoxEh& c, bool v) { c.SetChecked(v); })
         .Stored(false); // State holds it
     Publish(p, {"Color", "Constraints", "Ctl3D"});
     p.Prop("DataField", &TDBCheckBoxEh::DataField, &TDBCheckBoxEh::SetDataField).Default(std::string());

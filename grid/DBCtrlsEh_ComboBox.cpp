@@ -142,7 +142,7 @@ void TCustomDBComboBoxEh::DataChanged() {
         const bool textField = field->DataType() == db::ftString || field->DataType() == db::ftWideString;
         if (!keyMode_ && textField && MaxLength() == 0 && !ComponentState().Contains(csDesigning))
             SetMaxLength(field->Size());
-        if ((Focused_() && DataLink()->CanModify()) || keyMode_)
+        if ((HoldsFocus() && DataLink()->CanModify()) || keyMode_)
             InternalSetValue(field->IsNull() ? rtl::Null() : rtl::Variant(field->Text()));
         else
             SetEditText(field->DisplayText());
@@ -392,13 +392,8 @@ void TCustomDBComboBoxEh::WndProc(TMessage& Message) {
     if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
         !HandleAllocated() || ReadOnly())
         return;
-    const std::string text = EditText();
-    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && typed != 8) {
-        ProcessSearchStr("");
-    } else if (LocateStr(text, false)) {
-        SetSelStart(std::min(oldCaret, static_cast<int>(EditText().size())));
-        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
-    }
+    CompleteTypedText(typed, oldCaret, [this] { ProcessSearchStr(""); },
+                      [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 
 void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -415,23 +410,12 @@ void TCustomDBComboBoxEh::MouseDown(TMouseButton Button, TShiftState Shift, int 
     TCustomDBEditEh::MouseDown(Button, Shift, X, Y);
 }
 
-void TCustomDBComboBoxEh::MouseMove(TShiftState Shift, int X, int Y) {
-    if (TraceMouseMoveForPopupListbox(this, X, Y)) return;
-    TCustomDBEditEh::MouseMove(Shift, X, Y);
-}
-
-void TCustomDBComboBoxEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-    TCustomDBEditEh::EditButtonMouseMove(Sender, Shift, X, Y);
-    if (!EditButtonControls().empty() && Sender == EditButtonControls()[0].EditButtonControl)
-        TraceMouseMoveForPopupListbox(Sender, X, Y);
-}
-
-bool TCustomDBComboBoxEh::TraceMouseMoveForPopupListbox(TObject* Sender, int X, int Y) {
-    if (!listVisible_ || !popupList_ || !popupList_->HandleAllocated()) return false;
+TWinControl* TCustomDBComboBoxEh::DropDownForDrag(gdi::TRect& ScreenArea) {
+    if (!listVisible_ || !popupList_ || !popupList_->HandleAllocated()) return nullptr;
     const gdi::TRect client = popupList_->ClientRect();
     const gdi::TPoint tl = popupList_->ClientToScreen({client.Left, client.Top});
-    return HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, popupList_,
-                              {tl.X, tl.Y, tl.X + client.Width(), tl.Y + client.Height()});
+    ScreenArea = {tl.X, tl.Y, tl.X + client.Width(), tl.Y + client.Height()};
+    return popupList_;
 }
 
 // In key mode the text is chosen, never typed: the mouse does not place the caret, and the arrow shows over it all.

@@ -18,14 +18,7 @@
 using namespace vcl;
 
 TWinControl* TCustomDBEditEh::CreateMRUListControl() {
-    auto* list = new TMRUListboxEh(this);
-    list->SetVisible(false);
-    list->SetCtl3D(false);
-    list->SetParentCtl3D(false);
-    list->SetSorted(true);
-    list->SetParent(this);
-    list->OnMouseUp = TMouseEvent(this, &TCustomDBEditEh::MRUListControlMouseUp);
-    return list;
+    return TMRUListboxEh::CreateForEdit(this, TMouseEvent(this, &TCustomDBEditEh::MRUListControlMouseUp));
 }
 
 TWinControl* TCustomDBEditEh::GetMRUListControl() {
@@ -82,16 +75,7 @@ void TCustomDBEditEh::MRUListControlMouseUp(TObject*, TMouseButton Button, TShif
 void TCustomDBEditEh::MRUListCloseUp(TObject*, bool Accept) {
     if (!mruList_->DroppedDown) return;
     auto* list = dynamic_cast<TMRUListboxEh*>(mruListControl_);
-    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
-    const bool listHadFocus = list && list->HandleAllocated() && wm::GetFocus() == list->Handle();
-    if (list) {
-        if (list->HandleAllocated())
-            wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
-                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
-                                 wm::SWP_NOACTIVATE);
-        list->SetVisible(false);
-    }
-    if (listHadFocus && HandleAllocated()) wm::SetFocus(Handle());
+    HideMRUListEh(list, this);
     mruList_->DroppedDown = false;
     if (!Accept || !list || readOnly_ || !dataLink_->Edit()) return;
     const int index = list->ItemIndex();

@@ -150,7 +150,7 @@ void TCustomDBNumberEditEh::InternalSetValue(const rtl::Variant& AValue) {
     }
     value_ = rtl::VarAsType(AValue, rtl::varDouble);
     DataLink()->Modified();
-    if (Focused_() && DataLink()->CanModify())
+    if (HoldsFocus() && DataLink()->CanModify())
         ReformatEditText(rtl::FormatFloat(rules_.EditFormat, value_.AsDouble(), rtl::FormatSettings()));
     else
         InternalSetControlText(GetDisplayText());

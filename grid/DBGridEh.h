@@ -43,6 +43,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vcl {
+struct THintInfo;
+}
+
 class TCustomDBGridEh;
 class TColumnEh;
 class TPopupDataGridEh;
@@ -1670,6 +1674,10 @@ public:
     // Under UseRightToLeftAlignment (BiDiMode bdRightToLeft) cell rectangles run from the right edge: the grid
     // mirrors its cells, edges and frozen columns. This sets BiDiMode to bdRightToLeft or bdLeftToRight.
     void SetUseRightToLeftAlignment(bool Value);
+    // The X of a client pixel in the grid's left-to-right layout (cell rectangles, MouseCoord, the sizing states): the
+    // same X, or mirrored in a right-to-left grid. Mirroring twice gives the X back, so it also turns a layout X into
+    // the client X where it shows.
+    int LayoutX(int X);
     // The multi-level title tree and its leaf per column (built at layout with UseMultiTitle).
     THeadTreeNode* HeadTree() const { return headTree_.get(); }
     std::vector<THeadTreeNode*>& LeafFieldArr() { return leafFieldArr_; }
@@ -1704,6 +1712,8 @@ public:
     void InvalidateEditor() override;
     // The current column's field as the editor shows it (the pick-list text of a key list, a memo with CR LF).
     std::string Editing_CurrentFieldText();
+    // Whether the lookup list the column drops down holds a record of Key (a null key: never).
+    static bool Editing_InLookupList(TColumnEh* Column, const rtl::Variant& Key);
     // Ctrl or no dghClearSelection: a selection gesture flips records instead of replacing the selection.
     bool ToggleSelection() const { return toggleSelection_; }
     // A record-selection run (Shift+arrows, Shift+click, a drag over the indicator) is going on.
@@ -1913,6 +1923,21 @@ protected:
     bool Hints_CellAt(gdi::TPoint ClientPos, int& ACol, int& ARow);
     int Hints_LastTitleRow() const;
     bool Hints_IsRecordCell(int ARow);
+    // A tool tip as CMHintShow builds it: its text and alignment, the rectangle it is measured in and the column's
+    // full right edge there, whether it wraps, always shows, or shows nothing.
+    struct Hints_Tip {
+        std::string Text;
+        vcl::TAlignment Alignment = vcl::taLeftJustify;
+        gdi::TRect R;
+        int Edge = 0;
+        bool Wrap = false;
+        bool Always = false;
+        bool None = false;
+    };
+    void Hints_TitleTip(TColumnEh* Column, int Y, Hints_Tip& Tip);
+    void Hints_RecordTip(TColumnEh* Column, int ACol, int ARow, int X, Hints_Tip& Tip);
+    bool Hints_TipNeeded(const Hints_Tip& Tip);
+    void Hints_PlaceTip(const Hints_Tip& Tip, vcl::THintInfo& Info);
     std::unique_ptr<vcl::TFont> toolTipFont_;
     void CalcSizingState(int X, int Y, vcl::TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                          vcl::TGridDrawInfo& FixedInfo) override;
@@ -2049,6 +2074,49 @@ private:
     void Input_StepCheckValue(TColumnEh* Column, bool Backward);
     int Input_EditButtonsWidth(TColumnEh* Column);
     int Input_SizedColumnStart(int RawCol);
+    // Keys, by the zones KeyDown takes them in.
+    bool Input_KeyEntersFilterRow(uint16_t Key, vcl::TShiftState Shift);
+    void Input_CtrlKeyDown(uint16_t Key, vcl::TShiftState Shift);
+    void Input_PlainKeyDown(uint16_t Key, vcl::TShiftState Shift);
+    void Input_SidewaysKeyDown(int Direction, bool Extend);
+    // A mouse press, classified once by where it lies; each zone has its own handler.
+    enum class Input_PressZone { DoubleClick, FrozenBorder, SizedBorder, Outside, ColumnBand, FilterCell, Title, Records,
+                                 Other };
+    struct Input_Press {
+        vcl::TMouseButton Button = vcl::mbLeft; // a right press on a title may be taken as a left one
+        vcl::TShiftState Shift;
+        int X = 0, Y = 0; // the client point
+        int GX = 0;       // X in the grid's left-to-right layout
+        vcl::TGridCoord Cell{-1, -1};
+        // A sizing border: what sizing it starts.
+        vcl::TGridState SizingState = vcl::gsNormal;
+        int SizingIndex = -1, SizingPos = 0, SizingOfs = 0;
+    };
+    // The current cell and record before a press on the records moved them.
+    struct Input_PressedFrom {
+        int Col = 0, Row = 0;
+        db::TBookmarkStr Bookmark;
+    };
+    Input_PressZone Input_ClassifyPress(Input_Press& Press);
+    void Input_BaseGridPress(vcl::TMouseButton Button, vcl::TShiftState Shift, int GX, int Y);
+    void Input_BaseGridMove(vcl::TShiftState Shift, int X, int Y);
+    void Input_PressDoubleClick(const Input_Press& Press);
+    void Input_PressFrozenBorder(const Input_Press& Press);
+    bool Input_PressSizedBorder(const Input_Press& Press);
+    void Input_PressColumnBand(const Input_Press& Press);
+    void Input_PressFilterCell(const Input_Press& Press);
+    bool Input_PressTitle(Input_Press& Press);
+    void Input_PressRecords(const Input_Press& Press);
+    void Input_PressStartsCellSelection(const Input_Press& Press, bool Indicator, bool RectAllowed,
+                                        const Input_PressedFrom& From);
+    void Input_PressStartsRecordSelection(const Input_Press& Press);
+    void Input_PressOpensEditor(const Input_Press& Press, bool Indicator, const Input_PressedFrom& From);
+    // A mouse release, by the gesture it ends.
+    void Input_ReleaseColSizing();
+    void Input_ReleaseSelectionDragged(vcl::TShiftState Shift);
+    void Input_ReleaseTitleButton(vcl::TShiftState Shift, int X, int Y);
+    bool Input_ReleaseBaseGrid(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void Input_ReleaseClick(vcl::TMouseButton Button, vcl::TShiftState Shift, int GX, int Y);
     // Geometry and rows.
     void Grid_AutoFitColWidths();
     int Grid_RowLineWidth() const;

@@ -66,7 +66,7 @@ TDBGridEhFindDlg::TDBGridEhFindDlg(vcl::TComponent* AOwner) : vcl::TForm(AOwner)
     cbCharCase->SetCaption("Match &Case");
     cbUseFormat = FindDlg_Make<TDBCheckBoxEh>(this, "cbUseFormat", 260, 105, 144, 14);
     cbUseFormat->SetCaption("Match F&ormat");
-    cbUseFormat->SetChecked_(true);
+    cbUseFormat->SetChecked(true);
     bFind = FindDlg_Make<vcl::TButton>(this, "bFind", 413, 9, 82, 23);
     bFind->SetCaption("&Find next");
     bCancel = FindDlg_Make<vcl::TButton>(this, "bCancel", 413, 37, 82, 22);

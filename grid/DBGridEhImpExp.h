@@ -85,13 +85,17 @@ public:
     TDBGridEhExport(const TDBGridEhExport&) = delete;
     TDBGridEhExport& operator=(const TDBGridEhExport&) = delete;
 
+    // The grid exported (not owned); set before a run.
     TCustomDBGridEh* DBGridEh = nullptr;
+    // Writes every record (IsExportAll) or the grid's selection: records, a rectangle, columns or all, as selected.
     virtual void ExportToStream(rtl::TStream& AStream, bool IsExportAll);
     // The file is written beside its target and replaces it only when whole. Without IsExportAll and with nothing
     // selected nothing is written: no file is made and one of that name is left as it is.
     virtual void ExportToFile(const std::string& FileName, bool IsExportAll);
 
 protected:
+    // The format's hooks, called in this order: prefix, title, each record (WriteRecord calls WriteDataCell per
+    // column with the cell's painted parameters), the footer rows, suffix. The base writes nothing of its own.
     virtual void WritePrefix() {}
     virtual void WriteSuffix() {}
     virtual void WriteTitle(const TColumnsEhList& ColumnsList) { (void)ColumnsList; }
@@ -124,6 +128,7 @@ protected:
         (void)ColumnsList;
     }
 
+    // Bytes to the run's stream; PutL ends them with CR LF.
     void Put(std::string_view Text) { Stream->WriteBuffer(Text.data(), static_cast<int64_t>(Text.size())); }
     void PutL(std::string_view Text) {
         Put(Text);
@@ -135,8 +140,10 @@ protected:
     // The font a cell's parameters carry: one object for the whole run, taking each cell's font in turn.
     vcl::TFont* ScratchFont();
 
+    // The stream of the run (not owned), and the visible columns it exports in the grid's order.
     rtl::TStream* Stream = nullptr;
     TColumnsEhList ExpCols;
+    // The current cell's parameters as painting would give them (text, font, colour, alignment).
     TColCellParamsEh FColCellParamsEh;
     // One total per footer row and export column (index: position + row x column count).
     std::vector<rtl::Currency> FooterValues;
@@ -190,11 +197,13 @@ protected:
     void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) override;
     void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
                          vcl::TAlignment Alignment, const std::string& Text) override;
+    // A line end before every line but the first, a separator before every cell of a line but the first.
     virtual void CheckFirstRec();
     virtual void CheckFirstCell();
     // The cell separator and how a value is written.
     virtual void PutSeparator() { Put("\t"); }
     virtual void PutValue(std::string_view Text) { Put(Text); }
+    // No line (no cell of the current line) written yet.
     bool FirstRec = true;
     bool FirstCell = true;
 };
@@ -204,6 +213,7 @@ protected:
 class TDBGridEhExportAsCSV : public TDBGridEhExportAsText {
 public:
     TDBGridEhExportAsCSV();
+    // The value separator of this run.
     char Separator;
 
 protected:
@@ -222,6 +232,7 @@ protected:
     void WriteFooter(const TColumnsEhList& ColumnsList, int FooterNo) override;
     void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
                          vcl::TAlignment Alignment, const std::string& Text) override;
+    // The text escaped, inside the font's face, size, colour and style tags.
     void PutText(vcl::TFont* Font, const std::string& Text);
 };
 
@@ -235,10 +246,14 @@ protected:
     void WriteTitle(const TColumnsEhList& ColumnsList) override;
     void WriteRecord(const TColumnsEhList& ColumnsList) override;
     void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
+    // The entry of the colour (font) table, added on first use: the body refers to colours and fonts by index.
     int GetColorIndex(gdi::TColor Color);
     int GetFontIndex(const std::string& FontName);
+    // The text in the font's face, size, colour and style, on BackColor; characters beyond ASCII as \u words.
     void PutText(vcl::TFont* Font, const std::string& Text, gdi::TColor BackColor);
+    // Single black lines on the named sides of the next cell.
     void WriteCellBorder(bool Left, bool Top, bool Right, bool Bottom);
+    // A data cell's shading: the colour it is painted with in the current record.
     gdi::TColor GetDataCellColor(TColumnEh* Column);
     // A footer cell's shading: its footer's colour after the grid's OnGetFooterParams.
     gdi::TColor GetFooterCellColor(const TColumnsEhList& ColumnsList, int Pos, int FooterNo);
@@ -279,6 +294,8 @@ protected:
     void WriteDataCell(TColumnEh* Column, TColCellParamsEh* FColCellParamsEh) override;
     void WriteFooterCell(int DataCol, int Row, TColumnEh* Column, vcl::TFont* AFont, gdi::TColor Background,
                          vcl::TAlignment Alignment, const std::string& Text) override;
+    // One cell record at the current place, which then moves on (IncColRow: the next column, after the last one
+    // the first column of the next row).
     void WriteBlankCell();
     void WriteIntegerCell(int Value);
     void WriteFloatCell(double Value);
@@ -304,6 +321,7 @@ protected:
 // false for an entry an earlier span emptied.
 class TDBGridEhTitleLevels {
 public:
+    // One caption of the title tree: Height title rows tall, under Parent (-1: a top caption).
     struct Node {
         std::string Caption;
         int Height = 1;
@@ -330,11 +348,15 @@ public:
     TDBGridEhImport(const TDBGridEhImport&) = delete;
     TDBGridEhImport& operator=(const TDBGridEhImport&) = delete;
 
+    // The grid imported into (not owned); set before a run.
     TCustomDBGridEh* DBGridEh = nullptr;
+    // Places the document over the selection, or over the records from the current one on when nothing is selected;
+    // IsImportAll first clears the selection and starts at the first record and the first visible column.
     virtual void ImportFromStream(rtl::TStream& AStream, bool IsImportAll);
     virtual void ImportFromFile(const std::string& FileName, bool IsImportAll);
 
 protected:
+    // The format's hooks: the prefix once, then a record per target record until Eos, then the suffix.
     virtual void ReadPrefix() {}
     virtual void ReadSuffix() {}
     virtual void ReadRecord(const TColumnsEhList& ColumnsList);
@@ -343,9 +365,12 @@ protected:
     // user whether to go on (Yes), stop (No: a silent abort) or go on without asking again (All).
     void StoreValue(TColumnEh* Column, const std::string* Text, const rtl::Variant* Value);
 
+    // The stream of the run (not owned) and the columns values go to, in the document's order.
     rtl::TStream* Stream = nullptr;
     TColumnsEhList ImpCols;
+    // The document has no more values.
     bool Eos = false;
+    // The user answered All: refused values are skipped without asking.
     bool IgnoreAll = false;
 
 private:
@@ -363,6 +388,7 @@ protected:
     void ReadPrefix() override;
     void ReadRecord(const TColumnsEhList& ColumnsList) override;
     void ReadDataCell(TColumnEh* Column) override;
+    // The next byte (false at the end); what the next bytes are; the next cell's text and what ends it.
     bool GetChar(char& C);
     TImportTextSreamState CheckState();
     TImportTextSreamState GetString(std::string& Str);
@@ -375,6 +401,8 @@ private:
     size_t bufferPos_ = 0;
 };
 
+// The interchange format as the exporter writes it: the header's column names are read past, the values go to the
+// grid's columns in order; a malformed document raises SImportVcldbifInvalidFormat.
 class TDBGridEhImportAsVCLDBIF : public TDBGridEhImport {
 public:
     void ImportFromStream(rtl::TStream& AStream, bool IsImportAll) override;
@@ -383,6 +411,7 @@ protected:
     void ReadPrefix() override;
     void ReadRecord(const TColumnsEhList& ColumnsList) override;
     void ReadDataCell(TColumnEh* Column) override;
+    // The next typed value into value_; the end tag sets Eos.
     void ReadValue();
 
 private:
@@ -395,6 +424,7 @@ private:
 
 // ---- entry points and actions ------------------------------------------------------------------------------------
 
+// One run of a new exporter (importer) of the class over the grid.
 void WriteDBGridEhToExportStream(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh, rtl::TStream& Stream,
                                  bool IsExportAll);
 void SaveDBGridEhToExportFile(TDBGridEhExportClass ExportClass, TCustomDBGridEh* DBGridEh,
@@ -407,6 +437,7 @@ void LoadDBGridEhFromImportFile(TDBGridEhImportClass ImportClass, TCustomDBGridE
 // Puts the selection (everything with IsCopyAll) on the clipboard as text, Unicode text, "Csv", "Rich Text Format"
 // and "VCLDBIF", all at once. With nothing selected (and not IsCopyAll) the clipboard is left as it is.
 void DBGridEh_DoCopyAction(TCustomDBGridEh* DBGridEh, bool IsCopyAll);
+// A copy, then the delete action over the same selection.
 void DBGridEh_DoCutAction(TCustomDBGridEh* DBGridEh, bool IsCutAll);
 // Deletes the selected records, or clears the selected cells; asks first when the grid's Options hold
 // dgConfirmDelete.

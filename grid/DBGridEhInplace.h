@@ -66,6 +66,9 @@ class TMRUListboxEh : public TPopupListboxEh {
 public:
     explicit TMRUListboxEh(vcl::TComponent* AOwner);
     ~TMRUListboxEh() override;
+    // The list an edit drops its recent texts down in: owned by and parented to Edit, hidden, flat, sorted, and
+    // OnMouseUp (a release on it chooses) set.
+    static TMRUListboxEh* CreateForEdit(vcl::TWinControl* Edit, const vcl::TMouseEvent& OnMouseUp);
     // Range, position and page of the bar from the items and the top row; hides it when everything fits.
     void UpdateScrollBar();
     // The bar to the list's right edge, over the whole client height.
@@ -208,6 +211,9 @@ private:
     bool noClickCloseUp_ = false;
     bool listVisible_ = false;
     bool droppedDown_ = false;
+    // The user moved columns of the lookup grid since it dropped down: on close the column's special row takes the
+    // grid's special-row texts, which moved with the columns.
+    bool listColumnsMoved_ = false;
     bool wordWrap_ = false;
     bool readOnlyFromCellParams_ = false;
 

@@ -128,6 +128,18 @@ std::string TCustomDBGridEh::Editing_CurrentFieldText() {
     return field->Text();
 }
 
+// Whether the column's lookup list holds a record of that key; the list's current record stays where it is.
+bool TCustomDBGridEh::Editing_InLookupList(TColumnEh* Column, const rtl::Variant& Key) {
+    db::TField* field = Column->Field();
+    db::TDataSet* lookup = Column->UsedLookupDataSet();
+    if (!field || !lookup || !lookup->Active() || rtl::VarIsNull(Key)) return false;
+    try {
+        return !rtl::VarIsNull(lookup->Lookup(field->LookupKeyFields, Key, field->LookupKeyFields));
+    } catch (const db::EDatabaseError&) {
+        return false;
+    }
+}
+
 std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
     if (!dataLink_->Active()) return {};
     std::string result;
@@ -146,10 +158,10 @@ std::string TCustomDBGridEh::GetEditText(int /*ACol*/, int /*ARow*/) {
         if (field->FieldKind() == db::fkLookup && !field->KeyFields.empty()) {
             EditKeyValue = field->DataSet()->FieldValues(field->KeyFields);
             TSpecRowEh* spec = column->DropDownSpecRow();
-            // The special row stands for its own value and, when it is to, for a key the lookup list does not hold
-            // (the lookup field finds no text for it), as the cell shows it.
-            if (spec->Visible() &&
-                (VarEquals(EditKeyValue, spec->Value()) || (spec->ShowIfNotInKeyList() && field->IsNull()))) {
+            // The special row stands for its own value and, when it is to, for a key the column's lookup list does
+            // not hold: the list the editor drops down, which may be narrower than the field's lookup dataset.
+            if (spec->Visible() && (VarEquals(EditKeyValue, spec->Value()) ||
+                                    (spec->ShowIfNotInKeyList() && !Editing_InLookupList(column, EditKeyValue)))) {
                 EditKeyValue = spec->Value();
                 result = spec->GetCellText(0);
             }
@@ -258,6 +270,8 @@ void TCustomDBGridEh::UpdateData() {
                 field->DataSet()->Edit();
                 column->UpdateDataValues(text, EditKeyValue, false);
             }
+            // The lookup field itself is not written: the dataset derives its text from the key fields just set (a
+            // lookup field refuses a value of its own outside that calculation).
             return;
         }
         break;

@@ -203,7 +203,7 @@ void TCustomDBGridEh::CalcFrozenSizingState(int X, int Y, int& SizingOfs, int& S
     SizingIndex = -1;
     if (!TCustomGrid::Options().Contains(goColSizing)) return;
     // A right-to-left grid shows its columns from the right edge: X is measured from there.
-    if (UseRightToLeftAlignment()) X = ClientWidth() - X;
+    X = LayoutX(X);
     TGridDrawInfoEh info;
     CalcDrawInfoEh(info);
     // Only the title and filter rows size columns.
@@ -262,7 +262,7 @@ void TCustomDBGridEh::DrawSizingLine(int GridWidth, int GridHeight) {
         canvas->LineTo(GridWidth, sizingPos_);
     } else {
         // The position counts from the left edge of the columns: from the right one in a right-to-left grid.
-        const int x = UseRightToLeftAlignment() ? ClientWidth() - sizingPos_ : sizingPos_;
+        const int x = LayoutX(sizingPos_);
         canvas->MoveTo(x, 0);
         canvas->LineTo(x, GridHeight);
     }

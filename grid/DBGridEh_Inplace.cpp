@@ -282,6 +282,7 @@ void TDBGridInplaceEdit::Inplace_ReleaseLookupList() {
     }
     list->SetListSource(nullptr);
     list->OnMouseCloseUp = {};
+    list->OnColumnMoved = {};
     list->RemoveFreeNotification(this);
     if (list->Parent() == this) {
         list->SetVisible(false);
@@ -356,6 +357,7 @@ TPopupDataGridEh* TDBGridInplaceEdit::LookupList() {
             list->SetVisible(false);
             list->SetParent(this);
             list->OnMouseCloseUp = [this](TObject*, bool Accept) { CloseUp(Accept); };
+            list->OnColumnMoved = [this](TObject*, int, int) { listColumnsMoved_ = true; };
             list->FreeNotification(this);
         }
     }
@@ -666,7 +668,7 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
     list->SetKeyValue(rtl::Null());
     // The list is the column's data list, which already holds the drop-down box's options, columns and defaults.
     TColumnDropDownBoxEh* box = Column->DropDownBox();
-    list->SetUseMultiTitle_(box->UseMultiTitle);
+    list->SetListUseMultiTitle(box->UseMultiTitle);
     list->SetSpecRow(Column->DropDownSpecRow());
     list->SetShowTitles(Column->DropDownShowTitles());
     list->SetReadOnly(!Column->CanModify(false));
@@ -682,44 +684,74 @@ void TDBGridInplaceEdit::Inplace_DropDownLookup(TColumnEh* Column) {
         const int count = lookup->RecordCount();
         if (count > 0 && count < rows) rows = count;
     }
-    list->SetRowCount_(rows);
+    list->SetListRowCount(rows);
     int width = Column->DropDownWidth() > 0 ? Column->DropDownWidth() : Width();
     if (Column->DropDownWidth() == -1) width = list->GetColumnsWidthToFit() + (list->Width() - list->ClientWidth());
     list->SetBounds(0, 0, std::max(width, Width()), list->Height());
-    list->SetAutoFitColWidths_(Column->DropDownBox()->AutoFitColWidths);
+    list->SetListAutoFitColWidths(Column->DropDownBox()->AutoFitColWidths);
     list->SetSizeGripVisible(Column->DropDownSizing());
     TCustomDBGridEh* grid = DBGrid();
     list->SetKeyValue(grid ? grid->EditKeyValue : rtl::Null());
     list->UserResized = false;
+    listColumnsMoved_ = false;
 }
 
-// Accepting takes the chosen record's key (the grid writes it into the key fields when the record is updated) and
-// shows its text; either way the drop-down lets go of the lookup dataset.
+// Closing keeps what the user did to the list: a size set with the grip, and the special-row texts in the order the
+// moved columns give them. Accepting takes the chosen record's key (the grid writes it into the key fields when the
+// record is updated) and shows its text; either way the drop-down lets go of the lookup dataset.
 void TDBGridInplaceEdit::Inplace_CloseUpLookup(TColumnEh* Column, bool Accept) {
     TPopupDataGridEh* list = lookupList_;
     TCustomDBGridEh* grid = DBGrid();
-    if (Accept && grid && Column && list->ListActive() && grid->CanEditModifyText()) {
-        const rtl::Variant key = list->KeyValue();
-        std::string text;
+    if (Column && list->UserResized) {
+        Column->DropDownRows = static_cast<unsigned>(list->ListRowCount());
+        Column->SetDropDownWidth(list->Width());
+    }
+    if (Column && listColumnsMoved_) {
+        Column->DropDownSpecRow()->SetCellsText(list->SpecRow()->CellsText());
+        // Columns of the drop-down box's own keep their new order themselves; columns made from the display fields
+        // are made again at the next drop-down, so the fields take the order the special-row texts now have.
+        if (list->Columns()->State() != csCustomized) Column->SetLookupDisplayFields(list->ListField());
+    }
+    listColumnsMoved_ = false;
+    // The chosen row is read while the list still stands on the lookup dataset.
+    const bool take = Accept && grid && Column && list->ListActive();
+    const rtl::Variant key = take ? list->KeyValue() : rtl::Null();
+    std::string text;
+    if (take) {
         TSpecRowEh* spec = Column->DropDownSpecRow();
         if (spec->Visible() && spec->LocateKey(key)) {
             text = spec->GetCellText(0);
-        } else if (list->LocateKey() && list->ListField_()) {
-            text = list->ListField_()->DisplayText();
+        } else if (list->LocateKey() && list->ShownField()) {
+            text = list->ShownField()->DisplayText();
         }
-        if (list->UserResized) {
-            Column->DropDownRows = static_cast<unsigned>(list->RowCount_());
-            Column->SetDropDownWidth(list->Width());
-        }
-        SetText(text);
-        grid->EditText = text;
-        grid->EditKeyValue = key;
-        grid->DataLink()->Modified();
-        SelectAll();
     }
-    list->SetAutoFitColWidths_(false);
+    list->SetListAutoFitColWidths(false);
     list->SetListSource(nullptr);
     lookupSource_->SetDataSet(nullptr);
+    if (!take) return;
+    db::TField* field = Column->Field();
+    try {
+        std::vector<db::TField*> keys;
+        if (field && field->DataSet()) keys = field->DataSet()->GetFieldList(field->KeyFields);
+        if (keys.empty() || !AllFieldsCanModify(keys) || !grid->CanEditModifyText() || !Column->CanModify(true))
+            return;
+        grid->DataLink()->Edit();
+        if (!grid->DataLink()->Editing()) return;
+        grid->DataLink()->Modified();
+        grid->EditKeyValue = key;
+        grid->EditText = text;
+    } catch (...) {
+        // The choice did not reach the record: the editor shows the record's value again, with its key, so the
+        // text shown and the key the grid writes stay one.
+        try {
+            SetText(grid->GetEditText(grid->Col(), grid->Row()));
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    SetText(text);
+    SelectAll();
 }
 
 void TDBGridInplaceEdit::ButtonDown(bool IsDownButton) {

@@ -83,13 +83,7 @@ TEditButtonControlEh* TDBGridInplaceEdit::Button() const {
 }
 
 TEditButtonControlEh* TDBGridInplaceEdit::CreateEditButtonControl() {
-    auto* control = new TEditButtonControlEh(this);
-    control->SetControlStyle(control->ControlStyle() + csReplicatable);
-    control->SetBounds(0, 0, 10, 17);
-    control->SetVisible(true);
-    control->SetTransparent(false);
-    control->SetParent(this);
-    return control;
+    return TEditButtonControlEh::CreateForEdit(this);
 }
 
 gdi::TRect TDBGridInplaceEdit::Inplace_StripRect() const {
@@ -101,22 +95,8 @@ gdi::TRect TDBGridInplaceEdit::Inplace_StripRect() const {
 void TDBGridInplaceEdit::UpdateEditButtonControlList() {
     TColumnEh* column = Inplace_Column();
     TEditButtonsEh* buttons = column && column->EditButtonCount() > 0 ? column->EditButtons() : nullptr;
-    const size_t wanted = static_cast<size_t>(buttons ? buttons->Count() : 0) + 1;
-    while (editButtonControlList_.size() > wanted) {
-        TEditButtonControlLineRec rec = editButtonControlList_.back();
-        editButtonControlList_.pop_back();
-        rec.EditButtonControl->SetVisible(false);
-        rec.ButtonLine->SetVisible(false);
-        Free(rec.EditButtonControl);
-        Free(rec.ButtonLine);
-    }
-    while (editButtonControlList_.size() < wanted) {
-        TEditButtonControlLineRec rec;
-        rec.EditButtonControl = CreateEditButtonControl();
-        rec.ButtonLine = new TShape(this);
-        rec.ButtonLine->SetParent(this);
-        editButtonControlList_.push_back(rec);
-    }
+    ResizeEditButtonControlList(editButtonControlList_, static_cast<size_t>(buttons ? buttons->Count() : 0) + 1, this,
+                                [this] { return CreateEditButtonControl(); });
     TCustomDBGridEh* grid = DBGrid();
     const bool flat = grid && grid->Flat();
     const int defaultWidth = flat ? FlatButtonWidth : gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
@@ -125,32 +105,23 @@ void TDBGridInplaceEdit::UpdateEditButtonControlList() {
     for (size_t i = 0; i < editButtonControlList_.size(); ++i) {
         TEditButtonControlLineRec& rec = editButtonControlList_[i];
         TEditButtonControlEh* control = rec.EditButtonControl;
-        int width = 0;
+        int width = defaultWidth;
         bool visible = false;
+        TEditButtonEh* button = nullptr;
         if (i == 0) {
             visible = editStyle_ != esPlain;
             control->SetStyle(InplaceButtons_DefaultStyle(editStyle_));
             control->SetGlyph(nullptr);
             control->SetHint(std::string());
-            width = defaultWidth;
         } else {
-            TEditButtonEh* button = buttons->GetEditButton(static_cast<int>(i) - 1);
+            button = buttons->GetEditButton(static_cast<int>(i) - 1);
             visible = button->Visible();
-            control->SetStyle(button->Style());
-            control->SetGlyph(button->Glyph());
-            control->SetNumGlyphs(button->NumGlyphs());
-            control->SetHint(button->Hint());
-            width = button->Width() > 0 ? button->Width() : defaultWidth;
+            if (button->Width() > 0) width = button->Width();
         }
         if (!visible) width = 0;
-        control->SetVisible(visible);
-        control->SetFlat(flat);
-        control->SetWidthNoNotify(width);
+        SetEditButtonControlLook(rec, button, visible, width, flat);
         // A button stays square while the editor is at least half as high again as it is wide.
         if (visible) height = std::min(height, std::lrint(width * 1.5) < clientHeight ? width : clientHeight);
-        const bool line = flat && visible;
-        rec.ButtonLine->SetVisible(line);
-        rec.ButtonLine->SetWidth(line ? 1 : 0);
         control->OnDown = TButtonDownEventEh(this, &TDBGridInplaceEdit::EditButtonDown);
         control->OnClick = TNotifyEvent(this, &TDBGridInplaceEdit::EditButtonClick);
         control->OnMouseMove = TMouseMoveEvent(this, &TDBGridInplaceEdit::EditButtonMouseMove);
@@ -242,7 +213,7 @@ void TDBGridInplaceEdit::Inplace_TraceMouseMoveForPopupList(TEditButtonControlEh
     if (!listVisible_ || !activeList_ || !activeList_->Visible() || !activeList_->HandleAllocated()) return;
     if (!Control->MouseCapture()) return;
     const gdi::TPoint at = activeList_->ScreenToClient(Control->ClientToScreen({X, Y}));
-    const gdi::TRect area = activeList_ == lookupList_ ? lookupList_->DataRect_() : activeList_->ClientRect();
+    const gdi::TRect area = activeList_ == lookupList_ ? lookupList_->DataScreenRect() : activeList_->ClientRect();
     if (!gdi::PtInRect(area, at)) return;
     Control->SetMouseCapture(false);
     wm::SendMessage(activeList_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(at.X, at.Y));

@@ -32,14 +32,7 @@ TMRUListEh* TDBGridInplaceEdit::MRUList() const {
 }
 
 TMRUListboxEh* TDBGridInplaceEdit::CreateMRUListControl() {
-    auto* list = new TMRUListboxEh(this);
-    list->SetVisible(false);
-    list->SetCtl3D(false);
-    list->SetParentCtl3D(false);
-    list->SetSorted(true);
-    list->SetParent(this);
-    list->OnMouseUp = TMouseEvent(this, &TDBGridInplaceEdit::InplaceMRU_ListMouseUp);
-    return list;
+    return TMRUListboxEh::CreateForEdit(this, TMouseEvent(this, &TDBGridInplaceEdit::InplaceMRU_ListMouseUp));
 }
 
 TMRUListboxEh* TDBGridInplaceEdit::MRUListControl() {
@@ -84,16 +77,7 @@ void TDBGridInplaceEdit::InplaceMRU_Update() {
 void TDBGridInplaceEdit::MRUListCloseUp(bool Accept) {
     if (!mruDroppedDown_) return;
     TMRUListboxEh* list = mruListControl_.get();
-    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
-    const bool listHadFocus = list && list->HandleAllocated() && wm::GetFocus() == list->Handle();
-    if (list) {
-        if (list->HandleAllocated())
-            wm::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
-                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
-                                 wm::SWP_NOACTIVATE);
-        list->SetVisible(false);
-    }
-    if (listHadFocus && HandleAllocated()) wm::SetFocus(Handle());
+    HideMRUListEh(list, this);
     mruDroppedDown_ = false;
     if (TMRUListEh* mru = MRUList()) mru->DroppedDown = false;
     TCustomDBGridEh* grid = DBGrid();

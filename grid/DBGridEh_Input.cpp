@@ -29,6 +29,20 @@ struct Input_UpdateScope {
     TCustomDBGridEh* grid;
 };
 
+// Holds a control's event aside for a scope. The base grid's mouse handlers run at the point in the grid's
+// left-to-right layout and would report that point; the grid reports the client point itself.
+template <class TEventType> class Input_EventAside {
+public:
+    explicit Input_EventAside(TEventType& Slot) : slot_(Slot), held_(std::move(Slot)) { slot_ = nullptr; }
+    ~Input_EventAside() { slot_ = std::move(held_); }
+    Input_EventAside(const Input_EventAside&) = delete;
+    Input_EventAside& operator=(const Input_EventAside&) = delete;
+
+private:
+    TEventType& slot_;
+    TEventType held_;
+};
+
 TShortCut Input_ShortCut(uint16_t Key, TShiftState Shift) {
     TShortCut result = Key;
     if (Shift.Contains(ssShift)) result |= scShift;
@@ -304,174 +318,190 @@ void TCustomDBGridEh::KeyDown(uint16_t& Key, TShiftState Shift) {
     }
     if (Search_KeyDown(Key, Shift)) return;
     if (!dataLink_->Active() || !CanGridAcceptKey(Key, Shift)) return;
-    db::TDataSet* dataSet = dataLink_->DataSet();
-    const TShortCut shortCut = Input_ShortCut(Key, Shift);
-    // Up on the first record, or Ctrl+Up, goes into the filter row.
-    if (Key == wm::VK_UP && GetSubTitleRows() > 0 &&
-        (Shift == TShiftState{ssCtrl} || (Shift.Empty() && (dataSet->Bof() || dataSet->RecNo() == 1)))) {
-        int dataCol = SelectedIndex();
-        if (options_.Contains(dgRowSelect)) {
-            dataCol = filterCol_ >= 0 ? filterCol_ : 0;
-            if (!CanFilterCol(dataCol)) dataCol = FilterEdit_NextCol(dataCol, 1);
-        }
+    if (Input_KeyEntersFilterRow(Key, Shift)) {
         Key = 0;
-        StartEditFilter(dataCol);
         return;
     }
-    if (shortCut == DBGridEhSetValueFromPrevRecordKey) {
+    if (Input_ShortCut(Key, Shift) == DBGridEhSetValueFromPrevRecordKey) {
         SetValueFromPrevRecord();
         Key = 0;
         return;
     }
-    const bool multi = options_.Contains(dgMultiSelect);
-    const bool shift = Shift.Contains(ssShift);
-    const bool extend = shift && multi;
     const uint16_t key = Key;
     TColumnEh* current = ColumnOfRaw(Col());
-    if (Shift.Contains(ssCtrl)) {
-        if (!shift && (key == wm::VK_PRIOR || key == wm::VK_NEXT || key == wm::VK_HOME || key == wm::VK_END ||
-                       key == wm::VK_UP || key == wm::VK_DOWN))
-            ClearSelection();
-        switch (key) {
-        case wm::VK_UP:
-        case wm::VK_PRIOR:
-            if (extend)
-                DoSelection(true, -dataLink_->ActiveRecord(), false, false);
-            else
-                dataLink_->MoveBy(-dataLink_->ActiveRecord());
-            break;
-        case wm::VK_DOWN:
-        case wm::VK_NEXT:
-            if (extend)
-                DoSelection(true, dataLink_->RecordCount() - dataLink_->ActiveRecord() - 1, false, false);
-            else
-                dataLink_->MoveBy(dataLink_->RecordCount() - dataLink_->ActiveRecord() - 1);
-            break;
-        case wm::VK_END:
-            if (extend)
-                DoSelection(true, 1, true, false);
-            else
-                dataSet->Last();
-            break;
-        case wm::VK_HOME:
-            if (extend)
-                DoSelection(true, -1, true, false);
-            else
-                dataSet->First();
-            break;
-        case wm::VK_LEFT: MoveCol(indicatorOffset_, 1, false); break;
-        case wm::VK_RIGHT: MoveCol(ColCount() - 1, -1, false); break;
-        case wm::VK_INSERT:
-        case 'C':
-            if (CheckCopyAction() && EditActions.Contains(geaCopyEh)) DBGridEh_DoCopyAction(this, false);
-            break;
-        case wm::VK_DELETE:
-            if (EditActions.Contains(geaDeleteEh) && selection_->SelectionType() != gstNon) {
-                if (CheckDeleteAction()) DBGridEh_DoDeleteAction(this, false);
-            } else if (!readOnly_ && !dataSet->IsEmpty() && dataSet->CanModify() && !dataLink_->ReadOnly &&
-                       AllowedOperations.Contains(alopDeleteEh)) {
-                Input_DeleteRecords();
-            }
-            break;
-        case 'A':
-            if (CheckSelectAllAction() && EditActions.Contains(geaSelectAllEh)) selection_->SelectAll();
-            break;
-        case 'V':
-            if (CheckPasteAction() && EditActions.Contains(geaPasteEh)) DBGridEh_DoPasteAction(this, false);
-            break;
-        case 'X':
-            if (CheckCutAction() && EditActions.Contains(geaCutEh)) DBGridEh_DoCutAction(this, false);
-            break;
-        default: break;
-        }
-    } else {
-        switch (key) {
-        case wm::VK_TAB:
-            if (!Shift.Contains(ssAlt)) Input_Tab(!shift);
-            break;
-        case wm::VK_RETURN:
-            if (optionsEh_.Contains(dghEnterAsTab)) Input_Tab(!shift);
-            break;
-        case wm::VK_ESCAPE:
-            dataLink_->Reset();
-            ClearSelection();
-            if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
-            if (GridState() == gsRowSizing || GridState() == gsColSizing || GridState() == gsRowMoving ||
-                GridState() == gsColMoving || dbState_ == dgsColSizing)
-                Perform(wm::WM_CANCELMODE, 0, 0);
-            break;
-        case wm::VK_PRIOR:
-        case wm::VK_NEXT: {
-            const int rows = VisibleDataRowCount();
-            const int distance = key == wm::VK_PRIOR ? -rows : rows;
-            if (extend) {
-                DoSelection(true, distance, false, !CanSelectType(gstRectangle));
-            } else {
-                ClearSelection();
-                dataLink_->MoveBy(distance);
-            }
-            break;
-        }
-        case wm::VK_END:
-        case wm::VK_HOME: {
-            const bool end = key == wm::VK_END;
-            if (ColCount() - indicatorOffset_ > 1 && !options_.Contains(dgRowSelect)) {
-                MoveCol(end ? ColCount() - 1 : indicatorOffset_, end ? -1 : 1, extend);
-            } else if (extend) {
-                DoSelection(true, end ? 1 : -1, true, false);
-            } else {
-                ClearSelection();
-                end ? dataSet->Last() : dataSet->First();
-            }
-            break;
-        }
-        case wm::VK_LEFT:
-            if (options_.Contains(dgRowSelect)) {
-                if (LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
-            } else if (extend) {
-                MoveCol(Col() - 1, -1, true);
-            } else {
-                ClearSelection();
-                MoveCol(Col() - 1, -1, false);
-            }
-            break;
-        case wm::VK_RIGHT:
-            if (options_.Contains(dgRowSelect)) {
-                TGridDrawInfo info;
-                CalcDrawInfo(info);
-                if (info.Horz.LastFullVisibleCell < ColCount() - 1) SetLeftCol(LeftCol() + 1);
-            } else if (extend) {
-                MoveCol(Col() + 1, 1, true);
-            } else {
-                ClearSelection();
-                MoveCol(Col() + 1, 1, false);
-            }
-            break;
-        case wm::VK_UP: Input_PriorRow(shift); break;
-        case wm::VK_DOWN: Input_NextRow(true, shift); break;
-        case wm::VK_INSERT:
-            if (shift) {
-                if (CheckPasteAction() && EditActions.Contains(geaPasteEh)) DBGridEh_DoPasteAction(this, false);
-            } else if (Input_CanModifyDataSet() && options_.Contains(dgEditing)) {
-                ClearSelection();
-                if (AllowedOperations.Contains(alopInsertEh))
-                    dataSet->Insert();
-                else if (AllowedOperations.Contains(alopAppendEh))
-                    dataSet->Append();
-            }
-            break;
-        case wm::VK_DELETE:
-            if (shift && CheckCutAction() && EditActions.Contains(geaCutEh)) DBGridEh_DoCutAction(this, false);
-            break;
-        case wm::VK_F2: SetEditorMode(true); break;
-        default: break;
-        }
-    }
+    if (Shift.Contains(ssCtrl))
+        Input_CtrlKeyDown(key, Shift);
+    else
+        Input_PlainKeyDown(key, Shift);
+    // Delete empties a check-box or key image cell whose field may be empty.
     if (key == wm::VK_DELETE && !Shift.Contains(ssCtrl) && Input_IsCheckColumn(current) &&
         !options_.Contains(dgRowSelect) && current->Field() && !current->Field()->Required() &&
         current->CanModify(true))
         current->UpdateDataValues({}, rtl::Null(), false);
     Key = 0;
+}
+
+// Up on the first record, or Ctrl+Up, goes into the filter row.
+bool TCustomDBGridEh::Input_KeyEntersFilterRow(uint16_t Key, TShiftState Shift) {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    if (Key != wm::VK_UP || GetSubTitleRows() == 0 ||
+        !(Shift == TShiftState{ssCtrl} || (Shift.Empty() && (dataSet->Bof() || dataSet->RecNo() == 1))))
+        return false;
+    int dataCol = SelectedIndex();
+    if (options_.Contains(dgRowSelect)) {
+        dataCol = filterCol_ >= 0 ? filterCol_ : 0;
+        if (!CanFilterCol(dataCol)) dataCol = FilterEdit_NextCol(dataCol, 1);
+    }
+    StartEditFilter(dataCol);
+    return true;
+}
+
+// Keys with Ctrl: to the first or last record on screen or in the dataset, to the first or last column, and the
+// clipboard, delete and select-all actions.
+void TCustomDBGridEh::Input_CtrlKeyDown(uint16_t Key, TShiftState Shift) {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    const bool shift = Shift.Contains(ssShift);
+    const bool extend = shift && options_.Contains(dgMultiSelect);
+    if (!shift && (Key == wm::VK_PRIOR || Key == wm::VK_NEXT || Key == wm::VK_HOME || Key == wm::VK_END ||
+                   Key == wm::VK_UP || Key == wm::VK_DOWN))
+        ClearSelection();
+    switch (Key) {
+    case wm::VK_UP:
+    case wm::VK_PRIOR:
+        if (extend)
+            DoSelection(true, -dataLink_->ActiveRecord(), false, false);
+        else
+            dataLink_->MoveBy(-dataLink_->ActiveRecord());
+        break;
+    case wm::VK_DOWN:
+    case wm::VK_NEXT:
+        if (extend)
+            DoSelection(true, dataLink_->RecordCount() - dataLink_->ActiveRecord() - 1, false, false);
+        else
+            dataLink_->MoveBy(dataLink_->RecordCount() - dataLink_->ActiveRecord() - 1);
+        break;
+    case wm::VK_END:
+        if (extend)
+            DoSelection(true, 1, true, false);
+        else
+            dataSet->Last();
+        break;
+    case wm::VK_HOME:
+        if (extend)
+            DoSelection(true, -1, true, false);
+        else
+            dataSet->First();
+        break;
+    case wm::VK_LEFT: MoveCol(indicatorOffset_, 1, false); break;
+    case wm::VK_RIGHT: MoveCol(ColCount() - 1, -1, false); break;
+    case wm::VK_INSERT:
+    case 'C':
+        if (CheckCopyAction() && EditActions.Contains(geaCopyEh)) DBGridEh_DoCopyAction(this, false);
+        break;
+    case wm::VK_DELETE:
+        if (EditActions.Contains(geaDeleteEh) && selection_->SelectionType() != gstNon) {
+            if (CheckDeleteAction()) DBGridEh_DoDeleteAction(this, false);
+        } else if (!readOnly_ && !dataSet->IsEmpty() && dataSet->CanModify() && !dataLink_->ReadOnly &&
+                   AllowedOperations.Contains(alopDeleteEh)) {
+            Input_DeleteRecords();
+        }
+        break;
+    case 'A':
+        if (CheckSelectAllAction() && EditActions.Contains(geaSelectAllEh)) selection_->SelectAll();
+        break;
+    case 'V':
+        if (CheckPasteAction() && EditActions.Contains(geaPasteEh)) DBGridEh_DoPasteAction(this, false);
+        break;
+    case 'X':
+        if (CheckCutAction() && EditActions.Contains(geaCutEh)) DBGridEh_DoCutAction(this, false);
+        break;
+    default: break;
+    }
+}
+
+// Keys without Ctrl: Tab (and Enter as Tab), Escape, pages, Home and End, the arrows, Insert, Shift+Delete, F2.
+void TCustomDBGridEh::Input_PlainKeyDown(uint16_t Key, TShiftState Shift) {
+    db::TDataSet* dataSet = dataLink_->DataSet();
+    const bool shift = Shift.Contains(ssShift);
+    const bool extend = shift && options_.Contains(dgMultiSelect);
+    switch (Key) {
+    case wm::VK_TAB:
+        if (!Shift.Contains(ssAlt)) Input_Tab(!shift);
+        break;
+    case wm::VK_RETURN:
+        if (optionsEh_.Contains(dghEnterAsTab)) Input_Tab(!shift);
+        break;
+    case wm::VK_ESCAPE:
+        dataLink_->Reset();
+        ClearSelection();
+        if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
+        if (GridState() == gsRowSizing || GridState() == gsColSizing || GridState() == gsRowMoving ||
+            GridState() == gsColMoving || dbState_ == dgsColSizing)
+            Perform(wm::WM_CANCELMODE, 0, 0);
+        break;
+    case wm::VK_PRIOR:
+    case wm::VK_NEXT: {
+        const int rows = VisibleDataRowCount();
+        const int distance = Key == wm::VK_PRIOR ? -rows : rows;
+        if (extend) {
+            DoSelection(true, distance, false, !CanSelectType(gstRectangle));
+        } else {
+            ClearSelection();
+            dataLink_->MoveBy(distance);
+        }
+        break;
+    }
+    case wm::VK_END:
+    case wm::VK_HOME: {
+        const bool end = Key == wm::VK_END;
+        if (ColCount() - indicatorOffset_ > 1 && !options_.Contains(dgRowSelect)) {
+            MoveCol(end ? ColCount() - 1 : indicatorOffset_, end ? -1 : 1, extend);
+        } else if (extend) {
+            DoSelection(true, end ? 1 : -1, true, false);
+        } else {
+            ClearSelection();
+            end ? dataSet->Last() : dataSet->First();
+        }
+        break;
+    }
+    case wm::VK_LEFT:
+    case wm::VK_RIGHT: Input_SidewaysKeyDown(Key == wm::VK_RIGHT ? 1 : -1, extend); break;
+    case wm::VK_UP: Input_PriorRow(shift); break;
+    case wm::VK_DOWN: Input_NextRow(true, shift); break;
+    case wm::VK_INSERT:
+        if (shift) {
+            if (CheckPasteAction() && EditActions.Contains(geaPasteEh)) DBGridEh_DoPasteAction(this, false);
+        } else if (Input_CanModifyDataSet() && options_.Contains(dgEditing)) {
+            ClearSelection();
+            if (AllowedOperations.Contains(alopInsertEh))
+                dataSet->Insert();
+            else if (AllowedOperations.Contains(alopAppendEh))
+                dataSet->Append();
+        }
+        break;
+    case wm::VK_DELETE:
+        if (shift && CheckCutAction() && EditActions.Contains(geaCutEh)) DBGridEh_DoCutAction(this, false);
+        break;
+    case wm::VK_F2: SetEditorMode(true); break;
+    default: break;
+    }
+}
+
+// Left (Direction -1) and Right (+1): the next column, extending a selection with Shift; a grid selecting whole rows
+// scrolls its columns instead.
+void TCustomDBGridEh::Input_SidewaysKeyDown(int Direction, bool Extend) {
+    if (options_.Contains(dgRowSelect)) {
+        if (Direction < 0) {
+            if (LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
+        } else {
+            TGridDrawInfo info;
+            CalcDrawInfo(info);
+            if (info.Horz.LastFullVisibleCell < ColCount() - 1) SetLeftCol(LeftCol() + 1);
+        }
+        return;
+    }
+    if (!Extend) ClearSelection();
+    MoveCol(Col() + Direction, Direction, Extend);
 }
 
 void TCustomDBGridEh::KeyPress(char32_t& Key) {
@@ -580,16 +610,17 @@ void TCustomDBGridEh::Input_CancelGestures() {
 
 TCursor TCustomDBGridEh::CursorAt(int X, int Y) {
     if (GridState() == gsColSizing || dbState_ == dgsColSizing || FrozenSizing(X, Y)) return crHSplit;
+    const int gx = LayoutX(X);
     TGridState state = gsNormal;
     int index = 0, pos = 0, ofs = 0;
     TGridDrawInfo fixedInfo;
     CalcDrawInfo(fixedInfo);
-    CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
+    CalcSizingState(gx, Y, state, index, pos, ofs, fixedInfo);
     if (state == gsColSizing) return crHSplit;
     if (state == gsRowSizing) return crVSplit;
     if (state != gsNormal) return crDefault;
     if (IsDesigning() || !dataLink_->Active() || !options_.Contains(dgMultiSelect)) return crDefault;
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = MouseCoord(gx, Y);
     if (cell.X < 0 || cell.Y < 0) return crDefault;
     if (options_.Contains(dgIndicator) && cell.X == 0 && cell.Y >= titleOffset_ &&
         !dataLink_->DataSet()->IsEmpty() && CanSelectType(gstRecordBookmarks))
@@ -620,7 +651,7 @@ void TCustomDBGridEh::WMSetCursorEh(TMessage& Message) {
 // ---- mouse ---------------------------------------------------------------------------------------------------------
 
 void TCustomDBGridEh::TrackButton(int X, int Y) {
-    const TGridCoord cell = MouseCoord(X, Y);
+    const TGridCoord cell = MouseCoord(LayoutX(X), Y);
     const bool down = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y == 0 &&
                       cell.X == pressedCol_;
     if (down == titleButtonDown_) return;
@@ -679,141 +710,214 @@ void TCustomDBGridEh::WndProc(TMessage& Message) {
     TCustomGrid::WndProc(Message);
 }
 
+// The base grid's press and move at the layout point; the events are reported at the client point.
+void TCustomDBGridEh::Input_BaseGridPress(TMouseButton Button, TShiftState Shift, int GX, int Y) {
+    Input_EventAside<TMouseEvent> aside(OnMouseDown);
+    TCustomGrid::MouseDown(Button, Shift, GX, Y);
+}
+
+void TCustomDBGridEh::Input_BaseGridMove(TShiftState Shift, int X, int Y) {
+    {
+        Input_EventAside<TMouseMoveEvent> aside(OnMouseMove);
+        TCustomGrid::MouseMove(Shift, LayoutX(X), Y);
+    }
+    OnMouseMove(this, Shift, X, Y);
+}
+
+// ---- the press -----------------------------------------------------------------------------------------------------
+
+// A press is classified once, by where it lies, in the order the zones take it: a double click anywhere, a frozen
+// column's border, a border the base grid sizes, no cell, the titles' column-selection band, a filter cell, the
+// titles, the record rows, and the rest (the filler and footer rows, or an inactive link).
+TCustomDBGridEh::Input_PressZone TCustomDBGridEh::Input_ClassifyPress(Input_Press& Press) {
+    if (Press.Button == mbLeft && Press.Shift.Contains(ssDouble)) return Input_PressZone::DoubleClick;
+    if (Press.Button == mbLeft) {
+        TDBGridEhState state = dgsNormal;
+        int ofs = 0, pos = 0, index = -1;
+        CalcFrozenSizingState(Press.X, Press.Y, ofs, pos, index, state);
+        if (state == dgsColSizing) {
+            Press.SizingIndex = index;
+            Press.SizingPos = pos;
+            Press.SizingOfs = ofs;
+            return Input_PressZone::FrozenBorder;
+        }
+    }
+    TGridDrawInfo fixedInfo;
+    CalcDrawInfo(fixedInfo);
+    CalcSizingState(Press.GX, Press.Y, Press.SizingState, Press.SizingIndex, Press.SizingPos, Press.SizingOfs,
+                    fixedInfo);
+    if (Press.SizingState != gsNormal) return Input_PressZone::SizedBorder;
+    const TGridCoord cell = Press.Cell;
+    if (cell.X < 0 || cell.Y < 0) return Input_PressZone::Outside;
+    if (CursorAt(Press.X, Press.Y) == crDownArrowEh) return Input_PressZone::ColumnBand;
+    if (CheckCellFilter(cell.X, cell.Y) && !IsDesigning() && (Press.Button == mbLeft || Press.Button == mbRight) &&
+        CanFilterCol(RawToDataColumn(cell.X)))
+        return Input_PressZone::FilterCell;
+    if (cell.Y < titleOffset_) return Input_PressZone::Title;
+    // The record rows: every row below the titles, but the filler row and the footers when there are footers.
+    if (cell.Y <= DataBox().Bottom && dataLink_->Active()) return Input_PressZone::Records;
+    return Input_PressZone::Other;
+}
+
 void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button == mbRight && HandleAllocated()) wm::SetCapture(Handle());
     checkBoxCell_ = {-1, -1};
     selectionDragPending_ = false;
     mouseDownPos_ = {X, Y};
     if (!AcquireFocus()) return;
-    auto fireMouseDown = [&] {
-        if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
-    };
-    const TGridCoord cell = MouseCoord(X, Y);
-    // A double click.
-    if (Button == mbLeft && Shift.Contains(ssDouble)) {
-        TGridState state = gsNormal;
-        int index = 0, pos = 0, ofs = 0;
-        TGridDrawInfo fixedInfo;
-        CalcDrawInfo(fixedInfo);
-        CalcSizingState(X, Y, state, index, pos, ofs, fixedInfo);
-        const bool border = (state == gsColSizing || FrozenSizing(X, Y)) &&
-                            optionsEh_.Contains(dghDblClickOptimizeColWidth);
-        if (border) {
-            int frozenOfs = 0, frozenPos = 0, frozenIndex = index;
-            TDBGridEhState frozenState = dgsNormal;
-            if (state != gsColSizing) CalcFrozenSizingState(X, Y, frozenOfs, frozenPos, frozenIndex, frozenState);
-            dbState_ = dgsNormal;
-            if (TColumnEh* column = ColumnOfRaw(state == gsColSizing ? index : frozenIndex))
-                OptimizeSelectedColsWidth(column);
+    // The grid's geometry runs left to right: a right-to-left grid takes the pointer's X mirrored (GX). The frozen
+    // sizing test mirrors the X it is given itself.
+    Input_Press press;
+    press.Button = Button;
+    press.Shift = Shift;
+    press.X = X;
+    press.Y = Y;
+    press.GX = LayoutX(X);
+    press.Cell = MouseCoord(press.GX, Y);
+    bool fires = true; // OnMouseDown follows, with the button the press was taken as
+    switch (Input_ClassifyPress(press)) {
+    case Input_PressZone::DoubleClick: Input_PressDoubleClick(press); break;
+    case Input_PressZone::FrozenBorder:
+        Input_PressFrozenBorder(press);
+        fires = false;
+        break;
+    case Input_PressZone::SizedBorder: fires = Input_PressSizedBorder(press); break;
+    case Input_PressZone::Outside: break;
+    case Input_PressZone::ColumnBand:
+        Input_PressColumnBand(press);
+        fires = false;
+        break;
+    case Input_PressZone::FilterCell: Input_PressFilterCell(press); break;
+    case Input_PressZone::Title: fires = Input_PressTitle(press); break;
+    case Input_PressZone::Records:
+        if (filterEditMode_) StopEditFilter();
+        Input_PressRecords(press);
+        break;
+    case Input_PressZone::Other:
+        if (filterEditMode_) StopEditFilter();
+        break;
+    }
+    if (fires && OnMouseDown) OnMouseDown(this, press.Button, Shift, X, Y);
+}
+
+// A double click: on a column's border it fits the column to its content (with dghDblClickOptimizeColWidth);
+// elsewhere it steps a check box's value (where the column steps on double clicks) and is the grid's double click.
+void TCustomDBGridEh::Input_PressDoubleClick(const Input_Press& Press) {
+    TGridState state = gsNormal;
+    int index = 0, pos = 0, ofs = 0;
+    TGridDrawInfo fixedInfo;
+    CalcDrawInfo(fixedInfo);
+    CalcSizingState(Press.GX, Press.Y, state, index, pos, ofs, fixedInfo);
+    const bool border = (state == gsColSizing || FrozenSizing(Press.X, Press.Y)) &&
+                        optionsEh_.Contains(dghDblClickOptimizeColWidth);
+    if (border) {
+        int frozenOfs = 0, frozenPos = 0, frozenIndex = index;
+        TDBGridEhState frozenState = dgsNormal;
+        if (state != gsColSizing)
+            CalcFrozenSizingState(Press.X, Press.Y, frozenOfs, frozenPos, frozenIndex, frozenState);
+        dbState_ = dgsNormal;
+        if (TColumnEh* column = ColumnOfRaw(state == gsColSizing ? index : frozenIndex))
+            OptimizeSelectedColsWidth(column);
+        return;
+    }
+    TColumnEh* column = ColumnOfRaw(Press.Cell.X);
+    if (Press.Cell.Y >= titleOffset_ && Input_IsCheckColumn(column) && column->DblClickNextVal())
+        Input_StepCheckValue(column, Press.Shift.Contains(ssShift));
+    DblClick();
+}
+
+// A frozen column's border: the grid sizes the column itself.
+void TCustomDBGridEh::Input_PressFrozenBorder(const Input_Press& Press) {
+    dbState_ = dgsColSizing;
+    sizingIndex_ = Press.SizingIndex;
+    sizingPos_ = Press.SizingPos;
+    sizingOfs_ = Press.SizingOfs;
+    if (!optionsEh_.Contains(dghTraceColSizing)) DrawSizingLine(ClientWidth(), ClientHeight());
+}
+
+// A border the base grid sizes. A traced column sizing is kept here: the base grid would draw its sizing line and
+// size the column only on the release. So is every column sizing of a right-to-left grid: the base grid would draw
+// its sizing line where the border lies left to right. True when the base grid took the press (OnMouseDown follows).
+bool TCustomDBGridEh::Input_PressSizedBorder(const Input_Press& Press) {
+    dataLink_->UpdateData();
+    const bool traced = Press.Button == mbLeft && optionsEh_.Contains(dghTraceColSizing);
+    if (Press.SizingState == gsColSizing && (traced || (Press.Button == mbLeft && UseRightToLeftAlignment()))) {
+        if (CanFocus() && !Focused()) SetFocus();
+        sizingIndex_ = Press.SizingIndex;
+        sizingPos_ = Press.SizingPos;
+        sizingOfs_ = Press.SizingOfs;
+        if (traced) {
+            gridState_ = gsColSizing;
         } else {
-            TColumnEh* column = ColumnOfRaw(cell.X);
-            if (cell.Y >= titleOffset_ && Input_IsCheckColumn(column) && column->DblClickNextVal())
-                Input_StepCheckValue(column, Shift.Contains(ssShift));
-            DblClick();
-        }
-        fireMouseDown();
-        return;
-    }
-    // A frozen column's border.
-    if (Button == mbLeft) {
-        TDBGridEhState state = dgsNormal;
-        int ofs = 0, pos = 0, index = -1;
-        CalcFrozenSizingState(X, Y, ofs, pos, index, state);
-        if (state == dgsColSizing) {
+            // Sized as a frozen column is: the mirrored sizing line follows the pointer to the release.
             dbState_ = dgsColSizing;
-            sizingIndex_ = index;
-            sizingPos_ = pos;
-            sizingOfs_ = ofs;
-            if (!optionsEh_.Contains(dghTraceColSizing)) DrawSizingLine(ClientWidth(), ClientHeight());
-            return;
+            DrawSizingLine(ClientWidth(), ClientHeight());
         }
+        if (HandleAllocated()) wm::SetCapture(Handle());
+        return false;
     }
-    // A border the base grid sizes. A traced column sizing is kept here: the base grid would draw its sizing line and
-    // size the column only on the release.
-    {
-        TGridState state = gsNormal;
-        int index = 0, pos = 0, ofs = 0;
-        TGridDrawInfo fixedInfo;
-        CalcDrawInfo(fixedInfo);
-        // A traced sizing counts from the columns' start edge: the right one in a right-to-left grid.
-        const bool traced = Button == mbLeft && optionsEh_.Contains(dghTraceColSizing);
-        CalcSizingState(traced && UseRightToLeftAlignment() ? ClientWidth() - X : X, Y, state, index, pos, ofs,
-                        fixedInfo);
-        if (state != gsNormal) {
-            dataLink_->UpdateData();
-            if (state == gsColSizing && traced) {
-                if (CanFocus() && !Focused()) SetFocus();
-                gridState_ = gsColSizing;
-                sizingIndex_ = index;
-                sizingPos_ = pos;
-                sizingOfs_ = ofs;
-                if (HandleAllocated()) wm::SetCapture(Handle());
-                return;
-            }
-            TCustomGrid::MouseDown(Button, Shift, X, Y);
-            return;
-        }
-    }
-    if (cell.X < 0 || cell.Y < 0) {
-        fireMouseDown();
-        return;
-    }
-    // The column-selection band of the titles.
-    if (CursorAt(X, Y) == crDownArrowEh) {
-        if (TColumnEh* column = ColumnOfRaw(cell.X)) {
-            InvalidateCol(cell.X);
-            dbState_ = dgsColSelecting;
-            ResetTimer(60);
-            tracking_ = true;
-            TDBGridEhSelectionCols* cols = selection_->Columns();
-            if (Shift.Contains(ssShift))
-                cols->SelectShift(column);
-            else if (Shift.Contains(ssCtrl))
-                cols->InvertSelect(column);
-            else {
-                ClearSelection();
-                cols->Select(column, false);
-            }
-            Invalidate();
-        }
-        return;
-    }
-    TColumnEh* column = ColumnOfRaw(cell.X);
-    // A filter cell: its condition is edited there; a left press goes on to the editor.
-    if (CheckCellFilter(cell.X, cell.Y) && !IsDesigning() && (Button == mbLeft || Button == mbRight) &&
-        CanFilterCol(RawToDataColumn(cell.X))) {
+    Input_BaseGridPress(Press.Button, Press.Shift, Press.GX, Press.Y);
+    return true;
+}
+
+// The column-selection band of the titles: Shift extends the column selection, Ctrl inverts the column, a plain
+// press selects only this column; moving on selects more.
+void TCustomDBGridEh::Input_PressColumnBand(const Input_Press& Press) {
+    TColumnEh* column = ColumnOfRaw(Press.Cell.X);
+    if (!column) return;
+    InvalidateCol(Press.Cell.X);
+    dbState_ = dgsColSelecting;
+    ResetTimer(60);
+    tracking_ = true;
+    TDBGridEhSelectionCols* cols = selection_->Columns();
+    if (Press.Shift.Contains(ssShift)) {
+        cols->SelectShift(column);
+    } else if (Press.Shift.Contains(ssCtrl)) {
+        cols->InvertSelect(column);
+    } else {
         ClearSelection();
-        selection_->Clear();
-        filterMouseDownPos_ = ClientToScreen({X, Y});
-        filterMouseDownTime_ = static_cast<long>(wm::GetTickCount());
-        StartEditFilter(RawToDataColumn(cell.X));
-        if (Button == mbLeft && filterEdit_ && filterEdit_->Visible() && filterEdit_->HandleAllocated()) {
-            const gdi::TPoint p = filterEdit_->ScreenToClient(filterMouseDownPos_);
-            wm::PostMessage(filterEdit_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));
-        }
-        fireMouseDown();
-        return;
+        cols->Select(column, false);
     }
-    if (filterEditMode_ && cell.Y >= titleOffset_) StopEditFilter();
-    // A title button.
-    if (cell.Y < titleOffset_ && column && !IsDesigning()) {
-        if (options_.Contains(dgColumnResize) && Button == mbRight) {
-            Button = mbLeft;
+    Invalidate();
+}
+
+// A filter cell: its condition is edited there; a left press goes on to the editor.
+void TCustomDBGridEh::Input_PressFilterCell(const Input_Press& Press) {
+    ClearSelection();
+    selection_->Clear();
+    filterMouseDownPos_ = ClientToScreen({Press.X, Press.Y});
+    filterMouseDownTime_ = static_cast<long>(wm::GetTickCount());
+    StartEditFilter(RawToDataColumn(Press.Cell.X));
+    if (Press.Button == mbLeft && filterEdit_ && filterEdit_->Visible() && filterEdit_->HandleAllocated()) {
+        const gdi::TPoint p = filterEdit_->ScreenToClient(filterMouseDownPos_);
+        wm::PostMessage(filterEdit_->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));
+    }
+}
+
+// The titles: a title button tracks the press (no OnMouseDown then: false); otherwise, where columns are sized and
+// moved, the indicator's title toggles select-all and the base grid takes the press; without that, a title makes its
+// column current.
+bool TCustomDBGridEh::Input_PressTitle(Input_Press& Press) {
+    const TGridCoord cell = Press.Cell;
+    TColumnEh* column = ColumnOfRaw(cell.X);
+    if (column && !IsDesigning()) {
+        // The right button drags columns as the left one does.
+        if (options_.Contains(dgColumnResize) && Press.Button == mbRight) {
+            Press.Button = mbLeft;
             rightTitlePress_ = true;
         }
-        if (Button == mbLeft) {
+        if (Press.Button == mbLeft) {
             bool enabled = column->Title()->TitleButton();
             if (CheckTitleButton(cell.X, enabled) && enabled) {
                 if (HandleAllocated()) wm::SetCapture(Handle());
                 tracking_ = true;
                 pressedCol_ = cell.X;
-                TrackButton(X, Y);
-                return;
+                TrackButton(Press.X, Press.Y);
+                return false;
             }
         }
     }
-    // Titles: select-all on the indicator's title, and the base grid's column moving.
-    if (cell.Y < titleOffset_ && (IsDesigning() || options_.Contains(dgColumnResize))) {
+    if (IsDesigning() || options_.Contains(dgColumnResize)) {
         if (cell.X == 0 && options_.Contains(dgIndicator) && options_.Contains(dgMultiSelect) &&
             dataLink_->Active() && CanSelectType(gstAll)) {
             if (selection_->SelectionType() != gstNon)
@@ -825,138 +929,153 @@ void TCustomDBGridEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         }
         dataLink_->UpdateData();
         Canvas()->Pen()->SetColor(gdi::clSilver);
-        TCustomGrid::MouseDown(Button, Shift, X, Y);
-        fireMouseDown();
-        return;
+        Input_BaseGridPress(Press.Button, Press.Shift, Press.GX, Press.Y);
+        return true;
     }
     // A title the base grid does not take (no column sizing or moving): its column becomes current.
-    if (cell.Y < titleOffset_ && dataLink_->Active()) {
-        if (column) {
-            Input_UpdateScope scope(this);
-            dataLink_->UpdateData();
-            HideEditor();
-            MoveCol(cell.X, 0, false);
-        }
-        fireMouseDown();
-        return;
-    }
-    // The record rows: every row below the titles, but the filler row and the footers when there are footers.
-    if (cell.Y >= titleOffset_ && cell.Y <= DataBox().Bottom && dataLink_->Active()) {
+    if (dataLink_->Active() && column) {
         Input_UpdateScope scope(this);
         dataLink_->UpdateData();
         HideEditor();
-        const int oldCol = Col();
-        const int oldRow = Row();
-        const db::TBookmarkStr oldBookmark = dataLink_->DataSet()->Bookmark();
-        const bool indicator = cell.X < indicatorOffset_;
-        const bool extendRecords = Shift.Contains(ssShift) && options_.Contains(dgMultiSelect) &&
-                                   (indicator || options_.Contains(dgRowSelect));
-        const int recordRow = cell.Y - titleOffset_;
-        if (recordRow < dataLink_->RecordCount() && cell.Y != Row() && !extendRecords) {
-            mouseRecordMove_ = true;
-            try {
-                dataLink_->MoveBy(cell.Y - Row());
-            } catch (...) {
-                mouseRecordMove_ = false;
-                throw;
-            }
+        MoveCol(cell.X, 0, false);
+    }
+    return true;
+}
+
+// The record rows: the pressed record and column become current; then, while the grid holds the mouse, the press
+// may drag the selection, starts selecting cells or records, and opens the editor or presses its button.
+void TCustomDBGridEh::Input_PressRecords(const Input_Press& Press) {
+    Input_UpdateScope scope(this);
+    dataLink_->UpdateData();
+    HideEditor();
+    Input_PressedFrom from;
+    from.Col = Col();
+    from.Row = Row();
+    from.Bookmark = dataLink_->DataSet()->Bookmark();
+    const TGridCoord cell = Press.Cell;
+    const bool indicator = cell.X < indicatorOffset_;
+    const bool extendRecords = Press.Shift.Contains(ssShift) && options_.Contains(dgMultiSelect) &&
+                               (indicator || options_.Contains(dgRowSelect));
+    const int recordRow = cell.Y - titleOffset_;
+    if (recordRow < dataLink_->RecordCount() && cell.Y != Row() && !extendRecords) {
+        mouseRecordMove_ = true;
+        try {
+            dataLink_->MoveBy(cell.Y - Row());
+        } catch (...) {
             mouseRecordMove_ = false;
+            throw;
         }
-        if (!indicator) MoveCol(cell.X, 0, false);
-        // Something the move ran took the mouse away (a dataset event showed a message): no gesture starts.
-        if (!HandleAllocated() || wm::GetCapture() != Handle()) {
-            fireMouseDown();
-            return;
+        mouseRecordMove_ = false;
+    }
+    if (!indicator) MoveCol(cell.X, 0, false);
+    // Something the move ran took the mouse away (a dataset event showed a message): no gesture starts.
+    if (!HandleAllocated() || wm::GetCapture() != Handle()) return;
+    // A plain press on a selected cell may drag the selection: the first move starts the drag, a release without one
+    // is a click (MouseUp).
+    if (selectionDragEnabled_ && !Press.Shift.Contains(ssShift) && Press.Button == mbLeft && !indicator &&
+        ColumnOfRaw(cell.X) &&
+        CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X), dataLink_->DataSet()->Bookmark())) {
+        selectionDragPending_ = true;
+        return;
+    }
+    const bool rectAllowed = CanSelectType(gstRectangle);
+    if (!(options_.Contains(dgMultiSelect) && options_.Contains(dgRowSelect)))
+        Input_PressStartsCellSelection(Press, indicator, rectAllowed, from);
+    if (CanSelectType(gstRecordBookmarks) && (options_.Contains(dgRowSelect) || indicator || !rectAllowed))
+        Input_PressStartsRecordSelection(Press);
+    Input_PressOpensEditor(Press, indicator, from);
+}
+
+// Tracking the pointer over the cells: a plain press clears the selection (a right one only off it); a left press on
+// a data column anchors a rectangle there, or with Shift extends it from the cell current before.
+void TCustomDBGridEh::Input_PressStartsCellSelection(const Input_Press& Press, bool Indicator, bool RectAllowed,
+                                                     const Input_PressedFrom& From) {
+    const TGridCoord cell = Press.Cell;
+    if (HandleAllocated()) wm::SetCapture(Handle());
+    tracking_ = true;
+    dataTracking_ = true;
+    DataTracking = true;
+    if (!Press.Shift.Contains(ssCtrl) && !Press.Shift.Contains(ssShift) && optionsEh_.Contains(dghClearSelection)) {
+        if (Press.Button == mbLeft ||
+            !CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X), dataLink_->DataSet()->Bookmark()))
+            ClearSelection();
+    }
+    if (Indicator || !RectAllowed || Press.Button != mbLeft || dataLink_->DataSet()->IsEmpty()) return;
+    TDBGridEhSelectionRect* rect = selection_->Rect();
+    if (Press.Shift.Contains(ssShift)) {
+        if (selection_->SelectionType() != gstRectangle) {
+            ClearSelection();
+            rect->Select(std::max(0, RawToDataColumn(From.Col)), From.Bookmark, false);
         }
-        // A plain press on a selected cell may drag the selection: the first move starts the drag, a release
-        // without one is a click (MouseUp).
-        if (selectionDragEnabled_ && !Shift.Contains(ssShift) && Button == mbLeft && !indicator && column &&
-            CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X), dataLink_->DataSet()->Bookmark())) {
-            selectionDragPending_ = true;
-            fireMouseDown();
-            return;
-        }
-        const bool rectAllowed = CanSelectType(gstRectangle);
-        if (!(options_.Contains(dgMultiSelect) && options_.Contains(dgRowSelect))) {
-            if (HandleAllocated()) wm::SetCapture(Handle());
-            tracking_ = true;
-            dataTracking_ = true;
-            DataTracking = true;
-            if (!Shift.Contains(ssCtrl) && !Shift.Contains(ssShift) && optionsEh_.Contains(dghClearSelection)) {
-                if (Button == mbLeft ||
-                    !CellIsMultiSelected(cell.X, Row(), RawToDataColumn(cell.X), dataLink_->DataSet()->Bookmark()))
-                    ClearSelection();
-            }
-            if (!indicator && rectAllowed && Button == mbLeft && !dataLink_->DataSet()->IsEmpty()) {
-                TDBGridEhSelectionRect* rect = selection_->Rect();
-                if (Shift.Contains(ssShift)) {
-                    if (selection_->SelectionType() != gstRectangle) {
-                        ClearSelection();
-                        rect->Select(std::max(0, RawToDataColumn(oldCol)), oldBookmark, false);
-                    }
-                    rect->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), true);
-                } else {
-                    rect->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), false);
-                }
-                dbState_ = dgsRectSelecting;
-            }
-        }
-        if (CanSelectType(gstRecordBookmarks) && (options_.Contains(dgRowSelect) || indicator || !rectAllowed)) {
-            selecting_ = false;
-            if (Shift.Contains(ssShift) && cell.Y != Row()) {
-                // The run selects every record from the current one to the clicked one; flipping them instead would
-                // unselect the range a plain click had just begun.
-                toggleSelection_ = false;
-                DoSelection(true, cell.Y - Row(), false, true);
-            } else if ((Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection)) && Button == mbLeft) {
-                bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
-            } else if (Button == mbLeft) {
-                ClearSelection();
-                bookmarks_->SetCurrentRowSelected(true);
-            }
-            rowSelectTracking_ = true;
-            if (HandleAllocated()) wm::SetCapture(Handle());
-            tracking_ = true;
-            selecting_ = true;
-            anchorBookmark_ = dataLink_->DataSet()->Bookmark();
-            selectionTarget_ = !bookmarks_->CurrentRowSelected();
-            toggleSelection_ = Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection);
-            dbState_ = dgsRowSelecting;
-        }
-        if (Button == mbLeft && CanEditorMode() == false && options_.Contains(dgEditing) &&
-            ((oldCol == Col() && oldRow == Row()) || options_.Contains(dgAlwaysShowEditor))) {
-            // A second click on the current cell opens the editor.
-            ShowEditor();
-        } else if (Button == mbLeft && options_.Contains(dgAlwaysShowEditor)) {
-            ShowEditor();
-        }
-        if ((Button == mbRight || indicator) && EditorMode()) InvalidateEditor();
-        if (Button == mbLeft && !indicator && column) {
-            // The edit-button strip: the editor's button takes the press.
-            const gdi::TRect r = CellRect(cell.X, cell.Y);
-            const int strip = Input_EditButtonsWidth(column);
-            const bool inStrip = strip > 0 && (UseRightToLeftAlignment() ? X < r.Left + strip : X >= r.Right - strip);
-            if (inStrip && (column->AlwaysShowEditButton() || (oldCol == Col() && oldRow == Row())) &&
-                options_.Contains(dgEditing)) {
-                ShowEditor();
-                if (TDBGridInplaceEdit* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
-                    editor && editor->Visible() && editor->HandleAllocated()) {
-                    // The press goes on to the editor's button under the point.
-                    StopTracking();
-                    gdi::TPoint p{X, Y};
-                    wm::ClientToScreen(Handle(), &p);
-                    wm::ScreenToClient(editor->Handle(), &p);
-                    wm::PostMessage(editor->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));
-                }
-            }
-            if (Input_IsCheckColumn(column)) checkBoxCell_ = cell;
+        rect->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), true);
+    } else {
+        rect->Select(RawToDataColumn(Col()), dataLink_->DataSet()->Bookmark(), false);
+    }
+    dbState_ = dgsRectSelecting;
+}
+
+// Selecting records: Shift selects the run from the current record to the pressed one, Ctrl (or a grid that keeps
+// its selection) flips the pressed record, a plain left press selects only it; dragging on selects more.
+void TCustomDBGridEh::Input_PressStartsRecordSelection(const Input_Press& Press) {
+    const TGridCoord cell = Press.Cell;
+    selecting_ = false;
+    if (Press.Shift.Contains(ssShift) && cell.Y != Row()) {
+        // The run selects every record from the current one to the clicked one; flipping them instead would unselect
+        // the range a plain click had just begun.
+        toggleSelection_ = false;
+        DoSelection(true, cell.Y - Row(), false, true);
+    } else if ((Press.Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection)) && Press.Button == mbLeft) {
+        bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
+    } else if (Press.Button == mbLeft) {
+        ClearSelection();
+        bookmarks_->SetCurrentRowSelected(true);
+    }
+    rowSelectTracking_ = true;
+    if (HandleAllocated()) wm::SetCapture(Handle());
+    tracking_ = true;
+    selecting_ = true;
+    anchorBookmark_ = dataLink_->DataSet()->Bookmark();
+    selectionTarget_ = !bookmarks_->CurrentRowSelected();
+    toggleSelection_ = Press.Shift.Contains(ssCtrl) || !optionsEh_.Contains(dghClearSelection);
+    dbState_ = dgsRowSelecting;
+}
+
+// The editor: a second left press on the current cell (or any with dgAlwaysShowEditor) opens it; a press on the
+// cell's edit-button strip goes on to the editor's button; a check-box cell remembers the press for the release.
+void TCustomDBGridEh::Input_PressOpensEditor(const Input_Press& Press, bool Indicator, const Input_PressedFrom& From) {
+    const TGridCoord cell = Press.Cell;
+    const bool again = From.Col == Col() && From.Row == Row();
+    if (Press.Button == mbLeft && CanEditorMode() == false && options_.Contains(dgEditing) &&
+        (again || options_.Contains(dgAlwaysShowEditor))) {
+        ShowEditor();
+    } else if (Press.Button == mbLeft && options_.Contains(dgAlwaysShowEditor)) {
+        ShowEditor();
+    }
+    if ((Press.Button == mbRight || Indicator) && EditorMode()) InvalidateEditor();
+    TColumnEh* column = ColumnOfRaw(cell.X);
+    if (Press.Button != mbLeft || Indicator || !column) return;
+    const gdi::TRect r = CellRect(cell.X, cell.Y);
+    const int strip = Input_EditButtonsWidth(column);
+    // The strip ends the cell: on its right, which a right-to-left grid shows on the left.
+    const bool inStrip = strip > 0 && Press.GX >= r.Right - strip;
+    if (inStrip && (column->AlwaysShowEditButton() || again) && options_.Contains(dgEditing)) {
+        ShowEditor();
+        if (TDBGridInplaceEdit* editor = dynamic_cast<TDBGridInplaceEdit*>(InplaceEditor());
+            editor && editor->Visible() && editor->HandleAllocated()) {
+            // The press goes on to the editor's button under the point.
+            StopTracking();
+            gdi::TPoint p{Press.X, Press.Y};
+            wm::ClientToScreen(Handle(), &p);
+            wm::ScreenToClient(editor->Handle(), &p);
+            wm::PostMessage(editor->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(p.X, p.Y));
         }
     }
-    fireMouseDown();
+    if (Input_IsCheckColumn(column)) checkBoxCell_ = cell;
 }
 
 void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     MouseMovePos = {X, Y};
+    const int gx = LayoutX(X); // in the grid's left-to-right geometry
     MouseMoveLeftDown = Shift.Contains(ssLeft);
     if (selectionDragPending_) {
         if (X == mouseDownPos_.X && Y == mouseDownPos_.Y) return;
@@ -972,29 +1091,26 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
             StopTracking();
             if (HandleAllocated()) wm::SetCapture(Handle());
             Canvas()->Pen()->SetColor(gdi::clSilver);
-            TCustomGrid::MouseDown(mbLeft, {ssLeft}, press.X, press.Y);
-            TCustomGrid::MouseMove(Shift, X, Y);
+            Input_BaseGridPress(mbLeft, {ssLeft}, LayoutX(press.X), press.Y);
+            OnMouseDown(this, mbLeft, {ssLeft}, press.X, press.Y);
+            Input_BaseGridMove(Shift, X, Y);
         }
         return;
     }
     if (dbState_ == dgsColSizing) {
-        // The sizing position and offset count from the columns' start edge (the right one, right to left).
-        const int x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
         if (optionsEh_.Contains(dghTraceColSizing)) {
-            int start = 0;
-            for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-            Input_TraceColSizing(x, start);
+            Input_TraceColSizing(gx, Input_SizedColumnStart(sizingIndex_));
         } else {
             DrawSizingLine(ClientWidth(), ClientHeight());
-            sizingPos_ = x + sizingOfs_;
+            sizingPos_ = gx + sizingOfs_;
             DrawSizingLine(ClientWidth(), ClientHeight());
         }
         return;
     }
     if (dbState_ == dgsColSelecting) {
-        const TGridCoord cell = MouseCoord(X, Y);
+        const TGridCoord cell = MouseCoord(gx, Y);
         const gdi::TRect data = DataRect();
-        if (X < data.Left || X >= data.Right || cell.X < indicatorOffset_) {
+        if (gx < data.Left || gx >= data.Right || cell.X < indicatorOffset_) {
             TimerScroll();
         } else if (TColumnEh* column = ColumnOfRaw(cell.X)) {
             selection_->Columns()->SelectShift(column);
@@ -1003,7 +1119,7 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (tracking_ && (rowSelectTracking_ || dataTracking_) && dataLink_->Active()) {
         const gdi::TRect data = DataRect();
-        const int cx = std::clamp(X, 0, std::max(0, ClientWidth() - 1));
+        const int cx = std::clamp(gx, 0, std::max(0, ClientWidth() - 1));
         const int cy = std::clamp(Y, 0, std::max(0, ClientHeight() - 1));
         if (cy >= data.Top && cy < data.Bottom) {
             const TGridCoord cell = MouseCoord(cx, cy);
@@ -1021,70 +1137,81 @@ void TCustomDBGridEh::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     if (GridState() == gsColSizing && optionsEh_.Contains(dghTraceColSizing)) {
-        Input_TraceColSizing(UseRightToLeftAlignment() ? ClientWidth() - X : X, Input_SizedColumnStart(sizingIndex_));
+        Input_TraceColSizing(gx, Input_SizedColumnStart(sizingIndex_));
         return;
     }
-    TCustomGrid::MouseMove(Shift, X, Y);
+    Input_BaseGridMove(Shift, X, Y);
 }
 
 void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    const int gx = LayoutX(X); // in the grid's left-to-right geometry
     if (dbState_ == dgsColSizing) {
-        if (!optionsEh_.Contains(dghTraceColSizing)) {
-            DrawSizingLine(ClientWidth(), ClientHeight());
-            int start = 0;
-            for (int i = 0; i < sizingIndex_; ++i) start += ColWidths(i) + GridLineWidth();
-            const int width = sizingPos_ - start;
-            if (width > 1)
-                if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(width);
-        }
-        dbState_ = dgsNormal;
+        Input_ReleaseColSizing();
         return;
     }
-    if (selectionDragPending_) {
-        // Pressed on the selection and released without moving: a click. Ctrl takes a row out of a row selection;
-        // otherwise the selection ends.
-        selectionDragPending_ = false;
-        if (Shift.Contains(ssCtrl) && options_.Contains(dgRowSelect))
-            bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
-        else
-            ClearSelection();
-    }
+    if (selectionDragPending_) Input_ReleaseSelectionDragged(Shift);
     const TDBGridEhState state = dbState_;
     dbState_ = dgsNormal;
     if (state == dgsRowSelecting) selecting_ = false;
-    if (tracking_ && pressedCol_ >= 0) {
-        const TGridCoord cell = MouseCoord(X, Y);
-        const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
-                            cell.X == pressedCol_;
-        const int col = pressedCol_;
-        StopTracking();
-        if (counts) {
-            if (TColumnEh* column = ColumnOfRaw(col)) {
-                DoTitleClick(col, column);
-                sortMarkingWithCtrl_ = Shift.Contains(ssCtrl);
-                if (optionsEh_.Contains(dghAutoSortMarking)) {
-                    column->Title()->SetNextSortMarkerValue(Shift.Contains(ssCtrl) &&
-                                                            optionsEh_.Contains(dghMultiSortMarking));
-                    if (!Shift.Contains(ssCtrl)) DoSortMarkingChanged();
-                }
-            }
-        }
-        if (rightTitlePress_) {
-            rightTitlePress_ = false;
-            if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
-            Button = mbLeft;
-        }
-        // A release on a title is a click on that title as well, button or not.
-        if (TColumnEh* column = ColumnOfRaw(cell.X); Button == mbLeft && column && cell.Y >= 0 && cell.Y < titleOffset_)
-            TitleClick(column);
-        return;
-    }
+    // A tracked title button is clicked; the release then goes on as any other (OnMouseUp, OnTitleClick).
+    if (tracking_ && pressedCol_ >= 0) Input_ReleaseTitleButton(Shift, X, Y);
     if (rightTitlePress_) {
         rightTitlePress_ = false;
         Button = mbLeft;
     }
     if (rowSelectTracking_ || dataTracking_) StopTracking();
     if (state != dgsNormal) StopTimer();
+    if (!Input_ReleaseBaseGrid(Button, Shift, X, Y)) return;
+    Input_ReleaseClick(Button, Shift, gx, Y);
+}
+
+// The end of sizing a column the grid sizes itself: with the sizing line (not traced) the column gets the width up to
+// where the line was left.
+void TCustomDBGridEh::Input_ReleaseColSizing() {
+    if (!optionsEh_.Contains(dghTraceColSizing)) {
+        DrawSizingLine(ClientWidth(), ClientHeight());
+        const int width = sizingPos_ - Input_SizedColumnStart(sizingIndex_);
+        if (width > 1)
+            if (TColumnEh* column = ColumnOfRaw(sizingIndex_)) column->SetWidth(width);
+    }
+    dbState_ = dgsNormal;
+}
+
+// Pressed on the selection and released without moving: a click. Ctrl takes a row out of a row selection; otherwise
+// the selection ends.
+void TCustomDBGridEh::Input_ReleaseSelectionDragged(TShiftState Shift) {
+    selectionDragPending_ = false;
+    if (Shift.Contains(ssCtrl) && options_.Contains(dgRowSelect))
+        bookmarks_->SetCurrentRowSelected(!bookmarks_->CurrentRowSelected());
+    else
+        ClearSelection();
+}
+
+// A tracked title button: released over its own title it is clicked (sort marking steps with dghAutoSortMarking).
+void TCustomDBGridEh::Input_ReleaseTitleButton(TShiftState Shift, int X, int Y) {
+    const TGridCoord cell = MouseCoord(LayoutX(X), Y);
+    const bool counts = X >= 0 && Y >= 0 && X < ClientWidth() && Y < ClientHeight() && cell.Y < titleOffset_ &&
+                        cell.X == pressedCol_;
+    const int col = pressedCol_;
+    StopTracking();
+    if (counts) {
+        if (TColumnEh* column = ColumnOfRaw(col)) {
+            DoTitleClick(col, column);
+            sortMarkingWithCtrl_ = Shift.Contains(ssCtrl);
+            if (optionsEh_.Contains(dghAutoSortMarking)) {
+                column->Title()->SetNextSortMarkerValue(Shift.Contains(ssCtrl) &&
+                                                        optionsEh_.Contains(dghMultiSortMarking));
+                if (!Shift.Contains(ssCtrl)) DoSortMarkingChanged();
+            }
+        }
+    }
+    // The grid took the mouse itself for a right press.
+    if (rightTitlePress_ && HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
+}
+
+// The base grid's part of the release; false when the release ends there: a sizing of rows or columns ended, or the
+// release lies over the visible cell editor.
+bool TCustomDBGridEh::Input_ReleaseBaseGrid(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const TGridState baseState = GridState();
     // The base grid gives the sized row its height on this release; RowHeightsChanged then makes it every row's.
     if (baseState == gsRowSizing) SetRowSizingEnded(true);
@@ -1092,19 +1219,29 @@ void TCustomDBGridEh::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         // The column has its width already; the base grid would size it again from the press.
         gridState_ = gsNormal;
         if (HandleAllocated() && wm::GetCapture() == Handle()) wm::ReleaseCapture();
-        return;
+        return false;
     }
-    TCustomGrid::MouseUp(Button, Shift, X, Y);
+    {
+        Input_EventAside<TMouseEvent> aside(OnMouseUp);
+        TCustomGrid::MouseUp(Button, Shift, LayoutX(X), Y);
+    }
+    OnMouseUp(this, Button, Shift, X, Y);
     if (baseState == gsColSizing || baseState == gsRowSizing) {
         SetRowSizingEnded(false); // a release that left the row as it was must not size rows on a later change
-        return;
+        return false;
     }
     if (TInplaceEdit* editor = InplaceEditor(); editor && editor->Visible()) {
         const gdi::TRect r{editor->Left(), editor->Top(), editor->Left() + editor->Width(),
                            editor->Top() + editor->Height()};
-        if (gdi::PtInRect(r, {X, Y})) return;
+        if (gdi::PtInRect(r, {X, Y})) return false;
     }
-    const TGridCoord cell = MouseCoord(X, Y);
+    return true;
+}
+
+// A left release on a title is a click on it, on a record a click on the current cell; a release on the check-box
+// cell pressed steps its value (unless the column steps on double clicks).
+void TCustomDBGridEh::Input_ReleaseClick(TMouseButton Button, TShiftState Shift, int GX, int Y) {
+    const TGridCoord cell = MouseCoord(GX, Y);
     TColumnEh* column = ColumnOfRaw(cell.X);
     if (Button == mbLeft && column) {
         if (cell.Y >= 0 && cell.Y < titleOffset_)
@@ -1149,7 +1286,7 @@ void TCustomDBGridEh::TimedScroll(TGridScrollDirections Direction) {
 void TCustomDBGridEh::WMRButtonUpEh(TMessage& Message) {
     DefaultHandler(Message);
     const gdi::TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
-    const TGridCoord cell = MouseCoord(p.X, p.Y);
+    const TGridCoord cell = MouseCoord(LayoutX(p.X), p.Y);
     TColumnEh* column = ColumnOfRaw(cell.X);
     if (!column || cell.Y < 0 || !column->PopupMenu() || !column->PopupMenu()->AutoPopup) return;
     SendCancelMode(nullptr);

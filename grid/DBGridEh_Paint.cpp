@@ -57,6 +57,22 @@ bool Paint_Intersects(const TRect& A, const TRect& B) {
     return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }
 
+// An image of the list at (X, Y); mirrored, it is turned left to right (an arrow points the other way). The image is
+// drawn over the canvas's brush colour: the cell's background, filled just before.
+void Paint_DrawImage(TCanvas* Canvas, TImageList* List, int X, int Y, int Index, bool Mirrored) {
+    if (!Mirrored) {
+        List->Draw(Canvas, X, Y, Index);
+        return;
+    }
+    const int w = List->Width(), h = List->Height();
+    TBitmap image(w, h);
+    image.Canvas()->Brush()->SetColor(Canvas->Brush()->Color());
+    image.Canvas()->FillRect({0, 0, w, h});
+    List->Draw(image.Canvas(), 0, 0, Index);
+    // A negative width copies from the right edge leftwards.
+    gdi::StretchBlt(Canvas->Handle(), X + w, Y, -w, h, image.Canvas()->Handle(), 0, 0, w, h, gdi::SRCCOPY);
+}
+
 } // namespace
 
 // ---- Paint ---------------------------------------------------------------------------------------------------------
@@ -65,6 +81,11 @@ TRect TCustomDBGridEh::Paint_Mirrored(const TRect& R) {
     if (!UseRightToLeftAlignment()) return R;
     const int w = ClientWidth();
     return {w - R.Right, R.Top, w - R.Left, R.Bottom};
+}
+
+// The pixel at X covers [X, X + 1): mirrored it covers [w - X - 1, w - X), as Paint_Mirrored places it.
+int TCustomDBGridEh::LayoutX(int X) {
+    return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X;
 }
 
 void TCustomDBGridEh::Paint() {
@@ -336,9 +357,11 @@ void TCustomDBGridEh::Paint_IndicatorCell(int ACol, int ARow, TRect ARect, TGrid
         break;
     }
     if (glyph < 0 || !DBGridEhIndicators || glyph >= DBGridEhIndicators->Count()) return;
-    const int x = ARect.Right - DBGridEhIndicators->Width() - CellMargin;
+    // The glyph sits at the cell's side toward the records; a right-to-left grid shows it on the left, turned.
+    const bool mirrored = UseRightToLeftAlignment();
+    const int x = mirrored ? ARect.Left + CellMargin : ARect.Right - DBGridEhIndicators->Width() - CellMargin;
     const int y = (ARect.Top + ARect.Bottom - DBGridEhIndicators->Height()) / 2;
-    DBGridEhIndicators->Draw(canvas, x, y, glyph);
+    Paint_DrawImage(canvas, DBGridEhIndicators, x, y, glyph, mirrored);
 }
 
 void TCustomDBGridEh::Paint_TitleCell(int ACol, int ARow, TRect ARect, TGridDrawState AState, TColumnEh* Column,
@@ -573,6 +596,8 @@ void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int Da
     if (DataCol >= static_cast<int>(leafFieldArr_.size())) return;
     TCanvas* canvas = Canvas();
     THeadTreeNode* leaf = leafFieldArr_[static_cast<size_t>(DataCol)];
+    // The bands are laid out left to right, as the tree lists its columns; a right-to-left grid shows them mirrored.
+    ARect = Paint_Mirrored(ARect);
     const int lineWidth = options_.Contains(dgColLines) ? 1 : 0;
     // The band of each level above the leaf, from the leaf's host up to the root's children.
     int bandBottom = ARect.Bottom - leaf->Height;
@@ -601,14 +626,15 @@ void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int Da
             gdi::HDC dc = canvas->Handle();
             gdi::HRGN saved = gdi::CreateRectRgn(0, 0, 0, 0);
             const bool hadClip = gdi::GetClipRgn(dc, saved) == 1;
-            gdi::TPoint p[2] = {band.TopLeft(), band.BottomRight()};
+            const TRect shown = Paint_Mirrored(band);
+            gdi::TPoint p[2] = {shown.TopLeft(), shown.BottomRight()};
             gdi::LPtoDP(dc, p, 2);
             gdi::HRGN part = gdi::CreateRectRgn(p[0].X, p[0].Y, p[1].X, p[1].Y);
             gdi::ExtSelectClipRgn(dc, part, gdi::RGN_AND);
             gdi::DeleteObject(part);
             const TRect whole{bandLeft, band.Top, bandRight, band.Bottom};
             try {
-                WriteCellText(canvas, whole, true, 0, 0, group->Text, taCenter, tlCenter, true,
+                WriteCellText(canvas, Paint_Mirrored(whole), true, 0, 0, group->Text, taCenter, tlCenter, true,
                               Column->Title()->EndEllipsis(), 2, 2);
             } catch (...) {
                 gdi::SelectClipRgn(dc, hadClip ? saved : nullptr);
@@ -620,14 +646,14 @@ void TCustomDBGridEh::Paint_GroupCaptions(TRect ARect, TColumnEh* Column, int Da
         }
         if (endsHere && optionsEh_.Contains(dghFixed3D)) {
             TRect edge{band.Left, band.Top, std::min(ARect.Right, bandRight), band.Bottom};
-            DrawEdgeEh(canvas, edge, true, ARect.Left <= bandLeft, false, false);
+            DrawEdgeEh(canvas, Paint_Mirrored(edge), true, ARect.Left <= bandLeft, false, false);
         } else if (optionsEh_.Contains(dghFixed3D)) {
             TRect edge{band.Left, band.Top, band.Right, band.Bottom};
-            DrawEdgeEh(canvas, edge, false, ARect.Left <= bandLeft, false, false);
+            DrawEdgeEh(canvas, Paint_Mirrored(edge), false, ARect.Left <= bandLeft, false, false);
         }
         if (options_.Contains(dgRowLines)) {
             canvas->Brush()->SetColor(flat_ ? gdi::clGray : gdi::clBlack);
-            canvas->FillRect({band.Left, band.Bottom, band.Right, band.Bottom + 1});
+            canvas->FillRect(Paint_Mirrored({band.Left, band.Bottom, band.Right, band.Bottom + 1}));
         }
         group->Drawed = true;
         bandBottom = band.Top;

@@ -589,6 +589,7 @@ void TCustomDBGridEh::TimerScroll() {
         gdi::TPoint p;
         wm::GetCursorPos(&p);
         p = ScreenToClient(p);
+        p.X = LayoutX(p.X); // past the last column is past its left edge in a right-to-left grid
         TDBGridEhSelectionCols* cols = selection_->Columns();
         auto columnAt = [&](int raw) -> TColumnEh* {
             const int index = RawToDataColumn(raw);
@@ -618,7 +619,7 @@ void TCustomDBGridEh::TimerScroll() {
         ResetTimer(std::max(0, 200 - 10 * distance));
         return;
     }
-    const gdi::TPoint p = MouseMovePos;
+    const gdi::TPoint p{LayoutX(MouseMovePos.X), MouseMovePos.Y};
     int vertDir = 0, vertDist = 0, horzDir = 0, horzDist = 0;
     if (p.Y < data.Top) vertDir = -1, vertDist = data.Top - p.Y;
     else if (p.Y >= data.Bottom) vertDir = 1, vertDist = p.Y - data.Bottom;

@@ -273,27 +273,34 @@ int WriteTextVerticalEh(TCanvas* ACanvas, const TRect& ARect, bool FillRect, int
 
 // ---- images and buttons ----------------------------------------------------------------------------------------
 
-void DrawClipped(TCustomImageList* ImageList, TCanvas* ACanvas, const TRect& ARect, int ImageIndex, TAlignment Align,
-                 int XOffset) {
-    if (!ImageList || ImageIndex < 0 || ImageIndex >= ImageList->Count()) return;
-    const gdi::TPoint at = Text_ImagePlace(ARect, ImageList->Width(), ImageList->Height(), Align, XOffset);
-    if (Text_Inside(gdi::Bounds(at.X, at.Y, ImageList->Width(), ImageList->Height()), ARect)) {
-        ImageList->Draw(ACanvas, at.X, at.Y, ImageIndex);
+namespace {
+
+// Draws a Width x Height picture where Text_ImagePlace puts it, clipped to the cell only when it sticks out.
+template <class Draw>
+void Text_DrawClipped(TCanvas* ACanvas, const TRect& ARect, int Width, int Height, TAlignment Align, int XOffset,
+                      Draw DrawAt) {
+    const gdi::TPoint at = Text_ImagePlace(ARect, Width, Height, Align, XOffset);
+    if (Text_Inside(gdi::Bounds(at.X, at.Y, Width, Height), ARect)) {
+        DrawAt(at);
         return;
     }
     Text_ClipGuard clip(ACanvas, ARect);
-    ImageList->Draw(ACanvas, at.X, at.Y, ImageIndex);
+    DrawAt(at);
+}
+
+} // namespace
+
+void DrawClipped(TCustomImageList* ImageList, TCanvas* ACanvas, const TRect& ARect, int ImageIndex, TAlignment Align,
+                 int XOffset) {
+    if (!ImageList || ImageIndex < 0 || ImageIndex >= ImageList->Count()) return;
+    Text_DrawClipped(ACanvas, ARect, ImageList->Width(), ImageList->Height(), Align, XOffset,
+                     [&](gdi::TPoint At) { ImageList->Draw(ACanvas, At.X, At.Y, ImageIndex); });
 }
 
 void DrawClipped(TBitmap* Bitmap, TCanvas* ACanvas, const TRect& ARect, TAlignment Align, int XOffset) {
     if (!Bitmap || Bitmap->Empty()) return;
-    const gdi::TPoint at = Text_ImagePlace(ARect, Bitmap->Width(), Bitmap->Height(), Align, XOffset);
-    if (Text_Inside(gdi::Bounds(at.X, at.Y, Bitmap->Width(), Bitmap->Height()), ARect)) {
-        ACanvas->Draw(at.X, at.Y, Bitmap);
-        return;
-    }
-    Text_ClipGuard clip(ACanvas, ARect);
-    ACanvas->Draw(at.X, at.Y, Bitmap);
+    Text_DrawClipped(ACanvas, ARect, Bitmap->Width(), Bitmap->Height(), Align, XOffset,
+                     [&](gdi::TPoint At) { ACanvas->Draw(At.X, At.Y, Bitmap); });
 }
 
 void PaintInplaceButton(TCanvas* Canvas, TEditButtonStyleEh ButtonStyle, TRect Rect, const TRect& ClipRect,

@@ -137,14 +137,9 @@ void TCustomDBLookupComboboxEh::UpdateDataFields() {
     db::TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
     if (dataSet && dataSet->Active() && !dataFieldName_.empty()) {
         LookupCombo_CheckNotCircular();
-        dataFields_ = GetFieldsProperty(dataSet, this, dataFieldName_);
-        if (dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup)
-            keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
-        else
-            keyDataFields_ = dataFields_;
-        keyDataFieldNames_ = JoinFieldNamesEh(keyDataFields_);
+        ResolveLookupDataFieldsEh(dataSet, this, dataFieldName_, dataFields_, keyDataFields_, keyDataFieldNames_);
     }
-    LookupCombo_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
+    LookupCombo_SetLookupMode(IsLookupDataFieldEh(dataFields_));
     DataLink()->SetFieldName(keyDataFieldNames_.empty() ? dataFieldName_ : keyDataFieldNames_);
     LookupCombo_UpdateKeyTextIndepended();
     UpdateControlReadOnly();
@@ -239,7 +234,7 @@ void TCustomDBLookupComboboxEh::SetStyle(TDBLookupComboboxEhStyle Value) {
 }
 
 db::TDataSource* TCustomDBLookupComboboxEh::LookupCombo_UsedListSource() {
-    if (Focused_() && !ComponentState().Contains(csDesigning) && dropDownBox_->ListSource()) return dropDownBox_->ListSource();
+    if (HoldsFocus() && !ComponentState().Contains(csDesigning) && dropDownBox_->ListSource()) return dropDownBox_->ListSource();
     return LookupCombo_FullListSource();
 }
 
@@ -318,7 +313,7 @@ rtl::Variant TCustomDBLookupComboboxEh::LookupCombo_ListKey() {
 
 std::string TCustomDBLookupComboboxEh::LookupCombo_TextForKey() {
     TSpecRowEh* spec = dropDownBox_->SpecRow();
-    if (listActive_ && Focused_() && SpecListMode() && LocateDataSourceKey(LookupCombo_FullListSource())) {
+    if (listActive_ && HoldsFocus() && SpecListMode() && LocateDataSourceKey(LookupCombo_FullListSource())) {
         if (db::TField* field = LookupCombo_FullListSource()->DataSet()->FindField(listField_->FieldName()))
             return field->DisplayText();
     }
@@ -447,7 +442,7 @@ bool TCustomDBLookupComboboxEh::ButtonEnabled() {
 void TCustomDBLookupComboboxEh::SetFocused(bool Value) {
     // Taking the focus re-reads the value the link holds. An unbound combo holds its key itself: a key set in code
     // since it last posted becomes that value first, or the focus would take it back.
-    if (Value && !Focused_() && DataIndepended() && !keyTextIndepended_ && DataLink()->IsModified())
+    if (Value && !HoldsFocus() && DataIndepended() && !keyTextIndepended_ && DataLink()->IsModified())
         LookupCombo_PostValue();
     TCustomDBEditEh::SetFocused(Value);
     LookupCombo_UpdateListLinkDataSource();
@@ -561,7 +556,7 @@ void TCustomDBLookupComboboxEh::UpdateData() {
             if (recheck && find()) SetKeyValue(LookupCombo_ListKey());
         }
     }
-    if (Focused_()) ValidateEdit();
+    if (HoldsFocus()) ValidateEdit();
     if (PostDataEvent()) {
         SetModified(false);
         return;
@@ -598,7 +593,7 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetColor(Color());
     grid->Font()->Assign(Font());
     grid->SetShowTitles(dropDownBox_->ShowTitles);
-    grid->SetUseMultiTitle_(dropDownBox_->UseMultiTitle);
+    grid->SetListUseMultiTitle(dropDownBox_->UseMultiTitle);
     grid->SetReadOnly(!CanModify(false));
     grid->SetLookupOptions(gridOptions_);
     grid->OnCheckButton = OnDropDownBoxCheckButton;
@@ -619,10 +614,10 @@ void TCustomDBLookupComboboxEh::DropDown() {
     grid->SetListField(names);
     const auto shown = std::find(listFields_.begin(), listFields_.end(), listField_);
     grid->SetListFieldIndex(static_cast<int>(shown - listFields_.begin()));
-    grid->SetAutoFitColWidths_(false);
+    grid->SetListAutoFitColWidths(false);
     grid->SetListSource(listLink_->DataSource());
     grid->HandleNeeded();
-    grid->SetRowCount_(rows);
+    grid->SetListRowCount(rows);
     int width = Width();
     if (dropDownBox_->Width == -1)
         width = grid->GetColumnsWidthToFit() + (grid->Width() - grid->ClientWidth());
@@ -630,13 +625,13 @@ void TCustomDBLookupComboboxEh::DropDown() {
         width = dropDownBox_->Width;
     width = std::max(width, Width());
     grid->SetBounds(grid->Left(), grid->Top(), width, grid->Height());
-    grid->SetAutoFitColWidths_(dropDownBox_->AutoFitColWidths);
+    grid->SetListAutoFitColWidths(dropDownBox_->AutoFitColWidths);
     grid->SetKeyValue(keyValue_);
     columnsMoved_ = false;
     grid->OnColumnMoved = TMovedEvent(this, &TCustomDBLookupComboboxEh::LookupCombo_GridColumnMoved);
     // Left and right exchange when the list field shows right to left.
     TDropDownAlign align = dropDownBox_->Align;
-    if (DBUseRightToLeftAlignment(this, ListField_())) {
+    if (DBUseRightToLeftAlignment(this, ShownField())) {
         if (align == daLeft)
             align = daRight;
         else if (align == daRight)
@@ -644,7 +639,7 @@ void TCustomDBLookupComboboxEh::DropDown() {
     }
     ShowDropDownList(grid, align);
     grid->SetSizeGripVisible(dropDownBox_->Sizable);
-    grid->SetRowCount_(rows);
+    grid->SetListRowCount(rows);
     listVisible_ = true;
     Invalidate();
     grid->UserResized = false;
@@ -665,11 +660,11 @@ void TCustomDBLookupComboboxEh::CloseUp(bool Accept) {
     listVisible_ = false;
     droppedDown_ = false;
     if (grid->UserResized) {
-        dropDownBox_->Rows = grid->RowCount_();
+        dropDownBox_->Rows = grid->ListRowCount();
         dropDownBox_->Width = grid->Width();
     }
     grid->OnColumnMoved = {};
-    grid->SetAutoFitColWidths_(false);
+    grid->SetListAutoFitColWidths(false);
     grid->SetListSource(nullptr);
     if (columnsMoved_ && grid->Columns()->State() != csCustomized) {
         listFieldIndex_ = grid->ListFieldIndex();
@@ -837,13 +832,8 @@ void TCustomDBLookupComboboxEh::WndProc(TMessage& Message) {
     if (typed == 0 || typed == '.' || typed == '\r' || typed == 27 || wm::GetKeyState(wm::VK_CONTROL) < 0 ||
         wm::GetKeyState(wm::VK_MENU) < 0 || !HandleAllocated())
         return;
-    const std::string text = EditText();
-    if (SelStart() == static_cast<int>(text.size()) && SelLength() == 0 && typed != 8) {
-        ProcessSearchStr("");
-    } else if (LocateStr(text, false)) {
-        SetSelStart(std::min(oldCaret, static_cast<int>(EditText().size())));
-        SetSelLength(static_cast<int>(EditText().size()) - SelStart());
-    }
+    CompleteTypedText(typed, oldCaret, [this] { ProcessSearchStr(""); },
+                      [this](const std::string& Text) { return LocateStr(Text, false); });
 }
 
 void TCustomDBLookupComboboxEh::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -882,22 +872,12 @@ bool TCustomDBLookupComboboxEh::DoMouseWheelUp(TShiftState Shift, gdi::TPoint Mo
     return TCustomDBEditEh::DoMouseWheelUp(Shift, MousePos);
 }
 
-void TCustomDBLookupComboboxEh::MouseMove(TShiftState Shift, int X, int Y) {
-    if (LookupCombo_TraceMouseMove(this, X, Y)) return;
-    TCustomDBEditEh::MouseMove(Shift, X, Y);
-}
-
-void TCustomDBLookupComboboxEh::EditButtonMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-    TCustomDBEditEh::EditButtonMouseMove(Sender, Shift, X, Y);
-    if (!EditButtonControls().empty() && Sender == EditButtonControls()[0].EditButtonControl)
-        LookupCombo_TraceMouseMove(Sender, X, Y);
-}
-
 // Press on the button (or the text of a list-only combo), drag into the list, release on a row: the list takes the
 // drag over as soon as the pointer is on its rows.
-bool TCustomDBLookupComboboxEh::LookupCombo_TraceMouseMove(TObject* Sender, int X, int Y) {
-    if (!listVisible_ || !dataList_ || !dataList_->HandleAllocated()) return false;
-    return HandDragToDropDown(dynamic_cast<TControl*>(Sender), X, Y, dataList_, dataList_->DataRect_());
+TWinControl* TCustomDBLookupComboboxEh::DropDownForDrag(gdi::TRect& ScreenArea) {
+    if (!listVisible_ || !dataList_ || !dataList_->HandleAllocated()) return nullptr;
+    ScreenArea = dataList_->DataScreenRect();
+    return dataList_;
 }
 
 // A list-only combo box shows texts of the list, never typed ones: the mouse does not place the caret, and the arrow

@@ -75,7 +75,7 @@ public:
     bool ListVisible() const { return listVisible_; }
     bool LookupMode() const { return lookupMode_; }
     bool KeyTextIndepended() const { return keyTextIndepended_; }
-    db::TField* ListField_() const { return listField_; }
+    db::TField* ShownField() const { return listField_; }
     const std::vector<db::TField*>& ListFields() const { return listFields_; }
     TListSourceLinkEh* ListLink() const { return listLink_.get(); }
     TPopupDataGridEh* GetLookupGrid() const override { return dataList_; }
@@ -142,8 +142,8 @@ protected:
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     bool DoMouseWheelDown(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
     bool DoMouseWheelUp(vcl::TShiftState Shift, gdi::TPoint MousePos) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void EditButtonMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y) override;
+    // The open lookup grid, taking a drag over as soon as the pointer is on its rows.
+    vcl::TWinControl* DropDownForDrag(gdi::TRect& ScreenArea) override;
     void DefaultHandler(vcl::TMessage& Message) override;
     void LookupCombo_DropDownMessage(vcl::TMessage& Message);
     void LookupCombo_WMPaste(vcl::TMessage& Message);
@@ -168,7 +168,6 @@ private:
     void LookupCombo_GridColumnMoved(vcl::TObject* Sender, int FromIndex, int ToIndex);
     bool LookupCombo_WheelStep(vcl::TShiftState Shift, bool Prior);
     bool LookupCombo_ReplacesText(const vcl::TMessage& Message) const;
-    bool LookupCombo_TraceMouseMove(vcl::TObject* Sender, int X, int Y);
 
     std::string dataFieldName_;
     TFieldsArrEh dataFields_;

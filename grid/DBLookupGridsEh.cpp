@@ -165,15 +165,10 @@ void TDBLookupGridEh::UpdateDataFields() {
     keyDataFieldNames_.clear();
     if (dataLink_->Active() && !dataFieldName_.empty()) {
         LookupGrid_CheckNotCircular();
-        db::TDataSet* dataSet = dataLink_->DataSet();
-        dataFields_ = GetFieldsProperty(dataSet, this, dataFieldName_);
-        if (dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup)
-            keyDataFields_ = GetFieldsProperty(dataSet, this, dataFields_[0]->KeyFields);
-        else
-            keyDataFields_ = dataFields_;
-        keyDataFieldNames_ = JoinFieldNamesEh(keyDataFields_);
+        ResolveLookupDataFieldsEh(dataLink_->DataSet(), this, dataFieldName_, dataFields_, keyDataFields_,
+                                  keyDataFieldNames_);
     }
-    LookupGrid_SetLookupMode(dataFields_.size() == 1 && dataFields_[0]->FieldKind() == db::fkLookup);
+    LookupGrid_SetLookupMode(IsLookupDataFieldEh(dataFields_));
     DataLinkRecordChanged(nullptr);
 }
 
@@ -233,6 +228,14 @@ void TDBLookupGridEh::SetListSource(db::TDataSource* Value) {
         TCustomDBGridEh::SetDataSource(previous);
         throw;
     }
+}
+
+void ResolveLookupDataFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent, const std::string& DataFieldNames,
+                               TFieldsArrEh& DataFields, TFieldsArrEh& KeyDataFields, std::string& KeyDataFieldNames) {
+    DataFields = GetFieldsProperty(DataSet, AComponent, DataFieldNames);
+    KeyDataFields =
+        IsLookupDataFieldEh(DataFields) ? GetFieldsProperty(DataSet, AComponent, DataFields[0]->KeyFields) : DataFields;
+    KeyDataFieldNames = JoinFieldNamesEh(KeyDataFields);
 }
 
 std::string JoinFieldNamesEh(const TFieldsArrEh& Fields) {
@@ -373,7 +376,7 @@ void TDBLookupGridEh::UpdateColumnsList() {
     try {
         LayoutChanged();
         if (autoFitColWidths_) LookupGrid_FitColumns();
-        SetRowCount_(rowCount_);
+        SetListRowCount(rowCount_);
     } catch (...) {
         inColumnsGuard_ = false;
         throw;
@@ -537,7 +540,7 @@ void TDBLookupGridEh::SpecRowChanged(TObject*) {
     specRowHeight_ = specRow_->Visible() ? GetSpecRowHeight() : 0;
     LayoutChanged();
     KeyValueChanged();
-    SetRowCount_(rowCount_);
+    SetListRowCount(rowCount_);
 }
 
 // ---- sizes ---------------------------------------------------------------------------------------------------------
@@ -558,7 +561,7 @@ int TDBLookupGridEh::GetBorderSize() {
     return (HandleAllocated() ? Height() - ClientHeight() : 0) + GetGripBandHeight();
 }
 
-void TDBLookupGridEh::SetRowCount_(int Value) {
+void TDBLookupGridEh::SetListRowCount(int Value) {
     rowCount_ = std::clamp(Value, 1, 100);
     const int line = Options().Contains(dgRowLines) ? GridLineWidth() : 0;
     const int spec = specRow_->Visible() ? GetSpecRowHeight() : 0;
@@ -581,19 +584,19 @@ void TDBLookupGridEh::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TDBLookupGridEh::SetShowTitles(bool Value) {
     if (Value == ShowTitles()) return;
     SetOptions(Value ? Options() + dgTitles : Options() - dgTitles);
-    SetRowCount_(rowCount_);
+    SetListRowCount(rowCount_);
 }
 
-void TDBLookupGridEh::SetUseMultiTitle_(bool Value) {
+void TDBLookupGridEh::SetListUseMultiTitle(bool Value) {
     SetUseMultiTitle(Value);
-    SetRowCount_(rowCount_);
+    SetListRowCount(rowCount_);
 }
 
-void TDBLookupGridEh::SetAutoFitColWidths_(bool Value) {
+void TDBLookupGridEh::SetListAutoFitColWidths(bool Value) {
     if (Value == autoFitColWidths_) return;
     autoFitColWidths_ = Value;
     HorzScrollBar()->SetVisible(!Value);
-    SetRowCount_(rowCount_);
+    SetListRowCount(rowCount_);
     UpdateScrollBar();
     UpdateColumnsList();
 }
@@ -622,7 +625,7 @@ int TDBLookupGridEh::GetColumnsWidthToFit() {
     return width;
 }
 
-gdi::TRect TDBLookupGridEh::DataRect_() {
+gdi::TRect TDBLookupGridEh::DataScreenRect() {
     TRect r = DataRect();
     if (specRow_->Visible() && HandleAllocated()) {
         const TRect spec = BoxRect(IndicatorOffset(), TopDataOffset() - 1, ColCount() - 1, TopDataOffset() - 1);
@@ -637,7 +640,7 @@ gdi::TRect TDBLookupGridEh::DataRect_() {
 void TDBLookupGridEh::CreateWnd() {
     TCustomDBGridEh::CreateWnd();
     lookupBar_ = {};
-    SetRowCount_(rowCount_);
+    SetListRowCount(rowCount_);
     ListLinkDataChanged();
 }
 
@@ -1239,7 +1242,7 @@ void TPopupDataGridEh::SetSizeGripVisible(bool Value) {
         sizeGrip_->BringToFront();
     }
     // The grip's band comes or goes below the rows.
-    if (changed) SetRowCount_(RowCount_());
+    if (changed) SetListRowCount(ListRowCount());
 }
 
 int TPopupDataGridEh::GetGripBandHeight() {
@@ -1267,7 +1270,7 @@ void TPopupDataGridEh::WndProc(TMessage& Message) {
     if (Message.Msg == kWMSizeGripChangePosition) {
         const int band = GetGripBandHeight();
         sizeGrip_->ChangePosition(static_cast<TSizeGripChangePosition>(Message.WParam));
-        if (GetGripBandHeight() != band) SetRowCount_(RowCount_());
+        if (GetGripBandHeight() != band) SetListRowCount(ListRowCount());
         return;
     }
     TDBLookupGridEh::WndProc(Message);

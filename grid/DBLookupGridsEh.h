@@ -35,6 +35,16 @@ db::TField* ResolveLookupListFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AC
                                       db::TField* LookupField, int ShownIndex, TFieldsArrEh& KeyFields,
                                       std::vector<db::TField*>& ListFields);
 
+// Resolves the data side of a lookup control over DataSet (for AComponent's errors): the fields DataFieldNames names,
+// and the key fields a choice goes to with their joined names: a lone lookup field's KeyFields, else the data fields
+// themselves. Raises "Field '%s' not found".
+void ResolveLookupDataFieldsEh(db::TDataSet* DataSet, vcl::TComponent* AComponent, const std::string& DataFieldNames,
+                               TFieldsArrEh& DataFields, TFieldsArrEh& KeyDataFields, std::string& KeyDataFieldNames);
+// Whether resolved data fields put a lookup control in lookup mode: one field, a lookup field.
+inline bool IsLookupDataFieldEh(const TFieldsArrEh& DataFields) {
+    return DataFields.size() == 1 && DataFields[0]->FieldKind() == db::fkLookup;
+}
+
 // The special row's cell of one lookup-grid column. Text, colour and font are the cell's own once set; until then
 // they come from the grid's special row (its cell at the column's index, its colour and font).
 class TGridColumnSpecCellEh : public vcl::TPersistent {
@@ -49,9 +59,11 @@ public:
     std::string Text() const;
     void SetText(const std::string& Value);
     bool TextAssigned() const { return textAssigned_; }
+    // The cell's own colour once set, else the grid's special row's.
     gdi::TColor Color() const;
     void SetColor(gdi::TColor Value);
     bool ColorAssigned() const { return colorAssigned_; }
+    // The cell's own font once set (assigning or changing it marks it set), else the grid's special row's.
     vcl::TFont* Font();
     void SetFont(vcl::TFont* Value);
     bool FontAssigned() const { return fontAssigned_; }
@@ -115,6 +127,10 @@ private:
     TDBLookupGridEh* grid_;
 };
 
+// The lookup grid itself. The list side (ListSource, KeyField, ListField) gives the records and the fields shown;
+// the key side (KeyDataSource, DataField) is where the chosen key goes. In lookup mode the data field is a lookup
+// field and names the list itself: its lookup dataset, key and result fields. KeyValue is the one truth of what is
+// chosen; the highlighted row and the special row follow it.
 class TDBLookupGridEh : public TCustomDBGridEh {
     VCL_CLASS(TDBLookupGridEh, TCustomDBGridEh)
 public:
@@ -126,10 +142,13 @@ public:
     // ---- the key side
     db::TDataSource* KeyDataSource() const { return dataLink_->DataSource(); }
     void SetKeyDataSource(db::TDataSource* Value);
+    // The key field(s) the choice is written to, or a lookup field (lookup mode).
     const std::string& DataField() const { return dataFieldName_; }
     void SetDataField(const std::string& Value);
+    // The chosen key: one variant, an array for several key fields, Null for none.
     const rtl::Variant& KeyValue() const { return keyValue_; }
     void SetKeyValue(const rtl::Variant& Value);
+    // The data field is a lookup field: the list comes from its lookup dataset.
     bool LookupMode() const { return lookupMode_; }
     bool ReadOnly() const { return dataLink_->ReadOnly; }
     void SetReadOnly(bool Value) { dataLink_->ReadOnly = Value; }
@@ -138,34 +157,48 @@ public:
     // Empty in lookup mode (the lookup field names them).
     std::string KeyField() const { return lookupMode_ ? std::string() : keyFieldName_; }
     void SetKeyField(const std::string& Value);
+    // The fields shown, one column each, as ";"-separated names (the key fields when empty).
     std::string ListField() const { return listFieldName_; }
     void SetListField(const std::string& Value);
     db::TDataSource* ListSource() const { return lookupMode_ ? nullptr : DataSource(); }
     void SetListSource(db::TDataSource* Value);
+    // The list link is open and its key and list fields are resolved.
     bool ListActive() const { return listActive_; }
+    // The resolved list fields; they belong to the list dataset and go when it closes.
     const std::vector<db::TField*>& ListFields() const { return listFields_; }
-    db::TField* ListField_() const { return listField_; }
+    // The list field whose text stands for the chosen record (in lookup mode the result field), ListFieldIndex
+    // among ListFields; none while the list is inactive.
+    db::TField* ShownField() const { return listField_; }
     int ListFieldIndex() const { return listFieldIndex_; }
     void SetListFieldIndex(int Value) { listFieldIndex_ = Value; }
+    // The key field names as set, also in lookup mode (where KeyField answers empty).
     const std::string& KeyFieldNames() const { return keyFieldName_; }
 
     // ---- appearance and sizes
+    // Owned; SetSpecRow copies the settings in.
     TSpecRowEh* SpecRow() const { return specRow_.get(); }
     void SetSpecRow(TSpecRowEh* Value) { specRow_->Assign(Value); }
+    // The lookup grid's own options, mapped onto the grid's (row and column lines, sort marking).
     TDBLookupGridEhOptions LookupOptions() const { return lookupOptions_; }
     void SetLookupOptions(TDBLookupGridEhOptions Value);
-    int RowCount_() const { return rowCount_; }
-    // Clamped to 1..100; the height follows.
-    void SetRowCount_(int Value);
+    // The number of record rows the grid is tall for (the grid's RowCount counts title and buffer rows instead).
+    int ListRowCount() const { return rowCount_; }
+    // Clamped to 1..100; the height follows (titles, special row and border included).
+    void SetListRowCount(int Value);
     bool ShowTitles() const { return Options().Contains(dgTitles); }
     void SetShowTitles(bool Value);
-    void SetUseMultiTitle_(bool Value);
-    bool AutoFitColWidths_() const { return autoFitColWidths_; }
-    void SetAutoFitColWidths_(bool Value);
+    // UseMultiTitle, the height refitted to the row count (multi-level titles are taller).
+    void SetListUseMultiTitle(bool Value);
+    // The columns share the client width in the proportion of their widths, with no horizontal scroll bar.
+    bool ListAutoFitColWidths() const { return autoFitColWidths_; }
+    void SetListAutoFitColWidths(bool Value);
+    // A height set from outside (the size grip) becomes whole record rows.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // The width the visible columns take side by side with the lines between them (while auto-fit is on, their
+    // widths before fitting).
     int GetColumnsWidthToFit();
     // The screen rectangle of the data cells (from the special row when it shows).
-    gdi::TRect DataRect_();
+    gdi::TRect DataScreenRect();
     // The frame around the client area, and the band kept free below the rows (GetGripBandHeight).
     virtual int GetBorderSize();
     // The height of a band below the rows that shows no record: the drop-down's size grip sits there.
@@ -174,17 +207,20 @@ public:
     virtual int GetDataRowHeight();
     int TitleRowHeight();
 
-    // ---- choosing
+    // ---- choosing: each makes the row's key (the special row's Value) the KeyValue through SelectKeyValue.
     void SelectItemAt(int X, int Y);
     void SelectCurrent();
     void SelectSpecRow();
     // The screen row (0-based among the record rows) of the key value; -1 when it is not on screen.
     int GetKeyIndex();
+    // Moves the list dataset to the record of KeyValue; false when none has it.
     virtual bool LocateKey();
+    // The typed prefix of the incremental search on the shown field.
     const std::string& SearchText() const { return searchText_; }
     virtual void ProcessSearchKey(char32_t Key);
     // Whether the user may choose.
     virtual bool CanModify();
+    // Hears every change of KeyValue.
     vcl::TNotifyEvent OnKeyValueChanged_;
 
     // ---- the grid's overrides

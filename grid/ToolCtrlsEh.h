@@ -49,6 +49,7 @@ public:
     std::string GetCellText(int Index) const;
     int CellCount() const { return cells_.Count(); }
 
+    // The row's own colour once set; otherwise the owner control's colour (clWindow without one).
     gdi::TColor Color() const;
     void SetColor(gdi::TColor Value);
     bool ColorAssigned() const { return colorAssigned_; }
@@ -56,11 +57,15 @@ public:
     vcl::TFont* Font();
     void SetFont(vcl::TFont* Value);
     bool FontAssigned() const { return fontAssigned_; }
-    vcl::TShortCut ShortCut = vcl::scAlt | 0x2E; // Alt+Del
+    // The key in the owner's edit that chooses the special row (Alt+Del).
+    vcl::TShortCut ShortCut = vcl::scAlt | 0x2E;
+    // Whether the row also stands for a key the list does not hold (not only for its own Value).
     bool ShowIfNotInKeyList() const { return showIfNotInKeyList_; }
     void SetShowIfNotInKeyList(bool Value);
+    // The key value the row stands for: one variant, or an array for several key fields.
     const rtl::Variant& Value() const { return value_; }
     void SetValue(const rtl::Variant& Value);
+    // A hidden row stands for nothing: the list shows only its records.
     bool Visible() const { return visible_; }
     void SetVisible(bool Value);
     // Set by a lookup grid while the special row is its chosen row.
@@ -199,16 +204,22 @@ public:
     int NumGlyphs() const { return numGlyphs_; }
     // Clamped to 1..4.
     void SetNumGlyphs(int Value);
+    // Presses and clicks the button from the edit (0: none).
     vcl::TShortCut ShortCut = 0;
     TEditButtonStyleEh Style() const { return style_; }
     void SetStyle(TEditButtonStyleEh Value);
     bool Visible() const { return visible_; }
     void SetVisible(bool Value);
+    // In pixels; 0 gives the edit's default button width.
     int Width() const { return width_; }
     void SetWidth(int Value);
+    // A click; setting Handled stops the edit's own action for the button.
     TButtonClickEventEh OnClick;
+    // A press (TopButton: the upper half of an up/down button); AutoRepeat asks for repeated presses while held,
+    // Handled stops the edit's own action (the button's drop-down menu).
     TButtonDownEventEh OnDown;
 
+    // The edit of a main button; none for an item of EditButtons.
     vcl::TWinControl* EditControl() const { return editControl_; }
     // A new button control owned by and parented to the edit (width 10, height 17; the edit lays it out).
     virtual TEditButtonControlEh* CreateEditButtonControl();
@@ -244,6 +255,7 @@ public:
     explicit TVisibleEditButtonEh(vcl::TWinControl* EditControl);
 };
 
+// An edit's extra buttons (EditButtons), items of the class given; the owner is the edit or the grid column.
 class TEditButtonsEh : public vcl::TCollection {
     VCL_CLASS(TEditButtonsEh, vcl::TCollection)
 public:
@@ -269,7 +281,10 @@ class TEditButtonControlEh : public vcl::TSpeedButton {
 public:
     explicit TEditButtonControlEh(vcl::TComponent* AOwner);
     ~TEditButtonControlEh() override;
+    // A button control of an edit's row: owned by and parented to Edit, opaque, 10 x 17 until the edit lays it out.
+    static TEditButtonControlEh* CreateForEdit(vcl::TWinControl* Edit);
 
+    // Drawn in the active look: the edit's border is active (focused or under the pointer), a grid cell's always.
     bool Active() const { return active_; }
     void SetActive(bool Value);
     TEditButtonStyleEh Style() const { return style_; }
@@ -280,9 +295,13 @@ public:
     void SetState(vcl::TButtonState NewState, bool IsActive, int ButtonNum);
     vcl::TButtonState EditState() const;
     void SetWidthNoNotify(int AWidth) { SetBounds(Left(), Top(), AWidth, Height()); }
+    // Holds the button down (its drop-down is open) until released with false.
     void SetAlwaysDown(bool Value);
+    // Tells OnDown of a press; AutoRepeat comes back set when the press is to repeat while held.
     void EditButtonDown(bool TopButton, bool& AutoRepeat);
+    // Which part the pointer at (X, Y) presses (ButtonNum).
     void UpdateDownButtonNum(int X, int Y);
+    // The repeat timer, made on first use and owned by the button; ResetTimer (re)starts it at Interval ms.
     vcl::TTimer* GetTimer();
     void ResetTimer(unsigned Interval);
     bool TimerRunning() const { return timer_ && timer_->Enabled(); }
@@ -328,10 +347,20 @@ using TEditButtonControlList = std::vector<TEditButtonControlLineRec>;
 // from the last button in to the first, which stands next to the text, each button followed inwards by its line, all
 // Height high; the result is the strip's width.
 int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, int Height, bool RightToLeft);
+// Grows or shrinks an edit's button row to Count entries: a new entry is a control from CreateControl and a line
+// owned by and parented to Owner; a removed one is hidden and freed.
+void ResizeEditButtonControlList(TEditButtonControlList& List, size_t Count, vcl::TWinControl* Owner,
+                                 const std::function<TEditButtonControlEh*()>& CreateControl);
+// One entry of the row: the control shows Button (its style, glyph, glyph count and hint; none: the caller set
+// them), Width pixels wide while Visible, else 0; the line beside it is one pixel wide on a flat row where the button
+// shows, else hidden.
+void SetEditButtonControlLook(const TEditButtonControlLineRec& Rec, TEditButtonEh* Button, bool Visible, int Width,
+                              bool Flat);
 
 // ---- placing drop-downs --------------------------------------------------------------------------------------------
 
 VCL_ENUM(TDropDownAlign, daLeft, daRight, daCenter)
+// The side a drop-down opened on, as the placing tells its size grip: the grip goes to the corner away from the owner.
 enum TSizeGripChangePosition { sgcpToLeft, sgcpToRight, sgcpToTop, sgcpToBottom };
 // Sent to a drop-down being placed (WParam a TSizeGripChangePosition): its size grip moves away from the owner.
 inline constexpr uint32_t CM_SETSIZEGRIPCHANGEPOSITION = 0x0400 + 100;
@@ -525,6 +554,7 @@ public:
     bool ItemMatches(const std::string& Item, const std::string& Mask) const;
     // Drops the oldest entries beyond Limit.
     void UpdateLimit();
+    // Asks the owning edit to open (OnSetDropDown) or close (OnSetCloseUp) its drop-down of the list.
     virtual void DropDown();
     virtual void CloseUp(bool Accept);
 
@@ -536,8 +566,10 @@ public:
     void SetCaseSensitive(bool Value) { caseSensitive_ = Value; }
     rtl::TStrings* Items() const { return items_.get(); }
     void SetItems(rtl::TStrings* Value);
+    // The most entries kept; lowering it drops the oldest at once.
     int Limit() const { return limit_; }
     void SetLimit(int Value);
+    // The most rows the drop-down shows at once.
     int Rows() const { return rows_; }
     void SetRows(int Value) { rows_ = Value; }
     // The width the user gave the drop-down by resizing it (0: never resized).
@@ -574,6 +606,9 @@ class TCustomMaskEdit;
 // Mru.DroppedDown. An open list (DroppedDown) is only fitted to the texts and moved. CloseUp is called when the open
 // list has no text left or a waiting key cut the filling short (the list is built again for the text that key
 // makes). True while the list shows.
+// Hides an edit's open recent-text List without activating anything: a window holding the mouse capture is told to
+// let go, and the focus goes back to Edit when the list had it.
+void HideMRUListEh(vcl::TWinControl* List, vcl::TWinControl* Edit);
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, vcl::TCustomMaskEdit& Edit, bool DroppedDown,
                        const std::function<bool(const std::string& Item)>& Accept,
                        const std::function<void()>& CloseUp, const vcl::TNotifyEvent& OnGripResized);

@@ -348,6 +348,52 @@ int PlaceEditButtonControls(const TEditButtonControlList& List, int OuterEdge, i
     return RightToLeft ? x - OuterEdge : OuterEdge - x;
 }
 
+TEditButtonControlEh* TEditButtonControlEh::CreateForEdit(TWinControl* Edit) {
+    auto* control = new TEditButtonControlEh(Edit);
+    control->SetControlStyle(control->ControlStyle() + csReplicatable);
+    control->SetBounds(0, 0, 10, 17);
+    control->SetVisible(true);
+    control->SetTransparent(false);
+    control->SetParent(Edit);
+    return control;
+}
+
+void ResizeEditButtonControlList(TEditButtonControlList& List, size_t Count, TWinControl* Owner,
+                                 const std::function<TEditButtonControlEh*()>& CreateControl) {
+    while (List.size() > Count) {
+        TEditButtonControlLineRec rec = List.back();
+        List.pop_back();
+        rec.EditButtonControl->SetVisible(false);
+        rec.ButtonLine->SetVisible(false);
+        Free(rec.EditButtonControl);
+        Free(rec.ButtonLine);
+    }
+    while (List.size() < Count) {
+        TEditButtonControlLineRec rec;
+        rec.EditButtonControl = CreateControl();
+        rec.ButtonLine = new TShape(Owner);
+        rec.ButtonLine->SetParent(Owner);
+        List.push_back(rec);
+    }
+}
+
+void SetEditButtonControlLook(const TEditButtonControlLineRec& Rec, TEditButtonEh* Button, bool Visible, int Width,
+                              bool Flat) {
+    TEditButtonControlEh* control = Rec.EditButtonControl;
+    if (Button) {
+        control->SetStyle(Button->Style());
+        control->SetGlyph(Button->Glyph());
+        control->SetNumGlyphs(Button->NumGlyphs());
+        control->SetHint(Button->Hint());
+    }
+    control->SetVisible(Visible);
+    control->SetFlat(Flat);
+    control->SetWidthNoNotify(Visible ? Width : 0);
+    const bool line = Flat && Visible;
+    Rec.ButtonLine->SetVisible(line);
+    Rec.ButtonLine->SetWidth(line ? 1 : 0);
+}
+
 // ---- placing drop-downs ---------------------------------------------------------------------------------------------
 
 namespace {

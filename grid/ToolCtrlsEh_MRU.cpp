@@ -194,6 +194,17 @@ TMRUListboxEh::TMRUListboxEh(TComponent* AOwner) : TPopupListboxEh(AOwner) {
     scrollBar_->WindowProc = [this](TMessage& Message) { MRUListbox_ScrollBarWndProc(Message); };
 }
 
+TMRUListboxEh* TMRUListboxEh::CreateForEdit(TWinControl* Edit, const TMouseEvent& OnMouseUp) {
+    auto* list = new TMRUListboxEh(Edit);
+    list->SetVisible(false);
+    list->SetCtl3D(false);
+    list->SetParentCtl3D(false);
+    list->SetSorted(true);
+    list->SetParent(Edit);
+    list->OnMouseUp = OnMouseUp;
+    return list;
+}
+
 TMRUListboxEh::~TMRUListboxEh() {
     if (scrollBar_) scrollBar_->WindowProc = scrollBarWndProc_;
 }
@@ -311,6 +322,19 @@ bool OfferMouseWheelEh(TMessage& Message, TWinControl* Control) {
 
 bool MRUListMouseWheel(TMessage& Message, TWinControl* ListControl) {
     return OfferMouseWheelEh(Message, ListControl);
+}
+
+void HideMRUListEh(TWinControl* List, TWinControl* Edit) {
+    if (wm::HWND captured = wm::GetCapture()) wm::SendMessage(captured, wm::WM_CANCELMODE, 0, 0);
+    const bool listHadFocus = List && List->HandleAllocated() && wm::GetFocus() == List->Handle();
+    if (List) {
+        if (List->HandleAllocated())
+            wm::SetWindowPos(List->Handle(), nullptr, 0, 0, 0, 0,
+                             wm::SWP_HIDEWINDOW | wm::SWP_NOMOVE | wm::SWP_NOSIZE | wm::SWP_NOZORDER |
+                                 wm::SWP_NOACTIVATE);
+        List->SetVisible(false);
+    }
+    if (listHadFocus && Edit->HandleAllocated()) wm::SetFocus(Edit->Handle());
 }
 
 bool DropDownMRUListEh(TMRUListEh& Mru, TMRUListboxEh& List, TCustomMaskEdit& Edit, bool DroppedDown,

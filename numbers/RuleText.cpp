@@ -8,7 +8,7 @@
 namespace {
 
 // A plain message box carries the application's title.
-[[noreturn]] void PermitFormatError() {
+[[noreturn]] void RuleText_PermitFormatError() {
     throw rtl::EUserMessage("Morvenna", PermitWrongFormatError);
 }
 
@@ -39,7 +39,7 @@ RuleEditorState LoadSpec(std::string_view ruleText) {
 std::optional<std::string> ComposeRuleText(std::string_view memoText, bool orChecked, std::string_view permitText) {
     const std::string permit = rtl::Trim(permitText);
     int permitted = 0;
-    if (orChecked && !rtl::TryStrToInt(permit, permitted)) PermitFormatError();
+    if (orChecked && !rtl::TryStrToInt(permit, permitted)) RuleText_PermitFormatError();
 
     // An empty line would end the rule where the parser reads it, and drop every line after it; blank lines are
     // therefore not written, and L counts what is. A ";" typed in a memo line ends a rule line as well (the editor
@@ -68,7 +68,7 @@ std::optional<std::string> ComposeRuleText(std::string_view memoText, bool orChe
     if (!orChecked) return text + "**";
 
     // Counts below 0 could never be parsed back, so more wrong lines than lines is refused like a malformed count.
-    if (permitted < 0 || permitted > lines) PermitFormatError();
+    if (permitted < 0 || permitted > lines) RuleText_PermitFormatError();
     std::string counts;
     for (int k = 0; k <= permitted; ++k) counts += (k ? " " : "") + rtl::IntToStr(lines - k);
     return text + counts + "|" + permit;

@@ -26,7 +26,7 @@ namespace {
 // ---- parsing ----------------------------------------------------------------------------------------------------
 
 // One token of a number list: a whole number, or a range split at its first "-".
-void AppendToken(std::string_view token, NumberList& list) {
+void Filter_AppendToken(std::string_view token, NumberList& list) {
     auto dash = token.find('-');
     if (dash == std::string_view::npos) {
         list.push_back(rtl::StrToInt(token));
@@ -44,7 +44,7 @@ void AppendToken(std::string_view token, NumberList& list) {
 }
 
 // "++" and "**" become their codes; any other tail is a count list.
-NumberList ParseTail(std::string_view text) {
+NumberList Filter_ParseTail(std::string_view text) {
     auto colon = text.find(':');
     std::string_view tail = colon == std::string_view::npos ? text : text.substr(colon + 1);
     if (tail == "++") return {RuleTailAny};
@@ -54,7 +54,7 @@ NumberList ParseTail(std::string_view text) {
 
 // A number list of a rule line, counted against the values the lines of one rule text may hold together: each
 // list is bounded by itself, but ten thousand of them are not.
-NumberList ParseRuleList(std::string_view text, int64_t& ruleValues) {
+NumberList Filter_ParseRuleList(std::string_view text, int64_t& ruleValues) {
     NumberList list = ParseNumberList(text);
     ruleValues += static_cast<int64_t>(list.size());
     if (ruleValues > MaxRuleValues)
@@ -64,7 +64,7 @@ NumberList ParseRuleList(std::string_view text, int64_t& ruleValues) {
 
 // Takes the next rule line off the front of rest: the text before the first ";". An empty line, or no ";" at all,
 // ends the rule lines.
-bool NextRuleLine(std::string_view& rest, std::string_view& line) {
+bool Filter_NextRuleLine(std::string_view& rest, std::string_view& line) {
     auto semicolon = rest.find(';');
     if (semicolon == std::string_view::npos || semicolon == 0) return false;
     line = rest.substr(0, semicolon);
@@ -77,16 +77,21 @@ bool NextRuleLine(std::string_view& rest, std::string_view& line) {
 // Whether value is an element of allowed. The filtering run asks this for every filter of every ticket, against
 // lists of up to a few hundred values (sum ranges), so the whole list is compared four elements at a time in vector
 // registers, without a branch per element; the answer is the one of a search that stops at the first equal one.
-using Int4 = int __attribute__((vector_size(16)));
+using Filter_Int4 = int __attribute__((vector_size(16)));
 
-bool Allows(std::span<const int> allowed, int value) {
+bool Filter_Allows(std::span<const int> allowed, int value) {
     const int* p = allowed.data();
     const size_t n = allowed.size();
+    // A range written as such ("70-230") holds the value at its offset from the first: found without a search.
+    if (n > 0) {
+        const int64_t at = int64_t{value} - p[0];
+        if (at >= 0 && at < static_cast<int64_t>(n) && p[at] == value) return true;
+    }
     size_t i = 0;
-    const Int4 wanted = {value, value, value, value};
-    Int4 equal = {0, 0, 0, 0};
+    const Filter_Int4 wanted = {value, value, value, value};
+    Filter_Int4 equal = {0, 0, 0, 0};
     for (; i + 16 <= n; i += 16) {
-        Int4 a, b, c, d;
+        Filter_Int4 a, b, c, d;
         std::memcpy(&a, p + i, sizeof a);
         std::memcpy(&b, p + i + 4, sizeof b);
         std::memcpy(&c, p + i + 8, sizeof c);
@@ -94,7 +99,7 @@ bool Allows(std::span<const int> allowed, int value) {
         equal |= (a == wanted) | (b == wanted) | (c == wanted) | (d == wanted);
     }
     for (; i + 4 <= n; i += 4) {
-        Int4 a;
+        Filter_Int4 a;
         std::memcpy(&a, p + i, sizeof a);
         equal |= a == wanted;
     }
@@ -106,7 +111,7 @@ bool Allows(std::span<const int> allowed, int value) {
 }
 
 // Steps 3 and 4 of every property test, once the value is known: deliver it, or judge it.
-bool Judge(bool& answer, int computed, const AllowedValues& allowed, bool wantValue, int& value) {
+bool Filter_Judge(bool& answer, int computed, const AllowedValues& allowed, bool wantValue, int& value) {
     answer = false;
     if (wantValue) {
         value = computed;
@@ -116,13 +121,13 @@ bool Judge(bool& answer, int computed, const AllowedValues& allowed, bool wantVa
     return answer;
 }
 
-bool Judge(bool& answer, int computed, const AllowedValues& allowed) {
+bool Filter_Judge(bool& answer, int computed, const AllowedValues& allowed) {
     answer = allowed.Contains(computed);
     return answer;
 }
 
 // Bits set in a word, without relying on a population-count instruction being available.
-int BitCount(uint64_t v) {
+int Filter_BitCount(uint64_t v) {
     v = v - ((v >> 1) & 0x5555555555555555ULL);
     v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
     v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
@@ -130,78 +135,78 @@ int BitCount(uint64_t v) {
 }
 
 // Sums are taken in 64 bits and kept to 32, so absurd inputs wrap instead of overflowing.
-int Narrow(int64_t v) {
+int Filter_Narrow(int64_t v) {
     return static_cast<int>(v);
 }
 
 // ---- per-number properties --------------------------------------------------------------------------------------
 
-bool IsOdd(int x) {
+bool Filter_IsOdd(int x) {
     return x % 2 != 0;
 }
 
 // Equal to a bound or strictly between them: while low <= high the same as low <= x <= high; with low > high only
 // the bounds themselves count.
-bool IsOddInRange(int x, int low, int high) {
-    return IsOdd(x) & ((x == low) | (x == high) | ((low < x) & (x < high)));
+bool Filter_IsOddInRange(int x, int low, int high) {
+    return Filter_IsOdd(x) & ((x == low) | (x == high) | ((low < x) & (x < high)));
 }
 
-constexpr std::array<int, 17> kPrimes = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
+constexpr std::array<int, 17> Filter_Primes = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59};
 
-constexpr uint64_t PrimeMask() {
+constexpr uint64_t Filter_PrimeMask() {
     uint64_t mask = 0;
-    for (int p : kPrimes) mask |= uint64_t{1} << p;
+    for (int p : Filter_Primes) mask |= uint64_t{1} << p;
     return mask;
 }
 
-bool IsPrime(int x) {
-    return x >= 0 && x < 64 && ((PrimeMask() >> x) & 1) != 0;
+bool Filter_IsPrime(int x) {
+    return x >= 0 && x < 64 && ((Filter_PrimeMask() >> x) & 1) != 0;
 }
 
-bool primeTableFilled = false;
+bool Filter_PrimeTableFilled = false;
 
-void FillPrimeTableOnce() {
-    if (primeTableFilled) return;
-    primeTableFilled = true;
-    PrimeTable.assign(kPrimes.begin(), kPrimes.end());
+void Filter_FillPrimeTableOnce() {
+    if (Filter_PrimeTableFilled) return;
+    Filter_PrimeTableFilled = true;
+    PrimeTable.assign(Filter_Primes.begin(), Filter_Primes.end());
 }
 
 // Units digit as the remainder of division by 10: -9..9, the sign of the number kept.
-int UnitDigit(int x) {
+int Filter_UnitDigit(int x) {
     return x % 10;
 }
 
-template <class Pred> int CountIf(std::span<const int> numbers, Pred pred) {
+template <class Pred> int Filter_CountIf(std::span<const int> numbers, Pred pred) {
     int count = 0;
     for (int x : numbers) count += pred(x) ? 1 : 0;
     return count;
 }
 
-template <class Pred> int SumIf(std::span<const int> numbers, Pred pred) {
+template <class Pred> int Filter_SumIf(std::span<const int> numbers, Pred pred) {
     int64_t sum = 0;
     for (int x : numbers)
         if (pred(x)) sum += x;
-    return Narrow(sum);
+    return Filter_Narrow(sum);
 }
 
-int64_t AbsDiff(int a, int b) {
+int64_t Filter_AbsDiff(int a, int b) {
     return std::llabs(int64_t{a} - int64_t{b});
 }
 
 // Smallest (wantLargest false) or largest gap between neighbours in list order; 0 with fewer than two numbers.
-int Gap(std::span<const int> numbers, bool wantLargest) {
+int Filter_Gap(std::span<const int> numbers, bool wantLargest) {
     if (numbers.size() < 2) return 0;
-    int64_t best = AbsDiff(numbers[1], numbers[0]);
+    int64_t best = Filter_AbsDiff(numbers[1], numbers[0]);
     for (size_t i = 2; i < numbers.size(); ++i) {
-        int64_t gap = AbsDiff(numbers[i], numbers[i - 1]);
+        int64_t gap = Filter_AbsDiff(numbers[i], numbers[i - 1]);
         best = wantLargest ? std::max(best, gap) : std::min(best, gap);
     }
-    return Narrow(best);
+    return Filter_Narrow(best);
 }
 
 // Count of distinct absolute differences over all pairs. Differences below 256 (every difference of ball numbers)
 // are marked in a bit set; larger ones, which only odd inputs make, go to a list searched from its start.
-int DistinctDifferences(std::span<const int> numbers) {
+int Filter_DistinctDifferences(std::span<const int> numbers) {
     // Numbers 0 to 63 as bits: shifting the bits down by each number marks every larger one by its difference.
     uint64_t members = 0;
     bool allSmall = true;
@@ -214,27 +219,27 @@ int DistinctDifferences(std::span<const int> numbers) {
         for (int x : numbers) differences |= members >> x;
         differences &= ~uint64_t{1};
         // A number written twice differs from itself by 0.
-        if (BitCount(members) < static_cast<int>(numbers.size())) differences |= 1;
-        return BitCount(differences);
+        if (Filter_BitCount(members) < static_cast<int>(numbers.size())) differences |= 1;
+        return Filter_BitCount(differences);
     }
     uint64_t small[4] = {};
     std::vector<int64_t> large;
     for (size_t j = 0; j + 1 < numbers.size(); ++j) {
         for (size_t k = j + 1; k < numbers.size(); ++k) {
-            const int64_t d = AbsDiff(numbers[j], numbers[k]);
+            const int64_t d = Filter_AbsDiff(numbers[j], numbers[k]);
             if (d < 256)
                 small[d >> 6] |= uint64_t{1} << (d & 63);
             else if (std::find(large.begin(), large.end(), d) == large.end())
                 large.push_back(d);
         }
     }
-    return BitCount(small[0]) + BitCount(small[1]) + BitCount(small[2]) + BitCount(small[3]) +
-           static_cast<int>(large.size());
+    return Filter_BitCount(small[0]) + Filter_BitCount(small[1]) + Filter_BitCount(small[2]) +
+           Filter_BitCount(small[3]) + static_cast<int>(large.size());
 }
 
 // Count of (number, past number) pairs that are equal. The past numbers are normally distinct ball numbers, marked
 // in one word; any other list is compared pair by pair.
-int PastHits(std::span<const int> numbers, std::span<const int> past) {
+int Filter_PastHits(std::span<const int> numbers, std::span<const int> past) {
     return PastDrawMarks(past).Hits(numbers);
 }
 
@@ -267,14 +272,14 @@ int PastDrawMarks::Hits(std::span<const int> numbers) const {
 
 namespace {
 // Values spread wider than this are kept sorted instead of as bits (128 KiB of bits at most).
-constexpr uint64_t kMaxBitWidth = uint64_t{1} << 20;
+constexpr uint64_t Filter_MaxBitWidth = uint64_t{1} << 20;
 } // namespace
 
 ValueSet::ValueSet(std::span<const int> values) : empty_(values.empty()) {
     if (values.empty()) return;
     auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
     const uint64_t width = static_cast<uint64_t>(int64_t{*highest} - int64_t{*lowest}) + 1;
-    if (width > kMaxBitWidth) {
+    if (width > Filter_MaxBitWidth) {
         sorted_.assign(values.begin(), values.end());
         std::sort(sorted_.begin(), sorted_.end());
         return;
@@ -293,7 +298,7 @@ bool ValueSet::SortedContains(int value) const {
 }
 
 bool AllowedValues::ListContains(int value) const {
-    return Allows(std::span<const int>(static_cast<const int*>(items_), static_cast<size_t>(count_)), value);
+    return Filter_Allows(std::span<const int>(static_cast<const int*>(items_), static_cast<size_t>(count_)), value);
 }
 
 // ---- parsers ----------------------------------------------------------------------------------------------------
@@ -302,7 +307,7 @@ NumberList ParseNumberList(std::string_view text) {
     NumberList list;
     if (text.empty() || text == "null") return list;
     if (text.find(' ') == std::string_view::npos) {
-        AppendToken(text, list);
+        Filter_AppendToken(text, list);
         return list;
     }
     // With one blank appended, every token ends at a blank; a leading, doubled or trailing blank makes an empty
@@ -311,7 +316,7 @@ NumberList ParseNumberList(std::string_view text) {
     for (int token = 0; token < MaxListTokens && start <= text.size(); ++token) {
         size_t blank = text.find(' ', start);
         if (blank == std::string_view::npos) blank = text.size();
-        AppendToken(text.substr(start, blank - start), list);
+        Filter_AppendToken(text.substr(start, blank - start), list);
         start = blank + 1;
     }
     list.shrink_to_fit();
@@ -319,27 +324,28 @@ NumberList ParseNumberList(std::string_view text) {
 }
 
 PairedRules ParsePairedSpec(std::string_view text) {
-    NumberList tail = ParseTail(text);
+    NumberList tail = Filter_ParseTail(text);
     PairedRules rules;
     std::string_view rest = text, line;
     int64_t values = 0;
-    for (int i = 0; i < 10000 && NextRuleLine(rest, line); ++i) {
+    for (int i = 0; i < 10000 && Filter_NextRuleLine(rest, line); ++i) {
         // A is in front of the first "=" (empty without one); B is the line after A and one more character.
         auto equals = line.find('=');
         std::string_view a = equals == std::string_view::npos ? std::string_view{} : line.substr(0, equals);
         std::string_view b = line.substr(std::min(a.size() + 1, line.size()));
-        rules.push_back({ParseRuleList(a, values), ParseRuleList(b, values)});
+        rules.push_back({Filter_ParseRuleList(a, values), Filter_ParseRuleList(b, values)});
     }
     rules.push_back({std::move(tail)});
     return rules;
 }
 
 ListRules ParseListSpec(std::string_view text) {
-    NumberList tail = ParseTail(text);
+    NumberList tail = Filter_ParseTail(text);
     ListRules rules;
     std::string_view rest = text, line;
     int64_t values = 0;
-    for (int i = 0; i < 100 && NextRuleLine(rest, line); ++i) rules.push_back(ParseRuleList(line, values));
+    for (int i = 0; i < 100 && Filter_NextRuleLine(rest, line); ++i)
+        rules.push_back(Filter_ParseRuleList(line, values));
     rules.push_back(std::move(tail));
     return rules;
 }
@@ -351,16 +357,16 @@ std::string RuleTextWithoutPermit(std::string_view ruleText) {
 // ---- counting callbacks -----------------------------------------------------------------------------------------
 
 void CountOdd(int number) {
-    if (IsOdd(number)) ++CallbackCount;
+    if (Filter_IsOdd(number)) ++CallbackCount;
 }
 
 void CountOddInRange(int number) {
-    if (IsOddInRange(number, OddRangeLow, OddRangeHigh)) ++CallbackCount;
+    if (Filter_IsOddInRange(number, OddRangeLow, OddRangeHigh)) ++CallbackCount;
 }
 
 void CountPrimes(int number) {
-    FillPrimeTableOnce();
-    if (IsPrime(number)) ++CallbackCount;
+    Filter_FillPrimeTableOnce();
+    if (Filter_IsPrime(number)) ++CallbackCount;
 }
 
 std::vector<int> UnitDigits(std::span<const int> numbers) {
@@ -371,28 +377,28 @@ std::vector<int> UnitDigits(std::span<const int> numbers) {
 
 void UnitDigits(std::vector<int>& result, std::span<const int> values) {
     result.resize(values.size());
-    std::transform(values.begin(), values.end(), result.begin(), UnitDigit);
+    std::transform(values.begin(), values.end(), result.begin(), Filter_UnitDigit);
 }
 
 // ---- property tests ---------------------------------------------------------------------------------------------
 // The counting tests leave their count in CallbackCount, as a pass of their callback over the numbers would.
 
 bool CheckOddCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    CallbackCount = CountIf(numbers, IsOdd);
-    return Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    CallbackCount = Filter_CountIf(numbers, Filter_IsOdd);
+    return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
 }
 
 bool CheckEvenCount(std::span<const int> numbers, AllowedValues allowed) {
-    CallbackCount = CountIf(numbers, [](int x) { return !IsOdd(x); });
-    return Judge(TestAnswerA, CallbackCount, allowed);
+    CallbackCount = Filter_CountIf(numbers, [](int x) { return !Filter_IsOdd(x); });
+    return Filter_Judge(TestAnswerA, CallbackCount, allowed);
 }
 
 bool CheckOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue,
                      int& value) {
     OddRangeLow = low;
     OddRangeHigh = high;
-    CallbackCount = CountIf(numbers, [low, high](int x) { return IsOddInRange(x, low, high); });
-    return Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    CallbackCount = Filter_CountIf(numbers, [low, high](int x) { return Filter_IsOddInRange(x, low, high); });
+    return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
 }
 
 bool MatchOddInRange(std::span<const int> numbers, AllowedValues allowed, int low, int high) {
@@ -402,50 +408,50 @@ bool MatchOddInRange(std::span<const int> numbers, AllowedValues allowed, int lo
 
 bool CheckMaxNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
     int largest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
-    return Judge(TestAnswerA, largest, allowed, wantValue, value);
+    return Filter_Judge(TestAnswerA, largest, allowed, wantValue, value);
 }
 
 bool CheckMinNumber(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
     int smallest = numbers.empty() ? 0 : *std::min_element(numbers.begin(), numbers.end());
-    return Judge(TestAnswerA, smallest, allowed, wantValue, value);
+    return Filter_Judge(TestAnswerA, smallest, allowed, wantValue, value);
 }
 
 bool CheckPrimeCount(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    if (!numbers.empty()) FillPrimeTableOnce();
-    CallbackCount = CountIf(numbers, IsPrime);
-    return Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
+    if (!numbers.empty()) Filter_FillPrimeTableOnce();
+    CallbackCount = Filter_CountIf(numbers, Filter_IsPrime);
+    return Filter_Judge(TestAnswerA, CallbackCount, allowed, wantValue, value);
 }
 
 bool CheckAcValue(std::span<const int> numbers, AllowedValues allowed, int mode, bool wantValue, int& value) {
-    int distinct = DistinctDifferences(numbers);
+    int distinct = Filter_DistinctDifferences(numbers);
     int ac = mode == 1 ? distinct - (static_cast<int>(numbers.size()) - 1) : distinct;
-    return Judge(TestAnswerB, ac, allowed, wantValue, value);
+    return Filter_Judge(TestAnswerB, ac, allowed, wantValue, value);
 }
 
 bool CheckMinDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    value = Gap(numbers, false);
-    return Judge(TestAnswerB, value, allowed, wantValue, value);
+    value = Filter_Gap(numbers, false);
+    return Filter_Judge(TestAnswerB, value, allowed, wantValue, value);
 }
 
 bool CheckMaxDistance(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    value = Gap(numbers, true);
-    return Judge(TestAnswerB, value, allowed, wantValue, value);
+    value = Filter_Gap(numbers, true);
+    return Filter_Judge(TestAnswerB, value, allowed, wantValue, value);
 }
 
 bool CheckSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    return Judge(TestAnswerB, SumIf(numbers, [](int) { return true; }), allowed, wantValue, value);
+    return Filter_Judge(TestAnswerB, Filter_SumIf(numbers, [](int) { return true; }), allowed, wantValue, value);
 }
 
 bool CheckAverage(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
     int64_t sum = 0;
     for (int x : numbers) sum += x;
-    int average = numbers.empty() ? 0 : Narrow(sum / static_cast<int64_t>(numbers.size()));
-    return Judge(TestAnswerB, average, allowed, wantValue, value);
+    int average = numbers.empty() ? 0 : Filter_Narrow(sum / static_cast<int64_t>(numbers.size()));
+    return Filter_Judge(TestAnswerB, average, allowed, wantValue, value);
 }
 
 bool CheckLowSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value) {
-    int sum = SumIf(numbers, [low, high](int x) { return low <= x && x <= high; });
-    return Judge(TestAnswerB, sum, allowed, wantValue, value);
+    int sum = Filter_SumIf(numbers, [low, high](int x) { return low <= x && x <= high; });
+    return Filter_Judge(TestAnswerB, sum, allowed, wantValue, value);
 }
 
 bool CheckHighSum(std::span<const int> numbers, AllowedValues allowed, int low, int high, bool wantValue, int& value) {
@@ -453,41 +459,42 @@ bool CheckHighSum(std::span<const int> numbers, AllowedValues allowed, int low, 
 }
 
 bool CheckOddSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    return Judge(TestAnswerB, SumIf(numbers, IsOdd), allowed, wantValue, value);
+    return Filter_Judge(TestAnswerB, Filter_SumIf(numbers, Filter_IsOdd), allowed, wantValue, value);
 }
 
 bool CheckEvenSum(std::span<const int> numbers, AllowedValues allowed, bool wantValue, int& value) {
-    return Judge(TestAnswerB, SumIf(numbers, [](int x) { return !IsOdd(x); }), allowed, wantValue, value);
+    return Filter_Judge(TestAnswerB, Filter_SumIf(numbers, [](int x) { return !Filter_IsOdd(x); }), allowed, wantValue,
+                        value);
 }
 
 bool CheckPastDrawHits(std::span<const int> numbers, AllowedValues allowed) {
-    return Judge(TestAnswerB, PastHits(numbers, PastDrawNumbers), allowed);
+    return Filter_Judge(TestAnswerB, Filter_PastHits(numbers, PastDrawNumbers), allowed);
 }
 
 bool CheckUnitSum(std::span<const int> numbers, AllowedValues allowed) {
     int64_t sum = 0;
-    for (int x : numbers) sum += UnitDigit(x);
-    return Judge(TestAnswerB, Narrow(sum), allowed);
+    for (int x : numbers) sum += Filter_UnitDigit(x);
+    return Filter_Judge(TestAnswerB, Filter_Narrow(sum), allowed);
 }
 
 bool CheckUnitKinds(std::span<const int> numbers, AllowedValues allowed) {
     uint32_t seen = 0; // bit d + 9 for the digit d, -9..9
-    for (int x : numbers) seen |= uint32_t{1} << (UnitDigit(x) + 9);
-    return Judge(TestAnswerB, BitCount(seen), allowed);
+    for (int x : numbers) seen |= uint32_t{1} << (Filter_UnitDigit(x) + 9);
+    return Filter_Judge(TestAnswerB, Filter_BitCount(seen), allowed);
 }
 
 NumberFacts::NumberFacts(int lowEnd, int maxNumber) : lowEnd_(lowEnd), maxNumber_(maxNumber) {
     for (int x = 0; x < 64; ++x) table_[static_cast<size_t>(x)] = Work(x);
     // Filled here, once, so that ComputePropertyValues only reads the flag: tickets are tested on several threads.
-    FillPrimeTableOnce();
+    Filter_FillPrimeTableOnce();
 }
 
 uint32_t NumberFacts::Work(int x) const {
-    uint32_t facts = static_cast<uint32_t>(UnitDigit(x) + 9) << UnitShift;
-    if (IsOdd(x)) facts |= Odd;
-    if (IsOddInRange(x, 1, lowEnd_)) facts |= LowOdd;
-    if (IsOddInRange(x, lowEnd_ + 1, maxNumber_)) facts |= HighOdd;
-    if (IsPrime(x)) facts |= Prime;
+    uint32_t facts = static_cast<uint32_t>(Filter_UnitDigit(x) + 9) << UnitShift;
+    if (Filter_IsOdd(x)) facts |= Odd;
+    if (Filter_IsOddInRange(x, 1, lowEnd_)) facts |= LowOdd;
+    if (Filter_IsOddInRange(x, lowEnd_ + 1, maxNumber_)) facts |= HighOdd;
+    if (Filter_IsPrime(x)) facts |= Prime;
     if (1 <= x && x <= lowEnd_) facts |= Low;
     if (lowEnd_ + 1 <= x && x <= maxNumber_) facts |= High;
     return facts;
@@ -496,7 +503,7 @@ uint32_t NumberFacts::Work(int x) const {
 void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& facts, const PastDrawMarks& past,
                            uint32_t wanted, std::span<int, PropertyCount> values) {
     const int count = static_cast<int>(numbers.size());
-    if (count > 0) FillPrimeTableOnce();
+    if (count > 0) Filter_FillPrimeTableOnce();
     int odd = 0, lowOdd = 0, highOdd = 0, primes = 0;
     int largest = count ? numbers[0] : 0, smallest = largest;
     int64_t sum = 0, lowSum = 0, highSum = 0, oddSum = 0, unitSum = 0;
@@ -525,50 +532,50 @@ void ComputePropertyValues(std::span<const int> numbers, const NumberFacts& fact
     values[4] = largest;
     values[5] = smallest;
     values[6] = primes;
-    if (want(7)) values[7] = DistinctDifferences(numbers) - (count - 1);
+    if (want(7)) values[7] = Filter_DistinctDifferences(numbers) - (count - 1);
     if (want(8) || want(9)) {
         // Gap's two answers in one pass.
-        int64_t smallestGap = count < 2 ? 0 : AbsDiff(numbers[1], numbers[0]), largestGap = smallestGap;
+        int64_t smallestGap = count < 2 ? 0 : Filter_AbsDiff(numbers[1], numbers[0]), largestGap = smallestGap;
         for (size_t i = 2; i < numbers.size(); ++i) {
-            const int64_t gap = AbsDiff(numbers[i], numbers[i - 1]);
+            const int64_t gap = Filter_AbsDiff(numbers[i], numbers[i - 1]);
             smallestGap = std::min(smallestGap, gap);
             largestGap = std::max(largestGap, gap);
         }
-        values[8] = Narrow(smallestGap);
-        values[9] = Narrow(largestGap);
+        values[8] = Filter_Narrow(smallestGap);
+        values[9] = Filter_Narrow(largestGap);
     }
-    values[10] = Narrow(sum);
-    values[11] = count ? Narrow(sum / count) : 0;
-    values[12] = Narrow(lowSum);
-    values[13] = Narrow(highSum);
-    values[14] = Narrow(oddSum);
-    values[15] = Narrow(sum - oddSum);
+    values[10] = Filter_Narrow(sum);
+    values[11] = count ? Filter_Narrow(sum / count) : 0;
+    values[12] = Filter_Narrow(lowSum);
+    values[13] = Filter_Narrow(highSum);
+    values[14] = Filter_Narrow(oddSum);
+    values[15] = Filter_Narrow(sum - oddSum);
     if (want(16)) values[16] = past.Hits(numbers);
-    values[17] = Narrow(unitSum);
-    values[18] = BitCount(unitsSeen);
+    values[17] = Filter_Narrow(unitSum);
+    values[18] = Filter_BitCount(unitsSeen);
 }
 
 // ---- rule tests -------------------------------------------------------------------------------------------------
 
 namespace {
 
-bool Contains(std::span<const int> numbers, int x) {
+bool Filter_Contains(std::span<const int> numbers, int x) {
     return std::find(numbers.begin(), numbers.end(), x) != numbers.end();
 }
 
 // The tail is the single list of the last element; a hand-made rule without one never holds.
-const NumberList* TailOf(const PairedRules& rules) {
+const NumberList* Filter_TailOf(const PairedRules& rules) {
     if (rules.empty() || rules.back().empty()) return nullptr;
     return &rules.back().front();
 }
 
 // List i of a paired rule line; a line short of a list reads it as empty.
-std::span<const int> Side(const std::vector<NumberList>& line, size_t i) {
+std::span<const int> Filter_Side(const std::vector<NumberList>& line, size_t i) {
     return i < line.size() ? std::span<const int>(line[i]) : std::span<const int>();
 }
 
-template <class LineHolds> bool JudgePairedRules(const PairedRules& rules, LineHolds lineHolds) {
-    const NumberList* tail = TailOf(rules);
+template <class LineHolds> bool Filter_JudgePairedRules(const PairedRules& rules, LineHolds lineHolds) {
+    const NumberList* tail = Filter_TailOf(rules);
     if (!tail) return false;
     const int lines = static_cast<int>(rules.size()) - 1;
     int holding = 0;
@@ -581,15 +588,15 @@ template <class LineHolds> bool JudgePairedRules(const PairedRules& rules, LineH
 bool RuleTailHolds(const NumberList& tail, int holdingLines, int lineCount) {
     if (tail.size() == 1 && tail[0] == RuleTailAny) return holdingLines > 0;
     if (tail.size() == 1 && tail[0] == RuleTailAll) return holdingLines == lineCount;
-    return Allows(tail, holdingLines);
+    return Filter_Allows(tail, holdingLines);
 }
 
 bool CheckNumberGroups(std::span<const int> numbers, const PairedRules& rules) {
-    return JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
+    return Filter_JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
         // Every element of the group is looked up on its own: one written twice counts twice.
         int hits = 0;
-        for (int x : Side(line, 1)) hits += Contains(numbers, x) ? 1 : 0;
-        return Allows(Side(line, 0), hits);
+        for (int x : Filter_Side(line, 1)) hits += Filter_Contains(numbers, x) ? 1 : 0;
+        return Filter_Allows(Filter_Side(line, 0), hits);
     });
 }
 
@@ -602,7 +609,7 @@ bool CheckMustContain(std::span<const int> numbers, const ListRules& rules) {
     for (int i = 0; i < lines; ++i) {
         CurrentMustLine = rules[static_cast<size_t>(i)];
         int found = 0;
-        for (int x : CurrentMustLine) found += Contains(numbers, x) ? 1 : 0;
+        for (int x : CurrentMustLine) found += Filter_Contains(numbers, x) ? 1 : 0;
         holding += found == static_cast<int>(CurrentMustLine.size()) ? 1 : 0;
     }
     TestAnswerB = RuleTailHolds(rules.back(), holding, lines);
@@ -611,11 +618,11 @@ bool CheckMustContain(std::span<const int> numbers, const ListRules& rules) {
 
 bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules) {
     TestAnswerB = false;
-    TestAnswerB = JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
+    TestAnswerB = Filter_JudgePairedRules(rules, [numbers](const std::vector<NumberList>& line) {
         int64_t sum = 0;
-        for (int p : Side(line, 0))
+        for (int p : Filter_Side(line, 0))
             if (p >= 1 && p <= static_cast<int>(numbers.size())) sum += numbers[static_cast<size_t>(p - 1)];
-        return Allows(Side(line, 1), Narrow(sum));
+        return Filter_Allows(Filter_Side(line, 1), Filter_Narrow(sum));
     });
     return TestAnswerB;
 }
@@ -624,15 +631,15 @@ bool CheckPositionSum(std::span<const int> numbers, const PairedRules& rules) {
 
 namespace {
 
-bool IsSmall(int x) {
+bool Filter_IsSmall(int x) {
     return x >= 0 && x < 64;
 }
 
-uint64_t Bit(int x) {
+uint64_t Filter_Bit(int x) {
     return uint64_t{1} << x;
 }
 
-uint32_t Index(size_t i) {
+uint32_t Filter_Index(size_t i) {
     return static_cast<uint32_t>(i);
 }
 
@@ -640,16 +647,16 @@ uint32_t Index(size_t i) {
 
 TicketNumbers::TicketNumbers(std::span<const int> numbers) : numbers_(numbers) {
     for (int x : numbers) {
-        if (IsSmall(x))
-            mask_ |= Bit(x);
+        if (Filter_IsSmall(x))
+            mask_ |= Filter_Bit(x);
         else
             others_ = true;
     }
 }
 
 bool TicketNumbers::Has(int x) const {
-    if (IsSmall(x)) return ((mask_ >> x) & 1) != 0;
-    return others_ && Contains(numbers_, x);
+    if (Filter_IsSmall(x)) return ((mask_ >> x) & 1) != 0;
+    return others_ && Filter_Contains(numbers_, x);
 }
 
 RuleTailCounts::RuleTailCounts(const NumberList* tail, int lineCount) {
@@ -674,23 +681,23 @@ __attribute__((target("popcnt"))) int PreparedNumberGroups::PlainHoldingPopcnt(u
     return PlainHolding(mask, [](uint64_t v) { return __builtin_popcountll(v); });
 }
 namespace {
-bool HasPopcnt() {
+bool Filter_HasPopcnt() {
     return __builtin_cpu_supports("popcnt");
 }
 } // namespace
 #else
 int PreparedNumberGroups::PlainHoldingPopcnt(uint64_t mask) const {
-    return PlainHolding(mask, BitCount);
+    return PlainHolding(mask, Filter_BitCount);
 }
 namespace {
-bool HasPopcnt() {
+bool Filter_HasPopcnt() {
     return false;
 }
 } // namespace
 #endif
 
 PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
-    const NumberList* tail = TailOf(rules);
+    const NumberList* tail = Filter_TailOf(rules);
     if (!tail) return;
     const size_t lines = rules.size() - 1;
     tail_ = RuleTailCounts(tail, static_cast<int>(lines));
@@ -698,39 +705,39 @@ PreparedNumberGroups::PreparedNumberGroups(const PairedRules& rules) {
     counts_.reserve(lines);
     for (size_t i = 0; i < lines; ++i) {
         Line& line = lines_[i];
-        const std::span<const int> counts = Side(rules[i], 0);
+        const std::span<const int> counts = Filter_Side(rules[i], 0);
         for (int c : counts)
-            if (IsSmall(c)) line.smallCounts |= Bit(c);
+            if (Filter_IsSmall(c)) line.smallCounts |= Filter_Bit(c);
         counts_.emplace_back(counts);
         // A number written k times goes into the first k layers, so that a present one adds k hits.
-        line.firstLayer = Index(layers_.size());
-        line.firstOther = Index(others_.size());
+        line.firstLayer = Filter_Index(layers_.size());
+        line.firstOther = Filter_Index(others_.size());
         std::array<uint32_t, 64> written{};
-        for (int x : Side(rules[i], 1)) {
-            if (!IsSmall(x)) {
+        for (int x : Filter_Side(rules[i], 1)) {
+            if (!Filter_IsSmall(x)) {
                 others_.push_back(x);
                 continue;
             }
             const size_t layer = line.firstLayer + written[static_cast<size_t>(x)]++;
             if (layer == layers_.size()) layers_.push_back(0);
-            layers_[layer] |= Bit(x);
+            layers_[layer] |= Filter_Bit(x);
         }
         if (layers_.size() == line.firstLayer) layers_.push_back(0); // a group of no ball number has no hit
-        line.layers = Index(layers_.size()) - line.firstLayer;
-        line.others = Index(others_.size()) - line.firstOther;
+        line.layers = Filter_Index(layers_.size()) - line.firstLayer;
+        line.others = Filter_Index(others_.size()) - line.firstOther;
     }
     plainGroups_ = layers_.size() == lines && others_.empty();
-    popcnt_ = HasPopcnt();
+    popcnt_ = Filter_HasPopcnt();
 }
 
 bool PreparedNumberGroups::Check(const TicketNumbers& numbers) const {
     const uint64_t mask = numbers.Mask();
-    if (plainGroups_) return tail_.Holds(popcnt_ ? PlainHoldingPopcnt(mask) : PlainHolding(mask, BitCount));
+    if (plainGroups_) return tail_.Holds(popcnt_ ? PlainHoldingPopcnt(mask) : PlainHolding(mask, Filter_BitCount));
     int holding = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         int hits = 0;
-        for (uint32_t k = 0; k < line.layers; ++k) hits += BitCount(mask & layers_[line.firstLayer + k]);
+        for (uint32_t k = 0; k < line.layers; ++k) hits += Filter_BitCount(mask & layers_[line.firstLayer + k]);
         for (uint32_t k = 0; k < line.others; ++k) hits += numbers.Has(others_[line.firstOther + k]) ? 1 : 0;
         const bool holds = hits < 64 ? ((line.smallCounts >> hits) & 1) != 0 : counts_[i].Contains(hits);
         holding += holds ? 1 : 0;
@@ -746,14 +753,14 @@ PreparedMustContain::PreparedMustContain(const ListRules& rules) {
     for (size_t i = 0; i < lines; ++i) {
         // Every number of the line must be present, so one written twice asks nothing more.
         Line& line = lines_[i];
-        line.firstOther = Index(others_.size());
+        line.firstOther = Filter_Index(others_.size());
         for (int x : rules[i]) {
-            if (IsSmall(x))
-                line.needed |= Bit(x);
+            if (Filter_IsSmall(x))
+                line.needed |= Filter_Bit(x);
             else
                 others_.push_back(x);
         }
-        line.others = Index(others_.size()) - line.firstOther;
+        line.others = Filter_Index(others_.size()) - line.firstOther;
     }
 }
 
@@ -769,21 +776,21 @@ bool PreparedMustContain::Check(const TicketNumbers& numbers) const {
 }
 
 PreparedPositionSum::PreparedPositionSum(const PairedRules& rules) {
-    const NumberList* tail = TailOf(rules);
+    const NumberList* tail = Filter_TailOf(rules);
     if (!tail) return;
     const size_t lines = rules.size() - 1;
     tail_ = RuleTailCounts(tail, static_cast<int>(lines));
     lines_.resize(lines);
     sums_.reserve(lines);
     for (size_t i = 0; i < lines; ++i) {
-        const std::span<const int> positions = Side(rules[i], 0);
-        lines_[i] = {Index(positions_.size()), Index(positions.size())};
+        const std::span<const int> positions = Filter_Side(rules[i], 0);
+        lines_[i] = {Filter_Index(positions_.size()), Filter_Index(positions.size())};
         positions_.insert(positions_.end(), positions.begin(), positions.end());
         for (int p : positions) {
             lowestPosition_ = std::min(lowestPosition_, p);
             highestPosition_ = std::max(highestPosition_, p);
         }
-        sums_.emplace_back(Side(rules[i], 1));
+        sums_.emplace_back(Filter_Side(rules[i], 1));
     }
 }
 
@@ -797,7 +804,7 @@ bool PreparedPositionSum::Check(std::span<const int> numbers) const {
             int64_t sum = 0;
             for (uint32_t k = 0; k < line.positions; ++k)
                 sum += numbers[static_cast<size_t>(positions_[line.firstPosition + k] - 1)];
-            holding += sums_[i].Contains(Narrow(sum)) ? 1 : 0;
+            holding += sums_[i].Contains(Filter_Narrow(sum)) ? 1 : 0;
         }
         return tail_.Holds(holding);
     }
@@ -808,7 +815,7 @@ bool PreparedPositionSum::Check(std::span<const int> numbers) const {
             const int p = positions_[line.firstPosition + k];
             if (p >= 1 && p <= count) sum += numbers[static_cast<size_t>(p - 1)];
         }
-        holding += sums_[i].Contains(Narrow(sum)) ? 1 : 0;
+        holding += sums_[i].Contains(Filter_Narrow(sum)) ? 1 : 0;
     }
     return tail_.Holds(holding);
 }

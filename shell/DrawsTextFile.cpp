@@ -10,7 +10,7 @@ namespace {
 
 // The tokens of a trimmed line, split at every single blank: two blanks in a row give an empty token. Tokens is
 // filled anew (kept from line to line, so that a file of millions of lines costs no allocation a line).
-void SplitAtBlanks(std::string_view line, std::vector<std::string_view>& tokens) {
+void DrawsTextFile_SplitAtBlanks(std::string_view line, std::vector<std::string_view>& tokens) {
     tokens.clear();
     size_t start = 0;
     while (true) {
@@ -25,7 +25,7 @@ void SplitAtBlanks(std::string_view line, std::vector<std::string_view>& tokens)
 }
 
 // The line without the control characters and blanks around it, as rtl::Trim cuts them.
-std::string_view TrimmedLine(std::string_view line) {
+std::string_view DrawsTextFile_TrimmedLine(std::string_view line) {
     while (!line.empty() && static_cast<unsigned char>(line.front()) <= ' ') line.remove_prefix(1);
     while (!line.empty() && static_cast<unsigned char>(line.back()) <= ' ') line.remove_suffix(1);
     return line;
@@ -74,13 +74,13 @@ bool ForEachDrawLine(std::string_view text, int numberFields, int maxNumber, TDr
         at = end + 1;
         if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
 
-        const std::string_view line = TrimmedLine(raw);
+        const std::string_view line = DrawsTextFile_TrimmedLine(raw);
         if (line.empty()) continue;
         auto fail = [&](std::string reason) {
             error = {index + 1, std::move(reason)};
             return false;
         };
-        SplitAtBlanks(line, tokens);
+        DrawsTextFile_SplitAtBlanks(line, tokens);
         if (!TryDrawDate(tokens[0], draw.Date))
             return fail(rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(tokens[0])));
         int numbers = static_cast<int>(tokens.size()) - 1;

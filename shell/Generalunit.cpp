@@ -35,18 +35,18 @@ int FirstLineLength(std::string_view fileName) {
 
 namespace {
 
-bool EndsLine(char c) {
+bool Generalunit_EndsLine(char c) {
     return c == '\n' || c == '\0';
 }
-bool EndsToken(char c) {
+bool Generalunit_EndsToken(char c) {
     return c == ' ' || c == '\r';
 }
 
 // The refused token: from its first byte to the next separator or the end of what may be read.
-[[noreturn]] void TokenError(const char* text, int start, int length) {
+[[noreturn]] void Generalunit_TokenError(const char* text, int start, int length) {
     int end = start;
     const int far = start + static_cast<int>(rtl::QuotedInputBytes) + 1; // enough to show that it goes on
-    while (end < length && end < far && !EndsLine(text[end]) && !EndsToken(text[end])) ++end;
+    while (end < length && end < far && !Generalunit_EndsLine(text[end]) && !Generalunit_EndsToken(text[end])) ++end;
     std::string_view token(text + start, static_cast<size_t>(end - start));
     throw rtl::EConvertError(rtl::Format(rtl::msg::SInvalidInteger, rtl::ShortenedInput(token)));
 }
@@ -61,20 +61,20 @@ void ParseNumberLine(const char* text, int length, std::vector<int>& numbers) {
     bool hasPrevious = false;
     for (int i = 0; i < length; ++i) {
         const char c = text[i];
-        if (EndsLine(c)) return;
-        if (EndsToken(c)) {
+        if (Generalunit_EndsLine(c)) return;
+        if (Generalunit_EndsToken(c)) {
             if (tokenLength > 0) {
                 previous = tokenValue;
                 hasPrevious = true;
             } else if (!hasPrevious) {
-                TokenError(text, i, length);
+                Generalunit_TokenError(text, i, length);
             }
             numbers.push_back(previous);
             tokenLength = tokenValue = 0;
             tokenStart = i + 1;
             continue;
         }
-        if (c < '0' || c > '9' || tokenLength == kTokenBytes) TokenError(text, tokenStart, length);
+        if (c < '0' || c > '9' || tokenLength == kTokenBytes) Generalunit_TokenError(text, tokenStart, length);
         tokenValue = tokenValue * 10 + (c - '0');
         ++tokenLength;
     }

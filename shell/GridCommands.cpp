@@ -13,14 +13,14 @@
 
 namespace {
 
-struct GridExportKind {
+struct GridCommands_GridExportKind {
     const char* Filter;
     const char* Appended;
     const char* Spellings[3];
 };
 
-const GridExportKind* ExportKind(int kind) {
-    static const GridExportKind kinds[] = {
+const GridCommands_GridExportKind* GridCommands_ExportKind(int kind) {
+    static const GridCommands_GridExportKind kinds[] = {
         {"Txt File(*.txt)|*.txt", ".txt", {".Txt", ".txt", ".TXT"}},
         {"Excel File(*.xls)|*.xls", ".xls", {".Xls", ".xls", ".XLS"}},
         {"Html File(*.html)|*.html", ".html", {".Html", ".html", ".HTML"}},
@@ -31,12 +31,12 @@ const GridExportKind* ExportKind(int kind) {
 } // namespace
 
 std::string GridExportFilter(int kind) {
-    const GridExportKind* k = ExportKind(kind);
+    const GridCommands_GridExportKind* k = GridCommands_ExportKind(kind);
     return k ? k->Filter : std::string();
 }
 
 std::string GridExportFileName(const std::string& chosen, int kind) {
-    const GridExportKind* k = ExportKind(kind);
+    const GridCommands_GridExportKind* k = GridCommands_ExportKind(kind);
     if (!k) return chosen;
     const std::string name = rtl::ExtractFileName(chosen);
     const size_t dot = name.find('.');
@@ -47,7 +47,7 @@ std::string GridExportFileName(const std::string& chosen, int kind) {
 }
 
 std::string GridExportTarget(const std::string& chosen, int kind) {
-    if (!ExportKind(kind)) return {};
+    if (!GridCommands_ExportKind(kind)) return {};
     const std::string name = GridExportFileName(chosen, kind);
     if (rtl::FileExists(name) &&
         rtl::ShowUserMessage("Tip!", "File：" + name + "Exists Replace ？", rtl::MessageButtons::YesNo,

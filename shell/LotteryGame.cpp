@@ -10,17 +10,17 @@
 
 namespace {
 
-bool IsAsciiLetter(char c) {
+bool LotteryGame_IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool IsAsciiDigit(char c) {
+bool LotteryGame_IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool FollowsNameRule(std::string_view name, size_t maxLength) {
-    if (name.empty() || name.size() > maxLength || !IsAsciiLetter(name[0])) return false;
+bool LotteryGame_FollowsNameRule(std::string_view name, size_t maxLength) {
+    if (name.empty() || name.size() > maxLength || !LotteryGame_IsAsciiLetter(name[0])) return false;
     for (char c : name)
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c)) return false;
+        if (!LotteryGame_IsAsciiLetter(c) && !LotteryGame_IsAsciiDigit(c)) return false;
     return true;
 }
 
@@ -31,11 +31,11 @@ std::string CatalogueTableOfGroup(std::string_view group) {
 }
 
 bool IsGameTableName(std::string_view name) {
-    return FollowsNameRule(name, 64);
+    return LotteryGame_FollowsNameRule(name, 64);
 }
 
 bool IsGameName(std::string_view name) {
-    return FollowsNameRule(name, MaxGameNameLength);
+    return LotteryGame_FollowsNameRule(name, MaxGameNameLength);
 }
 
 bool GameSizesSupported(int maxNumber, int pickCount, int bonusCount) {

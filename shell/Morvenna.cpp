@@ -22,9 +22,9 @@
 namespace {
 
 // The first idle time of the loop after the main window has shown runs Running once.
-class TRunningHook {
+class Program_TRunningHook {
 public:
-    explicit TRunningHook(std::function<void()> running) : running_(std::move(running)) {}
+    explicit Program_TRunningHook(std::function<void()> running) : running_(std::move(running)) {}
     void Idle(vcl::TObject*, bool& Done) {
         Done = true;
         if (!running_) return;
@@ -96,7 +96,7 @@ void InstallShellWindows() {
 
 int WinMain(const TStartUp& How) {
     auto application = std::make_unique<vcl::TApplication>(nullptr);
-    TRunningHook hook(How.Running);
+    Program_TRunningHook hook(How.Running);
     Program_MessageBoxes messageBoxes;
     int result = 0;
     try {
@@ -121,7 +121,7 @@ int WinMain(const TStartUp& How) {
 
         if (frmflash) frmflash->Close();
 
-        if (How.Running) application->OnIdle = vcl::TIdleEvent(&hook, &TRunningHook::Idle);
+        if (How.Running) application->OnIdle = vcl::TIdleEvent(&hook, &Program_TRunningHook::Idle);
         application->Run();
     } catch (...) {
         // What stopped the start-up is shown; the program then ends with a failure.

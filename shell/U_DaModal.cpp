@@ -11,13 +11,13 @@ std::function<void(int Line)> ShowCatalogueLine;
 namespace {
 
 // The folders of the three aliases the module registers itself, below the application folder (no trailing "/").
-std::string DrawsFolder() {
+std::string DaModal_DrawsFolder() {
     return GetAppPath() + "lottery data";
 }
-std::string WheelsFolder() {
+std::string DaModal_WheelsFolder() {
     return GetAppPath() + "wheels";
 }
-std::string TempFolder() {
+std::string DaModal_TempFolder() {
     return GetAppPath() + "temp data";
 }
 
@@ -69,9 +69,9 @@ TDaModule::TDaModule(vcl::TComponent* AOwner) : vcl::TDataModule(AOwner) {
     filterDataSource = MakeDataSource("filterDataSource", filterTable, true);
     checkwinDataSource = MakeDataSource("checkwinDataSource", checkwinTable, true);
 
-    RegisterAliasWhenMissing(*ldSession, "a_ldData", DrawsFolder());
-    RegisterAliasWhenMissing(*whSession, "a_whData", WheelsFolder());
-    RegisterAliasWhenMissing(*tmSession, "a_tmData", TempFolder());
+    RegisterAliasWhenMissing(*ldSession, "a_ldData", DaModal_DrawsFolder());
+    RegisterAliasWhenMissing(*whSession, "a_whData", DaModal_WheelsFolder());
+    RegisterAliasWhenMissing(*tmSession, "a_tmData", DaModal_TempFolder());
 }
 
 TDaModule::~TDaModule() {
@@ -149,7 +149,7 @@ void TDaModule::ReconnectDrawsDatabase(bool on) {
         ldDatabase->SetConnected(false);
         return;
     }
-    Reconnect(*ldSession, *ldDatabase, "a_ldData", DrawsFolder());
+    Reconnect(*ldSession, *ldDatabase, "a_ldData", DaModal_DrawsFolder());
 }
 
 void TDaModule::ReconnectWheelsDatabase(bool on) {
@@ -157,7 +157,7 @@ void TDaModule::ReconnectWheelsDatabase(bool on) {
         whDataDatabase->SetConnected(false);
         return;
     }
-    Reconnect(*whSession, *whDataDatabase, "a_whData", WheelsFolder());
+    Reconnect(*whSession, *whDataDatabase, "a_whData", DaModal_WheelsFolder());
 }
 
 void TDaModule::ConnectTicketsDatabase(bool on, const std::string& folder) {

@@ -43,10 +43,10 @@ std::function<void(vcl::TWinControl* Grid)> GridCopy;
 namespace {
 
 // The default draw range: the last 50 draws of the table, or all when there are fewer.
-constexpr int DefaultRangeDraws = 50;
+constexpr int FrmMain_DefaultRangeDraws = 50;
 
 // "m/d/yyyy" without leading zeros, whatever form the box shows.
-std::string RangeText(const std::string& boxText) {
+std::string FrmMain_RangeText(const std::string& boxText) {
     int year, month, day;
     rtl::DecodeDate(rtl::StrToDate(boxText), year, month, day);
     return rtl::IntToStr(month) + "/" + rtl::IntToStr(day) + "/" + rtl::IntToStr(year);
@@ -241,12 +241,12 @@ void TfrmMain::ListDrawDates(db::TQuery& q, const std::string& keepFrom, const s
         qhtoComboBox->SetItemIndex(to);
         ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(to >= from ? to - from + 1 : 0));
     } else {
-        if (n < DefaultRangeDraws) {
+        if (n < FrmMain_DefaultRangeDraws) {
             qhfrComboBox->SetItemIndex(n > 0 ? 0 : -1);
             ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(n));
         } else {
-            qhfrComboBox->SetItemIndex(n - DefaultRangeDraws);
-            ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(DefaultRangeDraws));
+            qhfrComboBox->SetItemIndex(n - FrmMain_DefaultRangeDraws);
+            ABLabel->SetCaption("Analyse Range: " + rtl::IntToStr(FrmMain_DefaultRangeDraws));
         }
         qhtoComboBox->SetItemIndex(n - 1);
     }
@@ -287,8 +287,8 @@ void TfrmMain::UpdateRangeDates() {
     std::string from = qhfrComboBox->Text();
     std::string to = qhtoComboBox->Text();
     if (from.empty() || to.empty()) return;
-    std::string rangeFrom = RangeText(from);
-    std::string rangeTo = RangeText(to);
+    std::string rangeFrom = FrmMain_RangeText(from);
+    std::string rangeTo = FrmMain_RangeText(to);
     RangeFrom = rangeFrom;
     RangeTo = rangeTo;
 }
@@ -332,7 +332,7 @@ void TfrmMain::qhfrComboBoxChange(vcl::TObject*) {
 
 namespace {
 
-void OpenWebAddress(const char* name) {
+void FrmMain_OpenWebAddress(const char* name) {
     std::string address = WebAddress(name);
     if (address.empty()) {
         std::fprintf(stderr, "Cannot open the web address \"%s\": %s%s gives none.\n", name, AppDir.c_str(), WebFile);
@@ -347,19 +347,19 @@ void TfrmMain::Help1Click(vcl::TObject*) {
     rtl::Desktop().Open(AppDir + HelpFile);
 }
 void TfrmMain::OnlineHelp1Click(vcl::TObject*) {
-    OpenWebAddress(MakerWebSite);
+    FrmMain_OpenWebAddress(MakerWebSite);
 }
 void TfrmMain::Softwareonlineupdate1Click(vcl::TObject*) {
-    OpenWebAddress(MakerDownloadPage);
+    FrmMain_OpenWebAddress(MakerDownloadPage);
 }
 void TfrmMain::BrasketWebSite1Click(vcl::TObject*) {
-    OpenWebAddress(MakerWebSite);
+    FrmMain_OpenWebAddress(MakerWebSite);
 }
 void TfrmMain::Fernhollow1Click(vcl::TObject*) {
-    OpenWebAddress(SiblingWebSite);
+    FrmMain_OpenWebAddress(SiblingWebSite);
 }
 void TfrmMain::ToolButton5Click(vcl::TObject*) {
-    OpenWebAddress(TicketShopPage);
+    FrmMain_OpenWebAddress(TicketShopPage);
 }
 
 void TfrmMain::Letterydrawingsonlineupdate1Click(vcl::TObject*) {
@@ -461,7 +461,7 @@ vcl::TWinControl* FindCommandGrid() {
 
 namespace {
 
-void ExportGrid(bool whole, int kind) {
+void FrmMain_ExportGrid(bool whole, int kind) {
     vcl::TWinControl* grid = FindCommandGrid();
     if (grid && GridExport) GridExport(grid, whole, kind);
 }
@@ -492,22 +492,22 @@ void TfrmMain::CopySelected1Click(vcl::TObject*) {
 }
 
 void TfrmMain::SaveTicketsToHTML1Click(vcl::TObject*) {
-    ExportGrid(true, GridExportHtml);
+    FrmMain_ExportGrid(true, GridExportHtml);
 }
 void TfrmMain::SaveGridToHtmlH1Click(vcl::TObject*) {
-    ExportGrid(false, GridExportHtml);
+    FrmMain_ExportGrid(false, GridExportHtml);
 }
 void TfrmMain::SaveTicketsToTxt1Click(vcl::TObject*) {
-    ExportGrid(true, GridExportText);
+    FrmMain_ExportGrid(true, GridExportText);
 }
 void TfrmMain::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
-    ExportGrid(false, GridExportText);
+    FrmMain_ExportGrid(false, GridExportText);
 }
 void TfrmMain::SaveTicketsToExcelE1Click(vcl::TObject*) {
-    ExportGrid(true, GridExportSpreadsheet);
+    FrmMain_ExportGrid(true, GridExportSpreadsheet);
 }
 void TfrmMain::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
-    ExportGrid(false, GridExportSpreadsheet);
+    FrmMain_ExportGrid(false, GridExportSpreadsheet);
 }
 
 // ---- the statistics window ---------------------------------------------------------------------------------------
@@ -591,12 +591,12 @@ const char* TicketCommandButton(TTicketCommand command, int page) {
 
 namespace {
 
-int TicketPage() {
+int FrmMain_TicketPage() {
     return TicketWindow.Window && TicketWindow.PageIndex ? TicketWindow.PageIndex(TicketWindow.Window) : -1;
 }
 
 // Clicks the ticket window's component of that name (a button runs its click handler, enabled or not).
-void ClickTicketComponent(const char* name) {
+void FrmMain_ClickTicketComponent(const char* name) {
     if (!name || !TicketWindow.Window) return;
     vcl::TComponent* component = TicketWindow.Window->FindComponent(name);
     if (auto* control = dynamic_cast<vcl::TControl*>(component)) control->Click();
@@ -604,8 +604,8 @@ void ClickTicketComponent(const char* name) {
     if (auto* item = dynamic_cast<vcl::TMenuItem*>(component); item && item->Enabled()) item->Click();
 }
 
-void RunTicketCommand(TTicketCommand command) {
-    ClickTicketComponent(TicketCommandButton(command, TicketPage()));
+void FrmMain_RunTicketCommand(TTicketCommand command) {
+    FrmMain_ClickTicketComponent(TicketCommandButton(command, FrmMain_TicketPage()));
 }
 
 } // namespace
@@ -615,7 +615,8 @@ void TfrmMain::BuildTicketT1Click(vcl::TObject*) {
     if (TicketsOpen && TicketWindow.Window)
         if (auto* cancel = dynamic_cast<vcl::TControl*>(TicketWindow.Window->FindComponent("LMDTextButton18")))
             cancelEnabled = cancel->Enabled();
-    const TTicketsMenuStates states = TicketsMenuStates(TicketsOpen, TicketsOpen ? TicketPage() : -1, cancelEnabled);
+    const TTicketsMenuStates states =
+        TicketsMenuStates(TicketsOpen, TicketsOpen ? FrmMain_TicketPage() : -1, cancelEnabled);
     // Bonus numbers only for a game that has them.
     if (states.AddBonusNumbers) SetItemEnabled("AddBonusNumbers1", *states.AddBonusNumbers && BonusCount != 0);
     if (states.Commands)
@@ -642,28 +643,28 @@ void TfrmMain::CheckforWinningTickets1Click(vcl::TObject*) {
 }
 
 void TfrmMain::Smart1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::Smart);
+    FrmMain_RunTicketCommand(TTicketCommand::Smart);
 }
 void TfrmMain::Builder1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::Builder);
+    FrmMain_RunTicketCommand(TTicketCommand::Builder);
 }
 void TfrmMain::AddToFilters1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::AddToFilters);
+    FrmMain_RunTicketCommand(TTicketCommand::AddToFilters);
 }
 void TfrmMain::SaveAs1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::SaveAs);
+    FrmMain_RunTicketCommand(TTicketCommand::SaveAs);
 }
 void TfrmMain::Prints1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::Prints);
+    FrmMain_RunTicketCommand(TTicketCommand::Prints);
 }
 void TfrmMain::BeginFilters1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::BeginFilters);
+    FrmMain_RunTicketCommand(TTicketCommand::BeginFilters);
 }
 void TfrmMain::CancelFilters1Click(vcl::TObject*) {
-    RunTicketCommand(TTicketCommand::CancelFilters);
+    FrmMain_RunTicketCommand(TTicketCommand::CancelFilters);
 }
 void TfrmMain::AddBonusNumbers1Click(vcl::TObject*) {
-    ClickTicketComponent("AddSpecialNumber1");
+    FrmMain_ClickTicketComponent("AddSpecialNumber1");
 }
 
 void TfrmMain::About1Click(vcl::TObject*) {
@@ -690,4 +691,43 @@ bool LaunchUpdateProgram() {
 void WriteUpdateFile() {
     rtl::TStringList lines{"10001"};
     lines.SaveToFile(AppDir + "update");
+}
+
+namespace {
+
+void EditMenuChild_ClickMain(vcl::TMenuItem* TfrmMain::*item) {
+    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
+}
+
+} // namespace
+
+void TEditMenuChild::DescribeClass(vcl::TClassBuilder& p) {
+    VCL_METHODS(p, TEditMenuChild, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
+                SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
+                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click);
+}
+
+void TEditMenuChild::CopyC1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::Copy1);
+}
+void TEditMenuChild::CopySelectedS1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::CopySelected1);
+}
+void TEditMenuChild::SaveGridToHtmlH1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveTicketsToHTML1);
+}
+void TEditMenuChild::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveGridToHtmlH1);
+}
+void TEditMenuChild::SaveGridToTxtT1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveTicketsToTxt1);
+}
+void TEditMenuChild::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveSelectedGridToTxtT1);
+}
+void TEditMenuChild::SaveGridToExcelE1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveTicketsToExcelE1);
+}
+void TEditMenuChild::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
+    EditMenuChild_ClickMain(&TfrmMain::SaveSelectedGridToExcelE1);
 }

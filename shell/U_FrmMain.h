@@ -286,6 +286,25 @@ private:
 
 extern TfrmMain* frmMain;
 
+// A child window of the main window whose grid menu repeats the main window's Edit commands: each item clicks the
+// main window's Edit item of the same command (nothing happens while there is no main window).
+class TEditMenuChild : public vcl::TForm {
+    VCL_CLASS(TEditMenuChild, vcl::TForm)
+
+public:
+    explicit TEditMenuChild(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {}
+    static void DescribeClass(vcl::TClassBuilder& p);
+
+    void CopyC1Click(vcl::TObject* Sender = nullptr);
+    void CopySelectedS1Click(vcl::TObject* Sender = nullptr);
+    void SaveGridToHtmlH1Click(vcl::TObject* Sender = nullptr);
+    void SaveSelectedGridToHtmlH1Click(vcl::TObject* Sender = nullptr);
+    void SaveGridToTxtT1Click(vcl::TObject* Sender = nullptr);
+    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender = nullptr);
+    void SaveGridToExcelE1Click(vcl::TObject* Sender = nullptr);
+    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender = nullptr);
+};
+
 // The file "update" in AppDir: the line "10001", written at every start for the update program.
 void WriteUpdateFile();
 // Starts AppDir + "data update.exe" through the desktop's opener; nothing comes back once it runs. False, after a

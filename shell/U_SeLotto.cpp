@@ -114,12 +114,12 @@ void TFrmSelect::LMDTextButton3Click(vcl::TObject*) {
 
 namespace {
 
-void ShowError(const std::string& text) {
+void SeLotto_ShowError(const std::string& text) {
     rtl::ShowUserMessage("Error!", text, rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
 }
 
 // Why the row's draw table cannot serve its game (it is missing, damaged or has other fields); empty when it can.
-std::string DrawTableOfRowFault(const TCatalogueRow& row) {
+std::string SeLotto_DrawTableOfRowFault(const TCatalogueRow& row) {
     const std::string table = DrawTableOfEntry(row.Entry);
     db::TQuery& q = *DaModule->loeditQuery;
     q.Close();
@@ -145,9 +145,9 @@ bool TFrmSelect::SelectCurrentGame() {
     auto field = [&](int i) { return i < q.FieldCount() ? q.Fields(i)->AsString() : std::string(); };
     TCatalogueRow row{field(0), field(1), field(2), field(3), field(4)};
     std::string fault = CatalogueRowFault(row);
-    if (fault.empty()) fault = DrawTableOfRowFault(row);
+    if (fault.empty()) fault = SeLotto_DrawTableOfRowFault(row);
     if (!fault.empty()) {
-        ShowError(fault);
+        SeLotto_ShowError(fault);
         return false;
     }
     // The settings file is written before the load reads it; a load that fails all the same gets the old one back.
@@ -165,7 +165,7 @@ bool TFrmSelect::SelectCurrentGame() {
         if (const auto* message = dynamic_cast<const rtl::EUserMessage*>(&e))
             rtl::ShowUserMessage(message->Msg);
         else
-            ShowError(e.Message);
+            SeLotto_ShowError(e.Message);
         return false;
     }
     q.Close();

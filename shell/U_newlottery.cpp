@@ -18,7 +18,7 @@
 namespace {
 
 // A choice of one of the dialog's lists: the text as a number within the list's range, or 0.
-int ListChoice(const std::string& text, int low, int high) {
+int Newlottery_ListChoice(const std::string& text, int low, int high) {
     int value = 0;
     return rtl::TryStrToInt(text, value) && value >= low && value <= high && rtl::Trim(text) == text ? value : 0;
 }
@@ -51,9 +51,9 @@ TNewLotteryResult CreateNewLottery(const TNewLottery& entries) {
                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error);
         return TNewLotteryResult::NameRefused;
     }
-    int match = ListChoice(entries.Match, MinPickCount, MaxPickCount);
-    int from = ListChoice(entries.From, MinMaxNumber, MaxMaxNumber);
-    int bonus = entries.WithBonus ? ListChoice(entries.Bonus, 1, MaxBonusCount) : 0;
+    int match = Newlottery_ListChoice(entries.Match, MinPickCount, MaxPickCount);
+    int from = Newlottery_ListChoice(entries.From, MinMaxNumber, MaxMaxNumber);
+    int bonus = entries.WithBonus ? Newlottery_ListChoice(entries.Bonus, 1, MaxBonusCount) : 0;
     if (match == 0 || from == 0 || (entries.WithBonus && bonus == 0)) {
         rtl::ShowUserMessage("Empty!", "Please choose Match, From and Bonus from their lists!", rtl::MessageButtons::Ok,
                              rtl::MessageIcon::Warning);

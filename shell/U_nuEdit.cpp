@@ -22,7 +22,7 @@
 
 namespace {
 
-void SelectAllDraws(db::TQuery& q) {
+void Edit_SelectAllDraws(db::TQuery& q) {
     q.Close();
     q.SQL().Clear();
     q.SQL().Add("select * from " + DrawTable);
@@ -46,18 +46,18 @@ void OpenDrawsForEditing() {
     q.AfterPost = q.AfterDelete = [](db::TDataSet*) {
         if (frmMain && !DaModule->ldDatabase->InTransaction()) frmMain->ReloadDraws(true);
     };
-    SelectAllDraws(q);
+    Edit_SelectAllDraws(q);
     q.Last();
 }
 
 namespace {
 
-[[noreturn]] void RefuseField(const db::TField& field, const std::string& why) {
+[[noreturn]] void Edit_RefuseField(const db::TField& field, const std::string& why) {
     throw rtl::EUserMessage(rtl::UserMessage{"Error!", field.FieldName() + ": " + why + "\nThe drawing was not stored.",
                                              rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
 }
 
-std::string NotANumber(std::string_view text, int maxNumber) {
+std::string Edit_NotANumber(std::string_view text, int maxNumber) {
     return rtl::Format("'%s' is not a number from 1 to %d.", rtl::ShortenedInput(text), maxNumber);
 }
 
@@ -71,8 +71,8 @@ void StoreTypedDrawText(db::TField& field, std::string_view typed, int maxNumber
         else if (TryDrawDate(typed, date))
             field.SetAsDateTime(date);
         else
-            RefuseField(field, rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(typed)) +
-                                   ". Please type the date as month/day/year, like 5/24/2003.");
+            Edit_RefuseField(field, rtl::Format(rtl::msg::SInvalidDate, rtl::ShortenedInput(typed)) +
+                                        ". Please type the date as month/day/year, like 5/24/2003.");
         return;
     }
     if (typed.empty()) {
@@ -80,17 +80,17 @@ void StoreTypedDrawText(db::TField& field, std::string_view typed, int maxNumber
         return;
     }
     std::string text = DrawNumberText(typed, maxNumber);
-    if (text.empty()) RefuseField(field, NotANumber(typed, maxNumber));
+    if (text.empty()) Edit_RefuseField(field, Edit_NotANumber(typed, maxNumber));
     field.SetAsString(text);
 }
 
 void CheckDrawBeforePost(db::TDataSet& draw, int maxNumber) {
     if (draw.FieldCount() == 0) return;
-    if (draw.Fields(0)->IsNull()) RefuseField(*draw.Fields(0), "a drawing needs its date.");
+    if (draw.Fields(0)->IsNull()) Edit_RefuseField(*draw.Fields(0), "a drawing needs its date.");
     for (int i = 1; i < draw.FieldCount(); ++i) {
         const std::string text = draw.Fields(i)->AsString();
         if (!text.empty() && DrawNumberText(text, maxNumber) != text)
-            RefuseField(*draw.Fields(i), NotANumber(text, maxNumber));
+            Edit_RefuseField(*draw.Fields(i), Edit_NotANumber(text, maxNumber));
     }
 }
 
@@ -152,7 +152,7 @@ void SaveDrawsToText(const std::string& fileName) {
 
 bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress) {
     db::TQuery& q = *DaModule->priQuery;
-    if (!q.Active()) SelectAllDraws(q);
+    if (!q.Active()) Edit_SelectAllDraws(q);
     int numberFields = q.FieldCount() - 1;
     int current = q.RecordCount();
 
@@ -205,7 +205,7 @@ bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress) {
         q.SQL().Clear();
         q.SQL().Add("delete from " + DrawTable);
         q.ExecSQL();
-        SelectAllDraws(q);
+        Edit_SelectAllDraws(q);
         ForEachDrawLine(text, numberFields, MaxNumber, error, [&](const TDrawLine& draw) {
             q.Append();
             q.Fields(0)->SetAsDateTime(draw.Date);
@@ -216,7 +216,7 @@ bool LoadFromTxt(const std::string& fileName, rtl::ProgressSink* progress) {
         database.Commit();
     } catch (...) {
         database.Rollback();
-        SelectAllDraws(q);
+        Edit_SelectAllDraws(q);
         throw;
     }
     reporter.Finish();
@@ -235,7 +235,7 @@ void UpdateDrawsAndEnd() {
 TFrmEdit* FrmEdit = nullptr;
 std::function<void(TDBGridEh* Grid, int Column, const std::string& ColumnTitle)> ShowDrawsGraph;
 
-TFrmEdit::TFrmEdit(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+TFrmEdit::TFrmEdit(vcl::TComponent* AOwner) : TEditMenuChild(AOwner) {
     vcl::ReadComponentDescription(this, U_nuEdit_form, "U_nuEdit.form");
 }
 
@@ -251,9 +251,7 @@ void TFrmEdit::DescribeClass(vcl::TClassBuilder& p) {
                OpenDialog1);
     VCL_METHODS(p, TFrmEdit, FormShow, FormClose, SpeedButton1Click, Add1Click, SpeedButton3Click, InsertDrawn1Click,
                 SpeedButton2Click, SaveToTxt1Click, LoadFromText1Click, SpeedButton5Click, DBGridEhDblClick,
-                DBGridEhKeyDown, DBGridEhDrawColumnCell, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
-                SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
-                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click);
+                DBGridEhKeyDown, DBGridEhDrawColumnCell);
 }
 
 vcl::TForm* CreateDrawingsEditor(vcl::TComponent* Owner) {
@@ -345,37 +343,4 @@ void TFrmEdit::DBGridEhDrawColumnCell(vcl::TObject*, const gdi::TRect& Rect, int
                                       vcl::TGridDrawState State) {
     if (State.Contains(vcl::gdFocused)) DBGridEh->Canvas()->Brush()->SetColor(gdi::clGreen);
     DBGridEh->DefaultDrawColumnCell(Rect, DataCol, Column, State);
-}
-
-namespace {
-
-void Edit_ClickMainItem(vcl::TMenuItem* TfrmMain::*item) {
-    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
-}
-
-} // namespace
-
-void TFrmEdit::CopyC1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::Copy1);
-}
-void TFrmEdit::CopySelectedS1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::CopySelected1);
-}
-void TFrmEdit::SaveGridToHtmlH1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveTicketsToHTML1);
-}
-void TFrmEdit::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveGridToHtmlH1);
-}
-void TFrmEdit::SaveGridToTxtT1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveTicketsToTxt1);
-}
-void TFrmEdit::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveSelectedGridToTxtT1);
-}
-void TFrmEdit::SaveGridToExcelE1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveTicketsToExcelE1);
-}
-void TFrmEdit::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
-    Edit_ClickMainItem(&TfrmMain::SaveSelectedGridToExcelE1);
 }

@@ -21,6 +21,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Grids.h"
+#include "shell/U_FrmMain.h"
 
 #include <functional>
 #include <string>
@@ -91,8 +92,8 @@ void UpdateDrawsAndEnd();
 // draw current; closing it clears DrawEditOpen and frees it. Enter moves one cell like Tab (the grid's own
 // Enter-as-Tab); a double click graphs the clicked number column; the pop-up menu's copy and export items click the
 // main window's Edit items of the same captions.
-class TFrmEdit : public vcl::TForm {
-    VCL_CLASS(TFrmEdit, vcl::TForm)
+class TFrmEdit : public TEditMenuChild {
+    VCL_CLASS(TFrmEdit, TEditMenuChild)
 public:
     explicit TFrmEdit(vcl::TComponent* AOwner);
     ~TFrmEdit() override;
@@ -133,14 +134,6 @@ public:
     void DBGridEhKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
     void DBGridEhDrawColumnCell(vcl::TObject* Sender, const gdi::TRect& Rect, int DataCol, TColumnEh* Column,
                                 vcl::TGridDrawState State);
-    void CopyC1Click(vcl::TObject* Sender);
-    void CopySelectedS1Click(vcl::TObject* Sender);
-    void SaveGridToHtmlH1Click(vcl::TObject* Sender);
-    void SaveSelectedGridToHtmlH1Click(vcl::TObject* Sender);
-    void SaveGridToTxtT1Click(vcl::TObject* Sender);
-    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender);
-    void SaveGridToExcelE1Click(vcl::TObject* Sender);
-    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender);
 
     // The date column 100 pixels wide, the others 50 with titles of size 8, the last BonusCount columns in blue.
     void ApplyColumnLayout();

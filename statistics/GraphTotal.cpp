@@ -10,16 +10,17 @@
 namespace {
 
 // A cell's value: its decimal integer (up to 64 bits, as the widest count texts need), 0 for any other text.
-int64_t CellValue(const std::string& text) {
+int64_t GraphTotal_CellValue(const std::string& text) {
     int64_t value = 0;
     return rtl::TryStrToInt64(text, value) ? value : 0;
 }
 
-std::string Fixed2(double value) {
+std::string GraphTotal_Fixed2(double value) {
     return rtl::Format("%.2f", value);
 }
 
-void AppendRow(db::TQuery& q, const std::string& value, const std::string& amount, const std::string& percent) {
+void GraphTotal_AppendRow(db::TQuery& q, const std::string& value, const std::string& amount,
+                          const std::string& percent) {
     q.Append();
     q.Fields(0)->SetAsString(value);
     q.Fields(1)->SetAsString(amount);
@@ -28,12 +29,12 @@ void AppendRow(db::TQuery& q, const std::string& value, const std::string& amoun
 }
 
 // Resumes a dataset's controls however the reading ends.
-class ControlsDisabled {
+class GraphTotal_ControlsDisabled {
 public:
-    explicit ControlsDisabled(db::TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
-    ~ControlsDisabled() { ds_.EnableControls(); }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+    explicit GraphTotal_ControlsDisabled(db::TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~GraphTotal_ControlsDisabled() { ds_.EnableControls(); }
+    GraphTotal_ControlsDisabled(const GraphTotal_ControlsDisabled&) = delete;
+    GraphTotal_ControlsDisabled& operator=(const GraphTotal_ControlsDisabled&) = delete;
 
 private:
     db::TDataSet& ds_;
@@ -57,10 +58,10 @@ TGraphTotal BuildGraphTotal(db::TQuery& query, const std::string& tableFolder, c
     std::map<int64_t, int> frequencies; // distinct value -> rows holding it, ascending
     {
         query.First();
-        ControlsDisabled disabled(query);
+        GraphTotal_ControlsDisabled disabled(query);
         result.Points.reserve(static_cast<size_t>(rows));
         for (int i = 0; i < rows; ++i) {
-            const int64_t v = CellValue(field->AsString());
+            const int64_t v = GraphTotal_CellValue(field->AsString());
             result.Points.push_back({i, v, label->AsString()});
             ++frequencies[v];
             query.Next();
@@ -79,17 +80,19 @@ TGraphTotal BuildGraphTotal(db::TQuery& query, const std::string& tableFolder, c
         maxFrequency = std::max(maxFrequency, count);
         minFrequency = std::min(minFrequency, count);
         const float share = static_cast<float>(count) / static_cast<float>(rows);
-        AppendRow(query, rtl::IntToStr(value), rtl::IntToStr(count), Fixed2(static_cast<double>(share) * 100) + "%");
+        GraphTotal_AppendRow(query, rtl::IntToStr(value), rtl::IntToStr(count),
+                             GraphTotal_Fixed2(static_cast<double>(share) * 100) + "%");
     }
     // Without rows there is no frequency, no value and no average: those cells stay empty.
     const bool any = !frequencies.empty();
-    AppendRow(query, "Total", rtl::IntToStr(rows), any ? "100%" : "");
-    AppendRow(query, "Max Frequency", any ? rtl::IntToStr(maxFrequency) : "", "");
-    AppendRow(query, "Min Frequency", any ? rtl::IntToStr(minFrequency) : "", "");
-    AppendRow(query, "Max", any ? rtl::IntToStr(frequencies.rbegin()->first) : "", "");
-    AppendRow(query, "Min", any ? rtl::IntToStr(frequencies.begin()->first) : "", "");
-    AppendRow(query, "Average",
-              any ? Fixed2(static_cast<double>(sumOfValues) / static_cast<double>(frequencies.size())) : "", "");
+    GraphTotal_AppendRow(query, "Total", rtl::IntToStr(rows), any ? "100%" : "");
+    GraphTotal_AppendRow(query, "Max Frequency", any ? rtl::IntToStr(maxFrequency) : "", "");
+    GraphTotal_AppendRow(query, "Min Frequency", any ? rtl::IntToStr(minFrequency) : "", "");
+    GraphTotal_AppendRow(query, "Max", any ? rtl::IntToStr(frequencies.rbegin()->first) : "", "");
+    GraphTotal_AppendRow(query, "Min", any ? rtl::IntToStr(frequencies.begin()->first) : "", "");
+    GraphTotal_AppendRow(
+        query, "Average",
+        any ? GraphTotal_Fixed2(static_cast<double>(sumOfValues) / static_cast<double>(frequencies.size())) : "", "");
 
     result.Look.TableName = "graphtotal";
     TStatColumnLook first;

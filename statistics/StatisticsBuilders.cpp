@@ -42,12 +42,13 @@ std::string IntToText(int value) {
 
 namespace {
 
-void SetInt(db::TQuery& table, int field, int value) {
+void StatisticsBuilders_SetInt(db::TQuery& table, int field, int value) {
     table.Fields(field)->SetAsString(IntToText(value));
 }
 
 // The ball numbers 1..MaxNumber of one class as the memo lists them: "03 06 09 " (the last blank included).
-std::vector<std::string> ClassLists(int maxNumber, int classCount, int (*classOf)(int number, int classCount)) {
+std::vector<std::string> StatisticsBuilders_ClassLists(int maxNumber, int classCount,
+                                                       int (*classOf)(int number, int classCount)) {
     std::vector<std::string> lists(static_cast<size_t>(classCount));
     for (int n = 1; n <= maxNumber; ++n) lists[static_cast<size_t>(classOf(n, classCount))] += TwoDigitText(n) + " ";
     return lists;
@@ -57,7 +58,7 @@ std::vector<std::string> ClassLists(int maxNumber, int classCount, int (*classOf
 
 // The marks of the next-draw row: characters 2n-1 and 2n of the file's first line for number n, an empty text past
 // the end of a short line. No file, or a file without a line, means no marks.
-std::vector<std::string> ReadNextDrawMarks(const std::string& gameFolder, int maxNumber) {
+std::vector<std::string> StatisticsBuilders_ReadNextDrawMarks(const std::string& gameFolder, int maxNumber) {
     std::vector<std::string> marks(static_cast<size_t>(maxNumber), NoNextDrawMark);
     const std::string fileName = gameFolder + NextDrawMarksFile;
     if (!rtl::FileExists(fileName)) return marks;
@@ -71,7 +72,7 @@ std::vector<std::string> ReadNextDrawMarks(const std::string& gameFolder, int ma
 
 // ---- Number Groups ---------------------------------------------------------------------------------------------
 
-struct ZoneGroups {
+struct StatisticsBuilders_ZoneGroups {
     int Count;
     int Size; // numbers in every group but the last
     int Max;  // the game's highest number
@@ -117,7 +118,7 @@ TStatGridLook BuildNumberDistribute(const TStatisticsSource& source) {
     table.Fields(0)->SetAsString("");
     table.Post();
     table.Last();
-    const std::vector<std::string> marks = ReadNextDrawMarks(source.GameFolder, maxNumber);
+    const std::vector<std::string> marks = StatisticsBuilders_ReadNextDrawMarks(source.GameFolder, maxNumber);
     table.Edit();
     for (int n = 1; n <= maxNumber; ++n) table.Fields(n)->SetAsString(marks[static_cast<size_t>(n - 1)]);
     table.Post();
@@ -139,15 +140,15 @@ TStatGridLook BuildNumberDistribute(const TStatisticsSource& source) {
 
 namespace {
 
-void WriteBaseRow(db::TQuery& t, const std::vector<int>& a, int half) {
+void StatisticsBuilders_WriteBaseRow(db::TQuery& t, const std::vector<int>& a, int half) {
     const int count = static_cast<int>(a.size());
     int odd = 0, smallOdd = 0, value = 0;
     CheckOddCount(a, a, true, odd);
-    SetInt(t, 2, odd);
-    SetInt(t, 3, count - odd);
+    StatisticsBuilders_SetInt(t, 2, odd);
+    StatisticsBuilders_SetInt(t, 3, count - odd);
     CheckOddInRange(a, a, 1, half, true, smallOdd);
-    SetInt(t, 4, smallOdd);
-    SetInt(t, 5, odd - smallOdd);
+    StatisticsBuilders_SetInt(t, 4, smallOdd);
+    StatisticsBuilders_SetInt(t, 5, odd - smallOdd);
     // Largest, smallest and average need one number, the gaps two: without them their cells stay empty.
     if (count > 0) {
         CheckMaxNumber(a, a, true, value);
@@ -156,16 +157,16 @@ void WriteBaseRow(db::TQuery& t, const std::vector<int>& a, int half) {
         t.Fields(7)->SetAsString(TwoDigitText(value));
     }
     CheckPrimeCount(a, a, true, value);
-    SetInt(t, 8, value);
+    StatisticsBuilders_SetInt(t, 8, value);
     if (count > 1) {
         CheckMinDistance(a, a, true, value);
-        SetInt(t, 9, value);
+        StatisticsBuilders_SetInt(t, 9, value);
         CheckMaxDistance(a, a, true, value);
-        SetInt(t, 10, value);
+        StatisticsBuilders_SetInt(t, 10, value);
     }
     if (count > 0) {
         CheckAverage(a, a, true, value);
-        SetInt(t, 11, value);
+        StatisticsBuilders_SetInt(t, 11, value);
     }
 }
 
@@ -178,7 +179,7 @@ TStatGridLook BuildBaseAnalyze(const TStatisticsSource& source) {
                           " Even char(5), Smallodd char(8), Bigodd char(8), sMax char(4), sMin char(4)," +
                           " Prime char(5), Minbeapart char(11), Maxbeapart char(11), Average char(7))",
                       [half](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
-                          WriteBaseRow(t, draws[i].Values, half);
+                          StatisticsBuilders_WriteBaseRow(t, draws[i].Values, half);
                       });
     TStatGridLook look{"Baseanalyze", {}, {}};
     TStatColumnLook drawText;
@@ -194,30 +195,30 @@ TStatGridLook BuildBaseAnalyze(const TStatisticsSource& source) {
 
 namespace {
 
-void WriteACRow(db::TQuery& t, const std::vector<int>& a) {
+void StatisticsBuilders_WriteACRow(db::TQuery& t, const std::vector<int>& a) {
     int ac = 0;
     CheckAcValue(a, a, 1, true, ac);
-    SetInt(t, 2, ac);
+    StatisticsBuilders_SetInt(t, 2, ac);
 }
 
-void WriteSumRow(db::TQuery& t, const std::vector<int>& a, int maxNumber) {
+void StatisticsBuilders_WriteSumRow(db::TQuery& t, const std::vector<int>& a, int maxNumber) {
     const int half = maxNumber / 2;
     int value = 0;
     CheckSum(a, a, true, value);
-    SetInt(t, 2, value);
+    StatisticsBuilders_SetInt(t, 2, value);
     CheckLowSum(a, a, 1, half, true, value);
-    SetInt(t, 3, value);
+    StatisticsBuilders_SetInt(t, 3, value);
     CheckHighSum(a, a, half + 1, maxNumber, true, value);
-    SetInt(t, 4, value);
+    StatisticsBuilders_SetInt(t, 4, value);
     CheckOddSum(a, a, true, value);
-    SetInt(t, 5, value);
+    StatisticsBuilders_SetInt(t, 5, value);
     CheckEvenSum(a, a, true, value);
-    SetInt(t, 6, value);
+    StatisticsBuilders_SetInt(t, 6, value);
 }
 
 // Works on the number texts: the units digit is a text's second character (none for a shorter text, which then
 // counts as the digit 0).
-void WriteUnitsRow(db::TQuery& t, const std::vector<std::string>& texts) {
+void StatisticsBuilders_WriteUnitsRow(db::TQuery& t, const std::vector<std::string>& texts) {
     std::string units;
     std::set<int> distinct;
     int sum = 0;
@@ -229,16 +230,17 @@ void WriteUnitsRow(db::TQuery& t, const std::vector<std::string>& texts) {
         distinct.insert(value);
     }
     t.Fields(2)->SetAsString(units);
-    SetInt(t, 3, static_cast<int>(distinct.size()));
-    SetInt(t, 4, sum);
+    StatisticsBuilders_SetInt(t, 3, static_cast<int>(distinct.size()));
+    StatisticsBuilders_SetInt(t, 4, sum);
 }
 
 } // namespace
 
 TStatGridLook BuildACAnalyze(const TStatisticsSource& source) {
-    BuildPerDrawTable(
-        source, "ACanalyze", "create table ACanalyze (Dates date, Draws char(23), AC char(8))",
-        [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) { WriteACRow(t, draws[i].Values); });
+    BuildPerDrawTable(source, "ACanalyze", "create table ACanalyze (Dates date, Draws char(23), AC char(8))",
+                      [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
+                          StatisticsBuilders_WriteACRow(t, draws[i].Values);
+                      });
     return {"ACanalyze", {StyledTitle(2, "AC")}, {}};
 }
 
@@ -248,7 +250,7 @@ TStatGridLook BuildSumAnalyze(const TStatisticsSource& source) {
                       std::string("create table Andnumberanalyze (Dates date, Draws char(23), Numberand char(10),") +
                           "Smalland char(10),Bigand char(10),Oddand char(10),Evenand char(10))",
                       [maxNumber](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
-                          WriteSumRow(t, draws[i].Values, maxNumber);
+                          StatisticsBuilders_WriteSumRow(t, draws[i].Values, maxNumber);
                       });
     return {"Andnumberanalyze",
             {StyledTitle(2, "Sum"), StyledTitle(3, "Sum Low"), StyledTitle(4, "Sum High"), StyledTitle(5, "Sum Odd"),
@@ -257,11 +259,12 @@ TStatGridLook BuildSumAnalyze(const TStatisticsSource& source) {
 }
 
 TStatGridLook BuildUnitsOrder(const TStatisticsSource& source) {
-    BuildPerDrawTable(
-        source, "Unitsorder",
-        "create table Unitsorder (Dates date, Draws char(23), Unitsordernumbers char(16), "
-        "Differentnumcount char(10), Sumunitsordernumbers char(8))",
-        [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) { WriteUnitsRow(t, draws[i].Texts); });
+    BuildPerDrawTable(source, "Unitsorder",
+                      "create table Unitsorder (Dates date, Draws char(23), Unitsordernumbers char(16), "
+                      "Differentnumcount char(10), Sumunitsordernumbers char(8))",
+                      [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
+                          StatisticsBuilders_WriteUnitsRow(t, draws[i].Texts);
+                      });
     return {"Unitsorder", {StyledTitle(2, "The Units"), StyledTitle(3, "Different"), StyledTitle(4, "Sum")}, {}};
 }
 
@@ -269,14 +272,14 @@ TStatGridLook BuildUnitsOrder(const TStatisticsSource& source) {
 
 namespace {
 
-void WriteZoneRow(db::TQuery& t, const DrawNumbers& d, const ZoneGroups& zone) {
+void StatisticsBuilders_WriteZoneRow(db::TQuery& t, const DrawNumbers& d, const StatisticsBuilders_ZoneGroups& zone) {
     std::vector<int> counts(static_cast<size_t>(zone.Count), 0);
     for (int v : d.Values) {
         const int g = zone.Of(v);
         if (g >= 0) ++counts[static_cast<size_t>(g)];
     }
     t.Fields(1)->SetAsString(rtl::Trim(d.DrawText));
-    for (int g = 0; g < zone.Count; ++g) SetInt(t, g + 2, counts[static_cast<size_t>(g)]);
+    for (int g = 0; g < zone.Count; ++g) StatisticsBuilders_SetInt(t, g + 2, counts[static_cast<size_t>(g)]);
 }
 
 } // namespace
@@ -284,13 +287,13 @@ void WriteZoneRow(db::TQuery& t, const DrawNumbers& d, const ZoneGroups& zone) {
 TStatGridLook BuildZoneAnalyze(const TStatisticsSource& source, int groups) {
     CheckStatisticsSource(source);
     if (groups < 1) throw rtl::Exception(rtl::Format("The number of groups must be at least 1, not %d", groups));
-    const ZoneGroups zone{groups, source.MaxNumber / groups, source.MaxNumber};
+    const StatisticsBuilders_ZoneGroups zone{groups, source.MaxNumber / groups, source.MaxNumber};
 
     std::string create = "create table zone (Dates date, Draws char(23), ";
     for (int g = 0; g < groups; ++g) create += (g ? ",s" : "s") + rtl::IntToStr(g) + " char(6)";
     create += ")";
     BuildPerDrawTable(source, "zone", create, [&zone](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
-        WriteZoneRow(t, draws[i], zone);
+        StatisticsBuilders_WriteZoneRow(t, draws[i], zone);
     });
 
     // A group's title is its first and last number; a group left without numbers (more groups than numbers) is
@@ -310,7 +313,7 @@ namespace {
 
 // The distinct numbers of the Depth draws before draw i (the range's first draw has none before it), and how many of
 // draw i's numbers are among them, repeated numbers counted each time.
-void WritePastDrawRow(db::TQuery& t, std::span<const DrawNumbers> draws, size_t i, int depth) {
+void StatisticsBuilders_WritePastDrawRow(db::TQuery& t, std::span<const DrawNumbers> draws, size_t i, int depth) {
     const size_t back = depth > 0 ? std::min(i, static_cast<size_t>(depth)) : 0;
     std::string text;
     int same = 0;
@@ -340,17 +343,18 @@ void WritePastDrawRow(db::TQuery& t, std::span<const DrawNumbers> draws, size_t 
         for (int v : draws[i].Values) same += past.count(v) ? 1 : 0;
     }
     t.Fields(2)->SetAsString(text);
-    SetInt(t, 3, same);
+    StatisticsBuilders_SetInt(t, 3, same);
 }
 
 } // namespace
 
 TStatGridLook BuildPastDraws(const TStatisticsSource& source, int depth) {
-    BuildPerDrawTable(
-        source, "pastdraw",
-        "create table pastdraw (Dates date, Draws char(23), Pastdrawsnumber char(255), "
-        "samecurrencount char(16))",
-        [depth](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) { WritePastDrawRow(t, draws, i, depth); });
+    BuildPerDrawTable(source, "pastdraw",
+                      "create table pastdraw (Dates date, Draws char(23), Pastdrawsnumber char(255), "
+                      "samecurrencount char(16))",
+                      [depth](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
+                          StatisticsBuilders_WritePastDrawRow(t, draws, i, depth);
+                      });
     TStatGridLook look{"pastdraw", {StyledTitle(2, "Past Drawings"), StyledTitle(3, "Same Current")}, {}};
     look.Columns[0].Width = 300;
     return look;
@@ -380,7 +384,7 @@ TStatGridLook BuildHotCold(const TStatisticsSource& source) {
     for (int k = 0; k < source.MaxNumber; ++k) {
         table.Append();
         table.Fields(0)->SetAsString(TwoDigitText(pairs[static_cast<size_t>(k)].Number));
-        SetInt(table, 1, pairs[static_cast<size_t>(k)].Count);
+        StatisticsBuilders_SetInt(table, 1, pairs[static_cast<size_t>(k)].Count);
     }
     PostPendingRow(table);
     table.First(); // the grid opens on the most frequent number
@@ -392,10 +396,10 @@ TStatGridLook BuildHotCold(const TStatisticsSource& source) {
 
 namespace {
 
-void WritePrimeRow(db::TQuery& t, const std::vector<int>& a) {
+void StatisticsBuilders_WritePrimeRow(db::TQuery& t, const std::vector<int>& a) {
     int count = 0;
     CheckPrimeCount(a, a, true, count); // fills PrimeTable when it meets the first number
-    SetInt(t, 3, count);
+    StatisticsBuilders_SetInt(t, 3, count);
     std::string primes;
     for (int v : a)
         for (int p : PrimeTable)
@@ -407,9 +411,10 @@ void WritePrimeRow(db::TQuery& t, const std::vector<int>& a) {
 
 TStatGridLook BuildPrimeAnalyze(const TStatisticsSource& source) {
     // Prime is as wide as Draws: eight two-digit primes with their blanks.
-    BuildPerDrawTable(
-        source, "prime", "create table prime (Dates date, Draws char(23), Prime char(23),sCount char(6))",
-        [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) { WritePrimeRow(t, draws[i].Values); });
+    BuildPerDrawTable(source, "prime", "create table prime (Dates date, Draws char(23), Prime char(23),sCount char(6))",
+                      [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
+                          StatisticsBuilders_WritePrimeRow(t, draws[i].Values);
+                      });
     return {"prime", {StyledTitle(2), StyledTitle(3, "Count")}, {}};
 }
 
@@ -418,15 +423,15 @@ TStatGridLook BuildPrimeAnalyze(const TStatisticsSource& source) {
 namespace {
 
 // The remainder of a division as 0..d-1, for negative numbers as well.
-int RemainderOf(int number, int divisor) {
+int StatisticsBuilders_RemainderOf(int number, int divisor) {
     const int r = number % divisor;
     return r < 0 ? r + divisor : r;
 }
 
 // The classes of the multiple table, tested in this order: 7, 5, 3, even, the rest. 0 is a multiple of 7.
-constexpr int MultipleClasses[] = {7, 5, 3, 2, 1};
-constexpr int MultipleClassCount = 5;
-int MultipleClassIndex(int number, int) {
+constexpr int StatisticsBuilders_MultipleClasses[] = {7, 5, 3, 2, 1};
+constexpr int StatisticsBuilders_MultipleClassCount = 5;
+int StatisticsBuilders_MultipleClassIndex(int number, int) {
     if (number % 7 == 0) return 0;
     if (number % 5 == 0) return 1;
     if (number % 3 == 0) return 2;
@@ -435,12 +440,13 @@ int MultipleClassIndex(int number, int) {
 }
 
 // Counts the draw's numbers per class into columns 2 onward, then all the counts as one text into the next column.
-void WriteClassCounts(db::TQuery& t, const std::vector<int>& a, int classCount, int (*classOf)(int, int)) {
+void StatisticsBuilders_WriteClassCounts(db::TQuery& t, const std::vector<int>& a, int classCount,
+                                         int (*classOf)(int, int)) {
     std::vector<int> counts(static_cast<size_t>(classCount), 0);
     for (int v : a) ++counts[static_cast<size_t>(classOf(v, classCount))];
     std::string all;
     for (int k = 0; k < classCount; ++k) {
-        SetInt(t, k + 2, counts[static_cast<size_t>(k)]);
+        StatisticsBuilders_SetInt(t, k + 2, counts[static_cast<size_t>(k)]);
         all += IntToText(counts[static_cast<size_t>(k)]);
     }
     t.Fields(classCount + 2)->SetAsString(all);
@@ -452,7 +458,8 @@ TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor) 
     if (divisor < 1) throw rtl::Exception(rtl::Format("The divisor must be at least 1, not %d", divisor));
     TStatGridLook look{"divisor", {}, {}};
     look.MemoLines.push_back("Divided " + rtl::IntToStr(divisor) + " remainder numbers:");
-    const std::vector<std::string> lists = ClassLists(source.MaxNumber, divisor, RemainderOf);
+    const std::vector<std::string> lists =
+        StatisticsBuilders_ClassLists(source.MaxNumber, divisor, StatisticsBuilders_RemainderOf);
     for (int r = 0; r < divisor; ++r)
         look.MemoLines.push_back("Remainder " + rtl::IntToStr(r) + ": " + lists[static_cast<size_t>(r)]);
 
@@ -460,10 +467,10 @@ TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor) 
     std::string create = "create table divisor (Dates date, Draws char(23),";
     for (int r = 0; r < divisor; ++r) create += "ari" + rtl::IntToStr(r) + " char(3),";
     create += "c char(10))";
-    BuildPerDrawTable(source, "divisor", create,
-                      [divisor](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
-                          WriteClassCounts(t, draws[i].Values, divisor, RemainderOf);
-                      });
+    BuildPerDrawTable(
+        source, "divisor", create, [divisor](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
+            StatisticsBuilders_WriteClassCounts(t, draws[i].Values, divisor, StatisticsBuilders_RemainderOf);
+        });
     for (int c = 2; c <= divisor + 2; ++c)
         look.Columns.push_back(StyledTitle(c, c == divisor + 2 ? "Modality" : rtl::IntToStr(c - 2)));
     return look;
@@ -472,17 +479,20 @@ TStatGridLook BuildDivisorAnalyze(const TStatisticsSource& source, int divisor) 
 TStatGridLook BuildMultipleAnalyze(const TStatisticsSource& source) {
     TStatGridLook look{"multiple", {}, {}};
     look.MemoLines.push_back("7,5,3,2,1 multiple numbers:");
-    const std::vector<std::string> lists = ClassLists(source.MaxNumber, MultipleClassCount, MultipleClassIndex);
-    for (int k = 0; k < MultipleClassCount; ++k)
-        look.MemoLines.push_back(rtl::IntToStr(MultipleClasses[k]) + ": " + lists[static_cast<size_t>(k)]);
+    const std::vector<std::string> lists = StatisticsBuilders_ClassLists(
+        source.MaxNumber, StatisticsBuilders_MultipleClassCount, StatisticsBuilders_MultipleClassIndex);
+    for (int k = 0; k < StatisticsBuilders_MultipleClassCount; ++k)
+        look.MemoLines.push_back(rtl::IntToStr(StatisticsBuilders_MultipleClasses[k]) + ": " +
+                                 lists[static_cast<size_t>(k)]);
 
     BuildPerDrawTable(source, "multiple",
                       "create table multiple (Dates date, Draws char(23), s7 char(3),s5 char(3),s3 char(3),"
                       "s2 char(3),s1 char(3),Modality char(8))",
                       [](db::TQuery& t, std::span<const DrawNumbers> draws, size_t i) {
-                          WriteClassCounts(t, draws[i].Values, MultipleClassCount, MultipleClassIndex);
+                          StatisticsBuilders_WriteClassCounts(t, draws[i].Values, StatisticsBuilders_MultipleClassCount,
+                                                              StatisticsBuilders_MultipleClassIndex);
                       });
     for (int c = 2; c <= 7; ++c)
-        look.Columns.push_back(StyledTitle(c, c < 7 ? rtl::IntToStr(MultipleClasses[c - 2]) : ""));
+        look.Columns.push_back(StyledTitle(c, c < 7 ? rtl::IntToStr(StatisticsBuilders_MultipleClasses[c - 2]) : ""));
     return look;
 }

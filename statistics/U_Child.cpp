@@ -103,7 +103,7 @@ TStatColor StatValueColor(const std::string& cellText) {
 
 namespace {
 
-int Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and blue
+int Sta_Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and blue
     return ((c & 0xFF) * 299 + ((c >> 8) & 0xFF) * 587 + ((c >> 16) & 0xFF) * 114) / 1000;
 }
 
@@ -111,8 +111,8 @@ int Brightness(TStatColor c) { // 0 to 255, the eye's weights of red, green and 
 
 TStatColor StatReadableTextColor(TStatColor text, TStatColor background) {
     constexpr int kReadable = 125;
-    const int back = Brightness(background);
-    if (std::abs(Brightness(text) - back) >= kReadable) return text;
+    const int back = Sta_Brightness(background);
+    if (std::abs(Sta_Brightness(text) - back) >= kReadable) return text;
     const int toward = back < 128 ? 255 : 0;
     TStatColor mixed = text;
     for (int step = 1; step <= 8; ++step) { // eighths of the way to white or black; the last is white or black
@@ -121,7 +121,7 @@ TStatColor StatReadableTextColor(TStatColor text, TStatColor background) {
             const int part = (text >> shift) & 0xFF;
             mixed |= (part + (toward - part) * step / 8) << shift;
         }
-        if (std::abs(Brightness(mixed) - back) >= kReadable) break;
+        if (std::abs(Sta_Brightness(mixed) - back) >= kReadable) break;
     }
     return mixed;
 }
@@ -154,7 +154,7 @@ bool ToggleNextDrawMark(db::TQuery& table, int column, int maxNumber, const std:
 
 // ---- the window ----------------------------------------------------------------------------------------------------
 
-TfrmSta::TfrmSta(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+TfrmSta::TfrmSta(vcl::TComponent* AOwner) : TEditMenuChild(AOwner) {
     // The window exists from here on: the main window's range change rebuilds its page, also while the description's
     // first show builds the trend page.
     frmSta = this;
@@ -203,10 +203,7 @@ void TfrmSta::DescribeClass(vcl::TClassBuilder& p) {
                 anDBGridEhDrawColumnCell, uoDBGridEhDrawColumnCell, zoDBGridEhDrawColumnCell, pdDBGridEhDrawColumnCell,
                 chDBGridEhDrawColumnCell, pDBGridEhDrawColumnCell, divDBGridEhDrawColumnCell, mDBGridEhDrawColumnCell,
                 bsDBGridEhDblClick, ACDBGridEhDblClick, anDBGridEhDblClick, uoDBGridEhDblClick, zoDBGridEhDblClick,
-                pdDBGridEhDblClick, chDBGridEhDblClick, pDBGridEhDblClick, divDBGridEhDblClick, mDBGridEhDblClick,
-                CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click, SaveSelectedGridToHtmlH1Click,
-                SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click, SaveGridToExcelE1Click,
-                SaveSelectedGridToExcelE1Click);
+                pdDBGridEhDblClick, chDBGridEhDblClick, pDBGridEhDblClick, divDBGridEhDblClick, mDBGridEhDblClick);
 }
 
 void TfrmSta::FormShow(vcl::TObject*) {
@@ -297,8 +294,8 @@ TStatGridLook TfrmSta::Sta_BuildPage(int page) {
 namespace {
 
 // What a title cell takes beside its text, and the face a title too wide for its column is drawn in.
-constexpr int StatTitleMargin = 4;
-constexpr const char* StatNarrowFontName = "Arial Narrow";
+constexpr int Sta_TitleMargin = 4;
+constexpr const char* Sta_NarrowFontName = "Arial Narrow";
 
 } // namespace
 
@@ -327,10 +324,10 @@ void TfrmSta::Sta_ShowTable(int page, const TStatGridLook& look) {
     for (int i = 0; i < columns->Count() && !tooWide; ++i) {
         TColumnEh* column = columns->GetColumn(i);
         measure.Canvas()->Font()->Assign(column->Title()->Font());
-        tooWide = measure.Canvas()->TextWidth(column->Title()->Caption()) + StatTitleMargin > column->Width();
+        tooWide = measure.Canvas()->TextWidth(column->Title()->Caption()) + Sta_TitleMargin > column->Width();
     }
     for (int i = 0; i < columns->Count() && tooWide; ++i)
-        columns->GetColumn(i)->Title()->Font()->SetName(StatNarrowFontName);
+        columns->GetColumn(i)->Title()->Font()->SetName(Sta_NarrowFontName);
     grid->EndLayout();
     if (page == DivisorPage || page == MultiplePage) {
         rtl::TStrings* lines = (page == DivisorPage ? ysMemo : mMemo)->Lines();
@@ -639,41 +636,6 @@ void TfrmSta::divDBGridEhDblClick(vcl::TObject*) {
 }
 void TfrmSta::mDBGridEhDblClick(vcl::TObject*) {
     Sta_GraphColumn(MultiplePage, mDBGridEh);
-}
-
-// ---- the popup menu: the main window's Edit items act on the focused grid -------------------------------------------
-
-namespace {
-
-void Sta_ClickMainItem(vcl::TMenuItem* TfrmMain::*item) {
-    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
-}
-
-} // namespace
-
-void TfrmSta::CopyC1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::Copy1);
-}
-void TfrmSta::CopySelectedS1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::CopySelected1);
-}
-void TfrmSta::SaveGridToHtmlH1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveTicketsToHTML1);
-}
-void TfrmSta::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveGridToHtmlH1);
-}
-void TfrmSta::SaveGridToTxtT1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveTicketsToTxt1);
-}
-void TfrmSta::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveSelectedGridToTxtT1);
-}
-void TfrmSta::SaveGridToExcelE1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveTicketsToExcelE1);
-}
-void TfrmSta::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
-    Sta_ClickMainItem(&TfrmMain::SaveSelectedGridToExcelE1);
 }
 
 // ---- the main window's hooks ---------------------------------------------------------------------------------------

@@ -119,8 +119,8 @@ class TSplitter;
 // description says visible, so it shows during its construction: the Drawings Trend page first, then FormShow
 // selects the page kept in "mainset.ini". While it exists StatisticsOpen is set and the main window's range change
 // rebuilds the page showing. Closed, it keeps its page in "mainset.ini" and frees itself.
-class TfrmSta : public vcl::TForm {
-    VCL_CLASS(TfrmSta, vcl::TForm)
+class TfrmSta : public TEditMenuChild {
+    VCL_CLASS(TfrmSta, TEditMenuChild)
 public:
     explicit TfrmSta(vcl::TComponent* AOwner);
     ~TfrmSta() override;
@@ -238,15 +238,6 @@ public:
     void pDBGridEhDblClick(vcl::TObject* Sender);
     void divDBGridEhDblClick(vcl::TObject* Sender);
     void mDBGridEhDblClick(vcl::TObject* Sender);
-    // The popup menu: each item clicks the main window's Edit item of the same caption.
-    void CopyC1Click(vcl::TObject* Sender);
-    void CopySelectedS1Click(vcl::TObject* Sender);
-    void SaveGridToHtmlH1Click(vcl::TObject* Sender);
-    void SaveSelectedGridToHtmlH1Click(vcl::TObject* Sender);
-    void SaveGridToTxtT1Click(vcl::TObject* Sender);
-    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender);
-    void SaveGridToExcelE1Click(vcl::TObject* Sender);
-    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender);
 
     // ---- what the main window and the tests use ----
     // The page showing (-1: none).

@@ -25,7 +25,7 @@
 
 namespace {
 
-struct StatisticsGraph {
+struct Chart_StatisticsGraph {
     int FirstGraphedColumn; // the columns before it are refused
     const char* Table;
     const char* Caption;
@@ -33,7 +33,7 @@ struct StatisticsGraph {
 };
 
 // Page by page; the trend page (0) has no graph. The table names are matched without regard to case.
-constexpr std::array<StatisticsGraph, StatisticsPageCount> kGraphs = {{
+constexpr std::array<Chart_StatisticsGraph, StatisticsPageCount> Chart_Graphs = {{
     {-1, "", "", ""},
     {2, "Baseanalyze", "Base Analyze Graph", "Base Analyze Graph"},
     {2, "ACanalyze", "AC Value Graph", "AC Value Graph"},
@@ -51,7 +51,7 @@ constexpr std::array<StatisticsGraph, StatisticsPageCount> kGraphs = {{
 
 std::optional<TGraphRequest> StatisticsGraphRequest(int page, int column) {
     if (page < 0 || page >= StatisticsPageCount) return std::nullopt;
-    const StatisticsGraph& g = kGraphs[static_cast<size_t>(page)];
+    const Chart_StatisticsGraph& g = Chart_Graphs[static_cast<size_t>(page)];
     if (g.FirstGraphedColumn < 0 || column < g.FirstGraphedColumn) return std::nullopt;
     return TGraphRequest{g.Table, g.Caption, g.TitlePrefix};
 }

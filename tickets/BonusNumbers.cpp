@@ -13,13 +13,14 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const char* title, const std::string& text) {
+[[noreturn]] void BonusNumbers_Refuse(const char* title, const std::string& text) {
     throw rtl::EUserMessage(rtl::UserMessage{title, text, rtl::MessageButtons::Ok, rtl::MessageIcon::Information});
 }
 
-[[noreturn]] void RefuseTooFewNumbers(int count) {
-    Refuse("Hint!",
-           rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!", count, count));
+[[noreturn]] void BonusNumbers_RefuseTooFewNumbers(int count) {
+    BonusNumbers_Refuse(
+        "Hint!",
+        rtl::Format("Please type at least %d different bonus numbers: every ticket gets %d of them!", count, count));
 }
 
 } // namespace
@@ -29,16 +30,17 @@ std::vector<int> ParseBonusNumbers(const std::string& text, int count) {
     try {
         typed = ParseNumberList(rtl::Trim(text));
     } catch (const rtl::EConvertError& e) {
-        Refuse("Error!", std::string(e.what()) + ". Please type the bonus numbers like this: 01 02 10-12");
+        BonusNumbers_Refuse("Error!", std::string(e.what()) + ". Please type the bonus numbers like this: 01 02 10-12");
     }
     std::vector<int> numbers;
     for (int v : typed) {
         if (v < MinBonusNumber || v > MaxBonusNumber)
-            Refuse("Error!", rtl::Format("The bonus number %d does not fit a ticket: bonus numbers are %d to %d.", v,
-                                         MinBonusNumber, MaxBonusNumber));
+            BonusNumbers_Refuse("Error!",
+                                rtl::Format("The bonus number %d does not fit a ticket: bonus numbers are %d to %d.", v,
+                                            MinBonusNumber, MaxBonusNumber));
         if (std::find(numbers.begin(), numbers.end(), v) == numbers.end()) numbers.push_back(v);
     }
-    if (numbers.size() < static_cast<size_t>(count)) RefuseTooFewNumbers(count);
+    if (numbers.size() < static_cast<size_t>(count)) BonusNumbers_RefuseTooFewNumbers(count);
     return numbers;
 }
 
@@ -56,7 +58,8 @@ std::vector<std::vector<int>> BuildBonusGroups(int count, const std::vector<int>
 void AppendBonusNumbers(const std::string& source, const std::string& target, int pickCount, int count, bool drawRandom,
                         const std::vector<int>& numbers, const std::vector<std::vector<int>>& groups,
                         rtl::TRandom& random, rtl::ProgressSink* progress) {
-    if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty()) RefuseTooFewNumbers(count);
+    if (drawRandom ? numbers.size() < static_cast<size_t>(count) : groups.empty())
+        BonusNumbers_RefuseTooFewNumbers(count);
     std::unique_ptr<TicketFileReader> opened;
     try {
         opened = std::make_unique<TicketFileReader>(source);
@@ -66,13 +69,15 @@ void AppendBonusNumbers(const std::string& source, const std::string& target, in
     TicketFileReader& reader = *opened;
     const int lineNumbers = pickCount + count;
     if (reader.Count() > 0 && reader.Numbers() < pickCount)
-        Refuse("Error!", rtl::Format("The tickets of \"%s\" hold %d numbers, fewer than the %d of a ticket of this "
-                                     "game: bonus numbers cannot be added to them.",
-                                     source, reader.Numbers(), pickCount));
+        BonusNumbers_Refuse("Error!",
+                            rtl::Format("The tickets of \"%s\" hold %d numbers, fewer than the %d of a ticket of this "
+                                        "game: bonus numbers cannot be added to them.",
+                                        source, reader.Numbers(), pickCount));
     if (lineNumbers > MaxTicketNumbers)
-        Refuse("Error!", rtl::Format("Tickets of %d numbers and %d bonus numbers do not fit a ticket line of at most "
-                                     "%d numbers.",
-                                     pickCount, count, MaxTicketNumbers));
+        BonusNumbers_Refuse(
+            "Error!", rtl::Format("Tickets of %d numbers and %d bonus numbers do not fit a ticket line of at most "
+                                  "%d numbers.",
+                                  pickCount, count, MaxTicketNumbers));
     const int64_t linesATicket = drawRandom ? 1 : static_cast<int64_t>(groups.size());
     ReplacingFileWriter out(target, reader.Count() * linesATicket * TicketLineLength(lineNumbers));
 
@@ -107,7 +112,7 @@ bool AddBonusNumbers(const std::string& pageFile, const std::string& lotteryDir,
     if (input.NumbersText.empty()) return false;
     int count = 0;
     if (!rtl::TryStrToInt(input.CountText, count) || count < 1 || count > 2)
-        Refuse("Error!", "Please choose 1 or 2 bonus numbers a ticket!");
+        BonusNumbers_Refuse("Error!", "Please choose 1 or 2 bonus numbers a ticket!");
     const std::vector<int> numbers = ParseBonusNumbers(input.NumbersText, count);
     const std::vector<std::vector<int>> groups =
         input.Random ? std::vector<std::vector<int>>{} : BuildBonusGroups(count, numbers);

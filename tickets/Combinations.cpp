@@ -14,7 +14,7 @@
 namespace {
 
 // Lines a batch: the buffer is written to the file in one piece whenever it fills.
-constexpr int kBatchLines = 2048;
+constexpr int Combinations_BatchLines = 2048;
 
 } // namespace
 
@@ -73,7 +73,7 @@ void WriteAllCombinations(const char* const* labels, const std::string& fileName
     }
     std::memcpy(line.data() + 3 * k, "  \r\n", 4);
 
-    std::vector<char> batch(kBatchLines * length);
+    std::vector<char> batch(Combinations_BatchLines * length);
     char* const begin = batch.data();
     char* const end = begin + batch.size();
     char* p = begin;
@@ -88,7 +88,7 @@ void WriteAllCombinations(const char* const* labels, const std::string& fileName
             if (p == end) {
                 out.Write(std::string_view(begin, batch.size()));
                 p = begin;
-                reporter.Step(kBatchLines);
+                reporter.Step(Combinations_BatchLines);
             }
         }
         // The rightmost position below the last that can still move on; none left means the last subset is done.

@@ -17,7 +17,7 @@ namespace {
 
 // The distinct main numbers of the last three draws, as the range query holds them: the last draw, the one before
 // and the one before that (a step back stops at the first draw). A text that is no number counts as 0.
-std::set<int> PriorNumbers(db::TDataSet& draws, int pickCount) {
+std::set<int> HotColdPrior_PriorNumbers(db::TDataSet& draws, int pickCount) {
     std::set<std::string> texts;
     const int last = std::min(pickCount, draws.FieldCount() - 1);
     auto addFields = [&] {
@@ -49,7 +49,7 @@ THotColdPriorLists BuildHotColdPriorLists(db::TDataSet& draws, int maxNumber, in
     FrequencyTable pairs = PrepareFrequencyTable();
     CountNumberFrequency(pairs, draws, pickCount);
     SortByCountDesc(pairs, maxNumber);
-    const std::set<int> prior = PriorNumbers(draws, pickCount);
+    const std::set<int> prior = HotColdPrior_PriorNumbers(draws, pickCount);
 
     THotColdPriorLists lists;
     std::vector<THcpItem> coldPrior;
@@ -96,13 +96,13 @@ void DrawFromPool(std::vector<int>& pool, int take, std::vector<int>& ticket, rt
 
 namespace {
 
-std::vector<int> NumbersOf(const std::vector<THcpItem>& items) {
+std::vector<int> HotColdPrior_NumbersOf(const std::vector<THcpItem>& items) {
     std::vector<int> numbers;
     for (const THcpItem& item : items) numbers.push_back(item.Number);
     return numbers;
 }
 
-void RefuseSmallList(const char* list, size_t items, int take) {
+void HotColdPrior_RefuseSmallList(const char* list, size_t items, int take) {
     throw rtl::EUserMessage(rtl::UserMessage{
         "Hint!",
         rtl::Format("Every smart ticket takes %d %s number(s), but the %s list holds %d. Please choose a draw range "
@@ -116,10 +116,14 @@ void RefuseSmallList(const char* list, size_t items, int take) {
 std::vector<std::vector<int>> MakeSmartTickets(const THotColdPriorLists& lists, int pickCount, rtl::TRandom& random,
                                                int count) {
     const THcpTake take = SmartTicketTake(pickCount);
-    if (lists.Hot.size() < static_cast<size_t>(take.Hot)) RefuseSmallList("hot", lists.Hot.size(), take.Hot);
-    if (lists.Cold.size() < static_cast<size_t>(take.Cold)) RefuseSmallList("cold", lists.Cold.size(), take.Cold);
-    if (lists.Prior.size() < static_cast<size_t>(take.Prior)) RefuseSmallList("prior", lists.Prior.size(), take.Prior);
-    const std::vector<int> hot = NumbersOf(lists.Hot), cold = NumbersOf(lists.Cold), prior = NumbersOf(lists.Prior);
+    if (lists.Hot.size() < static_cast<size_t>(take.Hot))
+        HotColdPrior_RefuseSmallList("hot", lists.Hot.size(), take.Hot);
+    if (lists.Cold.size() < static_cast<size_t>(take.Cold))
+        HotColdPrior_RefuseSmallList("cold", lists.Cold.size(), take.Cold);
+    if (lists.Prior.size() < static_cast<size_t>(take.Prior))
+        HotColdPrior_RefuseSmallList("prior", lists.Prior.size(), take.Prior);
+    const std::vector<int> hot = HotColdPrior_NumbersOf(lists.Hot), cold = HotColdPrior_NumbersOf(lists.Cold),
+                           prior = HotColdPrior_NumbersOf(lists.Prior);
     std::vector<std::vector<int>> tickets;
     for (int line = 0; line < count; ++line) {
         std::vector<int> ticket, h = hot, c = cold, p = prior;

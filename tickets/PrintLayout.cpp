@@ -17,7 +17,7 @@
 namespace {
 
 // A ticket line "01 02 03   " ends in its blanks; a winnings line "01 02 03 (2+1)" in its count, which stays.
-std::string_view WithoutTrailingBlanks(std::string_view line) {
+std::string_view PrintLayout_WithoutTrailingBlanks(std::string_view line) {
     const size_t end = line.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
@@ -47,7 +47,7 @@ void TPrintLayoutBuilder::Add(std::string_view ticket) {
     if (width < 5) row_.append(5 - width, ' ');
     row_.append(digits, width);
     row_ += ". ";
-    row_ += WithoutTrailingBlanks(ticket);
+    row_ += PrintLayout_WithoutTrailingBlanks(ticket);
     row_ += "   ";
     if (++inRow_ == perRow_) EndRow();
 }

@@ -19,18 +19,19 @@
 
 namespace {
 
-const char* const kLayout = "every line of a ticket file holds the same count of numbers (2 to 15), each written as "
-                            "two digits and a blank, followed by two blanks and the line end";
+const char* const TicketTable_Layout =
+    "every line of a ticket file holds the same count of numbers (2 to 15), each written as "
+    "two digits and a blank, followed by two blanks and the line end";
 
-bool IsDigit(char c) {
+bool TicketTable_IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Whether the first Size bytes of a record of N numbers follow the layout (Size up to the whole record, 3n + 4).
-bool MatchesLayout(const char* r, int n, int size) {
+bool TicketTable_MatchesLayout(const char* r, int n, int size) {
     const int numberBytes = std::min(size, 3 * n);
     for (int i = 0; i < numberBytes; i += 3) {
-        if (!IsDigit(r[i]) || (i + 1 < numberBytes && !IsDigit(r[i + 1]))) return false;
+        if (!TicketTable_IsDigit(r[i]) || (i + 1 < numberBytes && !TicketTable_IsDigit(r[i + 1]))) return false;
         if (i + 2 < numberBytes && r[i + 2] != ' ') return false;
     }
     static constexpr char kTail[] = "  \r\n";
@@ -39,7 +40,7 @@ bool MatchesLayout(const char* r, int n, int size) {
     return true;
 }
 
-[[noreturn]] void RefuseFile(const std::string& text) {
+[[noreturn]] void TicketTable_RefuseFile(const std::string& text) {
     throw rtl::EUserMessage(rtl::UserMessage{"Error!", text, rtl::MessageButtons::Ok, rtl::MessageIcon::Error});
 }
 
@@ -50,13 +51,13 @@ bool MatchesLayout(const char* r, int n, int size) {
 namespace {
 
 // The bytes searched for the first line end (3 * 15 + 4 = 49 fit, 16 numbers would need 52).
-constexpr int kFirstLineSpan = 51;
+constexpr int TicketTable_FirstLineSpan = 51;
 
 // About a megabyte of whole records a read.
-constexpr int64_t kChunkBytes = 1 << 20;
+constexpr int64_t TicketTable_ChunkBytes = 1 << 20;
 
 // Reads exactly Count bytes at Offset; false when the file ends or fails first.
-bool ReadAt(int fd, char* to, int64_t count, int64_t offset) {
+bool TicketTable_ReadAt(int fd, char* to, int64_t count, int64_t offset) {
     while (count > 0) {
         const ssize_t got = ::pread(fd, to, static_cast<size_t>(count), offset);
         if (got < 0 && errno == EINTR) continue;
@@ -85,54 +86,58 @@ TicketFileReader::TicketFileReader(const std::string& fileName) : fileName_(file
         // The line end is looked for up to the first NUL byte only: a NUL there is no text of numbers, whatever
         // follows it.
         if (length == 0) {
-            const size_t nul = rtl::ReadFileHead(fileName, kFirstLineSpan).find('\0');
+            const size_t nul = rtl::ReadFileHead(fileName, TicketTable_FirstLineSpan).find('\0');
             if (nul != std::string::npos)
-                RefuseFile(rtl::Format("\"%s\" is no ticket file: byte %d of its first line is a NUL byte, where a "
-                                       "ticket file holds only digits, blanks and line ends (%s).",
-                                       fileName, static_cast<int>(nul) + 1, kLayout));
+                TicketTable_RefuseFile(
+                    rtl::Format("\"%s\" is no ticket file: byte %d of its first line is a NUL byte, where a "
+                                "ticket file holds only digits, blanks and line ends (%s).",
+                                fileName, static_cast<int>(nul) + 1, TicketTable_Layout));
         }
         // A file shorter than the span searched for the line end, without one, may be a single ticket whose line end
         // was left off: it is read as one when its bytes hold a line of 2 to 15 numbers.
-        if (length == 0 && size_ <= kFirstLineSpan) {
-            char only[kFirstLineSpan];
-            if (!ReadAt(fd_, only, size_, 0)) throw rtl::EReadError(rtl::msg::SReadError);
+        if (length == 0 && size_ <= TicketTable_FirstLineSpan) {
+            char only[TicketTable_FirstLineSpan];
+            if (!TicketTable_ReadAt(fd_, only, size_, 0)) throw rtl::EReadError(rtl::msg::SReadError);
             const int size = static_cast<int>(size_);
             for (int n = (size + 1) / 3; n >= (size + 1) / 3 - 1 && length == 0; --n)
                 if (n >= MinTicketNumbers && n <= MaxTicketNumbers && size >= 3 * n - 1 && size < TicketLineLength(n) &&
-                    MatchesLayout(only, n, size))
+                    TicketTable_MatchesLayout(only, n, size))
                     length = TicketLineLength(n);
             if (length == 0)
-                RefuseFile(rtl::Format("\"%s\" is no ticket file: it holds no line end, and its bytes are no line of "
-                                       "2 to 15 numbers (%s).",
-                                       fileName, kLayout));
+                TicketTable_RefuseFile(
+                    rtl::Format("\"%s\" is no ticket file: it holds no line end, and its bytes are no line of "
+                                "2 to 15 numbers (%s).",
+                                fileName, TicketTable_Layout));
         }
         if (length == 0)
-            RefuseFile(rtl::Format("\"%s\" is no ticket file: no line ends within its first 51 bytes, so its lines "
-                                   "are longer than 15 numbers (%s).",
-                                   fileName, kLayout));
+            TicketTable_RefuseFile(
+                rtl::Format("\"%s\" is no ticket file: no line ends within its first 51 bytes, so its lines "
+                            "are longer than 15 numbers (%s).",
+                            fileName, TicketTable_Layout));
         const int n = (length - 4) / 3;
         if (length != TicketLineLength(n) || n < MinTicketNumbers || n > MaxTicketNumbers)
-            RefuseFile(rtl::Format("\"%s\" is no ticket file: its first line is %d bytes long (%s, so a line is 10 "
-                                   "to 49 bytes long: 3 bytes a number and 4 more).",
-                                   fileName, length, kLayout));
+            TicketTable_RefuseFile(
+                rtl::Format("\"%s\" is no ticket file: its first line is %d bytes long (%s, so a line is 10 "
+                            "to 49 bytes long: 3 bytes a number and 4 more).",
+                            fileName, length, TicketTable_Layout));
         numbers_ = n;
         lineLength_ = length;
         count_ = size_ / length;
         // The count of numbers comes from the first line's length alone: a line of other texts is no line of them.
         char first[TicketLineLength(MaxTicketNumbers)];
-        if (size_ >= length && !ReadAt(fd_, first, length, 0)) throw rtl::EReadError(rtl::msg::SReadError);
+        if (size_ >= length && !TicketTable_ReadAt(fd_, first, length, 0)) throw rtl::EReadError(rtl::msg::SReadError);
         if (size_ >= length && !IsTicketRecord(first, n))
-            RefuseFile(rtl::Format("\"%s\" is no ticket file: its first line is no line of numbers (%s).", fileName,
-                                   kLayout));
+            TicketTable_RefuseFile(rtl::Format("\"%s\" is no ticket file: its first line is no line of numbers (%s).",
+                                               fileName, TicketTable_Layout));
         // A last line without its line end: at least its numbers, and what follows them in their layout.
         const int rest = static_cast<int>(size_ % length);
         if (rest > 0) {
             char last[TicketLineLength(MaxTicketNumbers)];
-            if (!ReadAt(fd_, last, rest, size_ - rest)) throw rtl::EReadError(rtl::msg::SReadError);
-            if (rest < 3 * n - 1 || !MatchesLayout(last, n, rest)) RefuseLine(FirstBrokenLine());
+            if (!TicketTable_ReadAt(fd_, last, rest, size_ - rest)) throw rtl::EReadError(rtl::msg::SReadError);
+            if (rest < 3 * n - 1 || !TicketTable_MatchesLayout(last, n, rest)) RefuseLine(FirstBrokenLine());
             ++count_;
         }
-        const int64_t chunk = std::clamp<int64_t>(kChunkBytes / length, 1, count_);
+        const int64_t chunk = std::clamp<int64_t>(TicketTable_ChunkBytes / length, 1, count_);
         buffer_.resize(static_cast<size_t>(chunk * length));
     } catch (...) {
         ::close(fd_);
@@ -160,7 +165,7 @@ int64_t TicketFileReader::ReadChunk() {
 void TicketFileReader::ReadRecords(int64_t first, int64_t count, char* to) const {
     const int64_t offset = first * lineLength_;
     const int64_t bytes = std::clamp<int64_t>(size_ - offset, 0, count * lineLength_);
-    if (!ReadAt(fd_, to, bytes, offset)) throw rtl::EReadError(rtl::msg::SReadError);
+    if (!TicketTable_ReadAt(fd_, to, bytes, offset)) throw rtl::EReadError(rtl::msg::SReadError);
     // The last line without its end gets its blanks and CR LF, so that every record is whole.
     static constexpr char kTail[] = "  \r\n";
     for (int64_t i = bytes, end = count * lineLength_; i < end; ++i) {
@@ -186,12 +191,12 @@ bool TicketFileReader::ShareWith(ReplacingFileWriter& out) const {
 int64_t TicketFileReader::FirstBrokenLine() const {
     // Lines of another length before the last shift every record after them: the first of those is named, not the
     // last line, where the shift shows at the end of the file.
-    std::vector<char> chunk(buffer_.empty() ? kChunkBytes / lineLength_ * lineLength_ : buffer_.size());
+    std::vector<char> chunk(buffer_.empty() ? TicketTable_ChunkBytes / lineLength_ * lineLength_ : buffer_.size());
     const int64_t perChunk = static_cast<int64_t>(chunk.size()) / lineLength_;
     const int64_t whole = size_ / lineLength_;
     for (int64_t first = 0; first < whole; first += perChunk) {
         const int64_t records = std::min(perChunk, whole - first);
-        if (!ReadAt(fd_, chunk.data(), records * lineLength_, first * lineLength_))
+        if (!TicketTable_ReadAt(fd_, chunk.data(), records * lineLength_, first * lineLength_))
             throw rtl::EReadError(rtl::msg::SReadError);
         for (int64_t i = 0; i < records; ++i)
             if (!IsTicketRecord(chunk.data() + i * lineLength_, numbers_)) return first + i + 1;
@@ -200,8 +205,8 @@ int64_t TicketFileReader::FirstBrokenLine() const {
 }
 
 void TicketFileReader::RefuseLine(int64_t line) const {
-    RefuseFile(rtl::Format("Line %d of \"%s\" is not laid out like its first line of %d numbers: %s.", line, fileName_,
-                           numbers_, kLayout));
+    TicketTable_RefuseFile(rtl::Format("Line %d of \"%s\" is not laid out like its first line of %d numbers: %s.", line,
+                                       fileName_, numbers_, TicketTable_Layout));
 }
 
 // ---- writing -------------------------------------------------------------------------------------------------------
@@ -231,8 +236,9 @@ std::string DiskSizeText(int64_t bytes) {
 void CheckDiskRoom(const std::string& path, int64_t bytes) {
     const int64_t free = rtl::DiskFree(rtl::ExtractFilePath(path));
     if (bytes > free)
-        RefuseFile(rtl::Format("There is not enough room on the disk for \"%s\": it needs %s, and %s are free.", path,
-                               DiskSizeText(bytes), DiskSizeText(std::max<int64_t>(free, 0))));
+        TicketTable_RefuseFile(
+            rtl::Format("There is not enough room on the disk for \"%s\": it needs %s, and %s are free.", path,
+                        DiskSizeText(bytes), DiskSizeText(std::max<int64_t>(free, 0))));
 }
 
 ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expectedBytes)
@@ -240,7 +246,8 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& target, int64_t expe
     if (expectedBytes > 0) CheckDiskRoom(target_, expectedBytes);
     scratch_ = rtl::StartScratchFile(target_, "new");
     // Small outputs get a small buffer: fresh memory is not free.
-    const int64_t buffer = expectedBytes > 0 ? std::min<int64_t>(expectedBytes, kChunkBytes) : kChunkBytes;
+    const int64_t buffer =
+        expectedBytes > 0 ? std::min<int64_t>(expectedBytes, TicketTable_ChunkBytes) : TicketTable_ChunkBytes;
     bufferBytes_ = static_cast<size_t>(buffer);
     out_ = std::make_unique<rtl::TBufferedFileWriter>(scratch_, bufferBytes_, target_);
 }
@@ -284,14 +291,14 @@ void CopyTicketFile(const std::string& source, const std::string& target) {
 
 namespace {
 
-void SetStatement(db::TQuery& query, const std::string& sql) {
+void TicketTable_SetStatement(db::TQuery& query, const std::string& sql) {
     query.Close();
     query.SQL().Clear();
     query.SQL().Add(sql);
 }
 
-void RunStatement(db::TQuery& query, const std::string& sql) {
-    SetStatement(query, sql);
+void TicketTable_RunStatement(db::TQuery& query, const std::string& sql) {
+    TicketTable_SetStatement(query, sql);
     query.ExecSQL();
 }
 
@@ -300,14 +307,14 @@ void RunStatement(db::TQuery& query, const std::string& sql) {
 namespace {
 
 // Whether anything at all stands under the name: a file, a folder, a pipe.
-bool NameIsTaken(const std::string& name) {
+bool TicketTable_NameIsTaken(const std::string& name) {
     struct stat st {};
     return ::stat(rtl::ResolvePath(name).c_str(), &st) == 0;
 }
 
-void DropTableIfThere(db::TQuery& query, const std::string& table) {
+void TicketTable_DropTableIfThere(db::TQuery& query, const std::string& table) {
     try {
-        RunStatement(query, "drop table " + table);
+        TicketTable_RunStatement(query, "drop table " + table);
     } catch (const rtl::Exception&) {
         // Not there: nothing to drop.
     }
@@ -319,7 +326,8 @@ namespace {
 
 // Every record of the reader as a row of the table: field i (char(2) or wider) gets the two digits of number i,
 // padded with NUL bytes as a field's text is stored.
-void WriteTicketRecords(TicketFileReader& reader, db::TTableRecordWriter& table, rtl::ProgressReporter& progress) {
+void TicketTable_WriteTicketRecords(TicketFileReader& reader, db::TTableRecordWriter& table,
+                                    rtl::ProgressReporter& progress) {
     const std::vector<db::FieldDesc>& fields = table.Fields();
     const int n = reader.Numbers();
     std::array<int, MaxTicketNumbers> offsets{};
@@ -345,7 +353,7 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
                       const std::string& tableName, int pickCount) {
     // A page whose file is gone has no tickets: its table is made empty, as for an empty file.
     std::unique_ptr<TicketFileReader> reader;
-    if (NameIsTaken(fileName)) {
+    if (TicketTable_NameIsTaken(fileName)) {
         try {
             reader = std::make_unique<TicketFileReader>(fileName);
         } catch (const rtl::EFOpenError& e) {
@@ -359,11 +367,11 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
     const std::string scratch = db::ScratchTableName(tableName);
     db::TDatabase& database = query.OpenDatabase();
     query.Close();
-    DropTableIfThere(query, scratch);
+    TicketTable_DropTableIfThere(query, scratch);
     const int n = reader && reader->Numbers() > 0 ? reader->Numbers() : pickCount;
     std::string fields;
     for (int i = 1; i <= n; ++i) fields += rtl::Format(i > 1 ? ",PK%d char(4)" : "PK%d char(4)", i);
-    RunStatement(query, "Create table " + scratch + " (" + fields + ")");
+    TicketTable_RunStatement(query, "Create table " + scratch + " (" + fields + ")");
 
     // A checked record holds two digits a number: they are the field's text as they stand, copied into the table's
     // records without a dataset between (the page's grid sees the new table once, when the query opens on it). A line
@@ -373,24 +381,24 @@ void ImportTicketFile(rtl::ProgressSink* gauge, const std::string& fileName, db:
         if (reader) {
             db::TTableRecordWriter table(database, scratch);
             try {
-                WriteTicketRecords(*reader, table, progress);
+                TicketTable_WriteTicketRecords(*reader, table, progress);
             } catch (const rtl::EUserMessage&) {
                 refused = std::current_exception();
             }
             table.Close(); // the last rows reach the file; a full disk raises here at the latest
-            if (refused) RunStatement(query, "delete from " + scratch);
+            if (refused) TicketTable_RunStatement(query, "delete from " + scratch);
         }
         database.ReplaceTable(scratch, tableName);
     } catch (const db::EDBEngineError& e) {
-        DropTableIfThere(query, scratch);
+        TicketTable_DropTableIfThere(query, scratch);
         if (e.Message.find(scratch) == std::string::npos) throw;
         // The user knows the page's table, not the scratch table it was being built as.
         throw db::EDBEngineError(rtl::StringReplace(e.Message, scratch, tableName, rtl::rfReplaceAll));
     } catch (...) {
-        DropTableIfThere(query, scratch);
+        TicketTable_DropTableIfThere(query, scratch);
         throw;
     }
-    SetStatement(query, "Select * from " + tableName);
+    TicketTable_SetStatement(query, "Select * from " + tableName);
     query.Open();
     progress.Finish();
     if (refused) std::rethrow_exception(refused);
@@ -410,7 +418,7 @@ int64_t TicketTable_ModifiedAt(const std::string& name) {
 // replacing the table leaves a table older than its file). A file that is no ticket file proves nothing against the
 // table, which is then kept.
 bool TicketTable_MatchesFile(db::TQuery& query, const std::string& tablePath, const std::string& ticketFile) {
-    if (!NameIsTaken(ticketFile)) return query.RecordCount() == 0;
+    if (!TicketTable_NameIsTaken(ticketFile)) return query.RecordCount() == 0;
     std::unique_ptr<TicketFileReader> reader;
     try {
         reader = std::make_unique<TicketFileReader>(ticketFile);
@@ -436,7 +444,7 @@ bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std:
     const std::string folder = query.OpenDatabase().Directory();
     const std::string tablePath = folder + tableName + ".db";
     if (!rtl::FileExists(tablePath)) return false;
-    SetStatement(query, "select * from " + tableName);
+    TicketTable_SetStatement(query, "select * from " + tableName);
     try {
         query.Open();
         // The table is a copy of the file, the master: a copy that disagrees (a stale one) is made again.
@@ -458,7 +466,7 @@ bool OpenTicketTable(db::TQuery& query, const std::string& tableName, const std:
 namespace {
 
 // Replaces the file with the text once it is written whole.
-void ReplaceFileWith(const std::string& fileName, std::string_view text) {
+void TicketTable_ReplaceFileWith(const std::string& fileName, std::string_view text) {
     ReplacingFileWriter out(fileName, static_cast<int64_t>(text.size()));
     out.Write(text);
     out.Commit();
@@ -480,11 +488,11 @@ void SortTicketFile(const std::string& fileName) {
             AppendTicketLine(text, std::span<const int>(sorted.begin(), end));
         });
     }
-    ReplaceFileWith(fileName, text);
+    TicketTable_ReplaceFileWith(fileName, text);
 }
 
 void WriteTicketFile(const std::string& fileName, std::span<const std::vector<int>> tickets) {
     std::string text;
     for (const auto& ticket : tickets) AppendTicketLine(text, ticket);
-    ReplaceFileWith(fileName, text);
+    TicketTable_ReplaceFileWith(fileName, text);
 }

@@ -13,20 +13,20 @@
 
 namespace {
 
-std::vector<int> CountsUpTo(int pickCount, int maxNumber, int edits) {
+std::vector<int> TicketState_CountsUpTo(int pickCount, int maxNumber, int edits) {
     const int last = maxNumber > edits ? edits : maxNumber;
     std::vector<int> counts;
     for (int n = pickCount; n <= last; ++n) counts.push_back(n);
     return counts;
 }
 
-int DefaultEntry(const std::vector<int>& counts) {
+int TicketState_DefaultEntry(const std::vector<int>& counts) {
     return counts.empty() ? -1 : std::min<int>(DefaultPickCountEntry, static_cast<int>(counts.size()) - 1);
 }
 
-TSavedPicks EmptyPicks(const std::vector<int>& counts) {
+TSavedPicks TicketState_EmptyPicks(const std::vector<int>& counts) {
     TSavedPicks picks;
-    picks.Entry = DefaultEntry(counts);
+    picks.Entry = TicketState_DefaultEntry(counts);
     if (picks.Entry >= 0) picks.Texts.assign(static_cast<size_t>(counts[static_cast<size_t>(picks.Entry)]), "");
     return picks;
 }
@@ -34,11 +34,11 @@ TSavedPicks EmptyPicks(const std::vector<int>& counts) {
 } // namespace
 
 std::vector<int> GeneratePickCounts(int pickCount, int maxNumber) {
-    return CountsUpTo(pickCount, maxNumber, GeneratePickEdits);
+    return TicketState_CountsUpTo(pickCount, maxNumber, GeneratePickEdits);
 }
 
 std::vector<int> WheelsPickCounts(int pickCount, int maxNumber) {
-    return CountsUpTo(pickCount, maxNumber, WheelsPickEdits);
+    return TicketState_CountsUpTo(pickCount, maxNumber, WheelsPickEdits);
 }
 
 std::optional<TSavedPicks> ReadSavedPicks(const std::string& fileName, const std::vector<int>& counts) {
@@ -50,7 +50,7 @@ std::optional<TSavedPicks> ReadSavedPicks(const std::string& fileName, const std
     }
     TSavedPicks picks;
     const auto match = std::find(counts.begin(), counts.end(), lines.Count());
-    picks.Entry = match != counts.end() ? static_cast<int>(match - counts.begin()) : DefaultEntry(counts);
+    picks.Entry = match != counts.end() ? static_cast<int>(match - counts.begin()) : TicketState_DefaultEntry(counts);
     const int shown = picks.Entry >= 0 ? counts[static_cast<size_t>(picks.Entry)] : 0;
     for (int i = 0; i < shown; ++i) picks.Texts.push_back(i < lines.Count() ? lines[i] : std::string());
     return picks;
@@ -61,7 +61,7 @@ TSavedPicks ShowGeneratePicks(const std::string& lotteryDir, int pickCount, int 
     const std::string file = lotteryDir + FullNumberFile;
     if (rtl::FileExists(file))
         if (auto picks = ReadSavedPicks(file, counts)) return *picks;
-    TSavedPicks picks = EmptyPicks(counts);
+    TSavedPicks picks = TicketState_EmptyPicks(counts);
     if (!rtl::FileExists(file)) WriteSavedPicks(file, picks.Texts);
     return picks;
 }
@@ -69,7 +69,7 @@ TSavedPicks ShowGeneratePicks(const std::string& lotteryDir, int pickCount, int 
 TSavedPicks ShowWheelsPicks(const std::string& lotteryDir, int pickCount, int maxNumber) {
     const std::vector<int> counts = WheelsPickCounts(pickCount, maxNumber);
     if (auto picks = ReadSavedPicks(lotteryDir + RotateNumberFile, counts)) return *picks;
-    return EmptyPicks(counts);
+    return TicketState_EmptyPicks(counts);
 }
 
 void WriteSavedPicks(const std::string& fileName, const std::vector<std::string>& texts) {

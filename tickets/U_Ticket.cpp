@@ -107,7 +107,7 @@ void Ticket_RegisterClasses() {
 
 } // namespace
 
-TfrmTicket::TfrmTicket(vcl::TComponent* AOwner) : vcl::TForm(AOwner) {
+TfrmTicket::TfrmTicket(vcl::TComponent* AOwner) : TEditMenuChild(AOwner) {
     Ticket_RegisterClasses();
     frmTicket = this;
     for (const char* file : TicketWindow_PageFiles)
@@ -144,9 +144,7 @@ void TfrmTicket::DescribeClass(vcl::TClassBuilder& p) {
                 LMDEdit1MouseExit, LMDTextButton2Click, ftComboBoxChange, jzComboBoxChange, wtTabSheetShow,
                 LMDTextButton6Click, LMDTextButton4Click, LMDTextButton7Click, LMDTextButton12Click,
                 LMDTextButton13Click, LMDTextButton14Click, LMDTextButton15Click, LMDTextButton19Click,
-                LMDTextButton23Click, CopyC1Click, CopySelectedS1Click, SaveGridToHtmlH1Click,
-                SaveSelectedGridToHtmlH1Click, SaveGridToTxtT1Click, SaveSelectedGridToTxtT1Click,
-                SaveGridToExcelE1Click, SaveSelectedGridToExcelE1Click, editPopupMenuPopup, FilterTabSheetShow,
+                LMDTextButton23Click, editPopupMenuPopup, FilterTabSheetShow,
                 LMDCheckBox1Click, rcCheckBoxClick);
     VCL_FIELDS(p, TfrmTicket, RadioButton1, RadioButton2, Label8, Label9, Label10, hotCheckListBox, coldCheckListBox,
                priorCheckListBox);
@@ -614,41 +612,6 @@ void TfrmTicket::LMDTextButton19Click(vcl::TObject*) {
 }
 void TfrmTicket::LMDTextButton23Click(vcl::TObject*) {
     OpenPicker(TicketWheelsPage);
-}
-
-// ---- the grid menu ----------------------------------------------------------------------------------------------
-
-namespace {
-
-void TicketMenu_ClickMain(vcl::TMenuItem* TfrmMain::*item) {
-    if (frmMain && frmMain->*item) (frmMain->*item)->Click();
-}
-
-} // namespace
-
-void TfrmTicket::CopyC1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::Copy1);
-}
-void TfrmTicket::CopySelectedS1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::CopySelected1);
-}
-void TfrmTicket::SaveGridToHtmlH1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::SaveTicketsToHTML1);
-}
-void TfrmTicket::SaveSelectedGridToHtmlH1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::SaveGridToHtmlH1);
-}
-void TfrmTicket::SaveGridToTxtT1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::SaveTicketsToTxt1);
-}
-void TfrmTicket::SaveSelectedGridToTxtT1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::SaveSelectedGridToTxtT1);
-}
-void TfrmTicket::SaveGridToExcelE1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::SaveTicketsToExcelE1);
-}
-void TfrmTicket::SaveSelectedGridToExcelE1Click(vcl::TObject*) {
-    TicketMenu_ClickMain(&TfrmMain::SaveSelectedGridToExcelE1);
 }
 
 void TfrmTicket::editPopupMenuPopup(vcl::TObject*) {

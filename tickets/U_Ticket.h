@@ -16,6 +16,7 @@
 #include "filters/FilterPanel.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Forms.h"
+#include "shell/U_FrmMain.h"
 
 #include "tickets/HotColdPrior.h"
 
@@ -69,8 +70,8 @@ inline constexpr int TicketCheckWinningPage = 4;
 // What the window shows in the main window's status label while a long command runs.
 inline constexpr const char* TicketWorkingText = "Working... Please wait a minute!";
 
-class TfrmTicket : public vcl::TForm {
-    VCL_CLASS(TfrmTicket, vcl::TForm)
+class TfrmTicket : public TEditMenuChild {
+    VCL_CLASS(TfrmTicket, TEditMenuChild)
 public:
     // Loads the description and writes the page files "Custom_Tickets.Txt", "Wheels_Tickets.Txt",
     // "Random_Tickets.Txt" and "Filters_Tickets.Txt" empty in the game folder where they are missing. The
@@ -322,16 +323,7 @@ public:
     void LMDTextButton19Click(vcl::TObject* Sender = nullptr);
     void LMDTextButton23Click(vcl::TObject* Sender = nullptr);
 
-    // ---- the grid menu ----
-    // Each item clicks the main window's Edit item of the same command.
-    void CopyC1Click(vcl::TObject* Sender = nullptr);
-    void CopySelectedS1Click(vcl::TObject* Sender = nullptr);
-    void SaveGridToHtmlH1Click(vcl::TObject* Sender = nullptr);
-    void SaveSelectedGridToHtmlH1Click(vcl::TObject* Sender = nullptr);
-    void SaveGridToTxtT1Click(vcl::TObject* Sender = nullptr);
-    void SaveSelectedGridToTxtT1Click(vcl::TObject* Sender = nullptr);
-    void SaveGridToExcelE1Click(vcl::TObject* Sender = nullptr);
-    void SaveSelectedGridToExcelE1Click(vcl::TObject* Sender = nullptr);
+    // ---- the grid menu (its Edit items: TEditMenuChild) ----
     // "Add Bonus Numbers..." enabled on pages 0 to 3, disabled on the Check Winning page.
     void editPopupMenuPopup(vcl::TObject* Sender = nullptr);
 

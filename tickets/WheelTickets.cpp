@@ -88,7 +88,7 @@ std::vector<std::string> ListWheelFormulas(const std::string& folder, int pickCo
 
 namespace {
 
-[[noreturn]] void RefuseRecord(const std::string& table, int record, const std::string& what) {
+[[noreturn]] void WheelTickets_RefuseRecord(const std::string& table, int record, const std::string& what) {
     throw rtl::EUserMessage(rtl::UserMessage{"Error!",
                                              rtl::Format("The wheel formula %s is damaged: record %d %s.", table,
                                                          record, what),
@@ -116,15 +116,16 @@ void WriteWheelTickets(int k, const char* const* labels, int n, const std::strin
         for (wheel.First(); !wheel.Eof(); wheel.Next()) {
             ++record;
             if (!ReadWheelPositions(wheel.Fields(0)->AsString(), positions, fault))
-                RefuseRecord(tableName, record, fault);
+                WheelTickets_RefuseRecord(tableName, record, fault);
             if (positions.size() < static_cast<size_t>(k))
-                RefuseRecord(tableName, record, rtl::Format("holds fewer than %d positions", k));
+                WheelTickets_RefuseRecord(tableName, record, rtl::Format("holds fewer than %d positions", k));
             for (int i = 0; i < k; ++i) {
                 const int p = positions[static_cast<size_t>(i)];
                 if (p < 1 || p > n)
-                    RefuseRecord(tableName, record, rtl::Format("names position %d, outside 1 to %d", p, n));
+                    WheelTickets_RefuseRecord(tableName, record,
+                                              rtl::Format("names position %d, outside 1 to %d", p, n));
                 if (std::find(positions.begin(), positions.begin() + i, p) != positions.begin() + i)
-                    RefuseRecord(tableName, record, rtl::Format("names position %d twice", p));
+                    WheelTickets_RefuseRecord(tableName, record, rtl::Format("names position %d twice", p));
                 slots.push_back(p - 1);
             }
         }

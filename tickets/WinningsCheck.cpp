@@ -62,22 +62,22 @@ namespace {
 
 // Which of the numbers 0..99 a drawing holds. Each number of a ticket is looked up, so one twice on a ticket counts
 // twice.
-using NumberSet = std::array<uint8_t, 100>;
+using WinningsCheck_NumberSet = std::array<uint8_t, 100>;
 
-NumberSet SetOf(const std::vector<int>& numbers) {
-    NumberSet set{};
+WinningsCheck_NumberSet WinningsCheck_SetOf(const std::vector<int>& numbers) {
+    WinningsCheck_NumberSet set{};
     for (int v : numbers)
         if (v >= 0 && v < 100) set[static_cast<size_t>(v)] = 1;
     return set;
 }
 
-inline int NumberAt(const char* r, int j) {
+inline int WinningsCheck_NumberAt(const char* r, int j) {
     return (r[3 * j] - '0') * 10 + (r[3 * j + 1] - '0');
 }
 
-int CountIn(const char* r, int from, int to, const NumberSet& set) {
+int WinningsCheck_CountIn(const char* r, int from, int to, const WinningsCheck_NumberSet& set) {
     int m = 0;
-    for (int j = from; j < to; ++j) m += set[static_cast<size_t>(NumberAt(r, j))];
+    for (int j = from; j < to; ++j) m += set[static_cast<size_t>(WinningsCheck_NumberAt(r, j))];
     return m;
 }
 
@@ -150,7 +150,7 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     }
 
     const int n = reader.Numbers();
-    const NumberSet main = SetOf(drawing.Main), bonus = SetOf(drawing.Bonus);
+    const WinningsCheck_NumberSet main = WinningsCheck_SetOf(drawing.Main), bonus = WinningsCheck_SetOf(drawing.Bonus);
     const bool split = bonusCount > 0 && n == pickCount + bonusCount;
     const int mainEnd = split ? pickCount : n;
     const int length = reader.LineLength();
@@ -159,8 +159,8 @@ TWinningsCheckResult RunWinningsCheck(const std::string& lotteryDir, const TWinn
     const TicketBlockTest check = [&](int, const char* records, TicketBlock& block) {
         const char* r = records;
         for (int64_t i = 0; i < block.Count; ++i, r += length) {
-            const int mm = CountIn(r, 0, mainEnd, main);
-            const int b = split ? CountIn(r, mainEnd, n, bonus) : 0;
+            const int mm = WinningsCheck_CountIn(r, 0, mainEnd, main);
+            const int b = split ? WinningsCheck_CountIn(r, mainEnd, n, bonus) : 0;
             if (mm + b < minMatches) continue;
             WinningsCheck_AppendPassed(block.Out, r, n, mm, b, split);
             ++block.Kept;

@@ -537,7 +537,7 @@ void TChart::EndPanning() {
 namespace {
 
 // A font of the chart drawn at the canvas's scale.
-void UseFont(TCanvas& canvas, const TFont& font, double scale) {
+void Chart_UseFont(TCanvas& canvas, const TFont& font, double scale) {
     canvas.Font()->Assign(const_cast<TFont*>(&font));
     if (scale != 1) canvas.Font()->SetHeight(static_cast<int>(std::lround(font.Height() * scale)));
 }
@@ -547,22 +547,157 @@ struct TBottomLabel {
     std::string Text;
 };
 
+// Where everything of one drawing goes, worked out before a pixel is painted.
 struct TLayout {
     TChartFrame Frame;
+    int Margin = 0, Tick = 0, Gap = 0; // scaled
     int TitleTop = 0;
     int TitleLineHeight = 0;
     std::vector<std::pair<int, std::string>> LeftLabels; // pixel row, text
     int LeftLabelRight = 0;
+    int LeftLabelHeight = 0;
     double LeftIncrement = 1;
     std::vector<TBottomLabel> BottomLabels;
     int BottomLabelTop = 0;
 };
 
-bool AnyLabel(const std::vector<TChartSeries*>& series) {
+bool Chart_AnyLabel(const std::vector<TChartSeries*>& series) {
     for (const TChartSeries* s : series)
         for (int i = 0; i < s->Count(); ++i)
             if (!s->Points(i).Label.empty()) return true;
     return false;
+}
+
+// The title's lines from Top down; returns where the plot may begin.
+int Chart_LayOutTitle(TCanvas& canvas, const TChartTitle& title, TLayout& l, int top) {
+    const rtl::TStringList& lines = *title.Text();
+    if (!title.Visible() || lines.Count() == 0) return top;
+    Chart_UseFont(canvas, *title.Font(), l.Frame.Scale);
+    l.TitleLineHeight = canvas.TextHeight("Wg");
+    l.TitleTop = top;
+    return top + l.TitleLineHeight * lines.Count() + l.Gap;
+}
+
+// The left axis labels at round steps of the shown vertical range, whose widest text decides where the plot begins.
+void Chart_LayOutLeftAxis(TCanvas& canvas, const TChartAxis& axis, const TRect& rect, TLayout& l) {
+    TChartFrame& f = l.Frame;
+    Chart_UseFont(canvas, *axis.LabelsFont(), f.Scale);
+    l.LeftLabelHeight = canvas.TextHeight("0");
+    l.LeftIncrement = LabelIncrement(f.Vertical, f.Plot.Height(), 2 * l.LeftLabelHeight);
+    int widest = 0;
+    std::vector<std::string> texts;
+    const std::vector<double> values = LabelValues(f.Vertical, l.LeftIncrement);
+    for (double v : values) {
+        texts.push_back(FormatAxisValue(v, l.LeftIncrement));
+        widest = std::max(widest, canvas.TextWidth(texts.back()));
+    }
+    f.Plot.Left = rect.Left + l.Margin + widest + l.Gap + l.Tick;
+    f.Plot.Right = std::max(rect.Right - l.Margin - f.Scaled(8), f.Plot.Left);
+    for (size_t i = 0; i < values.size(); ++i)
+        l.LeftLabels.push_back({ValueToPixel(values[i], f.Vertical, f.Plot.Bottom - 1, f.Plot.Top), texts[i]});
+    l.LeftLabelRight = f.Plot.Left - 1 - l.Tick - l.Gap;
+}
+
+// The bottom axis labels: the points' own labels, else the values at round steps; a label that would touch the one
+// before it is left out, and none leaves the chart's rectangle.
+void Chart_LayOutBottomAxis(TCanvas& canvas, const TChartAxis& axis, const std::vector<TChartSeries*>& series,
+                            const TRect& rect, TLayout& l) {
+    const TChartFrame& f = l.Frame;
+    Chart_UseFont(canvas, *axis.LabelsFont(), f.Scale);
+    l.BottomLabelTop = f.Plot.Bottom + 1 + l.Tick + l.Gap / 2;
+    std::vector<std::pair<double, std::string>> candidates;
+    if (Chart_AnyLabel(series)) {
+        for (const TChartSeries* s : series)
+            for (int i = 0; i < s->Count(); ++i) {
+                const TChartPoint& p = s->Points(i);
+                if (p.X >= f.Horizontal.Min && p.X <= f.Horizontal.Max) candidates.push_back({p.X, p.Label});
+            }
+        if (series.size() > 1)
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+    } else {
+        const double increment =
+            LabelIncrement(f.Horizontal, f.Plot.Width(), canvas.TextWidth(FormatAxisValue(f.Horizontal.Max, 1)) + 24);
+        for (double v : LabelValues(f.Horizontal, increment)) candidates.push_back({v, FormatAxisValue(v, increment)});
+    }
+    int lastRight = std::numeric_limits<int>::min();
+    for (const auto& [value, text] : candidates) {
+        if (text.empty()) continue;
+        const int x = ValueToPixel(value, f.Horizontal, f.Plot.Left, f.Plot.Right - 1);
+        const int w = canvas.TextWidth(text);
+        const int left = std::clamp(x - w / 2, rect.Left, std::max(rect.Left, rect.Right - w));
+        if (left < lastRight + l.Gap * 2) continue;
+        l.BottomLabels.push_back({x, text});
+        lastRight = left + w;
+    }
+}
+
+// The plot's background, the grid lines at the left labels, then the frame and the ticks.
+void Chart_PaintFrame(TCanvas& canvas, const TLayout& l, TColor backColor) {
+    const TRect& plot = l.Frame.Plot;
+    TBrush* brush = canvas.Brush();
+    TPen* pen = canvas.Pen();
+    brush->SetStyle(bsSolid);
+    brush->SetColor(backColor == clChartDefault ? gdi::clBtnFace : backColor);
+    canvas.FillRect(plot);
+    pen->SetWidth(1);
+    pen->SetColor(gdi::clGray);
+    pen->SetStyle(psDot);
+    brush->SetStyle(bsClear);
+    for (const auto& [y, text] : l.LeftLabels) {
+        if (y <= plot.Top || y >= plot.Bottom - 1) continue;
+        canvas.MoveTo(plot.Left, y);
+        canvas.LineTo(plot.Right, y);
+    }
+    pen->SetStyle(psSolid);
+    pen->SetColor(gdi::clBlack);
+    pen->SetWidth(l.Frame.Scaled(1));
+    canvas.Rectangle(plot.Left - 1, plot.Top - 1, plot.Right + 1, plot.Bottom + 1);
+    pen->SetWidth(1);
+    for (const auto& [y, text] : l.LeftLabels) {
+        canvas.MoveTo(plot.Left - 1 - l.Tick, y);
+        canvas.LineTo(plot.Left - 1, y);
+    }
+    for (const TBottomLabel& label : l.BottomLabels) {
+        canvas.MoveTo(label.X, plot.Bottom);
+        canvas.LineTo(label.X, plot.Bottom + 1 + l.Tick);
+    }
+}
+
+// The axes' labels and the title, transparent over whatever lies below.
+void Chart_PaintTexts(TCanvas& canvas, const TLayout& l, const TChartAxis& leftAxis, const TChartAxis& bottomAxis,
+                      const TChartTitle& title, const TRect& rect) {
+    const double scale = l.Frame.Scale;
+    canvas.Brush()->SetStyle(bsClear);
+    Chart_UseFont(canvas, *leftAxis.LabelsFont(), scale);
+    for (const auto& [y, text] : l.LeftLabels)
+        canvas.TextOut(l.LeftLabelRight - canvas.TextWidth(text), y - l.LeftLabelHeight / 2, text);
+    Chart_UseFont(canvas, *bottomAxis.LabelsFont(), scale);
+    for (const TBottomLabel& label : l.BottomLabels) {
+        const int w = canvas.TextWidth(label.Text);
+        const int left = std::clamp(label.X - w / 2, rect.Left, std::max(rect.Left, rect.Right - w));
+        canvas.TextOut(left, l.BottomLabelTop, label.Text);
+    }
+    if (l.TitleLineHeight > 0) {
+        const rtl::TStringList& lines = *title.Text();
+        Chart_UseFont(canvas, *title.Font(), scale);
+        for (int i = 0; i < lines.Count(); ++i) {
+            const std::string line = lines[i];
+            const int w = canvas.TextWidth(line);
+            canvas.TextOut(rect.Left + (rect.Width() - w) / 2, l.TitleTop + i * l.TitleLineHeight, line);
+        }
+    }
+}
+
+// The series, inside the plot only.
+void Chart_PaintSeries(TCanvas& canvas, const TChartFrame& f, const std::vector<TChartSeries*>& series) {
+    gdi::HDC dc = canvas.Handle();
+    canvas.Refresh();
+    const int saved = gdi::SaveDC(dc);
+    gdi::IntersectClipRect(dc, f.Plot.Left, f.Plot.Top, f.Plot.Right, f.Plot.Bottom);
+    for (const TChartSeries* s : series) s->DrawValues(canvas, f);
+    canvas.Refresh();
+    gdi::RestoreDC(dc, saved);
 }
 
 } // namespace
@@ -590,72 +725,22 @@ void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool Reme
     TLayout l;
     TChartFrame& f = l.Frame;
     f.Scale = std::max(1.0, gdi::GetDeviceCaps(Canvas.Handle(), gdi::LOGPIXELSY) / double(gdi::kPixelsPerInch));
-    const int margin = f.Scaled(8), tick = f.Scaled(4), gap = f.Scaled(3);
+    l.Margin = f.Scaled(8);
+    l.Tick = f.Scaled(4);
+    l.Gap = f.Scaled(3);
     f.Horizontal = HorizontalRange();
     f.Vertical = VerticalRange();
 
-    // Top to bottom: the title lines, the plot, the bottom axis labels.
-    const rtl::TStringList& titleLines = *title_->Text();
-    int top = Rect.Top + margin;
-    if (title_->Visible() && titleLines.Count() > 0) {
-        UseFont(Canvas, *title_->Font(), f.Scale);
-        l.TitleLineHeight = Canvas.TextHeight("Wg");
-        l.TitleTop = top;
-        top += l.TitleLineHeight * titleLines.Count() + gap;
-    }
-    UseFont(Canvas, *bottomAxis_->LabelsFont(), f.Scale);
-    const int bottomLabelHeight = Canvas.TextHeight("0");
-    const int bottom = Rect.Bottom - margin - bottomLabelHeight - tick - gap;
-
-    // The left axis labels, whose widest text decides where the plot begins.
-    UseFont(Canvas, *leftAxis_->LabelsFont(), f.Scale);
-    const int leftLabelHeight = Canvas.TextHeight("0");
+    // Top to bottom: the title lines, the plot, the bottom axis labels; then the left axis labels beside the plot
+    // and the bottom ones under it.
+    const int top = Chart_LayOutTitle(Canvas, *title_, l, Rect.Top + l.Margin);
+    Chart_UseFont(Canvas, *bottomAxis_->LabelsFont(), f.Scale);
+    const int bottom = Rect.Bottom - l.Margin - Canvas.TextHeight("0") - l.Tick - l.Gap;
     f.Plot.Top = top;
     f.Plot.Bottom = std::max(bottom, top);
     if (leftAxis_->Automatic()) f.Vertical = ShownVertical(f.Plot.Height(), f.Scale);
-    l.LeftIncrement = LabelIncrement(f.Vertical, f.Plot.Height(), 2 * leftLabelHeight);
-    int widest = 0;
-    std::vector<std::string> leftTexts;
-    const std::vector<double> leftValues = LabelValues(f.Vertical, l.LeftIncrement);
-    for (double v : leftValues) {
-        leftTexts.push_back(FormatAxisValue(v, l.LeftIncrement));
-        widest = std::max(widest, Canvas.TextWidth(leftTexts.back()));
-    }
-    f.Plot.Left = Rect.Left + margin + widest + gap + tick;
-    f.Plot.Right = std::max(Rect.Right - margin - f.Scaled(8), f.Plot.Left);
-    for (size_t i = 0; i < leftValues.size(); ++i)
-        l.LeftLabels.push_back({ValueToPixel(leftValues[i], f.Vertical, f.Plot.Bottom - 1, f.Plot.Top), leftTexts[i]});
-    l.LeftLabelRight = f.Plot.Left - 1 - tick - gap;
-
-    // The bottom axis labels: the points' own labels, else the values at round steps; a label that would touch the
-    // one before it is left out, and none leaves the chart's rectangle.
-    UseFont(Canvas, *bottomAxis_->LabelsFont(), f.Scale);
-    l.BottomLabelTop = f.Plot.Bottom + 1 + tick + gap / 2;
-    std::vector<std::pair<double, std::string>> candidates;
-    if (AnyLabel(series_)) {
-        for (const TChartSeries* s : series_)
-            for (int i = 0; i < s->Count(); ++i) {
-                const TChartPoint& p = s->Points(i);
-                if (p.X >= f.Horizontal.Min && p.X <= f.Horizontal.Max) candidates.push_back({p.X, p.Label});
-            }
-        if (series_.size() > 1)
-            std::stable_sort(candidates.begin(), candidates.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-    } else {
-        const double increment =
-            LabelIncrement(f.Horizontal, f.Plot.Width(), Canvas.TextWidth(FormatAxisValue(f.Horizontal.Max, 1)) + 24);
-        for (double v : LabelValues(f.Horizontal, increment)) candidates.push_back({v, FormatAxisValue(v, increment)});
-    }
-    int lastRight = std::numeric_limits<int>::min();
-    for (const auto& [value, text] : candidates) {
-        if (text.empty()) continue;
-        const int x = ValueToPixel(value, f.Horizontal, f.Plot.Left, f.Plot.Right - 1);
-        const int w = Canvas.TextWidth(text);
-        const int left = std::clamp(x - w / 2, Rect.Left, std::max(Rect.Left, Rect.Right - w));
-        if (left < lastRight + gap * 2) continue;
-        l.BottomLabels.push_back({x, text});
-        lastRight = left + w;
-    }
+    Chart_LayOutLeftAxis(Canvas, *leftAxis_, Rect, l);
+    Chart_LayOutBottomAxis(Canvas, *bottomAxis_, series_, Rect, l);
 
     // ---- paint, nothing outside the rectangle (a long title on a printed page stops at its edge)
     // (The canvas lets go of its objects on either side of a saved state, so that it selects them again after.)
@@ -663,72 +748,17 @@ void TChart::DrawChart(TCanvas& Canvas, const TRect& Rect, bool Panel, bool Reme
     Canvas.Refresh();
     const int outer = gdi::SaveDC(dc);
     gdi::IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
-    TBrush* brush = Canvas.Brush();
-    TPen* pen = Canvas.Pen();
-    pen->SetMode(pmCopy);
+    Canvas.Pen()->SetMode(pmCopy);
     if (Panel) {
-        brush->SetStyle(bsSolid);
-        brush->SetColor(Color());
+        Canvas.Brush()->SetStyle(bsSolid);
+        Canvas.Brush()->SetColor(Color());
         Canvas.FillRect(Rect);
     }
-    const TRect& plot = f.Plot;
-    brush->SetStyle(bsSolid);
-    brush->SetColor(backColor_ == clChartDefault ? gdi::clBtnFace : backColor_);
-    Canvas.FillRect(plot);
-
-    // Grid lines at the left labels, then the frame and the ticks.
-    pen->SetWidth(1);
-    pen->SetColor(gdi::clGray);
-    pen->SetStyle(psDot);
-    brush->SetStyle(bsClear);
-    for (const auto& [y, text] : l.LeftLabels) {
-        if (y <= plot.Top || y >= plot.Bottom - 1) continue;
-        Canvas.MoveTo(plot.Left, y);
-        Canvas.LineTo(plot.Right, y);
-    }
-    pen->SetStyle(psSolid);
-    pen->SetColor(gdi::clBlack);
-    pen->SetWidth(f.Scaled(1));
-    Canvas.Rectangle(plot.Left - 1, plot.Top - 1, plot.Right + 1, plot.Bottom + 1);
-    pen->SetWidth(1);
-    for (const auto& [y, text] : l.LeftLabels) {
-        Canvas.MoveTo(plot.Left - 1 - tick, y);
-        Canvas.LineTo(plot.Left - 1, y);
-    }
-    for (const TBottomLabel& label : l.BottomLabels) {
-        Canvas.MoveTo(label.X, plot.Bottom);
-        Canvas.LineTo(label.X, plot.Bottom + 1 + tick);
-    }
-
-    // The labels' texts, transparent over whatever lies below.
-    brush->SetStyle(bsClear);
-    UseFont(Canvas, *leftAxis_->LabelsFont(), f.Scale);
-    for (const auto& [y, text] : l.LeftLabels)
-        Canvas.TextOut(l.LeftLabelRight - Canvas.TextWidth(text), y - leftLabelHeight / 2, text);
-    UseFont(Canvas, *bottomAxis_->LabelsFont(), f.Scale);
-    for (const TBottomLabel& label : l.BottomLabels) {
-        const int w = Canvas.TextWidth(label.Text);
-        const int left = std::clamp(label.X - w / 2, Rect.Left, std::max(Rect.Left, Rect.Right - w));
-        Canvas.TextOut(left, l.BottomLabelTop, label.Text);
-    }
-    if (l.TitleLineHeight > 0) {
-        UseFont(Canvas, *title_->Font(), f.Scale);
-        for (int i = 0; i < titleLines.Count(); ++i) {
-            const std::string line = titleLines[i];
-            const int w = Canvas.TextWidth(line);
-            Canvas.TextOut(Rect.Left + (Rect.Width() - w) / 2, l.TitleTop + i * l.TitleLineHeight, line);
-        }
-    }
-
-    // The series, inside the plot only.
-    Canvas.Refresh();
-    const int inner = gdi::SaveDC(dc);
-    gdi::IntersectClipRect(dc, plot.Left, plot.Top, plot.Right, plot.Bottom);
-    for (const TChartSeries* s : series_) s->DrawValues(Canvas, f);
-    Canvas.Refresh();
-    gdi::RestoreDC(dc, inner);
+    Chart_PaintFrame(Canvas, l, backColor_);
+    Chart_PaintTexts(Canvas, l, *leftAxis_, *bottomAxis_, *title_, Rect);
+    Chart_PaintSeries(Canvas, f, series_);
     gdi::RestoreDC(dc, outer);
-    brush->SetStyle(bsSolid);
+    Canvas.Brush()->SetStyle(bsSolid);
 
     if (RememberFrame) frame_ = f;
 }

@@ -215,7 +215,7 @@ std::string ValueText(const FieldDesc& f, const char* record) {
 
 namespace {
 
-constexpr const char* kClosedDataSet = "Cannot perform this operation on a closed dataset";
+constexpr const char* DataSet_ClosedDataSet = "Cannot perform this operation on a closed dataset";
 
 } // namespace
 
@@ -256,7 +256,7 @@ void TDataSet::Error(std::string_view message) const {
 }
 
 void TDataSet::CheckActive() const {
-    if (state_ == dsInactive) Error(kClosedDataSet);
+    if (state_ == dsInactive) Error(DataSet_ClosedDataSet);
 }
 
 void TDataSet::CheckEditing() const {
@@ -1016,13 +1016,13 @@ bool TDataSet::IsLinkedTo(TDataSource* dataSource) const {
 
 namespace {
 
-TBookmarkStr EncodeBookmark(uint64_t id) {
+TBookmarkStr DataSet_EncodeBookmark(uint64_t id) {
     TBookmarkStr b(sizeof id, '\0');
     std::memcpy(b.data(), &id, sizeof id);
     return b;
 }
 
-bool DecodeBookmark(const TBookmarkStr& b, uint64_t& id) {
+bool DataSet_DecodeBookmark(const TBookmarkStr& b, uint64_t& id) {
     if (b.size() != sizeof id) return false;
     std::memcpy(&id, b.data(), sizeof id);
     return true;
@@ -1035,21 +1035,21 @@ TBookmarkStr TDataSet::Bookmark() {
     // During an instant read the row the fields read is the one asked about (a grid asks row by row).
     if (readPos_ >= 0 && readPos_ != cur_) {
         const int64_t stored = readPos_ - (state_ == dsInsert && readPos_ > cur_ ? 1 : 0);
-        return stored >= 0 && stored < StoredCount() ? EncodeBookmark(store_->IdAt(stored)) : TBookmarkStr();
+        return stored >= 0 && stored < StoredCount() ? DataSet_EncodeBookmark(store_->IdAt(stored)) : TBookmarkStr();
     }
     if (state_ == dsInsert || StoredCount() == 0) return {};
-    return EncodeBookmark(store_->IdAt(cur_));
+    return DataSet_EncodeBookmark(store_->IdAt(cur_));
 }
 
 bool TDataSet::BookmarkValid(const TBookmarkStr& bookmark) {
     uint64_t id;
-    return Active() && DecodeBookmark(bookmark, id) && store_->PositionOf(id) >= 0;
+    return Active() && DataSet_DecodeBookmark(bookmark, id) && store_->PositionOf(id) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmarkStr& bookmark) {
     CheckBrowseMode();
     uint64_t id;
-    int64_t pos = DecodeBookmark(bookmark, id) ? store_->PositionOf(id) : -1;
+    int64_t pos = DataSet_DecodeBookmark(bookmark, id) ? store_->PositionOf(id) : -1;
     if (pos < 0) Error("Record not found or deleted");
     MoveTo(pos, true);
     bof_ = eof_ = false;
@@ -1059,7 +1059,7 @@ int TDataSet::CompareBookmarks(const TBookmarkStr& a, const TBookmarkStr& b) {
     CheckActive();
     auto position = [&](const TBookmarkStr& bm) {
         uint64_t id;
-        int64_t pos = DecodeBookmark(bm, id) ? store_->PositionOf(id) : -1;
+        int64_t pos = DataSet_DecodeBookmark(bm, id) ? store_->PositionOf(id) : -1;
         return pos < 0 ? INT64_MAX : pos;
     };
     int64_t pa = position(a), pb = position(b);

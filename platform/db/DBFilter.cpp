@@ -16,16 +16,16 @@ namespace db {
 namespace {
 
 // The deepest nesting of parentheses and NOTs a condition may have (a guard for the parser's stack).
-constexpr int kFilterMaxDepth = 200;
+constexpr int DBFilter_FilterMaxDepth = 200;
 
-struct FilterToken {
+struct DBFilter_FilterToken {
     enum Kind { End, Word, Name, Quoted, Number, Symbol } TokenKind = End;
     std::string Text;
     size_t Pos = 0;
 };
 
 // A value while a record is tested: null, a number (dates and times as day numbers) or a text.
-struct FilterValue {
+struct DBFilter_FilterValue {
     enum Kind { Null, Number, String } ValueKind = Null;
     double Num = 0;
     std::string Str;
@@ -55,30 +55,30 @@ struct FilterNode {
 
 namespace {
 
-class FilterParser {
+class DBFilter_FilterParser {
 public:
-    explicit FilterParser(std::string_view text) : text_(text) { Advance(); }
+    explicit DBFilter_FilterParser(std::string_view text) : text_(text) { Advance(); }
 
     std::unique_ptr<FilterNode> Parse() {
-        if (tok_.TokenKind == FilterToken::End) return nullptr;
+        if (tok_.TokenKind == DBFilter_FilterToken::End) return nullptr;
         auto node = Condition(0);
-        if (tok_.TokenKind != FilterToken::End) Fail("AND, OR or the end");
+        if (tok_.TokenKind != DBFilter_FilterToken::End) Fail("AND, OR or the end");
         return node;
     }
 
 private:
     [[noreturn]] void Fail(const std::string& expected) const {
-        std::string near = tok_.TokenKind == FilterToken::End ? "the end" : "'" + tok_.Text + "'";
+        std::string near = tok_.TokenKind == DBFilter_FilterToken::End ? "the end" : "'" + tok_.Text + "'";
         throw EDatabaseError("Filter expression error: expected " + expected + " at " + near + " in \"" +
                              rtl::Trim(text_) + "\"");
     }
     bool IsWord(std::string_view w) const {
-        return tok_.TokenKind == FilterToken::Word && rtl::SameText(tok_.Text, w);
+        return tok_.TokenKind == DBFilter_FilterToken::Word && rtl::SameText(tok_.Text, w);
     }
-    bool IsSymbol(std::string_view s) const { return tok_.TokenKind == FilterToken::Symbol && tok_.Text == s; }
+    bool IsSymbol(std::string_view s) const { return tok_.TokenKind == DBFilter_FilterToken::Symbol && tok_.Text == s; }
 
     std::unique_ptr<FilterNode> Condition(int depth) {
-        if (depth > kFilterMaxDepth) Fail("a less deeply nested condition");
+        if (depth > DBFilter_FilterMaxDepth) Fail("a less deeply nested condition");
         auto left = Term(depth);
         while (IsWord("or")) {
             Advance();
@@ -105,7 +105,7 @@ private:
     }
 
     std::unique_ptr<FilterNode> Factor(int depth) {
-        if (depth > kFilterMaxDepth) Fail("a less deeply nested condition");
+        if (depth > DBFilter_FilterMaxDepth) Fail("a less deeply nested condition");
         if (IsWord("not")) {
             Advance();
             auto node = std::make_unique<FilterNode>();
@@ -122,7 +122,7 @@ private:
         }
         auto node = std::make_unique<FilterNode>();
         node->Operands.push_back(Operand());
-        if (tok_.TokenKind == FilterToken::Symbol &&
+        if (tok_.TokenKind == DBFilter_FilterToken::Symbol &&
             (tok_.Text == "=" || tok_.Text == "<>" || tok_.Text == "!=" || tok_.Text == "<" || tok_.Text == ">" ||
              tok_.Text == "<=" || tok_.Text == ">=")) {
             node->NodeKind = FilterNode::Compare;
@@ -173,11 +173,11 @@ private:
     FilterOperand Operand() {
         FilterOperand o;
         switch (tok_.TokenKind) {
-        case FilterToken::Name:
+        case DBFilter_FilterToken::Name:
             o.OperandKind = FilterOperand::Field;
             o.Text = tok_.Text;
             break;
-        case FilterToken::Word:
+        case DBFilter_FilterToken::Word:
             if (IsWord("null")) {
                 o.OperandKind = FilterOperand::Null;
             } else if (IsWord("and") || IsWord("or") || IsWord("not") || IsWord("like") || IsWord("in") ||
@@ -188,11 +188,11 @@ private:
                 o.Text = tok_.Text;
             }
             break;
-        case FilterToken::Quoted:
+        case DBFilter_FilterToken::Quoted:
             o.OperandKind = FilterOperand::Literal;
             o.Text = tok_.Text;
             break;
-        case FilterToken::Number: {
+        case DBFilter_FilterToken::Number: {
             o.OperandKind = FilterOperand::Number;
             if (!rtl::TryStrToFloat(tok_.Text, o.Num) || !std::isfinite(o.Num)) Fail("a number");
             o.Text = tok_.Text;
@@ -201,7 +201,7 @@ private:
         default:
             if (IsSymbol("-")) {
                 Advance();
-                if (tok_.TokenKind != FilterToken::Number) Fail("a number");
+                if (tok_.TokenKind != DBFilter_FilterToken::Number) Fail("a number");
                 o = Operand();
                 o.Num = -o.Num;
                 o.Text = "-" + o.Text;
@@ -228,7 +228,7 @@ private:
         ++pos_;
         for (;;) {
             if (pos_ >= text_.size()) {
-                tok_ = {FilterToken::Symbol, std::string(1, Close), pos_};
+                tok_ = {DBFilter_FilterToken::Symbol, std::string(1, Close), pos_};
                 Fail(what);
             }
             if (text_[pos_] == Close) {
@@ -246,7 +246,7 @@ private:
 
     void Advance() {
         SkipBlanks();
-        tok_ = FilterToken{};
+        tok_ = DBFilter_FilterToken{};
         tok_.Pos = pos_;
         if (pos_ >= text_.size()) return;
         const char c = text_[pos_];
@@ -254,7 +254,7 @@ private:
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t start = pos_;
             while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
-            tok_.TokenKind = FilterToken::Word;
+            tok_.TokenKind = DBFilter_FilterToken::Word;
             tok_.Text = std::string(text_.substr(start, pos_ - start));
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '.' && pos_ + 1 < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_ + 1])))) {
@@ -269,20 +269,20 @@ private:
                     while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
                 }
             }
-            tok_.TokenKind = FilterToken::Number;
+            tok_.TokenKind = DBFilter_FilterToken::Number;
             tok_.Text = std::string(text_.substr(start, pos_ - start));
         } else if (c == '[') {
             tok_.Text = Quoted(']', "a closing \"]\"");
-            tok_.TokenKind = FilterToken::Name;
+            tok_.TokenKind = DBFilter_FilterToken::Name;
         } else if (c == '"') {
             tok_.Text = Quoted('"', "a closing double quote");
-            tok_.TokenKind = FilterToken::Name;
+            tok_.TokenKind = DBFilter_FilterToken::Name;
         } else if (c == '\'') {
             tok_.Text = Quoted('\'', "a closing quote");
-            tok_.TokenKind = FilterToken::Quoted;
+            tok_.TokenKind = DBFilter_FilterToken::Quoted;
         } else {
             std::string_view two = text_.substr(pos_, 2);
-            tok_.TokenKind = FilterToken::Symbol;
+            tok_.TokenKind = DBFilter_FilterToken::Symbol;
             if (two == "<=" || two == ">=" || two == "<>" || two == "!=") {
                 tok_.Text = std::string(two);
                 pos_ += 2;
@@ -295,7 +295,7 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
-    FilterToken tok_;
+    DBFilter_FilterToken tok_;
 };
 
 // ---- binding
@@ -344,21 +344,21 @@ void DBFilter_Bind(FilterNode& node, const RecordLayout& layout) {
 
 // ---- evaluation
 
-FilterValue DBFilter_Value(const FilterOperand& o, const char* record, bool asText) {
-    FilterValue v;
+DBFilter_FilterValue DBFilter_Value(const FilterOperand& o, const char* record, bool asText) {
+    DBFilter_FilterValue v;
     switch (o.OperandKind) {
     case FilterOperand::Null:
         return v;
     case FilterOperand::Literal:
-        v.ValueKind = FilterValue::String;
+        v.ValueKind = DBFilter_FilterValue::String;
         v.Str = o.Text;
         return v;
     case FilterOperand::Number:
         if (asText) {
-            v.ValueKind = FilterValue::String;
+            v.ValueKind = DBFilter_FilterValue::String;
             v.Str = o.Text;
         } else {
-            v.ValueKind = FilterValue::Number;
+            v.ValueKind = DBFilter_FilterValue::Number;
             v.Num = o.Num;
         }
         return v;
@@ -370,7 +370,7 @@ FilterValue DBFilter_Value(const FilterOperand& o, const char* record, bool asTe
     const char* p = record + f.Offset;
     switch (StorageOf(f.DataType)) {
     case FieldStorage::Text:
-        v.ValueKind = FilterValue::String;
+        v.ValueKind = DBFilter_FilterValue::String;
         v.Str = std::string(TextValue(f, record));
         return v;
     case FieldStorage::Int32:
@@ -384,20 +384,20 @@ FilterValue DBFilter_Value(const FilterOperand& o, const char* record, bool asTe
         break;
     }
     if (asText) {
-        v.ValueKind = FilterValue::String;
+        v.ValueKind = DBFilter_FilterValue::String;
         v.Str = ValueText(f, record);
     } else {
-        v.ValueKind = FilterValue::Number;
+        v.ValueKind = DBFilter_FilterValue::Number;
     }
     return v;
 }
 
 // <0, 0, >0; both values not null.
-int DBFilter_Compare(const FilterValue& a, const FilterValue& b) {
-    if (a.ValueKind == FilterValue::Number && b.ValueKind == FilterValue::Number)
+int DBFilter_Compare(const DBFilter_FilterValue& a, const DBFilter_FilterValue& b) {
+    if (a.ValueKind == DBFilter_FilterValue::Number && b.ValueKind == DBFilter_FilterValue::Number)
         return a.Num < b.Num ? -1 : (a.Num > b.Num ? 1 : 0);
-    const std::string sa = a.ValueKind == FilterValue::Number ? rtl::FloatToStr(a.Num) : a.Str;
-    const std::string sb = b.ValueKind == FilterValue::Number ? rtl::FloatToStr(b.Num) : b.Str;
+    const std::string sa = a.ValueKind == DBFilter_FilterValue::Number ? rtl::FloatToStr(a.Num) : a.Str;
+    const std::string sb = b.ValueKind == DBFilter_FilterValue::Number ? rtl::FloatToStr(b.Num) : b.Str;
     const int r = sa.compare(sb);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
@@ -441,60 +441,64 @@ bool DBFilter_Like(std::string_view s, std::string_view p) {
 
 // Three-valued, as SQL: a comparison with a null is unknown, NOT of unknown stays unknown, and only a true
 // condition accepts a record (so NOT ([Qty] > 5) does not accept a record whose Qty is null).
-enum class FilterTruth { False, True, Unknown };
+enum class DBFilter_FilterTruth { False, True, Unknown };
 
-FilterTruth DBFilter_Truth(bool b) {
-    return b ? FilterTruth::True : FilterTruth::False;
+DBFilter_FilterTruth DBFilter_Truth(bool b) {
+    return b ? DBFilter_FilterTruth::True : DBFilter_FilterTruth::False;
 }
 
-FilterTruth DBFilter_Eval(const FilterNode& n, const char* record) {
+DBFilter_FilterTruth DBFilter_Eval(const FilterNode& n, const char* record) {
     switch (n.NodeKind) {
     case FilterNode::And: {
-        const FilterTruth a = DBFilter_Eval(*n.A, record);
-        if (a == FilterTruth::False) return a;
-        const FilterTruth b = DBFilter_Eval(*n.B, record);
-        if (b == FilterTruth::False) return b;
-        return a == FilterTruth::Unknown || b == FilterTruth::Unknown ? FilterTruth::Unknown : FilterTruth::True;
+        const DBFilter_FilterTruth a = DBFilter_Eval(*n.A, record);
+        if (a == DBFilter_FilterTruth::False) return a;
+        const DBFilter_FilterTruth b = DBFilter_Eval(*n.B, record);
+        if (b == DBFilter_FilterTruth::False) return b;
+        return a == DBFilter_FilterTruth::Unknown || b == DBFilter_FilterTruth::Unknown ? DBFilter_FilterTruth::Unknown
+                                                                                        : DBFilter_FilterTruth::True;
     }
     case FilterNode::Or: {
-        const FilterTruth a = DBFilter_Eval(*n.A, record);
-        if (a == FilterTruth::True) return a;
-        const FilterTruth b = DBFilter_Eval(*n.B, record);
-        if (b == FilterTruth::True) return b;
-        return a == FilterTruth::Unknown || b == FilterTruth::Unknown ? FilterTruth::Unknown : FilterTruth::False;
+        const DBFilter_FilterTruth a = DBFilter_Eval(*n.A, record);
+        if (a == DBFilter_FilterTruth::True) return a;
+        const DBFilter_FilterTruth b = DBFilter_Eval(*n.B, record);
+        if (b == DBFilter_FilterTruth::True) return b;
+        return a == DBFilter_FilterTruth::Unknown || b == DBFilter_FilterTruth::Unknown ? DBFilter_FilterTruth::Unknown
+                                                                                        : DBFilter_FilterTruth::False;
     }
     case FilterNode::Not: {
-        const FilterTruth a = DBFilter_Eval(*n.A, record);
-        if (a == FilterTruth::Unknown) return a;
-        return a == FilterTruth::True ? FilterTruth::False : FilterTruth::True;
+        const DBFilter_FilterTruth a = DBFilter_Eval(*n.A, record);
+        if (a == DBFilter_FilterTruth::Unknown) return a;
+        return a == DBFilter_FilterTruth::True ? DBFilter_FilterTruth::False : DBFilter_FilterTruth::True;
     }
     case FilterNode::IsNull:
-        return DBFilter_Truth((DBFilter_Value(n.Operands[0], record, false).ValueKind == FilterValue::Null) !=
+        return DBFilter_Truth((DBFilter_Value(n.Operands[0], record, false).ValueKind == DBFilter_FilterValue::Null) !=
                               n.Negate);
     case FilterNode::Like: {
-        FilterValue a = DBFilter_Value(n.Operands[0], record, true);
-        FilterValue b = DBFilter_Value(n.Operands[1], record, true);
-        if (a.ValueKind == FilterValue::Null || b.ValueKind == FilterValue::Null) return FilterTruth::Unknown;
+        DBFilter_FilterValue a = DBFilter_Value(n.Operands[0], record, true);
+        DBFilter_FilterValue b = DBFilter_Value(n.Operands[1], record, true);
+        if (a.ValueKind == DBFilter_FilterValue::Null || b.ValueKind == DBFilter_FilterValue::Null)
+            return DBFilter_FilterTruth::Unknown;
         return DBFilter_Truth(DBFilter_Like(a.Str, b.Str) != n.Negate);
     }
     case FilterNode::In: {
-        FilterValue a = DBFilter_Value(n.Operands[0], record, false);
-        if (a.ValueKind == FilterValue::Null) return FilterTruth::Unknown;
+        DBFilter_FilterValue a = DBFilter_Value(n.Operands[0], record, false);
+        if (a.ValueKind == DBFilter_FilterValue::Null) return DBFilter_FilterTruth::Unknown;
         bool unknown = false;
         for (size_t i = 1; i < n.Operands.size(); ++i) {
-            FilterValue b = DBFilter_Value(n.Operands[i], record, false);
-            if (b.ValueKind == FilterValue::Null) {
+            DBFilter_FilterValue b = DBFilter_Value(n.Operands[i], record, false);
+            if (b.ValueKind == DBFilter_FilterValue::Null) {
                 unknown = true;
             } else if (DBFilter_Compare(a, b) == 0) {
                 return DBFilter_Truth(!n.Negate);
             }
         }
-        return unknown ? FilterTruth::Unknown : DBFilter_Truth(n.Negate);
+        return unknown ? DBFilter_FilterTruth::Unknown : DBFilter_Truth(n.Negate);
     }
     case FilterNode::Compare: {
-        FilterValue a = DBFilter_Value(n.Operands[0], record, false);
-        FilterValue b = DBFilter_Value(n.Operands[1], record, false);
-        if (a.ValueKind == FilterValue::Null || b.ValueKind == FilterValue::Null) return FilterTruth::Unknown;
+        DBFilter_FilterValue a = DBFilter_Value(n.Operands[0], record, false);
+        DBFilter_FilterValue b = DBFilter_Value(n.Operands[1], record, false);
+        if (a.ValueKind == DBFilter_FilterValue::Null || b.ValueKind == DBFilter_FilterValue::Null)
+            return DBFilter_FilterTruth::Unknown;
         const int c = DBFilter_Compare(a, b);
         if (n.Op == "=") return DBFilter_Truth(c == 0);
         if (n.Op == "<>") return DBFilter_Truth(c != 0);
@@ -504,7 +508,7 @@ FilterTruth DBFilter_Eval(const FilterNode& n, const char* record) {
         return DBFilter_Truth(c >= 0);
     }
     }
-    return FilterTruth::Unknown;
+    return DBFilter_FilterTruth::Unknown;
 }
 
 } // namespace
@@ -516,7 +520,7 @@ FilterCondition& FilterCondition::operator=(FilterCondition&&) noexcept = defaul
 
 FilterCondition FilterCondition::Parse(std::string_view text) {
     FilterCondition c;
-    c.root_ = FilterParser(text).Parse();
+    c.root_ = DBFilter_FilterParser(text).Parse();
     return c;
 }
 
@@ -525,7 +529,7 @@ void FilterCondition::Bind(const RecordLayout& layout) {
 }
 
 bool FilterCondition::Matches(const char* record) const {
-    return !root_ || DBFilter_Eval(*root_, record) == FilterTruth::True;
+    return !root_ || DBFilter_Eval(*root_, record) == DBFilter_FilterTruth::True;
 }
 
 // ---- the filtered view
@@ -548,7 +552,7 @@ void FilteredRecordStore::Build() {
     // Keys read once per record, then a stable sort: equal keys keep the stored order.
     struct KeyedRow {
         int64_t Pos;
-        std::vector<FilterValue> Keys;
+        std::vector<DBFilter_FilterValue> Keys;
     };
     std::vector<KeyedRow> rows;
     rows.reserve(view_.size());
@@ -565,11 +569,12 @@ void FilteredRecordStore::Build() {
     }
     std::stable_sort(rows.begin(), rows.end(), [this](const KeyedRow& a, const KeyedRow& b) {
         for (size_t i = 0; i < order_.size(); ++i) {
-            const FilterValue& x = a.Keys[i];
-            const FilterValue& y = b.Keys[i];
+            const DBFilter_FilterValue& x = a.Keys[i];
+            const DBFilter_FilterValue& y = b.Keys[i];
             int c;
-            if (x.ValueKind == FilterValue::Null || y.ValueKind == FilterValue::Null)
-                c = (x.ValueKind == FilterValue::Null ? 0 : 1) - (y.ValueKind == FilterValue::Null ? 0 : 1);
+            if (x.ValueKind == DBFilter_FilterValue::Null || y.ValueKind == DBFilter_FilterValue::Null)
+                c = (x.ValueKind == DBFilter_FilterValue::Null ? 0 : 1) -
+                    (y.ValueKind == DBFilter_FilterValue::Null ? 0 : 1);
             else
                 c = DBFilter_Compare(x, y);
             if (c != 0) return order_[i].Descending ? c > 0 : c < 0;

@@ -27,18 +27,18 @@ namespace {
 // ---- the engine configuration: aliases of the current application folder
 // ---------------------------------------------
 
-struct Alias {
+struct DBTables_Alias {
     std::string Name, Driver, Path;
 };
 
-class EngineConfig {
+class DBTables_EngineConfig {
 public:
-    std::vector<Alias>& Aliases() {
+    std::vector<DBTables_Alias>& Aliases() {
         if (dir_ != rtl::ApplicationDir()) Load();
         return aliases_;
     }
-    Alias* Find(std::string_view name) {
-        for (Alias& a : Aliases())
+    DBTables_Alias* Find(std::string_view name) {
+        for (DBTables_Alias& a : Aliases())
             if (rtl::SameText(a.Name, name)) return &a;
         return nullptr;
     }
@@ -46,7 +46,7 @@ public:
 
     void Save() {
         std::string text;
-        for (const Alias& a : Aliases())
+        for (const DBTables_Alias& a : Aliases())
             text += "[" + a.Name + "]\r\nTYPE=" + a.Driver + "\r\nPATH=" + a.Path + "\r\n\r\n";
         // Written aside and renamed over the old file by WriteWholeFile: a killed save leaves the old configuration
         // and a scratch file the next start-up removes.
@@ -77,36 +77,36 @@ private:
     }
 
     std::string dir_ = "\x01"; // no folder loaded yet
-    std::vector<Alias> aliases_;
+    std::vector<DBTables_Alias> aliases_;
 };
 
-EngineConfig& Config() {
-    static EngineConfig config;
+DBTables_EngineConfig& DBTables_Config() {
+    static DBTables_EngineConfig config;
     return config;
 }
 
 // Never destroyed: databases that outlive it (statics of other units, the implicit ones) still leave it at exit.
-std::vector<TDatabase*>& Databases() {
+std::vector<TDatabase*>& DBTables_Databases() {
     static auto* list = new std::vector<TDatabase*>;
     return *list;
 }
 
 // Databases made for datasets that name an alias directly.
-std::map<std::string, std::unique_ptr<TDatabase>>& ImplicitDatabases() {
+std::map<std::string, std::unique_ptr<TDatabase>>& DBTables_ImplicitDatabases() {
     static std::map<std::string, std::unique_ptr<TDatabase>> map;
     return map;
 }
 
-TDatabase& FindDatabase(const std::string& name) {
+TDatabase& DBTables_FindDatabase(const std::string& name) {
     if (name.empty()) throw EDBEngineError("The dataset names no database");
-    auto& implicit = ImplicitDatabases();
-    for (TDatabase* d : Databases()) {
+    auto& implicit = DBTables_ImplicitDatabases();
+    for (TDatabase* d : DBTables_Databases()) {
         if (!rtl::SameText(d->DatabaseName, name)) continue;
         // A database made for an alias follows the alias: unused, it connects afresh.
         if (implicit.count(rtl::LowerCase(name)) && d->DataSetCount() == 0) d->SetConnected(false);
         return *d;
     }
-    if (!Config().Find(name)) throw EDBEngineError("Unknown database '" + name + "'");
+    if (!DBTables_Config().Find(name)) throw EDBEngineError("Unknown database '" + name + "'");
     auto& db = implicit[rtl::LowerCase(name)];
     db = std::make_unique<TDatabase>();
     db->DatabaseName = name;
@@ -115,7 +115,7 @@ TDatabase& FindDatabase(const std::string& name) {
 }
 
 // The table name without a ".db" extension; EDBEngineError for a name that cannot be a table.
-std::string BaseTableName(std::string_view name) {
+std::string DBTables_BaseTableName(std::string_view name) {
     std::string base(name);
     if (base.size() > 3 && rtl::SameText(base.substr(base.size() - 3), ".db")) base.resize(base.size() - 3);
     if (!IsValidTableName(base)) throw EDBEngineError("Invalid table name '" + std::string(name) + "'");
@@ -141,19 +141,19 @@ TSession& Session() {
 }
 
 namespace {
-constexpr std::string_view kScratchTableMark = "_new_";
+constexpr std::string_view DBTables_ScratchTableMark = "_new_";
 }
 
 std::string ScratchTableName(std::string_view table) {
-    return std::string(table) + std::string(kScratchTableMark) + std::to_string(::getpid());
+    return std::string(table) + std::string(DBTables_ScratchTableMark) + std::to_string(::getpid());
 }
 
 int RemoveStaleScratchTables(std::string_view folder) {
     const std::string dir = rtl::IncludeTrailingPathDelimiter(rtl::ResolvePath(folder));
     int removed = 0;
-    for (const std::string& name : rtl::ListFiles(dir, "*" + std::string(kScratchTableMark) + "*.db")) {
-        const size_t mark = name.rfind(kScratchTableMark);
-        const size_t first = mark + kScratchTableMark.size();
+    for (const std::string& name : rtl::ListFiles(dir, "*" + std::string(DBTables_ScratchTableMark) + "*.db")) {
+        const size_t mark = name.rfind(DBTables_ScratchTableMark);
+        const size_t first = mark + DBTables_ScratchTableMark.size();
         const std::string digits = name.substr(first, name.size() - 3 - first);
         long pid = 0;
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -166,41 +166,42 @@ int RemoveStaleScratchTables(std::string_view folder) {
 }
 
 bool TSession::IsAlias(std::string_view name) const {
-    return Config().Find(name) != nullptr;
+    return DBTables_Config().Find(name) != nullptr;
 }
 
 void TSession::AddStandardAlias(std::string_view name, std::string_view folder, std::string_view driver) {
     if (name.empty() || folder.empty()) throw EDBEngineError("An alias needs a name and a folder");
     if (IsAlias(name)) throw EDBEngineError("Alias '" + std::string(name) + "' already exists");
-    Config().Aliases().push_back(
+    DBTables_Config().Aliases().push_back(
         {std::string(name), driver.empty() ? "PARADOX" : std::string(driver), std::string(folder)});
 }
 
 void TSession::DeleteAlias(std::string_view name) {
-    auto& list = Config().Aliases();
-    auto it = std::find_if(list.begin(), list.end(), [&](const Alias& a) { return rtl::SameText(a.Name, name); });
+    auto& list = DBTables_Config().Aliases();
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const DBTables_Alias& a) { return rtl::SameText(a.Name, name); });
     if (it == list.end()) throw EDBEngineError("Unknown alias '" + std::string(name) + "'");
     list.erase(it);
 }
 
 void TSession::SaveConfigFile() {
-    Config().Save();
+    DBTables_Config().Save();
 }
 
 void TSession::GetAliasNames(rtl::TStrings& list) const {
     list.Clear();
-    for (const Alias& a : Config().Aliases()) list.Add(a.Name);
+    for (const DBTables_Alias& a : DBTables_Config().Aliases()) list.Add(a.Name);
 }
 
 void TSession::GetAliasParams(std::string_view name, rtl::TStrings& list) const {
-    const Alias* a = Config().Find(name);
+    const DBTables_Alias* a = DBTables_Config().Find(name);
     if (!a) throw EDBEngineError("Unknown alias '" + std::string(name) + "'");
     list.Clear();
     list.Add("PATH=" + a->Path);
 }
 
 std::string TSession::GetAliasDriverName(std::string_view name) const {
-    const Alias* a = Config().Find(name);
+    const DBTables_Alias* a = DBTables_Config().Find(name);
     if (!a) throw EDBEngineError("Unknown alias '" + std::string(name) + "'");
     return a->Driver;
 }
@@ -283,7 +284,7 @@ struct TDatabase::Impl {
                                             bool derived) {
         CheckConnected();
         FlushAll();
-        std::string table = BaseTableName(name);
+        std::string table = DBTables_BaseTableName(name);
         std::string path = RequirePath(table);
         if (storage == tsFixedRecord) {
             if (!where.empty())
@@ -338,7 +339,7 @@ struct TDatabase::Impl {
 };
 
 TDatabase::TDatabase(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), impl_(std::make_unique<Impl>(*this)) {
-    Databases().push_back(this);
+    DBTables_Databases().push_back(this);
 }
 
 void TDatabase::DescribeClass(vcl::TClassBuilder& p) {
@@ -361,7 +362,7 @@ TDatabase::~TDatabase() {
     } catch (...) {
         // Disconnecting at destruction only closes; an error there has nobody left to tell.
     }
-    std::erase(Databases(), this);
+    std::erase(DBTables_Databases(), this);
 }
 
 bool TDatabase::Connected() const {
@@ -386,7 +387,7 @@ void TDatabase::SetConnected(bool value) {
     if (value == d.connected) return;
     if (value) {
         if (AliasName.empty()) throw EDBEngineError("Database '" + DatabaseName + "' names no alias");
-        const Alias* alias = Config().Find(AliasName);
+        const DBTables_Alias* alias = DBTables_Config().Find(AliasName);
         if (!alias)
             throw EDBEngineError("Cannot connect database '" + DatabaseName + "': unknown alias '" + AliasName + "'");
         std::string folder = rtl::ResolvePath(rtl::IncludeTrailingPathDelimiter(alias->Path));
@@ -415,8 +416,8 @@ void TDatabase::ReplaceTable(std::string_view scratch, std::string_view target) 
     Impl& d = *impl_;
     d.CheckConnected();
     d.FlushAll();
-    const std::string from = BaseTableName(scratch);
-    const std::string to = BaseTableName(target);
+    const std::string from = DBTables_BaseTableName(scratch);
+    const std::string to = DBTables_BaseTableName(target);
     if (d.storage != tsFixedRecord)
         throw EDBEngineError("Table '" + to + "': only ticket tables are replaced by a table built beside them");
     d.CheckNoTransaction("replace table");
@@ -433,7 +434,7 @@ void TDatabase::ReplaceTable(std::string_view scratch, std::string_view target) 
 TTableRecordWriter::TTableRecordWriter(TDatabase& database, std::string_view table) {
     TDatabase::Impl& d = database.Internal();
     d.CheckConnected();
-    const std::string name = BaseTableName(table);
+    const std::string name = DBTables_BaseTableName(table);
     if (d.storage != tsFixedRecord)
         throw EDBEngineError("Table '" + name + "': only ticket tables are filled without a dataset");
     d.CheckNoTransaction("fill table");
@@ -557,7 +558,7 @@ void TQuery::DescribeClass(vcl::TClassBuilder& p) {
 }
 
 TDatabase& TDBDataSet::OpenDatabase() {
-    TDatabase& d = FindDatabase(DatabaseName);
+    TDatabase& d = DBTables_FindDatabase(DatabaseName);
     d.SetConnected(true);
     return d;
 }
@@ -590,7 +591,7 @@ std::unique_ptr<RecordStore> TTable::OpenStore() {
 
 bool TTable::Exists() {
     TDatabase& d = OpenDatabase();
-    return !d.Internal().ExistingPath(BaseTableName(TableName)).empty();
+    return !d.Internal().ExistingPath(DBTables_BaseTableName(TableName)).empty();
 }
 
 TQuery::TQuery(vcl::TComponent* AOwner) : TDBDataSet(AOwner) {

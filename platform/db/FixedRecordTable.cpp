@@ -14,32 +14,34 @@ namespace db {
 
 namespace {
 
-constexpr char kMagic[4] = {'M', 'V', 'F', 'R'};
-constexpr uint32_t kVersion = 1;
-constexpr int kHeaderFixed = 16;
-constexpr int kFieldEntry = 40;
-constexpr int kNameBytes = 32;
-constexpr size_t kWriteBuffer = 1 << 20;
-constexpr size_t kReadBlock = 64 << 10;
+constexpr char FixedRecordTable_Magic[4] = {'M', 'V', 'F', 'R'};
+constexpr uint32_t FixedRecordTable_Version = 1;
+constexpr int FixedRecordTable_HeaderFixed = 16;
+constexpr int FixedRecordTable_FieldEntry = 40;
+constexpr int FixedRecordTable_NameBytes = 32;
+constexpr size_t FixedRecordTable_WriteBuffer = 1 << 20;
+constexpr size_t FixedRecordTable_ReadBlock = 64 << 10;
 
-uint32_t TypeCode(TFieldType t) {
+uint32_t FixedRecordTable_TypeCode(TFieldType t) {
     return t == ftDate ? 2 : t == ftInteger ? 3 : 1;
 }
 
-[[noreturn]] void Fail(const std::string& table, const std::string& path, const std::string& what) {
+[[noreturn]] void FixedRecordTable_Fail(const std::string& table, const std::string& path, const std::string& what) {
     throw EDBEngineError("Table '" + table + "' (" + path + "): " + what);
 }
 
 // The file is no whole ticket table: EDBTableDamaged, so that the table is rebuilt from its ticket file.
-[[noreturn]] void FailDamaged(const std::string& table, const std::string& path, const std::string& what) {
+[[noreturn]] void FixedRecordTable_FailDamaged(const std::string& table, const std::string& path,
+                                               const std::string& what) {
     throw EDBTableDamaged("Table '" + table + "' (" + path + "): " + what);
 }
 
-[[noreturn]] void FailErrno(const std::string& table, const std::string& path, const std::string& what) {
-    Fail(table, path, what + ": " + std::strerror(errno));
+[[noreturn]] void FixedRecordTable_FailErrno(const std::string& table, const std::string& path,
+                                             const std::string& what) {
+    FixedRecordTable_Fail(table, path, what + ": " + std::strerror(errno));
 }
 
-bool WriteAll(int fd, const char* data, size_t size, int64_t offset) {
+bool FixedRecordTable_WriteAll(int fd, const char* data, size_t size, int64_t offset) {
     while (size > 0) {
         ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0) {
@@ -53,7 +55,7 @@ bool WriteAll(int fd, const char* data, size_t size, int64_t offset) {
     return true;
 }
 
-bool ReadAll(int fd, char* data, size_t size, int64_t offset) {
+bool FixedRecordTable_ReadAll(int fd, char* data, size_t size, int64_t offset) {
     while (size > 0) {
         ssize_t n = ::pread(fd, data, size, offset);
         if (n < 0 && errno == EINTR) continue;
@@ -65,44 +67,46 @@ bool ReadAll(int fd, char* data, size_t size, int64_t offset) {
     return true;
 }
 
-std::string EncodeHeader(const std::vector<SqlFieldDef>& fields) {
+std::string FixedRecordTable_EncodeHeader(const std::vector<SqlFieldDef>& fields) {
     std::vector<FieldDesc> descs;
     for (const SqlFieldDef& f : fields) descs.push_back({f.Name, f.DataType, f.DataType == ftString ? f.Size : 0});
     RecordLayout layout(descs);
-    std::string h(static_cast<size_t>(kHeaderFixed + kFieldEntry * static_cast<int>(fields.size())), '\0');
-    std::memcpy(h.data(), kMagic, 4);
-    WriteInt32(h.data() + 4, static_cast<int32_t>(kVersion));
+    std::string h(static_cast<size_t>(FixedRecordTable_HeaderFixed +
+                                      FixedRecordTable_FieldEntry * static_cast<int>(fields.size())),
+                  '\0');
+    std::memcpy(h.data(), FixedRecordTable_Magic, 4);
+    WriteInt32(h.data() + 4, static_cast<int32_t>(FixedRecordTable_Version));
     WriteInt32(h.data() + 8, static_cast<int32_t>(fields.size()));
     WriteInt32(h.data() + 12, layout.RecordSize());
     for (size_t i = 0; i < fields.size(); ++i) {
-        char* e = h.data() + kHeaderFixed + kFieldEntry * static_cast<int>(i);
-        std::memcpy(e, fields[i].Name.data(), std::min<size_t>(fields[i].Name.size(), kNameBytes - 1));
-        WriteInt32(e + kNameBytes, static_cast<int32_t>(TypeCode(fields[i].DataType)));
-        WriteInt32(e + kNameBytes + 4, descs[i].Size);
+        char* e = h.data() + FixedRecordTable_HeaderFixed + FixedRecordTable_FieldEntry * static_cast<int>(i);
+        std::memcpy(e, fields[i].Name.data(), std::min<size_t>(fields[i].Name.size(), FixedRecordTable_NameBytes - 1));
+        WriteInt32(e + FixedRecordTable_NameBytes, static_cast<int32_t>(FixedRecordTable_TypeCode(fields[i].DataType)));
+        WriteInt32(e + FixedRecordTable_NameBytes + 4, descs[i].Size);
     }
     return h;
 }
 
-class FixedRecordStore : public RecordStore {
+class FixedRecordTable_FixedRecordStore : public RecordStore {
 public:
-    FixedRecordStore(const std::string& path, const std::string& tableName, bool live) : path_(path) {
+    FixedRecordTable_FixedRecordStore(const std::string& path, const std::string& tableName, bool live) : path_(path) {
         tableName_ = tableName;
         fd_ = ::open(path.c_str(), (live ? O_RDWR : O_RDONLY) | O_CLOEXEC);
         if (fd_ < 0 && live && (errno == EACCES || errno == EROFS))
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         else
             writable_ = live;
-        if (fd_ < 0) FailErrno(tableName_, path_, "cannot open");
+        if (fd_ < 0) FixedRecordTable_FailErrno(tableName_, path_, "cannot open");
         try {
             ReadHeader();
         } catch (...) {
             ::close(fd_);
             throw;
         }
-        blockRecords_ = std::max<int64_t>(1, static_cast<int64_t>(kReadBlock) / recordSize_);
+        blockRecords_ = std::max<int64_t>(1, static_cast<int64_t>(FixedRecordTable_ReadBlock) / recordSize_);
     }
 
-    ~FixedRecordStore() override {
+    ~FixedRecordTable_FixedRecordStore() override {
         try {
             Flush();
         } catch (...) {
@@ -119,9 +123,9 @@ public:
             blockFirst_ = pos - pos % blockRecords_;
             blockCount_ = std::min(blockRecords_, flushed_ - blockFirst_);
             block_.resize(static_cast<size_t>(blockCount_ * recordSize_));
-            if (!ReadAll(fd_, block_.data(), block_.size(), RecordOffset(blockFirst_))) {
+            if (!FixedRecordTable_ReadAll(fd_, block_.data(), block_.size(), RecordOffset(blockFirst_))) {
                 blockCount_ = 0;
-                FailErrno(tableName_, path_, "cannot read");
+                FixedRecordTable_FailErrno(tableName_, path_, "cannot read");
             }
         }
         return block_.data() + (pos - blockFirst_) * recordSize_;
@@ -134,8 +138,8 @@ public:
             std::memcpy(buffer_.data() + (pos - flushed_) * recordSize_, record, static_cast<size_t>(recordSize_));
             return;
         }
-        if (!WriteAll(fd_, record, static_cast<size_t>(recordSize_), RecordOffset(pos)))
-            FailErrno(tableName_, path_, "cannot write");
+        if (!FixedRecordTable_WriteAll(fd_, record, static_cast<size_t>(recordSize_), RecordOffset(pos)))
+            FixedRecordTable_FailErrno(tableName_, path_, "cannot write");
         if (pos >= blockFirst_ && pos < blockFirst_ + blockCount_)
             std::memcpy(block_.data() + (pos - blockFirst_) * recordSize_, record, static_cast<size_t>(recordSize_));
     }
@@ -143,7 +147,7 @@ public:
     void Insert(int64_t pos, const char* record) override {
         if (pos >= Count()) {
             if (buffer_.empty()) // the write buffer exists only once something is appended
-                buffer_.resize(std::max<size_t>(1, kWriteBuffer / static_cast<size_t>(recordSize_)) *
+                buffer_.resize(std::max<size_t>(1, FixedRecordTable_WriteBuffer / static_cast<size_t>(recordSize_)) *
                                static_cast<size_t>(recordSize_));
             if (static_cast<size_t>((pending_ + 1) * recordSize_) > buffer_.size()) Flush();
             std::memcpy(buffer_.data() + pending_ * recordSize_, record, static_cast<size_t>(recordSize_));
@@ -154,8 +158,8 @@ public:
         Flush();
         Materialise();
         MoveRecords(pos, pos + 1, flushed_ - pos);
-        if (!WriteAll(fd_, record, static_cast<size_t>(recordSize_), RecordOffset(pos)))
-            FailErrno(tableName_, path_, "cannot write");
+        if (!FixedRecordTable_WriteAll(fd_, record, static_cast<size_t>(recordSize_), RecordOffset(pos)))
+            FixedRecordTable_FailErrno(tableName_, path_, "cannot write");
         ++flushed_;
         ids_.insert(ids_.begin() + pos, nextId_++);
         indexDirty_ = true;
@@ -167,7 +171,8 @@ public:
         Materialise();
         MoveRecords(pos + 1, pos, flushed_ - pos - 1);
         --flushed_;
-        if (::ftruncate(fd_, RecordOffset(flushed_)) != 0) FailErrno(tableName_, path_, "cannot write");
+        if (::ftruncate(fd_, RecordOffset(flushed_)) != 0)
+            FixedRecordTable_FailErrno(tableName_, path_, "cannot write");
         ids_.erase(ids_.begin() + pos);
         indexDirty_ = true;
         blockCount_ = 0;
@@ -191,7 +196,8 @@ public:
     void Flush() override {
         if (pending_ == 0) return;
         size_t bytes = static_cast<size_t>(pending_ * recordSize_);
-        if (!WriteAll(fd_, buffer_.data(), bytes, RecordOffset(flushed_))) FailErrno(tableName_, path_, "cannot write");
+        if (!FixedRecordTable_WriteAll(fd_, buffer_.data(), bytes, RecordOffset(flushed_)))
+            FixedRecordTable_FailErrno(tableName_, path_, "cannot write");
         flushed_ += pending_;
         pending_ = 0;
         indexDirty_ = true;
@@ -211,36 +217,45 @@ private:
 
     void ReadHeader() {
         struct stat st;
-        if (::fstat(fd_, &st) != 0) FailErrno(tableName_, path_, "cannot open");
-        char fixed[kHeaderFixed];
-        if (st.st_size < kHeaderFixed || !ReadAll(fd_, fixed, kHeaderFixed, 0) || std::memcmp(fixed, kMagic, 4) != 0)
-            FailDamaged(tableName_, path_, "not a ticket table file");
-        if (static_cast<uint32_t>(ReadInt32(fixed + 4)) != kVersion)
-            FailDamaged(tableName_, path_, "a ticket table file of an unknown version");
+        if (::fstat(fd_, &st) != 0) FixedRecordTable_FailErrno(tableName_, path_, "cannot open");
+        char fixed[FixedRecordTable_HeaderFixed];
+        if (st.st_size < FixedRecordTable_HeaderFixed ||
+            !FixedRecordTable_ReadAll(fd_, fixed, FixedRecordTable_HeaderFixed, 0) ||
+            std::memcmp(fixed, FixedRecordTable_Magic, 4) != 0)
+            FixedRecordTable_FailDamaged(tableName_, path_, "not a ticket table file");
+        if (static_cast<uint32_t>(ReadInt32(fixed + 4)) != FixedRecordTable_Version)
+            FixedRecordTable_FailDamaged(tableName_, path_, "a ticket table file of an unknown version");
         int32_t count = ReadInt32(fixed + 8), size = ReadInt32(fixed + 12);
-        if (count < 1 || count > 1024 || size < 1) FailDamaged(tableName_, path_, "the ticket table file is damaged");
-        headerSize_ = kHeaderFixed + kFieldEntry * static_cast<int64_t>(count);
-        std::string entries(static_cast<size_t>(kFieldEntry * count), '\0');
-        if (st.st_size < headerSize_ || !ReadAll(fd_, entries.data(), entries.size(), kHeaderFixed))
-            FailDamaged(tableName_, path_, "the ticket table file is damaged (its header is cut short)");
+        if (count < 1 || count > 1024 || size < 1)
+            FixedRecordTable_FailDamaged(tableName_, path_, "the ticket table file is damaged");
+        headerSize_ = FixedRecordTable_HeaderFixed + FixedRecordTable_FieldEntry * static_cast<int64_t>(count);
+        std::string entries(static_cast<size_t>(FixedRecordTable_FieldEntry * count), '\0');
+        if (st.st_size < headerSize_ ||
+            !FixedRecordTable_ReadAll(fd_, entries.data(), entries.size(), FixedRecordTable_HeaderFixed))
+            FixedRecordTable_FailDamaged(tableName_, path_,
+                                         "the ticket table file is damaged (its header is cut short)");
         std::vector<FieldDesc> fields;
         for (int i = 0; i < count; ++i) {
-            const char* e = entries.data() + kFieldEntry * i;
+            const char* e = entries.data() + FixedRecordTable_FieldEntry * i;
             FieldDesc f;
-            f.Name.assign(e, strnlen(e, kNameBytes - 1));
-            int32_t type = ReadInt32(e + kNameBytes), fsize = ReadInt32(e + kNameBytes + 4);
+            f.Name.assign(e, strnlen(e, FixedRecordTable_NameBytes - 1));
+            int32_t type = ReadInt32(e + FixedRecordTable_NameBytes),
+                    fsize = ReadInt32(e + FixedRecordTable_NameBytes + 4);
             f.DataType = type == 2 ? ftDate : type == 3 ? ftInteger : ftString;
             f.Size = f.DataType == ftString ? fsize : 0;
             if (f.Name.empty() || type < 1 || type > 3 || (f.DataType == ftString && (fsize < 1 || fsize > 255)))
-                FailDamaged(tableName_, path_, "the ticket table file is damaged (a field definition is wrong)");
+                FixedRecordTable_FailDamaged(tableName_, path_,
+                                             "the ticket table file is damaged (a field definition is wrong)");
             fields.push_back(f);
         }
         layout_ = RecordLayout(std::move(fields));
         recordSize_ = layout_.RecordSize();
-        if (recordSize_ != size) FailDamaged(tableName_, path_, "the ticket table file is damaged (record size)");
+        if (recordSize_ != size)
+            FixedRecordTable_FailDamaged(tableName_, path_, "the ticket table file is damaged (record size)");
         int64_t body = st.st_size - headerSize_;
         if (body % recordSize_ != 0)
-            FailDamaged(tableName_, path_, "the ticket table file is damaged (it ends inside a record)");
+            FixedRecordTable_FailDamaged(tableName_, path_,
+                                         "the ticket table file is damaged (it ends inside a record)");
         flushed_ = body / recordSize_;
     }
 
@@ -253,10 +268,10 @@ private:
             // Moving toward the end copies the last records first so nothing is overwritten before it is read.
             int64_t start = to > from ? count - done - n : done;
             size_t bytes = static_cast<size_t>(n * recordSize_);
-            if (!ReadAll(fd_, chunk.data(), bytes, RecordOffset(from + start)))
-                FailErrno(tableName_, path_, "cannot read");
-            if (!WriteAll(fd_, chunk.data(), bytes, RecordOffset(to + start)))
-                FailErrno(tableName_, path_, "cannot write");
+            if (!FixedRecordTable_ReadAll(fd_, chunk.data(), bytes, RecordOffset(from + start)))
+                FixedRecordTable_FailErrno(tableName_, path_, "cannot read");
+            if (!FixedRecordTable_WriteAll(fd_, chunk.data(), bytes, RecordOffset(to + start)))
+                FixedRecordTable_FailErrno(tableName_, path_, "cannot write");
             done += n;
         }
     }
@@ -296,33 +311,34 @@ void CreateFixedRecordTable(const std::string& path, const std::string& tableNam
         if (f.DataType != ftString && f.DataType != ftDate && f.DataType != ftInteger)
             throw EDBEngineError("Ticket table '" + tableName + "': field '" + f.Name +
                                  "' must be of type char(n), date or integer");
-    std::string header = EncodeHeader(fields);
+    std::string header = FixedRecordTable_EncodeHeader(fields);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) FailErrno(tableName, path, "cannot create");
-    bool ok = WriteAll(fd, header.data(), header.size(), 0);
+    if (fd < 0) FixedRecordTable_FailErrno(tableName, path, "cannot create");
+    bool ok = FixedRecordTable_WriteAll(fd, header.data(), header.size(), 0);
     int saved = errno;
     ::close(fd);
     if (!ok) {
         ::unlink(path.c_str());
         errno = saved;
-        FailErrno(tableName, path, "cannot create");
+        FixedRecordTable_FailErrno(tableName, path, "cannot create");
     }
 }
 
 void EmptyFixedRecordTable(const std::string& path, const std::string& tableName) {
     // Opening checks the header, so only a real ticket table is cut back.
-    FixedRecordStore store(path, tableName, true);
+    FixedRecordTable_FixedRecordStore store(path, tableName, true);
     int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0 ||
-        ::ftruncate(fd, kHeaderFixed + kFieldEntry * static_cast<int64_t>(store.Layout().Fields().size())) != 0) {
+        ::ftruncate(fd, FixedRecordTable_HeaderFixed +
+                            FixedRecordTable_FieldEntry * static_cast<int64_t>(store.Layout().Fields().size())) != 0) {
         if (fd >= 0) ::close(fd);
-        FailErrno(tableName, path, "cannot write");
+        FixedRecordTable_FailErrno(tableName, path, "cannot write");
     }
     ::close(fd);
 }
 
 std::unique_ptr<RecordStore> OpenFixedRecordStore(const std::string& path, const std::string& tableName, bool live) {
-    return std::make_unique<FixedRecordStore>(path, tableName, live);
+    return std::make_unique<FixedRecordTable_FixedRecordStore>(path, tableName, live);
 }
 
 } // namespace db

@@ -10,15 +10,15 @@ namespace db {
 
 namespace {
 
-struct Token {
+struct SqlSubset_Token {
     enum Kind { End, Word, QuotedName, Number, String, Symbol } TokenKind = End;
     std::string Text;
     size_t Pos = 0;
 };
 
-class Parser {
+class SqlSubset_Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) { Advance(); }
+    explicit SqlSubset_Parser(std::string_view text) : text_(text) { Advance(); }
 
     SqlStatement Statement() {
         SqlStatement st;
@@ -71,19 +71,21 @@ public:
             Fail("select, create table, drop table or delete from");
         }
         if (IsSymbol(";")) Advance();
-        if (tok_.TokenKind != Token::End) Fail("the end of the statement");
+        if (tok_.TokenKind != SqlSubset_Token::End) Fail("the end of the statement");
         return st;
     }
 
 private:
     [[noreturn]] void Fail(const std::string& expected) const {
-        std::string near = tok_.TokenKind == Token::End ? "the end" : "'" + tok_.Text + "'";
+        std::string near = tok_.TokenKind == SqlSubset_Token::End ? "the end" : "'" + tok_.Text + "'";
         throw EDBEngineError("Unsupported SQL: expected " + expected + " at " + near + " in \"" + rtl::Trim(text_) +
                              "\"");
     }
 
-    bool IsWord(std::string_view w) const { return tok_.TokenKind == Token::Word && rtl::SameText(tok_.Text, w); }
-    bool IsSymbol(std::string_view s) const { return tok_.TokenKind == Token::Symbol && tok_.Text == s; }
+    bool IsWord(std::string_view w) const {
+        return tok_.TokenKind == SqlSubset_Token::Word && rtl::SameText(tok_.Text, w);
+    }
+    bool IsSymbol(std::string_view s) const { return tok_.TokenKind == SqlSubset_Token::Symbol && tok_.Text == s; }
     void ExpectWord(std::string_view w) {
         if (!IsWord(w)) Fail(std::string(w));
         Advance();
@@ -94,7 +96,7 @@ private:
     }
 
     std::string Identifier(const char* what) {
-        if (tok_.TokenKind != Token::Word && tok_.TokenKind != Token::QuotedName) Fail(what);
+        if (tok_.TokenKind != SqlSubset_Token::Word && tok_.TokenKind != SqlSubset_Token::QuotedName) Fail(what);
         std::string name = tok_.Text;
         Advance();
         return name;
@@ -110,7 +112,7 @@ private:
     // ";" or the end) as a condition of the filter syntax.
     void SelectCondition(SqlStatement& st) {
         const size_t start = tok_.Pos;
-        const Token saved = tok_;
+        const SqlSubset_Token saved = tok_;
         const size_t savedPos = pos_;
         try {
             st.Where.push_back(Condition());
@@ -118,14 +120,14 @@ private:
                 Advance();
                 st.Where.push_back(Condition());
             }
-            if (tok_.TokenKind == Token::End || IsSymbol(";") || IsWord("order")) return;
+            if (tok_.TokenKind == SqlSubset_Token::End || IsSymbol(";") || IsWord("order")) return;
         } catch (const EDBEngineError&) {
         }
         st.Where.clear();
         tok_ = saved;
         pos_ = savedPos;
         int depth = 0;
-        while (tok_.TokenKind != Token::End && !(depth == 0 && (IsWord("order") || IsSymbol(";")))) {
+        while (tok_.TokenKind != SqlSubset_Token::End && !(depth == 0 && (IsWord("order") || IsSymbol(";")))) {
             if (IsSymbol("(")) ++depth;
             if (IsSymbol(")")) --depth;
             Advance();
@@ -140,7 +142,7 @@ private:
 
     SqlOrderItem OrderItem() {
         SqlOrderItem item;
-        if (tok_.TokenKind == Token::Number) {
+        if (tok_.TokenKind == SqlSubset_Token::Number) {
             item.FieldNo = Number(1, 4096, "a field number");
         } else {
             item.Name = Identifier("a field name or number");
@@ -157,12 +159,13 @@ private:
     SqlCondition Condition() {
         SqlCondition c;
         c.Field = Identifier("a field name");
-        if (tok_.TokenKind != Token::Symbol || (tok_.Text != "=" && tok_.Text != "<>" && tok_.Text != "<" &&
-                                                tok_.Text != ">" && tok_.Text != "<=" && tok_.Text != ">="))
+        if (tok_.TokenKind != SqlSubset_Token::Symbol || (tok_.Text != "=" && tok_.Text != "<>" && tok_.Text != "<" &&
+                                                          tok_.Text != ">" && tok_.Text != "<=" && tok_.Text != ">="))
             Fail("a comparison (=, <>, <, >, <=, >=)");
         c.Op = tok_.Text;
         Advance();
-        if (tok_.TokenKind != Token::String && tok_.TokenKind != Token::Number) Fail("a quoted value or a number");
+        if (tok_.TokenKind != SqlSubset_Token::String && tok_.TokenKind != SqlSubset_Token::Number)
+            Fail("a quoted value or a number");
         c.Literal = tok_.Text;
         Advance();
         return c;
@@ -210,7 +213,8 @@ private:
 
     int Number(int low, int high, const char* what) {
         int value = 0;
-        if (tok_.TokenKind != Token::Number || !rtl::TryStrToInt(tok_.Text, value) || value < low || value > high)
+        if (tok_.TokenKind != SqlSubset_Token::Number || !rtl::TryStrToInt(tok_.Text, value) || value < low ||
+            value > high)
             Fail(what);
         Advance();
         return value;
@@ -223,7 +227,7 @@ private:
             size_t end = text_.find("*/", pos_ + 2);
             pos_ = end == std::string_view::npos ? text_.size() : end + 2;
         }
-        tok_ = Token{};
+        tok_ = SqlSubset_Token{};
         tok_.Pos = pos_;
         const size_t tokStart = pos_;
         if (pos_ >= text_.size()) return;
@@ -232,26 +236,26 @@ private:
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t start = pos_;
             while (pos_ < text_.size() && isWordChar(text_[pos_])) ++pos_;
-            tok_ = {Token::Word, std::string(text_.substr(start, pos_ - start)), tokStart};
+            tok_ = {SqlSubset_Token::Word, std::string(text_.substr(start, pos_ - start)), tokStart};
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             size_t start = pos_;
             while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-            tok_ = {Token::Number, std::string(text_.substr(start, pos_ - start)), tokStart};
+            tok_ = {SqlSubset_Token::Number, std::string(text_.substr(start, pos_ - start)), tokStart};
         } else if (c == '"') {
             // A quoted name: the wheel formula tables are named "06-10-3-3", which is no word.
             size_t end = text_.find('"', pos_ + 1);
             if (end == std::string_view::npos) {
-                tok_ = {Token::Symbol, "\"", tokStart};
+                tok_ = {SqlSubset_Token::Symbol, "\"", tokStart};
                 Fail("a closing quote");
             }
-            tok_ = {Token::QuotedName, std::string(text_.substr(pos_ + 1, end - pos_ - 1)), tokStart};
+            tok_ = {SqlSubset_Token::QuotedName, std::string(text_.substr(pos_ + 1, end - pos_ - 1)), tokStart};
             pos_ = end + 1;
         } else if (c == '\'') {
             std::string value;
             ++pos_;
             for (;;) {
                 if (pos_ >= text_.size()) {
-                    tok_ = {Token::Symbol, "'", tokStart};
+                    tok_ = {SqlSubset_Token::Symbol, "'", tokStart};
                     Fail("a closing quote");
                 }
                 if (text_[pos_] == '\'') {
@@ -265,14 +269,14 @@ private:
                 }
                 value += text_[pos_++];
             }
-            tok_ = {Token::String, value, tokStart};
+            tok_ = {SqlSubset_Token::String, value, tokStart};
         } else {
             std::string_view two = text_.substr(pos_, 2);
             if (two == "<=" || two == ">=" || two == "<>") {
-                tok_ = {Token::Symbol, std::string(two), tokStart};
+                tok_ = {SqlSubset_Token::Symbol, std::string(two), tokStart};
                 pos_ += 2;
             } else {
-                tok_ = {Token::Symbol, std::string(1, c), tokStart};
+                tok_ = {SqlSubset_Token::Symbol, std::string(1, c), tokStart};
                 ++pos_;
             }
         }
@@ -280,13 +284,13 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
-    Token tok_;
+    SqlSubset_Token tok_;
 };
 
 } // namespace
 
 SqlStatement ParseSql(std::string_view text) {
-    return Parser(text).Statement();
+    return SqlSubset_Parser(text).Statement();
 }
 
 bool IsValidTableName(std::string_view name) {

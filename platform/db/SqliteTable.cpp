@@ -18,7 +18,7 @@ namespace db {
 
 namespace {
 
-std::string Quote(std::string_view name) {
+std::string SqliteTable_Quote(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
@@ -34,7 +34,7 @@ constexpr SqliteTable_TypeName kSqliteTable_TypeNames[] = {
     {ftBoolean, "BOOLEAN"}, {ftFloat, "FLOAT"},       {ftCurrency, "MONEY"},
 };
 
-std::string DeclaredType(const SqlFieldDef& f) {
+std::string SqliteTable_DeclaredType(const SqlFieldDef& f) {
     if (f.DataType == ftBCD) return "NUMERIC(" + rtl::IntToStr(f.Precision) + "," + rtl::IntToStr(f.Size) + ")";
     for (const auto& t : kSqliteTable_TypeNames)
         if (t.DataType == f.DataType) return t.Declared;
@@ -42,7 +42,7 @@ std::string DeclaredType(const SqlFieldDef& f) {
 }
 
 // The field type a declared column type stands for; false for a type the tables never hold.
-bool ParseDeclaredType(std::string type, FieldDesc& f) {
+bool SqliteTable_ParseDeclaredType(std::string type, FieldDesc& f) {
     type = rtl::UpperCase(rtl::StringReplace(type, " ", "", rtl::rfReplaceAll));
     if (type == "INT") type = "INTEGER";
     for (const auto& t : kSqliteTable_TypeNames) {
@@ -133,7 +133,8 @@ bool SqliteTable_ParseDateTime(TFieldType type, std::string_view s, double& valu
 }
 
 // The literal of a where condition as the value stored for its field.
-void BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondition& c, const std::string& table) {
+void SqliteTable_BindLiteral(sqlite3_stmt* st, int index, const FieldDesc& f, const SqlCondition& c,
+                             const std::string& table) {
     switch (f.DataType) {
     case ftDate: {
         rtl::TDateTime d;
@@ -260,7 +261,7 @@ void SqliteTableFile::ReadSchema() {
 
     std::vector<FieldDesc> fields;
     bool hasOrder = false;
-    sqlite3_prepare_v2(db_, ("PRAGMA table_info(" + Quote(name_) + ")").c_str(), -1, &st, nullptr);
+    sqlite3_prepare_v2(db_, ("PRAGMA table_info(" + SqliteTable_Quote(name_) + ")").c_str(), -1, &st, nullptr);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         FieldDesc f;
         f.Name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -269,7 +270,7 @@ void SqliteTableFile::ReadSchema() {
             hasOrder = true;
             continue;
         }
-        if (!ParseDeclaredType(type ? reinterpret_cast<const char*>(type) : "", f)) {
+        if (!SqliteTable_ParseDeclaredType(type ? reinterpret_cast<const char*>(type) : "", f)) {
             sqlite3_finalize(st);
             throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): field '" + f.Name +
                                  "' has a type the program does not know");
@@ -282,7 +283,8 @@ void SqliteTableFile::ReadSchema() {
         throw EDBEngineError("Table '" + name_ + "' (" + path_ + "): not a table of this program");
     layout_ = RecordLayout(std::move(fields));
 
-    sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + Quote(name_)).c_str(), -1, &st, nullptr);
+    sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + SqliteTable_Quote(name_)).c_str(), -1, &st,
+                       nullptr);
     rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) nextOrder_ = sqlite3_column_int64(st, 0) + 1;
     sqlite3_finalize(st);
@@ -294,8 +296,8 @@ void SqliteTableFile::Create(const std::string& path, const std::string& tableNa
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::string sql = "CREATE TABLE " + Quote(tableName) + " (\"_order\" INTEGER NOT NULL";
-    for (const SqlFieldDef& f : fields) sql += ", " + Quote(f.Name) + " " + DeclaredType(f);
+    std::string sql = "CREATE TABLE " + SqliteTable_Quote(tableName) + " (\"_order\" INTEGER NOT NULL";
+    for (const SqlFieldDef& f : fields) sql += ", " + SqliteTable_Quote(f.Name) + " " + SqliteTable_DeclaredType(f);
     sql += ")";
     if (rc == SQLITE_OK) {
         const char* sync = derived ? "PRAGMA synchronous = OFF" : "PRAGMA synchronous = FULL";
@@ -379,7 +381,8 @@ void SqliteTableFile::RollbackTransaction() {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     nextOrder_ = 1;
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + Quote(name_)).c_str(), -1, &st, nullptr);
+    sqlite3_prepare_v2(db_, ("SELECT COALESCE(MAX(\"_order\"), 0) FROM " + SqliteTable_Quote(name_)).c_str(), -1, &st,
+                       nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) nextOrder_ = sqlite3_column_int64(st, 0) + 1;
     sqlite3_finalize(st);
 }
@@ -486,15 +489,15 @@ namespace {
 // Blocks of record slots that tables no longer read handed on to the next. Statistics pages re-create their table of
 // thousands of rows on every show; memory handed back to the system in between must be faulted in again, which costs
 // more than filling it. At most 16 MB are kept.
-constexpr size_t kSlotBlockBytes = 64 * 1024;
-constexpr size_t kKeptSlotBlocks = 256;
+constexpr size_t SqliteTable_SlotBlockBytes = 64 * 1024;
+constexpr size_t SqliteTable_KeptSlotBlocks = 256;
 
 struct SlotBlocks_Kept {
     std::mutex Lock;
     std::vector<std::unique_ptr<char[]>> Blocks;
 };
 
-SlotBlocks_Kept& SlotBlocks() {
+SlotBlocks_Kept& SqliteTable_SlotBlocks() {
     static auto* kept = new SlotBlocks_Kept; // never freed: tables may still be read while statics are destroyed
     return *kept;
 }
@@ -503,7 +506,7 @@ SlotBlocks_Kept& SlotBlocks() {
 
 SqliteTableFile::RecordSlots::RecordSlots(size_t recordSize)
     : size_(recordSize), stride_(std::max<size_t>(recordSize, 1)),
-      perBlock_(std::max<size_t>(kSlotBlockBytes / stride_, 1)) {}
+      perBlock_(std::max<size_t>(SqliteTable_SlotBlockBytes / stride_, 1)) {}
 
 SqliteTableFile::RecordSlots::RecordSlots(RecordSlots&& other) noexcept
     : size_(other.size_), stride_(other.stride_), perBlock_(other.perBlock_), blocks_(std::move(other.blocks_)),
@@ -534,11 +537,11 @@ SqliteTableFile::RecordSlots::~RecordSlots() {
 void SqliteTableFile::RecordSlots::Release() noexcept {
     free_.clear();
     if (blocks_.empty()) return;
-    if (perBlock_ * stride_ <= kSlotBlockBytes) {
-        SlotBlocks_Kept& kept = SlotBlocks();
+    if (perBlock_ * stride_ <= SqliteTable_SlotBlockBytes) {
+        SlotBlocks_Kept& kept = SqliteTable_SlotBlocks();
         std::lock_guard<std::mutex> lock(kept.Lock);
         for (std::unique_ptr<char[]>& block : blocks_) {
-            if (kept.Blocks.size() == kKeptSlotBlocks) break;
+            if (kept.Blocks.size() == SqliteTable_KeptSlotBlocks) break;
             kept.Blocks.push_back(std::move(block));
         }
     }
@@ -553,8 +556,8 @@ char* SqliteTableFile::RecordSlots::New(const char* record) {
     } else {
         if (blocks_.empty() || used_ == perBlock_) {
             std::unique_ptr<char[]> block;
-            if (perBlock_ * stride_ <= kSlotBlockBytes) {
-                SlotBlocks_Kept& kept = SlotBlocks();
+            if (perBlock_ * stride_ <= SqliteTable_SlotBlockBytes) {
+                SlotBlocks_Kept& kept = SqliteTable_SlotBlocks();
                 std::lock_guard<std::mutex> lock(kept.Lock);
                 if (!kept.Blocks.empty()) {
                     block = std::move(kept.Blocks.back());
@@ -562,7 +565,7 @@ char* SqliteTableFile::RecordSlots::New(const char* record) {
                 }
             }
             // A record larger than a block has a block of its own size.
-            if (!block) block = std::make_unique_for_overwrite<char[]>(std::max(kSlotBlockBytes, stride_));
+            if (!block) block = std::make_unique_for_overwrite<char[]>(std::max(SqliteTable_SlotBlockBytes, stride_));
             blocks_.push_back(std::move(block));
             used_ = 0;
         }
@@ -578,22 +581,22 @@ void SqliteTableFile::RecordSlots::Free(char* slot) {
 
 SqliteTableFile::Rows SqliteTableFile::ReadRows(const std::vector<SqlCondition>& where) {
     std::string sql = "SELECT rowid, \"_order\"";
-    for (const FieldDesc& f : layout_.Fields()) sql += ", " + Quote(f.Name);
-    sql += " FROM " + Quote(name_);
+    for (const FieldDesc& f : layout_.Fields()) sql += ", " + SqliteTable_Quote(f.Name);
+    sql += " FROM " + SqliteTable_Quote(name_);
     std::vector<const FieldDesc*> whereFields;
     for (size_t i = 0; i < where.size(); ++i) {
         int k = layout_.IndexOf(where[i].Field);
         if (k < 0) throw EDBEngineError("Field '" + where[i].Field + "' not found in table '" + name_ + "'");
         const FieldDesc& f = layout_.Fields()[static_cast<size_t>(k)];
         whereFields.push_back(&f);
-        sql += (i == 0 ? " WHERE " : " AND ") + Quote(f.Name) + " " + where[i].Op + " ?";
+        sql += (i == 0 ? " WHERE " : " AND ") + SqliteTable_Quote(f.Name) + " " + where[i].Op + " ?";
     }
     sql += " ORDER BY \"_order\", rowid";
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail("not a table file");
     try {
         for (size_t i = 0; i < where.size(); ++i)
-            BindLiteral(st, static_cast<int>(i) + 1, *whereFields[i], where[i], name_);
+            SqliteTable_BindLiteral(st, static_cast<int>(i) + 1, *whereFields[i], where[i], name_);
     } catch (...) {
         sqlite3_finalize(st);
         throw;
@@ -630,10 +633,10 @@ SqliteTableFile::Rows SqliteTableFile::ReadRows(const std::vector<SqlCondition>&
 
 int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
     sqlite3_stmt* st = Prepare(insert_, [&] {
-        std::string sql = "INSERT INTO " + Quote(name_) + " (\"_order\"";
+        std::string sql = "INSERT INTO " + SqliteTable_Quote(name_) + " (\"_order\"";
         std::string values = "?";
         for (const FieldDesc& f : layout_.Fields()) {
-            sql += ", " + Quote(f.Name);
+            sql += ", " + SqliteTable_Quote(f.Name);
             values += ", ?";
         }
         return sql + ") VALUES (" + values + ")";
@@ -647,9 +650,9 @@ int64_t SqliteTableFile::InsertRow(int64_t order, const char* record) {
 
 void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
     sqlite3_stmt* st = Prepare(update_, [&] {
-        std::string sql = "UPDATE " + Quote(name_) + " SET ";
+        std::string sql = "UPDATE " + SqliteTable_Quote(name_) + " SET ";
         for (size_t i = 0; i < layout_.Fields().size(); ++i)
-            sql += (i ? ", " : "") + Quote(layout_.Fields()[i].Name) + " = ?";
+            sql += (i ? ", " : "") + SqliteTable_Quote(layout_.Fields()[i].Name) + " = ?";
         return sql + " WHERE rowid = ?";
     });
     BindRecord(st, 1, record, updateHeld_);
@@ -659,7 +662,7 @@ void SqliteTableFile::UpdateRow(int64_t rowId, const char* record) {
 }
 
 void SqliteTableFile::DeleteRow(int64_t rowId) {
-    sqlite3_stmt* st = Prepare(delete_, [&] { return "DELETE FROM " + Quote(name_) + " WHERE rowid = ?"; });
+    sqlite3_stmt* st = Prepare(delete_, [&] { return "DELETE FROM " + SqliteTable_Quote(name_) + " WHERE rowid = ?"; });
     sqlite3_bind_int64(st, 1, rowId);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
     sqlite3_reset(st);
@@ -667,7 +670,7 @@ void SqliteTableFile::DeleteRow(int64_t rowId) {
 
 void SqliteTableFile::ShiftOrders(int64_t fromOrder) {
     sqlite3_stmt* st = Prepare(shift_, [&] {
-        return "UPDATE " + Quote(name_) + " SET \"_order\" = \"_order\" + 1 WHERE \"_order\" >= ?";
+        return "UPDATE " + SqliteTable_Quote(name_) + " SET \"_order\" = \"_order\" + 1 WHERE \"_order\" >= ?";
     });
     sqlite3_bind_int64(st, 1, fromOrder);
     if (sqlite3_step(st) != SQLITE_DONE) Fail("cannot write");
@@ -676,16 +679,16 @@ void SqliteTableFile::ShiftOrders(int64_t fromOrder) {
 }
 
 void SqliteTableFile::DeleteAll() {
-    Exec("DELETE FROM " + Quote(name_));
+    Exec("DELETE FROM " + SqliteTable_Quote(name_));
 }
 
 // ---- the dataset's view ------------------------------------------------------------------------------------------
 
 namespace {
 
-class SqliteStore : public RecordStore {
+class SqliteTable_Store : public RecordStore {
 public:
-    SqliteStore(std::shared_ptr<SqliteTableFile> file, std::vector<SqlCondition> where, bool live, bool derived)
+    SqliteTable_Store(std::shared_ptr<SqliteTableFile> file, std::vector<SqlCondition> where, bool live, bool derived)
         : file_(std::move(file)), where_(std::move(where)), live_(live), derived_(derived) {
         layout_ = file_->Layout();
         tableName_ = file_->Name();
@@ -766,7 +769,7 @@ private:
 
 std::unique_ptr<RecordStore> OpenSqliteStore(std::shared_ptr<SqliteTableFile> file,
                                              const std::vector<SqlCondition>& where, bool live, bool derived) {
-    return std::make_unique<SqliteStore>(std::move(file), where, live && where.empty(), derived);
+    return std::make_unique<SqliteTable_Store>(std::move(file), where, live && where.empty(), derived);
 }
 
 } // namespace db

@@ -7,11 +7,11 @@ namespace gauge {
 
 namespace {
 
-using Wide = __int128;
+using Gauge_Wide = __int128;
 
 // The smallest progress at which the percentage reaches Percent (the range may span all of int64_t).
-int64_t PercentStart(int Percent, int64_t Min, int64_t Max) {
-    const Wide range = Wide{Max} - Min;
+int64_t Gauge_PercentStart(int Percent, int64_t Min, int64_t Max) {
+    const Gauge_Wide range = Gauge_Wide{Max} - Min;
     return static_cast<int64_t>(Min + (Percent * range + 99) / 100);
 }
 
@@ -19,8 +19,8 @@ int64_t PercentStart(int Percent, int64_t Min, int64_t Max) {
 
 int PercentDone(int64_t Min, int64_t Max, int64_t Progress) {
     if (Max <= Min) return 0;
-    const Wide done = Wide{std::clamp(Progress, Min, Max)} - Min;
-    return static_cast<int>(done * 100 / (Wide{Max} - Min));
+    const Gauge_Wide done = Gauge_Wide{std::clamp(Progress, Min, Max)} - Min;
+    return static_cast<int>(done * 100 / (Gauge_Wide{Max} - Min));
 }
 
 int FillSize(int Percent, int Extent) {
@@ -53,9 +53,9 @@ void TCGauge::DescribeClass(vcl::TClassBuilder& p) {
 
 void TCGauge::UpdatePercent() {
     percent_ = gauge::PercentDone(min_, max_, progress_);
-    thisChange_ = PercentStart(percent_, min_, max_);
+    thisChange_ = Gauge_PercentStart(percent_, min_, max_);
     nextChange_ = percent_ >= 100 || max_ <= min_ ? std::numeric_limits<int64_t>::max()
-                                                  : PercentStart(percent_ + 1, min_, max_);
+                                                  : Gauge_PercentStart(percent_ + 1, min_, max_);
 }
 
 void TCGauge::PercentMoved() {

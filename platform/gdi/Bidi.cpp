@@ -50,7 +50,7 @@ Bidi_Paragraph Bidi_Resolve(std::u32string_view text, bool rightToLeft) {
 }
 
 BidiLine Bidi_AsIs(std::u32string_view text) {
-    BidiLine line{std::u32string(text), std::vector<size_t>(text.size())};
+    BidiLine line{std::u32string(text), std::vector<size_t>(text.size()), std::vector<unsigned char>(text.size(), 0)};
     std::iota(line.LogicalIndex.begin(), line.LogicalIndex.end(), size_t{0});
     return line;
 }
@@ -69,17 +69,20 @@ BidiLine BidiReorder(std::u32string_view text, bool rightToLeft) {
     if (!p.ok) return Bidi_AsIs(text);
     std::vector<FriBidiStrIndex> map(text.size());
     std::iota(map.begin(), map.end(), 0);
+    const std::vector<FriBidiLevel> levels = p.levels; // in stored order (reordering may move them)
     if (!fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, p.types.data(), static_cast<FriBidiStrIndex>(text.size()), 0,
                               p.base, p.levels.data(), p.chars.data(), map.data()))
         return Bidi_AsIs(text);
     BidiLine line;
     line.Visual.reserve(text.size());
     line.LogicalIndex.reserve(text.size());
+    line.Level.reserve(text.size());
     for (size_t k = 0; k < text.size(); ++k) {
         const auto logical = static_cast<size_t>(map[k]);
         if (Bidi_IsControl(text[logical])) continue;
         line.Visual.push_back(p.chars[k]);
         line.LogicalIndex.push_back(logical);
+        line.Level.push_back(static_cast<unsigned char>(levels[logical]));
     }
     return line;
 }

@@ -13,9 +13,11 @@ namespace gdi {
 // A line in the order it shows, left to right: Visual[k] is the character drawn k-th (its joined form, mirrored
 // where it has to be); LogicalIndex[k] is where it stands in the text given. Bidirectional control characters
 // (LRM, RLM, the embeddings, overrides and isolates) steer the order and are left out.
+// Level[k] is the embedding level Visual[k] was given: odd where it reads right to left.
 struct BidiLine {
     std::u32string Visual;
     std::vector<size_t> LogicalIndex;
+    std::vector<unsigned char> Level;
 };
 
 // Reorders Text for a paragraph that reads right to left (RightToLeft) or left to right. A left-to-right line

@@ -10,14 +10,16 @@ namespace gdi {
 
 namespace {
 
-int StrideOf(int width, int bpp) { return static_cast<int>(((static_cast<int64_t>(width) * bpp + 31) / 32) * 4); }
+int Bitmap_StrideOf(int width, int bpp) {
+    return static_cast<int>(((static_cast<int64_t>(width) * bpp + 31) / 32) * 4);
+}
 
-void CheckSize(int width, int height) {
+void Bitmap_CheckSize(int width, int height) {
     if (width < 0 || height < 0) throw EInvalidGraphic(msg::SInvalidImageSize);
     if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) throw EOutOfResources(msg::SOutOfResources);
 }
 
-int ColorDistance(COLORREF a, COLORREF b) {
+int Bitmap_ColorDistance(COLORREF a, COLORREF b) {
     int dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b), db = GetBValue(a) - GetBValue(b);
     return dr * dr + dg * dg + db * db;
 }
@@ -46,8 +48,8 @@ std::vector<COLORREF> Bitmap::DefaultColorTable(int bpp) {
 Bitmap::Bitmap(int width, int height, int bpp, std::vector<COLORREF> colorTable)
     : GdiObject(GdiObjectType::Bitmap), width_(width), height_(height), bpp_(bpp) {
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) throw EInvalidGraphic(msg::SInvalidBitmap);
-    CheckSize(width, height);
-    stride_ = StrideOf(width, bpp);
+    Bitmap_CheckSize(width, height);
+    stride_ = Bitmap_StrideOf(width, bpp);
     data_.assign(static_cast<size_t>(stride_) * height, 0);
     if (bpp <= 8) SetColorTable(colorTable.empty() ? DefaultColorTable(bpp) : std::move(colorTable));
 }
@@ -125,7 +127,7 @@ uint32_t Bitmap::Encode(COLORREF color) const {
     uint32_t best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (size_t i = 0; i < colors_.size(); ++i) {
-        int d = ColorDistance(color, colors_[i]);
+        int d = Bitmap_ColorDistance(color, colors_[i]);
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<uint32_t>(i);
@@ -183,16 +185,18 @@ std::unique_ptr<Bitmap> Bitmap::Resized(int width, int height) const {
 
 namespace {
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(msg::SInvalidBitmap); }
+[[noreturn]] void Bitmap_Invalid() {
+    throw EInvalidGraphic(msg::SInvalidBitmap);
+}
 
-uint32_t U32(std::string_view b, size_t at) {
+uint32_t Bitmap_U32(std::string_view b, size_t at) {
     uint32_t v;
-    if (!bytes::Get32(b, at, v)) Invalid();
+    if (!bytes::Get32(b, at, v)) Bitmap_Invalid();
     return v;
 }
-uint16_t U16(std::string_view b, size_t at) {
+uint16_t Bitmap_U16(std::string_view b, size_t at) {
     uint16_t v;
-    if (!bytes::Get16(b, at, v)) Invalid();
+    if (!bytes::Get16(b, at, v)) Bitmap_Invalid();
     return v;
 }
 
@@ -200,11 +204,11 @@ using bytes::Put16;
 using bytes::Put32;
 
 // Width of a bit field mask and its shift, for 16/32-bit files with BI_BITFIELDS.
-struct Field {
+struct Bitmap_Field {
     uint32_t mask = 0;
     int shift = 0;
     int bits = 0;
-    explicit Field(uint32_t m = 0) : mask(m) {
+    explicit Bitmap_Field(uint32_t m = 0) : mask(m) {
         if (!m) return;
         while (!((m >> shift) & 1)) ++shift;
         while (shift + bits < 32 && ((m >> (shift + bits)) & 1)) ++bits;
@@ -218,7 +222,7 @@ struct Field {
 };
 
 // Decodes RLE4/RLE8 data into top-down index rows of the bitmap (rows count from the bottom in the file).
-void DecodeRle(std::string_view b, size_t at, Bitmap& bmp, bool bottomUp, int bpp) {
+void Bitmap_DecodeRle(std::string_view b, size_t at, Bitmap& bmp, bool bottomUp, int bpp) {
     int x = 0, y = 0;
     int w = bmp.Width(), h = bmp.Height();
     auto put = [&](int v) {
@@ -236,13 +240,13 @@ void DecodeRle(std::string_view b, size_t at, Bitmap& bmp, bool bottomUp, int bp
         } else if (v == 1) {
             return;
         } else if (v == 2) {
-            if (at + 1 >= b.size()) Invalid();
+            if (at + 1 >= b.size()) Bitmap_Invalid();
             x += static_cast<uint8_t>(b[at]);
             y += static_cast<uint8_t>(b[at + 1]);
             at += 2;
         } else {
             int bytes = bpp == 8 ? v : (v + 1) / 2;
-            if (at + bytes > b.size()) Invalid();
+            if (at + bytes > b.size()) Bitmap_Invalid();
             for (int i = 0; i < v; ++i) {
                 int byte = static_cast<uint8_t>(b[at + (bpp == 8 ? i : i / 2)]);
                 put(bpp == 8 ? byte : ((i & 1) ? (byte & 0x0F) : (byte >> 4)));
@@ -256,69 +260,69 @@ void DecodeRle(std::string_view b, size_t at, Bitmap& bmp, bool bottomUp, int bp
 } // namespace
 
 std::unique_ptr<Bitmap> Bitmap::ReadBmp(std::string_view b) {
-    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') Invalid();
-    uint32_t offBits = U32(b, 10);
-    uint32_t headerSize = U32(b, 14);
+    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') Bitmap_Invalid();
+    uint32_t offBits = Bitmap_U32(b, 10);
+    uint32_t headerSize = Bitmap_U32(b, 14);
     int64_t width, height;
     int bpp, compression = 0, tableEntries = 0;
     size_t tableAt = 14 + headerSize;
     int entrySize = 4;
     if (headerSize == 12) { // the old core header
-        width = U16(b, 18);
-        height = static_cast<int16_t>(U16(b, 20));
-        bpp = U16(b, 24);
+        width = Bitmap_U16(b, 18);
+        height = static_cast<int16_t>(Bitmap_U16(b, 20));
+        bpp = Bitmap_U16(b, 24);
         entrySize = 3;
     } else if (headerSize >= 40 && headerSize <= 124) {
-        width = static_cast<int32_t>(U32(b, 18));
-        height = static_cast<int32_t>(U32(b, 22));
-        bpp = U16(b, 28);
-        compression = static_cast<int>(U32(b, 30));
-        tableEntries = static_cast<int>(U32(b, 46));
+        width = static_cast<int32_t>(Bitmap_U32(b, 18));
+        height = static_cast<int32_t>(Bitmap_U32(b, 22));
+        bpp = Bitmap_U16(b, 28);
+        compression = static_cast<int>(Bitmap_U32(b, 30));
+        tableEntries = static_cast<int>(Bitmap_U32(b, 46));
     } else {
-        Invalid();
+        Bitmap_Invalid();
     }
     bool bottomUp = height > 0;
     if (height < 0) height = -height;
     if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
         width * height > kMaxPicturePixels)
-        Invalid();
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Invalid();
+        Bitmap_Invalid();
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Bitmap_Invalid();
     if (compression != 0 && !(compression == 1 && bpp == 8) && !(compression == 2 && bpp == 4) &&
         !(compression == 3 && (bpp == 16 || bpp == 32)))
-        Invalid();
+        Bitmap_Invalid();
 
     std::vector<COLORREF> table;
-    Field red, green, blue;
+    Bitmap_Field red, green, blue;
     if (bpp <= 8) {
         int n = tableEntries > 0 && tableEntries <= (1 << bpp) ? tableEntries : (1 << bpp);
         if (headerSize == 12) n = 1 << bpp;
         for (int i = 0; i < n; ++i) {
             size_t at = tableAt + static_cast<size_t>(i) * entrySize;
-            if (at + 3 > b.size()) Invalid();
+            if (at + 3 > b.size()) Bitmap_Invalid();
             table.push_back(RGB(static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]),
                                 static_cast<uint8_t>(b[at])));
         }
     } else if (compression == 3) {
         size_t at = headerSize >= 52 ? 54 : tableAt; // masks follow a 40-byte header, or sit inside a V4/V5 header
-        red = Field(U32(b, at));
-        green = Field(U32(b, at + 4));
-        blue = Field(U32(b, at + 8));
+        red = Bitmap_Field(Bitmap_U32(b, at));
+        green = Bitmap_Field(Bitmap_U32(b, at + 4));
+        blue = Bitmap_Field(Bitmap_U32(b, at + 8));
     } else if (bpp == 16) {
-        red = Field(0x7C00);
-        green = Field(0x03E0);
-        blue = Field(0x001F);
+        red = Bitmap_Field(0x7C00);
+        green = Bitmap_Field(0x03E0);
+        blue = Bitmap_Field(0x001F);
     }
 
     int w = static_cast<int>(width), h = static_cast<int>(height);
     int outBpp = bpp == 16 ? 24 : bpp;
     auto bmp = std::make_unique<Bitmap>(w, h, outBpp, table);
-    if (offBits >= b.size()) Invalid();
+    if (offBits >= b.size()) Bitmap_Invalid();
     if (compression == 1 || compression == 2) {
-        DecodeRle(b, offBits, *bmp, bottomUp, bpp);
+        Bitmap_DecodeRle(b, offBits, *bmp, bottomUp, bpp);
         return bmp;
     }
-    int fileStride = StrideOf(w, bpp);
-    if (offBits + static_cast<uint64_t>(fileStride) * h > b.size()) Invalid();
+    int fileStride = Bitmap_StrideOf(w, bpp);
+    if (offBits + static_cast<uint64_t>(fileStride) * h > b.size()) Bitmap_Invalid();
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = reinterpret_cast<const uint8_t*>(b.data()) + offBits + static_cast<size_t>(row) * fileStride;
         int y = bottomUp ? h - 1 - row : row;

@@ -20,13 +20,17 @@ namespace {
 
 using namespace paint;
 
-bool UsesSource(unsigned code) { return (((code >> 2) ^ code) & 0x33) != 0; }
-bool UsesPattern(unsigned code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
+bool Blit_UsesSource(unsigned code) {
+    return (((code >> 2) ^ code) & 0x33) != 0;
+}
+bool Blit_UsesPattern(unsigned code) {
+    return (((code >> 4) ^ code) & 0x0F) != 0;
+}
 
 // Turns source pixels into destination values.
-class SourceConverter {
+class Blit_SourceConverter {
 public:
-    SourceConverter(const DC& dst, const DC& src) : s_(*src.Surface()), d_(*dst.Surface()) {
+    Blit_SourceConverter(const DC& dst, const DC& src) : s_(*src.Surface()), d_(*dst.Surface()) {
         bool sMono = s_.IsMonochrome(), dMono = d_.IsMonochrome();
         if (sMono && !dMono) {
             mode_ = Mode::Table;
@@ -68,7 +72,7 @@ private:
     COLORREF bk_ = 0;
 };
 
-struct BlitJob {
+struct Blit_Job {
     DC* dst;
     int x, y, w, h;          // logical destination; negative sizes mirror
     DC* src = nullptr;
@@ -84,7 +88,7 @@ struct BlitJob {
 };
 
 // Calls f(x0, x1) for the parts of [x0, x1) on row y that the clip allows, right to left when Backwards.
-template <class F> void ForClippedInOrder(const Region& clip, int y, int x0, int x1, bool backwards, F&& f) {
+template <class F> void Blit_ForClippedInOrder(const Region& clip, int y, int x0, int x1, bool backwards, F&& f) {
     if (!backwards) {
         ForClipped(clip, y, x0, x1, f);
         return;
@@ -101,7 +105,7 @@ template <class F> void ForClippedInOrder(const Region& clip, int y, int x0, int
 // The same-depth SRCCOPY without stretching: one byte copy per clipped span. Within one surface (scrolling) rows and
 // spans go in the order that reads every source pixel before it is overwritten, so no copy of the source is needed.
 // The fourth byte of 32-bit pixels travels along, as the platform's copy does. False when the job is not of that kind.
-bool SpanCopy(const BlitJob& job) {
+bool Blit_SpanCopy(const Blit_Job& job) {
     if (!job.src || job.mask || job.transparent || job.blend || ((job.rop >> 16) & 0xFF) != 0xCC) return false;
     if (job.w <= 0 || job.h <= 0 || job.ws != job.w || job.hs != job.h) return false;
     DC& dst = *job.dst;
@@ -124,7 +128,7 @@ bool SpanCopy(const BlitJob& job) {
         const int dy = d0.Y + j, sy = s0.Y + j;
         uint8_t* drow = d.ScanLine(dy);
         const uint8_t* srow = s.ScanLine(sy);
-        ForClippedInOrder(clip, dy, lo, hi, rightToLeft, [&](int a, int b) {
+        Blit_ForClippedInOrder(clip, dy, lo, hi, rightToLeft, [&](int a, int b) {
             MarkDamage(d, dy, a, b);
             std::memmove(drow + static_cast<size_t>(a) * bytes, srow + static_cast<size_t>(a - d0.X + s0.X) * bytes,
                          static_cast<size_t>(b - a) * bytes);
@@ -146,12 +150,12 @@ uint32_t Blit_BlendPixel(const BLENDFUNCTION& f, const Bitmap& src, int sx, int 
                           mix(GetBValue(s), GetBValue(d))));
 }
 
-bool Run(const BlitJob& job) {
-    if (SpanCopy(job)) return true;
+bool Blit_Run(const Blit_Job& job) {
+    if (Blit_SpanCopy(job)) return true;
     DC& dst = *job.dst;
     unsigned fore = (job.rop >> 16) & 0xFF, back = (job.backRop >> 16) & 0xFF;
-    bool needSrc = UsesSource(fore) || (job.mask && UsesSource(back)) || job.transparent || job.blend;
-    bool needPat = UsesPattern(fore) || (job.mask && UsesPattern(back));
+    bool needSrc = Blit_UsesSource(fore) || (job.mask && Blit_UsesSource(back)) || job.transparent || job.blend;
+    bool needPat = Blit_UsesPattern(fore) || (job.mask && Blit_UsesPattern(back));
     if (needSrc && !job.src) return false;
     int aw = std::abs(job.w), ah = std::abs(job.h);
     if (aw == 0 || ah == 0) return true;
@@ -183,7 +187,7 @@ bool Run(const BlitJob& job) {
         s = snapshot.get();
         s0 = {s0.X - x0, s0.Y - y0};
     }
-    std::optional<SourceConverter> convert;
+    std::optional<Blit_SourceConverter> convert;
     if (needSrc) convert.emplace(dst, *job.src);
 
     const Region& clip = dst.EffectiveClip();
@@ -229,7 +233,7 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
     if (!dst) return false;
     if (w < 0) x += w, w = -w;
     if (h < 0) y += h, h = -h;
-    return Run({dst, x, y, w, h, src, xs, ys, w, h, rop});
+    return Blit_Run({dst, x, y, w, h, src, xs, ys, w, h, rop});
 }
 
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
@@ -239,14 +243,14 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
     if (h < 0) y -= 1;
     if (ws < 0) xs -= 1;
     if (hs < 0) ys -= 1;
-    return Run({dst, x, y, w, h, src, xs, ys, ws, hs, rop});
+    return Blit_Run({dst, x, y, w, h, src, xs, ys, ws, hs, rop});
 }
 
 bool PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
-    if (!dc || UsesSource((rop >> 16) & 0xFF)) return false;
+    if (!dc || Blit_UsesSource((rop >> 16) & 0xFF)) return false;
     if (w < 0) x += w, w = -w;
     if (h < 0) y += h, h = -h;
-    return Run({dc, x, y, w, h, nullptr, 0, 0, w, h, rop});
+    return Blit_Run({dc, x, y, w, h, nullptr, 0, 0, w, h, rop});
 }
 
 bool MaskBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm, int ym, DWORD rop4) {
@@ -254,20 +258,20 @@ bool MaskBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, HBITM
     DWORD fore = rop4 & 0x00FFFFFF, back = (rop4 >> 8) & 0x00FF0000;
     if (!mask) return BitBlt(dst, x, y, w, h, src, xs, ys, fore);
     if (!mask->IsMonochrome()) return false;
-    BlitJob job{dst, x, y, w, h, src, xs, ys, w, h, fore};
+    Blit_Job job{dst, x, y, w, h, src, xs, ys, w, h, fore};
     job.backRop = back;
     job.mask = mask;
     job.xm = xm;
     job.ym = ym;
-    return Run(job);
+    return Blit_Run(job);
 }
 
 bool TransparentBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, COLORREF color) {
     if (!dst || !src || w <= 0 || h <= 0 || ws <= 0 || hs <= 0) return false;
-    BlitJob job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
+    Blit_Job job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
     job.transparent = true;
     job.transparentColor = ResolveColor(color);
-    return Run(job);
+    return Blit_Run(job);
 }
 
 bool AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
@@ -277,10 +281,10 @@ bool AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, in
     const TPoint s0 = src->ToSurface({xs, ys});
     if (s0.X < 0 || s0.Y < 0 || s0.X + ws > s->Width() || s0.Y + hs > s->Height()) return false;
     if ((blend.AlphaFormat & AC_SRC_ALPHA) && s->BitsPerPixel() != 32) return false;
-    BlitJob job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
+    Blit_Job job{dst, x, y, w, h, src, xs, ys, ws, hs, SRCCOPY};
     job.blend = true;
     job.blendFunction = blend;
-    return Run(job);
+    return Blit_Run(job);
 }
 
 int GetDIBits(HDC, HBITMAP bmp, int firstRow, int rows, Bitmap* out) {

@@ -8,11 +8,11 @@ namespace gdi {
 namespace {
 
 // Overlapping or sharing an edge: the two grow into one rectangle without taking in far-away pixels.
-bool Touch(const TRect& a, const TRect& b) {
+bool Damage_Touch(const TRect& a, const TRect& b) {
     return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
 }
 
-TRect Union(const TRect& a, const TRect& b) {
+TRect Damage_Union(const TRect& a, const TRect& b) {
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
@@ -24,13 +24,13 @@ void DamageRecord::Add(const TRect& r) {
         open_ = r;
         return;
     }
-    if (Touch(open_, r)) {
-        open_ = Union(open_, r);
+    if (Damage_Touch(open_, r)) {
+        open_ = Damage_Union(open_, r);
         return;
     }
     for (TRect& c : closed_) {
-        if (!Touch(c, r)) continue;
-        c = Union(c, r);
+        if (!Damage_Touch(c, r)) continue;
+        c = Damage_Union(c, r);
         std::swap(c, open_);
         return;
     }
@@ -44,7 +44,7 @@ void DamageRecord::Add(const TRect& r) {
 
 TRect DamageRecord::Box() const {
     TRect box = open_;
-    for (const TRect& c : closed_) box = IsRectEmpty(box) ? c : Union(box, c);
+    for (const TRect& c : closed_) box = IsRectEmpty(box) ? c : Damage_Union(box, c);
     return box;
 }
 

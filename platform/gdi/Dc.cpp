@@ -12,7 +12,7 @@ namespace gdi {
 
 namespace {
 
-LOGFONT DefaultLogFont() {
+LOGFONT Dc_DefaultLogFont() {
     LOGFONT lf;
     lf.lfHeight = -11;
     lf.lfFaceName = "MS Sans Serif";
@@ -25,7 +25,7 @@ DC::DC() : defaultBitmap_(std::make_unique<Bitmap>(1, 1, 1)) {
     defaultBitmap_->Fill(0);
     surface_ = defaultBitmap_.get();
     bitmap_ = nullptr;
-    st.logFont = DefaultLogFont();
+    st.logFont = Dc_DefaultLogFont();
 }
 
 DC::~DC() = default;
@@ -102,39 +102,39 @@ const Region& DC::EffectiveClip() const {
 
 namespace {
 
-template <class T> T* MakeStock(T* obj) {
+template <class T> T* Dc_MakeStock(T* obj) {
     obj->MarkStock();
     return obj;
 }
 
-struct Stock {
+struct Dc_Stock {
     HBRUSH brushes[6];
     HPEN whitePen, blackPen, nullPen;
     HFONT systemFont, guiFont;
     HPALETTE palette;
     std::array<HBRUSH, COLOR_COUNT> sysBrushes{};
-    Stock() {
+    Dc_Stock() {
         const COLORREF greys[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64), 0};
-        for (int i = 0; i < 5; ++i) brushes[i] = MakeStock(new GdiBrush({BS_SOLID, greys[i], 0}));
-        brushes[5] = MakeStock(new GdiBrush({BS_NULL, 0, 0}));
-        whitePen = MakeStock(new GdiPen({PS_SOLID, 1, RGB(255, 255, 255)}));
-        blackPen = MakeStock(new GdiPen({PS_SOLID, 1, 0}));
-        nullPen = MakeStock(new GdiPen({PS_NULL, 1, 0}));
-        systemFont = MakeStock(new GdiFont(DefaultLogFont()));
-        guiFont = MakeStock(new GdiFont(DefaultLogFont()));
-        palette = MakeStock(new GdiPalette({}));
+        for (int i = 0; i < 5; ++i) brushes[i] = Dc_MakeStock(new GdiBrush({BS_SOLID, greys[i], 0}));
+        brushes[5] = Dc_MakeStock(new GdiBrush({BS_NULL, 0, 0}));
+        whitePen = Dc_MakeStock(new GdiPen({PS_SOLID, 1, RGB(255, 255, 255)}));
+        blackPen = Dc_MakeStock(new GdiPen({PS_SOLID, 1, 0}));
+        nullPen = Dc_MakeStock(new GdiPen({PS_NULL, 1, 0}));
+        systemFont = Dc_MakeStock(new GdiFont(Dc_DefaultLogFont()));
+        guiFont = Dc_MakeStock(new GdiFont(Dc_DefaultLogFont()));
+        palette = Dc_MakeStock(new GdiPalette({}));
     }
 };
 
-Stock& Stocks() {
-    static Stock* stock = new Stock(); // lives as long as the program; never deleted, like the platform's
+Dc_Stock& Dc_Stocks() {
+    static Dc_Stock* stock = new Dc_Stock(); // lives as long as the program; never deleted, like the platform's
     return *stock;
 }
 
 } // namespace
 
 HGDIOBJ GetStockObject(int which) {
-    Stock& s = Stocks();
+    Dc_Stock& s = Dc_Stocks();
     switch (which) {
     case WHITE_BRUSH:
     case LTGRAY_BRUSH:
@@ -154,8 +154,8 @@ HGDIOBJ GetStockObject(int which) {
 
 HBRUSH GetSysColorBrush(int index) {
     if (index < 0 || index >= COLOR_COUNT) return nullptr;
-    auto& slot = Stocks().sysBrushes[index];
-    if (!slot) slot = MakeStock(new GdiBrush({BS_SOLID, 0, 0}));
+    auto& slot = Dc_Stocks().sysBrushes[index];
+    if (!slot) slot = Dc_MakeStock(new GdiBrush({BS_SOLID, 0, 0}));
     slot->Brush.lbColor = GetSysColor(index); // follows changes of the colour table
     return slot;
 }
@@ -307,41 +307,53 @@ int RealizePalette(HDC) { return 0; }
 // ---- attributes ----------------------------------------------------------------------------------------------------
 
 namespace {
-template <class T, class U> T Exchange(T& slot, U value) {
+template <class T, class U> T Dc_Exchange(T& slot, U value) {
     T old = slot;
     slot = static_cast<T>(value);
     return old;
 }
 } // namespace
 
-COLORREF SetTextColor(HDC dc, COLORREF c) { return dc ? Exchange(dc->st.textColor, c) : CLR_INVALID; }
+COLORREF SetTextColor(HDC dc, COLORREF c) {
+    return dc ? Dc_Exchange(dc->st.textColor, c) : CLR_INVALID;
+}
 COLORREF GetTextColor(HDC dc) { return dc ? dc->st.textColor : CLR_INVALID; }
-COLORREF SetBkColor(HDC dc, COLORREF c) { return dc ? Exchange(dc->st.bkColor, c) : CLR_INVALID; }
+COLORREF SetBkColor(HDC dc, COLORREF c) {
+    return dc ? Dc_Exchange(dc->st.bkColor, c) : CLR_INVALID;
+}
 COLORREF GetBkColor(HDC dc) { return dc ? dc->st.bkColor : CLR_INVALID; }
 int SetBkMode(HDC dc, int mode) {
     if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-    return Exchange(dc->st.bkMode, mode);
+    return Dc_Exchange(dc->st.bkMode, mode);
 }
 int GetBkMode(HDC dc) { return dc ? dc->st.bkMode : 0; }
 int SetROP2(HDC dc, int rop2) {
     if (!dc || rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-    return Exchange(dc->st.rop2, rop2);
+    return Dc_Exchange(dc->st.rop2, rop2);
 }
 int GetROP2(HDC dc) { return dc ? dc->st.rop2 : 0; }
-int SetStretchBltMode(HDC dc, int mode) { return dc ? Exchange(dc->st.stretchMode, mode) : 0; }
+int SetStretchBltMode(HDC dc, int mode) {
+    return dc ? Dc_Exchange(dc->st.stretchMode, mode) : 0;
+}
 int GetStretchBltMode(HDC dc) { return dc ? dc->st.stretchMode : 0; }
-int SetPolyFillMode(HDC dc, int mode) { return dc ? Exchange(dc->st.polyFillMode, mode) : 0; }
-int SetArcDirection(HDC dc, int direction) { return dc ? Exchange(dc->st.arcDirection, direction) : 0; }
-UINT SetTextAlign(HDC dc, UINT align) { return dc ? Exchange(dc->st.textAlign, align) : 0; }
+int SetPolyFillMode(HDC dc, int mode) {
+    return dc ? Dc_Exchange(dc->st.polyFillMode, mode) : 0;
+}
+int SetArcDirection(HDC dc, int direction) {
+    return dc ? Dc_Exchange(dc->st.arcDirection, direction) : 0;
+}
+UINT SetTextAlign(HDC dc, UINT align) {
+    return dc ? Dc_Exchange(dc->st.textAlign, align) : 0;
+}
 UINT GetTextAlign(HDC dc) { return dc ? dc->st.textAlign : 0; }
 int SetTextCharacterExtra(HDC dc, int extra) {
     constexpr int kDc_MaxCharExtra = 2048;
-    return dc ? Exchange(dc->st.charExtra, std::clamp(extra, -kDc_MaxCharExtra, kDc_MaxCharExtra)) : 0;
+    return dc ? Dc_Exchange(dc->st.charExtra, std::clamp(extra, -kDc_MaxCharExtra, kDc_MaxCharExtra)) : 0;
 }
 int GetTextCharacterExtra(HDC dc) { return dc ? dc->st.charExtra : 0; }
 
 namespace {
-bool SetPoint(HDC dc, TPoint DC::State::*field, TPoint value, TPoint* old) {
+bool Dc_SetPoint(HDC dc, TPoint DC::State::*field, TPoint value, TPoint* old) {
     if (!dc) return false;
     if (old) *old = dc->st.*field;
     dc->st.*field = value;
@@ -349,10 +361,14 @@ bool SetPoint(HDC dc, TPoint DC::State::*field, TPoint value, TPoint* old) {
 }
 } // namespace
 
-bool SetBrushOrgEx(HDC dc, int x, int y, TPoint* old) { return SetPoint(dc, &DC::State::brushOrg, {x, y}, old); }
-bool SetWindowOrgEx(HDC dc, int x, int y, TPoint* old) { return SetPoint(dc, &DC::State::windowOrg, {x, y}, old); }
+bool SetBrushOrgEx(HDC dc, int x, int y, TPoint* old) {
+    return Dc_SetPoint(dc, &DC::State::brushOrg, {x, y}, old);
+}
+bool SetWindowOrgEx(HDC dc, int x, int y, TPoint* old) {
+    return Dc_SetPoint(dc, &DC::State::windowOrg, {x, y}, old);
+}
 bool SetViewportOrgEx(HDC dc, int x, int y, TPoint* old) {
-    return SetPoint(dc, &DC::State::viewportOrg, {x, y}, old);
+    return Dc_SetPoint(dc, &DC::State::viewportOrg, {x, y}, old);
 }
 bool GetWindowOrgEx(HDC dc, TPoint* org) {
     if (!dc || !org) return false;
@@ -397,18 +413,18 @@ COLORREF GetNearestColor(HDC dc, COLORREF color) {
 
 namespace {
 
-TRect DeviceRect(HDC dc, int l, int t, int r, int b) {
+TRect Dc_DeviceRect(HDC dc, int l, int t, int r, int b) {
     TPoint a = dc->ToDevice({l, t}), z = dc->ToDevice({r, b});
     return {std::min(a.X, z.X), std::min(a.Y, z.Y), std::max(a.X, z.X), std::max(a.Y, z.Y)};
 }
 
-int ClipComplexity(HDC dc) {
+int Dc_ClipComplexity(HDC dc) {
     const Region& c = dc->EffectiveClip();
     return c.Complexity();
 }
 
 // The current clip region, or everything when there is none (in device coordinates).
-Region CurrentClipOrAll(HDC dc) {
+Region Dc_CurrentClipOrAll(HDC dc) {
     if (dc->st.clip) return *dc->st.clip;
     return Region(TRect{-kMaxSurfaceSide * 2, -kMaxSurfaceSide * 2, kMaxSurfaceSide * 2, kMaxSurfaceSide * 2});
 }
@@ -424,24 +440,24 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
         dc->st.clip = *rgn;
     } else {
         Region r;
-        r.Combine(CurrentClipOrAll(dc), *rgn, mode);
+        r.Combine(Dc_CurrentClipOrAll(dc), *rgn, mode);
         dc->st.clip = r;
     }
     dc->InvalidateClip();
-    return ClipComplexity(dc);
+    return Dc_ClipComplexity(dc);
 }
 
 int SelectClipRgn(HDC dc, HRGN rgn) { return ExtSelectClipRgn(dc, rgn, RGN_COPY); }
 
 int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
     if (!dc) return RGN_ERROR;
-    Region rect(DeviceRect(dc, l, t, r, b));
+    Region rect(Dc_DeviceRect(dc, l, t, r, b));
     return ExtSelectClipRgn(dc, &rect, RGN_AND);
 }
 
 int ExcludeClipRect(HDC dc, int l, int t, int r, int b) {
     if (!dc) return RGN_ERROR;
-    Region rect(DeviceRect(dc, l, t, r, b));
+    Region rect(Dc_DeviceRect(dc, l, t, r, b));
     return ExtSelectClipRgn(dc, &rect, RGN_DIFF);
 }
 
@@ -449,7 +465,7 @@ int OffsetClipRgn(HDC dc, int dx, int dy) {
     if (!dc) return RGN_ERROR;
     if (dc->st.clip) dc->st.clip->Offset(dx, dy);
     dc->InvalidateClip();
-    return ClipComplexity(dc);
+    return Dc_ClipComplexity(dc);
 }
 
 int GetClipBox(HDC dc, TRect* rect) {
@@ -545,7 +561,7 @@ int GetRgnBox(HRGN rgn, TRect* rect) {
 namespace {
 
 // Regions handed to the painting calls are in logical coordinates, as on the platform.
-Region ToSurface(HDC dc, const Region& rgn) {
+Region Dc_ToSurface(HDC dc, const Region& rgn) {
     Region r = rgn;
     TPoint o = dc->ToSurface({0, 0});
     r.Offset(o.X, o.Y);
@@ -557,13 +573,13 @@ Region ToSurface(HDC dc, const Region& rgn) {
 bool FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
     if (!dc || !rgn || !brush) return false;
     paint::BrushPixels b(*dc, brush->Brush, brush->Pattern);
-    paint::BrushRegion(*dc, ToSurface(dc, *rgn), b, R2_COPYPEN);
+    paint::BrushRegion(*dc, Dc_ToSurface(dc, *rgn), b, R2_COPYPEN);
     return true;
 }
 
 bool PaintRgn(HDC dc, HRGN rgn) {
     if (!dc || !rgn) return false;
-    paint::BrushRegion(*dc, ToSurface(dc, *rgn), paint::SelectedBrush(*dc), dc->st.rop2);
+    paint::BrushRegion(*dc, Dc_ToSurface(dc, *rgn), paint::SelectedBrush(*dc), dc->st.rop2);
     return true;
 }
 
@@ -590,7 +606,7 @@ bool FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int w, int h) {
 
 bool InvertRgn(HDC dc, HRGN rgn) {
     if (!dc || !rgn) return false;
-    paint::PenRegion(*dc, ToSurface(dc, *rgn), 0, R2_NOT);
+    paint::PenRegion(*dc, Dc_ToSurface(dc, *rgn), 0, R2_NOT);
     return true;
 }
 

@@ -12,62 +12,68 @@ using namespace paint;
 namespace {
 
 // Fills a logical rectangle with a colour (no brush object needed).
-void Fill(HDC dc, const TRect& r, COLORREF color) {
+void Draw_Fill(HDC dc, const TRect& r, COLORREF color) {
     if (IsRectEmpty(r)) return;
     TPoint a = dc->ToSurface(r.TopLeft());
     PenRegion(*dc, Region(TRect{a.X, a.Y, a.X + r.Width(), a.Y + r.Height()}), EncodeColor(*dc->Surface(), color),
               R2_COPYPEN);
 }
 
-void Pixel(HDC dc, int x, int y, COLORREF color) { Fill(dc, {x, y, x + 1, y + 1}, color); }
-
-// A one-pixel frame in a colour.
-void Frame(HDC dc, const TRect& r, COLORREF color) {
-    Fill(dc, {r.Left, r.Top, r.Right, r.Top + 1}, color);
-    Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, color);
-    Fill(dc, {r.Left, r.Top, r.Left + 1, r.Bottom}, color);
-    Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, color);
+void Draw_Pixel(HDC dc, int x, int y, COLORREF color) {
+    Draw_Fill(dc, {x, y, x + 1, y + 1}, color);
 }
 
-COLORREF Sys(int index) { return GetSysColor(index); }
+// A one-pixel frame in a colour.
+void Draw_Frame(HDC dc, const TRect& r, COLORREF color) {
+    Draw_Fill(dc, {r.Left, r.Top, r.Right, r.Top + 1}, color);
+    Draw_Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, color);
+    Draw_Fill(dc, {r.Left, r.Top, r.Left + 1, r.Bottom}, color);
+    Draw_Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, color);
+}
 
-struct EdgeColors {
+COLORREF Draw_Sys(int index) {
+    return GetSysColor(index);
+}
+
+struct Draw_EdgeColors {
     COLORREF topLeft, bottomRight;
 };
 
 // Colours of one edge layer, or nothing when the layer is absent.
-bool LayerColors(UINT bits, bool outer, UINT flags, EdgeColors& c) {
+bool Draw_LayerColors(UINT bits, bool outer, UINT flags, Draw_EdgeColors& c) {
     bool raised = outer ? (bits & BDR_RAISEDOUTER) : (bits & BDR_RAISEDINNER);
     bool sunken = outer ? (bits & BDR_SUNKENOUTER) : (bits & BDR_SUNKENINNER);
     if (!raised && !sunken) return false;
     if (flags & BF_MONO) {
-        c = outer ? EdgeColors{Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME)} : EdgeColors{Sys(COLOR_WINDOW), Sys(COLOR_WINDOW)};
+        c = outer ? Draw_EdgeColors{Draw_Sys(COLOR_WINDOWFRAME), Draw_Sys(COLOR_WINDOWFRAME)}
+                  : Draw_EdgeColors{Draw_Sys(COLOR_WINDOW), Draw_Sys(COLOR_WINDOW)};
         return true;
     }
     if (flags & BF_FLAT) {
-        c = outer ? EdgeColors{Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW)} : EdgeColors{Sys(COLOR_BTNFACE), Sys(COLOR_BTNFACE)};
+        c = outer ? Draw_EdgeColors{Draw_Sys(COLOR_BTNSHADOW), Draw_Sys(COLOR_BTNSHADOW)}
+                  : Draw_EdgeColors{Draw_Sys(COLOR_BTNFACE), Draw_Sys(COLOR_BTNFACE)};
         return true;
     }
     bool soft = flags & BF_SOFT;
     if (raised) {
-        c = outer ? EdgeColors{Sys(soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT), Sys(COLOR_3DDKSHADOW)}
-                  : EdgeColors{Sys(soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW)};
+        c = outer ? Draw_EdgeColors{Draw_Sys(soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT), Draw_Sys(COLOR_3DDKSHADOW)}
+                  : Draw_EdgeColors{Draw_Sys(soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT), Draw_Sys(COLOR_BTNSHADOW)};
     } else {
-        c = outer ? EdgeColors{Sys(soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT)}
-                  : EdgeColors{Sys(soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT)};
+        c = outer ? Draw_EdgeColors{Draw_Sys(soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW), Draw_Sys(COLOR_BTNHIGHLIGHT)}
+                  : Draw_EdgeColors{Draw_Sys(soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW), Draw_Sys(COLOR_3DLIGHT)};
     }
     return true;
 }
 
 // One layer on the outermost pixels of R; returns R shrunk on the sides drawn.
-TRect DrawLayer(HDC dc, TRect r, const EdgeColors& c, UINT flags) {
+TRect Draw_Layer(HDC dc, TRect r, const Draw_EdgeColors& c, UINT flags) {
     if (IsRectEmpty(r)) return r;
     bool left = flags & BF_LEFT, top = flags & BF_TOP, right = flags & BF_RIGHT, bottom = flags & BF_BOTTOM;
     // Top and left give way to the right and bottom sides at the shared corners.
-    if (top) Fill(dc, {r.Left, r.Top, right ? r.Right - 1 : r.Right, r.Top + 1}, c.topLeft);
-    if (left) Fill(dc, {r.Left, r.Top, r.Left + 1, bottom ? r.Bottom - 1 : r.Bottom}, c.topLeft);
-    if (right) Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, c.bottomRight);
-    if (bottom) Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, c.bottomRight);
+    if (top) Draw_Fill(dc, {r.Left, r.Top, right ? r.Right - 1 : r.Right, r.Top + 1}, c.topLeft);
+    if (left) Draw_Fill(dc, {r.Left, r.Top, r.Left + 1, bottom ? r.Bottom - 1 : r.Bottom}, c.topLeft);
+    if (right) Draw_Fill(dc, {r.Right - 1, r.Top, r.Right, r.Bottom}, c.bottomRight);
+    if (bottom) Draw_Fill(dc, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, c.bottomRight);
     return {r.Left + (left ? 1 : 0), r.Top + (top ? 1 : 0), r.Right - (right ? 1 : 0), r.Bottom - (bottom ? 1 : 0)};
 }
 
@@ -77,10 +83,10 @@ bool DrawEdge(HDC dc, TRect* rect, UINT edge, UINT flags) {
     if (!dc || !rect) return false;
     TRect r = *rect;
     if (!(flags & BF_DIAGONAL)) {
-        EdgeColors c;
-        if (LayerColors(edge, true, flags, c)) r = DrawLayer(dc, r, c, flags);
-        if (LayerColors(edge, false, flags, c)) r = DrawLayer(dc, r, c, flags);
-        if (flags & BF_MIDDLE) Fill(dc, r, Sys((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+        Draw_EdgeColors c;
+        if (Draw_LayerColors(edge, true, flags, c)) r = Draw_Layer(dc, r, c, flags);
+        if (Draw_LayerColors(edge, false, flags, c)) r = Draw_Layer(dc, r, c, flags);
+        if (flags & BF_MIDDLE) Draw_Fill(dc, r, Draw_Sys((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
     }
     if (flags & BF_ADJUST) *rect = r;
     return true;
@@ -115,51 +121,56 @@ bool DrawFocusRect(HDC dc, const TRect& rect) {
 namespace {
 
 // Pixels of a small picture, '#' set, drawn at (x, y).
-void Picture(HDC dc, int x, int y, std::initializer_list<const char*> rows, COLORREF color) {
+void Draw_Picture(HDC dc, int x, int y, std::initializer_list<const char*> rows, COLORREF color) {
     int j = 0;
     for (const char* row : rows) {
         for (int i = 0; row[i]; ++i)
-            if (row[i] == '#') Pixel(dc, x + i, y + j, color);
+            if (row[i] == '#') Draw_Pixel(dc, x + i, y + j, color);
         ++j;
     }
 }
 
-TRect CentredSquare(const TRect& r) {
+TRect Draw_CentredSquare(const TRect& r) {
     int n = std::min(r.Width(), r.Height());
     int l = r.Left + (r.Width() - n) / 2, t = r.Top + (r.Height() - n) / 2;
     return {l, t, l + n, t + n};
 }
 
 // The light/face checker that marks a checked push button or a grayed check box.
-void Dither(HDC dc, const TRect& r, COLORREF a, COLORREF b) {
+void Draw_Dither(HDC dc, const TRect& r, COLORREF a, COLORREF b) {
     for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x) Pixel(dc, x, y, ((x + y) & 1) ? b : a);
+        for (int x = r.Left; x < r.Right; ++x) Draw_Pixel(dc, x, y, ((x + y) & 1) ? b : a);
 }
 
-void CheckMark(HDC dc, const TRect& inside, COLORREF color) {
+void Draw_CheckMark(HDC dc, const TRect& inside, COLORREF color) {
     int x = inside.Left + (inside.Width() - 7) / 2, y = inside.Top + (inside.Height() - 7) / 2;
-    Picture(dc, x, y, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}, color);
+    Draw_Picture(dc, x, y, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}, color);
 }
 
-bool CheckBox(HDC dc, const TRect& rect, UINT state) {
-    TRect box = CentredSquare(rect);
+bool Draw_CheckBox(HDC dc, const TRect& rect, UINT state) {
+    TRect box = Draw_CentredSquare(rect);
     TRect inside = box;
     if (state & (DFCS_MONO | DFCS_FLAT)) {
-        Frame(dc, box, Sys((state & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
+        Draw_Frame(dc, box, Draw_Sys((state & DFCS_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW));
         InflateRect(inside, -1, -1);
     } else {
         DrawEdge(dc, &inside, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     }
     bool grayed = (state & DFCS_BUTTON3STATE) && (state & DFCS_CHECKED);
-    if (grayed) Dither(dc, inside, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE));
-    else Fill(dc, inside, Sys((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (grayed)
+        Draw_Dither(dc, inside, Draw_Sys(COLOR_BTNHIGHLIGHT), Draw_Sys(COLOR_BTNFACE));
+    else
+        Draw_Fill(dc, inside, Draw_Sys((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW));
     if (state & DFCS_CHECKED)
-        CheckMark(dc, inside, Sys(grayed ? COLOR_BTNSHADOW : (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        Draw_CheckMark(dc, inside,
+                       Draw_Sys(grayed                    ? COLOR_BTNSHADOW
+                                : (state & DFCS_INACTIVE) ? COLOR_GRAYTEXT
+                                                          : COLOR_WINDOWTEXT));
     return true;
 }
 
 // Paints a region given in logical coordinates.
-void FillLogical(HDC dc, const Region& rgn, COLORREF color) {
+void Draw_FillLogical(HDC dc, const Region& rgn, COLORREF color) {
     Region r = rgn;
     TPoint o = dc->ToSurface({0, 0});
     r.Offset(o.X, o.Y);
@@ -167,7 +178,7 @@ void FillLogical(HDC dc, const Region& rgn, COLORREF color) {
 }
 
 // The part of a ring above (true) or below the square's anti-diagonal.
-Region HalfOf(const Region& ring, const TRect& box, bool upperLeft) {
+Region Draw_HalfOf(const Region& ring, const TRect& box, bool upperLeft) {
     std::vector<std::pair<int, Region::Span>> rows;
     int n = box.Width();
     for (int y = box.Top; y < box.Bottom; ++y)
@@ -177,8 +188,8 @@ Region HalfOf(const Region& ring, const TRect& box, bool upperLeft) {
     return Region::FromRows(rows);
 }
 
-bool RadioButton(HDC dc, const TRect& rect, UINT state) {
-    TRect box = CentredSquare(rect);
+bool Draw_RadioButton(HDC dc, const TRect& rect, UINT state) {
+    TRect box = Draw_CentredSquare(rect);
     Region outer = Region::Elliptic(box), mid, in;
     TRect b1 = box, b2 = box;
     InflateRect(b1, -1, -1);
@@ -187,48 +198,50 @@ bool RadioButton(HDC dc, const TRect& rect, UINT state) {
     mid.Combine(outer, e1, RGN_DIFF); // outer ring
     in.Combine(e1, e2, RGN_DIFF);     // inner ring
     if ((state & 0x3) == DFCS_BUTTONRADIOMASK) {
-        Fill(dc, box, RGB(255, 255, 255));
-        FillLogical(dc, outer, 0);
+        Draw_Fill(dc, box, RGB(255, 255, 255));
+        Draw_FillLogical(dc, outer, 0);
         return true;
     }
-    COLORREF face = Sys((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW);
+    COLORREF face = Draw_Sys((state & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_BTNFACE : COLOR_WINDOW);
     if (state & DFCS_MONO) {
-        FillLogical(dc, mid, Sys(COLOR_WINDOWFRAME));
-        FillLogical(dc, in, face);
+        Draw_FillLogical(dc, mid, Draw_Sys(COLOR_WINDOWFRAME));
+        Draw_FillLogical(dc, in, face);
     } else if (state & DFCS_FLAT) {
-        FillLogical(dc, mid, Sys(COLOR_BTNSHADOW));
-        FillLogical(dc, in, face);
+        Draw_FillLogical(dc, mid, Draw_Sys(COLOR_BTNSHADOW));
+        Draw_FillLogical(dc, in, face);
     } else {
-        FillLogical(dc, HalfOf(mid, box, true), Sys(COLOR_BTNSHADOW));
-        FillLogical(dc, HalfOf(mid, box, false), Sys(COLOR_BTNHIGHLIGHT));
-        FillLogical(dc, HalfOf(in, box, true), Sys(COLOR_3DDKSHADOW));
-        FillLogical(dc, HalfOf(in, box, false), Sys(COLOR_3DLIGHT));
+        Draw_FillLogical(dc, Draw_HalfOf(mid, box, true), Draw_Sys(COLOR_BTNSHADOW));
+        Draw_FillLogical(dc, Draw_HalfOf(mid, box, false), Draw_Sys(COLOR_BTNHIGHLIGHT));
+        Draw_FillLogical(dc, Draw_HalfOf(in, box, true), Draw_Sys(COLOR_3DDKSHADOW));
+        Draw_FillLogical(dc, Draw_HalfOf(in, box, false), Draw_Sys(COLOR_3DLIGHT));
     }
-    FillLogical(dc, e2, face);
+    Draw_FillLogical(dc, e2, face);
     if (state & DFCS_CHECKED) {
         int d = std::max(2, box.Width() / 3);
         int l = box.Left + (box.Width() - d) / 2, t = box.Top + (box.Height() - d) / 2;
-        FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}),
-                    Sys((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        Draw_FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}),
+                         Draw_Sys((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     }
     return true;
 }
 
-bool PushButton(HDC dc, TRect* rect, UINT state) {
+bool Draw_PushButton(HDC dc, TRect* rect, UINT state) {
     TRect r = *rect;
     bool down = state & (DFCS_PUSHED | DFCS_CHECKED);
     if (state & DFCS_FLAT) DrawEdge(dc, &r, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
     else if (state & DFCS_MONO) DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_MONO | BF_ADJUST);
     else DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_SOFT | BF_ADJUST);
-    if ((state & DFCS_CHECKED) && !(state & DFCS_PUSHED)) Dither(dc, r, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNFACE));
-    else Fill(dc, r, Sys(COLOR_BTNFACE));
+    if ((state & DFCS_CHECKED) && !(state & DFCS_PUSHED))
+        Draw_Dither(dc, r, Draw_Sys(COLOR_BTNHIGHLIGHT), Draw_Sys(COLOR_BTNFACE));
+    else
+        Draw_Fill(dc, r, Draw_Sys(COLOR_BTNFACE));
     if (state & DFCS_ADJUSTRECT) *rect = r;
     return true;
 }
 
 // A filled triangle pointing in one of four directions, its point row H pixels from its base of 2H-1 pixels (without
 // H: a size that suits a scroll arrow of the rectangle).
-void Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
+void Draw_Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
     int s = std::min(r.Width(), r.Height());
     if (h <= 0) h = std::max(1, (s - 2) / 4 + 1);
     int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
@@ -240,22 +253,24 @@ void Arrow(HDC dc, const TRect& r, int direction, COLORREF color, int h = 0) {
         // Row i counts from the arrow's point.
         int from = across0 + (h - 1 - i), to = across0 + (h - 1 + i) + 1;
         int along = (direction == DFCS_SCROLLUP || direction == DFCS_SCROLLLEFT) ? along0 + i : along0 + h - 1 - i;
-        if (vertical) Fill(dc, {from, along, to, along + 1}, color);
-        else Fill(dc, {along, from, along + 1, to}, color);
+        if (vertical)
+            Draw_Fill(dc, {from, along, to, along + 1}, color);
+        else
+            Draw_Fill(dc, {along, from, along + 1, to}, color);
     }
 }
 
-bool ScrollControl(HDC dc, TRect* rect, UINT state) {
+bool Draw_ScrollControl(HDC dc, TRect* rect, UINT state) {
     UINT kind = state & 0x1F;
     TRect r = *rect;
     if (kind == DFCS_SCROLLSIZEGRIP || kind == DFCS_SCROLLSIZEGRIPRIGHT) {
-        if (!(state & DFCS_TRANSPARENT)) Fill(dc, r, Sys(COLOR_BTNFACE));
+        if (!(state & DFCS_TRANSPARENT)) Draw_Fill(dc, r, Draw_Sys(COLOR_BTNFACE));
         int g = std::min(r.Width(), r.Height());
-        const COLORREF colors[3] = {Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW)};
+        const COLORREF colors[3] = {Draw_Sys(COLOR_BTNHIGHLIGHT), Draw_Sys(COLOR_BTNSHADOW), Draw_Sys(COLOR_BTNSHADOW)};
         for (int o = 1; o + 2 < g; o += 4)
             for (int k = 0; k < 3; ++k) {
                 int d = o + k; // distance from the bottom-right corner pixel
-                for (int i = 0; i <= d; ++i) Pixel(dc, r.Right - 1 - i, r.Bottom - 1 - (d - i), colors[k]);
+                for (int i = 0; i <= d; ++i) Draw_Pixel(dc, r.Right - 1 - i, r.Bottom - 1 - (d - i), colors[k]);
             }
         return true;
     }
@@ -264,8 +279,8 @@ bool ScrollControl(HDC dc, TRect* rect, UINT state) {
         return false;
     bool pushed = state & DFCS_PUSHED;
     if (pushed || (state & DFCS_FLAT)) {
-        Fill(dc, r, Sys(COLOR_BTNFACE));
-        Frame(dc, r, Sys(COLOR_BTNSHADOW));
+        Draw_Fill(dc, r, Draw_Sys(COLOR_BTNFACE));
+        Draw_Frame(dc, r, Draw_Sys(COLOR_BTNSHADOW));
     } else {
         TRect e = r;
         DrawEdge(dc, &e, EDGE_RAISED, BF_RECT | BF_MIDDLE);
@@ -276,33 +291,35 @@ bool ScrollControl(HDC dc, TRect* rect, UINT state) {
     if (state & DFCS_INACTIVE) {
         TRect shadow = a;
         OffsetRect(shadow, 1, 1);
-        Arrow(dc, shadow, direction, Sys(COLOR_BTNHIGHLIGHT));
-        Arrow(dc, a, direction, Sys(COLOR_GRAYTEXT));
+        Draw_Arrow(dc, shadow, direction, Draw_Sys(COLOR_BTNHIGHLIGHT));
+        Draw_Arrow(dc, a, direction, Draw_Sys(COLOR_GRAYTEXT));
     } else {
-        Arrow(dc, a, direction, Sys(COLOR_BTNTEXT));
+        Draw_Arrow(dc, a, direction, Draw_Sys(COLOR_BTNTEXT));
     }
     return true;
 }
 
 // One caption glyph in one colour. The glyph box is GW x GH at (L, T): 8 x 7 on a standard 16 x 14 button.
-void CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink) {
+void Draw_CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink) {
     switch (kind) {
     case DFCS_CAPTIONCLOSE: {
         // Two crossing diagonals, two pixels thick.
         const int thick = gw >= 6 ? 2 : 1;
         for (int i = 0; i < gh; ++i) {
             const int x = gh > 1 ? i * (gw - thick) / (gh - 1) : 0;
-            Fill(dc, {l + x, t + i, l + x + thick, t + i + 1}, ink);
-            Fill(dc, {l + gw - thick - x, t + i, l + gw - x, t + i + 1}, ink);
+            Draw_Fill(dc, {l + x, t + i, l + x + thick, t + i + 1}, ink);
+            Draw_Fill(dc, {l + gw - thick - x, t + i, l + gw - x, t + i + 1}, ink);
         }
         break;
     }
-    case DFCS_CAPTIONMIN: Fill(dc, {l, t + gh - 2, l + gw - 2, t + gh}, ink); break;
+    case DFCS_CAPTIONMIN:
+        Draw_Fill(dc, {l, t + gh - 2, l + gw - 2, t + gh}, ink);
+        break;
     case DFCS_CAPTIONMAX: {
         // A window with a thick title line, a pixel beyond the glyph box at the left and top.
         const TRect w{l - 1, t - 1, l + gw, t + gh};
-        Frame(dc, w, ink);
-        Fill(dc, {w.Left, w.Top, w.Right, w.Top + 2}, ink);
+        Draw_Frame(dc, w, ink);
+        Draw_Fill(dc, {w.Left, w.Top, w.Right, w.Top + 2}, ink);
         break;
     }
     case DFCS_CAPTIONRESTORE: {
@@ -310,20 +327,20 @@ void CaptionGlyph(HDC dc, UINT kind, int l, int t, int gw, int gh, COLORREF ink)
         const int m = gh - 1;
         const TRect back{l + gw - m, t - 1, l + gw, t - 1 + m}, front{l - 1, t + gh - m, l - 1 + m, t + gh};
         for (const TRect& w : {back, front}) {
-            Fill(dc, w, Sys(COLOR_BTNFACE));
-            Frame(dc, w, ink);
-            Fill(dc, {w.Left, w.Top, w.Right, w.Top + 2}, ink);
+            Draw_Fill(dc, w, Draw_Sys(COLOR_BTNFACE));
+            Draw_Frame(dc, w, ink);
+            Draw_Fill(dc, {w.Left, w.Top, w.Right, w.Top + 2}, ink);
         }
         break;
     }
     case DFCS_CAPTIONHELP:
-        Picture(dc, l + (gw - 5) / 2, t + (gh - 7) / 2,
-                {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, ink);
+        Draw_Picture(dc, l + (gw - 5) / 2, t + (gh - 7) / 2,
+                     {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, ink);
         break;
     }
 }
 
-bool CaptionButton(HDC dc, TRect* rect, UINT state) {
+bool Draw_CaptionButton(HDC dc, TRect* rect, UINT state) {
     UINT kind = state & 0xF;
     if (kind > DFCS_CAPTIONHELP) return false;
     TRect r = *rect;
@@ -336,29 +353,35 @@ bool CaptionButton(HDC dc, TRect* rect, UINT state) {
     const int l = r.Left + (r.Width() - gw) / 2 + (pushed ? 1 : 0);
     const int t = r.Top + (r.Height() - gh) / 2 + (pushed ? 1 : 0);
     if (state & DFCS_INACTIVE) {
-        CaptionGlyph(dc, kind, l + 1, t + 1, gw, gh, Sys(COLOR_BTNHIGHLIGHT));
-        CaptionGlyph(dc, kind, l, t, gw, gh, Sys(COLOR_GRAYTEXT));
+        Draw_CaptionGlyph(dc, kind, l + 1, t + 1, gw, gh, Draw_Sys(COLOR_BTNHIGHLIGHT));
+        Draw_CaptionGlyph(dc, kind, l, t, gw, gh, Draw_Sys(COLOR_GRAYTEXT));
     } else {
-        CaptionGlyph(dc, kind, l, t, gw, gh, Sys(COLOR_BTNTEXT));
+        Draw_CaptionGlyph(dc, kind, l, t, gw, gh, Draw_Sys(COLOR_BTNTEXT));
     }
     if (state & DFCS_ADJUSTRECT) *rect = r;
     return true;
 }
 
 // Menu pictures are masks: black on white, as the menu code expects.
-bool MenuPicture(HDC dc, const TRect& rect, UINT state) {
-    Fill(dc, rect, RGB(255, 255, 255));
+bool Draw_MenuPicture(HDC dc, const TRect& rect, UINT state) {
+    Draw_Fill(dc, rect, RGB(255, 255, 255));
     switch (state & 0xF) {
-    case DFCS_MENUCHECK: CheckMark(dc, rect, 0); return true;
+    case DFCS_MENUCHECK:
+        Draw_CheckMark(dc, rect, 0);
+        return true;
     case DFCS_MENUBULLET: {
         int d = std::max(2, std::min(rect.Width(), rect.Height()) / 3);
         int l = rect.Left + (rect.Width() - d) / 2, t = rect.Top + (rect.Height() - d) / 2;
-        FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}), 0);
+        Draw_FillLogical(dc, Region::Elliptic({l, t, l + d, t + d}), 0);
         return true;
     }
     // A sub-menu arrow is a third of the picture long.
-    case DFCS_MENUARROW: Arrow(dc, rect, DFCS_SCROLLRIGHT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3)); return true;
-    case DFCS_MENUARROWRIGHT: Arrow(dc, rect, DFCS_SCROLLLEFT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3)); return true;
+    case DFCS_MENUARROW:
+        Draw_Arrow(dc, rect, DFCS_SCROLLRIGHT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3));
+        return true;
+    case DFCS_MENUARROWRIGHT:
+        Draw_Arrow(dc, rect, DFCS_SCROLLLEFT, 0, std::max(1, std::min(rect.Width(), rect.Height()) / 3));
+        return true;
     default: return false;
     }
 }
@@ -369,13 +392,17 @@ bool DrawFrameControl(HDC dc, TRect* rect, UINT type, UINT state) {
     if (!dc || !rect || IsRectEmpty(*rect)) return false;
     switch (type) {
     case DFC_BUTTON:
-        if (state & DFCS_BUTTONPUSH) return PushButton(dc, rect, state);
-        if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK)) return RadioButton(dc, *rect, state);
-        return CheckBox(dc, *rect, state);
-    case DFC_SCROLL: return ScrollControl(dc, rect, state);
-    case DFC_CAPTION: return CaptionButton(dc, rect, state);
+        if (state & DFCS_BUTTONPUSH) return Draw_PushButton(dc, rect, state);
+        if (state & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK))
+            return Draw_RadioButton(dc, *rect, state);
+        return Draw_CheckBox(dc, *rect, state);
+    case DFC_SCROLL:
+        return Draw_ScrollControl(dc, rect, state);
+    case DFC_CAPTION:
+        return Draw_CaptionButton(dc, rect, state);
     case DFC_MENU:
-    case DFC_POPUPMENU: return MenuPicture(dc, *rect, state);
+    case DFC_POPUPMENU:
+        return Draw_MenuPicture(dc, *rect, state);
     default: return false;
     }
 }

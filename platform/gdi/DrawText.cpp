@@ -8,24 +8,24 @@ namespace gdi {
 
 namespace {
 
-struct Ch {
+struct DrawText_Ch {
     char32_t c;
     bool underline = false; // the character after a prefix "&"
 };
-using Line = std::vector<Ch>;
+using DrawText_Line = std::vector<DrawText_Ch>;
 
-struct Layout {
+struct DrawText_Layout {
     HDC dc;
     FontFace* face;
     int extra;
     int tabWidth;
     bool expandTabs;
     // Advance of each character of a line, tabs expanded to the next stop from the line's start.
-    std::vector<int> Advances(const Line& line) const {
+    std::vector<int> Advances(const DrawText_Line& line) const {
         std::vector<int> adv;
         adv.reserve(line.size());
         int x = 0;
-        for (const Ch& ch : line) {
+        for (const DrawText_Ch& ch : line) {
             int a = (ch.c == U'\t' && expandTabs && tabWidth > 0) ? (x / tabWidth + 1) * tabWidth - x
                                                                   : face->Advance(ch.c) + extra;
             adv.push_back(a);
@@ -33,9 +33,9 @@ struct Layout {
         }
         return adv;
     }
-    int Width(const Line& line) const { return Extend(0, line, 0, line.size()); }
+    int Width(const DrawText_Line& line) const { return Extend(0, line, 0, line.size()); }
     // The width of a line of width X after characters [From, To) of Text are appended to it.
-    int Extend(int x, const Line& text, size_t from, size_t to) const {
+    int Extend(int x, const DrawText_Line& text, size_t from, size_t to) const {
         for (size_t k = from; k < to; ++k) {
             char32_t c = text[k].c;
             x += (c == U'\t' && expandTabs && tabWidth > 0) ? (x / tabWidth + 1) * tabWidth - x
@@ -45,11 +45,13 @@ struct Layout {
     }
 };
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
+bool DrawText_IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 // Removes prefix characters: "&x" marks x, "&&" is one "&", a lone "&" at the end disappears.
-Line ApplyPrefixes(const std::u32string& text, bool noPrefix) {
-    Line out;
+DrawText_Line DrawText_ApplyPrefixes(const std::u32string& text, bool noPrefix) {
+    DrawText_Line out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (!noPrefix && text[i] == U'&') {
@@ -63,8 +65,8 @@ Line ApplyPrefixes(const std::u32string& text, bool noPrefix) {
     return out;
 }
 
-std::vector<Line> SplitParagraphs(const Line& text, bool singleLine) {
-    std::vector<Line> out(1);
+std::vector<DrawText_Line> DrawText_SplitParagraphs(const DrawText_Line& text, bool singleLine) {
+    std::vector<DrawText_Line> out(1);
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i].c;
         if (!singleLine && (c == U'\r' || c == U'\n')) {
@@ -79,16 +81,17 @@ std::vector<Line> SplitParagraphs(const Line& text, bool singleLine) {
 
 // Greedy word wrap: a line takes words while they fit; the blanks where a line breaks are dropped. A word wider than
 // the line is cut between characters only when BreakWords is set.
-std::vector<Line> Wrap(const Line& para, int maxWidth, bool breakWords, const Layout& lay) {
-    std::vector<Line> lines;
-    Line current;
+std::vector<DrawText_Line> DrawText_Wrap(const DrawText_Line& para, int maxWidth, bool breakWords,
+                                         const DrawText_Layout& lay) {
+    std::vector<DrawText_Line> lines;
+    DrawText_Line current;
     int width = 0; // of current
     size_t i = 0;
     while (i < para.size()) {
         size_t blanksEnd = i;
-        while (blanksEnd < para.size() && IsBlank(para[blanksEnd].c)) ++blanksEnd;
+        while (blanksEnd < para.size() && DrawText_IsBlank(para[blanksEnd].c)) ++blanksEnd;
         size_t wordEnd = blanksEnd;
-        while (wordEnd < para.size() && !IsBlank(para[wordEnd].c)) ++wordEnd;
+        while (wordEnd < para.size() && !DrawText_IsBlank(para[wordEnd].c)) ++wordEnd;
         int extended = lay.Extend(width, para, i, wordEnd);
         if (current.empty() || extended <= maxWidth) {
             current.insert(current.end(), para.begin() + i, para.begin() + wordEnd);
@@ -115,15 +118,17 @@ std::vector<Line> Wrap(const Line& para, int maxWidth, bool breakWords, const La
     return lines;
 }
 
-Line Dots() { return {{U'.'}, {U'.'}, {U'.'}}; }
+DrawText_Line DrawText_Dots() {
+    return {{U'.'}, {U'.'}, {U'.'}};
+}
 
-Line Concat(Line a, const Line& b) {
+DrawText_Line DrawText_Concat(DrawText_Line a, const DrawText_Line& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
 // Shortens a line that is wider than MaxWidth with "..." at its end, in the middle of a path, or after a word.
-Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
+DrawText_Line DrawText_Ellipsize(const DrawText_Line& line, int maxWidth, UINT format, const DrawText_Layout& lay) {
     if (lay.Width(line) <= maxWidth) return line;
     if (format & DT_PATH_ELLIPSIS) {
         size_t slash = line.size();
@@ -133,12 +138,13 @@ Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
                 break;
             }
         if (slash < line.size()) {
-            Line tail(line.begin() + slash, line.end());
+            DrawText_Line tail(line.begin() + slash, line.end());
             for (size_t keep = slash; keep-- > 0;) {
-                Line candidate = Concat(Concat(Line(line.begin(), line.begin() + keep), Dots()), tail);
+                DrawText_Line candidate = DrawText_Concat(
+                    DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots()), tail);
                 if (lay.Width(candidate) <= maxWidth) return candidate;
             }
-            Line shortest = Concat(Dots(), tail);
+            DrawText_Line shortest = DrawText_Concat(DrawText_Dots(), tail);
             if (lay.Width(shortest) <= maxWidth) return shortest;
         }
     }
@@ -146,7 +152,7 @@ Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
     if (!wordCut && lay.extra >= 0) {
         // The longest start that fits with the dots after it (widths only grow with the start's length when no
         // character has a negative advance).
-        const Line dots = Dots();
+        const DrawText_Line dots = DrawText_Dots();
         size_t keep = 0;
         for (int w = 0; keep < line.size(); ++keep) {
             int longer = lay.Extend(w, line, keep, keep + 1);
@@ -154,24 +160,24 @@ Line Ellipsize(const Line& line, int maxWidth, UINT format, const Layout& lay) {
             w = longer;
         }
         if (keep == line.size()) --keep; // the whole line did not fit (checked above): at least one character goes
-        return Concat(Line(line.begin(), line.begin() + keep), dots);
+        return DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), dots);
     }
     size_t keep = line.size();
     while (keep > 0) {
         --keep;
         if (wordCut) {
-            while (keep > 0 && !IsBlank(line[keep].c)) --keep; // cut at a word's start
-            while (keep > 0 && IsBlank(line[keep - 1].c)) --keep;
+            while (keep > 0 && !DrawText_IsBlank(line[keep].c)) --keep; // cut at a word's start
+            while (keep > 0 && DrawText_IsBlank(line[keep - 1].c)) --keep;
         }
-        Line candidate = Concat(Line(line.begin(), line.begin() + keep), Dots());
+        DrawText_Line candidate = DrawText_Concat(DrawText_Line(line.begin(), line.begin() + keep), DrawText_Dots());
         if (lay.Width(candidate) <= maxWidth) return candidate;
     }
-    return Dots();
+    return DrawText_Dots();
 }
 
-std::string EncodeUtf8(const Line& line) {
+std::string DrawText_EncodeUtf8(const DrawText_Line& line) {
     std::string s;
-    for (const Ch& ch : line) {
+    for (const DrawText_Ch& ch : line) {
         char32_t c = ch.c;
         if (c < 0x80) {
             s += static_cast<char>(c);
@@ -194,20 +200,20 @@ std::string EncodeUtf8(const Line& line) {
 
 // A line as it shows, left to right: reordered by the bidirectional algorithm as a right-to-left paragraph
 // (DT_RTLREADING) or a left-to-right one; each character keeps its access-key mark.
-Line VisualLine(const Line& line, bool rightToLeft) {
+DrawText_Line DrawText_VisualLine(const DrawText_Line& line, bool rightToLeft) {
     std::u32string chars;
     chars.reserve(line.size());
-    for (const Ch& ch : line) chars.push_back(ch.c);
+    for (const DrawText_Ch& ch : line) chars.push_back(ch.c);
     if (!rightToLeft && !BidiNeedsWork(chars)) return line;
     BidiLine shown = BidiReorder(chars, rightToLeft);
-    Line out;
+    DrawText_Line out;
     out.reserve(shown.Visual.size());
     for (size_t k = 0; k < shown.Visual.size(); ++k) out.push_back({shown.Visual[k], line[shown.LogicalIndex[k]].underline});
     return out;
 }
 
-int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params,
-                 std::string* modified) {
+int DrawText_Impl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params,
+                  std::string* modified) {
     if (!dc || !rect) return 0;
     int tabChars = params && params->iTabLength > 0 ? params->iTabLength : 8;
     if (format & DT_TABSTOP) {
@@ -220,7 +226,8 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     if (!dc->st.face) dc->st.face = RealizeFont(dc->st.logFont);
-    Layout lay{dc, dc->st.face.get(), dc->st.charExtra, tabChars * tm.tmAveCharWidth, (format & DT_EXPANDTABS) != 0};
+    DrawText_Layout lay{dc, dc->st.face.get(), dc->st.charExtra, tabChars * tm.tmAveCharWidth,
+                        (format & DT_EXPANDTABS) != 0};
     int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     bool singleLine = format & DT_SINGLELINE, calc = format & DT_CALCRECT;
     const bool rightToLeft = format & DT_RTLREADING;
@@ -236,18 +243,18 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     }
 
     // Lines.
-    Line all = ApplyPrefixes(DecodeUtf8(text), format & DT_NOPREFIX);
-    std::vector<Line> lines;
-    for (const Line& para : SplitParagraphs(all, singleLine)) {
+    DrawText_Line all = DrawText_ApplyPrefixes(DecodeUtf8(text), format & DT_NOPREFIX);
+    std::vector<DrawText_Line> lines;
+    for (const DrawText_Line& para : DrawText_SplitParagraphs(all, singleLine)) {
         if ((format & DT_WORDBREAK) && !singleLine) {
-            for (auto& l : Wrap(para, maxWidth, format & DT_EDITCONTROL, lay)) lines.push_back(std::move(l));
+            for (auto& l : DrawText_Wrap(para, maxWidth, format & DT_EDITCONTROL, lay)) lines.push_back(std::move(l));
         } else {
             lines.push_back(para);
         }
     }
     if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && !calc) {
-        for (auto& l : lines) l = Ellipsize(l, maxWidth, format, lay);
-        if (modified && (format & DT_MODIFYSTRING) && lines.size() == 1) *modified = EncodeUtf8(lines[0]);
+        for (auto& l : lines) l = DrawText_Ellipsize(l, maxWidth, format, lay);
+        if (modified && (format & DT_MODIFYSTRING) && lines.size() == 1) *modified = DrawText_EncodeUtf8(lines[0]);
     }
     // An edit control shows no partly visible last line.
     if ((format & DT_EDITCONTROL) && !calc && !singleLine) {
@@ -258,7 +265,7 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     int height = static_cast<int>(lines.size()) * lineHeight;
     if (calc) {
         int widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, lay.Width(VisualLine(l, rightToLeft)));
+        for (const auto& l : lines) widest = std::max(widest, lay.Width(DrawText_VisualLine(l, rightToLeft)));
         rect->Right = rect->Left + leftMargin + widest + rightMargin;
         rect->Bottom = rect->Top + height;
         return height;
@@ -274,7 +281,7 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
     bool clip = !(format & DT_NOCLIP);
     FontFace& face = *lay.face;
     for (const auto& storedLine : lines) {
-        const Line line = VisualLine(storedLine, rightToLeft);
+        const DrawText_Line line = DrawText_VisualLine(storedLine, rightToLeft);
         auto adv = lay.Advances(line);
         int width = 0;
         for (int a : adv) width += a;
@@ -282,7 +289,7 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
         if (format & DT_CENTER) x = area.Left + (area.Width() - width) / 2;
         else if (format & DT_RIGHT) x = area.Right - width;
         if (!(format & DT_PREFIXONLY)) {
-            Line shown;
+            DrawText_Line shown;
             std::vector<int> dx;
             for (size_t k = 0; k < line.size(); ++k) {
                 shown.push_back(line[k]);
@@ -291,7 +298,7 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
                 if (line[k].c == U'\t' && lay.expandTabs) shown.back().c = U' ';
             }
             const UINT options = (clip ? UINT{ETO_CLIPPED} : 0u) | ETO_IGNORELANGUAGE;
-            ExtTextOut(dc, x, y, options, rect, EncodeUtf8(shown), &dx);
+            ExtTextOut(dc, x, y, options, rect, DrawText_EncodeUtf8(shown), &dx);
         }
         if (!(format & DT_HIDEPREFIX)) {
             int cx = x;
@@ -317,16 +324,16 @@ int DrawTextImpl(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTE
 } // namespace
 
 int DrawTextEx(HDC dc, std::string_view text, TRect* rect, UINT format, DRAWTEXTPARAMS* params) {
-    return DrawTextImpl(dc, text, rect, format, params, nullptr);
+    return DrawText_Impl(dc, text, rect, format, params, nullptr);
 }
 
 int DrawText(HDC dc, std::string_view text, TRect* rect, UINT format) {
-    return DrawTextImpl(dc, text, rect, format, nullptr, nullptr);
+    return DrawText_Impl(dc, text, rect, format, nullptr, nullptr);
 }
 
 int DrawTextModify(HDC dc, std::string& text, TRect* rect, UINT format) {
     std::string copy = text;
-    return DrawTextImpl(dc, copy, rect, format, nullptr, &text);
+    return DrawText_Impl(dc, copy, rect, format, nullptr, &text);
 }
 
 } // namespace gdi

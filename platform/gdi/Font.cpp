@@ -16,7 +16,7 @@ namespace gdi {
 namespace {
 
 // Length of the valid UTF-8 sequence at s[i] and its code point; 0 when the bytes are not one.
-int Utf8Sequence(std::string_view s, size_t i, char32_t& cp) {
+int Font_Utf8Sequence(std::string_view s, size_t i, char32_t& cp) {
     auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
     uint8_t c = b(i);
     if (c < 0x80) {
@@ -42,7 +42,7 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t cp;
-        int n = Utf8Sequence(text, i, cp);
+        int n = Font_Utf8Sequence(text, i, cp);
         if (n == 0) {
             out.push_back(static_cast<uint8_t>(text[i]));
             ++i;
@@ -59,7 +59,7 @@ std::vector<size_t> Utf8Offsets(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         out.push_back(i);
         char32_t cp;
-        int n = Utf8Sequence(text, i, cp);
+        int n = Font_Utf8Sequence(text, i, cp);
         i += n == 0 ? 1 : static_cast<size_t>(n);
     }
     out.push_back(text.size());
@@ -98,14 +98,18 @@ FontMapping MapFontName(std::string_view faceName) {
 }
 
 namespace {
-bool& Smoothing() {
+bool& Font_Smoothing() {
     static bool on = true;
     return on;
 }
 } // namespace
 
-bool GetFontSmoothing() { return Smoothing(); }
-void SetFontSmoothing(bool on) { Smoothing() = on; }
+bool GetFontSmoothing() {
+    return Font_Smoothing();
+}
+void SetFontSmoothing(bool on) {
+    Font_Smoothing() = on;
+}
 
 // ---- turning glyphs ------------------------------------------------------------------------------------------------
 
@@ -154,9 +158,9 @@ const Glyph& FontFace::GetDrawnGlyph(char32_t c) {
 
 namespace {
 
-class TestFace : public FontFace {
+class Font_TestFace : public FontFace {
 public:
-    explicit TestFace(const LOGFONT& lf) {
+    explicit Font_TestFace(const LOGFONT& lf) {
         bold_ = lf.lfWeight >= FW_SEMIBOLD;
         metrics_.tmHeight = 13;
         metrics_.tmAscent = 10;
@@ -192,7 +196,7 @@ private:
     Glyph box_, blank_, control_;
 };
 
-std::string CacheKey(const LOGFONT& lf, bool smooth) {
+std::string Font_CacheKey(const LOGFONT& lf, bool smooth) {
     return rtl::Format("%d/%d/%d/%d/%d/%d/%d/%d/%d/%d/%s", lf.lfHeight, lf.lfWidth, lf.lfEscapement, lf.lfWeight,
                        int(lf.lfItalic), int(lf.lfUnderline), int(lf.lfStrikeOut), int(lf.lfQuality),
                        int(lf.lfCharSet), smooth ? 1 : 0, rtl::UpperCase(lf.lfFaceName));
@@ -208,13 +212,13 @@ std::shared_ptr<FontFace> RealizeFont(const LOGFONT& asked) {
     LOGFONT lf = asked;
     lf.lfHeight = std::clamp(lf.lfHeight, -kFont_MaxHeight, kFont_MaxHeight);
     static std::map<std::string, std::shared_ptr<FontFace>> cache;
-    std::string key = CacheKey(lf, GetFontSmoothing());
+    std::string key = Font_CacheKey(lf, GetFontSmoothing());
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     FontMapping mapping = MapFontName(lf.lfFaceName);
     std::shared_ptr<FontFace> face;
     if (mapping.Family != kTestFontName) face = detail::OpenFreeTypeFace(lf, mapping);
-    if (!face) face = std::make_shared<TestFace>(lf); // no font file at all: still draw something measurable
+    if (!face) face = std::make_shared<Font_TestFace>(lf); // no font file at all: still draw something measurable
     cache.emplace(key, face);
     return face;
 }

@@ -20,7 +20,7 @@ namespace gdi::detail {
 
 namespace {
 
-FT_Library Library() {
+FT_Library FontEngine_Library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
         if (FT_Init_FreeType(&l) != 0) l = nullptr;
@@ -29,7 +29,7 @@ FT_Library Library() {
     return lib;
 }
 
-struct FontFile {
+struct FontEngine_FontFile {
     std::string path;
     int index = 0;
     bool bold = false;   // the file itself is bold
@@ -37,11 +37,11 @@ struct FontFile {
 };
 
 // fontconfig's best file for a family and style; an empty path when there is none.
-FontFile FindFontFile(const std::string& family, bool bold, bool italic) {
-    static std::map<std::tuple<std::string, bool, bool>, FontFile> cache;
+FontEngine_FontFile FontEngine_FindFontFile(const std::string& family, bool bold, bool italic) {
+    static std::map<std::tuple<std::string, bool, bool>, FontEngine_FontFile> cache;
     auto key = std::make_tuple(family, bold, italic);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    FontFile result;
+    FontEngine_FontFile result;
     static const bool ready = [] {
         if (!FcInit()) return false;
         std::atexit([] { FcFini(); }); // give fontconfig's tables back at the end (leak checkers look)
@@ -78,11 +78,11 @@ FontFile FindFontFile(const std::string& family, bool bold, bool italic) {
 
 // fontconfig's best file of any family that has the character, for text whose own face lacks it (the full-width
 // colon of a Chinese date, a symbol); cached per character and style. An empty path when none is installed.
-FontFile FindFallbackFile(char32_t c, bool bold, bool italic) {
-    static std::map<std::tuple<char32_t, bool, bool>, FontFile> cache;
+FontEngine_FontFile FontEngine_FindFallbackFile(char32_t c, bool bold, bool italic) {
+    static std::map<std::tuple<char32_t, bool, bool>, FontEngine_FontFile> cache;
     auto key = std::make_tuple(c, bold, italic);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    FontFile result;
+    FontEngine_FontFile result;
     FcPattern* pat = FcPatternCreate();
     FcCharSet* set = FcCharSetCreate();
     FcCharSetAddChar(set, static_cast<FcChar32>(c));
@@ -120,14 +120,15 @@ FontFile FindFallbackFile(char32_t c, bool bold, bool italic) {
     return result;
 }
 
-int Scale(long units, int em, int upem, bool up) {
+int FontEngine_Scale(long units, int em, int upem, bool up) {
     double v = static_cast<double>(units) * em / upem;
     return static_cast<int>(up ? std::ceil(v - 1e-9) : std::lround(v));
 }
 
-class FreeTypeFace : public FontFace {
+class FontEngine_FreeTypeFace : public FontFace {
 public:
-    FreeTypeFace(FT_Face face, const LOGFONT& lf, const FontMapping& mapping, const FontFile& file)
+    FontEngine_FreeTypeFace(FT_Face face, const LOGFONT& lf, const FontMapping& mapping,
+                            const FontEngine_FontFile& file)
         : face_(face) {
         source_ = file.path;
         escapement_ = lf.lfEscapement;
@@ -153,30 +154,31 @@ public:
             FT_Set_Transform(face, &shear, nullptr);
         }
 
-        metrics_.tmAscent = Scale(winAscent, em, upem, true);
-        metrics_.tmDescent = Scale(winDescent, em, upem, true);
+        metrics_.tmAscent = FontEngine_Scale(winAscent, em, upem, true);
+        metrics_.tmDescent = FontEngine_Scale(winDescent, em, upem, true);
         metrics_.tmHeight = metrics_.tmAscent + metrics_.tmDescent;
         metrics_.tmInternalLeading = std::max(0, metrics_.tmHeight - em);
         long hheaHeight = face->ascender - face->descender;
         long gap = std::max(0L, face->height - hheaHeight - ((winAscent + winDescent) - hheaHeight));
-        metrics_.tmExternalLeading = Scale(gap, em, upem, false);
+        metrics_.tmExternalLeading = FontEngine_Scale(gap, em, upem, false);
         metrics_.tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
         metrics_.tmItalic = lf.lfItalic;
         metrics_.tmUnderlined = lf.lfUnderline;
         metrics_.tmStruckOut = lf.lfStrikeOut;
         metrics_.tmPitchAndFamily = static_cast<uint8_t>((FT_IS_FIXED_WIDTH(face) ? 0 : TMPF_FIXED_PITCH) |
                                                          (mapping.TrueType ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
-        metrics_.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? Scale(os2->xAvgCharWidth, em, upem, false)
+        metrics_.tmAveCharWidth = os2 && os2->xAvgCharWidth > 0 ? FontEngine_Scale(os2->xAvgCharWidth, em, upem, false)
                                                                 : GetGlyph(U'x').Advance;
-        metrics_.tmMaxCharWidth = Scale(face->max_advance_width, em, upem, false) + (emboldenStrength_ ? 1 : 0);
+        metrics_.tmMaxCharWidth =
+            FontEngine_Scale(face->max_advance_width, em, upem, false) + (emboldenStrength_ ? 1 : 0);
         metrics_.tmOverhang = 0;
 
-        lineThickness_ = std::max(1, Scale(face->underline_thickness, em, upem, false));
-        underlinePos_ = std::max(1, Scale(-face->underline_position, em, upem, false) - lineThickness_ / 2);
+        lineThickness_ = std::max(1, FontEngine_Scale(face->underline_thickness, em, upem, false));
+        underlinePos_ = std::max(1, FontEngine_Scale(-face->underline_position, em, upem, false) - lineThickness_ / 2);
         long strike = os2 && os2->yStrikeoutPosition ? os2->yStrikeoutPosition : winAscent / 3;
-        strikePos_ = -Scale(strike, em, upem, false);
+        strikePos_ = -FontEngine_Scale(strike, em, upem, false);
     }
-    ~FreeTypeFace() override {
+    ~FontEngine_FreeTypeFace() override {
         for (auto& [path, face] : fallbacks_)
             if (face) FT_Done_Face(face);
         FT_Done_Face(face_);
@@ -198,13 +200,13 @@ public:
 private:
     // The face of another installed family that has c, at this face's em size and slant; nullptr when none has it.
     FT_Face FallbackFor(char32_t c, bool& embolden) {
-        FontFile file = FindFallbackFile(c, wantBold_, wantItalic_);
+        FontEngine_FontFile file = FontEngine_FindFallbackFile(c, wantBold_, wantItalic_);
         if (file.path.empty() || file.path == source_) return nullptr;
         embolden = wantBold_ && !file.bold;
         auto it = fallbacks_.find(file.path);
         if (it == fallbacks_.end()) {
             FT_Face face = nullptr;
-            if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) face = nullptr;
+            if (FT_New_Face(FontEngine_Library(), file.path.c_str(), file.index, &face) != 0) face = nullptr;
             if (face && !FT_IS_SCALABLE(face)) {
                 FT_Done_Face(face);
                 face = nullptr;
@@ -268,9 +270,9 @@ private:
 } // namespace
 
 std::shared_ptr<FontFace> OpenFreeTypeFace(const LOGFONT& lf, const FontMapping& mapping) {
-    FT_Library lib = Library();
+    FT_Library lib = FontEngine_Library();
     if (!lib) return nullptr;
-    FontFile file = FindFontFile(mapping.Family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
+    FontEngine_FontFile file = FontEngine_FindFontFile(mapping.Family, lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
     if (file.path.empty()) return nullptr;
     FT_Face face = nullptr;
     if (FT_New_Face(lib, file.path.c_str(), file.index, &face) != 0) return nullptr;
@@ -278,7 +280,7 @@ std::shared_ptr<FontFace> OpenFreeTypeFace(const LOGFONT& lf, const FontMapping&
         FT_Done_Face(face);
         return nullptr;
     }
-    return std::make_shared<FreeTypeFace>(face, lf, mapping, file);
+    return std::make_shared<FontEngine_FreeTypeFace>(face, lf, mapping, file);
 }
 
 } // namespace gdi::detail

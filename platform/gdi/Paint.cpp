@@ -20,12 +20,12 @@ uint32_t EncodeColor(const Bitmap& surface, COLORREF color) { return surface.Enc
 
 namespace {
 
-int Mod(int a, int m) {
+int Paint_Mod(int a, int m) {
     int r = a % m;
     return r < 0 ? r + m : r;
 }
 
-bool HatchBit(int hatch, int x, int y) {
+bool Paint_HatchBit(int hatch, int x, int y) {
     switch (hatch) {
     case HS_HORIZONTAL: return y == 7;
     case HS_VERTICAL: return x == 7;
@@ -55,7 +55,7 @@ BrushPixels::BrushPixels(const DC& dc, const LOGBRUSH& brush, const std::shared_
         bool opaque = dc.st.bkMode == OPAQUE;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
-                bool on = HatchBit(brush.lbHatch, x, y);
+                bool on = Paint_HatchBit(brush.lbHatch, x, y);
                 grid_.push_back(on ? fore : back);
                 gridMask_.push_back(on || opaque ? 1 : 0);
             }
@@ -85,7 +85,7 @@ bool BrushPixels::At(int sx, int sy, uint32_t& raw) const {
     case Kind::Null: return false;
     case Kind::Solid: raw = solid_; return true;
     case Kind::Grid: {
-        size_t i = static_cast<size_t>(Mod(sy - oy_, h_)) * w_ + Mod(sx - ox_, w_);
+        size_t i = static_cast<size_t>(Paint_Mod(sy - oy_, h_)) * w_ + Paint_Mod(sx - ox_, w_);
         raw = grid_[i];
         return gridMask_[i] != 0;
     }
@@ -96,7 +96,7 @@ bool BrushPixels::At(int sx, int sy, uint32_t& raw) const {
 namespace {
 
 // Fills Count pixels of Bytes bytes each from P with the pixel already at P: copies of what is done, doubling.
-void Replicate(uint8_t* p, size_t count, size_t bytes) {
+void Paint_Replicate(uint8_t* p, size_t count, size_t bytes) {
     size_t done = 1;
     while (done < count) {
         const size_t n = std::min(done, count - done);
@@ -106,7 +106,7 @@ void Replicate(uint8_t* p, size_t count, size_t bytes) {
 }
 
 // Writes one stored value over [x0, x1) of row y (already clipped).
-void CopySpan(Bitmap& s, int y, int x0, int x1, uint32_t raw) {
+void Paint_CopySpan(Bitmap& s, int y, int x0, int x1, uint32_t raw) {
     if (x1 <= x0) return;
     uint8_t* row = s.ScanLine(y);
     switch (s.BitsPerPixel()) {
@@ -116,7 +116,7 @@ void CopySpan(Bitmap& s, int y, int x0, int x1, uint32_t raw) {
         uint8_t* p = row + bytes * static_cast<size_t>(x0);
         p[0] = static_cast<uint8_t>(raw >> 16), p[1] = static_cast<uint8_t>(raw >> 8), p[2] = static_cast<uint8_t>(raw);
         if (bytes == 4) p[3] = 0;
-        Replicate(p, static_cast<size_t>(x1 - x0), bytes);
+        Paint_Replicate(p, static_cast<size_t>(x1 - x0), bytes);
         break;
     }
     case 8: std::fill(row + x0, row + x1, static_cast<uint8_t>(raw)); break;
@@ -134,7 +134,7 @@ void PenSpan(DC& dc, int y, int x0, int x1, uint32_t raw, int rop2) {
         if (rop2 == R2_NOP) return;
         MarkDamage(s, y, a, b);
         if (rop2 == R2_COPYPEN) {
-            CopySpan(s, y, a, b, raw);
+            Paint_CopySpan(s, y, a, b, raw);
             return;
         }
         for (int x = a; x < b; ++x) s.SetRawPixel(x, y, Rop2(rop2, raw, s.RawPixel(x, y), mask));
@@ -216,7 +216,7 @@ namespace {
 // ---- pens ----------------------------------------------------------------------------------------------------------
 
 // On/off lengths of the styled cosmetic pens.
-const std::vector<int>* DashPattern(int style) {
+const std::vector<int>* Paint_DashPattern(int style) {
     static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},
         alternate{1, 1};
     switch (style & PS_STYLE_MASK) {
@@ -229,7 +229,7 @@ const std::vector<int>* DashPattern(int style) {
     }
 }
 
-bool DashOn(const std::vector<int>& pattern, int position) {
+bool Paint_DashOn(const std::vector<int>& pattern, int position) {
     int total = 0;
     for (int v : pattern) total += v;
     int p = position % total;
@@ -240,16 +240,18 @@ bool DashOn(const std::vector<int>& pattern, int position) {
     return true;
 }
 
-int PenWidth(const DC& dc) { return std::max(1, dc.st.pen.lopnWidth); }
+int Paint_PenWidth(const DC& dc) {
+    return std::max(1, dc.st.pen.lopnWidth);
+}
 
 // A round pen tip of the pen's width centred on a pixel.
-void AddDisk(std::vector<std::pair<int, Region::Span>>& rows, TPoint c, int w) {
+void Paint_AddDisk(std::vector<std::pair<int, Region::Span>>& rows, TPoint c, int w) {
     int l = c.X - w / 2, t = c.Y - w / 2;
     auto disk = EllipseRows({l, t, l + w, t + w});
     for (size_t i = 0; i < disk.size(); ++i) rows.push_back({t + static_cast<int>(i), disk[i]});
 }
 
-void PlotPen(DC& dc, TPoint p, uint32_t raw) {
+void Paint_PlotPen(DC& dc, TPoint p, uint32_t raw) {
     if (dc.EffectiveClip().Contains(p.X, p.Y)) {
         Bitmap& s = *dc.Surface();
         MarkDamage(s, p.Y, p.X, p.X + 1);
@@ -258,7 +260,7 @@ void PlotPen(DC& dc, TPoint p, uint32_t raw) {
 }
 
 // Draws a line between logical points with the selected pen; Dash carries a styled pen's position on.
-void PenLine(DC& dc, TPoint a, TPoint b, int& dash) {
+void Paint_PenLine(DC& dc, TPoint a, TPoint b, int& dash) {
     if (dc.recordingPath) {
         if (dc.path.empty() || dc.path.back().empty() || dc.path.back().back() != a) dc.path.push_back({a});
         dc.path.back().push_back(b);
@@ -268,7 +270,7 @@ void PenLine(DC& dc, TPoint a, TPoint b, int& dash) {
     Bitmap& s = *dc.Surface();
     uint32_t pen = EncodeColor(s, dc.st.pen.lopnColor);
     TPoint sa = dc.ToSurface(a), sb = dc.ToSurface(b);
-    int w = PenWidth(dc);
+    int w = Paint_PenWidth(dc);
     const int endCap = dc.st.pen.lopnStyle & PS_ENDCAP_MASK;
     if (w > 1 && (endCap == PS_ENDCAP_FLAT || endCap == PS_ENDCAP_SQUARE)) {
         // A flat end stops at the end point (which it leaves out, as every line does); a square one goes on half the
@@ -293,21 +295,23 @@ void PenLine(DC& dc, TPoint a, TPoint b, int& dash) {
     }
     if (w > 1) {
         std::vector<std::pair<int, Region::Span>> rows;
-        for (TPoint p : LinePoints(sa, sb, true)) AddDisk(rows, p, w);
+        for (TPoint p : LinePoints(sa, sb, true)) Paint_AddDisk(rows, p, w);
         PenRegion(dc, Region::FromRows(rows), pen, dc.st.rop2);
         return;
     }
-    const auto* pattern = DashPattern(dc.st.pen.lopnStyle);
+    const auto* pattern = Paint_DashPattern(dc.st.pen.lopnStyle);
     uint32_t back = EncodeColor(s, dc.st.bkColor);
     for (TPoint p : LinePoints(sa, sb, false)) {
-        if (!pattern || DashOn(*pattern, dash)) PlotPen(dc, p, pen);
-        else if (dc.st.bkMode == OPAQUE) PlotPen(dc, p, back);
+        if (!pattern || Paint_DashOn(*pattern, dash))
+            Paint_PlotPen(dc, p, pen);
+        else if (dc.st.bkMode == OPAQUE)
+            Paint_PlotPen(dc, p, back);
         ++dash;
     }
 }
 
 // Pixels of a region that touch its outside (left, right, above or below): the one-pixel outline of a shape.
-Region Outline(const Region& shape) {
+Region Paint_Outline(const Region& shape) {
     Region inner = shape;
     for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
         Region moved = shape, tmp;
@@ -321,38 +325,40 @@ Region Outline(const Region& shape) {
 }
 
 // A pen outline of the pen's width centred on a one-pixel outline.
-Region WidePen(const Region& outline, int w) {
+Region Paint_WidePen(const Region& outline, int w) {
     std::vector<std::pair<int, Region::Span>> rows;
     ForEachSpan(outline, [&](int y, int x0, int x1) {
-        for (int x = x0; x < x1; ++x) AddDisk(rows, {x, y}, w);
+        for (int x = x0; x < x1; ++x) Paint_AddDisk(rows, {x, y}, w);
     });
     return Region::FromRows(rows);
 }
 
 // Fills a closed shape (surface coordinates) with the brush and outlines it with the pen.
-void PaintShape(DC& dc, const Region& shape) {
+void Paint_Shape(DC& dc, const Region& shape) {
     BrushPixels brush = SelectedBrush(dc);
     if (PenIsNull(dc)) {
         BrushRegion(dc, shape, brush, dc.st.rop2);
         return;
     }
-    Region outline = Outline(shape);
-    int w = PenWidth(dc);
-    Region pen = w > 1 ? WidePen(outline, w) : outline;
+    Region outline = Paint_Outline(shape);
+    int w = Paint_PenWidth(dc);
+    Region pen = w > 1 ? Paint_WidePen(outline, w) : outline;
     Region interior;
     interior.Combine(shape, pen, RGN_DIFF);
     BrushRegion(dc, interior, brush, dc.st.rop2);
     PenRegion(dc, pen, EncodeColor(*dc.Surface(), dc.st.pen.lopnColor), dc.st.rop2);
 }
 
-TRect Normalized(int l, int t, int r, int b) { return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
+TRect Paint_Normalized(int l, int t, int r, int b) {
+    return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
 
-TRect SurfaceRect(const DC& dc, const TRect& r) {
+TRect Paint_SurfaceRect(const DC& dc, const TRect& r) {
     TPoint a = dc.ToSurface(r.TopLeft());
     return {a.X, a.Y, a.X + r.Width(), a.Y + r.Height()};
 }
 
-void RecordClosed(DC& dc, std::vector<TPoint> pts) {
+void Paint_RecordClosed(DC& dc, std::vector<TPoint> pts) {
     if (pts.empty()) return;
     pts.push_back(pts.front());
     dc.path.push_back(std::move(pts));
@@ -378,7 +384,7 @@ bool GetCurrentPositionEx(HDC dc, TPoint* pos) {
 bool LineTo(HDC dc, int x, int y) {
     if (!dc) return false;
     int dash = 0;
-    PenLine(*dc, dc->st.pos, {x, y}, dash);
+    Paint_PenLine(*dc, dc->st.pos, {x, y}, dash);
     dc->st.pos = {x, y};
     return true;
 }
@@ -386,7 +392,7 @@ bool LineTo(HDC dc, int x, int y) {
 bool Polyline(HDC dc, const TPoint* pts, int count) {
     if (!dc || count < 2) return false;
     int dash = 0;
-    for (int i = 0; i + 1 < count; ++i) PenLine(*dc, pts[i], pts[i + 1], dash);
+    for (int i = 0; i + 1 < count; ++i) Paint_PenLine(*dc, pts[i], pts[i + 1], dash);
     return true;
 }
 
@@ -395,7 +401,7 @@ bool PolylineTo(HDC dc, const TPoint* pts, int count) {
     int dash = 0;
     TPoint from = dc->st.pos;
     for (int i = 0; i < count; ++i) {
-        PenLine(*dc, from, pts[i], dash);
+        Paint_PenLine(*dc, from, pts[i], dash);
         from = pts[i];
     }
     dc->st.pos = from;
@@ -414,7 +420,7 @@ bool PolyPolyline(HDC dc, const TPoint* pts, const DWORD* counts, int polylines)
 bool Polygon(HDC dc, const TPoint* pts, int count) {
     if (!dc || count < 2) return false;
     if (dc->recordingPath) {
-        RecordClosed(*dc, {pts, pts + count});
+        Paint_RecordClosed(*dc, {pts, pts + count});
         return true;
     }
     std::vector<TPoint> s(pts, pts + count);
@@ -423,69 +429,71 @@ bool Polygon(HDC dc, const TPoint* pts, int count) {
     Region fill = Region::Polygon(s.data(), count, dc->st.polyFillMode, &clip);
     BrushRegion(*dc, fill, SelectedBrush(*dc), dc->st.rop2);
     int dash = 0;
-    for (int i = 0; i < count; ++i) PenLine(*dc, pts[i], pts[(i + 1) % count], dash);
+    for (int i = 0; i < count; ++i) Paint_PenLine(*dc, pts[i], pts[(i + 1) % count], dash);
     return true;
 }
 
 bool Rectangle(HDC dc, int l, int t, int r, int b) {
     if (!dc) return false;
-    TRect box = Normalized(l, t, r, b);
+    TRect box = Paint_Normalized(l, t, r, b);
     if (dc->recordingPath) {
-        RecordClosed(*dc, {{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
-                           {box.Left, box.Bottom - 1}});
+        Paint_RecordClosed(*dc, {{box.Left, box.Top},
+                                 {box.Right - 1, box.Top},
+                                 {box.Right - 1, box.Bottom - 1},
+                                 {box.Left, box.Bottom - 1}});
         return true;
     }
     BrushPixels brush = SelectedBrush(*dc);
     if (PenIsNull(*dc)) {
         TRect fill{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
-        if (!IsRectEmpty(fill)) BrushRegion(*dc, Region(SurfaceRect(*dc, fill)), brush, dc->st.rop2);
+        if (!IsRectEmpty(fill)) BrushRegion(*dc, Region(Paint_SurfaceRect(*dc, fill)), brush, dc->st.rop2);
         return true;
     }
-    int w = PenWidth(*dc);
+    int w = Paint_PenWidth(*dc);
     TRect outer = box, inner;
     if (w > 1 && (dc->st.pen.lopnStyle & PS_STYLE_MASK) != PS_INSIDEFRAME) {
         // A wide pen is centred on the outline through the outermost pixels.
         outer = {box.Left - w / 2, box.Top - w / 2, box.Right - 1 - w / 2 + w, box.Bottom - 1 - w / 2 + w};
     }
     inner = {outer.Left + w, outer.Top + w, outer.Right - w, outer.Bottom - w};
-    if (!IsRectEmpty(inner)) BrushRegion(*dc, Region(SurfaceRect(*dc, inner)), brush, dc->st.rop2);
-    if (w == 1 && DashPattern(dc->st.pen.lopnStyle)) {
+    if (!IsRectEmpty(inner)) BrushRegion(*dc, Region(Paint_SurfaceRect(*dc, inner)), brush, dc->st.rop2);
+    if (w == 1 && Paint_DashPattern(dc->st.pen.lopnStyle)) {
         TPoint pts[5] = {{box.Left, box.Top}, {box.Right - 1, box.Top}, {box.Right - 1, box.Bottom - 1},
                          {box.Left, box.Bottom - 1}, {box.Left, box.Top}};
         return Polyline(dc, pts, 5);
     }
-    Region frame, in = IsRectEmpty(inner) ? Region() : Region(SurfaceRect(*dc, inner));
-    frame.Combine(Region(SurfaceRect(*dc, outer)), in, RGN_DIFF);
+    Region frame, in = IsRectEmpty(inner) ? Region() : Region(Paint_SurfaceRect(*dc, inner));
+    frame.Combine(Region(Paint_SurfaceRect(*dc, outer)), in, RGN_DIFF);
     PenRegion(*dc, frame, EncodeColor(*dc->Surface(), dc->st.pen.lopnColor), dc->st.rop2);
     return true;
 }
 
 bool Ellipse(HDC dc, int l, int t, int r, int b) {
     if (!dc) return false;
-    TRect box = Normalized(l, t, r, b);
+    TRect box = Paint_Normalized(l, t, r, b);
     if (PenIsNull(*dc)) box = {box.Left, box.Top, box.Right - 1, box.Bottom - 1};
-    PaintShape(*dc, Region::Elliptic(SurfaceRect(*dc, box)));
+    Paint_Shape(*dc, Region::Elliptic(Paint_SurfaceRect(*dc, box)));
     return true;
 }
 
 bool RoundRect(HDC dc, int l, int t, int r, int b, int ew, int eh) {
     if (!dc) return false;
-    TRect box = Normalized(l, t, r, b);
+    TRect box = Paint_Normalized(l, t, r, b);
     if (PenIsNull(*dc)) box = {box.Left, box.Top, box.Right - 1, box.Bottom - 1};
-    PaintShape(*dc, Region::RoundRect(SurfaceRect(*dc, box), std::abs(ew), std::abs(eh)));
+    Paint_Shape(*dc, Region::RoundRect(Paint_SurfaceRect(*dc, box), std::abs(ew), std::abs(eh)));
     return true;
 }
 
 namespace {
 
 // Angle of a point seen from the centre, counter-clockwise on the screen, in [0, 2 pi).
-double ScreenAngle(double cx, double cy, double x, double y) {
+double Paint_ScreenAngle(double cx, double cy, double x, double y) {
     double a = std::atan2(cy - y, x - cx);
     return a < 0 ? a + 2 * std::numbers::pi : a;
 }
 
 // True when angle A lies on the arc from S to E in the DC's arc direction.
-bool OnArc(double a, double s, double e, bool counterClockwise) {
+bool Paint_OnArc(double a, double s, double e, bool counterClockwise) {
     auto norm = [](double v) {
         v = std::fmod(v, 2 * std::numbers::pi);
         return v < 0 ? v + 2 * std::numbers::pi : v;
@@ -497,7 +505,7 @@ bool OnArc(double a, double s, double e, bool counterClockwise) {
 }
 
 // Points of the ellipse curve from the start radial to the end radial (logical coordinates), for pies and chords.
-std::vector<TPoint> ArcPolygon(const TRect& box, double s, double e, bool ccw) {
+std::vector<TPoint> Paint_ArcPolygon(const TRect& box, double s, double e, bool ccw) {
     double cx = (box.Left + box.Right - 1) / 2.0, cy = (box.Top + box.Bottom - 1) / 2.0;
     double a = (box.Width() - 1) / 2.0, b = (box.Height() - 1) / 2.0;
     auto norm = [](double v) {
@@ -520,40 +528,40 @@ std::vector<TPoint> ArcPolygon(const TRect& box, double s, double e, bool ccw) {
 bool Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     if (!dc) return false;
     if (PenIsNull(*dc)) return true;
-    TRect box = Normalized(l, t, r, b);
+    TRect box = Paint_Normalized(l, t, r, b);
     double cx = (box.Left + box.Right - 1) / 2.0, cy = (box.Top + box.Bottom - 1) / 2.0;
-    double s = ScreenAngle(cx, cy, xs, ys), e = ScreenAngle(cx, cy, xe, ye);
+    double s = Paint_ScreenAngle(cx, cy, xs, ys), e = Paint_ScreenAngle(cx, cy, xe, ye);
     bool ccw = dc->st.arcDirection == AD_COUNTERCLOCKWISE;
-    Region outline = Outline(Region::Elliptic(box)); // logical coordinates
+    Region outline = Paint_Outline(Region::Elliptic(box)); // logical coordinates
     std::vector<std::pair<int, Region::Span>> rows;
     ForEachSpan(outline, [&](int y, int x0, int x1) {
         for (int x = x0; x < x1; ++x)
-            if (OnArc(ScreenAngle(cx, cy, x, y), s, e, ccw)) rows.push_back({y, {x, x + 1}});
+            if (Paint_OnArc(Paint_ScreenAngle(cx, cy, x, y), s, e, ccw)) rows.push_back({y, {x, x + 1}});
     });
     Region arc = Region::FromRows(rows);
     TPoint o = dc->ToSurface({0, 0});
     arc.Offset(o.X, o.Y);
-    int w = PenWidth(*dc);
-    PenRegion(*dc, w > 1 ? WidePen(arc, w) : arc, EncodeColor(*dc->Surface(), dc->st.pen.lopnColor), dc->st.rop2);
+    int w = Paint_PenWidth(*dc);
+    PenRegion(*dc, w > 1 ? Paint_WidePen(arc, w) : arc, EncodeColor(*dc->Surface(), dc->st.pen.lopnColor), dc->st.rop2);
     return true;
 }
 
 bool Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     if (!dc) return false;
-    TRect box = Normalized(l, t, r, b);
+    TRect box = Paint_Normalized(l, t, r, b);
     double cx = (box.Left + box.Right - 1) / 2.0, cy = (box.Top + box.Bottom - 1) / 2.0;
-    auto pts = ArcPolygon(box, ScreenAngle(cx, cy, xs, ys), ScreenAngle(cx, cy, xe, ye),
-                          dc->st.arcDirection == AD_COUNTERCLOCKWISE);
+    auto pts = Paint_ArcPolygon(box, Paint_ScreenAngle(cx, cy, xs, ys), Paint_ScreenAngle(cx, cy, xe, ye),
+                                dc->st.arcDirection == AD_COUNTERCLOCKWISE);
     pts.insert(pts.begin(), TPoint{static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy))});
     return Polygon(dc, pts.data(), static_cast<int>(pts.size()));
 }
 
 bool Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     if (!dc) return false;
-    TRect box = Normalized(l, t, r, b);
+    TRect box = Paint_Normalized(l, t, r, b);
     double cx = (box.Left + box.Right - 1) / 2.0, cy = (box.Top + box.Bottom - 1) / 2.0;
-    auto pts = ArcPolygon(box, ScreenAngle(cx, cy, xs, ys), ScreenAngle(cx, cy, xe, ye),
-                          dc->st.arcDirection == AD_COUNTERCLOCKWISE);
+    auto pts = Paint_ArcPolygon(box, Paint_ScreenAngle(cx, cy, xs, ys), Paint_ScreenAngle(cx, cy, xe, ye),
+                                dc->st.arcDirection == AD_COUNTERCLOCKWISE);
     return Polygon(dc, pts.data(), static_cast<int>(pts.size()));
 }
 
@@ -561,7 +569,7 @@ int FillRect(HDC dc, const TRect& rect, HBRUSH brush) {
     if (!dc || !brush) return 0;
     if (IsRectEmpty(rect)) return 1;
     BrushPixels b(*dc, brush->Brush, brush->Pattern);
-    TRect s = SurfaceRect(*dc, rect);
+    TRect s = Paint_SurfaceRect(*dc, rect);
     if (!IntersectRect(s, s, dc->Surface()->BoundsRect())) return 1;
     for (int y = s.Top; y < s.Bottom; ++y) BrushSpan(*dc, y, s.Left, s.Right, b, R2_COPYPEN);
     return 1;
@@ -575,7 +583,7 @@ Region paint::InsideOnePixel(const TRect& r) {
 int FrameRect(HDC dc, const TRect& rect, HBRUSH brush) {
     if (!dc || !brush) return 0;
     if (IsRectEmpty(rect)) return 1;
-    TRect s = SurfaceRect(*dc, rect);
+    TRect s = Paint_SurfaceRect(*dc, rect);
     Region frame;
     frame.Combine(Region(s), InsideOnePixel(s), RGN_DIFF);
     BrushRegion(*dc, frame, BrushPixels(*dc, brush->Brush, brush->Pattern), R2_COPYPEN);
@@ -584,7 +592,7 @@ int FrameRect(HDC dc, const TRect& rect, HBRUSH brush) {
 
 bool InvertRect(HDC dc, const TRect& rect) {
     if (!dc) return false;
-    if (!IsRectEmpty(rect)) PenRegion(*dc, Region(SurfaceRect(*dc, rect)), 0, R2_NOT);
+    if (!IsRectEmpty(rect)) PenRegion(*dc, Region(Paint_SurfaceRect(*dc, rect)), 0, R2_NOT);
     return true;
 }
 

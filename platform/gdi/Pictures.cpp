@@ -17,38 +17,38 @@ namespace gdi {
 
 namespace {
 
-void OnJpegError(j_common_ptr info);
-void OnJpegMessage(j_common_ptr) {} // warnings (a truncated file is decoded as far as it goes) stay quiet
+void Icon_OnJpegError(j_common_ptr info);
+void Icon_OnJpegMessage(j_common_ptr) {} // warnings (a truncated file is decoded as far as it goes) stay quiet
 
 // The library's error manager: an error jumps back to `jump` with the message number in `code`.
-struct JpegError {
+struct Icon_JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     int code = 0;
     jpeg_error_mgr* Install() {
         jpeg_std_error(&mgr);
-        mgr.error_exit = OnJpegError;
-        mgr.output_message = OnJpegMessage;
+        mgr.error_exit = Icon_OnJpegError;
+        mgr.output_message = Icon_OnJpegMessage;
         return &mgr;
     }
 };
 
-void OnJpegError(j_common_ptr info) {
-    auto* e = reinterpret_cast<JpegError*>(info->err);
+void Icon_OnJpegError(j_common_ptr info) {
+    auto* e = reinterpret_cast<Icon_JpegError*>(info->err);
     e->code = info->err->msg_code;
     std::longjmp(e->jump, 1);
 }
 
-struct JpegPixels {
+struct Icon_JpegPixels {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb; // rows of R, G, B
 };
 
 // Decodes into *out; false and the library's message number on failure. No object with a destructor lives in this
 // frame, so the error jump out of the library skips nothing.
-bool DecodeJpegPixels(const uint8_t* data, size_t size, JpegPixels* out, int* code) {
+bool Icon_DecodeJpegPixels(const uint8_t* data, size_t size, Icon_JpegPixels* out, int* code) {
     jpeg_decompress_struct info;
-    JpegError err;
+    Icon_JpegError err;
     info.err = err.Install();
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&info);
@@ -82,10 +82,10 @@ bool DecodeJpegPixels(const uint8_t* data, size_t size, JpegPixels* out, int* co
 } // namespace
 
 std::unique_ptr<Bitmap> DecodeJpeg(std::string_view data) {
-    JpegPixels pixels;
+    Icon_JpegPixels pixels;
     int code = 0;
     if (data.empty() ||
-        !DecodeJpegPixels(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &pixels, &code))
+        !Icon_DecodeJpegPixels(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &pixels, &code))
         throw EInvalidGraphic(rtl::Format(msg::SJpegError, code));
     auto bmp = std::make_unique<Bitmap>(pixels.width, pixels.height, 24);
     for (int y = 0; y < pixels.height; ++y) {
@@ -104,10 +104,10 @@ namespace {
 
 // Compresses RGB rows into *out (malloc'ed by the library; the caller frees it); false and the library's message
 // number on failure. As in the decoder, nothing with a destructor lives in this frame.
-bool EncodeJpegPixels(const uint8_t* rgb, int width, int height, int quality, unsigned char** out, unsigned long* size,
-                      int* code) {
+bool Icon_EncodeJpegPixels(const uint8_t* rgb, int width, int height, int quality, unsigned char** out,
+                           unsigned long* size, int* code) {
     jpeg_compress_struct info;
-    JpegError err;
+    Icon_JpegError err;
     info.err = err.Install();
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&info);
@@ -151,8 +151,8 @@ std::string EncodeJpeg(const Bitmap& image, int quality) {
     unsigned char* out = nullptr;
     unsigned long size = 0;
     int code = 0;
-    bool ok =
-        EncodeJpegPixels(rgb.data(), image.Width(), image.Height(), std::clamp(quality, 1, 100), &out, &size, &code);
+    bool ok = Icon_EncodeJpegPixels(rgb.data(), image.Width(), image.Height(), std::clamp(quality, 1, 100), &out, &size,
+                                    &code);
     std::string bytes = ok ? std::string(reinterpret_cast<const char*>(out), size) : std::string();
     std::free(out);
     if (!ok) throw EInvalidGraphic(rtl::Format(msg::SJpegError, code));
@@ -210,16 +210,18 @@ HICON CopyIcon(HICON icon) {
 
 namespace {
 
-[[noreturn]] void InvalidIcon() { throw EInvalidGraphic(msg::SInvalidIcon); }
+[[noreturn]] void Icon_InvalidIcon() {
+    throw EInvalidGraphic(msg::SInvalidIcon);
+}
 
 uint32_t Icon_Get32(std::string_view b, size_t at) {
     uint32_t v;
-    if (!bytes::Get32(b, at, v)) InvalidIcon();
+    if (!bytes::Get32(b, at, v)) Icon_InvalidIcon();
     return v;
 }
 uint16_t Icon_Get16(std::string_view b, size_t at) {
     uint16_t v;
-    if (!bytes::Get16(b, at, v)) InvalidIcon();
+    if (!bytes::Get16(b, at, v)) Icon_InvalidIcon();
     return v;
 }
 
@@ -229,7 +231,7 @@ using bytes::Put32;
 } // namespace
 
 HICON ReadIcon(std::string_view b) {
-    if (Icon_Get16(b, 0) != 0 || Icon_Get16(b, 2) != 1) InvalidIcon();
+    if (Icon_Get16(b, 0) != 0 || Icon_Get16(b, 2) != 1) Icon_InvalidIcon();
     int count = Icon_Get16(b, 4);
     size_t best = 0;
     int64_t bestScore = -1;
@@ -244,16 +246,16 @@ HICON ReadIcon(std::string_view b) {
         int64_t score = w * w * 64 + bits;
         if (score > bestScore) bestScore = score, best = offset;
     }
-    if (bestScore < 0) InvalidIcon();
+    if (bestScore < 0) Icon_InvalidIcon();
     uint32_t headerSize = Icon_Get32(b, best);
-    if (headerSize > 124 || headerSize > b.size() - best) InvalidIcon();
+    if (headerSize > 124 || headerSize > b.size() - best) Icon_InvalidIcon();
     int w = static_cast<int32_t>(Icon_Get32(b, best + 4)), h2 = static_cast<int32_t>(Icon_Get32(b, best + 8));
     int bits = Icon_Get16(b, best + 14);
     int h = h2 / 2;
-    if (w <= 0 || h <= 0 || w > 1024 || h > 1024) InvalidIcon();
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) InvalidIcon();
+    if (w <= 0 || h <= 0 || w > 1024 || h > 1024) Icon_InvalidIcon();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) Icon_InvalidIcon();
     uint32_t used = Icon_Get32(b, best + 32);
-    if (bits <= 8 && used > (1u << bits)) InvalidIcon();
+    if (bits <= 8 && used > (1u << bits)) Icon_InvalidIcon();
     int tableEntries = bits <= 8 ? (used ? static_cast<int>(used) : 1 << bits) : 0;
     size_t bitsAt = best + headerSize + static_cast<size_t>(tableEntries) * 4;
     // The colour part as a BMP file: file header, the entry's header with the real height, table and bits.
@@ -266,13 +268,13 @@ HICON ReadIcon(std::string_view b) {
     bmp += header;
     size_t colorStride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
     size_t maskStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
-    if (bitsAt + colorStride * h + maskStride * h > b.size()) InvalidIcon();
+    if (bitsAt + colorStride * h + maskStride * h > b.size()) Icon_InvalidIcon();
     bmp.append(b.substr(best + headerSize, tableEntries * 4 + colorStride * h));
     auto icon = std::make_unique<IconData>();
     try {
         icon->Color = Bitmap::ReadBmp(bmp);
     } catch (const EInvalidGraphic&) {
-        InvalidIcon();
+        Icon_InvalidIcon();
     }
     icon->Mask = std::make_unique<Bitmap>(w, h, 1);
     size_t maskAt = bitsAt + colorStride * h;

@@ -8,7 +8,7 @@ namespace gdi {
 
 namespace {
 
-uint32_t Crc32(std::string_view bytes) {
+uint32_t Png_Crc32(std::string_view bytes) {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
@@ -23,16 +23,16 @@ uint32_t Crc32(std::string_view bytes) {
     return c ^ 0xFFFFFFFFu;
 }
 
-void PutBigEndian(std::string& out, uint32_t v) {
+void Png_PutBigEndian(std::string& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-void PutChunk(std::string& out, std::string_view type, std::string_view data) {
-    PutBigEndian(out, static_cast<uint32_t>(data.size()));
+void Png_PutChunk(std::string& out, std::string_view type, std::string_view data) {
+    Png_PutBigEndian(out, static_cast<uint32_t>(data.size()));
     std::string body(type);
     body += data;
     out += body;
-    PutBigEndian(out, Crc32(body));
+    Png_PutBigEndian(out, Png_Crc32(body));
 }
 
 } // namespace
@@ -70,16 +70,16 @@ std::string EncodePng(const Bitmap& bmp) {
         a = (a + c) % 65521;
         b = (b + a) % 65521;
     }
-    PutBigEndian(z, (b << 16) | a);
+    Png_PutBigEndian(z, (b << 16) | a);
 
     std::string png = "\x89PNG\r\n\x1A\n";
     std::string header;
-    PutBigEndian(header, static_cast<uint32_t>(w));
-    PutBigEndian(header, static_cast<uint32_t>(h));
+    Png_PutBigEndian(header, static_cast<uint32_t>(w));
+    Png_PutBigEndian(header, static_cast<uint32_t>(h));
     header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, no filter, no interlace
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", z);
-    PutChunk(png, "IEND", "");
+    Png_PutChunk(png, "IHDR", header);
+    Png_PutChunk(png, "IDAT", z);
+    Png_PutChunk(png, "IEND", "");
     return png;
 }
 

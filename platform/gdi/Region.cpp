@@ -12,12 +12,12 @@ namespace gdi {
 
 namespace {
 
-bool SpanContains(const std::vector<Region::Span>& spans, int x) {
+bool Region_SpanContains(const std::vector<Region::Span>& spans, int x) {
     auto it = std::upper_bound(spans.begin(), spans.end(), x, [](int v, const Region::Span& s) { return v < s.x1; });
     return it != spans.end() && it->x0 <= x;
 }
 
-bool Apply(bool a, bool b, int op) {
+bool Region_Apply(bool a, bool b, int op) {
     switch (op) {
     case RGN_AND: return a && b;
     case RGN_OR: return a || b;
@@ -27,8 +27,8 @@ bool Apply(bool a, bool b, int op) {
     }
 }
 
-std::vector<Region::Span> CombineSpans(const std::vector<Region::Span>* a, const std::vector<Region::Span>* b,
-                                       int op) {
+std::vector<Region::Span> Region_CombineSpans(const std::vector<Region::Span>* a, const std::vector<Region::Span>* b,
+                                              int op) {
     static const std::vector<Region::Span> none;
     const auto& sa = a ? *a : none;
     const auto& sb = b ? *b : none;
@@ -40,7 +40,7 @@ std::vector<Region::Span> CombineSpans(const std::vector<Region::Span>* a, const
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     std::vector<Region::Span> out;
     for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        if (!Apply(SpanContains(sa, xs[i]), SpanContains(sb, xs[i]), op)) continue;
+        if (!Region_Apply(Region_SpanContains(sa, xs[i]), Region_SpanContains(sb, xs[i]), op)) continue;
         if (!out.empty() && out.back().x1 == xs[i]) out.back().x1 = xs[i + 1];
         else out.push_back({xs[i], xs[i + 1]});
     }
@@ -48,7 +48,7 @@ std::vector<Region::Span> CombineSpans(const std::vector<Region::Span>* a, const
 }
 
 // Sorted, merged spans from any list.
-std::vector<Region::Span> MergeSpans(std::vector<Region::Span> spans) {
+std::vector<Region::Span> Region_MergeSpans(std::vector<Region::Span> spans) {
     std::sort(spans.begin(), spans.end(), [](const auto& p, const auto& q) { return p.x0 < q.x0; });
     std::vector<Region::Span> out;
     for (const auto& s : spans) {
@@ -84,7 +84,7 @@ Region Region::FromRows(const std::vector<std::pair<int, Span>>& spans) {
     std::map<int, std::vector<Span>> rows;
     for (const auto& [y, s] : spans) rows[y].push_back(s);
     Region r;
-    for (auto& [y, list] : rows) r.bands_.push_back({y, y + 1, MergeSpans(std::move(list))});
+    for (auto& [y, list] : rows) r.bands_.push_back({y, y + 1, Region_MergeSpans(std::move(list))});
     r.Normalize();
     return r;
 }
@@ -100,7 +100,7 @@ Region Region::FromRects(const std::vector<TRect>& rects) {
         std::vector<Span> spans;
         for (const TRect& r : rects)
             if (!IsRectEmpty(r) && r.Top <= ys[i] && r.Bottom >= ys[i + 1]) spans.push_back({r.Left, r.Right});
-        if (!spans.empty()) out.bands_.push_back({ys[i], ys[i + 1], MergeSpans(std::move(spans))});
+        if (!spans.empty()) out.bands_.push_back({ys[i], ys[i + 1], Region_MergeSpans(std::move(spans))});
     }
     out.Normalize();
     return out;
@@ -248,7 +248,7 @@ const Region::Band* Region::BandAt(int y) const {
 
 bool Region::Contains(int x, int y) const {
     const Band* b = BandAt(y);
-    return b && SpanContains(b->spans, x);
+    return b && Region_SpanContains(b->spans, x);
 }
 
 bool Region::IntersectsRect(const TRect& r) const {
@@ -280,7 +280,7 @@ int Region::Combine(const Region& a, const Region& b, int op) {
         const Band* ba = a.BandAt(ys[i]);
         const Band* bb = b.BandAt(ys[i]);
         if (!ba && !bb) continue;
-        auto spans = CombineSpans(ba ? &ba->spans : nullptr, bb ? &bb->spans : nullptr, op);
+        auto spans = Region_CombineSpans(ba ? &ba->spans : nullptr, bb ? &bb->spans : nullptr, op);
         if (!spans.empty()) out.push_back({ys[i], ys[i + 1], std::move(spans)});
     }
     bands_ = std::move(out);

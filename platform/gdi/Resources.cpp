@@ -11,7 +11,7 @@ namespace gdi {
 namespace {
 
 // The check-box sheet drawn with the classic frame controls on the button face.
-std::unique_ptr<Bitmap> CheckBoxSheet() {
+std::unique_ptr<Bitmap> Resources_CheckBoxSheet() {
     const int s = kCheckGlyphSize;
     auto sheet = std::make_unique<Bitmap>(4 * s, 3 * s, 24);
     sheet->Fill(GetSysColor(COLOR_BTNFACE));
@@ -29,21 +29,21 @@ std::unique_ptr<Bitmap> CheckBoxSheet() {
     return sheet;
 }
 
-std::map<int, TBitmapFactory>& Factories() {
-    static std::map<int, TBitmapFactory> factories{{OBM_CHECKBOXES, CheckBoxSheet}};
+std::map<int, TBitmapFactory>& Resources_Factories() {
+    static std::map<int, TBitmapFactory> factories{{OBM_CHECKBOXES, Resources_CheckBoxSheet}};
     return factories;
 }
 
 } // namespace
 
 void RegisterBitmapResource(int id, TBitmapFactory factory) {
-    if (!Factories().emplace(id, std::move(factory)).second)
+    if (!Resources_Factories().emplace(id, std::move(factory)).second)
         throw rtl::EInvalidOperation(rtl::Format("Bitmap resource %d registered twice", id));
 }
 
 HBITMAP LoadBitmap(int id) {
-    auto it = Factories().find(id);
-    if (it == Factories().end()) return nullptr;
+    auto it = Resources_Factories().find(id);
+    if (it == Resources_Factories().end()) return nullptr;
     return it->second().release();
 }
 

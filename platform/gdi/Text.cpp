@@ -17,15 +17,15 @@ using namespace paint;
 
 namespace {
 
-FontFace& FaceOf(HDC dc) {
+FontFace& Text_FaceOf(HDC dc) {
     if (!dc->st.face) dc->st.face = RealizeFont(dc->st.logFont);
     return *dc->st.face;
 }
 
 // Advances of each character: the given Dx, or the font's advance plus the character extra.
-std::vector<int> Advances(HDC dc, const std::u32string& chars, const std::vector<int>* dx) {
+std::vector<int> Text_Advances(HDC dc, const std::u32string& chars, const std::vector<int>* dx) {
     std::vector<int> adv(chars.size());
-    FontFace& face = FaceOf(dc);
+    FontFace& face = Text_FaceOf(dc);
     for (size_t i = 0; i < chars.size(); ++i)
         adv[i] = dx && i < dx->size() ? (*dx)[i] : face.Advance(chars[i]) + dc->st.charExtra;
     return adv;
@@ -36,18 +36,18 @@ std::vector<int> Advances(HDC dc, const std::u32string& chars, const std::vector
 void Text_VisualOrder(HDC dc, UINT options, std::u32string& chars, std::vector<int>& adv, const std::vector<int>* dx) {
     const bool rightToLeft = options & ETO_RTLREADING;
     if ((options & ETO_IGNORELANGUAGE) || (!rightToLeft && !BidiNeedsWork(chars))) {
-        adv = Advances(dc, chars, dx);
+        adv = Text_Advances(dc, chars, dx);
         return;
     }
     BidiLine line = BidiReorder(chars, rightToLeft);
-    adv = Advances(dc, line.Visual, nullptr);
+    adv = Text_Advances(dc, line.Visual, nullptr);
     if (dx)
         for (size_t k = 0; k < adv.size(); ++k)
             if (line.LogicalIndex[k] < dx->size()) adv[k] = (*dx)[line.LogicalIndex[k]];
     chars = std::move(line.Visual);
 }
 
-void BlendPixel(Bitmap& s, int x, int y, uint32_t text, COLORREF textColor, uint8_t a) {
+void Text_BlendPixel(Bitmap& s, int x, int y, uint32_t text, COLORREF textColor, uint8_t a) {
     if (a == 255 || s.BitsPerPixel() < 24) {
         if (a >= 128) s.SetRawPixel(x, y, text);
         return;
@@ -58,7 +58,7 @@ void BlendPixel(Bitmap& s, int x, int y, uint32_t text, COLORREF textColor, uint
     for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(p[k] + ((channels[k] - p[k]) * a + 127) / 255);
 }
 
-void DrawGlyph(DC& dc, const Glyph& g, int px, int py, uint32_t text, COLORREF textColor, const TRect* clipRect) {
+void Text_DrawGlyph(DC& dc, const Glyph& g, int px, int py, uint32_t text, COLORREF textColor, const TRect* clipRect) {
     if (g.Width == 0) return;
     Bitmap& s = *dc.Surface();
     const Region& clip = dc.EffectiveClip();
@@ -76,13 +76,13 @@ void DrawGlyph(DC& dc, const Glyph& g, int px, int py, uint32_t text, COLORREF t
         ForClipped(clip, y, a, b, [&](int l, int r) {
             MarkDamage(s, y, l, r);
             for (int x = l; x < r; ++x)
-                if (cov[x]) BlendPixel(s, x, y, text, textColor, cov[x]);
+                if (cov[x]) Text_BlendPixel(s, x, y, text, textColor, cov[x]);
         });
     }
 }
 
 // The outline of a glyph's pixels as tiny segments of the DC's path (for the outline text effect).
-void RecordGlyph(DC& dc, const Glyph& g, int px, int py) {
+void Text_RecordGlyph(DC& dc, const Glyph& g, int px, int py) {
     auto on = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < g.Width && y < g.Height && g.Coverage[static_cast<size_t>(y) * g.Width + x] >= 128;
     };
@@ -98,7 +98,7 @@ void RecordGlyph(DC& dc, const Glyph& g, int px, int py) {
 
 bool GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     if (!dc || !tm) return false;
-    *tm = FaceOf(dc).Metrics();
+    *tm = Text_FaceOf(dc).Metrics();
     return true;
 }
 
@@ -113,7 +113,7 @@ bool GetTextExtentExPoint(HDC dc, std::string_view text, int maxExtent, int* fit
                           TSize* size) {
     if (!dc) return false;
     auto chars = BidiShape(DecodeUtf8(text));
-    auto adv = Advances(dc, chars, nullptr);
+    auto adv = Text_Advances(dc, chars, nullptr);
     int total = 0, n = 0;
     if (partial) partial->clear();
     for (size_t i = 0; i < adv.size(); ++i) {
@@ -122,7 +122,7 @@ bool GetTextExtentExPoint(HDC dc, std::string_view text, int maxExtent, int* fit
         if (maxExtent < 0 || total <= maxExtent) n = static_cast<int>(i) + 1;
     }
     if (fit) *fit = n;
-    if (size) *size = {total, FaceOf(dc).Metrics().tmHeight};
+    if (size) *size = {total, Text_FaceOf(dc).Metrics().tmHeight};
     return true;
 }
 
@@ -176,7 +176,7 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
                 const std::vector<int>* dx) {
     if (!dc) return false;
     DC& d = *dc;
-    FontFace& face = FaceOf(dc);
+    FontFace& face = Text_FaceOf(dc);
     const TEXTMETRIC& tm = face.Metrics();
     Bitmap& s = *d.Surface();
 
@@ -247,9 +247,10 @@ bool ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* rect, std::stri
         const Glyph& g = face.GetDrawnGlyph(chars[i]);
         // A path holds logical points, as the lines recorded into it do.
         if (d.recordingPath)
-            RecordGlyph(d, g, px - d.Origin().X - d.st.viewportOrg.X + d.st.windowOrg.X,
-                        py - d.Origin().Y - d.st.viewportOrg.Y + d.st.windowOrg.Y);
-        else DrawGlyph(d, g, px, py, textRaw, textColor, clipped ? &clipRect : nullptr);
+            Text_RecordGlyph(d, g, px - d.Origin().X - d.st.viewportOrg.X + d.st.windowOrg.X,
+                             py - d.Origin().Y - d.st.viewportOrg.Y + d.st.windowOrg.Y);
+        else
+            Text_DrawGlyph(d, g, px, py, textRaw, textColor, clipped ? &clipRect : nullptr);
         pos += adv[i];
     }
 
@@ -281,7 +282,7 @@ UINT GetOutlineTextMetrics(HDC dc, UINT size, OUTLINETEXTMETRIC* metrics) {
     if (!metrics) return sizeof(OUTLINETEXTMETRIC);
     if (size < sizeof(OUTLINETEXTMETRIC)) return 0;
     OUTLINETEXTMETRIC m;
-    m.otmTextMetrics = FaceOf(dc).Metrics();
+    m.otmTextMetrics = Text_FaceOf(dc).Metrics();
     if (m.otmTextMetrics.tmItalic) {
         // The slanted faces the font map uses lean 12 degrees to the right.
         m.otmItalicAngle = -120;

@@ -59,10 +59,10 @@ int MulDiv(int a, int b, int c) {
 
 namespace {
 
-using ColorTable = std::array<COLORREF, COLOR_COUNT>;
+using Types_ColorTable = std::array<COLORREF, COLOR_COUNT>;
 
-ColorTable ClassicColors() {
-    ColorTable t{};
+Types_ColorTable Types_ClassicColors() {
+    Types_ColorTable t{};
     auto set = [&](int i, uint32_t rrggbb) { t[i] = RGB(rrggbb >> 16, rrggbb >> 8, rrggbb); };
     set(COLOR_SCROLLBAR, 0xD4D0C8);
     set(COLOR_BACKGROUND, 0x3A6EA5);
@@ -98,15 +98,15 @@ ColorTable ClassicColors() {
     return t;
 }
 
-ColorTable& Colors() {
-    static ColorTable table = ClassicColors();
+Types_ColorTable& Types_Colors() {
+    static Types_ColorTable table = Types_ClassicColors();
     return table;
 }
 
-using MetricTable = std::array<int, SM_METRIC_COUNT>;
+using Types_MetricTable = std::array<int, SM_METRIC_COUNT>;
 
-MetricTable ClassicMetrics() {
-    MetricTable m{};
+Types_MetricTable Types_ClassicMetrics() {
+    Types_MetricTable m{};
     auto set = [&](int i, int v) { m[i] = v; };
     set(SM_CXSCREEN, 1024);
     set(SM_CYSCREEN, 768);
@@ -158,8 +158,8 @@ MetricTable ClassicMetrics() {
     return m;
 }
 
-MetricTable& Metrics() {
-    static MetricTable table = ClassicMetrics();
+Types_MetricTable& Types_Metrics() {
+    static Types_MetricTable table = Types_ClassicMetrics();
     return table;
 }
 
@@ -167,15 +167,17 @@ MetricTable& Metrics() {
 
 COLORREF GetSysColor(int index) {
     if (index < 0 || index >= COLOR_COUNT) return 0;
-    return Colors()[index];
+    return Types_Colors()[index];
 }
 
 void SetSysColors(int count, const int* indexes, const COLORREF* values) {
     for (int i = 0; i < count; ++i)
-        if (indexes[i] >= 0 && indexes[i] < COLOR_COUNT) Colors()[indexes[i]] = values[i] & 0xFFFFFF;
+        if (indexes[i] >= 0 && indexes[i] < COLOR_COUNT) Types_Colors()[indexes[i]] = values[i] & 0xFFFFFF;
 }
 
-void ResetSysColors() { Colors() = ClassicColors(); }
+void ResetSysColors() {
+    Types_Colors() = Types_ClassicColors();
+}
 
 COLORREF ColorToRGB(TColor color) {
     uint32_t c = static_cast<uint32_t>(color);
@@ -189,13 +191,15 @@ COLORREF ResolveColor(COLORREF color) { return ColorToRGB(static_cast<TColor>(co
 
 int GetSystemMetrics(int index) {
     if (index < 0 || index >= SM_METRIC_COUNT) return 0;
-    return Metrics()[index];
+    return Types_Metrics()[index];
 }
 
 void SetSystemMetric(int index, int value) {
-    if (index >= 0 && index < SM_METRIC_COUNT) Metrics()[index] = value;
+    if (index >= 0 && index < SM_METRIC_COUNT) Types_Metrics()[index] = value;
 }
 
-void ResetSystemMetrics() { Metrics() = ClassicMetrics(); }
+void ResetSystemMetrics() {
+    Types_Metrics() = Types_ClassicMetrics();
+}
 
 } // namespace gdi

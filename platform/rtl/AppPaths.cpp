@@ -10,7 +10,7 @@
 namespace rtl {
 
 namespace {
-std::string& Current() {
+std::string& AppPaths_Current() {
     static std::string dir;
     return dir;
 }
@@ -37,14 +37,16 @@ const std::string& InitApplicationDir(int argc, char** argv) {
         if (const char* env = std::getenv("MORVENNA_APPDIR"); env && *env) chosen = env;
     if (chosen.empty()) chosen = ExecutableDir();
     SetApplicationDir(chosen);
-    return Current();
+    return AppPaths_Current();
 }
 
 const std::string& ApplicationDir() {
-    if (Current().empty()) SetApplicationDir(std::filesystem::current_path().string());
-    return Current();
+    if (AppPaths_Current().empty()) SetApplicationDir(std::filesystem::current_path().string());
+    return AppPaths_Current();
 }
 
-void SetApplicationDir(std::string_view dir) { Current() = IncludeTrailingPathDelimiter(ExpandFileName(dir)); }
+void SetApplicationDir(std::string_view dir) {
+    AppPaths_Current() = IncludeTrailingPathDelimiter(ExpandFileName(dir));
+}
 
 } // namespace rtl

@@ -30,20 +30,20 @@ int DaysInMonth(int year, int month) {
 namespace {
 
 // Days from 1/1/0001 to the given date (proleptic Gregorian), and back.
-int64_t DayNumber(int y, int m, int d) {
+int64_t DateTime_DayNumber(int y, int m, int d) {
     int64_t days = d;
     for (int i = 1; i < m; ++i) days += DaysInMonth(y, i);
     int64_t py = y - 1;
     return days + py * 365 + py / 4 - py / 100 + py / 400;
 }
 
-constexpr int64_t kDelta = 693594; // DayNumber(1899, 12, 30)
+constexpr int64_t DateTime_Delta = 693594; // DateTime_DayNumber(1899, 12, 30)
 
 } // namespace
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
-    date = static_cast<double>(DayNumber(year, month, day) - kDelta);
+    date = static_cast<double>(DateTime_DayNumber(year, month, day) - DateTime_Delta);
     return true;
 }
 
@@ -60,7 +60,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec) {
 }
 
 void DecodeDate(TDateTime date, int& year, int& month, int& day) {
-    int64_t n = static_cast<int64_t>(std::floor(date)) + kDelta; // days since 12/31/0000
+    int64_t n = static_cast<int64_t>(std::floor(date)) + DateTime_Delta; // days since 12/31/0000
     if (n <= 0) {
         year = month = day = 0;
         return;

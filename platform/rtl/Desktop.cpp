@@ -22,8 +22,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace rtl {
 
 namespace {
@@ -33,18 +31,18 @@ DesktopServices*& Desktop_Installed() {
     return services;
 }
 
-std::function<TScreenSize()>& ScreenSizeSource() {
+std::function<TScreenSize()>& Desktop_ScreenSizeSource() {
     static std::function<TScreenSize()> source;
     return source;
 }
 
-void ReportLine(const std::string& line) {
+void Desktop_ReportLine(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
 
 // "https://...", "mailto:...": a scheme of a letter, then letters, digits, "+", "-" or ".", then ":".
-bool HasScheme(const std::string& target) {
+bool Desktop_HasScheme(const std::string& target) {
     const size_t colon = target.find(':');
     if (colon == std::string::npos || colon < 2) return false; // "c:" would be a drive, never a scheme here
     if (!std::isalpha(static_cast<unsigned char>(target[0]))) return false;
@@ -55,7 +53,7 @@ bool HasScheme(const std::string& target) {
     return true;
 }
 
-void WriteAll(int fd, const std::string& text) {
+void Desktop_WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -70,11 +68,11 @@ void WriteAll(int fd, const std::string& text) {
 // Starts Program with Args, detached; What names the request in the line written when it fails. With a Verdict (the
 // write end of a pipe, closed on exec) the watcher writes one byte there when the program has ended: '0' when it
 // succeeded, '1' when not.
-bool StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what,
-                   int verdict = -1) {
+bool Desktop_StartDetached(const std::string& program, const std::vector<std::string>& args, const std::string& what,
+                           int verdict = -1) {
     const std::string file = FindProgram(program);
     if (file.empty()) {
-        ReportLine("Cannot " + what + ": the program \"" + program + "\" was not found.");
+        Desktop_ReportLine("Cannot " + what + ": the program \"" + program + "\" was not found.");
         return false;
     }
     // Everything the children need is made before the fork.
@@ -89,7 +87,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
     const pid_t middle = ::fork();
     if (middle < 0) {
-        ReportLine("Cannot " + what + ": " + SysErrorMessage(errno));
+        Desktop_ReportLine("Cannot " + what + ": " + SysErrorMessage(errno));
         return false;
     }
     if (middle == 0) {
@@ -97,16 +95,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
         const pid_t watcher = ::fork();
         if (watcher != 0) ::_exit(watcher < 0 ? 1 : 0);
         const pid_t child = ::fork();
-        if (child == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                ::dup2(null, 0);
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-            }
-            ::execve(argv[0], argv.data(), environ);
-            ::_exit(127);
-        }
+        if (child == 0) ExecQuietly(argv.data());
         int status = 0;
         pid_t r = -1;
         while (child > 0 && (r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
@@ -114,12 +103,12 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
         const bool notRun = child < 0 || r < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 127);
         const bool succeeded = !notRun && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (notRun)
-            WriteAll(2, notStarted);
+            Desktop_WriteAll(2, notStarted);
         else if (!succeeded)
-            WriteAll(2, failed);
+            Desktop_WriteAll(2, failed);
         if (verdict >= 0) {
             ::signal(SIGPIPE, SIG_IGN); // the caller may have stopped waiting
-            WriteAll(verdict, succeeded ? "0" : "1");
+            Desktop_WriteAll(verdict, succeeded ? "0" : "1");
         }
         ::_exit(0);
     }
@@ -148,31 +137,31 @@ XdgDesktopServices::XdgDesktopServices(std::string opener, std::string printer, 
 bool XdgDesktopServices::Open(const std::string& target) {
     const std::string what = "open \"" + target + "\"";
     if (target.empty()) {
-        ReportLine("Cannot open an empty name.");
+        Desktop_ReportLine("Cannot open an empty name.");
         return false;
     }
-    if (HasScheme(target)) return StartDetached(opener_, {target}, what);
+    if (Desktop_HasScheme(target)) return Desktop_StartDetached(opener_, {target}, what);
     const std::string path = ResolvePath(target);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        ReportLine("Cannot " + what + ": " + SysErrorMessage(errno));
+        Desktop_ReportLine("Cannot " + what + ": " + SysErrorMessage(errno));
         return false;
     }
     if (S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0)
-        return StartDetached(path.find('/') == std::string::npos ? "./" + path : path, {}, what);
-    return StartDetached(opener_, {path}, what);
+        return Desktop_StartDetached(path.find('/') == std::string::npos ? "./" + path : path, {}, what);
+    return Desktop_StartDetached(opener_, {path}, what);
 }
 
 bool XdgDesktopServices::View(const std::string& document) {
     const std::string what = "show \"" + document + "\"";
     const std::string path = ResolvePath(document);
     if (!FileExists(path)) {
-        ReportLine("Cannot " + what + ": the file does not exist.");
+        Desktop_ReportLine("Cannot " + what + ": the file does not exist.");
         return false;
     }
     int verdict[2];
-    if (::pipe2(verdict, O_CLOEXEC) != 0) return StartDetached(opener_, {path}, what);
-    const bool started = StartDetached(opener_, {path}, what, verdict[1]);
+    if (::pipe2(verdict, O_CLOEXEC) != 0) return Desktop_StartDetached(opener_, {path}, what);
+    const bool started = Desktop_StartDetached(opener_, {path}, what, verdict[1]);
     ::close(verdict[1]);
     bool failed = !started;
     if (started) {
@@ -197,18 +186,18 @@ bool XdgDesktopServices::Print(const std::string& document) {
     const std::string what = "print \"" + document + "\"";
     const std::string path = ResolvePath(document);
     if (!FileExists(path)) {
-        ReportLine("Cannot " + what + ": the file does not exist.");
+        Desktop_ReportLine("Cannot " + what + ": the file does not exist.");
         return false;
     }
-    return StartDetached(printer_, {path}, what);
+    return Desktop_StartDetached(printer_, {path}, what);
 }
 
 TScreenSize PrimaryScreenSize() {
-    return ScreenSizeSource() ? ScreenSizeSource()() : TScreenSize{};
+    return Desktop_ScreenSizeSource() ? Desktop_ScreenSizeSource()() : TScreenSize{};
 }
 
 void SetPrimaryScreenSizeSource(std::function<TScreenSize()> source) {
-    ScreenSizeSource() = std::move(source);
+    Desktop_ScreenSizeSource() = std::move(source);
 }
 
 } // namespace rtl

@@ -17,24 +17,26 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace fs = std::filesystem;
 
 namespace rtl {
 
 namespace {
 
-bool StatIs(const std::string& p, mode_t kind) {
+bool Files_StatIs(const std::string& p, mode_t kind) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
-bool Exists(const std::string& p) {
+bool Files_Exists(const std::string& p) {
     struct stat st;
     return ::stat(p.c_str(), &st) == 0;
 }
 
 // The entry of Folder named Name without regard to case, or empty.
-std::string FindEntry(const std::string& folder, const std::string& name) {
+std::string Files_FindEntry(const std::string& folder, const std::string& name) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return {};
     std::string found;
@@ -52,7 +54,7 @@ std::string FindEntry(const std::string& folder, const std::string& name) {
 
 std::string ResolvePath(std::string_view path) {
     std::string p(path);
-    if (p.empty() || Exists(p)) return p;
+    if (p.empty() || Files_Exists(p)) return p;
     std::string out;
     size_t i = 0;
     if (p[0] == '/') {
@@ -66,8 +68,8 @@ std::string ResolvePath(std::string_view path) {
         bool last = slash >= p.size();
         if (!part.empty()) {
             std::string candidate = out + part;
-            if (!Exists(candidate) && part != "." && part != "..") {
-                std::string match = FindEntry(out.empty() ? "." : out, part);
+            if (!Files_Exists(candidate) && part != "." && part != "..") {
+                std::string match = Files_FindEntry(out.empty() ? "." : out, part);
                 // Nothing matches: the rest keeps the given spelling (a file about to be made).
                 if (match.empty()) return out + p.substr(i);
                 candidate = out + match;
@@ -81,10 +83,10 @@ std::string ResolvePath(std::string_view path) {
 }
 
 bool FileExists(std::string_view name) {
-    return !name.empty() && StatIs(ResolvePath(name), S_IFREG);
+    return !name.empty() && Files_StatIs(ResolvePath(name), S_IFREG);
 }
 bool DirectoryExists(std::string_view name) {
-    return !name.empty() && StatIs(ResolvePath(name), S_IFDIR);
+    return !name.empty() && Files_StatIs(ResolvePath(name), S_IFDIR);
 }
 
 bool CreateDir(std::string_view name) {
@@ -107,7 +109,7 @@ bool ForceDirectories(std::string_view name) {
 
 bool DeleteFile(std::string_view name) {
     std::string p = ResolvePath(name);
-    return StatIs(p, S_IFREG) && ::unlink(p.c_str()) == 0;
+    return Files_StatIs(p, S_IFREG) && ::unlink(p.c_str()) == 0;
 }
 
 bool RemoveDir(std::string_view name) {
@@ -127,8 +129,8 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
     };
     std::string src = ResolvePath(source);
     std::string dst = ResolvePath(target);
-    if (failIfExists && Exists(dst)) return fail("The target exists.");
-    if (StatIs(dst, S_IFDIR)) return fail("The target is a folder.");
+    if (failIfExists && Files_Exists(dst)) return fail("The target exists.");
+    if (Files_StatIs(dst, S_IFDIR)) return fail("The target is a folder.");
     std::string why;
     int in = OpenRegularFile(src, &why);
     if (in < 0) return fail(why);
@@ -166,7 +168,7 @@ bool CopyFile(std::string_view source, std::string_view target, bool failIfExist
         why = SysErrorMessage(errno);
         ok = false;
     }
-    if (ok && failIfExists && Exists(dst)) {
+    if (ok && failIfExists && Files_Exists(dst)) {
         why = "The target exists.";
         ok = false;
     }
@@ -232,7 +234,7 @@ std::string ReadWholeFile(std::string_view name) {
     int fd = OpenRegularFile(name, &why);
     if (fd < 0) {
         // A missing file keeps the framework's plain message; any other failure says why.
-        if (!Exists(ResolvePath(name))) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
+        if (!Files_Exists(ResolvePath(name))) throw EFOpenError(Format(msg::SFOpenError, std::string(name)));
         throw EFOpenError(Format(msg::SFOpenErrorEx, std::string(name), why));
     }
     std::string out;
@@ -257,7 +259,7 @@ std::string ReadWholeFile(std::string_view name) {
 
 namespace {
 
-bool WriteAllTo(int fd, std::string_view data) {
+bool Files_WriteAllTo(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t n = ::write(fd, data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
@@ -279,8 +281,8 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
         return EWriteError(Format(msg::SFWriteErrorEx, std::string(name), SysErrorMessage(error)));
     };
     // A folder, or a file the user may not write, is refused as opening it for writing would be.
-    if (StatIs(p, S_IFDIR)) throw createError(EISDIR);
-    if (Exists(p) && ::access(p.c_str(), W_OK) != 0) throw createError(errno);
+    if (Files_StatIs(p, S_IFDIR)) throw createError(EISDIR);
+    if (Files_Exists(p) && ::access(p.c_str(), W_OK) != 0) throw createError(errno);
     // The new content goes to a scratch file beside the target and replaces it only when completely written: a full
     // disk or a failing device leaves the old settings, not an empty or half-written file.
     std::string tmp = StartScratchFile(p, "save");
@@ -290,7 +292,7 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
         struct stat old;
         if (::stat(p.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
         int error = 0;
-        if (!WriteAllTo(fd, data)) error = errno;
+        if (!Files_WriteAllTo(fd, data)) error = errno;
         if (::close(fd) != 0 && !error) error = errno;
         if (error) {
             ::unlink(tmp.c_str());
@@ -305,16 +307,17 @@ void WriteWholeFile(std::string_view name, std::string_view data) {
     }
     // A folder that takes no new files may still hold a writable file: write it in place.
     fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw createError(Exists(p) ? errno : scratchError);
+    if (fd < 0) throw createError(Files_Exists(p) ? errno : scratchError);
     int error = 0;
-    if (!WriteAllTo(fd, data)) error = errno;
+    if (!Files_WriteAllTo(fd, data)) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (error) throw writeError(error);
 }
 
 int64_t DiskFree(std::string_view path) {
     std::string p = ResolvePath(path);
-    while (!p.empty() && !Exists(p)) p = ExcludeTrailingPathDelimiter(ExtractFilePath(ExcludeTrailingPathDelimiter(p)));
+    while (!p.empty() && !Files_Exists(p))
+        p = ExcludeTrailingPathDelimiter(ExtractFilePath(ExcludeTrailingPathDelimiter(p)));
     struct statvfs vfs;
     if (::statvfs(p.empty() ? "." : p.c_str(), &vfs) != 0) return -1;
     return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
@@ -352,7 +355,7 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view pat
     while (dirent* e = ::readdir(dir)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        if (!StatIs(IncludeTrailingPathDelimiter(dirPath) + n, S_IFREG)) continue;
+        if (!Files_StatIs(IncludeTrailingPathDelimiter(dirPath) + n, S_IFREG)) continue;
         if (MatchesMask(n, pattern)) names.push_back(n);
     }
     ::closedir(dir);
@@ -436,7 +439,7 @@ void Files_WriteFolderList(const std::string& file, const std::vector<std::strin
     const std::string scratch = ScratchFileName(file, "save");
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    const bool written = WriteAllTo(fd, text);
+    const bool written = Files_WriteAllTo(fd, text);
     if (::close(fd) != 0 || !written || ::rename(scratch.c_str(), file.c_str()) != 0) ::unlink(scratch.c_str());
 }
 
@@ -505,7 +508,7 @@ bool ProcessRuns(long pid) {
 namespace {
 
 // The id of the process that made a scratch file ".<name>.<kind>-<pid>", or 0 when the name is none.
-long ScratchFileOwner(const std::string& name) {
+long Files_ScratchFileOwner(const std::string& name) {
     if (name.size() < 2 || name[0] != '.') return 0;
     const size_t dash = name.rfind('-');
     if (dash == std::string::npos || dash + 1 == name.size()) return 0;
@@ -537,13 +540,13 @@ int RemoveStaleScratchFilesOf(std::string_view target) {
         const std::string kind = rest.substr(0, rest.find('-'));
         if (kind != "copy" && kind != "save" && kind != "new") continue;
         // A process of this id runs (this one may be writing the target on another thread): its files stay.
-        const long owner = ScratchFileOwner(name);
+        const long owner = Files_ScratchFileOwner(name);
         if (owner > 0 && !ProcessRuns(owner)) stale.push_back(name);
     }
     ::closedir(d);
     int removed = 0;
     for (const std::string& name : stale)
-        if (StatIs(folder + name, S_IFREG) && ::unlink((folder + name).c_str()) == 0) ++removed;
+        if (Files_StatIs(folder + name, S_IFREG) && ::unlink((folder + name).c_str()) == 0) ++removed;
     return removed;
 }
 
@@ -555,13 +558,13 @@ int RemoveStaleScratchFiles(std::string_view folder) {
     std::vector<std::string> stale;
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        const long owner = ScratchFileOwner(name);
+        const long owner = Files_ScratchFileOwner(name);
         // This process writes no scratch file while a folder is cleaned: one of its id is an earlier process's.
         if (owner > 0 && (owner == static_cast<long>(::getpid()) || !ProcessRuns(owner))) stale.push_back(name);
     }
     ::closedir(d);
     for (const std::string& name : stale)
-        if (StatIs(dir + name, S_IFREG) && ::unlink((dir + name).c_str()) == 0) ++removed;
+        if (Files_StatIs(dir + name, S_IFREG) && ::unlink((dir + name).c_str()) == 0) ++removed;
     return removed;
 }
 
@@ -584,6 +587,17 @@ std::string FindProgram(const std::string& name) {
         start = end + 1;
     }
     return {};
+}
+
+void ExecQuietly(char* const argv[]) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+    }
+    ::execve(argv[0], argv, environ);
+    ::_exit(127);
 }
 
 } // namespace rtl

@@ -91,5 +91,9 @@ bool ProcessRuns(long pid);
 bool IsExecutableFile(const std::string& path);
 // The program file a name stands for: itself when it holds a "/", else the first match along PATH; empty if none.
 std::string FindProgram(const std::string& name);
+// In a child just forked: runs the program Argv[0] (a file, not looked up) with Argv (ended by a null) and this
+// environment, its standard input, output and error on /dev/null; ends the child with 127 when it cannot be run.
+// Makes only async-signal-safe calls.
+[[noreturn]] void ExecQuietly(char* const argv[]);
 
 } // namespace rtl

@@ -17,13 +17,13 @@ struct GlobalBlock {
 
 namespace {
 
-std::unordered_map<GlobalBlock*, std::unique_ptr<GlobalBlock>>& Blocks() {
+std::unordered_map<GlobalBlock*, std::unique_ptr<GlobalBlock>>& GlobalMemory_Blocks() {
     static std::unordered_map<GlobalBlock*, std::unique_ptr<GlobalBlock>> blocks;
     return blocks;
 }
 
-GlobalBlock* Live(HGLOBAL block) {
-    auto& blocks = Blocks();
+GlobalBlock* GlobalMemory_Live(HGLOBAL block) {
+    auto& blocks = GlobalMemory_Blocks();
     auto it = blocks.find(block);
     return it == blocks.end() ? nullptr : it->second.get();
 }
@@ -38,7 +38,7 @@ HGLOBAL GlobalAlloc(unsigned, size_t bytes) {
         AdviseLargePages(block->bytes.data(), bytes);
         block->bytes.resize(bytes);
         GlobalBlock* h = block.get();
-        Blocks().emplace(h, std::move(block));
+        GlobalMemory_Blocks().emplace(h, std::move(block));
         return h;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -48,7 +48,7 @@ HGLOBAL GlobalAlloc(unsigned, size_t bytes) {
 }
 
 void* GlobalLock(HGLOBAL block) {
-    GlobalBlock* b = Live(block);
+    GlobalBlock* b = GlobalMemory_Live(block);
     if (!b) return nullptr;
     ++b->locks;
     // A block of no bytes still has an address.
@@ -56,19 +56,19 @@ void* GlobalLock(HGLOBAL block) {
 }
 
 bool GlobalUnlock(HGLOBAL block) {
-    GlobalBlock* b = Live(block);
+    GlobalBlock* b = GlobalMemory_Live(block);
     if (!b || b->locks == 0) return false;
     return --b->locks > 0;
 }
 
 size_t GlobalSize(HGLOBAL block) {
-    GlobalBlock* b = Live(block);
+    GlobalBlock* b = GlobalMemory_Live(block);
     return b ? b->bytes.size() : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL block) {
-    if (!Live(block)) return block;
-    Blocks().erase(block);
+    if (!GlobalMemory_Live(block)) return block;
+    GlobalMemory_Blocks().erase(block);
     return nullptr;
 }
 

@@ -10,7 +10,7 @@ namespace rtl {
 namespace {
 
 // What a file line can hold; see IniFiles.h.
-void CheckLine(std::string_view section, std::string_view ident, std::string_view value) {
+void Ini_CheckLine(std::string_view section, std::string_view ident, std::string_view value) {
     auto hasBreak = [](std::string_view t) { return t.find_first_of("\r\n") != std::string_view::npos; };
     if (hasBreak(section) || hasBreak(ident) || hasBreak(value))
         throw EInvalidArgument("An INI file entry cannot hold a line break");
@@ -18,18 +18,20 @@ void CheckLine(std::string_view section, std::string_view ident, std::string_vie
         throw EInvalidArgument(Format("'%s' is not a valid INI entry name", ident));
 }
 
-bool IsQuote(char c) { return c == '"' || c == '\''; }
+bool Ini_IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
 
-std::string Quoted(std::string_view value) {
+std::string Ini_Quoted(std::string_view value) {
     if (value.empty()) return {};
-    auto plain = [](unsigned char c) { return c > ' ' && !IsQuote(static_cast<char>(c)); };
+    auto plain = [](unsigned char c) { return c > ' ' && !Ini_IsQuote(static_cast<char>(c)); };
     if (plain(static_cast<unsigned char>(value.front())) && plain(static_cast<unsigned char>(value.back())))
         return std::string(value);
     return "\"" + std::string(value) + "\"";
 }
 
-std::string Unquoted(std::string value) {
-    if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
+std::string Ini_Unquoted(std::string value) {
+    if (value.size() >= 2 && Ini_IsQuote(value.front()) && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
@@ -42,7 +44,7 @@ std::string_view Ini_Trimmed(std::string_view s) {
     return s.substr(i, n - i);
 }
 
-bool IsHeader(std::string_view line, std::string& name) {
+bool Ini_IsHeader(std::string_view line, std::string& name) {
     std::string_view t = Ini_Trimmed(line);
     if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
     name = std::string(Ini_Trimmed(t.substr(1, t.size() - 2)));
@@ -133,9 +135,9 @@ void TIniFile::Index() const {
     sections_.clear();
     std::string name;
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
-        if (IsHeader(lines_[static_cast<size_t>(i)], name)) headers_.push_back(i);
+        if (Ini_IsHeader(lines_[static_cast<size_t>(i)], name)) headers_.push_back(i);
     for (size_t h = 0; h < headers_.size(); ++h) {
-        IsHeader(lines_[static_cast<size_t>(headers_[h])], name);
+        Ini_IsHeader(lines_[static_cast<size_t>(headers_[h])], name);
         const int end = h + 1 < headers_.size() ? headers_[h + 1] : static_cast<int>(lines_.size());
         // A name given twice: the first section holds, as a search from the top finds it.
         sections_.try_emplace(LowerCase(name), headers_[h] + 1, end);
@@ -184,15 +186,15 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view iden
     int at = FindKey(first, end, ident);
     if (at < 0) return std::string(defaultValue);
     const std::string& line = lines_[static_cast<size_t>(at)];
-    return Unquoted(Trim(line.substr(line.find('=') + 1)));
+    return Ini_Unquoted(Trim(line.substr(line.find('=') + 1)));
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
-    CheckLine(section, ident, value);
+    Ini_CheckLine(section, ident, value);
     int first, end;
     FindSection(section, first, end, true);
     std::vector<std::string> lines = lines_;
-    std::string entry = std::string(ident) + "=" + Quoted(value);
+    std::string entry = std::string(ident) + "=" + Ini_Quoted(value);
     if (first < 0) {
         if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + std::string(section) + "]");
@@ -223,16 +225,25 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view ident) con
     return first >= 0 && FindKey(first, end, ident) >= 0;
 }
 
+namespace {
+
+// Each entry among the lines [First, End) of a section: a line with an "=", its name trimmed and its value as written.
+template <class Fn> void IniFiles_EachEntry(const std::vector<std::string>& lines, int first, int end, Fn&& fn) {
+    for (int i = first; i < end; ++i) {
+        const std::string& line = lines[static_cast<size_t>(i)];
+        auto eq = line.find('=');
+        if (eq != std::string::npos) fn(Trim(line.substr(0, eq)), line.substr(eq + 1));
+    }
+}
+
+} // namespace
+
 void TIniFile::ReadSection(std::string_view section, TStrings& idents) const {
     idents.Clear();
     int first, end;
     FindSection(section, first, end);
     if (first < 0) return;
-    for (int i = first; i < end; ++i) {
-        const std::string& line = lines_[static_cast<size_t>(i)];
-        auto eq = line.find('=');
-        if (eq != std::string::npos) idents.Add(Trim(line.substr(0, eq)));
-    }
+    IniFiles_EachEntry(lines_, first, end, [&](const std::string& ident, const std::string&) { idents.Add(ident); });
 }
 
 void TIniFile::ReadSections(TStrings& sections) const {
@@ -240,7 +251,7 @@ void TIniFile::ReadSections(TStrings& sections) const {
     Lines();
     std::string name;
     for (int h : headers_)
-        if (IsHeader(lines_[static_cast<size_t>(h)], name)) sections.Add(name);
+        if (Ini_IsHeader(lines_[static_cast<size_t>(h)], name)) sections.Add(name);
 }
 
 void TIniFile::ReadSectionValues(std::string_view section, TStrings& values) const {
@@ -248,12 +259,9 @@ void TIniFile::ReadSectionValues(std::string_view section, TStrings& values) con
     int first, end;
     FindSection(section, first, end);
     if (first < 0) return;
-    for (int i = first; i < end; ++i) {
-        const std::string& line = lines_[static_cast<size_t>(i)];
-        auto eq = line.find('=');
-        if (eq != std::string::npos)
-            values.Add(Trim(line.substr(0, eq)) + "=" + Unquoted(Trim(line.substr(eq + 1))));
-    }
+    IniFiles_EachEntry(lines_, first, end, [&](const std::string& ident, const std::string& value) {
+        values.Add(ident + "=" + Ini_Unquoted(Trim(value)));
+    });
 }
 
 void TIniFile::EraseSection(std::string_view section) {

@@ -18,7 +18,7 @@ namespace rtl {
 
 namespace {
 
-bool TryLock(int fd, int operation) {
+bool NamedLock_TryLock(int fd, int operation) {
     for (;;) {
         if (flock(fd, operation | LOCK_NB) == 0) return true;
         if (errno != EINTR) return false;
@@ -45,10 +45,10 @@ NamedLock::NamedLock(std::string_view name, std::string folder) {
     // Never follow a link someone else laid in a shared folder.
     fd_ = open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) return;
-    existed_ = !TryLock(fd_, LOCK_EX);
+    existed_ = !NamedLock_TryLock(fd_, LOCK_EX);
     // Shared from now on (a conversion from the exclusive lock, or a new shared one beside the other holders').
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (TryLock(fd_, LOCK_SH)) return;
+        if (NamedLock_TryLock(fd_, LOCK_SH)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     close(fd_);

@@ -9,7 +9,7 @@ namespace rtl {
 
 namespace {
 
-const char* RootName(HKEY root) {
+const char* Registry_RootName(HKEY root) {
     switch (root) {
     case HKEY::HKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
     case HKEY::HKEY_CURRENT_USER: return "HKEY_CURRENT_USER";
@@ -21,7 +21,7 @@ const char* RootName(HKEY root) {
     return "";
 }
 
-std::string CleanKey(std::string_view key) {
+std::string Registry_CleanKey(std::string_view key) {
     std::string k(key);
     while (!k.empty() && k.front() == '\\') k.erase(0, 1);
     while (!k.empty() && k.back() == '\\') k.pop_back();
@@ -30,26 +30,29 @@ std::string CleanKey(std::string_view key) {
 
 // Values are stored with a type prefix so that ReadInteger can refuse a string value. A string with a line break,
 // which an INI line cannot hold, is stored as hexadecimal bytes.
-constexpr std::string_view kStringTag = "s:";
-constexpr std::string_view kHexStringTag = "x:";
-constexpr std::string_view kIntegerTag = "i:";
-constexpr std::string_view kKeyMarker = "(key)";
+constexpr std::string_view Registry_StringTag = "s:";
+constexpr std::string_view Registry_HexStringTag = "x:";
+constexpr std::string_view Registry_IntegerTag = "i:";
+constexpr std::string_view Registry_KeyMarker = "(key)";
 
-std::string ValueName(std::string_view name) { return name.empty() ? "@" : std::string(name); }
+std::string Registry_ValueName(std::string_view name) {
+    return name.empty() ? "@" : std::string(name);
+}
 
-std::string EncodeString(std::string_view value) {
-    if (value.find_first_of("\r\n") == std::string_view::npos) return std::string(kStringTag) + std::string(value);
-    std::string out(kHexStringTag);
+std::string Registry_EncodeString(std::string_view value) {
+    if (value.find_first_of("\r\n") == std::string_view::npos)
+        return std::string(Registry_StringTag) + std::string(value);
+    std::string out(Registry_HexStringTag);
     for (unsigned char c : value) out += IntToHex(c, 2);
     return out;
 }
 
-bool DecodeString(const std::string& stored, std::string& value) {
-    if (stored.rfind(kStringTag, 0) == 0) {
-        value = stored.substr(kStringTag.size());
+bool Registry_DecodeString(const std::string& stored, std::string& value) {
+    if (stored.rfind(Registry_StringTag, 0) == 0) {
+        value = stored.substr(Registry_StringTag.size());
         return true;
     }
-    if (stored.rfind(kHexStringTag, 0) != 0 || stored.size() % 2 != 0) return false;
+    if (stored.rfind(Registry_HexStringTag, 0) != 0 || stored.size() % 2 != 0) return false;
     auto digit = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -57,7 +60,7 @@ bool DecodeString(const std::string& stored, std::string& value) {
         return -1;
     };
     value.clear();
-    for (size_t i = kHexStringTag.size(); i < stored.size(); i += 2) {
+    for (size_t i = Registry_HexStringTag.size(); i < stored.size(); i += 2) {
         int hi = digit(stored[i]), lo = digit(stored[i + 1]);
         if (hi < 0 || lo < 0) return false;
         value += static_cast<char>(hi * 16 + lo);
@@ -65,7 +68,7 @@ bool DecodeString(const std::string& stored, std::string& value) {
     return true;
 }
 
-bool IsBelow(std::string_view section, std::string_view parent) {
+bool Registry_IsBelow(std::string_view section, std::string_view parent) {
     return section.size() > parent.size() + 1 && SameText(section.substr(0, parent.size()), parent) &&
            section[parent.size()] == '\\';
 }
@@ -76,8 +79,8 @@ TRegistry::TRegistry() : store_(ApplicationDir() + "registry.ini") {}
 TRegistry::TRegistry(std::string storeFile) : store_(std::move(storeFile)) {}
 
 std::string TRegistry::Section(std::string_view key) const {
-    std::string k = CleanKey(key);
-    return std::string(RootName(RootKey)) + (k.empty() ? "" : "\\" + k);
+    std::string k = Registry_CleanKey(key);
+    return std::string(Registry_RootName(RootKey)) + (k.empty() ? "" : "\\" + k);
 }
 
 bool TRegistry::KeyExists(std::string_view key) const {
@@ -85,7 +88,7 @@ bool TRegistry::KeyExists(std::string_view key) const {
     TStringList sections;
     TIniFile(store_).ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i)
-        if (SameText(sections.Get(i), section) || IsBelow(sections.Get(i), section)) return true;
+        if (SameText(sections.Get(i), section) || Registry_IsBelow(sections.Get(i), section)) return true;
     return false;
 }
 
@@ -93,7 +96,7 @@ bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
     std::string section = Section(key);
     if (!KeyExists(key)) {
         if (!canCreate) return false;
-        TIniFile(store_).WriteString(section, kKeyMarker, "1");
+        TIniFile(store_).WriteString(section, Registry_KeyMarker, "1");
     }
     current_ = section;
     open_ = true;
@@ -113,7 +116,7 @@ bool TRegistry::DeleteKey(std::string_view key) {
     ini.ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i) {
         std::string s = sections.Get(i);
-        if (SameText(s, section) || IsBelow(s, section)) ini.EraseSection(s);
+        if (SameText(s, section) || Registry_IsBelow(s, section)) ini.EraseSection(s);
     }
     return true;
 }
@@ -124,50 +127,51 @@ void TRegistry::RequireOpen() const {
 
 void TRegistry::WriteString(std::string_view name, std::string_view value) {
     RequireOpen();
-    TIniFile(store_).WriteString(current_, ValueName(name), EncodeString(value));
+    TIniFile(store_).WriteString(current_, Registry_ValueName(name), Registry_EncodeString(value));
 }
 
 std::string TRegistry::ReadString(std::string_view name) const {
     RequireOpen();
-    std::string stored = TIniFile(store_).ReadString(current_, ValueName(name), "");
+    std::string stored = TIniFile(store_).ReadString(current_, Registry_ValueName(name), "");
     std::string value;
-    if (DecodeString(stored, value)) return value;
+    if (Registry_DecodeString(stored, value)) return value;
     if (stored.empty()) return {};
     throw EInvalidOperation(Format("Invalid data type for '%s'", std::string(name)));
 }
 
 void TRegistry::WriteInteger(std::string_view name, int value) {
     RequireOpen();
-    TIniFile(store_).WriteString(current_, ValueName(name), std::string(kIntegerTag) + IntToStr(value));
+    TIniFile(store_).WriteString(current_, Registry_ValueName(name),
+                                 std::string(Registry_IntegerTag) + IntToStr(value));
 }
 
 int TRegistry::ReadInteger(std::string_view name) const {
     RequireOpen();
-    std::string v = TIniFile(store_).ReadString(current_, ValueName(name), "");
+    std::string v = TIniFile(store_).ReadString(current_, Registry_ValueName(name), "");
     int result;
-    if (v.rfind(kIntegerTag, 0) != 0 || !TryStrToInt(v.substr(kIntegerTag.size()), result))
+    if (v.rfind(Registry_IntegerTag, 0) != 0 || !TryStrToInt(v.substr(Registry_IntegerTag.size()), result))
         throw EInvalidOperation(Format("Invalid data type for '%s'", std::string(name)));
     return result;
 }
 
 bool TRegistry::ValueExists(std::string_view name) const {
     RequireOpen();
-    return TIniFile(store_).ValueExists(current_, ValueName(name));
+    return TIniFile(store_).ValueExists(current_, Registry_ValueName(name));
 }
 
 bool TRegistry::DeleteValue(std::string_view name) {
     RequireOpen();
     TIniFile ini(store_);
-    if (!ini.ValueExists(current_, ValueName(name))) return false;
-    ini.DeleteKey(current_, ValueName(name));
+    if (!ini.ValueExists(current_, Registry_ValueName(name))) return false;
+    ini.DeleteKey(current_, Registry_ValueName(name));
     return true;
 }
 
 TRegDataType TRegistry::GetDataType(std::string_view name) const {
     RequireOpen();
-    std::string v = TIniFile(store_).ReadString(current_, ValueName(name), "");
-    if (v.rfind(kIntegerTag, 0) == 0) return TRegDataType::rdInteger;
-    if (v.rfind(kStringTag, 0) == 0 || v.rfind(kHexStringTag, 0) == 0) return TRegDataType::rdString;
+    std::string v = TIniFile(store_).ReadString(current_, Registry_ValueName(name), "");
+    if (v.rfind(Registry_IntegerTag, 0) == 0) return TRegDataType::rdInteger;
+    if (v.rfind(Registry_StringTag, 0) == 0 || v.rfind(Registry_HexStringTag, 0) == 0) return TRegDataType::rdString;
     return TRegDataType::rdUnknown;
 }
 
@@ -178,7 +182,7 @@ void TRegistry::GetValueNames(TStrings& names) const {
     TIniFile(store_).ReadSection(current_, idents);
     for (int i = 0; i < idents.Count(); ++i) {
         std::string n = idents.Get(i);
-        if (n == kKeyMarker) continue;
+        if (n == Registry_KeyMarker) continue;
         names.Add(n == "@" ? std::string() : n);
     }
 }
@@ -190,7 +194,7 @@ void TRegistry::GetKeyNames(TStrings& names) const {
     TIniFile(store_).ReadSections(sections);
     for (int i = 0; i < sections.Count(); ++i) {
         const std::string s = sections.Get(i);
-        if (!IsBelow(s, current_)) continue;
+        if (!Registry_IsBelow(s, current_)) continue;
         std::string rest = s.substr(current_.size() + 1);
         std::string child = rest.substr(0, rest.find('\\'));
         if (names.IndexOf(child) < 0) names.Add(child);
@@ -212,8 +216,8 @@ TRegistry TRegIniFile::Registry() const {
 }
 
 std::string TRegIniFile::KeyOf(std::string_view section) const {
-    std::string key = CleanKey(FileName());
-    std::string sub = CleanKey(section);
+    std::string key = Registry_CleanKey(FileName());
+    std::string sub = Registry_CleanKey(section);
     if (sub.empty()) return key;
     return key.empty() ? sub : key + "\\" + sub;
 }

@@ -11,21 +11,21 @@ namespace rtl {
 
 namespace {
 
-struct Registry {
+struct Resources_Registry {
     std::mutex lock;
     std::vector<const TResourceString*> tables;
     std::map<int, const char*> texts;
 };
 
-Registry& Strings() {
-    static Registry registry;
+Resources_Registry& Resources_Strings() {
+    static Resources_Registry registry;
     return registry;
 }
 
 } // namespace
 
 bool RegisterResourceStrings(std::span<const TResourceString> table) {
-    Registry& r = Strings();
+    Resources_Registry& r = Resources_Strings();
     std::lock_guard guard(r.lock);
     for (const TResourceString* t : r.tables)
         if (t == table.data()) return true;
@@ -37,7 +37,7 @@ bool RegisterResourceStrings(std::span<const TResourceString> table) {
 }
 
 bool FindResourceString(int id, std::string& text) {
-    Registry& r = Strings();
+    Resources_Registry& r = Resources_Strings();
     std::lock_guard guard(r.lock);
     auto it = r.texts.find(id);
     if (it == r.texts.end()) return false;
@@ -52,13 +52,17 @@ std::string LoadStr(int id) {
 }
 
 namespace {
-const TVersionResource*& CurrentVersion() {
+const TVersionResource*& Resources_CurrentVersion() {
     static const TVersionResource* record = nullptr;
     return record;
 }
 } // namespace
 
-void SetVersionResource(const TVersionResource* record) { CurrentVersion() = record; }
-const TVersionResource* VersionResource() { return CurrentVersion(); }
+void SetVersionResource(const TVersionResource* record) {
+    Resources_CurrentVersion() = record;
+}
+const TVersionResource* VersionResource() {
+    return Resources_CurrentVersion();
+}
 
 } // namespace rtl

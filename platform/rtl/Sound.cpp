@@ -23,7 +23,7 @@ SoundServices*& Sound_Installed() {
 
 // The temporary file the player reads: a copy of the image, so that the caller's data may change while it plays.
 // Its name goes into Path; false when it cannot be written.
-bool WriteSoundFile(std::string_view image, std::string& path) {
+bool Sound_WriteSoundFile(std::string_view image, std::string& path) {
     const char* tmp = std::getenv("TMPDIR");
     std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/morvenna-sound-XXXXXX.wav";
     const int fd = ::mkstemps(name.data(), 4);
@@ -46,7 +46,7 @@ bool WriteSoundFile(std::string_view image, std::string& path) {
     return true;
 }
 
-int WaitFor(pid_t pid) {
+int Sound_WaitFor(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;
@@ -90,7 +90,7 @@ bool CommandSoundServices::PlayWave(std::string_view riffImage, TSoundPlayMode m
     std::string player = Player();
     if (player.empty() || riffImage.empty()) return false;
     std::string file;
-    if (!WriteSoundFile(riffImage, file)) return false;
+    if (!Sound_WriteSoundFile(riffImage, file)) return false;
 
     // Everything the children need is made before the fork.
     std::vector<char*> argv{player.data(), file.data(), nullptr};
@@ -106,16 +106,7 @@ bool CommandSoundServices::PlayWave(std::string_view riffImage, TSoundPlayMode m
         for (;;) {
             const pid_t child = ::fork();
             if (child < 0) break;
-            if (child == 0) {
-                const int null = ::open("/dev/null", O_RDWR);
-                if (null >= 0) {
-                    ::dup2(null, 0);
-                    ::dup2(null, 1);
-                    ::dup2(null, 2);
-                }
-                ::execv(argv[0], argv.data());
-                ::_exit(127);
-            }
+            if (child == 0) ExecQuietly(argv.data());
             int status = 0;
             pid_t r;
             while ((r = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
@@ -129,7 +120,7 @@ bool CommandSoundServices::PlayWave(std::string_view riffImage, TSoundPlayMode m
     // The group exists before the parent may signal it.
     ::setpgid(leader, leader);
     if (mode == TSoundPlayMode::Wait) {
-        const int status = WaitFor(leader);
+        const int status = Sound_WaitFor(leader);
         return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     running_ = leader;
@@ -141,7 +132,7 @@ void CommandSoundServices::Reap(bool wait) {
     if (running_ == 0) return;
     const auto pid = static_cast<pid_t>(running_);
     if (wait) {
-        WaitFor(pid);
+        Sound_WaitFor(pid);
     } else {
         int status = 0;
         if (::waitpid(pid, &status, WNOHANG) == 0) return; // still playing

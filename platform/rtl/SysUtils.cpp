@@ -19,7 +19,7 @@ void Abort() { throw EAbort(); }
 
 namespace {
 
-std::string PadTo(std::string text, int width, bool left) {
+std::string SysUtils_PadTo(std::string text, int width, bool left) {
     if (width > 0 && static_cast<int>(text.size()) < width) {
         std::string pad(static_cast<size_t>(width) - text.size(), ' ');
         text = left ? text + pad : pad + text;
@@ -27,7 +27,7 @@ std::string PadTo(std::string text, int width, bool left) {
     return text;
 }
 
-std::string GroupThousands(const std::string& digits) {
+std::string SysUtils_GroupThousands(const std::string& digits) {
     std::string out;
     int n = static_cast<int>(digits.size());
     for (int i = 0; i < n; ++i) {
@@ -39,19 +39,19 @@ std::string GroupThousands(const std::string& digits) {
 }
 
 // Fixed notation with thousands separators: "1,234.50".
-std::string NumberText(double value, int digits) {
+std::string SysUtils_NumberText(double value, int digits) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "%.*f", std::clamp(digits, 0, 18), std::fabs(value));
     std::string s = buf;
     auto dot = s.find('.');
     std::string intPart = s.substr(0, dot);
     std::string frac = dot == std::string::npos ? "" : s.substr(dot);
-    std::string out = GroupThousands(intPart) + frac;
+    std::string out = SysUtils_GroupThousands(intPart) + frac;
     bool negative = value < 0 && std::any_of(buf, buf + std::strlen(buf), [](char c) { return c >= '1' && c <= '9'; });
     return negative ? "-" + out : out;
 }
 
-[[noreturn]] void BadFormat(std::string_view format) {
+[[noreturn]] void SysUtils_BadFormat(std::string_view format) {
     throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
 }
 
@@ -66,7 +66,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             out += c;
             continue;
         }
-        if (++i >= format.size()) BadFormat(format);
+        if (++i >= format.size()) SysUtils_BadFormat(format);
         if (format[i] == '%') {
             out += '%';
             continue;
@@ -79,7 +79,8 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
         int width = -1, precision = -1;
         auto readNumber = [&](int& target) {
             if (i < format.size() && format[i] == '*') {
-                if (next >= args.Items.size() || !std::holds_alternative<int64_t>(args.Items[next])) BadFormat(format);
+                if (next >= args.Items.size() || !std::holds_alternative<int64_t>(args.Items[next]))
+                    SysUtils_BadFormat(format);
                 target = static_cast<int>(std::get<int64_t>(args.Items[next++]));
                 ++i;
                 return;
@@ -96,7 +97,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             precision = 0;
             readNumber(precision);
         }
-        if (i >= format.size() || next >= args.Items.size()) BadFormat(format);
+        if (i >= format.size() || next >= args.Items.size()) SysUtils_BadFormat(format);
         char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
         const FormatArg& arg = args.Items[next++];
         std::string text;
@@ -104,7 +105,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
         switch (kind) {
         case 'd':
         case 'u': {
-            if (!std::holds_alternative<int64_t>(arg)) BadFormat(format);
+            if (!std::holds_alternative<int64_t>(arg)) SysUtils_BadFormat(format);
             int64_t v = std::get<int64_t>(arg);
             if (kind == 'u') v = static_cast<int64_t>(static_cast<uint32_t>(v));
             text = std::to_string(v < 0 ? -v : v);
@@ -114,7 +115,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             break;
         }
         case 'x': {
-            if (!std::holds_alternative<int64_t>(arg)) BadFormat(format);
+            if (!std::holds_alternative<int64_t>(arg)) SysUtils_BadFormat(format);
             std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(std::get<int64_t>(arg)));
             text = buf;
             if (precision > static_cast<int>(text.size()))
@@ -122,7 +123,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             break;
         }
         case 'p': {
-            if (!std::holds_alternative<int64_t>(arg)) BadFormat(format);
+            if (!std::holds_alternative<int64_t>(arg)) SysUtils_BadFormat(format);
             std::snprintf(buf, sizeof buf, "%0*llX", static_cast<int>(2 * sizeof(void*)),
                           static_cast<unsigned long long>(std::get<int64_t>(arg)));
             text = buf;
@@ -139,7 +140,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             else if (std::holds_alternative<int64_t>(arg))
                 v = static_cast<double>(std::get<int64_t>(arg));
             else
-                BadFormat(format);
+                SysUtils_BadFormat(format);
             if (kind == 'f') {
                 std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 2 : std::min(precision, 18), v);
                 text = buf;
@@ -148,7 +149,7 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             } else if (kind == 'g') {
                 text = FloatToStrF(v, ffGeneral, precision < 0 ? 15 : precision, 3);
             } else if (kind == 'n') {
-                text = NumberText(v, precision < 0 ? 2 : precision);
+                text = SysUtils_NumberText(v, precision < 0 ? 2 : precision);
             } else {
                 text = FloatToStrF(v, ffCurrency, 15, precision < 0 ? 2 : precision);
             }
@@ -158,14 +159,14 @@ std::string FormatV(std::string_view format, const FormatArgs& args) {
             if (std::holds_alternative<std::string>(arg))
                 text = std::get<std::string>(arg);
             else
-                BadFormat(format);
+                SysUtils_BadFormat(format);
             if (precision >= 0 && static_cast<int>(text.size()) > precision) text.resize(static_cast<size_t>(precision));
             break;
         }
         default:
-            BadFormat(format);
+            SysUtils_BadFormat(format);
         }
-        out += PadTo(std::move(text), width, left);
+        out += SysUtils_PadTo(std::move(text), width, left);
     }
     return out;
 }
@@ -198,20 +199,22 @@ void Insert(std::string_view sub, std::string& s, int index) {
 }
 
 namespace {
-bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool SysUtils_IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 } // namespace
 
 std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 std::string TrimLeft(std::string_view s) {
     size_t i = 0;
-    while (i < s.size() && IsTrimmed(s[i])) ++i;
+    while (i < s.size() && SysUtils_IsTrimmed(s[i])) ++i;
     return std::string(s.substr(i));
 }
 
 std::string TrimRight(std::string_view s) {
     size_t n = s.size();
-    while (n > 0 && IsTrimmed(s[n - 1])) --n;
+    while (n > 0 && SysUtils_IsTrimmed(s[n - 1])) --n;
     return std::string(s.substr(0, n));
 }
 

@@ -6,7 +6,7 @@
 namespace rtl {
 
 namespace {
-UserMessageSink*& Sink() {
+UserMessageSink*& UserMessage_Sink() {
     static UserMessageSink* sink = nullptr;
     return sink;
 }
@@ -24,14 +24,14 @@ MessageAnswer CautiousAnswer(MessageButtons buttons) {
 }
 
 MessageAnswer ShowUserMessage(const UserMessage& message) {
-    if (Sink()) return Sink()->Show(message);
+    if (UserMessage_Sink()) return UserMessage_Sink()->Show(message);
     std::fprintf(stderr, "[%s] %s\n", message.Title.c_str(), message.Text.c_str());
     return CautiousAnswer(message.Buttons);
 }
 
 UserMessageSink* SetUserMessageSink(UserMessageSink* sink) {
-    UserMessageSink* old = Sink();
-    Sink() = sink;
+    UserMessageSink* old = UserMessage_Sink();
+    UserMessage_Sink() = sink;
     return old;
 }
 

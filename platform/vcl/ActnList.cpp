@@ -12,7 +12,7 @@ namespace vcl {
 namespace {
 
 // Offers an action to the active form (which offers it to its active control first); true when someone took it.
-bool OfferToActiveForm(uint32_t Msg, TBasicAction* Action) {
+bool ActnList_OfferToActiveForm(uint32_t Msg, TBasicAction* Action) {
     TCustomForm* form = Screen ? Screen->ActiveCustomForm() : nullptr;
     return form && form->Perform(Msg, 0, reinterpret_cast<LPARAM>(Action)) == 1;
 }
@@ -154,13 +154,13 @@ int TContainedAction::Index() const {
 bool TContainedAction::Execute() {
     if (actionList_ && actionList_->ExecuteAction(this)) return true;
     if (TBasicAction::Execute()) return true;
-    return OfferToActiveForm(CM_ACTIONEXECUTE, this);
+    return ActnList_OfferToActiveForm(CM_ACTIONEXECUTE, this);
 }
 
 bool TContainedAction::Update() {
     if (actionList_ && actionList_->UpdateAction(this)) return true;
     if (TBasicAction::Update()) return true;
-    return OfferToActiveForm(CM_ACTIONUPDATE, this);
+    return ActnList_OfferToActiveForm(CM_ACTIONUPDATE, this);
 }
 
 TComponent* TContainedAction::GetParentComponent() const {

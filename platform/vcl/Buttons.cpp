@@ -388,12 +388,12 @@ void TSpeedButton::DescribeClass(TClassBuilder& p) {
 
 namespace {
 
-struct KindDefaults {
+struct Buttons_KindDefaults {
     const char* caption;
     TModalResult result;
 };
 
-KindDefaults DefaultsOf(TBitBtnKind kind) {
+Buttons_KindDefaults Buttons_DefaultsOf(TBitBtnKind kind) {
     switch (kind) {
     case bkOK:
         return {"OK", mrOk};
@@ -463,7 +463,7 @@ void TBitBtn::SetKind(TBitBtnKind Value) {
     if (Value != bkCustom) {
         SetDefault(Value == bkOK || Value == bkYes);
         SetCancel(Value == bkCancel || Value == bkNo);
-        const KindDefaults d = DefaultsOf(Value);
+        const Buttons_KindDefaults d = Buttons_DefaultsOf(Value);
         // A description that names its own caption keeps it.
         if (!ComponentState().Contains(csLoading) || GetText().empty()) SetCaption(d.caption);
         SetModalResult(d.result);

@@ -11,10 +11,10 @@ namespace vcl {
 
 namespace {
 
-constexpr int kCheckSize = 13;
+constexpr int CheckLst_CheckSize = 13;
 
 // The check column at the left of every item.
-int CheckWidth() {
+int CheckLst_CheckWidth() {
     return gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) + 2;
 }
 
@@ -44,7 +44,7 @@ void TCheckListBox::ResetItemHeight() {
     gdi::TSize size;
     gdi::GetTextExtentPoint32(dc, "Wg", &size);
     gdi::DeleteDC(dc);
-    wm::SendMessage(Handle(), wm::LB_SETITEMHEIGHT, 0, std::max<int>(size.cy, kCheckSize + 1));
+    wm::SendMessage(Handle(), wm::LB_SETITEMHEIGHT, 0, std::max<int>(size.cy, CheckLst_CheckSize + 1));
 }
 
 void TCheckListBox::CMFontChanged(TMessage& Message) {
@@ -140,7 +140,7 @@ void TCheckListBox::ClickCheck() {
 void TCheckListBox::CNDrawItem(TMessage& Message) {
     // The item's own part starts right of its check column.
     auto& dis = *reinterpret_cast<wm::DRAWITEMSTRUCT*>(Message.LParam);
-    dis.rcItem.Left += CheckWidth();
+    dis.rcItem.Left += CheckLst_CheckWidth();
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
@@ -148,14 +148,14 @@ void TCheckListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     if (Index < Items()->Count()) {
         const bool enabled = Enabled() && ItemEnabled(Index);
         TCanvas* c = Canvas();
-        const TRect column{Rect.Left - CheckWidth(), Rect.Top, Rect.Left, Rect.Bottom};
+        const TRect column{Rect.Left - CheckLst_CheckWidth(), Rect.Top, Rect.Left, Rect.Bottom};
         const TColor brush = c->Brush()->Color();
         c->Brush()->SetColor(Color());
         c->FillRect(column);
         c->Brush()->SetColor(brush);
-        const int left = column.Left + (column.Width() - kCheckSize) / 2;
-        const int top = column.Top + (column.Height() - kCheckSize) / 2;
-        TRect box{left, top, left + kCheckSize, top + kCheckSize};
+        const int left = column.Left + (column.Width() - CheckLst_CheckSize) / 2;
+        const int top = column.Top + (column.Height() - CheckLst_CheckSize) / 2;
+        TRect box{left, top, left + CheckLst_CheckSize, top + CheckLst_CheckSize};
         UINT flags = gdi::DFCS_BUTTONCHECK;
         if (this->State(Index) == cbChecked) flags |= gdi::DFCS_CHECKED;
         if (this->State(Index) == cbGrayed) flags |= gdi::DFCS_CHECKED | gdi::DFCS_BUTTON3STATE;
@@ -171,7 +171,7 @@ void TCheckListBox::WMLButtonDown(TMessage& Message) {
     DispatchFrom(ClassOf<inherited>(), Message);
     const TPoint p{wm::GET_X_LPARAM(Message.LParam), wm::GET_Y_LPARAM(Message.LParam)};
     const int index = ItemAtPos(p, true);
-    if (index >= 0 && ItemEnabled(index) && p.X - ItemRect(index).Left < CheckWidth()) ToggleClickCheck(index);
+    if (index >= 0 && ItemEnabled(index) && p.X - ItemRect(index).Left < CheckLst_CheckWidth()) ToggleClickCheck(index);
 }
 
 void TCheckListBox::KeyPress(char32_t& Key) {

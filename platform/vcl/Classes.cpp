@@ -418,30 +418,30 @@ void TCollection::RemoveItem(TCollectionItem* Item) {
 // ---- global modules ----------------------------------------------------------------------------------------------
 
 namespace {
-std::vector<TComponent*>& ModuleList() {
+std::vector<TComponent*>& Classes_ModuleList() {
     static std::vector<TComponent*> modules;
     return modules;
 }
 } // namespace
 
 void RegisterModule(TComponent* Module) {
-    auto& list = ModuleList();
+    auto& list = Classes_ModuleList();
     if (std::find(list.begin(), list.end(), Module) == list.end()) list.push_back(Module);
 }
 
 void UnregisterModule(TComponent* Module) {
-    auto& list = ModuleList();
+    auto& list = Classes_ModuleList();
     auto it = std::find(list.begin(), list.end(), Module);
     if (it != list.end()) list.erase(it);
 }
 
 const std::vector<TComponent*>& Modules() {
-    return ModuleList();
+    return Classes_ModuleList();
 }
 
 TComponent* FindGlobalComponent(std::string_view Name) {
     if (Name.empty()) return nullptr;
-    for (TComponent* m : ModuleList())
+    for (TComponent* m : Classes_ModuleList())
         if (rtl::SameText(m->Name(), Name)) return m;
     return nullptr;
 }

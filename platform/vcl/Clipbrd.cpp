@@ -14,12 +14,12 @@ namespace vcl {
 namespace {
 
 // Opens the clipboard for one call unless the caller holds it open.
-class OpenScope {
+class Clipboard_OpenScope {
 public:
-    explicit OpenScope(TClipboard& c) : c_(c) { c_.Open(); }
-    ~OpenScope() { c_.Close(); }
-    OpenScope(const OpenScope&) = delete;
-    OpenScope& operator=(const OpenScope&) = delete;
+    explicit Clipboard_OpenScope(TClipboard& c) : c_(c) { c_.Open(); }
+    ~Clipboard_OpenScope() { c_.Close(); }
+    Clipboard_OpenScope(const Clipboard_OpenScope&) = delete;
+    Clipboard_OpenScope& operator=(const Clipboard_OpenScope&) = delete;
 
 private:
     TClipboard& c_;
@@ -61,14 +61,14 @@ void TClipboard::Adding() {
 }
 
 void TClipboard::Clear() {
-    OpenScope open(*this);
+    Clipboard_OpenScope open(*this);
     wm::EmptyClipboard();
     emptied_ = true;
     FreeLent();
 }
 
 std::string TClipboard::AsText() {
-    OpenScope open(*this);
+    Clipboard_OpenScope open(*this);
     std::string text = wm::GetClipboardData(wm::CF_TEXT).value_or(std::string());
     // The text ends at its terminating zero.
     if (auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
@@ -85,7 +85,7 @@ int TClipboard::GetTextBuf(char* Buffer, int BufSize) {
 }
 
 void TClipboard::SetTextBuf(const char* Buffer) {
-    OpenScope open(*this);
+    Clipboard_OpenScope open(*this);
     Adding();
     std::string text = Buffer ? Buffer : "";
     text.push_back('\0');
@@ -101,7 +101,7 @@ int TClipboard::FormatCount() {
 }
 
 UINT TClipboard::Formats(int Index) {
-    OpenScope open(*this);
+    Clipboard_OpenScope open(*this);
     UINT f = 0;
     for (int i = 0; Index >= 0 && i <= Index; ++i) {
         f = wm::EnumClipboardFormats(f);
@@ -128,14 +128,14 @@ void TClipboard::SetAsHandle(UINT Format, rtl::HGLOBAL Value) {
 }
 
 void TClipboard::SetBuffer(UINT Format, std::string Buffer) {
-    OpenScope open(*this);
+    Clipboard_OpenScope open(*this);
     Adding();
     if (!wm::SetClipboardData(Format, std::move(Buffer)))
         throw EClipboardException(rtl::Format(msg::SClipboardFormatError, Format));
 }
 
 rtl::HGLOBAL TClipboard::GetAsHandle(UINT Format) {
-    OpenScope open(*this);
+    Clipboard_OpenScope open(*this);
     std::optional<std::string> bytes = wm::GetClipboardData(Format);
     if (!bytes) return nullptr;
     // The block lent before for these bytes, if any.

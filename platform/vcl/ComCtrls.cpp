@@ -18,12 +18,12 @@ namespace {
 const bool StatusBar_Registered = (RegisterClasses<TStatusBar>(), true);
 
 // Rows of the bar: panels start two pixels below its top edge and are two pixels apart.
-constexpr int kTopBorder = 2;
-constexpr int kPanelGap = 2;
+constexpr int StatusBar_TopBorder = 2;
+constexpr int StatusBar_PanelGap = 2;
 // Text starts this far inside a panel's frame.
-constexpr int kTextIndent = 2;
+constexpr int StatusBar_TextIndent = 2;
 
-int GripSize() {
+int StatusBar_GripSize() {
     return gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
 }
 
@@ -31,7 +31,7 @@ using gdi::COLORREF;
 using gdi::GetSysColor;
 
 // The edge flags of an edge style pair, and what they take from each side they are on.
-UINT EdgeOf(TEdgeStyle inner, TEdgeStyle outer) {
+UINT StatusBar_EdgeOf(TEdgeStyle inner, TEdgeStyle outer) {
     UINT e = 0;
     if (outer == esRaised) e |= gdi::BDR_RAISEDOUTER;
     if (outer == esLowered) e |= gdi::BDR_SUNKENOUTER;
@@ -40,11 +40,11 @@ UINT EdgeOf(TEdgeStyle inner, TEdgeStyle outer) {
     return e;
 }
 
-int EdgeWidth(TEdgeStyle inner, TEdgeStyle outer) {
+int StatusBar_EdgeWidth(TEdgeStyle inner, TEdgeStyle outer) {
     return (inner != esNone ? 1 : 0) + (outer != esNone ? 1 : 0);
 }
 
-UINT SidesOf(TEdgeBorders b) {
+UINT StatusBar_SidesOf(TEdgeBorders b) {
     UINT f = 0;
     if (b.Contains(ebLeft)) f |= gdi::BF_LEFT;
     if (b.Contains(ebTop)) f |= gdi::BF_TOP;
@@ -53,8 +53,8 @@ UINT SidesOf(TEdgeBorders b) {
     return f;
 }
 
-TRect Inside(TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
-    const int w = EdgeWidth(inner, outer);
+TRect StatusBar_Inside(TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
+    const int w = StatusBar_EdgeWidth(inner, outer);
     if (b.Contains(ebLeft)) r.Left += w;
     if (b.Contains(ebTop)) r.Top += w;
     if (b.Contains(ebRight)) r.Right -= w;
@@ -62,19 +62,19 @@ TRect Inside(TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
     return r;
 }
 
-void DrawEdges(gdi::HDC dc, TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
-    const UINT edge = EdgeOf(inner, outer), sides = SidesOf(b);
+void StatusBar_DrawEdges(gdi::HDC dc, TRect r, TEdgeBorders b, TEdgeStyle inner, TEdgeStyle outer) {
+    const UINT edge = StatusBar_EdgeOf(inner, outer), sides = StatusBar_SidesOf(b);
     if (edge && sides) gdi::DrawEdge(dc, &r, edge, sides);
 }
 
 // A caption in one colour, or (Disabled) grey over a light copy one pixel right and down.
-void DrawCaption(gdi::HDC dc, std::string_view text, TRect r, UINT format, bool disabled) {
+void StatusBar_DrawCaption(gdi::HDC dc, std::string_view text, TRect r, UINT format, bool disabled) {
     detail::DrawCaptionText(dc, text, r, format, GetSysColor(disabled ? gdi::COLOR_BTNSHADOW : gdi::COLOR_BTNTEXT),
                             disabled);
 }
 
 // The checked look of a tool button: face and highlight pixels in a checkerboard.
-void Dither(gdi::HDC dc, const TRect& r) {
+void StatusBar_Dither(gdi::HDC dc, const TRect& r) {
     const COLORREF face = GetSysColor(gdi::COLOR_BTNFACE), light = GetSysColor(gdi::COLOR_BTNHIGHLIGHT);
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x) gdi::SetPixel(dc, x, y, ((x + y) & 1) ? face : light);
@@ -212,7 +212,7 @@ TRect TStatusBar::GripRect() {
     TCustomForm* form = GetParentForm(this);
     if (!form || form->WindowState() == wsMaximized) return {};
     if (form->BorderStyle() != bsSizeable && form->BorderStyle() != bsSizeToolWin) return {};
-    const int size = GripSize();
+    const int size = StatusBar_GripSize();
     const TRect client = ClientRect();
     return {client.Right - size, std::max(client.Top, client.Bottom - size), client.Right, client.Bottom};
 }
@@ -228,14 +228,14 @@ TRect TStatusBar::PanelRect(int Index) {
     // In 64 bits: stored widths near the integer limits add up beyond an int. Where a panel starts is held within half
     // the range of an int, so that its width stays within one.
     int64_t left = 0;
-    for (int i = 0; i < Index; ++i) left += int64_t{panels_->Items(i)->Width()} + kPanelGap;
+    for (int i = 0; i < Index; ++i) left += int64_t{panels_->Items(i)->Width()} + StatusBar_PanelGap;
     const int64_t width = panels_->Items(Index)->Width();
     // The last panel reaches the end of the row; none goes past it.
     const int64_t end = Index == panels_->Count() - 1 ? std::max<int64_t>(right, left + width) : left + width;
     constexpr int64_t kFar = int64_t{1} << 30;
     const int shownLeft = static_cast<int>(std::clamp<int64_t>(left, -kFar, kFar));
-    return {shownLeft, kTopBorder, static_cast<int>(std::max<int64_t>(shownLeft, std::min<int64_t>(end, right))),
-            ClientHeight()};
+    return {shownLeft, StatusBar_TopBorder,
+            static_cast<int>(std::max<int64_t>(shownLeft, std::min<int64_t>(end, right))), ClientHeight()};
 }
 
 void TStatusBar::DrawCell(const TRect& Cell, TStatusPanelBevel Bevel, const std::string& Text, TAlignment Alignment,
@@ -253,7 +253,7 @@ void TStatusBar::DrawCell(const TRect& Cell, TStatusPanelBevel Bevel, const std:
     }
     if (Text.empty()) return;
     TRect text = inner;
-    gdi::InflateRect(text, -kTextIndent, 0);
+    gdi::InflateRect(text, -StatusBar_TextIndent, 0);
     c->Brush()->SetStyle(bsClear);
     c->Font()->SetColor(Enabled() ? Font()->Color() : gdi::clGrayText);
     detail::CanvasDrawText(c, Text, text,
@@ -269,7 +269,8 @@ void TStatusBar::Paint() {
     c->FillRect(ClientRect());
     c->SetFont(Font());
     if (simplePanel_) {
-        DrawCell({0, kTopBorder, PanelsRight(), ClientHeight()}, pbLowered, simpleText_, taLeftJustify, nullptr);
+        DrawCell({0, StatusBar_TopBorder, PanelsRight(), ClientHeight()}, pbLowered, simpleText_, taLeftJustify,
+                 nullptr);
     } else {
         for (int i = 0; i < panels_->Count(); ++i) {
             const TRect cell = PanelRect(i);
@@ -465,7 +466,7 @@ void TToolButton::Paint() {
     TRect face = r;
     if (pushed || down_) {
         gdi::DrawEdge(dc, &face, flat ? gdi::BDR_SUNKENOUTER : gdi::EDGE_SUNKEN, gdi::BF_RECT | gdi::BF_ADJUST);
-        if (checked && !hot_) Dither(dc, face);
+        if (checked && !hot_) StatusBar_Dither(dc, face);
     } else if (!flat) {
         gdi::DrawEdge(dc, &face, gdi::EDGE_RAISED, gdi::BF_RECT | gdi::BF_ADJUST);
     } else if (hot_ && enabled) {
@@ -503,7 +504,7 @@ void TToolButton::Paint() {
     }
     if (!captions) return;
     gdi::OffsetRect(text, shift, shift);
-    DrawCaption(dc, Caption(), text, format, !enabled);
+    StatusBar_DrawCaption(dc, Caption(), text, format, !enabled);
 }
 
 // ---- the tool bar ---------------------------------------------------------------------------------------------------
@@ -582,7 +583,7 @@ TToolButton* TToolBar::Buttons(int Index) const {
 }
 
 void TToolBar::AdjustClientRect(TRect& Rect) {
-    Rect = Inside(Rect, edgeBorders_, edgeInner_, edgeOuter_);
+    Rect = StatusBar_Inside(Rect, edgeBorders_, edgeInner_, edgeOuter_);
 }
 
 void TToolBar::AlignControls(TControl* AControl, TRect& Rect) {
@@ -593,7 +594,7 @@ void TToolBar::AlignControls(TControl* AControl, TRect& Rect) {
 void TToolBar::ArrangeButtons() {
     if (arranging_ || ComponentState().Contains(csLoading)) return;
     arranging_ = true;
-    TRect area = Inside(ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
+    TRect area = StatusBar_Inside(ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
     int x = area.Left + indent_;
     for (int i = 0; i < ButtonCount(); ++i) {
         TToolButton* b = Buttons(i);
@@ -610,14 +611,14 @@ void TToolBar::Paint() {
     TCanvas* c = Canvas();
     c->Brush()->SetColor(Color());
     c->FillRect(ClientRect());
-    DrawEdges(c->Handle(), ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
+    StatusBar_DrawEdges(c->Handle(), ClientRect(), edgeBorders_, edgeInner_, edgeOuter_);
 }
 
 // ---- the cool bar ---------------------------------------------------------------------------------------------------
 
 namespace {
-constexpr int kGripWidth = 9;  // a band's gripper and the room around it
-constexpr int kBandMargin = 2; // between a band's edge and its control
+constexpr int StatusBar_GripWidth = 9;  // a band's gripper and the room around it
+constexpr int StatusBar_BandMargin = 2; // between a band's edge and its control
 } // namespace
 
 TCoolBand::~TCoolBand() {
@@ -741,7 +742,7 @@ void TCoolBar::BandsChanged() {
 }
 
 TRect TCoolBar::EdgeRect() {
-    return Inside({0, 0, Width(), Height()}, edgeBorders_, edgeInner_, edgeOuter_);
+    return StatusBar_Inside({0, 0, Width(), Height()}, edgeBorders_, edgeInner_, edgeOuter_);
 }
 
 TCoolBar::Layout TCoolBar::ComputeLayout() {
@@ -763,7 +764,7 @@ TCoolBar::Layout TCoolBar::ComputeLayout() {
         int height = 0;
         for (int i : rows[r]) {
             TCoolBand* b = bands_->Items(i);
-            const int control = b->Control() ? b->Control()->Height() + 2 * kBandMargin : 0;
+            const int control = b->Control() ? b->Control()->Height() + 2 * StatusBar_BandMargin : 0;
             height = std::max({height, b->MinHeight(), control});
         }
         int x = area.Left;
@@ -804,10 +805,10 @@ void TCoolBar::AlignControls(TControl* AControl, TRect& Rect) {
             control->SetVisible(false);
             continue;
         }
-        int left = band.Left + (b->FixedSize() ? kBandMargin : kGripWidth);
+        int left = band.Left + (b->FixedSize() ? StatusBar_BandMargin : StatusBar_GripWidth);
         if (ShowText && !b->Text().empty()) left += c->TextWidth(b->Text()) + 4;
         const int top = band.Top + std::max(0, (band.Height() - control->Height()) / 2);
-        control->SetBounds(left, top, std::max(0, band.Right - kBandMargin - left), control->Height());
+        control->SetBounds(left, top, std::max(0, band.Right - StatusBar_BandMargin - left), control->Height());
     }
     arranging_ = false;
     TCustomControl::AlignControls(AControl, Rect);
@@ -818,7 +819,7 @@ void TCoolBar::Paint() {
     c->Brush()->SetColor(Color());
     c->FillRect(ClientRect());
     gdi::HDC dc = c->Handle();
-    DrawEdges(dc, {0, 0, Width(), Height()}, edgeBorders_, edgeInner_, edgeOuter_);
+    StatusBar_DrawEdges(dc, {0, 0, Width(), Height()}, edgeBorders_, edgeInner_, edgeOuter_);
     const Layout l = ComputeLayout();
     const TRect area = EdgeRect();
     c->SetFont(Font());
@@ -842,13 +843,13 @@ void TCoolBar::Paint() {
         if (!b->FixedSize()) {
             TRect grip{band.Left + 2, band.Top + 2, band.Left + 5, band.Bottom - 2};
             gdi::DrawEdge(dc, &grip, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
-            x += kGripWidth;
+            x += StatusBar_GripWidth;
         } else {
-            x += kBandMargin;
+            x += StatusBar_BandMargin;
         }
         if (ShowText && !b->Text().empty()) {
             TRect text{x, band.Top, band.Right, band.Bottom};
-            DrawCaption(dc, b->Text(), text, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_VCENTER, false);
+            StatusBar_DrawCaption(dc, b->Text(), text, gdi::DT_LEFT | gdi::DT_SINGLELINE | gdi::DT_VCENTER, false);
         }
     }
 }

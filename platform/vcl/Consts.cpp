@@ -9,7 +9,7 @@ namespace vcl {
 
 namespace {
 
-const std::array<rtl::TResourceString, 5> kStrings{{
+const std::array<rtl::TResourceString, 5> Consts_Strings{{
     {SUnknown, "(Unknown)"},
     {SNoTimers, "Not enough timers available"},
     {SInvalidBitmap, "Bitmap image is not valid"},
@@ -20,7 +20,7 @@ const std::array<rtl::TResourceString, 5> kStrings{{
 } // namespace
 
 bool RegisterFrameworkResourceStrings() {
-    return rtl::RegisterResourceStrings(kStrings);
+    return rtl::RegisterResourceStrings(Consts_Strings);
 }
 
 } // namespace vcl

@@ -511,7 +511,7 @@ void TControl::DescribeClass(TClassBuilder& p) {
 
 namespace {
 
-bool IsAnchorsStored(const TControl& c) {
+bool Controls_IsAnchorsStored(const TControl& c) {
     return c.Anchors() != AnchorAlign(c.Align());
 }
 
@@ -523,7 +523,9 @@ void TControl::Publish(TClassBuilder& p, std::initializer_list<std::string_view>
             p.Prop("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
         } else if (name == "Anchors") {
             auto decl = p.Prop("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default({akLeft, akTop});
-            decl.Info().StoredFn = [](const TObject& o) { return IsAnchorsStored(static_cast<const TControl&>(o)); };
+            decl.Info().StoredFn = [](const TObject& o) {
+                return Controls_IsAnchorsStored(static_cast<const TControl&>(o));
+            };
         } else if (name == "Caption" || name == "Text") {
             p.Prop<TControl>(
                 name, [](const TControl& c) { return const_cast<TControl&>(c).GetText(); },

@@ -240,7 +240,7 @@ void TWinControl::WMWindowPosChanging(TMessage& Message) {
 namespace {
 
 // The one-pixel ring around a framed control, painted by its parent.
-void InvalidateFrame(TControl* c) {
+void Align_InvalidateFrame(TControl* c) {
     TRect r = c->BoundsRect();
     gdi::InflateRect(r, 1, 1);
     wm::InvalidateRect(c->Parent()->Handle(), &r, true);
@@ -254,11 +254,11 @@ void TWinControl::WMWindowPosChanged(TMessage& Message) {
     const bool framed = Ctl3D() && ControlStyle().Contains(csFramed) && Parent() && !(flags & wm::SWP_NOREDRAW);
     const bool moved = !(flags & wm::SWP_NOMOVE) && wm::IsWindowVisible(handle_);
     const bool sized = !(flags & wm::SWP_NOSIZE) && wm::IsWindowVisible(handle_);
-    if (framed && (moved || sized)) InvalidateFrame(this);
+    if (framed && (moved || sized)) Align_InvalidateFrame(this);
     if (!ControlState().Contains(csDestroyingHandle)) UpdateBounds();
     DispatchFrom(ClassOf<inherited>(), Message);
     if (framed && (moved || sized || (flags & (wm::SWP_SHOWWINDOW | wm::SWP_HIDEWINDOW))) && Parent())
-        InvalidateFrame(this);
+        Align_InvalidateFrame(this);
 }
 
 void TWinControl::WMSize(TMessage& Message) {
@@ -324,7 +324,7 @@ void TWinControl::AlignControl(TControl* AControl) {
 namespace {
 
 // Moves a control for its parent's alignment without taking the move as a new place to anchor to.
-void AnchorMove(TControl* c, bool& flag, int left, int top, int width, int height) {
+void Align_AnchorMove(TControl* c, bool& flag, int left, int top, int width, int height) {
     flag = true;
     try {
         c->SetBounds(left, top, width, height);
@@ -335,7 +335,7 @@ void AnchorMove(TControl* c, bool& flag, int left, int top, int width, int heigh
     flag = false;
 }
 
-bool InsertBefore(const TControl* c1, const TControl* c2, TAlign align) {
+bool Align_InsertBefore(const TControl* c1, const TControl* c2, TAlign align) {
     switch (align) {
     case alTop:
         return c1->Top() < c2->Top();
@@ -382,7 +382,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 } else if (!a.Contains(akTop)) {
                     top = gdi::MulDiv(rules.Y, parentSize.Y, original.Y) - height / 2;
                 }
-                AnchorMove(c, c->anchorMove_, left, top, width, height);
+                Align_AnchorMove(c, c->anchorMove_, left, top, width, height);
             }
             if (align == alNone) return;
         }
@@ -409,7 +409,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         default:
             break;
         }
-        AnchorMove(c, c->anchorMove_, left, top, width, height);
+        Align_AnchorMove(c, c->anchorMove_, left, top, width, height);
         // A control that did not take the size it was given (constraints) leaves the rest accordingly.
         if (c->Width() != width || c->Height() != height) {
             switch (align) {
@@ -451,7 +451,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             TControl* c = Controls(i);
             if (c == AControl || c->Align() != align || !takesPart(c, align)) continue;
             size_t x = 0;
-            while (x < list.size() && !InsertBefore(c, list[x], align)) ++x;
+            while (x < list.size() && !Align_InsertBefore(c, list[x], align)) ++x;
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(x), c);
         }
         for (TControl* c : list)

@@ -12,9 +12,9 @@ namespace vcl {
 
 namespace {
 
-constexpr const char* kDragWindowClass = "DragCapture";
+constexpr const char* Drag_WindowClass = "DragCapture";
 
-struct DragState {
+struct Drag_State {
     TControl* source = nullptr;
     TDragObject* object = nullptr;
     bool ownsObject = false;
@@ -27,14 +27,14 @@ struct DragState {
     bool dock = false; // DragKind dkDock: the source hears OnStartDock and OnEndDock
 };
 
-DragState* drag = nullptr;
+Drag_State* Drag_Current = nullptr;
 
-TObject* SourceOf(TDragObject* object) {
+TObject* Drag_SourceOf(TDragObject* object) {
     if (auto* c = dynamic_cast<TBaseDragControlObject*>(object)) return c->Control;
     return object;
 }
 
-TPoint ToClient(TControl* c, TPoint screen) {
+TPoint Drag_ToClient(TControl* c, TPoint screen) {
     try {
         return c->ScreenToClient(screen);
     } catch (const rtl::Exception&) {
@@ -42,63 +42,63 @@ TPoint ToClient(TControl* c, TPoint screen) {
     }
 }
 
-void ShowCursor(TCursor cursor) {
+void Drag_ShowCursor(TCursor cursor) {
     wm::SetCursor(CursorHandle(cursor));
 }
 
 // Asks a target about the drag; false when it refuses (or is no target).
-bool Ask(TControl* target, TDragState state, TPoint screen) {
+bool Drag_Ask(TControl* target, TDragState state, TPoint screen) {
     if (!target) return false;
-    const TPoint p = ToClient(target, screen);
+    const TPoint p = Drag_ToClient(target, screen);
     bool accept = true;
-    target->DragOver(SourceOf(drag->object), p.X, p.Y, state, accept);
+    target->DragOver(Drag_SourceOf(Drag_Current->object), p.X, p.Y, state, accept);
     return accept;
 }
 
 // The pointer moved to Screen: the target under it is asked, the one it left told.
-void DragTo(TPoint screen) {
-    drag->object->DragPos = screen;
+void Drag_To(TPoint screen) {
+    Drag_Current->object->DragPos = screen;
     TControl* under = FindDragTarget(screen, false);
-    if (under != drag->target) {
-        TControl* left = drag->target;
-        drag->target = nullptr;
-        if (left) Ask(left, dsDragLeave, screen);
-        if (!drag) return;
-        drag->target = under;
-        drag->accepted = Ask(under, dsDragEnter, screen);
+    if (under != Drag_Current->target) {
+        TControl* left = Drag_Current->target;
+        Drag_Current->target = nullptr;
+        if (left) Drag_Ask(left, dsDragLeave, screen);
+        if (!Drag_Current) return;
+        Drag_Current->target = under;
+        Drag_Current->accepted = Drag_Ask(under, dsDragEnter, screen);
     } else {
-        drag->accepted = Ask(under, dsDragMove, screen);
+        Drag_Current->accepted = Drag_Ask(under, dsDragMove, screen);
     }
-    if (!drag) return;
-    drag->object->DragTarget = drag->target;
-    const TPoint p = drag->target ? ToClient(drag->target, screen) : screen;
-    ShowCursor(drag->object->GetDragCursor(drag->accepted, p.X, p.Y));
+    if (!Drag_Current) return;
+    Drag_Current->object->DragTarget = Drag_Current->target;
+    const TPoint p = Drag_Current->target ? Drag_ToClient(Drag_Current->target, screen) : screen;
+    Drag_ShowCursor(Drag_Current->object->GetDragCursor(Drag_Current->accepted, p.X, p.Y));
 }
 
 // Ends the drag: dropped on the target when Drop and it accepts, else cancelled.
-void DragDone(bool drop) {
-    if (!drag) return;
-    DragState state = *drag;
-    delete drag;
-    drag = nullptr;
+void Drag_Done(bool drop) {
+    if (!Drag_Current) return;
+    Drag_State state = *Drag_Current;
+    delete Drag_Current;
+    Drag_Current = nullptr;
     if (state.window) {
         if (wm::GetCapture() == state.window) wm::ReleaseCapture();
         wm::DestroyWindow(state.window);
     }
-    ShowCursor(crDefault);
+    Drag_ShowCursor(crDefault);
     const bool dropped = drop && state.started && state.target && state.accepted;
     const TPoint screen = state.object->DragPos;
-    TPoint p = dropped ? ToClient(state.target, screen) : screen;
+    TPoint p = dropped ? Drag_ToClient(state.target, screen) : screen;
     try {
         if (state.started && state.target && !dropped) {
             // The target the pointer was over hears that the drag left it.
             bool accept = false;
-            const TPoint at = ToClient(state.target, screen);
-            state.target->DragOver(SourceOf(state.object), at.X, at.Y, dsDragLeave, accept);
+            const TPoint at = Drag_ToClient(state.target, screen);
+            state.target->DragOver(Drag_SourceOf(state.object), at.X, at.Y, dsDragLeave, accept);
         }
-        if (dropped) state.target->DragDrop(SourceOf(state.object), p.X, p.Y);
+        if (dropped) state.target->DragDrop(Drag_SourceOf(state.object), p.X, p.Y);
         state.object->Finished(dropped ? state.target : nullptr, p.X, p.Y, dropped);
-        if (dropped) p = ToClient(state.target, screen);
+        if (dropped) p = Drag_ToClient(state.target, screen);
         if (state.dock)
             state.source->DoEndDock(dropped ? state.target : nullptr, p.X, p.Y);
         else
@@ -110,44 +110,44 @@ void DragDone(bool drop) {
     if (state.ownsObject) Free(state.object);
 }
 
-wm::LRESULT DragWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
-    if (!drag || drag->window != h) return wm::DefWindowProc(h, msg, w, l);
+wm::LRESULT Drag_WindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (!Drag_Current || Drag_Current->window != h) return wm::DefWindowProc(h, msg, w, l);
     switch (msg) {
     case wm::WM_MOUSEMOVE: {
         TPoint screen{wm::GET_X_LPARAM(l), wm::GET_Y_LPARAM(l)};
         wm::ClientToScreen(h, &screen);
-        if (!drag->started) {
-            drag->object->DragPos = screen;
-            if (std::abs(screen.X - drag->start.X) < drag->threshold &&
-                std::abs(screen.Y - drag->start.Y) < drag->threshold)
+        if (!Drag_Current->started) {
+            Drag_Current->object->DragPos = screen;
+            if (std::abs(screen.X - Drag_Current->start.X) < Drag_Current->threshold &&
+                std::abs(screen.Y - Drag_Current->start.Y) < Drag_Current->threshold)
                 return 0;
-            drag->started = true;
+            Drag_Current->started = true;
         }
-        DragTo(screen);
+        Drag_To(screen);
         return 0;
     }
     case wm::WM_LBUTTONUP:
     case wm::WM_RBUTTONUP:
-        DragDone(true);
+        Drag_Done(true);
         return 0;
     case wm::WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(l) != h) DragDone(false);
+        if (reinterpret_cast<HWND>(l) != h) Drag_Done(false);
         return 0;
     default:
         return wm::DefWindowProc(h, msg, w, l);
     }
 }
 
-HWND MakeDragWindow() {
+HWND Drag_MakeDragWindow() {
     wm::WNDCLASS wc;
-    if (!wm::GetClassInfo(nullptr, kDragWindowClass, &wc)) {
+    if (!wm::GetClassInfo(nullptr, Drag_WindowClass, &wc)) {
         wc = wm::WNDCLASS{};
-        wc.lpfnWndProc = DragWindowProc;
-        wc.lpszClassName = kDragWindowClass;
+        wc.lpfnWndProc = Drag_WindowProc;
+        wc.lpszClassName = Drag_WindowClass;
         wm::RegisterClass(wc);
     }
     // Hidden: it only holds the capture; its client area is the screen's origin, so its points are screen points.
-    return wm::CreateWindowEx(wm::WS_EX_TOOLWINDOW, kDragWindowClass, "", wm::WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    return wm::CreateWindowEx(wm::WS_EX_TOOLWINDOW, Drag_WindowClass, "", wm::WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               nullptr, nullptr);
 }
 
@@ -156,22 +156,22 @@ HWND MakeDragWindow() {
 namespace detail {
 
 bool DragKeyDown(const TMessage& Message) {
-    if (!drag || (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN)) return false;
-    if (Message.WParam == wm::VK_ESCAPE) DragDone(false);
+    if (!Drag_Current || (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN)) return false;
+    if (Message.WParam == wm::VK_ESCAPE) Drag_Done(false);
     return true; // keys do nothing else while a drag runs
 }
 
 void DragControlDestroyed(TControl* Control) {
-    if (!drag) return;
-    if (drag->target == Control) {
-        drag->target = nullptr;
-        drag->accepted = false;
+    if (!Drag_Current) return;
+    if (Drag_Current->target == Control) {
+        Drag_Current->target = nullptr;
+        Drag_Current->accepted = false;
     }
-    if (drag->source == Control) {
+    if (Drag_Current->source == Control) {
         // The source goes: its drag ends without it.
-        DragState state = *drag;
-        delete drag;
-        drag = nullptr;
+        Drag_State state = *Drag_Current;
+        delete Drag_Current;
+        Drag_Current = nullptr;
         if (state.window) wm::DestroyWindow(state.window);
         if (state.ownsObject) Free(state.object);
     }
@@ -192,7 +192,7 @@ TCursor TDragControlObject::GetDragCursor(bool Accepted, int, int) {
 // ---- TControl -------------------------------------------------------------------------------------------------------
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
-    if (drag || ComponentState().Contains(csDesigning)) return;
+    if (Drag_Current || ComponentState().Contains(csDesigning)) return;
     const bool dock = DragKind == dkDock;
     TDragObject* object = nullptr;
     if (dock) {
@@ -202,8 +202,8 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     } else {
         DoStartDrag(object);
     }
-    if (drag) return; // the handler began another drag
-    auto* state = new DragState;
+    if (Drag_Current) return; // the handler began another drag
+    auto* state = new Drag_State;
     state->source = this;
     state->dock = dock;
     state->ownsObject = object == nullptr;
@@ -213,19 +213,19 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     state->object->DragPos = state->start;
     state->threshold = Threshold >= 0 ? Threshold : gdi::GetSystemMetrics(gdi::SM_CXDRAG);
     state->started = Immediate;
-    drag = state;
+    Drag_Current = state;
     SetMouseCapture(false);
-    state->window = MakeDragWindow();
+    state->window = Drag_MakeDragWindow();
     if (state->window) wm::SetCapture(state->window);
-    if (drag == state && Immediate) DragTo(state->start);
+    if (Drag_Current == state && Immediate) Drag_To(state->start);
 }
 
 void TControl::EndDrag(bool Drop) {
-    if (drag && drag->source == this) DragDone(Drop);
+    if (Drag_Current && Drag_Current->source == this) Drag_Done(Drop);
 }
 
 bool TControl::Dragging() const {
-    return drag && drag->source == this;
+    return Drag_Current && Drag_Current->source == this;
 }
 
 void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {

@@ -21,11 +21,11 @@ namespace vcl {
 
 namespace {
 
-TControl* captureControl = nullptr; // a graphic control holding the capture through its parent's window
-TControl* mouseControl = nullptr;   // the control the mouse is over, as last worked out
-TControl* enteredControl = nullptr; // the control that was told the mouse entered it and not yet that it left
+TControl* Input_CaptureControl = nullptr; // a graphic control holding the capture through its parent's window
+TControl* Input_MouseControl = nullptr;   // the control the mouse is over, as last worked out
+TControl* Input_EnteredControl = nullptr; // the control that was told the mouse entered it and not yet that it left
 
-TPoint MessagePos(LPARAM lParam) {
+TPoint Input_MessagePos(LPARAM lParam) {
     return {wm::GET_X_LPARAM(lParam), wm::GET_Y_LPARAM(lParam)};
 }
 
@@ -34,19 +34,19 @@ TPoint MessagePos(LPARAM lParam) {
 // by a click) captures the mouse in the very message that brings the pointer there. While a control holds the
 // capture only it is told that the mouse entered it; the control under the pointer when the capture ends is told at
 // the next mouse message.
-void SetMouseControl(TControl* target) {
+void Input_SetMouseControl(TControl* target) {
     if (target && target->ComponentState().Contains(csDesigning)) target = nullptr;
-    mouseControl = target;
-    if (target == enteredControl) return;
-    if (TControl* left = enteredControl) {
-        enteredControl = nullptr;
+    Input_MouseControl = target;
+    if (target == Input_EnteredControl) return;
+    if (TControl* left = Input_EnteredControl) {
+        Input_EnteredControl = nullptr;
         left->Perform(CM_MOUSELEAVE, 0, 0);
         // The leave handler may have moved the mouse record on (or freed what it pointed at).
-        if (mouseControl != target) return;
+        if (Input_MouseControl != target) return;
     }
     TControl* capture = GetCaptureControl();
     if (target && (!capture || target == capture)) {
-        enteredControl = target;
+        Input_EnteredControl = target;
         target->Perform(CM_MOUSEENTER, 0, 0);
     }
 }
@@ -76,21 +76,21 @@ TShiftState KeyDataToShiftState(LPARAM KeyData) {
 namespace detail {
 
 void ControlDestroyed(TControl* Control) {
-    if (mouseControl == Control) mouseControl = nullptr;
-    if (enteredControl == Control) enteredControl = nullptr;
-    if (captureControl == Control) captureControl = nullptr;
+    if (Input_MouseControl == Control) Input_MouseControl = nullptr;
+    if (Input_EnteredControl == Control) Input_EnteredControl = nullptr;
+    if (Input_CaptureControl == Control) Input_CaptureControl = nullptr;
 }
 
 TControl* CaptureControl() {
-    return captureControl;
+    return Input_CaptureControl;
 }
 
 void MouseMessageHandled(TWinControl* Receiver, const TMessage& Message) {
     TPoint cursor;
     wm::GetCursorPos(&cursor);
-    SetMouseControl(FindDragTarget(cursor, true));
+    Input_SetMouseControl(FindDragTarget(cursor, true));
     // The window hears when the pointer leaves it, so the control under it hears too though no message follows.
-    if (Message.Msg != wm::WM_MOUSELEAVE && mouseControl && Receiver->HandleAllocated()) {
+    if (Message.Msg != wm::WM_MOUSELEAVE && Input_MouseControl && Receiver->HandleAllocated()) {
         wm::TRACKMOUSEEVENT track;
         track.dwFlags = wm::TME_LEAVE;
         track.hwndTrack = Receiver->Handle();
@@ -119,18 +119,18 @@ TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
 
 TControl* GetCaptureControl() {
     TControl* result = FindControl(wm::GetCapture());
-    if (result && captureControl && captureControl->Parent() == result) result = captureControl;
+    if (result && Input_CaptureControl && Input_CaptureControl->Parent() == result) result = Input_CaptureControl;
     return result;
 }
 
 void SetCaptureControl(TControl* Control) {
     wm::ReleaseCapture();
-    captureControl = nullptr;
+    Input_CaptureControl = nullptr;
     if (!Control) return;
     auto* windowed = dynamic_cast<TWinControl*>(Control);
     if (!windowed) {
         if (!Control->Parent()) return;
-        captureControl = Control;
+        Input_CaptureControl = Control;
         windowed = Control->Parent();
     }
     wm::SetCapture(windowed->Handle());
@@ -169,13 +169,13 @@ void TControl::WndProc(TMessage& Message) {
 
 void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
     if (controlStyle_.Contains(csNoStdEvents)) return;
-    TPoint p = MessagePos(Message.LParam);
+    TPoint p = Input_MessagePos(Message.LParam);
     MouseDown(Button, KeysToShiftState(Message.WParam) + Shift, p.X, p.Y);
 }
 
 void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
     if (controlStyle_.Contains(csNoStdEvents)) return;
-    TPoint p = MessagePos(Message.LParam);
+    TPoint p = Input_MessagePos(Message.LParam);
     MouseUp(Button, KeysToShiftState(Message.WParam), p.X, p.Y);
 }
 
@@ -228,7 +228,7 @@ void TControl::WMLButtonUp(TMessage& Message) {
     if (controlState_.Contains(csClicked)) {
         controlState_.Exclude(csClicked);
         // A click is a press and a release over the control.
-        if (gdi::PtInRect(GetClientRect(), MessagePos(Message.LParam))) Click();
+        if (gdi::PtInRect(GetClientRect(), Input_MessagePos(Message.LParam))) Click();
     }
     DoMouseUp(Message, mbLeft);
 }
@@ -266,7 +266,7 @@ void TControl::WMMButtonUp(TMessage& Message) {
 void TControl::WMMouseMove(TMessage& Message) {
     DefaultHandler(Message);
     if (controlStyle_.Contains(csNoStdEvents)) return;
-    TPoint p = MessagePos(Message.LParam);
+    TPoint p = Input_MessagePos(Message.LParam);
     MouseMove(KeysToShiftState(Message.WParam), p.X, p.Y);
 }
 
@@ -284,7 +284,7 @@ void TControl::MouseWheelHandler(TMessage& Message) {
 void TControl::CMMouseWheel(TMessage& Message) {
     const TShiftState shift = KeysToShiftState(static_cast<WPARAM>(wm::GET_KEYSTATE_WPARAM(Message.WParam)));
     Message.Result =
-        DoMouseWheel(shift, wm::GET_WHEEL_DELTA_WPARAM(Message.WParam), MessagePos(Message.LParam)) ? 1 : 0;
+        DoMouseWheel(shift, wm::GET_WHEEL_DELTA_WPARAM(Message.WParam), Input_MessagePos(Message.LParam)) ? 1 : 0;
 }
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
@@ -340,12 +340,12 @@ void TControl::SendCancelMode(TControl* Sender) {
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
     TControl* control = nullptr;
     if (handle_ && wm::GetCapture() == handle_) {
-        if (captureControl && captureControl->Parent() == this) control = captureControl;
+        if (Input_CaptureControl && Input_CaptureControl->Parent() == this) control = Input_CaptureControl;
     } else {
-        control = ControlAtPos(MessagePos(Message.LParam), false);
+        control = ControlAtPos(Input_MessagePos(Message.LParam), false);
     }
     if (!control) return false;
-    TPoint p = MessagePos(Message.LParam);
+    TPoint p = Input_MessagePos(Message.LParam);
     Message.Result =
         control->Perform(Message.Msg, Message.WParam, wm::MAKELPARAM(p.X - control->Left(), p.Y - control->Top()));
     return true;
@@ -388,7 +388,7 @@ void TWinControl::CMCursorChanged(TMessage&) {
 
 void TControl::WMContextMenu(TMessage& Message) {
     if (Message.Result != 0 || ComponentState().Contains(csDesigning)) return;
-    TPoint pt = MessagePos(Message.LParam);
+    TPoint pt = Input_MessagePos(Message.LParam);
     const bool fromKeyboard = pt.X == -1 && pt.Y == -1;
     if (!fromKeyboard && !gdi::PtInRect(GetClientRect(), ScreenToClient(pt))) {
         DefaultHandler(Message);
@@ -407,7 +407,7 @@ void TControl::WMContextMenu(TMessage& Message) {
 
 void TWinControl::WMContextMenu(TMessage& Message) {
     if (Message.Result != 0) return;
-    TPoint pt = MessagePos(Message.LParam);
+    TPoint pt = Input_MessagePos(Message.LParam);
     if (!(pt.X == -1 && pt.Y == -1))
         if (TControl* c = ControlAtPos(ScreenToClient(pt), false))
             Message.Result = c->Perform(wm::WM_CONTEXTMENU, 0, Message.LParam);
@@ -431,7 +431,7 @@ void TWinControl::KeyPress(char32_t& Key) {
 namespace {
 
 // The root that previews this control's keys, or nullptr.
-TWinControl* KeyPreviewRoot(TWinControl* control) {
+TWinControl* Input_KeyPreviewRoot(TWinControl* control) {
     TWinControl* root = control;
     while (root->Parent()) root = root->Parent();
     return root != control && root->WantsKeyPreview() ? root : nullptr;
@@ -440,7 +440,7 @@ TWinControl* KeyPreviewRoot(TWinControl* control) {
 } // namespace
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
-    if (TWinControl* root = KeyPreviewRoot(this); root && root->DoKeyDown(Message)) return true;
+    if (TWinControl* root = Input_KeyPreviewRoot(this); root && root->DoKeyDown(Message)) return true;
     if (ControlStyle().Contains(csNoStdEvents)) return false;
     auto key = static_cast<uint16_t>(Message.WParam);
     KeyDown(key, KeyDataToShiftState(Message.LParam));
@@ -449,7 +449,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-    if (TWinControl* root = KeyPreviewRoot(this); root && root->DoKeyUp(Message)) return true;
+    if (TWinControl* root = Input_KeyPreviewRoot(this); root && root->DoKeyUp(Message)) return true;
     if (ControlStyle().Contains(csNoStdEvents)) return false;
     auto key = static_cast<uint16_t>(Message.WParam);
     KeyUp(key, KeyDataToShiftState(Message.LParam));
@@ -458,7 +458,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
-    if (TWinControl* root = KeyPreviewRoot(this); root && root->DoKeyPress(Message)) return true;
+    if (TWinControl* root = Input_KeyPreviewRoot(this); root && root->DoKeyPress(Message)) return true;
     if (ControlStyle().Contains(csNoStdEvents)) return false;
     auto key = static_cast<char32_t>(Message.WParam);
     KeyPress(key);

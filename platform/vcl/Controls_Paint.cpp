@@ -16,20 +16,20 @@ namespace vcl {
 namespace {
 
 // The canvases holding a DC they made, released after each message.
-std::vector<TControlCanvas*>& CanvasList() {
+std::vector<TControlCanvas*>& Paint_CanvasList() {
     static std::vector<TControlCanvas*> list;
     return list;
 }
 
 // Releases a window DC however the code between throws.
-class WindowDC {
+class Paint_WindowDC {
 public:
-    WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(wm::GetDC(hwnd)) {}
-    ~WindowDC() {
+    Paint_WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(wm::GetDC(hwnd)) {}
+    ~Paint_WindowDC() {
         if (dc_) wm::ReleaseDC(hwnd_, dc_);
     }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+    Paint_WindowDC(const Paint_WindowDC&) = delete;
+    Paint_WindowDC& operator=(const Paint_WindowDC&) = delete;
     HDC get() const { return dc_; }
 
 private:
@@ -38,19 +38,19 @@ private:
 };
 
 // Gives a canvas a DC for the length of a paint.
-class CanvasPaint {
+class Paint_CanvasPaint {
 public:
-    CanvasPaint(TControlCanvas& canvas, HDC dc) : canvas_(canvas) {
+    Paint_CanvasPaint(TControlCanvas& canvas, HDC dc) : canvas_(canvas) {
         canvas_.Lock();
         canvas_.SetHandle(dc);
         canvas_.UpdateTextFlags();
     }
-    ~CanvasPaint() {
+    ~Paint_CanvasPaint() {
         canvas_.SetHandle(nullptr);
         canvas_.Unlock();
     }
-    CanvasPaint(const CanvasPaint&) = delete;
-    CanvasPaint& operator=(const CanvasPaint&) = delete;
+    Paint_CanvasPaint(const Paint_CanvasPaint&) = delete;
+    Paint_CanvasPaint& operator=(const Paint_CanvasPaint&) = delete;
 
 private:
     TControlCanvas& canvas_;
@@ -77,7 +77,7 @@ void TControlCanvas::CreateHandle() {
     }
     if (!deviceContext_) {
         deviceContext_ = control_->GetDeviceContext(windowHandle_);
-        CanvasList().push_back(this);
+        Paint_CanvasList().push_back(this);
     }
     SetHandle(deviceContext_);
     UpdateTextFlags();
@@ -88,14 +88,14 @@ void TControlCanvas::FreeHandle() {
     SetHandle(nullptr);
     wm::ReleaseDC(windowHandle_, deviceContext_);
     deviceContext_ = nullptr;
-    auto& list = CanvasList();
+    auto& list = Paint_CanvasList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void TControlCanvas::UpdateTextFlags() {}
 
 void FreeDeviceContexts() {
-    auto& list = CanvasList();
+    auto& list = Paint_CanvasList();
     // A canvas drawn with right now (locked) keeps its DC.
     for (size_t i = list.size(); i-- > 0;)
         if (i < list.size() && list[i]->LockCount() == 0) list[i]->FreeHandle();
@@ -147,7 +147,7 @@ void TControl::Repaint() {
     if (controlStyle_.Contains(csOpaque)) {
         // An opaque control covers its area: it paints at once over whatever is there.
         {
-            WindowDC dc(parent_->Handle());
+            Paint_WindowDC dc(parent_->Handle());
             if (!dc.get()) return;
             gdi::IntersectClipRect(dc.get(), left_, top_, left_ + width_, top_ + height_);
             parent_->PaintControls(dc.get(), this);
@@ -288,7 +288,7 @@ void TGraphicControl::DescribeClass(TClassBuilder& p) {
 
 void TGraphicControl::WMPaint(TMessage& Message) {
     if (Message.WParam == 0) return;
-    CanvasPaint paint(*canvas_, reinterpret_cast<HDC>(Message.WParam));
+    Paint_CanvasPaint paint(*canvas_, reinterpret_cast<HDC>(Message.WParam));
     Paint();
 }
 
@@ -316,7 +316,7 @@ void TCustomControl::WMPaint(TMessage& Message) {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-    CanvasPaint paint(*canvas_, DC);
+    Paint_CanvasPaint paint(*canvas_, DC);
     Paint();
 }
 

@@ -31,20 +31,20 @@ using rtl::Format;
 namespace {
 
 // The windows of the framework's controls.
-std::unordered_map<HWND, TWinControl*>& ControlMap() {
+std::unordered_map<HWND, TWinControl*>& WinControl_ControlMap() {
     static std::unordered_map<HWND, TWinControl*> map;
     return map;
 }
 
 // The control whose window CreateWindowEx is making: its first message binds the window to it.
-TWinControl* creationControl = nullptr;
+TWinControl* WinControl_CreationControl = nullptr;
 
-THandleExceptionProc& HandleExceptionProc() {
+THandleExceptionProc& WinControl_HandleExceptionProc() {
     static THandleExceptionProc proc;
     return proc;
 }
 
-template <class T> void EraseValue(std::vector<T*>& list, const void* value) {
+template <class T> void WinControl_EraseValue(std::vector<T*>& list, const void* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
@@ -52,12 +52,12 @@ template <class T> void EraseValue(std::vector<T*>& list, const void* value) {
 
 TWinControl* FindControl(HWND Handle) {
     if (!Handle) return nullptr;
-    auto found = ControlMap().find(Handle);
-    return found != ControlMap().end() && wm::IsWindow(Handle) ? found->second : nullptr;
+    auto found = WinControl_ControlMap().find(Handle);
+    return found != WinControl_ControlMap().end() && wm::IsWindow(Handle) ? found->second : nullptr;
 }
 
 void SetHandleExceptionProc(THandleExceptionProc Proc) {
-    HandleExceptionProc() = std::move(Proc);
+    WinControl_HandleExceptionProc() = std::move(Proc);
 }
 
 // ---- life --------------------------------------------------------------------------------------------------------
@@ -91,15 +91,15 @@ TWinControl::~TWinControl() {
 // ---- the window procedure ----------------------------------------------------------------------------------------
 
 LRESULT TWinControl::InitWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TWinControl* control = creationControl;
-    creationControl = nullptr;
+    TWinControl* control = WinControl_CreationControl;
+    WinControl_CreationControl = nullptr;
     if (!control) {
         // A window of a framework class made by someone else than its control: a plain window.
         wm::SetWindowLongPtr(hwnd, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(wm::WNDPROC(wm::DefWindowProc)));
         return wm::DefWindowProc(hwnd, msg, wParam, lParam);
     }
     control->handle_ = hwnd;
-    ControlMap()[hwnd] = control;
+    WinControl_ControlMap()[hwnd] = control;
     wm::SetWindowLongPtr(hwnd, wm::GWL_WNDPROC, static_cast<wm::LONG_PTR>(control->objectInstance_));
     return wm::CallWindowProc(control->objectInstance_, hwnd, msg, wParam, lParam);
 }
@@ -110,13 +110,13 @@ void TWinControl::MainWndProc(TMessage& Message) {
         WindowProc(Message);
     } catch (...) {
         FreeDeviceContexts();
-        if (!HandleExceptionProc()) throw;
-        HandleExceptionProc()(this);
+        if (!WinControl_HandleExceptionProc()) throw;
+        WinControl_HandleExceptionProc()(this);
     }
     FreeDeviceContexts();
     // The window's last message: whatever the handlers did with it, the control forgets the window.
     if (Message.Msg == wm::WM_NCDESTROY && hwnd) {
-        ControlMap().erase(hwnd);
+        WinControl_ControlMap().erase(hwnd);
         if (handle_ == hwnd) {
             handle_ = nullptr;
             showing_ = false;
@@ -300,7 +300,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     lastId = lastId % 0xFFFE + 1;
     const auto id =
         (Params.Style & wm::WS_CHILD) ? reinterpret_cast<wm::HMENU>(static_cast<intptr_t>(lastId)) : nullptr;
-    creationControl = this;
+    WinControl_CreationControl = this;
     try {
         HWND made = nullptr;
         if (Params.ExStyle & wm::WS_EX_MDICHILD) {
@@ -322,15 +322,15 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
                                       Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, id,
                                       Params.WindowClass.hInstance, Params.Param);
         }
-        creationControl = nullptr;
+        WinControl_CreationControl = nullptr;
         if (!made && handle_) {
-            ControlMap().erase(handle_);
+            WinControl_ControlMap().erase(handle_);
             handle_ = nullptr;
         }
     } catch (...) {
-        creationControl = nullptr;
+        WinControl_CreationControl = nullptr;
         if (handle_ && !wm::IsWindow(handle_)) {
-            ControlMap().erase(handle_);
+            WinControl_ControlMap().erase(handle_);
             handle_ = nullptr;
         }
         throw;
@@ -357,13 +357,13 @@ void TWinControl::DestroyWindowHandle() {
         wm::DestroyWindow(hwnd);
     } catch (...) {
         SetControlState(ControlState() - csDestroyingHandle);
-        ControlMap().erase(hwnd);
+        WinControl_ControlMap().erase(hwnd);
         handle_ = nullptr;
         showing_ = false;
         throw;
     }
     SetControlState(ControlState() - csDestroyingHandle);
-    ControlMap().erase(hwnd);
+    WinControl_ControlMap().erase(hwnd);
     handle_ = nullptr;
     showing_ = false;
 }
@@ -510,9 +510,9 @@ void TWinControl::Insert(TControl* AControl) {
 }
 
 void TWinControl::Remove(TControl* AControl) {
-    EraseValue(controls_, AControl);
-    EraseValue(winControls_, AControl);
-    EraseValue(tabList_, AControl);
+    WinControl_EraseValue(controls_, AControl);
+    WinControl_EraseValue(winControls_, AControl);
+    WinControl_EraseValue(tabList_, AControl);
     AControl->parent_ = nullptr;
 }
 
@@ -645,7 +645,7 @@ namespace {
 
 // Hands a notification to the control whose window sent it (as CN_BASE + the message); false when the window is
 // no control's.
-bool DoControlMsg(HWND ControlHandle, TMessage& Message) {
+bool WinControl_DoControlMsg(HWND ControlHandle, TMessage& Message) {
     TWinControl* control = FindControl(ControlHandle);
     if (!control) return false;
     Message.Result = control->Perform(Message.Msg + CN_BASE, Message.WParam, Message.LParam);
@@ -655,12 +655,13 @@ bool DoControlMsg(HWND ControlHandle, TMessage& Message) {
 } // namespace
 
 void TWinControl::WMCommand(TMessage& Message) {
-    if (!DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message)) DispatchFrom(ClassOf<inherited>(), Message);
+    if (!WinControl_DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message))
+        DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TWinControl::WMDrawItem(TMessage& Message) {
     const auto* dis = reinterpret_cast<const wm::DRAWITEMSTRUCT*>(Message.LParam);
-    if (!dis || !DoControlMsg(dis->hwndItem, Message)) DispatchFrom(ClassOf<inherited>(), Message);
+    if (!dis || !WinControl_DoControlMsg(dis->hwndItem, Message)) DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TWinControl::WMMeasureItem(TMessage& Message) {
@@ -669,22 +670,23 @@ void TWinControl::WMMeasureItem(TMessage& Message) {
         for (TWinControl* child : winControls_)
             if (child->handle_ &&
                 wm::GetWindowLongPtr(child->handle_, wm::GWL_ID) == static_cast<wm::LONG_PTR>(mis->CtlID) &&
-                DoControlMsg(child->handle_, Message))
+                WinControl_DoControlMsg(child->handle_, Message))
                 return;
     DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TWinControl::WMCtlColor(TMessage& Message) {
-    if (!DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message)) DispatchFrom(ClassOf<inherited>(), Message);
+    if (!WinControl_DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message))
+        DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TWinControl::WMNotify(TMessage& Message) {
     const auto* hdr = reinterpret_cast<const wm::NMHDR*>(Message.LParam);
-    if (!hdr || !DoControlMsg(hdr->hwndFrom, Message)) DispatchFrom(ClassOf<inherited>(), Message);
+    if (!hdr || !WinControl_DoControlMsg(hdr->hwndFrom, Message)) DispatchFrom(ClassOf<inherited>(), Message);
 }
 
 void TWinControl::WMScroll(TMessage& Message) {
-    if (Message.LParam == 0 || !DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message))
+    if (Message.LParam == 0 || !WinControl_DoControlMsg(reinterpret_cast<HWND>(Message.LParam), Message))
         DispatchFrom(ClassOf<inherited>(), Message);
 }
 

@@ -9,7 +9,7 @@
 namespace vcl {
 
 namespace {
-const TIdentMapEntry kCursors[] = {
+const TIdentMapEntry Cursors_Table[] = {
     {crDefault, "crDefault"},
     {crArrow, "crArrow"},
     {crCross, "crCross"},
@@ -37,16 +37,16 @@ const TIdentMapEntry kCursors[] = {
 } // namespace
 
 TIdentMap CursorIdents() {
-    return kCursors;
+    return Cursors_Table;
 }
 
 bool CursorToIdent(int Cursor, std::string& Ident) {
-    return IntToIdent(Cursor, Ident, kCursors);
+    return IntToIdent(Cursor, Ident, Cursors_Table);
 }
 
 bool IdentToCursor(std::string_view Ident, int& Cursor) {
     int64_t v;
-    if (!IdentToInt(Ident, v, kCursors)) return false;
+    if (!IdentToInt(Ident, v, Cursors_Table)) return false;
     Cursor = static_cast<int>(v);
     return true;
 }
@@ -70,7 +70,7 @@ namespace {
 
 // The system cursor that shows a cursor number (the framework's own pictures for dragging and splitting are the
 // nearest system ones); crNone shows none.
-wm::HCURSOR SystemCursorHandle(TCursor cursor) {
+wm::HCURSOR Cursors_SystemCursorHandle(TCursor cursor) {
     const char* id = wm::IDC_ARROW;
     switch (cursor) {
     case crNone:
@@ -124,35 +124,34 @@ wm::HCURSOR SystemCursorHandle(TCursor cursor) {
     return wm::LoadCursor(nullptr, id);
 }
 
-
-std::map<TCursor, wm::HCURSOR>& Registered() {
+std::map<TCursor, wm::HCURSOR>& Cursors_Registered() {
     static std::map<TCursor, wm::HCURSOR> cursors;
     return cursors;
 }
 
-TCursor screenCursor = crDefault;
+TCursor Cursors_ScreenCursor = crDefault;
 
 } // namespace
 
 wm::HCURSOR CursorHandle(TCursor Cursor) {
-    auto it = Registered().find(Cursor);
-    if (it != Registered().end()) return it->second;
-    return SystemCursorHandle(Cursor);
+    auto it = Cursors_Registered().find(Cursor);
+    if (it != Cursors_Registered().end()) return it->second;
+    return Cursors_SystemCursorHandle(Cursor);
 }
 
 void RegisterCursor(TCursor Cursor, wm::HCURSOR Handle) {
     if (Handle)
-        Registered()[Cursor] = Handle;
+        Cursors_Registered()[Cursor] = Handle;
     else
-        Registered().erase(Cursor);
+        Cursors_Registered().erase(Cursor);
 }
 
 TCursor ScreenCursor() {
-    return screenCursor;
+    return Cursors_ScreenCursor;
 }
 
 void SetScreenCursor(TCursor Cursor) {
-    screenCursor = Cursor;
+    Cursors_ScreenCursor = Cursor;
 }
 
 } // namespace vcl

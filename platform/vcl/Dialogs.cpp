@@ -12,7 +12,7 @@ namespace vcl {
 namespace {
 
 // The dialog flags of the options the window layer's dialogs know.
-wm::DWORD FlagsOf(TOpenOptions options) {
+wm::DWORD Dialogs_FlagsOf(TOpenOptions options) {
     struct Pair {
         TOpenOption option;
         wm::DWORD flag;
@@ -73,7 +73,7 @@ bool TOpenDialog::DoExecute(bool save, bool picture) {
     d.FilterIndex = FilterIndex;
     d.InitialDir = InitialDir;
     d.DefaultExt = DefaultExt;
-    d.Flags = FlagsOf(Options);
+    d.Flags = Dialogs_FlagsOf(Options);
     d.FileName = FileName;
     d.Picture = picture;
     DoShow();

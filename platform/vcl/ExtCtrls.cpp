@@ -47,7 +47,7 @@ void TCustomPanel::CreateParams(TCreateParams& Params) {
 
 namespace {
 
-void BevelColors(TPanelBevel bevel, TColor face, TColor& top, TColor& bottom) {
+void Panel_BevelColors(TPanelBevel bevel, TColor face, TColor& top, TColor& bottom) {
     switch (bevel) {
     case TPanelBevel::bvLowered:
         top = gdi::clBtnShadow;
@@ -70,12 +70,12 @@ void TCustomPanel::Paint() {
     TRect r = ClientRect();
     TColor top, bottom;
     if (bevelOuter_ != TPanelBevel::bvNone) {
-        BevelColors(bevelOuter_, Color(), top, bottom);
+        Panel_BevelColors(bevelOuter_, Color(), top, bottom);
         Frame3D(c, r, top, bottom, bevelWidth_);
     }
     Frame3D(c, r, Color(), Color(), borderWidth_);
     if (bevelInner_ != TPanelBevel::bvNone) {
-        BevelColors(bevelInner_, Color(), top, bottom);
+        Panel_BevelColors(bevelInner_, Color(), top, bottom);
         Frame3D(c, r, top, bottom, bevelWidth_);
     }
     c->Brush()->SetColor(Color());

@@ -24,7 +24,7 @@ namespace {
 
 // An exception out of a form's own handler run by the framework (OnCreate, OnShow, OnHide, OnDestroy): shown by the
 // application when there is one, else passed on.
-void HandleHandlerException(TObject* Sender) {
+void Forms_HandleHandlerException(TObject* Sender) {
     if (!Application) throw;
     Application->HandleException(Sender);
 }
@@ -111,7 +111,7 @@ void TCustomForm::DoCreate() {
     try {
         OnCreate(this);
     } catch (...) {
-        HandleHandlerException(this);
+        Forms_HandleHandlerException(this);
     }
 }
 
@@ -119,7 +119,7 @@ void TCustomForm::DoDestroy() {
     try {
         OnDestroy(this);
     } catch (...) {
-        HandleHandlerException(this);
+        Forms_HandleHandlerException(this);
     }
 }
 
@@ -530,7 +530,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
             DoShow();
         } catch (...) {
             showingHandlers_ = false;
-            HandleHandlerException(this);
+            Forms_HandleHandlerException(this);
         }
         showingHandlers_ = false;
         if (!HandleAllocated()) return;
@@ -546,7 +546,7 @@ void TCustomForm::CMShowingChanged(TMessage&) {
             DoHide();
         } catch (...) {
             showingHandlers_ = false;
-            HandleHandlerException(this);
+            Forms_HandleHandlerException(this);
         }
         showingHandlers_ = false;
         if (HandleAllocated()) wm::ShowWindow(Handle(), wm::SW_HIDE);
@@ -761,7 +761,7 @@ void TCustomForm::CloseModal() {
             Release();
     } catch (...) {
         modalResult_ = mrNone;
-        HandleHandlerException(this);
+        Forms_HandleHandlerException(this);
     }
 }
 

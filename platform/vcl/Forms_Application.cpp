@@ -26,7 +26,7 @@ TScreen* Screen = nullptr;
 
 namespace {
 
-constexpr wm::UINT_PTR kHintTimer = 1;
+constexpr wm::UINT_PTR Application_HintTimer = 1;
 
 } // namespace
 
@@ -445,7 +445,7 @@ void TApplication::WndProc(TMessage& Message) {
         std::vector<std::shared_ptr<TWindowHook>> hooks = hooks_;
         for (const auto& hook : hooks)
             if ((*hook)(Message)) return;
-        if (Message.Msg == wm::WM_TIMER && Message.WParam == kHintTimer) {
+        if (Message.Msg == wm::WM_TIMER && Message.WParam == Application_HintTimer) {
             HintTimerExpired();
             return;
         }
@@ -481,12 +481,12 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TApplication::StartHintTimer(int Ms) {
-    wm::SetTimer(Handle(), kHintTimer, static_cast<UINT>(std::max(Ms, 1)));
+    wm::SetTimer(Handle(), Application_HintTimer, static_cast<UINT>(std::max(Ms, 1)));
     hintTimerOn_ = true;
 }
 
 void TApplication::StopHintTimer() {
-    if (hintTimerOn_ && handle_) wm::KillTimer(handle_, kHintTimer);
+    if (hintTimerOn_ && handle_) wm::KillTimer(handle_, Application_HintTimer);
     hintTimerOn_ = false;
 }
 

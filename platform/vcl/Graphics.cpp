@@ -17,7 +17,7 @@ using namespace gdi;
 
 namespace {
 
-const TIdentMapEntry kColors[] = {
+const TIdentMapEntry Graphics_Colors[] = {
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},
@@ -72,7 +72,7 @@ const TIdentMapEntry kColors[] = {
     {clWindowText, "clWindowText"},
 };
 
-const TIdentMapEntry kCharsets[] = {
+const TIdentMapEntry Graphics_Charsets[] = {
     {0, "ANSI_CHARSET"},          {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},    {77, "MAC_CHARSET"},
     {128, "SHIFTJIS_CHARSET"},    {129, "HANGEUL_CHARSET"},    {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},
     {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},      {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
@@ -80,11 +80,11 @@ const TIdentMapEntry kCharsets[] = {
     {222, "THAI_CHARSET"},        {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
 };
 
-bool ToIdent(int value, std::string& ident, TIdentMap map) {
+bool Graphics_ToIdent(int value, std::string& ident, TIdentMap map) {
     return IntToIdent(value, ident, map);
 }
 
-bool FromIdent(std::string_view ident, int& value, TIdentMap map) {
+bool Graphics_FromIdent(std::string_view ident, int& value, TIdentMap map) {
     int64_t v;
     if (!IdentToInt(ident, v, map)) return false;
     value = static_cast<int>(v);
@@ -94,13 +94,13 @@ bool FromIdent(std::string_view ident, int& value, TIdentMap map) {
 } // namespace
 
 TIdentMap ColorIdents() {
-    return kColors;
+    return Graphics_Colors;
 }
 bool ColorToIdent(int Color, std::string& Ident) {
-    return ToIdent(Color, Ident, kColors);
+    return Graphics_ToIdent(Color, Ident, Graphics_Colors);
 }
 bool IdentToColor(std::string_view Ident, int& Color) {
-    return FromIdent(Ident, Color, kColors);
+    return Graphics_FromIdent(Ident, Color, Graphics_Colors);
 }
 
 std::string ColorToString(TColor Color) {
@@ -133,13 +133,13 @@ TColor StringToColor(std::string_view S) {
 }
 
 TIdentMap CharsetIdents() {
-    return kCharsets;
+    return Graphics_Charsets;
 }
 bool CharsetToIdent(int Charset, std::string& Ident) {
-    return ToIdent(Charset, Ident, kCharsets);
+    return Graphics_ToIdent(Charset, Ident, Graphics_Charsets);
 }
 bool IdentToCharset(std::string_view Ident, int& Charset) {
-    return FromIdent(Ident, Charset, kCharsets);
+    return Graphics_FromIdent(Ident, Charset, Graphics_Charsets);
 }
 
 // ---- TGraphicsObject -----------------------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ namespace {
 
 using detail::TFontResource;
 
-struct FontDataHash {
+struct Graphics_FontDataHash {
     size_t operator()(const TFontData& d) const {
         size_t h = std::hash<std::string>()(d.Name);
         for (int64_t v : {int64_t{d.Height}, static_cast<int64_t>(d.Style.Bits()), int64_t{d.Charset}, int64_t{d.Pitch},
@@ -176,13 +176,13 @@ struct FontDataHash {
 };
 
 // Never destroyed: fonts held by objects that outlive the program's statics still release into it.
-std::unordered_map<TFontData, TFontResource*, FontDataHash>& FontCache() {
-    static auto* cache = new std::unordered_map<TFontData, TFontResource*, FontDataHash>();
+std::unordered_map<TFontData, TFontResource*, Graphics_FontDataHash>& Graphics_FontCache() {
+    static auto* cache = new std::unordered_map<TFontData, TFontResource*, Graphics_FontDataHash>();
     return *cache;
 }
 
-TFontResource* AcquireFont(const TFontData& data) {
-    TFontResource*& r = FontCache()[data];
+TFontResource* Graphics_AcquireFont(const TFontData& data) {
+    TFontResource*& r = Graphics_FontCache()[data];
     if (!r) {
         r = new TFontResource();
         r->Data = data;
@@ -191,14 +191,14 @@ TFontResource* AcquireFont(const TFontData& data) {
     return r;
 }
 
-void ReleaseFont(TFontResource* r) {
+void Graphics_ReleaseFont(TFontResource* r) {
     if (!r || --r->RefCount > 0) return;
-    FontCache().erase(r->Data);
+    Graphics_FontCache().erase(r->Data);
     DeleteObject(r->Handle);
     delete r;
 }
 
-TFontData DefaultFontData() {
+TFontData Graphics_DefaultFontData() {
     TFontData d;
     d.Name = "MS Sans Serif";
     d.Height = -11;
@@ -209,10 +209,10 @@ TFontData DefaultFontData() {
 
 // ---- TFont ---------------------------------------------------------------------------------------------------------
 
-TFont::TFont() : resource_(AcquireFont(DefaultFontData())) {}
+TFont::TFont() : resource_(Graphics_AcquireFont(Graphics_DefaultFontData())) {}
 
 TFont::~TFont() {
-    ReleaseFont(resource_);
+    Graphics_ReleaseFont(resource_);
 }
 
 void TFont::DescribeClass(TClassBuilder& p) {
@@ -230,8 +230,8 @@ void TFont::DescribeClass(TClassBuilder& p) {
 void TFont::ChangeData(const TFontData& data) {
     if (data == resource_->Data) return;
     TFontResource* old = resource_;
-    resource_ = AcquireFont(data);
-    ReleaseFont(old);
+    resource_ = Graphics_AcquireFont(data);
+    Graphics_ReleaseFont(old);
     Changed();
 }
 
@@ -242,7 +242,7 @@ void TFont::Assign(TPersistent* Source) {
             TFontResource* old = resource_;
             resource_ = f->resource_;
             ++resource_->RefCount;
-            ReleaseFont(old);
+            Graphics_ReleaseFont(old);
             Changed();
         }
         SetColor(f->color_);
@@ -596,7 +596,7 @@ void TCanvas::Changed() {
 }
 
 namespace {
-constexpr unsigned kAll = 0xF;
+constexpr unsigned Graphics_All = 0xF;
 }
 
 TPoint TCanvas::PenPos() {
@@ -635,14 +635,14 @@ void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     Changing();
-    RequiredState(kAll);
+    RequiredState(Graphics_All);
     gdi::Chord(dc_, x1, y1, x2, y2, x3, y3, x4, y4);
     Changed();
 }
 
 void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     Changing();
-    RequiredState(kAll);
+    RequiredState(Graphics_All);
     gdi::Pie(dc_, x1, y1, x2, y2, x3, y3, x4, y4);
     Changed();
 }
@@ -702,7 +702,7 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Changing();
-    RequiredState(kAll);
+    RequiredState(Graphics_All);
     gdi::Ellipse(dc_, x1, y1, x2, y2);
     Changed();
 }
@@ -742,7 +742,7 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::Polygon(std::span<const TPoint> points) {
     Changing();
-    RequiredState(kAll);
+    RequiredState(Graphics_All);
     gdi::Polygon(dc_, points.data(), static_cast<int>(points.size()));
     Changed();
 }
@@ -756,14 +756,14 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Changing();
-    RequiredState(kAll);
+    RequiredState(Graphics_All);
     gdi::Rectangle(dc_, x1, y1, x2, y2);
     Changed();
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
     Changing();
-    RequiredState(kAll);
+    RequiredState(Graphics_All);
     gdi::RoundRect(dc_, x1, y1, x2, y2, x3, y3);
     Changed();
 }

@@ -44,7 +44,7 @@ void TGraphic::DefineProperties(TFiler& Filer) {
 
 namespace {
 
-int DepthFor(TPixelFormat format) {
+int Pictures_DepthFor(TPixelFormat format) {
     switch (format) {
     case pf1bit:
         return 1;
@@ -61,7 +61,7 @@ int DepthFor(TPixelFormat format) {
     }
 }
 
-TPixelFormat FormatFor(const Bitmap& image) {
+TPixelFormat Pictures_FormatFor(const Bitmap& image) {
     switch (image.BitsPerPixel()) {
     case 1:
         return pf1bit;
@@ -77,9 +77,9 @@ TPixelFormat FormatFor(const Bitmap& image) {
 }
 
 // A bitmap's canvas: its DC is the bitmap's memory DC, made on first use.
-class TBitmapCanvas : public TCanvas {
+class Pictures_TBitmapCanvas : public TCanvas {
 public:
-    explicit TBitmapCanvas(std::function<HDC()> make) : make_(std::move(make)) {}
+    explicit Pictures_TBitmapCanvas(std::function<HDC()> make) : make_(std::move(make)) {}
 
 protected:
     void CreateHandle() override { SetHandle(make_()); }
@@ -110,10 +110,10 @@ void TBitmap::Replace(std::unique_ptr<Bitmap> image) {
 
 TCanvas* TBitmap::Canvas() {
     if (!canvas_) {
-        canvas_ = std::make_unique<TBitmapCanvas>([this] {
+        canvas_ = std::make_unique<Pictures_TBitmapCanvas>([this] {
             if (!dc_) {
                 dc_ = CreateCompatibleDC(nullptr);
-                if (!image_) image_ = std::make_unique<Bitmap>(0, 0, DepthFor(format_));
+                if (!image_) image_ = std::make_unique<Bitmap>(0, 0, Pictures_DepthFor(format_));
                 SelectObject(dc_, image_.get());
             }
             return dc_;
@@ -134,7 +134,7 @@ void TBitmap::SetSize(int width, int height) {
         for (int y = 0; y < height; ++y)
             for (int x = y < keptHeight ? keptWidth : 0; x < width; ++x) next->SetRawPixel(x, y, white);
     } else {
-        next = std::make_unique<Bitmap>(width, height, DepthFor(format_));
+        next = std::make_unique<Bitmap>(width, height, Pictures_DepthFor(format_));
         next->Fill(RGB(255, 255, 255));
     }
     Replace(std::move(next));
@@ -149,7 +149,7 @@ void TBitmap::SetHeight(int height) {
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     if (format == format_) return;
-    int depth = DepthFor(format);
+    int depth = Pictures_DepthFor(format);
     format_ = format;
     if (image_ && image_->BitsPerPixel() != depth) Replace(image_->Converted(depth));
 }
@@ -179,7 +179,7 @@ void TBitmap::SetTransparentColor(TColor color) {
 void TBitmap::SetHandle(HBITMAP image) {
     if (image == image_.get()) return;
     std::unique_ptr<Bitmap> owned(image);
-    if (owned) format_ = FormatFor(*owned);
+    if (owned) format_ = Pictures_FormatFor(*owned);
     Replace(std::move(owned));
 }
 
@@ -256,7 +256,7 @@ void TBitmap::LoadFromStream(rtl::TStream& stream) {
     data.resize(14 + static_cast<size_t>(want));
     stream.ReadBuffer(data.data() + 14, want);
     auto image = Bitmap::ReadBmp(data);
-    format_ = FormatFor(*image);
+    format_ = Pictures_FormatFor(*image);
     Replace(std::move(image));
 }
 
@@ -305,7 +305,7 @@ void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) {
 }
 
 namespace {
-std::string RestOf(rtl::TStream& stream) {
+std::string Pictures_RestOf(rtl::TStream& stream) {
     int64_t n = stream.Size() - stream.Position();
     std::string data(static_cast<size_t>(std::max<int64_t>(0, n)), '\0');
     stream.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
@@ -314,7 +314,7 @@ std::string RestOf(rtl::TStream& stream) {
 } // namespace
 
 void TJPEGImage::LoadFromStream(rtl::TStream& stream) {
-    std::string data = RestOf(stream);
+    std::string data = Pictures_RestOf(stream);
     auto image = DecodeJpeg(data);
     auto bmp = std::make_unique<TBitmap>();
     bmp->SetHandle(image.release());
@@ -373,7 +373,7 @@ void TIcon::Draw(TCanvas& canvas, const TRect& rect) {
 }
 
 void TIcon::LoadFromStream(rtl::TStream& stream) {
-    SetHandle(ReadIcon(RestOf(stream)));
+    SetHandle(ReadIcon(Pictures_RestOf(stream)));
 }
 
 void TIcon::SaveToStream(rtl::TStream& stream) const {
@@ -386,14 +386,14 @@ void TIcon::SaveToStream(rtl::TStream& stream) const {
 namespace {
 
 // The kinds of picture a TPicture holds: by class name (its "Data"), by file extension and by the file's first bytes.
-struct TPictureFormat {
+struct Pictures_TPictureFormat {
     const char* ClassName;
     std::initializer_list<const char*> Extensions;
     std::string_view Magic;
     std::unique_ptr<TGraphic> (*Create)();
 };
 
-const TPictureFormat kFormats[] = {
+const Pictures_TPictureFormat Pictures_Formats[] = {
     {"TBitmap", {"bmp"}, "BM", []() -> std::unique_ptr<TGraphic> { return std::make_unique<TBitmap>(); }},
     {"TJPEGImage",
      {"jpg", "jpeg"},
@@ -405,15 +405,15 @@ const TPictureFormat kFormats[] = {
      []() -> std::unique_ptr<TGraphic> { return std::make_unique<TIcon>(); }},
 };
 
-const TPictureFormat* FormatOfClass(std::string_view className) {
-    for (const TPictureFormat& f : kFormats)
+const Pictures_TPictureFormat* Pictures_FormatOfClass(std::string_view className) {
+    for (const Pictures_TPictureFormat& f : Pictures_Formats)
         if (rtl::SameText(f.ClassName, className)) return &f;
     return nullptr;
 }
 
-std::unique_ptr<TGraphic> Copy(const TGraphic* g) {
+std::unique_ptr<TGraphic> Pictures_Copy(const TGraphic* g) {
     if (!g) return nullptr;
-    const TPictureFormat* f = FormatOfClass(g->ClassName());
+    const Pictures_TPictureFormat* f = Pictures_FormatOfClass(g->ClassName());
     std::unique_ptr<TGraphic> out = f ? f->Create() : std::make_unique<TBitmap>(); // others are kept as their picture
     out->Assign(const_cast<TGraphic*>(g));
     return out;
@@ -435,9 +435,9 @@ void TPicture::Assign(TPersistent* Source) {
     if (!Source) {
         Take(nullptr);
     } else if (auto* p = dynamic_cast<TPicture*>(Source)) {
-        Take(Copy(p->graphic_.get()));
+        Take(Pictures_Copy(p->graphic_.get()));
     } else if (auto* g = dynamic_cast<TGraphic*>(Source)) {
-        Take(Copy(g));
+        Take(Pictures_Copy(g));
     } else {
         TPersistent::Assign(Source);
     }
@@ -452,7 +452,7 @@ void TPicture::AssignTo(TPersistent* Dest) {
 }
 
 void TPicture::SetGraphic(const TGraphic* Value) {
-    Take(Copy(Value));
+    Take(Pictures_Copy(Value));
 }
 
 TBitmap* TPicture::Bitmap() {
@@ -470,7 +470,7 @@ TIcon* TPicture::Icon() {
 void TPicture::LoadFromFile(std::string_view fileName) {
     std::string ext = rtl::LowerCase(rtl::ExtractFileExt(fileName));
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    for (const TPictureFormat& f : kFormats)
+    for (const Pictures_TPictureFormat& f : Pictures_Formats)
         for (const char* e : f.Extensions)
             if (ext == e) {
                 std::unique_ptr<TGraphic> g = f.Create();
@@ -491,7 +491,7 @@ void TPicture::LoadFromStream(rtl::TStream& stream) {
     int64_t n = stream.Read(head, 4);
     stream.SetPosition(at);
     std::string_view start(head, static_cast<size_t>(n));
-    for (const TPictureFormat& f : kFormats)
+    for (const Pictures_TPictureFormat& f : Pictures_Formats)
         if (start.substr(0, f.Magic.size()) == f.Magic) {
             std::unique_ptr<TGraphic> g = f.Create();
             g->LoadFromStream(stream);
@@ -512,7 +512,7 @@ void TPicture::ReadData(rtl::TStream& stream) {
     stream.ReadBuffer(&n, 1);
     std::string className(n, '\0');
     stream.ReadBuffer(className.data(), n);
-    const TPictureFormat* f = FormatOfClass(className);
+    const Pictures_TPictureFormat* f = Pictures_FormatOfClass(className);
     if (!f) throw EInvalidGraphic(rtl::Format(msg::SUnknownPictureClass, className));
     std::unique_ptr<TGraphic> g = f->Create();
     if (stream.Position() < stream.Size()) g->LoadFromStream(stream);
@@ -521,7 +521,7 @@ void TPicture::ReadData(rtl::TStream& stream) {
 
 void TPicture::WriteData(rtl::TStream& stream) const {
     std::string className = graphic_->ClassName();
-    const TPictureFormat* f = FormatOfClass(className);
+    const Pictures_TPictureFormat* f = Pictures_FormatOfClass(className);
     if (!f) className = "TBitmap"; // another kind of picture is written as the bitmap it draws
     uint8_t n = static_cast<uint8_t>(className.size());
     stream.WriteBuffer(&n, 1);

@@ -427,7 +427,9 @@ void TCustomGrid::ScrollData(int DX, int DY) {
         TRect horz = client, vert = client;
         horz.Left = info.Horz.FixedBoundary;
         vert.Top = info.Vert.FixedBoundary;
-        const int64_t dx = Grid_ScrollPixels(cols_, topLeft_.X, DX, info.Horz.EffectiveLineWidth);
+        horz = MirrorRect(horz);
+        int64_t dx = Grid_ScrollPixels(cols_, topLeft_.X, DX, info.Horz.EffectiveLineWidth);
+        if (MirrorsCells()) dx = -dx; // the columns come in from the left
         const int64_t dy = Grid_ScrollPixels(rows_, topLeft_.Y, DY, info.Vert.EffectiveLineWidth);
         const bool moveX = DX == 0 || std::abs(dx) < horz.Width();
         const bool moveY = DY == 0 || std::abs(dy) < vert.Height();
@@ -437,7 +439,10 @@ void TCustomGrid::ScrollData(int DX, int DY) {
         } else {
             TRect r = client;
             if (DX == 0) r.Top = vert.Top;
-            if (DY == 0) r.Left = horz.Left;
+            if (DY == 0) {
+                r.Left = horz.Left;
+                r.Right = horz.Right;
+            }
             wm::InvalidateRect(Handle(), &r, false);
         }
     }
@@ -626,7 +631,18 @@ TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) {
     TRect r;
     if (!Grid_AxisSpan(info.Horz, ALeft, ARight, r.Left, r.Right)) return {};
     if (!Grid_AxisSpan(info.Vert, ATop, ABottom, r.Top, r.Bottom)) return {};
-    return r;
+    return MirrorRect(r);
+}
+
+TRect TCustomGrid::MirrorRect(const TRect& R) {
+    if (!MirrorsCells()) return R;
+    const int width = ClientWidth();
+    return {width - R.Right, R.Top, width - R.Left, R.Bottom};
+}
+
+int TCustomGrid::MirrorX(int X) {
+    // Pixel column X of the one layout is pixel column Width - 1 - X of the other.
+    return MirrorsCells() ? ClientWidth() - 1 - X : X;
 }
 
 namespace {
@@ -652,7 +668,7 @@ int Grid_CellAt(const TGridAxisDrawInfo& axis, int n) {
 TGridCoord TCustomGrid::MouseCoord(int X, int Y) {
     TGridDrawInfo info;
     CalcDrawInfo(info);
-    TGridCoord c{Grid_CellAt(info.Horz, X), Grid_CellAt(info.Vert, Y)};
+    TGridCoord c{Grid_CellAt(info.Horz, MirrorX(X)), Grid_CellAt(info.Vert, Y)};
     if (c.X < 0 || c.Y < 0) return {-1, -1};
     return c;
 }
@@ -735,6 +751,8 @@ void TCustomGrid::Grid_UpdateScrollBar(int bar, int64_t pos, int64_t max, int64_
         si.nMax = kGridScrollBarMax;
         si.nPos = int(pos * kGridScrollBarMax / max);
     }
+    // Mirrored columns scroll from the right: the thumb starts at the bar's right end.
+    if (bar == wm::SB_HORZ && MirrorsCells()) si.nPos = si.nMax - si.nPos;
     wm::SetScrollInfo(Handle(), bar, &si, true);
 }
 
@@ -777,6 +795,20 @@ void TCustomGrid::Grid_ModifyScrollBar(int bar, int code, int pos) {
     const int maxPos = horz ? maxTopLeft.X : maxTopLeft.Y;
     const int first = horz ? topLeft_.X : topLeft_.Y;
     const int page = std::max(1, (horz ? info.Horz.LastFullVisibleCell : info.Vert.LastFullVisibleCell) - first + 1);
+    if (horz && MirrorsCells()) {
+        // The bar runs the other way: its left arrow, page and end reach the later columns, its thumb counts from
+        // the right end.
+        switch (code) {
+        case wm::SB_LINEUP: code = wm::SB_LINEDOWN; break;
+        case wm::SB_LINEDOWN: code = wm::SB_LINEUP; break;
+        case wm::SB_PAGEUP: code = wm::SB_PAGEDOWN; break;
+        case wm::SB_PAGEDOWN: code = wm::SB_PAGEUP; break;
+        case wm::SB_TOP: code = wm::SB_BOTTOM; break;
+        case wm::SB_BOTTOM: code = wm::SB_TOP; break;
+        default: break;
+        }
+        pos = std::max(0, std::min<int>(maxPos - fixed, kGridScrollBarMax) - pos);
+    }
     int64_t target = first;
     switch (code) {
     case wm::SB_LINEUP: target = first - 1; break;
@@ -869,7 +901,7 @@ void TCustomGrid::Paint() {
             int x = area.Left;
             for (int col = firstCol; col <= lastCol && x < area.Right; ++col) {
                 x += ColWidths(col);
-                c->FillRect({x, area.Top, std::min(x + lw, area.Right), area.Bottom});
+                c->FillRect(MirrorRect({x, area.Top, std::min(x + lw, area.Right), area.Bottom}));
                 x += lw;
             }
         }
@@ -877,7 +909,7 @@ void TCustomGrid::Paint() {
             int y = area.Top;
             for (int row = firstRow; row <= lastRow && y < area.Bottom; ++row) {
                 y += RowHeights(row);
-                c->FillRect({area.Left, y, area.Right, std::min(y + lw, area.Bottom)});
+                c->FillRect(MirrorRect({area.Left, y, area.Right, std::min(y + lw, area.Bottom)}));
                 y += lw;
             }
         }
@@ -892,7 +924,7 @@ void TCustomGrid::Paint() {
             int x = startX;
             for (int col = firstCol; col <= lastCol && x < stopX; ++col) {
                 const int w = ColWidths(col);
-                const TRect r{x, y, x + std::max(0, w), y + std::max(0, h)};
+                const TRect r = MirrorRect({x, y, x + std::max(0, w), y + std::max(0, h)});
                 TRect visible;
                 if (w > 0 && h > 0 && gdi::IntersectRect(visible, r, clip)) {
                     TGridDrawState state;
@@ -920,10 +952,7 @@ void TCustomGrid::Paint() {
                         DrawCell(col, row, r, state);
                         if (defaultDrawing_ && fixed && Ctl3D() &&
                             (options_.Contains(goFixedVertLine) || options_.Contains(goFixedHorzLine))) {
-                            TRect edge = r;
-                            gdi::DrawEdge(c->Handle(), &edge, gdi::BDR_RAISEDINNER,
-                                          (options_.Contains(goFixedVertLine) ? gdi::BF_RIGHT | gdi::BF_LEFT : 0) |
-                                              (options_.Contains(goFixedHorzLine) ? gdi::BF_TOP | gdi::BF_BOTTOM : 0));
+                            Grid_DrawFixedEdge(c, r);
                         }
                         if (defaultDrawing_ && focused && !options_.Contains(goRowSelect) &&
                             !options_.Contains(goDrawFocusSelected)) {
@@ -970,9 +999,27 @@ void TCustomGrid::Paint() {
     // Beyond the cells: the control's colour.
     c->Brush()->SetColor(Color());
     const TRect client = ClientRect();
-    if (gridW < client.Right) c->FillRect({gridW, 0, client.Right, client.Bottom});
-    if (gridH < client.Bottom) c->FillRect({0, gridH, std::min(gridW, client.Right), client.Bottom});
+    if (gridW < client.Right) c->FillRect(MirrorRect({gridW, 0, client.Right, client.Bottom}));
+    if (gridH < client.Bottom) c->FillRect(MirrorRect({0, gridH, std::min(gridW, client.Right), client.Bottom}));
     if (sizingLineShown_) DrawSizingLine(info);
+}
+
+// The raised edge of a fixed cell. Mirrored cells mirror it too: lit from the top right, the shadow on the left.
+void TCustomGrid::Grid_DrawFixedEdge(TCanvas* c, const TRect& r) {
+    const bool vert = options_.Contains(goFixedVertLine), horz = options_.Contains(goFixedHorzLine);
+    if (!MirrorsCells()) {
+        TRect edge = r;
+        gdi::DrawEdge(c->Handle(), &edge, gdi::BDR_RAISEDINNER,
+                      (vert ? gdi::BF_RIGHT | gdi::BF_LEFT : 0) | (horz ? gdi::BF_TOP | gdi::BF_BOTTOM : 0));
+        return;
+    }
+    // The shadow is drawn last: it takes the corners, as it does unmirrored.
+    c->Brush()->SetColor(gdi::clBtnHighlight);
+    if (horz) c->FillRect({r.Left, r.Top, r.Right, r.Top + 1});
+    if (vert) c->FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+    c->Brush()->SetColor(gdi::clBtnShadow);
+    if (vert) c->FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
+    if (horz) c->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
 }
 
 // ---- TDrawGrid -------------------------------------------------------------------------------------------------------

@@ -9,6 +9,13 @@
 // (GridLineWidth, drawn after each cell when the options ask for lines). The fixed rows and columns never scroll;
 // the first scrolled ones in view are TopRow and LeftCol.
 //
+// Right to left. A grid whose cells are mirrored (MirrorsCells: a draw grid under UseRightToLeftAlignment) lays its
+// columns out from the right edge: the geometry above is computed left to right and each rectangle and client x is
+// mirrored at the edge of the client area, so the first column, the fixed cells and their lines stand at the right,
+// clicks, sizing and moving lines and the editor follow, Left and Right move the other way and the horizontal scroll
+// bar runs from the right (its thumb at the right end while the first columns show). The data grid mirrors its own
+// cells and so keeps the base grid's left-to-right layout.
+//
 // The scroll bars stand for the scrolled rows and columns. With more positions than a scroll bar's 16-bit thumb
 // carries, the bar holds a scaled position (0..kGridScrollBarMax) and TopRow follows it proportionally.
 //
@@ -294,6 +301,12 @@ protected:
     virtual bool EndRowDrag(int& /*Origin*/, int& /*Destination*/, TPoint /*MousePt*/) { return true; }
     // Scales the default and set sizes by M / D.
     virtual void ChangeScale(int M, int D);
+    // The cells run from the right edge (see the top of this file); the base grid's are never mirrored.
+    virtual bool MirrorsCells() const { return false; }
+    // A rectangle (a client x) of the left-to-right layout as the screen shows it, and back: itself unless the cells
+    // are mirrored.
+    TRect MirrorRect(const TRect& R);
+    int MirrorX(int X);
 
     // ---- the editor's side ----
     virtual TInplaceEdit* CreateEditor();
@@ -390,6 +403,7 @@ private:
     void Grid_ModifyScrollBar(int bar, int code, int pos);
     void Grid_StartMove(int X, int Y);
     void Grid_StartSizing(int X, int Y);
+    void Grid_DrawFixedEdge(TCanvas* c, const TRect& r);
 
     int colCount_ = 5;
     int rowCount_ = 5;
@@ -430,6 +444,8 @@ public:
     TSetEditEvent OnSetEditText;
 
 protected:
+    // Mirrored under UseRightToLeftAlignment.
+    bool MirrorsCells() const override { return UseRightToLeftAlignment(); }
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     std::string GetEditMask(int ACol, int ARow) override;
     std::string GetEditText(int ACol, int ARow) override;

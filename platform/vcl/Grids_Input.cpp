@@ -185,6 +185,10 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
         return;
     }
     const bool rowSelect = options_.Contains(goRowSelect);
+    // Mirrored, Left goes to the later columns and Right to the earlier ones.
+    uint16_t key = Key;
+    if (MirrorsCells() && (key == wm::VK_LEFT || key == wm::VK_RIGHT))
+        key = key == wm::VK_LEFT ? wm::VK_RIGHT : wm::VK_LEFT;
     TGridDrawInfo info;
     CalcDrawInfo(info);
     const int pageWidth = std::max(1, info.Horz.LastFullVisibleCell - topLeft_.X + 1);
@@ -192,7 +196,7 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     TGridCoord newTopLeft = topLeft_;
     TGridCoord newCurrent = current_;
     if (Shift.Contains(ssCtrl)) {
-        switch (Key) {
+        switch (key) {
         case wm::VK_UP: --newTopLeft.Y; break;
         case wm::VK_DOWN: ++newTopLeft.Y; break;
         case wm::VK_LEFT:
@@ -215,7 +219,7 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
             break;
         }
     } else {
-        switch (Key) {
+        switch (key) {
         case wm::VK_UP: --newCurrent.Y; break;
         case wm::VK_DOWN: ++newCurrent.Y; break;
         case wm::VK_LEFT:
@@ -325,6 +329,7 @@ void TCustomGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, i
         }
     };
     if (!options_.Contains(goColSizing) && !options_.Contains(goRowSizing)) return;
+    X = MirrorX(X); // the lines are found in the left-to-right layout
     if (X > FixedInfo.Horz.FixedBoundary && options_.Contains(goColSizing)) {
         if (Y >= FixedInfo.Vert.FixedBoundary) return;
         axisState(FixedInfo.Horz, X, gsColSizing);
@@ -345,11 +350,13 @@ void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
     pen->SetMode(pmXor);
     pen->SetWidth(1);
     if (gridState_ == gsRowSizing) {
-        c->MoveTo(0, sizingPos_);
-        c->LineTo(DrawInfo.Horz.GridBoundary, sizingPos_);
+        const TRect row = MirrorRect({0, sizingPos_, DrawInfo.Horz.GridBoundary, sizingPos_ + 1});
+        c->MoveTo(row.Left, sizingPos_);
+        c->LineTo(row.Right, sizingPos_);
     } else {
-        c->MoveTo(sizingPos_, 0);
-        c->LineTo(sizingPos_, DrawInfo.Vert.GridBoundary);
+        const int x = MirrorX(sizingPos_);
+        c->MoveTo(x, 0);
+        c->LineTo(x, DrawInfo.Vert.GridBoundary);
     }
     pen->SetStyle(oldStyle);
     pen->SetMode(oldMode);
@@ -376,14 +383,19 @@ void TCustomGrid::DrawMove() {
     const bool cols = gridState_ == gsColMoving;
     const int index = movePos_ > moveIndex_ ? movePos_ + 1 : movePos_;
     TRect r;
-    if (cols) {
+    if (cols && MirrorsCells()) {
+        // Mirrored, the line before a column is at its right.
+        const TRect cell = CellRect(std::min(index, colCount_ - 1), 0);
+        const int x = index >= colCount_ ? cell.Left : cell.Right;
+        r = {x - 1, 0, x + 2, info.Vert.GridBoundary};
+    } else if (cols) {
         const TRect cell = CellRect(std::min(index, colCount_ - 1), 0);
         const int x = index >= colCount_ ? cell.Right : cell.Left;
         r = {x - 2, 0, x + 1, info.Vert.GridBoundary};
     } else {
         const TRect cell = CellRect(0, std::min(index, rowCount_ - 1));
         const int y = index >= rowCount_ ? cell.Bottom : cell.Top;
-        r = {0, y - 2, info.Horz.GridBoundary, y + 1};
+        r = MirrorRect({0, y - 2, info.Horz.GridBoundary, y + 1});
     }
     gdi::PatBlt(Canvas()->Handle(), r.Left, r.Top, r.Width(), r.Height(), gdi::DSTINVERT);
     moveShown_ = !moveShown_;
@@ -485,7 +497,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     case gsRowSizing:
     case gsColSizing:
         DrawSizingLine(info); // inverted: drawing it again takes it away
-        sizingPos_ = (gridState_ == gsRowSizing ? Y : X) + sizingOfs_;
+        sizingPos_ = (gridState_ == gsRowSizing ? Y : MirrorX(X)) + sizingOfs_;
         DrawSizingLine(info);
         break;
     default: break;
@@ -598,6 +610,7 @@ void TCustomGrid::WMTimer(TMessage& Message) {
     TPoint p;
     wm::GetCursorPos(&p);
     p = ScreenToClient(p);
+    p.X = MirrorX(p.X); // mirrored, the columns before the view are at the right
     TGridDrawInfo info;
     CalcDrawInfo(info);
     TGridScrollDirections dirs;

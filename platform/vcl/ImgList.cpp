@@ -11,17 +11,17 @@ namespace vcl {
 
 namespace {
 
-constexpr gdi::DWORD kDestCopy = 0x00AA0029;
+constexpr gdi::DWORD ImgList_DestCopy = 0x00AA0029;
 // Where the (monochrome) source is black, the brush; where it is white, the destination stays.
-constexpr gdi::DWORD kPaintWhereBlack = 0x00B8074A;
+constexpr gdi::DWORD ImgList_PaintWhereBlack = 0x00B8074A;
 
 // A memory DC holding a bitmap for the length of a blit.
-class BitmapDC {
+class ImgList_BitmapDC {
 public:
-    explicit BitmapDC(gdi::Bitmap* bmp) : dc_(gdi::CreateCompatibleDC(nullptr)) { gdi::SelectObject(dc_, bmp); }
-    ~BitmapDC() { gdi::DeleteDC(dc_); }
-    BitmapDC(const BitmapDC&) = delete;
-    BitmapDC& operator=(const BitmapDC&) = delete;
+    explicit ImgList_BitmapDC(gdi::Bitmap* bmp) : dc_(gdi::CreateCompatibleDC(nullptr)) { gdi::SelectObject(dc_, bmp); }
+    ~ImgList_BitmapDC() { gdi::DeleteDC(dc_); }
+    ImgList_BitmapDC(const ImgList_BitmapDC&) = delete;
+    ImgList_BitmapDC& operator=(const ImgList_BitmapDC&) = delete;
     gdi::HDC get() const { return dc_; }
 
 private:
@@ -219,7 +219,7 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawing
     if (Type == itMask) {
         // The mask itself: black where the image shows, white where it is transparent.
         gdi::Bitmap opaque(width_, height_, 1);
-        BitmapDC src(image.mask ? image.mask.get() : &opaque);
+        ImgList_BitmapDC src(image.mask ? image.mask.get() : &opaque);
         gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));
         gdi::SetBkColor(dc, gdi::RGB(255, 255, 255));
         gdi::BitBlt(dc, X, Y, width_, height_, src.get(), 0, 0, gdi::SRCCOPY);
@@ -229,10 +229,10 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawing
             gdi::FillRect(dc, {X, Y, X + width_, Y + height_}, back);
             gdi::DeleteObject(back);
         }
-        BitmapDC src(image.pixels.get());
+        ImgList_BitmapDC src(image.pixels.get());
         if (image.mask)
             gdi::MaskBlt(dc, X, Y, width_, height_, src.get(), 0, 0, image.mask.get(), 0, 0,
-                         gdi::MAKEROP4(kDestCopy, gdi::SRCCOPY));
+                         gdi::MAKEROP4(ImgList_DestCopy, gdi::SRCCOPY));
         else
             gdi::BitBlt(dc, X, Y, width_, height_, src.get(), 0, 0, gdi::SRCCOPY);
     } else {
@@ -244,13 +244,13 @@ void TCustomImageList::DoDraw(int Index, TCanvas* Canvas, int X, int Y, TDrawing
                 const bool white = image.pixels->GetPixel(x, y) == gdi::RGB(255, 255, 255);
                 ink.SetRawPixel(x, y, transparent || white ? 1 : 0);
             }
-        BitmapDC src(&ink);
+        ImgList_BitmapDC src(&ink);
         gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));
         gdi::SetBkColor(dc, gdi::RGB(255, 255, 255));
         for (const auto& [dx, color] : {std::pair{1, gdi::clBtnHighlight}, std::pair{0, gdi::clBtnShadow}}) {
             gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi::ColorToRGB(color));
             gdi::HGDIOBJ old = gdi::SelectObject(dc, brush);
-            gdi::BitBlt(dc, X + dx, Y + dx, width_, height_, src.get(), 0, 0, kPaintWhereBlack);
+            gdi::BitBlt(dc, X + dx, Y + dx, width_, height_, src.get(), 0, 0, ImgList_PaintWhereBlack);
             gdi::SelectObject(dc, old);
             gdi::DeleteObject(brush);
         }

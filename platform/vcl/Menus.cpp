@@ -21,28 +21,28 @@ namespace {
 
 // ---- shortcut names -------------------------------------------------------------------------------------------------
 
-struct KeyName {
+struct MainMenu_KeyName {
     uint16_t Key;
     const char* Name;
 };
-constexpr KeyName kKeyNames[] = {
+constexpr MainMenu_KeyName MainMenu_KeyNames[] = {
     {wm::VK_BACK, "BkSp"},   {wm::VK_TAB, "Tab"},    {wm::VK_ESCAPE, "Esc"}, {wm::VK_RETURN, "Enter"},
     {wm::VK_SPACE, "Space"}, {wm::VK_PRIOR, "PgUp"}, {wm::VK_NEXT, "PgDn"},  {wm::VK_END, "End"},
     {wm::VK_HOME, "Home"},   {wm::VK_LEFT, "Left"},  {wm::VK_UP, "Up"},      {wm::VK_RIGHT, "Right"},
     {wm::VK_DOWN, "Down"},   {wm::VK_INSERT, "Ins"}, {wm::VK_DELETE, "Del"},
 };
-constexpr std::array<std::pair<TShortCut, const char*>, 3> kModifierNames{
+constexpr std::array<std::pair<TShortCut, const char*>, 3> MainMenu_ModifierNames{
     {{scShift, "Shift+"}, {scCtrl, "Ctrl+"}, {scAlt, "Alt+"}}};
 
-std::string KeyText(uint16_t key) {
+std::string MainMenu_KeyText(uint16_t key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
     if (key >= wm::VK_F1 && key <= wm::VK_F1 + 23) return "F" + std::to_string(key - wm::VK_F1 + 1);
-    for (const KeyName& k : kKeyNames)
+    for (const MainMenu_KeyName& k : MainMenu_KeyNames)
         if (k.Key == key) return k.Name;
     return {};
 }
 
-bool IsModifierKey(uint16_t vk) {
+bool MainMenu_IsModifierKey(uint16_t vk) {
     switch (vk) {
     case wm::VK_SHIFT:
     case wm::VK_CONTROL:
@@ -60,9 +60,9 @@ bool IsModifierKey(uint16_t vk) {
 }
 
 // The shortcut a key message stands for: Shift and Ctrl as the message found them, Alt from the key data.
-TShortCut ShortCutOfMessage(const TMessage& Message) {
+TShortCut MainMenu_ShortCutOfMessage(const TMessage& Message) {
     const auto vk = static_cast<uint16_t>(Message.WParam & 0xFF);
-    if (vk == 0 || IsModifierKey(vk)) return scNone;
+    if (vk == 0 || MainMenu_IsModifierKey(vk)) return scNone;
     TShortCut s = vk;
     if (wm::GetKeyState(wm::VK_SHIFT) < 0) s |= scShift;
     if (wm::GetKeyState(wm::VK_CONTROL) < 0) s |= scCtrl;
@@ -73,19 +73,19 @@ TShortCut ShortCutOfMessage(const TMessage& Message) {
 // ---- command numbers ------------------------------------------------------------------------------------------------
 
 // Below the system commands (0xF000 and up), never 0.
-constexpr uint16_t kLastCommand = 0xEFFF;
+constexpr uint16_t MainMenu_LastCommand = 0xEFFF;
 
-std::vector<bool>& UsedCommands() {
-    static std::vector<bool> used(kLastCommand + 1, false);
+std::vector<bool>& MainMenu_UsedCommands() {
+    static std::vector<bool> used(MainMenu_LastCommand + 1, false);
     return used;
 }
 
-uint16_t AllocateCommand() {
+uint16_t MainMenu_AllocateCommand() {
     static uint16_t next = 1;
-    auto& used = UsedCommands();
-    for (int tries = 0; tries < kLastCommand; ++tries) {
+    auto& used = MainMenu_UsedCommands();
+    for (int tries = 0; tries < MainMenu_LastCommand; ++tries) {
         const uint16_t c = next;
-        next = next == kLastCommand ? 1 : static_cast<uint16_t>(next + 1);
+        next = next == MainMenu_LastCommand ? 1 : static_cast<uint16_t>(next + 1);
         if (!used[c]) {
             used[c] = true;
             return c;
@@ -94,43 +94,45 @@ uint16_t AllocateCommand() {
     return 0; // every number taken: the item gets none and is reached through its object only
 }
 
-void ReleaseCommand(uint16_t c) {
-    if (c) UsedCommands()[c] = false;
+void MainMenu_ReleaseCommand(uint16_t c) {
+    if (c) MainMenu_UsedCommands()[c] = false;
 }
 
 // ---- shortcuts that ran ---------------------------------------------------------------------------------------------
 
 // A shortcut whose item ran (or runs): the input that arrived from From up to To (open while it runs) is what its
 // handlers injected. Such input is not matched against that shortcut again.
-struct ShortcutRun {
+struct MainMenu_ShortcutRun {
     uint64_t Id = 0;
     TShortCut Key = scNone;
     uint64_t From = 0, To = 0;
     bool Running = true;
 };
 
-std::list<ShortcutRun>& Runs() {
-    static std::list<ShortcutRun> runs;
+std::list<MainMenu_ShortcutRun>& MainMenu_Runs() {
+    static std::list<MainMenu_ShortcutRun> runs;
     return runs;
 }
 
 // Whether the key message now being handled is input that a handler of this shortcut injected.
-bool InjectedByRunOf(TShortCut key) {
+bool MainMenu_InjectedByRunOf(TShortCut key) {
     const uint64_t serial = wm::GetMessageInputSerial();
-    auto& runs = Runs();
+    auto& runs = MainMenu_Runs();
     // The loop takes input in order: a finished run whose input has all been taken can never match again.
-    runs.remove_if([serial](const ShortcutRun& r) { return !r.Running && serial >= r.To; });
-    return std::any_of(runs.begin(), runs.end(), [&](const ShortcutRun& r) {
+    runs.remove_if([serial](const MainMenu_ShortcutRun& r) { return !r.Running && serial >= r.To; });
+    return std::any_of(runs.begin(), runs.end(), [&](const MainMenu_ShortcutRun& r) {
         return r.Key == key && serial >= r.From && (r.Running || serial < r.To);
     });
 }
 
 // Hears whether a component goes while a shortcut's parents are clicked.
-class TFreeWatch : public TComponent {
-    VCL_CLASS(TFreeWatch, TComponent)
+class MainMenu_TFreeWatch : public TComponent {
+    VCL_CLASS(MainMenu_TFreeWatch, TComponent)
 public:
-    explicit TFreeWatch(TComponent* watched) : TComponent(nullptr), watched_(watched) { FreeNotification(watched); }
-    ~TFreeWatch() override {
+    explicit MainMenu_TFreeWatch(TComponent* watched) : TComponent(nullptr), watched_(watched) {
+        FreeNotification(watched);
+    }
+    ~MainMenu_TFreeWatch() override {
         if (watched_) RemoveFreeNotification(watched_);
     }
     bool Gone() const { return watched_ == nullptr; }
@@ -143,16 +145,16 @@ private:
     TComponent* watched_;
 };
 
-std::vector<TMenu*>& LiveMenus() {
+std::vector<TMenu*>& MainMenu_LiveMenus() {
     static std::vector<TMenu*> menus;
     return menus;
 }
 
-TMenuItem* FindIn(const TMenuItem* parent, int value, TFindItemKind kind) {
+TMenuItem* MainMenu_FindIn(const TMenuItem* parent, int value, TFindItemKind kind) {
     for (int i = 0; i < parent->Count(); ++i) {
         TMenuItem* item = parent->Items(i);
         if (kind == fkCommand ? item->Command() == value : item->GetShortCut() == value) return item;
-        if (TMenuItem* found = FindIn(item, value, kind)) return found;
+        if (TMenuItem* found = MainMenu_FindIn(item, value, kind)) return found;
     }
     return nullptr;
 }
@@ -179,10 +181,10 @@ void ShortCutToKey(TShortCut ShortCut, uint16_t& Key, TShiftState& Shift) {
 }
 
 std::string ShortCutToText(TShortCut ShortCut) {
-    const std::string key = KeyText(ShortCut & 0xFF);
+    const std::string key = MainMenu_KeyText(ShortCut & 0xFF);
     if (key.empty()) return {};
     std::string text;
-    for (auto [bit, name] : kModifierNames)
+    for (auto [bit, name] : MainMenu_ModifierNames)
         if (ShortCut & bit) text += name;
     return text + key;
 }
@@ -191,7 +193,7 @@ TShortCut TextToShortCut(std::string_view Text) {
     TShortCut shift = 0;
     for (bool found = true; found;) {
         found = false;
-        for (auto [bit, name] : kModifierNames) {
+        for (auto [bit, name] : MainMenu_ModifierNames) {
             const std::string_view n(name);
             if (Text.size() > n.size() && rtl::SameText(Text.substr(0, n.size()), n)) {
                 shift |= bit;
@@ -202,7 +204,7 @@ TShortCut TextToShortCut(std::string_view Text) {
     }
     if (Text.empty()) return scNone;
     for (uint16_t key = 1; key < 0x100; ++key) {
-        const std::string name = KeyText(key);
+        const std::string name = MainMenu_KeyText(key);
         if (!name.empty() && rtl::SameText(name, Text)) return static_cast<TShortCut>(key | shift);
     }
     return scNone;
@@ -236,7 +238,7 @@ char32_t GetHotkey(std::string_view Text) {
 
 // ---- TMenuItem ------------------------------------------------------------------------------------------------------
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(AllocateCommand()) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(MainMenu_AllocateCommand()) {}
 
 TMenuItem::~TMenuItem() {
     Destroying();
@@ -244,7 +246,7 @@ TMenuItem::~TMenuItem() {
     // Sub-items go with their parent; the last first.
     while (!items_.empty()) Free(items_.back());
     if (parent_) parent_->Remove(this);
-    ReleaseCommand(command_);
+    MainMenu_ReleaseCommand(command_);
 }
 
 void TMenuItem::DescribeClass(TClassBuilder& p) {
@@ -497,11 +499,11 @@ TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
     imageLink_->OnChange = TNotifyEvent(this, &TMenu::ImageListChange);
     items_ = new TMenuItem(this);
     items_->menu_ = this;
-    LiveMenus().push_back(this);
+    MainMenu_LiveMenus().push_back(this);
 }
 
 TMenu::~TMenu() {
-    auto& live = LiveMenus();
+    auto& live = MainMenu_LiveMenus();
     live.erase(std::find(live.begin(), live.end(), this));
     detail::TrackedMenuChanged(this, true);
     if (windowHandle_ && wm::IsWindow(windowHandle_) && wm::GetMenu(windowHandle_) == Handle())
@@ -537,7 +539,7 @@ wm::HMENU TMenu::Handle() const {
 }
 
 TMenu* TMenu::FromHandle(wm::HMENU Handle) {
-    const auto& live = LiveMenus();
+    const auto& live = MainMenu_LiveMenus();
     auto it = std::find(live.begin(), live.end(), reinterpret_cast<TMenu*>(Handle));
     return it == live.end() ? nullptr : *it;
 }
@@ -549,7 +551,7 @@ void TMenu::SetWindowHandle(HWND Value) {
 TMenuItem* TMenu::FindItem(int Value, TFindItemKind Kind) const {
     if (Kind == fkShortCut && Value == scNone) return nullptr;
     if (Kind == fkCommand && Value == 0) return nullptr;
-    return FindIn(items_, Value, Kind);
+    return MainMenu_FindIn(items_, Value, Kind);
 }
 
 bool TMenu::DispatchCommand(uint16_t ACommand) {
@@ -561,16 +563,16 @@ bool TMenu::DispatchCommand(uint16_t ACommand) {
 
 bool TMenu::IsShortCut(TMessage& Message) {
     if (Message.Msg != wm::WM_KEYDOWN && Message.Msg != wm::WM_SYSKEYDOWN) return false;
-    const TShortCut key = ShortCutOfMessage(Message);
+    const TShortCut key = MainMenu_ShortCutOfMessage(Message);
     if (key == scNone) return false;
     TMenuItem* item = FindItem(key, fkShortCut);
-    if (!item || InjectedByRunOf(key)) return false;
+    if (!item || MainMenu_InjectedByRunOf(key)) return false;
 
     static uint64_t nextRun = 1;
     const uint64_t id = nextRun++;
-    Runs().push_back({id, key, wm::NextInputSerial(), 0, true});
+    MainMenu_Runs().push_back({id, key, wm::NextInputSerial(), 0, true});
     auto finish = [id] {
-        for (ShortcutRun& r : Runs())
+        for (MainMenu_ShortcutRun& r : MainMenu_Runs())
             if (r.Id == id) {
                 r.To = wm::NextInputSerial();
                 r.Running = false;
@@ -581,7 +583,7 @@ bool TMenu::IsShortCut(TMessage& Message) {
         // handler may free the item meanwhile: then nothing more runs.
         std::vector<TMenuItem*> parents;
         for (TMenuItem* p = item->Parent(); p && p->Parent(); p = p->Parent()) parents.insert(parents.begin(), p);
-        TFreeWatch watch(item);
+        MainMenu_TFreeWatch watch(item);
         for (TMenuItem* p : parents) {
             p->Click();
             if (watch.Gone()) break;

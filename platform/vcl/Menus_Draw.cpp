@@ -29,12 +29,12 @@ using gdi::COLORREF;
 using gdi::GetSysColor;
 
 // Selects the menu font into a DC for as long as it lives.
-class MenuFontScope {
+class Draw_MenuFontScope {
 public:
-    explicit MenuFontScope(gdi::HDC dc) : dc_(dc), old_(gdi::SelectObject(dc, MenuFont()->Handle())) {}
-    ~MenuFontScope() { gdi::SelectObject(dc_, old_); }
-    MenuFontScope(const MenuFontScope&) = delete;
-    MenuFontScope& operator=(const MenuFontScope&) = delete;
+    explicit Draw_MenuFontScope(gdi::HDC dc) : dc_(dc), old_(gdi::SelectObject(dc, MenuFont()->Handle())) {}
+    ~Draw_MenuFontScope() { gdi::SelectObject(dc_, old_); }
+    Draw_MenuFontScope(const Draw_MenuFontScope&) = delete;
+    Draw_MenuFontScope& operator=(const Draw_MenuFontScope&) = delete;
 
 private:
     gdi::HDC dc_;
@@ -42,15 +42,15 @@ private:
 };
 
 // A DC to measure text with (the screen's).
-class MeasureDC {
+class Draw_MeasureDC {
 public:
-    MeasureDC() : dc_(gdi::CreateCompatibleDC(nullptr)), old_(gdi::SelectObject(dc_, MenuFont()->Handle())) {}
-    ~MeasureDC() {
+    Draw_MeasureDC() : dc_(gdi::CreateCompatibleDC(nullptr)), old_(gdi::SelectObject(dc_, MenuFont()->Handle())) {}
+    ~Draw_MeasureDC() {
         gdi::SelectObject(dc_, old_);
         gdi::DeleteDC(dc_);
     }
-    MeasureDC(const MeasureDC&) = delete;
-    MeasureDC& operator=(const MeasureDC&) = delete;
+    Draw_MeasureDC(const Draw_MeasureDC&) = delete;
+    Draw_MeasureDC& operator=(const Draw_MeasureDC&) = delete;
     int Width(std::string_view text) {
         TRect r{0, 0, 0, 0};
         gdi::DrawText(dc_, text, &r, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
@@ -67,7 +67,7 @@ private:
     gdi::HGDIOBJ old_;
 };
 
-void Fill(gdi::HDC dc, const TRect& r, COLORREF color) {
+void Draw_Fill(gdi::HDC dc, const TRect& r, COLORREF color) {
     gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
     gdi::FillRect(dc, r, brush);
     gdi::DeleteObject(brush);
@@ -75,7 +75,7 @@ void Fill(gdi::HDC dc, const TRect& r, COLORREF color) {
 
 // A menu picture (check mark, bullet, arrow: black on white) laid on in a colour: where the picture is black the
 // colour shows, elsewhere the row stays as it is.
-void MenuGlyph(gdi::HDC dc, const TRect& r, UINT kind, COLORREF color, bool embossed) {
+void Draw_MenuGlyph(gdi::HDC dc, const TRect& r, UINT kind, COLORREF color, bool embossed) {
     const int w = r.Width(), h = r.Height();
     if (w <= 0 || h <= 0) return;
     gdi::HDC mask = gdi::CreateCompatibleDC(nullptr);
@@ -103,7 +103,7 @@ void MenuGlyph(gdi::HDC dc, const TRect& r, UINT kind, COLORREF color, bool embo
     gdi::DeleteDC(mask);
 }
 
-bool IsSubMenu(const TMenuItem* item) {
+bool Draw_IsSubMenu(const TMenuItem* item) {
     for (int i = 0; i < item->Count(); ++i)
         if (item->Items(i)->Visible()) return true;
     return false;
@@ -113,7 +113,7 @@ bool IsSubMenu(const TMenuItem* item) {
 
 std::vector<MenuSlot> LayoutBar(TMenuItem* root, const TRect& bar) {
     std::vector<MenuSlot> slots;
-    MeasureDC measure;
+    Draw_MeasureDC measure;
     const int row = gdi::GetSystemMetrics(gdi::SM_CYMENU);
     int x = bar.Left, top = bar.Top;
     for (int i = 0; i < root->Count(); ++i) {
@@ -139,7 +139,7 @@ int BarHeight(TMenuItem* root, int width) {
 
 PopupLayout LayoutPopup(TMenuItem* parent) {
     PopupLayout l;
-    MeasureDC measure;
+    Draw_MeasureDC measure;
     l.ItemHeight = std::max(measure.Height() + 4, kMinItemHeight);
     l.CheckColumn = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) + 6;
     if (TMenu* menu = parent->GetParentMenu(); menu && menu->Images()) {
@@ -172,9 +172,9 @@ PopupLayout LayoutPopup(TMenuItem* parent) {
 }
 
 void DrawBarItem(gdi::HDC dc, const MenuSlot& slot, BarItemState state) {
-    MenuFontScope font(dc);
+    Draw_MenuFontScope font(dc);
     TRect r = slot.Rect;
-    Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
+    Draw_Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
     TRect text = r;
     if (state == BarItemState::Hot) gdi::DrawEdge(dc, &r, gdi::BDR_RAISEDINNER, gdi::BF_RECT);
     if (state == BarItemState::Pushed) {
@@ -193,18 +193,18 @@ void DrawPopupFrame(gdi::HDC dc, const TSize& size) {
     gdi::InflateRect(inner, -1, -1);
     // The ring of face colour between the edge and the rows.
     const COLORREF face = GetSysColor(gdi::COLOR_MENU);
-    Fill(dc, {r.Left, r.Top, r.Right, inner.Top}, face);
-    Fill(dc, {r.Left, inner.Bottom, r.Right, r.Bottom}, face);
-    Fill(dc, {r.Left, inner.Top, inner.Left, inner.Bottom}, face);
-    Fill(dc, {inner.Right, inner.Top, r.Right, inner.Bottom}, face);
+    Draw_Fill(dc, {r.Left, r.Top, r.Right, inner.Top}, face);
+    Draw_Fill(dc, {r.Left, inner.Bottom, r.Right, r.Bottom}, face);
+    Draw_Fill(dc, {r.Left, inner.Top, inner.Left, inner.Bottom}, face);
+    Draw_Fill(dc, {inner.Right, inner.Top, r.Right, inner.Bottom}, face);
 }
 
 void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot, bool selected) {
-    MenuFontScope font(dc);
+    Draw_MenuFontScope font(dc);
     const TMenuItem* item = slot.Item;
     const TRect r = slot.Rect;
     if (item->IsLine()) {
-        Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
+        Draw_Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
         TRect line{r.Left + 1, r.Top + r.Height() / 2 - 1, r.Right - 1, r.Top + r.Height() / 2 + 1};
         gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_TOP);
         return;
@@ -213,11 +213,11 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
     TCustomImageList* images = layout.Images;
     const bool picture = images && item->ImageIndex() >= 0 && item->ImageIndex() < images->Count();
     if (picture) {
-        Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
+        Draw_Fill(dc, r, GetSysColor(gdi::COLOR_MENU));
         if (selected)
-            Fill(dc, {r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom}, GetSysColor(gdi::COLOR_HIGHLIGHT));
+            Draw_Fill(dc, {r.Left + layout.CheckColumn, r.Top, r.Right, r.Bottom}, GetSysColor(gdi::COLOR_HIGHLIGHT));
     } else {
-        Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
+        Draw_Fill(dc, r, GetSysColor(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
     }
     const COLORREF ink = GetSysColor(!enabled   ? gdi::COLOR_GRAYTEXT
                                      : selected ? gdi::COLOR_HIGHLIGHTTEXT
@@ -239,7 +239,7 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
     } else if (item->Checked()) {
         const int size = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK);
         const int left = r.Left + (layout.CheckColumn - size) / 2, top = r.Top + (r.Height() - size) / 2;
-        MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUCHECK, ink, embossed);
+        Draw_MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUCHECK, ink, embossed);
     }
     const UINT single = gdi::DT_VCENTER | gdi::DT_SINGLELINE;
     TRect caption{r.Left + layout.CaptionLeft, r.Top, r.Right, r.Bottom};
@@ -249,10 +249,10 @@ void DrawPopupItem(gdi::HDC dc, const PopupLayout& layout, const MenuSlot& slot,
         DrawCaptionText(dc, ShortCutToText(item->GetShortCut()), shortcut, gdi::DT_RIGHT | gdi::DT_NOPREFIX | single,
                         ink, embossed);
     }
-    if (IsSubMenu(item)) {
+    if (Draw_IsSubMenu(item)) {
         const int size = gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK);
         const int left = r.Right - kArrowColumn + (kArrowColumn - size) / 2, top = r.Top + (r.Height() - size) / 2;
-        MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUARROW, ink, embossed);
+        Draw_MenuGlyph(dc, {left, top, left + size, top + size}, gdi::DFCS_MENUARROW, ink, embossed);
     }
 }
 

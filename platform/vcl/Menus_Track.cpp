@@ -23,31 +23,31 @@ namespace detail {
 
 namespace {
 
-constexpr const char* kDropDownClass = "MenuDropDown";
-constexpr UINT MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_POPUP = 0x0010, MF_HILITE = 0x0080;
+constexpr const char* Track_DropDownClass = "MenuDropDown";
+constexpr UINT Track_MF_GRAYED = 0x0001, Track_MF_DISABLED = 0x0002, Track_MF_POPUP = 0x0010, Track_MF_HILITE = 0x0080;
 
-bool IsMouseMessage(UINT m) {
+bool Track_IsMouseMessage(UINT m) {
     return (m >= wm::WM_MOUSEMOVE && m <= wm::WM_MBUTTONDBLCLK) ||
            (m >= wm::WM_NCMOUSEMOVE && m <= wm::WM_NCMBUTTONDBLCLK) || m == wm::WM_MOUSEWHEEL;
 }
 
-bool IsKeyMessage(UINT m) {
+bool Track_IsKeyMessage(UINT m) {
     return m >= wm::WM_KEYDOWN && m <= wm::WM_SYSDEADCHAR;
 }
 
-bool Reachable(const TMenuItem* root, const TMenuItem* item) {
+bool Track_Reachable(const TMenuItem* root, const TMenuItem* item) {
     for (int i = 0; i < root->Count(); ++i) {
         const TMenuItem* c = root->Items(i);
-        if (c == item || Reachable(c, item)) return true;
+        if (c == item || Track_Reachable(c, item)) return true;
     }
     return false;
 }
 
-bool Selectable(const MenuSlot& s) {
+bool Track_Selectable(const MenuSlot& s) {
     return !s.Item->IsLine();
 }
 
-bool HasSubMenu(const TMenuItem* item) {
+bool Track_HasSubMenu(const TMenuItem* item) {
     for (int i = 0; i < item->Count(); ++i)
         if (item->Items(i)->Visible()) return true;
     return false;
@@ -101,7 +101,7 @@ public:
     bool StartPopup(TPoint screen) {
         Level level;
         level.parent = menu_->Items();
-        if (!HasSubMenu(level.parent) || !OpenLevel(std::move(level), screen, {})) return false;
+        if (!Track_HasSubMenu(level.parent) || !OpenLevel(std::move(level), screen, {})) return false;
         captureWindow_ = levels_[0].window;
         return true;
     }
@@ -121,9 +121,9 @@ public:
                 break;
             }
             if (got < 0) break;
-            if (IsMouseMessage(msg.message))
+            if (Track_IsMouseMessage(msg.message))
                 Mouse(msg);
-            else if (IsKeyMessage(msg.message))
+            else if (Track_IsKeyMessage(msg.message))
                 Key(msg);
             else {
                 wm::TranslateMessage(&msg);
@@ -135,7 +135,7 @@ public:
             if (!done_ && wm::GetCapture() != captureWindow_) done_ = true;
         }
         TMenuItem* chosen = done_ && !menuGone_ ? chosen_ : nullptr;
-        if (chosen && !Reachable(menu_->Items(), chosen)) chosen = nullptr;
+        if (chosen && !Track_Reachable(menu_->Items(), chosen)) chosen = nullptr;
         CloseFrom(bar_ ? 1 : 0);
         if (wm::GetCapture() == captureWindow_) wm::ReleaseCapture();
         if (!menuGone_ && bar_ && !levels_.empty()) {
@@ -220,8 +220,9 @@ private:
             if (y + size.cy > work.Bottom) y = std::max(work.Top, avoid.Top - size.cy);
         }
         RegisterDropDownClass();
-        HWND w = wm::CreateWindowEx(wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE, kDropDownClass, "",
-                                    wm::WS_POPUP, x, y, size.cx, size.cy, owner_, nullptr, nullptr, nullptr);
+        HWND w =
+            wm::CreateWindowEx(wm::WS_EX_TOOLWINDOW | wm::WS_EX_TOPMOST | wm::WS_EX_NOACTIVATE, Track_DropDownClass, "",
+                               wm::WS_POPUP, x, y, size.cx, size.cy, owner_, nullptr, nullptr, nullptr);
         if (!w) return false;
         level.window = w;
         level.screen = gdi::Bounds(x, y, size.cx, size.cy);
@@ -248,7 +249,7 @@ private:
         if (!item->Enabled() || item->Count() == 0) return;
         CloseFrom(level + 1);
         item->Click();
-        if (done_ || menuGone_ || !Reachable(menu_->Items(), item) || !HasSubMenu(item)) {
+        if (done_ || menuGone_ || !Track_Reachable(menu_->Items(), item) || !Track_HasSubMenu(item)) {
             if (rebuild_) Rebuild();
             return;
         }
@@ -279,7 +280,7 @@ private:
         rebuild_ = false;
         for (size_t i = 0; i < levels_.size(); ++i) {
             Level& l = levels_[i];
-            const bool alive = i == 0 ? l.parent == menu_->Items() : Reachable(menu_->Items(), l.parent);
+            const bool alive = i == 0 ? l.parent == menu_->Items() : Track_Reachable(menu_->Items(), l.parent);
             if (!alive) {
                 CloseFrom(i);
                 break;
@@ -328,8 +329,8 @@ private:
         }
         if (owner_ && index >= 0) {
             const TMenuItem* item = l.slots[static_cast<size_t>(index)].Item;
-            UINT flags =
-                MF_HILITE | (HasSubMenu(item) ? MF_POPUP : 0) | (item->Enabled() ? 0 : MF_GRAYED | MF_DISABLED);
+            UINT flags = Track_MF_HILITE | (Track_HasSubMenu(item) ? Track_MF_POPUP : 0) |
+                         (item->Enabled() ? 0 : Track_MF_GRAYED | Track_MF_DISABLED);
             wm::SendMessage(owner_, wm::WM_MENUSELECT, wm::MAKEWPARAM(item->Command(), static_cast<int>(flags)),
                             reinterpret_cast<wm::LPARAM>(menu_->Handle()));
         }
@@ -342,7 +343,7 @@ private:
         int i = from;
         for (int tries = 0; tries < n; ++tries) {
             i = from < 0 && tries == 0 ? (step > 0 ? 0 : n - 1) : ((i + step) % n + n) % n;
-            if (Selectable(slots[static_cast<size_t>(i)])) return i;
+            if (Track_Selectable(slots[static_cast<size_t>(i)])) return i;
         }
         return -1;
     }
@@ -352,7 +353,8 @@ private:
         std::vector<int> out;
         const auto& slots = levels_[level].slots;
         for (size_t i = 0; i < slots.size(); ++i)
-            if (Selectable(slots[i]) && GetHotkey(slots[i].Item->Caption()) == ch) out.push_back(static_cast<int>(i));
+            if (Track_Selectable(slots[i]) && GetHotkey(slots[i].Item->Caption()) == ch)
+                out.push_back(static_cast<int>(i));
         return out;
     }
 
@@ -422,7 +424,7 @@ private:
                 if (open) OpenSubMenu(0, false);
                 return;
             }
-            if (!Selectable(levels_[L].slots[static_cast<size_t>(slot)])) return;
+            if (!Track_Selectable(levels_[L].slots[static_cast<size_t>(slot)])) return;
             if (levels_[L].selected != slot || levels_.size() <= L + 1) {
                 if (levels_[L].selected != slot) CloseFrom(L + 1);
                 Select(L, slot);
@@ -468,7 +470,7 @@ private:
         Select(level, slot);
         TMenuItem* item = levels_[level].slots[static_cast<size_t>(slot)].Item;
         if (item->IsLine() || !item->Enabled()) return;
-        if (HasSubMenu(item)) {
+        if (Track_HasSubMenu(item)) {
             if (levels_.size() <= level + 1) OpenSubMenu(level, selectFirst);
             return;
         }
@@ -517,7 +519,7 @@ private:
             case wm::VK_RIGHT:
                 if (d.window && d.selected >= 0) {
                     TMenuItem* item = d.slots[static_cast<size_t>(d.selected)].Item;
-                    if (item->Enabled() && HasSubMenu(item)) {
+                    if (item->Enabled() && Track_HasSubMenu(item)) {
                         OpenSubMenu(deepest, true);
                         return;
                     }
@@ -597,10 +599,10 @@ private:
     }
     static void RegisterDropDownClass() {
         wm::WNDCLASS wc;
-        if (wm::GetClassInfo(nullptr, kDropDownClass, &wc)) return;
+        if (wm::GetClassInfo(nullptr, Track_DropDownClass, &wc)) return;
         wc = wm::WNDCLASS{};
         wc.lpfnWndProc = DropDownProc;
-        wc.lpszClassName = kDropDownClass;
+        wc.lpszClassName = Track_DropDownClass;
         wc.hCursor = wm::LoadCursor(nullptr, wm::IDC_ARROW);
         wm::RegisterClass(wc);
     }

@@ -17,13 +17,13 @@ namespace {
 const bool PageControl_Registered = (RegisterClasses<TPageControl, TTabSheet>(), true);
 
 // An exception out of a sheet's OnShow or OnHide: shown, and the sheet goes on showing.
-void HandleSheetException(TObject* Sender) {
+void PageControl_HandleSheetException(TObject* Sender) {
     if (!Application) throw;
     Application->HandleException(Sender);
 }
 
-constexpr int kTabPadding = 6; // left and right of a tab's caption
-constexpr int kSelectedLift = 2;
+constexpr int PageControl_TabPadding = 6; // left and right of a tab's caption
+constexpr int PageControl_SelectedLift = 2;
 
 } // namespace
 
@@ -115,7 +115,7 @@ void TTabSheet::CMShowingChanged(TMessage& Message) {
         else
             DoHide();
     } catch (...) {
-        HandleSheetException(this);
+        PageControl_HandleSheetException(this);
     }
 }
 
@@ -354,20 +354,20 @@ std::vector<TRect> TPageControl::TabRects() {
     const int rowHeight = RowHeight();
     const int width = Width();
     gdi::HDC dc = Canvas()->Handle();
-    int x = kSelectedLift, row = 0;
+    int x = PageControl_SelectedLift, row = 0;
     for (size_t i = 0; i < pages_.size(); ++i) {
         if (!pages_[i]->tabVisible_) continue;
         int w = tabWidth_;
         if (w <= 0) {
             TRect calc{0, 0, 0, 0};
             gdi::DrawText(dc, pages_[i]->Caption(), &calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
-            w = calc.Width() + 2 * kTabPadding;
+            w = calc.Width() + 2 * PageControl_TabPadding;
         }
-        if (multiLine_ && x > kSelectedLift && x + w > width - kSelectedLift) {
-            x = kSelectedLift;
+        if (multiLine_ && x > PageControl_SelectedLift && x + w > width - PageControl_SelectedLift) {
+            x = PageControl_SelectedLift;
             ++row;
         }
-        const int top = kSelectedLift + row * rowHeight;
+        const int top = PageControl_SelectedLift + row * rowHeight;
         rects[i] = {x, top, x + w, top + rowHeight};
         x += w;
     }
@@ -402,8 +402,8 @@ TTabSheet* TPageControl::PageAt(TPoint Point) {
         const auto i = static_cast<size_t>(activePage_->PageIndex());
         TRect r = rects[i];
         if (!gdi::IsRectEmpty(r)) {
-            gdi::InflateRect(r, kSelectedLift, 0);
-            r.Top -= kSelectedLift;
+            gdi::InflateRect(r, PageControl_SelectedLift, 0);
+            r.Top -= PageControl_SelectedLift;
             if (gdi::PtInRect(r, Point)) return activePage_;
         }
     }
@@ -430,8 +430,8 @@ void TPageControl::Paint() {
         TRect r = rects[i];
         if (gdi::IsRectEmpty(r)) return;
         if (selected) {
-            gdi::InflateRect(r, kSelectedLift, 0);
-            r.Top -= kSelectedLift;
+            gdi::InflateRect(r, PageControl_SelectedLift, 0);
+            r.Top -= PageControl_SelectedLift;
             r.Bottom += 1; // over the panel's top edge
         }
         gdi::FillRect(dc, r, face);

@@ -2,12 +2,9 @@
 #include "platform/vcl/StdActns.h"
 
 #include "platform/wm/Messages.h"
+#include "platform/wm/StdControls.h"
 
 namespace vcl {
-
-namespace {
-constexpr UINT EM_SETSEL = 0x00B1;
-} // namespace
 
 TEditAction::~TEditAction() {
     SetControl(nullptr);
@@ -47,7 +44,7 @@ void TEditPaste::ExecuteTarget(TObject* Target) {
     Send(Target, wm::WM_PASTE);
 }
 void TEditSelectAll::ExecuteTarget(TObject* Target) {
-    Send(Target, EM_SETSEL, 0, -1);
+    Send(Target, wm::EM_SETSEL, 0, -1);
 }
 void TEditUndo::ExecuteTarget(TObject* Target) {
     Send(Target, wm::WM_UNDO);

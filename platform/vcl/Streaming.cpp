@@ -24,28 +24,28 @@ struct TStreamingAccess {
 
 namespace {
 
-constexpr int kMaxDepth = 200;
-constexpr const char* kInvalidStream = "Invalid stream format";
+constexpr int Streaming_MaxDepth = 200;
+constexpr const char* Streaming_InvalidStream = "Invalid stream format";
 
-struct DepthGuard {
-    explicit DepthGuard(int& depth) : depth_(depth) {
-        if (++depth_ > kMaxDepth) {
+struct Streaming_DepthGuard {
+    explicit Streaming_DepthGuard(int& depth) : depth_(depth) {
+        if (++depth_ > Streaming_MaxDepth) {
             --depth_;
-            throw rtl::EReadError(kInvalidStream);
+            throw rtl::EReadError(Streaming_InvalidStream);
         }
     }
-    ~DepthGuard() { --depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
+    ~Streaming_DepthGuard() { --depth_; }
+    Streaming_DepthGuard(const Streaming_DepthGuard&) = delete;
+    Streaming_DepthGuard& operator=(const Streaming_DepthGuard&) = delete;
     int& depth_;
 };
 
-std::string DisplayName(const TComponent* c) {
+std::string Streaming_DisplayName(const TComponent* c) {
     if (!c) return {};
     return c->Name().empty() ? c->ClassName() : c->Name();
 }
 
-std::vector<std::string> SplitPath(std::string_view path) {
+std::vector<std::string> Streaming_SplitPath(std::string_view path) {
     std::vector<std::string> tokens;
     size_t start = 0;
     while (true) {
@@ -58,7 +58,7 @@ std::vector<std::string> SplitPath(std::string_view path) {
 }
 
 // Follows names below Start ("Owner" stays where it is); nullptr when a name is not found.
-TComponent* WalkPath(TComponent* start, const std::vector<std::string>& tokens, size_t from) {
+TComponent* Streaming_WalkPath(TComponent* start, const std::vector<std::string>& tokens, size_t from) {
     for (size_t i = from; start && i < tokens.size(); ++i)
         if (!rtl::SameText(tokens[i], "Owner")) start = start->FindComponent(tokens[i]);
     return start;
@@ -66,33 +66,33 @@ TComponent* WalkPath(TComponent* start, const std::vector<std::string>& tokens, 
 
 // ---- references to modules that do not exist yet ----------------------------------------------------------------
 
-struct TGlobalFixup {
+struct Streaming_TGlobalFixup {
     TComponent* Component;
     TPersistent* Instance;
     const TPropInfo* Prop;
     std::vector<std::string> Path; // module name first
 };
 
-std::vector<TGlobalFixup>& GlobalFixups() {
-    static std::vector<TGlobalFixup> fixups;
+std::vector<Streaming_TGlobalFixup>& Streaming_GlobalFixups() {
+    static std::vector<Streaming_TGlobalFixup> fixups;
     return fixups;
 }
 
-void ForgetIfDone(TComponent* c) {
-    for (const TGlobalFixup& f : GlobalFixups())
+void Streaming_ForgetIfDone(TComponent* c) {
+    for (const Streaming_TGlobalFixup& f : Streaming_GlobalFixups())
         if (f.Component == c) return;
     TStreamingAccess::State(*c).Exclude(csFixups);
 }
 
 // ---- descriptions by class name ---------------------------------------------------------------------------------
 
-struct TDescription {
+struct Streaming_TDescription {
     std::string Text;
     std::string Source;
 };
 
-std::map<std::string, TDescription>& Descriptions() {
-    static std::map<std::string, TDescription> descriptions;
+std::map<std::string, Streaming_TDescription>& Streaming_Descriptions() {
+    static std::map<std::string, Streaming_TDescription> descriptions;
     return descriptions;
 }
 
@@ -100,20 +100,20 @@ std::map<std::string, TDescription>& Descriptions() {
 
 namespace detail {
 void RemoveFixups(TComponent* Component) {
-    auto& list = GlobalFixups();
-    list.erase(
-        std::remove_if(list.begin(), list.end(), [&](const TGlobalFixup& f) { return f.Component == Component; }),
-        list.end());
+    auto& list = Streaming_GlobalFixups();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Streaming_TGlobalFixup& f) { return f.Component == Component; }),
+               list.end());
 }
 } // namespace detail
 
 void GlobalFixupReferences() {
-    auto& list = GlobalFixups();
-    std::vector<std::pair<TGlobalFixup, TComponent*>> ready;
+    auto& list = Streaming_GlobalFixups();
+    std::vector<std::pair<Streaming_TGlobalFixup, TComponent*>> ready;
     for (auto it = list.begin(); it != list.end();) {
         TComponent* module = FindGlobalComponent(it->Path[0]);
         TComponent* target = nullptr;
-        if (module && !module->ComponentState().Contains(csLoading)) target = WalkPath(module, it->Path, 1);
+        if (module && !module->ComponentState().Contains(csLoading)) target = Streaming_WalkPath(module, it->Path, 1);
         if (target && target->InheritsFrom(it->Prop->PropClass())) {
             ready.emplace_back(*it, target);
             it = list.erase(it);
@@ -122,7 +122,7 @@ void GlobalFixupReferences() {
         }
     }
     for (auto& [fixup, target] : ready) {
-        ForgetIfDone(fixup.Component);
+        Streaming_ForgetIfDone(fixup.Component);
         fixup.Prop->Set(*fixup.Instance, target);
     }
 }
@@ -439,7 +439,7 @@ uint64_t TReader::ReadLength() {
         value |= uint64_t{b & 0x7Fu} << shift;
         if (!(b & 0x80)) return value;
     }
-    throw rtl::EReadError(kInvalidStream);
+    throw rtl::EReadError(Streaming_InvalidStream);
 }
 
 std::string TReader::ReadName() {
@@ -468,7 +468,7 @@ TValueType TReader::NextValue() {
 TValueType TReader::ReadValue() {
     uint8_t b;
     ReadRaw(&b, 1);
-    if (b > vaCollection) throw rtl::EReadError(kInvalidStream);
+    if (b > vaCollection) throw rtl::EReadError(Streaming_InvalidStream);
     return static_cast<TValueType>(b);
 }
 
@@ -564,7 +564,7 @@ std::vector<std::string> TReader::ReadSet() {
 }
 
 rtl::Variant TReader::ReadVariant() {
-    DepthGuard guard(depth_);
+    Streaming_DepthGuard guard(depth_);
     switch (NextValue()) {
     case vaNil: ReadValue(); return rtl::Null();
     case vaFalse:
@@ -601,7 +601,7 @@ void TReader::ReadStrings(rtl::TStrings& Strings) {
 }
 
 void TReader::SkipValue() {
-    DepthGuard guard(depth_);
+    Streaming_DepthGuard guard(depth_);
     switch (ReadValue()) {
     case vaNull:
     case vaFalse:
@@ -660,7 +660,7 @@ void TReader::SkipValue() {
 void TReader::ReadSignature() {
     char sig[sizeof kComponentStreamSignature];
     ReadRaw(sig, sizeof sig);
-    if (!std::equal(sig, sig + sizeof sig, kComponentStreamSignature)) throw rtl::EReadError(kInvalidStream);
+    if (!std::equal(sig, sig + sizeof sig, kComponentStreamSignature)) throw rtl::EReadError(Streaming_InvalidStream);
 }
 
 // ---- TReader: components and properties --------------------------------------------------------------------------
@@ -686,7 +686,8 @@ bool TReader::Error(const std::string& Message) {
 }
 
 bool TReader::PropertyError(const std::string& propName, const std::string& message, int64_t position) {
-    std::string text = Format("Error reading %s.%s: %s", DisplayName(current_), propName, message) + Location(position);
+    std::string text =
+        Format("Error reading %s.%s: %s", Streaming_DisplayName(current_), propName, message) + Location(position);
     if (Error(text)) return true;
     located_ = true;
     throw EPropertyReadError(text);
@@ -781,7 +782,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root_) {
 }
 
 TComponent* TReader::ReadComponent() {
-    DepthGuard guard(depth_);
+    Streaming_DepthGuard guard(depth_);
     int64_t headerPos = Stream().Position();
     std::string className = ReadStr();
     std::string name = ReadStr();
@@ -811,7 +812,7 @@ TComponent* TReader::ReadComponent() {
 }
 
 void TReader::ReadData(TComponent* Instance) {
-    DepthGuard guard(depth_);
+    Streaming_DepthGuard guard(depth_);
     TComponent* savedCurrent = current_;
     current_ = Instance;
     while (!EndOfList()) ReadProperty(Instance);
@@ -837,14 +838,14 @@ void TReader::ReadData(TComponent* Instance) {
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {
-    DepthGuard guard(depth_);
+    Streaming_DepthGuard guard(depth_);
     int64_t namePos = Stream().Position();
     std::string name = ReadStr();
     int64_t valuePos = Stream().Position();
     propName_ = name;
     try {
         TPersistent* target = Instance;
-        std::vector<std::string> tokens = SplitPath(name);
+        std::vector<std::string> tokens = Streaming_SplitPath(name);
         for (size_t i = 0; i + 1 < tokens.size(); ++i) {
             const TPropInfo* p = target->ClassType()->FindProperty(tokens[i]);
             if (!p) throw EPropertyError(Format(msg::SUnknownProperty, tokens[i]));
@@ -950,7 +951,7 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
 }
 
 void TReader::ReadCollection(TCollection* Collection) {
-    DepthGuard guard(depth_);
+    Streaming_DepthGuard guard(depth_);
     if (ReadValue() != vaCollection) InvalidValue();
     Collection->BeginUpdate();
     try {
@@ -995,17 +996,17 @@ void TReader::DefineBinaryProperty(const std::string& Name, TStreamProc ReadData
 void TReader::BindReferences() {
     for (const TReference& r : references_) {
         current_ = r.Component;
-        std::vector<std::string> path = SplitPath(r.Path);
+        std::vector<std::string> path = Streaming_SplitPath(r.Path);
         TComponent* start = rtl::SameText(path[0], "Owner") ? Root : Root->FindComponent(path[0]);
         TComponent* target = nullptr;
         if (start) {
-            target = WalkPath(start, path, 1);
+            target = Streaming_WalkPath(start, path, 1);
         } else if (TComponent* module = FindGlobalComponent(path[0]);
                    module && (module == Root || !module->ComponentState().Contains(csLoading))) {
-            target = WalkPath(module, path, 1);
+            target = Streaming_WalkPath(module, path, 1);
         } else if (path.size() > 1) {
             // A module that does not exist yet: bound when it has loaded.
-            GlobalFixups().push_back({r.Component, r.Instance, r.Prop, path});
+            Streaming_GlobalFixups().push_back({r.Component, r.Instance, r.Prop, path});
             TStreamingAccess::State(*r.Component).Include(csFixups);
             continue;
         }
@@ -1080,12 +1081,13 @@ TComponent* ReadComponentDescription(TComponent* Root, std::string_view Text, st
 }
 
 void RegisterComponentDescription(std::string_view ClassName, std::string_view Text, std::string_view SourceName) {
-    Descriptions()[rtl::UpperCase(ClassName)] = TDescription{std::string(Text), std::string(SourceName)};
+    Streaming_Descriptions()[rtl::UpperCase(ClassName)] =
+        Streaming_TDescription{std::string(Text), std::string(SourceName)};
 }
 
 bool InitInheritedComponent(TComponent* Instance) {
-    auto it = Descriptions().find(rtl::UpperCase(Instance->ClassName()));
-    if (it == Descriptions().end()) return false;
+    auto it = Streaming_Descriptions().find(rtl::UpperCase(Instance->ClassName()));
+    if (it == Streaming_Descriptions().end()) return false;
     ReadComponentDescription(Instance, it->second.Text, it->second.Source);
     return true;
 }

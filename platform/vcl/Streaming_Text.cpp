@@ -11,13 +11,13 @@ using rtl::Format;
 
 namespace {
 
-constexpr int kMaxNesting = 200;
+constexpr int Text_MaxNesting = 200;
 
 // ---- text -> binary ---------------------------------------------------------------------------------------------
 
-class TextParser {
+class Text_Parser {
 public:
-    TextParser(std::string_view text, std::string_view source, rtl::TStream& out, std::vector<TLinePos>* lines)
+    Text_Parser(std::string_view text, std::string_view source, rtl::TStream& out, std::vector<TLinePos>* lines)
         : text_(text), source_(source), writer_(out), lines_(lines) {}
 
     void Run() {
@@ -90,7 +90,7 @@ private:
     }
 
     void ParseObject() {
-        if (++depth_ > kMaxNesting) Fail("Nesting too deep");
+        if (++depth_ > Text_MaxNesting) Fail("Nesting too deep");
         if (!AtWord("object")) Fail("'object' expected");
         pos_ += 6;
         Mark();
@@ -133,7 +133,7 @@ private:
     }
 
     void ParseValue() {
-        if (++depth_ > kMaxNesting) Fail("Nesting too deep");
+        if (++depth_ > Text_MaxNesting) Fail("Nesting too deep");
         char c = Peek();
         if (c == '\'' || c == '#') {
             std::string s = StringPiece();
@@ -332,9 +332,9 @@ private:
 
 // ---- binary -> text ---------------------------------------------------------------------------------------------
 
-class TextWriter {
+class Text_Writer {
 public:
-    explicit TextWriter(rtl::TStream& in) : reader_(in) {}
+    explicit Text_Writer(rtl::TStream& in) : reader_(in) {}
 
     std::string Run() {
         reader_.ReadSignature();
@@ -346,7 +346,7 @@ private:
     void Indent(int n) { out_.append(static_cast<size_t>(n), ' '); }
 
     void Enter() {
-        if (++depth_ > kMaxNesting) throw rtl::EReadError("Invalid stream format");
+        if (++depth_ > Text_MaxNesting) throw rtl::EReadError("Invalid stream format");
     }
 
     void Object(int indent) {
@@ -511,18 +511,18 @@ private:
 } // namespace
 
 void ObjectTextToBinary(std::string_view Text, rtl::TStream& Output, std::vector<TLinePos>* Lines) {
-    TextParser(Text, {}, Output, Lines).Run();
+    Text_Parser(Text, {}, Output, Lines).Run();
 }
 
 namespace detail {
 void ObjectTextToBinary(std::string_view Text, std::string_view Source, rtl::TStream& Output,
                         std::vector<TLinePos>* Lines) {
-    TextParser(Text, Source, Output, Lines).Run();
+    Text_Parser(Text, Source, Output, Lines).Run();
 }
 } // namespace detail
 
 std::string ObjectBinaryToText(rtl::TStream& Input) {
-    return TextWriter(Input).Run();
+    return Text_Writer(Input).Run();
 }
 
 } // namespace vcl

@@ -269,25 +269,25 @@ TPropInfo& TClassBuilder::RedeclareProperty(std::string_view name) {
 // ---- the class registry ------------------------------------------------------------------------------------------
 
 namespace {
-std::map<std::string, TClass>& Registry() {
+std::map<std::string, TClass>& System_Registry() {
     static std::map<std::string, TClass> registry;
     return registry;
 }
 } // namespace
 
 void RegisterClass(TClass cls) {
-    auto [it, inserted] = Registry().emplace(rtl::UpperCase(cls->Name()), cls);
+    auto [it, inserted] = System_Registry().emplace(rtl::UpperCase(cls->Name()), cls);
     if (!inserted && it->second != cls) throw EFilerError(Format("A class named %s already exists", cls->Name()));
 }
 
 void UnRegisterClass(TClass cls) {
-    auto it = Registry().find(rtl::UpperCase(cls->Name()));
-    if (it != Registry().end() && it->second == cls) Registry().erase(it);
+    auto it = System_Registry().find(rtl::UpperCase(cls->Name()));
+    if (it != System_Registry().end() && it->second == cls) System_Registry().erase(it);
 }
 
 TClass GetClass(std::string_view name) {
-    auto it = Registry().find(rtl::UpperCase(name));
-    return it == Registry().end() ? nullptr : it->second;
+    auto it = System_Registry().find(rtl::UpperCase(name));
+    return it == System_Registry().end() ? nullptr : it->second;
 }
 
 TClass FindClass(std::string_view name) {
@@ -299,13 +299,13 @@ TClass FindClass(std::string_view name) {
 // ---- property access ---------------------------------------------------------------------------------------------
 
 namespace {
-void CheckKind(const TPropInfo& prop, std::initializer_list<TTypeKind> kinds) {
+void System_CheckKind(const TPropInfo& prop, std::initializer_list<TTypeKind> kinds) {
     for (TTypeKind k : kinds)
         if (prop.Kind == k) return;
     throw EPropertyError(msg::SInvalidPropertyValue);
 }
 
-void Store(TObject& instance, const TPropInfo& prop, const TPropValue& value) {
+void System_Store(TObject& instance, const TPropInfo& prop, const TPropValue& value) {
     if (prop.IsReadOnly()) throw EPropertyError(msg::SReadOnlyProperty);
     prop.Set(instance, value);
 }
@@ -322,12 +322,12 @@ const TPropInfo& PropInfoOf(const TObject& instance, std::string_view name) {
 }
 
 int64_t GetOrdProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkInteger, tkChar, tkEnumeration, tkSet, tkInt64});
+    System_CheckKind(prop, {tkInteger, tkChar, tkEnumeration, tkSet, tkInt64});
     return std::get<int64_t>(prop.Get(instance));
 }
 
 void SetOrdProp(TObject& instance, const TPropInfo& prop, int64_t value) {
-    CheckKind(prop, {tkInteger, tkChar, tkEnumeration, tkSet, tkInt64});
+    System_CheckKind(prop, {tkInteger, tkChar, tkEnumeration, tkSet, tkInt64});
     bool ok = true;
     if (prop.Kind == tkEnumeration)
         ok = value >= 0 && value < prop.EnumType->Count();
@@ -336,82 +336,82 @@ void SetOrdProp(TObject& instance, const TPropInfo& prop, int64_t value) {
     else
         ok = value >= prop.MinValue && value <= prop.MaxValue;
     if (!ok) throw EPropertyError(msg::SInvalidPropertyValue);
-    Store(instance, prop, value);
+    System_Store(instance, prop, value);
 }
 
 std::string GetEnumProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkEnumeration});
+    System_CheckKind(prop, {tkEnumeration});
     return prop.EnumType->NameOf(GetOrdProp(instance, prop));
 }
 
 void SetEnumProp(TObject& instance, const TPropInfo& prop, std::string_view name) {
-    CheckKind(prop, {tkEnumeration});
+    System_CheckKind(prop, {tkEnumeration});
     int v = prop.EnumType->ValueOf(name);
     if (v < 0) throw EPropertyError(msg::SInvalidPropertyValue);
     SetOrdProp(instance, prop, v);
 }
 
 double GetFloatProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkFloat});
+    System_CheckKind(prop, {tkFloat});
     return std::get<double>(prop.Get(instance));
 }
 
 void SetFloatProp(TObject& instance, const TPropInfo& prop, double value) {
-    CheckKind(prop, {tkFloat});
-    Store(instance, prop, value);
+    System_CheckKind(prop, {tkFloat});
+    System_Store(instance, prop, value);
 }
 
 std::string GetStrProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkString});
+    System_CheckKind(prop, {tkString});
     return std::get<std::string>(prop.Get(instance));
 }
 
 void SetStrProp(TObject& instance, const TPropInfo& prop, const std::string& value) {
-    CheckKind(prop, {tkString});
-    Store(instance, prop, value);
+    System_CheckKind(prop, {tkString});
+    System_Store(instance, prop, value);
 }
 
 TObject* GetObjectProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkClass});
+    System_CheckKind(prop, {tkClass});
     return std::get<TObject*>(prop.Get(instance));
 }
 
 void SetObjectProp(TObject& instance, const TPropInfo& prop, TObject* value) {
-    CheckKind(prop, {tkClass});
+    System_CheckKind(prop, {tkClass});
     if (value && !value->InheritsFrom(prop.PropClass())) throw EPropertyError(msg::SInvalidPropertyValue);
-    Store(instance, prop, value);
+    System_Store(instance, prop, value);
 }
 
 rtl::TStrings* GetStringsProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkStrings});
+    System_CheckKind(prop, {tkStrings});
     return std::get<rtl::TStrings*>(prop.Get(instance));
 }
 
 rtl::Variant GetVariantProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkVariant});
+    System_CheckKind(prop, {tkVariant});
     const TVariantPropValue value = std::get<TVariantPropValue>(prop.Get(instance));
     return value ? *value : rtl::Variant();
 }
 
 void SetVariantProp(TObject& instance, const TPropInfo& prop, const rtl::Variant& value) {
-    CheckKind(prop, {tkVariant});
-    Store(instance, prop, std::make_shared<const rtl::Variant>(value));
+    System_CheckKind(prop, {tkVariant});
+    System_Store(instance, prop, std::make_shared<const rtl::Variant>(value));
 }
 
 TMethodRef GetMethodProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkMethod});
+    System_CheckKind(prop, {tkMethod});
     return std::get<TMethodRef>(prop.Get(instance));
 }
 
 void SetMethodProp(TObject& instance, const TPropInfo& prop, const TMethodRef& method) {
-    CheckKind(prop, {tkMethod});
+    System_CheckKind(prop, {tkMethod});
     if (method && *method.Method->Signature != *prop.Signature)
         throw EPropertyError(Format(msg::SMethodMismatch, method.Method->Name, prop.Name));
-    Store(instance, prop, method);
+    System_Store(instance, prop, method);
 }
 
 std::string GetSetProp(const TObject& instance, const TPropInfo& prop) {
-    CheckKind(prop, {tkSet});
+    System_CheckKind(prop, {tkSet});
     uint64_t bits = static_cast<uint64_t>(GetOrdProp(instance, prop));
     std::string text = "[";
     for (int i = 0; i < prop.EnumType->Count() && i < 64; ++i) {
@@ -424,7 +424,7 @@ std::string GetSetProp(const TObject& instance, const TPropInfo& prop) {
 }
 
 void SetSetProp(TObject& instance, const TPropInfo& prop, std::string_view text) {
-    CheckKind(prop, {tkSet});
+    System_CheckKind(prop, {tkSet});
     std::string body = rtl::Trim(text);
     if (!body.empty() && body.front() == '[') body.erase(0, 1);
     if (!body.empty() && body.back() == ']') body.pop_back();

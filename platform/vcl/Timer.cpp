@@ -12,7 +12,7 @@
 namespace vcl {
 
 namespace {
-constexpr wm::UINT_PTR kTimerId = 1;
+constexpr wm::UINT_PTR Timer_Id = 1;
 } // namespace
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
@@ -23,7 +23,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
 TTimer::~TTimer() {
     enabled_ = false;
     if (window_) {
-        if (running_) wm::KillTimer(window_, kTimerId);
+        if (running_) wm::KillTimer(window_, Timer_Id);
         wm::DeallocateHWnd(window_);
     }
 }
@@ -60,12 +60,12 @@ void TTimer::SetOnTimer(TNotifyEvent Value) {
 }
 
 void TTimer::UpdateTimer() {
-    if (running_ && window_) wm::KillTimer(window_, kTimerId);
+    if (running_ && window_) wm::KillTimer(window_, Timer_Id);
     running_ = false;
     if (!window_ || !enabled_ || interval_ == 0 || ComponentState().Contains(csLoading) ||
         ComponentState().Contains(csDesigning))
         return;
-    if (wm::SetTimer(window_, kTimerId, interval_) == 0) throw gdi::EOutOfResources(rtl::LoadStr(SNoTimers));
+    if (wm::SetTimer(window_, Timer_Id, interval_) == 0) throw gdi::EOutOfResources(rtl::LoadStr(SNoTimers));
     running_ = true;
 }
 

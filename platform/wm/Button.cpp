@@ -20,7 +20,7 @@ namespace wm::detail {
 
 namespace {
 
-struct ButtonData : ControlData {
+struct Button_Data : ControlData {
     LRESULT check = BST_UNCHECKED;
     bool pushed = false;   // shown pushed in
     bool tracking = false; // the left mouse button went down on it and it holds the mouse
@@ -29,44 +29,44 @@ struct ButtonData : ControlData {
     gdi::HFONT font = nullptr;
 };
 
-constexpr int kCheckSize = 13;
-constexpr int kCheckGap = 4;
+constexpr int Button_CheckSize = 13;
+constexpr int Button_CheckGap = 4;
 
-DWORD TypeOf(DWORD style) {
+DWORD Button_TypeOf(DWORD style) {
     return style & BS_TYPEMASK;
 }
 
-bool IsPush(DWORD type) {
+bool Button_IsPush(DWORD type) {
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-bool IsRadio(DWORD type) {
+bool Button_IsRadio(DWORD type) {
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
-bool IsCheck(DWORD type) {
+bool Button_IsCheck(DWORD type) {
     return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE;
 }
 
-void Redraw(HWND hwnd) {
+void Button_Redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, false);
 }
 
 // An automatic radio button that is checked unchecks the automatic radio buttons beside it.
-void UncheckSiblings(HWND hwnd) {
+void Button_UncheckSiblings(HWND hwnd) {
     HWND parent = GetParent(hwnd);
     if (!parent) return;
     for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (h == hwnd || TypeOf(StyleOf(h)) != BS_AUTORADIOBUTTON) continue;
-        if (auto data = DataOf<ButtonData>(h); data && data->check != BST_UNCHECKED) {
+        if (h == hwnd || Button_TypeOf(StyleOf(h)) != BS_AUTORADIOBUTTON) continue;
+        if (auto data = DataOf<Button_Data>(h); data && data->check != BST_UNCHECKED) {
             data->check = BST_UNCHECKED;
-            Redraw(h);
+            Button_Redraw(h);
         }
     }
 }
 
-void Click(HWND hwnd, ButtonData& data) {
-    switch (TypeOf(StyleOf(hwnd))) {
+void Button_Click(HWND hwnd, Button_Data& data) {
+    switch (Button_TypeOf(StyleOf(hwnd))) {
     case BS_AUTOCHECKBOX:
         data.check = data.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         break;
@@ -75,24 +75,24 @@ void Click(HWND hwnd, ButtonData& data) {
         break;
     case BS_AUTORADIOBUTTON:
         data.check = BST_CHECKED;
-        UncheckSiblings(hwnd);
+        Button_UncheckSiblings(hwnd);
         break;
     default:
         break;
     }
-    Redraw(hwnd);
+    Button_Redraw(hwnd);
     NotifyParent(hwnd, BN_CLICKED);
 }
 
-void SetPushed(HWND hwnd, ButtonData& data, bool pushed) {
+void Button_SetPushed(HWND hwnd, Button_Data& data, bool pushed) {
     if (data.pushed == pushed) return;
     data.pushed = pushed;
-    Redraw(hwnd);
+    Button_Redraw(hwnd);
 }
 
 // The caption's DrawText flags. A window that reads right to left (WS_EX_RTLREADING) draws its caption as a
 // right-to-left line; a right-aligned one (WS_EX_RIGHT) aligns a check box's or radio button's caption right.
-UINT TextFormat(HWND hwnd, DWORD style, bool push) {
+UINT Button_TextFormat(HWND hwnd, DWORD style, bool push) {
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     UINT format = (style & BS_MULTILINE) ? gdi::DT_WORDBREAK : gdi::DT_SINGLELINE;
     if (exStyle & WS_EX_RTLREADING) format |= gdi::DT_RTLREADING;
@@ -126,7 +126,7 @@ UINT TextFormat(HWND hwnd, DWORD style, bool push) {
 }
 
 // The text drawn into Rect; a multi-line text is centred vertically as a block.
-void DrawCaption(HDC dc, const std::string& text, TRect rect, UINT format, bool enabled) {
+void Button_DrawCaption(HDC dc, const std::string& text, TRect rect, UINT format, bool enabled) {
     if (format & gdi::DT_WORDBREAK) {
         TRect measure = rect;
         gdi::DrawText(dc, text, &measure, format | gdi::DT_CALCRECT);
@@ -142,11 +142,11 @@ void DrawCaption(HDC dc, const std::string& text, TRect rect, UINT format, bool 
     }
 }
 
-void PaintPush(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
+void Button_PaintPush(HWND hwnd, HDC dc, const Button_Data& data, DWORD style) {
     TRect r;
     GetClientRect(hwnd, &r);
     ControlColors(GetParent(hwnd), hwnd, WM_CTLCOLORBTN, dc);
-    const bool isDefault = TypeOf(style) == BS_DEFPUSHBUTTON;
+    const bool isDefault = Button_TypeOf(style) == BS_DEFPUSHBUTTON;
     if (isDefault) {
         gdi::FrameRect(dc, r, gdi::GetSysColorBrush(gdi::COLOR_WINDOWFRAME));
         gdi::InflateRect(r, -1, -1);
@@ -165,7 +165,7 @@ void PaintPush(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
     if (data.pushed) gdi::OffsetRect(text, 1, 1);
     gdi::SelectObject(dc, data.font ? data.font : DefaultControlFont());
     gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_BTNTEXT));
-    DrawCaption(dc, GetWindowText(hwnd), text, TextFormat(hwnd, style, true), !(style & WS_DISABLED));
+    Button_DrawCaption(dc, GetWindowText(hwnd), text, Button_TextFormat(hwnd, style, true), !(style & WS_DISABLED));
     if (data.focused) {
         TRect focus = r;
         gdi::InflateRect(focus, -3, -3);
@@ -173,17 +173,17 @@ void PaintPush(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
     }
 }
 
-void PaintCheck(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
+void Button_PaintCheck(HWND hwnd, HDC dc, const Button_Data& data, DWORD style) {
     TRect client;
     GetClientRect(hwnd, &client);
     gdi::HBRUSH brush = ControlColors(GetParent(hwnd), hwnd, WM_CTLCOLORSTATIC, dc);
     gdi::FillRect(dc, client, brush);
-    const DWORD type = TypeOf(style);
+    const DWORD type = Button_TypeOf(style);
     const bool leftText = style & BS_LEFTTEXT;
-    const int top = client.Top + (client.Height() - kCheckSize) / 2;
-    const int left = leftText ? client.Right - kCheckSize : client.Left;
-    TRect box{left, top, left + kCheckSize, top + kCheckSize};
-    UINT state = IsRadio(type) ? gdi::DFCS_BUTTONRADIO : gdi::DFCS_BUTTONCHECK;
+    const int top = client.Top + (client.Height() - Button_CheckSize) / 2;
+    const int left = leftText ? client.Right - Button_CheckSize : client.Left;
+    TRect box{left, top, left + Button_CheckSize, top + Button_CheckSize};
+    UINT state = Button_IsRadio(type) ? gdi::DFCS_BUTTONRADIO : gdi::DFCS_BUTTONCHECK;
     if (data.check == BST_CHECKED) state |= gdi::DFCS_CHECKED;
     if (data.check == BST_INDETERMINATE) state |= gdi::DFCS_CHECKED | gdi::DFCS_BUTTON3STATE;
     if (data.pushed) state |= gdi::DFCS_PUSHED;
@@ -193,13 +193,13 @@ void PaintCheck(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
 
     TRect text = client;
     if (leftText)
-        text.Right = box.Left - kCheckGap;
+        text.Right = box.Left - Button_CheckGap;
     else
-        text.Left = box.Right + kCheckGap;
+        text.Left = box.Right + Button_CheckGap;
     gdi::SelectObject(dc, data.font ? data.font : DefaultControlFont());
     const std::string caption = GetWindowText(hwnd);
-    const UINT format = TextFormat(hwnd, style, false);
-    DrawCaption(dc, caption, text, format, !(style & WS_DISABLED));
+    const UINT format = Button_TextFormat(hwnd, style, false);
+    Button_DrawCaption(dc, caption, text, format, !(style & WS_DISABLED));
     if (data.focused && !caption.empty()) {
         // The focus rectangle hugs the text.
         TRect extent = text;
@@ -215,7 +215,7 @@ void PaintCheck(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
     }
 }
 
-void PaintOwnerDraw(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
+void Button_PaintOwnerDraw(HWND hwnd, HDC dc, const Button_Data& data, DWORD style) {
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(ControlId(hwnd));
@@ -230,18 +230,18 @@ void PaintOwnerDraw(HWND hwnd, HDC dc, const ButtonData& data, DWORD style) {
         SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
 }
 
-void Paint(HWND hwnd, HDC dc, const ButtonData& data) {
+void Button_Paint(HWND hwnd, HDC dc, const Button_Data& data) {
     const DWORD style = StyleOf(hwnd);
-    const DWORD type = TypeOf(style);
+    const DWORD type = Button_TypeOf(style);
     if (type == BS_OWNERDRAW)
-        PaintOwnerDraw(hwnd, dc, data, style);
-    else if (IsPush(type))
-        PaintPush(hwnd, dc, data, style);
-    else if (IsCheck(type) || IsRadio(type))
-        PaintCheck(hwnd, dc, data, style);
+        Button_PaintOwnerDraw(hwnd, dc, data, style);
+    else if (Button_IsPush(type))
+        Button_PaintPush(hwnd, dc, data, style);
+    else if (Button_IsCheck(type) || Button_IsRadio(type))
+        Button_PaintCheck(hwnd, dc, data, style);
 }
 
-LRESULT DialogCode(DWORD type) {
+LRESULT Button_DialogCode(DWORD type) {
     switch (type) {
     case BS_DEFPUSHBUTTON:
         return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
@@ -258,80 +258,82 @@ LRESULT DialogCode(DWORD type) {
 
 // ---- the window procedure's handlers ----
 
-void Button_OnSetFocus(HWND hwnd, ButtonData& data) {
+void Button_OnSetFocus(HWND hwnd, Button_Data& data) {
     data.focused = true;
-    Redraw(hwnd);
+    Button_Redraw(hwnd);
     const DWORD style = StyleOf(hwnd);
     if (style & BS_NOTIFY) NotifyParent(hwnd, BN_SETFOCUS);
-    if (IsRadio(TypeOf(style)) && GetKeyState(VK_LBUTTON) >= 0 && data.check != BST_CHECKED) Click(hwnd, data);
+    if (Button_IsRadio(Button_TypeOf(style)) && GetKeyState(VK_LBUTTON) >= 0 && data.check != BST_CHECKED)
+        Button_Click(hwnd, data);
 }
 
-void Button_OnKillFocus(HWND hwnd, ButtonData& data) {
+void Button_OnKillFocus(HWND hwnd, Button_Data& data) {
     data.focused = false;
     data.spaceDown = false;
     if (data.tracking) ReleaseCapture();
-    SetPushed(hwnd, data, false);
-    Redraw(hwnd);
+    Button_SetPushed(hwnd, data, false);
+    Button_Redraw(hwnd);
     if (StyleOf(hwnd) & BS_NOTIFY) NotifyParent(hwnd, BN_KILLFOCUS);
 }
 
 // A press (and the second press of a double click) pushes the button and holds the mouse.
 void Button_OnLButtonDown(HWND hwnd, UINT msg) {
     if (msg == WM_LBUTTONDBLCLK) {
-        const DWORD type = TypeOf(StyleOf(hwnd));
-        if (IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) NotifyParent(hwnd, BN_DOUBLECLICKED);
+        const DWORD type = Button_TypeOf(StyleOf(hwnd));
+        if (Button_IsRadio(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY))
+            NotifyParent(hwnd, BN_DOUBLECLICKED);
     }
     if (GetFocus() != hwnd) SetFocus(hwnd);
-    auto data = DataOf<ButtonData>(hwnd);
+    auto data = DataOf<Button_Data>(hwnd);
     if (!data) return;
     SetCapture(hwnd);
     data->tracking = true;
-    SetPushed(hwnd, *data, true);
+    Button_SetPushed(hwnd, *data, true);
 }
 
-void Button_OnMouseMove(HWND hwnd, ButtonData& data, LPARAM lParam) {
+void Button_OnMouseMove(HWND hwnd, Button_Data& data, LPARAM lParam) {
     if (!data.tracking) return;
     TRect client;
     GetClientRect(hwnd, &client);
-    SetPushed(hwnd, data, gdi::PtInRect(client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+    Button_SetPushed(hwnd, data, gdi::PtInRect(client, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
 }
 
-void Button_OnLButtonUp(HWND hwnd, ButtonData& data) {
+void Button_OnLButtonUp(HWND hwnd, Button_Data& data) {
     if (!data.tracking) return;
     const bool click = data.pushed;
     ReleaseCapture();
     data.tracking = false;
-    SetPushed(hwnd, data, false);
-    if (click) Click(hwnd, data);
+    Button_SetPushed(hwnd, data, false);
+    if (click) Button_Click(hwnd, data);
 }
 
-void Button_OnCaptureChanged(HWND hwnd, ButtonData& data, LPARAM lParam) {
+void Button_OnCaptureChanged(HWND hwnd, Button_Data& data, LPARAM lParam) {
     if (data.tracking && reinterpret_cast<HWND>(lParam) != hwnd) {
         data.tracking = false;
-        SetPushed(hwnd, data, false);
+        Button_SetPushed(hwnd, data, false);
     }
 }
 
 // Space pushes the button (not while the mouse holds it, nor again while it repeats) and clicks it when released.
-void Button_OnSpace(HWND hwnd, ButtonData& data, bool down, LPARAM lParam) {
+void Button_OnSpace(HWND hwnd, Button_Data& data, bool down, LPARAM lParam) {
     if (down && !(lParam & 0x40000000) && !data.tracking) {
         data.spaceDown = true;
-        SetPushed(hwnd, data, true);
+        Button_SetPushed(hwnd, data, true);
     } else if (!down && data.spaceDown) {
         data.spaceDown = false;
-        SetPushed(hwnd, data, false);
-        Click(hwnd, data);
+        Button_SetPushed(hwnd, data, false);
+        Button_Click(hwnd, data);
     }
 }
 
-void Button_OnSetCheck(HWND hwnd, ButtonData& data, WPARAM wParam) {
-    const DWORD type = TypeOf(StyleOf(hwnd));
+void Button_OnSetCheck(HWND hwnd, Button_Data& data, WPARAM wParam) {
+    const DWORD type = Button_TypeOf(StyleOf(hwnd));
     LRESULT value = static_cast<LRESULT>(wParam);
     if (value == BST_INDETERMINATE && type != BS_3STATE && type != BS_AUTO3STATE) value = BST_CHECKED;
     if (value != BST_UNCHECKED && value != BST_CHECKED && value != BST_INDETERMINATE) return;
     if (data.check != value) {
         data.check = value;
-        Redraw(hwnd);
+        Button_Redraw(hwnd);
     }
 }
 
@@ -339,39 +341,39 @@ void Button_OnSetStyle(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const DWORD style = StyleOf(hwnd);
     const DWORD changed = (style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFFu);
     if (changed != style) SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(changed));
-    if (lParam) Redraw(hwnd);
+    if (lParam) Button_Redraw(hwnd);
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        AttachData<ButtonData>(hwnd);
+        AttachData<Button_Data>(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    auto data = DataOf<ButtonData>(hwnd);
+    auto data = DataOf<Button_Data>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
-    ButtonData& d = *data;
+    Button_Data& d = *data;
     switch (msg) {
     case WM_GETDLGCODE:
-        return DialogCode(TypeOf(StyleOf(hwnd)));
+        return Button_DialogCode(Button_TypeOf(StyleOf(hwnd)));
     case WM_SETFONT:
         d.font = reinterpret_cast<gdi::HFONT>(wParam);
-        if (lParam) Redraw(hwnd);
+        if (lParam) Button_Redraw(hwnd);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(d.font);
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
-        Redraw(hwnd);
+        Button_Redraw(hwnd);
         return result;
     }
     case WM_ENABLE:
-        Redraw(hwnd);
+        Button_Redraw(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers everything
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Paint(hwnd, dc, d); });
+        return PaintMessage(hwnd, msg, wParam, [&](HDC dc) { Button_Paint(hwnd, dc, d); });
     case WM_SETFOCUS:
         Button_OnSetFocus(hwnd, d);
         return 0;
@@ -408,13 +410,13 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETSTATE:
         return d.check | (d.pushed ? BST_PUSHED : 0) | (d.focused ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        SetPushed(hwnd, d, wParam != 0);
+        Button_SetPushed(hwnd, d, wParam != 0);
         return 0;
     case BM_SETSTYLE:
         Button_OnSetStyle(hwnd, wParam, lParam);
         return 0;
     case BM_CLICK:
-        if (!(StyleOf(hwnd) & WS_DISABLED)) Click(hwnd, d);
+        if (!(StyleOf(hwnd) & WS_DISABLED)) Button_Click(hwnd, d);
         return 0;
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -426,7 +428,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void RegisterButtonClass() {
     WNDCLASS wc;
     wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ButtonProc;
+    wc.lpfnWndProc = Button_Proc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kButtonClass;
     RegisterClass(wc);

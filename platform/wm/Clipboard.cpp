@@ -19,23 +19,23 @@ using namespace detail;
 namespace {
 
 // Registered names live for the whole run, across Shutdown and Initialize: units register theirs when they start.
-struct FormatNames {
+struct Clipboard_FormatNames {
     std::map<std::string, UINT> byKey; // the name in lower case
     std::vector<std::string> names;    // by number - kFirstRegisteredFormat
 };
 
-FormatNames& Formats() {
-    static FormatNames formats;
+Clipboard_FormatNames& Clipboard_Formats() {
+    static Clipboard_FormatNames formats;
     return formats;
 }
 
-std::string Key(const std::string& name) {
+std::string Clipboard_Key(const std::string& name) {
     std::string key = name;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return key;
 }
 
-struct ClipboardState {
+struct Clipboard_State {
     bool open = false;
     bool emptied = false;
     HWND opener = nullptr;
@@ -43,21 +43,21 @@ struct ClipboardState {
     std::vector<ClipboardItem> pending; // what the opener put since EmptyClipboard
 };
 
-ClipboardState& Clip() {
-    static ClipboardState state;
+Clipboard_State& Clipboard_Clip() {
+    static Clipboard_State state;
     return state;
 }
 
 // ---- UTF-8 <-> UTF-16 ----------------------------------------------------------------------------------------------
 
-void PutUnit(std::string& out, uint32_t unit) {
+void Clipboard_PutUnit(std::string& out, uint32_t unit) {
     out.push_back(static_cast<char>(unit & 0xFF));
     out.push_back(static_cast<char>(unit >> 8));
 }
 
 // UTF-8 text (up to a zero byte) as UTF-16 units, little-endian, with a terminating zero unit. A byte that starts no
 // valid character becomes U+FFFD.
-std::string Utf8ToUtf16(const std::string& text) {
+std::string Clipboard_Utf8ToUtf16(const std::string& text) {
     std::string out;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = std::min(text.size(), std::strlen(text.c_str()));
@@ -73,24 +73,24 @@ std::string Utf8ToUtf16(const std::string& text) {
         static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
         if (valid && (cp < kMin[std::max(extra, 0)] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) valid = false;
         if (!valid) {
-            PutUnit(out, 0xFFFD);
+            Clipboard_PutUnit(out, 0xFFFD);
             ++i;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            PutUnit(out, 0xD800 | (cp >> 10));
-            PutUnit(out, 0xDC00 | (cp & 0x3FF));
+            Clipboard_PutUnit(out, 0xD800 | (cp >> 10));
+            Clipboard_PutUnit(out, 0xDC00 | (cp & 0x3FF));
         } else {
-            PutUnit(out, cp);
+            Clipboard_PutUnit(out, cp);
         }
         i += static_cast<size_t>(extra) + 1;
     }
-    PutUnit(out, 0);
+    Clipboard_PutUnit(out, 0);
     return out;
 }
 
-void PutUtf8(std::string& out, uint32_t cp) {
+void Clipboard_PutUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -110,7 +110,7 @@ void PutUtf8(std::string& out, uint32_t cp) {
 
 // UTF-16 units (up to a zero unit; an odd last byte is dropped) as UTF-8 with a terminating zero byte. A lone
 // surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::string& units) {
+std::string Clipboard_Utf16ToUtf8(const std::string& units) {
     std::string out;
     const auto* p = reinterpret_cast<const unsigned char*>(units.data());
     const size_t count = units.size() / 2;
@@ -119,12 +119,12 @@ std::string Utf16ToUtf8(const std::string& units) {
         uint32_t u = unit(i);
         if (u == 0) break;
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            Clipboard_PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            PutUtf8(out, 0xFFFD);
+            Clipboard_PutUtf8(out, 0xFFFD);
         } else {
-            PutUtf8(out, u);
+            Clipboard_PutUtf8(out, u);
         }
     }
     out.push_back('\0');
@@ -132,8 +132,8 @@ std::string Utf16ToUtf8(const std::string& units) {
 }
 
 // What is on the clipboard for a reader: the opener's own content once it emptied the clipboard, else the desktop's.
-std::vector<ClipboardItem> CurrentFormats() {
-    const ClipboardState& c = Clip();
+std::vector<ClipboardItem> Clipboard_CurrentFormats() {
+    const Clipboard_State& c = Clipboard_Clip();
     std::vector<ClipboardItem> formats;
     if (c.open && c.emptied) {
         for (const ClipboardItem& item : c.pending) formats.push_back({item.Format, item.Name, {}});
@@ -149,8 +149,8 @@ std::vector<ClipboardItem> CurrentFormats() {
     return formats;
 }
 
-std::optional<std::string> RawData(UINT format) {
-    const ClipboardState& c = Clip();
+std::optional<std::string> Clipboard_RawData(UINT format) {
+    const Clipboard_State& c = Clipboard_Clip();
     if (c.emptied) {
         for (const ClipboardItem& item : c.pending)
             if (item.Format == format) return item.Data;
@@ -163,8 +163,8 @@ std::optional<std::string> RawData(UINT format) {
     return std::nullopt;
 }
 
-bool RequireOpen() {
-    if (Clip().open) return true;
+bool Clipboard_RequireOpen() {
+    if (Clipboard_Clip().open) return true;
     SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return false;
 }
@@ -174,8 +174,8 @@ bool RequireOpen() {
 namespace detail {
 
 void ResetClipboard() {
-    ClipboardState& c = Clip();
-    c = ClipboardState{};
+    Clipboard_State& c = Clipboard_Clip();
+    c = Clipboard_State{};
 }
 
 } // namespace detail
@@ -187,8 +187,8 @@ UINT RegisterClipboardFormat(const char* name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    FormatNames& f = Formats();
-    const std::string key = Key(name);
+    Clipboard_FormatNames& f = Clipboard_Formats();
+    const std::string key = Clipboard_Key(name);
     if (auto it = f.byKey.find(key); it != f.byKey.end()) return it->second;
     if (f.names.size() >= 0x10000 - kFirstRegisteredFormat) return 0;
     const UINT id = kFirstRegisteredFormat + static_cast<UINT>(f.names.size());
@@ -198,7 +198,7 @@ UINT RegisterClipboardFormat(const char* name) {
 }
 
 std::string GetClipboardFormatName(UINT format) {
-    const FormatNames& f = Formats();
+    const Clipboard_FormatNames& f = Clipboard_Formats();
     if (format < kFirstRegisteredFormat || format - kFirstRegisteredFormat >= f.names.size()) return {};
     return f.names[format - kFirstRegisteredFormat];
 }
@@ -215,7 +215,7 @@ int GetClipboardFormatName(UINT format, char* buffer, int maxCount) {
 // ---- open, empty, put, close ---------------------------------------------------------------------------------------
 
 bool OpenClipboard(HWND owner) {
-    ClipboardState& c = Clip();
+    Clipboard_State& c = Clipboard_Clip();
     if (c.open) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
@@ -232,8 +232,8 @@ bool OpenClipboard(HWND owner) {
 }
 
 bool CloseClipboard() {
-    ClipboardState& c = Clip();
-    if (!RequireOpen()) return false;
+    Clipboard_State& c = Clipboard_Clip();
+    if (!Clipboard_RequireOpen()) return false;
     if (c.emptied) {
         c.owner = c.opener;
         if (Backend* b = CurrentBackend()) b->SetClipboard(std::move(c.pending));
@@ -245,16 +245,16 @@ bool CloseClipboard() {
 }
 
 bool EmptyClipboard() {
-    ClipboardState& c = Clip();
-    if (!RequireOpen()) return false;
+    Clipboard_State& c = Clipboard_Clip();
+    if (!Clipboard_RequireOpen()) return false;
     c.emptied = true;
     c.pending.clear();
     return true;
 }
 
 bool SetClipboardData(UINT format, std::string data) {
-    ClipboardState& c = Clip();
-    if (!RequireOpen()) return false;
+    Clipboard_State& c = Clipboard_Clip();
+    if (!Clipboard_RequireOpen()) return false;
     if (!c.emptied || format == 0) {
         SetLastError(c.emptied ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
         return false;
@@ -271,27 +271,29 @@ bool SetClipboardData(UINT format, std::string data) {
 }
 
 std::optional<std::string> GetClipboardData(UINT format) {
-    if (!RequireOpen()) return std::nullopt;
-    if (auto data = RawData(format)) return data;
+    if (!Clipboard_RequireOpen()) return std::nullopt;
+    if (auto data = Clipboard_RawData(format)) return data;
     // The other text format, converted.
     if (format == CF_TEXT) {
-        if (auto units = RawData(CF_UNICODETEXT)) return Utf16ToUtf8(*units);
+        if (auto units = Clipboard_RawData(CF_UNICODETEXT)) return Clipboard_Utf16ToUtf8(*units);
     } else if (format == CF_UNICODETEXT) {
-        if (auto text = RawData(CF_TEXT)) return Utf8ToUtf16(*text);
+        if (auto text = Clipboard_RawData(CF_TEXT)) return Clipboard_Utf8ToUtf16(*text);
     }
     return std::nullopt;
 }
 
 bool IsClipboardFormatAvailable(UINT format) {
-    const auto formats = CurrentFormats();
+    const auto formats = Clipboard_CurrentFormats();
     return std::any_of(formats.begin(), formats.end(), [format](const ClipboardItem& i) { return i.Format == format; });
 }
 
-int CountClipboardFormats() { return static_cast<int>(CurrentFormats().size()); }
+int CountClipboardFormats() {
+    return static_cast<int>(Clipboard_CurrentFormats().size());
+}
 
 UINT EnumClipboardFormats(UINT format) {
-    if (!RequireOpen()) return 0;
-    const auto formats = CurrentFormats();
+    if (!Clipboard_RequireOpen()) return 0;
+    const auto formats = Clipboard_CurrentFormats();
     if (format == 0) return formats.empty() ? 0 : formats.front().Format;
     for (size_t i = 0; i + 1 < formats.size(); ++i)
         if (formats[i].Format == format) return formats[i + 1].Format;
@@ -299,7 +301,7 @@ UINT EnumClipboardFormats(UINT format) {
 }
 
 HWND GetClipboardOwner() {
-    HWND owner = Clip().owner;
+    HWND owner = Clipboard_Clip().owner;
     return owner && IsWindow(owner) ? owner : nullptr;
 }
 

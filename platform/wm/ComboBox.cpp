@@ -34,7 +34,7 @@ namespace wm::detail {
 
 namespace {
 
-struct ComboData : ControlData {
+struct Combo_Data : ControlData {
     HWND edit = nullptr;
     HWND list = nullptr;
     int sel = -1; // the selection; while dropped down the list highlights what the pointer is over
@@ -50,9 +50,9 @@ struct ComboData : ControlData {
     gdi::HFONT font = nullptr;
 };
 
-using ComboRef = std::shared_ptr<ComboData>;
+using Combo_Ref = std::shared_ptr<Combo_Data>;
 
-constexpr int kComboEdge = 2;
+constexpr int Combo_Edge = 2;
 
 DWORD Combo_Kind(HWND hwnd) {
     return StyleOf(hwnd) & 0x3;
@@ -63,19 +63,19 @@ bool Combo_HasEdit(HWND hwnd) {
 }
 
 // The combo box a drop-down list belongs to (kept in the list's extra bytes).
-HWND ComboOfList(HWND list) {
+HWND Combo_OfList(HWND list) {
     return reinterpret_cast<HWND>(GetWindowLongPtr(list, 0));
 }
 
-LRESULT Combo_ToList(const ComboData& d, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+LRESULT Combo_ToList(const Combo_Data& d, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
     return d.list ? SendMessage(d.list, msg, wParam, lParam) : 0;
 }
 
-int Combo_ItemCount(const ComboData& d) {
+int Combo_ItemCount(const Combo_Data& d) {
     return static_cast<int>(Combo_ToList(d, LB_GETCOUNT));
 }
 
-std::string Combo_ItemText(const ComboData& d, int i) {
+std::string Combo_ItemText(const Combo_Data& d, int i) {
     const LRESULT n = Combo_ToList(d, LB_GETTEXTLEN, static_cast<WPARAM>(i));
     if (n < 0) return {};
     std::string text(static_cast<size_t>(n) + 1, '\0');
@@ -84,24 +84,24 @@ std::string Combo_ItemText(const ComboData& d, int i) {
     return text;
 }
 
-int Combo_FullHeight(const ComboData& d) {
-    return d.fieldHeight + 2 * kComboEdge + 4;
+int Combo_FullHeight(const Combo_Data& d) {
+    return d.fieldHeight + 2 * Combo_Edge + 4;
 }
 
 TRect Combo_ButtonRect(HWND hwnd) {
     TRect r;
     GetClientRect(hwnd, &r);
-    gdi::InflateRect(r, -kComboEdge, -kComboEdge);
+    gdi::InflateRect(r, -Combo_Edge, -Combo_Edge);
     if (Combo_Kind(hwnd) == CBS_SIMPLE) return {};
     return {std::max(r.Left, r.Right - gdi::GetSystemMetrics(gdi::SM_CXVSCROLL)), r.Top, r.Right, r.Bottom};
 }
 
 // The selection field (a drop-down list's text, an edit part's place).
-TRect Combo_FieldRect(HWND hwnd, const ComboData& d) {
+TRect Combo_FieldRect(HWND hwnd, const Combo_Data& d) {
     TRect r;
     GetClientRect(hwnd, &r);
     if (Combo_Kind(hwnd) == CBS_SIMPLE) r.Bottom = std::min(r.Bottom, Combo_FullHeight(d));
-    gdi::InflateRect(r, -kComboEdge - 1, -kComboEdge - 1);
+    gdi::InflateRect(r, -Combo_Edge - 1, -Combo_Edge - 1);
     const TRect button = Combo_ButtonRect(hwnd);
     if (!gdi::IsRectEmpty(button)) r.Right = std::max(r.Left, button.Left - 1);
     return r;
@@ -112,7 +112,7 @@ void Combo_Redraw(HWND hwnd) {
 }
 
 // Places the edit part (and a simple combo box's list).
-void Combo_LayoutChildren(HWND hwnd, const ComboData& d) {
+void Combo_LayoutChildren(HWND hwnd, const Combo_Data& d) {
     if (d.edit) {
         const TRect field = Combo_FieldRect(hwnd, d);
         const int top = field.Top + std::max(0, (field.Height() - d.fieldHeight) / 2);
@@ -126,7 +126,7 @@ void Combo_LayoutChildren(HWND hwnd, const ComboData& d) {
     }
 }
 
-void Combo_SetEditText(ComboData& d, const std::string& text) {
+void Combo_SetEditText(Combo_Data& d, const std::string& text) {
     if (!d.edit) return;
     d.settingText = true;
     SetWindowText(d.edit, text.c_str());
@@ -135,7 +135,7 @@ void Combo_SetEditText(ComboData& d, const std::string& text) {
 }
 
 // Makes item I the selection (-1: none) and shows it in the field.
-void Combo_Select(HWND hwnd, ComboData& d, int i) {
+void Combo_Select(HWND hwnd, Combo_Data& d, int i) {
     d.sel = i >= 0 && i < Combo_ItemCount(d) ? i : -1;
     Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
     if (d.edit) Combo_SetEditText(d, d.sel >= 0 ? Combo_ItemText(d, d.sel) : std::string());
@@ -148,7 +148,7 @@ void Combo_Notify(HWND hwnd, WORD code) {
 
 // ---- dropping down and closing -------------------------------------------------------------------------------------
 
-TRect Combo_DroppedRect(HWND hwnd, const ComboData& d) {
+TRect Combo_DroppedRect(HWND hwnd, const Combo_Data& d) {
     TRect combo;
     GetWindowRect(hwnd, &combo);
     const int count = Combo_ItemCount(d);
@@ -164,11 +164,11 @@ TRect Combo_DroppedRect(HWND hwnd, const ComboData& d) {
     return {combo.Left, top, combo.Left + width, top + height};
 }
 
-void Combo_DropDown(HWND hwnd, const ComboRef& data) {
-    ComboData& d = *data;
+void Combo_DropDown(HWND hwnd, const Combo_Ref& data) {
+    Combo_Data& d = *data;
     if (d.dropped || !d.list || Combo_Kind(hwnd) == CBS_SIMPLE) return;
     Combo_Notify(hwnd, CBN_DROPDOWN);
-    if (!DataOf<ComboData>(hwnd) || d.dropped) return;
+    if (!DataOf<Combo_Data>(hwnd) || d.dropped) return;
     const TRect r = Combo_DroppedRect(hwnd, d);
     Combo_ToList(d, LB_SETCURSEL, static_cast<WPARAM>(d.sel));
     if (d.sel >= 0) Combo_ToList(d, LB_SETTOPINDEX, static_cast<WPARAM>(d.sel));
@@ -181,8 +181,8 @@ void Combo_DropDown(HWND hwnd, const ComboRef& data) {
 }
 
 // Closes the list: Accept takes the highlighted item as the choice.
-void Combo_CloseUp(HWND hwnd, const ComboRef& data, bool accept) {
-    ComboData& d = *data;
+void Combo_CloseUp(HWND hwnd, const Combo_Ref& data, bool accept) {
+    Combo_Data& d = *data;
     if (!d.dropped) return;
     d.dropped = false;
     d.pressOpened = false;
@@ -193,9 +193,9 @@ void Combo_CloseUp(HWND hwnd, const ComboRef& data, bool accept) {
     ShowWindow(d.list, SW_HIDE);
     Combo_Redraw(hwnd);
     Combo_Notify(hwnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
-    if (!DataOf<ComboData>(hwnd)) return;
+    if (!DataOf<Combo_Data>(hwnd)) return;
     Combo_Notify(hwnd, CBN_CLOSEUP);
-    if (!DataOf<ComboData>(hwnd)) return;
+    if (!DataOf<Combo_Data>(hwnd)) return;
     if (accept && chosen >= 0 && chosen != d.sel) {
         Combo_Select(hwnd, d, chosen);
         Combo_Notify(hwnd, CBN_SELCHANGE);
@@ -208,8 +208,8 @@ void Combo_CloseUp(HWND hwnd, const ComboRef& data, bool accept) {
 // ---- keys ----------------------------------------------------------------------------------------------------------
 
 // Handles a key of the combo box or its edit part; false leaves it to the window that got it.
-bool ComboKey(HWND hwnd, const ComboRef& data, WPARAM key, bool alt) {
-    ComboData& d = *data;
+bool Combo_Key(HWND hwnd, const Combo_Ref& data, WPARAM key, bool alt) {
+    Combo_Data& d = *data;
     if ((key == VK_F4 && !alt) || (alt && (key == VK_DOWN || key == VK_UP))) {
         if (d.dropped)
             Combo_CloseUp(hwnd, data, true);
@@ -268,8 +268,8 @@ bool ComboKey(HWND hwnd, const ComboRef& data, WPARAM key, bool alt) {
 }
 
 // A typed letter in a drop-down list's field selects the next item starting with it.
-void ComboChar(HWND hwnd, const ComboRef& data, char32_t ch) {
-    ComboData& d = *data;
+void Combo_Char(HWND hwnd, const Combo_Ref& data, char32_t ch) {
+    Combo_Data& d = *data;
     if (ch < 0x20 || ch >= 0x80 || Combo_HasEdit(hwnd) || Combo_ItemCount(d) == 0) return;
     const std::string prefix(1, static_cast<char>(ch));
     const int from = d.dropped ? static_cast<int>(Combo_ToList(d, LB_GETCURSEL)) : d.sel;
@@ -283,7 +283,7 @@ void ComboChar(HWND hwnd, const ComboRef& data, char32_t ch) {
 
 // ---- painting ------------------------------------------------------------------------------------------------------
 
-void Combo_PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) {
+void Combo_PaintField(HWND hwnd, HDC dc, const Combo_Data& d, gdi::HBRUSH brush) {
     const DWORD style = StyleOf(hwnd);
     const bool enabled = !(style & WS_DISABLED);
     const TRect field = Combo_FieldRect(hwnd, d);
@@ -319,7 +319,7 @@ void Combo_PaintField(HWND hwnd, HDC dc, const ComboData& d, gdi::HBRUSH brush) 
     if (highlight) gdi::DrawFocusRect(dc, field);
 }
 
-void Combo_Paint(HWND hwnd, HDC dc, const ComboData& d) {
+void Combo_Paint(HWND hwnd, HDC dc, const Combo_Data& d) {
     const DWORD style = StyleOf(hwnd);
     TRect client;
     GetClientRect(hwnd, &client);
@@ -348,16 +348,16 @@ void Combo_Paint(HWND hwnd, HDC dc, const ComboData& d) {
 // ---- the edit part -------------------------------------------------------------------------------------------------
 
 // The combo box's own subclass of its edit part: the keys that work the list.
-LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND combo = GetParent(hwnd);
-    ComboRef data = DataOf<ComboData>(combo);
+    Combo_Ref data = DataOf<Combo_Data>(combo);
     if (data) {
         switch (msg) {
         case WM_KEYDOWN:
-            if (ComboKey(combo, data, wParam, false)) return 0;
+            if (Combo_Key(combo, data, wParam, false)) return 0;
             break;
         case WM_SYSKEYDOWN:
-            if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(combo, data, wParam, true)) return 0;
+            if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(combo, data, wParam, true)) return 0;
             break;
         case WM_CHAR:
             if (wParam == '\r' || wParam == 0x1B) return 0;
@@ -375,12 +375,12 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---- the drop-down list --------------------------------------------------------------------------------------------
 
-LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool popup = !(StyleOf(hwnd) & WS_CHILD);
-    HWND combo = ComboOfList(hwnd);
-    ComboRef data = popup ? DataOf<ComboData>(combo) : nullptr;
+    HWND combo = Combo_OfList(hwnd);
+    Combo_Ref data = popup ? DataOf<Combo_Data>(combo) : nullptr;
     if (!data || msg == WM_NCCREATE) return ListBoxProc(hwnd, msg, wParam, lParam);
-    ComboData& d = *data;
+    Combo_Data& d = *data;
     const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     TRect client;
     GetClientRect(hwnd, &client);
@@ -459,10 +459,10 @@ DWORD Combo_ListStyle(DWORD combo) {
     return style;
 }
 
-void Combo_SetFieldHeight(HWND hwnd, ComboData& d, int height);
+void Combo_SetFieldHeight(HWND hwnd, Combo_Data& d, int height);
 
-void Combo_Create(HWND hwnd, const ComboRef& data) {
-    ComboData& d = *data;
+void Combo_Create(HWND hwnd, const Combo_Ref& data) {
+    Combo_Data& d = *data;
     const DWORD style = StyleOf(hwnd);
     d.fieldHeight = FontLineHeight(nullptr);
     if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
@@ -491,14 +491,14 @@ void Combo_Create(HWND hwnd, const ComboRef& data) {
         d.edit = CreateWindowEx(0, kEditClass, text.c_str(), editStyle, 0, 0, 0, 0, hwnd,
                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kComboEditId)), nullptr, nullptr);
         if (d.edit) {
-            SetWindowLongPtr(d.edit, GWL_WNDPROC, static_cast<LONG_PTR>(WNDPROC(ComboEditProc)));
+            SetWindowLongPtr(d.edit, GWL_WNDPROC, static_cast<LONG_PTR>(WNDPROC(Combo_EditProc)));
             SendMessage(d.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
         }
     }
     Combo_SetFieldHeight(hwnd, d, d.fieldHeight);
 }
 
-void Combo_SetFieldHeight(HWND hwnd, ComboData& d, int height) {
+void Combo_SetFieldHeight(HWND hwnd, Combo_Data& d, int height) {
     d.fieldHeight = std::max(1, height);
     if (Combo_Kind(hwnd) != CBS_SIMPLE) {
         TRect r;
@@ -509,8 +509,8 @@ void Combo_SetFieldHeight(HWND hwnd, ComboData& d, int height) {
     Combo_Redraw(hwnd);
 }
 
-void Combo_FocusChanged(HWND hwnd, const ComboRef& data, bool focused) {
-    ComboData& d = *data;
+void Combo_FocusChanged(HWND hwnd, const Combo_Ref& data, bool focused) {
+    Combo_Data& d = *data;
     if (d.focused == focused) return;
     d.focused = focused;
     if (!focused) Combo_CloseUp(hwnd, data, false);
@@ -521,14 +521,14 @@ void Combo_FocusChanged(HWND hwnd, const ComboRef& data, bool focused) {
 // ---- the combo box messages' handlers ----
 
 // An item inserted before the selection moves it down with its item.
-LRESULT Combo_OnInsertString(ComboData& d, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_OnInsertString(Combo_Data& d, WPARAM wParam, LPARAM lParam) {
     const LRESULT at = Combo_ToList(d, LB_INSERTSTRING, wParam, lParam);
     if (at >= 0 && d.sel >= at) ++d.sel;
     return at;
 }
 
 // Deleting the selected item leaves none selected; one before it moves the selection up.
-LRESULT Combo_OnDeleteString(HWND hwnd, ComboData& d, WPARAM wParam) {
+LRESULT Combo_OnDeleteString(HWND hwnd, Combo_Data& d, WPARAM wParam) {
     const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
     const LRESULT left = Combo_ToList(d, LB_DELETESTRING, wParam);
     if (left < 0) return CB_ERR;
@@ -539,47 +539,47 @@ LRESULT Combo_OnDeleteString(HWND hwnd, ComboData& d, WPARAM wParam) {
     return left;
 }
 
-void Combo_OnResetContent(HWND hwnd, ComboData& d) {
+void Combo_OnResetContent(HWND hwnd, Combo_Data& d) {
     Combo_ToList(d, LB_RESETCONTENT);
     Combo_Select(hwnd, d, -1);
 }
 
-LRESULT Combo_OnSelectString(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_OnSelectString(HWND hwnd, Combo_Data& d, WPARAM wParam, LPARAM lParam) {
     const LRESULT found = Combo_ToList(d, LB_FINDSTRING, wParam, lParam);
     if (found >= 0) Combo_Select(hwnd, d, static_cast<int>(found));
     return found;
 }
 
-LRESULT Combo_OnSetCurSel(HWND hwnd, ComboData& d, WPARAM wParam) {
+LRESULT Combo_OnSetCurSel(HWND hwnd, Combo_Data& d, WPARAM wParam) {
     Combo_Select(hwnd, d, static_cast<int>(static_cast<intptr_t>(wParam)));
     return d.sel >= 0 ? d.sel : CB_ERR;
 }
 
-void Combo_OnShowDropDown(HWND hwnd, const ComboRef& data, WPARAM wParam) {
+void Combo_OnShowDropDown(HWND hwnd, const Combo_Ref& data, WPARAM wParam) {
     if (wParam)
         Combo_DropDown(hwnd, data);
     else
         Combo_CloseUp(hwnd, data, false);
 }
 
-void Combo_OnGetDroppedControlRect(HWND hwnd, const ComboData& d, LPARAM lParam) {
+void Combo_OnGetDroppedControlRect(HWND hwnd, const Combo_Data& d, LPARAM lParam) {
     if (lParam) *reinterpret_cast<TRect*>(lParam) = Combo_DroppedRect(hwnd, d);
 }
 
-LRESULT Combo_OnSetDroppedWidth(ComboData& d, WPARAM wParam) {
+LRESULT Combo_OnSetDroppedWidth(Combo_Data& d, WPARAM wParam) {
     d.droppedWidth = std::max(0, static_cast<int>(static_cast<intptr_t>(wParam)));
     return d.droppedWidth;
 }
 
 // The list is never narrower than the combo box.
-LRESULT Combo_OnGetDroppedWidth(HWND hwnd, const ComboData& d) {
+LRESULT Combo_OnGetDroppedWidth(HWND hwnd, const Combo_Data& d) {
     TRect r;
     GetWindowRect(hwnd, &r);
     return std::max(d.droppedWidth, r.Width());
 }
 
 // Index -1 is the selection field's height, any other the list's items'.
-LRESULT Combo_OnSetItemHeight(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_OnSetItemHeight(HWND hwnd, Combo_Data& d, WPARAM wParam, LPARAM lParam) {
     const auto i = static_cast<int>(static_cast<intptr_t>(wParam));
     const int height = LOWORD(static_cast<uintptr_t>(lParam));
     if (height <= 0) return CB_ERR;
@@ -590,16 +590,16 @@ LRESULT Combo_OnSetItemHeight(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lPa
     return 0;
 }
 
-LRESULT Combo_OnGetItemHeight(ComboData& d, WPARAM wParam) {
+LRESULT Combo_OnGetItemHeight(Combo_Data& d, WPARAM wParam) {
     return static_cast<intptr_t>(wParam) < 0 ? d.fieldHeight : Combo_ToList(d, LB_GETITEMHEIGHT, wParam);
 }
 
-LRESULT Combo_OnGetEditSel(const ComboData& d, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_OnGetEditSel(const Combo_Data& d, WPARAM wParam, LPARAM lParam) {
     return d.edit ? SendMessage(d.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
 }
 
 // The start and end come as two signed words (-1 for "none" and "to the end").
-LRESULT Combo_OnSetEditSel(const ComboData& d, LPARAM lParam) {
+LRESULT Combo_OnSetEditSel(const Combo_Data& d, LPARAM lParam) {
     if (!d.edit) return CB_ERR;
     const auto from = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
     const auto to = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
@@ -607,20 +607,20 @@ LRESULT Combo_OnSetEditSel(const ComboData& d, LPARAM lParam) {
     return 1;
 }
 
-LRESULT Combo_OnLimitText(const ComboData& d, WPARAM wParam) {
+LRESULT Combo_OnLimitText(const Combo_Data& d, WPARAM wParam) {
     if (!d.edit) return CB_ERR;
     SendMessage(d.edit, EM_LIMITTEXT, wParam, 0);
     return 1;
 }
 
-LRESULT Combo_OnSetMinVisible(ComboData& d, WPARAM wParam) {
+LRESULT Combo_OnSetMinVisible(Combo_Data& d, WPARAM wParam) {
     if (static_cast<intptr_t>(wParam) <= 0) return 0;
     d.minVisible = static_cast<int>(wParam);
     return 1;
 }
 
-LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const ComboRef& data) {
-    ComboData& d = *data;
+LRESULT Combo_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Combo_Ref& data) {
+    Combo_Data& d = *data;
     switch (msg) {
     case CB_ADDSTRING:
         return Combo_ToList(d, LB_ADDSTRING, 0, lParam);
@@ -691,24 +691,24 @@ LRESULT ComboMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Co
 // ---- the window procedure's handlers ----
 
 LRESULT Combo_OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    AttachData<ComboData>(hwnd);
+    AttachData<Combo_Data>(hwnd);
     // Scroll-bar styles are the list's (it always has its vertical bar), not the field's.
     if (Window* w = Lookup(hwnd)) w->style &= ~(WS_VSCROLL | WS_HSCROLL);
     return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
-void Combo_OnDestroy(ComboData& d) {
+void Combo_OnDestroy(Combo_Data& d) {
     if (d.list && !(StyleOf(d.list) & WS_CHILD)) DestroyWindow(d.list);
     d.list = nullptr;
 }
 
-LRESULT Combo_OnWindowPosChanging(HWND hwnd, const ComboData& d, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_OnWindowPosChanging(HWND hwnd, const Combo_Data& d, WPARAM wParam, LPARAM lParam) {
     auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
     if (wp && !(wp->flags & SWP_NOSIZE) && Combo_Kind(hwnd) != CBS_SIMPLE) wp->cy = Combo_FullHeight(d);
     return DefWindowProc(hwnd, WM_WINDOWPOSCHANGING, wParam, lParam);
 }
 
-void Combo_OnSetFont(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
+void Combo_OnSetFont(HWND hwnd, Combo_Data& d, WPARAM wParam, LPARAM lParam) {
     d.font = reinterpret_cast<gdi::HFONT>(wParam);
     if (d.edit) SendMessage(d.edit, WM_SETFONT, wParam, lParam);
     Combo_ToList(d, WM_SETFONT, wParam, lParam);
@@ -716,7 +716,7 @@ void Combo_OnSetFont(HWND hwnd, ComboData& d, WPARAM wParam, LPARAM lParam) {
         Combo_SetFieldHeight(hwnd, d, FontLineHeight(d.font));
 }
 
-LRESULT Combo_OnSetText(HWND hwnd, ComboData& d, LPARAM lParam) {
+LRESULT Combo_OnSetText(HWND hwnd, Combo_Data& d, LPARAM lParam) {
     if (d.edit) {
         d.settingText = true;
         SetWindowText(d.edit, lParam ? reinterpret_cast<const char*>(lParam) : "");
@@ -729,31 +729,31 @@ LRESULT Combo_OnSetText(HWND hwnd, ComboData& d, LPARAM lParam) {
     return 1;
 }
 
-LRESULT Combo_OnGetText(const ComboData& d, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_OnGetText(const Combo_Data& d, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (d.edit) return SendMessage(d.edit, msg, wParam, lParam);
     const std::string text = d.sel >= 0 ? Combo_ItemText(d, d.sel) : std::string();
     if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
     return CopyWindowText(text, reinterpret_cast<char*>(lParam), wParam);
 }
 
-void Combo_OnEnable(HWND hwnd, const ComboRef& data, WPARAM wParam) {
+void Combo_OnEnable(HWND hwnd, const Combo_Ref& data, WPARAM wParam) {
     if (data->edit) EnableWindow(data->edit, wParam != 0);
     if (!wParam) Combo_CloseUp(hwnd, data, false);
     Combo_Redraw(hwnd);
 }
 
-void Combo_OnSetFocus(HWND hwnd, const ComboRef& data) {
+void Combo_OnSetFocus(HWND hwnd, const Combo_Ref& data) {
     if (data->edit)
         SetFocus(data->edit);
     else
         Combo_FocusChanged(hwnd, data, true);
 }
 
-void Combo_OnLButtonDown(HWND hwnd, ComboRef data, LPARAM lParam) {
-    ComboData& d = *data;
+void Combo_OnLButtonDown(HWND hwnd, Combo_Ref data, LPARAM lParam) {
+    Combo_Data& d = *data;
     HWND take = d.edit ? d.edit : hwnd;
     if (GetFocus() != take) SetFocus(take);
-    if (!(data = DataOf<ComboData>(hwnd))) return;
+    if (!(data = DataOf<Combo_Data>(hwnd))) return;
     const TPoint p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (d.dropped) {
         Combo_CloseUp(hwnd, data, false);
@@ -766,8 +766,8 @@ void Combo_OnLButtonDown(HWND hwnd, ComboRef data, LPARAM lParam) {
 }
 
 // What the edit part and a simple combo box's list report.
-void Combo_OnCommand(HWND hwnd, const ComboRef& data, WPARAM wParam, LPARAM lParam) {
-    ComboData& d = *data;
+void Combo_OnCommand(HWND hwnd, const Combo_Ref& data, WPARAM wParam, LPARAM lParam) {
+    Combo_Data& d = *data;
     const auto from = reinterpret_cast<HWND>(lParam);
     const WORD code = HIWORD(wParam);
     if (from && from == d.edit) {
@@ -800,11 +800,11 @@ void Combo_OnCommand(HWND hwnd, const ComboRef& data, WPARAM wParam, LPARAM lPar
     }
 }
 
-LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Combo_BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) return Combo_OnNcCreate(hwnd, wParam, lParam);
-    ComboRef data = DataOf<ComboData>(hwnd);
+    Combo_Ref data = DataOf<Combo_Data>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
-    ComboData& d = *data;
+    Combo_Data& d = *data;
     switch (msg) {
     case WM_CREATE:
         Combo_Create(hwnd, data);
@@ -848,13 +848,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Combo_OnLButtonDown(hwnd, data, lParam);
         return 0;
     case WM_KEYDOWN:
-        ComboKey(hwnd, data, wParam, false);
+        Combo_Key(hwnd, data, wParam, false);
         return 0;
     case WM_SYSKEYDOWN:
-        if ((wParam == VK_DOWN || wParam == VK_UP) && ComboKey(hwnd, data, wParam, true)) return 0;
+        if ((wParam == VK_DOWN || wParam == VK_UP) && Combo_Key(hwnd, data, wParam, true)) return 0;
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CHAR:
-        ComboChar(hwnd, data, static_cast<char32_t>(wParam));
+        Combo_Char(hwnd, data, static_cast<char32_t>(wParam));
         return 0;
     case WM_CANCELMODE:
         Combo_CloseUp(hwnd, data, false);
@@ -873,7 +873,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (HWND parent = GetParent(hwnd)) return SendMessage(parent, msg, wParam, lParam);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     default:
-        return ComboMessage(hwnd, msg, wParam, lParam, data);
+        return Combo_Message(hwnd, msg, wParam, lParam, data);
     }
 }
 
@@ -882,13 +882,13 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void RegisterComboBoxClass() {
     WNDCLASS wc;
     wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = ComboBoxProc;
+    wc.lpfnWndProc = Combo_BoxProc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kComboBoxClass;
     RegisterClass(wc);
     WNDCLASS list;
     list.style = CS_SAVEBITS;
-    list.lpfnWndProc = ComboListProc;
+    list.lpfnWndProc = Combo_ListProc;
     list.cbWndExtra = sizeof(HWND);
     list.hCursor = LoadCursor(nullptr, IDC_ARROW);
     list.lpszClassName = kComboListClass;
@@ -900,7 +900,7 @@ void RegisterComboBoxClass() {
 namespace wm {
 
 bool GetComboBoxInfo(HWND combo, COMBOBOXINFO* info) {
-    auto data = detail::DataOf<detail::ComboData>(combo);
+    auto data = detail::DataOf<detail::Combo_Data>(combo);
     if (!data || !info) return false;
     info->hwndCombo = combo;
     info->hwndItem = data->edit ? data->edit : combo;

@@ -22,7 +22,7 @@ using namespace detail;
 
 namespace {
 
-struct OpenDC {
+struct Dcs_OpenDC {
     HWND hwnd = nullptr; // null: the screen
     DWORD flags = 0;
     bool paint = false;    // BeginPaint's, released by EndPaint
@@ -32,25 +32,25 @@ struct OpenDC {
     std::vector<std::pair<gdi::Region, bool>> clips;
 };
 
-struct DcState {
-    std::vector<OpenDC> open;
+struct Dcs_DcState {
+    std::vector<Dcs_OpenDC> open;
     std::unique_ptr<gdi::Bitmap> screen;
     bool screenStale = true;
 };
 
-DcState& Dcs() {
-    static DcState state;
+Dcs_DcState& Dcs_State() {
+    static Dcs_DcState state;
     return state;
 }
 
-OpenDC* FindOpen(HDC dc) {
-    for (OpenDC& o : Dcs().open)
+Dcs_OpenDC* Dcs_FindOpen(HDC dc) {
+    for (Dcs_OpenDC& o : Dcs_State().open)
         if (o.dc.get() == dc) return &o;
     return nullptr;
 }
 
 // A window's shape (its rectangle within its window region) with its window rectangle at Origin.
-gdi::Region ShapeAt(const Window* w, TPoint origin) {
+gdi::Region Dcs_ShapeAt(const Window* w, TPoint origin) {
     gdi::Region shape(gdi::Bounds(origin.X, origin.Y, w->rect.Width(), w->rect.Height()));
     if (w->shape) {
         gdi::Region r = *w->shape, cut;
@@ -62,7 +62,7 @@ gdi::Region ShapeAt(const Window* w, TPoint origin) {
 }
 
 // Cuts Windows (children or siblings of one parent, whose client area lies at ParentClient) out of Vis.
-void CutOut(gdi::Region& vis, const std::vector<const Window*>& windows, TPoint parentClient) {
+void Dcs_CutOut(gdi::Region& vis, const std::vector<const Window*>& windows, TPoint parentClient) {
     if (windows.empty() || vis.IsEmpty()) return;
     const TRect box = vis.Box();
     std::vector<TRect> rects;
@@ -77,7 +77,7 @@ void CutOut(gdi::Region& vis, const std::vector<const Window*>& windows, TPoint 
     gdi::Region cut = gdi::Region::FromRects(rects);
     for (const Window* s : shaped) {
         gdi::Region sum;
-        sum.Combine(cut, ShapeAt(s, {parentClient.X + s->rect.Left, parentClient.Y + s->rect.Top}), gdi::RGN_OR);
+        sum.Combine(cut, Dcs_ShapeAt(s, {parentClient.X + s->rect.Left, parentClient.Y + s->rect.Top}), gdi::RGN_OR);
         cut = std::move(sum);
     }
     if (cut.IsEmpty()) return;
@@ -86,15 +86,15 @@ void CutOut(gdi::Region& vis, const std::vector<const Window*>& windows, TPoint 
     vis = std::move(rest);
 }
 
-void Intersect(gdi::Region& vis, const gdi::Region& with) {
+void Dcs_Intersect(gdi::Region& vis, const gdi::Region& with) {
     gdi::Region both;
     both.Combine(vis, with, gdi::RGN_AND);
     vis = std::move(both);
 }
 
 // Puts the DC on its window's current surface, place and visible region.
-void Retarget(OpenDC& o) {
-    DcState& d = Dcs();
+void Dcs_Retarget(Dcs_OpenDC& o) {
+    Dcs_DcState& d = Dcs_State();
     if (!o.hwnd && !o.detached) {
         o.dc->SetSurface(d.screen.get());
         o.dc->SetOrigin({0, 0});
@@ -122,8 +122,8 @@ void Retarget(OpenDC& o) {
 }
 
 // The screen: the desktop colour with the visible top-level windows over it, bottom first.
-void ComposeScreen() {
-    DcState& d = Dcs();
+void Dcs_ComposeScreen() {
+    Dcs_DcState& d = Dcs_State();
     const TRect screen = B().ScreenRect();
     bool damaged = false;
     for (const Window* top : L().desktop->children)
@@ -134,8 +134,8 @@ void ComposeScreen() {
     if (!d.screen || d.screen->Width() != screen.Width() || d.screen->Height() != screen.Height()) {
         auto old = std::move(d.screen);
         d.screen = std::make_unique<gdi::Bitmap>(screen.Width(), screen.Height(), 32);
-        for (OpenDC& o : d.open) // screen DCs still out move to the new screen before the old one goes
-            if (!o.hwnd && !o.detached) Retarget(o);
+        for (Dcs_OpenDC& o : d.open) // screen DCs still out move to the new screen before the old one goes
+            if (!o.hwnd && !o.detached) Dcs_Retarget(o);
     }
     d.screen->Fill(gdi::GetSysColor(gdi::COLOR_BACKGROUND));
     const auto& tops = L().desktop->children;
@@ -152,24 +152,25 @@ void ComposeScreen() {
     d.screenStale = false;
 }
 
-HDC Open(HWND hwnd, DWORD flags, std::vector<std::pair<gdi::Region, bool>> clips, bool paint) {
-    OpenDC o;
+HDC Dcs_Open(HWND hwnd, DWORD flags, std::vector<std::pair<gdi::Region, bool>> clips, bool paint) {
+    Dcs_OpenDC o;
     o.hwnd = hwnd;
     o.flags = flags;
     o.paint = paint;
     o.clips = std::move(clips);
     o.dc = gdi::DC::ForWindow(nullptr, {}, gdi::Region());
     o.dc->SetSurface(nullptr);
-    if (!hwnd) ComposeScreen();
-    Retarget(o);
+    if (!hwnd) Dcs_ComposeScreen();
+    Dcs_Retarget(o);
     HDC dc = o.dc.get();
-    Dcs().open.push_back(std::move(o));
+    Dcs_State().open.push_back(std::move(o));
     return dc;
 }
 
-bool Close(HDC dc, bool paint) {
-    auto& open = Dcs().open;
-    auto it = std::find_if(open.begin(), open.end(), [&](const OpenDC& o) { return o.dc.get() == dc && o.paint == paint; });
+bool Dcs_Close(HDC dc, bool paint) {
+    auto& open = Dcs_State().open;
+    auto it = std::find_if(open.begin(), open.end(),
+                           [&](const Dcs_OpenDC& o) { return o.dc.get() == dc && o.paint == paint; });
     if (it == open.end()) return false;
     open.erase(it);
     return true;
@@ -203,16 +204,16 @@ gdi::Region VisibleRegion(const Window* w, bool client, DWORD flags) {
     const Window* top = TopLevelOf(const_cast<Window*>(w));
     if (!top || !top->surface || !Shown(w)) return {};
     const TPoint origin = WindowOrigin(w);
-    gdi::Region vis = ShapeAt(w, origin);
+    gdi::Region vis = Dcs_ShapeAt(w, origin);
     if (client) {
         const TPoint c = ClientInSurface(w);
-        Intersect(vis, gdi::Region(gdi::Bounds(c.X, c.Y, w->client.Width(), w->client.Height())));
+        Dcs_Intersect(vis, gdi::Region(gdi::Bounds(c.X, c.Y, w->client.Width(), w->client.Height())));
     }
     if (flags & DCX_CLIPCHILDREN) {
         std::vector<const Window*> children;
         for (const Window* c : w->children)
             if (c->Visible()) children.push_back(c);
-        CutOut(vis, children, ClientInSurface(w));
+        Dcs_CutOut(vis, children, ClientInSurface(w));
     }
     // Up to the top-level window: each parent's client area and region, and the siblings above where they clip.
     bool clipSiblings = flags & DCX_CLIPSIBLINGS;
@@ -225,28 +226,30 @@ gdi::Region VisibleRegion(const Window* w, bool client, DWORD flags) {
                 if (s == c) break;
                 if (s->Visible()) above.push_back(s);
             }
-            CutOut(vis, above, pc);
+            Dcs_CutOut(vis, above, pc);
         }
-        Intersect(vis, gdi::Region(gdi::Bounds(pc.X, pc.Y, p->client.Width(), p->client.Height())));
-        if (p->shape) Intersect(vis, ShapeAt(p, WindowOrigin(p)));
+        Dcs_Intersect(vis, gdi::Region(gdi::Bounds(pc.X, pc.Y, p->client.Width(), p->client.Height())));
+        if (p->shape) Dcs_Intersect(vis, Dcs_ShapeAt(p, WindowOrigin(p)));
         clipSiblings = (p->style & WS_CLIPSIBLINGS) != 0;
     }
-    Intersect(vis, gdi::Region(top->surface->BoundsRect()));
+    Dcs_Intersect(vis, gdi::Region(top->surface->BoundsRect()));
     return vis;
 }
 
 gdi::DC* OpenPaintDC(Window* w, const gdi::Region& update) {
     std::vector<std::pair<gdi::Region, bool>> clips;
     clips.emplace_back(update, false);
-    return Open(w->handle, StyleClipFlags(w), std::move(clips), true);
+    return Dcs_Open(w->handle, StyleClipFlags(w), std::move(clips), true);
 }
 
-bool ClosePaintDC(gdi::DC* dc) { return Close(dc, true); }
+bool ClosePaintDC(gdi::DC* dc) {
+    return Dcs_Close(dc, true);
+}
 
 void RefreshDCs() {
-    Dcs().screenStale = true;
-    for (OpenDC& o : Dcs().open)
-        if (o.hwnd) Retarget(o);
+    Dcs_State().screenStale = true;
+    for (Dcs_OpenDC& o : Dcs_State().open)
+        if (o.hwnd) Dcs_Retarget(o);
 }
 
 void SurfaceReplaced(Window* top) {
@@ -262,18 +265,18 @@ void SurfaceDropped(Window* w) {
 
 void WindowGoing(Window* w) {
     ForgetPaint(w);
-    for (OpenDC& o : Dcs().open) {
+    for (Dcs_OpenDC& o : Dcs_State().open) {
         if (o.hwnd != w->handle) continue;
         o.detached = true;
         o.dc->SetSurface(nullptr);
     }
-    Dcs().screenStale = true;
+    Dcs_State().screenStale = true;
 }
 
 void ForgetDCs() {
-    Dcs().open.clear();
-    Dcs().screen.reset();
-    Dcs().screenStale = true;
+    Dcs_State().open.clear();
+    Dcs_State().screen.reset();
+    Dcs_State().screenStale = true;
 }
 
 void PresentDamage() {
@@ -285,7 +288,7 @@ void PresentDamage() {
         if (!top || !top->native || !top->surface || !top->Visible() || !IsTopLevel(top)) continue;
         gdi::DamageRecord* damage = top->surface->Damage();
         if (!damage || damage->IsEmpty()) continue;
-        Dcs().screenStale = true;
+        Dcs_State().screenStale = true;
         top->native->Present(damage->Take());
     }
 }
@@ -320,7 +323,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
             clips.emplace_back(std::move(u), (flags & DCX_EXCLUDEUPDATE) != 0);
         }
     }
-    return Open(hwnd, flags, std::move(clips), false);
+    return Dcs_Open(hwnd, flags, std::move(clips), false);
 }
 
 HDC GetDC(HWND hwnd) {
@@ -333,10 +336,12 @@ HDC GetWindowDC(HWND hwnd) {
     return GetDCEx(hwnd, nullptr, DCX_WINDOW | DCX_CACHE | (w ? StyleClipFlags(w) : 0));
 }
 
-int ReleaseDC(HWND, HDC dc) { return Close(dc, false) ? 1 : 0; }
+int ReleaseDC(HWND, HDC dc) {
+    return Dcs_Close(dc, false) ? 1 : 0;
+}
 
 HWND WindowFromDC(HDC dc) {
-    const OpenDC* o = FindOpen(dc);
+    const Dcs_OpenDC* o = Dcs_FindOpen(dc);
     return o && !o->detached ? o->hwnd : nullptr;
 }
 

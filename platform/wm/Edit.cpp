@@ -5,7 +5,9 @@
 // The text is held by the field (WM_GETTEXT answers from it). A multi-line field breaks lines at CR LF (and at a
 // lone LF or CR) and, unless ES_AUTOHSCROLL is set, wraps words at its right edge; Enter types CR LF there. Tabs
 // stop every eight average character widths. A single-line field shows its one line, scrolling sideways to keep
-// the caret in sight; pasting into it keeps the first line of the clipboard's text.
+// the caret in sight; pasting into it keeps the first line of the clipboard's text. A line holding Hebrew or Arabic,
+// and every line of a field that reads right to left (WS_EX_RTLREADING), shows in the order of the bidirectional
+// algorithm: the caret, the selection's bands and clicks follow the order shown; the arrow keys keep the stored order.
 //
 // Notifications to the parent: EN_SETFOCUS, EN_KILLFOCUS; EN_UPDATE then EN_CHANGE after every change of the text
 // by the user or by EM_REPLACESEL, and after WM_SETTEXT in a single-line field (a multi-line field reports no change
@@ -14,6 +16,7 @@
 // WM_CTLCOLOREDIT.
 #include "platform/wm/StdControlsPrivate.h"
 
+#include "platform/gdi/Bidi.h"
 #include "platform/gdi/Draw.h"
 #include "platform/wm/Caret.h"
 #include "platform/wm/Input.h"
@@ -159,6 +162,83 @@ size_t PosOfX(const Stops& s, int x) {
     return s.bytes.back();
 }
 
+// ---- the order a line shows in -----------------------------------------------------------------------------------
+
+// A character of a line as it shows: its bytes, where it stands from the line's start and which way it reads.
+struct Edit_Glyph {
+    size_t from = 0, to = 0;
+    int left = 0, right = 0;
+    bool rightToLeft = false;
+};
+
+bool Edit_ReadsRightToLeft(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_EXSTYLE)) & WS_EX_RTLREADING;
+}
+
+// The characters of a line whose stops are S in the order they show, left to right; none when they show in stored
+// order (a field that reads left to right holding no Hebrew or Arabic, or a password field). The text between tabs is
+// reordered piece by piece: a tab keeps its place. Widths are the stored characters' own.
+std::vector<Edit_Glyph> Edit_VisualLine(HWND hwnd, const EditData& d, const Stops& s) {
+    std::vector<Edit_Glyph> glyphs;
+    if (StyleOf(hwnd) & ES_PASSWORD) return glyphs;
+    const bool rightToLeft = Edit_ReadsRightToLeft(hwnd);
+    const size_t count = s.bytes.size() - 1;
+    std::u32string chars(count, U'\uFFFD');
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view bytes = std::string_view(d.text).substr(s.bytes[i], s.bytes[i + 1] - s.bytes[i]);
+        const std::u32string one = gdi::DecodeUtf8(bytes);
+        if (!one.empty()) chars[i] = one.front();
+    }
+    if (!rightToLeft && !gdi::BidiNeedsWork(chars)) return glyphs;
+    glyphs.reserve(count);
+    for (size_t a = 0; a < count;) {
+        if (chars[a] == U'\t') {
+            glyphs.push_back({s.bytes[a], s.bytes[a + 1], s.x[a], s.x[a + 1], rightToLeft});
+            ++a;
+            continue;
+        }
+        size_t b = a;
+        while (b < count && chars[b] != U'\t') ++b;
+        const gdi::BidiLine shown = gdi::BidiReorder(std::u32string_view(chars).substr(a, b - a), rightToLeft);
+        int x = s.x[a];
+        for (size_t k = 0; k < shown.LogicalIndex.size(); ++k) {
+            const size_t i = a + shown.LogicalIndex[k];
+            const int width = s.x[i + 1] - s.x[i];
+            glyphs.push_back({s.bytes[i], s.bytes[i + 1], x, x + width, (shown.Level[k] & 1) != 0});
+            x += width;
+        }
+        a = b;
+    }
+    return glyphs;
+}
+
+// Where the character at Pos starts: on its leading side.
+int Edit_CharX(const std::vector<Edit_Glyph>& glyphs, const Stops& s, size_t pos) {
+    for (const Edit_Glyph& g : glyphs)
+        if (g.from == pos) return g.rightToLeft ? g.right : g.left;
+    return XOf(s, pos);
+}
+
+// Where the caret stands at Pos: on the trailing side of the character before it (the right of a left-to-right one,
+// the left of a right-to-left one), at a line's start on the leading side of the first character.
+int Edit_CaretX(const std::vector<Edit_Glyph>& glyphs, const Stops& s, size_t pos) {
+    for (const Edit_Glyph& g : glyphs)
+        if (g.to == pos) return g.rightToLeft ? g.left : g.right;
+    return Edit_CharX(glyphs, s, pos);
+}
+
+// The position a press at X (from the line's start) puts the caret at: before or after the character under it,
+// by the half it falls in and the way that character reads.
+size_t Edit_PosOfX(const std::vector<Edit_Glyph>& glyphs, int x) {
+    for (size_t k = 0; k < glyphs.size(); ++k) {
+        const Edit_Glyph& g = glyphs[k];
+        if (x >= g.right && k + 1 < glyphs.size()) continue;
+        const bool leftHalf = x < (g.left + g.right + 1) / 2;
+        return leftHalf != g.rightToLeft ? g.from : g.to;
+    }
+    return 0;
+}
+
 // ---- layout ------------------------------------------------------------------------------------------------------
 
 TRect FormatRect(HWND hwnd, const EditData& d) {
@@ -274,13 +354,18 @@ int LineLeft(HWND hwnd, EditData& d, const TRect& format, int lineWidth) {
     return left;
 }
 
-TPoint PosToPoint(HWND hwnd, EditData& d, size_t pos) {
+// Where the caret stands at Pos; with OfCharacter, where the character at Pos starts (its right edge when it reads
+// right to left), as EM_POSFROMCHAR answers.
+TPoint PosToPoint(HWND hwnd, EditData& d, size_t pos, bool ofCharacter = false) {
     const int line = LineOf(hwnd, d, pos);
     const Line& l = d.lines[static_cast<size_t>(line)];
     const TRect format = FormatRect(hwnd, d);
     const Stops s = Measure(hwnd, d, l.start, l.end);
-    return {LineLeft(hwnd, d, format, s.x.back()) + XOf(s, std::min(pos, l.end)),
-            format.Top + (line - d.firstLine) * d.lineHeight};
+    const std::vector<Edit_Glyph> glyphs = Edit_VisualLine(hwnd, d, s);
+    const size_t at = std::min(pos, l.end);
+    int x = XOf(s, at);
+    if (!glyphs.empty()) x = ofCharacter && at < l.end ? Edit_CharX(glyphs, s, at) : Edit_CaretX(glyphs, s, at);
+    return {LineLeft(hwnd, d, format, s.x.back()) + x, format.Top + (line - d.firstLine) * d.lineHeight};
 }
 
 size_t PointToPos(HWND hwnd, EditData& d, TPoint p) {
@@ -294,7 +379,9 @@ size_t PointToPos(HWND hwnd, EditData& d, TPoint p) {
     line = std::clamp(line, 0, static_cast<int>(d.lines.size()) - 1);
     const Line& l = d.lines[static_cast<size_t>(line)];
     const Stops s = Measure(hwnd, d, l.start, l.end);
-    return PosOfX(s, p.X - LineLeft(hwnd, d, format, s.x.back()));
+    const int x = p.X - LineLeft(hwnd, d, format, s.x.back());
+    const std::vector<Edit_Glyph> glyphs = Edit_VisualLine(hwnd, d, s);
+    return glyphs.empty() ? PosOfX(s, x) : Edit_PosOfX(glyphs, x);
 }
 
 // ---- scrolling ---------------------------------------------------------------------------------------------------
@@ -709,8 +796,9 @@ void Char(HWND hwnd, const Data& data, char32_t ch) {
 
 // ---- painting ----------------------------------------------------------------------------------------------------
 
-// Draws Text[From, To) of a line whose stops are S, tabs as gaps.
-void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, size_t from, size_t to) {
+// Draws Text[From, To) of a line whose stops are S, tabs as gaps; Options and Clip go to ExtTextOut.
+void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, size_t from, size_t to,
+             UINT options = 0, const TRect* clip = nullptr) {
     const bool password = StyleOf(hwnd) & ES_PASSWORD;
     size_t runStart = from;
     auto flush = [&](size_t end) {
@@ -721,7 +809,7 @@ void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, 
         } else {
             shown = d.text.substr(runStart, end - runStart);
         }
-        gdi::TextOut(dc, left + XOf(s, runStart), top, shown);
+        gdi::ExtTextOut(dc, left + XOf(s, runStart), top, options, clip, shown);
     };
     for (size_t p = from; p < to; p += std::max<size_t>(1, CharLength(d.text, p))) {
         if (!password && d.text[p] == '\t') {
@@ -730,6 +818,30 @@ void DrawRun(HWND hwnd, HDC dc, EditData& d, const Stops& s, int left, int top, 
         }
     }
     flush(to);
+}
+
+// A line that shows in another order than it is stored: drawn whole, then each band of selected characters filled
+// and the line drawn again inside it in the selection's colour (a selection may show as several bands).
+void Edit_PaintVisualLine(HWND hwnd, HDC dc, EditData& d, const Stops& s, const std::vector<Edit_Glyph>& glyphs,
+                          TPoint at, size_t selFrom, size_t selTo, COLORREF textColor) {
+    const UINT options = Edit_ReadsRightToLeft(hwnd) ? UINT{gdi::ETO_RTLREADING} : UINT{0};
+    const size_t start = s.bytes.front(), end = s.bytes.back();
+    DrawRun(hwnd, dc, d, s, at.X, at.Y, start, end, options);
+    auto selected = [&](const Edit_Glyph& g) { return g.from >= selFrom && g.from < selTo; };
+    for (size_t k = 0; k < glyphs.size();) {
+        if (!selected(glyphs[k])) {
+            ++k;
+            continue;
+        }
+        size_t last = k;
+        while (last + 1 < glyphs.size() && selected(glyphs[last + 1])) ++last;
+        const TRect band{at.X + glyphs[k].left, at.Y, at.X + glyphs[last].right, at.Y + d.lineHeight};
+        gdi::FillRect(dc, band, gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT));
+        gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
+        DrawRun(hwnd, dc, d, s, at.X, at.Y, start, end, options | gdi::ETO_CLIPPED, &band);
+        gdi::SetTextColor(dc, textColor);
+        k = last + 1;
+    }
 }
 
 void Paint(HWND hwnd, HDC dc, const Data& data) {
@@ -759,6 +871,11 @@ void Paint(HWND hwnd, HDC dc, const Data& data) {
         const int left = LineLeft(hwnd, d, format, s.x.back());
         const int top = format.Top + (i - d.firstLine) * d.lineHeight;
         const size_t a = std::clamp(selFrom, l.start, l.end), b = std::clamp(selTo, l.start, l.end);
+        const std::vector<Edit_Glyph> glyphs = Edit_VisualLine(hwnd, d, s);
+        if (!glyphs.empty()) {
+            Edit_PaintVisualLine(hwnd, dc, d, s, glyphs, {left, top}, showSelection ? a : b, b, textColor);
+            continue;
+        }
         if (!showSelection || a == b) {
             DrawRun(hwnd, dc, d, s, left, top, l.start, l.end);
             continue;
@@ -936,7 +1053,7 @@ void Edit_OnSetMargins(HWND hwnd, EditData& d, WPARAM wParam, LPARAM lParam) {
 
 LRESULT Edit_OnPosFromChar(HWND hwnd, EditData& d, WPARAM wParam) {
     if (wParam > d.text.size()) return -1;
-    const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam));
+    const TPoint p = PosToPoint(hwnd, d, static_cast<size_t>(wParam), true);
     return MAKELRESULT(p.X, p.Y);
 }
 

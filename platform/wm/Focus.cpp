@@ -25,7 +25,9 @@ using namespace detail;
 
 namespace {
 
-HWND Handle(const Window* w) { return w ? w->handle : nullptr; }
+HWND Focus_Handle(const Window* w) {
+    return w ? w->handle : nullptr;
+}
 
 // The window the focus was given to while the window that had it still hears WM_KILLFOCUS: it holds the focus but
 // has not been told so yet.
@@ -48,7 +50,7 @@ void Focus_TellInputMethod(HWND hwnd) {
 }
 
 // Moves the focus without any check (the caller made them); returns the window that had it.
-HWND SetFocusWindow(HWND hwnd) {
+HWND Focus_SetFocusWindow(HWND hwnd) {
     InputState& s = In();
     const HWND previous = s.focus;
     if (previous == hwnd) return previous;
@@ -65,30 +67,32 @@ HWND SetFocusWindow(HWND hwnd) {
     return previous;
 }
 
-bool CanActivate(const Window* w) {
+bool Focus_CanActivate(const Window* w) {
     return w && IsTopLevel(w) && w->Visible() && !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
 }
 
 // The window that becomes active when Leaving is hidden or goes: its owner when it can be, else the next window
 // below it in the z-order that can (activation brings a window to the top, so that is the one active before it),
 // else the topmost one that can.
-Window* NextActive(const Window* leaving) {
-    if (leaving && CanActivate(leaving->owner)) return leaving->owner;
+Window* Focus_NextActive(const Window* leaving) {
+    if (leaving && Focus_CanActivate(leaving->owner)) return leaving->owner;
     const auto& tops = L().desktop->children;
     auto below = std::find(tops.begin(), tops.end(), leaving);
     if (below != tops.end())
         for (auto it = std::next(below); it != tops.end(); ++it)
-            if (CanActivate(*it)) return *it;
+            if (Focus_CanActivate(*it)) return *it;
     for (Window* w : tops)
-        if (w != leaving && CanActivate(w)) return w;
+        if (w != leaving && Focus_CanActivate(w)) return w;
     return nullptr;
 }
 
-bool Inside(HWND outer, HWND inner) { return inner && (inner == outer || IsChild(outer, inner)); }
+bool Focus_Inside(HWND outer, HWND inner) {
+    return inner && (inner == outer || IsChild(outer, inner));
+}
 
 // Whether a visible window that the window does not own stands above it in its band: activation raises it only
 // then (a window already on top hears nothing of its place).
-bool CoveredInBand(const Window* w) {
+bool Focus_CoveredInBand(const Window* w) {
     for (const Window* above : L().desktop->children) {
         if (above == w) return false;
         if (!above->Visible() || (above->exStyle & WS_EX_TOPMOST) != (w->exStyle & WS_EX_TOPMOST)) continue;
@@ -101,7 +105,7 @@ bool CoveredInBand(const Window* w) {
 
 // Brings an activated top-level window to the top of the z-order (its owned windows above it); false when a handler
 // activated another window meanwhile.
-bool RaiseActivated(HWND hwnd) {
+bool Focus_RaiseActivated(HWND hwnd) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return In().active == hwnd;
 }
@@ -120,15 +124,15 @@ void ActivateWindow(HWND hwnd, WORD how, bool tellBackend, bool placing) {
     // The window comes to the top of the z-order before it hears of its activation: a window being placed (shown,
     // or moved without SWP_NOACTIVATE) before the window left hears of it, any other one after, and only if another
     // window stands above it.
-    const bool raise = target && IsTopLevel(target) && (placing || CoveredInBand(target));
-    if (raise && placing && !RaiseActivated(hwnd)) return;
+    const bool raise = target && IsTopLevel(target) && (placing || Focus_CoveredInBand(target));
+    if (raise && placing && !Focus_RaiseActivated(hwnd)) return;
     if (Window* old = Lookup(previous)) {
         Send(old, WM_NCACTIVATE, 0, reinterpret_cast<LPARAM>(hwnd));
         if ((old = Lookup(previous)))
             Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
     }
     if (s.active != hwnd) return; // a handler activated another window
-    if (raise && !placing && Lookup(hwnd) && !RaiseActivated(hwnd)) return;
+    if (raise && !placing && Lookup(hwnd) && !Focus_RaiseActivated(hwnd)) return;
     // The program as a whole became active or inactive.
     if (!previous != !hwnd) {
         std::vector<HWND> tops;
@@ -146,7 +150,7 @@ void ActivateWindow(HWND hwnd, WORD how, bool tellBackend, bool placing) {
     // The focus follows the activation when the window's own handling did not move it there.
     if (s.active == hwnd) {
         Window* f = Lookup(s.focus);
-        if (!hwnd || !f || Handle(TopLevelOf(f)) != hwnd) SetFocusWindow(hwnd);
+        if (!hwnd || !f || Focus_Handle(TopLevelOf(f)) != hwnd) Focus_SetFocusWindow(hwnd);
     }
 }
 
@@ -155,12 +159,12 @@ void InputAfterWindowPos(HWND hwnd, UINT flags) {
     if (!w) return;
     InputState& s = In();
     if (flags & SWP_HIDEWINDOW) {
-        if (s.mode && Inside(hwnd, s.mode->window)) {
+        if (s.mode && Focus_Inside(hwnd, s.mode->window)) {
             auto mode = s.mode;
             mode->Lost();
         }
-        if (hwnd == s.active) ActivateWindow(Handle(NextActive(Lookup(hwnd))), WA_ACTIVE, true);
-        if (Inside(hwnd, s.focus) && (w = Lookup(hwnd))) {
+        if (hwnd == s.active) ActivateWindow(Focus_Handle(Focus_NextActive(Lookup(hwnd))), WA_ACTIVE, true);
+        if (Focus_Inside(hwnd, s.focus) && (w = Lookup(hwnd))) {
             HWND parent = w->IsChildStyle() && w->parent && !IsRoot(w->parent) ? w->parent->handle : nullptr;
             if (parent || !s.active) SetFocus(parent);
         }
@@ -172,7 +176,7 @@ void InputAfterWindowPos(HWND hwnd, UINT flags) {
         if (w->Visible()) Send(w, WM_CHILDACTIVATE, 0, 0);
         return;
     }
-    if (CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true, true);
+    if (Focus_CanActivate(w) && hwnd != s.active) ActivateWindow(hwnd, WA_ACTIVE, true, true);
 }
 
 void InputWindowDisabled(HWND hwnd) {
@@ -183,11 +187,11 @@ void InputWindowDisabled(HWND hwnd) {
 void InputWindowDestroying(HWND hwnd) {
     InputState& s = In();
     CaretWindowGone(hwnd);
-    if (s.mode && Inside(hwnd, s.mode->window)) {
+    if (s.mode && Focus_Inside(hwnd, s.mode->window)) {
         auto mode = s.mode;
         mode->Lost();
     }
-    if (hwnd == s.active) ActivateWindow(Handle(NextActive(Lookup(hwnd))), WA_ACTIVE, true);
+    if (hwnd == s.active) ActivateWindow(Focus_Handle(Focus_NextActive(Lookup(hwnd))), WA_ACTIVE, true);
 }
 
 } // namespace detail
@@ -215,7 +219,7 @@ bool WindowInputMethodEnabled(HWND hwnd) {
 HWND SetFocus(HWND hwnd) {
     InputState& s = In();
     const HWND previous = s.focus;
-    if (!hwnd) return previous ? SetFocusWindow(nullptr) : nullptr;
+    if (!hwnd) return previous ? Focus_SetFocusWindow(nullptr) : nullptr;
     Window* w = Lookup(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -230,7 +234,7 @@ HWND SetFocus(HWND hwnd) {
         ActivateWindow(top->handle, WA_ACTIVE, true);
         if (!Lookup(hwnd) || s.active != top->handle) return nullptr;
     }
-    return SetFocusWindow(hwnd);
+    return Focus_SetFocusWindow(hwnd);
 }
 
 HWND GetActiveWindow() { return In().active; }

@@ -15,37 +15,40 @@ using namespace detail;
 
 namespace {
 
-TRect Moved(TRect r, TPoint by) {
+TRect HitTest_Moved(TRect r, TPoint by) {
     gdi::OffsetRect(r, by.X, by.Y);
     return r;
 }
 
 // The window's rectangle in screen coordinates.
-TRect ScreenRect(const Window* w) {
+TRect HitTest_ScreenRect(const Window* w) {
     TPoint o = w->parent ? ClientOrigin(w->parent) : TPoint{};
-    return Moved(w->rect, o);
+    return HitTest_Moved(w->rect, o);
 }
 
-bool Contains(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+bool HitTest_Contains(const TRect& r, TPoint p) {
+    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
 
 // Within the window's rectangle and, when it has one, its window region.
-bool PointInWindow(const Window* w, TPoint screen) {
+bool HitTest_PointInWindow(const Window* w, TPoint screen) {
     if (!w->Visible()) return false;
     const TPoint o = w->parent ? ClientOrigin(w->parent) : TPoint{};
     return ShapeContains(w, {screen.X - o.X, screen.Y - o.Y});
 }
 
-bool PointInClient(const Window* w, TPoint screen) {
+bool HitTest_PointInClient(const Window* w, TPoint screen) {
     TPoint o = ClientOrigin(w);
-    return Contains(Moved(TRect{0, 0, w->client.Width(), w->client.Height()}, o), screen);
+    return HitTest_Contains(HitTest_Moved(TRect{0, 0, w->client.Width(), w->client.Height()}, o), screen);
 }
 
 // Every window at the point below Parent, as the mouse meets them: a window's descendants before the window, the
 // windows on top before those beneath. Disabled and minimised windows hide their children.
-void WindowsAt(const Window* parent, TPoint screen, std::vector<HWND>& out) {
+void HitTest_WindowsAt(const Window* parent, TPoint screen, std::vector<HWND>& out) {
     for (Window* c : parent->children) {
-        if (!PointInWindow(c, screen)) continue;
-        if (!(c->style & (WS_MINIMIZE | WS_DISABLED)) && PointInClient(c, screen)) WindowsAt(c, screen, out);
+        if (!HitTest_PointInWindow(c, screen)) continue;
+        if (!(c->style & (WS_MINIMIZE | WS_DISABLED)) && HitTest_PointInClient(c, screen))
+            HitTest_WindowsAt(c, screen, out);
         out.push_back(c->handle);
     }
 }
@@ -58,7 +61,7 @@ HWND FindMouseTarget(TPoint screen, LRESULT* hit) {
     *hit = HTNOWHERE;
     if (!L().desktop) return nullptr;
     std::vector<HWND> list;
-    WindowsAt(L().desktop, screen, list);
+    HitTest_WindowsAt(L().desktop, screen, list);
     for (HWND h : list) {
         Window* w = Lookup(h);
         if (!w) continue;
@@ -80,9 +83,9 @@ HWND WindowUnder(TPoint screen, bool* inClient) {
     *inClient = false;
     if (!L().desktop) return nullptr;
     std::vector<HWND> list;
-    WindowsAt(L().desktop, screen, list);
+    HitTest_WindowsAt(L().desktop, screen, list);
     if (list.empty()) return nullptr;
-    *inClient = PointInClient(Lookup(list.front()), screen);
+    *inClient = HitTest_PointInClient(Lookup(list.front()), screen);
     return list.front();
 }
 
@@ -90,9 +93,9 @@ LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
     using gdi::GetSystemMetrics;
     Window* w = Lookup(hwnd);
     if (!w) return HTNOWHERE;
-    const TRect wr = ScreenRect(w);
-    if (!Contains(wr, screen)) return HTNOWHERE;
-    if (PointInClient(w, screen)) return HTCLIENT;
+    const TRect wr = HitTest_ScreenRect(w);
+    if (!HitTest_Contains(wr, screen)) return HTNOWHERE;
+    if (HitTest_PointInClient(w, screen)) return HTCLIENT;
     if (w->style & WS_MINIMIZE) return HTCAPTION;
     const TPoint p{screen.X - wr.Left, screen.Y - wr.Top}; // relative to the window
     const DWORD style = w->style, ex = w->exStyle;
@@ -102,7 +105,7 @@ LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
     AdjustWindowRectEx(&frame, style, false, ex & ~WS_EX_CLIENTEDGE);
     const int border = -frame.Left;
     TRect inner{border, border, w->rect.Width() - border, w->rect.Height() - border};
-    if (border > 0 && !Contains(inner, p)) {
+    if (border > 0 && !HitTest_Contains(inner, p)) {
         if (!(style & WS_THICKFRAME)) return HTBORDER;
         const int cx = GetSystemMetrics(gdi::SM_CXSIZE), cy = GetSystemMetrics(gdi::SM_CYSIZE);
         const bool left = p.X < inner.Left + cx, right = p.X >= inner.Right - cx;
@@ -115,7 +118,7 @@ LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
     if ((style & WS_CAPTION) == WS_CAPTION) {
         const int height = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? gdi::SM_CYSMCAPTION : gdi::SM_CYCAPTION);
         TRect caption{inner.Left, inner.Top, inner.Right, inner.Top + height};
-        if (Contains(caption, p)) {
+        if (HitTest_Contains(caption, p)) {
             // Buttons from the right: close, maximise, minimise (a pair when either box is there); the system menu
             // icon at the left.
             const int button = GetSystemMetrics((ex & WS_EX_TOOLWINDOW) ? gdi::SM_CXSMSIZE : gdi::SM_CXSIZE);
@@ -137,10 +140,10 @@ LRESULT DefaultHitTest(HWND hwnd, TPoint screen) {
             return HTCAPTION;
         }
     }
-    if (HasMenuBar(w) && Contains(LayoutNonClient(w).menuBar, p)) return HTMENU;
-    if (Contains(ScrollCornerRect(w), p)) return HTSIZE;
-    if (Contains(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
-    if (Contains(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
+    if (HasMenuBar(w) && HitTest_Contains(LayoutNonClient(w).menuBar, p)) return HTMENU;
+    if (HitTest_Contains(ScrollCornerRect(w), p)) return HTSIZE;
+    if (HitTest_Contains(ScrollBarRect(w, SB_VERT), p)) return HTVSCROLL;
+    if (HitTest_Contains(ScrollBarRect(w, SB_HORZ), p)) return HTHSCROLL;
     return HTNOWHERE;
 }
 
@@ -159,7 +162,7 @@ HWND ChildWindowFromPointEx(HWND parent, TPoint point, UINT flags) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (!Contains(TRect{0, 0, p->client.Width(), p->client.Height()}, point)) return nullptr;
+    if (!HitTest_Contains(TRect{0, 0, p->client.Width(), p->client.Height()}, point)) return nullptr;
     for (Window* c : p->children) {
         if ((flags & CWP_SKIPINVISIBLE) && !c->Visible()) continue;
         if ((flags & CWP_SKIPDISABLED) && (c->style & WS_DISABLED)) continue;
@@ -194,15 +197,15 @@ bool SetCursorPos(int x, int y) {
 
 namespace {
 
-struct SystemCursor {
+struct HitTest_SystemCursor {
     int id;
 };
 
 // The system cursors; a cursor handle is the address of its entry.
-SystemCursor kSystemCursors[] = {{32512}, {32513}, {32514}, {32515}, {32516}, {32642}, {32643},
-                                 {32644}, {32645}, {32646}, {32648}, {32649}, {32650}, {32651}};
+HitTest_SystemCursor HitTest_SystemCursors[] = {{32512}, {32513}, {32514}, {32515}, {32516}, {32642}, {32643},
+                                                {32644}, {32645}, {32646}, {32648}, {32649}, {32650}, {32651}};
 
-void ShowShape() {
+void HitTest_ShowShape() {
     InputState& s = In();
     if (!L().backend) return;
     HCURSOR shown = s.cursorCount >= 0 ? s.cursor : nullptr;
@@ -214,13 +217,13 @@ void ShowShape() {
 HCURSOR LoadCursor(HINSTANCE instance, const char* name) {
     if (instance || !IS_INTRESOURCE(name)) return nullptr; // only the system's cursors are known here
     const int id = static_cast<int>(reinterpret_cast<uintptr_t>(name));
-    for (SystemCursor& c : kSystemCursors)
+    for (HitTest_SystemCursor& c : HitTest_SystemCursors)
         if (c.id == id) return reinterpret_cast<HCURSOR>(&c);
     return nullptr;
 }
 
 int SystemCursorId(HCURSOR cursor) {
-    for (SystemCursor& c : kSystemCursors)
+    for (HitTest_SystemCursor& c : HitTest_SystemCursors)
         if (reinterpret_cast<HCURSOR>(&c) == cursor) return c.id;
     return 0;
 }
@@ -299,7 +302,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = s.cursor;
     if (cursor != previous) {
         s.cursor = cursor;
-        ShowShape();
+        HitTest_ShowShape();
     }
     return previous;
 }
@@ -310,7 +313,7 @@ int ShowCursor(bool show) {
     InputState& s = In();
     const bool was = s.cursorCount >= 0;
     s.cursorCount += show ? 1 : -1;
-    if (was != (s.cursorCount >= 0)) ShowShape();
+    if (was != (s.cursorCount >= 0)) HitTest_ShowShape();
     return s.cursorCount;
 }
 

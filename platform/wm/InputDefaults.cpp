@@ -9,12 +9,12 @@ namespace wm::detail {
 
 namespace {
 
-Window* ParentOfChild(Window* w) {
+Window* InputDefaults_ParentOfChild(Window* w) {
     return w->IsChildStyle() && w->parent && !IsRoot(w->parent) ? w->parent : nullptr;
 }
 
 // The cursor a hit-test code shows outside the client area.
-const char* CursorFor(LRESULT hit) {
+const char* InputDefaults_CursorFor(LRESULT hit) {
     switch (hit) {
     case HTLEFT:
     case HTRIGHT: return IDC_SIZEWE;
@@ -38,7 +38,7 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
     case WM_NCHITTEST: *result = DefaultHitTest(hwnd, PointOf(lParam)); return true;
 
     case WM_SETCURSOR: {
-        if (Window* parent = ParentOfChild(w)) {
+        if (Window* parent = InputDefaults_ParentOfChild(w)) {
             if ((*result = Send(parent, WM_SETCURSOR, wParam, lParam))) return true;
             if (!(w = Lookup(hwnd))) return true;
         }
@@ -48,14 +48,14 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
             if (!w->cls->cursor) return true;
             SetCursor(w->cls->cursor);
         } else {
-            SetCursor(LoadCursor(nullptr, CursorFor(hit)));
+            SetCursor(LoadCursor(nullptr, InputDefaults_CursorFor(hit)));
         }
         *result = 1;
         return true;
     }
 
     case WM_MOUSEACTIVATE:
-        if (Window* parent = ParentOfChild(w)) {
+        if (Window* parent = InputDefaults_ParentOfChild(w)) {
             if ((*result = Send(parent, WM_MOUSEACTIVATE, wParam, lParam))) return true;
             if (!(w = Lookup(hwnd))) return true;
         }
@@ -74,7 +74,7 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
 
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-        if (Window* parent = ParentOfChild(w)) *result = Send(parent, msg, wParam, lParam);
+        if (Window* parent = InputDefaults_ParentOfChild(w)) *result = Send(parent, msg, wParam, lParam);
         return true;
 
     case WM_RBUTTONUP: {
@@ -84,7 +84,7 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         return true;
     }
     case WM_CONTEXTMENU:
-        if (Window* parent = ParentOfChild(w)) *result = Send(parent, WM_CONTEXTMENU, wParam, lParam);
+        if (Window* parent = InputDefaults_ParentOfChild(w)) *result = Send(parent, WM_CONTEXTMENU, wParam, lParam);
         return true;
 
     case WM_NCLBUTTONDOWN:
@@ -119,7 +119,7 @@ bool DefInputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* re
         case SC_HSCROLL: StartScrollTracking(hwnd, SB_HORZ, PointOf(lParam)); return true;
         case SC_KEYMENU:
             // The menu bar is the top-level window's: a child passes the command up.
-            if (Window* parent = ParentOfChild(w)) {
+            if (Window* parent = InputDefaults_ParentOfChild(w)) {
                 *result = Send(parent, WM_SYSCOMMAND, wParam, lParam);
                 return true;
             }

@@ -17,9 +17,9 @@ using namespace detail;
 namespace {
 
 // Mouse messages from the client ones: the non-client message is 0x160 below.
-constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+constexpr UINT Input_NonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
-UINT ClientMessage(MouseAction a) {
+UINT Input_ClientMessage(MouseAction a) {
     switch (a) {
     case MouseAction::Move:
         return WM_MOUSEMOVE;
@@ -41,13 +41,13 @@ UINT ClientMessage(MouseAction a) {
     return WM_MOUSEMOVE;
 }
 
-bool IsPress(MouseAction a) {
+bool Input_IsPress(MouseAction a) {
     return a == MouseAction::LeftDown || a == MouseAction::RightDown || a == MouseAction::MiddleDown;
 }
 
 // The button a press or release concerns (0 for moves and the wheel), and whether it goes down.
-BYTE ButtonOf(MouseAction a, bool* down) {
-    *down = IsPress(a);
+BYTE Input_ButtonOf(MouseAction a, bool* down) {
+    *down = Input_IsPress(a);
     switch (a) {
     case MouseAction::LeftDown:
     case MouseAction::LeftUp:
@@ -68,7 +68,7 @@ bool Input_IsDown(const BYTE* keys, int vk) {
 }
 
 // A key or button going down or up in a key-state table; lock keys toggle on each press.
-void ApplyKey(BYTE* keys, BYTE vk, bool down) {
+void Input_ApplyKey(BYTE* keys, BYTE vk, bool down) {
     if (!vk) return;
     if (down && !(keys[vk] & 0x80) && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) keys[vk] ^= 0x01;
     keys[vk] = static_cast<BYTE>(down ? (keys[vk] | 0x80) : (keys[vk] & ~0x80));
@@ -80,17 +80,17 @@ void ApplyKey(BYTE* keys, BYTE vk, bool down) {
     if (generic) keys[generic] = static_cast<BYTE>(down ? (keys[generic] | 0x80) : (keys[generic] & ~0x80));
 }
 
-void ApplyEvent(BYTE* keys, const InputEvent& e) {
+void Input_ApplyEvent(BYTE* keys, const InputEvent& e) {
     if (e.mouse) {
         bool down = false;
-        const BYTE button = ButtonOf(e.action, &down);
-        ApplyKey(keys, button, down);
+        const BYTE button = Input_ButtonOf(e.action, &down);
+        Input_ApplyKey(keys, button, down);
     } else {
-        ApplyKey(keys, e.vk, e.down);
+        Input_ApplyKey(keys, e.vk, e.down);
     }
 }
 
-WPARAM KeyFlags(const BYTE* keys) {
+WPARAM Input_KeyFlags(const BYTE* keys) {
     WPARAM f = 0;
     if (Input_IsDown(keys, VK_LBUTTON)) f |= MK_LBUTTON;
     if (Input_IsDown(keys, VK_RBUTTON)) f |= MK_RBUTTON;
@@ -127,15 +127,15 @@ bool Input_InRange(UINT msg, UINT min, UINT max) {
 
 // ---- mouse tracking ----------------------------------------------------------------------------------------------
 
-void StopHover() {
+void Input_StopHover() {
     InputState& s = In();
     if (s.hoverTimer) KillTimer(nullptr, s.hoverTimer);
     s.hoverTimer = 0;
 }
 
-void HoverElapsed(HWND, UINT, UINT_PTR, DWORD) {
+void Input_HoverElapsed(HWND, UINT, UINT_PTR, DWORD) {
     InputState& s = In();
-    StopHover();
+    Input_StopHover();
     Window* w = Lookup(s.trackWindow);
     if (!w || !(s.trackFlags & TME_HOVER)) return;
     s.trackFlags &= ~TME_HOVER;
@@ -150,15 +150,15 @@ void HoverElapsed(HWND, UINT, UINT_PTR, DWORD) {
     if (!s.trackFlags) s.trackWindow = nullptr;
 }
 
-void StartHover(TPoint at) {
+void Input_StartHover(TPoint at) {
     InputState& s = In();
-    StopHover();
+    Input_StopHover();
     s.hoverAnchor = at;
-    s.hoverTimer = SetTimer(nullptr, 0, s.hoverTime, HoverElapsed);
+    s.hoverTimer = SetTimer(nullptr, 0, s.hoverTime, Input_HoverElapsed);
 }
 
 // The pointer is now over Hwnd (in its client area or not): a tracked window it left hears of it.
-void UpdateTracking(HWND hwnd, bool inClient, TPoint screen) {
+void Input_UpdateTracking(HWND hwnd, bool inClient, TPoint screen) {
     InputState& s = In();
     if (!s.trackWindow) return;
     const bool nonClient = (s.trackFlags & TME_NONCLIENT) != 0;
@@ -168,20 +168,20 @@ void UpdateTracking(HWND hwnd, bool inClient, TPoint screen) {
         const bool wantsLeave = (s.trackFlags & TME_LEAVE) != 0;
         s.trackWindow = nullptr;
         s.trackFlags = 0;
-        StopHover();
+        Input_StopHover();
         if (wantsLeave) PostMessage(left, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
         return;
     }
     if ((s.trackFlags & TME_HOVER) &&
         (std::abs(screen.X - s.hoverAnchor.X) > 2 || std::abs(screen.Y - s.hoverAnchor.Y) > 2))
-        StartHover(screen);
+        Input_StartHover(screen);
 }
 
 // ---- making messages -----------------------------------------------------------------------------------------------
 
 // A press over a child tells its ancestors up to the top-level window (WM_PARENTNOTIFY with the press message and
 // the point in each one's client coordinates), up to a window that asks not to (WS_EX_NOPARENTNOTIFY).
-void NotifyParentsOfPress(HWND target, UINT press, TPoint screen) {
+void Input_NotifyParentsOfPress(HWND target, UINT press, TPoint screen) {
     HWND h = target;
     for (Window* w = Lookup(h); w && w->IsChildStyle() && !(w->exStyle & WS_EX_NOPARENTNOTIFY); w = Lookup(h)) {
         Window* parent = w->parent;
@@ -193,32 +193,35 @@ void NotifyParentsOfPress(HWND target, UINT press, TPoint screen) {
 }
 
 // What making a mouse event into a message came to.
-enum class Cooked { Made, Dropped, NotYet };
+enum class Input_Cooked { Made, Dropped, NotYet };
 
 // The message a mouse event becomes; Dropped when it goes nowhere (no window, a refused click, a mode took it).
 // Without Remove (a look at the message that leaves it waiting) only the hit test is asked: no activation, no
 // WM_SETCURSOR, no notification; the event is made again when it is taken.
-Cooked CookMouse(InputEvent& e, bool remove) {
+Input_Cooked Input_CookMouse(InputEvent& e, bool remove) {
     InputState& s = In();
-    const UINT clientMsg = ClientMessage(e.action);
+    const UINT clientMsg = Input_ClientMessage(e.action);
     if (s.mode) {
-        if (!remove) return Cooked::NotYet;
+        if (!remove) return Input_Cooked::NotYet;
         auto mode = s.mode;
         mode->Mouse(e.action, e.pt);
-        return Cooked::Dropped;
+        return Input_Cooked::Dropped;
     }
-    if (IsPress(e.action) && remove) s.altAlone = s.f10Pressed = false;
+    if (Input_IsPress(e.action) && remove) s.altAlone = s.f10Pressed = false;
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
-    ApplyEvent(after, e);
+    Input_ApplyEvent(after, e);
 
     if (e.action == MouseAction::Wheel) {
         HWND target = s.focus ? s.focus : s.active;
-        if (!Lookup(target)) return Cooked::Dropped;
-        e.msg = MSG{
-            target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(KeyFlags(after)), e.wheel), MAKELPARAM(e.pt.X, e.pt.Y),
-            e.time, e.pt};
-        return Cooked::Made;
+        if (!Lookup(target)) return Input_Cooked::Dropped;
+        e.msg = MSG{target,
+                    WM_MOUSEWHEEL,
+                    MAKEWPARAM(static_cast<int>(Input_KeyFlags(after)), e.wheel),
+                    MAKELPARAM(e.pt.X, e.pt.Y),
+                    e.time,
+                    e.pt};
+        return Input_Cooked::Made;
     }
 
     HWND target = nullptr;
@@ -230,24 +233,24 @@ Cooked CookMouse(InputEvent& e, bool remove) {
         if (remove) {
             bool inClient = false;
             HWND under = WindowUnder(e.pt, &inClient);
-            UpdateTracking(under, inClient, e.pt);
+            Input_UpdateTracking(under, inClient, e.pt);
         }
     } else {
         target = FindMouseTarget(e.pt, &hit);
-        if (remove) UpdateTracking(target, hit == HTCLIENT, e.pt);
-        if (!target) return Cooked::Dropped;
+        if (remove) Input_UpdateTracking(target, hit == HTCLIENT, e.pt);
+        if (!target) return Input_Cooked::Dropped;
     }
     if (hit == HTERROR) {
         if (Window* w = Lookup(target))
             Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                  MAKELPARAM(static_cast<int>(HTERROR), static_cast<int>(clientMsg)));
-        return Cooked::Dropped;
+        return Input_Cooked::Dropped;
     }
-    if (!captured && IsPress(e.action) && remove) {
-        NotifyParentsOfPress(target, clientMsg, e.pt);
+    if (!captured && Input_IsPress(e.action) && remove) {
+        Input_NotifyParentsOfPress(target, clientMsg, e.pt);
         Window* w = Lookup(target);
         Window* top = w ? TopLevelOf(w) : nullptr;
-        if (!w || !top) return Cooked::Dropped;
+        if (!w || !top) return Input_Cooked::Dropped;
         // The active window's own area needs no activation; an answer of 0 counts as MA_ACTIVATE.
         if (target != s.active) {
             LRESULT answer = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
@@ -255,20 +258,20 @@ Cooked CookMouse(InputEvent& e, bool remove) {
             if ((answer == 0 || answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) && Lookup(top->handle) &&
                 top->handle != s.active)
                 ActivateWindow(top->handle, WA_CLICKACTIVE, true);
-            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return Cooked::Dropped;
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return Input_Cooked::Dropped;
         }
     }
     Window* w = Lookup(target);
-    if (!w) return Cooked::Dropped;
+    if (!w) return Input_Cooked::Dropped;
     if (!captured && remove) {
         Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
              MAKELPARAM(static_cast<int>(hit), static_cast<int>(clientMsg)));
-        if (!(w = Lookup(target))) return Cooked::Dropped;
+        if (!(w = Lookup(target))) return Input_Cooked::Dropped;
     }
 
     const bool client = hit == HTCLIENT;
-    UINT msg = client ? clientMsg : clientMsg - kNonClientOffset;
-    if (IsPress(e.action)) {
+    UINT msg = client ? clientMsg : clientMsg - Input_NonClientOffset;
+    if (Input_IsPress(e.action)) {
         const bool wantsDouble = !client || (w->cls->style & CS_DBLCLKS);
         const int dx = gdi::GetSystemMetrics(gdi::SM_CXDOUBLECLK) / 2,
                   dy = gdi::GetSystemMetrics(gdi::SM_CYDOUBLECLK) / 2;
@@ -287,14 +290,14 @@ Cooked CookMouse(InputEvent& e, bool remove) {
         }
         if (isDouble) msg += 2; // the ..DBLCLK message follows ..DOWN by two
     }
-    WPARAM wParam = client ? KeyFlags(after) : static_cast<WPARAM>(hit);
+    WPARAM wParam = client ? Input_KeyFlags(after) : static_cast<WPARAM>(hit);
     TPoint p = client ? Input_ToClient(w, e.pt) : e.pt;
     e.msg = MSG{target, msg, wParam, MAKELPARAM(p.X, p.Y), e.time, e.pt};
-    return Cooked::Made;
+    return Input_Cooked::Made;
 }
 
 // The message a key becomes; false when it goes nowhere.
-bool CookKey(InputEvent& e) {
+bool Input_CookKey(InputEvent& e) {
     InputState& s = In();
     if (s.mode) {
         auto mode = s.mode;
@@ -316,7 +319,7 @@ bool CookKey(InputEvent& e) {
     }
     BYTE after[256];
     std::copy(std::begin(s.syncKeys), std::end(s.syncKeys), after);
-    ApplyEvent(after, e);
+    Input_ApplyEvent(after, e);
     const bool alt = Input_IsDown(after, VK_MENU) || vk == VK_MENU, ctrl = Input_IsDown(after, VK_CONTROL);
     // Alt released after another key (or a click) while it was down comes as a plain key.
     const bool altAfterOthers = vk == VK_MENU && !e.down && !s.altAlone;
@@ -342,7 +345,7 @@ InputState& In() {
 }
 
 WPARAM MouseKeyFlags() {
-    return KeyFlags(In().syncKeys);
+    return Input_KeyFlags(In().syncKeys);
 }
 
 void ResetInput() {
@@ -362,32 +365,33 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
         if (head.stage == InputEvent::Stage::Raw) {
             // Nothing is made of input a filter cannot take.
             if (head.mouse) {
-                const UINT c = ClientMessage(head.action);
-                if (!Input_InRange(c, min, max) && !Input_InRange(c - kNonClientOffset, min, max)) return false;
+                const UINT c = Input_ClientMessage(head.action);
+                if (!Input_InRange(c, min, max) && !Input_InRange(c - Input_NonClientOffset, min, max)) return false;
             } else if (!Input_InRange(WM_KEYDOWN, min, max) && !Input_InRange(WM_SYSKEYUP, min, max) &&
                        !Input_InRange(WM_KEYUP, min, max) && !Input_InRange(WM_SYSKEYDOWN, min, max)) {
                 return false;
             }
             const uint64_t id = head.id;
             head.stage = InputEvent::Stage::Cooking;
-            Cooked made = Cooked::Dropped;
+            Input_Cooked made = Input_Cooked::Dropped;
             try {
-                made = head.mouse ? CookMouse(head, remove) : (CookKey(head) ? Cooked::Made : Cooked::Dropped);
+                made = head.mouse ? Input_CookMouse(head, remove)
+                                  : (Input_CookKey(head) ? Input_Cooked::Made : Input_Cooked::Dropped);
             } catch (...) {
                 if (!s.queue.empty() && s.queue.front().id == id) {
-                    ApplyEvent(s.syncKeys, s.queue.front());
+                    Input_ApplyEvent(s.syncKeys, s.queue.front());
                     s.queue.pop_front();
                 }
                 throw;
             }
             if (s.queue.empty() || s.queue.front().id != id) continue;
             InputEvent& cooked = s.queue.front();
-            if (made == Cooked::NotYet) {
+            if (made == Input_Cooked::NotYet) {
                 cooked.stage = InputEvent::Stage::Raw;
                 return false;
             }
-            if (made == Cooked::Dropped) {
-                ApplyEvent(s.syncKeys, cooked);
+            if (made == Input_Cooked::Dropped) {
+                Input_ApplyEvent(s.syncKeys, cooked);
                 s.queue.pop_front();
                 continue;
             }
@@ -398,7 +402,7 @@ bool PeekInput(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
         if (!Input_InRange(e.msg.message, min, max) || !Input_WindowMatches(e.msg.hwnd, filter)) return false;
         if (msg) *msg = e.msg;
         if (remove) {
-            ApplyEvent(s.syncKeys, e);
+            Input_ApplyEvent(s.syncKeys, e);
             if (!e.mouse && e.down) s.keyText[e.vk] = e.text;
             L().cursorPos = e.msg.pt;
             s.lastTakenId = e.id;
@@ -449,7 +453,7 @@ void InputWindowGone(Window* w) {
     if (s.trackWindow == h) {
         s.trackWindow = nullptr;
         s.trackFlags = 0;
-        StopHover();
+        Input_StopHover();
     }
     if (s.clickWindow == h) s.clickValid = false;
     CaretWindowGone(h);
@@ -478,7 +482,7 @@ void MouseInput(MouseAction action, TPoint screen, int wheelDelta) {
     e.action = action;
     e.pt = screen;
     e.wheel = wheelDelta;
-    ApplyEvent(s.asyncKeys, e);
+    Input_ApplyEvent(s.asyncKeys, e);
     Input_Push(std::move(e));
 }
 
@@ -486,7 +490,7 @@ void PointerLeft() {
     InputState& s = In();
     B();
     s.pointerAway = true;
-    UpdateTracking(nullptr, false, L().cursorPos);
+    Input_UpdateTracking(nullptr, false, L().cursorPos);
 }
 
 void KeyInput(BYTE vk, bool down, const std::string& text, bool extended) {
@@ -498,7 +502,7 @@ void KeyInput(BYTE vk, bool down, const std::string& text, bool extended) {
     e.down = down;
     e.text = text;
     e.extended = extended;
-    ApplyEvent(In().asyncKeys, e);
+    Input_ApplyEvent(In().asyncKeys, e);
     Input_Push(std::move(e));
 }
 
@@ -511,7 +515,7 @@ void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR) {
     e.down = !(flags & KEYEVENTF_KEYUP);
     e.extended = (flags & KEYEVENTF_EXTENDEDKEY) != 0;
     B();
-    ApplyEvent(In().asyncKeys, e);
+    Input_ApplyEvent(In().asyncKeys, e);
     Input_Push(std::move(e));
 }
 
@@ -598,7 +602,7 @@ bool TrackMouseEvent(TRACKMOUSEEVENT* track) {
     if (track->dwFlags & TME_CANCEL) {
         if (s.trackWindow == track->hwndTrack) {
             s.trackFlags &= ~kinds;
-            if (!(s.trackFlags & TME_HOVER)) StopHover();
+            if (!(s.trackFlags & TME_HOVER)) Input_StopHover();
             if (!(s.trackFlags & (TME_HOVER | TME_LEAVE))) s.trackWindow = nullptr, s.trackFlags = 0;
         }
         return true;
@@ -614,14 +618,14 @@ bool TrackMouseEvent(TRACKMOUSEEVENT* track) {
         return true;
     }
     if (s.trackWindow != track->hwndTrack) {
-        if (s.trackWindow) StopHover();
+        if (s.trackWindow) Input_StopHover();
         s.trackWindow = track->hwndTrack;
         s.trackFlags = 0;
     }
     s.trackFlags = (s.trackFlags & ~TME_NONCLIENT) | kinds | (nonClient ? TME_NONCLIENT : 0);
     if (track->dwFlags & TME_HOVER) {
         s.hoverTime = track->dwHoverTime == HOVER_DEFAULT || track->dwHoverTime == 0 ? 400 : track->dwHoverTime;
-        StartHover(pos);
+        Input_StartHover(pos);
     }
     return true;
 }

@@ -13,7 +13,7 @@ using namespace detail;
 
 namespace {
 
-short StateOf(const BYTE* keys, int vk) {
+short Keyboard_StateOf(const BYTE* keys, int vk) {
     if (vk < 0 || vk > 255) return 0;
     short v = 0;
     if (keys[vk] & 0x80) v = static_cast<short>(0x8000);
@@ -21,10 +21,12 @@ short StateOf(const BYTE* keys, int vk) {
     return v;
 }
 
-bool Down(const BYTE* keys, int vk) { return (keys[vk] & 0x80) != 0; }
+bool Keyboard_Down(const BYTE* keys, int vk) {
+    return (keys[vk] & 0x80) != 0;
+}
 
 // The code points of a UTF-8 text (a broken sequence gives nothing from there on).
-std::vector<uint32_t> CodePoints(const std::string& text) {
+std::vector<uint32_t> Keyboard_CodePoints(const std::string& text) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -39,8 +41,9 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
 }
 
 // What a key types on the US layout with the given key state; 0 when nothing.
-uint32_t UsCharacter(BYTE vk, const BYTE* keys) {
-    const bool shift = Down(keys, VK_SHIFT), ctrl = Down(keys, VK_CONTROL), alt = Down(keys, VK_MENU);
+uint32_t Keyboard_UsCharacter(BYTE vk, const BYTE* keys) {
+    const bool shift = Keyboard_Down(keys, VK_SHIFT), ctrl = Keyboard_Down(keys, VK_CONTROL),
+               alt = Keyboard_Down(keys, VK_MENU);
     const bool caps = (keys[VK_CAPITAL] & 0x01) != 0;
     if (ctrl && alt) return 0; // the layout has nothing on AltGr
     if (vk >= 'A' && vk <= 'Z') {
@@ -80,9 +83,13 @@ uint32_t UsCharacter(BYTE vk, const BYTE* keys) {
 
 } // namespace
 
-short GetKeyState(int vk) { return StateOf(In().syncKeys, vk); }
+short GetKeyState(int vk) {
+    return Keyboard_StateOf(In().syncKeys, vk);
+}
 
-short GetAsyncKeyState(int vk) { return StateOf(In().asyncKeys, vk); }
+short GetAsyncKeyState(int vk) {
+    return Keyboard_StateOf(In().asyncKeys, vk);
+}
 
 bool GetKeyboardState(BYTE* state256) {
     if (!state256) return false;
@@ -106,8 +113,10 @@ bool TranslateMessage(const MSG* msg) {
     // The backend's text counts for the key as it was pressed; Ctrl turns letters into control characters as
     // everywhere.
     const std::string& text = s.keyText[vk];
-    if (!text.empty() && Down(s.syncKeys, vk) && !Down(s.syncKeys, VK_CONTROL)) chars = CodePoints(text);
-    else if (uint32_t c = UsCharacter(vk, s.syncKeys)) chars.push_back(c);
+    if (!text.empty() && Keyboard_Down(s.syncKeys, vk) && !Keyboard_Down(s.syncKeys, VK_CONTROL))
+        chars = Keyboard_CodePoints(text);
+    else if (uint32_t c = Keyboard_UsCharacter(vk, s.syncKeys))
+        chars.push_back(c);
     for (uint32_t c : chars) PostMessage(msg->hwnd, charMsg, c, msg->lParam);
     return true;
 }

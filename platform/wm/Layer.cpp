@@ -22,22 +22,22 @@ namespace {
 // destroyed: its windows hold native windows and surfaces of the backend, and a run that ends through exit() (the
 // display went away and the toolkit ends the process) must not free them in the exit handlers, after or while the
 // backend goes; Shutdown frees every window while the backend is still there.
-SlotTable<Window>& Handles() {
+SlotTable<Window>& Layer_Handles() {
     static auto* table = new SlotTable<Window>;
     return *table;
 }
 
-uint64_t ValueOf(HWND hwnd) {
+uint64_t Layer_ValueOf(HWND hwnd) {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(hwnd));
 }
 
 // The screen metrics Initialize replaced, put back by Shutdown.
-struct SavedMetrics {
+struct Layer_SavedMetrics {
     int cxScreen = 0, cyScreen = 0, cxFull = 0, cyFull = 0;
 };
-SavedMetrics savedMetrics;
+Layer_SavedMetrics Layer_SavedMetrics;
 
-Window* MakeRoot(const char* className, const TRect& rect, DWORD style) {
+Window* Layer_MakeRoot(const char* className, const TRect& rect, DWORD style) {
     WNDCLASS wc;
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = className;
@@ -54,7 +54,7 @@ Window* MakeRoot(const char* className, const TRect& rect, DWORD style) {
     return raw;
 }
 
-void FreeRoot(Window*& root) {
+void Layer_FreeRoot(Window*& root) {
     if (!root) return;
     root->cls->windows--;
     RemoveWindow(root->handle);
@@ -74,25 +74,25 @@ Backend& B() {
 }
 
 Window* Lookup(HWND hwnd) {
-    return Handles().Find(ValueOf(hwnd));
+    return Layer_Handles().Find(Layer_ValueOf(hwnd));
 }
 
 HWND AddWindow(std::unique_ptr<Window> window) {
     Window* raw = window.get();
-    raw->handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(Handles().Add(std::move(window))));
+    raw->handle = reinterpret_cast<HWND>(static_cast<uintptr_t>(Layer_Handles().Add(std::move(window))));
     return raw->handle;
 }
 
 void RemoveWindow(HWND hwnd) {
     if (!Lookup(hwnd)) return;
     // The record goes after its handle is stale, so nothing reached through the handle sees it half-freed.
-    Handles().Retire(ValueOf(hwnd));
-    std::unique_ptr<Window> dead = Handles().Release(SlotTable<Window>::IndexOf(ValueOf(hwnd)));
+    Layer_Handles().Retire(Layer_ValueOf(hwnd));
+    std::unique_ptr<Window> dead = Layer_Handles().Release(SlotTable<Window>::IndexOf(Layer_ValueOf(hwnd)));
 }
 
 std::vector<HWND> AllWindows() {
     std::vector<HWND> result;
-    Handles().ForEach([&result](const Window& w) {
+    Layer_Handles().ForEach([&result](const Window& w) {
         if (!IsRoot(&w)) result.push_back(w.handle);
     });
     return result;
@@ -128,8 +128,8 @@ void Initialize(Backend& backend) {
     ResetInput();
     TRect screen = backend.ScreenRect();
     TRect work = backend.WorkArea();
-    l.desktop = MakeRoot("#32769", screen, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
-    l.messageRoot = MakeRoot("Message", TRect{}, WS_POPUP);
+    l.desktop = Layer_MakeRoot("#32769", screen, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+    l.messageRoot = Layer_MakeRoot("Message", TRect{}, WS_POPUP);
     RegisterScrollBarClass();
     RegisterMdiClasses();
     RegisterButtonClass();
@@ -138,8 +138,8 @@ void Initialize(Backend& backend) {
     RegisterComboBoxClass();
     RegisterMonthCalClass();
 
-    savedMetrics = {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN),
-                    gdi::GetSystemMetrics(gdi::SM_CXFULLSCREEN), gdi::GetSystemMetrics(gdi::SM_CYFULLSCREEN)};
+    Layer_SavedMetrics = {gdi::GetSystemMetrics(gdi::SM_CXSCREEN), gdi::GetSystemMetrics(gdi::SM_CYSCREEN),
+                          gdi::GetSystemMetrics(gdi::SM_CXFULLSCREEN), gdi::GetSystemMetrics(gdi::SM_CYFULLSCREEN)};
     gdi::SetSystemMetric(gdi::SM_CXSCREEN, screen.Width());
     gdi::SetSystemMetric(gdi::SM_CYSCREEN, screen.Height());
     gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, work.Width());
@@ -166,17 +166,17 @@ void Shutdown() {
     ForgetDCs();
     ResetClipboard();
     ResetPrinting();
-    FreeRoot(l.desktop);
-    FreeRoot(l.messageRoot);
+    Layer_FreeRoot(l.desktop);
+    Layer_FreeRoot(l.messageRoot);
     for (HWND h : AllWindows()) RemoveWindow(h); // whatever a handler left behind
     l.classes.clear();
     l.paintPending = 0;
     l.lastError = 0;
     l.cursorPos = {};
-    gdi::SetSystemMetric(gdi::SM_CXSCREEN, savedMetrics.cxScreen);
-    gdi::SetSystemMetric(gdi::SM_CYSCREEN, savedMetrics.cyScreen);
-    gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, savedMetrics.cxFull);
-    gdi::SetSystemMetric(gdi::SM_CYFULLSCREEN, savedMetrics.cyFull);
+    gdi::SetSystemMetric(gdi::SM_CXSCREEN, Layer_SavedMetrics.cxScreen);
+    gdi::SetSystemMetric(gdi::SM_CYSCREEN, Layer_SavedMetrics.cyScreen);
+    gdi::SetSystemMetric(gdi::SM_CXFULLSCREEN, Layer_SavedMetrics.cxFull);
+    gdi::SetSystemMetric(gdi::SM_CYFULLSCREEN, Layer_SavedMetrics.cyFull);
     rtl::SetPrimaryScreenSizeSource(nullptr);
     l.backend = nullptr;
 }
@@ -208,30 +208,30 @@ namespace {
 
 // While a modal dialog is up its owner's top-level window is disabled, and enabled again afterwards (also when the
 // dialog fails).
-class ModalOwner {
+class Layer_ModalOwner {
 public:
-    explicit ModalOwner(HWND owner) {
+    explicit Layer_ModalOwner(HWND owner) {
         if (owner && IsWindow(owner)) top_ = GetAncestor(owner, GA_ROOT);
         if (top_ && IsWindowEnabled(top_))
             EnableWindow(top_, false);
         else
             top_ = nullptr;
     }
-    ~ModalOwner() {
+    ~Layer_ModalOwner() {
         if (top_ && IsWindow(top_)) EnableWindow(top_, true);
     }
-    ModalOwner(const ModalOwner&) = delete;
-    ModalOwner& operator=(const ModalOwner&) = delete;
+    Layer_ModalOwner(const Layer_ModalOwner&) = delete;
+    Layer_ModalOwner& operator=(const Layer_ModalOwner&) = delete;
 
 private:
     HWND top_ = nullptr;
 };
 
-bool RunFileDialog(FileDialog& dialog, FileDialogKind kind) {
+bool Layer_RunFileDialog(FileDialog& dialog, FileDialogKind kind) {
     Backend& backend = B();
     FileDialog shown = dialog;
     shown.Kind = kind;
-    ModalOwner modal(dialog.Owner);
+    Layer_ModalOwner modal(dialog.Owner);
     if (!backend.ShowFileDialog(shown)) return false;
     dialog = std::move(shown);
     if (dialog.Files.empty() && !dialog.FileName.empty()) dialog.Files.push_back(dialog.FileName);
@@ -243,7 +243,7 @@ bool RunFileDialog(FileDialog& dialog, FileDialogKind kind) {
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
     Backend& backend = B();
-    ModalOwner modal(owner);
+    Layer_ModalOwner modal(owner);
     return backend.MessageBox(owner, text ? text : "", caption ? caption : "Error", type);
 }
 
@@ -282,22 +282,22 @@ int QuestionBox(HWND owner, const char* text, const char* caption, UINT icon, st
     Backend& backend = B();
     const std::vector<int> shown = QuestionBoxAnswers(answers);
     if (std::find(shown.begin(), shown.end(), defaultAnswer) == shown.end()) defaultAnswer = shown.front();
-    ModalOwner modal(owner);
+    Layer_ModalOwner modal(owner);
     return backend.QuestionBox(owner, text ? text : "", caption ? caption : "Error", icon & MB_ICONMASK, shown,
                                defaultAnswer);
 }
 
 bool GetOpenFileName(FileDialog& dialog) {
-    return RunFileDialog(dialog, FileDialogKind::Open);
+    return Layer_RunFileDialog(dialog, FileDialogKind::Open);
 }
 bool GetSaveFileName(FileDialog& dialog) {
-    return RunFileDialog(dialog, FileDialogKind::Save);
+    return Layer_RunFileDialog(dialog, FileDialogKind::Save);
 }
 
 bool PrintDlg(PrintDialog& dialog) {
     Backend& backend = B();
     PrintDialog shown = dialog;
-    ModalOwner modal(dialog.Owner);
+    Layer_ModalOwner modal(dialog.Owner);
     if (!backend.ShowPrintDialog(shown)) return false;
     if (shown.Copies < 1) shown.Copies = 1;
     dialog = std::move(shown);

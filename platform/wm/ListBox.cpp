@@ -25,15 +25,15 @@ namespace wm::detail {
 
 namespace {
 
-struct ListItem {
+struct List_Item {
     std::string text;
     ULONG_PTR data = 0;
     bool selected = false;
     int height = 0;
 };
 
-struct ListData : ControlData {
-    std::vector<ListItem> items;
+struct List_Data : ControlData {
+    std::vector<List_Item> items;
     int cur = -1;   // the selected item of a single-selection list
     int caret = 0;  // the item with the focus rectangle
     int anchor = 0; // where an extended selection starts
@@ -47,7 +47,7 @@ struct ListData : ControlData {
     bool vscroll = false; // made with WS_VSCROLL: the bar shows whenever there is something to scroll
 };
 
-using ListRef = std::shared_ptr<ListData>;
+using List_Ref = std::shared_ptr<List_Data>;
 
 bool List_IsMulti(DWORD style) {
     return style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
@@ -61,40 +61,40 @@ bool List_HasStrings(DWORD style) {
     return !List_IsOwnerDraw(style) || (style & LBS_HASSTRINGS);
 }
 
-int List_Count(const ListData& d) {
+int List_Count(const List_Data& d) {
     return static_cast<int>(d.items.size());
 }
 
-bool List_Valid(const ListData& d, int i) {
+bool List_Valid(const List_Data& d, int i) {
     return i >= 0 && i < List_Count(d);
 }
 
 // Who draws and measures owner-drawn items, under which type and identifier, for which window.
-struct ListOwner {
+struct List_Owner {
     HWND window = nullptr;
     UINT type = ODT_LISTBOX;
     UINT id = 0;
     HWND item = nullptr;
 };
 
-ListOwner List_OwnerOf(HWND hwnd, const ListData& d) {
+List_Owner List_OwnerOf(HWND hwnd, const List_Data& d) {
     if (d.combo) return {GetParent(d.combo), ODT_COMBOBOX, static_cast<UINT>(ControlId(d.combo)), d.combo};
     return {GetParent(hwnd), ODT_LISTBOX, static_cast<UINT>(ControlId(hwnd)), hwnd};
 }
 
-void List_NotifyOwner(HWND hwnd, const ListData& d, WORD code) {
+void List_NotifyOwner(HWND hwnd, const List_Data& d, WORD code) {
     if (!(StyleOf(hwnd) & LBS_NOTIFY)) return;
     Notify(d.combo ? d.combo : GetParent(hwnd), hwnd, ControlId(hwnd), code);
 }
 
-int List_ItemHeight(const ListData& d, int i) {
+int List_ItemHeight(const List_Data& d, int i) {
     return List_Valid(d, i) && d.items[static_cast<size_t>(i)].height > 0 ? d.items[static_cast<size_t>(i)].height
                                                                           : d.itemHeight;
 }
 
-int List_MeasureItem(HWND hwnd, const ListData& d, int index, ULONG_PTR data) {
+int List_MeasureItem(HWND hwnd, const List_Data& d, int index, ULONG_PTR data) {
     MEASUREITEMSTRUCT mis;
-    const ListOwner owner = List_OwnerOf(hwnd, d);
+    const List_Owner owner = List_OwnerOf(hwnd, d);
     mis.CtlType = owner.type;
     mis.CtlID = owner.id;
     mis.itemID = static_cast<UINT>(index);
@@ -111,7 +111,7 @@ TRect List_Client(HWND hwnd) {
 }
 
 // How many items show fully from Top (at least one).
-int List_VisibleCount(HWND hwnd, const ListData& d, int top) {
+int List_VisibleCount(HWND hwnd, const List_Data& d, int top) {
     const int height = List_Client(hwnd).Height();
     int used = 0, n = 0;
     for (int i = top; i < List_Count(d); ++i) {
@@ -124,14 +124,14 @@ int List_VisibleCount(HWND hwnd, const ListData& d, int top) {
 }
 
 // The highest top index that still fills the list.
-int List_MaxTop(HWND hwnd, const ListData& d) {
+int List_MaxTop(HWND hwnd, const List_Data& d) {
     const int height = List_Client(hwnd).Height();
     int used = 0, top = List_Count(d);
     while (top > 0 && used + List_ItemHeight(d, top - 1) <= height) used += List_ItemHeight(d, --top);
     return std::min(top, std::max(0, List_Count(d) - 1));
 }
 
-TRect List_ItemRect(HWND hwnd, const ListData& d, int i) {
+TRect List_ItemRect(HWND hwnd, const List_Data& d, int i) {
     const TRect client = List_Client(hwnd);
     int y = 0;
     if (i >= d.top)
@@ -142,7 +142,7 @@ TRect List_ItemRect(HWND hwnd, const ListData& d, int i) {
 }
 
 // The item at a client point: the nearest one when the point is above or below the items.
-int List_ItemAt(HWND hwnd, const ListData& d, TPoint p, bool* outside = nullptr) {
+int List_ItemAt(HWND hwnd, const List_Data& d, TPoint p, bool* outside = nullptr) {
     if (outside) *outside = true;
     if (d.items.empty()) return -1;
     if (p.Y < 0) return std::max(0, d.top - 1);
@@ -157,11 +157,11 @@ int List_ItemAt(HWND hwnd, const ListData& d, TPoint p, bool* outside = nullptr)
     return List_Count(d) - 1;
 }
 
-void List_Redraw(HWND hwnd, const ListData& d) {
+void List_Redraw(HWND hwnd, const List_Data& d) {
     if (d.redraw) InvalidateRect(hwnd, nullptr, true);
 }
 
-void List_UpdateScrollBar(HWND hwnd, ListData& d) {
+void List_UpdateScrollBar(HWND hwnd, List_Data& d) {
     const DWORD style = StyleOf(hwnd);
     if (!d.vscroll || !d.redraw) return;
     SCROLLINFO info;
@@ -174,7 +174,7 @@ void List_UpdateScrollBar(HWND hwnd, ListData& d) {
     SetScrollInfo(hwnd, SB_VERT, &info, true);
 }
 
-void List_SetTop(HWND hwnd, ListData& d, int top) {
+void List_SetTop(HWND hwnd, List_Data& d, int top) {
     top = std::clamp(top, 0, List_MaxTop(hwnd, d));
     if (top == d.top) return;
     d.top = top;
@@ -182,7 +182,7 @@ void List_SetTop(HWND hwnd, ListData& d, int top) {
     List_Redraw(hwnd, d);
 }
 
-void List_ShowItem(HWND hwnd, ListData& d, int i) {
+void List_ShowItem(HWND hwnd, List_Data& d, int i) {
     if (!List_Valid(d, i)) return;
     if (i < d.top)
         List_SetTop(hwnd, d, i);
@@ -196,13 +196,13 @@ void List_ShowItem(HWND hwnd, ListData& d, int i) {
 
 // ---- selection ---------------------------------------------------------------------------------------------------
 
-bool List_IsSelected(HWND hwnd, const ListData& d, int i) {
+bool List_IsSelected(HWND hwnd, const List_Data& d, int i) {
     if (!List_Valid(d, i)) return false;
     return List_IsMulti(StyleOf(hwnd)) ? d.items[static_cast<size_t>(i)].selected : i == d.cur;
 }
 
 // Selects exactly the items From..To (either order) of a multiple-selection list; returns whether anything changed.
-bool List_SelectRange(ListData& d, int from, int to, bool only) {
+bool List_SelectRange(List_Data& d, int from, int to, bool only) {
     if (from > to) std::swap(from, to);
     bool changed = false;
     for (int i = 0; i < List_Count(d); ++i) {
@@ -215,7 +215,7 @@ bool List_SelectRange(ListData& d, int from, int to, bool only) {
 }
 
 // The user moved to item I (keys, mouse): the selection follows as the style wants. Returns whether it changed.
-bool List_UserSelect(HWND hwnd, ListData& d, int i, bool shift, bool ctrl, bool toggle) {
+bool List_UserSelect(HWND hwnd, List_Data& d, int i, bool shift, bool ctrl, bool toggle) {
     if (!List_Valid(d, i)) return false;
     const DWORD style = StyleOf(hwnd);
     bool changed = false;
@@ -248,9 +248,9 @@ bool List_UserSelect(HWND hwnd, ListData& d, int i, bool shift, bool ctrl, bool 
 
 // ---- items -------------------------------------------------------------------------------------------------------
 
-int List_InsertItem(HWND hwnd, ListData& d, int index, LPARAM value, bool sorted) {
+int List_InsertItem(HWND hwnd, List_Data& d, int index, LPARAM value, bool sorted) {
     const DWORD style = StyleOf(hwnd);
-    ListItem item;
+    List_Item item;
     if (List_HasStrings(style)) {
         item.text = value ? reinterpret_cast<const char*>(value) : "";
     } else {
@@ -276,7 +276,7 @@ int List_InsertItem(HWND hwnd, ListData& d, int index, LPARAM value, bool sorted
     return index;
 }
 
-LRESULT List_DeleteItem(HWND hwnd, ListData& d, int index) {
+LRESULT List_DeleteItem(HWND hwnd, List_Data& d, int index) {
     if (!List_Valid(d, index)) return LB_ERR;
     d.items.erase(d.items.begin() + index);
     if (d.cur == index)
@@ -292,7 +292,7 @@ LRESULT List_DeleteItem(HWND hwnd, ListData& d, int index) {
 }
 
 // The first item from Start + 1 on (going round) whose text starts with Text, or equals it.
-int List_Find(const ListData& d, int start, std::string_view text, bool exact) {
+int List_Find(const List_Data& d, int start, std::string_view text, bool exact) {
     const int n = List_Count(d);
     for (int k = 1; k <= n; ++k) {
         const int i = ((start < 0 ? -1 : start) + k) % n;
@@ -306,7 +306,7 @@ int List_Find(const ListData& d, int start, std::string_view text, bool exact) {
 
 // ---- painting ----------------------------------------------------------------------------------------------------
 
-void List_Paint(HWND hwnd, HDC dc, ListData& d) {
+void List_Paint(HWND hwnd, HDC dc, List_Data& d) {
     const DWORD style = StyleOf(hwnd);
     const bool enabled = !(style & WS_DISABLED) && !(d.combo && (StyleOf(d.combo) & WS_DISABLED));
     gdi::HBRUSH brush = ControlColors(d.combo ? d.combo : GetParent(hwnd), hwnd, WM_CTLCOLORLISTBOX, dc);
@@ -315,7 +315,7 @@ void List_Paint(HWND hwnd, HDC dc, ListData& d) {
     const COLORREF textColor = enabled ? gdi::GetTextColor(dc) : gdi::GetSysColor(gdi::COLOR_GRAYTEXT);
     gdi::FillRect(dc, client, brush);
     gdi::SelectObject(dc, d.font ? d.font : DefaultControlFont());
-    const ListOwner owner = List_OwnerOf(hwnd, d);
+    const List_Owner owner = List_OwnerOf(hwnd, d);
     int y = 0;
     for (int i = d.top; i < List_Count(d) && y < client.Bottom; ++i) {
         const TRect r{client.Left, y, client.Right, y + List_ItemHeight(d, i)};
@@ -352,7 +352,7 @@ void List_Paint(HWND hwnd, HDC dc, ListData& d) {
 
 // ---- input -------------------------------------------------------------------------------------------------------
 
-void List_KeyDown(HWND hwnd, ListData& d, WPARAM key) {
+void List_KeyDown(HWND hwnd, List_Data& d, WPARAM key) {
     if (d.items.empty()) return;
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
     const int page = List_VisibleCount(hwnd, d, d.top);
@@ -396,16 +396,16 @@ void List_KeyDown(HWND hwnd, ListData& d, WPARAM key) {
     if (List_UserSelect(hwnd, d, target, shift, ctrl && !shift, false)) List_NotifyOwner(hwnd, d, LBN_SELCHANGE);
 }
 
-void List_Char(HWND hwnd, ListData& d, char32_t ch) {
+void List_Char(HWND hwnd, List_Data& d, char32_t ch) {
     if (ch < 0x20 || ch >= 0x80 || !List_HasStrings(StyleOf(hwnd)) || d.items.empty()) return;
     const int found = List_Find(d, d.caret, std::string(1, static_cast<char>(ch)), false);
     if (found >= 0 && List_UserSelect(hwnd, d, found, false, false, false)) List_NotifyOwner(hwnd, d, LBN_SELCHANGE);
 }
 
-void List_MouseDown(HWND hwnd, const ListRef& data, TPoint p, WPARAM keys) {
-    ListData& d = *data;
+void List_MouseDown(HWND hwnd, const List_Ref& data, TPoint p, WPARAM keys) {
+    List_Data& d = *data;
     if (!d.combo && GetFocus() != hwnd) SetFocus(hwnd);
-    if (!DataOf<ListData>(hwnd)) return;
+    if (!DataOf<List_Data>(hwnd)) return;
     const int i = List_ItemAt(hwnd, d, p);
     d.tracking = true;
     SetCapture(hwnd);
@@ -414,7 +414,7 @@ void List_MouseDown(HWND hwnd, const ListRef& data, TPoint p, WPARAM keys) {
     List_NotifyOwner(hwnd, d, LBN_SELCHANGE);
 }
 
-void List_MouseMove(HWND hwnd, ListData& d, TPoint p) {
+void List_MouseMove(HWND hwnd, List_Data& d, TPoint p) {
     if (!d.tracking || d.items.empty()) return;
     const DWORD style = StyleOf(hwnd);
     if (style & LBS_MULTIPLESEL) return;
@@ -424,7 +424,7 @@ void List_MouseMove(HWND hwnd, ListData& d, TPoint p) {
         List_NotifyOwner(hwnd, d, LBN_SELCHANGE);
 }
 
-LRESULT List_CopyText(const ListData& d, int i, char* buffer) {
+LRESULT List_CopyText(const List_Data& d, int i, char* buffer) {
     if (!List_Valid(d, i)) return LB_ERR;
     const std::string& t = d.items[static_cast<size_t>(i)].text;
     if (buffer) {
@@ -436,7 +436,7 @@ LRESULT List_CopyText(const ListData& d, int i, char* buffer) {
 
 // ---- the list box messages' handlers ----
 
-void List_OnResetContent(HWND hwnd, ListData& d) {
+void List_OnResetContent(HWND hwnd, List_Data& d) {
     d.items.clear();
     d.cur = -1;
     d.caret = d.anchor = d.top = 0;
@@ -444,22 +444,22 @@ void List_OnResetContent(HWND hwnd, ListData& d) {
     List_Redraw(hwnd, d);
 }
 
-LRESULT List_OnGetTextLen(const ListData& d, int index) {
+LRESULT List_OnGetTextLen(const List_Data& d, int index) {
     return List_Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
 }
 
-LRESULT List_OnGetItemData(const ListData& d, int index) {
+LRESULT List_OnGetItemData(const List_Data& d, int index) {
     return List_Valid(d, index) ? static_cast<LRESULT>(d.items[static_cast<size_t>(index)].data) : LB_ERR;
 }
 
-LRESULT List_OnSetItemData(ListData& d, int index, LPARAM lParam) {
+LRESULT List_OnSetItemData(List_Data& d, int index, LPARAM lParam) {
     if (!List_Valid(d, index)) return LB_ERR;
     d.items[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
     return 0;
 }
 
 // Single selection only; an index out of range takes the selection away (and answers LB_ERR).
-LRESULT List_OnSetCurSel(HWND hwnd, ListData& d, DWORD style, int index) {
+LRESULT List_OnSetCurSel(HWND hwnd, List_Data& d, DWORD style, int index) {
     if (List_IsMulti(style)) return LB_ERR;
     d.cur = List_Valid(d, index) ? index : -1;
     if (d.cur >= 0) {
@@ -470,15 +470,15 @@ LRESULT List_OnSetCurSel(HWND hwnd, ListData& d, DWORD style, int index) {
     return d.cur < 0 ? LB_ERR : d.cur;
 }
 
-LRESULT List_OnGetCurSel(const ListData& d, DWORD style) {
+LRESULT List_OnGetCurSel(const List_Data& d, DWORD style) {
     return List_IsMulti(style) ? (d.items.empty() ? LB_ERR : d.caret) : d.cur;
 }
 
 // Multiple selection only; item -1 selects or deselects every item.
-LRESULT List_OnSetSel(HWND hwnd, ListData& d, DWORD style, WPARAM wParam, LPARAM lParam) {
+LRESULT List_OnSetSel(HWND hwnd, List_Data& d, DWORD style, WPARAM wParam, LPARAM lParam) {
     if (!List_IsMulti(style)) return LB_ERR;
     if (static_cast<intptr_t>(lParam) == -1) {
-        for (ListItem& item : d.items) item.selected = wParam != 0;
+        for (List_Item& item : d.items) item.selected = wParam != 0;
     } else {
         const auto i = static_cast<int>(lParam);
         if (!List_Valid(d, i)) return LB_ERR;
@@ -488,17 +488,17 @@ LRESULT List_OnSetSel(HWND hwnd, ListData& d, DWORD style, WPARAM wParam, LPARAM
     return 0;
 }
 
-LRESULT List_OnGetSel(HWND hwnd, const ListData& d, int index) {
+LRESULT List_OnGetSel(HWND hwnd, const List_Data& d, int index) {
     return List_Valid(d, index) ? (List_IsSelected(hwnd, d, index) ? 1 : 0) : LB_ERR;
 }
 
-LRESULT List_OnGetSelCount(const ListData& d, DWORD style) {
+LRESULT List_OnGetSelCount(const List_Data& d, DWORD style) {
     if (!List_IsMulti(style)) return LB_ERR;
-    return std::count_if(d.items.begin(), d.items.end(), [](const ListItem& i) { return i.selected; });
+    return std::count_if(d.items.begin(), d.items.end(), [](const List_Item& i) { return i.selected; });
 }
 
 // At most `room` indexes of selected items into the caller's array.
-LRESULT List_OnGetSelItems(const ListData& d, DWORD style, int room, LPARAM lParam) {
+LRESULT List_OnGetSelItems(const List_Data& d, DWORD style, int room, LPARAM lParam) {
     if (!List_IsMulti(style)) return LB_ERR;
     auto* out = reinterpret_cast<int*>(lParam);
     int n = 0;
@@ -507,12 +507,12 @@ LRESULT List_OnGetSelItems(const ListData& d, DWORD style, int room, LPARAM lPar
     return n;
 }
 
-LRESULT List_OnFindString(const ListData& d, UINT msg, int start, LPARAM lParam) {
+LRESULT List_OnFindString(const List_Data& d, UINT msg, int start, LPARAM lParam) {
     if (d.items.empty() || !lParam) return LB_ERR;
     return List_Find(d, start, reinterpret_cast<const char*>(lParam), msg == LB_FINDSTRINGEXACT);
 }
 
-LRESULT List_OnSelectString(HWND hwnd, ListData& d, DWORD style, int start, LPARAM lParam) {
+LRESULT List_OnSelectString(HWND hwnd, List_Data& d, DWORD style, int start, LPARAM lParam) {
     if (d.items.empty() || !lParam || List_IsMulti(style)) return LB_ERR;
     const int found = List_Find(d, start, reinterpret_cast<const char*>(lParam), false);
     if (found >= 0) {
@@ -523,20 +523,20 @@ LRESULT List_OnSelectString(HWND hwnd, ListData& d, DWORD style, int start, LPAR
     return found;
 }
 
-LRESULT List_OnSetTopIndex(HWND hwnd, ListData& d, int index) {
+LRESULT List_OnSetTopIndex(HWND hwnd, List_Data& d, int index) {
     if (!List_Valid(d, index) && index != 0) return LB_ERR;
     List_SetTop(hwnd, d, index);
     return 0;
 }
 
 // An empty list answers the rectangle its first item would have.
-LRESULT List_OnGetItemRect(HWND hwnd, ListData& d, int index, LPARAM lParam) {
+LRESULT List_OnGetItemRect(HWND hwnd, List_Data& d, int index, LPARAM lParam) {
     if (!List_Valid(d, index) && !(index == 0 && d.items.empty())) return LB_ERR;
     if (lParam) *reinterpret_cast<TRect*>(lParam) = List_ItemRect(hwnd, d, index);
     return 1;
 }
 
-LRESULT List_OnSetCaretIndex(HWND hwnd, ListData& d, int index) {
+LRESULT List_OnSetCaretIndex(HWND hwnd, List_Data& d, int index) {
     if (!List_Valid(d, index)) return LB_ERR;
     d.caret = index;
     List_ShowItem(hwnd, d, index);
@@ -544,14 +544,14 @@ LRESULT List_OnSetCaretIndex(HWND hwnd, ListData& d, int index) {
     return 0;
 }
 
-LRESULT List_OnSetAnchorIndex(ListData& d, int index) {
+LRESULT List_OnSetAnchorIndex(List_Data& d, int index) {
     if (!List_Valid(d, index)) return LB_ERR;
     d.anchor = index;
     return 0;
 }
 
 // A variable owner-drawn list sets one item's height, any other list every item's.
-LRESULT List_OnSetItemHeight(HWND hwnd, ListData& d, DWORD style, int index, LPARAM lParam) {
+LRESULT List_OnSetItemHeight(HWND hwnd, List_Data& d, DWORD style, int index, LPARAM lParam) {
     const int height = LOWORD(static_cast<uintptr_t>(lParam));
     if (height <= 0 || height > 255) return LB_ERR;
     if ((style & LBS_OWNERDRAWVARIABLE) && List_Valid(d, index))
@@ -564,14 +564,14 @@ LRESULT List_OnSetItemHeight(HWND hwnd, ListData& d, DWORD style, int index, LPA
 }
 
 // The nearest item in the low word, whether the point lies outside every item in the high word.
-LRESULT List_OnItemFromPoint(HWND hwnd, ListData& d, LPARAM lParam) {
+LRESULT List_OnItemFromPoint(HWND hwnd, List_Data& d, LPARAM lParam) {
     bool outside = true;
     const int i = List_ItemAt(hwnd, d, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &outside);
     return MAKELRESULT(std::max(0, i), outside ? 1 : 0);
 }
 
-LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const ListRef& data) {
-    ListData& d = *data;
+LRESULT List_Message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const List_Ref& data) {
+    List_Data& d = *data;
     const DWORD style = StyleOf(hwnd);
     const auto index = static_cast<int>(static_cast<intptr_t>(wParam));
     switch (msg) {
@@ -639,7 +639,7 @@ LRESULT ListMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const Lis
 // ---- the window procedure's handlers ----
 
 LRESULT List_OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    ListRef data = AttachData<ListData>(hwnd);
+    List_Ref data = AttachData<List_Data>(hwnd);
     const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (cs && (static_cast<DWORD>(cs->style) & LBS_COMBOBOX)) data->combo = cs->hwndParent;
     data->vscroll = cs && (static_cast<DWORD>(cs->style) & WS_VSCROLL);
@@ -647,19 +647,19 @@ LRESULT List_OnNcCreate(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, WM_NCCREATE, wParam, lParam);
 }
 
-void List_OnCreate(HWND hwnd, ListData& d) {
+void List_OnCreate(HWND hwnd, List_Data& d) {
     if (StyleOf(hwnd) & LBS_OWNERDRAWFIXED) d.itemHeight = List_MeasureItem(hwnd, d, 0, 0);
     List_UpdateScrollBar(hwnd, d);
 }
 
-void List_OnSetFont(HWND hwnd, ListData& d, WPARAM wParam, LPARAM lParam) {
+void List_OnSetFont(HWND hwnd, List_Data& d, WPARAM wParam, LPARAM lParam) {
     d.font = reinterpret_cast<gdi::HFONT>(wParam);
     if (!List_IsOwnerDraw(StyleOf(hwnd))) d.itemHeight = FontLineHeight(d.font);
     List_UpdateScrollBar(hwnd, d);
     if (lParam) List_Redraw(hwnd, d);
 }
 
-void List_OnSetRedraw(HWND hwnd, ListData& d, WPARAM wParam) {
+void List_OnSetRedraw(HWND hwnd, List_Data& d, WPARAM wParam) {
     d.redraw = wParam != 0;
     if (d.redraw) {
         List_UpdateScrollBar(hwnd, d);
@@ -667,31 +667,31 @@ void List_OnSetRedraw(HWND hwnd, ListData& d, WPARAM wParam) {
     }
 }
 
-void List_OnSize(HWND hwnd, ListData& d) {
+void List_OnSize(HWND hwnd, List_Data& d) {
     d.top = std::clamp(d.top, 0, List_MaxTop(hwnd, d));
     List_UpdateScrollBar(hwnd, d);
 }
 
-void List_OnFocus(HWND hwnd, ListData& d, bool focused) {
+void List_OnFocus(HWND hwnd, List_Data& d, bool focused) {
     d.focused = focused;
     if (!focused && d.tracking) ReleaseCapture();
     List_Redraw(hwnd, d);
     List_NotifyOwner(hwnd, d, focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
 }
 
-void List_OnLButtonDblClk(HWND hwnd, const ListRef& data, WPARAM wParam, LPARAM lParam) {
+void List_OnLButtonDblClk(HWND hwnd, const List_Ref& data, WPARAM wParam, LPARAM lParam) {
     List_MouseDown(hwnd, data, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, wParam);
-    if (DataOf<ListData>(hwnd)) List_NotifyOwner(hwnd, *data, LBN_DBLCLK);
+    if (DataOf<List_Data>(hwnd)) List_NotifyOwner(hwnd, *data, LBN_DBLCLK);
 }
 
-void List_OnLButtonUp(ListData& d) {
+void List_OnLButtonUp(List_Data& d) {
     if (d.tracking) {
         d.tracking = false;
         ReleaseCapture();
     }
 }
 
-void List_OnVScroll(HWND hwnd, ListData& d, WPARAM wParam) {
+void List_OnVScroll(HWND hwnd, List_Data& d, WPARAM wParam) {
     SCROLLINFO info;
     info.fMask = SIF_ALL;
     GetScrollInfo(hwnd, SB_VERT, &info);
@@ -728,9 +728,9 @@ void List_OnVScroll(HWND hwnd, ListData& d, WPARAM wParam) {
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) return List_OnNcCreate(hwnd, wParam, lParam);
-    ListRef data = DataOf<ListData>(hwnd);
+    List_Ref data = DataOf<List_Data>(hwnd);
     if (!data) return DefWindowProc(hwnd, msg, wParam, lParam);
-    ListData& d = *data;
+    List_Data& d = *data;
     const TPoint at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg) {
     case WM_CREATE:
@@ -791,7 +791,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         List_OnVScroll(hwnd, d, wParam);
         return 0;
     default:
-        return ListMessage(hwnd, msg, wParam, lParam, data);
+        return List_Message(hwnd, msg, wParam, lParam, data);
     }
 }
 

@@ -43,8 +43,8 @@ int MonthCal_DaysInMonth(int y, int m) {
     return m == 2 && leap ? 29 : days[m - 1];
 }
 
-constexpr int64_t kMinDay = -134774; // 1601-01-01
-constexpr int64_t kMaxDay = 2932896; // 9999-12-31
+constexpr int64_t MonthCal_MinDay = -134774; // 1601-01-01
+constexpr int64_t MonthCal_MaxDay = 2932896; // 9999-12-31
 
 SYSTEMTIME MonthCal_ToSystemTime(int64_t day) {
     int y = 0, m = 0, d = 0;
@@ -73,12 +73,12 @@ int64_t MonthCal_AddMonths(int64_t day, int delta) {
     y = months / 12;
     m = months % 12 + 1;
     d = std::min(d, MonthCal_DaysInMonth(y, m));
-    return std::clamp(MonthCal_DaysFromCivil(y, m, d), kMinDay, kMaxDay);
+    return std::clamp(MonthCal_DaysFromCivil(y, m, d), MonthCal_MinDay, MonthCal_MaxDay);
 }
 
 // ---- the control's state and layout -------------------------------------------------------------------------------
 
-struct MonthCalData : ControlData {
+struct MonthCal_Data : ControlData {
     int64_t selected = 0;
     int64_t today = 0;
     bool todaySet = false;
@@ -86,21 +86,21 @@ struct MonthCalData : ControlData {
     gdi::HFONT font = nullptr;
 };
 
-using CalData = std::shared_ptr<MonthCalData>;
+using MonthCal_CalData = std::shared_ptr<MonthCal_Data>;
 
-struct MonthCalLayout {
+struct MonthCal_Layout {
     int dayWidth = 0, rowHeight = 0;
     TRect title, prevButton, nextButton, monthText, yearText, dayNames, days, todayLine, whole;
 };
 
-int64_t MonthCal_Today(const MonthCalData& d) {
+int64_t MonthCal_Today(const MonthCal_Data& d) {
     if (d.todaySet) return d.today;
     int y = 0, m = 0, day = 0;
     rtl::DecodeDate(rtl::Date(), y, m, day);
     return MonthCal_DaysFromCivil(y, m, day);
 }
 
-std::string MonthCal_TodayText(const MonthCalData& d) {
+std::string MonthCal_TodayText(const MonthCal_Data& d) {
     int y = 0, m = 0, day = 0;
     MonthCal_CivilFromDays(MonthCal_Today(d), y, m, day);
     return "Today: " + rtl::DateToStr(rtl::EncodeDate(y, m, day));
@@ -112,8 +112,8 @@ TSize MonthCal_TextSize(HDC dc, std::string_view text) {
     return s;
 }
 
-MonthCalLayout MonthCal_Measure(HWND hwnd, const MonthCalData& d) {
-    MonthCalLayout l;
+MonthCal_Layout MonthCal_Measure(HWND hwnd, const MonthCal_Data& d) {
+    MonthCal_Layout l;
     HDC dc = GetDC(hwnd);
     gdi::HGDIOBJ old = gdi::SelectObject(dc, d.font ? d.font : DefaultControlFont());
     const int lineHeight = MonthCal_TextSize(dc, "0").cy;
@@ -151,15 +151,15 @@ MonthCalLayout MonthCal_Measure(HWND hwnd, const MonthCalData& d) {
 
 // The first day shown: the first Sunday on or before the first of the month; when the month starts on a Sunday, the
 // week before (so the month before always shows a few days).
-int64_t MonthCal_FirstShown(const MonthCalData& d) {
+int64_t MonthCal_FirstShown(const MonthCal_Data& d) {
     const int64_t first = MonthCal_DaysFromCivil(d.year, d.month, 1);
     int dow = static_cast<int>(((first % 7) + 7 + 4) % 7); // 0 = Sunday
     if (dow == 0) dow = 7;
     return first - dow;
 }
 
-UINT MonthCal_HitTest(HWND hwnd, const MonthCalData& d, TPoint p, int64_t* date) {
-    const MonthCalLayout l = MonthCal_Measure(hwnd, d);
+UINT MonthCal_HitTest(HWND hwnd, const MonthCal_Data& d, TPoint p, int64_t* date) {
+    const MonthCal_Layout l = MonthCal_Measure(hwnd, d);
     if (!gdi::PtInRect(l.whole, p)) return MCHT_NOWHERE;
     if (gdi::PtInRect(l.title, p)) {
         if (gdi::PtInRect(l.prevButton, p)) return MCHT_TITLEBTNPREV;
@@ -172,7 +172,7 @@ UINT MonthCal_HitTest(HWND hwnd, const MonthCalData& d, TPoint p, int64_t* date)
     if (gdi::PtInRect(l.days, p)) {
         const int col = (p.X - l.days.Left) / l.dayWidth, row = (p.Y - l.days.Top) / l.rowHeight;
         const int64_t day = MonthCal_FirstShown(d) + row * 7 + col;
-        if (day < kMinDay || day > kMaxDay) return MCHT_CALENDARBK;
+        if (day < MonthCal_MinDay || day > MonthCal_MaxDay) return MCHT_CALENDARBK;
         if (date) *date = day;
         int y = 0, m = 0, dd = 0;
         MonthCal_CivilFromDays(day, y, m, dd);
@@ -189,8 +189,8 @@ UINT MonthCal_HitTest(HWND hwnd, const MonthCalData& d, TPoint p, int64_t* date)
 
 // ---- painting ------------------------------------------------------------------------------------------------------
 
-void MonthCal_Paint(HWND hwnd, const MonthCalData& d, HDC dc) {
-    const MonthCalLayout l = MonthCal_Measure(hwnd, d);
+void MonthCal_Paint(HWND hwnd, const MonthCal_Data& d, HDC dc) {
+    const MonthCal_Layout l = MonthCal_Measure(hwnd, d);
     TRect client;
     GetClientRect(hwnd, &client);
     gdi::FillRect(dc, client, gdi::GetSysColorBrush(gdi::COLOR_WINDOW));
@@ -227,7 +227,7 @@ void MonthCal_Paint(HWND hwnd, const MonthCalData& d, HDC dc) {
     gdi::HBRUSH red = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
     for (int i = 0; i < 42; ++i) {
         const int64_t day = first + i;
-        if (day < kMinDay || day > kMaxDay) continue;
+        if (day < MonthCal_MinDay || day > MonthCal_MaxDay) continue;
         int y = 0, m = 0, dd = 0;
         MonthCal_CivilFromDays(day, y, m, dd);
         TRect r{l.days.Left + (i % 7) * l.dayWidth, l.days.Top + (i / 7) * l.rowHeight,
@@ -258,7 +258,7 @@ void MonthCal_Paint(HWND hwnd, const MonthCalData& d, HDC dc) {
 
 // ---- changes -------------------------------------------------------------------------------------------------------
 
-void MonthCal_Notify(HWND hwnd, const MonthCalData& d, UINT code) {
+void MonthCal_Notify(HWND hwnd, const MonthCal_Data& d, UINT code) {
     NMSELCHANGE n;
     n.nmhdr.hwndFrom = hwnd;
     n.nmhdr.idFrom = static_cast<UINT_PTR>(ControlId(hwnd));
@@ -267,14 +267,14 @@ void MonthCal_Notify(HWND hwnd, const MonthCalData& d, UINT code) {
     SendMessage(GetParent(hwnd), WM_NOTIFY, n.nmhdr.idFrom, reinterpret_cast<LPARAM>(&n));
 }
 
-void MonthCal_ShowMonthOf(MonthCalData& d, int64_t day) {
+void MonthCal_ShowMonthOf(MonthCal_Data& d, int64_t day) {
     int dd = 0;
     MonthCal_CivilFromDays(day, d.year, d.month, dd);
 }
 
 // Moves the selection (and the month shown with it); tells the parent when it changed.
-void MonthCal_Select(HWND hwnd, MonthCalData& d, int64_t day, bool notify) {
-    day = std::clamp(day, kMinDay, kMaxDay);
+void MonthCal_Select(HWND hwnd, MonthCal_Data& d, int64_t day, bool notify) {
+    day = std::clamp(day, MonthCal_MinDay, MonthCal_MaxDay);
     const bool changed = day != d.selected;
     d.selected = day;
     MonthCal_ShowMonthOf(d, day);
@@ -282,7 +282,7 @@ void MonthCal_Select(HWND hwnd, MonthCalData& d, int64_t day, bool notify) {
     if (changed && notify) MonthCal_Notify(hwnd, d, MCN_SELCHANGE);
 }
 
-bool MonthCal_OnKeyDown(HWND hwnd, MonthCalData& d, WPARAM key) {
+bool MonthCal_OnKeyDown(HWND hwnd, MonthCal_Data& d, WPARAM key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     int y = 0, m = 0, dd = 0;
     MonthCal_CivilFromDays(d.selected, y, m, dd);
@@ -302,7 +302,7 @@ bool MonthCal_OnKeyDown(HWND hwnd, MonthCalData& d, WPARAM key) {
     return true;
 }
 
-void MonthCal_OnButtonDown(HWND hwnd, MonthCalData& d, TPoint p) {
+void MonthCal_OnButtonDown(HWND hwnd, MonthCal_Data& d, TPoint p) {
     if (GetFocus() != hwnd && (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD)) SetFocus(hwnd);
     int64_t date = 0;
     const UINT hit = MonthCal_HitTest(hwnd, d, p, &date);
@@ -322,16 +322,16 @@ void MonthCal_OnButtonDown(HWND hwnd, MonthCalData& d, TPoint p) {
     }
 }
 
-LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT MonthCal_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        CalData data = AttachData<MonthCalData>(hwnd);
+        MonthCal_CalData data = AttachData<MonthCal_Data>(hwnd);
         data->selected = MonthCal_Today(*data);
         MonthCal_ShowMonthOf(*data, data->selected);
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
-    CalData held = DataOf<MonthCalData>(hwnd);
+    MonthCal_CalData held = DataOf<MonthCal_Data>(hwnd);
     if (!held) return DefWindowProc(hwnd, msg, wParam, lParam);
-    MonthCalData& d = *held;
+    MonthCal_Data& d = *held;
     switch (msg) {
     case WM_PAINT:
     case WM_PRINTCLIENT:
@@ -400,7 +400,7 @@ LRESULT MonthCalProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void RegisterMonthCalClass() {
     WNDCLASS wc;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = MonthCalProc;
+    wc.lpfnWndProc = MonthCal_Proc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kMonthCalClass;
     RegisterClass(wc);

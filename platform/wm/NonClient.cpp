@@ -25,15 +25,19 @@ using gdi::COLORREF;
 using gdi::GetSysColor;
 using gdi::GetSystemMetrics;
 
-bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
-bool IsToolWindow(const Window* w) { return (w->exStyle & WS_EX_TOOLWINDOW) != 0; }
+bool NonClient_HasCaption(const Window* w) {
+    return (w->style & WS_CAPTION) == WS_CAPTION;
+}
+bool NonClient_IsToolWindow(const Window* w) {
+    return (w->exStyle & WS_EX_TOOLWINDOW) != 0;
+}
 
-TRect Deflated(TRect r, int dx, int dy) {
+TRect NonClient_Deflated(TRect r, int dx, int dy) {
     gdi::InflateRect(r, -dx, -dy);
     return r;
 }
 
-void FillColor(HDC dc, const TRect& r, COLORREF color) {
+void NonClient_FillColor(HDC dc, const TRect& r, COLORREF color) {
     if (gdi::IsRectEmpty(r)) return;
     gdi::HBRUSH brush = gdi::CreateSolidBrush(color);
     gdi::FillRect(dc, r, brush);
@@ -41,17 +45,17 @@ void FillColor(HDC dc, const TRect& r, COLORREF color) {
 }
 
 // A ring of Width pixels just inside R, in one colour; returns what is left inside.
-TRect Ring(HDC dc, const TRect& r, int width, COLORREF color) {
+TRect NonClient_Ring(HDC dc, const TRect& r, int width, COLORREF color) {
     if (width <= 0) return r;
-    FillColor(dc, {r.Left, r.Top, r.Right, r.Top + width}, color);
-    FillColor(dc, {r.Left, r.Bottom - width, r.Right, r.Bottom}, color);
-    FillColor(dc, {r.Left, r.Top + width, r.Left + width, r.Bottom - width}, color);
-    FillColor(dc, {r.Right - width, r.Top + width, r.Right, r.Bottom - width}, color);
-    return Deflated(r, width, width);
+    NonClient_FillColor(dc, {r.Left, r.Top, r.Right, r.Top + width}, color);
+    NonClient_FillColor(dc, {r.Left, r.Bottom - width, r.Right, r.Bottom}, color);
+    NonClient_FillColor(dc, {r.Left, r.Top + width, r.Left + width, r.Bottom - width}, color);
+    NonClient_FillColor(dc, {r.Right - width, r.Top + width, r.Right, r.Bottom - width}, color);
+    return NonClient_Deflated(r, width, width);
 }
 
 // The caption bar's background: a horizontal blend from the caption colour to its gradient colour.
-void CaptionBackground(HDC dc, const TRect& r, bool active) {
+void NonClient_CaptionBackground(HDC dc, const TRect& r, bool active) {
     const COLORREF from = GetSysColor(active ? gdi::COLOR_ACTIVECAPTION : gdi::COLOR_INACTIVECAPTION);
     const COLORREF to =
         GetSysColor(active ? gdi::COLOR_GRADIENTACTIVECAPTION : gdi::COLOR_GRADIENTINACTIVECAPTION);
@@ -67,15 +71,15 @@ void CaptionBackground(HDC dc, const TRect& r, bool active) {
         const COLORREF c = at(i);
         int j = i + 1;
         while (j < w && at(j) == c) ++j;
-        FillColor(dc, {r.Left + i, r.Top, r.Left + j, r.Bottom}, c);
+        NonClient_FillColor(dc, {r.Left + i, r.Top, r.Left + j, r.Bottom}, c);
         i = j;
     }
 }
 
-void CaptionText(HDC dc, const Window* w, const TRect& r, bool active) {
+void NonClient_CaptionText(HDC dc, const Window* w, const TRect& r, bool active) {
     if (w->text.empty() || gdi::IsRectEmpty(r)) return;
     gdi::LOGFONT lf;
-    lf.lfHeight = IsToolWindow(w) ? -10 : -11;
+    lf.lfHeight = NonClient_IsToolWindow(w) ? -10 : -11;
     lf.lfWeight = gdi::FW_BOLD;
     lf.lfFaceName = "MS Sans Serif";
     gdi::HFONT font = gdi::CreateFontIndirect(lf);
@@ -88,12 +92,12 @@ void CaptionText(HDC dc, const Window* w, const TRect& r, bool active) {
     gdi::DeleteObject(font);
 }
 
-void CaptionButton(HDC dc, TRect r, UINT kind, bool enabled) {
+void NonClient_CaptionButton(HDC dc, TRect r, UINT kind, bool enabled) {
     if (gdi::IsRectEmpty(r)) return;
     gdi::DrawFrameControl(dc, &r, gdi::DFC_CAPTION, kind | (enabled ? 0u : static_cast<UINT>(gdi::DFCS_INACTIVE)));
 }
 
-void PaintNonClient(const Window* w, HDC dc, bool menuBar) {
+void NonClient_PaintNonClient(const Window* w, HDC dc, bool menuBar) {
     const NonClientLayout l = LayoutNonClient(w);
     const DWORD style = w->style, ex = w->exStyle;
     const bool active = w->ncActive;
@@ -107,32 +111,34 @@ void PaintNonClient(const Window* w, HDC dc, bool menuBar) {
     TRect r{0, 0, w->rect.Width(), w->rect.Height()};
     if (raised) {
         gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT | gdi::BF_ADJUST);
-        r = Ring(dc, r, sizing, border);
-        if (line) r = Ring(dc, r, 1, GetSysColor(gdi::COLOR_3DFACE));
+        r = NonClient_Ring(dc, r, sizing, border);
+        if (line) r = NonClient_Ring(dc, r, 1, GetSysColor(gdi::COLOR_3DFACE));
     } else {
-        if (line) r = Ring(dc, r, 1, GetSysColor(gdi::COLOR_WINDOWFRAME));
-        r = Ring(dc, r, sizing, border);
+        if (line) r = NonClient_Ring(dc, r, 1, GetSysColor(gdi::COLOR_WINDOWFRAME));
+        r = NonClient_Ring(dc, r, sizing, border);
         if (staticEdge) gdi::DrawEdge(dc, &r, gdi::BDR_SUNKENOUTER, gdi::BF_RECT | gdi::BF_ADJUST);
     }
 
-    if (HasCaption(w) && !gdi::IsRectEmpty(l.caption)) {
-        CaptionBackground(dc, l.caption, active);
-        FillColor(dc, {l.caption.Left, l.caption.Bottom, l.caption.Right, l.caption.Bottom + 1},
-                  GetSysColor(gdi::COLOR_3DFACE));
+    if (NonClient_HasCaption(w) && !gdi::IsRectEmpty(l.caption)) {
+        NonClient_CaptionBackground(dc, l.caption, active);
+        NonClient_FillColor(dc, {l.caption.Left, l.caption.Bottom, l.caption.Right, l.caption.Bottom + 1},
+                            GetSysColor(gdi::COLOR_3DFACE));
         int textRight = l.caption.Right - 2;
         for (const TRect& b : {l.closeButton, l.maxButton, l.minButton, l.helpButton})
             if (!gdi::IsRectEmpty(b)) textRight = std::min(textRight, b.Left - 2);
-        CaptionText(dc, w, {l.caption.Left + 2, l.caption.Top, textRight, l.caption.Bottom}, active);
+        NonClient_CaptionText(dc, w, {l.caption.Left + 2, l.caption.Top, textRight, l.caption.Bottom}, active);
         const bool noClose = (w->cls->style & CS_NOCLOSE) != 0;
-        CaptionButton(dc, l.closeButton, gdi::DFCS_CAPTIONCLOSE, !noClose);
-        CaptionButton(dc, l.maxButton, (style & WS_MAXIMIZE) ? gdi::DFCS_CAPTIONRESTORE : gdi::DFCS_CAPTIONMAX,
-                      (style & WS_MAXIMIZEBOX) != 0);
-        CaptionButton(dc, l.minButton, (style & WS_MINIMIZE) ? gdi::DFCS_CAPTIONRESTORE : gdi::DFCS_CAPTIONMIN,
-                      (style & WS_MINIMIZEBOX) != 0);
-        CaptionButton(dc, l.helpButton, gdi::DFCS_CAPTIONHELP, true);
+        NonClient_CaptionButton(dc, l.closeButton, gdi::DFCS_CAPTIONCLOSE, !noClose);
+        NonClient_CaptionButton(dc, l.maxButton,
+                                (style & WS_MAXIMIZE) ? gdi::DFCS_CAPTIONRESTORE : gdi::DFCS_CAPTIONMAX,
+                                (style & WS_MAXIMIZEBOX) != 0);
+        NonClient_CaptionButton(dc, l.minButton,
+                                (style & WS_MINIMIZE) ? gdi::DFCS_CAPTIONRESTORE : gdi::DFCS_CAPTIONMIN,
+                                (style & WS_MINIMIZEBOX) != 0);
+        NonClient_CaptionButton(dc, l.helpButton, gdi::DFCS_CAPTIONHELP, true);
     }
 
-    if (menuBar) FillColor(dc, l.menuBar, GetSysColor(gdi::COLOR_MENU));
+    if (menuBar) NonClient_FillColor(dc, l.menuBar, GetSysColor(gdi::COLOR_MENU));
     if (!gdi::IsRectEmpty(l.clientEdge)) {
         TRect e = l.clientEdge;
         gdi::DrawEdge(dc, &e, gdi::EDGE_SUNKEN, gdi::BF_RECT);
@@ -149,11 +155,11 @@ NonClientLayout LayoutNonClient(const Window* w) {
     const DWORD style = w->style, ex = w->exStyle;
     const int frame = FrameInsets(style, ex & ~WS_EX_CLIENTEDGE, false).left; // the same on every side
     const TRect whole{0, 0, w->rect.Width(), w->rect.Height()};
-    l.border = Deflated(whole, frame, frame);
+    l.border = NonClient_Deflated(whole, frame, frame);
     TRect inside = l.border;
 
-    if (HasCaption(w)) {
-        const bool tool = IsToolWindow(w);
+    if (NonClient_HasCaption(w)) {
+        const bool tool = NonClient_IsToolWindow(w);
         const int height = GetSystemMetrics(tool ? gdi::SM_CYSMCAPTION : gdi::SM_CYCAPTION);
         l.caption = {inside.Left, inside.Top, inside.Right, inside.Top + height - 1};
         inside.Top += height;
@@ -179,7 +185,7 @@ NonClientLayout LayoutNonClient(const Window* w) {
     }
     if (ex & WS_EX_CLIENTEDGE) {
         l.clientEdge = inside;
-        inside = Deflated(inside, GetSystemMetrics(gdi::SM_CXEDGE), GetSystemMetrics(gdi::SM_CYEDGE));
+        inside = NonClient_Deflated(inside, GetSystemMetrics(gdi::SM_CXEDGE), GetSystemMetrics(gdi::SM_CYEDGE));
     }
     // The scroll bars lie beside and below the client area, wherever WM_NCCALCSIZE put it.
     l.vScroll = ScrollBarRect(w, SB_VERT);
@@ -201,7 +207,7 @@ void DefNcPaint(HWND hwnd, bool menuBar) {
         const TRect bar = LayoutNonClient(w).menuBar;
         gdi::ExcludeClipRect(dc, bar.Left, bar.Top, bar.Right, bar.Bottom);
     }
-    PaintNonClient(w, dc, menuBar);
+    NonClient_PaintNonClient(w, dc, menuBar);
     ReleaseDC(hwnd, dc);
 }
 
@@ -210,7 +216,7 @@ LRESULT DefNcActivate(HWND hwnd, bool active) {
     if (!w) return 0;
     if (w->ncActive != active) {
         w->ncActive = active;
-        if (HasCaption(w) || (w->style & WS_THICKFRAME)) DefNcPaint(hwnd, false);
+        if (NonClient_HasCaption(w) || (w->style & WS_THICKFRAME)) DefNcPaint(hwnd, false);
     }
     return 1;
 }

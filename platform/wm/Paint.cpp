@@ -18,7 +18,7 @@ using namespace detail;
 namespace {
 
 // Keeps needsPaint, and the layer's count of windows that wait, in step with what the window waits for.
-void SyncPending(Window* w) {
+void Paint_SyncPending(Window* w) {
     const bool pending = (!w->update.IsEmpty() || w->frameNeeded) && !IsRoot(w) && TopLevelOf(w);
     if (pending == w->needsPaint) return;
     w->needsPaint = pending;
@@ -34,7 +34,7 @@ bool Paint_Meets(const gdi::Region& a, const gdi::Region& b) {
 
 // The children take part in an invalidation or validation of their parent: asked for, or the parent does not clip
 // them (it paints over them, so they paint again afterwards).
-bool WithChildren(const Window* w, UINT flags) {
+bool Paint_WithChildren(const Window* w, UINT flags) {
     return (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
 }
 
@@ -46,25 +46,25 @@ Window* Paint_Find(Window* w) {
     return nullptr;
 }
 
-std::vector<HWND> ChildHandles(const Window* w) {
+std::vector<HWND> Paint_ChildHandles(const Window* w) {
     std::vector<HWND> handles;
     for (const Window* c : w->children) handles.push_back(c->handle);
     return handles;
 }
 
-void SendFramePaint(Window*& w) {
+void Paint_SendFramePaint(Window*& w) {
     const HWND hwnd = w->handle;
     w->frameNeeded = false;
-    SyncPending(w);
+    Paint_SyncPending(w);
     Send(w, WM_NCPAINT, 1, 0);
     w = Lookup(hwnd);
 }
 
 // RDW_ERASENOW for one window: its frame and its background, without WM_PAINT.
-void EraseNow(Window* w) {
+void Paint_EraseNow(Window* w) {
     const HWND hwnd = w->handle;
     if (w->frameNeeded) {
-        SendFramePaint(w);
+        Paint_SendFramePaint(w);
         if (!w) return;
     }
     if (!w->eraseNeeded) return;
@@ -75,7 +75,7 @@ void EraseNow(Window* w) {
 }
 
 // RDW_UPDATENOW / RDW_ERASENOW: the window, then its children as the flags say.
-void PaintNow(HWND hwnd, UINT flags) {
+void Paint_Now(HWND hwnd, UINT flags) {
     Window* w = Lookup(hwnd);
     if (!w || !Shown(w)) return;
     if (flags & RDW_UPDATENOW) {
@@ -84,10 +84,10 @@ void PaintNow(HWND hwnd, UINT flags) {
             AfterPaintMessage(hwnd);
         }
     } else {
-        EraseNow(w);
+        Paint_EraseNow(w);
     }
-    if (!(w = Lookup(hwnd)) || !WithChildren(w, flags)) return;
-    for (HWND c : ChildHandles(w)) PaintNow(c, flags);
+    if (!(w = Lookup(hwnd)) || !Paint_WithChildren(w, flags)) return;
+    for (HWND c : Paint_ChildHandles(w)) Paint_Now(c, flags);
 }
 
 TRect Paint_Whole(const Window* w) {
@@ -95,7 +95,7 @@ TRect Paint_Whole(const Window* w) {
 }
 
 // Everything of the window and its children waits for painting, erasing and frames included.
-void InvalidateWhole(Window* w) {
+void Paint_InvalidateWhole(Window* w) {
     RedrawWindowArea(w, gdi::Region(Paint_Whole(w)), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -106,7 +106,7 @@ void Paint_Uncovered(Window* parent, const gdi::Region& area) {
 }
 
 // A resized window keeps the client pixels it had, where its client area did not move within the window.
-void InvalidateResized(Window* w, const TRect& oldRect, const TRect& oldClient, bool frameChanged) {
+void Paint_InvalidateResized(Window* w, const TRect& oldRect, const TRect& oldClient, bool frameChanged) {
     // What waited beyond the new client area is gone.
     if (!w->update.IsEmpty()) {
         gdi::Region kept;
@@ -120,7 +120,7 @@ void InvalidateResized(Window* w, const TRect& oldRect, const TRect& oldClient, 
     const bool heightChanged = oldClient.Height() != w->client.Height();
     if (frameChanged || oldLeft != w->client.Left || oldTop != w->client.Top ||
         ((classStyle & CS_HREDRAW) && widthChanged) || ((classStyle & CS_VREDRAW) && heightChanged)) {
-        InvalidateWhole(w);
+        Paint_InvalidateWhole(w);
         return;
     }
     gdi::Region fresh;
@@ -129,7 +129,7 @@ void InvalidateResized(Window* w, const TRect& oldRect, const TRect& oldClient, 
     Redraw(w, fresh, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (w->client != Paint_Whole(w)) {
         w->frameNeeded = true;
-        SyncPending(w);
+        Paint_SyncPending(w);
     }
 }
 
@@ -145,7 +145,7 @@ namespace detail {
 
 void SyncPaintPending(Window* w) {
     if (w->update.IsEmpty()) w->eraseNeeded = false;
-    SyncPending(w);
+    Paint_SyncPending(w);
 }
 
 bool Shown(const Window* w) {
@@ -177,8 +177,8 @@ void Redraw(Window* w, const gdi::Region& area, UINT flags) {
         if (flags & RDW_NOFRAME) w->frameNeeded = false;
     }
     if (w->update.IsEmpty()) w->eraseNeeded = false;
-    SyncPending(w);
-    if (!(flags & (RDW_INVALIDATE | RDW_VALIDATE)) || part.IsEmpty() || !WithChildren(w, flags)) return;
+    Paint_SyncPending(w);
+    if (!(flags & (RDW_INVALIDATE | RDW_VALIDATE)) || part.IsEmpty() || !Paint_WithChildren(w, flags)) return;
     for (Window* c : w->children) {
         if (!c->Visible()) continue;
         gdi::Region inChild = part;
@@ -204,7 +204,7 @@ void ForgetPaint(Window* w) {
     w->update = gdi::Region();
     w->eraseNeeded = false;
     w->frameNeeded = false;
-    SyncPending(w);
+    Paint_SyncPending(w);
 }
 
 void ForgetPaintTree(Window* w) {
@@ -215,7 +215,7 @@ void ForgetPaintTree(Window* w) {
 void VisibilityChanged(Window* w) {
     RefreshDCs();
     if (w->Visible()) {
-        if (Shown(w)) InvalidateWhole(w);
+        if (Shown(w)) Paint_InvalidateWhole(w);
         return;
     }
     ForgetPaintTree(w);
@@ -227,7 +227,7 @@ void WindowPosChanged(Window* w, bool wasVisible, const TRect& oldRect, const TR
     if (flags & SWP_NOREDRAW) return;
     if (w->Visible() != wasVisible) {
         if (w->Visible()) {
-            if (Shown(w)) InvalidateWhole(w);
+            if (Shown(w)) Paint_InvalidateWhole(w);
         } else {
             ForgetPaintTree(w);
             if (!IsTopLevel(w)) Paint_Uncovered(w->parent, gdi::Region(oldRect));
@@ -241,13 +241,13 @@ void WindowPosChanged(Window* w, bool wasVisible, const TRect& oldRect, const TR
     const bool reordered = !(flags & SWP_NOZORDER);
     const bool frame = (flags & (SWP_FRAMECHANGED | SWP_STATECHANGED)) != 0;
     if (IsTopLevel(w)) {
-        if (sized || frame) InvalidateResized(w, oldRect, oldClient, frame);
+        if (sized || frame) Paint_InvalidateResized(w, oldRect, oldClient, frame);
         return;
     }
     if (moved || frame)
-        InvalidateWhole(w);
+        Paint_InvalidateWhole(w);
     else if (sized)
-        InvalidateResized(w, oldRect, oldClient, false);
+        Paint_InvalidateResized(w, oldRect, oldClient, false);
     // Brought up or down among its siblings: it and the siblings under it paint again where it stands.
     if (reordered) Paint_Uncovered(w->parent, gdi::Region(w->rect));
     gdi::Region left;
@@ -282,7 +282,7 @@ LRESULT DefEraseBackground(HWND hwnd, gdi::DC* dc) {
 
 void AfterPaintMessage(HWND hwnd) {
     Window* w = Lookup(hwnd);
-    if (w && w->frameNeeded && Shown(w)) SendFramePaint(w);
+    if (w && w->frameNeeded && Shown(w)) Paint_SendFramePaint(w);
 }
 
 } // namespace detail
@@ -302,7 +302,7 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, HRGN rgn, UINT flags) {
         const gdi::Region area = rgn ? *rgn : rect ? gdi::Region(*rect) : gdi::Region(ClientArea(w));
         Redraw(w, area, flags);
     }
-    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) PaintNow(hwnd, flags);
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) Paint_Now(hwnd, flags);
     if (flags & RDW_UPDATENOW) PresentDamage();
     return true;
 }
@@ -326,7 +326,7 @@ bool ValidateRgn(HWND hwnd, HRGN rgn) {
 bool GetUpdateRect(HWND hwnd, TRect* rect, bool erase) {
     Window* w = Lookup(hwnd);
     if (w && erase && Shown(w)) {
-        EraseNow(w);
+        Paint_EraseNow(w);
         w = Lookup(hwnd);
     }
     const bool invalid = w && Shown(w) && !w->update.IsEmpty();
@@ -338,7 +338,7 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, bool erase) {
     Window* w = Paint_Live(hwnd);
     if (!w || !rgn) return gdi::RGN_ERROR;
     if (erase && Shown(w)) {
-        EraseNow(w);
+        Paint_EraseNow(w);
         if (!(w = Paint_Live(hwnd))) return gdi::RGN_ERROR;
     }
     *rgn = Shown(w) ? w->update : gdi::Region();
@@ -347,7 +347,7 @@ int GetUpdateRgn(HWND hwnd, HRGN rgn, bool erase) {
 
 bool UpdateWindow(HWND hwnd) {
     if (!Paint_Live(hwnd)) return false;
-    PaintNow(hwnd, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Paint_Now(hwnd, RDW_UPDATENOW | RDW_ALLCHILDREN);
     PresentDamage();
     return true;
 }
@@ -361,14 +361,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     const bool caretHidden = CaretPaintBegin(hwnd);
     if (!(w = Lookup(hwnd))) return nullptr;
     if (w->frameNeeded) {
-        SendFramePaint(w);
+        Paint_SendFramePaint(w);
         if (!w) return nullptr;
     }
     gdi::Region update = Shown(w) ? std::move(w->update) : gdi::Region();
     w->update = gdi::Region();
     const bool erase = w->eraseNeeded;
     w->eraseNeeded = false;
-    SyncPending(w);
+    Paint_SyncPending(w);
     *ps = PAINTSTRUCT{};
     ps->fRestore = caretHidden;
     ps->rcPaint = update.Box();

@@ -14,13 +14,13 @@ using namespace detail;
 namespace {
 
 // The size of a minimised window.
-constexpr int kMinimizedWidth = 160;
-constexpr int kMinimizedHeight = 24;
+constexpr int Position_MinimizedWidth = 160;
+constexpr int Position_MinimizedHeight = 24;
 
 // The flags a caller may give SetWindowPos; the others are reported by the layer.
-constexpr UINT kCallerFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
-                              SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOCOPYBITS |
-                              SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
+constexpr UINT Position_CallerFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE |
+                                      SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW | SWP_NOCOPYBITS |
+                                      SWP_NOOWNERZORDER | SWP_NOSENDCHANGING | SWP_DEFERERASE | SWP_ASYNCWINDOWPOS;
 
 } // namespace
 
@@ -48,12 +48,12 @@ Insets detail::FrameInsets(DWORD style, DWORD exStyle, bool menu) {
 
 namespace {
 
-bool IsSpecialInsertAfter(HWND after) {
+bool Position_IsSpecialInsertAfter(HWND after) {
     return after == HWND_TOP || after == HWND_BOTTOM || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
 }
 
 // The part of Parent's children a window of this style may stand in: topmost top-level windows come first.
-std::pair<size_t, size_t> Band(const Window* parent, const Window* w) {
+std::pair<size_t, size_t> Position_Band(const Window* parent, const Window* w) {
     const auto& c = parent->children;
     if (parent != L().desktop) return {0, c.size()};
     size_t topmost = 0;
@@ -61,37 +61,38 @@ std::pair<size_t, size_t> Band(const Window* parent, const Window* w) {
     return (w->exStyle & WS_EX_TOPMOST) ? std::pair{size_t{0}, topmost} : std::pair{topmost, c.size()};
 }
 
-size_t IndexOf(const std::vector<Window*>& v, const Window* w) {
+size_t Position_IndexOf(const std::vector<Window*>& v, const Window* w) {
     return static_cast<size_t>(std::find(v.begin(), v.end(), w) - v.begin());
 }
 
-bool OwnedBy(const Window* w, const Window* owner) {
+bool Position_OwnedBy(const Window* w, const Window* owner) {
     for (const Window* o = w->owner; o; o = o->owner)
         if (o == owner) return true;
     return false;
 }
 
 // Windows owned by W (directly or not) in its band that stand below it move to just above it, in their order.
-void LiftOwned(Window* w) {
+void Position_LiftOwned(Window* w) {
     auto& c = L().desktop->children;
     std::vector<Window*> lifted;
-    for (size_t i = IndexOf(c, w) + 1; i < c.size(); ++i)
-        if (OwnedBy(c[i], w) && (c[i]->exStyle & WS_EX_TOPMOST) == (w->exStyle & WS_EX_TOPMOST)) lifted.push_back(c[i]);
+    for (size_t i = Position_IndexOf(c, w) + 1; i < c.size(); ++i)
+        if (Position_OwnedBy(c[i], w) && (c[i]->exStyle & WS_EX_TOPMOST) == (w->exStyle & WS_EX_TOPMOST))
+            lifted.push_back(c[i]);
     for (Window* o : lifted) Unlink(o);
-    c.insert(c.begin() + static_cast<std::ptrdiff_t>(IndexOf(c, w)), lifted.begin(), lifted.end());
+    c.insert(c.begin() + static_cast<std::ptrdiff_t>(Position_IndexOf(c, w)), lifted.begin(), lifted.end());
 }
 
 // The desktop's children after a change of topmost states: the topmost ones first, each band in its order.
-void RegroupBands() {
+void Position_RegroupBands() {
     auto& c = L().desktop->children;
     std::stable_partition(c.begin(), c.end(), [](const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
 }
 
 // Sets or clears the topmost state of W and of every window it owns (directly or not); the backend hears of the
 // owned windows' change at once, of W's with the rest of W's change.
-void SetTopmostWithOwned(Window* w, bool topmost) {
+void Position_SetTopmostWithOwned(Window* w, bool topmost) {
     for (Window* o : L().desktop->children) {
-        if (o != w && !OwnedBy(o, w)) continue;
+        if (o != w && !Position_OwnedBy(o, w)) continue;
         const DWORD exStyle = topmost ? (o->exStyle | WS_EX_TOPMOST) : (o->exStyle & ~WS_EX_TOPMOST);
         if (exStyle == o->exStyle) continue;
         o->exStyle = exStyle;
@@ -100,21 +101,21 @@ void SetTopmostWithOwned(Window* w, bool topmost) {
 }
 
 // A top-level window is never below its owner: one that is moves to just above it, with the windows it owns.
-void KeepAboveOwner(Window* w) {
+void Position_KeepAboveOwner(Window* w) {
     if (!w->owner || !IsTopLevel(w) || !IsTopLevel(w->owner)) return;
     auto& c = L().desktop->children;
-    const size_t owner = IndexOf(c, w->owner);
-    if (owner >= IndexOf(c, w)) return;
+    const size_t owner = Position_IndexOf(c, w->owner);
+    if (owner >= Position_IndexOf(c, w)) return;
     Unlink(w);
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(owner), w);
-    LiftOwned(w);
+    Position_LiftOwned(w);
 }
 
 // Would linking at InsertAfter leave the window where it is?
-bool ZOrderUnchanged(const Window* w, HWND after) {
+bool Position_ZOrderUnchanged(const Window* w, HWND after) {
     const auto& c = w->parent->children;
-    size_t index = IndexOf(c, w);
-    auto [first, last] = Band(w->parent, w);
+    size_t index = Position_IndexOf(c, w);
+    auto [first, last] = Position_Band(w->parent, w);
     if (after == HWND_TOPMOST) return (w->exStyle & WS_EX_TOPMOST) && index == 0;
     if (after == HWND_NOTOPMOST) return !(w->exStyle & WS_EX_TOPMOST);
     if (after == HWND_TOP) return index == first;
@@ -123,18 +124,18 @@ bool ZOrderUnchanged(const Window* w, HWND after) {
     return a == w || (index > 0 && c[index - 1] == a);
 }
 
-void Reorder(Window* w, HWND after, bool withOwned) {
+void Position_Reorder(Window* w, HWND after, bool withOwned) {
     bool regroup = false;
     if (IsTopLevel(w)) {
         // A window made topmost takes the windows it owns along; one made non-topmost takes its owners and the
         // windows it owns along. A window owned by a topmost window stays topmost.
         const bool ownerTopmost = w->owner && (w->owner->exStyle & WS_EX_TOPMOST);
         if (after == HWND_TOPMOST) {
-            SetTopmostWithOwned(w, true);
+            Position_SetTopmostWithOwned(w, true);
             regroup = true;
             after = HWND_TOP;
         } else if (after == HWND_NOTOPMOST) {
-            for (Window* o = w; o; o = o->owner) SetTopmostWithOwned(o, false);
+            for (Window* o = w; o; o = o->owner) Position_SetTopmostWithOwned(o, false);
             regroup = true;
             after = HWND_TOP;
         } else if (after == HWND_BOTTOM && !ownerTopmost) {
@@ -143,7 +144,7 @@ void Reorder(Window* w, HWND after, bool withOwned) {
     } else if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         after = HWND_TOP;
     }
-    if (regroup) RegroupBands();
+    if (regroup) Position_RegroupBands();
     Window* parent = w->parent;
     // An owned window brought to the top takes its owners in its band along (each just below it, their other owned
     // windows above them), unless the owners' places are to stay (SWP_NOOWNERZORDER).
@@ -155,21 +156,21 @@ void Reorder(Window* w, HWND after, bool withOwned) {
         if (root) {
             Unlink(root);
             LinkWindow(root, parent, HWND_TOP);
-            LiftOwned(root);
+            Position_LiftOwned(root);
         }
     }
     Unlink(w);
     LinkWindow(w, parent, after);
     // The windows it owns come along in any case: an owned window is never below its owner.
     if (IsTopLevel(w)) {
-        LiftOwned(w);
-        KeepAboveOwner(w);
+        Position_LiftOwned(w);
+        Position_KeepAboveOwner(w);
     }
 }
 
 // Drops show/hide requests that change nothing, keeps sizes non-negative, marks an unchanged size, place or
 // z-order as such, and fills in the numbers of what does not change.
-void FixFlags(const Window* w, WINDOWPOS& wp) {
+void Position_FixFlags(const Window* w, WINDOWPOS& wp) {
     if (w->Visible()) wp.flags &= ~SWP_SHOWWINDOW;
     else wp.flags &= ~SWP_HIDEWINDOW;
     if (wp.flags & SWP_SHOWWINDOW) wp.flags &= ~SWP_HIDEWINDOW;
@@ -179,41 +180,41 @@ void FixFlags(const Window* w, WINDOWPOS& wp) {
     if (wp.flags & SWP_NOMOVE) wp.x = w->rect.Left, wp.y = w->rect.Top;
     if (wp.cx == w->rect.Width() && wp.cy == w->rect.Height()) wp.flags |= SWP_NOSIZE;
     if (wp.x == w->rect.Left && wp.y == w->rect.Top) wp.flags |= SWP_NOMOVE;
-    if (!(wp.flags & SWP_NOZORDER) && ZOrderUnchanged(w, wp.hwndInsertAfter)) wp.flags |= SWP_NOZORDER;
+    if (!(wp.flags & SWP_NOZORDER) && Position_ZOrderUnchanged(w, wp.hwndInsertAfter)) wp.flags |= SWP_NOZORDER;
 }
 
-TRect Offset(TRect r, int dx, int dy) {
+TRect Position_Offset(TRect r, int dx, int dy) {
     gdi::OffsetRect(r, dx, dy);
     return r;
 }
 
 // SW_SHOW, SW_SHOWNORMAL and SW_SHOWDEFAULT on a visible top-level window that is not active activate it.
-bool ActivatesWhenShownAgain(const Window* w) {
+bool Position_ActivatesWhenShownAgain(const Window* w) {
     return !w->IsChildStyle() && w->handle != GetActiveWindow();
 }
 
 // The whole of SetWindowPos: StateFlags (SWP_STATECHANGED) are added for minimising, maximising and restoring.
-bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
+bool Position_ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
     Window* w = Lookup(hwnd);
     if (!w) return false;
     wp.hwnd = hwnd;
-    if (!(wp.flags & SWP_NOZORDER) && !IsSpecialInsertAfter(wp.hwndInsertAfter)) {
+    if (!(wp.flags & SWP_NOZORDER) && !Position_IsSpecialInsertAfter(wp.hwndInsertAfter)) {
         const Window* a = Lookup(wp.hwndInsertAfter);
         if (!a || a->parent != w->parent) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return false;
         }
     }
-    FixFlags(w, wp);
+    Position_FixFlags(w, wp);
     if (!(wp.flags & SWP_NOSENDCHANGING)) {
         Send(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
         if (!(w = Lookup(hwnd))) return false;
         wp.flags &= ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_STATECHANGED);
-        FixFlags(w, wp);
+        Position_FixFlags(w, wp);
     }
 
     const TRect oldRect = w->rect;
-    const TRect oldClient = Offset(w->client, oldRect.Left, oldRect.Top);
+    const TRect oldClient = Position_Offset(w->client, oldRect.Left, oldRect.Top);
     const TRect newRect = PlaceRect(wp.x, wp.y, wp.cx, wp.cy);
     TRect newClient;
     if (!(wp.flags & SWP_NOSIZE) || (wp.flags & SWP_FRAMECHANGED) || stateFlags) {
@@ -226,13 +227,13 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
         if (!(w = Lookup(hwnd))) return false;
         newClient = ClampClient(params.rgrc[0], newRect);
     } else {
-        newClient = Offset(oldClient, newRect.Left - oldRect.Left, newRect.Top - oldRect.Top);
+        newClient = Position_Offset(oldClient, newRect.Left - oldRect.Left, newRect.Top - oldRect.Top);
     }
 
     const bool wasVisible = w->Visible();
-    if (!(wp.flags & SWP_NOZORDER)) Reorder(w, wp.hwndInsertAfter, !(wp.flags & SWP_NOOWNERZORDER));
+    if (!(wp.flags & SWP_NOZORDER)) Position_Reorder(w, wp.hwndInsertAfter, !(wp.flags & SWP_NOOWNERZORDER));
     w->rect = newRect;
-    w->client = Offset(newClient, -newRect.Left, -newRect.Top);
+    w->client = Position_Offset(newClient, -newRect.Left, -newRect.Top);
     if (wp.flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (wp.flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
 
@@ -261,31 +262,33 @@ bool ApplyWindowPos(HWND hwnd, WINDOWPOS wp, UINT stateFlags) {
     return true;
 }
 
-enum class State { None, Minimize, Maximize, Restore };
+enum class Position_State { None, Minimize, Maximize, Restore };
 
 // Sets the state bits for a minimise, maximise or restore and returns the rectangle that goes with it; false when
 // the window went away meanwhile (WM_GETMINMAXINFO).
-bool MinMaximize(HWND hwnd, State state, TRect* rect) {
+bool Position_MinMaximize(HWND hwnd, Position_State state, TRect* rect) {
     Window* w = Lookup(hwnd);
     const bool wasMin = w->style & WS_MINIMIZE, wasMax = w->style & WS_MAXIMIZE;
     if (!wasMin && !wasMax) {
         w->normalRect = w->rect;
         w->hasNormalRect = true;
     }
-    if (state == State::Restore && wasMin && w->restoreMaximized) state = State::Maximize;
+    if (state == Position_State::Restore && wasMin && w->restoreMaximized) state = Position_State::Maximize;
     switch (state) {
-    case State::Minimize: {
+    case Position_State::Minimize: {
         if (!wasMin) w->restoreMaximized = wasMax;
         w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
         if (IsTopLevel(w)) {
-            *rect = gdi::Bounds(kMinimizedPosition, kMinimizedPosition, kMinimizedWidth, kMinimizedHeight);
+            *rect =
+                gdi::Bounds(kMinimizedPosition, kMinimizedPosition, Position_MinimizedWidth, Position_MinimizedHeight);
         } else {
             int bottom = w->parent ? w->parent->client.Height() : 0;
-            *rect = gdi::Bounds(0, bottom - kMinimizedHeight, kMinimizedWidth, kMinimizedHeight);
+            *rect =
+                gdi::Bounds(0, bottom - Position_MinimizedHeight, Position_MinimizedWidth, Position_MinimizedHeight);
         }
         return true;
     }
-    case State::Maximize: {
+    case Position_State::Maximize: {
         MINMAXINFO info;
         if (!AskMinMaxInfo(hwnd, &info)) return false;
         w = Lookup(hwnd);
@@ -300,13 +303,14 @@ bool MinMaximize(HWND hwnd, State state, TRect* rect) {
         *rect = PlaceRect(origin.X, origin.Y, info.ptMaxSize.X, info.ptMaxSize.Y);
         return true;
     }
-    case State::Restore:
+    case Position_State::Restore:
         w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         w->restoreMaximized = false;
         *rect = w->hasNormalRect ? w->normalRect : w->rect;
         w->hasNormalRect = false;
         return true;
-    case State::None: break;
+    case Position_State::None:
+        break;
     }
     *rect = w->rect;
     return true;
@@ -328,12 +332,12 @@ TRect ClampClient(const TRect& answer, const TRect& window) {
 void LinkWindow(Window* w, Window* parent, HWND insertAfter) {
     w->parent = parent;
     auto& c = parent->children;
-    auto [first, last] = Band(parent, w);
+    auto [first, last] = Position_Band(parent, w);
     size_t pos = first;
     if (insertAfter == HWND_BOTTOM) {
         pos = last;
     } else if (insertAfter != HWND_TOP) {
-        size_t after = IndexOf(c, Lookup(insertAfter));
+        size_t after = Position_IndexOf(c, Lookup(insertAfter));
         pos = after < c.size() ? std::clamp(after + 1, first, last) : first;
     }
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(pos), w);
@@ -342,10 +346,10 @@ void LinkWindow(Window* w, Window* parent, HWND insertAfter) {
 void StayWithOwner(Window* w) {
     if (!IsTopLevel(w) || !w->owner) return;
     if ((w->owner->exStyle & WS_EX_TOPMOST) && !(w->exStyle & WS_EX_TOPMOST)) {
-        SetTopmostWithOwned(w, true);
-        RegroupBands();
+        Position_SetTopmostWithOwned(w, true);
+        Position_RegroupBands();
     }
-    KeepAboveOwner(w);
+    Position_KeepAboveOwner(w);
 }
 
 TRect DefaultClientRect(const TRect& r, DWORD style, DWORD exStyle, int menuBarHeight) {
@@ -449,7 +453,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         SetLastError(w ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    return ApplyWindowPos(hwnd, WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags & kCallerFlags}, 0);
+    return Position_ApplyWindowPos(hwnd, WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags & Position_CallerFlags}, 0);
 }
 
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
@@ -465,7 +469,7 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
     const bool wasVisible = w->Visible();
     const bool minimized = w->style & WS_MINIMIZE, maximized = w->style & WS_MAXIMIZE;
     bool show = true;
-    State state = State::None;
+    Position_State state = Position_State::None;
     UINT flags = 0;
     switch (cmdShow) {
     case SW_HIDE:
@@ -480,29 +484,29 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
         [[fallthrough]];
     case SW_SHOWMINIMIZED:
         flags |= SWP_SHOWWINDOW;
-        state = minimized ? State::None : State::Minimize;
+        state = minimized ? Position_State::None : Position_State::Minimize;
         break;
     case SW_SHOWMAXIMIZED:
         flags = SWP_SHOWWINDOW;
-        state = maximized ? State::None : State::Maximize;
+        state = maximized ? Position_State::None : Position_State::Maximize;
         break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:
     case SW_SHOWDEFAULT:
         flags = SWP_SHOWWINDOW;
-        state = minimized || maximized ? State::Restore : State::None;
-        if (state == State::None && wasVisible && !ActivatesWhenShownAgain(w)) return true;
+        state = minimized || maximized ? Position_State::Restore : Position_State::None;
+        if (state == Position_State::None && wasVisible && !Position_ActivatesWhenShownAgain(w)) return true;
         break;
     case SW_SHOW:
     case SW_SHOWNA:
     case SW_SHOWNOACTIVATE:
-        if (wasVisible && (cmdShow != SW_SHOW || !ActivatesWhenShownAgain(w))) return true;
+        if (wasVisible && (cmdShow != SW_SHOW || !Position_ActivatesWhenShownAgain(w))) return true;
         flags = SWP_SHOWWINDOW;
         if (cmdShow != SW_SHOW) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
         break;
     default: SetLastError(ERROR_INVALID_PARAMETER); return false;
     }
-    if (state == State::None) flags |= SWP_NOSIZE | SWP_NOMOVE;
+    if (state == Position_State::None) flags |= SWP_NOSIZE | SWP_NOMOVE;
     if (w->IsChildStyle()) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
 
     if (show != wasVisible) {
@@ -510,8 +514,8 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
         if (!(w = Lookup(hwnd))) return wasVisible;
     }
     TRect rect = w->rect;
-    if (state != State::None) {
-        if (!MinMaximize(hwnd, state, &rect)) return wasVisible;
+    if (state != Position_State::None) {
+        if (!Position_MinMaximize(hwnd, state, &rect)) return wasVisible;
         flags |= SWP_FRAMECHANGED;
     } else if (w->IsChildStyle() && w->parent && !IsWindowVisible(w->parent->handle)) {
         // Under a hidden parent only the style changes: nothing of it is on the screen.
@@ -519,8 +523,8 @@ bool ShowWindow(HWND hwnd, int cmdShow) {
         else w->style &= ~WS_VISIBLE;
         return wasVisible;
     }
-    ApplyWindowPos(hwnd, WINDOWPOS{hwnd, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(), flags},
-                   state != State::None ? SWP_STATECHANGED : 0);
+    Position_ApplyWindowPos(hwnd, WINDOWPOS{hwnd, HWND_TOP, rect.Left, rect.Top, rect.Width(), rect.Height(), flags},
+                            state != Position_State::None ? SWP_STATECHANGED : 0);
     // An overlapped window's first showing tells it its size and place, after WM_WINDOWPOSCHANGED.
     if ((w = Lookup(hwnd)) && w->needsSizeMessages && show) {
         w->needsSizeMessages = false;
@@ -542,7 +546,7 @@ bool GetWindowRect(HWND hwnd, TRect* rect) {
         return false;
     }
     TPoint origin = w->parent ? ClientOrigin(w->parent) : TPoint{};
-    *rect = Offset(w->rect, origin.X, origin.Y);
+    *rect = Position_Offset(w->rect, origin.X, origin.Y);
     return true;
 }
 

@@ -14,7 +14,7 @@ using namespace detail;
 
 namespace {
 
-struct PrinterDC {
+struct Printing_PrinterDC {
     std::string printer;
     std::unique_ptr<gdi::Bitmap> page;
     std::unique_ptr<gdi::DC> dc;
@@ -24,40 +24,40 @@ struct PrinterDC {
     int jobNumber = 0;
 };
 
-struct PrintingState {
-    std::map<HDC, std::unique_ptr<PrinterDC>> dcs;
+struct Printing_State {
+    std::map<HDC, std::unique_ptr<Printing_PrinterDC>> dcs;
     int nextJob = 1;
 };
 
-PrintingState& P() {
-    static PrintingState state;
+Printing_State& Printing_Current() {
+    static Printing_State state;
     return state;
 }
 
-PrinterDC* Find(HDC dc) {
-    auto it = P().dcs.find(dc);
-    if (it != P().dcs.end()) return it->second.get();
+Printing_PrinterDC* Printing_Find(HDC dc) {
+    auto it = Printing_Current().dcs.find(dc);
+    if (it != Printing_Current().dcs.end()) return it->second.get();
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
 }
 
-int Fail(DWORD error) {
+int Printing_Fail(DWORD error) {
     SetLastError(error);
     return SP_ERROR;
 }
 
 // Pages larger than this (in pixels a side) are not made: a printer that reports an absurd resolution gets an
 // error rather than a surface of gigabytes.
-constexpr int kMaxPageSide = 16384;
+constexpr int Printing_MaxPageSide = 16384;
 
 } // namespace
 
 namespace detail {
 
 void ResetPrinting() {
-    for (auto& [dc, p] : P().dcs)
+    for (auto& [dc, p] : Printing_Current().dcs)
         if (p->job) p->job->Abort();
-    P().dcs.clear();
+    Printing_Current().dcs.clear();
 }
 
 } // namespace detail
@@ -74,11 +74,12 @@ HDC CreatePrinterDC(const std::string& printer) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
     }
-    if (page.Width <= 0 || page.Height <= 0 || page.Width > kMaxPageSide || page.Height > kMaxPageSide) {
+    if (page.Width <= 0 || page.Height <= 0 || page.Width > Printing_MaxPageSide ||
+        page.Height > Printing_MaxPageSide) {
         SetLastError(ERROR_CANNOT_MAKE);
         return nullptr;
     }
-    auto p = std::make_unique<PrinterDC>();
+    auto p = std::make_unique<Printing_PrinterDC>();
     p->printer = name;
     p->page = std::make_unique<gdi::Bitmap>(page.Width, page.Height, 32);
     p->page->Fill(0xFFFFFF);
@@ -94,57 +95,59 @@ HDC CreatePrinterDC(const std::string& printer) {
     device.OffsetY = page.OffsetY;
     p->dc->device = device;
     HDC dc = p->dc.get();
-    P().dcs.emplace(dc, std::move(p));
+    Printing_Current().dcs.emplace(dc, std::move(p));
     return dc;
 }
 
 bool DeletePrinterDC(HDC dc) {
-    PrinterDC* p = Find(dc);
+    Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return false;
     if (p->job) p->job->Abort();
-    P().dcs.erase(dc);
+    Printing_Current().dcs.erase(dc);
     return true;
 }
 
-bool IsPrinterDC(HDC dc) { return P().dcs.count(dc) != 0; }
+bool IsPrinterDC(HDC dc) {
+    return Printing_Current().dcs.count(dc) != 0;
+}
 
 int StartDoc(HDC dc, const DOCINFO& info) {
-    PrinterDC* p = Find(dc);
+    Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return SP_ERROR;
-    if (p->job) return Fail(ERROR_ACCESS_DENIED);
+    if (p->job) return Printing_Fail(ERROR_ACCESS_DENIED);
     p->job = B().StartPrintJob(p->printer, info);
-    if (!p->job) return Fail(ERROR_CANNOT_MAKE);
+    if (!p->job) return Printing_Fail(ERROR_CANNOT_MAKE);
     p->pageOpen = false;
     p->pageRefused = false;
-    p->jobNumber = P().nextJob++;
+    p->jobNumber = Printing_Current().nextJob++;
     return p->jobNumber;
 }
 
 int StartPage(HDC dc) {
-    PrinterDC* p = Find(dc);
+    Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return SP_ERROR;
-    if (!p->job || p->pageOpen) return Fail(ERROR_ACCESS_DENIED);
+    if (!p->job || p->pageOpen) return Printing_Fail(ERROR_ACCESS_DENIED);
     p->page->Fill(0xFFFFFF);
     p->pageOpen = true;
     return 1;
 }
 
 int EndPage(HDC dc) {
-    PrinterDC* p = Find(dc);
+    Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return SP_ERROR;
-    if (!p->job || !p->pageOpen) return Fail(ERROR_ACCESS_DENIED);
+    if (!p->job || !p->pageOpen) return Printing_Fail(ERROR_ACCESS_DENIED);
     p->pageOpen = false;
     if (!p->job->AddPage(*p->page)) {
         p->pageRefused = true;
-        return Fail(ERROR_CANNOT_MAKE);
+        return Printing_Fail(ERROR_CANNOT_MAKE);
     }
     return 1;
 }
 
 int EndDoc(HDC dc) {
-    PrinterDC* p = Find(dc);
+    Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return SP_ERROR;
-    if (!p->job) return Fail(ERROR_ACCESS_DENIED);
+    if (!p->job) return Printing_Fail(ERROR_ACCESS_DENIED);
     // A document missing a page is not printed as if it were whole.
     bool ok = !p->pageRefused;
     if (ok && p->pageOpen) {
@@ -155,16 +158,16 @@ int EndDoc(HDC dc) {
     p->pageOpen = false;
     if (!ok) {
         job->Abort();
-        return Fail(ERROR_CANNOT_MAKE);
+        return Printing_Fail(ERROR_CANNOT_MAKE);
     }
-    if (!job->Finish()) return Fail(ERROR_CANNOT_MAKE);
+    if (!job->Finish()) return Printing_Fail(ERROR_CANNOT_MAKE);
     return 1;
 }
 
 int AbortDoc(HDC dc) {
-    PrinterDC* p = Find(dc);
+    Printing_PrinterDC* p = Printing_Find(dc);
     if (!p) return SP_ERROR;
-    if (!p->job) return Fail(ERROR_PRINT_CANCELLED);
+    if (!p->job) return Printing_Fail(ERROR_PRINT_CANCELLED);
     std::unique_ptr<PrintJob> job = std::move(p->job);
     p->pageOpen = false;
     job->Abort();

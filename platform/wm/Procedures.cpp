@@ -20,11 +20,11 @@ using detail::SlotTable;
 
 namespace {
 
-enum class ProcKind : uint8_t { Plain, Bound, Method };
+enum class Procedures_ProcKind : uint8_t { Plain, Bound, Method };
 
-struct ProcEntry {
+struct Procedures_ProcEntry {
     uint32_t index = 0; // the entry's slot
-    ProcKind kind = ProcKind::Plain;
+    Procedures_ProcKind kind = Procedures_ProcKind::Plain;
     RawWndProc plain = nullptr;
     BoundWndProc bound;
     TWndMethod method;
@@ -32,56 +32,59 @@ struct ProcEntry {
     bool freePending = false; // freed while running: released when the last call returns
 };
 
-struct ProcTable {
-    SlotTable<ProcEntry> entries;
+struct Procedures_ProcTable {
+    SlotTable<Procedures_ProcEntry> entries;
     std::unordered_map<RawWndProc, LONG_PTR> plain;
 };
 
-ProcTable& Procs() {
-    static ProcTable table;
+Procedures_ProcTable& Procedures_Procs() {
+    static Procedures_ProcTable table;
     return table;
 }
 
-ProcEntry* Resolve(LONG_PTR value) { return Procs().entries.Find(static_cast<uint64_t>(value)); }
+Procedures_ProcEntry* Procedures_Resolve(LONG_PTR value) {
+    return Procedures_Procs().entries.Find(static_cast<uint64_t>(value));
+}
 
-LONG_PTR NewEntry(std::unique_ptr<ProcEntry> entry) {
-    ProcEntry* raw = entry.get();
-    uint64_t value = Procs().entries.Add(std::move(entry));
-    raw->index = SlotTable<ProcEntry>::IndexOf(value);
+LONG_PTR Procedures_NewEntry(std::unique_ptr<Procedures_ProcEntry> entry) {
+    Procedures_ProcEntry* raw = entry.get();
+    uint64_t value = Procedures_Procs().entries.Add(std::move(entry));
+    raw->index = SlotTable<Procedures_ProcEntry>::IndexOf(value);
     return static_cast<LONG_PTR>(value);
 }
 
-void Release(ProcEntry& e) {
+void Procedures_Release(Procedures_ProcEntry& e) {
     // The callable may hold the last reference to what it captured; it dies when the table is consistent again.
-    std::unique_ptr<ProcEntry> dead = Procs().entries.Release(e.index);
+    std::unique_ptr<Procedures_ProcEntry> dead = Procedures_Procs().entries.Release(e.index);
 }
 
 // Keeps a bound procedure alive while it runs.
-class RunningCall {
+class Procedures_RunningCall {
 public:
-    explicit RunningCall(ProcEntry& e) : e_(e) { ++e_.running; }
-    ~RunningCall() {
-        if (--e_.running == 0 && e_.freePending) Release(e_);
+    explicit Procedures_RunningCall(Procedures_ProcEntry& e) : e_(e) { ++e_.running; }
+    ~Procedures_RunningCall() {
+        if (--e_.running == 0 && e_.freePending) Procedures_Release(e_);
     }
-    RunningCall(const RunningCall&) = delete;
-    RunningCall& operator=(const RunningCall&) = delete;
+    Procedures_RunningCall(const Procedures_RunningCall&) = delete;
+    Procedures_RunningCall& operator=(const Procedures_RunningCall&) = delete;
 
 private:
-    ProcEntry& e_;
+    Procedures_ProcEntry& e_;
 };
 
-LRESULT Call(LONG_PTR value, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Procedures_Call(LONG_PTR value, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (value == 0) return 0;
-    ProcEntry* e = Resolve(value);
+    Procedures_ProcEntry* e = Procedures_Resolve(value);
     if (!e) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (e->kind) {
-    case ProcKind::Plain: return e->plain(hwnd, msg, wParam, lParam);
-    case ProcKind::Bound: {
-        RunningCall running(*e);
+    case Procedures_ProcKind::Plain:
+        return e->plain(hwnd, msg, wParam, lParam);
+    case Procedures_ProcKind::Bound: {
+        Procedures_RunningCall running(*e);
         return e->bound(hwnd, msg, wParam, lParam);
     }
-    case ProcKind::Method: {
-        RunningCall running(*e);
+    case Procedures_ProcKind::Method: {
+        Procedures_RunningCall running(*e);
         TMessage m{msg, wParam, lParam, 0};
         e->method(m);
         return m.Result;
@@ -94,49 +97,50 @@ LRESULT Call(LONG_PTR value, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 
 WNDPROC::WNDPROC(RawWndProc fn) {
     if (!fn) return;
-    auto& t = Procs();
+    auto& t = Procedures_Procs();
     auto found = t.plain.find(fn);
     if (found != t.plain.end()) {
         value_ = found->second;
         return;
     }
-    auto entry = std::make_unique<ProcEntry>();
+    auto entry = std::make_unique<Procedures_ProcEntry>();
     entry->plain = fn;
-    value_ = NewEntry(std::move(entry));
+    value_ = Procedures_NewEntry(std::move(entry));
     t.plain.emplace(fn, value_);
 }
 
 LRESULT WNDPROC::operator()(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) const {
-    return Call(value_, hwnd, msg, wParam, lParam);
+    return Procedures_Call(value_, hwnd, msg, wParam, lParam);
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Call(static_cast<LONG_PTR>(proc), hwnd, msg, wParam, lParam);
+    return Procedures_Call(static_cast<LONG_PTR>(proc), hwnd, msg, wParam, lParam);
 }
 
 WNDPROC MakeObjectInstance(TWndMethod method) {
     if (!method) return DefWindowProc;
-    auto entry = std::make_unique<ProcEntry>();
-    entry->kind = ProcKind::Method;
+    auto entry = std::make_unique<Procedures_ProcEntry>();
+    entry->kind = Procedures_ProcKind::Method;
     entry->method = std::move(method);
-    return WNDPROC(NewEntry(std::move(entry)));
+    return WNDPROC(Procedures_NewEntry(std::move(entry)));
 }
 
 WNDPROC MakeWndProc(BoundWndProc proc) {
     if (!proc) return DefWindowProc;
-    auto entry = std::make_unique<ProcEntry>();
-    entry->kind = ProcKind::Bound;
+    auto entry = std::make_unique<Procedures_ProcEntry>();
+    entry->kind = Procedures_ProcKind::Bound;
     entry->bound = std::move(proc);
-    return WNDPROC(NewEntry(std::move(entry)));
+    return WNDPROC(Procedures_NewEntry(std::move(entry)));
 }
 
 void FreeObjectInstance(WNDPROC instance) {
-    ProcEntry* e = Resolve(static_cast<LONG_PTR>(instance));
-    if (!e || e->kind == ProcKind::Plain) return;
+    Procedures_ProcEntry* e = Procedures_Resolve(static_cast<LONG_PTR>(instance));
+    if (!e || e->kind == Procedures_ProcKind::Plain) return;
     // The value goes stale at once; the entry itself waits for the calls under way.
-    Procs().entries.Retire(static_cast<uint64_t>(static_cast<LONG_PTR>(instance)));
+    Procedures_Procs().entries.Retire(static_cast<uint64_t>(static_cast<LONG_PTR>(instance)));
     if (e->running > 0) e->freePending = true;
-    else Release(*e);
+    else
+        Procedures_Release(*e);
 }
 
 // ---- utility windows -------------------------------------------------------------------------------------------------

@@ -15,63 +15,71 @@ using namespace detail;
 
 namespace {
 
-Delivery currentDelivery = Delivery::Sent;
+Delivery Queue_CurrentDelivery = Delivery::Sent;
 
 // The special filter that asks only for the loop's own messages (those without a window).
-const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
+const HWND Queue_ThreadMessagesOnly = reinterpret_cast<HWND>(-1);
 
-bool InRange(UINT msg, UINT min, UINT max) {
+bool Queue_InRange(UINT msg, UINT min, UINT max) {
     if (min == 0 && max == 0) return true;
     if (min <= max) return msg >= min && msg <= max;
     return msg >= min || msg <= max; // a reversed range wraps around
 }
 
-bool WindowMatches(HWND hwnd, HWND filter) {
+bool Queue_WindowMatches(HWND hwnd, HWND filter) {
     if (!filter) return true;
-    if (filter == kThreadMessagesOnly) return hwnd == nullptr;
+    if (filter == Queue_ThreadMessagesOnly) return hwnd == nullptr;
     return hwnd == filter || IsChild(filter, hwnd);
 }
 
-int64_t Now() { return B().GetClock().Now(); }
+int64_t Queue_Now() {
+    return B().GetClock().Now();
+}
 
-MSG Made(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+MSG Queue_Made(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return MSG{hwnd, msg, wParam, lParam, GetTickCount(), L().cursorPos};
 }
 
 // The due timer that comes next (earliest due time, then the oldest), within the filter.
-Timer* DueTimer(HWND filter, UINT min, UINT max) {
-    if (!InRange(WM_TIMER, min, max)) return nullptr;
-    const int64_t now = Now();
+Timer* Queue_DueTimer(HWND filter, UINT min, UINT max) {
+    if (!Queue_InRange(WM_TIMER, min, max)) return nullptr;
+    const int64_t now = Queue_Now();
     Timer* best = nullptr;
     for (Timer& t : L().timers) {
-        if (t.due > now || !WindowMatches(t.hwnd, filter)) continue;
+        if (t.due > now || !Queue_WindowMatches(t.hwnd, filter)) continue;
         if (!best || t.due < best->due || (t.due == best->due && t.seq < best->seq)) best = &t;
     }
     return best;
 }
 
-std::optional<int64_t> NextDue(HWND filter, UINT min, UINT max) {
-    if (!InRange(WM_TIMER, min, max)) return std::nullopt;
+std::optional<int64_t> Queue_NextDue(HWND filter, UINT min, UINT max) {
+    if (!Queue_InRange(WM_TIMER, min, max)) return std::nullopt;
     std::optional<int64_t> next;
     for (const Timer& t : L().timers)
-        if (WindowMatches(t.hwnd, filter) && (!next || t.due < *next)) next = t.due;
+        if (Queue_WindowMatches(t.hwnd, filter) && (!next || t.due < *next)) next = t.due;
     return next;
 }
 
-Timer* FindTimer(HWND hwnd, UINT_PTR id) {
+Timer* Queue_FindTimer(HWND hwnd, UINT_PTR id) {
     for (Timer& t : L().timers)
         if (t.hwnd == hwnd && t.id == id) return &t;
     return nullptr;
 }
 
-bool FilterValid(HWND filter) { return !filter || filter == kThreadMessagesOnly || Lookup(filter); }
+bool Queue_FilterValid(HWND filter) {
+    return !filter || filter == Queue_ThreadMessagesOnly || Lookup(filter);
+}
 
 } // namespace
 
 namespace detail {
 
-DeliveryScope::DeliveryScope(Delivery d) : previous_(currentDelivery) { currentDelivery = d; }
-DeliveryScope::~DeliveryScope() { currentDelivery = previous_; }
+DeliveryScope::DeliveryScope(Delivery d) : previous_(Queue_CurrentDelivery) {
+    Queue_CurrentDelivery = d;
+}
+DeliveryScope::~DeliveryScope() {
+    Queue_CurrentDelivery = previous_;
+}
 
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     DeliveryScope scope(Delivery::Sent);
@@ -94,7 +102,9 @@ void ClearQueue() {
 
 } // namespace detail
 
-Delivery CurrentDelivery() { return currentDelivery; }
+Delivery CurrentDelivery() {
+    return Queue_CurrentDelivery;
+}
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
@@ -111,7 +121,7 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return false;
     }
     B();
-    L().posted.push_back(Made(hwnd, msg, wParam, lParam));
+    L().posted.push_back(Queue_Made(hwnd, msg, wParam, lParam));
     return true;
 }
 
@@ -135,7 +145,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
-    if (!FilterValid(hwnd)) {
+    if (!Queue_FilterValid(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
@@ -148,7 +158,7 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
     // still post (the pointer left a tracked window): those are looked for again before the loop would wait.
     for (;;) {
         for (auto it = l.posted.begin(); it != l.posted.end(); ++it) {
-            if (!InRange(it->message, min, max) || !WindowMatches(it->hwnd, hwnd)) continue;
+            if (!Queue_InRange(it->message, min, max) || !Queue_WindowMatches(it->hwnd, hwnd)) continue;
             found = *it;
             if (remove) l.posted.erase(it);
             if (msg) *msg = found;
@@ -159,23 +169,23 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
         if (l.posted.size() == postedBefore) break;
     }
     // The quit request, whatever window the caller asks for.
-    if (l.quitPosted && InRange(WM_QUIT, min, max)) {
-        if (msg) *msg = Made(nullptr, WM_QUIT, static_cast<WPARAM>(l.quitCode), 0);
+    if (l.quitPosted && Queue_InRange(WM_QUIT, min, max)) {
+        if (msg) *msg = Queue_Made(nullptr, WM_QUIT, static_cast<WPARAM>(l.quitCode), 0);
         if (remove) l.quitPosted = false;
         return true;
     }
     // A window that waits for painting; WM_PAINT stays until the window is painted.
-    if (InRange(WM_PAINT, min, max) && hwnd != kThreadMessagesOnly) {
+    if (Queue_InRange(WM_PAINT, min, max) && hwnd != Queue_ThreadMessagesOnly) {
         if (Window* w = NextPaintWindow(hwnd)) {
-            if (msg) *msg = Made(w->handle, WM_PAINT, 0, 0);
+            if (msg) *msg = Queue_Made(w->handle, WM_PAINT, 0, 0);
             return true;
         }
     }
     // A due timer. Taking its WM_TIMER moves it to its next tick after now: ticks that fell due meanwhile are lost.
-    if (Timer* t = DueTimer(hwnd, min, max)) {
-        if (msg) *msg = Made(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
+    if (Timer* t = Queue_DueTimer(hwnd, min, max)) {
+        if (msg) *msg = Queue_Made(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
         if (remove) {
-            const int64_t now = Now();
+            const int64_t now = Queue_Now();
             t->due += ((now - t->due) / t->elapse + 1) * t->elapse;
         }
         return true;
@@ -187,7 +197,7 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
 
 int GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
     for (;;) {
-        if (!FilterValid(hwnd)) {
+        if (!Queue_FilterValid(hwnd)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return -1;
         }
@@ -196,7 +206,7 @@ int GetMessage(MSG* msg, HWND hwnd, UINT min, UINT max) {
             if (msg) *msg = m;
             return m.message == WM_QUIT ? 0 : 1;
         }
-        B().WaitForEvents(NextDue(hwnd, min, max));
+        B().WaitForEvents(Queue_NextDue(hwnd, min, max));
     }
 }
 
@@ -210,7 +220,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam) {
         // Only a callback a live timer was set with is called: a posted WM_TIMER cannot make the loop jump anywhere.
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        const Timer* t = FindTimer(msg->hwnd, msg->wParam);
+        const Timer* t = Queue_FindTimer(msg->hwnd, msg->wParam);
         if (!t || t->proc != proc) return 0;
         DeliveryScope scope(Delivery::Posted);
         proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
@@ -233,11 +243,11 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     }
     Layer& l = L();
     elapse = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-    Timer* t = FindTimer(hwnd, id);
+    Timer* t = Queue_FindTimer(hwnd, id);
     if (!hwnd && (!id || !t)) {
         // The loop's own timers are numbered by the layer.
         do id = l.nextThreadTimerId++;
-        while (id == 0 || FindTimer(nullptr, id));
+        while (id == 0 || Queue_FindTimer(nullptr, id));
         t = nullptr;
     }
     if (!t) {
@@ -247,7 +257,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     // A restarted timer begins a new period; a tick it had due is dropped.
     t->elapse = elapse;
     t->proc = proc;
-    t->due = Now() + elapse;
+    t->due = Queue_Now() + elapse;
     return hwnd ? (id ? id : 1) : id;
 }
 
@@ -262,7 +272,9 @@ bool KillTimer(HWND hwnd, UINT_PTR id) {
     return true;
 }
 
-std::optional<int64_t> NextTimerDue() { return NextDue(nullptr, 0, 0); }
+std::optional<int64_t> NextTimerDue() {
+    return Queue_NextDue(nullptr, 0, 0);
+}
 
 DWORD GetTickCount() {
     static SteadyClock steady;

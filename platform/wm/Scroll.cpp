@@ -13,13 +13,13 @@ using namespace detail;
 
 namespace {
 
-gdi::Region And(const gdi::Region& a, const gdi::Region& b) {
+gdi::Region Scroll_And(const gdi::Region& a, const gdi::Region& b) {
     gdi::Region r;
     r.Combine(a, b, gdi::RGN_AND);
     return r;
 }
 
-gdi::Region Minus(const gdi::Region& a, const gdi::Region& b) {
+gdi::Region Scroll_Minus(const gdi::Region& a, const gdi::Region& b) {
     gdi::Region r;
     r.Combine(a, b, gdi::RGN_DIFF);
     return r;
@@ -57,12 +57,12 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* 
     // is replaced by theirs.
     gdi::Region landed(area);
     landed.Offset(dx, dy);
-    landed = And(landed, gdi::Region(limit));
+    landed = Scroll_And(landed, gdi::Region(limit));
     if (!w->update.IsEmpty()) {
-        gdi::Region carried = And(w->update, gdi::Region(area));
+        gdi::Region carried = Scroll_And(w->update, gdi::Region(area));
         carried.Offset(dx, dy);
         gdi::Region sum;
-        sum.Combine(Minus(w->update, landed), And(carried, landed), gdi::RGN_OR);
+        sum.Combine(Scroll_Minus(w->update, landed), Scroll_And(carried, landed), gdi::RGN_OR);
         w->update = std::move(sum);
         SyncPaintPending(w);
     }
@@ -85,10 +85,10 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const TRect* scroll, const TRect* 
             if (gdi::IntersectRect(meet, c->rect, landed.Box()))
                 RedrawWindowArea(c, gdi::Region(TRect{0, 0, c->rect.Width(), c->rect.Height()}),
                                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-            gdi::Region carried = And(gdi::Region(c->rect), gdi::Region(area));
+            gdi::Region carried = Scroll_And(gdi::Region(c->rect), gdi::Region(area));
             carried.Offset(dx, dy);
             gdi::Region sum;
-            sum.Combine(uncovered, And(carried, landed), gdi::RGN_OR);
+            sum.Combine(uncovered, Scroll_And(carried, landed), gdi::RGN_OR);
             uncovered = std::move(sum);
         }
     }

@@ -40,22 +40,22 @@ using namespace detail;
 
 namespace {
 
-// The first repeat of a held arrow or page comes after this long, the next ones every kRepeatDelay.
-constexpr UINT kFirstDelay = 200;
-constexpr UINT kRepeatDelay = 50;
-constexpr int kMinThumb = 8;
+// The first repeat of a held arrow or page comes after this long, the next ones every ScrollBar_RepeatDelay.
+constexpr UINT ScrollBar_FirstDelay = 200;
+constexpr UINT ScrollBar_RepeatDelay = 50;
+constexpr int ScrollBar_MinThumb = 8;
 // The shaft left between the arrows below which a bar has no thumb.
-constexpr int kMinShaft = 4;
+constexpr int ScrollBar_MinShaft = 4;
 
-bool IsScrollBarControl(const Window* w) {
+bool ScrollBar_IsScrollBarControl(const Window* w) {
     return w && (w->cls == FindClass(kScrollBarClass) || (w->scrollBars && w->scrollBars->control));
 }
 
 // The bar's state; made (with the platform's default range: 0..100 for standard bars, empty for controls) when
 // Create is set. Null for a bar the window cannot have.
-ScrollBar* StateOf(Window* w, int bar, bool create) {
+ScrollBar* ScrollBar_StateOf(Window* w, int bar, bool create) {
     if (!w || bar < SB_HORZ || bar > SB_CTL) return nullptr;
-    if (bar == SB_CTL && !IsScrollBarControl(w)) return nullptr;
+    if (bar == SB_CTL && !ScrollBar_IsScrollBarControl(w)) return nullptr;
     if (!w->scrollBars) {
         if (!create) return nullptr;
         w->scrollBars = std::make_shared<ScrollBars>();
@@ -65,25 +65,29 @@ ScrollBar* StateOf(Window* w, int bar, bool create) {
     return &w->scrollBars->bars[bar];
 }
 
-bool HasBar(const Window* w, int bar) {
-    if (bar == SB_CTL) return IsScrollBarControl(w);
+bool ScrollBar_HasBar(const Window* w, int bar) {
+    if (bar == SB_CTL) return ScrollBar_IsScrollBarControl(w);
     const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
     return (w->style & bit) || (w->scrollBars && w->scrollBars->set[bar]);
 }
 
-int MaxPos(const ScrollBar& s) {
+int ScrollBar_MaxPos(const ScrollBar& s) {
     return s.max - static_cast<int>(std::max<int64_t>(static_cast<int64_t>(s.page) - 1, 0));
 }
 
-bool NothingToScroll(const ScrollBar& s) { return s.min >= MaxPos(s); }
+bool ScrollBar_NothingToScroll(const ScrollBar& s) {
+    return s.min >= ScrollBar_MaxPos(s);
+}
 
-bool Vertical(const Window* w, int bar) { return bar == SB_CTL ? (w->style & SBS_VERT) != 0 : bar == SB_VERT; }
+bool ScrollBar_Vertical(const Window* w, int bar) {
+    return bar == SB_CTL ? (w->style & SBS_VERT) != 0 : bar == SB_VERT;
+}
 
 // ---- geometry -----------------------------------------------------------------------------------------------------
 
-enum class Part { None, ArrowBefore, PageBefore, Thumb, PageAfter, ArrowAfter };
+enum class ScrollBar_Part { None, ArrowBefore, PageBefore, Thumb, PageAfter, ArrowAfter };
 
-struct Layout {
+struct ScrollBar_Layout {
     TRect rect; // the whole bar
     bool vertical = true;
     int length = 0;    // along the bar
@@ -99,23 +103,24 @@ struct Layout {
     }
 };
 
-Layout MakeLayout(const TRect& rect, bool vertical, const ScrollBar& s) {
-    Layout l;
+ScrollBar_Layout ScrollBar_MakeLayout(const TRect& rect, bool vertical, const ScrollBar& s) {
+    ScrollBar_Layout l;
     l.rect = rect;
     l.vertical = vertical;
     l.length = vertical ? rect.Height() : rect.Width();
     const int arrow = gdi::GetSystemMetrics(vertical ? gdi::SM_CYVSCROLL : gdi::SM_CXHSCROLL);
-    if (l.length < 2 * arrow + kMinShaft) {
+    if (l.length < 2 * arrow + ScrollBar_MinShaft) {
         l.arrow = l.length / 2;
         return l;
     }
     l.arrow = arrow;
     const int shaft = l.length - 2 * arrow;
     const int64_t range = static_cast<int64_t>(s.max) - s.min + 1;
-    int thumb = s.page ? static_cast<int>(std::clamp<int64_t>(shaft * static_cast<int64_t>(s.page) / range, kMinThumb, shaft))
+    int thumb = s.page ? static_cast<int>(std::clamp<int64_t>(shaft * static_cast<int64_t>(s.page) / range,
+                                                              ScrollBar_MinThumb, shaft))
                        : gdi::GetSystemMetrics(vertical ? gdi::SM_CYVTHUMB : gdi::SM_CXHTHUMB);
-    if (thumb > shaft || (s.disabled & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH || NothingToScroll(s)) return l;
-    const int maxPos = MaxPos(s);
+    if (thumb > shaft || (s.disabled & ESB_DISABLE_BOTH) == ESB_DISABLE_BOTH || ScrollBar_NothingToScroll(s)) return l;
+    const int maxPos = ScrollBar_MaxPos(s);
     const int cur = std::clamp(s.tracking ? s.trackPos : s.pos, s.min, maxPos);
     l.thumbSize = thumb;
     l.thumbPos = arrow + static_cast<int>((static_cast<int64_t>(shaft - thumb) * (static_cast<int64_t>(cur) - s.min) +
@@ -124,25 +129,26 @@ Layout MakeLayout(const TRect& rect, bool vertical, const ScrollBar& s) {
     return l;
 }
 
-Part HitPart(const Layout& l, TPoint p) {
-    if (p.X < l.rect.Left || p.X >= l.rect.Right || p.Y < l.rect.Top || p.Y >= l.rect.Bottom) return Part::None;
+ScrollBar_Part ScrollBar_HitPart(const ScrollBar_Layout& l, TPoint p) {
+    if (p.X < l.rect.Left || p.X >= l.rect.Right || p.Y < l.rect.Top || p.Y >= l.rect.Bottom)
+        return ScrollBar_Part::None;
     const int a = l.Along(p);
-    if (a < l.arrow) return Part::ArrowBefore;
-    if (a >= l.length - l.arrow) return Part::ArrowAfter;
-    if (!l.thumbSize) return Part::None;
-    if (a < l.thumbPos) return Part::PageBefore;
-    if (a < l.thumbPos + l.thumbSize) return Part::Thumb;
-    return Part::PageAfter;
+    if (a < l.arrow) return ScrollBar_Part::ArrowBefore;
+    if (a >= l.length - l.arrow) return ScrollBar_Part::ArrowAfter;
+    if (!l.thumbSize) return ScrollBar_Part::None;
+    if (a < l.thumbPos) return ScrollBar_Part::PageBefore;
+    if (a < l.thumbPos + l.thumbSize) return ScrollBar_Part::Thumb;
+    return ScrollBar_Part::PageAfter;
 }
 
 // The bar's rectangle in the coordinates its DC uses: the window's for standard bars, the client area's for controls.
-TRect BarRect(const Window* w, int bar) {
+TRect ScrollBar_BarRect(const Window* w, int bar) {
     return bar == SB_CTL ? TRect{0, 0, w->client.Width(), w->client.Height()} : ScrollBarRect(w, bar);
 }
 
 // The same in screen coordinates.
-TRect ScreenBarRect(const Window* w, int bar) {
-    TRect r = BarRect(w, bar);
+TRect ScrollBar_ScreenBarRect(const Window* w, int bar) {
+    TRect r = ScrollBar_BarRect(w, bar);
     TPoint o;
     if (bar == SB_CTL) {
         o = ClientOrigin(w);
@@ -158,22 +164,25 @@ TRect ScreenBarRect(const Window* w, int bar) {
 // ---- drawing -------------------------------------------------------------------------------------------------------
 
 // The shaft's pattern: the 3D face and highlight colours in alternate pixels.
-struct ShaftBrush {
+struct ScrollBar_ShaftBrush {
     HBRUSH brush = nullptr;
     gdi::COLORREF face = 0, light = 0;
 };
-ShaftBrush shaftBrush;
+ScrollBar_ShaftBrush ScrollBar_ShaftBrush;
 
-void DrawBar(gdi::HDC dc, const Layout& l, const ScrollBar& s, bool enabled, Part pressed, HBRUSH shaft) {
+void ScrollBar_DrawBar(gdi::HDC dc, const ScrollBar_Layout& l, const ScrollBar& s, bool enabled, ScrollBar_Part pressed,
+                       HBRUSH shaft) {
     const UINT before = l.vertical ? gdi::DFCS_SCROLLUP : gdi::DFCS_SCROLLLEFT;
     const UINT after = l.vertical ? gdi::DFCS_SCROLLDOWN : gdi::DFCS_SCROLLRIGHT;
     const UINT pushed = gdi::DFCS_PUSHED | gdi::DFCS_FLAT;
     TRect a1 = l.Span(0, l.arrow), a2 = l.Span(l.length - l.arrow, l.length);
     const bool off1 = !enabled || (s.disabled & ESB_DISABLE_LTUP), off2 = !enabled || (s.disabled & ESB_DISABLE_RTDN);
     gdi::DrawFrameControl(dc, &a1, gdi::DFC_SCROLL,
-                          before | (pressed == Part::ArrowBefore ? pushed : 0) | (off1 ? static_cast<UINT>(gdi::DFCS_INACTIVE) : 0u));
+                          before | (pressed == ScrollBar_Part::ArrowBefore ? pushed : 0) |
+                              (off1 ? static_cast<UINT>(gdi::DFCS_INACTIVE) : 0u));
     gdi::DrawFrameControl(dc, &a2, gdi::DFC_SCROLL,
-                          after | (pressed == Part::ArrowAfter ? pushed : 0) | (off2 ? static_cast<UINT>(gdi::DFCS_INACTIVE) : 0u));
+                          after | (pressed == ScrollBar_Part::ArrowAfter ? pushed : 0) |
+                              (off2 ? static_cast<UINT>(gdi::DFCS_INACTIVE) : 0u));
     const int shaftStart = l.arrow, shaftEnd = l.length - l.arrow;
     if (shaftEnd <= shaftStart) return;
     gdi::HGDIOBJ old = gdi::SelectObject(dc, shaft);
@@ -188,8 +197,8 @@ void DrawBar(gdi::HDC dc, const Layout& l, const ScrollBar& s, bool enabled, Par
     if (!l.thumbSize) {
         fill(shaftStart, shaftEnd, false);
     } else {
-        fill(shaftStart, l.thumbPos, pressed == Part::PageBefore);
-        fill(l.thumbPos + l.thumbSize, shaftEnd, pressed == Part::PageAfter);
+        fill(shaftStart, l.thumbPos, pressed == ScrollBar_Part::PageBefore);
+        fill(l.thumbPos + l.thumbSize, shaftEnd, pressed == ScrollBar_Part::PageAfter);
         TRect thumb = l.Span(l.thumbPos, l.thumbPos + l.thumbSize);
         gdi::DrawEdge(dc, &thumb, gdi::EDGE_RAISED, gdi::BF_RECT | gdi::BF_MIDDLE);
     }
@@ -197,9 +206,9 @@ void DrawBar(gdi::HDC dc, const Layout& l, const ScrollBar& s, bool enabled, Par
 }
 
 // What is pressed on a bar now (for the pressed look while it is being worked).
-Part PressedPart(HWND hwnd, int bar);
+ScrollBar_Part ScrollBar_PressedPart(HWND hwnd, int bar);
 
-HBRUSH ShaftBrushFor(Window* w, int bar, gdi::HDC dc) {
+HBRUSH ScrollBar_ShaftBrushFor(Window* w, int bar, gdi::HDC dc) {
     if (bar == SB_CTL && w->parent && !IsRoot(w->parent)) {
         LRESULT b = Send(w->parent, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(w->handle));
         if (b) return reinterpret_cast<HBRUSH>(b);
@@ -207,39 +216,39 @@ HBRUSH ShaftBrushFor(Window* w, int bar, gdi::HDC dc) {
     return DefaultScrollBrush();
 }
 
-void DrawSizeGrip(Window* w, gdi::HDC dc) {
+void ScrollBar_DrawSizeGrip(Window* w, gdi::HDC dc) {
     TRect r{0, 0, w->client.Width(), w->client.Height()};
     gdi::FillRect(dc, r, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
     if (w->style & SBS_SIZEGRIP) gdi::DrawFrameControl(dc, &r, gdi::DFC_SCROLL, gdi::DFCS_SCROLLSIZEGRIP);
 }
 
 // Draws one bar of a window at once, where it is on the screen.
-void Redraw(HWND hwnd, int bar) {
+void ScrollBar_Redraw(HWND hwnd, int bar) {
     Window* w = Lookup(hwnd);
     if (!w || !IsWindowVisible(hwnd)) return;
-    ScrollBar* s = StateOf(w, bar, true);
+    ScrollBar* s = ScrollBar_StateOf(w, bar, true);
     if (!s) return;
-    if (bar != SB_CTL && BarRect(w, bar).Width() <= 0) return;
+    if (bar != SB_CTL && ScrollBar_BarRect(w, bar).Width() <= 0) return;
     std::unique_ptr<gdi::DC> dc = SurfaceDC(w, bar == SB_CTL);
     if (!dc) return;
-    HBRUSH brush = ShaftBrushFor(w, bar, dc.get());
-    if (!(w = Lookup(hwnd)) || !(s = StateOf(w, bar, true))) return;
+    HBRUSH brush = ScrollBar_ShaftBrushFor(w, bar, dc.get());
+    if (!(w = Lookup(hwnd)) || !(s = ScrollBar_StateOf(w, bar, true))) return;
     if (bar == SB_CTL && (w->style & (SBS_SIZEGRIP | SBS_SIZEBOX))) {
-        DrawSizeGrip(w, dc.get());
+        ScrollBar_DrawSizeGrip(w, dc.get());
         return;
     }
-    DrawBar(dc.get(), MakeLayout(BarRect(w, bar), Vertical(w, bar), *s), *s, !(w->style & WS_DISABLED),
-            PressedPart(hwnd, bar), brush);
+    ScrollBar_DrawBar(dc.get(), ScrollBar_MakeLayout(ScrollBar_BarRect(w, bar), ScrollBar_Vertical(w, bar), *s), *s,
+                      !(w->style & WS_DISABLED), ScrollBar_PressedPart(hwnd, bar), brush);
     TRect corner = bar == SB_CTL ? TRect{} : ScrollCornerRect(w);
     if (corner.Width() > 0) gdi::FillRect(dc.get(), corner, gdi::GetSysColorBrush(gdi::COLOR_3DFACE));
 }
 
 // ---- tracking ------------------------------------------------------------------------------------------------------
 
-class ScrollTracking final : public InputMode {
+class ScrollBar_ScrollTracking final : public InputMode {
 public:
     int bar = SB_VERT;
-    Part part = Part::None;
+    ScrollBar_Part part = ScrollBar_Part::None;
     bool on = true;      // the pointer is on the pressed arrow or page
     TPoint last;         // screen
     int grab = 0;        // where on the thumb it was taken
@@ -254,25 +263,26 @@ public:
         }
         if (action != MouseAction::Move) return;
         Window* w = Lookup(window);
-        ScrollBar* s = StateOf(w, bar, false);
+        ScrollBar* s = ScrollBar_StateOf(w, bar, false);
         if (!s) return;
-        const Layout l = MakeLayout(ScreenBarRect(w, bar), Vertical(w, bar), *s);
-        if (part == Part::Thumb) {
+        const ScrollBar_Layout l =
+            ScrollBar_MakeLayout(ScrollBar_ScreenBarRect(w, bar), ScrollBar_Vertical(w, bar), *s);
+        if (part == ScrollBar_Part::Thumb) {
             const int shaft = l.length - 2 * l.arrow - l.thumbSize;
             if (shaft <= 0) return;
             const int pixel = std::clamp(l.Along(screen) - grab - l.arrow, 0, shaft);
-            const int64_t span = static_cast<int64_t>(MaxPos(*s)) - s->min;
+            const int64_t span = static_cast<int64_t>(ScrollBar_MaxPos(*s)) - s->min;
             const int pos = s->min + static_cast<int>((pixel * span + shaft / 2) / shaft);
             if (pos == s->trackPos) return;
             s->trackPos = pos;
-            Redraw(window, bar);
+            ScrollBar_Redraw(window, bar);
             Notify(SB_THUMBTRACK, pos);
             return;
         }
-        const bool nowOn = HitPart(l, screen) == part;
+        const bool nowOn = ScrollBar_HitPart(l, screen) == part;
         if (nowOn != on) {
             on = nowOn;
-            Redraw(window, bar);
+            ScrollBar_Redraw(window, bar);
         }
     }
 
@@ -285,21 +295,27 @@ public:
 
     void Tick() {
         if (finished) return;
-        SetTimer(nullptr, timer, kRepeatDelay, &ScrollTracking::TimerProc);
+        SetTimer(nullptr, timer, ScrollBar_RepeatDelay, &ScrollBar_ScrollTracking::TimerProc);
         Window* w = Lookup(window);
-        ScrollBar* s = StateOf(w, bar, false);
+        ScrollBar* s = ScrollBar_StateOf(w, bar, false);
         if (!s) return;
         // A page repeats while the pointer stays on that side of the thumb (which moves toward it).
-        if (HitPart(MakeLayout(ScreenBarRect(w, bar), Vertical(w, bar), *s), last) != part) return;
+        if (ScrollBar_HitPart(ScrollBar_MakeLayout(ScrollBar_ScreenBarRect(w, bar), ScrollBar_Vertical(w, bar), *s),
+                              last) != part)
+            return;
         Notify(Code(), 0);
     }
 
     WORD Code() const {
         switch (part) {
-        case Part::ArrowBefore: return SB_LINEUP;
-        case Part::ArrowAfter: return SB_LINEDOWN;
-        case Part::PageBefore: return SB_PAGEUP;
-        case Part::PageAfter: return SB_PAGEDOWN;
+        case ScrollBar_Part::ArrowBefore:
+            return SB_LINEUP;
+        case ScrollBar_Part::ArrowAfter:
+            return SB_LINEDOWN;
+        case ScrollBar_Part::PageBefore:
+            return SB_PAGEUP;
+        case ScrollBar_Part::PageAfter:
+            return SB_PAGEDOWN;
         default: return SB_ENDSCROLL;
         }
     }
@@ -307,7 +323,7 @@ public:
     void Notify(WORD code, int pos) {
         Window* w = Lookup(window);
         if (!w) return;
-        const UINT msg = Vertical(w, bar) ? WM_VSCROLL : WM_HSCROLL;
+        const UINT msg = ScrollBar_Vertical(w, bar) ? WM_VSCROLL : WM_HSCROLL;
         const WPARAM wParam = MAKEWPARAM(code, pos);
         if (bar == SB_CTL) {
             if (w->parent && !IsRoot(w->parent)) Send(w->parent, msg, wParam, reinterpret_cast<LPARAM>(window));
@@ -323,63 +339,63 @@ public:
         timer = 0;
         EndMode(this);
         Window* w = Lookup(window);
-        ScrollBar* s = StateOf(w, bar, false);
-        if (part == Part::Thumb && s) {
+        ScrollBar* s = ScrollBar_StateOf(w, bar, false);
+        if (part == ScrollBar_Part::Thumb && s) {
             const int pos = s->trackPos;
             Notify(SB_THUMBPOSITION, pos);
-            if ((w = Lookup(window)) && (s = StateOf(w, bar, false))) s->tracking = false;
+            if ((w = Lookup(window)) && (s = ScrollBar_StateOf(w, bar, false))) s->tracking = false;
         }
         Notify(SB_ENDSCROLL, 0);
-        Redraw(window, bar);
+        ScrollBar_Redraw(window, bar);
     }
 
     static void TimerProc(HWND, UINT, UINT_PTR, DWORD) {
-        if (auto* t = dynamic_cast<ScrollTracking*>(In().mode.get())) {
+        if (auto* t = dynamic_cast<ScrollBar_ScrollTracking*>(In().mode.get())) {
             auto keep = In().mode;
             t->Tick();
         }
     }
 };
 
-Part PressedPart(HWND hwnd, int bar) {
-    auto* t = dynamic_cast<ScrollTracking*>(In().mode.get());
-    if (!t || t->finished || t->window != hwnd || t->bar != bar) return Part::None;
-    if (t->part == Part::Thumb) return Part::None;
-    return t->on ? t->part : Part::None;
+ScrollBar_Part ScrollBar_PressedPart(HWND hwnd, int bar) {
+    auto* t = dynamic_cast<ScrollBar_ScrollTracking*>(In().mode.get());
+    if (!t || t->finished || t->window != hwnd || t->bar != bar) return ScrollBar_Part::None;
+    if (t->part == ScrollBar_Part::Thumb) return ScrollBar_Part::None;
+    return t->on ? t->part : ScrollBar_Part::None;
 }
 
-void StartTracking(HWND hwnd, int bar, TPoint screen) {
+void ScrollBar_StartTracking(HWND hwnd, int bar, TPoint screen) {
     Window* w = Lookup(hwnd);
-    ScrollBar* s = StateOf(w, bar, true);
+    ScrollBar* s = ScrollBar_StateOf(w, bar, true);
     if (!s || (w->style & WS_DISABLED)) return;
-    const Layout l = MakeLayout(ScreenBarRect(w, bar), Vertical(w, bar), *s);
-    const Part part = HitPart(l, screen);
-    if (part == Part::None) return;
-    if ((part == Part::ArrowBefore && (s->disabled & ESB_DISABLE_LTUP)) ||
-        (part == Part::ArrowAfter && (s->disabled & ESB_DISABLE_RTDN)))
+    const ScrollBar_Layout l = ScrollBar_MakeLayout(ScrollBar_ScreenBarRect(w, bar), ScrollBar_Vertical(w, bar), *s);
+    const ScrollBar_Part part = ScrollBar_HitPart(l, screen);
+    if (part == ScrollBar_Part::None) return;
+    if ((part == ScrollBar_Part::ArrowBefore && (s->disabled & ESB_DISABLE_LTUP)) ||
+        (part == ScrollBar_Part::ArrowAfter && (s->disabled & ESB_DISABLE_RTDN)))
         return;
-    auto t = std::make_shared<ScrollTracking>();
+    auto t = std::make_shared<ScrollBar_ScrollTracking>();
     t->window = hwnd;
     t->bar = bar;
     t->part = part;
     t->last = screen;
     StartMode(t);
     if (In().mode != t) return;
-    if (part == Part::Thumb) {
+    if (part == ScrollBar_Part::Thumb) {
         t->grab = l.Along(screen) - l.thumbPos;
         s->tracking = true;
-        s->trackPos = std::clamp(s->pos, s->min, std::max(s->min, MaxPos(*s)));
-        Redraw(hwnd, bar);
+        s->trackPos = std::clamp(s->pos, s->min, std::max(s->min, ScrollBar_MaxPos(*s)));
+        ScrollBar_Redraw(hwnd, bar);
         return;
     }
-    Redraw(hwnd, bar);
+    ScrollBar_Redraw(hwnd, bar);
     t->Notify(t->Code(), 0);
-    if (!t->finished) t->timer = SetTimer(nullptr, 0, kFirstDelay, &ScrollTracking::TimerProc);
+    if (!t->finished) t->timer = SetTimer(nullptr, 0, ScrollBar_FirstDelay, &ScrollBar_ScrollTracking::TimerProc);
 }
 
 // ---- the "SCROLLBAR" control -----------------------------------------------------------------------------------------
 
-LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT ScrollBar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Lookup(hwnd);
     if (!w) return 0;
     const bool grip = (w->style & (SBS_SIZEGRIP | SBS_SIZEBOX)) != 0;
@@ -387,10 +403,10 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         if (!w->scrollBars) w->scrollBars = std::make_shared<ScrollBars>();
         w->scrollBars->control = true;
-        StateOf(w, SB_CTL, true);
+        ScrollBar_StateOf(w, SB_CTL, true);
         break;
     case WM_PAINT:
-        Redraw(hwnd, SB_CTL);
+        ScrollBar_Redraw(hwnd, SB_CTL);
         ValidateRect(hwnd, nullptr);
         return 0;
     case WM_LBUTTONDOWN:
@@ -401,7 +417,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Window* top = TopLevelOf(w);
             if (top) SendMessage(top->handle, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(p.X, p.Y));
         } else {
-            StartTracking(hwnd, SB_CTL, p);
+            ScrollBar_StartTracking(hwnd, SB_CTL, p);
         }
         return 0;
     }
@@ -432,7 +448,9 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_ENABLE: Redraw(hwnd, SB_CTL); return 0;
+    case WM_ENABLE:
+        ScrollBar_Redraw(hwnd, SB_CTL);
+        return 0;
     case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, static_cast<int>(wParam), lParam != 0);
     case SBM_GETPOS: return GetScrollPos(hwnd, SB_CTL);
     case SBM_SETRANGE:
@@ -461,14 +479,14 @@ namespace detail {
 
 HBRUSH DefaultScrollBrush() {
     const gdi::COLORREF face = gdi::GetSysColor(gdi::COLOR_3DFACE), light = gdi::GetSysColor(gdi::COLOR_3DHILIGHT);
-    if (!shaftBrush.brush || shaftBrush.face != face || shaftBrush.light != light) {
+    if (!ScrollBar_ShaftBrush.brush || ScrollBar_ShaftBrush.face != face || ScrollBar_ShaftBrush.light != light) {
         gdi::Bitmap pattern(8, 8, 32);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) pattern.SetPixel(x, y, ((x + y) & 1) ? face : light);
-        if (shaftBrush.brush) gdi::DeleteObject(shaftBrush.brush);
-        shaftBrush = {gdi::CreatePatternBrush(&pattern), face, light};
+        if (ScrollBar_ShaftBrush.brush) gdi::DeleteObject(ScrollBar_ShaftBrush.brush);
+        ScrollBar_ShaftBrush = {gdi::CreatePatternBrush(&pattern), face, light};
     }
-    return shaftBrush.brush;
+    return ScrollBar_ShaftBrush.brush;
 }
 
 TRect ScrollBarRect(const Window* w, int bar) {
@@ -501,9 +519,9 @@ void DrawScrollBars(HWND hwnd, gdi::DC* dc) {
         if (!(w = Lookup(hwnd))) return;
         TRect r = ScrollBarRect(w, bar);
         if (r.Width() <= 0) continue;
-        ScrollBar* s = StateOf(w, bar, true);
-        DrawBar(dc, MakeLayout(r, bar == SB_VERT, *s), *s, !(w->style & WS_DISABLED), PressedPart(hwnd, bar),
-                DefaultScrollBrush());
+        ScrollBar* s = ScrollBar_StateOf(w, bar, true);
+        ScrollBar_DrawBar(dc, ScrollBar_MakeLayout(r, bar == SB_VERT, *s), *s, !(w->style & WS_DISABLED),
+                          ScrollBar_PressedPart(hwnd, bar), DefaultScrollBrush());
     }
     if ((w = Lookup(hwnd))) {
         TRect corner = ScrollCornerRect(w);
@@ -511,12 +529,14 @@ void DrawScrollBars(HWND hwnd, gdi::DC* dc) {
     }
 }
 
-void StartScrollTracking(HWND hwnd, int bar, TPoint screen) { StartTracking(hwnd, bar, screen); }
+void StartScrollTracking(HWND hwnd, int bar, TPoint screen) {
+    ScrollBar_StartTracking(hwnd, bar, screen);
+}
 
 void RegisterScrollBarClass() {
     WNDCLASS wc;
     wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = ScrollBarProc;
+    wc.lpfnWndProc = ScrollBar_Proc;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kScrollBarClass;
     RegisterClass(wc);
@@ -538,7 +558,7 @@ std::unique_ptr<gdi::DC> SurfaceDC(Window* w, bool client) {
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     Window* w = Lookup(hwnd);
-    ScrollBar* s = w && info ? StateOf(w, bar, true) : nullptr;
+    ScrollBar* s = w && info ? ScrollBar_StateOf(w, bar, true) : nullptr;
     if (!s) {
         SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -553,13 +573,13 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     if (info->fMask & SIF_POS) s->pos = info->nPos;
     const int64_t span = static_cast<int64_t>(s->max) - s->min + 1;
     if (static_cast<int64_t>(s->page) > span) s->page = static_cast<UINT>(span);
-    s->pos = std::clamp(s->pos, s->min, std::max(s->min, MaxPos(*s)));
+    s->pos = std::clamp(s->pos, s->min, std::max(s->min, ScrollBar_MaxPos(*s)));
     if (bar != SB_CTL) w->scrollBars->set[bar] = true;
 
     enum { Keep, Show, Hide } visibility = Keep;
     if (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) {
         const bool changed = s->min != before.min || s->max != before.max || s->page != before.page;
-        if (NothingToScroll(*s)) {
+        if (ScrollBar_NothingToScroll(*s)) {
             if (info->fMask & SIF_DISABLENOSCROLL) s->disabled = ESB_DISABLE_BOTH;
             else if (bar != SB_CTL && changed) visibility = Hide;
         } else if (info->fMask != SIF_PAGE) {
@@ -571,19 +591,20 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, bool redraw) {
     const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
     if (visibility == Hide && (w->style & bit)) ShowScrollBar(hwnd, bar, false);
     else if (bar != SB_CTL && !(w->style & bit) &&
-             (visibility == Show || ((info->fMask & SIF_DISABLENOSCROLL) && NothingToScroll(*s))))
+             (visibility == Show || ((info->fMask & SIF_DISABLENOSCROLL) && ScrollBar_NothingToScroll(*s))))
         ShowScrollBar(hwnd, bar, true); // shown, and disabled when there is nothing to scroll
-    else if (redraw) Redraw(hwnd, bar);
+    else if (redraw)
+        ScrollBar_Redraw(hwnd, bar);
     return pos;
 }
 
 bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
     Window* w = Lookup(hwnd);
-    if (!w || !info || bar < SB_HORZ || bar > SB_CTL || !HasBar(w, bar) || !(info->fMask & SIF_ALL)) {
+    if (!w || !info || bar < SB_HORZ || bar > SB_CTL || !ScrollBar_HasBar(w, bar) || !(info->fMask & SIF_ALL)) {
         SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    const ScrollBar* s = StateOf(w, bar, true);
+    const ScrollBar* s = ScrollBar_StateOf(w, bar, true);
     if (info->fMask & SIF_RANGE) info->nMin = s->min, info->nMax = s->max;
     if (info->fMask & SIF_PAGE) info->nPage = s->page;
     if (info->fMask & SIF_POS) info->nPos = s->pos;
@@ -593,7 +614,7 @@ bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
 
 int SetScrollPos(HWND hwnd, int bar, int pos, bool redraw) {
     Window* w = Lookup(hwnd);
-    ScrollBar* s = StateOf(w, bar, true);
+    ScrollBar* s = ScrollBar_StateOf(w, bar, true);
     if (!s) return 0;
     const int old = s->pos;
     SCROLLINFO info;
@@ -605,7 +626,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, bool redraw) {
 
 int GetScrollPos(HWND hwnd, int bar) {
     Window* w = Lookup(hwnd);
-    ScrollBar* s = w && HasBar(w, bar) ? StateOf(w, bar, true) : nullptr;
+    ScrollBar* s = w && ScrollBar_HasBar(w, bar) ? ScrollBar_StateOf(w, bar, true) : nullptr;
     return s ? s->pos : 0;
 }
 
@@ -615,7 +636,7 @@ bool SetScrollRange(HWND hwnd, int bar, int min, int max, bool redraw) {
         return false;
     }
     Window* w = Lookup(hwnd);
-    if (!StateOf(w, bar, true)) return false;
+    if (!ScrollBar_StateOf(w, bar, true)) return false;
     SCROLLINFO info;
     info.fMask = SIF_RANGE;
     info.nMin = min;
@@ -626,7 +647,7 @@ bool SetScrollRange(HWND hwnd, int bar, int min, int max, bool redraw) {
 
 bool GetScrollRange(HWND hwnd, int bar, int* min, int* max) {
     Window* w = Lookup(hwnd);
-    ScrollBar* s = w && HasBar(w, bar) ? StateOf(w, bar, true) : nullptr;
+    ScrollBar* s = w && ScrollBar_HasBar(w, bar) ? ScrollBar_StateOf(w, bar, true) : nullptr;
     if (min) *min = s ? s->min : 0;
     if (max) *max = s ? s->max : 0;
     return s != nullptr;
@@ -639,19 +660,19 @@ bool ShowScrollBar(HWND hwnd, int bar, bool show) {
         return false;
     }
     if (bar == SB_CTL) {
-        if (!IsScrollBarControl(w)) return false;
+        if (!ScrollBar_IsScrollBarControl(w)) return false;
         ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
         return true;
     }
     DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : 0;
     if (!bits) return false;
-    StateOf(w, SB_HORZ, true);
+    ScrollBar_StateOf(w, SB_HORZ, true);
     const DWORD style = show ? (w->style | bits) : (w->style & ~bits);
     if (style == w->style) return true;
     w->style = style;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    Redraw(hwnd, SB_HORZ);
-    Redraw(hwnd, SB_VERT);
+    ScrollBar_Redraw(hwnd, SB_HORZ);
+    ScrollBar_Redraw(hwnd, SB_VERT);
     return true;
 }
 
@@ -664,11 +685,11 @@ bool EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
     bool changed = false;
     for (int b : {SB_HORZ, SB_VERT, SB_CTL}) {
         if (!(static_cast<int>(bar) == b || (bar == SB_BOTH && b != SB_CTL))) continue;
-        ScrollBar* s = StateOf(w, b, true);
+        ScrollBar* s = ScrollBar_StateOf(w, b, true);
         if (!s || s->disabled == (arrows & ESB_DISABLE_BOTH)) continue;
         s->disabled = arrows & ESB_DISABLE_BOTH;
         changed = true;
-        Redraw(hwnd, b);
+        ScrollBar_Redraw(hwnd, b);
     }
     return changed;
 }

@@ -19,7 +19,7 @@ using namespace detail;
 
 namespace {
 
-class SizeMoveMode final : public InputMode {
+class SizeMove_Mode final : public InputMode {
 public:
     bool sizing = false;
     WPARAM edge = 0;
@@ -85,7 +85,7 @@ private:
     }
 };
 
-class CaptionButtonMode final : public InputMode {
+class SizeMove_CaptionButtonMode final : public InputMode {
 public:
     LRESULT hit = HTNOWHERE;
     bool finished = false;
@@ -127,7 +127,7 @@ void StartSizeMove(HWND hwnd, WPARAM command, TPoint screen) {
     const WPARAM edge = command & 0x000F;
     if (sizing && (edge < WMSZ_LEFT || edge > WMSZ_BOTTOMRIGHT)) return;
     if (IsTopLevel(w) && (w->style & (WS_CAPTION | WS_THICKFRAME)) && B().BeginNativeMoveSize(hwnd, command)) return;
-    auto mode = std::make_shared<SizeMoveMode>();
+    auto mode = std::make_shared<SizeMove_Mode>();
     mode->window = hwnd;
     mode->sizing = sizing;
     mode->edge = edge;
@@ -141,7 +141,7 @@ void StartSizeMove(HWND hwnd, WPARAM command, TPoint screen) {
 
 void StartCaptionButton(HWND hwnd, LRESULT hit) {
     if (!Lookup(hwnd)) return;
-    auto mode = std::make_shared<CaptionButtonMode>();
+    auto mode = std::make_shared<SizeMove_CaptionButtonMode>();
     mode->window = hwnd;
     mode->hit = hit;
     StartMode(mode);

@@ -37,17 +37,18 @@ std::unique_ptr<gdi::Bitmap> CopyWindowPixels(HWND hwnd) {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) {
+bool Snapshot_SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-HWND FindIn(Window* parent, const std::string& name, bool visibleOnly) {
+HWND Snapshot_FindIn(Window* parent, const std::string& name, bool visibleOnly) {
     for (Window* w : parent->children) {
-        if ((!visibleOnly || IsWindowVisible(w->handle)) && (SameText(w->cls->name, name) || SameText(w->text, name)))
+        if ((!visibleOnly || IsWindowVisible(w->handle)) &&
+            (Snapshot_SameText(w->cls->name, name) || Snapshot_SameText(w->text, name)))
             return w->handle;
-        if (HWND found = FindIn(w, name, visibleOnly)) return found;
+        if (HWND found = Snapshot_FindIn(w, name, visibleOnly)) return found;
     }
     return nullptr;
 }
@@ -56,8 +57,8 @@ HWND FindIn(Window* parent, const std::string& name, bool visibleOnly) {
 
 HWND FindWindowByName(const std::string& name) {
     if (name.empty() || !L().desktop) return nullptr;
-    if (HWND visible = FindIn(L().desktop, name, true)) return visible;
-    return FindIn(L().desktop, name, false);
+    if (HWND visible = Snapshot_FindIn(L().desktop, name, true)) return visible;
+    return Snapshot_FindIn(L().desktop, name, false);
 }
 
 bool SaveWindowPng(HWND hwnd, const std::string& path) {

@@ -13,28 +13,28 @@ namespace wm {
 
 namespace {
 
-struct Item {
+struct SystemMenu_Item {
     UINT id = 0; // 0: a separator
     std::string text;
 };
 
-struct Menu {
+struct SystemMenu_Menu {
     HWND owner = nullptr;
-    std::vector<Item> items;
+    std::vector<SystemMenu_Item> items;
 };
 
-struct Menus {
-    std::map<uintptr_t, Menu> byHandle;
+struct SystemMenu_Menus {
+    std::map<uintptr_t, SystemMenu_Menu> byHandle;
     std::map<HWND, uintptr_t> byWindow;
     uintptr_t next = 0x5E5E0000; // handles are never reused
 };
 
-Menus& M() {
-    static Menus menus;
+SystemMenu_Menus& SystemMenu_All() {
+    static SystemMenu_Menus menus;
     return menus;
 }
 
-std::vector<Item> DefaultItems() {
+std::vector<SystemMenu_Item> SystemMenu_DefaultItems() {
     return {{static_cast<UINT>(SC_RESTORE), "&Restore"},    {static_cast<UINT>(SC_MOVE), "&Move"},
             {static_cast<UINT>(SC_SIZE), "&Size"},          {static_cast<UINT>(SC_MINIMIZE), "Mi&nimize"},
             {static_cast<UINT>(SC_MAXIMIZE), "Ma&ximize"},  {0, ""},
@@ -42,8 +42,8 @@ std::vector<Item> DefaultItems() {
 }
 
 // The menus of windows that went are forgotten.
-void Prune() {
-    Menus& m = M();
+void SystemMenu_Prune() {
+    SystemMenu_Menus& m = SystemMenu_All();
     for (auto it = m.byWindow.begin(); it != m.byWindow.end();) {
         if (IsWindow(it->first)) {
             ++it;
@@ -54,9 +54,9 @@ void Prune() {
     }
 }
 
-Menu* Find(HMENU menu) {
-    auto it = M().byHandle.find(reinterpret_cast<uintptr_t>(menu));
-    if (it == M().byHandle.end() || !IsWindow(it->second.owner)) return nullptr;
+SystemMenu_Menu* SystemMenu_Find(HMENU menu) {
+    auto it = SystemMenu_All().byHandle.find(reinterpret_cast<uintptr_t>(menu));
+    if (it == SystemMenu_All().byHandle.end() || !IsWindow(it->second.owner)) return nullptr;
     return &it->second;
 }
 
@@ -64,38 +64,38 @@ Menu* Find(HMENU menu) {
 
 HMENU GetSystemMenu(HWND hwnd, bool revert) {
     if (!IsWindow(hwnd)) return nullptr;
-    Prune();
-    Menus& m = M();
+    SystemMenu_Prune();
+    SystemMenu_Menus& m = SystemMenu_All();
     auto it = m.byWindow.find(hwnd);
     if (it == m.byWindow.end()) {
         const uintptr_t handle = m.next++;
-        m.byHandle[handle] = Menu{hwnd, DefaultItems()};
+        m.byHandle[handle] = SystemMenu_Menu{hwnd, SystemMenu_DefaultItems()};
         it = m.byWindow.emplace(hwnd, handle).first;
     } else if (revert) {
-        m.byHandle[it->second].items = DefaultItems();
+        m.byHandle[it->second].items = SystemMenu_DefaultItems();
     }
     return revert ? nullptr : reinterpret_cast<HMENU>(it->second);
 }
 
 int GetMenuItemCount(HMENU menu) {
-    const Menu* m = Find(menu);
+    const SystemMenu_Menu* m = SystemMenu_Find(menu);
     return m ? static_cast<int>(m->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-    const Menu* m = Find(menu);
+    const SystemMenu_Menu* m = SystemMenu_Find(menu);
     if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return 0xFFFFFFFF;
     return m->items[position].id;
 }
 
 std::string GetMenuString(HMENU menu, int position) {
-    const Menu* m = Find(menu);
+    const SystemMenu_Menu* m = SystemMenu_Find(menu);
     if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return {};
     return m->items[position].text;
 }
 
 bool DeleteMenu(HMENU menu, UINT item, UINT flags) {
-    Menu* m = Find(menu);
+    SystemMenu_Menu* m = SystemMenu_Find(menu);
     if (!m) return false;
     auto& items = m->items;
     if (flags & MF_BYPOSITION) {

@@ -239,11 +239,11 @@ namespace {
 
 // The window's storage: its children's first, then WM_NCDESTROY, then the record. Whatever the procedures answer
 // or throw, the window is gone afterwards.
-void DestroyStorage(HWND hwnd, std::exception_ptr& error) {
+void Window_DestroyStorage(HWND hwnd, std::exception_ptr& error) {
     Window* w = Lookup(hwnd);
     if (!w) return;
     w->destroying = true;
-    while ((w = Lookup(hwnd)) && !w->children.empty()) DestroyStorage(w->children.front()->handle, error);
+    while ((w = Lookup(hwnd)) && !w->children.empty()) Window_DestroyStorage(w->children.front()->handle, error);
     if (!w) return;
     try {
         Send(w, WM_NCDESTROY, 0, 0);
@@ -266,7 +266,7 @@ void DestroyStorage(HWND hwnd, std::exception_ptr& error) {
 }
 
 // WM_DESTROY to the window, then to each of its children (top-down).
-void SendDestroyMessages(HWND hwnd, std::exception_ptr& error) {
+void Window_SendDestroyMessages(HWND hwnd, std::exception_ptr& error) {
     Window* w = Lookup(hwnd);
     if (!w) return;
     w->destroying = true;
@@ -281,18 +281,18 @@ void SendDestroyMessages(HWND hwnd, std::exception_ptr& error) {
     if (!w) return;
     std::vector<HWND> children;
     for (Window* c : w->children) children.push_back(c->handle);
-    for (HWND c : children) SendDestroyMessages(c, error);
+    for (HWND c : children) Window_SendDestroyMessages(c, error);
 }
 
 // A window that failed during its creation: gone without WM_DESTROY (WM_NCCREATE refused) or with it.
-void AbandonWindow(HWND hwnd, bool sendDestroy) {
+void Window_AbandonWindow(HWND hwnd, bool sendDestroy) {
     std::exception_ptr ignored;
-    if (sendDestroy) SendDestroyMessages(hwnd, ignored);
-    DestroyStorage(hwnd, ignored);
+    if (sendDestroy) Window_SendDestroyMessages(hwnd, ignored);
+    Window_DestroyStorage(hwnd, ignored);
 }
 
 // The parent and owner a new window gets; false (with the error set) for an invalid combination.
-bool ResolveParent(HWND parentHandle, DWORD style, Window*& parent, Window*& owner) {
+bool Window_ResolveParent(HWND parentHandle, DWORD style, Window*& parent, Window*& owner) {
     Layer& l = L();
     owner = nullptr;
     if (parentHandle == HWND_MESSAGE) {
@@ -327,7 +327,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (!cls) return Window_Fail(ERROR_CANNOT_FIND_WND_CLASS);
     Window* parent = nullptr;
     Window* owner = nullptr;
-    if (!ResolveParent(parentHandle, style, parent, owner)) return nullptr;
+    if (!Window_ResolveParent(parentHandle, style, parent, owner)) return nullptr;
     const bool topLevel = parent == l.desktop;
     const DWORD requested = style;
 
@@ -400,7 +400,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         cs.dwExStyle = exStyle;
 
         if (!Send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-            AbandonWindow(hwnd, false);
+            Window_AbandonWindow(hwnd, false);
             return nullptr;
         }
         if (!(w = Lookup(hwnd))) return nullptr;
@@ -413,7 +413,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         w->client = client;
 
         if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-            AbandonWindow(hwnd, true);
+            Window_AbandonWindow(hwnd, true);
             return nullptr;
         }
         if (!(w = Lookup(hwnd))) return nullptr;
@@ -440,7 +440,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     } catch (...) {
         if (Lookup(hwnd)) {
             try {
-                AbandonWindow(hwnd, true);
+                Window_AbandonWindow(hwnd, true);
             } catch (...) {
             }
         }
@@ -490,8 +490,8 @@ bool DestroyWindow(HWND hwnd) {
         for (HWND o : owned) guarded([&] { DestroyWindow(o); });
     }
 
-    SendDestroyMessages(hwnd, error);
-    DestroyStorage(hwnd, error);
+    Window_SendDestroyMessages(hwnd, error);
+    Window_DestroyStorage(hwnd, error);
     if (error) std::rethrow_exception(error);
     return true;
 }
@@ -707,7 +707,7 @@ HWND FindWindowEx(HWND parent, HWND childAfter, const char* className, const cha
 namespace {
 
 // GWL_STYLE / GWL_EXSTYLE with WM_STYLECHANGING (which may alter the new value) and WM_STYLECHANGED.
-DWORD ChangeStyle(HWND hwnd, int index, DWORD value) {
+DWORD Window_ChangeStyle(HWND hwnd, int index, DWORD value) {
     Window* w = Lookup(hwnd);
     DWORD& field = index == GWL_STYLE ? w->style : w->exStyle;
     STYLESTRUCT change{field, value};
@@ -777,7 +777,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         return old;
     case GWL_STYLE:
     case GWL_EXSTYLE:
-        return ChangeStyle(hwnd, index, static_cast<DWORD>(value));
+        return Window_ChangeStyle(hwnd, index, static_cast<DWORD>(value));
     case GWL_HWNDPARENT: {
         if (w->IsChildStyle() || !IsTopLevel(w)) return old; // a child's parent changes only through SetParent
         Window* owner = value ? TopLevelOf(Window_Live(reinterpret_cast<HWND>(value))) : nullptr;

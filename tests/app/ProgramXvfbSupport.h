@@ -1,13 +1,50 @@
-// What the tests of the real program on the desktop share.
+// What the tests of the real program on the desktop share (and the tests of it on Qt's offscreen platform).
 #pragma once
 
+#include "platform/backend/qt/QtBackend.h"
 #include "platform/backend/qt/testing/QtTestDriver.h"
 #include "platform/vcl/Forms.h"
 #include "platform/wm/Wm.h"
+#include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <utility>
+
+// The program's windows on the Qt backend, on a fresh installation with the demonstration game current (a first
+// start). On the desktop (Xvfb with a window manager) unless the tests run on Qt's offscreen platform.
+class ProgramXvfb_Fixture : public ::testing::Test {
+protected:
+    explicit ProgramXvfb_Fixture(bool onTheDesktop = true) {
+        if (onTheDesktop) {
+            EXPECT_EQ(backend::qttest::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
+            EXPECT_TRUE(backend::qttest::WaitForWindowManager(5000))
+                << "and a window manager for the desktop's frames";
+        }
+        ResetShellGlobals();
+        PrepareFirstStart(install);
+        wm::Initialize(backend);
+    }
+    ~ProgramXvfb_Fixture() override {
+        wm::Shutdown();
+        ResetShellGlobals();
+    }
+
+    testing_support::TempInstallation install;
+    backend::QtBackend backend;
+};
+
+// Waits (running both loops) until Done holds, for 10 s at most.
+inline bool ProgramXvfb_WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        backend::qttest::RunFor(50);
+    }
+    return done();
+}
 
 // A test's way through the running program (TStartUp::Running) that ends the program afterwards, also when a failed
 // assertion returned from it early: the program's loop never stays up waiting for a person who is not there. A way
@@ -28,4 +65,29 @@ inline std::function<void()> ProgramXvfb_ThenClose(std::function<void()> way) {
         if (wm::PeekMessage(&msg, nullptr, wm::WM_QUIT, wm::WM_QUIT, wm::PM_NOREMOVE)) return;
         frmMain->Close();
     };
+}
+
+// The program started as its entry point starts it, the splash's pause only pumping the queue, with a test's way
+// through it as its Running: the program ends normally, having gone that way.
+inline void ProgramXvfb_Start(std::function<void()> running) {
+    bool ran = false;
+    TStartUp how;
+    how.Pause = [](int) { backend::qttest::Pump(); };
+    how.Running = [&] {
+        ran = true;
+        running();
+    };
+    EXPECT_EQ(WinMain(how), 0);
+    EXPECT_TRUE(ran);
+}
+
+// The program started with a test's way through it that begins once the main window shows and has had Settle ms to
+// paint, and ends the program afterwards (ProgramXvfb_ThenClose).
+inline void ProgramXvfb_RunShown(int settle, const std::function<void(wm::HWND main)>& way) {
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
+        const wm::HWND main = frmMain->Handle();
+        ASSERT_TRUE(backend::qttest::WaitShown(main));
+        backend::qttest::RunFor(settle);
+        way(main);
+    }));
 }

@@ -55,19 +55,27 @@ TPoint ScreenPoint(wm::HWND window, TPoint client) {
     return client;
 }
 
-class ProgramOnTheDesktop : public ::testing::Test {
+// A click on a menu of the main window's bar at At (screen points). Once its drop-down is up and shows (the server may
+// take its time: a loaded machine, a sanitizer build), Look runs and a click Beside puts the menu away. Whether the
+// drop-down showed.
+bool DropMenu(TPoint at, TPoint beside, const std::function<void()>& look) {
+    bool shown = false;
+    qt::When([] { return !ctltest::DropDownWindows().empty(); },
+             [&] {
+                 const wm::HWND down = ctltest::DropDownWindows()[0];
+                 for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
+                 shown = qt::IsShown(down);
+                 look();
+                 qt::Click(beside);
+             });
+    ctltest::MenuGuard guard;
+    qt::Click(at);
+    qt::RunFor(300);
+    return shown;
+}
+
+class ProgramOnTheDesktop : public ProgramXvfb_Fixture {
 protected:
-    ProgramOnTheDesktop() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
-    ~ProgramOnTheDesktop() override {
-        wm::Shutdown();
-        ResetShellGlobals();
-    }
     // The display's pixel at a point of the layer's screen inside the main window's client area (the desktop shows
     // the menu bar at the top of what it has as the window's client area).
     gdi::COLORREF Shown(const gdi::Bitmap& screen, TPoint layer) {
@@ -76,9 +84,6 @@ protected:
         const int bar = gdi::GetSystemMetrics(gdi::SM_CYMENU);
         return screen.GetPixel(g.Client.Left + layer.X - origin.X, g.Client.Top + bar + layer.Y - origin.Y);
     }
-
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
 };
 
 TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsAPersonSeesIt) {
@@ -192,21 +197,10 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
         const TPoint beside = ScreenPoint(frmMain->ClientHandle(), {workspace.Right - 20, workspace.Bottom - 20});
         frmMain->Copy1->SetEnabled(true);
         for (vcl::TMenuItem* menu : {frmMain->EditE1, frmMain->Winnings1, frmMain->Helph1}) {
-            bool shown = false;
-            qt::When([] { return !ctltest::DropDownWindows().empty(); },
-                     [&] {
-                         const wm::HWND down = ctltest::DropDownWindows()[0];
-                         // The server may take its time (a loaded machine, a sanitizer build).
-                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
-                         shown = qt::IsShown(down);
-                         qt::RunFor(100);
-                         gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
-                                                   "program_menu_" + menu->Name());
-                         qt::Click(beside);
-                     });
-            ctltest::MenuGuard guard;
-            qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, menu));
-            qt::RunFor(300);
+            const bool shown = DropMenu(ctltest::BarItemPoint(frmMain->MainMenu1, menu), beside, [&] {
+                qt::RunFor(100);
+                gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_menu_" + menu->Name());
+            });
             EXPECT_TRUE(shown) << menu->Name();
             EXPECT_TRUE(ctltest::DropDownWindows().empty()) << menu->Name();
         }
@@ -255,15 +249,6 @@ TEST_F(ProgramOnTheDesktop, StartsOnTheDemonstrationGameAndShowsTheMainWindowAsA
     EXPECT_EQ(WinMain(how), 0);
     EXPECT_TRUE(ran);
     EXPECT_EQ(frmMain, nullptr);
-}
-
-// Waits (running both loops) until Done holds, for 10 s at most.
-bool WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        qt::RunFor(50);
-    }
-    return done();
 }
 
 // How many pixels of two pictures of one size differ inside a rectangle of them.
@@ -317,14 +302,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
         };
         return editor;
     };
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(500);
+    ProgramXvfb_RunShown(500, [&](wm::HWND main) {
         ASSERT_TRUE(DrawEditOpen) << "the drawings editor, the child window, is open";
         const qt::Geometry before = qt::DesktopGeometry(main);
         const gdi::Bitmap first = qt::GrabWindow(main);
@@ -352,7 +330,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
             const bool maximise = std::string(way.name) == "maximised";
             way.minimize();
             if (maximise) {
-                EXPECT_TRUE(WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main); }));
+                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return wm::IsZoomed(main) && qt::IsShown(main); }));
                 qt::RunFor(300);
                 const qt::Geometry big = qt::DesktopGeometry(main);
                 EXPECT_GT(big.Client.Width(), before.Client.Width());
@@ -360,7 +338,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_main_window_maximised");
             } else {
                 // The desktop's icon: not withdrawn, so the desktop can bring it back.
-                EXPECT_TRUE(WaitUntil([&] { return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main); }))
+                EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return qt::DesktopWindowState(main) == 3 && wm::IsIconic(main); }))
                     << "desktop state " << qt::DesktopWindowState(main);
                 EXPECT_EQ(qt::DesktopIconName(main), frmMain->Caption());
                 gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
@@ -368,7 +346,7 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
                                               (way.name[0] == 't' ? "desktop" : way.name));
             }
             way.restore();
-            EXPECT_TRUE(WaitUntil([&] {
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
                 return qt::DesktopWindowState(main) == 1 && !wm::IsIconic(main) && !wm::IsZoomed(main) &&
                        qt::IsShown(main);
             }));
@@ -393,60 +371,42 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowMinimisedAndRestoredComesBackWholeAtIts
         }
         // The window manager's move still works on the restored window.
         qt::MoveFromDesktop(main, {before.Frame.Left + 30, before.Frame.Top + 20});
-        EXPECT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
             TRect r;
             wm::GetWindowRect(main, &r);
             return r.Left == before.Frame.Left + 30 && r.Top == before.Frame.Top + 20;
         }));
         frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
 }
 
 // A hot tool button stays hot only while the pointer is over it: another program's window coming over it, or the
 // pointer leaving the program's windows, cools it; the pointer coming back over it makes it hot again.
 TEST_F(ProgramOnTheDesktop, AHotToolButtonCoolsWhenAnotherWindowCoversItOrThePointerLeaves) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
         vcl::TToolButton* button = frmMain->ToolButton8;
         // The real pointer over the button (the layer's point taken to the desktop's place of the window).
         const TPoint over = ScreenPointOf(button, {30, 10});
         wm::SetCursorPos(over.X, over.Y);
-        EXPECT_TRUE(WaitUntil([&] { return button->Hot(); })) << "hot under the pointer";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return button->Hot(); })) << "hot under the pointer";
         const qt::Geometry g = qt::DesktopGeometry(main);
         {
             qt::ForeignWindow cover({g.Client.Left, g.Client.Top, g.Client.Left + 400, g.Client.Top + 120});
-            EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "covered by another program's window";
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !button->Hot(); })) << "covered by another program's window";
         }
-        EXPECT_TRUE(WaitUntil([&] { return button->Hot(); })) << "uncovered under the pointer";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return button->Hot(); })) << "uncovered under the pointer";
         // Off to the bare desktop.
         wm::SetCursorPos(1000, 750);
-        EXPECT_TRUE(WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return !button->Hot(); })) << "the pointer left the program";
         frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
 }
 
 // The main window sized by the desktop: the new room is never a black band, neither before the program has painted
 // it nor after; too narrow for its menu bar, the bar wraps onto further rows, each of its menus still opens, and the
 // client area is that much lower.
 TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWrapsItsMenuBar) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
         const qt::Geometry before = qt::DesktopGeometry(main);
         const int width = before.Client.Width(), height = before.Client.Height();
 
@@ -495,26 +455,14 @@ TEST_F(ProgramOnTheDesktop, TheMainWindowSizedByTheDesktopShowsNoBlackBandAndWra
             EXPECT_GE(at.Y, window.Top + bar.Top) << menu->Name();
             EXPECT_LT(at.Y, window.Top + bar.Bottom) << menu->Name();
             EXPECT_LT(at.X, window.Left + bar.Right) << menu->Name();
-            bool shown = false;
-            qt::When([] { return !ctltest::DropDownWindows().empty(); },
-                     [&] {
-                         const wm::HWND down = ctltest::DropDownWindows()[0];
-                         for (int wait = 0; wait < 60 && !qt::IsShown(down); ++wait) qt::RunFor(50);
-                         shown = qt::IsShown(down);
-                         if (menu == frmMain->Helph1)
-                             gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
-                                                       "program_narrow_menu_bar_help");
-                         qt::Click(beside);
-                     });
-            ctltest::MenuGuard guard;
-            qt::Click(at);
-            qt::RunFor(300);
+            const bool shown = DropMenu(at, beside, [&] {
+                if (menu == frmMain->Helph1)
+                    gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}), "program_narrow_menu_bar_help");
+            });
             EXPECT_TRUE(shown) << menu->Name();
         }
         frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
 }
 
 // A user's way through the windows of the drawings: the game chosen in the selection dialog with "Goto Drawings",
@@ -526,13 +474,7 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
     ASSERT_FALSE(soffice.empty()) << "soffice (libreoffice-calc-nogui) reads the saved spreadsheet";
     InstallGraphWindow();
     const std::string pdf = install / "graph.pdf";
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
         ASSERT_TRUE(DrawEditOpen) << "the start-up opens the drawings editor";
         ASSERT_NE(frmChart, nullptr);
         EXPECT_FALSE(frmChart->Visible()) << "the graph window waits hidden for the first graph";
@@ -618,8 +560,6 @@ TEST_F(ProgramOnTheDesktop, AUserChoosesAGameGraphsAColumnPrintsItAndSavesTheDra
         EXPECT_EQ(csv.rfind("Dates,PK1,PK2", 0), 0u) << csv.substr(0, 80);
         frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
 }
 
 // Clicks and keys as the X server gets a person's (xdotool, through XTEST).
@@ -641,14 +581,9 @@ TfrmNewLotto* NewLotteryDialog() {
 TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPersonsClicks) {
     ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0) << "xdotool talks to the X server as a person's devices";
     wm::SetCursorPos(1020, 760);
-    bool ran = false, newShown = false, newClosed = false;
+    bool newShown = false, newClosed = false;
     std::string typed;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
         qt::When([] { return FrmSelect->Visible() && qt::IsShown(FrmSelect->Handle()); },
                  [&] {
                      qt::RunFor(200);
@@ -658,7 +593,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
                                   newShown = true;
                                   qt::RunFor(200);
                                   EXPECT_TRUE(Xdotool(ClickArgs(d->Edit2) + "type --delay 30 Jackpot"));
-                                  WaitUntil([d] { return d->Edit2->Text() == "Jackpot"; });
+                                  ProgramXvfb_WaitUntil([d] { return d->Edit2->Text() == "Jackpot"; });
                                   typed = d->Edit2->Text();
                                   qt::RunFor(200);
                                   gdi::testing::SaveTestPng(qt::GrabScreen({0, 0, 1024, 768}),
@@ -677,11 +612,9 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
                  });
         // The selection dialog's and New Lottery's modal loops run inside this wait.
         EXPECT_TRUE(Xdotool(ClickArgs(frmMain->ToolButton14)));
-        EXPECT_TRUE(WaitUntil([&] { return newClosed && !FrmSelect->Visible(); }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return newClosed && !FrmSelect->Visible(); }));
         EXPECT_FALSE(qt::AnswerPending());
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
     EXPECT_TRUE(newShown);
     EXPECT_TRUE(newClosed) << "Close(&N) closed New Lottery";
     EXPECT_EQ(typed, "Jackpot") << "the click put the focus into the name edit";
@@ -690,13 +623,7 @@ TEST_F(ProgramOnTheDesktop, NewLotteryOverTheStayOnTopSelectionDialogTakesAPerso
 // In the drawings editor a click on the bottom band of a title selects its column: the title turns dark with white
 // text, the column's cells take the selection's colour, and the other titles stay grey.
 TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsTheColumnAndDarkensItsTitle) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND) {
         ASSERT_TRUE(DrawEditOpen);
         TDBGridEh* grid = FrmEdit->DBGridEh;
         const int pk3 = grid->DataToRawColumn(3);
@@ -714,22 +641,13 @@ TEST_F(ProgramOnTheDesktop, AClickOnATitlesBottomBandInTheDrawingsEditorSelectsT
         EXPECT_EQ(titleShown(other), gdi::ColorToRGB(gdi::clBtnFace));
         frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
 }
 
 // On an 800 x 600 screen the main window starts at the top-left corner and fits on the screen with the desktop's
 // frame around it: the frame's buttons and the status bar's size grip show.
 using SmallScreen = ProgramOnTheDesktop;
 TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
-        const wm::HWND main = frmMain->Handle();
-        ASSERT_TRUE(qt::WaitShown(main));
-        qt::RunFor(300);
+    ProgramXvfb_RunShown(300, [&](wm::HWND main) {
         EXPECT_EQ(gdi::GetSystemMetrics(gdi::SM_CXSCREEN), 800) << "the test runs on an 800 x 600 screen";
         const qt::Geometry g = qt::DesktopGeometry(main);
         EXPECT_GE(g.Frame.Left, 0);
@@ -747,8 +665,6 @@ TEST_F(SmallScreen, TheMainWindowFitsOnTheScreenWithItsFrame) {
         EXPECT_LE(g.Client.Top + status.Bottom, 600);
         frmMain->Close();
     });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
 }
 
 } // namespace

@@ -39,14 +39,6 @@ namespace {
 namespace qt = backend::qttest;
 using wm::TPoint;
 
-bool StatisticsXvfb_WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        qt::RunFor(50);
-    }
-    return done();
-}
-
 // The point of a control's client area in a picture of the main window (its menu bar and client area).
 TPoint StatisticsXvfb_InMainPicture(vcl::TControl* control, TPoint client) {
     const TPoint at = control->ClientToScreen(client);
@@ -78,45 +70,30 @@ std::string StatisticsXvfb_ClipboardText(const std::string& folder) {
     std::remove(done.c_str());
     EXPECT_EQ(std::system(("(xclip -o -selection clipboard > '" + out + "' 2>/dev/null; touch '" + done + "') &").c_str()),
               0);
-    EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return std::ifstream(done).good(); })) << "xclip did not end";
+    EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return std::ifstream(done).good(); })) << "xclip did not end";
     return StatisticsXvfb_Marks(out);
 }
 
-class StatisticsOnTheDesktop : public ::testing::Test {
+class StatisticsOnTheDesktop : public ProgramXvfb_Fixture {
 protected:
-    StatisticsOnTheDesktop() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
     ~StatisticsOnTheDesktop() override {
         MakeGraphWindow = nullptr;
         SizeGraphWindow = nullptr;
         ShowGraphWindow = nullptr;
         ShowDrawsGraph = nullptr;
-        wm::Shutdown();
-        ResetShellGlobals();
     }
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
 };
 
 TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColumn) {
     wm::SetCursorPos(1020, 760);
     // As the program's entry point does.
     app::RegisterProgramWindows();
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::Pump();
         // "Statistics" on the tool bar: the window on its first page, maximized in the main window.
         qt::Click(frmMain->ToolButton2->ClientToScreen({40, 10}));
-        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmSta != nullptr; }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta != nullptr; }));
         qt::RunFor(300);
         EXPECT_TRUE(StatisticsOpen);
         EXPECT_TRUE(frmMain->fwStatusBar->Visible());
@@ -133,12 +110,12 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         trend->SetFocus();
         qt::Pump();
         qt::KeyClick(frmMain->Handle(), "End", qt::Control);
-        ASSERT_TRUE(StatisticsXvfb_WaitUntil([&] { return shown.RecNo() == shown.RecordCount(); }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return shown.RecNo() == shown.RecordCount(); }));
         qt::RunFor(100);
         const wm::TRect mark = trend->CellRect(trend->DataToRawColumn(7), trend->Row());
         const TPoint markCentre{(mark.Left + mark.Right) / 2, (mark.Top + mark.Bottom) / 2};
         qt::Click(trend->ClientToScreen(markCentre));
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] {
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] {
             const std::string line = StatisticsXvfb_Marks(marks);
             return line.size() > 14 && line.substr(12, 2) == "07";
         }))
@@ -160,7 +137,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             EXPECT_GT(maroon, 10) << "the mark's digits in maroon";
         }
         qt::Click(trend->ClientToScreen({markCentre.X + 1, markCentre.Y}));
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil(
+        EXPECT_TRUE(ProgramXvfb_WaitUntil(
             [&] { return StatisticsXvfb_Marks(marks) == std::string(2 * MaxNumber, '=') + "\r\n"; }))
             << StatisticsXvfb_Marks(marks);
 
@@ -171,7 +148,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         for (int page = 1; page < StatisticsPageCount; ++page) {
             const wm::TRect tab = pages->TabRects()[static_cast<size_t>(page)];
             qt::Click(pages->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}));
-            EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return frmSta->ActivePage() == page; })) << page;
+            EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmSta->ActivePage() == page; })) << page;
             qt::RunFor(100);
             EXPECT_EQ(StatisticsXvfb_ShownTable(), tables[page]) << page;
             if (page == HotColdPage) gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_statistics_hotcold");
@@ -182,13 +159,13 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         {
             const wm::TRect tab = pages->TabRects()[BasePage];
             qt::Click(pages->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}));
-            ASSERT_TRUE(StatisticsXvfb_WaitUntil([&] { return frmSta->ActivePage() == BasePage; }));
+            ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return frmSta->ActivePage() == BasePage; }));
         }
         const std::string from = frmMain->qhfrComboBox->Text();
         frmMain->qhfrComboBox->SetFocus();
         qt::Pump();
         qt::KeyClick(frmMain->Handle(), "Up");
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return frmMain->qhfrComboBox->Text() != from; }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmMain->qhfrComboBox->Text() != from; }));
         qt::RunFor(200);
         EXPECT_EQ(frmMain->ABLabel->Caption(), "Stat. Range: 51");
         EXPECT_EQ(StatisticsXvfb_ShownTable(), "Baseanalyze");
@@ -202,7 +179,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         const wm::TRect cell = base->CellRect(base->DataToRawColumn(11), 1);
         ASSERT_GT(cell.Width(), 0) << "the column shows";
         qt::DoubleClick(base->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2}));
-        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmChart->Visible(); }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); }));
         EXPECT_TRUE(qt::WaitShown(frmChart->Handle()));
         qt::RunFor(300);
         EXPECT_EQ(frmChart->Caption(), "Base Analyze Graph");
@@ -212,7 +189,7 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
         // Its "Close" hides it; "Show Graph..." of the Statistics menu shows the column's graph again, half the screen
         // high.
         qt::Click(frmChart->BitBtn5->ClientToScreen({20, 12}));
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return !frmChart->Visible(); }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return !frmChart->Visible(); }));
         {
             qt::When([] { return !ctltest::DropDownWindows().empty(); },
                      [] {
@@ -224,32 +201,30 @@ TEST_F(StatisticsOnTheDesktop, APersonOpensThePagesChangesTheRangeAndGraphsAColu
             qt::Click(ctltest::BarItemPoint(frmMain->MainMenu1, frmMain->StatisticsA1));
             qt::RunFor(300);
         }
-        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmChart->Visible(); }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); }));
         EXPECT_EQ(frmChart->Height(), gdi::GetSystemMetrics(gdi::SM_CYSCREEN) / 2);
         EXPECT_EQ(frmChart->Chart->Title()->Text()->Strings(0), "Base Analyze Graph(Average)");
         // A range change closes it first.
         frmMain->qhfrComboBox->SetFocus();
         qt::Pump();
         qt::KeyClick(frmMain->Handle(), "Down");
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([&] { return frmMain->ABLabel->Caption() == "Stat. Range: 50"; }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return frmMain->ABLabel->Caption() == "Stat. Range: 50"; }));
         EXPECT_FALSE(frmChart->Visible());
         // Ctrl+G, the item's shortcut, typed in the From box: the graph again; its "Close" hides it.
         qt::KeyClick(frmMain->Handle(), "G", qt::Control);
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return frmChart->Visible(); })) << "Ctrl+G";
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return frmChart->Visible(); })) << "Ctrl+G";
         ASSERT_TRUE(qt::WaitShown(frmChart->Handle()));
         qt::Click(frmChart->BitBtn5->ClientToScreen({20, 12}));
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return !frmChart->Visible(); }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return !frmChart->Visible(); }));
 
         // "Close": the window goes, its page kept.
         qt::Click(frmMain->ToolButton7->ClientToScreen({40, 10}));
-        EXPECT_TRUE(StatisticsXvfb_WaitUntil([] { return frmSta == nullptr; }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta == nullptr; }));
         EXPECT_FALSE(StatisticsOpen);
         EXPECT_FALSE(frmMain->fwStatusBar->Visible());
         EXPECT_EQ(ReadStatisticsPage(LotteryDir), BasePage);
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 // Where a player first met them: Ctrl+C typed on a statistics grid copies its selected rows (read back by xclip) as
@@ -259,16 +234,12 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         << "xdotool and xclip talk to the X server as a person's keyboard and another program";
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         const wm::HWND main = frmMain->Handle();
         ASSERT_TRUE(qt::WaitShown(main));
         qt::Pump();
         frmMain->BaseAnalyze1Click();
-        ASSERT_TRUE(StatisticsXvfb_WaitUntil([] { return frmSta != nullptr; }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmSta != nullptr; }));
         qt::RunFor(300);
         ASSERT_EQ(frmSta->ActivePage(), BasePage);
 
@@ -278,7 +249,7 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         const TPoint at = base->ClientToScreen({(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
         StatisticsXvfb_Xdotool("mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
                                " sleep 0.1 click 1 sleep 0.2 key shift+Down shift+Down sleep 0.2 key ctrl+c");
-        ASSERT_TRUE(StatisticsXvfb_WaitUntil([&] { return base->Selection()->SelectionType() != gstNon; }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return base->Selection()->SelectionType() != gstNon; }));
         qt::RunFor(300);
         const std::string typed = StatisticsXvfb_ClipboardText(install / "");
         db::TQuery& table = *DaModule->staQuery;
@@ -303,9 +274,7 @@ TEST_F(StatisticsOnTheDesktop, CtrlCCopiesAGridsSelectionAndTheMaximisedWindowFo
         }
         gdi::testing::SaveTestPng(qt::GrabWindow(main), "program_statistics_maximised_after_resize");
         frmMain->Close();
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 } // namespace

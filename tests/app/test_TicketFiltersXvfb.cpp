@@ -19,6 +19,7 @@
 #include "shell/Morvenna.h"
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
+#include "tests/app/ProgramXvfbSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "tickets/U_Ticket.h"
 
@@ -58,31 +59,12 @@ int TicketFiltersXvfb_FileLines(const std::string& file) {
     return lines.Count();
 }
 
-class TicketFiltersOnTheDesktop : public ::testing::Test {
-protected:
-    TicketFiltersOnTheDesktop() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
-    ~TicketFiltersOnTheDesktop() override {
-        wm::Shutdown();
-        ResetShellGlobals();
-    }
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
-};
+using TicketFiltersOnTheDesktop = ProgramXvfb_Fixture;
 
 TEST_F(TicketFiltersOnTheDesktop, APersonGeneratesTicketsFiltersThemWithDefaultsAndUndoesIt) {
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
-        ran = true;
+    ProgramXvfb_Start([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::ActivateFromDesktop(frmMain->Handle());
         qt::RunFor(200);
@@ -136,9 +118,7 @@ TEST_F(TicketFiltersOnTheDesktop, APersonGeneratesTicketsFiltersThemWithDefaults
         EXPECT_EQ(TicketFiltersXvfb_FileLines(LotteryDir + "Filters_Tickets.Txt"), 210);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 210");
         frmMain->Close();
-    };
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    });
 }
 
 } // namespace

@@ -249,20 +249,11 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-class FullSizeTickets : public ::testing::Test {
+class FullSizeTickets : public ProgramXvfb_Fixture {
 protected:
     FullSizeTickets() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
         EXPECT_EQ(std::system("command -v xdotool >/dev/null && command -v xwd >/dev/null"), 0)
             << "and xdotool and xwd, which talk to the X server as a person's devices and eyes";
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
-    ~FullSizeTickets() override {
-        wm::Shutdown();
-        ResetShellGlobals();
     }
 
     // The program up, its main window active under the pointer (the window manager gives the keyboard to the window
@@ -295,20 +286,13 @@ protected:
         watch->Stop();
         return watch;
     }
-
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
 };
 
 TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLastAndSavesThem) {
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
     const std::string saved = install.Path() + "/all.Tck";
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         TfrmTicket* w = OpenTicketWindow();
         ASSERT_TRUE(w);
 
@@ -379,19 +363,13 @@ TEST_F(FullSizeTickets, APersonPicksEveryNumberGeneratesAllTicketsScrollsToTheLa
         }
         EXPECT_EQ(Scenario_FileLines(saved), kScenario_AllSixOf49);
         EXPECT_EQ(rtl::FileSize(saved), rtl::FileSize(LotteryDir + CustomTicketsFile));
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndUndoesIt) {
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = ProgramXvfb_ThenClose([&] {
-        ran = true;
+    ProgramXvfb_Start(ProgramXvfb_ThenClose([&] {
         TfrmTicket* w = OpenTicketWindow();
         ASSERT_TRUE(w);
         // Every number typed in (the picker has its own scenario), then "Generate".
@@ -463,9 +441,7 @@ TEST_F(FullSizeTickets, APersonFiltersAllTicketsWithFiveDefaultsSeesTheCountAndU
         EXPECT_EQ(DaModule->filterTable->RecordCount(), kScenario_AllSixOf49);
         EXPECT_EQ(w->filterLabel->Caption(), "Tickets Count: 13983816");
         gdi::testing::SaveTestPng(qt::GrabWindow(frmMain->Handle()), "program_ticket_filters_full_undone");
-    });
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    }));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "shell/Generalunit.h"
 #include "shell/Morvenna.h"
 #include "shell/U_FrmMain.h"
+#include "tests/app/ProgramXvfbSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "tickets/TicketFiles.h"
 #include "tickets/U_Ticket.h"
@@ -35,14 +36,6 @@ namespace {
 
 namespace qt = backend::qttest;
 using wm::TPoint;
-
-bool TicketsXvfb_WaitUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 200; ++i) {
-        if (done()) return true;
-        qt::RunFor(50);
-    }
-    return done();
-}
 
 // A key of the main window's menu, taken through the application's loop as a person's key press is.
 void TicketsXvfb_MenuKey(const std::string& key) {
@@ -75,39 +68,22 @@ std::vector<std::string> TicketsXvfb_Passed(const std::vector<std::string>& tick
     return passed;
 }
 
-class TicketsOnTheDesktop : public ::testing::Test {
+class TicketsOnTheDesktop : public ProgramXvfb_Fixture {
 protected:
-    TicketsOnTheDesktop() {
-        EXPECT_EQ(qt::PlatformName(), "xcb") << "these tests need the X server Xvfb gives them";
-        EXPECT_TRUE(qt::WaitForWindowManager(5000)) << "and a window manager for the desktop's frames";
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
-    ~TicketsOnTheDesktop() override {
-        vcl::SetPrinter(nullptr);
-        wm::Shutdown();
-        ResetShellGlobals();
-    }
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
+    ~TicketsOnTheDesktop() override { vcl::SetPrinter(nullptr); }
 };
 
 TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTheWinnersToAPdfFile) {
     wm::SetCursorPos(1020, 760);
     app::RegisterProgramWindows();
     const std::string pdf = install.Path() + "/winners.pdf";
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
-        ran = true;
+    ProgramXvfb_Start([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         qt::Pump();
 
         // F7: the ticket window on its Hot-Cold-Prior page, the lists ranked over the range, some numbers checked.
         TicketsXvfb_MenuKey("F7");
-        ASSERT_TRUE(TicketsXvfb_WaitUntil([] { return frmTicket && frmTicket->ActivePageIndex() == 2; }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([] { return frmTicket && frmTicket->ActivePageIndex() == 2; }));
         qt::RunFor(300);
         TfrmTicket* w = frmTicket;
         EXPECT_EQ(w->hotCheckListBox->Items()->Count() + w->coldCheckListBox->Items()->Count() +
@@ -126,7 +102,7 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
                      TicketsXvfb_ClickMiddle(frmHcp->BitBtn1);
                  });
         TicketsXvfb_ClickMiddle(w->LMDTextButton9);
-        ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->stLabel->Caption() == "Tickets Count: 20"; }))
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return w->stLabel->Caption() == "Tickets Count: 20"; }))
             << w->stLabel->Caption();
         const std::vector<std::string> tickets = TicketsXvfb_Lines(LotteryDir + RandomTicketsFile);
         ASSERT_EQ(tickets.size(), 20u);
@@ -137,12 +113,12 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
         const std::string tck = install.Path() + "/hcp.Tck";
         CopyTicketFile(LotteryDir + RandomTicketsFile, tck);
         TicketsXvfb_MenuKey("F9");
-        ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->ActivePageIndex() == 4; }));
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return w->ActivePageIndex() == 4; }));
         qt::RunFor(200);
         EXPECT_EQ(w->wtsdComboBox->ItemIndex(), w->wtsdComboBox->Items()->Count() - 1);
         qt::AnswerNextFileDialog(tck);
         TicketsXvfb_ClickMiddle(w->LMDButton1);
-        ASSERT_TRUE(TicketsXvfb_WaitUntil([&] { return w->Label11->Caption() == "Total Lines (20):"; }))
+        ASSERT_TRUE(ProgramXvfb_WaitUntil([&] { return w->Label11->Caption() == "Total Lines (20):"; }))
             << w->Label11->Caption();
         w->wtmdComboBox->SetItemIndex(0);
         w->wtmdComboBox->OnChange(w->wtmdComboBox);
@@ -172,12 +148,10 @@ TEST_F(TicketsOnTheDesktop, APersonMakesHotColdPriorTicketsChecksThemAndPrintsTh
                               [&] { TicketsXvfb_ClickMiddle(F_preset->BitBtn2); });
                  });
         TicketsXvfb_ClickMiddle(w->LMDButton2);
-        EXPECT_TRUE(TicketsXvfb_WaitUntil([&] { return dialogShown && F_preset == nullptr; }));
+        EXPECT_TRUE(ProgramXvfb_WaitUntil([&] { return dialogShown && F_preset == nullptr; }));
         EXPECT_TRUE(rtl::FileExists(pdf));
         frmMain->Close();
-    };
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    });
 
     // The PDF holds the laid-out lines: pdftoppm renders its page, with dark text on it.
     ASSERT_TRUE(rtl::FileExists(pdf));

@@ -8,6 +8,8 @@
 #include "controls/LMDCustomButton.h"
 #include "controls/LMDTextButton.h"
 
+#include <algorithm>
+
 
 namespace choice_test {
 
@@ -26,6 +28,33 @@ inline const gdi::testing::Legend kFaceLegend{{gdi::clBtnHighlight, 'W'},
 class ButtonTest : public ChoiceTest {
 public:
     ButtonTest() { RegisterClasses<TLMDButton, TLMDTextButton>(); }
+
+    // Shows the form and returns its button of that name, with the focus on the form's check box "E" (away from the
+    // button) and the log empty.
+    template <class T> T* ShowButton(std::string_view Description, const std::string& Name) {
+        Show(Description);
+        T* button = Find<T>(Name);
+        Find<TLMDCheckBox>("E")->SetFocus();
+        app.pump();
+        Log().clear();
+        return button;
+    }
+    // The box of the pixels of one colour inside the button's face (2 pixels in from its edge); empty when none has
+    // it.
+    gdi::TRect BoxOf(TWinControl* Control, gdi::TColor Color) {
+        gdi::TRect box{0, 0, 0, 0};
+        bool any = false;
+        const gdi::TRect r = InSurface(Control);
+        for (int y = 2; y < r.Height() - 2; ++y)
+            for (int x = 2; x < r.Width() - 2; ++x)
+                if (PixelAt(Control, {x, y}) == gdi::ColorToRGB(Color)) {
+                    box = any ? gdi::TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                                           std::max(box.Bottom, y + 1)}
+                              : gdi::TRect{x, y, x + 1, y + 1};
+                    any = true;
+                }
+        return box;
+    }
 };
 
 } // namespace choice_test

@@ -2,7 +2,6 @@
 #include "ChoiceControlsTestSupport.h"
 #include "ControlBasesTestSupport.h"
 
-#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Window.h"
 
@@ -96,35 +95,18 @@ TLMDImageList* MakeStrip(TComponent* Owner, int Cells, int Size) {
     return list;
 }
 
-ChoiceTest::ChoiceTest() {
+ChoiceTest::ChoiceTest() : FormFixture("Choices") {
     RegisterClasses<TChoiceForm, TLMDCheckBox, TLMDRadioButton>();
     Log().clear();
-    application = new TApplication(nullptr);
-    application->SetTitle("Choices");
     // Keys take the program's road: dialog keys and characters go to the control and its form before dispatch.
     app.setMessageFilter([](wm::MSG& msg) { return IsKeyMsg(msg); });
 }
 
-ChoiceTest::~ChoiceTest() {
-    Free(form_);
-    Free(application);
-}
-
 TChoiceForm* ChoiceTest::Show(std::string_view Description) {
-    Free(form_);
-    form_ = TChoiceForm::Make(Description);
-    form_->Show();
-    app.pump();
-    wm::SetActiveWindow(form_->Handle());
-    app.pump();
+    ShowForm(Description);
+    ActivateForm();
     Log().clear();
-    return form_;
-}
-
-gdi::Bitmap& ChoiceTest::surface() {
-    gdi::Bitmap* s = app.surface(form_->Handle());
-    EXPECT_NE(s, nullptr);
-    return *s;
+    return form();
 }
 
 gdi::TRect ChoiceTest::InSurface(TWinControl* Control) {
@@ -136,12 +118,7 @@ std::string ChoiceTest::Grid(TWinControl* Control, const gdi::testing::Legend& L
 }
 
 void ChoiceTest::SavePng(TWinControl* Control, std::string_view Name, int Scale) {
-    const gdi::TRect r = InSurface(Control);
-    gdi::Bitmap part(r.Width() * Scale, r.Height() * Scale, 32);
-    for (int y = 0; y < part.Height(); ++y)
-        for (int x = 0; x < part.Width(); ++x)
-            part.SetPixel(x, y, surface().GetPixel(r.Left + x / Scale, r.Top + y / Scale));
-    gdi::testing::SaveTestPng(part, Name);
+    bases_test::SaveAreaPng(surface(), InSurface(Control), Name, Scale);
 }
 
 gdi::COLORREF ChoiceTest::PixelAt(TWinControl* Control, wm::TPoint Point) {

@@ -3,6 +3,7 @@
 // "<event> nil" for a call without a sender), and the pixels of a control as letters.
 #pragma once
 
+#include "ControlBasesTestSupport.h"
 #include "controls/LMDCheckBox.h"
 #include "controls/LMDImageList.h"
 #include "controls/LMDRadioButton.h"
@@ -54,21 +55,14 @@ public:
 TLMDImageList* MakeStrip(TComponent* Owner, int Cells, int Size);
 gdi::TColor CellColor(int Cell);
 
-class ChoiceTest : public ::testing::Test {
+class ChoiceTest : public bases_test::FormFixture<TChoiceForm> {
 public:
     ChoiceTest();
-    ~ChoiceTest() override;
 
-    // Makes the form from the description, shows it and lets it paint; the log starts empty.
+    // Makes the form from the description, shows it, lets it paint and makes it the active window; the log starts
+    // empty.
     TChoiceForm* Show(std::string_view Description);
-    template <class T> T* Find(const std::string& name) {
-        auto* c = dynamic_cast<T*>(form_->FindComponent(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    TChoiceForm* form() const { return form_; }
-    // The form's surface, and a control's window rectangle in it.
-    gdi::Bitmap& surface();
+    // A control's window rectangle in the form's surface.
     gdi::TRect InSurface(TWinControl* Control);
     // The pixels of a part of a control's window (all of it when Rect is null) as letters.
     std::string Grid(TWinControl* Control, const gdi::testing::Legend& Legend, const gdi::TRect* Rect = nullptr);
@@ -81,12 +75,6 @@ public:
     // Which cell of a strip made by MakeStrip the control shows in the middle of its glyph (-1: none of them).
     int ShownCell(TLMDButtonControl* Control);
 
-    wm::testing::HeadlessApp app;
-    wm::testing::InputInjector input{app};
-    TApplication* application = nullptr;
-
-private:
-    TChoiceForm* form_ = nullptr;
 };
 
 } // namespace choice_test

@@ -1,6 +1,7 @@
 // The fixture of the control-base tests (ControlBasesTestSupport.h).
 #include "ControlBasesTestSupport.h"
 
+#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Window.h"
 
@@ -210,6 +211,14 @@ std::string AreaGrid(const gdi::Bitmap& Surface, const gdi::TRect& Area, const g
     return gdi::testing::RenderGrid(Surface, r, Legend);
 }
 
+void SaveAreaPng(const gdi::Bitmap& Surface, const gdi::TRect& Area, std::string_view Name, int Scale) {
+    gdi::Bitmap part(Area.Width() * Scale, Area.Height() * Scale, 32);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            part.SetPixel(x, y, Surface.GetPixel(Area.Left + x / Scale, Area.Top + y / Scale));
+    gdi::testing::SaveTestPng(part, Name);
+}
+
 std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
                        const gdi::TRect* Rect) {
     return AreaGrid(Surface, WindowInSurface(Control), Legend, Rect);
@@ -222,30 +231,9 @@ void RegisterTestClasses() {
                     TLMDScrollBox, TLMDPageControl, TLMDTabSheet, TLMDImageList>();
 }
 
-BasesTest::BasesTest() {
+BasesTest::BasesTest() : FormFixture("Bases") {
     RegisterTestClasses();
     Log().clear();
-    application = new TApplication(nullptr);
-    application->SetTitle("Bases");
-}
-
-BasesTest::~BasesTest() {
-    Free(form_);
-    Free(application);
-}
-
-TBasesForm* BasesTest::Show(std::string_view Description) {
-    Free(form_);
-    form_ = TBasesForm::Make(Description);
-    form_->Show();
-    app.pump();
-    return form_;
-}
-
-gdi::Bitmap& BasesTest::surface() {
-    gdi::Bitmap* s = app.surface(form_->Handle());
-    EXPECT_NE(s, nullptr);
-    return *s;
 }
 
 gdi::TRect BasesTest::InSurface(TWinControl* Control) {

@@ -19,6 +19,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/backend/null/testing/HeadlessApp.h"
 #include "platform/backend/null/testing/InputInjector.h"
+#include "platform/wm/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -147,38 +148,70 @@ std::string AreaGrid(const gdi::Bitmap& Surface, const gdi::TRect& Area, const g
                      const gdi::TRect* Rect = nullptr);
 std::string WindowGrid(const gdi::Bitmap& Surface, TWinControl* Control, const gdi::testing::Legend& Legend,
                        const gdi::TRect* Rect = nullptr);
+// Saves an area of a surface as a test picture, each pixel Scale x Scale, for looking at.
+void SaveAreaPng(const gdi::Bitmap& Surface, const gdi::TRect& Area, std::string_view Name, int Scale);
 
 // A 2 x 2 image list picture: red, lime / blue, yellow, as the image list's first image.
 TLMDImageList* MakeCheckerList(TComponent* Owner);
 
-class BasesTest : public ::testing::Test {
-protected:
-    BasesTest();
-    ~BasesTest() override;
-
-    // Makes the form from the description, shows it and lets it paint.
-    TBasesForm* Show(std::string_view Description);
+// What the fixtures that show one form of a description share: the headless window layer, input through its
+// queue, the application with its title, the form and its surface. TForm::Make makes the form.
+template <class TForm> class FormFixture : public ::testing::Test {
+public:
     template <class T> T* Find(const std::string& name) {
         auto* c = dynamic_cast<T*>(form_->FindComponent(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    TBasesForm* form() const { return form_; }
-    // The form's surface; a control's window rectangle in it.
-    gdi::Bitmap& surface();
+    TForm* form() const { return form_; }
+    // The form's surface.
+    gdi::Bitmap& surface() {
+        gdi::Bitmap* s = app.surface(form_->Handle());
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+
+    wm::testing::HeadlessApp app;
+    wm::testing::InputInjector input{app};
+    TApplication* application = nullptr;
+
+protected:
+    explicit FormFixture(const char* Title) : application(new TApplication(nullptr)) { application->SetTitle(Title); }
+    ~FormFixture() override {
+        Free(form_);
+        Free(application);
+    }
+    // Makes the form from the description (freeing the last one), shows it and lets it paint.
+    TForm* ShowForm(std::string_view Description) {
+        Free(form_);
+        form_ = TForm::Make(Description);
+        form_->Show();
+        app.pump();
+        return form_;
+    }
+    // Makes the shown form the active window, as a user's click would, and lets that settle.
+    void ActivateForm() {
+        wm::SetActiveWindow(form_->Handle());
+        app.pump();
+    }
+
+private:
+    TForm* form_ = nullptr;
+};
+
+class BasesTest : public FormFixture<TBasesForm> {
+protected:
+    BasesTest();
+
+    // Makes the form from the description, shows it and lets it paint.
+    TBasesForm* Show(std::string_view Description) { return ShowForm(Description); }
+    // A control's window rectangle in the form's surface.
     gdi::TRect InSurface(TWinControl* Control);
     gdi::TRect InSurface(TControl* Control);
     // The pixels of a rectangle of a control (its window rectangle when Rect is null) as letters.
     std::string Grid(TWinControl* Control, const gdi::testing::Legend& Legend, const gdi::TRect* Rect = nullptr);
     // A client point of a control on the screen.
     wm::TPoint ScreenOf(TControl* Control, wm::TPoint Client);
-
-    wm::testing::HeadlessApp app;
-    wm::testing::InputInjector input{app};
-    TApplication* application = nullptr;
-
-private:
-    TBasesForm* form_ = nullptr;
 };
 
 } // namespace bases_test

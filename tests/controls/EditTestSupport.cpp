@@ -1,7 +1,6 @@
 // The edit tests' descendant and fixture (EditTestSupport.h).
 #include "EditTestSupport.h"
 
-#include "platform/gdi/testing/Png.h"
 #include "platform/wm/Caret.h"
 
 #include <algorithm>
@@ -159,12 +158,7 @@ void EditTest::Focus(TWinControl* Control) {
 }
 
 void EditTest::SavePng(TWinControl* Control, std::string_view Name, int Scale) {
-    const gdi::TRect r = InSurface(Control);
-    gdi::Bitmap part(r.Width() * Scale, r.Height() * Scale, 32);
-    for (int y = 0; y < part.Height(); ++y)
-        for (int x = 0; x < part.Width(); ++x)
-            part.SetPixel(x, y, surface().GetPixel(r.Left + x / Scale, r.Top + y / Scale));
-    gdi::testing::SaveTestPng(part, Name);
+    SaveAreaPng(surface(), InSurface(Control), Name, Scale);
 }
 
 std::string EditTest::State(TLMDBaseEdit* Edit) {

@@ -1,8 +1,8 @@
 // The fixture of the windowless-button, dock-button and navigator tests (GraphicButtonsTestSupport.h).
 #include "GraphicButtonsTestSupport.h"
 
+#include "ControlBasesTestSupport.h"
 #include "controls/LMDSpeedButton.h"
-#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Streaming.h"
 #include "platform/wm/Window.h"
 
@@ -54,41 +54,25 @@ void TLoggedPopupMenu::Popup(int X, int Y) {
     Log().push_back("popup " + std::to_string(X) + "," + std::to_string(Y));
 }
 
-ButtonsTest::ButtonsTest() {
+ButtonsTest::ButtonsTest() : FormFixture("Buttons") {
     RegisterClasses<TButtonsForm, TLoggedPopupMenu, TLMDSpeedButton>();
     Log().clear();
-    application = new TApplication(nullptr);
-    application->SetTitle("Buttons");
+    // Keys take the program's road: dialog keys and characters go to the control and its form before dispatch.
     app.setMessageFilter([](wm::MSG& msg) { return IsKeyMsg(msg); });
 }
 
-ButtonsTest::~ButtonsTest() {
-    Free(form_);
-    Free(application);
-}
-
 TButtonsForm* ButtonsTest::Show(std::string_view Description) {
-    Free(form_);
-    form_ = TButtonsForm::Make(Description);
-    form_->Show();
-    app.pump();
-    wm::SetActiveWindow(form_->Handle());
-    app.pump();
+    ShowForm(Description);
+    ActivateForm();
     Log().clear();
-    return form_;
-}
-
-gdi::Bitmap& ButtonsTest::surface() {
-    gdi::Bitmap* s = app.surface(form_->Handle());
-    EXPECT_NE(s, nullptr);
-    return *s;
+    return form();
 }
 
 gdi::TRect ButtonsTest::InSurface(TControl* Control) {
     // The form's client area starts at its frame; the surface holds the whole window.
     const gdi::TPoint screen = Control->ClientToScreen({0, 0});
     wm::TRect window{};
-    wm::GetWindowRect(form_->Handle(), &window);
+    wm::GetWindowRect(form()->Handle(), &window);
     return gdi::Bounds(screen.X - window.Left, screen.Y - window.Top, Control->Width(), Control->Height());
 }
 
@@ -99,12 +83,7 @@ std::string ButtonsTest::Grid(TControl* Control, const gdi::testing::Legend& Leg
 }
 
 void ButtonsTest::SavePng(TControl* Control, std::string_view Name, int Scale) {
-    const gdi::TRect r = InSurface(Control);
-    gdi::Bitmap part(r.Width() * Scale, r.Height() * Scale, 32);
-    for (int y = 0; y < part.Height(); ++y)
-        for (int x = 0; x < part.Width(); ++x)
-            part.SetPixel(x, y, surface().GetPixel(r.Left + x / Scale, r.Top + y / Scale));
-    gdi::testing::SaveTestPng(part, Name);
+    bases_test::SaveAreaPng(surface(), InSurface(Control), Name, Scale);
 }
 
 void ButtonsTest::MoveTo(TControl* Control, gdi::TPoint Client) {
@@ -123,7 +102,7 @@ void ButtonsTest::ClickAt(TControl* Control, gdi::TPoint Client) {
 }
 
 void ButtonsTest::MoveAway() {
-    const gdi::TPoint p = form_->ClientToScreen({form_->ClientWidth() - 2, form_->ClientHeight() - 2});
+    const gdi::TPoint p = form()->ClientToScreen({form()->ClientWidth() - 2, form()->ClientHeight() - 2});
     input.moveTo({p.X, p.Y});
 }
 

@@ -4,6 +4,7 @@
 // of a control's rectangle on the form as letters.
 #pragma once
 
+#include "ControlBasesTestSupport.h"
 #include "platform/gdi/testing/PixelGrid.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -46,20 +47,13 @@ public:
     void Popup(int X, int Y) override;
 };
 
-class ButtonsTest : public ::testing::Test {
+class ButtonsTest : public bases_test::FormFixture<TButtonsForm> {
 public:
     ButtonsTest();
-    ~ButtonsTest() override;
 
-    // Makes the form from the description, shows it and lets it paint; the log starts empty.
+    // Makes the form from the description, shows it, lets it paint and makes it the active window; the log starts
+    // empty.
     TButtonsForm* Show(std::string_view Description);
-    template <class T> T* Find(const std::string& name) {
-        auto* c = dynamic_cast<T*>(form_->FindComponent(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    TButtonsForm* form() const { return form_; }
-    gdi::Bitmap& surface();
     // The control's bounds in the form's surface.
     gdi::TRect InSurface(TControl* Control);
     // The pixels of the control's bounds (or a part of them, in the control's coordinates) as letters.
@@ -73,12 +67,6 @@ public:
     // A point of the form far from every button.
     void MoveAway();
 
-    wm::testing::HeadlessApp app;
-    wm::testing::InputInjector input{app};
-    TApplication* application = nullptr;
-
-private:
-    TButtonsForm* form_ = nullptr;
 };
 
 } // namespace buttons_test

@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Graphics.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,26 @@ inline std::unique_ptr<TLMDParsedTextList> ParsePlainText(const std::string& tex
     rtl::TStringStream stream(text);
     TLMDPlainTextParser parser;
     return std::unique_ptr<TLMDParsedTextList>(parser.Parse(stream));
+}
+
+// Every token the lexer reads from the text as "'text'", a tag as "<NAME>" (or as Tag shows it) and "EOF" at the end,
+// separated by "|"; "..." when no end came within 1000 tokens.
+inline std::string LexTokens(TLMDLex& Lex, const std::string& Text,
+                             const std::function<std::string(const TLMDTagToken&)>& Tag = nullptr) {
+    rtl::TStringStream stream(Text);
+    std::string out;
+    for (int guard = 0; guard < 1000; ++guard) {
+        std::unique_ptr<TLMDToken> t(Lex.GetToken(stream));
+        if (!out.empty()) out += "|";
+        if (t->TokenType == ttEOF) return out + "EOF";
+        if (t->TokenType != ttTAG)
+            out += "'" + static_cast<TLMDTextToken*>(t.get())->Text + "'";
+        else if (Tag)
+            out += Tag(*static_cast<TLMDTagToken*>(t.get()));
+        else
+            out += "<" + static_cast<TLMDTagToken*>(t.get())->Text + ">";
+    }
+    return out + "...";
 }
 
 // "[P: 'ab ' 'cd'][P: 'ef']": the document's lists in brackets (P paragraph, L list, I item, R repeat, and the

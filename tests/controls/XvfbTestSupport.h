@@ -61,6 +61,18 @@ protected:
         wm::Shutdown();
     }
 
+    // The form's component of that name, as T.
+    template <class T> T* Find(const char* name) {
+        auto* c = dynamic_cast<T*>(form->FindComponent(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // A click of the left button at a client point of the control, through the display.
+    void ClickOn(vcl::TControl* Control, wm::TPoint Client) {
+        qt::Click(Control->ClientToScreen(Client));
+        qt::Pump();
+    }
+
     backend::QtBackend backend;
     vcl::TApplication* application = nullptr;
     Form* form = nullptr;

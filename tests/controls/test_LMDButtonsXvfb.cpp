@@ -21,10 +21,6 @@ protected:
         RegisterClasses<TButtonsForm, TLMDDBNavigator, TLMDSpeedButton, TLMDDockButton>();
         Log().clear();
     }
-    void ClickOn(TControl* Control, wm::TPoint Client) {
-        qt::Click(Control->ClientToScreen(Client));
-        qt::Pump();
-    }
 };
 
 TEST_F(XvfbButtonsTest, TheNavigatorAndTheButtonsShowAndClickThroughQt) {

@@ -17,17 +17,8 @@ namespace {
 
 // Every token of the text as "'field'", "<NAME>" or "EOF", separated by "|".
 std::string CSVTokens(const std::string& text) {
-    rtl::TStringStream stream(text);
     TLMDCSVLex lex;
-    std::string out;
-    for (int guard = 0; guard < 1000; ++guard) {
-        std::unique_ptr<TLMDToken> t(lex.GetToken(stream));
-        if (!out.empty()) out += "|";
-        if (t->TokenType == ttEOF) return out + "EOF";
-        if (t->TokenType == ttTAG) out += "<" + static_cast<TLMDTagToken*>(t.get())->Text + ">";
-        else out += "'" + static_cast<TLMDTextToken*>(t.get())->Text + "'";
-    }
-    return out + "...";
+    return controls_test::LexTokens(lex, text);
 }
 
 } // namespace

@@ -23,15 +23,6 @@ protected:
         RegisterClasses<TChoiceForm, TGroupBox, TLMDCheckBox, TLMDRadioButton, TLMDComboBox>();
         Log().clear();
     }
-    template <class T> T* Find(const char* name) {
-        auto* c = dynamic_cast<T*>(form->FindComponent(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    void ClickOn(TControl* Control, wm::TPoint Client) {
-        qt::Click(Control->ClientToScreen(Client));
-        qt::Pump();
-    }
 };
 
 TEST_F(XvfbChoicesTest, TheFormOfCheckBoxesRadioButtonsAndComboBoxesShowsAndWorksThroughQt) {

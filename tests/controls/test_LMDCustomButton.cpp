@@ -89,13 +89,7 @@ Lines Clicks() {
 class LMDButtonTest : public ButtonTest {
 public:
     TLMDButton* b = nullptr;
-    void ShowButtons() {
-        Show(kButtons);
-        b = Find<TLMDButton>("B");
-        Find<TLMDCheckBox>("E")->SetFocus();
-        app.pump();
-        Log().clear();
-    }
+    void ShowButtons() { b = ShowButton<TLMDButton>(kButtons, "B"); }
     void MoveOff() {
         input.moveTo(form()->Handle(), {390, 190});
         app.pump();

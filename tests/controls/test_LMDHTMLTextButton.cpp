@@ -25,24 +25,7 @@ constexpr std::string_view kHTMLButton = R"(object F: TChoiceForm
 end
 )";
 
-class HTMLTextButtonTest : public ButtonTest {
-public:
-    // The box of the pixels of one colour inside the button's face.
-    gdi::TRect BoxOf(TWinControl* Control, gdi::TColor Color) {
-        gdi::TRect box{0, 0, 0, 0};
-        bool any = false;
-        const gdi::TRect r = InSurface(Control);
-        for (int y = 2; y < r.Height() - 2; ++y)
-            for (int x = 2; x < r.Width() - 2; ++x)
-                if (PixelAt(Control, {x, y}) == gdi::ColorToRGB(Color)) {
-                    box = any ? gdi::TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                                           std::max(box.Bottom, y + 1)}
-                              : gdi::TRect{x, y, x + 1, y + 1};
-                    any = true;
-                }
-        return box;
-    }
-};
+class HTMLTextButtonTest : public ButtonTest {};
 
 TEST_F(HTMLTextButtonTest, TheRegistryFindsTheHTMLParser) {
     EXPECT_EQ(GetParser("HTML"), ParserClassOf<TLMDHTMLParser>());

@@ -10,7 +10,6 @@
 #include "controls/LMDCustomEdit.h"
 #include "controls/LMDSpecialButton.h"
 #include "controls/LMDSpeedButton.h"
-#include "platform/gdi/testing/Png.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/wm/Messages.h"
@@ -70,11 +69,7 @@ protected:
         app.pump();
     }
     void SavePng(const gdi::Bitmap& Surface, const gdi::TRect& R, std::string_view Name, int Scale) {
-        gdi::Bitmap part(R.Width() * Scale, R.Height() * Scale, 32);
-        for (int y = 0; y < part.Height(); ++y)
-            for (int x = 0; x < part.Width(); ++x)
-                part.SetPixel(x, y, Surface.GetPixel(R.Left + x / Scale, R.Top + y / Scale));
-        gdi::testing::SaveTestPng(part, Name);
+        SaveAreaPng(Surface, R, Name, Scale);
     }
 
     TLMDListComboBox* box = nullptr;

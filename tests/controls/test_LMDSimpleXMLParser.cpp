@@ -17,18 +17,9 @@ namespace {
 
 // Every token as "KIND{content}", "'text'" or "EOF", separated by "|".
 std::string XMLTokens(const std::string& text) {
-    rtl::TStringStream stream(text);
     TLMDSimpleXMLLex lex;
-    std::string out;
-    for (int guard = 0; guard < 1000; ++guard) {
-        std::unique_ptr<TLMDToken> t(lex.GetToken(stream));
-        if (!out.empty()) out += "|";
-        if (t->TokenType == ttEOF) return out + "EOF";
-        auto* tag = dynamic_cast<TLMDTagToken*>(t.get());
-        if (tag) out += tag->Text + "{" + tag->Attributes.Values("CONTENT") + "}";
-        else out += "'" + static_cast<TLMDTextToken*>(t.get())->Text + "'";
-    }
-    return out + "...";
+    return controls_test::LexTokens(
+        lex, text, [](const TLMDTagToken& tag) { return tag.Text + "{" + tag.Attributes.Values("CONTENT") + "}"; });
 }
 
 // The outline as text: a paragraph as its pieces joined, a tree node as "[...]" of its children, separated by " ".

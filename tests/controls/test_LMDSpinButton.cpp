@@ -4,7 +4,6 @@
 #include "ControlBasesTestSupport.h"
 
 #include "controls/LMDSpinButton.h"
-#include "platform/gdi/testing/Png.h"
 
 namespace bases_test {
 namespace {
@@ -42,12 +41,7 @@ protected:
     }
     std::string Picture(const Legend& L) { return AreaGrid(surface(), InSurface(button), L); }
     void SavePng(std::string_view Name, int Scale) {
-        const gdi::TRect r = InSurface(button);
-        gdi::Bitmap part(r.Width() * Scale, r.Height() * Scale, 32);
-        for (int y = 0; y < part.Height(); ++y)
-            for (int x = 0; x < part.Width(); ++x)
-                part.SetPixel(x, y, surface().GetPixel(r.Left + x / Scale, r.Top + y / Scale));
-        gdi::testing::SaveTestPng(part, Name);
+        SaveAreaPng(surface(), InSurface(button), Name, Scale);
     }
 
     TLMDSpinButton* button = nullptr;

@@ -58,28 +58,7 @@ std::string TextButton_Pieces(TLMDParsedTextList* Document) {
 class TextButtonTest : public ButtonTest {
 public:
     TLMDTextButton* t = nullptr;
-    void ShowTextButtons() {
-        Show(kTextButtons);
-        t = Find<TLMDTextButton>("T");
-        Find<TLMDCheckBox>("E")->SetFocus();
-        app.pump();
-        Log().clear();
-    }
-    // The box of the pixels of one colour inside the face.
-    gdi::TRect BoxOf(TWinControl* Control, gdi::TColor Color) {
-        gdi::TRect box{0, 0, 0, 0};
-        bool any = false;
-        const gdi::TRect r = InSurface(Control);
-        for (int y = 2; y < r.Height() - 2; ++y)
-            for (int x = 2; x < r.Width() - 2; ++x)
-                if (PixelAt(Control, {x, y}) == gdi::ColorToRGB(Color)) {
-                    if (!any) box = {x, y, x + 1, y + 1};
-                    box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                           std::max(box.Bottom, y + 1)};
-                    any = true;
-                }
-        return box;
-    }
+    void ShowTextButtons() { t = ShowButton<TLMDTextButton>(kTextButtons, "T"); }
 };
 
 TEST_F(TextButtonTest, TheCaptionIsParsedAfterLoadingAndAgainWhenItChanges) {
@@ -202,6 +181,34 @@ TEST_F(TextButtonTest, WithoutADocumentNothingIsDrawnAndTheSizeIsTenByTen) {
               (gdi::TRect{0, 0, 0, 0}));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(bmp.Handle()->GetPixel(x, y), gdi::ColorToRGB(gdi::clWhite));
+}
+
+TEST_F(TextButtonTest, AnEnhancedExtrusionBlendsBetweenTheResolvedSystemColours) {
+    TLMDTextObject text;
+    text.Parse("A\n");
+    vcl::TBitmap bmp(40, 20, vcl::pf24bit);
+    bmp.Canvas()->Brush()->SetColor(gdi::clWhite);
+    bmp.Canvas()->FillRect({0, 0, 40, 20});
+    vcl::TFont font;
+    font.SetName("Test Box");
+    font.SetColor(gdi::clBlack);
+    TLMD3DCaption effect;
+    effect.SetStyle(tdExtrudeEnh);
+    effect.SetDepth(1, 2); // shadow clBtnShadow (128,128,128) to light clBtnHighlight (255,255,255)
+    text.Render3D(bmp.Canvas(), {0, 0, 40, 20}, {0, 0}, &font, gdi::clWhite, true, false, &effect, {dtEnabled});
+    // The first copy is step 1 of 2 of the blend; a blend of the system colours' raw values would be a dark red.
+    int black = 0, blend = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const gdi::COLORREF c = bmp.Handle()->GetPixel(x, y);
+            black += c == gdi::ColorToRGB(gdi::clBlack);
+            blend += c == gdi::RGB(191, 191, 191);
+            if (c != gdi::ColorToRGB(gdi::clBlack) && c != gdi::RGB(191, 191, 191)) {
+                ASSERT_EQ(c, gdi::ColorToRGB(gdi::clWhite)) << x << "," << y;
+            }
+        }
+    EXPECT_GT(black, 0) << "the face";
+    EXPECT_GT(blend, 0) << "the extruded copy";
 }
 
 TEST_F(TextButtonTest, CalculatingLaysOutCaptionGlyphAndArrowWithoutDrawing) {

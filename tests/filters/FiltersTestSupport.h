@@ -3,12 +3,14 @@
 #pragma once
 
 #include "filters/FilterPanel.h"
+#include "filters/FilterRun.h"
 #include "shell/U_newlottery.h"
 #include "tests/shell/ShellFixture.h"
 #include "tickets/TicketFiles.h"
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace filterstest {
@@ -46,6 +48,24 @@ protected:
     }
 
     std::string GameFile(const std::string& name) const { return LotteryDir + name; }
+
+    // A run over the page's tickets of the current game with these filters checked, their conditions these, on all
+    // six positions; on that many testing threads (0: one a core).
+    FilterRunRequest Request(const std::vector<std::pair<int, std::string>>& conditions, int threads = 0) {
+        FilterRunRequest r;
+        r.GameFolder = LotteryDir;
+        for (const auto& [filter, text] : conditions) {
+            r.Panel.Checked[static_cast<size_t>(filter - 1)] = true;
+            r.Panel.Conditions[static_cast<size_t>(filter - 1)] = text;
+        }
+        r.Positions = {1, 2, 3, 4, 5, 6};
+        r.MaxNumber = MaxNumber;
+        r.PickCount = PickCount;
+        r.RangeQuery = data->nuEditQuery;
+        r.Tickets = data->filterTable;
+        r.Threads = threads;
+        return r;
+    }
 };
 
 } // namespace filterstest

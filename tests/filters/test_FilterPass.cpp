@@ -2,12 +2,15 @@
 // gives: the same kept records in the same order, the same pass counts, the same refusal of a broken line.
 #include "filters/FilterPass.h"
 
+#include "tests/filters/FilterStateSupport.h"
+
 #include "platform/rtl/UserMessage.h"
 #include "tests/support/TestSupport.h"
 #include "tickets/TicketFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,34 @@ std::string FilterPass_Combinations(int max, int pick, std::vector<int> extra = 
     }
 }
 
+// Every combination of 16 numbers taken 6, made untidy the way a hand-made or merged file is: every 7th ticket
+// written twice, every 11th with its numbers reversed, every 13th with a number above 63, every 17th swapped with the
+// one after it.
+std::string FilterPass_Untidy() {
+    std::vector<std::vector<int>> lines;
+    std::vector<int> c = {1, 2, 3, 4, 5, 6};
+    for (;;) {
+        lines.push_back(c);
+        int i = 5;
+        while (i >= 0 && c[static_cast<size_t>(i)] == 16 - 6 + i + 1) --i;
+        if (i < 0) break;
+        ++c[static_cast<size_t>(i)];
+        for (int j = i + 1; j < 6; ++j) c[static_cast<size_t>(j)] = c[static_cast<size_t>(j - 1)] + 1;
+    }
+    std::vector<std::vector<int>> untidy;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::vector<int> line = lines[i];
+        if (i % 11 == 0) std::reverse(line.begin(), line.end());
+        if (i % 13 == 0) line[i % 6] = 64 + static_cast<int>(i % 36);
+        untidy.push_back(line);
+        if (i % 7 == 0) untidy.push_back(line);
+    }
+    for (size_t i = 0; i + 1 < untidy.size(); i += 17) std::swap(untidy[i], untidy[i + 1]);
+    std::string bytes;
+    for (const auto& line : untidy) AppendTicketLine(bytes, line);
+    return bytes;
+}
+
 struct FilterPass_Rules {
     const char* name;
     std::vector<std::pair<int, const char*>> conditions;
@@ -42,25 +73,7 @@ struct FilterPass_Rules {
 };
 
 FilterTestState FilterPass_State(const FilterPass_Rules& rules) {
-    FilterTestState s;
-    for (const auto& [filter, text] : rules.conditions) {
-        s.Enabled[static_cast<size_t>(filter - 1)] = true;
-        if (filter <= SimpleFilterCount)
-            FilterValues(s.Set, filter) = ParseNumberList(text);
-        else if (filter == 20)
-            s.Set.NumberGroupRules = ParsePairedSpec(RuleTextWithoutPermit(text));
-        else if (filter == 21)
-            s.Set.MustContainRules = ParseListSpec(RuleTextWithoutPermit(text));
-        else
-            s.Set.PositionSumRules = ParsePairedSpec(RuleTextWithoutPermit(text));
-        ++s.SelectedCount;
-    }
-    s.Positions = rules.positions;
-    s.MaxNumber = 25;
-    s.PermitChecked = rules.permit != nullptr;
-    if (rules.permit) s.PermitList = ParseNumberList(rules.permit);
-    PrepareFilterTest(s);
-    return s;
+    return filterstest::PreparedState(rules.conditions, rules.positions, 25, rules.permit);
 }
 
 // What the run did before it spread the tickets over threads: one record after the other.
@@ -98,6 +111,8 @@ TEST(FilterPass, EveryThreadCountKeepsWhatTestingOneByOneKeeps) {
     // A file with a last line without its line end.
     const std::string handMade = dir / "hand.Txt";
     WriteFile(handMade, FilterPass_Combinations(20, 5) + "01 02 03 04 05");
+    const std::string untidy = dir / "untidy.Txt";
+    WriteFile(untidy, FilterPass_Untidy());
 
     const FilterPass_Rules cases[] = {
         {"no filter ticked", {}, {1, 2, 3, 4, 5, 6}, nullptr},
@@ -108,8 +123,11 @@ TEST(FilterPass, EveryThreadCountKeepsWhatTestingOneByOneKeeps) {
         {"scattered positions, one past the ticket", {{11, "20-40"}, {22, "1 2=10-20;:1|0"}}, {2, 4, 6, 9}, nullptr},
         {"the bonus positions", {{1, "1-2"}, {19, "6-8"}, {21, "3;:0|0"}}, {1, 2, 3, 4, 5, 6, 7, 8}, nullptr},
         {"past draws and must-contain only", {{17, "0"}, {21, "1 2;:0|0"}}, {1, 2, 3, 4, 5, 6}, nullptr},
+        {"every filter over the first five positions", kFilterPassEveryFilter.conditions, {1, 2, 3, 4, 5}, "1"},
+        {"every filter over positions in the middle", kFilterPassEveryFilter.conditions, {2, 3, 5}, nullptr},
+        {"every filter over one position", kFilterPassEveryFilter.conditions, {6}, "3"},
     };
-    for (const std::string& file : {plain, bonus, handMade})
+    for (const std::string& file : {plain, bonus, handMade, untidy})
         for (const FilterPass_Rules& rules : cases) {
             FilterTestState expected = FilterPass_State(rules);
             const std::string kept = FilterPass_OneByOne(file, expected);

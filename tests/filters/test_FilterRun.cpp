@@ -36,21 +36,6 @@ protected:
         LoadTickets(before);
     }
 
-    FilterRunRequest Request(std::vector<std::pair<int, std::string>> conditions) {
-        FilterRunRequest r;
-        r.GameFolder = LotteryDir;
-        for (const auto& [filter, text] : conditions) {
-            r.Panel.Checked[static_cast<size_t>(filter - 1)] = true;
-            r.Panel.Conditions[static_cast<size_t>(filter - 1)] = text;
-        }
-        r.Positions = {1, 2, 3, 4, 5, 6};
-        r.MaxNumber = MaxNumber;
-        r.PickCount = PickCount;
-        r.RangeQuery = data->nuEditQuery;
-        r.Tickets = data->filterTable;
-        return r;
-    }
-
     // Runs and answers the message the run ended with (empty when none).
     std::string Run(const FilterRunRequest& r) {
         messages.Shown.clear();

@@ -50,22 +50,6 @@ protected:
         LoadTickets(before);
     }
 
-    FilterRunRequest Request(const std::vector<std::pair<int, std::string>>& conditions, int threads) {
-        FilterRunRequest r;
-        r.GameFolder = LotteryDir;
-        for (const auto& [filter, text] : conditions) {
-            r.Panel.Checked[static_cast<size_t>(filter - 1)] = true;
-            r.Panel.Conditions[static_cast<size_t>(filter - 1)] = text;
-        }
-        r.Positions = {1, 2, 3, 4, 5, 6};
-        r.MaxNumber = MaxNumber;
-        r.PickCount = PickCount;
-        r.RangeQuery = data->nuEditQuery;
-        r.Tickets = data->filterTable;
-        r.Threads = threads;
-        return r;
-    }
-
     struct Files {
         std::string Tickets, Kept, Counts, Undo, Table;
     };

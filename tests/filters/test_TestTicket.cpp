@@ -1,6 +1,8 @@
 // Tests of one ticket tried against the filter set (TestTicket.h).
 #include "filters/TestTicket.h"
 
+#include "tests/filters/FilterStateSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,22 +14,7 @@ using Ticket = std::vector<int>;
 // The state of a run of a 49-number game with the given conditions ticked (filter, condition) over positions 1-6.
 FilterTestState StateOf(std::vector<std::pair<int, const char*>> conditions,
                         std::vector<int> positions = {1, 2, 3, 4, 5, 6}) {
-    FilterTestState s;
-    for (const auto& [filter, text] : conditions) {
-        s.Enabled[static_cast<size_t>(filter - 1)] = true;
-        if (filter <= SimpleFilterCount)
-            FilterValues(s.Set, filter) = ParseNumberList(text);
-        else if (filter == 20)
-            s.Set.NumberGroupRules = ParsePairedSpec(text);
-        else if (filter == 21)
-            s.Set.MustContainRules = ParseListSpec(text);
-        else
-            s.Set.PositionSumRules = ParsePairedSpec(text);
-        ++s.SelectedCount;
-    }
-    s.Positions = std::move(positions);
-    s.MaxNumber = 49;
-    return s;
+    return filterstest::ConditionState(conditions, std::move(positions), 49);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "grid/DBGridEh.h"
 #include "platform/backend/null/testing/HeadlessApp.h"
+#include "platform/gdi/Font.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/wm/Paint.h"
+#include "platform/wm/Window.h"
 #include "tests/platform/db/DbTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,40 @@ protected:
         return *query;
     }
 
+    // A lookup column's tables: Names (Id integer, Label char(LabelChars)) opened live in Names with NameRows, and the
+    // query the grid shows over Refs (Ref integer) with RefRows and the lookup field Shown, the Label of the name whose
+    // Id is Ref. The query stands on its first row.
+    void OpenRefsWithNames(db::TQuery& Names, const dbtest::Rows& NameRows, const dbtest::Rows& RefRows,
+                           int LabelChars = 8) {
+        Exec("ldData", {"create table Names (Id integer, Label char(" + std::to_string(LabelChars) + "))"});
+        Names.DatabaseName = "ldData";
+        Names.RequestLive = true;
+        Names.SQL().Add("select * from Names");
+        Names.Open();
+        AppendRows(Names, NameRows);
+        Exec("ldData", {"create table Refs (Ref integer)"});
+        query = std::make_unique<db::TQuery>();
+        query->DatabaseName = "ldData";
+        query->RequestLive = true;
+        query->SQL().Add("select * from Refs");
+        auto* ref = new db::TIntegerField(query.get());
+        ref->SetFieldName("Ref");
+        ref->SetDataSet(query.get());
+        auto* shown = new db::TStringField(query.get());
+        shown->SetFieldName("Shown");
+        shown->SetFieldKind(db::fkLookup);
+        shown->SetLookupDataSet(&Names);
+        shown->KeyFields = "Ref";
+        shown->LookupKeyFields = "Id";
+        shown->LookupResultField = "Label";
+        shown->SetDataSet(query.get());
+        source->SetDataSet(query.get());
+        query->Open();
+        AppendRows(*query, RefRows);
+        query->First();
+        grid->SetDataSource(source.get());
+    }
+
     // The width of a text in a font, measured on a canvas of our own.
     static int TextWidth(vcl::TFont* font, const std::string& text) {
         wm::HDC dc = wm::GetDC(nullptr);
@@ -89,6 +125,34 @@ protected:
     std::unique_ptr<db::TQuery> query;
     vcl::TObjectPtr<db::TDataSource> source;
     vcl::TObjectPtr<TDBGridEh> grid;
+};
+
+// A grid test with an application object (forms, focus and pop-ups want one) and the grid's cells and titles in the
+// built-in test font, 13 pixels high.
+class GridAppTest : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        application = new vcl::TApplication(nullptr);
+        grid->Font()->SetName(gdi::kTestFontName);
+        grid->Font()->SetHeight(-13);
+        grid->TitleFont()->SetName(gdi::kTestFontName);
+        grid->TitleFont()->SetHeight(-13);
+    }
+    void TearDown() override {
+        grid.reset();
+        host.reset();
+        vcl::Free(application);
+        GridTest::TearDown();
+    }
+    // The screen rectangle of a window.
+    static gdi::TRect ScreenRect(wm::HWND h) {
+        wm::TRect r{};
+        wm::GetWindowRect(h, &r);
+        return r;
+    }
+
+    vcl::TApplication* application = nullptr;
 };
 
 } // namespace gridtest

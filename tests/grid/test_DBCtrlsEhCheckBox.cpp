@@ -126,7 +126,7 @@ TEST_F(DBCheckBoxTest, CheckingPostsTheFirstEntryOfTheListOrTheBoolean) {
     EXPECT_EQ(q.FieldByName("Flag")->AsString(), "Y");
 
     box->SetDataField("Active");
-    box->SetChecked_(true); // from code: written at once
+    box->SetChecked(true); // from code: written at once
     EXPECT_TRUE(q.FieldByName("Active")->AsBoolean());
     box->SetAllowGrayed(true);
     box->SetState(vcl::cbGrayed);
@@ -203,7 +203,7 @@ TEST_F(DBCheckBoxTest, PaintsTheBoxBesideItsCaption) {
         return n;
     };
     EXPECT_EQ(blackInBox(), 0);
-    box->SetChecked_(true);
+    box->SetChecked(true);
     app->pump();
     EXPECT_GT(blackInBox(), 4); // the check mark
     // The caption starts five pixels right of the box.

@@ -2,7 +2,7 @@
 // field, editing and posting the record, Escape, a value the field refuses, a missing field, MaxLength from the
 // field, OnUpdateData, several fields at once, the in-place holder (a refused one leaves the edit as it was), Enter
 // and line feeds, the rectangles and heights, and the pixels of an unfocused right-aligned number.
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/DBCtrlsEh.h"
 #include "platform/backend/null/testing/InputInjector.h"
@@ -52,22 +52,13 @@ public:
     void InplaceEditKeyUp(vcl::TWinControl*, uint16_t&, vcl::TShiftState) override {}
 };
 
-class DBEditTest : public gridtest::GridTest {
+class DBEditTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
-        form = vcl::New<vcl::TForm>(nullptr);
+        DBEditFormTest::SetUp();
         form->SetBounds(0, 0, 300, 160);
         edit = MakeEdit(8, 8);
         other = MakeEdit(8, 48);
-    }
-    void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
     }
 
     TDBEditEh* MakeEdit(int Left, int Top) {
@@ -85,12 +76,6 @@ protected:
                                   {{"Ann", "12", "a"}, {"Bob", "7", "b"}});
         return q;
     }
-    void ShowForm() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-    }
     void Focus(vcl::TWinControl* Control) {
         Control->SetFocus();
         app->pump();
@@ -104,11 +89,8 @@ protected:
         return buffer;
     }
 
-    vcl::TApplication* application = nullptr;
-    vcl::TForm* form = nullptr;
     TDBEditEh* edit = nullptr;
     TDBEditEh* other = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
     wm::testing::InputInjector& input() { return *injector; }
 };
 

@@ -2,7 +2,7 @@
 // grouping, the key filter against the limits and decimals, stepping with the keys, a bound float field shown through
 // its display format and posted, the calculator control's buttons, and the calculator dropped down from the edit
 // (opened without taking the focus, typed into, closed accepting or not) with a PNG of it open.
-#include "GridTestSupport.h"
+#include "DBEditFormTest.h"
 
 #include "grid/CalculatorEh.h"
 #include "grid/DBCtrlsEh.h"
@@ -22,14 +22,10 @@
 
 namespace {
 
-class DBNumberEditTest : public gridtest::GridTest {
+class DBNumberEditTest : public gridtest::DBEditFormTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        injector.emplace(*app);
-        app->setMessageFilter([](wm::MSG& msg) { return vcl::IsKeyMsg(msg); });
-        form = vcl::New<vcl::TForm>(nullptr);
+        DBEditFormTest::SetUp();
         form->SetBounds(0, 0, 320, 240);
         edit = new TDBNumberEditEh(form);
         edit->SetParent(form);
@@ -40,26 +36,11 @@ protected:
         other->SetParent(form);
         other->SetBounds(8, 200, 100, 24);
     }
-    void TearDown() override {
-        vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    void ShowAndFocus() {
-        form->Show();
-        app->pump();
-        wm::SetActiveWindow(form->Handle());
-        app->pump();
-        edit->SetFocus();
-        app->pump();
-    }
+    void ShowAndFocus() { ShowForm(edit); }
     double ValueOf() { return edit->Value().AsDouble(); }
 
-    vcl::TApplication* application = nullptr;
-    vcl::TForm* form = nullptr;
     TDBNumberEditEh* edit = nullptr;
     TDBEditEh* other = nullptr;
-    std::optional<wm::testing::InputInjector> injector;
 };
 
 TEST_F(DBNumberEditTest, TypingGroupsThousandsAndKeepsTheCaretAtTheEnd) {

@@ -92,6 +92,41 @@ TEST_F(GridHintTest, ACutOffCellTextShowsInFullOverItsCellOnlyWhenItDoesNotFit) 
     EXPECT_EQ(number.HintPos, grid->ClientToScreen({cell.Left + 20 - width - 6, cell.Top - 1}));
 }
 
+// A right-to-left grid answers for the cell drawn under the pointer and lays the tip mirrored over it: the tip's
+// right edge where a left-to-right tip has its left one.
+TEST_F(GridHintTest, ARightToLeftGridTipsTheCellUnderThePointerAndLaysTheTipOverIt) {
+    ShowGames();
+    grid->SetUseRightToLeftAlignment(true);
+    const int w = grid->ClientWidth();
+    auto mirrored = [&](const gdi::TRect& r) { return gdi::TRect{w - r.Right, r.Top, w - r.Left, r.Bottom}; };
+    auto shownInside = [&](int col, int row) {
+        const gdi::TPoint p = Inside(col, row);
+        return gdi::TPoint{w - 1 - p.X, p.Y};
+    };
+    const std::string pick = "Pick 3";
+    const int pickWidth = TextWidth(game()->Font(), pick);
+    game()->SetWidth(pickWidth + 1);
+    const gdi::TRect cell = grid->CellRect(1, 2);
+    const vcl::THintInfo info = Ask(shownInside(1, 2));
+    ASSERT_EQ(info.HintStr, pick);
+    EXPECT_EQ(info.CursorRect, mirrored(cell));
+    EXPECT_EQ(info.HintPos, grid->ClientToScreen({w - (cell.Left - 1 + pickWidth + 6), cell.Top - 1}));
+    EXPECT_EQ(Ask(Inside(1, 2)).HintStr, "default") << "left to right, the point lies past the columns";
+    // A right-aligned number: the tip ends at the column's far edge, which shows on the left.
+    amount()->SetWidth(20);
+    const vcl::THintInfo number = Ask(shownInside(2, 1));
+    ASSERT_EQ(number.HintStr, "1234567");
+    const gdi::TRect numberCell = grid->CellRect(2, 1);
+    EXPECT_EQ(number.HintPos, grid->ClientToScreen({w - (numberCell.Left + 20), numberCell.Top - 1}));
+    // A button shown always takes the cell's end, on its left: no tip over it, the tip beside it.
+    game()->SetWidth(60);
+    game()->SetButtonStyle(cbsEllipsis);
+    game()->SetAlwaysShowEditButton(true);
+    const gdi::TRect shown = mirrored(grid->CellRect(1, 1));
+    EXPECT_TRUE(Ask({shown.Left + 3, shown.Top + 4}).HintStr.empty());
+    EXPECT_FALSE(Ask({shown.Right - 3, shown.Top + 4}).HintStr.empty());
+}
+
 TEST_F(GridHintTest, TipsNeedTheColumnsSwitchNoCtrlAndNoButtonUnderThePointer) {
     ShowGames();
     game()->SetWidth(60);

@@ -555,33 +555,9 @@ TEST_F(ImpExpTest, InterchangeReaderRefusesBrokenStreams) {
 }
 
 TEST_F(ImpExpTest, LookupColumnsCarryTheirKeyAndTextFindsTheKey) {
-    Exec("ldData", {"create table Names (Id integer, Label char(8))"});
     db::TQuery names;
-    names.DatabaseName = "ldData";
-    names.RequestLive = true;
-    names.SQL().Add("select * from Names");
-    names.Open();
-    AppendRows(names, {{"1", "one"}, {"2", "two"}, {"3", "Three"}});
-    Exec("ldData", {"create table Refs (Ref integer)"});
-    query = std::make_unique<db::TQuery>();
-    query->DatabaseName = "ldData";
-    query->RequestLive = true;
-    query->SQL().Add("select * from Refs");
-    auto* ref = new db::TIntegerField(query.get());
-    ref->SetFieldName("Ref");
-    ref->SetDataSet(query.get());
-    auto* shown = new db::TStringField(query.get());
-    shown->SetFieldName("Shown");
-    shown->SetFieldKind(db::fkLookup);
-    shown->SetLookupDataSet(&names);
-    shown->KeyFields = "Ref";
-    shown->LookupKeyFields = "Id";
-    shown->LookupResultField = "Label";
-    shown->SetDataSet(query.get());
-    source->SetDataSet(query.get());
-    query->Open();
-    AppendRows(*query, {{"2"}, {"1"}});
-    grid->SetDataSource(source.get());
+    OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}, {"3", "Three"}}, {{"2"}, {"1"}});
+    db::TField* ref = query->FieldByName("Ref");
     grid->SetOptions(TDBGridOptions{});
     ref->SetVisible(false);
     ASSERT_EQ(grid->VisibleColumns().size(), 1u);

@@ -25,28 +25,22 @@ namespace {
 using gdi::TRect;
 using gridtest::GridTest;
 
-class GridEditButtons : public GridTest {
+class GridEditButtons : public gridtest::GridAppTest {
 protected:
     void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
+        GridAppTest::SetUp();
         form = vcl::New<vcl::TForm>(nullptr);
         form->SetBounds(0, 0, 300, 140);
         grid->SetParent(form);
         grid->SetBounds(0, 0, 280, 100);
         grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
-        grid->Font()->SetName(gdi::kTestFontName);
-        grid->Font()->SetHeight(-13);
-        grid->TitleFont()->SetName(gdi::kTestFontName);
-        grid->TitleFont()->SetHeight(-13);
         input = std::make_unique<wm::testing::InputInjector>(*app);
     }
     void TearDown() override {
         input.reset();
         grid.reset();
         vcl::Free(form);
-        vcl::Free(application);
-        GridTest::TearDown();
+        GridAppTest::TearDown();
     }
 
     // A table of names and numbers; the grid shows it with the name column 150 pixels wide.
@@ -107,7 +101,6 @@ protected:
         app->pump();
     }
 
-    vcl::TApplication* application = nullptr;
     vcl::TForm* form = nullptr;
     std::unique_ptr<wm::testing::InputInjector> input;
 };
@@ -379,33 +372,7 @@ namespace {
 class GridLookupKeys : public GridEditButtons {
 protected:
     void ShowRefs() {
-        Exec("ldData", {"create table Names (Id integer, Label char(10))"});
-        names.DatabaseName = "ldData";
-        names.RequestLive = true;
-        names.SQL().Add("select * from Names");
-        names.Open();
-        AppendRows(names, {{"1", "one"}, {"2", "two"}});
-        Exec("ldData", {"create table Refs (Ref integer)"});
-        query = std::make_unique<db::TQuery>();
-        query->DatabaseName = "ldData";
-        query->RequestLive = true;
-        query->SQL().Add("select * from Refs");
-        auto* ref = new db::TIntegerField(query.get());
-        ref->SetFieldName("Ref");
-        ref->SetDataSet(query.get());
-        auto* shown = new db::TStringField(query.get());
-        shown->SetFieldName("Shown");
-        shown->SetFieldKind(db::fkLookup);
-        shown->SetLookupDataSet(&names);
-        shown->KeyFields = "Ref";
-        shown->LookupKeyFields = "Id";
-        shown->LookupResultField = "Label";
-        shown->SetDataSet(query.get());
-        source->SetDataSet(query.get());
-        query->Open();
-        AppendRows(*query, {{"2"}, {"1"}});
-        query->First();
-        grid->SetDataSource(source.get());
+        OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}}, {{"2"}, {"1"}}, 10);
         form->Show();
         app->pump();
         grid->SetSelectedIndex(1);
@@ -583,6 +550,131 @@ TEST_F(GridLookupKeys, TheDropDownBoxSettingsReachTheLookupList) {
     ASSERT_EQ(list->Columns()->Count(), 1);
     EXPECT_EQ(list->Columns()->GetColumn(0)->FieldName(), "Label");
     editor->CloseUp(false);
+}
+
+// Columns the user moves in the dropped-down list take their special-row texts along: the column keeps the texts in
+// that order when the list closes, taken or not, and the next drop-down shows them under the same fields.
+TEST_F(GridLookupKeys, TheSpecialRowKeepsItsTextsInTheOrderOfTheMovedListColumns) {
+    ShowRefs();
+    Shown()->SetLookupDisplayFields("Label;Id");
+    TSpecRowEh* spec = Shown()->DropDownSpecRow();
+    spec->SetCellsText("(none);0");
+    spec->SetVisible(true);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    struct Case {
+        const char* what;
+        bool move, accept;
+        const char* cells;
+    };
+    const Case cases[] = {
+        {"no move", false, false, "(none);0"},
+        {"moved, closed without taking", true, false, "0;(none)"},
+        {"moved back, taken", true, true, "(none);0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->DropDown();
+        app->pump();
+        TPopupDataGridEh* list = editor->LookupList();
+        ASSERT_TRUE(editor->ListVisible());
+        ASSERT_EQ(list->Columns()->Count(), 2);
+        // The list shows the texts under the fields they were written for.
+        EXPECT_EQ(list->SpecRow()->GetCellText(0), list->Columns()->GetColumn(0)->FieldName() == "Label" ? "(none)" : "0");
+        if (c.move) list->MoveColumn(list->IndicatorOffset(), list->IndicatorOffset() + 1);
+        editor->CloseUp(c.accept);
+        app->pump();
+        EXPECT_EQ(spec->GetCellText(0) + ";" + spec->GetCellText(1), c.cells);
+    }
+    editor->DropDown();
+    app->pump();
+    EXPECT_EQ(editor->LookupList()->Columns()->GetColumn(0)->FieldName(), "Label");
+    editor->CloseUp(false);
+}
+
+// A choice the record refuses (here the dataset fails as it enters edit mode) is not half taken: the exception
+// reaches the caller, and the cell shows the record's own text with its key, nothing of the refused choice.
+TEST_F(GridLookupKeys, AChoiceTheRecordRefusesLeavesTheCellShowingTheRecord) {
+    ShowRefs();
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->EditStyle(), esLookupGrid);
+    ASSERT_EQ(query->State(), db::dsBrowse);
+    editor->DropDown();
+    app->pump();
+    // The list stands on another name, and the cell shows it.
+    editor->LookupList()->SetKeyValue(rtl::Variant(1));
+    editor->SetText("one");
+    ASSERT_EQ(query->State(), db::dsBrowse);
+    query->AfterEdit = [](db::TDataSet*) { throw db::EDatabaseError("record locked"); };
+    EXPECT_THROW(editor->CloseUp(true), db::EDatabaseError);
+    EXPECT_FALSE(editor->ListVisible());
+    EXPECT_EQ(editor->Text(), "two");
+    EXPECT_EQ(grid->EditText, "two");
+    EXPECT_EQ(grid->EditKeyValue.AsInteger(), 2);
+    query->AfterEdit = {};
+    if (query->State() == db::dsEdit) query->Cancel();
+    EXPECT_EQ(Ref()->AsInteger(), 2) << "the record keeps its key";
+}
+
+// The cell stands on the special row for its own value and, with ShowIfNotInKeyList, for a key outside the list the
+// column drops down, which may be narrower than the field's lookup dataset (the field then still finds a text).
+// Writing a key back leaves the lookup field showing the text of the key written.
+TEST_F(GridLookupKeys, TheSpecialRowStandsForAKeyOutsideTheColumnsOwnList) {
+    ShowRefs();
+    db::TQuery firstOnly;
+    firstOnly.DatabaseName = "ldData";
+    firstOnly.SQL().Add("select * from Names where Id = 1");
+    firstOnly.Open();
+    db::TDataSource firstSource(nullptr);
+    firstSource.SetDataSet(&firstOnly);
+    TSpecRowEh* spec = Shown()->DropDownSpecRow();
+    spec->SetCellsText("(other)");
+    spec->SetVisible(true);
+    TDBGridInplaceEdit* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    struct Case {
+        const char* what;
+        bool narrowList, showIfNotInList;
+        int ref;
+        const char* text;
+        int key; // -1: the special row's Null
+    };
+    const Case cases[] = {
+        {"in both lists", true, true, 1, "one", 1},
+        {"only in the field's lookup dataset", true, true, 2, "(other)", -1},
+        {"outside the list, the row not asked to stand for it", true, false, 2, "two", 2},
+        {"the full list holds it", false, true, 2, "two", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown()->DropDownBox()->SetListSource(c.narrowList ? &firstSource : nullptr);
+        spec->SetShowIfNotInKeyList(c.showIfNotInList);
+        query->First();
+        query->Edit();
+        Ref()->SetAsInteger(c.ref);
+        query->Post();
+        ASSERT_FALSE(Shown()->Field()->IsNull());
+        grid->InvalidateEditor();
+        EXPECT_EQ(editor->Text(), c.text);
+        EXPECT_EQ(grid->EditText, c.text);
+        if (c.key < 0)
+            EXPECT_TRUE(grid->EditKeyValue.IsNull());
+        else
+            EXPECT_EQ(grid->EditKeyValue.AsInteger(), c.key);
+    }
+    Shown()->DropDownBox()->SetListSource(nullptr);
+
+    // A key written through the cell: the lookup field follows it.
+    query->First();
+    grid->EditText = "one";
+    grid->EditKeyValue = rtl::Variant(1);
+    grid->UpdateData();
+    EXPECT_EQ(Ref()->AsInteger(), 1);
+    EXPECT_EQ(Shown()->Field()->Text(), "one");
+    query->Cancel();
+    firstOnly.Close();
 }
 
 // Typing in a lookup cell completes to the first name that begins with the text before the caret, the rest selected;

@@ -14,27 +14,8 @@ using gridtest::GridTest;
 
 namespace {
 
-class GridEditorMRU : public GridTest {
+class GridEditorMRU : public gridtest::GridAppTest {
 protected:
-    void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        grid->Font()->SetName(gdi::kTestFontName);
-        grid->Font()->SetHeight(-13);
-        grid->TitleFont()->SetName(gdi::kTestFontName);
-        grid->TitleFont()->SetHeight(-13);
-    }
-    void TearDown() override {
-        grid.reset();
-        host.reset();
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    static gdi::TRect ScreenRect(wm::HWND h) {
-        wm::TRect r{};
-        wm::GetWindowRect(h, &r);
-        return r;
-    }
     // A table of cities in a grid whose first column keeps recent texts; the grid has the focus.
     db::TQuery& Cities() {
         db::TQuery& q = OpenTable("ldData", "Cities", "Name char(20), Pop integer", {{"Oslo", "700"}, {"Bergen", "280"}});
@@ -54,7 +35,6 @@ protected:
         TDBGridInplaceEdit* editor = Editor();
         return editor && editor->MRUListDroppedDown() && wm::IsWindowVisible(editor->MRUListControl()->Handle());
     }
-    vcl::TApplication* application = nullptr;
 };
 
 } // namespace

@@ -17,34 +17,13 @@ using gridtest::GridTest;
 
 namespace {
 
-class GridEditorPaint : public GridTest {
+class GridEditorPaint : public gridtest::GridAppTest {
 protected:
-    void SetUp() override {
-        GridTest::SetUp();
-        application = new vcl::TApplication(nullptr);
-        grid->Font()->SetName(gdi::kTestFontName);
-        grid->Font()->SetHeight(-13);
-        grid->TitleFont()->SetName(gdi::kTestFontName);
-        grid->TitleFont()->SetHeight(-13);
-    }
-    void TearDown() override {
-        grid.reset();
-        host.reset();
-        vcl::Free(application);
-        GridTest::TearDown();
-    }
-    // The screen rectangle of a window.
-    static gdi::TRect ScreenRect(wm::HWND h) {
-        wm::TRect r{};
-        wm::GetWindowRect(h, &r);
-        return r;
-    }
     // The colour at a screen point, read from the surface of the top-level window there.
     gdi::COLORREF ScreenPixel(wm::HWND topLevel, gdi::TPoint screen) {
         const gdi::TRect w = ScreenRect(topLevel);
         return app->surface(topLevel)->GetPixel(screen.X - w.Left, screen.Y - w.Top);
     }
-    vcl::TApplication* application = nullptr;
 };
 
 } // namespace

@@ -718,6 +718,156 @@ TEST_F(GridInputTest, TheEditorStaysClosedWhileTheInPlaceSearchRuns) {
     EXPECT_TRUE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
 }
 
+// A right-to-left grid shows its columns from the right edge: a click lands on the cell drawn under the pointer, not
+// on the one that lies there left to right.
+TEST_F(GridInputTest, ARightToLeftGridTakesClicksOnTheCellsWhereTheyShow) {
+    ShowDraws({dgMultiSelect});
+    grid->SetUseRightToLeftAlignment(true);
+    app->pump();
+    const wm::HWND h = grid->Handle();
+    const int top = grid->TopDataOffset();
+    const int w = grid->ClientWidth();
+    auto shown = [&](int col, int row) {
+        const gdi::TPoint p = CellCenter(col, row);
+        return gdi::TPoint{w - 1 - p.X, p.Y};
+    };
+    struct Case {
+        int col, row;
+        int recNo, dataCol;
+    };
+    const Case cells[] = {{1, top + 1, 2, 0}, {3, top + 3, 4, 2}, {2, top + 4, 5, 1}, {1, top, 1, 0}};
+    for (const Case& c : cells) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.col << "," << c.row);
+        app->advance(1000); // no double click
+        input->click(h, shown(c.col, c.row));
+        EXPECT_EQ(RecNo(), c.recNo);
+        EXPECT_EQ(DataCol(), c.dataCol);
+    }
+    // The indicator is the rightmost column: the pointer is the left arrow there, and a click selects the record.
+    const gdi::TPoint indicator = shown(0, top + 2);
+    EXPECT_GT(indicator.X, grid->CellRect(1, top).Right);
+    EXPECT_EQ(grid->CursorAt(indicator.X, indicator.Y), crLeftArrowEh);
+    app->advance(1000);
+    input->click(h, indicator);
+    EXPECT_EQ(RecNo(), 3);
+    EXPECT_EQ(grid->SelectedRows()->Count(), 1);
+    EXPECT_TRUE(grid->SelectedRows()->CurrentRowSelected());
+    // The bottom band of a title selects its column.
+    const gdi::TRect n2 = grid->CellRect(3, 0);
+    const gdi::TPoint band{w - 1 - (n2.Left + n2.Right) / 2, n2.Bottom - 2};
+    EXPECT_EQ(grid->CursorAt(band.X, band.Y), crDownArrowEh);
+    app->advance(1000);
+    input->click(h, band);
+    ASSERT_EQ(grid->Selection()->SelectionType(), gstColumns);
+    EXPECT_TRUE(grid->Selection()->Columns()->IndexOf(grid->Columns()->GetColumn(2)) >= 0);
+    EXPECT_EQ(grid->Selection()->Columns()->Count(), 1);
+}
+
+// A title button of a right-to-left grid is pressed where its title shows, and it reports its own column.
+TEST_F(GridInputTest, ARightToLeftGridsTitleButtonIsPressedWhereItShows) {
+    ShowDraws();
+    grid->SetUseRightToLeftAlignment(true);
+    std::vector<TColumnEh*> pressed;
+    grid->OnTitleBtnClick = [&](vcl::TObject*, int, TColumnEh* column) { pressed.push_back(column); };
+    for (int i = 0; i < 3; ++i) grid->Columns()->GetColumn(i)->Title()->SetTitleButton(true);
+    app->pump();
+    const int w = grid->ClientWidth();
+    for (const int col : {3, 1}) {
+        const gdi::TRect title = grid->CellRect(col, 0);
+        app->advance(1000);
+        input->click(grid->Handle(), {w - 1 - (title.Left + title.Right) / 2, title.Top + 4});
+    }
+    EXPECT_EQ(pressed, (std::vector<TColumnEh*>{grid->Columns()->GetColumn(2), grid->Columns()->GetColumn(0)}));
+}
+
+// The border of a title of a right-to-left grid lies on the column's left: dragging it further left widens the
+// column, with the sizing line or with the column following the pointer.
+TEST_F(GridInputTest, ARightToLeftGridSizesAColumnAtItsShownBorder) {
+    ShowDraws();
+    grid->SetUseRightToLeftAlignment(true);
+    app->pump();
+    const wm::HWND h = grid->Handle();
+    const int w = grid->ClientWidth();
+    TColumnEh* n1 = grid->Columns()->GetColumn(1);
+    for (const bool traced : {false, true}) {
+        SCOPED_TRACE(traced ? "traced" : "with the sizing line");
+        grid->SetOptionsEh(traced ? grid->OptionsEh() + dghTraceColSizing : grid->OptionsEh() - dghTraceColSizing);
+        const int before = n1->Width();
+        const gdi::TRect title = grid->CellRect(2, 0);
+        const int border = w - 1 - title.Right; // the line after the column, mirrored
+        EXPECT_EQ(grid->CursorAt(border, title.Top + 3), vcl::crHSplit);
+        EXPECT_NE(grid->CursorAt(title.Right, title.Top + 3), vcl::crHSplit) << "nothing to size left to right";
+        input->moveTo(h, {border, title.Top + 3});
+        input->press();
+        input->moveTo(h, {border - 12, title.Top + 3});
+        app->pump();
+        if (traced) {
+            EXPECT_EQ(n1->Width(), before + 12) << "the width follows the pointer";
+        }
+        input->moveTo(h, {border - 25, title.Top + 3});
+        input->release();
+        app->pump();
+        EXPECT_EQ(n1->Width(), before + 25);
+        EXPECT_EQ(grid->GridState(), vcl::gsNormal);
+        EXPECT_EQ(grid->Columns()->GetColumn(2)->FieldName(), "N2") << "no column moved";
+    }
+}
+
+// Every press and release the grid takes reaches OnMouseDown and OnMouseUp once, at the client point, wherever the
+// base grid handles it too, in either reading direction. A title button keeps its press to itself; its release is
+// reported as any other.
+TEST_F(GridInputTest, EveryClickReachesTheMouseEventsOnceAtItsPoint) {
+    ShowDraws({dgMultiSelect});
+    std::vector<gdi::TPoint> pressed, released;
+    grid->OnMouseDown = [&](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+        pressed.push_back({x, y});
+    };
+    grid->OnMouseUp = [&](vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int x, int y) {
+        released.push_back({x, y});
+    };
+    std::vector<TColumnEh*> titleClicks;
+    grid->OnTitleClick = [&](TColumnEh* column) { titleClicks.push_back(column); };
+    grid->Columns()->GetColumn(0)->Title()->SetTitleButton(true);
+    const int top = grid->TopDataOffset();
+    struct Case {
+        const char* what;
+        int col, row;
+        bool columnResize;
+        size_t presses;
+        size_t titleClicks;
+    };
+    const Case cases[] = {
+        {"a record cell", 2, top + 1, true, 1, 0},      {"the indicator", 0, top + 2, true, 1, 0},
+        {"a title, columns movable", 2, 0, true, 1, 1}, {"the indicator's title", 0, 0, true, 1, 0},
+        {"a title, columns fixed", 3, 0, false, 1, 1},  {"a title button", 1, 0, true, 0, 1},
+    };
+    for (const bool rightToLeft : {false, true}) {
+        grid->SetUseRightToLeftAlignment(rightToLeft);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (rightToLeft ? ", right to left" : ""));
+            grid->SetOptions(c.columnResize ? grid->Options() + dgColumnResize : grid->Options() - dgColumnResize);
+            app->pump();
+            pressed.clear();
+            released.clear();
+            titleClicks.clear();
+            const gdi::TRect r = grid->CellRect(c.col, c.row);
+            const int x = (r.Left + r.Right) / 2;
+            // Clear of the title's column-selection band.
+            const gdi::TPoint p{rightToLeft ? grid->ClientWidth() - 1 - x : x, r.Top + 4};
+            app->advance(1000);
+            input->click(grid->Handle(), p);
+            ASSERT_EQ(pressed.size(), c.presses);
+            if (c.presses > 0) {
+                EXPECT_EQ(pressed[0].X, p.X);
+                EXPECT_EQ(pressed[0].Y, p.Y);
+            }
+            ASSERT_EQ(released.size(), 1u);
+            EXPECT_EQ(released[0].X, p.X);
+            EXPECT_EQ(titleClicks.size(), c.titleClicks);
+        }
+    }
+}
+
 TEST_F(GridInputTest, WithoutColumnResizingAClickOnATitleMakesItsColumnCurrent) {
     ShowDraws();
     grid->SetOptions(grid->Options() - dgColumnResize);

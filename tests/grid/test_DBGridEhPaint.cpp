@@ -77,8 +77,13 @@ protected:
     std::string Pixels(const TRect& R, const gdi::testing::Legend& Legend) {
         return gdi::testing::RenderGrid(Surface(), InSurface(R), Legend);
     }
+    // The grid's whole window, its borders and scroll bars with it (a right-to-left grid has its bar on the left).
     void SavePng(std::string_view Name) {
-        const TRect r = InSurface({0, 0, grid->Width(), grid->Height()});
+        wm::TRect window{}, grid_window{};
+        wm::GetWindowRect(form->Handle(), &window);
+        wm::GetWindowRect(grid->Handle(), &grid_window);
+        const TRect r = gdi::Bounds(grid_window.Left - window.Left, grid_window.Top - window.Top, grid->Width(),
+                                    grid->Height());
         gdi::Bitmap part(r.Width() * 2, r.Height() * 2, 32);
         for (int y = 0; y < part.Height(); ++y)
             for (int x = 0; x < part.Width(); ++x)
@@ -273,33 +278,110 @@ TEST_F(GridPaint, ATwoLevelTitleSpansItsColumns) {
     // The title row high enough for two levels, and its tree.
     grid->SetRowHeights(0, 40);
     grid->HeadTree()->CreateFieldTree(grid.get());
-    Repaint();
-    SavePng("grid_two_level_title");
-    // "Nos" centred over both columns in one raised band closed by a black line; N1 and N2 below it in their own
-    // cells.
-    const TRect n1 = Cell(2, 0), n2 = Cell(3, 0);
-    EXPECT_EQ(Pixels({n1.Left, 0, n2.Right, 21}, kGridColors), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w......#####..#####..#####......s\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "w...............................s\n"
-                                                               "sssssssssssssssssssssssssssssssss\n"
-                                                               "#################################\n"
-                                                               "w..............s#w..............s\n");
-    EXPECT_EQ(Pixels({n1.Left, 27, n2.Right, 28}, kGridColors), "w.#####..#####.s#w.#####..#####.s\n");
+    // A right-to-left grid shows the same titles over the mirrored columns: the band spans N2 (now on the left) and
+    // N1, its caption centred in it; the edges keep their light on the top and left.
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        grid->SetUseRightToLeftAlignment(rightToLeft);
+        Repaint();
+        SavePng(rightToLeft ? "grid_two_level_title_right_to_left" : "grid_two_level_title");
+        // "Nos" centred over both columns in one raised band closed by a black line; N1 and N2 below it in their own
+        // cells.
+        const TRect n1 = Cell(2, 0), n2 = Cell(3, 0);
+        const int w = grid->ClientWidth();
+        const int left = rightToLeft ? w - n2.Right : n1.Left, right = rightToLeft ? w - n1.Left : n2.Right;
+        EXPECT_EQ(Pixels({left, 0, right, 21}, kGridColors), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwws\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w......#####..#####..#####......s\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "w...............................s\n"
+                                                             "sssssssssssssssssssssssssssssssss\n"
+                                                             "#################################\n"
+                                                             "w..............s#w..............s\n");
+        EXPECT_EQ(Pixels({left, 27, right, 28}, kGridColors), "w.#####..#####.s#w.#####..#####.s\n");
+    }
+}
+
+// The indicator of a right-to-left grid is its rightmost column, the arrow at the current record turned to point
+// left at the records; the raised edges keep their light on the top and left as every cell's do.
+TEST_F(GridPaint, ARightToLeftGridShowsItsIndicatorOnTheRightWithTheArrowTurned) {
+    grid->SetUseRightToLeftAlignment(true);
+    ShowDraws();
+    SavePng("grid_right_to_left_indicator");
+    const int w = grid->ClientWidth();
+    EXPECT_EQ(Pixels({w - 12, 18, w, 36}, kGridColors), "#wwwwwwwwwws\n"
+                                                         "#w.........s\n"
+                                                         "#w.........s\n"
+                                                         "#w.........s\n"
+                                                         "#w.........s\n"
+                                                         "#w.....#...s\n"
+                                                         "#w....##...s\n"
+                                                         "#w...###...s\n"
+                                                         "#w..####...s\n"
+                                                         "#w...###...s\n"
+                                                         "#w....##...s\n"
+                                                         "#w.....#...s\n"
+                                                         "#w.........s\n"
+                                                         "#w.........s\n"
+                                                         "#w.........s\n"
+                                                         "#w.........s\n"
+                                                         "#sssssssssss\n"
+                                                         "############\n");
+    // The other records' indicators stay empty; the first data column lies left of the indicator's line.
+    EXPECT_EQ(Pixels({w - 10, 37, w - 1, 53}, kGridColors).find('#'), std::string::npos);
+    EXPECT_EQ(PixelAt(w - 13, 24), Rgb(gdi::clHighlight)) << "the current cell, next to the indicator";
+}
+
+// The raised edge of a cell of a right-to-left grid: the flags name the cell's own sides, which show mirrored (the
+// right side on the left); the light stays on the top and left whatever the direction.
+TEST_F(GridPaint, ARightToLeftCellEdgeActsOnItsMirroredSides) {
+    ShowDraws();
+    struct Case {
+        bool rightToLeft;
+        bool flat;
+        bool rightSide;
+        bool leftSide;
+        char shownLeft;  // the middle pixel of the rectangle's left column
+        char shownRight; // and of its right column
+    };
+    // 'g': untouched; '.': the brush colour (the flat look's plain line).
+    const Case cases[] = {
+        {false, false, true, false, 'g', 's'}, {false, false, false, true, 'w', 'g'},
+        {true, false, true, false, 'w', 'g'},  {true, false, false, true, 'g', 's'},
+        {true, false, true, true, 'w', 's'},   {false, true, true, false, 'g', '.'},
+        {false, true, false, true, 'w', 'g'},  {true, true, true, false, 'w', 'g'},
+        {true, true, false, true, 'g', '.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.rightToLeft ? "right to left" : "left to right")
+                                        << (c.flat ? ", flat" : "") << ", right side " << c.rightSide
+                                        << ", left side " << c.leftSide);
+        grid->SetUseRightToLeftAlignment(c.rightToLeft);
+        grid->SetFlat(c.flat);
+        vcl::TBitmap bitmap(12, 12);
+        vcl::TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(kProgramGridColor);
+        canvas->FillRect({0, 0, 12, 12});
+        canvas->Brush()->SetColor(gdi::clBtnFace);
+        grid->DrawEdgeEh(canvas, {2, 2, 10, 10}, c.rightSide, c.leftSide, false, false);
+        const std::string left = gdi::testing::RenderGrid(canvas->Handle(), gdi::Rect(2, 6, 3, 7), kGridColors);
+        const std::string right = gdi::testing::RenderGrid(canvas->Handle(), gdi::Rect(9, 6, 10, 7), kGridColors);
+        EXPECT_EQ(left, std::string(1, c.shownLeft) + "\n");
+        EXPECT_EQ(right, std::string(1, c.shownRight) + "\n");
+    }
 }
 
 // A column selection (a click on the bottom band of a title) shows the selected titles dark with white text, like

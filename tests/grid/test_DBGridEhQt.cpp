@@ -1,6 +1,7 @@
 // The grid on a real draw table, shown through the Qt backend (offscreen) in the program's settings and fonts: the
-// display shows what the grid drew, saved as a PNG for a person to look at. Also a date cell's editor with its month
-// calendar dropped down, and the data-aware editors on a form with the calculator open.
+// display shows what the grid drew, saved as a PNG for a person to look at; the same reading right to left, clicked
+// where its cells show. Also a date cell's editor with its month calendar dropped down, and the data-aware editors on
+// a form with the calculator open.
 #include "grid/CalculatorEh.h"
 #include "grid/DBCtrlsEh.h"
 #include "grid/DBGridEh.h"
@@ -44,6 +45,17 @@ protected:
         grid->SetBounds(0, 0, 560, 320);
         return grid;
     }
+    // Makes a table of those columns ("Game char(20), Paid boolean") and opens the live query over it.
+    void OpenNewTable(const std::string& Table, const std::string& Columns) {
+        db::TQuery make;
+        make.DatabaseName = "ldData";
+        make.SQL().Add("create table " + Table + " (" + Columns + ")");
+        make.ExecSQL();
+        query.DatabaseName = "ldData";
+        query.RequestLive = true;
+        query.SQL().Add("select * from " + Table);
+        query.Open();
+    }
     testing_support::TempInstallation installation;
     db::TDatabase database;
     db::TQuery query;
@@ -85,6 +97,44 @@ TEST_F(QtDBGrid, TheDemonstrationGamesDrawsShowThroughQt) {
         EXPECT_EQ(shown.GetPixel(p.X, p.Y), surface->GetPixel(sx + p.X, sy + p.Y)) << p.X << "," << p.Y;
     EXPECT_EQ(shown.GetPixel(record.Right - 2, record.Top + 2), gdi::ColorToRGB(14286847));
     EXPECT_EQ(shown.GetPixel(5, 5), gdi::ColorToRGB(gdi::clBtnFace));
+}
+
+// The draws in a grid that reads right to left: the indicator, the frozen draw date and the numbers from the right
+// edge, the vertical scroll bar on the left; a click through the window lands on the cell shown under it.
+TEST_F(QtDBGrid, ARightToLeftGridOfDrawsShowsAndTakesClicksThroughQt) {
+    qt_test::TTestForm* form = nullptr;
+    TDBGridEh* grid = ShowDrawsGrid("RightToLeft", form);
+    grid->SetColor(14286847);
+    grid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs});
+    grid->SetOptionsEh({dghFixed3D, dghHighlightFocus, dghClearSelection});
+    grid->TitleFont()->SetStyle({fsBold});
+    grid->SetFrozenCols(1);
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->SetDataSource(&source);
+    grid->SetFocus();
+    pump();
+    const int top = grid->TopDataOffset();
+    const int w = grid->ClientWidth();
+    const TRect cell = grid->CellRect(3, top + 4);
+    const int x = w - 1 - (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+    wm::SendMessage(grid->Handle(), wm::WM_LBUTTONDOWN, wm::MK_LBUTTON, wm::MAKELPARAM(x, y));
+    wm::SendMessage(grid->Handle(), wm::WM_LBUTTONUP, 0, wm::MAKELPARAM(x, y));
+    EXPECT_EQ(query.RecNo(), 5);
+    EXPECT_EQ(grid->SelectedIndex(), 2);
+    grid->Invalidate();
+    pump();
+    const gdi::Bitmap shown = qt::GrabWindow(form->Handle());
+    gdi::testing::SaveTestPng(shown, "grid_right_to_left_qt");
+    // The picture is the form's client area; the grid's client area lies in it after the grid's border and its
+    // scroll bar on the left.
+    const TPoint gridAt = grid->ClientToScreen({0, 0}), formAt = form->ClientToScreen({0, 0});
+    const int sx = gridAt.X - formAt.X, sy = gridAt.Y - formAt.Y;
+    EXPECT_GT(sx, 10) << "the vertical scroll bar stands left of the cells";
+    // The clicked cell highlighted where it shows (below its text); the indicator's face at the right edge; the
+    // grid's colour on the left, where the columns end.
+    EXPECT_EQ(shown.GetPixel(sx + w - cell.Right + 3, sy + cell.Bottom - 2), gdi::ColorToRGB(gdi::clHighlight));
+    EXPECT_EQ(shown.GetPixel(sx + w - 3, sy + grid->CellRect(0, top + 1).Top + 2), gdi::ColorToRGB(gdi::clBtnFace));
+    EXPECT_EQ(shown.GetPixel(sx + 3, sy + cell.Top + 3), gdi::ColorToRGB(14286847));
 }
 
 // Three draws selected in a grid that is dragged automatically: a press on one of them and a move drag the selection,
@@ -257,16 +307,7 @@ TEST_F(QtDBGrid, TheFindDialogShowsThroughQt) {
 // The drawings editor editing a date: the cell editor open on the date column with its month calendar dropped down.
 TEST_F(QtDBGrid, ADateCellShowsItsMonthCalendarThroughQt) {
     qt_test::TTestForm* form = showForm("Drawings", 60, 40, 460, 300, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add("create table Drawings (Dates date, N1 smallint, N2 smallint, N3 smallint)");
-        make.ExecSQL();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Drawings");
-    query.Open();
+    OpenNewTable("Drawings", "Dates date, N1 smallint, N2 smallint, N3 smallint");
     for (int i = 0; i < 6; ++i) {
         query.Append();
         query.FieldByName("Dates")->SetAsDateTime(rtl::EncodeDate(2024, 3, 2 + 3 * i));
@@ -427,16 +468,7 @@ TEST_F(QtDBGrid, ALookupCellShowsItsListThroughQt) {
 // dropped down and a check box.
 TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
     qt_test::TTestForm* form = showForm("Editors", 60, 40, 360, 260, "bsDialog", "  Font.Name = 'MS Sans Serif'\n");
-    {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add("create table Prizes (Game char(20), Amount float, Paid boolean)");
-        make.ExecSQL();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Prizes");
-    query.Open();
+    OpenNewTable("Prizes", "Game char(20), Amount float, Paid boolean");
     query.Append();
     query.FieldByName("Game")->SetAsString("Lotto 6/49");
     query.FieldByName("Amount")->SetAsFloat(1234567.5);
@@ -492,16 +524,7 @@ TEST_F(QtDBGrid, TheEditorsOfADrawShowThroughQtWithTheCalculatorOpen) {
 // text, then the column's ellipsis and plus buttons) and the same buttons drawn in the column's other cells.
 TEST_F(QtDBGrid, AColumnsEditButtonsShowThroughQt) {
     qt_test::TTestForm* form = showForm("Drawings", 60, 40, 420, 200, "bsSizeable", "  Font.Name = 'MS Sans Serif'\n");
-    {
-        db::TQuery make;
-        make.DatabaseName = "ldData";
-        make.SQL().Add("create table Drawings (Dates date, N1 smallint)");
-        make.ExecSQL();
-    }
-    query.DatabaseName = "ldData";
-    query.RequestLive = true;
-    query.SQL().Add("select * from Drawings");
-    query.Open();
+    OpenNewTable("Drawings", "Dates date, N1 smallint");
     for (int i = 0; i < 4; ++i) {
         query.Append();
         query.FieldByName("Dates")->SetAsDateTime(rtl::EncodeDate(2024, 3, 2 + 3 * i));

@@ -112,7 +112,7 @@ TEST_F(GridSearch, FindDialogMatchesCellsInEachMode) {
 
     // From the beginning of a field, with the case: "x" starts only "x" and "xa".
     dlg->cbMatchinType->SetItemIndex(2);
-    dlg->cbCharCase->SetChecked_(true);
+    dlg->cbCharCase->SetChecked(true);
     dlg->cbFindDirection->SetItemIndex(2); // All: from the first record
     dlg->cbTextChange(dlg->cbFindDirection);
     dlg->FindNext(false);

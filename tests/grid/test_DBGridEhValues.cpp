@@ -183,34 +183,8 @@ TEST_F(GridTest, ModifiabilityAndTheWriteRoutine) {
 
 TEST_F(GridTest, ALookupColumnsSpecialRowStandsForItsKey) {
     // A lookup field showing the name of a key from another table, with a special row for a null key.
-    Exec("ldData", {"create table Names (Id integer, Label char(8))"});
     db::TQuery names;
-    names.DatabaseName = "ldData";
-    names.RequestLive = true;
-    names.SQL().Add("select * from Names");
-    names.Open();
-    AppendRows(names, {{"1", "one"}, {"2", "two"}});
-
-    Exec("ldData", {"create table Refs (Ref integer)"});
-    query = std::make_unique<db::TQuery>();
-    query->DatabaseName = "ldData";
-    query->RequestLive = true;
-    query->SQL().Add("select * from Refs");
-    auto* ref = new db::TIntegerField(query.get());
-    ref->SetFieldName("Ref");
-    ref->SetDataSet(query.get());
-    auto* shown = new db::TStringField(query.get());
-    shown->SetFieldName("Shown");
-    shown->SetFieldKind(db::fkLookup);
-    shown->SetLookupDataSet(&names);
-    shown->KeyFields = "Ref";
-    shown->LookupKeyFields = "Id";
-    shown->LookupResultField = "Label";
-    shown->SetDataSet(query.get());
-    source->SetDataSet(query.get());
-    query->Open();
-    AppendRows(*query, {{"2"}, {""}, {"7"}});
-    grid->SetDataSource(source.get());
+    OpenRefsWithNames(names, {{"1", "one"}, {"2", "two"}}, {{"2"}, {""}, {"7"}});
 
     TColumnEh* column = ColumnOf(*grid, "Shown");
     ASSERT_NE(column, nullptr);
@@ -255,7 +229,7 @@ TEST_F(GridTest, ALookupColumnsSpecialRowStandsForItsKey) {
     EXPECT_EQ(query->FieldByName("Ref")->AsInteger(), 1);
     query->Cancel();
     // A lookup column whose key field is read-only cannot change.
-    ref->SetReadOnly(true);
+    query->FieldByName("Ref")->SetReadOnly(true);
     EXPECT_FALSE(column->CanModify(false));
     grid->SetDataSource(nullptr);
     query->Close();

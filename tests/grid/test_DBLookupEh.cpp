@@ -64,6 +64,32 @@ protected:
         combo->SetListField("Name");
         return picks;
     }
+    // Picks(Ticket, GameId) in Picks with one ticket T1 of GameId, and the lookup field GameName: the name of the
+    // game of that id. A lookup field needs fields of its own beside the data fields.
+    void OpenPicksWithGameName(db::TQuery& Picks, const std::string& GameId) {
+        Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
+        Picks.DatabaseName = "ldData";
+        Picks.RequestLive = true;
+        Picks.SQL().Add("select * from Picks");
+        auto* ticket = new db::TStringField(&Picks);
+        ticket->SetFieldName("Ticket");
+        ticket->SetSize(10);
+        ticket->SetDataSet(&Picks);
+        auto* gameId = new db::TIntegerField(&Picks);
+        gameId->SetFieldName("GameId");
+        gameId->SetDataSet(&Picks);
+        auto* gameName = new db::TStringField(&Picks);
+        gameName->SetFieldName("GameName");
+        gameName->SetSize(20);
+        gameName->SetFieldKind(db::fkLookup);
+        gameName->KeyFields = "GameId";
+        gameName->SetLookupDataSet(games.get());
+        gameName->LookupKeyFields = "Id";
+        gameName->LookupResultField = "Name";
+        gameName->SetDataSet(&Picks);
+        Picks.Open();
+        AppendRows(Picks, {{"T1", GameId}});
+    }
     void ShowAndFocus() { ShowForm(combo); }
     int KeyAsInt() { return combo->KeyValue().AsInteger(); }
 
@@ -196,30 +222,8 @@ TEST_F(DBLookupComboTest, TheSpecialRowStandsForNullAndItsShortcutChoosesIt) {
 }
 
 TEST_F(DBLookupComboTest, ALookupFieldGivesKeysListAndResultField) {
-    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
     db::TQuery picks;
-    picks.DatabaseName = "ldData";
-    picks.RequestLive = true;
-    picks.SQL().Add("select * from Picks");
-    // A lookup field needs fields of its own beside the data fields.
-    auto* ticket = new db::TStringField(&picks);
-    ticket->SetFieldName("Ticket");
-    ticket->SetSize(10);
-    ticket->SetDataSet(&picks);
-    auto* gameId = new db::TIntegerField(&picks);
-    gameId->SetFieldName("GameId");
-    gameId->SetDataSet(&picks);
-    auto* gameName = new db::TStringField(&picks);
-    gameName->SetFieldName("GameName");
-    gameName->SetSize(20);
-    gameName->SetFieldKind(db::fkLookup);
-    gameName->KeyFields = "GameId";
-    gameName->SetLookupDataSet(games.get());
-    gameName->LookupKeyFields = "Id";
-    gameName->LookupResultField = "Name";
-    gameName->SetDataSet(&picks);
-    picks.Open();
-    AppendRows(picks, {{"T1", "4"}});
+    OpenPicksWithGameName(picks, "4");
     db::TDataSource picksSource(nullptr);
     picksSource.SetDataSet(&picks);
     combo->SetDataSource(&picksSource);
@@ -321,7 +325,7 @@ TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
     // Five records with Rows 7: five rows high.
     injector->chord({wm::VK_MENU, wm::VK_DOWN});
     ASSERT_TRUE(combo->ListVisible());
-    EXPECT_EQ(grid->RowCount_(), 5);
+    EXPECT_EQ(grid->ListRowCount(), 5);
     EXPECT_EQ(grid->Width(), combo->Width()); // Width 0: the combo's width
     EXPECT_EQ(wm::GetFocus(), combo->Handle());
     injector->tap(wm::VK_ESCAPE);
@@ -341,7 +345,7 @@ TEST_F(DBLookupComboTest, TheDropDownRowCountAndWidthRules) {
     games->Open();
     combo->DropDownBox()->Width = 0;
     combo->DropDown();
-    EXPECT_EQ(grid->RowCount_(), 7);
+    EXPECT_EQ(grid->ListRowCount(), 7);
     combo->CloseUp(false);
 }
 
@@ -359,14 +363,14 @@ TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDr
     TSizeGripEh* grip = grid->SizeGrip();
     EXPECT_EQ(grip->Position(), sgpBottomRight); // below the combo, aligned left
     EXPECT_EQ(grip->Left(), grid->ClientWidth() - grip->Width());
-    const int width = grid->Width(), rows = grid->RowCount_();
+    const int width = grid->Width(), rows = grid->ListRowCount();
     const gdi::TPoint start = grip->ClientToScreen({grip->Width() / 2, grip->Height() / 2});
     injector->moveTo(start);
     injector->press();
     injector->moveTo({start.X + 60, start.Y + 2 * grid->GetDataRowHeight()});
     injector->release();
     EXPECT_EQ(grid->Width(), width + 60);
-    EXPECT_EQ(grid->RowCount_(), rows + 2);
+    EXPECT_EQ(grid->ListRowCount(), rows + 2);
     EXPECT_EQ(grip->Left(), grid->ClientWidth() - grip->Width()); // the grip went along
     EXPECT_TRUE(combo->ListVisible()); // the drag did not close it
     injector->tap(wm::VK_ESCAPE);
@@ -375,7 +379,7 @@ TEST_F(DBLookupComboTest, TheGripResizesTheDropDownAndItsWidthIsKeptForTheNextDr
     // The next drop-down has the width the user gave it (the five records still limit its rows).
     combo->DropDown();
     EXPECT_EQ(grid->Width(), width + 60);
-    EXPECT_EQ(grid->RowCount_(), 5);
+    EXPECT_EQ(grid->ListRowCount(), 5);
     combo->CloseUp(false);
     // A drop-down that was only opened and closed leaves the settings alone.
     EXPECT_EQ(combo->DropDownBox()->Width, width + 60);
@@ -404,7 +408,7 @@ TEST_F(DBLookupComboTest, TheDropDownFitsItsColumnsOnceAndAColumnSizedByHandWide
     auto widths = [&] { return std::pair{name->Width(), id->Width()}; };
 
     combo->DropDown();
-    ASSERT_TRUE(grid->AutoFitColWidths_());
+    ASSERT_TRUE(grid->ListAutoFitColWidths());
     const auto fitted = widths();
     const int line = grid->GridLineWidth();
     EXPECT_EQ(fitted.first + fitted.second + 2 * line, grid->ClientWidth());
@@ -449,7 +453,7 @@ TEST_F(DBLookupComboTest, TheGripOfASizableDropDownCoversNoRow) {
         combo->DropDown();
         ASSERT_TRUE(grid->SizeGripVisible());
         const int shown = std::min(rows, 5);
-        EXPECT_EQ(grid->RowCount_(), shown);
+        EXPECT_EQ(grid->ListRowCount(), shown);
         EXPECT_EQ(grid->RowCount(), grid->TopDataOffset() + shown) << "no record in the grip's band";
         TSizeGripEh* grip = grid->SizeGrip();
         const gdi::TRect last = grid->CellRect(grid->ColCount() - 1, grid->RowCount() - 1);
@@ -539,29 +543,8 @@ TEST_F(DBLookupComboTest, TheDropDownIsChosenFromByKeysAndByTheMouse) {
 }
 
 TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
-    Exec("ldData", {"create table Picks (Ticket char(10), GameId integer)"});
     db::TQuery picks;
-    picks.DatabaseName = "ldData";
-    picks.RequestLive = true;
-    picks.SQL().Add("select * from Picks");
-    auto* ticket = new db::TStringField(&picks);
-    ticket->SetFieldName("Ticket");
-    ticket->SetSize(10);
-    ticket->SetDataSet(&picks);
-    auto* gameId = new db::TIntegerField(&picks);
-    gameId->SetFieldName("GameId");
-    gameId->SetDataSet(&picks);
-    auto* gameName = new db::TStringField(&picks);
-    gameName->SetFieldName("GameName");
-    gameName->SetSize(20);
-    gameName->SetFieldKind(db::fkLookup);
-    gameName->KeyFields = "GameId";
-    gameName->SetLookupDataSet(games.get());
-    gameName->LookupKeyFields = "Id";
-    gameName->LookupResultField = "Name";
-    gameName->SetDataSet(&picks);
-    picks.Open();
-    AppendRows(picks, {{"T1", "2"}});
+    OpenPicksWithGameName(picks, "2");
     db::TDataSource picksSource(nullptr);
     picksSource.SetDataSet(&picks);
     grid->SetOptions(grid->Options() + dgEditing);
@@ -585,15 +568,15 @@ TEST_F(DBLookupComboTest, ALookupColumnOfTheGridIsEditedThroughTheLookupGrid) {
         grid->Columns()->GetColumn(2)->DropDownBox()->AutoFitColWidths = fit;
         injector->chord({wm::VK_MENU, wm::VK_DOWN});
         ASSERT_TRUE(editor->ListVisible());
-        EXPECT_EQ(list->AutoFitColWidths_(), fit);
+        EXPECT_EQ(list->ListAutoFitColWidths(), fit);
         injector->tap(wm::VK_ESCAPE);
         ASSERT_FALSE(editor->ListVisible());
-        EXPECT_FALSE(list->AutoFitColWidths_());
+        EXPECT_FALSE(list->ListAutoFitColWidths());
     }
     injector->chord({wm::VK_MENU, wm::VK_DOWN});
     ASSERT_TRUE(editor->ListVisible());
     EXPECT_TRUE(VarEquals(list->KeyValue(), rtl::Variant(2)));
-    EXPECT_EQ(list->RowCount_(), 5);
+    EXPECT_EQ(list->ListRowCount(), 5);
     gdi::Bitmap* surface = app->surface(list->Handle());
     ASSERT_NE(surface, nullptr);
     gdi::testing::SaveTestPng(*surface, "dbgrid_lookupcolumn_dropdown");

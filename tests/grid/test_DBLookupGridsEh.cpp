@@ -82,17 +82,17 @@ TEST_F(DBLookupGridTest, RowCountAndHeightFollowEachOther) {
         int asked, rows;
     } cases[] = {{0, 1}, {3, 3}, {250, 100}};
     for (const Case& c : cases) {
-        list->SetRowCount_(c.asked);
-        EXPECT_EQ(list->RowCount_(), c.rows) << c.asked;
+        list->SetListRowCount(c.asked);
+        EXPECT_EQ(list->ListRowCount(), c.rows) << c.asked;
         EXPECT_EQ(list->Height(), border + c.rows * row) << c.asked;
     }
     // A height between rows is cut to whole rows; titles and the special row add their own height.
     list->SetBounds(10, 20, 200, border + 4 * row + row / 2);
-    EXPECT_EQ(list->RowCount_(), 4);
+    EXPECT_EQ(list->ListRowCount(), 4);
     EXPECT_EQ(list->Height(), border + 4 * row);
     list->SpecRow()->SetVisible(true);
     list->SetShowTitles(true);
-    list->SetRowCount_(4);
+    list->SetListRowCount(4);
     EXPECT_EQ(list->Height(), border + list->TitleRowHeight() + list->GetSpecRowHeight() + 4 * row);
     EXPECT_EQ(list->VisibleDataRowCount(), 4);
 }
@@ -138,7 +138,7 @@ TEST_F(DBLookupGridTest, AKeyOutsideTheListShowsTheSpecialRowOnlyWhenAskedTo) {
 
 TEST_F(DBLookupGridTest, DraggingAboveTheListScrollsFasterTheFurtherAway) {
     OpenFruits(kSix);
-    list->SetRowCount_(3);
+    list->SetListRowCount(3);
     Show();
     EXPECT_EQ(TDBLookupGridEh::AutoScrollInterval(1), 185);
     EXPECT_EQ(TDBLookupGridEh::AutoScrollInterval(10), 50);
@@ -335,7 +335,7 @@ TEST_F(DBLookupGridTest, AHundredThousandRowsScrollByKeysAndTheThumbWithoutWalki
     list->SetKeyField("Id");
     list->SetListField("Name");
     list->SetListSource(listSource.get());
-    list->SetRowCount_(7);
+    list->SetListRowCount(7);
     Show();
     list->SetKeyValue(rtl::Variant(1));
     wm::SCROLLINFO info{};
@@ -374,7 +374,7 @@ TEST_F(DBLookupGridTest, AListWithoutRecordNumbersReachesTheSpecialRowAndShowsWh
     list->SetListSource(listSource.get());
     list->SpecRow()->SetCellsText("(none)");
     list->SpecRow()->SetVisible(true);
-    list->SetRowCount_(3);
+    list->SetListRowCount(3);
     Show();
     auto key = [&] { return rtl::VarToStr(list->KeyValue()); };
     auto barPos = [&] {

@@ -410,6 +410,26 @@ TEST(PropertyTests, FindTheValueAtEveryPlaceOfListsOfEveryLength) {
     }
 }
 
+// A value is looked up first at its offset from the list's first element (where a written range holds it), then
+// searched: the answer is the search's for lists that are no range, or a range with gaps, turns or repeats.
+TEST(PropertyTests, JudgeListsThatAreNoPlainRangeAsASearchWould) {
+    const int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    const Numbers lists[] = {
+        ParseNumberList("70-230"), ParseNumberList("10-20 30-40"), ParseNumberList("5 5 6 7 8"),
+        ParseNumberList("10 12 11 13"), {9, 8, 7, 6, 5}, {3, 3, 3}, {0, 2, 1}, {low, high}, {high, low, 0},
+        {high - 2, high - 1, high}, {low, low + 1}, {1, 100, 3}, {}};
+    for (const Numbers& list : lists) {
+        SCOPED_TRACE(::testing::PrintToString(list));
+        Numbers probes = {0, 1, -1, low, high, 15, 25, 35};
+        for (int v : list) probes.insert(probes.end(), {v, v == low ? v : v - 1, v == high ? v : v + 1});
+        for (int v : probes) {
+            int ignored = 0;
+            EXPECT_EQ(CheckSum(Numbers{v}, list, false, ignored), std::find(list.begin(), list.end(), v) != list.end())
+                << v;
+        }
+    }
+}
+
 TEST(ValueSet, HoldsExactlyTheValuesOfItsList) {
     const int low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
     const Numbers lists[] = {{},

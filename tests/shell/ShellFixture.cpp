@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/wm/Input.h"
 #include "shell/Morvenna.h"
 #include "shell/U_newlottery.h"
 #include "shell/U_nuEdit.h"
@@ -82,6 +83,12 @@ void ShellTest::StartProgramAsMainForm() {
     DaModule = data.get();
 }
 
+void ShellTest::StartProgramShown() {
+    StartProgramAsMainForm();
+    main->Show();
+    app.pump();
+}
+
 void ShellTest::MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick, int bonus) {
     std::vector<DrawRow> draws;
     for (auto date : dates) {
@@ -132,4 +139,10 @@ std::vector<std::string> ShellTest::Rows(const std::string& table) {
         rows.push_back(row);
     }
     return rows;
+}
+
+void ShellTest::Chord(std::initializer_list<wm::BYTE> keys) {
+    for (wm::BYTE k : keys) wm::KeyInput(k, true);
+    for (auto it = keys.end(); it != keys.begin();) wm::KeyInput(*--it, false);
+    vcl::Application->ProcessMessages();
 }

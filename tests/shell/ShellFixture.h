@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ protected:
     // The same with the main window made by an application, as its main form (the frame of MDI children); the
     // application goes after the main window.
     void StartProgramAsMainForm();
+    // That program shown as its start-up shows it: the first show loads the game and applies the range (MDI children
+    // live in the application's main form).
+    void StartProgramShown();
     // Makes the draw table Table (fields PK1..PK<Fields>) with one draw per date, numbers 01, 02, ... and writes
     // "lottoset.ini" for it (group 1, "Testland", highest number 49, title "Test Game").
     void MakeGame(const std::string& table, const std::vector<rtl::TDateTime>& dates, int pick = 6, int bonus = 0);
@@ -63,6 +67,9 @@ protected:
     void LoadGameOfDraws(const std::string& table, const std::vector<DrawRow>& draws, int pick, int bonus);
     // Every row of a table of "lottery data" as text, one line per row, fields joined by "|".
     std::vector<std::string> Rows(const std::string& table);
+    // Keys pressed together as the desktop delivers them (released in the opposite order), taken by the
+    // application's loop: the forms' shortcuts first.
+    static void Chord(std::initializer_list<wm::BYTE> keys);
 
     // The window layer first: the main window is a form.
     wm::testing::HeadlessApp app;

@@ -28,9 +28,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         InstallShellWindows();
-        StartProgramAsMainForm();
-        main->Show();
-        app.pump();
+        StartProgramShown();
         ASSERT_TRUE(DrawEditOpen);
         ASSERT_NE(FrmEdit, nullptr);
         editor = FrmEdit;

@@ -66,25 +66,10 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         Log().clear();
-        // MDI children live in the application's main form.
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show(); // the first show: the game loaded, the range applied
-        app.pump();
+        StartProgramShown();
         Hook(StatisticsWindow, "Statistics", &StatisticsOpen, &statistics);
         Hook(TicketWindow, "Tickets", &TicketsOpen, &tickets);
         Hook(DrawingsEditor, "Drawings", &DrawEditOpen, &editor);
-    }
-    void TearDown() override {
-        ShellTest::TearDown(); // the main window first, while the application lives
-        application.reset();
     }
     void Hook(TChildWindow& child, const std::string& name, bool* flag, TChild** made) {
         child.Create = [this, name, flag, made](vcl::TComponent* owner) {
@@ -113,7 +98,6 @@ protected:
         return std::exchange(Log(), {});
     }
 
-    std::unique_ptr<vcl::TApplication> application;
     TChild* statistics = nullptr;
     TChild* tickets = nullptr;
     TChild* editor = nullptr;
@@ -370,7 +354,7 @@ TEST_F(MainCommands, TheHintOfAToolButtonUnderTheMouseGoesToTheStatusLabelWithou
     for (const Case& c : cases) {
         input.moveTo(main->ToolBar1->Handle(), {c.button->Left() + 50, c.button->Top() + 10});
         for (int turn = 0; turn < 20 && main->LMDSimpleLabel1->Caption() != c.hint; ++turn)
-            application->HandleMessage();
+            mainApplication->HandleMessage();
         EXPECT_EQ(main->LMDSimpleLabel1->Caption(), c.hint);
         app.advance(1500); // past the pause after which a tooltip would show
         vcl::THintWindow* tip = vcl::Application->HintWindow();
@@ -470,12 +454,6 @@ TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
     GridCopy = [&](vcl::TWinControl* grid) { Log().push_back("copy " + grid->Name()); };
     main->SetFocus();
     app.pump();
-    // Keys as the desktop delivers them, taken by the application's loop (the forms' shortcuts first).
-    auto chord = [](std::initializer_list<wm::BYTE> keys) {
-        for (wm::BYTE k : keys) wm::KeyInput(k, true);
-        for (auto it = keys.end(); it != keys.begin();) wm::KeyInput(*--it, false);
-        vcl::Application->ProcessMessages();
-    };
     struct Case {
         const char* what;
         std::initializer_list<wm::BYTE> keys;
@@ -495,19 +473,19 @@ TEST_F(MainCommands, ShortcutsReachHiddenItemsAfterTheirMenusOpeningHandlers) {
         {"Ctrl+Alt+C", {wm::VK_CONTROL, wm::VK_MENU, 'C'}, {}},
     };
     for (const Case& c : cases) {
-        chord(c.keys);
+        Chord(c.keys);
         EXPECT_EQ(TakeLog(), c.log) << c.what;
     }
     // Ctrl+G is "Show Graph..." (before "Smart..."), F1 the hidden "Help".
-    chord({wm::VK_CONTROL, 'G'});
-    chord({wm::VK_F1});
+    Chord({wm::VK_CONTROL, 'G'});
+    Chord({wm::VK_F1});
     EXPECT_EQ(graphs, std::vector<int>{768 / 2});
     EXPECT_EQ(desktop.Opened, std::vector<std::string>{install / "help.chm"});
 
     // With no child window the Edit items are off: Ctrl+Alt+C copies nothing even with a grid hooked.
     main->CloseAllWindows1Click();
     TakeLog();
-    chord({wm::VK_CONTROL, wm::VK_MENU, 'C'});
+    Chord({wm::VK_CONTROL, wm::VK_MENU, 'C'});
     EXPECT_FALSE(main->CopySelected1->Enabled());
     EXPECT_EQ(TakeLog(), Lines{});
 }

@@ -415,9 +415,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         InstallShellWindows();
-        StartProgramAsMainForm();
-        main->Show();
-        app.pump();
+        StartProgramShown();
         select->Show();
         app.pump();
     }

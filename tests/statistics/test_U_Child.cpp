@@ -116,18 +116,7 @@ class StatisticsWindowOnTheGame : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // MDI children live in the application's main form.
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show(); // the first show: the game loaded, the range applied
-        app.pump();
+        StartProgramShown();
         RegisterStatisticsWindow();
         main->CloseGraphWindow = [this] { ++graphCloses; };
         ShowGraphWindow = [this](const TGraphTotal& graph) { graphs.push_back(graph); };
@@ -137,8 +126,7 @@ protected:
         app.pump();
         ShowGraphWindow = nullptr;
         StatPositions.clear();
-        ShellTest::TearDown(); // the main window first, while the application lives
-        application.reset();
+        ShellTest::TearDown();
     }
     std::string MainSetFile() const { return LotteryDir + "mainset.ini"; }
     TfrmSta* Window() const { return frmSta; }
@@ -175,7 +163,6 @@ protected:
         return colors;
     }
 
-    std::unique_ptr<vcl::TApplication> application;
     std::vector<TGraphTotal> graphs;
     int graphCloses = 0;
 };

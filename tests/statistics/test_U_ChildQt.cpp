@@ -13,6 +13,7 @@
 #include "shell/U_DaModal.h"
 #include "shell/U_FrmMain.h"
 #include "statistics/U_Child.h"
+#include "tests/app/ProgramXvfbSupport.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,28 +22,15 @@ namespace {
 
 namespace qt = backend::qttest;
 
-class StatisticsThroughQt : public ::testing::Test {
+// On Qt's offscreen platform: no desktop.
+class StatisticsThroughQt : public ProgramXvfb_Fixture {
 protected:
-    StatisticsThroughQt() {
-        ResetShellGlobals();
-        PrepareFirstStart(install);
-        wm::Initialize(backend);
-    }
-    ~StatisticsThroughQt() override {
-        wm::Shutdown();
-        ResetShellGlobals();
-    }
-    testing_support::TempInstallation install;
-    backend::QtBackend backend;
+    StatisticsThroughQt() : ProgramXvfb_Fixture(false) {}
 };
 
 TEST_F(StatisticsThroughQt, ThreePagesShowAsTheLayerDrewThem) {
     app::RegisterProgramWindows();
-    bool ran = false;
-    TStartUp how;
-    how.Pause = [](int) { qt::Pump(); };
-    how.Running = [&] {
-        ran = true;
+    ProgramXvfb_Start([&] {
         ASSERT_TRUE(qt::WaitShown(frmMain->Handle()));
         const struct {
             void (TfrmMain::*opener)(vcl::TObject*);
@@ -76,9 +64,7 @@ TEST_F(StatisticsThroughQt, ThreePagesShowAsTheLayerDrewThem) {
             EXPECT_GT(green, cell.Width() * cell.Height() / 2) << p.picture;
         }
         frmMain->Close();
-    };
-    EXPECT_EQ(WinMain(how), 0);
-    EXPECT_TRUE(ran);
+    });
 }
 
 } // namespace

@@ -15,24 +15,13 @@ protected:
     explicit TicketWindowFixture(uint64_t seed) : seed_(seed) {}
     void SetUp() override {
         ShellTest::SetUp();
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show();
-        app.pump();
+        StartProgramShown();
         RegisterTicketWindow();
         rtl::SeedProgramRandom(seed_);
     }
     void TearDown() override {
         app.backend().SetIdleHandler(nullptr);
         ShellTest::TearDown();
-        application.reset();
     }
 
     // Runs a command of the main window and lets the queue empty; the ticket window as it stands then.
@@ -41,8 +30,6 @@ protected:
         app.pump();
         return frmTicket;
     }
-
-    std::unique_ptr<vcl::TApplication> application;
 
 private:
     uint64_t seed_;

@@ -90,24 +90,10 @@ class FilterPageTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        application = std::make_unique<vcl::TApplication>(nullptr);
-        TfrmMain* made = nullptr;
-        application->CreateForm(made);
-        main.reset(made);
-        frmMain = made;
-        select.reset(vcl::New<TFrmSelect>(nullptr));
-        FrmSelect = select.get();
-        data.reset(vcl::New<TDaModule>(nullptr));
-        DaModule = data.get();
-        main->Show();
-        app.pump();
+        StartProgramShown();
         LoadGameOfDraws("Filter649", FilterPage_Draws, 6, 1);
         app.pump();
         RegisterTicketWindow();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        application.reset();
     }
 
     // The ticket window on its Filters page, with these tickets loaded from a saved file ("Load").
@@ -128,8 +114,6 @@ protected:
     }
     Lines PageTickets() { return FilterPage_FileLines(LotteryDir + "Filters_Tickets.Txt"); }
     std::string Shown(size_t i) { return i < messages.Shown.size() ? messages.Shown[i].Text : std::string(); }
-
-    std::unique_ptr<vcl::TApplication> application;
 };
 
 TEST_F(FilterPageTest, TheShowEnablesThePositionBoxesOfTheFileAndTicksThePickCountAgain) {
@@ -482,13 +466,8 @@ TEST_F(FilterPageTest, GenerateThenCtrlFMovesTheTicketsToTheFiltersPageAndF8Open
 
     main->SetFocus();
     app.pump();
-    auto chord = [](std::initializer_list<wm::BYTE> keys) {
-        for (wm::BYTE k : keys) wm::KeyInput(k, true);
-        for (auto it = keys.end(); it != keys.begin();) wm::KeyInput(*--it, false);
-        vcl::Application->ProcessMessages();
-    };
     // The Filters page never had tickets: its table is closed, and the move asks nothing.
-    chord({wm::VK_CONTROL, 'F'});
+    Chord({wm::VK_CONTROL, 'F'});
     app.pump();
     EXPECT_TRUE(messages.Shown.empty());
     EXPECT_EQ(w->ActivePageIndex(), TicketFiltersPage);
@@ -503,7 +482,7 @@ TEST_F(FilterPageTest, GenerateThenCtrlFMovesTheTicketsToTheFiltersPageAndF8Open
     app.pump();
     main->SetFocus();
     messages.Answer(rtl::MessageAnswer::No);
-    chord({wm::VK_CONTROL, 'F'});
+    Chord({wm::VK_CONTROL, 'F'});
     app.pump();
     EXPECT_EQ(Shown(0), "Replace original tickets? ");
     EXPECT_EQ(w->ActivePageIndex(), TicketGeneratePage);
@@ -513,7 +492,7 @@ TEST_F(FilterPageTest, GenerateThenCtrlFMovesTheTicketsToTheFiltersPageAndF8Open
     app.pump();
     ASSERT_FALSE(TicketsOpen);
     main->SetFocus();
-    chord({wm::VK_F8});
+    Chord({wm::VK_F8});
     app.pump();
     ASSERT_TRUE(frmTicket);
     EXPECT_EQ(frmTicket->ActivePageIndex(), TicketFiltersPage);

@@ -16,13 +16,13 @@
 
 namespace {
 
-[[noreturn]] void DataError(const std::string& fileName, int line, const std::string& what) {
+[[noreturn]] void InstallData_DataError(const std::string& fileName, int line, const std::string& what) {
     throw rtl::Exception(rtl::Format("%s, line %d: %s", fileName, line, what));
 }
 
 // A whole number in [0, n) from the engine alone, so that the draws do not depend on the standard library's
 // distributions.
-uint64_t Below(std::mt19937_64& engine, uint64_t n) {
+uint64_t InstallData_Below(std::mt19937_64& engine, uint64_t n) {
     uint64_t limit = UINT64_MAX - UINT64_MAX % n;
     uint64_t v;
     do v = engine();
@@ -30,7 +30,7 @@ uint64_t Below(std::mt19937_64& engine, uint64_t n) {
     return v % n;
 }
 
-std::string TwoDigits(int n) {
+std::string InstallData_TwoDigits(int n) {
     return (n < 10 ? "0" : "") + rtl::IntToStr(n);
 }
 
@@ -48,11 +48,11 @@ std::vector<TCatalogueRow> ReadCatalogueText(const std::string& fileName) {
         for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
             fields.push_back(rtl::Trim(line.substr(start, bar - start)));
         fields.push_back(rtl::Trim(line.substr(start)));
-        if (fields.size() != 5) DataError(fileName, i + 1, "a catalogue row has five fields");
+        if (fields.size() != 5) InstallData_DataError(fileName, i + 1, "a catalogue row has five fields");
         if (static_cast<int>(fields[0].size()) > MaxRegionLength || static_cast<int>(fields[1].size()) > MaxEntryLength)
-            DataError(fileName, i + 1, "the country or the game entry is longer than its catalogue field");
+            InstallData_DataError(fileName, i + 1, "the country or the game entry is longer than its catalogue field");
         TCatalogueRow row{fields[0], fields[1], fields[2], fields[3], fields[4]};
-        if (std::string fault = CatalogueRowFault(row); !fault.empty()) DataError(fileName, i + 1, fault);
+        if (std::string fault = CatalogueRowFault(row); !fault.empty()) InstallData_DataError(fileName, i + 1, fault);
         rows.push_back(row);
     }
     return rows;
@@ -101,10 +101,10 @@ std::vector<TDrawLine> GenerateDemoDraws(const TDemoSettings& demo, int maxNumbe
         int balls = pickCount + bonusCount;
         for (int k = 0; k < balls; ++k)
             std::swap(pool[static_cast<size_t>(k)],
-                      pool[static_cast<size_t>(k) + Below(engine, static_cast<uint64_t>(maxNumber - k))]);
+                      pool[static_cast<size_t>(k) + InstallData_Below(engine, static_cast<uint64_t>(maxNumber - k))]);
         std::sort(pool.begin(), pool.begin() + pickCount);
         TDrawLine draw{date, {}};
-        for (int k = 0; k < balls; ++k) draw.Numbers.push_back(TwoDigits(pool[static_cast<size_t>(k)]));
+        for (int k = 0; k < balls; ++k) draw.Numbers.push_back(InstallData_TwoDigits(pool[static_cast<size_t>(k)]));
         draws.push_back(std::move(draw));
         date += 1;
     }
@@ -114,14 +114,14 @@ std::vector<TDrawLine> GenerateDemoDraws(const TDemoSettings& demo, int maxNumbe
 namespace {
 
 // Every catalogued game with its group; the draw tables of all games share one folder, so their names must differ.
-struct TCatalogue {
+struct InstallData_TCatalogue {
     std::vector<TCatalogueRow> UnitedStates;
     std::vector<TCatalogueRow> OtherCountries;
 };
 
-TCatalogue ReadCatalogues(const std::string& dataDir) {
-    TCatalogue c{ReadCatalogueText(dataDir + "catalogue/" + UnitedStatesTable + ".txt"),
-                 ReadCatalogueText(dataDir + "catalogue/" + OtherCountriesTable + ".txt")};
+InstallData_TCatalogue InstallData_ReadCatalogues(const std::string& dataDir) {
+    InstallData_TCatalogue c{ReadCatalogueText(dataDir + "catalogue/" + UnitedStatesTable + ".txt"),
+                             ReadCatalogueText(dataDir + "catalogue/" + OtherCountriesTable + ".txt")};
     std::set<std::string> tables;
     for (const auto* rows : {&c.UnitedStates, &c.OtherCountries})
         for (const auto& row : *rows)
@@ -131,17 +131,17 @@ TCatalogue ReadCatalogues(const std::string& dataDir) {
 }
 
 // Creates a folder unless it exists; notes it.
-void MakeFolder(const std::string& folder, std::vector<std::string>& made) {
+void InstallData_MakeFolder(const std::string& folder, std::vector<std::string>& made) {
     if (rtl::DirectoryExists(folder)) return;
     if (!rtl::ForceDirectories(folder)) throw rtl::EFCreateError(rtl::Format(rtl::msg::SFCreateError, folder));
     made.push_back(folder);
 }
 
 // Sixteen positions of two digits and a blank: the longest record the wheel reader takes.
-constexpr int WheelRecordSize = 48;
+constexpr int InstallData_WheelRecordSize = 48;
 
 // A wheel formula table's text: its table name and records.
-struct TWheelText {
+struct InstallData_TWheelText {
     std::string Table;
     std::vector<std::string> Records;
 };
@@ -149,25 +149,25 @@ struct TWheelText {
 // Writes tables into a folder of the installation through the data-access layer, so that they are exactly what the
 // program reads. The folder is reached through an alias of its own, held in memory only: the installation's alias
 // configuration is the program's.
-class TTableWriter {
+class InstallData_TTableWriter {
 public:
     // A writer into Folder through the alias and database of the given names, which no one else uses.
-    TTableWriter(const std::string& folder, const char* alias, const char* databaseName)
+    InstallData_TTableWriter(const std::string& folder, const char* alias, const char* databaseName)
         : folder_(folder), alias_(alias) {
         if (!db::Session().IsAlias(alias_)) db::Session().AddStandardAlias(alias_, folder, "PARADOX");
         database_.DatabaseName = databaseName;
         database_.AliasName = alias_;
         database_.TableStorage = db::tsSQLite;
     }
-    ~TTableWriter() {
+    ~InstallData_TTableWriter() {
         database_.SetConnected(false);
         try {
             db::Session().DeleteAlias(alias_);
         } catch (const std::exception&) {
         }
     }
-    TTableWriter(const TTableWriter&) = delete;
-    TTableWriter& operator=(const TTableWriter&) = delete;
+    InstallData_TTableWriter(const InstallData_TTableWriter&) = delete;
+    InstallData_TTableWriter& operator=(const InstallData_TTableWriter&) = delete;
 
     void Catalogue(const std::string& table, const std::string& regionField, const std::vector<TCatalogueRow>& rows,
                    std::vector<std::string>& made) {
@@ -197,10 +197,12 @@ public:
     // A wheel formula table from its text, unless its file exists: one record a line, field 0 (Positions) holding the
     // line as it stands ("01 05 09 12 20 33"). The tables are read-only data shipped with the program, so they are
     // written unsynced: a table whose fill fails is dropped, never left half filled.
-    void Wheel(const TWheelText& wheel, std::vector<std::string>& made) {
+    void Wheel(const InstallData_TWheelText& wheel, std::vector<std::string>& made) {
         const std::string& table = wheel.Table;
         const std::vector<std::string>& lines = wheel.Records;
-        if (!Create(table, "create table \"" + table + "\" (Positions char(" + rtl::IntToStr(WheelRecordSize) + "))",
+        if (!Create(table,
+                    "create table \"" + table + "\" (Positions char(" + rtl::IntToStr(InstallData_WheelRecordSize) +
+                        "))",
                     made))
             return;
         try {
@@ -276,11 +278,11 @@ private:
 
 // Every text of data/wheels/, checked for a table name "0k-NN-X-Y" and records that fit the table's field. The
 // tables' guarantees are proven by the tests (tools/wheels/wheelcheck), not here.
-std::vector<TWheelText> ReadWheelTexts(const std::string& folder) {
-    std::vector<TWheelText> wheels;
+std::vector<InstallData_TWheelText> InstallData_ReadWheelTexts(const std::string& folder) {
+    std::vector<InstallData_TWheelText> wheels;
     for (const std::string& name : rtl::ListFiles(folder, "*.txt")) {
         const std::string textFile = folder + name;
-        TWheelText wheel;
+        InstallData_TWheelText wheel;
         wheel.Table = rtl::ChangeFileExt(name, "");
         // "0k-NN-X-Y": digits but for the three dashes.
         const std::string& t = wheel.Table;
@@ -291,9 +293,10 @@ std::vector<TWheelText> ReadWheelTexts(const std::string& folder) {
         rtl::TStringList lines;
         lines.LoadFromFile(textFile);
         for (int i = 0; i < lines.Count(); ++i) {
-            if (lines[i].empty() || lines[i].size() > WheelRecordSize)
-                DataError(textFile, i + 1,
-                          "a wheel record holds 1 to " + rtl::IntToStr(WheelRecordSize) + " characters");
+            if (lines[i].empty() || lines[i].size() > InstallData_WheelRecordSize)
+                InstallData_DataError(textFile, i + 1,
+                                      "a wheel record holds 1 to " + rtl::IntToStr(InstallData_WheelRecordSize) +
+                                          " characters");
             wheel.Records.push_back(lines[i]);
         }
         wheels.push_back(std::move(wheel));
@@ -306,7 +309,7 @@ std::vector<TWheelText> ReadWheelTexts(const std::string& folder) {
 std::vector<std::string> LayOutInstallation(const std::string& dataDir, const std::string& installDir) {
     std::string data = rtl::IncludeTrailingPathDelimiter(dataDir);
     std::string install = rtl::IncludeTrailingPathDelimiter(installDir);
-    TCatalogue catalogue = ReadCatalogues(data);
+    InstallData_TCatalogue catalogue = InstallData_ReadCatalogues(data);
     TDemoSettings demo = ReadDemoSettings(data + "demo.txt");
 
     // "lottoset.ini" must name a catalogued game, since the program opens on it, and the generated draws must belong
@@ -320,15 +323,15 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
     if (!catalogued(ReadLottoSet(data + LottoSetFileName).DrawTable))
         throw rtl::Exception(std::string(LottoSetFileName) + " names no catalogued game");
     if (!catalogued(demo.Table)) throw rtl::Exception("The demonstration game " + demo.Table + " is not catalogued");
-    const std::vector<TWheelText> wheels = ReadWheelTexts(data + "wheels/");
+    const std::vector<InstallData_TWheelText> wheels = InstallData_ReadWheelTexts(data + "wheels/");
     // Every web command needs its address.
     for (const char* name : WebAddressNames)
         if (WebAddressIn(data + WebFile, name).empty())
             throw rtl::Exception(std::string(WebFile) + " gives no address \"" + name + "\"");
 
     std::vector<std::string> made;
-    MakeFolder(install + "lottery data/", made);
-    MakeFolder(install + "temp data/", made);
+    InstallData_MakeFolder(install + "lottery data/", made);
+    InstallData_MakeFolder(install + "temp data/", made);
     for (const char* settings : {LottoSetFileName, WebFile})
         if (!rtl::FileExists(install + settings)) {
             rtl::TStringList lines;
@@ -336,7 +339,7 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
             lines.SaveToFile(install + settings);
             made.push_back(install + settings);
         }
-    TTableWriter tables(install + "lottery data/", "mkinstall_lottery_data", "mkinstallDraws");
+    InstallData_TTableWriter tables(install + "lottery data/", "mkinstall_lottery_data", "mkinstallDraws");
     tables.Catalogue(UnitedStatesTable, "State", catalogue.UnitedStates, made);
     tables.Catalogue(OtherCountriesTable, "Country", catalogue.OtherCountries, made);
     for (const auto* rows : {&catalogue.UnitedStates, &catalogue.OtherCountries})
@@ -348,8 +351,8 @@ std::vector<std::string> LayOutInstallation(const std::string& dataDir, const st
             if (rtl::SameText(table, demo.Table)) draws = GenerateDemoDraws(demo, maxNumber, pick, bonus);
             tables.Draws(table, pick + bonus, draws, made);
         }
-    MakeFolder(install + "wheels/", made);
-    TTableWriter wheelTables(install + "wheels/", "mkinstall_wheels", "mkinstallWheels");
-    for (const TWheelText& wheel : wheels) wheelTables.Wheel(wheel, made);
+    InstallData_MakeFolder(install + "wheels/", made);
+    InstallData_TTableWriter wheelTables(install + "wheels/", "mkinstall_wheels", "mkinstallWheels");
+    for (const InstallData_TWheelText& wheel : wheels) wheelTables.Wheel(wheel, made);
     return made;
 }

@@ -15,7 +15,7 @@ namespace {
 using namespace gdi;
 
 // A pixel map: one text line per row, one character per pixel, mapped to colours by Ink.
-struct GridPicture {
+struct GridPictures_GridPicture {
     const char* Name;
     int Bits;
     TColor Ground;
@@ -38,7 +38,7 @@ TColor GridPictures_Ink(char c, TColor ground) {
 }
 
 // Indicators: black on white (white is their mask); the white arrow stands on teal (its mask).
-constexpr GridPicture kGridPictures[] = {
+constexpr GridPictures_GridPicture GridPictures_All[] = {
     {"DBGARROWEH",
      1,
      clWhite,
@@ -78,27 +78,27 @@ constexpr GridPicture kGridPictures[] = {
 // The grid's cursors, 16 x 16 on fuchsia (the part that leaves the screen as it is): a black arrow with a white rim
 // pointing down (selecting a column from its title), and the same arrow turned to the right and to the left
 // (selecting records from the indicator column). The grid unit makes cursors of them with the hot spot at the tip.
-constexpr std::array<std::string_view, 16> kGridDownCursor = {
+constexpr std::array<std::string_view, 16> GridPictures_GridDownCursor = {
     ".....WWWWW......", ".....WXXXW......", ".....WXXXW......", ".....WXXXW......",
     ".....WXXXW......", ".....WXXXW......", ".....WXXXW......", ".WWWWWXXXWWWWW..",
     ".WXXXXXXXXXXXW..", "..WXXXXXXXXXW...", "...WXXXXXXXW....", "....WXXXXXW.....",
     ".....WXXXW......", "......WXW.......", ".......W........", "................"};
 
 std::unique_ptr<Bitmap> GridPictures_DrawCursor(bool turned, bool mirrored) {
-    constexpr int size = static_cast<int>(kGridDownCursor.size());
+    constexpr int size = static_cast<int>(GridPictures_GridDownCursor.size());
     auto bitmap = std::make_unique<Bitmap>(size, size, 4, std::vector<COLORREF>{});
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Turned: the row becomes the column (down becomes right); mirrored: right becomes left.
             const int column = mirrored ? size - 1 - x : x;
-            const char ink = turned ? kGridDownCursor[static_cast<size_t>(column)][static_cast<size_t>(y)]
-                                    : kGridDownCursor[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            const char ink = turned ? GridPictures_GridDownCursor[static_cast<size_t>(column)][static_cast<size_t>(y)]
+                                    : GridPictures_GridDownCursor[static_cast<size_t>(y)][static_cast<size_t>(x)];
             bitmap->SetPixel(x, y, ColorToRGB(GridPictures_Ink(ink, clFuchsia)));
         }
     return bitmap;
 }
 
-std::unique_ptr<Bitmap> GridPictures_Draw(const GridPicture& p) {
+std::unique_ptr<Bitmap> GridPictures_Draw(const GridPictures_GridPicture& p) {
     int height = 0;
     while (height < static_cast<int>(p.Rows.size()) && !p.Rows[static_cast<size_t>(height)].empty()) ++height;
     const int width = static_cast<int>(p.Rows[0].size());
@@ -116,7 +116,7 @@ std::unique_ptr<Bitmap> GridPictures_Draw(const GridPicture& p) {
 
 std::unique_ptr<Bitmap> GridPicturePreview() {
     std::vector<std::unique_ptr<Bitmap>> all;
-    for (const GridPicture& p : kGridPictures) all.push_back(GridPictures_Draw(p));
+    for (const GridPictures_GridPicture& p : GridPictures_All) all.push_back(GridPictures_Draw(p));
     all.push_back(GridPictures_DrawCursor(false, false));
     all.push_back(GridPictures_DrawCursor(true, false));
     all.push_back(GridPictures_DrawCursor(true, true));
@@ -140,7 +140,7 @@ std::unique_ptr<Bitmap> GridPicturePreview() {
 
 std::vector<TPictureFile> GridPictureFiles() {
     std::vector<TPictureFile> files;
-    for (const GridPicture& p : kGridPictures)
+    for (const GridPictures_GridPicture& p : GridPictures_All)
         files.push_back({std::string(p.Name) + ".bmp", GridPictures_Draw(p)->WriteBmp()});
     files.push_back({"DOWNCUREH.bmp", GridPictures_DrawCursor(false, false)->WriteBmp()});
     files.push_back({"RIGHTCUREH.bmp", GridPictures_DrawCursor(true, false)->WriteBmp()});

@@ -9,7 +9,7 @@ namespace pictures {
 namespace {
 
 // The index list: a comment header, then one line per glyph, "<index> <meaning>".
-std::string GlyphIndexText() {
+std::string PictureFiles_GlyphIndexText() {
     std::string text =
         "# common_glyfx16.bmp: the 16 x 16 glyphs of the image list common_glyfx16, image 0 at the left.\n"
         "# Transparent colour: clFuchsia. Made by tools/pictures; do not edit.\n";
@@ -19,7 +19,7 @@ std::string GlyphIndexText() {
 }
 
 // The picture enlarged by a whole factor, each pixel a square.
-std::unique_ptr<gdi::Bitmap> Enlarged(const gdi::Bitmap& image, int factor) {
+std::unique_ptr<gdi::Bitmap> PictureFiles_Enlarged(const gdi::Bitmap& image, int factor) {
     auto out = std::make_unique<gdi::Bitmap>(image.Width() * factor, image.Height() * factor, 24);
     for (int y = 0; y < out->Height(); ++y)
         for (int x = 0; x < out->Width(); ++x) out->SetPixel(x, y, image.GetPixel(x / factor, y / factor));
@@ -28,7 +28,7 @@ std::unique_ptr<gdi::Bitmap> Enlarged(const gdi::Bitmap& image, int factor) {
 
 // The glyphs as a menu shows them: each on the menu's face colour and on the selected item's colour, at their size and
 // enlarged eight times, with a gap between them.
-std::unique_ptr<gdi::Bitmap> GlyphPreview(const gdi::Bitmap& strip) {
+std::unique_ptr<gdi::Bitmap> PictureFiles_GlyphPreview(const gdi::Bitmap& strip) {
     const int count = strip.Width() / GlyphSize, gap = 4, big = 8;
     const gdi::TColor grounds[] = {gdi::clSilver, gdi::clNavy};
     const int cell = GlyphSize * big + gap;
@@ -50,7 +50,7 @@ std::unique_ptr<gdi::Bitmap> GlyphPreview(const gdi::Bitmap& strip) {
 }
 
 // The glyph kinds on the button face's colour, at their size and enlarged eight times.
-std::unique_ptr<gdi::Bitmap> GlyphKindPreview(const gdi::Bitmap& strip) {
+std::unique_ptr<gdi::Bitmap> PictureFiles_GlyphKindPreview(const gdi::Bitmap& strip) {
     const int count = strip.Width() / GlyphKindWidth, gap = 4, big = 8;
     auto out = std::make_unique<gdi::Bitmap>(count * (GlyphKindWidth * big + gap) + gap,
                                              GlyphKindHeight + GlyphKindHeight * big + 3 * gap, 24);
@@ -70,7 +70,7 @@ std::unique_ptr<gdi::Bitmap> GlyphKindPreview(const gdi::Bitmap& strip) {
 }
 
 // The button glyphs side by side on the button face's colour, at their size and enlarged eight times.
-std::unique_ptr<gdi::Bitmap> ButtonGlyphPreview() {
+std::unique_ptr<gdi::Bitmap> PictureFiles_ButtonGlyphPreview() {
     const int gap = 4, big = 8;
     std::vector<std::unique_ptr<gdi::Bitmap>> glyphs;
     for (const TPictureFile& file : ButtonGlyphFiles()) glyphs.push_back(gdi::Bitmap::ReadBmp(file.Bytes));
@@ -100,7 +100,7 @@ std::unique_ptr<gdi::Bitmap> ButtonGlyphPreview() {
 
 std::vector<TPictureFile> PictureFiles() {
     std::vector<TPictureFile> files = {{"common_glyfx16.bmp", DrawGlyphStrip()->WriteBmp()},
-                                       {"common_glyfx16.txt", GlyphIndexText()},
+                                       {"common_glyfx16.txt", PictureFiles_GlyphIndexText()},
                                        {GlyphKindFile, DrawGlyphKindStrip()->WriteBmp()},
                                        {"splash.jpg", gdi::EncodeJpeg(*DrawSplash(), JpegQuality)},
                                        {"about.jpg", gdi::EncodeJpeg(*DrawAbout(), JpegQuality)},
@@ -114,15 +114,16 @@ std::vector<TPictureFile> PictureFiles() {
 std::vector<TPictureFile> PreviewFiles() {
     // A JPEG picture as the program shows it: encoded and decoded again; twice its size.
     auto asShown = [](const gdi::Bitmap& picture) {
-        return gdi::testing::EncodePng(*Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(picture, JpegQuality)), 2));
+        return gdi::testing::EncodePng(
+            *PictureFiles_Enlarged(*gdi::DecodeJpeg(gdi::EncodeJpeg(picture, JpegQuality)), 2));
     };
-    return {{"common_glyfx16.png", gdi::testing::EncodePng(*GlyphPreview(*DrawGlyphStrip()))},
-            {"lmd_glyph_kinds.png", gdi::testing::EncodePng(*GlyphKindPreview(*DrawGlyphKindStrip()))},
+    return {{"common_glyfx16.png", gdi::testing::EncodePng(*PictureFiles_GlyphPreview(*DrawGlyphStrip()))},
+            {"lmd_glyph_kinds.png", gdi::testing::EncodePng(*PictureFiles_GlyphKindPreview(*DrawGlyphKindStrip()))},
             {"splash.png", asShown(*DrawSplash())},
             {"about.png", asShown(*DrawAbout())},
             {"contact.png", asShown(*DrawContact())},
             {"ticket.png", asShown(*DrawTicket())},
-            {"button_glyphs.png", gdi::testing::EncodePng(*ButtonGlyphPreview())},
+            {"button_glyphs.png", gdi::testing::EncodePng(*PictureFiles_ButtonGlyphPreview())},
             {"grid_pictures.png", gdi::testing::EncodePng(*GridPicturePreview())}};
 }
 

@@ -25,13 +25,13 @@ bool ParseWheelFileName(std::string_view name, TWheelFormula& f) {
 
 namespace {
 
-std::string LineFault(int line, const std::string& what) {
+std::string WheelCheck_LineFault(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
 
-class CoverWalk {
+class WheelCheck_CoverWalk {
 public:
-    CoverWalk(const TWheelFormula& f, const std::vector<std::vector<int>>& tickets) : f_(f) {
+    WheelCheck_CoverWalk(const TWheelFormula& f, const std::vector<std::vector<int>>& tickets) : f_(f) {
         for (int n = 0; n <= 36; ++n) {
             binom_[n][0] = 1;
             for (int r = 1; r <= 9; ++r) binom_[n][r] = n == 0 ? 0 : binom_[n - 1][r - 1] + binom_[n - 1][r];
@@ -120,28 +120,31 @@ std::string CheckWheelTable(const TWheelFormula& f, std::string_view text) {
     size_t at = 0;
     for (int line = 1; at < text.size(); ++line) {
         size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) return LineFault(line, "no line feed at its end");
+        if (end == std::string_view::npos) return WheelCheck_LineFault(line, "no line feed at its end");
         std::string_view row = text.substr(at, end - at);
         at = end + 1;
         if (row.size() + 1 != lineLength)
-            return LineFault(line, "not " + std::to_string(f.PickCount) + " two-digit positions separated by blanks");
+            return WheelCheck_LineFault(line, "not " + std::to_string(f.PickCount) +
+                                                  " two-digit positions separated by blanks");
         std::vector<int> ticket;
         bool seen[36] = {};
         for (size_t c = 0; c < row.size(); c += 3) {
-            if (c + 2 < row.size() && row[c + 2] != ' ') return LineFault(line, "positions not separated by one blank");
+            if (c + 2 < row.size() && row[c + 2] != ' ')
+                return WheelCheck_LineFault(line, "positions not separated by one blank");
             if (row[c] < '0' || row[c] > '9' || row[c + 1] < '0' || row[c + 1] > '9')
-                return LineFault(line, "a position that is not two digits");
+                return WheelCheck_LineFault(line, "a position that is not two digits");
             int p = (row[c] - '0') * 10 + (row[c + 1] - '0');
             if (p < 1 || p > f.Numbers)
-                return LineFault(line, "position " + std::to_string(p) + " outside 1.." + std::to_string(f.Numbers));
-            if (seen[p]) return LineFault(line, "position " + std::to_string(p) + " twice");
+                return WheelCheck_LineFault(line, "position " + std::to_string(p) + " outside 1.." +
+                                                      std::to_string(f.Numbers));
+            if (seen[p]) return WheelCheck_LineFault(line, "position " + std::to_string(p) + " twice");
             seen[p] = true;
             ticket.push_back(p);
         }
         tickets.push_back(std::move(ticket));
     }
     if (tickets.empty()) return "no tickets";
-    std::vector<int> open = CoverWalk(f, tickets).Uncovered();
+    std::vector<int> open = WheelCheck_CoverWalk(f, tickets).Uncovered();
     if (open.empty()) return "";
     std::string set;
     for (int p : open) set += (set.empty() ? "" : " ") + std::to_string(p);

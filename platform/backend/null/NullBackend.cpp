@@ -13,13 +13,13 @@ namespace backend {
 namespace {
 
 // What a user who does not know the answer would choose: Cancel, No, Abort; OK where there is nothing safer.
-int CautiousAnswer(const std::vector<int>& offered) {
+int NullBackend_CautiousAnswer(const std::vector<int>& offered) {
     for (int a : {wm::IDCANCEL, wm::IDNO, wm::IDABORT, wm::IDNOTOALL, wm::IDOK})
         if (std::find(offered.begin(), offered.end(), a) != offered.end()) return a;
     return offered.empty() ? wm::IDOK : offered.back();
 }
 
-const char* KindName(NullBackend::DialogKind kind) {
+const char* NullBackend_KindName(NullBackend::DialogKind kind) {
     switch (kind) {
     case NullBackend::DialogKind::MessageBox: return "message box";
     case NullBackend::DialogKind::OpenFile: return "open dialog";
@@ -214,7 +214,7 @@ std::optional<NullBackend::Scripted> NullBackend::TakeAnswer(DialogKind kind, co
     }
     const Scripted& next = script_.front();
     if (next.Kind != kind) {
-        Unexpected(description + " (the script expected a " + KindName(next.Kind) + ")");
+        Unexpected(description + " (the script expected a " + NullBackend_KindName(next.Kind) + ")");
         return std::nullopt;
     }
     if (!next.TextContains.empty() && text.find(next.TextContains) == std::string::npos) {
@@ -247,7 +247,7 @@ int NullBackend::Ask(const std::string& text, const std::string& caption, UINT t
     shown.Answers = offered;
     shown.DefaultAnswer = defaultAnswer;
     const std::string description = "message box \"" + caption + "\": \"" + text + "\"";
-    int answer = CautiousAnswer(offered);
+    int answer = NullBackend_CautiousAnswer(offered);
     if (auto scripted = TakeAnswer(DialogKind::MessageBox, description, text)) {
         if (std::find(offered.begin(), offered.end(), scripted->Answer) != offered.end()) {
             answer = scripted->Answer;
@@ -268,7 +268,7 @@ bool NullBackend::ShowFileDialog(wm::FileDialog& dialog) {
     shown.Kind = dialog.Kind == wm::FileDialogKind::Save ? DialogKind::SaveFile : DialogKind::OpenFile;
     shown.Caption = dialog.Title;
     shown.File = dialog;
-    const std::string description = std::string(KindName(shown.Kind)) + " \"" + dialog.Title + "\"";
+    const std::string description = std::string(NullBackend_KindName(shown.Kind)) + " \"" + dialog.Title + "\"";
     auto scripted = TakeAnswer(shown.Kind, description, {});
     shown.Expected = scripted.has_value();
     const bool accepted = scripted && !scripted->Files.empty();

@@ -25,7 +25,9 @@ namespace backend {
 
 namespace {
 
-wm::TRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+wm::TRect QtBackend_ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 } // namespace
 
@@ -38,7 +40,7 @@ xcb_connection_t* XConnection() {
 namespace {
 
 // Messages the layer's queue may hand out in one go while a dialog's loop runs, before Qt gets its turn again.
-constexpr int kPumpBatch = 1000;
+constexpr int QtBackend_PumpBatch = 1000;
 
 } // namespace
 
@@ -123,7 +125,7 @@ void QtBackend::Impl::PumpLayer() {
     pumping = true;
     RunDeferred();
     wm::MSG msg;
-    for (int n = 0; n < kPumpBatch && wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_REMOVE); ++n) {
+    for (int n = 0; n < QtBackend_PumpBatch && wm::PeekMessage(&msg, nullptr, 0, 0, wm::PM_REMOVE); ++n) {
         if (msg.message == wm::WM_QUIT) {
             // For the program's own loop, once the dialog is done.
             wm::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -221,12 +223,12 @@ wm::Clock& QtBackend::GetClock() { return impl_->clock; }
 
 wm::TRect QtBackend::ScreenRect() {
     QScreen* s = QGuiApplication::primaryScreen();
-    return s ? ToRect(s->geometry()) : wm::TRect{0, 0, 1024, 768};
+    return s ? QtBackend_ToRect(s->geometry()) : wm::TRect{0, 0, 1024, 768};
 }
 
 wm::TRect QtBackend::WorkArea() {
     QScreen* s = QGuiApplication::primaryScreen();
-    return s ? ToRect(s->availableGeometry()) : ScreenRect();
+    return s ? QtBackend_ToRect(s->availableGeometry()) : ScreenRect();
 }
 
 void QtBackend::WaitForEvents(std::optional<int64_t> deadline) {
@@ -349,10 +351,10 @@ bool QtBackend::BeginNativeMoveSize(wm::HWND hwnd, wm::WPARAM command) {
 
 namespace {
 
-class QtNativeWindow final : public wm::NativeWindow {
+class QtBackend_QtNativeWindow final : public wm::NativeWindow {
 public:
-    QtNativeWindow(QtBackend::Impl& backend, wm::HWND hwnd) : widget_(new SurfaceWidget(backend, hwnd)) {}
-    ~QtNativeWindow() override { delete widget_.data(); }
+    QtBackend_QtNativeWindow(QtBackend::Impl& backend, wm::HWND hwnd) : widget_(new SurfaceWidget(backend, hwnd)) {}
+    ~QtBackend_QtNativeWindow() override { delete widget_.data(); }
     void Update(const wm::NativeWindowState& state) override {
         if (widget_) widget_->Apply(state);
     }
@@ -367,7 +369,7 @@ private:
 } // namespace
 
 std::unique_ptr<wm::NativeWindow> QtBackend::CreateNativeWindow(wm::HWND hwnd) {
-    return std::make_unique<QtNativeWindow>(*impl_, hwnd);
+    return std::make_unique<QtBackend_QtNativeWindow>(*impl_, hwnd);
 }
 
 } // namespace backend

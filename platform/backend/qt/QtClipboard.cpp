@@ -18,24 +18,26 @@ namespace backend {
 
 namespace {
 
-const QString kText = QStringLiteral("text/plain");
-const QString kCsv = QStringLiteral("text/csv");
-const QString kRtf = QStringLiteral("text/rtf");
-const QString kRtfOther = QStringLiteral("application/rtf");
-const QString kPrivatePrefix = QStringLiteral("application/x-morvenna-format-");
+const QString QtClipboard_Text = QStringLiteral("text/plain");
+const QString QtClipboard_Csv = QStringLiteral("text/csv");
+const QString QtClipboard_Rtf = QStringLiteral("text/rtf");
+const QString QtClipboard_RtfOther = QStringLiteral("application/rtf");
+const QString QtClipboard_PrivatePrefix = QStringLiteral("application/x-morvenna-format-");
 
-bool Is(const std::string& name, const char* what) { return QString::fromStdString(name).compare(QLatin1String(what), Qt::CaseInsensitive) == 0; }
-
-// The MIME types of a registered format, and whether its blocks end with a zero byte the desktop does not want.
-QStringList MimeTypesOf(const std::string& name, bool* textual) {
-    *textual = true;
-    if (Is(name, "Csv")) return {kCsv};
-    if (Is(name, "Rich Text Format")) return {kRtf, kRtfOther};
-    *textual = false;
-    return {kPrivatePrefix + QString::fromStdString(name)};
+bool QtClipboard_Is(const std::string& name, const char* what) {
+    return QString::fromStdString(name).compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
 }
 
-QByteArray WithoutTerminator(const std::string& data) {
+// The MIME types of a registered format, and whether its blocks end with a zero byte the desktop does not want.
+QStringList QtClipboard_MimeTypesOf(const std::string& name, bool* textual) {
+    *textual = true;
+    if (QtClipboard_Is(name, "Csv")) return {QtClipboard_Csv};
+    if (QtClipboard_Is(name, "Rich Text Format")) return {QtClipboard_Rtf, QtClipboard_RtfOther};
+    *textual = false;
+    return {QtClipboard_PrivatePrefix + QString::fromStdString(name)};
+}
+
+QByteArray QtClipboard_WithoutTerminator(const std::string& data) {
     QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
     const qsizetype end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
@@ -43,7 +45,7 @@ QByteArray WithoutTerminator(const std::string& data) {
 }
 
 // UTF-16 units up to their terminating zero.
-QString FromUnits(const std::string& data) {
+QString QtClipboard_FromUnits(const std::string& data) {
     QString text;
     for (size_t i = 0; i + 1 < data.size(); i += 2) {
         const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
@@ -54,7 +56,7 @@ QString FromUnits(const std::string& data) {
     return text;
 }
 
-std::string ToUnits(const QString& text) {
+std::string QtClipboard_ToUnits(const QString& text) {
     std::string out;
     out.reserve(2 * static_cast<size_t>(text.size()) + 2);
     for (QChar c : text) {
@@ -75,15 +77,16 @@ void QtBackend::SetClipboard(std::vector<wm::ClipboardItem> items) {
             text = &item;
         } else if (item.Format >= wm::kFirstRegisteredFormat && !item.Name.empty()) {
             bool textual = false;
-            const QStringList types = MimeTypesOf(item.Name, &textual);
-            const QByteArray bytes = textual ? WithoutTerminator(item.Data)
+            const QStringList types = QtClipboard_MimeTypesOf(item.Name, &textual);
+            const QByteArray bytes = textual ? QtClipboard_WithoutTerminator(item.Data)
                                              : QByteArray(item.Data.data(), static_cast<qsizetype>(item.Data.size()));
             for (const QString& type : types) mime->setData(type, bytes);
         }
     }
     if (text) {
-        mime->setText(text->Format == wm::CF_UNICODETEXT ? FromUnits(text->Data)
-                                                         : QString::fromUtf8(WithoutTerminator(text->Data)));
+        mime->setText(text->Format == wm::CF_UNICODETEXT
+                          ? QtClipboard_FromUnits(text->Data)
+                          : QString::fromUtf8(QtClipboard_WithoutTerminator(text->Data)));
     }
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
 }
@@ -98,11 +101,15 @@ std::vector<wm::ClipboardItem> QtBackend::ClipboardFormats() {
         if (format) formats.push_back({format, name, {}});
     };
     for (const QString& type : mime->formats()) {
-        if (type == kText || type.startsWith(QLatin1String("text/plain;"))) add(wm::CF_UNICODETEXT, {});
-        else if (type == kCsv) add(wm::RegisterClipboardFormat("Csv"), "Csv");
-        else if (type == kRtf || type == kRtfOther) add(wm::RegisterClipboardFormat("Rich Text Format"), "Rich Text Format");
-        else if (type.startsWith(kPrivatePrefix)) {
-            const wm::UINT format = wm::RegisterClipboardFormat(type.mid(kPrivatePrefix.size()).toStdString().c_str());
+        if (type == QtClipboard_Text || type.startsWith(QLatin1String("text/plain;")))
+            add(wm::CF_UNICODETEXT, {});
+        else if (type == QtClipboard_Csv)
+            add(wm::RegisterClipboardFormat("Csv"), "Csv");
+        else if (type == QtClipboard_Rtf || type == QtClipboard_RtfOther)
+            add(wm::RegisterClipboardFormat("Rich Text Format"), "Rich Text Format");
+        else if (type.startsWith(QtClipboard_PrivatePrefix)) {
+            const wm::UINT format =
+                wm::RegisterClipboardFormat(type.mid(QtClipboard_PrivatePrefix.size()).toStdString().c_str());
             add(format, wm::GetClipboardFormatName(format));
         }
     }
@@ -114,7 +121,7 @@ std::optional<std::string> QtBackend::ClipboardData(const wm::ClipboardItem& for
     if (!mime) return std::nullopt;
     if (format.Format == wm::CF_UNICODETEXT || format.Format == wm::CF_TEXT) {
         if (!mime->hasText()) return std::nullopt;
-        if (format.Format == wm::CF_UNICODETEXT) return ToUnits(mime->text());
+        if (format.Format == wm::CF_UNICODETEXT) return QtClipboard_ToUnits(mime->text());
         std::string utf8 = mime->text().toStdString();
         utf8.push_back('\0');
         return utf8;
@@ -122,7 +129,7 @@ std::optional<std::string> QtBackend::ClipboardData(const wm::ClipboardItem& for
     const std::string name = format.Name.empty() ? wm::GetClipboardFormatName(format.Format) : format.Name;
     if (name.empty()) return std::nullopt;
     bool textual = false;
-    for (const QString& type : MimeTypesOf(name, &textual)) {
+    for (const QString& type : QtClipboard_MimeTypesOf(name, &textual)) {
         if (!mime->hasFormat(type)) continue;
         const QByteArray bytes = mime->data(type);
         std::string data(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -24,7 +24,7 @@ namespace {
 // One button of a message or question box: Qt's standard button of the answer (All has none: a button of our own
 // in the role of a yes), captioned as the framework captions it. Every button carries its answer in the property
 // kAnswerProperty, so a box is answered by its buttons alone.
-QAbstractButton* AddAnswerButton(QMessageBox& box, int answer) {
+QAbstractButton* QtDialogs_AddAnswerButton(QMessageBox& box, int answer) {
     using B = QMessageBox;
     struct Kind {
         B::StandardButton standard;
@@ -46,7 +46,7 @@ QAbstractButton* AddAnswerButton(QMessageBox& box, int answer) {
     return button;
 }
 
-QMessageBox::Icon IconOf(wm::UINT type) {
+QMessageBox::Icon QtDialogs_IconOf(wm::UINT type) {
     switch (type & wm::MB_ICONMASK) {
     case wm::MB_ICONHAND: return QMessageBox::Critical;
     case wm::MB_ICONQUESTION: return QMessageBox::Question;
@@ -58,7 +58,7 @@ QMessageBox::Icon IconOf(wm::UINT type) {
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*" as Qt's name filters. "*.*" is every file here, with or without
 // an extension.
-QStringList NameFilters(const std::string& filter) {
+QStringList QtDialogs_NameFilters(const std::string& filter) {
     QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList result;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -78,7 +78,7 @@ QStringList NameFilters(const std::string& filter) {
 }
 
 // A picture dialog shows the picture chosen beside the files.
-void AddPreview(QFileDialog& dialog) {
+void QtDialogs_AddPreview(QFileDialog& dialog) {
     auto* layout = qobject_cast<QGridLayout*>(dialog.layout());
     if (!layout) return;
     auto* preview = new QLabel(&dialog);
@@ -119,11 +119,12 @@ int QtBackend::MessageBox(wm::HWND owner, const std::string& text, const std::st
 
 int QtBackend::QuestionBox(wm::HWND owner, const std::string& text, const std::string& caption, wm::UINT icon,
                            const std::vector<int>& answers, int defaultAnswer) {
-    QMessageBox box(IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text), QMessageBox::NoButton);
+    QMessageBox box(QtDialogs_IconOf(icon), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     const int escape = wm::QuestionBoxEscapeAnswer(answers);
     for (int answer : answers) {
-        QAbstractButton* button = AddAnswerButton(box, answer);
+        QAbstractButton* button = QtDialogs_AddAnswerButton(box, answer);
         if (answer == defaultAnswer)
             if (auto* push = qobject_cast<QPushButton*>(button)) box.setDefaultButton(push);
         if (answer == escape) box.setEscapeButton(button);
@@ -145,7 +146,7 @@ bool QtBackend::ShowFileDialog(wm::FileDialog& d) {
                             : (d.Flags & wm::OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
                                                                    : QFileDialog::ExistingFile);
     if (save && !(d.Flags & wm::OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QStringList filters = NameFilters(d.Filter);
+    const QStringList filters = QtDialogs_NameFilters(d.Filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const int index = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? d.FilterIndex - 1 : 0;
@@ -154,7 +155,7 @@ bool QtBackend::ShowFileDialog(wm::FileDialog& d) {
     if (!d.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(d.DefaultExt));
     if (!d.InitialDir.empty()) dialog.setDirectory(QString::fromStdString(d.InitialDir));
     if (!d.FileName.empty()) dialog.selectFile(QString::fromStdString(d.FileName));
-    if (d.Picture) AddPreview(dialog);
+    if (d.Picture) QtDialogs_AddPreview(dialog);
     if (impl_->RunModal(dialog, d.Owner) != QDialog::Accepted) return false;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return false;

@@ -10,12 +10,12 @@ namespace backend {
 namespace {
 
 // X key codes of the right-hand modifiers (evdev numbering + 8), which the platform calls extended keys.
-constexpr quint32 kRightControl = 105;
-constexpr quint32 kRightAlt = 108;
+constexpr quint32 QtKeys_RightControl = 105;
+constexpr quint32 QtKeys_RightAlt = 108;
 // The platform's spare key for a character key the US layout does not have (VK_OEM_8).
-constexpr wm::BYTE kOtherCharacterKey = 0xDF;
+constexpr wm::BYTE QtKeys_OtherCharacterKey = 0xDF;
 
-const std::unordered_map<int, wm::BYTE>& KeyTable() {
+const std::unordered_map<int, wm::BYTE>& QtKeys_KeyTable() {
     static const std::unordered_map<int, wm::BYTE> table = {
         {Qt::Key_Backspace, wm::VK_BACK},     {Qt::Key_Tab, wm::VK_TAB},           {Qt::Key_Backtab, wm::VK_TAB},
         {Qt::Key_Clear, wm::VK_CLEAR},        {Qt::Key_Return, wm::VK_RETURN},     {Qt::Key_Enter, wm::VK_RETURN},
@@ -46,7 +46,7 @@ const std::unordered_map<int, wm::BYTE>& KeyTable() {
 }
 
 // The number pad: with Num Lock its digits and operators, without it the movement keys (which Qt reports as such).
-wm::BYTE KeypadKey(int key) {
+wm::BYTE QtKeys_KeypadKey(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<wm::BYTE>(wm::VK_NUMPAD0 + (key - Qt::Key_0));
     switch (key) {
     case Qt::Key_Asterisk: return wm::VK_MULTIPLY;
@@ -66,7 +66,7 @@ VirtualKey VirtualKeyOf(const QKeyEvent& e) {
     VirtualKey v;
     const bool keypad = (e.modifiers() & Qt::KeypadModifier) != 0;
     if (keypad) {
-        if (wm::BYTE k = KeypadKey(key)) {
+        if (wm::BYTE k = QtKeys_KeypadKey(key)) {
             v.vk = k;
             v.extended = k == wm::VK_DIVIDE;
             return v;
@@ -78,7 +78,7 @@ VirtualKey VirtualKeyOf(const QKeyEvent& e) {
         v.vk = static_cast<wm::BYTE>('0' + (key - Qt::Key_0));
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         v.vk = static_cast<wm::BYTE>(wm::VK_F1 + (key - Qt::Key_F1));
-    } else if (auto it = KeyTable().find(key); it != KeyTable().end()) {
+    } else if (auto it = QtKeys_KeyTable().find(key); it != QtKeys_KeyTable().end()) {
         v.vk = it->second;
     } else if (!e.text().isEmpty()) {
         // A letter of another layout: the key by what it types, where that is a letter or digit of ours.
@@ -87,11 +87,15 @@ VirtualKey VirtualKeyOf(const QKeyEvent& e) {
         if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             v.vk = static_cast<wm::BYTE>(c.toLatin1());
         else if (c.unicode() >= 0x20)
-            v.vk = kOtherCharacterKey;
+            v.vk = QtKeys_OtherCharacterKey;
     }
     switch (v.vk) {
-    case wm::VK_CONTROL: v.extended = e.nativeScanCode() == kRightControl; break;
-    case wm::VK_MENU: v.extended = key == Qt::Key_AltGr || e.nativeScanCode() == kRightAlt; break;
+    case wm::VK_CONTROL:
+        v.extended = e.nativeScanCode() == QtKeys_RightControl;
+        break;
+    case wm::VK_MENU:
+        v.extended = key == Qt::Key_AltGr || e.nativeScanCode() == QtKeys_RightAlt;
+        break;
     case wm::VK_RETURN: v.extended = keypad; break;
     case wm::VK_PRIOR:
     case wm::VK_NEXT:

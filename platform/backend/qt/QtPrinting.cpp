@@ -15,23 +15,26 @@ namespace backend {
 namespace {
 
 // The resolution of the pages the layer draws: sharp on paper, and a letter page stays near 33 MB.
-constexpr int kPageDpi = 300;
+constexpr int QtPrinting_PageDpi = 300;
 
-bool IsPdfPrinter(const std::string& printer) { return printer == QtBackend::kPdfPrinter; }
+bool QtPrinting_IsPdfPrinter(const std::string& printer) {
+    return printer == QtBackend::kPdfPrinter;
+}
 
 // A printer set up for a printer of the desktop, or for PDF output.
-void Prepare(QPrinter& printer, const std::string& name) {
-    if (IsPdfPrinter(name)) printer.setOutputFormat(QPrinter::PdfFormat);
+void QtPrinting_Prepare(QPrinter& printer, const std::string& name) {
+    if (QtPrinting_IsPdfPrinter(name))
+        printer.setOutputFormat(QPrinter::PdfFormat);
     else printer.setPrinterName(QString::fromStdString(name));
-    printer.setResolution(kPageDpi);
+    printer.setResolution(QtPrinting_PageDpi);
     printer.setFullPage(false);
 }
 
-class QtPrintJob final : public wm::PrintJob {
+class QtPrinting_QtPrintJob final : public wm::PrintJob {
 public:
-    QtPrintJob(const std::string& printerName, const std::string& output, const std::string& docName)
+    QtPrinting_QtPrintJob(const std::string& printerName, const std::string& output, const std::string& docName)
         : output_(output) {
-        Prepare(printer_, printerName);
+        QtPrinting_Prepare(printer_, printerName);
         if (!output.empty()) {
             printer_.setOutputFormat(QPrinter::PdfFormat);
             printer_.setOutputFileName(QString::fromStdString(output));
@@ -39,7 +42,7 @@ public:
         printer_.setDocName(QString::fromStdString(docName));
         started_ = painter_.begin(&printer_);
     }
-    ~QtPrintJob() override {
+    ~QtPrinting_QtPrintJob() override {
         if (!done_) Abort();
     }
     bool Started() const { return started_; }
@@ -90,23 +93,24 @@ std::string QtBackend::DefaultPrinter() {
 }
 
 bool QtBackend::GetPrinterPage(const std::string& printer, wm::PrinterPage* page) {
-    if (!IsPdfPrinter(printer) && !QPrinterInfo::availablePrinterNames().contains(QString::fromStdString(printer)))
+    if (!QtPrinting_IsPdfPrinter(printer) &&
+        !QPrinterInfo::availablePrinterNames().contains(QString::fromStdString(printer)))
         return false;
     QPrinter p(QPrinter::HighResolution);
-    Prepare(p, printer);
+    QtPrinting_Prepare(p, printer);
     const QPageLayout layout = p.pageLayout();
-    const QRect paint = layout.paintRectPixels(kPageDpi);
-    const QRect full = layout.fullRectPixels(kPageDpi);
+    const QRect paint = layout.paintRectPixels(QtPrinting_PageDpi);
+    const QRect full = layout.fullRectPixels(QtPrinting_PageDpi);
     if (page) {
-        *page = wm::PrinterPage{paint.width(), paint.height(), kPageDpi,  kPageDpi,
-                                full.width(),  full.height(),  paint.x(), paint.y()};
+        *page = wm::PrinterPage{paint.width(), paint.height(), QtPrinting_PageDpi, QtPrinting_PageDpi,
+                                full.width(),  full.height(),  paint.x(),          paint.y()};
     }
     return true;
 }
 
 std::unique_ptr<wm::PrintJob> QtBackend::StartPrintJob(const std::string& printer, const wm::DOCINFO& info) {
     std::string output = info.Output;
-    if (IsPdfPrinter(printer) && output.empty()) {
+    if (QtPrinting_IsPdfPrinter(printer) && output.empty()) {
         // The PDF printer asks where the document goes.
         QFileDialog dialog;
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -118,7 +122,7 @@ std::unique_ptr<wm::PrintJob> QtBackend::StartPrintJob(const std::string& printe
         if (impl_->RunModal(dialog, nullptr) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return nullptr;
         output = dialog.selectedFiles().front().toStdString();
     }
-    auto job = std::make_unique<QtPrintJob>(printer, output, info.DocName);
+    auto job = std::make_unique<QtPrinting_QtPrintJob>(printer, output, info.DocName);
     if (!job->Started()) {
         job->Abort();
         return nullptr;

@@ -22,17 +22,19 @@ namespace backend {
 namespace {
 
 // How long the desktop gets to show a window before a presentation goes ahead without waiting any more.
-constexpr int kExposeWaitMs = 2000;
+constexpr int QtWindow_ExposeWaitMs = 2000;
 // How far inside the surface's edge the column and row lie that fill room the surface does not cover yet.
-constexpr int kFillInset = 3;
+constexpr int QtWindow_FillInset = 3;
 
-QRect ToQRect(const wm::TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+QRect QtWindow_ToQRect(const wm::TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
 
 // The key a text composed by the input method comes with (the platform's VK_PACKET: text no key typed).
-constexpr wm::BYTE kInputMethodKey = 0xE7;
+constexpr wm::BYTE QtWindow_InputMethodKey = 0xE7;
 
 // Text the layer should take from the key, or empty to let its own keyboard layout decide (control characters).
-std::string KeyText(const QKeyEvent& e) {
+std::string QtWindow_KeyText(const QKeyEvent& e) {
     const QString text = e.text();
     if (text.isEmpty()) return {};
     for (QChar c : text)
@@ -156,7 +158,7 @@ void SurfaceWidget::Apply(const wm::NativeWindowState& s) {
     // The place: a framed window's frame at the window's place with the client area's size inside; a frameless
     // window exactly at its rectangle.
     const wm::TRect shown = FramedContent(s);
-    const QRect content = framed_ ? QRect(0, 0, shown.Width(), shown.Height()) : ToQRect(s.Bounds);
+    const QRect content = framed_ ? QRect(0, 0, shown.Width(), shown.Height()) : QtWindow_ToQRect(s.Bounds);
     const QPoint place(s.Bounds.Left, s.Bounds.Top);
     if (framed_) {
         if (s.Style & wm::WS_THICKFRAME) {
@@ -205,7 +207,7 @@ void SurfaceWidget::ApplyShape(const wm::NativeWindowState& s) {
     }
     const QPoint offset = SurfaceOffset();
     QRegion shape;
-    for (const wm::TRect& r : s.Shape) shape += ToQRect(r).translated(-offset);
+    for (const wm::TRect& r : s.Shape) shape += QtWindow_ToQRect(r).translated(-offset);
     // An empty region would mean "no mask" to the desktop: a window shaped to nothing keeps one pixel far outside.
     if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
     if (mask() != shape) setMask(shape);
@@ -246,7 +248,7 @@ bool SurfaceWidget::WaitExposed() {
     if (Exposed()) return true;
     if (shownOnce_) return false; // waited for this showing already: the desktop keeps it hidden
     shownOnce_ = true;
-    return WaitExposedFor(kExposeWaitMs);
+    return WaitExposedFor(QtWindow_ExposeWaitMs);
 }
 
 bool SurfaceWidget::Exposed() const {
@@ -268,7 +270,7 @@ void SurfaceWidget::PresentNow(const std::vector<wm::TRect>& rects) {
     if (image_.isNull() || !isVisible() || isMinimized()) return;
     const QPoint offset = SurfaceOffset();
     QRegion region;
-    for (const wm::TRect& r : rects) region += ToQRect(r).translated(-offset) & rect();
+    for (const wm::TRect& r : rects) region += QtWindow_ToQRect(r).translated(-offset) & rect();
     if (region.isEmpty()) return;
     QPointer<SurfaceWidget> self(this);
     if (!WaitExposed() || !self) return;
@@ -303,8 +305,8 @@ void SurfaceWidget::FillBeyondSurface(QPainter& painter, const QRect& area) {
     const QPoint offset = SurfaceOffset();
     const QRect shown = part.translated(-offset); // where the shown part of the surface lies in the widget
     // A column and a row just inside the edge: the edge itself is mostly a control's light border line.
-    const int lastX = std::max(part.left(), part.right() - kFillInset);
-    const int lastY = std::max(part.top(), part.bottom() - kFillInset);
+    const int lastX = std::max(part.left(), part.right() - QtWindow_FillInset);
+    const int lastY = std::max(part.top(), part.bottom() - QtWindow_FillInset);
     auto stretch = [&](const QRect& target, const QRect& from) {
         if (!target.isEmpty()) painter.drawImage(target, image_, from);
     };
@@ -324,7 +326,7 @@ QRect SurfaceWidget::ShownPart() const {
     // A framed window shows its client area and menu bar: the classic frame the layer keeps around them in the
     // surface is the desktop's business.
     if (!framed_) return image_.rect();
-    return ToQRect(FramedContent(state_)) & image_.rect();
+    return QtWindow_ToQRect(FramedContent(state_)) & image_.rect();
 }
 
 // ---- events for the layer --------------------------------------------------------------------------------------------
@@ -434,7 +436,7 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* e) {
     const VirtualKey key = VirtualKeyOf(*e);
     if (!key.vk) return;
     if (key.vk != wm::VK_SHIFT && key.vk != wm::VK_CONTROL && key.vk != wm::VK_MENU) SyncModifiers(e->modifiers());
-    const std::string text = KeyText(*e);
+    const std::string text = QtWindow_KeyText(*e);
     backend_.Defer([key, text] { wm::KeyInput(key.vk, true, text, key.extended); });
 }
 
@@ -444,8 +446,8 @@ void SurfaceWidget::inputMethodEvent(QInputMethodEvent* e) {
     const std::string text = e->commitString().toStdString();
     if (text.empty()) return;
     backend_.Defer([text] {
-        wm::KeyInput(kInputMethodKey, true, text);
-        wm::KeyInput(kInputMethodKey, false);
+        wm::KeyInput(QtWindow_InputMethodKey, true, text);
+        wm::KeyInput(QtWindow_InputMethodKey, false);
     });
 }
 

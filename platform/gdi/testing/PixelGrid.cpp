@@ -36,16 +36,16 @@ std::string RenderGrid(HDC dc, const TRect& rect, const Legend& legend) {
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& s) {
+std::vector<std::string> PixelGrid_Lines(const std::string& s) {
     std::vector<std::string> lines;
     std::istringstream in(s);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-::testing::AssertionResult Compare(const std::string& actual, const std::string& expected) {
+::testing::AssertionResult PixelGrid_Compare(const std::string& actual, const std::string& expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
-    auto a = Lines(actual), e = Lines(expected);
+    auto a = PixelGrid_Lines(actual), e = PixelGrid_Lines(expected);
     size_t width = 8;
     for (const auto& l : e) width = std::max(width, l.size());
     std::ostringstream msg;
@@ -61,11 +61,11 @@ std::vector<std::string> Lines(const std::string& s) {
 
 ::testing::AssertionResult PixelsMatch(const Bitmap& bmp, const TRect& rect, const Legend& legend,
                                        const std::string& expected) {
-    return Compare(RenderGrid(bmp, rect, legend), expected);
+    return PixelGrid_Compare(RenderGrid(bmp, rect, legend), expected);
 }
 
 ::testing::AssertionResult PixelsMatch(HDC dc, const TRect& rect, const Legend& legend, const std::string& expected) {
-    return Compare(RenderGrid(dc, rect, legend), expected);
+    return PixelGrid_Compare(RenderGrid(dc, rect, legend), expected);
 }
 
 } // namespace gdi::testing

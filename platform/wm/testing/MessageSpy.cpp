@@ -12,7 +12,7 @@ namespace wm::testing {
 
 namespace {
 
-std::map<UINT, std::string>& Names() {
+std::map<UINT, std::string>& MessageSpy_Names() {
     static std::map<UINT, std::string> names = [] {
         std::map<UINT, std::string> n;
 #define WM_NAME(m) n[m] = #m
@@ -47,7 +47,7 @@ std::map<UINT, std::string>& Names() {
 } // namespace
 
 std::string MessageName(UINT msg) {
-    auto& names = Names();
+    auto& names = MessageSpy_Names();
     if (auto it = names.find(msg); it != names.end()) return it->second;
     if (msg >= WM_USER && msg < WM_APP) return "WM_USER+" + std::to_string(msg - WM_USER);
     char hex[16];
@@ -55,7 +55,9 @@ std::string MessageName(UINT msg) {
     return hex;
 }
 
-void AddMessageName(UINT msg, const char* name) { Names()[msg] = name; }
+void AddMessageName(UINT msg, const char* name) {
+    MessageSpy_Names()[msg] = name;
+}
 
 // One installed hook: what it passes messages on to, and the spy while it lives. A hook that outlives its spy
 // only passes messages on.

@@ -32,10 +32,11 @@ protected:
                         "F float, C money, N numeric(8,2), D date, T time, DT datetime, TS timestamp)"});
         Open(q);
     }
-    void Open(TQuery& query) {
+    // A live query on all of a table of "ldData".
+    void Open(TQuery& query, const std::string& table = "Items") {
         query.DatabaseName = "ldData";
         query.RequestLive = true;
-        query.SQL().Add("select * from Items");
+        query.SQL().Add("select * from " + table);
         query.Open();
     }
     // The first row as a fresh query reads it from the file, field by field.
@@ -358,10 +359,7 @@ TEST_F(Fields, MinValueAndMaxValueNarrowTheRange) {
 TEST_F(Fields, BcdTextsAreExactBeyondWhatAFloatHolds) {
     Exec("ldData", {"create table Money (Amount numeric(18,4))"});
     TQuery m;
-    m.DatabaseName = "ldData";
-    m.RequestLive = true;
-    m.SQL().Add("select * from Money");
-    m.Open();
+    Open(m, "Money");
     const char* values[] = {"12345678901234.5678", "-0.0001", "0.00005", "0.00015"};
     const char* expected[] = {"12345678901234.5678", "-0.0001", "0", "0.0002"};
     for (size_t k = 0; k < std::size(values); ++k) {
@@ -382,10 +380,7 @@ TEST_F(Fields, BcdTextsAreExactBeyondWhatAFloatHolds) {
 TEST_F(Fields, BcdDisplayFormatsKeepEveryDigit) {
     Exec("ldData", {"create table Money (Amount numeric(18,4))"});
     TQuery m;
-    m.DatabaseName = "ldData";
-    m.RequestLive = true;
-    m.SQL().Add("select * from Money");
-    m.Open();
+    Open(m, "Money");
     auto* amount = static_cast<TBCDField*>(m.Fields(0));
     m.Append();
     amount->SetAsString("12345678901234.5678");

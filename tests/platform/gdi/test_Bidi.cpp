@@ -30,14 +30,16 @@ std::string BidiUtf8(std::u32string_view text) {
     return s;
 }
 
+// A stored line, the reading it gets and the order its characters are shown in.
+struct BidiLineCase {
+    const char* what;
+    std::u32string text;
+    bool rightToLeft;
+    std::u32string shown;
+};
+
 TEST(BidiReorder, OrdersMixedLinesAsTheAlgorithmDoes) {
-    struct Case {
-        const char* what;
-        std::u32string text;
-        bool rightToLeft;
-        std::u32string shown;
-    };
-    const Case cases[] = {
+    const BidiLineCase cases[] = {
         // Hebrew between Latin and digits: the Hebrew run turns round, the number after it stays readable.
         {"Hebrew in a left-to-right line", U"abc \u05D0\u05D1\u05D2 12", false, U"abc 12 \u05D2\u05D1\u05D0"},
         {"the same line read right to left", U"abc \u05D0\u05D1\u05D2 12", true, U"12 \u05D2\u05D1\u05D0 abc"},
@@ -54,7 +56,7 @@ TEST(BidiReorder, OrdersMixedLinesAsTheAlgorithmDoes) {
         {"plain left-to-right text stays", U"Sum: 12 (ok)", false, U"Sum: 12 (ok)"},
         {"empty", U"", true, U""},
     };
-    for (const Case& c : cases) {
+    for (const BidiLineCase& c : cases) {
         SCOPED_TRACE(c.what);
         BidiLine line = BidiReorder(c.text, c.rightToLeft);
         EXPECT_EQ(BidiUtf8(line.Visual), BidiUtf8(c.shown));
@@ -104,18 +106,12 @@ bool BidiHasInk(const Bitmap& b) {
 // With a real font: the stored line drawn with and without right-to-left reading looks exactly like the line in
 // its shown order drawn as it is.
 TEST(BidiText, ExtTextOutAndDrawTextDrawTheShownOrder) {
-    struct Case {
-        const char* what;
-        std::u32string text;
-        bool rightToLeft;
-        std::u32string shown;
-    };
-    const Case cases[] = {
+    const BidiLineCase cases[] = {
         {"Hebrew, left to right", U"abc \u05D0\u05D1\u05D2 12", false, U"abc 12 \u05D2\u05D1\u05D0"},
         {"Hebrew, right to left", U"abc \u05D0\u05D1\u05D2 12", true, U"12 \u05D2\u05D1\u05D0 abc"},
         {"Arabic, right to left", U"\u0633\u0644\u0627\u0645 42", true, U"42 \uFEE1\uFE8E\uFEE0\uFEB3"},
     };
-    for (const Case& c : cases) {
+    for (const BidiLineCase& c : cases) {
         SCOPED_TRACE(c.what);
         const LOGFONT lf = BidiFont("Arial");
         BidiSurface expected(lf), drawn(lf), written(lf);

@@ -635,5 +635,204 @@ end
     EXPECT_EQ(surface()->GetPixel(cell.Left, cell.Top), gdi::ColorToRGB(gdi::clWindow));
 }
 
+// ---- right to left ---------------------------------------------------------------------------------------------------
+
+// The grid of kGrid read right to left: the same cells, mirrored at the client area's right edge (x -> 199 - x).
+TEST_F(GridsTest, RightToLeftCellsRunFromTheRightEdgeAndClicksAndKeysFollowThem) {
+    ShowGrid();
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->SetColWidths(2, 50);
+    struct Case {
+        int col, row;
+        TRect rect;
+    };
+    const Case rects[] = {
+        {0, 0, gdi::Rect(170, 0, 200, 10)},
+        {1, 1, gdi::Rect(139, 11, 169, 21)},
+        {2, 1, gdi::Rect(88, 11, 138, 21)},
+        // The last column in view is cut by the window's left edge; a column beyond it has no rectangle.
+        {5, 1, gdi::Rect(0, 11, 25, 21)},
+        {6, 1, TRect{}},
+    };
+    for (const Case& c : rects) EXPECT_EQ(grid->CellRect(c.col, c.row), c.rect) << c.col << "," << c.row;
+    EXPECT_EQ(grid->BoxRect(1, 1, 2, 2), gdi::Rect(88, 11, 169, 32));
+    struct Point {
+        int x, y;
+        TGridCoord cell;
+    };
+    const Point points[] = {
+        {199, 0, {0, 0}}, {169, 9, {0, 0}}, // the line after a cell (at its left now) belongs to it
+        {168, 11, {1, 1}}, {88, 15, {2, 1}}, {87, 15, {2, 1}}, {86, 15, {3, 1}}, {0, 15, {5, 1}},
+        {-5, 15, {-1, -1}}, // beyond the cells
+    };
+    for (const Point& p : points) EXPECT_EQ(grid->MouseCoord(p.x, p.y), p.cell) << p.x << "," << p.y;
+
+    // Clicks land on the cell under the pointer; Left moves on to the later columns, Right back.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        TGridCoord current;
+        int leftCol;
+    };
+    const Step steps[] = {
+        {"a click near the right edge", [&] { input.click(hwnd(), {165, 15}); }, {1, 1}, 1},
+        {"a click on the wide column", [&] { input.click(hwnd(), {90, 45}); }, {2, 4}, 1},
+        {"left", [&] { input.tap(wm::VK_LEFT); }, {3, 4}, 1},
+        {"right", [&] { input.tap(wm::VK_RIGHT); }, {2, 4}, 1},
+        {"left into the cut column and on: the view follows", [&] {
+             for (int i = 0; i < 4; ++i) input.tap(wm::VK_LEFT);
+         }, {6, 4}, 3},
+        {"a click on a scrolled column", [&] { input.click(hwnd(), {100, 15}); }, {5, 1}, 3},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Current(), step.current) << step.what;
+        EXPECT_EQ(grid->LeftCol(), step.leftCol) << step.what;
+    }
+    // Scrolled, the fixed column stays at the right and the first scrolled column in view stands beside it.
+    for (int c = 0; c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->RowCount(); ++r) cells[{c, r}] = std::to_string(c) + "/" + std::to_string(r);
+    grid->Invalidate();
+    grid->SetLeftCol(4);
+    app.pump();
+    gdi::testing::SaveTestPng(*surface(), "DrawGridRightToLeft");
+    // Scrolling moves the pixels drawn the mirrored way: what it leaves is what a full repaint shows. (The focus
+    // rectangle's dots keep their step on the screen, so the grid gives the focus away first.)
+    Find<TEdit>("Other")->SetFocus();
+    auto shown = [this] {
+        const TPoint g = grid->ClientOrigin(), r = root()->ClientOrigin();
+        std::vector<gdi::COLORREF> px;
+        for (int y = 0; y < grid->ClientHeight(); ++y)
+            for (int x = 0; x < grid->ClientWidth(); ++x)
+                px.push_back(surface()->GetPixel(g.X - r.X + x, g.Y - r.Y + y));
+        return px;
+    };
+    for (int leftCol : {5, 3, 4}) {
+        grid->SetLeftCol(leftCol);
+        app.pump();
+        const std::vector<gdi::COLORREF> scrolled = shown();
+        grid->Invalidate();
+        app.pump();
+        EXPECT_TRUE(scrolled == shown()) << "scrolled to " << leftCol;
+    }
+    EXPECT_EQ(grid->CellRect(4, 1), gdi::Rect(139, 11, 169, 21));
+    EXPECT_EQ(grid->MouseCoord(150, 15), (TGridCoord{4, 1}));
+}
+
+TEST_F(GridsTest, RightToLeftSizingMovingAndScrollingGoTheMirroredWay) {
+    ShowGrid();
+    grid->SetBiDiMode(bdRightToLeft);
+    grid->SetOptions(grid->Options() + goColSizing + goColMoving);
+    // Column 2's line is at x = 107 in the title row: dragging it left widens the column.
+    const TPoint line = input.screenPoint(hwnd(), {107, 5});
+    input.drag(line, {line.X - 15, line.Y}, 3);
+    EXPECT_EQ(grid->ColWidths(2), 45);
+    EXPECT_EQ(grid->CellRect(2, 1), gdi::Rect(93, 11, 138, 21));
+    // A title dragged to the left moves its column on.
+    Lines moved;
+    grid->OnColumnMoved = [&](TObject*, int from, int to) {
+        moved.push_back(std::to_string(from) + "->" + std::to_string(to));
+    };
+    input.drag(input.screenPoint(hwnd(), Mid(1, 0)), input.screenPoint(hwnd(), Mid(3, 0)), 4);
+    EXPECT_EQ(moved, Lines{"1->3"});
+    EXPECT_EQ(grid->ColWidths(2), 30);
+    EXPECT_EQ(grid->ColWidths(1), 45);
+    // Held past the left edge, it scrolls the later columns into view.
+    input.moveTo(hwnd(), Mid(2, 0));
+    input.press();
+    input.moveTo(hwnd(), {-5, 5});
+    app.advance(300);
+    EXPECT_GT(grid->LeftCol(), 1);
+    input.release();
+    EXPECT_EQ(grid->GridState(), gsNormal);
+}
+
+TEST_F(GridsTest, ARightToLeftHorizontalScrollBarRunsFromTheRight) {
+    ShowGrid();
+    grid->SetScrollBars(ssHorizontal);
+    grid->SetBiDiMode(bdRightToLeft);
+    auto bar = [this] {
+        wm::SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = wm::SIF_ALL;
+        EXPECT_TRUE(wm::GetScrollInfo(hwnd(), wm::SB_HORZ, &si));
+        return si;
+    };
+    const int max = bar().nMax; // the last first column in view, less the fixed one
+    ASSERT_GT(max, 2);
+    EXPECT_EQ(bar().nPos, max) << "the first columns show: the thumb at the right end";
+    struct Step {
+        const char* what;
+        wm::WORD code;
+        int pos;
+        int leftCol;
+    };
+    const Step steps[] = {
+        {"the left arrow shows a later column", wm::SB_LINEUP, 0, 2},
+        {"the right arrow an earlier one", wm::SB_LINEDOWN, 0, 1},
+        {"the thumb two steps from the right end", wm::SB_THUMBPOSITION, max - 2, 3},
+        {"the left end: the last columns", wm::SB_TOP, 0, 1 + max},
+        {"the right end: the first columns", wm::SB_BOTTOM, 0, 1},
+    };
+    for (const Step& step : steps) {
+        wm::SendMessage(hwnd(), wm::WM_HSCROLL, wm::MAKEWPARAM(step.code, step.pos), 0);
+        EXPECT_EQ(grid->LeftCol(), step.leftCol) << step.what;
+        EXPECT_EQ(bar().nPos, max - (step.leftCol - 1)) << step.what;
+    }
+}
+
+TEST_F(GridsTest, ARightToLeftGridWithAnOpenEditorLooksMirrored) {
+    ShowGrid(R"(object Root: TTestRoot
+  Width = 120
+  Height = 60
+  Font.Name = 'Test Box'
+  object Grid: TDrawGrid
+    Width = 40
+    Height = 40
+    BiDiMode = bdRightToLeft
+    BorderStyle = bsNone
+    ScrollBars = ssNone
+    ColCount = 3
+    RowCount = 3
+    DefaultColWidth = 12
+    DefaultRowHeight = 6
+    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing]
+  end
+end
+)");
+    grid->OnDrawCell = nullptr;
+    input.click(hwnd(), {3, 16}); // the cell at the left: column 2, row 2
+    EXPECT_EQ(Current(), (TGridCoord{2, 2}));
+    // The left-to-right picture mirrored: the fixed cells at the right, lit from the top right, each cell's lines at
+    // its left, the pixel column beyond the cells at the left edge. Only the focus rectangle's dots keep their step.
+    EXPECT_PIXELS(*surface(), gdi::Rect(0, 0, 40, 21), GRID_LEGEND,
+                  ".KS...........KS...........KS...........\n"
+                  ".KSffffffffff.KSffffffffff.KSffffffffff.\n"
+                  ".KSffffffffff.KSffffffffff.KSffffffffff.\n"
+                  ".KSffffffffff.KSffffffffff.KSffffffffff.\n"
+                  ".KSffffffffff.KSffffffffff.KSffffffffff.\n"
+                  ".KSSSSSSSSSSSSKSSSSSSSSSSSSKSSSSSSSSSSSS\n"
+                  ".KKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKKK\n"
+                  ".s............s............KS...........\n"
+                  ".s............s............KSffffffffff.\n"
+                  ".s............s............KSffffffffff.\n"
+                  ".s............s............KSffffffffff.\n"
+                  ".s............s............KSffffffffff.\n"
+                  ".s............s............KSSSSSSSSSSSS\n"
+                  ".ssssssssssssssssssssssssssKKKKKKKKKKKKK\n"
+                  ".sK.K.K.K.K.K.s............KS...........\n"
+                  ".s...........Ks............KSffffffffff.\n"
+                  ".sK...........s............KSffffffffff.\n"
+                  ".s...........Ks............KSffffffffff.\n"
+                  ".sK...........s............KSffffffffff.\n"
+                  ".s.K.K.K.K.K.Ks............KSSSSSSSSSSSS\n"
+                  ".ssssssssssssssssssssssssssKKKKKKKKKKKKK\n");
+    input.type("5");
+    gdi::testing::SaveTestPng(*surface(), "DrawGridRightToLeftWithEditor");
+    // The editor covers the current cell, mirrored with it.
+    EXPECT_EQ(grid->InplaceEditor()->BoundsRect(), gdi::Rect(2, 14, 14, 20));
+    EXPECT_EQ(grid->InplaceEditor()->BoundsRect(), grid->CellRect(2, 2));
+}
+
 } // namespace
 } // namespace ctltest

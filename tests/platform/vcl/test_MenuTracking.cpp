@@ -440,6 +440,13 @@ private:
     TFont saved_;
 };
 
+// A menu row in a state, and its picture.
+struct MenuRowCase {
+    const char* state;
+    bool enabled, checked, selected;
+    const char* pixels;
+};
+
 // A row: the check column (the check mark in the row's ink), the caption with its access key underlined; selected
 // rows in the highlight colours, disabled ones grey with a light shadow unless selected. The picture starts 5 pixels
 // into the row, at the row's fourth line.
@@ -451,11 +458,7 @@ TEST_F(MenuLookTest, RowsInEachState) {
     const detail::PopupLayout layout = detail::LayoutPopup(menu.Items());
     const TRect row = layout.Slots[0].Rect;
     EXPECT_EQ(row.Height(), detail::kMinItemHeight);
-    struct Case {
-        const char* state;
-        bool enabled, checked, selected;
-        const char* pixels;
-    } cases[] = {
+    const MenuRowCase cases[] = {
         {"normal", true, false, false,
          "..........................\n"
          "...............KKKK..KKKK.\n"
@@ -529,7 +532,7 @@ TEST_F(MenuLookTest, RowsInEachState) {
          "##########################\n"
          "##############WWWWWW######\n"},
     };
-    for (const Case& c : cases) {
+    for (const MenuRowCase& c : cases) {
         item->SetEnabled(c.enabled);
         item->SetChecked(c.checked);
         gdi::Bitmap bmp(layout.Size.cx, layout.Size.cy, 32);
@@ -554,11 +557,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
     menu.SetImages(images.get());
     const gdi::testing::Legend legend{{gdi::clMenu, '.'},     {gdi::clHighlight, '#'}, {gdi::clWhite, 'W'},
                                       {gdi::clGrayText, 'g'}, {gdi::clBlack, 'K'},     {gdi::clRed, 'R'}};
-    struct Case {
-        const char* state;
-        bool enabled, checked, selected;
-        const char* pixels;
-    } cases[] = {
+    const MenuRowCase cases[] = {
         {"normal", true, false, false,
          "..........................\n"
          "..........................\n"
@@ -632,7 +631,7 @@ TEST_F(MenuLookTest, RowsWithAPictureInEachState) {
          "..........................\n"
          "..........................\n"},
     };
-    for (const Case& c : cases) {
+    for (const MenuRowCase& c : cases) {
         item->SetEnabled(c.enabled);
         item->SetChecked(c.checked);
         const detail::PopupLayout layout = detail::LayoutPopup(menu.Items());

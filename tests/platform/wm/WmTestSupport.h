@@ -47,6 +47,14 @@ protected:
         return h;
     }
 
+    // The recorded messages of one kind, in order.
+    std::vector<wm::testing::MessageSpy::Entry> Only(UINT msg) const {
+        std::vector<wm::testing::MessageSpy::Entry> out;
+        for (const auto& e : spy.entries())
+            if (e.message == msg) out.push_back(e);
+        return out;
+    }
+
     wm::testing::HeadlessApp app;
     wm::testing::MessageSpy spy;
 

@@ -13,18 +13,10 @@ namespace wm_test {
 namespace {
 
 using wm::testing::InputInjector;
-using wm::testing::MessageSpy;
 
 class ActivationTest : public WmTest {
 protected:
     InputInjector input{app};
-
-    std::vector<MessageSpy::Entry> Only(UINT msg) const {
-        std::vector<MessageSpy::Entry> out;
-        for (const auto& e : spy.entries())
-            if (e.message == msg) out.push_back(e);
-        return out;
-    }
 
     // The top-level windows in z-order, the top first (by name).
     std::vector<std::string> ZOrder(const std::vector<std::pair<HWND, std::string>>& names) const {

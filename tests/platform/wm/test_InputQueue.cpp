@@ -12,19 +12,10 @@ namespace {
 
 using wm::testing::Button;
 using wm::testing::InputInjector;
-using wm::testing::MessageSpy;
 
 class InputTest : public WmTest {
 protected:
     InputInjector input{app};
-
-    // The recorded messages of one kind, in order.
-    std::vector<MessageSpy::Entry> Only(UINT msg) const {
-        std::vector<MessageSpy::Entry> out;
-        for (const auto& e : spy.entries())
-            if (e.message == msg) out.push_back(e);
-        return out;
-    }
 };
 
 // ---- hit testing and mouse messages

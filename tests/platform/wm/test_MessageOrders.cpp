@@ -14,18 +14,10 @@ namespace wm_test {
 namespace {
 
 using wm::testing::InputInjector;
-using wm::testing::MessageSpy;
 
 class MessageOrderTest : public WmTest {
 protected:
     InputInjector input{app};
-
-    std::vector<MessageSpy::Entry> Only(UINT msg) const {
-        std::vector<MessageSpy::Entry> out;
-        for (const auto& e : spy.entries())
-            if (e.message == msg) out.push_back(e);
-        return out;
-    }
 };
 
 // ---- 2: an overlapped window hears its size and place when first shown ---------------------------------------------

@@ -3,6 +3,9 @@
 #include "WmTestSupport.h"
 
 #include "platform/gdi/Dc.h"
+#include "platform/gdi/testing/PixelGrid.h"
+#include "platform/gdi/testing/Png.h"
+#include "platform/wm/Caret.h"
 #include "platform/wm/Clipboard.h"
 #include "platform/backend/null/testing/InputInjector.h"
 
@@ -263,6 +266,115 @@ TEST_F(StdControlTest, ReplacingTheSelectionCanBeUndoneOnlyWhenAsked) {
     SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("Z"));
     EXPECT_EQ(SendMessage(edit, EM_CANUNDO, 0, 0), 0);
     EXPECT_EQ(SendMessage(edit, EM_GETMODIFY, 0, 0), 1);
+}
+
+// ---- mixed reading order -------------------------------------------------------------------------------------------
+
+// A line of Latin, Hebrew and digits shows in the order of the bidirectional algorithm: the caret stands where the
+// characters show, a click finds the character shown under it, and a selection may show as several bands. Positions
+// are bytes (a Hebrew letter takes two); the test font gives each character 6 pixels.
+class MixedEditTest : public StdControlTest {
+protected:
+    // "ab אבג 12" in a field that reads left to right shows "ab 12 גבא"; "אב 12" in one that reads right to left shows
+    // "12 בא".
+    static constexpr const char* kLeftToRight = "ab \u05D0\u05D1\u05D2 12";
+    static constexpr const char* kRightToLeft = "\u05D0\u05D1 12";
+
+    HWND Field(const char* text, bool readsRightToLeft) {
+        HWND edit = Child(kEditClass, text, ES_AUTOHSCROLL, {10, 10, 210, 30}, 1);
+        if (readsRightToLeft)
+            SetWindowLongPtr(edit, GWL_EXSTYLE, GetWindowLongPtr(edit, GWL_EXSTYLE) | WS_EX_RTLREADING);
+        SetFocus(edit);
+        // Where the line starts: the caret before a plain first character.
+        HWND plain = Child(kEditClass, "x", ES_AUTOHSCROLL, {10, 40, 210, 60}, 2);
+        left_ = LOWORD(SendMessage(plain, EM_POSFROMCHAR, 0, 0));
+        DestroyWindow(plain);
+        return edit;
+    }
+    int left_ = 0;
+};
+
+TEST_F(MixedEditTest, TheCaretStandsOnTheTrailingSideOfTheCharacterBeforeIt) {
+    struct Case {
+        const char* text;
+        bool readsRightToLeft;
+        int pos;
+        int x; // from the line's start
+    };
+    const Case cases[] = {
+        {kLeftToRight, false, 0, 0},   // before "a"
+        {kLeftToRight, false, 2, 12},  // after "b"
+        {kLeftToRight, false, 5, 48},  // after the first Hebrew letter: at its left, the line's far end
+        {kLeftToRight, false, 7, 42},  // after the second
+        {kLeftToRight, false, 9, 36},  // after the third
+        {kLeftToRight, false, 10, 30}, // after the blank inside the Hebrew run: at its left
+        {kLeftToRight, false, 11, 24}, // after "1", which shows before "2"
+        {kLeftToRight, false, 12, 30}, // at the end: after "2"
+        {kRightToLeft, true, 0, 30},   // before the first letter: at its right, the line's right end
+        {kRightToLeft, true, 2, 24},
+        {kRightToLeft, true, 4, 18},
+        {kRightToLeft, true, 6, 6}, // after "1"
+        {kRightToLeft, true, 7, 12},
+    };
+    for (const Case& c : cases) {
+        HWND edit = Field(c.text, c.readsRightToLeft);
+        SendMessage(edit, EM_SETSEL, c.pos, c.pos);
+        TPoint caret;
+        ASSERT_TRUE(GetCaretPos(&caret));
+        EXPECT_EQ(caret.X - left_, c.x) << c.text << " at " << c.pos;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(MixedEditTest, AClickFindsTheCharacterShownUnderThePointer) {
+    struct Case {
+        const char* text;
+        bool readsRightToLeft;
+        int x; // from the line's start
+        DWORD pos;
+    };
+    const Case cases[] = {
+        {kLeftToRight, false, 4, 1},    // the right half of "a": after it
+        {kLeftToRight, false, 49, 5},   // the left half of the first Hebrew letter: after it
+        {kLeftToRight, false, 53, 3},   // its right half: before it
+        {kLeftToRight, false, 40, 7},   // the right half of the third letter: before it
+        {kLeftToRight, false, 19, 10},  // the left half of "1": before it
+        {kLeftToRight, false, 29, 12},  // the right half of "2": after it
+        {kLeftToRight, false, 150, 3},  // past the end: the right half of the last character shown
+        {kRightToLeft, true, 28, 0},    // the right half of the first letter, at the right end
+        {kRightToLeft, true, 13, 5},    // the left half of the blank: after it
+        {kRightToLeft, true, 1, 5},     // the left half of "1": before it
+    };
+    for (const Case& c : cases) {
+        HWND edit = Field(c.text, c.readsRightToLeft);
+        input.click(edit, {left_ + c.x, 5});
+        DWORD from = 0, to = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(to, c.pos) << c.text << " at x " << c.x;
+        EXPECT_EQ(LOWORD(SendMessage(edit, EM_CHARFROMPOS, 0, MAKELPARAM(left_ + c.x, 5))), c.pos) << c.text;
+        DestroyWindow(edit);
+    }
+}
+
+TEST_F(MixedEditTest, ASelectionShowsAsTheBandsOfTheCharactersItHolds) {
+    HWND edit = Field(kLeftToRight, false);
+    // "ab " and the first Hebrew letter: the left of the line and, apart, its right end. The field keeps showing
+    // its selection without the focus, so that no caret stands in the picture.
+    SetWindowLongPtr(edit, GWL_STYLE, GetWindowLongPtr(edit, GWL_STYLE) | ES_NOHIDESEL);
+    SendMessage(edit, EM_SETSEL, 0, 5);
+    SetFocus(parent);
+    app.pump();
+    gdi::Bitmap& surface = *app.surface(parent);
+    const TRect field = WindowRect(edit), top = WindowRect(parent);
+    const int x0 = field.Left - top.Left + left_, y0 = field.Top - top.Top + 1;
+    gdi::testing::SaveTestPng(Enlarged(surface, 4), "EditMixedSelection");
+    // One pixel row above the characters and one through them: 'H' the selection, 'W' text on it, 'K' text.
+    EXPECT_PIXELS(surface, gdi::Rect(x0, y0 + 1, x0 + 56, y0 + 2),
+                  ({{gdi::clHighlight, 'H'}, {gdi::clWhite, '.'}, {gdi::clBlack, 'K'}}),
+                  "HHHHHHHHHHHHHHHHHH..............................HHHHHH..\n");
+    EXPECT_PIXELS(surface, gdi::Rect(x0, y0 + 5, x0 + 56, y0 + 6),
+                  ({{gdi::clHighlight, 'H'}, {gdi::clWhite, 'W'}, {gdi::clBlack, 'K'}}),
+                  "HWWWWHHWWWWHHHHHHHWKKKKWWKKKKWWWWWWWWKKKKWWKKKKWHWWWWHWW\n");
 }
 
 // ---- buttons -------------------------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@ namespace wm::testing {
 
 namespace {
 // More messages than any test handles in one pump: the queue is not emptying.
-constexpr int kPumpLimit = 100000;
+constexpr int HeadlessApp_PumpLimit = 100000;
 } // namespace
 
 HeadlessApp::HeadlessApp(backend::NullBackend::Options options) : backend_(options) {
@@ -31,7 +31,7 @@ int HeadlessApp::pump() {
     int handled = 0;
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (++handled > kPumpLimit) {
+        if (++handled > HeadlessApp_PumpLimit) {
             ADD_FAILURE() << "pump(): the queue does not empty (last message " << msg.message << ")";
             break;
         }

@@ -35,31 +35,33 @@ namespace backend::qttest {
 
 namespace {
 
-QtBackend::Impl& Backend() {
+QtBackend::Impl& QtTestDriver_Backend() {
     auto* b = dynamic_cast<QtBackend*>(wm::CurrentBackend());
     if (!b) throw std::logic_error("the Qt backend is not installed");
     return b->impl();
 }
 
-SurfaceWidget* WidgetOf(wm::HWND topLevel) {
-    auto& widgets = Backend().widgets;
+SurfaceWidget* QtTestDriver_WidgetOf(wm::HWND topLevel) {
+    auto& widgets = QtTestDriver_Backend().widgets;
     auto it = widgets.find(topLevel);
     if (it == widgets.end()) throw std::logic_error("the window has no Qt window");
     return it->second;
 }
 
 // The widget under a point of the layer's screen and the point in its coordinates.
-SurfaceWidget* Target(wm::TPoint screen, QPoint* local) {
-    SurfaceWidget* w = Backend().WidgetAtLayerPoint(screen);
+SurfaceWidget* QtTestDriver_Target(wm::TPoint screen, QPoint* local) {
+    SurfaceWidget* w = QtTestDriver_Backend().WidgetAtLayerPoint(screen);
     if (!w) throw std::logic_error("no Qt window of the layer at that point");
     const wm::TPoint o = w->LayerOrigin();
     *local = QPoint(screen.X - o.X, screen.Y - o.Y);
     return w;
 }
 
-Qt::MouseButton QtButton(Button b) { return b == Button::Left ? Qt::LeftButton : Qt::RightButton; }
+Qt::MouseButton QtTestDriver_QtButton(Button b) {
+    return b == Button::Left ? Qt::LeftButton : Qt::RightButton;
+}
 
-Qt::KeyboardModifiers QtModifiers(int m) {
+Qt::KeyboardModifiers QtTestDriver_QtModifiers(int m) {
     Qt::KeyboardModifiers q;
     if (m & Shift) q |= Qt::ShiftModifier;
     if (m & Control) q |= Qt::ControlModifier;
@@ -67,7 +69,7 @@ Qt::KeyboardModifiers QtModifiers(int m) {
     return q;
 }
 
-Qt::Key QtKey(const std::string& key) {
+Qt::Key QtTestDriver_QtKey(const std::string& key) {
     if (key.size() == 1) {
         const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
         if (c >= 'A' && c <= 'Z') return static_cast<Qt::Key>(Qt::Key_A + (c - 'A'));
@@ -86,7 +88,7 @@ Qt::Key QtKey(const std::string& key) {
     throw std::invalid_argument("unknown key " + key);
 }
 
-gdi::Bitmap ToBitmap(const QImage& from) {
+gdi::Bitmap QtTestDriver_ToBitmap(const QImage& from) {
     const QImage image = from.convertToFormat(QImage::Format_RGB32);
     gdi::Bitmap bmp(image.width(), image.height(), 32);
     for (int y = 0; y < image.height(); ++y) {
@@ -97,13 +99,15 @@ gdi::Bitmap ToBitmap(const QImage& from) {
     return bmp;
 }
 
-wm::TRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+wm::TRect QtTestDriver_ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
-int pendingAnswers = 0;
+int QtTestDriver_PendingAnswers = 0;
 
 // Calls Attempt every 10 ms from Qt's loop until it returns true, or for 20 s (a loaded machine is slow); then Late runs.
-void Poll(std::function<bool()> attempt, std::function<void()> late) {
-    ++pendingAnswers;
+void QtTestDriver_Poll(std::function<bool()> attempt, std::function<void()> late) {
+    ++QtTestDriver_PendingAnswers;
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
@@ -111,7 +115,7 @@ void Poll(std::function<bool()> attempt, std::function<void()> late) {
         const bool tooLate = elapsed->elapsed() > 20000;
         if (tooLate && late) late();
         if (tooLate || attempt()) {
-            --pendingAnswers;
+            --QtTestDriver_PendingAnswers;
             timer->stop();
             timer->deleteLater();
             delete elapsed;
@@ -122,8 +126,8 @@ void Poll(std::function<bool()> attempt, std::function<void()> late) {
 
 // Looks for the next modal dialog of Qt; Act returns true once it has dealt with it. Too late, whatever is up is
 // closed rather than left waiting for a user who never comes.
-void WhenModalUp(std::function<bool(QWidget*)> act) {
-    Poll(
+void QtTestDriver_WhenModalUp(std::function<bool(QWidget*)> act) {
+    QtTestDriver_Poll(
         [act = std::move(act)] {
             QWidget* modal = QApplication::activeModalWidget();
             return modal && act(modal);
@@ -140,7 +144,7 @@ std::string PlatformName() { return QGuiApplication::platformName().toStdString(
 namespace {
 
 // Another client holds the root window's substructure redirection: that client is the window manager.
-bool WindowManagerRunning(xcb_connection_t* c) {
+bool QtTestDriver_WindowManagerRunning(xcb_connection_t* c) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, screen->root), nullptr);
@@ -166,9 +170,9 @@ void SetKeyboardLight(int light, bool on) {
     if (xcb_connection_t* c = XConnection()) {
         const uint32_t values[] = {static_cast<uint32_t>(light), on ? XCB_LED_MODE_ON : XCB_LED_MODE_OFF};
         xcb_change_keyboard_control(c, XCB_KB_LED | XCB_KB_LED_MODE, values);
-        Backend().SyncDisplay();
+        QtTestDriver_Backend().SyncDisplay();
     }
-    Backend().ReadLockKeys();
+    QtTestDriver_Backend().ReadLockKeys();
 }
 
 bool WaitForWindowManager(int ms) {
@@ -176,7 +180,7 @@ bool WaitForWindowManager(int ms) {
     if (!c) return false;
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!WindowManagerRunning(c)) {
+    while (!QtTestDriver_WindowManagerRunning(c)) {
         if (elapsed.elapsed() > ms) return false;
         QThread::msleep(20);
     }
@@ -186,7 +190,7 @@ bool WaitForWindowManager(int ms) {
 namespace {
 
 // The program's loop that takes the layer's queue (none: Pump dispatches it itself).
-std::function<void()>& QueueHandler() {
+std::function<void()>& QtTestDriver_QueueHandler() {
     static std::function<void()> handler;
     return handler;
 }
@@ -194,13 +198,13 @@ std::function<void()>& QueueHandler() {
 } // namespace
 
 void HandleQueueWith(std::function<void()> handleQueue) {
-    QueueHandler() = std::move(handleQueue);
+    QtTestDriver_QueueHandler() = std::move(handleQueue);
 }
 
 int Pump() {
-    QtBackend::Impl& b = Backend();
+    QtBackend::Impl& b = QtTestDriver_Backend();
     int handled = 0;
-    if (const std::function<void()> handler = QueueHandler()) {
+    if (const std::function<void()> handler = QtTestDriver_QueueHandler()) {
         Pump([&] {
             ++handled;
             handler();
@@ -230,7 +234,7 @@ int Pump() {
 }
 
 void Pump(const std::function<void()>& handleQueue) {
-    QtBackend::Impl& b = Backend();
+    QtBackend::Impl& b = QtTestDriver_Backend();
     for (int round = 0; round < 100; ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const bool deferred = b.RunDeferred();
@@ -256,16 +260,16 @@ void RunFor(int ms) {
 void RunDesktopOnlyFor(int ms) {
     QElapsedTimer elapsed;
     elapsed.start();
-    Backend().SyncDisplay();
+    QtTestDriver_Backend().SyncDisplay();
     while (elapsed.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
-    Backend().SyncDisplay();
+    QtTestDriver_Backend().SyncDisplay();
 }
 
 void When(std::function<bool()> ready, std::function<void()> act) {
-    Poll(
+    QtTestDriver_Poll(
         [ready = std::move(ready), act = std::move(act)] {
             if (!ready()) return false;
             act();
@@ -275,53 +279,60 @@ void When(std::function<bool()> ready, std::function<void()> act) {
 }
 
 bool IsShown(wm::HWND topLevel) {
-    SurfaceWidget* w = WidgetOf(topLevel);
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
 }
 
 // A loaded machine (tests run in parallel, sanitizers) may take seconds to map a window.
-bool WaitShown(wm::HWND topLevel) { return WidgetOf(topLevel)->WaitExposedFor(20000) || IsShown(topLevel); }
+bool WaitShown(wm::HWND topLevel) {
+    return QtTestDriver_WidgetOf(topLevel)->WaitExposedFor(20000) || IsShown(topLevel);
+}
 
 void Press(wm::TPoint screen, Button button) {
     QPoint local;
-    SurfaceWidget* w = Target(screen, &local);
-    QTest::mousePress(w->windowHandle(), QtButton(button), {}, local);
+    SurfaceWidget* w = QtTestDriver_Target(screen, &local);
+    QTest::mousePress(w->windowHandle(), QtTestDriver_QtButton(button), {}, local);
 }
 
 void Release(wm::TPoint screen, Button button) {
     QPoint local;
-    SurfaceWidget* w = Target(screen, &local);
-    QTest::mouseRelease(w->windowHandle(), QtButton(button), {}, local);
+    SurfaceWidget* w = QtTestDriver_Target(screen, &local);
+    QTest::mouseRelease(w->windowHandle(), QtTestDriver_QtButton(button), {}, local);
 }
 
 void Click(wm::TPoint screen, Button button) {
     QPoint local;
-    SurfaceWidget* w = Target(screen, &local);
-    QTest::mouseClick(w->windowHandle(), QtButton(button), {}, local);
+    SurfaceWidget* w = QtTestDriver_Target(screen, &local);
+    QTest::mouseClick(w->windowHandle(), QtTestDriver_QtButton(button), {}, local);
 }
 
 void DoubleClick(wm::TPoint screen) {
     QPoint local;
-    SurfaceWidget* w = Target(screen, &local);
+    SurfaceWidget* w = QtTestDriver_Target(screen, &local);
     QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, local);
 }
 
 void MoveTo(wm::TPoint screen) {
     QPoint local;
-    SurfaceWidget* w = Target(screen, &local);
+    SurfaceWidget* w = QtTestDriver_Target(screen, &local);
     QTest::mouseMove(w->windowHandle(), local);
 }
 
 void KeyClick(wm::HWND topLevel, const std::string& key, int modifiers) {
-    QTest::keyClick(WidgetOf(topLevel)->windowHandle(), QtKey(key), QtModifiers(modifiers));
+    QTest::keyClick(QtTestDriver_WidgetOf(topLevel)->windowHandle(), QtTestDriver_QtKey(key),
+                    QtTestDriver_QtModifiers(modifiers));
 }
 
-gdi::Bitmap* Surface(wm::HWND topLevel) { return WidgetOf(topLevel)->State().Surface; }
+gdi::Bitmap* Surface(wm::HWND topLevel) {
+    return QtTestDriver_WidgetOf(topLevel)->State().Surface;
+}
 
-void Present(wm::HWND topLevel, const std::vector<wm::TRect>& rects) { WidgetOf(topLevel)->PresentNow(rects); }
+void Present(wm::HWND topLevel, const std::vector<wm::TRect>& rects) {
+    QtTestDriver_WidgetOf(topLevel)->PresentNow(rects);
+}
 
 ShownCursor CursorOver(wm::HWND topLevel) {
-    const QCursor cursor = WidgetOf(topLevel)->cursor();
+    const QCursor cursor = QtTestDriver_WidgetOf(topLevel)->cursor();
     ShownCursor shown;
     shown.Shape = static_cast<int>(cursor.shape());
     if (cursor.shape() != Qt::BitmapCursor) return shown;
@@ -334,27 +345,33 @@ ShownCursor CursorOver(wm::HWND topLevel) {
     return shown;
 }
 
-void CloseFromDesktop(wm::HWND topLevel) { WidgetOf(topLevel)->close(); }
+void CloseFromDesktop(wm::HWND topLevel) {
+    QtTestDriver_WidgetOf(topLevel)->close();
+}
 
-void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame) { WidgetOf(topLevel)->move(frame.X, frame.Y); }
+void MoveFromDesktop(wm::HWND topLevel, wm::TPoint frame) {
+    QtTestDriver_WidgetOf(topLevel)->move(frame.X, frame.Y);
+}
 
 void ResizeFromDesktop(wm::HWND topLevel, int clientWidth, int clientHeight) {
-    WidgetOf(topLevel)->resize(clientWidth, clientHeight);
+    QtTestDriver_WidgetOf(topLevel)->resize(clientWidth, clientHeight);
 }
 
 void ActivateFromDesktop(wm::HWND topLevel) {
-    SurfaceWidget* w = WidgetOf(topLevel);
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     w->activateWindow();
     QElapsedTimer elapsed;
     elapsed.start();
     while (!w->isActiveWindow() && elapsed.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-bool ActiveOnDesktop(wm::HWND topLevel) { return WidgetOf(topLevel)->isActiveWindow(); }
+bool ActiveOnDesktop(wm::HWND topLevel) {
+    return QtTestDriver_WidgetOf(topLevel)->isActiveWindow();
+}
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+xcb_atom_t QtTestDriver_Atom(xcb_connection_t* c, const char* name) {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
@@ -362,13 +379,13 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
-xcb_window_t XWindowOf(wm::HWND topLevel) {
-    SurfaceWidget* w = WidgetOf(topLevel);
+xcb_window_t QtTestDriver_XWindowOf(wm::HWND topLevel) {
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     return w->windowHandle() ? static_cast<xcb_window_t>(w->windowHandle()->winId()) : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
 }
 
 // A window property's bytes (empty when it is not there).
-std::string WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+std::string QtTestDriver_WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
     if (!reply) return {};
@@ -382,14 +399,14 @@ std::string WindowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t 
 
 void IconifyFromDesktop(wm::HWND topLevel) {
     xcb_connection_t* c = XConnection();
-    const xcb_window_t window = XWindowOf(topLevel);
+    const xcb_window_t window = QtTestDriver_XWindowOf(topLevel);
     if (!c || window == XCB_WINDOW_NONE) throw std::runtime_error("no X window to iconify");
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = Atom(c, "WM_CHANGE_STATE");
+    event.type = QtTestDriver_Atom(c, "WM_CHANGE_STATE");
     event.data.data32[0] = 3; // IconicState
     xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
@@ -398,19 +415,21 @@ void IconifyFromDesktop(wm::HWND topLevel) {
 
 void MapFromDesktop(wm::HWND topLevel) {
     xcb_connection_t* c = XConnection();
-    const xcb_window_t window = XWindowOf(topLevel);
+    const xcb_window_t window = QtTestDriver_XWindowOf(topLevel);
     if (!c || window == XCB_WINDOW_NONE) throw std::runtime_error("no X window to map");
     xcb_map_window(c, window);
     xcb_flush(c);
 }
 
-uint32_t XWindowId(wm::HWND topLevel) { return XWindowOf(topLevel); }
+uint32_t XWindowId(wm::HWND topLevel) {
+    return QtTestDriver_XWindowOf(topLevel);
+}
 
 int DesktopWindowState(wm::HWND topLevel) {
     xcb_connection_t* c = XConnection();
-    const xcb_window_t window = XWindowOf(topLevel);
+    const xcb_window_t window = QtTestDriver_XWindowOf(topLevel);
     if (!c || window == XCB_WINDOW_NONE) return 0;
-    const std::string state = WindowProperty(c, window, Atom(c, "WM_STATE"));
+    const std::string state = QtTestDriver_WindowProperty(c, window, QtTestDriver_Atom(c, "WM_STATE"));
     if (state.size() < 4) return 0;
     uint32_t value = 0;
     std::memcpy(&value, state.data(), 4);
@@ -428,41 +447,43 @@ ForeignWindow::ForeignWindow(const wm::TRect& r) {
                       0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(c, id_);
-    Backend().SyncDisplay();
+    QtTestDriver_Backend().SyncDisplay();
 }
 
 ForeignWindow::~ForeignWindow() {
     if (xcb_connection_t* c = XConnection()) {
         xcb_destroy_window(c, id_);
-        Backend().SyncDisplay();
+        QtTestDriver_Backend().SyncDisplay();
     }
 }
 
 std::string DesktopIconName(wm::HWND topLevel) {
     xcb_connection_t* c = XConnection();
-    const xcb_window_t window = XWindowOf(topLevel);
+    const xcb_window_t window = QtTestDriver_XWindowOf(topLevel);
     if (!c || window == XCB_WINDOW_NONE) return {};
-    const std::string name = WindowProperty(c, window, Atom(c, "_NET_WM_ICON_NAME"));
-    return name.empty() ? WindowProperty(c, window, XCB_ATOM_WM_ICON_NAME) : name;
+    const std::string name = QtTestDriver_WindowProperty(c, window, QtTestDriver_Atom(c, "_NET_WM_ICON_NAME"));
+    return name.empty() ? QtTestDriver_WindowProperty(c, window, XCB_ATOM_WM_ICON_NAME) : name;
 }
 
-int WaitCount() { return Backend().waitCount; }
+int WaitCount() {
+    return QtTestDriver_Backend().waitCount;
+}
 
 gdi::Bitmap GrabScreen(const wm::TRect& r) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return ToBitmap(screen->grabWindow(0, r.Left, r.Top, r.Width(), r.Height()).toImage());
+    return QtTestDriver_ToBitmap(screen->grabWindow(0, r.Left, r.Top, r.Width(), r.Height()).toImage());
 }
 
 gdi::Bitmap GrabWindow(wm::HWND topLevel) {
-    SurfaceWidget* w = WidgetOf(topLevel);
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     const QPoint origin = w->mapToGlobal(QPoint(0, 0));
     return GrabScreen(wm::TRect{origin.x(), origin.y(), origin.x() + w->width(), origin.y() + w->height()});
 }
 
 Geometry DesktopGeometry(wm::HWND topLevel) {
-    SurfaceWidget* w = WidgetOf(topLevel);
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     Geometry g;
-    g.Frame = ToRect(w->frameGeometry());
+    g.Frame = QtTestDriver_ToRect(w->frameGeometry());
     QPoint origin = w->mapToGlobal(QPoint(0, 0));
     // The X server's own answer, where there is one.
     if (xcb_connection_t* c = XConnection(); c && w->windowHandle()) {
@@ -485,15 +506,17 @@ Geometry DesktopGeometry(wm::HWND topLevel) {
 }
 
 bool HasDesktopFrame(wm::HWND topLevel) {
-    return !(WidgetOf(topLevel)->windowFlags() & (Qt::FramelessWindowHint));
+    return !(QtTestDriver_WidgetOf(topLevel)->windowFlags() & (Qt::FramelessWindowHint));
 }
 
-std::string DesktopTitle(wm::HWND topLevel) { return WidgetOf(topLevel)->windowTitle().toStdString(); }
+std::string DesktopTitle(wm::HWND topLevel) {
+    return QtTestDriver_WidgetOf(topLevel)->windowTitle().toStdString();
+}
 
 std::unique_ptr<gdi::Bitmap> ReadPicture(const std::string& path) {
     QImage image(QString::fromStdString(path));
     if (image.isNull()) return nullptr;
-    return std::make_unique<gdi::Bitmap>(ToBitmap(image));
+    return std::make_unique<gdi::Bitmap>(QtTestDriver_ToBitmap(image));
 }
 
 void SetDesktopClipboard(const std::map<std::string, std::string>& content) {
@@ -515,7 +538,7 @@ std::map<std::string, std::string> DesktopClipboard() {
 }
 
 void AnswerNextMessageBox(int answer, std::function<bool()> when, SeenMessageBox* seen) {
-    WhenModalUp([answer, when, seen](QWidget* modal) {
+    QtTestDriver_WhenModalUp([answer, when, seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box || (when && !when())) return false;
         if (seen) {
@@ -537,14 +560,16 @@ void AnswerNextMessageBox(int answer, std::function<bool()> when, SeenMessageBox
         QAbstractButton* found = nullptr;
         for (QAbstractButton* b : box->buttons())
             if (b->property(kAnswerProperty).toInt() == answer) found = b;
-        if (found) found->click();
-        else box->reject();
+        if (found)
+            found->click();
+        else
+            box->reject();
         return true;
     });
 }
 
 void AnswerNextFileDialog(const std::string& file) {
-    WhenModalUp([file](QWidget* modal) {
+    QtTestDriver_WhenModalUp([file](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog) return false;
         if (file.empty()) {
@@ -553,8 +578,10 @@ void AnswerNextFileDialog(const std::string& file) {
             // The folder, then the name typed where a user types it.
             const QFileInfo info(QString::fromStdString(file));
             dialog->setDirectory(info.absolutePath());
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(info.fileName());
-            else dialog->selectFile(info.absoluteFilePath());
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(info.fileName());
+            else
+                dialog->selectFile(info.absoluteFilePath());
             QMetaObject::invokeMethod(dialog, "accept");
         }
         return true;
@@ -562,7 +589,7 @@ void AnswerNextFileDialog(const std::string& file) {
 }
 
 void AnswerNextPrintDialog(bool accept) {
-    WhenModalUp([accept](QWidget* modal) {
+    QtTestDriver_WhenModalUp([accept](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
         if (!dialog) return false;
         QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
@@ -570,10 +597,12 @@ void AnswerNextPrintDialog(bool accept) {
     });
 }
 
-bool AnswerPending() { return pendingAnswers > 0; }
+bool AnswerPending() {
+    return QtTestDriver_PendingAnswers > 0;
+}
 
 std::vector<std::string> QtKeyBindings(wm::HWND topLevel) {
-    SurfaceWidget* w = WidgetOf(topLevel);
+    SurfaceWidget* w = QtTestDriver_WidgetOf(topLevel);
     std::vector<std::string> out;
     auto keys = [](const QKeySequence& k) { return k.toString(QKeySequence::PortableText).toStdString(); };
     QList<QObject*> roots{w};
