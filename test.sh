@@ -17,6 +17,7 @@ PACKAGES=(
     xvfb xauth twm xdotool x11-utils x11-apps
     libreoffice-calc-nogui libreoffice-writer-nogui xclip
     poppler-utils
+    python3
 )
 
 missing=()

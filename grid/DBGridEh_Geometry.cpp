@@ -5,6 +5,7 @@
 #include "grid/DBGridEh.h"
 
 #include "grid/GridConsts.h"
+#include "platform/gdi/Draw.h"
 #include "platform/wm/Paint.h"
 #include "platform/wm/Window.h"
 
