@@ -21,8 +21,10 @@
 namespace {
 
 std::string HtmlBench_Document(size_t bytes) {
+    // clang-format off
     static const char* words[] = {"draw", "ticket", "number", "filter", "wheel", "bonus", "lottery", "pick",
                                   "the", "of", "and", "statistics", "range", "hot", "cold"};
+    // clang-format on
     std::mt19937 random(11);
     auto word = [&] { return std::string(words[random() % 15]); };
     auto sentence = [&](int n) {

@@ -14,8 +14,10 @@
 namespace {
 
 std::string TextBench_Words(int count) {
+    // clang-format off
     static const char* words[] = {"draw", "ticket", "number", "filter", "wheel", "bonus", "lottery", "pick",
                                   "the", "of", "and", "statistics", "range", "hot", "cold"};
+    // clang-format on
     std::mt19937 random(7);
     std::string text;
     for (int i = 0; i < count; ++i) {

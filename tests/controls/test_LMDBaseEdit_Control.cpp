@@ -262,6 +262,7 @@ TEST_F(EditControlTest, PicturesOfAnEditWithSelectionAndCaretAndOfADisabledEdit)
     SavePng(a, "edit_selection_caret", 4);
     // Client edge of 2 pixels, text from x 4 (window); characters cover columns 1..4 of their 6-pixel cells, rows
     // 2..9 of the 13-pixel row; the caret, one pixel wide, stands at the end of the selection.
+    // clang-format off
     EXPECT_EQ(WindowGrid(surface(), a, legend, &band),
               "gk.......nnnnnnnnnnnn#........\n"
               "gk.......nnnnnnnnnnnn#........\n"
@@ -274,9 +275,11 @@ TEST_F(EditControlTest, PicturesOfAnEditWithSelectionAndCaretAndOfADisabledEdit)
               "gk..####.n....nn....n#####....\n"
               "gk..####.n....nn....n#####....\n"
               "gk.......nnnnnnnnnnnn#........\n");
+    // clang-format on
     a->SetEnabled(false);
     app.pump();
     SavePng(a, "edit_disabled", 4);
+    // clang-format off
     EXPECT_EQ(WindowGrid(surface(), a, legend, &band),
               "gk............................\n"
               "gk............................\n"
@@ -289,6 +292,7 @@ TEST_F(EditControlTest, PicturesOfAnEditWithSelectionAndCaretAndOfADisabledEdit)
               "gk..gggg..gggg..gggg..gggg....\n"
               "gk..gggg..gggg..gggg..gggg....\n"
               "gk............................\n");
+    // clang-format on
 }
 
 } // namespace

@@ -41,6 +41,7 @@ TEST_F(LabelTest, TheNineAlignmentsPlaceASingleLineInTheLabel) {
 TEST_F(LabelTest, AMultiLineLabelPlacesItsTextBlockByTheAlignment) {
     TLMDLabel* label = ShowLabel("    AutoSize = False\n    MultiLine = True\n    Width = 40\n    Height = 40\n"
                                  "    Alignment = agBottomRight\n    Caption = 'AB'#10'C'");
+    // clang-format off
     EXPECT_EQ(Picture(label, kLabelLegend), "........................................\n"
                                        "........................................\n"
                                        "........................................\n"
@@ -81,6 +82,7 @@ TEST_F(LabelTest, AMultiLineLabelPlacesItsTextBlockByTheAlignment) {
                                        "........................................\n"
                                        "........................................\n"
                                        "........................................\n");
+    // clang-format on
 }
 
 TEST_F(LabelTest, AnAutoSizeLabelGrowsAndShrinksWithItsCaptionAndKeepsItsPlace) {

@@ -182,6 +182,7 @@ TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
         const char* name;
         std::string picture;
     };
+    // clang-format off
     const Case cases[] = {
         {"up",
          "KKKKKKKKKKKKKK\n"
@@ -250,6 +251,7 @@ TEST_F(LMDButtonTest, TheProgramsLookInItsSixStates) {
          "DKKKKKKKKKKKKD\n"
          "DDDDDDDDDDDDDD\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Show(kSmall);

@@ -138,6 +138,7 @@ TEST(LMDDBF, ReadsLogicalsAndDatesAsTheyAreStored) {
         const char* logical; // the first byte as a logical
         const char* date;    // all eight as a date
     };
+    // clang-format off
     const Case cases[] = {
         {"20240229", "", "29.2.2024"},
         {"        ", "", ""},          // not set
@@ -147,6 +148,7 @@ TEST(LMDDBF, ReadsLogicalsAndDatesAsTheyAreStored) {
         {"?9990101", "", "?9990101"},
         {"00010101", "", "1.1.1"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         DbfFile f;

@@ -172,11 +172,13 @@ TEST_F(FormShapeTest, TheFormPaintsItsFillBorderAndShadowInsideTheShape) {
 
 TEST_F(FormShapeTest, BitmapShapeCutsTheTransparentColour) {
     TLMDFormShape* s = Shaped(vcl::bsNone, rsRect);
+    // clang-format off
     auto bmp = controls_test::Picture({"mmmmmm",
                                        "mrrrrm",
                                        "mrmmrm",
                                        "mrrrrm",
                                        "mmmmmm"});
+    // clang-format on
     s->SetBitmapShape(bmp.get(), gdi::clFuchsia);
     EXPECT_EQ(s->Region()->Shape(), rsUserRegion);
     EXPECT_TRUE(s->Enabled());

@@ -197,8 +197,10 @@ TEST(HTMLParser, ReadsColoursSizesAndLengths) {
     struct SizeCase {
         const char* text;
         const char* points;
+    // clang-format off
     } sizes[] = {{"1", "10"}, {"3", "14"}, {"7", "28"},  {"9", "28"},  {"0", "10"},         {"+1", "12"},
                  {"-1", "10"}, {"+9", "28"}, {"x", "10"}, {"+x", "10"}, {"+99999999999", "10"}, {"~~V", "16"}};
+    // clang-format on
     parser.FOnGetVariable = [&](vcl::TObject* sender, const std::string& name) {
         EXPECT_EQ(sender, &parser);
         return name == "V" ? std::string("4") : std::string();

@@ -388,12 +388,14 @@ TEST_F(MemoTest, TypingRedrawsWhatAFullPaintShows) {
 
 TEST_F(MemoTest, TheLabeledMemoKeepsItsLabelAndTextThroughADescriptionAndBack) {
     vcl::RegisterClasses<TLMDLabeledMemo>();
+    // clang-format off
     vcl::ReadComponentDescription(form, "object F: TForm\n"
                                         "  object L: TLMDLabeledMemo\n"
                                         "    Left = 100\n    Top = 40\n    Width = 120\n    Height = 60\n"
                                         "    Font.Name = 'Test Box'\n    LabelPosition = lpLeft\n    LabelSpacing = 5\n"
                                         "    EditLabel.Caption = 'Notes'\n    Lines.Text = 'first row'#13#10'second row'\n"
                                         "  end\nend\n");
+    // clang-format on
     auto* labeled = dynamic_cast<TLMDLabeledMemo*>(form->FindComponent("L"));
     ASSERT_NE(labeled, nullptr);
     framework.wm.pump();

@@ -151,6 +151,7 @@ TEST_F(SimpleLabelTest, ASimpleLabelCentresAndDrawsDisabledTextIn3D) {
         ShowLabel("    AutoSize = False\n    Width = 30\n    Height = 15\n    Alignment = agCenter\n"
                   "    Transparent = False\n    Color = clBtnFace\n    Caption = 'I'\n"
                   "    Font3D.DisabledStyle = ds3d\n    Enabled = False");
+    // clang-format off
     EXPECT_EQ(Picture(label, kSimpleLabelLegend), "..............................\n"
                                        "..............................\n"
                                        "..............................\n"
@@ -166,6 +167,7 @@ TEST_F(SimpleLabelTest, ASimpleLabelCentresAndDrawsDisabledTextIn3D) {
                                        "..............................\n"
                                        "..............................\n"
                                        "..............................\n");
+    // clang-format on
 }
 
 } // namespace

@@ -199,6 +199,7 @@ TEST(LMDText, TextStylesDrawTheirPassesInOrder) {
         TLMDTextStyle style;
         std::vector<std::string> rows; // rows 1..12 of columns 0..7, drawn at (0, 0)
     };
+    // clang-format off
     const Case cases[] = {
         {tsNormal,
          {"........", ".KKKK...", ".KKKK...", ".KKKK...", ".KKKK...", ".KKKK...", ".KKKK...", ".KKKK...", ".KKKK...",
@@ -213,6 +214,7 @@ TEST(LMDText, TextStylesDrawTheirPassesInOrder) {
          {"........", ".gggg...", ".gbbbb..", ".gbbbbr.", ".gbbbbr.", ".gbbbbr.", ".gbbbbr.", ".gbbbbr.",
           ".gbbbbr.", "..bbbbr.", "...rrrr.", "........"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.style));
         TextPage page(8, 14);

@@ -92,6 +92,7 @@ TEST(LMDGradientPaintExt, EachShapeClippedToTheRectangle) {
         const char* pixels;
     };
     // Red, green and blue on (1,1,9,7) of a yellow 10 x 8: the first colour nearest the shape's anchor.
+    // clang-format off
     const Case cases[] = {
         {gstHorizontal,
          "yyyyyyyyyy\n"
@@ -184,6 +185,7 @@ TEST(LMDGradientPaintExt, EachShapeClippedToTheRectangle) {
          "ybbbbbbggy\n"
          "yyyyyyyyyy\n"},
     };
+    // clang-format on
     const TLMDColorList list{clRed, clLime, clBlue};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

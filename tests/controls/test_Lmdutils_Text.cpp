@@ -64,6 +64,7 @@ TEST(LMDDrawTextExt, EffectsDrawCopiesInTheirColours) {
         TLMDThreeDStyle style;
         const char* pixels;
     };
+    // clang-format off
     const Case cases[] = {
         {tdSunken,
          ".........\n.........\n.KKKK....\n.KKKKW...\n.KKKKW...\n.KKKKW...\n.KKKKW...\n.KKKKW...\n.KKKKW...\n"
@@ -83,6 +84,7 @@ TEST(LMDDrawTextExt, EffectsDrawCopiesInTheirColours) {
          ".........\n.........\n.........\n..bbbb...\n..bKKKK..\n..bKKKK..\n..bKKKK..\n..bKKKK..\n..bKKKK..\n"
          "..bKKKK..\n..bKKKK..\n...KKKK..\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         Typed p(9, 12);

@@ -413,9 +413,11 @@ TEST_F(GridFooterPaint, FootersAndTheFilterRowArePainted) {
     const std::string footerCell = Pixels(footer, legend);
     EXPECT_NE(footerCell.find('#'), std::string::npos) << footerCell;
     EXPECT_EQ(grid->GetFooterValue(0, Col("Qty")), "24");
+    // clang-format off
     EXPECT_EQ(Pixels({footer.Right - 16, footer.Top + 4, footer.Right - 3, footer.Top + 6}, legend),
               " ####  ####  \n"
               " ####  ####  \n");
+    // clang-format on
 }
 
 TEST_F(GridFooter, ATitleClickSortsThroughTheDatasetFeatures) {

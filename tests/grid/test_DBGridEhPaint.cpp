@@ -322,6 +322,7 @@ TEST_F(GridPaint, ARightToLeftGridShowsItsIndicatorOnTheRightWithTheArrowTurned)
     ShowDraws();
     SavePng("grid_right_to_left_indicator");
     const int w = grid->ClientWidth();
+    // clang-format off
     EXPECT_EQ(Pixels({w - 12, 18, w, 36}, kGridColors), "#wwwwwwwwwws\n"
                                                          "#w.........s\n"
                                                          "#w.........s\n"
@@ -340,6 +341,7 @@ TEST_F(GridPaint, ARightToLeftGridShowsItsIndicatorOnTheRightWithTheArrowTurned)
                                                          "#w.........s\n"
                                                          "#sssssssssss\n"
                                                          "############\n");
+    // clang-format on
     // The other records' indicators stay empty; the first data column lies left of the indicator's line.
     EXPECT_EQ(Pixels({w - 10, 37, w - 1, 53}, kGridColors).find('#'), std::string::npos);
     EXPECT_EQ(PixelAt(w - 13, 24), Rgb(gdi::clHighlight)) << "the current cell, next to the indicator";

@@ -69,6 +69,7 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
 
     // Left axis: the frame just outside the plot (column 26), a dotted grid line and a tick at the label 5 (row
     // 58), and the label's box (columns 14..17) centred on it.
+    // clang-format off
     EXPECT_CHART_PIXELS(Rect(12, 52, 34, 64),
                   "ffffffffffffffXsssssss\n"
                   "ffffffffffffffXsssssss\n"
@@ -82,7 +83,9 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
                   "ffXXXXffffffffXsssssss\n"
                   "ffffffffffffffXsssssss\n"
                   "ffffffffffffffXsssssss\n");
+    // clang-format on
     // The first point (0, 2) at (27, 78): its rectangle cut by the plot's left edge, the line leaving it upwards.
+    // clang-format off
     EXPECT_CHART_PIXELS(Rect(22, 74, 34, 84),
                   "ffffXsssssrs\n"
                   "ffffXsssrrss\n"
@@ -94,7 +97,9 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
                   "ffffXsssssss\n"
                   "ffffXsssssss\n"
                   "ffffXsssssss\n");
+    // clang-format on
     // The last point (4, 3) at (183, 71), the line arriving from above left.
+    // clang-format off
     EXPECT_CHART_PIXELS(Rect(176, 66, 190, 77),
                   "rsssssssXfffff\n"
                   "srssssssXfffff\n"
@@ -107,7 +112,9 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
                   "ssssssssXfffff\n"
                   "ssssssssXfffff\n"
                   "ssssssssXfffff\n");
+    // clang-format on
     // Below the first and the last point: a tick under the frame and the point's label ("a", "e") centred on it.
+    // clang-format off
     EXPECT_CHART_PIXELS(Rect(22, 90, 34, 108),
                   "ffffXsssssss\n"
                   "XXXXXsssssss\n"
@@ -146,7 +153,9 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
                   "fffffXXXXfffff\n"
                   "fffffXXXXfffff\n"
                   "fffffXXXXfffff\n");
+    // clang-format on
     // The title "T" in blue, centred at the top.
+    // clang-format off
     EXPECT_CHART_PIXELS(Rect(94, 8, 106, 20),
                   "ffffffffffff\n"
                   "ffffffffffff\n"
@@ -160,6 +169,7 @@ TEST_F(SmallChart, LaysOutTitleLabelsAndPlotAndDrawsThePointsWhereTheirValuesSay
                   "ffffbbbbffff\n"
                   "ffffffffffff\n"
                   "ffffffffffff\n");
+    // clang-format on
 }
 
 // With the left axis automatic, the highest and the lowest point keep their whole marks inside the plot, a pixel clear
@@ -204,6 +214,7 @@ TEST_F(SmallChart, TheCrossHairShowsInTheCrossColourAndLeavesNoPixelBehind) {
     cross.MouseMove(100, 50);
     // Yellow over the silver plot, across the whole plot and not one pixel beyond it; where the two lines cross,
     // the pixel is turned twice and shows the plot again.
+    // clang-format off
     EXPECT_CHART_PIXELS(Rect(96, 22, 104, 26),
                         "ffffffff\n"
                         "XXXXXXXX\n"
@@ -227,6 +238,7 @@ TEST_F(SmallChart, TheCrossHairShowsInTheCrossColourAndLeavesNoPixelBehind) {
                         "sys\n"
                         "XXX\n"
                         "fff\n");
+    // clang-format on
 
     // Moving about the plot (over the line and the points too), then out of it and on outside: every pixel is back.
     for (TPoint p : {TPoint{101, 50}, TPoint{27, 78}, TPoint{183, 24}, TPoint{62, 44}, TPoint{183, 91}})

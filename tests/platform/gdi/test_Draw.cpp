@@ -92,6 +92,7 @@ TEST(DrawFrameControl, CheckBoxStates) {
     struct Case {
         UINT state;
         const char* picture;
+    // clang-format off
     } cases[] = {
         {DFCS_BUTTONCHECK | DFCS_CHECKED,
          "SSSSSSSSSSSSW\n"
@@ -122,6 +123,7 @@ TEST(DrawFrameControl, CheckBoxStates) {
          "SfffffffffffS\n"
          "SSSSSSSSSSSSS\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Surface s(13, 13, 24, RGB(255, 0, 0));
         TRect r{0, 0, 13, 13};
@@ -205,6 +207,7 @@ TEST(DrawFrameControl, CaptionButtons) {
     struct Case {
         UINT state;
         const char* picture;
+    // clang-format off
     } cases[] = {
         {DFCS_CAPTIONCLOSE,
          "WWWWWWWWWWWWWWWD\n"
@@ -312,6 +315,7 @@ TEST(DrawFrameControl, CaptionButtons) {
          "WSSSSSSSSSSSSSSD\n"
          "DDDDDDDDDDDDDDDD\n"},
     };
+    // clang-format on
     Surface strip(17 * 7, 14, 24, RGB(255, 0, 0));
     int at = 0;
     for (const auto& c : cases) {
@@ -349,6 +353,7 @@ TEST(DrawFrameControl, MenuPicturesAreBlackOnWhiteMasks) {
     struct Case {
         UINT state;
         const char* picture;
+    // clang-format off
     } cases[] = {
         {DFCS_MENUCHECK,
          ".........\n"
@@ -391,6 +396,7 @@ TEST(DrawFrameControl, MenuPicturesAreBlackOnWhiteMasks) {
          ".........\n"
          ".........\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Surface s(9, 9, 24, RGB(255, 0, 0));
         TRect r{0, 0, 9, 9};

@@ -65,6 +65,7 @@ TEST(Region, OffsetBoxAndHitTests) {
 }
 
 TEST(Region, ShapesTouchEveryEdgeOfTheirBoxAndStaySymmetric) {
+    // clang-format off
     EXPECT_EQ(Picture(Region::Elliptic({0, 0, 8, 6}), {0, 0, 8, 6}),
               "..####..\n"
               ".######.\n"
@@ -78,10 +79,12 @@ TEST(Region, ShapesTouchEveryEdgeOfTheirBoxAndStaySymmetric) {
               "########\n"
               "########\n"
               ".######.\n");
+    // clang-format on
 }
 
 TEST(Region, PolygonsFillPixelCentresWithTheAlternateOrWindingRule) {
     const TPoint triangle[] = {{0, 0}, {6, 0}, {0, 6}};
+    // clang-format off
     EXPECT_EQ(Picture(Region::Polygon(triangle, 3, ALTERNATE), {0, 0, 6, 6}),
               "#####.\n"
               "####..\n"
@@ -89,6 +92,7 @@ TEST(Region, PolygonsFillPixelCentresWithTheAlternateOrWindingRule) {
               "##....\n"
               "#.....\n"
               "......\n");
+    // clang-format on
     // A square with a smaller square inside, both drawn the same way round: the middle is a hole only with the
     // alternate rule.
     const TPoint ring[] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};

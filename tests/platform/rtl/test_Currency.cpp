@@ -197,11 +197,13 @@ TEST(CurrToStr, WritesAsManyDecimalsAsTheAmountNeeds) {
     struct Case {
         int64_t raw;
         const char* text;
+    // clang-format off
     } cases[] = {
         {0, "0"},           {10000, "1"},        {-125000, "-12.5"}, {1, "0.0001"}, {-1, "-0.0001"},
         {123456, "12.3456"}, {1200, "0.12"},     {INT64_MAX, "922337203685477.5807"},
         {INT64_MIN, "-922337203685477.5808"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(CurrToStr(Currency::FromRaw(c.raw)), c.text) << c.raw;
 }
 

@@ -32,8 +32,10 @@ TEST(Dates, IsoTextKeepsFourYearDigitsAndTwoOfEachOther) {
     struct Case {
         int y, m, d;
         const char* text;
+    // clang-format off
     } cases[] = {{1, 1, 1, "0001-01-01"},     {99, 2, 9, "0099-02-09"},      {100, 10, 10, "0100-10-10"},
                  {1899, 12, 30, "1899-12-30"}, {2000, 2, 29, "2000-02-29"},   {9999, 12, 31, "9999-12-31"}};
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(DateToISO(EncodeDate(c.y, c.m, c.d)), c.text);
         TDateTime back;
